@@ -1,0 +1,15 @@
+// The user at the desktop: real message boxes. The module owns one and installs it at start-up.
+#pragma once
+
+#include "support/user/UserInterface.h"
+
+namespace zentyr {
+
+class DesktopUser : public UserInterface
+{
+public:
+    /// Without an owner the box belongs to the active window, or is task-modal when there is none.
+    int showMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) override;
+};
+
+} // namespace zentyr

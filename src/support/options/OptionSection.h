@@ -4,7 +4,7 @@
 // the field keeps what it holds. Writing goes to the user's settings. Nothing here reports a failure.
 #pragma once
 
-#include "support/system/RegistryKey.h"
+#include "support/system/SettingsKey.h"
 
 #include <windows.h>
 
@@ -45,8 +45,8 @@ public:
     void writeInteger(const std::wstring& valueName, std::uint32_t value) const;
 
 private:
-    RegistryKey m_user;
-    RegistryKey m_machine;
+    SettingsKey m_user;
+    SettingsKey m_machine;
 };
 
 } // namespace zentyr

@@ -2,13 +2,10 @@
 // entry points in `onLoaded`. At shut-down the application object unloads the holders that are still loaded.
 #pragma once
 
+#include "framework/Handles.h"
 #include "support/Status.h"
 
-#include <windows.h>
-
-#include <memory>
 #include <string>
-#include <type_traits>
 
 namespace zentyr {
 
@@ -18,10 +15,6 @@ DEFINE_STATUS(invalid, 14721, "");
 DEFINE_STATUS(notFound, 14722, "");
 DEFINE_STATUS(refused, 14723, "");
 } // namespace LibraryError
-
-namespace LibraryText {
-DEFINE_STRING(errorCaption, 14720, "Zentyr Reports: CS DLL Error");
-} // namespace LibraryText
 
 class CSLibrary
 {
@@ -50,7 +43,7 @@ public:
     template <class Function>
     bool bindEntryPoint(const char* exportName, Function*& entry) const
     {
-        entry = reinterpret_cast<Function*>(findExport(exportName));
+        entry = m_module ? findExport<Function*>(m_module.get(), exportName) : nullptr;
         return entry != nullptr;
     }
 
@@ -63,17 +56,11 @@ protected:
     virtual Status onUnloading() { return Status::ok; }
 
 private:
-    struct Freer
-    {
-        void operator()(HMODULE module) const { FreeLibrary(module); }
-    };
-
-    void* findExport(const char* exportName) const;
     void registerLibrary();
     void unregisterLibrary();
 
     std::wstring m_name;
-    std::unique_ptr<std::remove_pointer_t<HMODULE>, Freer> m_module;
+    ModuleHandle m_module;
     bool m_loaded = false;
     bool m_failed = false;
     CSLibrary* m_loadedBefore = nullptr; ///< The next link in the list of loaded holders.

@@ -8,7 +8,7 @@
 // the default.
 #pragma once
 
-#include "support/system/RegistryKey.h"
+#include "support/system/SettingsKey.h"
 
 #include <cstdint>
 #include <string>
@@ -33,8 +33,8 @@ ProfileLocation& profileLocation();
 bool buildMachineProfileKey(std::wstring_view section, std::wstring& key);
 
 /// The user's section is created when absent.
-RegistryKey openUserProfileSection(std::wstring_view section);
-RegistryKey openMachineProfileSection(std::wstring_view section);
+SettingsKey openUserProfileSection(std::wstring_view section);
+SettingsKey openMachineProfileSection(std::wstring_view section);
 
 std::wstring getUserProfileString(std::wstring_view section, const std::wstring& entry,
                                   std::wstring_view defaultValue = {});

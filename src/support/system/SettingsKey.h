@@ -1,14 +1,12 @@
-// Owns an open registry key. A key that could not be opened is empty: it holds no values and takes none, so callers
-// that have a default need not test it.
+// An open registry key and its typed values. A key that could not be opened is empty: it holds no values and takes
+// none, so callers that have a default need not test it.
 #pragma once
 
-#include <windows.h>
+#include "framework/Handles.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 namespace zentyr {
@@ -26,17 +24,15 @@ struct RegistryValue
     std::optional<std::uint32_t> asInteger() const;
 };
 
-class RegistryKey
+class SettingsKey
 {
 public:
-    RegistryKey() = default;
-
-    static RegistryKey open(HKEY parent, const std::wstring& path, REGSAM access = KEY_READ);
+    static SettingsKey open(HKEY parent, const std::wstring& path, REGSAM access = KEY_READ);
 
     /// Opens the key for reading and writing, creating it when absent.
-    static RegistryKey create(HKEY parent, const std::wstring& path);
+    static SettingsKey create(HKEY parent, const std::wstring& path);
 
-    explicit operator bool() const { return m_key != nullptr; }
+    explicit operator bool() const { return static_cast<bool>(m_key); }
     HKEY get() const { return m_key.get(); }
 
     std::optional<RegistryValue> readValue(const std::wstring& name) const;
@@ -49,15 +45,9 @@ public:
     bool writeInteger(const std::wstring& name, std::uint32_t value) const;
 
 private:
-    struct Closer
-    {
-        void operator()(HKEY key) const { RegCloseKey(key); }
-    };
-
-    explicit RegistryKey(HKEY key) : m_key(key) {}
     bool write(const std::wstring& name, DWORD type, const void* data, std::size_t size) const;
 
-    std::unique_ptr<std::remove_pointer_t<HKEY>, Closer> m_key;
+    RegistryKey m_key;
 };
 
 } // namespace zentyr

@@ -1,0 +1,148 @@
+// The compiled form of a formula, owned by its formula field. It lives only in memory.
+//
+// Code is a run of instructions that closes with `end`. Each has a head of nine bytes (the opcode, then the start and
+// the end of the text that it came from) followed by the operands that formula/Opcode.h lists, unaligned. Variables,
+// fields and alerts are indexes into tables kept beside the bytes; the formula keeps those objects alive.
+#pragma once
+
+#include "formula/Opcode.h"
+#include "formula/SourceSpan.h"
+#include "formula/runtime/FLValue.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace zentyr {
+
+class FLFormulaVariable;
+class RDAlert;
+class RDFieldDefinition;
+enum class FunctionId : std::uint16_t;
+
+/// Made by FLCodeWriter. Copies compare equal for as long as a formula compiles to the same code.
+class FLCode
+{
+public:
+    std::size_t codeSize() const { return m_bytes.size(); }
+    /// Every variable that the instructions name, once each.
+    const std::vector<FLFormulaVariable*>& variables() const { return m_variables; }
+
+    bool operator==(const FLCode&) const = default;
+
+private:
+    friend class FLCodeReader;
+    friend class FLCodeWriter;
+
+    std::vector<std::byte> m_bytes;
+    std::vector<FLFormulaVariable*> m_variables;
+    std::vector<RDFieldDefinition*> m_fields; ///< custom functions too
+    std::vector<RDAlert*> m_alerts;
+};
+
+/// The operands of `callFunction`.
+struct FLCallOperands
+{
+    FunctionId id;
+    std::uint16_t argumentCount;
+    std::uint32_t reference; ///< the index of a library function, or for FLCodeReader::field a custom function
+};
+
+/// The operands of `makeArray`.
+struct FLArrayOperands
+{
+    std::uint16_t type; ///< a FormulaType
+    std::uint16_t count;
+};
+
+/// The operands of `bindParameters`, which the parameters' variables follow.
+struct FLParameterOperands
+{
+    std::uint16_t count;
+    std::uint16_t optionalCount;
+};
+
+/// Walks through code: `readInstruction`, then either the reader that fits its operands or `skipOperands`.
+class FLCodeReader
+{
+public:
+    explicit FLCodeReader(const FLCode& code) : m_code(code), m_next(code.m_bytes.data()) {}
+
+    bool atEnd() const { return position() >= m_code.codeSize(); }
+    std::uint32_t position() const { return static_cast<std::uint32_t>(m_next - m_code.m_bytes.data()); }
+    void jumpTo(std::uint32_t position) { m_next = m_code.m_bytes.data() + position; }
+
+    FLOpcode readInstruction(SourceSpan& span)
+    {
+        const auto opcode = read<FLOpcode>();
+        span = read<SourceSpan>();
+        return opcode;
+    }
+
+    /// A target or count (std::uint32_t), RangeBounds, or one of the operand records above.
+    template <typename Operand>
+    Operand read()
+    {
+        Operand operand;
+        std::memcpy(&operand, m_next, sizeof operand);
+        m_next += sizeof operand;
+        return operand;
+    }
+
+    /// The value that one of the instructions `pushNumber` to `pushStringRange` pushes.
+    void readConstant(FLOpcode opcode, FLValue& value);
+    FLFormulaVariable& readVariable() { return *m_code.m_variables[read<std::uint32_t>()]; }
+    RDFieldDefinition& readField() { return field(read<std::uint32_t>()); }
+    RDAlert& readAlert() { return *m_code.m_alerts[read<std::uint32_t>()]; }
+    RDFieldDefinition& field(std::uint32_t reference) const { return *m_code.m_fields[reference]; }
+    void skipOperands(FLOpcode opcode);
+
+private:
+    void readSimpleValue(FormulaType type, bool asInteger, FLValue& value);
+
+    const FLCode& m_code;
+    const std::byte* m_next;
+};
+
+/// Appends instructions to code: `writeInstruction`, then its operands.
+class FLCodeWriter
+{
+public:
+    explicit FLCodeWriter(FLCode& code) : m_code(code) {}
+
+    std::uint32_t position() const { return static_cast<std::uint32_t>(m_code.codeSize()); }
+
+    void writeInstruction(FLOpcode opcode, SourceSpan span)
+    {
+        write(opcode);
+        write(span);
+    }
+
+    template <typename Operand>
+    void write(const Operand& operand)
+    {
+        writeBytes(&operand, sizeof operand);
+    }
+
+    /// The operand of the instruction that pushes this constant.
+    void writeConstant(FLOpcode opcode, const FLValue& value);
+
+    /// The references by which instructions name these objects.
+    std::uint32_t referenceTo(FLFormulaVariable& variable);
+    std::uint32_t referenceTo(RDFieldDefinition& field);
+    std::uint32_t referenceTo(RDAlert& alert);
+
+    /// Writes a jump whose target is not known yet, and gives the place for `resolveJump`.
+    std::uint32_t writeJump(FLOpcode opcode, SourceSpan span);
+    /// Makes that jump lead to the next instruction written.
+    void resolveJump(std::uint32_t place);
+
+private:
+    void writeBytes(const void* bytes, std::size_t size);
+    void writeSimpleValue(const FLValue& value, bool asInteger);
+
+    FLCode& m_code;
+};
+
+} // namespace zentyr

@@ -1,0 +1,34 @@
+# What is generated: the type library with its C++ header, and the string table.
+#
+#   type_library   a target that makes "interfaces/ZentyrReports.h"
+#   resources      link it to embed the type library and the strings
+
+set(generated ${PROJECT_BINARY_DIR}/generated)
+file(MAKE_DIRECTORY ${generated}/interfaces)
+
+file(GLOB_RECURSE idl_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/interfaces/*.idl)
+set(idl ${PROJECT_SOURCE_DIR}/interfaces/ZentyrReports.idl)
+set(widl ${ZENTYR_HOST}-widl -I ${PROJECT_SOURCE_DIR}/interfaces -I ${PROJECT_SOURCE_DIR}
+    -I /usr/include/wine/wine/windows -L /usr/lib/x86_64-linux-gnu/wine/x86_64-windows)
+set(tlb ${generated}/ZentyrReports.tlb)
+add_custom_command(OUTPUT ${generated}/interfaces/ZentyrReports.h ${generated}/ZentyrReportsIds.cpp ${tlb}
+    COMMAND ${widl} -h -o ${generated}/interfaces/ZentyrReports.h ${idl}
+    COMMAND ${widl} -u -o ${generated}/ZentyrReportsIds.cpp ${idl}
+    COMMAND ${widl} -t -o ${tlb} ${idl}
+    DEPENDS ${idl_files} COMMENT "Compiling the type library")
+add_library(type_library STATIC ${generated}/ZentyrReportsIds.cpp)
+
+add_custom_target(string_table
+    COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/string_table.py ${PROJECT_SOURCE_DIR}/src ${generated}/Strings.rc
+    BYPRODUCTS ${generated}/Strings.rc COMMENT "Gathering the string table")
+
+set(script ${PROJECT_SOURCE_DIR}/src/automation/ztdesrt.rc)
+add_custom_command(OUTPUT ${generated}/Resources.o
+    COMMAND ${CMAKE_RC_COMPILER} -I ${generated} -I ${PROJECT_SOURCE_DIR}/src ${script} ${generated}/Resources.o
+    DEPENDS ${script} ${generated}/Strings.rc ${tlb} COMMENT "Compiling the resources")
+add_custom_target(resource_object DEPENDS ${generated}/Resources.o)
+add_dependencies(resource_object string_table type_library)
+
+add_library(resources INTERFACE)
+target_link_libraries(resources INTERFACE ${generated}/Resources.o type_library)
+add_dependencies(resources resource_object)

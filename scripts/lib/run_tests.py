@@ -1,0 +1,98 @@
+"""Runs the test programs and the test scripts side by side, and shows the output of those that fail.
+
+usage: run_tests.py BUILD_FOLDER [FILTER [GOOGLETEST_PATTERN]]
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+SCRIPTS = ROOT / "tests" / "scripts"
+
+# A program's own watchdog stops a single test that hangs; this stops everything else.
+TIME_LIMIT = 900
+
+
+def windows_path(path):
+    return "Z:" + str(path).replace("/", "\\")
+
+
+def run(command, folder):
+    """Gives the exit code and the output. A file takes the output, since Wine's services would hold a pipe open."""
+    environment = dict(os.environ, ZENTYR_SOURCE_FOLDER=windows_path(ROOT))
+    with tempfile.TemporaryFile() as output:
+        code = subprocess.call(["timeout", "-k", "5", str(TIME_LIMIT), *command], cwd=folder, env=environment,
+                               stdin=subprocess.DEVNULL, stdout=output, stderr=output)
+        output.seek(0)
+        return code, output.read().decode(errors="replace").replace("\r", "")
+
+
+def with_symbols(output, folder):
+    """Turns the "at module+offset" lines of a backtrace into functions and source lines."""
+
+    def describe(frame):
+        module = folder / frame[1]
+        if not module.exists():
+            return frame[0]
+        answer = subprocess.run(["llvm-symbolizer-19", "--relative-address", "--pretty-print", "--basenames",
+                                 f"--obj={module}", frame[2]], capture_output=True, text=True).stdout.strip()
+        return "    " + (answer if len(answer) < 240 else f"{answer[:150]} ... {answer[-80:]}")
+
+    output = re.sub(r"^    at (\S+)\+(0x[0-9a-f]+)$", describe, output, flags=re.MULTILINE)
+    # The frames below the test's body are the same every time.
+    return re.sub(r"(::TestBody\(\) at .*\n)(    .*\n)+", r"\1", output)
+
+
+def run_program(program, pattern):
+    code, output = run(["wine", program, "--gtest_brief=1", f"--gtest_filter={pattern}"], program.parent)
+    passed = re.search(r"^\[  PASSED  \] (\d+ tests?)", output, re.MULTILINE)
+    if code == 0 and passed:
+        skipped = re.search(r"^\[  SKIPPED \] (\d+) test", output, re.MULTILINE)
+        return True, passed[1] + (f", {skipped[1]} skipped" if skipped else "")
+    return False, with_symbols(output, program.parent) + f"\nexit code {code}"
+
+
+def run_script(script):
+    """Wine's script host exits with 0 whatever happens, so only the closing line shows that a script passed."""
+    with tempfile.TemporaryDirectory() as folder:
+        whole = Path(folder) / script.name
+        whole.write_text(script.read_text() + "\n" + (SCRIPTS / "lib" / "checks.vbs").read_text())
+        code, output = run(["wine", "cscript", "//nologo", windows_path(whole), windows_path(ROOT)], folder)
+    if code == 0 and output.splitlines()[-1:] == ["PASSED"]:
+        return True, "script"
+    return False, output + f"\nexit code {code}, with no closing line"
+
+
+def chosen(build, wanted, pattern):
+    """Yields the name of each thing to run, and a function that runs it."""
+    is_folder = bool(wanted) and (ROOT / "tests" / wanted).is_dir()
+    for program in sorted((build / "bin").glob("*_tests.exe")):
+        folder = program.stem.removesuffix("_tests")
+        if (ROOT / "tests" / folder).is_dir() and (not is_folder or folder == wanted):
+            yield folder, lambda program=program: run_program(program, pattern if is_folder else f"*{wanted}*")
+    for script in sorted(SCRIPTS.glob("*.vbs")):
+        if (wanted == "scripts" and script.match(pattern)) or (not is_folder and wanted in script.name):
+            yield script.name, lambda script=script: run_script(script)
+
+
+def report(name, job):
+    start = time.monotonic()
+    passed, text = job()
+    seconds = time.monotonic() - start
+    print(f"ok      {name} ({text}, {seconds:.1f} s)" if passed else f"FAILED  {name}\n{text}", flush=True)
+    return passed
+
+
+def main(build, wanted="", pattern="*"):
+    with ThreadPoolExecutor(os.cpu_count()) as pool:
+        results = list(pool.map(lambda item: report(*item), chosen(Path(build).resolve(), wanted, pattern)))
+    return 0 if results and all(results) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))

@@ -1,0 +1,47 @@
+// Reads the items of one block image from a file, many at a time. An SRBlockCursorCache owns one for each block.
+#pragma once
+
+#include "support/Status.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace zentyr {
+
+class CSFileBase;
+
+class CSItemCursor
+{
+public:
+    /// Which neighbours of an item are likely to be asked for next.
+    enum class Direction { forwards, backwards };
+
+    /// `position` is that of the first item. The file must outlive the cursor.
+    CSItemCursor(CSFileBase& file, std::uint32_t position, std::uint32_t itemSize, std::uint32_t count,
+                 std::uint32_t maxItemsPerChunk);
+
+    /// Locks the file while it reads from it.
+    Status readItem(std::uint32_t number, std::byte* item, Direction direction = Direction::forwards);
+
+    /// Gives back the chunk's memory. The next read takes it again.
+    void freeChunk();
+
+    /// The bytes that the chunk takes while it is held; 0 for items so large that they are read one by one.
+    std::size_t chunkSize() const { return std::size_t{m_chunkCapacity} * m_itemSize; }
+
+private:
+    Status readItems(std::uint32_t first, std::uint32_t count, std::byte* items);
+    Status refillChunk(std::uint32_t number, Direction direction);
+
+    CSFileBase& m_file;
+    std::uint32_t m_position;
+    std::uint32_t m_itemSize;
+    std::uint32_t m_count;
+    std::uint32_t m_chunkCapacity;
+    std::unique_ptr<std::byte[]> m_chunk;
+    std::uint32_t m_firstInChunk = 0;
+    std::uint32_t m_itemsInChunk = 0;
+};
+
+} // namespace zentyr

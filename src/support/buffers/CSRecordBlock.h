@@ -1,0 +1,68 @@
+// One stored block of a CSRecordBlockBuffer, which owns it: records that each have their own memory.
+#pragma once
+
+#include "support/buffers/CSBufferBlock.h"
+
+#include <optional>
+#include <vector>
+
+namespace zentyr {
+
+/// Brings records that were saved in an older layout up to date as they are read. The record engine implements it.
+class SpilledItemProcessor
+{
+public:
+    virtual ~SpilledItemProcessor() = default;
+
+    /// Converts a record in place, or leaves it if the records of that kind are up to date.
+    virtual void postProcessSpilledItem(RegionKind kind, std::span<std::byte> item) = 0;
+};
+
+class CSRecordBlock : public CSBufferBlock
+{
+public:
+    /// Where the block's long values lie once they are expanded.
+    struct ExpandedRange
+    {
+        std::uint32_t position = 0;
+        std::uint32_t size = 0;
+    };
+
+    /// A block in memory. The flags of database records move out of the records: see `isItemFlagged`.
+    CSRecordBlock(CSBlockBuffer& owner, std::vector<ItemMemory> items, SpilledItemProcessor* processor);
+
+    /// A block whose records are on file.
+    CSRecordBlock(CSBlockBuffer& owner, std::uint32_t count, SpilledItemProcessor* processor);
+
+    /// Whether the last bit of a database record, its equal-keys mark, was set when the block was made.
+    bool isItemFlagged(std::uint32_t slot) const { return slot < m_itemFlags.size() && m_itemFlags[slot]; }
+
+    /// Whether the block came from a report file that holds long values for its records.
+    bool hasSavedLongValues() const { return m_hasLongValues; }
+
+    /// Appends those values to `file`, the first time that it is called, and says where they are.
+    Status expandLongValues(CSFileBase& file, ExpandedRange& range);
+
+    void freeData() override;
+    BlockDescription describe() const override;
+    Status attachSource(const BlockDescription& description) override;
+    void copySettings(const BlockDescription& description) override;
+
+protected:
+    std::byte* slotData(std::uint32_t slot) const override;
+    void postProcessItem(std::span<std::byte> item) override;
+    void onImageRewritten() override { m_processor = nullptr; }
+    Status writeFailure() const override;
+
+private:
+    void takeItemFlags();
+
+    std::vector<ItemMemory> m_items;
+    std::vector<bool> m_itemFlags;
+    SpilledItemProcessor* m_processor;
+    CompressedRange m_longValues;
+    bool m_hasLongValues = false;
+    std::optional<ExpandedRange> m_expandedLongValues;
+};
+
+} // namespace zentyr

@@ -1,0 +1,65 @@
+// Takes the unused ends of text fields out of the items of one block, and puts them back.
+//
+// A text field has room for its longest possible value, of which a block's values usually need a small part. Each field
+// keeps only what the longest value in the block needs, so compacted items still all have one size.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace zentyr {
+
+/// One field of the items of a block buffer.
+struct ItemField
+{
+    /// Zero-terminated UTF-16. Fields of any other kind are never compacted.
+    bool isText = false;
+    std::uint32_t offset = 0;
+    std::uint32_t size = 0;
+};
+
+/// Whether a text field holds, in place of its text, a reference to a long value that is kept elsewhere.
+bool isLongValueReference(std::span<const std::byte> field);
+
+class ItemCompaction
+{
+public:
+    /// Leaves items of the given size as they are.
+    explicit ItemCompaction(std::uint32_t itemSize) : m_itemSize(itemSize), m_compactedSize(itemSize) {}
+
+    /// The compaction that suits all of the items.
+    static ItemCompaction build(std::uint32_t itemSize, std::span<const ItemField> layout,
+                                std::span<const std::byte* const> items);
+
+    /// The inverse of `storedMoves`. Nothing if a move would leave the item.
+    static std::optional<ItemCompaction> fromStoredMoves(std::uint32_t itemSize, std::uint32_t compactedSize,
+                                                         std::span<const std::uint32_t> values);
+
+    /// Three values for each field that shrinks: the offset of the data after it, its length, and its new offset.
+    std::vector<std::uint32_t> storedMoves() const;
+
+    std::uint32_t itemSize() const { return m_itemSize; }
+    std::uint32_t compactedSize() const { return m_compactedSize; }
+    bool shrinksItems() const { return m_compactedSize != m_itemSize; }
+
+    /// Both work in place, on a buffer of the full item size.
+    void compactItem(std::byte* item) const;
+    void expandItem(std::byte* item) const;
+
+private:
+    struct Move
+    {
+        std::uint32_t source;
+        std::uint32_t length;
+        std::uint32_t target;
+    };
+
+    std::uint32_t m_itemSize;
+    std::uint32_t m_compactedSize;
+    std::vector<Move> m_moves;
+};
+
+} // namespace zentyr

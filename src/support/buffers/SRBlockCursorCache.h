@@ -1,0 +1,53 @@
+// One reader's item cursors over the blocks of one block buffer that are on file.
+//
+// A buffer has a cache of its own; a reader that walks another part of the buffer meanwhile may bring a second one. The
+// chunks of all cursors together stay within a fixed budget, and the least recently used one is given up first.
+#pragma once
+
+#include "support/buffers/CSItemCursor.h"
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zentyr {
+
+class CSBlockBuffer;
+class CSBufferBlock;
+
+class SRBlockCursorCache
+{
+public:
+    explicit SRBlockCursorCache(const CSBlockBuffer& buffer) : m_buffer(buffer) {}
+
+    /// The cursor over the image of one of the buffer's blocks, which must be on file with its header loaded.
+    CSItemCursor& getCursor(const CSBufferBlock& block);
+
+    /// Frees the chunks of all cursors.
+    void releaseChunks();
+
+private:
+    /// Block numbers, the most recently used first.
+    using UseOrder = std::list<std::uint32_t>;
+
+    struct Entry
+    {
+        std::unique_ptr<CSItemCursor> cursor;
+        std::uint64_t imageStamp = 0;
+        /// Set while the cursor may hold a chunk.
+        std::optional<UseOrder::iterator> use;
+    };
+
+    std::unique_ptr<CSItemCursor> makeCursor(const CSBufferBlock& block) const;
+    void holdChunk(std::uint32_t blockNumber);
+    void releaseChunk(Entry& entry);
+
+    const CSBlockBuffer& m_buffer;
+    std::vector<Entry> m_entries;
+    UseOrder m_useOrder;
+    std::size_t m_heldBytes = 0;
+};
+
+} // namespace zentyr

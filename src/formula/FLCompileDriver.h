@@ -1,0 +1,44 @@
+// The entrance to the formula compiler. Each formula interface owns one.
+//
+// A compile either gives the formula its code, type, size, flags and lists, or leaves it not compiled, with the first
+// error as the thread's current error (see FLFormulaErrorInfo.h).
+#pragma once
+
+#include "fields/FieldUse.h"
+#include "fields/ValueType.h"
+#include "formula/syntax/FLParseNode.h"
+#include "support/Status.h"
+
+#include <string_view>
+
+namespace zentyr {
+
+class FLFormulaInterface;
+class RDFormulaFieldDefinitionBase;
+
+class FLCompileDriver
+{
+public:
+    explicit FLCompileDriver(FLFormulaInterface& host) : m_host(host) {}
+
+    /// Marks every formula of the report as not compiled.
+    void initialise();
+
+    /// A formula whose text decides its type, or a custom function.
+    Status compileFormula(RDFormulaFieldDefinitionBase& formula);
+    /// A formula that must yield a value of the given type.
+    Status compileWithResultType(RDFormulaFieldDefinitionBase& formula, ValueType type);
+    /// A formula that must yield a boolean.
+    Status compileSelection(RDFormulaFieldDefinitionBase& formula);
+
+    /// Replaces a summary call in a tree that was parsed from `formula` by a reference to the summary field.
+    Status convertSummaryCall(RDFormulaFieldDefinitionBase& formula, NodePtr& call);
+
+    /// Finds or creates the field that a text such as "{Orders.Amount}", "Sum ({a.x}, {a.y})" or "PageNumber" denotes.
+    Status resolveFieldExpression(std::wstring_view text, FieldUse& field);
+
+private:
+    FLFormulaInterface& m_host;
+};
+
+} // namespace zentyr

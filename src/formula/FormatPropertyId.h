@@ -1,0 +1,158 @@
+// The format properties that a formatting formula can compute, with their formula names and titles.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zentyr {
+
+enum class FormatPropertyId : std::int32_t {
+    none = 0,
+    suppressIfDuplicate = 1,
+    suppressIfZero = 2,
+    negativeType = 3,
+    useThousandsSeparators = 4,
+    useLeadingZero = 5,
+    nDecimalPlaces = 6,
+    roundingType = 7,
+    currencySymbolType = 8,
+    useOneCurrencySymbolPerPage = 9,
+    currencyPositionType = 10,
+    thousandSymbol = 11,
+    decimalSymbol = 12,
+    currencySymbol = 13,
+    allowFieldClipping = 14,
+    booleanOutputType = 15,
+    dateWindowsDefaultType = 16,
+    dateOrder = 17,
+    yearType = 18,
+    monthType = 19,
+    dayType = 20,
+    dateFirstSeparator = 21,
+    dateSecondSeparator = 22,
+    dayOfWeekType = 23,
+    dayOfWeekSeparator = 24,
+    timeBase = 25,
+    amPmType = 26,
+    hourType = 27,
+    minuteType = 28,
+    secondType = 29,
+    hourMinuteSeparator = 30,
+    minuteSecondSeparator = 31,
+    amString = 32,
+    pmString = 33,
+    dateTimeOrder = 34,
+    dateTimeSeparatorString = 35,
+    wordWrap = 36,
+    firstLineIndent = 37,
+    leftIndent = 38,
+    rightIndent = 39,
+    maxNLines = 40,
+    leftLineStyle = 41,
+    rightLineStyle = 42,
+    topLineStyle = 43,
+    bottomLineStyle = 44,
+    tightHorizontal = 45,
+    tightVertical = 46,
+    dropShadow = 47,
+    foreColor = 48,
+    backColor = 49,
+    lineWidth = 50,
+    fillStyle = 51,
+    objectVisibility = 52,
+    horAlignment = 53,
+    verAlignment = 54,
+    keepObjectTogether = 55,
+    splitAdornment = 56,
+    expand = 57,
+    toolTipText = 58,
+    sectionVisibility = 59,
+    showArea = 60,
+    newPageBefore = 61,
+    newPageAfter = 62,
+    keepAreaOrSectionTogether = 63,
+    suppressBlankSection = 64,
+    resetPageNAfter = 65,
+    printAtBottomOfPage = 66,
+    underlaySection = 67,
+    sectionBackColor = 68,
+    fontColor = 69,
+    onDemandSubreport = 70,
+    eraType = 71,
+    calendarType = 72,
+    dateZeroSeparator = 73,
+    dateThirdSeparator = 74,
+    dayOfWeekPosition = 75,
+    hyperlinkText = 76,
+    textInterpretation = 77,
+    dayOfWeekEnclosure = 78,
+    useReverseSignForDisplay = 79,
+    rotation = 80,
+    fontSize = 81,
+    fontStrikeout = 82,
+    fontUnderline = 83,
+    fontStyle = 84,
+    fontName = 85,
+    subreportTabText = 86,
+    cssClassText = 87,
+    chartColorFormatFormula = 88,
+    displayString = 89,
+    textReadingOrder = 90,
+};
+
+/// What a formatting formula must yield. It fixes the formula's value type and the constants that the formula
+/// editor offers, and is stored with the formula.
+enum class FormulaResultKind : std::int32_t {
+    none = 0,
+    foregroundColour = 1,
+    backgroundColour = 2,
+    horizontalAlignment = 3,
+    verticalAlignment = 4,
+    lineStyle = 5,
+    dateOrder = 6,
+    yearType = 7,
+    monthType = 8,
+    dayType = 9,
+    dayOfWeekType = 10,
+    windowsDateType = 11,
+    timeBase = 12,
+    hourType = 13,
+    minuteType = 14,
+    secondType = 15,
+    amPmType = 16,
+    dateTimeOrder = 17,
+    negativeType = 18,
+    currencyPosition = 19,
+    currencySymbolType = 20,
+    booleanOutputType = 21,
+    boolean = 22,
+    string = 23,
+    number = 24,
+    eraType = 25,
+    calendarType = 26,
+    dayOfWeekPosition = 27,
+    textInterpretation = 28,
+    dayOfWeekEnclosure = 29,
+    rotation = 30,
+    fontSize = 31,
+    fontStrikeout = 32,
+    fontUnderline = 33,
+    fontStyle = 34,
+    fontName = 35,
+    readingOrder = 36,
+};
+
+/// The property whose formulas carry exactly this name; `none` when there is no such property.
+FormatPropertyId findFormatPropertyIndex(std::wstring_view formulaName);
+
+/// The name that a formatting formula of the property carries; empty for an unknown id.
+std::wstring getFormatPropertyFormulaName(FormatPropertyId id);
+
+/// The property's title in the designer; empty for an unknown id.
+std::wstring getFormatPropertyDisplayName(FormatPropertyId id);
+
+/// The result kind that a new formatting formula of the property gets; `string` for an unknown id.
+FormulaResultKind getFormatPropertyTemplate(FormatPropertyId id);
+
+} // namespace zentyr

@@ -17,7 +17,7 @@
 namespace zentyr {
 
 class FLFormulaVariable;
-class RDAlert;
+class RDReportAlert;
 class RDFieldDefinition;
 enum class FunctionId : std::uint16_t;
 
@@ -38,7 +38,7 @@ private:
     std::vector<std::byte> m_bytes;
     std::vector<FLFormulaVariable*> m_variables;
     std::vector<RDFieldDefinition*> m_fields; ///< custom functions too
-    std::vector<RDAlert*> m_alerts;
+    std::vector<RDReportAlert*> m_alerts;
 };
 
 /// The operands of `callFunction`.
@@ -94,7 +94,7 @@ public:
     void readConstant(FLOpcode opcode, FLValue& value);
     FLFormulaVariable& readVariable() { return *m_code.m_variables[read<std::uint32_t>()]; }
     RDFieldDefinition& readField() { return field(read<std::uint32_t>()); }
-    RDAlert& readAlert() { return *m_code.m_alerts[read<std::uint32_t>()]; }
+    RDReportAlert& readAlert() { return *m_code.m_alerts[read<std::uint32_t>()]; }
     RDFieldDefinition& field(std::uint32_t reference) const { return *m_code.m_fields[reference]; }
     void skipOperands(FLOpcode opcode);
 
@@ -131,7 +131,7 @@ public:
     /// The references by which instructions name these objects.
     std::uint32_t referenceTo(FLFormulaVariable& variable);
     std::uint32_t referenceTo(RDFieldDefinition& field);
-    std::uint32_t referenceTo(RDAlert& alert);
+    std::uint32_t referenceTo(RDReportAlert& alert);
 
     /// Writes a jump whose target is not known yet, and gives the place for `resolveJump`.
     std::uint32_t writeJump(FLOpcode opcode, SourceSpan span);

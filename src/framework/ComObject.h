@@ -14,6 +14,40 @@
 
 namespace zentyr {
 
+/// The id of the interface that an entry of an interface list stands for: the entry itself, or what a partial
+/// implementation such as Dispatch<I> names as its `ImplementedInterface`.
+template <class Entry>
+const IID& interfaceIdOf()
+{
+    if constexpr (requires { typename Entry::ImplementedInterface; })
+        return __uuidof(typename Entry::ImplementedInterface);
+    else
+        return __uuidof(Entry);
+}
+
+/// The first of an object's listed interfaces that answers to the id, or null.
+template <class... Entries, class Object>
+IUnknown* findInterfaceAmong(Object& object, REFIID interfaceId)
+{
+    IUnknown* found = nullptr;
+    [[maybe_unused]] const auto consider = [&]<class Entry>(Entry& entry) {
+        const bool asDispatch = std::derived_from<Entry, IDispatch> && interfaceId == __uuidof(IDispatch);
+        if (!found && (asDispatch || interfaceId == interfaceIdOf<Entry>()))
+            found = &entry;
+    };
+    (consider(static_cast<Entries&>(object)), ...);
+    return found;
+}
+
+/// Answers a QueryInterface with the interface that was found, or with null.
+inline HRESULT returnInterface(IUnknown* found, void** result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = ComPtr<IUnknown>(found).detach();
+    return found ? S_OK : E_NOINTERFACE;
+}
+
 /// Each interface needs a `__uuidof`: generated headers have one, hand-written ones use __CRT_UUID_DECL. The first is
 /// the object's identity. IDispatch is answered by the first interface that derives from it; for any other base
 /// interface, override `findInterface`. An object keeps the module loaded while it lives.
@@ -26,14 +60,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID interfaceId, void** result) override
     {
-        if (!result)
-            return E_POINTER;
-        IUnknown* found = interfaceId == __uuidof(IUnknown) ? identity() : findInterface(interfaceId);
-        *result = found;
-        if (!found)
-            return E_NOINTERFACE;
-        found->AddRef();
-        return S_OK;
+        return returnInterface(interfaceId == __uuidof(IUnknown) ? identity() : findInterface(interfaceId), result);
     }
 
     ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
@@ -58,19 +85,10 @@ protected:
     /// The interface with this id, or null. Adds no reference.
     virtual IUnknown* findInterface(REFIID interfaceId)
     {
-        IUnknown* found = match<Primary>(interfaceId);
-        ((found = found ? found : match<Others>(interfaceId)), ...);
-        return found;
+        return findInterfaceAmong<Primary, Others...>(*this, interfaceId);
     }
 
 private:
-    template <class Interface>
-    IUnknown* match(REFIID interfaceId)
-    {
-        const bool asDispatch = std::derived_from<Interface, IDispatch> && interfaceId == __uuidof(IDispatch);
-        return asDispatch || interfaceId == __uuidof(Interface) ? static_cast<Interface*>(this) : nullptr;
-    }
-
     std::atomic<ULONG> m_references = 1;
     ModuleLock m_moduleLock;
 };

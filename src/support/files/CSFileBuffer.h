@@ -1,0 +1,66 @@
+// CSFileBuffer puts one window of memory in front of another file, so that small reads and writes, and short steps back
+// and forth, cost no system calls. It does not own that file, the target, which must outlive it.
+//
+// Call `flush` or `close` after writing: the destructor writes the window out too, but cannot report a failure.
+#pragma once
+
+#include "support/files/CSFileBase.h"
+
+namespace zentyr {
+
+class CSFileBuffer final : public CSFileBase
+{
+public:
+    /// A whole number of cipher blocks, and small enough for 16-bit counts.
+    static constexpr std::uint32_t defaultCapacity = 64512;
+
+    /// Starts at the target's position. With a capacity of 0, transfers go straight to the target.
+    explicit CSFileBuffer(CSFileBase* target, std::uint32_t capacity = defaultCapacity);
+    ~CSFileBuffer() override;
+
+    CSFileBase* getFile() const { return m_target; }
+
+    /// Writes the window out and goes on at the position of another target, or with none.
+    Status setFile(CSFileBase* target);
+
+    /// Writes the window out, replaces it with an empty one and goes on at the target's position.
+    Status resize(std::uint32_t capacity);
+
+    /// Writes the window out if it holds anything new.
+    Status flush();
+
+    /// Copies bytes from this file's position to the other's.
+    Status copyTo(CSFileBase& other, std::uint32_t count);
+
+    Status read(void* buffer, std::uint32_t count, std::uint32_t& actual) override;
+    Status write(const void* bytes, std::size_t count) override;
+    Status seek(std::int64_t offset, SeekOrigin origin, std::uint32_t& newPosition) override;
+    std::uint32_t getPosition() const override { return m_windowStart + m_offset; }
+    std::uint32_t getLength() const override;
+
+    /// Not implemented for a buffer.
+    Status setLength(std::uint32_t length) override;
+
+    /// Both give up the window and leave the target open.
+    Status close() override { return resize(0); }
+    void abort() override { ignoreStatus(close()); }
+
+    bool lock() override { return m_target && m_target->lock(); }
+    bool unlock() override { return m_target && m_target->unlock(); }
+
+private:
+    void replaceWindow(std::uint32_t capacity);
+    Status moveWindowTo(std::uint32_t position);
+    Status readTarget(std::byte* buffer, std::uint32_t count, std::uint32_t& actual);
+    std::uint32_t takeFromWindow(std::byte* buffer, std::uint32_t count);
+
+    CSFileBase* m_target;
+    std::unique_ptr<std::byte[]> m_window;
+    std::uint32_t m_capacity = 0;
+    std::uint32_t m_windowStart = 0; ///< Where the window's first byte lies in the target.
+    std::uint32_t m_offset = 0;      ///< The position within the window; never above m_validLength.
+    std::uint32_t m_validLength = 0;
+    bool m_dirty = false;
+};
+
+} // namespace zentyr

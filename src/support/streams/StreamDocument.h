@@ -1,0 +1,48 @@
+// StreamDocument is what archives and record streams know of the document that they store or load. The document
+// implements it; its own readers get back to it with `stream.documentAs<RDReportDocument>()`.
+#pragma once
+
+#include "support/files/CSOleStreamFile.h"
+#include "support/streams/CipherSettings.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace zentyr {
+
+/// What a record stream's header is written from and read into.
+struct StreamSettings
+{
+    static constexpr std::uint16_t currentHeaderWordA = 256;
+
+    CipherKey key = installationStreamKey();
+
+    /// Whether the streams of the file that was read are enciphered.
+    bool encryptionOn = false;
+
+    /// Enciphers what is written, whatever `encryptionOn` says.
+    bool encryptOnSave = true;
+
+    /// Two words that every header carries, in this order. Writing a header resets the first.
+    std::uint16_t headerWordA = currentHeaderWordA;
+    std::uint16_t headerWordB = 1;
+};
+
+class StreamDocument
+{
+public:
+    virtual StreamSettings& streamSettings() = 0;
+
+    /// Whether the file being loaded has the side archive of this id.
+    virtual bool hasSlipStream(std::uint16_t id) const = 0;
+
+    /// Opens the stream named from a base name and an id, or makes it if the mode has STGM_CREATE; null on failure.
+    /// A null base name or storage stands for the document's default.
+    virtual std::unique_ptr<CSOleStreamFile> openStream(std::uint32_t id, DWORD mode, const wchar_t* baseName,
+                                                        IStorage* storage) = 0;
+
+protected:
+    ~StreamDocument() = default;
+};
+
+} // namespace zentyr

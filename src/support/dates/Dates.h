@@ -85,6 +85,12 @@ int daysInYear(int year);
 /// `monthIndex` is 0 for January.
 int daysInMonth(int year, int monthIndex);
 
+/// Weeks and fortnights are counted from the Sunday before day 0.
+constexpr std::int64_t daysSinceFirstSunday(DayNumber day)
+{
+    return std::int64_t{day} + 2;
+}
+
 /// 1 for Sunday to 7 for Saturday.
 int dayOfWeek(DayNumber day);
 

@@ -1,9 +1,10 @@
-// Texts of the string table, and messages made from its templates.
+// Messages made from the templates of the string table. Plain texts come from loadString.
 //
 // A template has up to ten numbered inserts, each used once, in any order: "%1s" a text, "%2l" a 32-bit number, "%3d" a
 // 16-bit number, "%4c" a character. "%%" is a percent sign.
 #pragma once
 
+#include "framework/ResourceStrings.h"
 #include "support/Status.h"
 
 #include <array>
@@ -19,9 +20,6 @@ namespace zentyr {
 
 /// Longer templates and messages are cut.
 constexpr std::size_t maxMessageLength = 511;
-
-/// Empty when the table has no such entry.
-std::wstring loadString(StringId id);
 
 /// The value of one insert. It only refers to a text, so it lives no longer than the call that it is made for.
 class MessageInsert

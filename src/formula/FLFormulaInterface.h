@@ -9,6 +9,7 @@
 #include "fields/SpecialVarType.h"
 #include "fields/SummaryOperation.h"
 #include "fields/ValueType.h"
+#include "fields/values/DSFieldDataValue.h"
 #include "formula/RangeBounds.h"
 #include "support/dates/Dates.h"
 #include "support/objects/CSObject.h"
@@ -22,7 +23,6 @@
 
 namespace zentyr {
 
-class DSFieldDataValue;
 class FLCompileDriver;
 class FLEvaluator;
 class FLFormulaVariableManager;
@@ -52,7 +52,7 @@ class FLFormulaInterface : public CSObject
 {
     DECLARE_PERSISTENT_CLASS(FLFormulaInterface, CSObject)
 
-    using FieldValue = std::shared_ptr<DSFieldDataValue>;
+    using FieldValue = FieldValueRef;
 
     FLFormulaInterface();
     FLFormulaInterface(const FLFormulaInterface&) = delete;
@@ -161,7 +161,7 @@ class FLFormulaInterface : public CSObject
     /// The value that the named row or column group has at the cell of `grid` that is being formatted.
     virtual FieldValue getGridValue(CSObject* /*grid*/, std::wstring_view /*name*/) { return nullptr; }
     virtual bool hasBusinessCalendar() { return false; }
-    /// The `count` business days that follow `from`.
+    /// The first `count` business days from `from` on; fewer where the calendar ends.
     virtual Status addBusinessDays(DayNumber from, std::int32_t count, std::vector<DayNumber>& days);
     virtual Status isBusinessDay(DayNumber day, bool& answer);
 

@@ -1,0 +1,137 @@
+// Runs compiled formulas. Each formula interface owns one.
+//
+// An evaluation may start another on the same evaluator, as when a formula reads a formula field that has no value yet.
+// A null field ends an evaluation early, without an error and without a result, unless the formula asks for default
+// values in place of nulls. Every failure is reported as a formula error that points at the text at fault and lists the
+// values of the formula's fields, variables and pending expressions.
+#pragma once
+
+#include "formula/FLFormulaErrorInfo.h"
+#include "formula/library/FLRandomGenerator.h"
+#include "formula/runtime/FLCode.h"
+#include "formula/runtime/FLValueStack.h"
+#include "support/Status.h"
+#include "support/strings/Strings.h"
+
+#include <string_view>
+#include <vector>
+
+namespace zentyr {
+
+class CSObject;
+class DSFieldDataValue;
+class FLFormulaInterface;
+class FLFormulaVariableValues;
+class RDFormulaFieldDefinitionBase;
+enum class RecordPosition;
+
+/// What a formatting formula may ask about the object that it formats. Each is lent, and may be null.
+struct FLFormatContext
+{
+    const DSFieldDataValue* defaultAttribute = nullptr; ///< the value that the property has without the formula
+    const DSFieldDataValue* currentField = nullptr;
+    CSObject* grid = nullptr;
+};
+
+class FLEvaluator
+{
+public:
+    static constexpr std::uint32_t defaultLoopLimit = 100'000;
+
+    explicit FLEvaluator(FLFormulaInterface& host) : m_host(host) {}
+    FLEvaluator(const FLEvaluator&) = delete;
+    FLEvaluator& operator=(const FLEvaluator&) = delete;
+
+    /// Runs any code, which must leave `expectedResults` values. Errors are laid at the door of `formula`, which may be
+    /// null. `results` is empty after a failure and for a null result.
+    Status evaluate(RDFormulaFieldDefinitionBase* formula, const FLCode& code, bool caseSensitive,
+                    std::size_t expectedResults, std::vector<FLValue>& results, const FLFormatContext& context = {});
+    /// Runs the formula's code and leaves the result in its result buffer: null for a null result or without code.
+    Status evaluateFormula(RDFormulaFieldDefinitionBase& formula, bool caseSensitive,
+                           const FLFormatContext& context = {});
+    /// True without code; false for a null result and after a failure.
+    Status evaluateCondition(RDFormulaFieldDefinitionBase& formula, bool caseSensitive, bool& result);
+
+private:
+    friend class FLCall;
+    class Evaluation;
+
+    /// The code that is running: a formula's, or that of a custom function that it has called.
+    struct Frame
+    {
+        RDFormulaFieldDefinitionBase* formula = nullptr;
+        const FLCode* code = nullptr;
+        std::size_t base = 0; ///< the height of the stack below the frame's first value
+        std::size_t argumentCount = 0;
+        SourceSpan span = {}; ///< of the instruction that is running
+    };
+
+    /// All that belongs to one evaluation, and is set aside for a nested one.
+    struct RunState
+    {
+        Frame frame = {};
+        Case letterCase = Case::match;
+        FLFormatContext context = {};
+        FLFormulaVariableValues* variables = nullptr; ///< asked of the host when first needed
+        std::uint32_t loopCount = 0;
+        std::uint32_t loopLimit = defaultLoopLimit;
+        bool nullResult = false;
+        Status status = Status::ok; ///< the newest error reported
+    };
+
+    // A member that fails may simply return the error: `runFrame` reports it at the span of the instruction.
+
+    // FLEvaluator.cpp: running and reporting
+    Status runFrame(std::size_t expectedResults);
+    Status callCustomFunction(RDFieldDefinition& function, std::size_t argumentCount);
+    Status raiseError(Status code, std::wstring_view insert = {});
+    Status raiseErrorAt(Status code, SourceSpan span, std::wstring_view insert);
+    std::vector<FLErrorDetail> takeSnapshot();
+
+    // Instructions.cpp
+    Status runInstructions();
+    Status execute(FLOpcode opcode, const FLOpcodeInfo& info, FLCodeReader& code);
+    bool stackFits(const FLOpcodeInfo& info);
+    std::size_t frameSize() const { return m_stack.size() - m_run.frame.base; }
+    template <typename Fill>
+    Status push(Fill fill);
+    Status applyUnary(FLOpcode opcode);
+    Status applyBinary(FLOpcode opcode, FLOperation operation);
+    Status makeRange(RangeBounds bounds);
+    Status makeArray(FLArrayOperands operands);
+    Status callFunction(FLCodeReader& code);
+    Status countLoopRound();
+    void jumpIfFalse(FLCodeReader& code);
+    void forTest(FLCodeReader& code);
+    Status popValues(std::size_t count);
+
+    // VariableInstructions.cpp
+    FLFormulaVariableValues* variableValues();
+    void resetLocalVariables();
+    Status loadVariable(FLFormulaVariable& variable, FLValue& value);
+    Status storeVariableValue(FLFormulaVariable& variable, const FLValue& value);
+    Status assignItem(FLFormulaVariable& variable);
+    Status subscriptVariable(FLFormulaVariable& variable);
+    Status redim(FLFormulaVariable& variable, bool preserve);
+    Status forStep(FLFormulaVariable& variable);
+    Status bindParameters(FLCodeReader& code);
+
+    // ReportInstructions.cpp. A null field gives a value of type `none`.
+    Status loadField(RecordPosition position, RDFieldDefinition& field, FLValue& value);
+    Status loadParameterValues(RecordPosition position, RDFieldDefinition& field, FLValue& value);
+    bool readsNullAsDefault() const;
+    Status testNull(RecordPosition position, RDFieldDefinition& field, FLValue& result);
+    Status loadAlertState(FLOpcode opcode, RDReportAlert& alert, FLValue& result);
+    Status isAlertTriggered(RDReportAlert& alert, bool& triggered);
+    Status evaluateNested(RDFormulaFieldDefinitionBase& formula, const FLFormatContext& context);
+
+    FLFormulaInterface& m_host;
+    FLValueStack m_stack;
+    RunState m_run;
+    FLValue m_scratch;         ///< where ranges, arrays and the results of functions are put together
+    std::size_t m_nesting = 0; ///< evaluations and custom functions under way
+    bool m_reporting = false;  ///< a snapshot is being taken, and its own failures are not reported
+    FLRandomGenerator m_random;
+};
+
+} // namespace zentyr

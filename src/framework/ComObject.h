@@ -93,11 +93,16 @@ private:
     ModuleLock m_moduleLock;
 };
 
-/// Makes an object, whose count starts at one, and owns that reference. Throws std::bad_alloc.
+/// Makes an object and owns its one reference. A class whose count starts at zero says so with a member
+/// `startsUnreferenced`. Throws std::bad_alloc.
 template <class T, class... Arguments>
 ComPtr<T> makeComObject(Arguments&&... arguments)
 {
-    return ComPtr<T>::adopt(new T(std::forward<Arguments>(arguments)...));
+    T* object = new T(std::forward<Arguments>(arguments)...);
+    if constexpr (requires { T::startsUnreferenced; })
+        return ComPtr<T>(object);
+    else
+        return ComPtr<T>::adopt(object);
 }
 
 /// Runs the body of a COM method so that no exception leaves it.

@@ -87,12 +87,19 @@ HRESULT readElements(SAFEARRAY* array, std::vector<Variant>& values)
         return E_INVALIDARG;
     VARTYPE type = VT_EMPTY;
     RETURN_IF_FAILED(SafeArrayGetVartype(array, &type));
-    if (type == VT_RECORD)
+    return readElements(array, type, values);
+}
+
+HRESULT readElements(SAFEARRAY* array, VARTYPE elementType, std::vector<Variant>& values)
+{
+    if (!array || (!array->pvData && elementCount(array) != 0))
+        return E_INVALIDARG;
+    if (elementType == VT_RECORD)
         return DISP_E_BADVARTYPE;
 
     std::vector<Variant> copies(elementCount(array));
     VARIANT element{};
-    element.vt = VT_BYREF | type;
+    element.vt = VT_BYREF | elementType;
     element.byref = array->pvData;
     for (Variant& copy : copies) {
         RETURN_IF_FAILED(VariantCopyInd(&copy, &element));

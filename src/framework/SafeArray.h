@@ -104,4 +104,7 @@ private:
 /// Copies the elements of an array of any automation type but records into variants.
 HRESULT readElements(SAFEARRAY* array, std::vector<Variant>& values);
 
+/// The same where the element type is known from a variant: a script host's arrays need not record theirs.
+HRESULT readElements(SAFEARRAY* array, VARTYPE elementType, std::vector<Variant>& values);
+
 } // namespace zentyr

@@ -1,0 +1,48 @@
+// The automation object that stands for one definition object, its target. The target owns it; once the target has
+// gone, the proxy lives on, detached, for as long as a host holds it. Proxy.h makes it easy to derive from.
+#pragma once
+
+#include "support/com/CSDualObject.h"
+#include "support/com/CSObjectWithProxy.h"
+
+namespace zentyr {
+
+class CSProxy : public CSDualObject
+{
+    DECLARE_CLASS(CSProxy, CSDualObject)
+
+public:
+    explicit CSProxy(CSObjectWithProxy& target) : m_document(target.getDocument()), m_target(&target) {}
+    CSProxy(const CSProxy&) = delete;
+
+    /// The document that the target had when the proxy was made.
+    ObjectDocument* getDocument() const override { return m_document; }
+
+    /// Null once detached.
+    CSObjectWithProxy* getTarget() const { return m_target; }
+
+    /// Forgets the target, if it is this object.
+    void detach(const CSObjectWithProxy& object)
+    {
+        if (m_target == &object)
+            m_target = nullptr;
+    }
+
+protected:
+    bool deleteOnFinalRelease() const override { return m_target == nullptr; }
+
+private:
+    ObjectDocument* m_document;
+    CSObjectWithProxy* m_target;
+};
+
+/// The definition object behind an interface that a host hands back. Null unless it is one of our proxies, and its
+/// target is still there and a `Class`.
+template <class Class = CSObjectWithProxy>
+Class* getProxiedObject(IUnknown* object)
+{
+    const CSProxy* proxy = getCOMObjectFromInterface<CSProxy>(object);
+    return proxy ? dynamic_cast<Class*>(proxy->getTarget()) : nullptr;
+}
+
+} // namespace zentyr

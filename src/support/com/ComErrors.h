@@ -1,0 +1,45 @@
+// Failures across the COM boundary, both ways: our statuses as the HRESULTs and error information that a host sees,
+// and the failures of other servers as statuses.
+#pragma once
+
+#include "support/Status.h"
+#include "support/com/ComMessages.h"
+
+#include <windows.h>
+
+#include <ole2.h>
+
+#include <cstdint>
+#include <string_view>
+
+namespace zentyr {
+
+/// The HRESULT under which a host sees a status or a message: 0x80040000 | (id + 512).
+constexpr HRESULT automationErrorCode(std::uint16_t id)
+{
+    // COM reserves the first codes of an interface's facility for itself.
+    constexpr std::uint32_t firstFreeCode = 0x200;
+    return MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, id + firstFreeCode);
+}
+
+/// Sets the thread's error information and gives the code's HRESULT.
+HRESULT raiseComError(REFIID interfaceId, std::uint16_t code, std::wstring_view description) noexcept;
+
+/// "Memory full." and "Not implemented." have HRESULTs of their own, and set no error information. Any other status is
+/// raised as the deepest error of its chain that has a message, so that a host learns the cause and not the
+/// consequence.
+HRESULT comErrorFromStatus(REFIID interfaceId, Status status) noexcept;
+
+/// Raises a message of the string table, without inserts. The error chain is left alone.
+HRESULT comErrorFromStringId(REFIID interfaceId, StringId message) noexcept;
+
+/// The status for another server's result. Records nothing.
+Status mapHResultToStatus(HRESULT result) noexcept;
+
+/// The same, started as a new error chain whose details are the server's error information: "description (source)".
+Status statusFromHResult(HRESULT result) noexcept;
+
+/// The repository that all reports would share. The module offers no way to set one, so this answers E_NOTIMPL.
+HRESULT getSharedRepositoryObject(IUnknown** repository) noexcept;
+
+} // namespace zentyr

@@ -1,0 +1,29 @@
+// The statuses and texts of the automation boundary.
+#pragma once
+
+#include "support/Status.h"
+
+namespace zentyr {
+
+/// What the failures of other COM servers, such as the repository, come to.
+namespace ForeignError {
+
+DEFINE_STATUS(failed, 31937, "The request could not be completed.");
+DEFINE_STATUS(accessDenied, 31939, "Access to the requested item was denied.");
+DEFINE_STATUS(aborted, 31940, "The request was aborted.");
+DEFINE_STATUS(repositoryRequest, 31943, "The repository could not carry out the request.");
+DEFINE_STATUS(repositoryAccess, 31944, "The repository could not be accessed.");
+DEFINE_STATUS(repositoryItem, 31945, "The repository item could not be processed.");
+DEFINE_STATUS(repositoryStorage, 31946, "The repository reported a storage error.");
+DEFINE_STATUS(repositoryConnection, 31947, "The connection to the repository failed.");
+
+} // namespace ForeignError
+
+namespace ComText {
+
+/// Also the source of every automation error.
+DEFINE_STRING(applicationName, 21207, "Zentyr Reports Designer Component");
+
+} // namespace ComText
+
+} // namespace zentyr

@@ -1,0 +1,81 @@
+#include "support/system/ImplodeLibrary.h"
+
+#include "support/errors/ErrorChain.h"
+#include "support/files/CSFileFinder.h"
+#include "support/system/CSLibrary.h"
+#include "support/system/Folders.h"
+#include "support/system/Profile.h"
+
+#include <memory>
+
+namespace zentyr {
+
+namespace {
+
+class ImplodeLibrary final : public CSLibrary
+{
+public:
+    using CSLibrary::CSLibrary;
+
+    int(__cdecl* implode)(ImplodeReadCallback, ImplodeWriteCallback, char*, void*, unsigned*, unsigned*) = nullptr;
+    int(__cdecl* explode)(ImplodeReadCallback, ImplodeWriteCallback, char*, void*) = nullptr;
+
+protected:
+    Status onLoaded() override
+    {
+        // A module that can only unpack is still of use.
+        bindEntryPoint("implode", implode);
+        bindEntryPoint("explode", explode);
+        return Status::ok;
+    }
+};
+
+constinit std::unique_ptr<ImplodeLibrary> library;
+
+bool isLoaded()
+{
+    return library && library->isLoaded();
+}
+
+} // namespace
+
+bool loadImplodeLibrary()
+{
+    if (isLoaded())
+        return true;
+
+    CSFileFinder finder;
+    finder.init(L"implode.dll", {.folders = getModuleDirectory(),
+                                 .registryKey = installationKey,
+                                 .registryValue = commonFilesValue,
+                                 .addWindowsFolders = true});
+    std::wstring path;
+    if (failed(finder.findNext(path))) {
+        clearCurrentError();
+        return false;
+    }
+    library = std::make_unique<ImplodeLibrary>(path);
+    return succeeded(library->load());
+}
+
+void releaseImplodeLibrary()
+{
+    library.reset();
+}
+
+int callImplode(ImplodeReadCallback read, ImplodeWriteCallback write, char* workBuffer, void* parameter,
+                unsigned* compressionType, unsigned* dictionarySize)
+{
+    if (!isLoaded() || !library->implode)
+        return implodeUnavailable;
+    return library->implode(read, write, workBuffer, parameter, compressionType, dictionarySize);
+}
+
+int callExplode(ImplodeReadCallback read, ImplodeWriteCallback write, char* workBuffer, void* parameter)
+{
+    if (!isLoaded() || !library->explode)
+        return implodeUnavailable;
+    return library->explode(read, write, workBuffer, parameter);
+}
+
+} // namespace zentyr

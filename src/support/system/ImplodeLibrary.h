@@ -1,0 +1,22 @@
+// The outside compression module that packs the data of older report files. It is looked for on first need: beside
+// this module, among the shared modules, then in the Windows folders. The process keeps one holder.
+#pragma once
+
+namespace zentyr {
+
+/// Fills `buffer` with up to `*size` bytes and gives their number; 0 at the end of the data.
+using ImplodeReadCallback = unsigned(__cdecl*)(char* buffer, unsigned* size, void* parameter);
+using ImplodeWriteCallback = void(__cdecl*)(char* buffer, unsigned* size, void* parameter);
+
+/// What the two calls below give when the module is not loaded or lacks the entry. The module's own success is 0.
+constexpr int implodeUnavailable = -1;
+
+/// Whether the module is loaded. Not finding it is no error.
+bool loadImplodeLibrary();
+void releaseImplodeLibrary();
+
+int callImplode(ImplodeReadCallback read, ImplodeWriteCallback write, char* workBuffer, void* parameter,
+                unsigned* compressionType, unsigned* dictionarySize);
+int callExplode(ImplodeReadCallback read, ImplodeWriteCallback write, char* workBuffer, void* parameter);
+
+} // namespace zentyr

@@ -1,0 +1,161 @@
+#include "support/strings/Strings.h"
+
+#include "support/strings/CSCharFormat.h"
+#include "support/strings/NumberText.h"
+#include "support/strings/PathText.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+namespace zentyr {
+namespace {
+
+TEST(Strings, CompareAndSearchByTheLocale)
+{
+    EXPECT_EQ(compareStrings(L"a", L"B"), -1);
+    EXPECT_EQ(compareStrings(L"a", {}), 1);
+    EXPECT_NE(compareStrings(L"\u00E9", L"\u00C9"), 0);
+    EXPECT_TRUE(equalsNoCase(L"\u00E9", L"\u00C9"));
+    EXPECT_TRUE(endsWith(L"a.RPT", L".rpt", Case::ignore));
+    EXPECT_FALSE(startsWith(L"a", L"ab", Case::ignore));
+
+    EXPECT_EQ(findText(L"Summary aSum Sum1", L"Sum", Case::match, WholeWord::yes), 13u);
+    EXPECT_EQ(findText(L"a SUM", L"sum", Case::match), std::wstring::npos);
+    EXPECT_EQ(findNoCase(L"a SUM", L"sum"), 2u);
+}
+
+TEST(Strings, EditWithinTheirBounds)
+{
+    EXPECT_EQ(trim(L"\t a b\r\n"), L"a b");
+    EXPECT_EQ(mid(L"abc", 5, 2), L"");
+    EXPECT_EQ(right(L"abc", 5), L"abc");
+    EXPECT_EQ(lineBreakLength(L"\n\r"), 2u);
+    EXPECT_EQ(lineBreakLength(L"\n\n"), 1u);
+
+    std::wstring text = L"a-a-b";
+    EXPECT_EQ(replaceAll(text, L"a", L"aa"), 2u);
+    EXPECT_EQ(text, L"aa-aa-b");
+
+    wchar_t buffer[3];
+    copyStringN(buffer, text);
+    EXPECT_STREQ(buffer, L"aa");
+    EXPECT_EQ(toWide(toMultiByte(L"\u20AC\u65E5", CP_UTF8), CP_UTF8), L"\u20AC\u65E5");
+}
+
+TEST(Strings, MatchWildcards)
+{
+    const std::tuple<const wchar_t*, const wchar_t*, bool> cases[] = {
+        {L"", L"*", true},
+        {L"", L"?", false},
+        {L"abcbc", L"A*B?", true},
+        {L"abcb", L"a*c", false},
+        {L"a*", LR"(a\*)", true},
+        {L"ab", LR"(a\*)", false},
+        {LR"(c:\dir\x)", LR"(c:\dir\x)", true},
+        {LR"(c:\x)", LR"(c:\\x)", true},
+        {LR"(\\host)", LR"(\\host)", true},
+        {LR"(a\)", LR"(a\)", true},
+    };
+    for (const auto& [text, pattern, matches] : cases)
+        EXPECT_EQ(matchWildcard(text, pattern, Case::ignore), matches) << text << " against " << pattern;
+    EXPECT_FALSE(matchWildcard(L"a", L"A", Case::match));
+    EXPECT_FALSE(matchWildcard(std::wstring(200, L'a'), L"*a*a*a*a*a*a*a*a*a*a*a*a*b", Case::match));
+}
+
+TEST(PathText, SplitsAndCompares)
+{
+    const PathPieces pieces = splitPath(LR"(C:\d.ir/na.me.e?t)");
+    EXPECT_EQ(pieces.drive, L"C:");
+    EXPECT_EQ(pieces.directory, LR"(\d.ir/)");
+    EXPECT_EQ(pieces.name, L"na.me");
+    EXPECT_EQ(pieces.extension, L".e?t");
+    EXPECT_TRUE(pieces.hasWildcards);
+    EXPECT_EQ(splitPath(L"plain").name, L"plain");
+    EXPECT_FALSE(splitPath(LR"(d.ir\)").hasFileName());
+
+    EXPECT_EQ(normalizePath(L"C:/Dir/../A.rpt"), LR"(c:\a.rpt)");
+    EXPECT_FALSE(pathsEqual(L"a.rpt", L"b.rpt"));
+}
+
+TEST(NumberText, PadsIntegers)
+{
+    EXPECT_EQ(formatInteger(-42, Padding::zeros, 5), L"-0042");
+    EXPECT_EQ(formatInteger(-7, Padding::spaces, 3), L" -7");
+    EXPECT_EQ(formatInteger(12345, Padding::zeros, 2), L"12345");
+}
+
+TEST(NumberText, RoundsHalvesAwayAndKeepsFifteenDigits)
+{
+    const std::tuple<double, int, const wchar_t*, const wchar_t*> cases[] = {
+        {0, 2, L"0.00", L"0.00e+000"},
+        {0.125, 2, L"0.13", L"1.25e-001"},
+        {-2.5, 0, L"3", L"3e+000"},
+        {0.000123, 2, L"0.00", L"1.23e-004"},
+        {0.006, 2, L"0.01", L"6.00e-003"},
+        {9.999, 2, L"10.00", L"1.00e+001"},
+        {1234567890.123456789, 9, L"1234567890.123460000", L"1.234567890e+009"},
+        {9999999999999998.0, 16, L"10000000000000000.0000000000000000", L"1.0000000000000000e+016"},
+        {1e20, 0, L"100000000000000000000", L"1e+020"},
+    };
+    bool negative = false;
+    for (const auto& [value, decimals, fixed, scientific] : cases) {
+        EXPECT_EQ(formatFixed(value, negative, decimals, NumberUnit::whole), fixed);
+        EXPECT_EQ(formatScientific(value, negative, decimals, NumberUnit::whole), scientific);
+        EXPECT_EQ(negative, value < 0);
+    }
+    EXPECT_EQ(formatFixed(-5, negative, 2, NumberUnit::hundredths), L"0.05");
+    EXPECT_TRUE(negative);
+    EXPECT_EQ(formatFixed(DBL_MAX, negative, 0, NumberUnit::whole).size(), 309u);
+}
+
+TEST(NumberText, ChoosesTheGeneralNotationAsPrintfDoes)
+{
+    const std::pair<double, const wchar_t*> cases[] = {
+        {0, L"0"},           {100, L"100"},          {-1.5, L"-1.5"},
+        {0.0001, L"0.0001"}, {0.00001, L"1e-005"}, {999999.5, L"1e+006"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(formatNumberText(value, 6, Notation::general), text);
+    EXPECT_EQ(formatNumberText(-1.5, 3, Notation::fixed), L"-1.500");
+}
+
+TEST(NumberText, RoundsToSignificantDigitsOverTheWholeRange)
+{
+    EXPECT_EQ(roundToSignificant(-(0.1 + 0.2)), -0.3);
+    EXPECT_EQ(roundToSignificant(NAN), 0);
+    for (double value : {1e20, 1e-300, DBL_MAX, HUGE_VAL})
+        EXPECT_EQ(roundToSignificant(value), value);
+    EXPECT_EQ(decimalExponent(1000), 3);
+    EXPECT_EQ(decimalExponent(std::nextafter(1000.0, 0)), 2);
+    EXPECT_EQ(decimalExponent(0.001), -3);
+}
+
+TEST(NumberText, ParsesOnlyPlainNumbers)
+{
+    bool ok = false;
+    EXPECT_EQ(parseNumber(L" -3,5", ok, L','), -3.5);
+    EXPECT_TRUE(ok);
+    for (const wchar_t* bad : {L"", L"-", L".", L"12 ", L"1,000", L"1.2.3", L"--1", L"1-", L"- 1", L"+1"}) {
+        parseNumber(bad, ok);
+        EXPECT_FALSE(ok) << bad;
+    }
+    EXPECT_EQ(textToInt(L" -12px"), -12);
+    EXPECT_EQ(textToInt(L"99999999999999999999"), INT32_MAX);
+}
+
+TEST(CharFormat, MergesOnlyTheMarkedItems)
+{
+    using F = CSCharFormat;
+    F format{.mask = F::faceBit, .faceName = L"Arial", .size = 200, .effects = F::italicBit | F::underlineBit};
+    format.mergeFrom({.mask = F::italicBit | F::boldBit, .size = 300, .effects = F::strikeOutBit, .weight = 700});
+    EXPECT_EQ(format, (F{.mask = F::faceBit | F::italicBit | F::boldBit,
+                         .faceName = L"Arial",
+                         .size = 200,
+                         .effects = F::underlineBit,
+                         .weight = 700}));
+}
+
+} // namespace
+} // namespace zentyr

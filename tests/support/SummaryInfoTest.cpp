@@ -1,0 +1,76 @@
+#include "support/propertysets/CSSummaryInfo.h"
+
+#include "support/files/Storage.h"
+#include "tests/harness/StatusChecks.h"
+
+#include <bit>
+
+namespace zentyr {
+namespace {
+
+CSPropertySection& sectionOf(CSSummaryInfo& summary)
+{
+    return summary.getSection(CSSummaryInfo::formatId);
+}
+
+TEST(SummaryInfo, SurvivesSavingAndCountsEachSave)
+{
+    ComPtr<IStorage> storage;
+    ASSERT_OK(createMemoryStorage(storage));
+    constexpr std::uint8_t thumbnail[] = {0xFF, 0xFF, 0xFF, 0xFF, 3, 0, 0, 0, 42};
+    constexpr std::uint64_t ninetyMinutes = 90ull * 600'000'000;
+
+    CSSummaryInfo saved;
+    EXPECT_EQ(saved.getCreateDayNumber(), invalidDay);
+    saved.initForNewDocument();
+    saved.setTitle(L"\u65E5\u5831");
+    saved.setAuthor(L"Ann");
+    saved.setAppName(L"Tolvane Reports");
+    ASSERT_TRUE(saved.setThumbnail(thumbnail));
+    sectionOf(saved).set(PIDSI_EDITTIME, std::bit_cast<FILETIME>(ninetyMinutes));
+    saved.updateForSave();
+    ASSERT_TRUE(saved.writeToStorage(*storage));
+
+    CSSummaryInfo opened;
+    ASSERT_TRUE(opened.readFromStorage(*storage));
+    opened.updateForSave();
+    EXPECT_EQ(opened.getTitle(), L"\u65E5\u5831");
+    EXPECT_EQ(opened.getLastAuthor(), L"Ann");
+    EXPECT_EQ(opened.getAppName(), L"Zentyr Reports Designer Component");
+    EXPECT_EQ(opened.getRevisionNumber(), L"2");
+    EXPECT_EQ(opened.getTotalEditTime(), L"90 min");
+    EXPECT_NEAR(opened.getCreateDayNumber(), getTodayDayNumber(), 1);
+    EXPECT_NE(opened.getSaveDate(), L"");
+    EXPECT_EQ(opened.getLastPrintedTime(), L"");
+    EXPECT_TRUE(std::ranges::equal(opened.getThumbnail(), thumbnail));
+}
+
+TEST(SummaryInfo, ReadsNarrowTextsInTheFilesCodePage)
+{
+    CSSummaryInfo summary;
+    sectionOf(summary).set(PID_CODEPAGE, static_cast<std::int16_t>(CP_UTF8));
+    sectionOf(summary).set(PIDSI_TITLE, std::string_view("\xE2\x82\xAC"));
+    sectionOf(summary).set(PIDSI_SUBJECT, std::int32_t{5});
+    EXPECT_EQ(summary.getTitle(), L"\u20AC");
+    EXPECT_EQ(summary.getSubject(), L"");
+}
+
+TEST(SummaryInfo, CopesWithAMissingStreamOrSection)
+{
+    ComPtr<IStorage> storage;
+    ASSERT_OK(createMemoryStorage(storage));
+    CSSummaryInfo summary;
+    EXPECT_FALSE(summary.readFromStorage(*storage));
+    EXPECT_TRUE(summary.setTitle(L"Kept"));
+
+    CSSummaryInfo foreign;
+    sectionOf(foreign).setFormatId(IID_IUnknown);
+    ASSERT_TRUE(foreign.writeToStorage(*storage));
+    ASSERT_TRUE(summary.readFromStorage(*storage));
+    summary.updateForSave();
+    EXPECT_FALSE(summary.setTitle(L"Lost"));
+    EXPECT_EQ(summary.getTitle(), L"");
+}
+
+} // namespace
+} // namespace zentyr

@@ -2,6 +2,7 @@
 
 #include "framework/ComObject.h"
 #include "framework/ErrorInfo.h"
+#include "support/ApplicationName.h"
 #include "support/errors/ErrorChain.h"
 #include "support/errors/ErrorExceptions.h"
 #include "support/strings/StringTable.h"
@@ -58,7 +59,7 @@ std::wstring takeErrorDetails()
 HRESULT raiseComError(REFIID interfaceId, std::uint16_t code, std::wstring_view description) noexcept
 {
     return comBoundary([&] {
-        RETURN_IF_FAILED(setErrorInfo({interfaceId, std::wstring(description), loadString(ComText::applicationName)}));
+        RETURN_IF_FAILED(setErrorInfo({interfaceId, std::wstring(description), applicationName()}));
         return automationErrorCode(code);
     });
 }

@@ -19,11 +19,4 @@ DEFINE_STATUS(repositoryConnection, 31947, "The connection to the repository fai
 
 } // namespace ForeignError
 
-namespace ComText {
-
-/// Also the source of every automation error.
-DEFINE_STRING(applicationName, 21207, "Zentyr Reports Designer Component");
-
-} // namespace ComText
-
 } // namespace zentyr

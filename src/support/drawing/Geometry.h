@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -23,6 +24,13 @@ constexpr Twips unsetTwips = std::numeric_limits<Twips>::min();
 
 /// A coordinate without a limit. Scaling leaves it as it is.
 constexpr Twips unboundedTwips = std::numeric_limits<Twips>::max();
+
+/// The nearest 32-bit value, for arithmetic on lengths that come from a file or may be unbounded.
+constexpr std::int32_t saturatedLength(std::int64_t length)
+{
+    using Limits = std::numeric_limits<std::int32_t>;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(length, Limits::min(), Limits::max()));
+}
 
 /// OLE and metafiles measure in hundredths of a millimetre.
 constexpr int himetricPerCentimetre = 1000;

@@ -160,7 +160,7 @@ public:
     virtual std::span<const ItemField> getFieldLayout() const { return {}; }
 
     /// The document whose key saved blocks are deciphered with.
-    virtual const StreamDocument* getDocument() const { return nullptr; }
+    virtual StreamDocument* getDocument() const { return nullptr; }
 
 protected:
     /// The statuses under which failures are reported.

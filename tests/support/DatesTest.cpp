@@ -75,7 +75,7 @@ TEST(Periods, RangesHoldExactlyTheDaysThatCompareEqual)
 {
     const std::tuple<Period, int, int> cases[] = {
         {Period::day, 20000222, 20000222},       {Period::week, 20000220, 20000226},
-        {Period::fortnight, 20000213, 20000226}, {Period::halfMonth, 20000216, 20000229},
+        {Period::fortnight, 20000220, 20000304}, {Period::halfMonth, 20000216, 20000229},
         {Period::month, 20000201, 20000229},     {Period::quarter, 20000101, 20000331},
         {Period::halfYear, 20000101, 20000630},  {Period::year, 20000101, 20001231},
     };

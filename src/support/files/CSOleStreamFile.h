@@ -44,6 +44,7 @@ private:
     std::uint64_t currentLength() const override;
 
     ComPtr<IStream> m_stream;
+    bool m_written = false;
 };
 
 /// Opens a stream for reading, as a file that the caller owns; null on failure.

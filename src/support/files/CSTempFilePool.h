@@ -23,7 +23,7 @@ public:
     CSFileBase* createFile(TempFilePlace place, TempFileBuffering buffering);
 
     /// Destroys a file of this pool; false if it is not one. A disk file is deleted, a stream only if asked.
-    bool releaseFile(const CSFileBase* file, bool removeStream);
+    bool releaseFile(const CSFileBase* file, bool removeItsStream);
 
     /// A numbered stream of the pool's storage, which the caller owns; null on failure. It is made if the mode has
     /// STGM_CREATE. The streams of createFile have an empty base name.

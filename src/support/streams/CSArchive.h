@@ -102,7 +102,7 @@ public:
     Status writeClass(const RuntimeClass& runtimeClass);
 
     /// Null, and no failure, for a name that no class has.
-    Status readClass(const RuntimeClass*& runtimeClass);
+    Status readClass(const RuntimeClass*& runtimeClass, std::uint16_t* storedSchema = nullptr);
 
     /// Stores an object (or null) through its `serialize` the first time, and as a reference to that from then on.
     Status writeObject(CSObject* object);
@@ -160,6 +160,7 @@ private:
     }
 
     std::uint64_t mostBytesLeft() const;
+    Status ensureBytesLeft(std::uint64_t count) const;
     Status writeStringLength(std::size_t length);
     Status readStringLength(std::uint32_t& length, bool& wideMarker);
     Status resume();

@@ -37,6 +37,13 @@ public:
     Status decompress(CSFileBase& source, std::uint32_t position, std::uint32_t compressedSize, CSFileBase& destination,
                       std::uint32_t& decompressedSize, const Encipherment& cipher, const ExpansionHint& hint = {});
 
+    /// No zlib stream of this size expands to more.
+    static constexpr std::uint64_t mostExpandedSize(std::uint32_t compressedSize)
+    {
+        constexpr std::uint64_t bestRatio = 1032;
+        return compressedSize * bestRatio;
+    }
+
     /// The bytes that the current or last copy has to consume, and has consumed.
     virtual std::uint32_t getTotal() const { return m_total; }
     virtual std::uint32_t getDone() const { return m_done; }
@@ -55,7 +62,7 @@ protected:
 
 private:
     void beginCopy(CSFileBase* source, CSFileBase& destination);
-    Status nextChunk(std::span<std::byte> window, std::span<std::byte>& chunk);
+    Status refillInput(std::span<std::byte> window, std::span<std::byte>& input);
     void reportProgress();
 
     CSStatusSink* m_sink;

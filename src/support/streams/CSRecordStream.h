@@ -255,6 +255,7 @@ private:
     Status readUnmasked(void* buffer, std::size_t count);
     Status readStringBytes();
     Status ensureInRecord(std::size_t count);
+    bool couldEndAt(std::uint64_t end);
     Status parseHeader(OpenRecord& record);
     void enterRecord(const OpenRecord& record);
     void endBody();

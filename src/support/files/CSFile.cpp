@@ -1,0 +1,240 @@
+#include "support/files/CSFile.h"
+
+#include "framework/ResourceStrings.h"
+#include "support/errors/ErrorChain.h"
+#include "support/strings/PathText.h"
+
+#include <cwchar>
+#include <random>
+
+namespace zentyr {
+
+namespace {
+
+constexpr struct
+{
+    DWORD error;
+    Status status;
+} systemErrors[] = {
+    {ERROR_FILE_NOT_FOUND, FileError::fileNotFound},
+    {ERROR_NO_MORE_FILES, FileError::fileNotFound},
+    {ERROR_PATH_NOT_FOUND, FileError::badPath},
+    {ERROR_INVALID_DRIVE, FileError::badPath},
+    {ERROR_INVALID_NAME, FileError::badPath},
+    {ERROR_BAD_PATHNAME, FileError::badPath},
+    {ERROR_BAD_NETPATH, FileError::badPath},
+    {ERROR_BAD_NET_NAME, FileError::badPath},
+    {ERROR_DIRECTORY, FileError::badPath},
+    {ERROR_NOT_SAME_DEVICE, FileError::badPath},
+    {ERROR_FILENAME_EXCED_RANGE, FileError::badPath},
+    {ERROR_TOO_MANY_OPEN_FILES, FileError::tooManyOpenFiles},
+    {ERROR_ACCESS_DENIED, FileError::accessDenied},
+    {ERROR_NETWORK_ACCESS_DENIED, FileError::accessDenied},
+    {ERROR_WRITE_PROTECT, FileError::accessDenied},
+    {ERROR_FILE_EXISTS, FileError::accessDenied},
+    {ERROR_ALREADY_EXISTS, FileError::accessDenied},
+    {ERROR_INVALID_HANDLE, FileError::invalidFile},
+    {ERROR_CURRENT_DIRECTORY, FileError::removeCurrentDirectory},
+    {ERROR_CANNOT_MAKE, FileError::directoryFull},
+    {ERROR_SEEK, FileError::badSeek},
+    {ERROR_NEGATIVE_SEEK, FileError::badSeek},
+    {ERROR_SEEK_ON_DEVICE, FileError::badSeek},
+    {ERROR_NOT_READY, FileError::hardwareError},
+    {ERROR_CRC, FileError::hardwareError},
+    {ERROR_READ_FAULT, FileError::hardwareError},
+    {ERROR_WRITE_FAULT, FileError::hardwareError},
+    {ERROR_IO_DEVICE, FileError::hardwareError},
+    {ERROR_SHARING_VIOLATION, FileError::sharingViolation},
+    {ERROR_LOCK_VIOLATION, FileError::lockViolation},
+    {ERROR_DISK_FULL, FileError::diskFull},
+    {ERROR_HANDLE_DISK_FULL, FileError::diskFull},
+    {ERROR_HANDLE_EOF, FileError::endOfFile},
+};
+
+Status checkSystemCall(BOOL result)
+{
+    return result ? Status::ok : reportError(systemErrorToStatus(GetLastError()));
+}
+
+DWORD accessOf(OpenFlags flags)
+{
+    switch (flags & OpenFlags::accessMask) {
+    case OpenFlags::read: return GENERIC_READ;
+    case OpenFlags::write: return GENERIC_WRITE;
+    default: return GENERIC_READ | GENERIC_WRITE;
+    }
+}
+
+DWORD sharingOf(OpenFlags flags)
+{
+    switch (flags & OpenFlags::shareMask) {
+    case OpenFlags::shareDenyWrite: return FILE_SHARE_READ;
+    case OpenFlags::shareDenyRead: return FILE_SHARE_WRITE;
+    case OpenFlags::shareDenyNone: return FILE_SHARE_READ | FILE_SHARE_WRITE;
+    default: return 0;
+    }
+}
+
+bool has(OpenFlags flags, OpenFlags bit)
+{
+    return (flags & bit) == bit;
+}
+
+DWORD dispositionOf(OpenFlags flags)
+{
+    if (!has(flags, OpenFlags::create))
+        return OPEN_EXISTING;
+    return has(flags, OpenFlags::noTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS;
+}
+
+std::wstring tempFolderFor(std::wstring_view givenFolder)
+{
+    const PathPieces pieces = splitPath(givenFolder);
+    std::wstring folder = std::wstring(pieces.drive).append(pieces.directory);
+    wchar_t systemFolder[MAX_PATH + 1] = {};
+    if (folder.empty() && GetTempPathW(MAX_PATH + 1, systemFolder) <= MAX_PATH)
+        folder = systemFolder;
+    return folder;
+}
+
+/// A GUID where the path has room for one, else four hexadecimal digits.
+std::wstring candidateName(std::size_t stemLength)
+{
+    constexpr std::size_t roomForGuid = 50;
+    constexpr std::size_t longestPath = 256;
+    constexpr unsigned largestShortName = 0x7FFF;
+
+    wchar_t name[roomForGuid] = {};
+    GUID guid;
+    if (stemLength + roomForGuid < longestPath && SUCCEEDED(CoCreateGuid(&guid)))
+        StringFromGUID2(guid, name, roomForGuid);
+    else
+        std::swprintf(name, roomForGuid, L"%04x", std::random_device()() & largestShortName);
+    return name;
+}
+
+/// Makes an empty file whose path begins with the stem. Gives the Windows error of the last attempt.
+DWORD createUniqueFile(const std::wstring& stem, std::wstring& path)
+{
+    constexpr int mostAttempts = 100;
+    for (int attempt = 0; attempt < mostAttempts; ++attempt) {
+        path = stem + candidateName(stem.size()) + L".tmp";
+        const KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file)
+            return ERROR_SUCCESS;
+        if (const DWORD error = GetLastError(); error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            return error;
+    }
+    return ERROR_FILE_EXISTS;
+}
+
+Status createTempFile(std::wstring_view givenFolder, const std::wstring& prefix, std::wstring& path)
+{
+    const std::wstring folder = tempFolderFor(givenFolder);
+    const DWORD error = createUniqueFile(folder + L'~' + prefix, path);
+    if (error == ERROR_SUCCESS)
+        return Status::ok;
+    if (error == ERROR_FILE_EXISTS)
+        return reportError(FileError::alreadyExists);
+    if (!givenFolder.empty())
+        return createTempFile({}, prefix, path);
+
+    wchar_t systemName[MAX_PATH];
+    if (!GetTempFileNameW(folder.c_str(), prefix.c_str(), 0, systemName))
+        return reportError(FileError::generic);
+    path = systemName;
+    return Status::ok;
+}
+
+} // namespace
+
+Status systemErrorToStatus(DWORD error)
+{
+    for (const auto& entry : systemErrors) {
+        if (entry.error == error)
+            return entry.status;
+    }
+    return FileError::generic;
+}
+
+Status CSFile::openFile(const std::wstring& path, OpenFlags flags)
+{
+    SECURITY_ATTRIBUTES security{sizeof security, nullptr, !has(flags, OpenFlags::noInherit)};
+    KernelHandle handle(CreateFileW(path.c_str(), accessOf(flags), sharingOf(flags), &security, dispositionOf(flags),
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    RETURN_IF_ERROR(checkSystemCall(static_cast<bool>(handle)));
+    m_path = path;
+    m_handle = std::move(handle);
+    return Status::ok;
+}
+
+Status CSFile::openTempFile(std::wstring_view folder, OpenFlags flags, std::wstring_view prefix)
+{
+    constexpr std::size_t longestDefaultPrefix = 4;
+    if (prefix.empty())
+        prefix = resourceString(FileText::tempFilePrefix).substr(0, longestDefaultPrefix);
+
+    std::wstring path;
+    RETURN_IF_ERROR(createTempFile(folder, std::wstring(prefix), path));
+    const Status status = openFile(path, flags | OpenFlags::create);
+    if (failed(status))
+        DeleteFileW(path.c_str());
+    return status;
+}
+
+Status CSFile::close()
+{
+    m_handle.reset();
+    return Status::ok;
+}
+
+Status CSFile::duplicate(std::unique_ptr<CSFileBase>& copy, OpenFlags flags)
+{
+    copy.reset();
+    auto file = std::make_unique<CSFile>();
+    RETURN_IF_ERROR(
+        file->openFile(m_path, flags == OpenFlags{} ? OpenFlags::readWrite | OpenFlags::shareDenyNone : flags));
+    copy = std::move(file);
+    return Status::ok;
+}
+
+Status CSFile::readData(void* buffer, std::uint32_t count, std::uint32_t& actual)
+{
+    DWORD bytesRead = 0;
+    RETURN_IF_ERROR(checkSystemCall(ReadFile(m_handle.get(), buffer, count, &bytesRead, nullptr)));
+    actual = bytesRead;
+    return Status::ok;
+}
+
+Status CSFile::writeData(const void* bytes, std::uint32_t count)
+{
+    DWORD written = 0;
+    RETURN_IF_ERROR(checkSystemCall(WriteFile(m_handle.get(), bytes, count, &written, nullptr)));
+    return written == count ? Status::ok : reportError(FileError::diskFull);
+}
+
+Status CSFile::moveTo(std::uint32_t position)
+{
+    return checkSystemCall(SetFilePointerEx(m_handle.get(), {.QuadPart = position}, nullptr, FILE_BEGIN));
+}
+
+Status CSFile::changeLength(std::uint32_t length)
+{
+    RETURN_IF_ERROR(moveTo(length));
+    return checkSystemCall(SetEndOfFile(m_handle.get()));
+}
+
+std::uint64_t CSFile::currentPosition() const
+{
+    LARGE_INTEGER position{};
+    return SetFilePointerEx(m_handle.get(), {}, &position, FILE_CURRENT) ? position.QuadPart : unknown;
+}
+
+std::uint64_t CSFile::currentLength() const
+{
+    LARGE_INTEGER length{};
+    return GetFileSizeEx(m_handle.get(), &length) ? length.QuadPart : unknown;
+}
+
+} // namespace zentyr

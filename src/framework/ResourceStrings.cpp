@@ -12,14 +12,6 @@ constexpr std::size_t longestPath = 32768;
 
 constinit std::atomic<HMODULE> languageModule = nullptr;
 
-std::wstring_view stringOf(HMODULE module, unsigned id)
-{
-    // Given no room, LoadString hands back the address of the resource itself.
-    const wchar_t* text = nullptr;
-    const int length = LoadStringW(module, id, reinterpret_cast<wchar_t*>(&text), 0);
-    return length > 0 ? std::wstring_view(text, static_cast<std::size_t>(length)) : std::wstring_view();
-}
-
 } // namespace
 
 HMODULE thisModule()
@@ -55,11 +47,19 @@ HMODULE resourceModule()
     return module ? module : thisModule();
 }
 
+std::wstring_view moduleString(HMODULE module, unsigned id)
+{
+    // Given no room, LoadString hands back the address of the resource itself.
+    const wchar_t* text = nullptr;
+    const int length = LoadStringW(module, id, reinterpret_cast<wchar_t*>(&text), 0);
+    return length > 0 ? std::wstring_view(text, static_cast<std::size_t>(length)) : std::wstring_view();
+}
+
 std::wstring_view resourceString(unsigned id)
 {
     const HMODULE module = resourceModule();
-    const std::wstring_view text = stringOf(module, id);
-    return text.empty() && module != thisModule() ? stringOf(thisModule(), id) : text;
+    const std::wstring_view text = moduleString(module, id);
+    return text.empty() && module != thisModule() ? moduleString(thisModule(), id) : text;
 }
 
 } // namespace zentyr

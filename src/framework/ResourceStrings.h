@@ -30,6 +30,9 @@ HMODULE resourceModule();
 /// points into the loaded module.
 std::wstring_view resourceString(unsigned id);
 
+/// The same from the table of one particular module.
+std::wstring_view moduleString(HMODULE module, unsigned id);
+
 /// A copy of a string of the table, or an empty one if there is none.
 inline std::wstring loadString(unsigned id)
 {

@@ -19,4 +19,11 @@ DEFINE_STATUS(repositoryConnection, 31947, "The connection to the repository fai
 
 } // namespace ForeignError
 
+namespace ComText {
+
+DEFINE_STRING(confirmDelete, 22820, "Are you sure you want to delete '%1s'?");
+DEFINE_STRING(confirmDeleteCaption, 22821, "Confirm Delete");
+
+} // namespace ComText
+
 } // namespace zentyr

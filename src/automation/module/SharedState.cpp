@@ -1,0 +1,41 @@
+#include "automation/module/SharedState.h"
+
+#include "formula/userfunctions/UserFunctions.h"
+#include "support/drawing/GdiHelpers.h"
+#include "support/errors/ErrorExceptions.h"
+#include "support/options/CSOptionStore.h"
+
+#include <ole2.h>
+
+namespace zentyr {
+namespace {
+
+/// Renders what the process has copied, so that it can still be pasted when the objects behind it have gone.
+void flushClipboard()
+{
+    DWORD process = 0;
+    const HWND owner = GetClipboardOwner();
+    if (owner && GetWindowThreadProcessId(owner, &process) && process == GetCurrentProcessId())
+        OleFlushClipboard();
+}
+
+// Users come before what they use: the data explorer, the database layer's engine, user functions, export modules, the
+// chart library, drawing objects, options, default formats, and the clipboard last.
+constexpr void (*shutDownSteps[])() = {
+    unloadUserFunctionManager, releaseGdiObjects, saveAllOptionGroups, freeOptionGroups, flushClipboard,
+};
+
+} // namespace
+
+void releaseSharedState() noexcept
+{
+    for (const auto step : shutDownSteps) {
+        // There is nobody to tell of a failure, and it must not cost the later steps.
+        ignoreStatus(catchErrors([&] {
+            step();
+            return Status::ok;
+        }));
+    }
+}
+
+} // namespace zentyr

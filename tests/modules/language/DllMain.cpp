@@ -1,0 +1,6 @@
+#include <windows.h>
+
+extern "C" DWORD GetResDllVersion()
+{
+    return 0x0A000000;
+}

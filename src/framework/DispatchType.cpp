@@ -154,12 +154,15 @@ private:
     HRESULT bindVariable(UINT slot, const Parameter& parameter)
     {
         VARIANT& argument = m_arguments[slot];
-        VARIANT& variable = *argument.pvarVal;
         switch (parameter.referent) {
-        case VT_EMPTY: argument = variable; return S_OK;
+        case VT_EMPTY: argument = *argument.pvarVal; return S_OK;
         case VT_VARIANT:
-            // The member will overwrite it unread.
-            return parameter.isRead ? S_OK : VariantClear(&variable);
+            // A member overwrites an out-argument without freeing what was there.
+            if (!parameter.isRead) {
+                argument.pvarVal = &m_standIns[slot];
+                m_writtenSlots.push_back(slot);
+            }
+            return S_OK;
         case VT_RECORD:
         case VT_DECIMAL: return S_OK;
         default: return bindStandIn(slot, parameter);

@@ -8,9 +8,11 @@
 #include "support/files/CSMemFile.h"
 #include "support/streams/CSArchive.h"
 #include "support/streams/CSRecordStream.h"
+#include "support/streams/StreamDocument.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +21,33 @@
 namespace zentyr::test {
 
 constexpr std::uint16_t defaultRecordVersion = 0x0700;
+
+/// A document that is only its settings and a storage in memory.
+class MemoryStreamDocument : public StreamDocument
+{
+public:
+    MemoryStreamDocument() { EXPECT_EQ(createMemoryStorage(storage), Status::ok); }
+    virtual ~MemoryStreamDocument() = default;
+
+    StreamSettings& streamSettings() override { return settings; }
+    bool hasSlipStream(std::uint16_t id) const override { return slipStreamIds.contains(id); }
+
+    std::unique_ptr<CSOleStreamFile> openStream(std::uint32_t id, DWORD mode, const wchar_t* baseName,
+                                                IStorage* within) override
+    {
+        const std::wstring name =
+            std::wstring(baseName ? baseName : L"Binary Data") + L' ' + std::to_wstring(id) + L'l';
+        IStorage& parent = within ? *within : *storage;
+        auto file = std::make_unique<CSOleStreamFile>();
+        const Status status =
+            (mode & STGM_CREATE) ? file->createStream(parent, name, mode) : file->openStream(parent, name, mode);
+        return succeeded(status) ? std::move(file) : nullptr;
+    }
+
+    StreamSettings settings;
+    std::set<std::uint16_t> slipStreamIds;
+    ComPtr<IStorage> storage;
+};
 
 /// The bytes of pairs of hexadecimal digits, with blanks anywhere between them. 'Text' stands for its ASCII bytes.
 inline std::vector<std::byte> fromHex(std::string_view text)

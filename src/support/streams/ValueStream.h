@@ -183,13 +183,13 @@ private:
     template <detail::Geometry Shape>
     Status writeItem(const Shape& shape)
     {
-        return detail::withMembers(shape, [this](const auto&... members) { return write(members...); });
+        return detail::withMembers(shape, [&](const auto&... members) { return write(members...); });
     }
 
     template <detail::Geometry Shape>
     Status readItem(Shape& shape)
     {
-        return detail::withMembers(shape, [this](auto&... members) { return read(members...); });
+        return detail::withMembers(shape, [&](auto&... members) { return read(members...); });
     }
 
     template <detail::ItemArray Array>
@@ -212,7 +212,7 @@ private:
     Status writeItem(const StoredAs<Wire, T>& item)
     {
         if constexpr (detail::Geometry<T>) {
-            return detail::withMembers(item.value, [this](const auto&... members) {
+            return detail::withMembers(item.value, [&](const auto&... members) {
                 return write(StoredAs<Wire, decltype(members)>{members}...);
             });
         } else {
@@ -241,13 +241,13 @@ private:
     template <class... Items>
     Status writeItem(const TrailingItems<Items...>& trailing)
     {
-        return std::apply([this](const auto&... items) { return write(items...); }, trailing.items);
+        return std::apply([&](const auto&... items) { return write(items...); }, trailing.items);
     }
 
     template <class... Items>
     Status readItem(const TrailingItems<Items...>& trailing)
     {
-        const auto readIfMore = [this](auto& item) { return self().moreInRecord() ? read(item) : Status::ok; };
+        const auto readIfMore = [&](auto& item) { return self().moreInRecord() ? read(item) : Status::ok; };
         return std::apply([&](auto&... items) { return read([&] { return readIfMore(items); }...); }, trailing.items);
     }
 

@@ -1,0 +1,204 @@
+#include "support/buffers/CSSegmentedFile.h"
+#include "support/buffers/SizeLimitedBuffer.h"
+#include "support/streams/CSAesCipher.h"
+#include "support/streams/CSCfbStream.h"
+#include "support/streams/CSZFileBufferCompressor.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/harness/StreamFixtures.h"
+
+#include <zlib.h>
+
+#include <random>
+
+namespace zentyr::test {
+namespace {
+
+// The examples of NIST SP 800-38A, F.3.
+constexpr CipherSetup nist{
+    {0x2B, 0x7E, 0x15, 0x16, 0x28, 0xAE, 0xD2, 0xA6, 0xAB, 0xF7, 0x15, 0x88, 0x09, 0xCF, 0x4F, 0x3C},
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}};
+constexpr char nistPlainText[] = "6BC1BEE22E409F96E93D7E117393172A AE2D8A571E03AC9C9EB76FAC45AF8E51"
+                                 "30C81C46A35CE411E5FBC1191A0A52EF F69F2445DF4F9B17AD2B417BE66C3710";
+constexpr char nistCipherText[] = "3B3FD92EB72DAD20333449F8E83CFB4A C8A64537A0B3A93FCDE3CDAD9F1CE58B"
+                                  "26751F67A3CBB140B1808CF187A4F4DF C04B05357C5D1C0EEAC4C66F9FF7F2E6";
+
+/// Compresses to about half, so that both the plain and the packed form span several windows.
+std::vector<std::byte> sampleData(std::size_t size = 300000)
+{
+    std::mt19937 random;
+    std::vector<std::byte> bytes(size);
+    std::ranges::generate(bytes, [&] { return static_cast<std::byte>(random() % 16); });
+    return bytes;
+}
+
+TEST(Cipher, MatchesThePublishedVectorsInPiecesOfAnySize)
+{
+    CSAesCipher aes(nist.key);
+    for (const std::size_t pieceSize : {1, 10, 16, 37, 64}) {
+        SCOPED_TRACE(pieceSize);
+        auto bytes = fromHex(nistPlainText);
+        const auto inPieces = [&](auto operation) {
+            CSCfbStream stream(aes, nist.iv);
+            for (std::size_t start = 0; start < bytes.size(); start += pieceSize)
+                ASSERT_OK((stream.*operation)({&bytes[start], std::min(pieceSize, bytes.size() - start)}));
+        };
+        inPieces(&CSCfbStream::encrypt);
+        EXPECT_TRUE(hasBytes(bytes, nistCipherText));
+        inPieces(&CSCfbStream::decrypt);
+        EXPECT_TRUE(hasBytes(bytes, nistPlainText));
+    }
+
+    auto bytes = fromHex("6BC1BEE22E409F96E93D7E117393172AAE2D");
+    ASSERT_OK(CSCfbStream(aes, nist.iv, 1).encrypt(bytes));
+    EXPECT_TRUE(hasBytes(bytes, "3B79424C9C0DD436BACE9E0ED4586A4F32B9"));
+}
+
+TEST(CompressStream, WritesOneEncipheredZlibStreamAndReadsItBack)
+{
+    const auto data = sampleData();
+    CSMemFile source(data);
+    CSMemFile packed;
+    std::uint32_t packedSize = 0;
+    CSCompressStream stream;
+    ASSERT_OK(stream.compress(&source, 10, 250000, packed, packedSize, nist));
+    EXPECT_EQ(packedSize, packed.getLength());
+    const std::vector expected(data.begin() + 10, data.begin() + 250010);
+
+    std::vector deciphered(packed.bytes().begin(), packed.bytes().end());
+    CSAesCipher aes(nist.key);
+    ASSERT_OK(CSCfbStream(aes, nist.iv).decrypt(deciphered));
+    std::vector<std::byte> inflated(expected.size());
+    uLongf inflatedSize = 250000;
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(inflated.data()), &inflatedSize,
+                         reinterpret_cast<const Bytef*>(deciphered.data()), packedSize),
+              Z_OK);
+    EXPECT_TRUE(inflated == expected);
+
+    CSMemFile expanded(fromHex("FF"));
+    std::uint32_t size = 0;
+    ASSERT_OK(stream.decompress(packed, 0, packedSize, expanded, size, nist, {true, 400000}));
+    EXPECT_EQ(size, expected.size());
+    EXPECT_TRUE(std::ranges::equal(expanded.bytes().subspan(1), expected));
+
+    // A buffered destination cannot be extended ahead.
+    CSFileBuffer buffered(&expanded);
+    EXPECT_OK(stream.decompress(packed, 0, packedSize, buffered, size, nist, {true, 400000}));
+
+    EXPECT_EQ(stream.decompress(packed, 0, packedSize, expanded, size, CipherSetup{nist.key, {}}), Status::memoryFull);
+    EXPECT_EQ(stream.decompress(packed, 0, packedSize - 1, expanded, size, nist), Status::memoryFull);
+    EXPECT_EQ(stream.compress(&source, 1, 300000, packed, packedSize, nist), Status::memoryFull);
+}
+
+TEST(CompressedFile, DeliversTheSameBytesAfterAnySeek)
+{
+    const auto data = sampleData();
+    for (const Encipherment& cipher : {Encipherment(), Encipherment(nist)}) {
+        CSMemFile source(data);
+        CSMemFile packed(fromHex("'head'"));
+        std::uint32_t packedSize = 0;
+        ASSERT_OK(CSZFileBufferCompressor::compressAll(source, packed, packedSize, cipher));
+
+        CSZFileBufferCompressor reader(packed, 4);
+        reader.beginRead();
+        if (cipher)
+            reader.setKeyAndIV(cipher->key, cipher->iv);
+        std::byte bytes[200];
+        std::uint32_t actual = 0;
+        for (const std::uint32_t position : {0, 64400, 64412, 64411, 200000, 5, 299900}) {
+            ASSERT_OK(reader.seekTo(position));
+            ASSERT_OK(reader.read(bytes, sizeof bytes, actual));
+            EXPECT_EQ(actual, std::min(200u, 300000 - position));
+            EXPECT_TRUE(std::equal(bytes, bytes + actual, data.begin() + position)) << position;
+        }
+        EXPECT_EQ(reader.skip(1), FileError::endOfFile);
+    }
+}
+
+class NumberBuffer : public SizeLimitedBuffer<CSBlockBuffer>
+{
+public:
+    NumberBuffer(std::uint16_t first, std::uint16_t count)
+    {
+        setItemSize(sizeof first);
+        setItemsPerBlock(2);
+        for (std::uint16_t number = first; number < first + count; ++number)
+            EXPECT_OK(appendItem(std::as_bytes(std::span(&number, 1))));
+        EXPECT_OK(setSpillMode(1));
+    }
+
+    using SizeLimitedBuffer::shouldSpill;
+    std::size_t getSizeLimit() const override { return limit; }
+    std::size_t limit = 0;
+};
+
+std::vector<std::byte> imageOf(CSBlockBuffer& buffer)
+{
+    std::vector<std::byte> image(buffer.imageSize(ImageForm::full));
+    ImageCursor cursor;
+    std::size_t copied = 0;
+    EXPECT_OK(buffer.readImage(image, ImageForm::full, cursor, copied));
+    return image;
+}
+
+TEST(SegmentedFile, PacksBlockBuffersAndBlocks)
+{
+    NumberBuffer large(0, 9000);
+    NumberBuffer empty(0, 0);
+    NumberBuffer last(7, 2);
+    CSBlockBuffer* const buffers[] = {&large, &empty, &last};
+    CSSegmentedFile stream;
+    CSMemFile packed;
+    CSMemFile expanded;
+    std::uint32_t packedSize = 0;
+    std::uint32_t size = 0;
+    ASSERT_OK(stream.compressBlockList(buffers, ImageForm::full, packed, packedSize));
+    ASSERT_OK(
+        stream.decompress(packed, 0, packedSize, expanded, size, CipherSetup{installationStreamKey(), blockListIV()}));
+    auto expected = imageOf(large);
+    std::ranges::copy(imageOf(last), std::back_inserter(expected));
+    EXPECT_TRUE(expanded.detach() == expected);
+
+    const std::uint32_t start = packed.getPosition();
+    ASSERT_OK(stream.compressBlock(*last.getBlock(0), ImageForm::full, packed, packedSize, nist.key));
+    const CipherIV capacityCountSizeNumber{2, 0, 0, 0, 2, 0, 0, 0, 2};
+    ASSERT_OK(
+        stream.decompress(packed, start, packedSize, expanded, size, CipherSetup{nist.key, capacityCountSizeNumber}));
+    EXPECT_EQ(expanded.detach(), imageOf(last));
+}
+
+TEST(SegmentedFile, ReportsRunningProgressAndCanBeCancelled)
+{
+    struct Sink : CSStatusSink
+    {
+        void onProgress(std::uint32_t done, std::uint32_t total, std::uint32_t cookie) override
+        {
+            reports.push_back({done, total, cookie});
+        }
+        std::vector<std::array<std::uint32_t, 3>> reports;
+    } sink;
+
+    CSSegmentedFile stream(&sink, [] { return true; }, 42);
+    stream.setTotal(1000);
+    stream.addDone(300);
+    CSMemFile source(sampleData(100));
+    CSMemFile packed;
+    std::uint32_t size = 0;
+    ASSERT_OK(stream.compressFile(source, 0, 100, packed, size, nist.key, nist.iv));
+    EXPECT_EQ(sink.reports, (decltype(sink.reports){{400, 1000, 42}}));
+    EXPECT_EQ(stream.decompress(packed, 0, size, source, size, nist), Status::userCancelled);
+}
+
+TEST(SizeLimitedBuffer, TestsItsLimitAtEveryTwentyFirstCall)
+{
+    NumberBuffer buffer(0, 4);
+    const auto spillsIn42Calls = [&](std::size_t limit) {
+        buffer.limit = limit;
+        return std::ranges::count_if(std::array<int, 42>(), [&](int) { return buffer.shouldSpill(); });
+    };
+    EXPECT_EQ(spillsIn42Calls(buffer.memoryInUse()), 2);
+    EXPECT_EQ(spillsIn42Calls(buffer.memoryInUse() + 1), 0);
+    EXPECT_EQ(spillsIn42Calls(0), 0);
+}
+
+} // namespace
+} // namespace zentyr::test

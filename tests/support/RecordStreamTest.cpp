@@ -1,0 +1,233 @@
+#include "support/drawing/Geometry.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/harness/StreamFixtures.h"
+
+namespace zentyr::test {
+namespace {
+
+constexpr RecordType outer{.tag = 0x21, .version = 0x0700, .width = LengthWidth::byte};
+constexpr RecordType inner{.tag = 0x30, .version = 0x0700, .width = LengthWidth::word};
+constexpr RecordOptions prefixed{.prefixedStrings = true};
+
+enum class Colour { red, green, blue };
+
+/// Expects the items to be stored as these bytes, and the bytes to read back as items that are stored the same.
+template <class... Items>
+void expectBody(RecordOptions options, std::string_view body, Items&&... items)
+{
+    const auto write = [&](CSRecordStream& stream) { return stream.writeRecord(outer, items...); };
+    const auto bytes = storedRecords(write, options);
+    EXPECT_TRUE(hasBytes(std::span(bytes).subspan(3), body));
+    ASSERT_OK(loadRecords(bytes, [&](CSRecordStream& stream) {
+        return stream.readRecord(outer, items...,
+                                 [&] { return stream.moreInRecord() ? Status::notSupported : Status::ok; });
+    }));
+    EXPECT_EQ(storedRecords(write, options), bytes);
+}
+
+template <class... Items>
+Status readOuter(std::string_view hex, Items&&... items)
+{
+    return loadRecords(fromHex(hex), [&](CSRecordStream& stream) { return stream.readRecord(outer, items...); });
+}
+
+TEST(RecordStream, FramesRecords)
+{
+    const struct
+    {
+        RecordType type;
+        RecordOptions options;
+        const char* bytes;
+    } cases[] = {
+        {{5, 0x0700, LengthWidth::none}, {}, "0005"},
+        {{5, 0x0700, LengthWidth::none}, {.masked = true}, "0805"},
+        {{0x03FF, 0x0701, LengthWidth::word}, {}, "A3FF 0701 0000"},
+        {{0x0400, 3, LengthWidth::dword}, {.prefixedStrings = true, .masked = true}, "FC00 0400 0003 00000000"},
+        {{41, 0x0700, LengthWidth::byte}, contentsRecordOptions, "F829 0700 00000000"},
+    };
+    for (const auto& [type, options, expected] : cases) {
+        const auto bytes = storedRecords([&](CSRecordStream& stream) { return stream.writeRecord(type); }, options);
+        EXPECT_TRUE(hasBytes(bytes, expected));
+        EXPECT_OK(loadRecords(bytes, [&](CSRecordStream& stream) { return stream.readRecord(type); })) << expected;
+    }
+}
+
+TEST(RecordStream, MasksWithTheTagsOfAllEnclosingRecords)
+{
+    const auto bytes = storedRecords(
+        [](CSRecordStream& stream) {
+            return stream.writeRecord(outer, [&] { return stream.writeRecord(inner, asByte(0)); }, asByte(0));
+        },
+        {.masked = true});
+    EXPECT_TRUE(hasBytes(bytes, "4821 06  A911 2120 11  21"));
+
+    std::uint8_t nested = 1;
+    std::uint8_t after = 1;
+    ASSERT_OK(loadRecords(bytes, [&](CSRecordStream& stream) {
+        return stream.readRecord(outer, [&] { return stream.readRecord(inner, nested); }, after);
+    }));
+    EXPECT_EQ(nested | after, 0);
+}
+
+TEST(RecordStream, EncodesValues)
+{
+    std::int16_t word = -2;
+    std::uint32_t number = 0x01020304;
+    double real = 1.5;
+    bool flag = true;
+    Colour colour = Colour::blue;
+    TwipsSize size{1, 2};
+    expectBody({}, "FFFE 01020304 3FF8000000000000 0001 02 0000000100000002 0007", word, number, real, asWord(flag),
+               asByte(colour), size, unused<std::uint16_t>(7));
+
+    int values[] = {127, 200, 32767, 40000};
+    TwipsRect rect{-1, 32767, 40000, 0x7FFFFFFF};
+    expectBody({}, "00 7F 80C8 FFFF 00  0000 7FFF 80009C40 FFFFFFFF", asCompact(word), asCompact(values[0]),
+               asCompact(values[1]), asCompact(values[2]), asCompact(values[3]), asCompactLong(rect));
+
+    std::wstring text = L"\u00E9\U0001F600\xD800";
+    std::wstring empty;
+    std::optional<std::wstring> missing;
+    expectBody({}, "C3A9 F09F9880 EDA080 00  00", text, empty);
+    expectBody(prefixed, "00000001 00  00000000", empty, missing);
+
+    std::vector<std::wstring> names{L"a", L"b"};
+    std::vector<Colour> colours{Colour::green};
+    expectBody({}, "02 'a' 00 'b' 00  0001 01", listOf<Compact16>(names),
+               listOf<std::uint16_t>(colours, [](auto& each) { return asCompact(each); }));
+}
+
+TEST(RecordStream, SkipsWhatItDoesNotKnowAndDefaultsWhatIsAbsent)
+{
+    std::uint8_t first = 0;
+    std::uint8_t second = 0;
+    std::uint8_t third = 9;
+    ASSERT_OK(readOuter("4877 02 FFFF  4021 02 01 02", first, ifMore(second, third)));
+    EXPECT_EQ((std::array{first, second, third}), (std::array<std::uint8_t, 3>{1, 2, 9}));
+
+    CSMemFile file(fromHex("6021 0701 01 FF  4021 03 010203  0065"));
+    CSRecordStream stream(file, defaultRecordVersion);
+    EXPECT_EQ(stream.openRecord(outer), StreamError::badVersion);
+    EXPECT_EQ(stream.currentRecord().version, 0x0701);
+    ASSERT_OK(stream.closeRecord());
+    ASSERT_OK(stream.readRecord(outer, first));
+    EXPECT_EQ(stream.openRecord(outer), StreamError::recordNotFound);
+    bool atStopTag = false;
+    ASSERT_OK(stream.peekRecordTag(101, atStopTag));
+    EXPECT_TRUE(atStopTag);
+}
+
+TEST(RecordStream, RefusesWhatCannotBeStoredOrCannotBeRight)
+{
+    CSMemFile file;
+    CSRecordStream stream(file, defaultRecordVersion);
+    std::vector<std::uint8_t> list(256);
+    EXPECT_EQ(stream.writeRecord(outer, std::as_bytes(std::span(list))), Status::notSupported);
+    EXPECT_EQ(stream.writeRecord({.width = LengthWidth::none}, asByte(1)), Status::notSupported);
+    EXPECT_EQ(stream.write(listOf<std::uint8_t>(list)), Status::notSupported);
+
+    std::uint32_t number = 0;
+    std::wstring text;
+    Colour colour{};
+    EXPECT_EQ(readOuter("C021 00000002 0102 0304", number), StreamError::readPastRecord);
+    EXPECT_EQ(readOuter("C021 00000008 01020304", number), FileError::endOfFile);
+    EXPECT_EQ(readOuter("D021 00000005 FFFFFFF0 41", text), StreamError::readPastRecord);
+    EXPECT_EQ(readOuter("4021 04 7FFFFFFF", listOf<std::int32_t>(list)), StreamError::invalidData);
+    EXPECT_EQ(readOuter("4021 04 FFFFFFFF", listOf<std::int32_t>(list)), StreamError::invalidData);
+    EXPECT_EQ(readOuter("4021 01 03", asByte(colour).within(Colour::red, Colour::blue)), StreamError::invalidData);
+}
+
+TEST(RecordStream, BelievesAWrappedLengthOnlyWhereTheLongerRecordFits)
+{
+    const auto readBody = [](const std::string& prefix, std::size_t bytesAfter) {
+        auto bytes = fromHex(prefix + "4021 2C");
+        bytes.resize(bytes.size() + bytesAfter);
+        return loadRecords(bytes, [&](CSRecordStream& stream) {
+            if (!prefix.empty())
+                RETURN_IF_ERROR(stream.openRecord(inner));
+            std::byte body[45];
+            RETURN_IF_ERROR(stream.readRecord(outer, std::span(body)));
+            EXPECT_EQ(stream.tell(), fromHex(prefix).size() + 303);
+            return Status::ok;
+        });
+    };
+    EXPECT_OK(readBody("", 300));
+    EXPECT_OK(readBody("C030 0000012F", 400));
+    EXPECT_EQ(readBody("", 299), StreamError::readPastRecord);
+    EXPECT_EQ(readBody("C030 0000012E", 400), StreamError::readPastRecord);
+}
+
+class CompressedRecordStream : public testing::Test
+{
+protected:
+    std::vector<std::byte> store(RecordOptions options)
+    {
+        const auto write = [&](CSRecordStream& stream) {
+            RETURN_IF_ERROR(stream.writeHeader());
+            RETURN_IF_ERROR(stream.writeRecord({outer.tag, outer.version}, listOf<std::uint32_t>(m_lines)));
+            return stream.finishWrite();
+        };
+        return storedRecords(write, options, &m_writer);
+    }
+
+    Status load(std::span<const std::byte> bytes)
+    {
+        const auto read = [&](CSRecordStream& stream) {
+            bool hasHeader = false;
+            RETURN_IF_ERROR(stream.isHeaderNext(hasHeader));
+            if (hasHeader)
+                RETURN_IF_ERROR(stream.readHeader());
+            return stream.readRecord(outer, listOf<std::uint32_t>(m_loaded));
+        };
+        return loadRecords(bytes, read, &m_reader);
+    }
+
+    MemoryStreamDocument m_writer;
+    MemoryStreamDocument m_reader;
+    std::vector<std::wstring> m_lines{L"first", L"second"};
+    std::vector<std::wstring> m_loaded;
+};
+
+TEST_F(CompressedRecordStream, RoundTripsALongBodyUnderAFreshVector)
+{
+    for (int i = 0; i < 20000; ++i)
+        m_lines.push_back(std::to_wstring(i));
+    m_writer.settings.headerWordB = 2;
+    const auto bytes = store(contentsRecordOptions);
+    EXPECT_TRUE(hasBytes(std::span(bytes).first(16), "FC00 FFFF 0700 00000018 FFFE FEFF FFFD"));
+    EXPECT_FALSE(store(contentsRecordOptions) == bytes);
+
+    ASSERT_OK(load(bytes));
+    EXPECT_TRUE(m_loaded == m_lines);
+    EXPECT_TRUE(m_reader.settings.encryptionOn);
+    EXPECT_EQ(m_reader.settings.headerWordB, 2);
+
+    m_reader.settings.key[0] ^= 1;
+    EXPECT_EQ(load(bytes), Status::memoryFull);
+}
+
+TEST_F(CompressedRecordStream, ReadsBackABodyThatWasNotEnciphered)
+{
+    m_writer.settings.encryptOnSave = false;
+    m_reader.settings.encryptionOn = true;
+    const auto bytes = store({});
+    EXPECT_TRUE(hasBytes(std::span(bytes).first(15), "4400 FFFF 08 0000 0100 0001 0001  785E"));
+    ASSERT_OK(load(bytes));
+    EXPECT_EQ(m_loaded, m_lines);
+    EXPECT_FALSE(m_reader.settings.encryptionOn);
+}
+
+TEST_F(CompressedRecordStream, FailsWhenTruncatedAndNeverMisreadsWhenGarbled)
+{
+    const auto bytes = store(contentsRecordOptions);
+    expectTruncationsFail(bytes, [&](auto beginning) { return load(beginning); });
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        auto garbled = bytes;
+        garbled[i] ^= std::byte{0x55};
+        m_loaded.clear();
+        EXPECT_TRUE(failed(load(garbled)) || m_loaded == m_lines) << i;
+    }
+}
+
+} // namespace
+} // namespace zentyr::test

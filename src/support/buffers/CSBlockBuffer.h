@@ -156,7 +156,8 @@ public:
     /// Gives each block the description of the same number: see CSBufferBlock::copySettings.
     void applyToBlocks(std::span<const BlockDescription> descriptions);
 
-    /// The fields of an item, by which blocks are compacted; none, if they are not to be.
+    /// The fields of an item, by which blocks are compacted; none, if they are not to be. Asked by whichever thread
+    /// writes a block.
     virtual std::span<const ItemField> getFieldLayout() const { return {}; }
 
     /// The document whose key saved blocks are deciphered with.
@@ -177,8 +178,9 @@ protected:
     virtual bool shouldSpill() = 0;
     virtual bool keepBlocksInMemory() const { return false; }
 
-    /// Makes room for one more item in the current block, and counts it in. The caller then stores it.
-    Status reserveItem();
+    /// Makes room for an item in the current block, and counts it in. The caller then stores it.
+    Status reserveItem(std::span<const std::byte> item);
+    std::span<const std::byte> bytesOf(const ItemMemory& item) const { return {item.get(), item ? m_itemSize : 0}; }
 
     // How the current block is held.
     virtual bool hasCurrentBlock() const { return m_currentBlock != nullptr; }
@@ -198,8 +200,9 @@ private:
     Status allocateCurrentBlock();
     void addBlock(std::unique_ptr<CSBufferBlock> block);
     Status copyItemOut(std::uint32_t block, std::uint32_t index, std::byte* item, SRBlockCursorCache& cursors);
+    Status findRegionStream();
     Status writeBlock(CSBufferBlock& block, AfterWriting afterWriting);
-    Status loadImage(std::uint32_t position, std::uint32_t end, std::uint32_t& size);
+    Status loadImage(std::uint32_t position, std::uint32_t room, std::uint32_t& size);
 
     FailureSites m_sites;
     std::uint32_t m_itemSize = 0;

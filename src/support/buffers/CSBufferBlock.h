@@ -116,7 +116,7 @@ public:
     virtual BlockDescription describe() const;
 
     /// Makes a new, empty block the described one.
-    virtual Status attachSource(const BlockDescription& description);
+    Status attachSource(const BlockDescription& description);
 
     /// Takes from a description where the compressed bytes lie now that the report has been saved again.
     virtual void copySettings(const BlockDescription& description);
@@ -138,7 +138,7 @@ protected:
     /// Records how much memory the items take; 0 when they are not in memory.
     void setDataSize(std::size_t bytes);
 
-    /// Appends what a range of the report file holds to `target`, whose lock the caller holds.
+    /// Appends what a range of the report file holds to `target`, and says where it went.
     Status expand(const CompressedRange& source, CSFileBase& target, std::uint32_t& position, std::uint32_t& size);
 
 private:
@@ -146,13 +146,14 @@ private:
 
     std::uint32_t slotOf(std::uint32_t index) const { return m_indexTable.empty() ? index : m_indexTable[index]; }
     std::uint32_t itemsPosition() const { return m_imagePosition + blockImageItemsOffset(m_count); }
-    ItemCompaction findCompaction() const;
+    void setImage(CSFileBase& file, std::uint32_t position, ImageState state);
     void restoreItem(std::byte* item);
     Status readItemFromFile(std::uint32_t index, std::byte* item, SRBlockCursorCache& cursors);
     Status readStoredItems(std::byte* items, std::uint32_t stride);
     Status expandSource();
     Status readHeader();
 
+    ItemCompaction findCompaction() const;
     std::vector<std::byte> makeImageHead(std::uint32_t itemSize) const;
     Status makeImage(ImageForm form, std::vector<std::byte>& image);
     Status appendImage(CSFileBase& file, const ItemCompaction& compaction);

@@ -45,7 +45,6 @@ public:
 
     void freeData() override;
     BlockDescription describe() const override;
-    Status attachSource(const BlockDescription& description) override;
     void copySettings(const BlockDescription& description) override;
 
 protected:

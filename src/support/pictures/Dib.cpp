@@ -57,9 +57,7 @@ bool isValidCoreDIB(std::span<const std::byte> dib)
 bool isValidInfoDIB(std::span<const std::byte> dib)
 {
     const auto header = readStart<BITMAPINFOHEADER>(dib);
-    if (header.biWidth < 1 || header.biHeight == 0 || header.biPlanes != 1)
-        return false;
-    if (!allowsDepth(header.biCompression, header.biBitCount))
+    if (!isValidDIBHeader(header))
         return false;
     const std::uint64_t bitsOffset = getDIBBitsOffset(header);
     return bitsOffset <= dib.size() && getDIBImageSize(header) <= dib.size() - bitsOffset;
@@ -79,6 +77,12 @@ bool isValidDIB(std::span<const std::byte> dib)
 bool isValidDIBHandle(HGLOBAL block)
 {
     return isValidDIB(LockedGlobal(block).span());
+}
+
+bool isValidDIBHeader(const BITMAPINFOHEADER& header)
+{
+    return header.biSize == sizeof header && header.biWidth >= 1 && header.biHeight != 0 && header.biPlanes == 1 &&
+           allowsDepth(header.biCompression, header.biBitCount);
 }
 
 BITMAPINFOHEADER makeDIBHeader(LONG width, LONG height, WORD bitCount)

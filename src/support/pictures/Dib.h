@@ -15,6 +15,9 @@ constexpr WORD trueColourBits = 24;
 bool isValidDIB(std::span<const std::byte> dib);
 bool isValidDIBHandle(HGLOBAL block);
 
+/// Whether a header has a size, a depth and a compression that go together.
+bool isValidDIBHeader(const BITMAPINFOHEADER& header);
+
 /// The header of an uncompressed bitmap without a resolution, whose rows run from the bottom up.
 BITMAPINFOHEADER makeDIBHeader(LONG width, LONG height, WORD bitCount);
 

@@ -1,0 +1,114 @@
+#include "support/buffers/ItemCompaction.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <ranges>
+
+namespace zentyr {
+
+namespace {
+
+constexpr std::uint32_t characterSize = 2;
+constexpr std::size_t valuesPerMove = 3;
+
+/// Only a field of this size can overflow into a long value.
+constexpr std::size_t longValueFieldSize = 512;
+constexpr unsigned char longValueMarker[] = {0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF};
+/// The marker, the value's position and length, and a terminator.
+constexpr std::uint32_t longValueReferenceSize = 16;
+
+/// The bytes of a text field that are in use; all of them if its text has no end.
+std::uint32_t usedSize(std::span<const std::byte> field)
+{
+    if (isLongValueReference(field))
+        return longValueReferenceSize;
+    for (std::uint32_t end = characterSize; end <= field.size(); end += characterSize) {
+        if ((field[end - 2] | field[end - 1]) == std::byte{0})
+            return end;
+    }
+    return static_cast<std::uint32_t>(field.size());
+}
+
+} // namespace
+
+bool isLongValueReference(std::span<const std::byte> field)
+{
+    return field.size() >= longValueFieldSize && std::memcmp(field.data(), longValueMarker, sizeof longValueMarker) == 0;
+}
+
+ItemCompaction ItemCompaction::build(std::uint32_t itemSize, std::span<const ItemField> layout,
+                                     std::span<const std::byte* const> items)
+{
+    std::vector<ItemField> textFields;
+    std::ranges::copy_if(layout, std::back_inserter(textFields), [&](const ItemField& field) {
+        return field.isText && std::uint64_t{field.offset} + field.size <= itemSize;
+    });
+    std::ranges::sort(textFields, {}, &ItemField::offset);
+
+    ItemCompaction compaction(itemSize);
+    std::vector<Move>& moves = compaction.m_moves;
+    for (const ItemField& field : textFields) {
+        std::uint32_t kept = 0;
+        for (const std::byte* item : items)
+            kept = std::max(kept, usedSize({item + field.offset, field.size}));
+        const bool overlapsPrevious = !moves.empty() && field.offset < moves.back().source;
+        if (kept == field.size || overlapsPrevious)
+            continue;
+
+        // A move takes everything up to the end of the item, until the next field that shrinks cuts it short.
+        if (!moves.empty())
+            moves.back().length = field.offset + kept - moves.back().source;
+        compaction.m_compactedSize -= field.size - kept;
+        const std::uint32_t source = field.offset + field.size;
+        const std::uint32_t length = itemSize - source;
+        moves.push_back({source, length, compaction.m_compactedSize - length});
+    }
+    return compaction;
+}
+
+std::optional<ItemCompaction> ItemCompaction::fromStoredMoves(std::uint32_t itemSize, std::uint32_t compactedSize,
+                                                              std::span<const std::uint32_t> values)
+{
+    if (compactedSize > itemSize || values.size() % valuesPerMove != 0)
+        return std::nullopt;
+
+    ItemCompaction compaction(itemSize);
+    compaction.m_compactedSize = compactedSize;
+    for (; !values.empty(); values = values.subspan(valuesPerMove)) {
+        const Move move{values[0], values[1], values[2]};
+        if (move.target > move.source || std::uint64_t{move.source} + move.length > itemSize)
+            return std::nullopt;
+        compaction.m_moves.push_back(move);
+    }
+    return compaction;
+}
+
+std::vector<std::uint32_t> ItemCompaction::storedMoves() const
+{
+    std::vector<std::uint32_t> values;
+    for (const Move& move : m_moves)
+        values.insert(values.end(), {move.source, move.length, move.target});
+    return values;
+}
+
+void ItemCompaction::compactItem(std::byte* item) const
+{
+    if (!shrinksItems())
+        return;
+    for (const Move& move : m_moves)
+        std::memmove(item + move.target, item + move.source, move.length);
+}
+
+void ItemCompaction::expandItem(std::byte* item) const
+{
+    if (!shrinksItems())
+        return;
+    std::memset(item + m_compactedSize, 0, m_itemSize - m_compactedSize);
+    for (const Move& move : m_moves | std::views::reverse) {
+        std::memmove(item + move.source, item + move.target, move.length);
+        std::memset(item + move.target, 0, move.source - move.target);
+    }
+}
+
+} // namespace zentyr

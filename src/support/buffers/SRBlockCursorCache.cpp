@@ -1,0 +1,74 @@
+#include "support/buffers/SRBlockCursorCache.h"
+
+#include "support/buffers/CSBlockBuffer.h"
+
+#include <algorithm>
+
+namespace zentyr {
+
+namespace {
+
+constexpr std::uint32_t maxHeldBytes = 0x100000;
+constexpr std::uint32_t maxHeldChunks = 100;
+constexpr std::uint32_t minItemsPerChunk = 5;
+
+} // namespace
+
+CSItemCursor& SRBlockCursorCache::getCursor(const CSBufferBlock& block)
+{
+    const std::uint32_t number = block.number();
+    if (number >= m_entries.size())
+        m_entries.resize(number + 1);
+
+    Entry& entry = m_entries[number];
+    if (!entry.cursor || entry.imageStamp != block.imageStamp()) {
+        releaseChunk(entry);
+        entry.cursor = makeCursor(block);
+        entry.imageStamp = block.imageStamp();
+    }
+    if (entry.use)
+        m_useOrder.splice(m_useOrder.begin(), m_useOrder, *entry.use);
+    else
+        holdChunk(number);
+    return *entry.cursor;
+}
+
+std::unique_ptr<CSItemCursor> SRBlockCursorCache::makeCursor(const CSBufferBlock& block) const
+{
+    // A merge reads from every block in turn, so the budget is shared among as many as can be held.
+    const std::uint32_t chunkSize = maxHeldBytes / std::clamp(m_buffer.getBlockCount(), 1u, maxHeldChunks);
+    const std::uint32_t itemSize = block.compaction().compactedSize();
+    const std::uint32_t itemsPerChunk = std::max(chunkSize / std::max(itemSize, 1u), minItemsPerChunk);
+    return std::make_unique<CSItemCursor>(*block.spillFile(),
+                                          block.imagePosition() + blockImageItemsOffset(block.count()), itemSize,
+                                          block.count(), itemsPerChunk);
+}
+
+void SRBlockCursorCache::holdChunk(std::uint32_t blockNumber)
+{
+    Entry& entry = m_entries[blockNumber];
+    const std::size_t size = entry.cursor->chunkSize();
+    while (!m_useOrder.empty() && (m_useOrder.size() >= maxHeldChunks || m_heldBytes + size > maxHeldBytes))
+        releaseChunk(m_entries[m_useOrder.back()]);
+
+    entry.use = m_useOrder.insert(m_useOrder.begin(), blockNumber);
+    m_heldBytes += size;
+}
+
+void SRBlockCursorCache::releaseChunk(Entry& entry)
+{
+    if (!entry.use)
+        return;
+    m_heldBytes -= entry.cursor->chunkSize();
+    entry.cursor->freeChunk();
+    m_useOrder.erase(*entry.use);
+    entry.use.reset();
+}
+
+void SRBlockCursorCache::releaseChunks()
+{
+    while (!m_useOrder.empty())
+        releaseChunk(m_entries[m_useOrder.back()]);
+}
+
+} // namespace zentyr

@@ -1,0 +1,10 @@
+// The statuses of pictures.
+#pragma once
+
+#include "support/Status.h"
+
+namespace zentyr::PictureError {
+
+DEFINE_STATUS(unrecognizedFormat, 14849, "Unrecognized bitmap format.");
+
+} // namespace zentyr::PictureError

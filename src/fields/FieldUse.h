@@ -1,7 +1,10 @@
-// An owner of one use of a field definition.
+// The handles by which fields are kept. The field itself belongs to its field manager.
 //
-// The field belongs to its field manager; a use says that it is part of the report, and keeps it alive. Taking the
-// first use of a formula compiles it, and giving back the last one releases what it refers to.
+// A use says that the field is part of the report: taking the first use of a formula compiles it, and giving back the
+// last one releases what it refers to. A hold only keeps a field from removing itself. A watch does neither.
+//
+// No handle can stop the user from deleting a field, so every handle becomes null when its field is destroyed. To be
+// told when that happens, keep the field in a FieldRef.
 #pragma once
 
 #include <utility>
@@ -10,40 +13,79 @@ namespace zentyr {
 
 class RDFieldDefinition;
 
-class FieldUse
+enum class FieldCount { use, hold };
+
+/// A pointer to a field that cannot dangle.
+class FieldWatch
 {
 public:
-    FieldUse() = default;
-    /// Takes a use of `field`, which may be null.
-    explicit FieldUse(RDFieldDefinition* field) : m_field(field)
+    FieldWatch() = default;
+    explicit FieldWatch(RDFieldDefinition* field) noexcept { reset(field); }
+    FieldWatch(const FieldWatch& other) noexcept : FieldWatch(other.m_field) {}
+    FieldWatch& operator=(const FieldWatch& other) noexcept
     {
-        if (m_field)
-            take(*m_field);
-    }
-    FieldUse(const FieldUse& other) : FieldUse(other.m_field) {}
-    FieldUse(FieldUse&& other) noexcept : m_field(std::exchange(other.m_field, nullptr)) {}
-    FieldUse& operator=(FieldUse other) noexcept
-    {
-        std::swap(m_field, other.m_field);
+        reset(other.m_field);
         return *this;
     }
-    ~FieldUse()
+    ~FieldWatch()
     {
         if (m_field)
-            giveBack(*m_field);
+            reset();
     }
+
+    /// Gives the field that was watched until now.
+    RDFieldDefinition* reset(RDFieldDefinition* field = nullptr) noexcept;
 
     RDFieldDefinition* get() const { return m_field; }
     RDFieldDefinition* operator->() const { return m_field; }
-    RDFieldDefinition& operator*() const { return *m_field; }
     explicit operator bool() const { return m_field != nullptr; }
-    bool operator==(const FieldUse&) const = default;
 
 private:
-    static void take(RDFieldDefinition& field);
-    static void giveBack(RDFieldDefinition& field);
-
     RDFieldDefinition* m_field = nullptr;
+    // The watches of one field form a list.
+    FieldWatch* m_previous = nullptr;
+    FieldWatch* m_next = nullptr;
 };
+
+// Both do nothing for null. Giving back may destroy the field.
+void takeCount(RDFieldDefinition* field, FieldCount count);
+void giveBackCount(RDFieldDefinition* field, FieldCount count);
+
+/// Owns one use or one hold.
+template <FieldCount count>
+class CountedField
+{
+public:
+    CountedField() = default;
+    /// `field` may be null.
+    explicit CountedField(RDFieldDefinition* field) : m_field(field) { takeCount(field, count); }
+    CountedField(const CountedField& other) : CountedField(other.get()) {}
+    CountedField(CountedField&& other) noexcept : m_field(other.m_field.reset()) {}
+    CountedField& operator=(CountedField other) noexcept
+    {
+        other.m_field.reset(m_field.reset(other.get()));
+        return *this;
+    }
+    ~CountedField()
+    {
+        if (m_field)
+            giveBackCount(m_field.reset(), count);
+    }
+
+    /// Takes the new field before it lets the old one go.
+    void reset(RDFieldDefinition* field = nullptr) { *this = CountedField(field); }
+
+    RDFieldDefinition* get() const { return m_field.get(); }
+    RDFieldDefinition* operator->() const { return get(); }
+    RDFieldDefinition& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const CountedField& other) const { return get() == other.get(); }
+
+private:
+    FieldWatch m_field;
+};
+
+using FieldUse = CountedField<FieldCount::use>;
+using FieldHold = CountedField<FieldCount::hold>;
 
 } // namespace zentyr

@@ -23,6 +23,7 @@
 
 namespace zentyr {
 
+class DSRecordWindow;
 class FLCompileDriver;
 class FLEvaluator;
 class FLFormulaVariableManager;
@@ -136,6 +137,8 @@ class FLFormulaInterface : public CSObject
 
     // Host operations: records. `foldsRunValues` is set while a formula is recompiled for a run of the report.
 
+    /// Lends the host the records that the operations below read, and gives those that it had. Either may be null.
+    virtual DSRecordWindow* exchangeEvaluationContext(DSRecordWindow* /*context*/) { return nullptr; }
     /// Whether the current values of parameters may be built into code.
     virtual bool hasEvaluationContext(bool /*foldsRunValues*/) { return false; }
     /// Whether the values of fields that are known before records are read may be built into code.

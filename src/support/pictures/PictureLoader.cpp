@@ -83,9 +83,11 @@ bool isPlainMetafile(Bytes bytes)
     constexpr WORD inMemory = 1;
     constexpr WORD headerWords = sizeof(METAHEADER) / sizeof(WORD);
     constexpr WORD firstVersion = 0x0100;
+    constexpr WORD currentVersion = 0x0300;
+    const WORD version = numberAt<WORD>(bytes, offsetof(METAHEADER, mtVersion));
     return bytes.size() > sizeof(METAHEADER) && numberAt<WORD>(bytes, offsetof(METAHEADER, mtType)) == inMemory &&
            numberAt<WORD>(bytes, offsetof(METAHEADER, mtHeaderSize)) == headerWords &&
-           numberAt<WORD>(bytes, offsetof(METAHEADER, mtVersion)) == firstVersion;
+           (version == firstVersion || version == currentVersion);
 }
 
 bool isMetafile(Bytes bytes)
@@ -103,7 +105,9 @@ EnhancedMetafileHandle makeEnhancedMetafile(Bytes bytes)
     if (EnhancedMetafileHandle enhanced{SetEnhMetaFileBits(size, data)})
         return enhanced;
 
-    const MetafileHandle plain(isPlainMetafile(bytes) ? SetMetaFileBitsEx(size, data) : nullptr);
+    if (!isPlainMetafile(bytes) || numberAt<DWORD>(bytes, offsetof(METAHEADER, mtSize)) > size / sizeof(WORD))
+        return {};
+    const MetafileHandle plain(SetMetaFileBitsEx(size, data));
     const HDC recorder = plain ? CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr) : nullptr;
     if (!recorder)
         return {};

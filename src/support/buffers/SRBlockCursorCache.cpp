@@ -9,7 +9,6 @@ namespace zentyr {
 namespace {
 
 constexpr std::uint32_t maxHeldBytes = 0x100000;
-constexpr std::uint32_t maxHeldChunks = 100;
 constexpr std::uint32_t minItemsPerChunk = 5;
 
 } // namespace
@@ -35,8 +34,8 @@ CSItemCursor& SRBlockCursorCache::getCursor(const CSBufferBlock& block)
 
 std::unique_ptr<CSItemCursor> SRBlockCursorCache::makeCursor(const CSBufferBlock& block) const
 {
-    // A merge reads from every block in turn, so the budget is shared among as many as can be held.
-    const std::uint32_t chunkSize = maxHeldBytes / std::clamp(m_buffer.getBlockCount(), 1u, maxHeldChunks);
+    // A merge reads from every block in turn, so the budget is shared among all of them.
+    const std::uint32_t chunkSize = maxHeldBytes / std::max(m_buffer.getBlockCount(), 1u);
     const std::uint32_t itemSize = block.compaction().compactedSize();
     const std::uint32_t itemsPerChunk = std::max(chunkSize / std::max(itemSize, 1u), minItemsPerChunk);
     return std::make_unique<CSItemCursor>(*block.spillFile(),
@@ -48,7 +47,7 @@ void SRBlockCursorCache::holdChunk(std::uint32_t blockNumber)
 {
     Entry& entry = m_entries[blockNumber];
     const std::size_t size = entry.cursor->chunkSize();
-    while (!m_useOrder.empty() && (m_useOrder.size() >= maxHeldChunks || m_heldBytes + size > maxHeldBytes))
+    while (!m_useOrder.empty() && m_heldBytes + size > maxHeldBytes)
         releaseChunk(m_entries[m_useOrder.back()]);
 
     entry.use = m_useOrder.insert(m_useOrder.begin(), blockNumber);

@@ -382,6 +382,24 @@ TEST_F(BlockBuffer, LoadsSavedBlocksWhenTheyAreFirstReadAndRefusesDamagedOnes)
     }
 }
 
+TEST_F(BlockBuffer, ExpandsTheLongValuesOfABlockOnce)
+{
+    CSMemFile values(std::as_bytes(std::span("long")));
+    BlockDescription description;
+    description.hasLongValues = true;
+    description.longValues.file = &report;
+    ASSERT_OK(CSCompressStream().compress(&values, 0, 4, report, description.longValues.size, std::nullopt));
+
+    Records buffer(&store, 5);
+    ASSERT_OK(buffer.createBlocksFromDescriptions({&description, 1}));
+    ASSERT_OK(spillFile().write("be", 2));
+    CSRecordBlock::ExpandedRange range;
+    for (int round = 0; round < 2; ++round)
+        ASSERT_OK(buffer.getRecordBlock(0)->expandLongValues(spillFile(), range));
+    EXPECT_EQ(std::pair(range.position, range.size), std::pair(2u, 4u));
+    EXPECT_TRUE(std::ranges::equal(spillFile().bytes(), std::as_bytes(std::span("belong", 6))));
+}
+
 TEST_F(BlockBuffer, WidensTheRecordsOfOlderFiles)
 {
     struct : SpilledItemProcessor

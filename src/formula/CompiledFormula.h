@@ -17,6 +17,12 @@ namespace zentyr {
 class FLFormulaVariable;
 class RDReportAlert;
 
+/// The bytes that a formula's result of this type may take, before the size of a string has been worked out.
+constexpr std::int32_t resultSizeOf(ValueType type)
+{
+    return fixedValueSize(type) != 0 ? static_cast<std::int32_t>(fixedValueSize(type)) : maxStringBytes;
+}
+
 struct CompiledFormula
 {
     std::unique_ptr<FLCode> code;             ///< null for a text without statements

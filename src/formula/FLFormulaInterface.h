@@ -62,7 +62,7 @@ class FLFormulaInterface : public CSObject
 
     // The engine
 
-    /// Starts afresh: no variables, the user function libraries loaded, and every formula marked as not compiled.
+    /// Loads the user function libraries, and marks every formula as not compiled.
     /// `libraryArgument` goes to the library manager. When that cannot be loaded its status is returned, and the
     /// interface works without library functions.
     Status initialise(std::uint16_t libraryArgument = 0);

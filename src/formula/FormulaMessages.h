@@ -17,6 +17,7 @@ DEFINE_STATUS(missingDoubleQuote, 29122, "The matching \" for this string is mis
 DEFINE_STATUS(missingBrace, 29123, "The matching } for this field name is missing.");
 DEFINE_STATUS(stringTooLong, 29124, "There are too many characters in this string.");
 DEFINE_STATUS(fieldNameTooLong, 29125, "There are too many characters in this field name.");
+DEFINE_STATUS(numberTooLong, 29126, "There are too many digits in this number.");
 DEFINE_STATUS(nameTooLong, 29127, "There are too many letters and digits in this name.");
 DEFINE_STATUS(missingKeyword, 29128, "The keyword '%1s' is missing.");
 DEFINE_STATUS(leftParenthesisExpected, 29129, "A ( is expected here.");

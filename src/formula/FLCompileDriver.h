@@ -9,10 +9,13 @@
 #include "formula/syntax/FLParseNode.h"
 #include "support/Status.h"
 
+#include <optional>
 #include <string_view>
+#include <unordered_map>
 
 namespace zentyr {
 
+class FLCompileContext;
 class FLFormulaInterface;
 class RDFormulaFieldDefinitionBase;
 
@@ -31,6 +34,9 @@ public:
     /// A formula that must yield a boolean.
     Status compileSelection(RDFormulaFieldDefinitionBase& formula);
 
+    /// For the compile `parent`, which has met a formula or a custom function that is not compiled.
+    Status compileReferenced(RDFormulaFieldDefinitionBase& formula, const FLCompileContext& parent);
+
     /// Replaces a summary call in a tree that was parsed from `formula` by a reference to the summary field.
     Status convertSummaryCall(RDFormulaFieldDefinitionBase& formula, NodePtr& call);
 
@@ -38,7 +44,16 @@ public:
     Status resolveFieldExpression(std::wstring_view text, FieldUse& field);
 
 private:
+    class Nesting;
+
+    Status compile(RDFormulaFieldDefinitionBase& formula, std::optional<ValueType> requiredType, Status wrongType,
+                   const FLCompileContext* parent = nullptr);
+
     FLFormulaInterface& m_host;
+    unsigned m_nesting = 0; ///< compiles under way
+    /// What has failed since the outermost compile began. Trying again for each reference would double the work at
+    /// every link of a chain of formulas.
+    std::unordered_map<const RDFormulaFieldDefinitionBase*, Status> m_failures;
 };
 
 } // namespace zentyr

@@ -1,11 +1,24 @@
 #include "formula/FLFormulaErrorInfo.h"
 
+#include "fields/RDFormulaFieldDefinitionBase.h"
 #include "support/errors/ErrorChain.h"
+#include "support/user/MessageBoxes.h"
 
 #include <new>
 #include <utility>
 
 namespace zentyr {
+namespace {
+
+void showMessage(const CSErrorInfo& error, HWND parent)
+{
+    if (error.code() == Status::memoryFull)
+        showMemoryMessageBox();
+    else if (const std::wstring message = error.getMessage(); !message.empty())
+        showMessageBox(parent, message, {}, MB_OK | MB_ICONEXCLAMATION);
+}
+
+} // namespace
 
 FLFormulaErrorInfo::FLFormulaErrorInfo(Status code, FormulaLocation location, CSErrorRef cause, std::wstring insertText,
                                        std::vector<FLErrorDetail> details) noexcept
@@ -43,6 +56,24 @@ FormulaErrorRef findFormulaError(const CSErrorRef& chain, const RDFormulaFieldDe
             return error;
     }
     return deepest;
+}
+
+bool isCustomFunctionError(const CSErrorInfo& error)
+{
+    const auto* formulaError = dynamic_cast<const FLFormulaErrorInfo*>(&error);
+    return formulaError && formulaError->formula() && formulaError->formula()->isCustomFunctionField();
+}
+
+void showFormulaErrors(CSErrorRef chain, HWND parent, const RDFormulaFieldDefinitionBase* formula)
+{
+    bool showing = false;
+    for (const CSErrorInfo* link = chain.get(); link; link = link->cause().get()) {
+        const auto* error = dynamic_cast<const FLFormulaErrorInfo*>(link);
+        showing = (error && error->formula() == formula) || (showing && isCustomFunctionError(*link));
+        if (showing)
+            showMessage(*link, parent);
+    }
+    clearCurrentError();
 }
 
 } // namespace zentyr

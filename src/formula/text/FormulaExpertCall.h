@@ -54,7 +54,8 @@ public:
         : m_customFunction(&customFunction), m_arguments(std::move(arguments))
     {}
 
-    RDFieldDefinition& customFunction() const { return *m_customFunction; }
+    /// Null once the function has been deleted.
+    RDFieldDefinition* customFunction() const { return m_customFunction.get(); }
     const FormulaExpertArgumentList& arguments() const { return m_arguments; }
 
     /// The whole formula, with a closing line break.

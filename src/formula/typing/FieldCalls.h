@@ -40,9 +40,13 @@ constexpr std::size_t summaryOperandCount(FunctionId function)
 /// Checks the number of a summary's arguments.
 bool takeSummaryArguments(const CallCheck& call);
 
-// Each puts an untyped field reference into the call's slot, or leaves the call and records an error.
+// Each puts an untyped field reference into the call's slot, or leaves the call and records an error. The arguments
+// need not have their types, but those of a summary must have been counted.
 bool convertSummaryCall(const CallCheck& call);
 bool convertGroupNameCall(const CallCheck& call);
 bool convertSpecialCall(const CallCheck& call, SpecialVarType type);
+
+/// For the tree of a field expression: converts a call of any of the three kinds, and refuses other calls.
+bool convertFieldExpression(FLCompileContext& context, NodePtr& root);
 
 } // namespace zentyr

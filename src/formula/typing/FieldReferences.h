@@ -13,10 +13,8 @@ bool isBlobReference(const FLParseNode& node);
 bool isParameter(const RDFieldDefinition& field);
 bool isKnownBeforeReadingRecords(const RDFieldDefinition& field);
 
-/// Gives a field reference the type and the size of its field.
-bool typeFieldReference(FLCompileContext& context, FLParseNode& node);
-
-/// The same, after refusing fields in custom functions and circular references, and compiling a formula if need be.
+/// Gives a reference the type and the size of its field, and compiles a formula for that if need be. Refuses circular
+/// references, and fields in custom functions.
 bool checkFieldReference(FLCompileContext& context, FLParseNode& node);
 
 /// For a call of PreviousValue, NextValue or their null tests, whose only argument is a field reference.

@@ -38,8 +38,8 @@ void FieldSlot::setField(RDFieldDefinition* newField)
 
     // Registered after the use is taken, so that the dependent does not hear the notices of a first compile.
     takeCount(newField, m_count);
-    if (field() && m_dependent)
-        field()->addDependent(*m_dependent);
+    if (m_dependent && newField && field() == newField)
+        newField->addDependent(*m_dependent);
     giveBackCount(old.get(), m_count);
 }
 

@@ -24,6 +24,7 @@ public:
 
     /// Takes the column's name, type and length, and sends no notice.
     void setColumn(DatabaseColumn column);
+    void setTableName(std::wstring name);
     Status refresh() override;
 
     EvaluationTime getEvaluationTime() const override;

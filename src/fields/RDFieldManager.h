@@ -183,13 +183,11 @@ private:
     RDFieldDefinition& adopt(std::unique_ptr<RDFieldDefinition> field);
     void enterInLookups(RDFieldDefinition& field);
     void removeFromLookups(const RDFieldDefinition& field);
-    void removeAll(FieldKind kind, bool (*condition)(const RDFieldDefinition&));
-    void rewriteFormulas(const std::function<void(RDFormulaFieldDefinition&)>& rewrite);
+    void traceFieldsInUse() const;
 
     Status resolveFieldRef(const StoredFieldRef& reference, RDFieldDefinition*& field) const;
     Status readFieldRefOfClass(RDFieldDefinition*& field, CSRecordStream& stream, const RuntimeClass& required) const;
-    Status readFields(CSRecordStream& stream, FieldKind kind, std::size_t count, PendingFieldRefs& pending);
-    Status readLegacyFields(CSArchive& archive, FieldKind kind);
+    Status readSpecialFields(CSRecordStream& stream, std::size_t count);
 
     std::unordered_map<const RDFieldDefinition*, std::unique_ptr<RDFieldDefinition>> m_ownedFields;
     std::unordered_map<std::wstring, RDDatabaseFieldDefinition*> m_databaseFieldsByName; ///< in lower case

@@ -29,6 +29,13 @@ class RDSummaryFieldDefinition;
 enum class FormulaFilter { all, named, namedOrGroupName };
 enum class ParameterFilter { all, used, usedOrOfDatabase };
 
+/// Whether the report keeps its one formula of this kind in a place of its own.
+constexpr bool isSpecialFormula(FormulaKind kind)
+{
+    return (kind >= FormulaKind::recordSelection && kind <= FormulaKind::groupSearch) ||
+           kind == FormulaKind::viewTimeSelection;
+}
+
 class RDFieldManagerInterface : public CSObject
 {
     DECLARE_CLASS(RDFieldManagerInterface, CSObject)
@@ -36,6 +43,9 @@ class RDFieldManagerInterface : public CSObject
 public:
     /// Added to its FormulaKind, the id of a selection or search formula of the report.
     static constexpr std::uint16_t specialFormulaBit = 0x8000;
+
+    /// The special fields that every version has come first in their list.
+    static constexpr std::size_t oldSpecialFieldCount = 18;
 
     RDFieldManagerInterface(const RDFieldManagerInterface&) = delete;
     RDFieldManagerInterface& operator=(const RDFieldManagerInterface&) = delete;
@@ -115,9 +125,9 @@ protected:
     std::vector<RDFieldDefinition*>& listOfKind(FieldKind kind) { return m_lists.at(static_cast<std::size_t>(kind)); }
     /// The list as it is now, for a walk during which fields may go.
     std::vector<FieldWatch> watchFields(FieldKind kind) const;
+    RDFieldDefinition* findByStoredName(FieldKind kind, std::wstring_view name) const;
 
 private:
-    RDFieldDefinition* findByStoredName(FieldKind kind, std::wstring_view name) const;
     RDFormulaFieldDefinition* findSpecialFormula(FormulaKind kind) const;
 
     FieldHost* m_host;

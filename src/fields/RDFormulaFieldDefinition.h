@@ -57,7 +57,13 @@ protected:
 
 private:
     void setAlerts(std::vector<RDReportAlert*> alerts);
-    void onAlertChanged(const CSObject& sender, Notice notice);
+
+    // FormulaAlerts.cpp
+    void attachToAlert(RDReportAlert& alert);
+    void detachFromAlert(RDReportAlert& alert);
+    static void collectFieldsOfAlert(const RDReportAlert& alert, FieldCollector& collector);
+    /// False when the sender is none of the formula's alerts.
+    bool onAlertChanged(const CSObject& sender, Notice notice);
 
     std::vector<RDReportAlert*> m_alerts;
     FieldRef<RDFormulaFieldDefinition> m_linkedFormula;

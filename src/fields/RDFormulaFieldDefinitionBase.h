@@ -39,25 +39,6 @@ struct FormulaRole
     CSObject* owningObject = nullptr;                   ///< the report object, section or format
 };
 
-/// The set of options that a format property belongs to.
-enum class FormatOptionSet {
-    none,
-    section,
-    border,
-    fontColour,
-    reportObject,
-    other,
-    commonField,
-    string,
-    number,
-    boolean,
-    date,
-    time,
-    dateTime,
-};
-
-FormatOptionSet getFormatPropertyOptionSet(FormatPropertyId property);
-
 class RDFormulaFieldDefinitionBase : public RDFieldDefinition
 {
     DECLARE_CLASS(RDFormulaFieldDefinitionBase, RDFieldDefinition)
@@ -199,7 +180,7 @@ private:
     void dropReferencesTo(const RDFieldDefinition& field);
     std::vector<const RDFieldDefinition*> fieldsBehindFormulas() const;
 
-    Status evaluateOrDefault(DSRecordWindow* record, const FLFormatContext& format, const void*& value);
+    Status evaluateOrDefault(DSRecordWindow* record, const FLFormatContext& format, ValueType wanted, const void*& value);
     template <typename Integer>
     Status evaluateWholeNumber(DSRecordWindow* record, const FLFormatContext& format, double lowest, double highest,
                                Integer& result);

@@ -1,6 +1,7 @@
 // What fields need to know of a report's database. The report's database definition implements it.
 #pragma once
 
+#include "fields/RDFieldDefinition.h"
 #include "fields/values/ValueBytes.h"
 #include "framework/ComPtr.h"
 #include "interfaces/QueryEngineSchema.h"
@@ -74,8 +75,8 @@ public:
 
     virtual Status listProcedureParameters(std::vector<DatabaseParameter>& parameters) = 0;
     virtual Status listCommandParameters(std::vector<DatabaseParameter>& parameters) = 0;
-    /// Hands over the parameter fields that were made while the data source changed.
-    virtual std::vector<std::unique_ptr<RDPromptingVarFieldDefinition>> takePendingParameters() = 0;
+    /// Hands over, in order, the parameter fields that were made while the data source changed; then null.
+    virtual std::unique_ptr<RDFieldDefinition> takePendingParameter() = 0;
     /// The report has such a parameter already; `pending` is about to be destroyed.
     virtual void replacePendingParameter(const RDPromptingVarFieldDefinition& pending,
                                          RDPromptingVarFieldDefinition& existing) = 0;

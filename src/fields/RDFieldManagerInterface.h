@@ -89,6 +89,7 @@ public:
                                                            ParameterFilter filter = ParameterFilter::all) const;
     std::size_t getNumberOfSummaryFields() const { return fieldsOfKind(FieldKind::summary).size(); }
     RDSummaryFieldDefinition* getNthSummaryField(std::size_t position) const;
+    std::vector<RDFieldDefinition*> getSummariesOf(const RDAreaPair& areaPair) const;
     std::size_t getNumberOfUsedGroupSummaries() const;
     std::size_t getNumberOfNonCrossTabSummaries() const;
     RDSummaryFieldDefinition* getNthNonCrossTabSummary(std::size_t position) const;

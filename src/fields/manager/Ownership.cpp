@@ -136,6 +136,15 @@ bool RDFieldManager::removeUnusedRecordSelectionFormulas()
     return isChanged;
 }
 
+void RDFieldManager::sortParameters()
+{
+    if (!m_sortsParametersByName)
+        return;
+    std::ranges::sort(listOfKind(FieldKind::parameter), [](const RDFieldDefinition* a, const RDFieldDefinition* b) {
+        return compareStrings(a->getStoredName(), b->getStoredName()) < 0;
+    });
+}
+
 // The lookups by name
 
 void RDFieldManager::enterInLookups(RDFieldDefinition& field)

@@ -19,6 +19,16 @@ Status readStoredRef(CSRecordStream& stream, StoredFieldRef& reference)
     return stream.read(reference.name, asCompact(reference.kind), reference.index);
 }
 
+/// Keeps their order.
+void moveWantedToFront(std::vector<RDFieldDefinition*>& fields)
+{
+    auto front = fields.begin();
+    for (auto field = fields.begin(); field != fields.end(); ++field) {
+        if ((*field)->isUsedOrHeld())
+            std::rotate(front++, field, field + 1);
+    }
+}
+
 // The archive and the raw file hold the same little-endian words: "no field", and otherwise the kind and the index.
 
 template <typename WriteWord>
@@ -76,8 +86,7 @@ std::uint16_t RDFieldManager::getFieldIndexInKind(const RDFieldDefinition& field
             return noFieldIndex;
         // Only the database fields that are wanted get saved, and so only they are counted. With those at the front,
         // the index finds the field again in this list as well as in the one that is read from a file.
-        if (!std::ranges::is_partitioned(list, &RDFieldDefinition::isUsedOrHeld))
-            std::ranges::stable_partition(list, &RDFieldDefinition::isUsedOrHeld);
+        moveWantedToFront(list);
     }
 
     const auto position = static_cast<std::size_t>(indexOfObject(list, &field));

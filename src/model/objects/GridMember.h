@@ -1,0 +1,51 @@
+// Turns a field or text object into one that a grid owns for a label or a cell.
+//
+// Such an object cannot be removed by itself, takes its locks from the grid, and leaves its size to the grid.
+#pragma once
+
+#include "model/objects/RDReportObject.h"
+
+namespace zentyr {
+
+/// Whether the designer may move the objects that a grid holds.
+bool allowsMoveInGrid(const RDReportObject& member, const RDReportObject* grid);
+
+template <class Object>
+class GridMember : public Object
+{
+public:
+    /// Null only before the object is read.
+    RDReportObject* getOwner() const { return m_owner; }
+
+    RDReportObject* getContainingObject() const override { return m_owner; }
+    bool isFreeObject() const override { return false; }
+    bool isTransferable() const override { return false; }
+    bool allowsChange() const override { return false; }
+    bool allowsMove() const override { return allowsMoveInGrid(*this, m_owner); }
+    bool isReadOnly() const override { return (m_owner && m_owner->isReadOnly()) || Object::isReadOnly(); }
+
+    /// The grid answers by laying out all its objects, through setWidth and setHeight.
+    void setSize(TwipsSize size) override
+    {
+        if (m_owner)
+            m_owner->resizeContainedObject(*this, TwipsRect::at(this->getPosition(), size));
+    }
+
+protected:
+    GridMember() = default;
+    template <class... Arguments>
+    explicit GridMember(RDReportObject& owner, Arguments&&... arguments)
+        : Object(std::forward<Arguments>(arguments)...), m_owner(&owner)
+    {}
+
+    /// Once the part records are read, which know nothing of the grid.
+    void joinOwner()
+    {
+        this->getContainerRef()->setHolder(m_owner);
+        this->uniqueName().clear();
+    }
+
+    RDReportObject* m_owner = nullptr;
+};
+
+} // namespace zentyr

@@ -1,0 +1,45 @@
+// A box, which may frame several sections. It is drawn as its border: four sides, a fill, a shadow, rounded corners.
+#pragma once
+
+#include "model/objects/RDDrawingObject.h"
+
+namespace zentyr {
+
+class RDBoxObject final : public RDDrawingObject
+{
+    DECLARE_PERSISTENT_CLASS(RDBoxObject, RDDrawingObject)
+
+public:
+    RDBoxObject() = default;
+    /// Without a back colour the box is not filled.
+    explicit RDBoxObject(const DrawingLayout& layout, bool dropShadow = false,
+                         std::optional<COLORREF> backColour = std::nullopt, bool boxFlag = true);
+
+    /// Only stored, and passed on in the page record.
+    bool getBoxFlag() const { return m_boxFlag; }
+    void setBoxFlag(bool flag) { m_boxFlag = flag; }
+
+    LineStyle getLineStyle() const override;
+    void setLineStyle(LineStyle style) override;
+
+    ObjectKind getKindCode() const override { return ObjectKind::box; }
+    bool isBox() const override { return true; }
+    std::optional<CLSID> getClassId() const override;
+
+    PageRecordTag getPageRecordTag() const override { return PageRecordTag::box; }
+    Status writePageRecord(CSRecordStream& stream) override { return writeDrawingPageRecord(stream, m_boxFlag); }
+    Status writeRecords(CSRecordStream& stream) const override;
+    Status readObjectRecords(CSRecordStream& stream, RDSection& section) override;
+    Status serialize(CSArchive& archive) override;
+    Status store(CSArchive& archive) const override;
+    Status loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section) override;
+
+private:
+    std::wstring getBaseName() const override { return L"Box"; }
+    std::uint16_t getNameKey() const override { return ObjectNameKey::box; }
+    void normalise() override;
+
+    bool m_boxFlag = true;
+};
+
+} // namespace zentyr

@@ -1,0 +1,48 @@
+// A horizontal line, which stays in its section, or a vertical one, which may run through several. It is drawn as the
+// top or the left side of its border.
+#pragma once
+
+#include "model/objects/RDDrawingObject.h"
+
+namespace zentyr {
+
+class RDLineObject final : public RDDrawingObject
+{
+    DECLARE_PERSISTENT_CLASS(RDLineObject, RDDrawingObject)
+
+public:
+    RDLineObject() = default;
+    /// The line is horizontal if it ends in its own section at the height at which it starts.
+    explicit RDLineObject(const DrawingLayout& layout);
+
+    bool isHorizontal() const { return m_isHorizontal; }
+    /// The line keeps its style.
+    void setHorizontal(bool horizontal);
+
+    LineStyle getLineStyle() const override;
+    void setLineStyle(LineStyle style) override;
+
+    ObjectKind getKindCode() const override { return ObjectKind::line; }
+    bool isLine() const override { return true; }
+    std::optional<CLSID> getClassId() const override;
+    bool allowsWidthChange() const override { return m_isHorizontal && allowsMove(); }
+    bool allowsHeightChange() const override { return !m_isHorizontal && allowsMove(); }
+
+    PageRecordTag getPageRecordTag() const override { return PageRecordTag::line; }
+    Status writePageRecord(CSRecordStream& stream) override { return writeDrawingPageRecord(stream, m_isHorizontal); }
+    Status writeRecords(CSRecordStream& stream) const override;
+    Status readObjectRecords(CSRecordStream& stream, RDSection& section) override;
+    Status serialize(CSArchive& archive) override;
+    Status store(CSArchive& archive) const override;
+    Status loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section) override;
+
+private:
+    std::wstring getBaseName() const override { return L"Line"; }
+    std::uint16_t getNameKey() const override { return ObjectNameKey::line; }
+    void normalise() override;
+    bool reachesDown() const override { return !m_isHorizontal; }
+
+    bool m_isHorizontal = false;
+};
+
+} // namespace zentyr

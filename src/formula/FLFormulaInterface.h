@@ -163,6 +163,8 @@ class FLFormulaInterface : public CSObject
     }
     /// The value that the named row or column group has at the cell of `grid` that is being formatted.
     virtual FieldValue getGridValue(CSObject* /*grid*/, std::wstring_view /*name*/) { return nullptr; }
+    /// The same for the group whose heading `groupName` is.
+    virtual FieldValue getGridValue(CSObject* /*grid*/, RDFieldDefinition& /*groupName*/) { return nullptr; }
     virtual bool hasBusinessCalendar() { return false; }
     /// The first `count` business days from `from` on; fewer where the calendar ends.
     virtual Status addBusinessDays(DayNumber from, std::int32_t count, std::vector<DayNumber>& days);

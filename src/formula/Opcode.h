@@ -167,7 +167,7 @@ enum class FLOpcode : std::uint8_t {
     jumpIfFalse = 143,
     jump,
     loopJumpIfFalse, ///< counts a round against the loop limit first
-    forTest,         ///< a counted loop keeps its counter, end value and step on the stack
+    forTest,
     forStep,
     popValues,
     jumpBack, ///< a jump that belongs to a loop or leaves one
@@ -177,6 +177,9 @@ enum class FLOpcode : std::uint8_t {
 };
 
 inline constexpr std::size_t opcodeCount = static_cast<std::size_t>(FLOpcode::setLoopLimit) + 1;
+
+/// A counted loop keeps its counter, its end value and its step on the stack.
+inline constexpr std::size_t valuesPerForLoop = 3;
 
 /// What follows an instruction's head. A reference is a 32-bit index into the tables of its FLCode.
 enum class FLOperands : std::uint8_t {

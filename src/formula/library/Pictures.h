@@ -20,7 +20,8 @@ struct AmPmTexts
     std::wstring_view pm;
 };
 
-/// None for a picture with an unknown token or an open quote. The tokens of a null date or time give no text.
+/// None for a picture with an unknown token or an open quote. A null value gives the empty text, and so do the
+/// tokens for a null half of a date-time.
 std::optional<std::wstring> formatWithPicture(DateTime value, std::wstring_view picture, PictureTokens tokens,
                                               const AmPmTexts& amPm = {});
 

@@ -10,6 +10,7 @@
 #include "formula/library/FLRandomGenerator.h"
 #include "formula/runtime/FLCode.h"
 #include "formula/runtime/FLValueStack.h"
+#include "formula/variables/FLFormulaVariableValues.h"
 #include "support/Status.h"
 #include "support/strings/Strings.h"
 
@@ -21,7 +22,6 @@ namespace zentyr {
 class CSObject;
 class DSFieldDataValue;
 class FLFormulaInterface;
-class FLFormulaVariableValues;
 class RDFormulaFieldDefinitionBase;
 enum class RecordPosition;
 
@@ -54,7 +54,6 @@ public:
 
 private:
     friend class FLCall;
-    class Evaluation;
 
     /// The code that is running: a formula's, or that of a custom function that it has called.
     struct Frame
@@ -79,14 +78,36 @@ private:
         Status status = Status::ok; ///< the newest error reported
     };
 
+    /// Sets the running evaluation aside for as long as it lives, and starts a new one above its values.
+    class Evaluation
+    {
+    public:
+        Evaluation(FLEvaluator& evaluator, RDFormulaFieldDefinitionBase* formula, bool caseSensitive,
+                   const FLFormatContext& context);
+        Evaluation(const Evaluation&) = delete;
+        Evaluation& operator=(const Evaluation&) = delete;
+        ~Evaluation();
+
+        Status run(const FLCode& code, std::size_t expectedResults = 1);
+        /// After a successful run; empty for a null result.
+        std::span<FLValue> results() const;
+
+    private:
+        FLEvaluator& m_evaluator;
+        RunState m_outer;
+        std::size_t m_base;
+    };
+
     // A member that fails may simply return the error: `runFrame` reports it at the span of the instruction.
 
     // FLEvaluator.cpp: running and reporting
     Status runFrame(std::size_t expectedResults);
-    Status callCustomFunction(RDFieldDefinition& function, std::size_t argumentCount);
+    Status runCustomFunction(const Frame& frame);
     Status raiseError(Status code, std::wstring_view insert = {});
     Status raiseErrorAt(Status code, SourceSpan span, std::wstring_view insert);
     std::vector<FLErrorDetail> takeSnapshot();
+    void listVariables(std::vector<FLErrorDetail>& details);
+    void listExpressions(std::wstring_view formulaText, std::vector<FLErrorDetail>& details);
 
     // Instructions.cpp
     Status runInstructions();
@@ -95,31 +116,35 @@ private:
     std::size_t frameSize() const { return m_stack.size() - m_run.frame.base; }
     template <typename Fill>
     Status push(Fill fill);
-    Status applyUnary(FLOpcode opcode);
-    Status applyBinary(FLOpcode opcode, FLOperation operation);
+    Status pushField(RecordPosition position, RDFieldDefinition& field);
+    Status pushScratch(std::size_t replacedCount);
+    Status applyOperator(FLOpcode opcode, const FLOpcodeInfo& info);
     Status makeRange(RangeBounds bounds);
     Status makeArray(FLArrayOperands operands);
     Status callFunction(FLCodeReader& code);
     Status countLoopRound();
     void jumpIfFalse(FLCodeReader& code);
-    void forTest(FLCodeReader& code);
+    Status forTest(FLCodeReader& code);
     Status popValues(std::size_t count);
 
     // VariableInstructions.cpp
-    FLFormulaVariableValues* variableValues();
+    FLFormulaVariableValues& variableValues();
     void resetLocalVariables();
     Status loadVariable(FLFormulaVariable& variable, FLValue& value);
-    Status storeVariableValue(FLFormulaVariable& variable, const FLValue& value);
+    Status storeVariableValue(FLFormulaVariable& variable, FLValue& value);
     Status assignItem(FLFormulaVariable& variable);
     Status subscriptVariable(FLFormulaVariable& variable);
     Status redim(FLFormulaVariable& variable, bool preserve);
     Status forStep(FLFormulaVariable& variable);
     Status bindParameters(FLCodeReader& code);
 
-    // ReportInstructions.cpp. A null field gives a value of type `none`.
+    // ReportAccess.cpp: formulas, fields and alerts. A null field gives a value of type `none`.
     Status loadField(RecordPosition position, RDFieldDefinition& field, FLValue& value);
     Status loadParameterValues(RecordPosition position, RDFieldDefinition& field, FLValue& value);
     bool readsNullAsDefault() const;
+    void listFields(std::vector<FLErrorDetail>& details);
+    std::wstring_view formulaText() const;
+    Status callCustomFunction(RDFieldDefinition& function, std::size_t argumentCount);
     Status testNull(RecordPosition position, RDFieldDefinition& field, FLValue& result);
     Status loadAlertState(FLOpcode opcode, RDReportAlert& alert, FLValue& result);
     Status isAlertTriggered(RDReportAlert& alert, bool& triggered);
@@ -132,6 +157,7 @@ private:
     std::size_t m_nesting = 0; ///< evaluations and custom functions under way
     bool m_reporting = false;  ///< a snapshot is being taken, and its own failures are not reported
     FLRandomGenerator m_random;
+    FLFormulaVariableValues m_ownVariables; ///< for a host that keeps none
 };
 
 } // namespace zentyr

@@ -12,6 +12,7 @@
 #include "formula/FormulaType.h"
 #include "formula/RangeBounds.h"
 #include "formula/SourceSpan.h"
+#include "support/dates/Dates.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,6 +24,9 @@ namespace zentyr {
 
 /// The most items that the language puts into an array.
 inline constexpr std::size_t maxArraySize = 1000;
+
+/// How error reports show a null value.
+inline constexpr wchar_t nullValueText[] = L"<null>";
 
 class FLValue
 {
@@ -61,6 +65,7 @@ public:
     std::int32_t day() const { return m_day; }
     /// The seconds since midnight of a time or date-time.
     std::int32_t seconds() const { return m_seconds; }
+    DateTime dateTime() const { return {m_day, m_seconds}; }
     const std::wstring& text() const { return m_text; }
     std::wstring& text() { return m_text; }
 
@@ -90,6 +95,7 @@ public:
     void setDate(std::int32_t day) { setMoment(FormulaType::date, day, nullPart); }
     void setTime(std::int32_t seconds) { setMoment(FormulaType::time, nullPart, seconds); }
     void setDateTime(std::int32_t day, std::int32_t seconds) { setMoment(FormulaType::dateTime, day, seconds); }
+    void setDateTime(DateTime value) { setDateTime(value.day, value.second); }
     void setString(std::wstring_view text)
     {
         m_type = FormulaType::string;
@@ -97,19 +103,22 @@ public:
     }
     /// Becomes a range of two default values, for the caller to fill in.
     void setRange(FormulaType rangeType, RangeBounds bounds);
+    void setBounds(RangeBounds bounds) { m_bounds = bounds; }
     /// Becomes an array of `count` default values.
     void setArray(FormulaType arrayType, std::size_t count = 0);
     /// Zero, false, null, the empty text, a range of two such values, or an empty array.
     void setDefault(FormulaType type);
-    /// Takes the value of a field from its bytes. False for a type that formulas cannot use.
+    /// Takes the value of a field from its bytes, which must not be null. False for a type that formulas cannot use.
     bool setFieldValue(ValueType type, const void* bytes);
 
     /// Turns the null ends of a range into absent bounds, and gives absent bounds the default value.
     void normalizeRange();
     /// Lets the ends of a range with both bounds change places.
     void swapEnds();
-    /// Relabels numbers as currency amounts or the reverse, whatever the shape.
-    void setNumericBase(FormulaType simpleType);
+    /// Relabels numbers as currency amounts or the reverse, or dates as date-times without a time, whatever the shape.
+    void setBaseType(FormulaType simpleType);
+    /// Takes a type that differs only in name: numbers and currency amounts, or two empty arrays. False for any other.
+    bool adoptType(FormulaType type);
 
     /// The value as error reports show it. This is not formula text.
     std::wstring displayText() const;

@@ -12,6 +12,8 @@
 
 namespace zentyr {
 
+class UFManagerLibrary;
+
 /// One library, and those of its functions that a report uses. Report files list these.
 struct UFUsedFunctionsInUFL
 {
@@ -56,6 +58,8 @@ public:
 
 private:
     bool isUsed(std::size_t index) const { return index < m_useCounts.size() && m_useCounts[index] > 0; }
+    /// Null unless this object has initialised it.
+    const UFManagerLibrary* manager() const;
     void terminate();
 
     bool m_initialised = false;

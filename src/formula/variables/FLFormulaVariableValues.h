@@ -75,7 +75,7 @@ public:
     /// The value, no longer shared with any snapshot.
     FLValue& getValueForWriting(FLFormulaVariable& variable);
     /// Makes the variable unassigned, but keeps its memory for the next assignment.
-    void resetValue(const FLFormulaVariable& variable);
+    void resetValue(FLFormulaVariable& variable);
     void removeValue(FLFormulaVariable& variable);
     /// Forgets the variables, though not the library states.
     void clear();
@@ -102,6 +102,7 @@ private:
     /// The table that keeps the variable when that is not this one.
     FLFormulaVariableValues* outerTableFor(const FLFormulaVariable& variable) const;
     const Holder* findHolder(const FLFormulaVariable& variable) const;
+    const Holder* findOwnHolder(const FLFormulaVariable& variable) const;
     Holder& holderOf(FLFormulaVariable& variable);
     /// Adds the holder, or puts it in the place of its variable's present one.
     Holder& put(Holder holder);

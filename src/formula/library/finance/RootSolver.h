@@ -1,0 +1,16 @@
+// Finds where a function is zero, for the rates and yields that have no closed formula.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+namespace zentyr {
+
+/// Where the search for a rate starts when the formula gives no guess.
+inline constexpr double defaultRateGuess = 0.1;
+
+/// Widens an interval around the guess until the function changes its sign within it, then closes in by Ridders'
+/// method to within 1e-7. None when either step does not get there.
+std::optional<double> findRoot(const std::function<double(double)>& function, double guess);
+
+} // namespace zentyr

@@ -1,0 +1,205 @@
+// The evaluator's dealings with the report's formulas and fields.
+#include "fields/RDFormulaFieldDefinitionBase.h"
+#include "formula/FLFormulaInterface.h"
+#include "formula/runtime/FLEvaluator.h"
+#include "formula/runtime/RuntimeMessages.h"
+
+#include <algorithm>
+
+namespace zentyr {
+namespace {
+
+/// A string is cut to the formula's length, which is the room that records keep for it.
+Status storeResult(const FLValue& value, RDFormulaFieldDefinitionBase& formula)
+{
+    ValueBytes& buffer = formula.resultBuffer();
+    switch (value.type()) {
+    case FormulaType::number:
+    case FormulaType::currency: buffer.set(value.scaled()); break;
+    case FormulaType::boolean: buffer.set(std::uint16_t{value.flag()}); break;
+    case FormulaType::date: buffer.set(value.day()); break;
+    case FormulaType::time: buffer.set(value.seconds()); break;
+    case FormulaType::dateTime: buffer.set(value.dateTime()); break;
+    case FormulaType::string: {
+        const std::size_t room = static_cast<std::size_t>(std::max(formula.getLength(), 0)) / sizeof(wchar_t);
+        buffer.setText(left(value.text(), std::max<std::size_t>(room, 1) - 1));
+        break;
+    }
+    default:
+        // An array is no result, but a formula may end in one when its work is to set variables.
+        if (value.isRange() || (isRangeType(value.type()) && !value.items().empty()))
+            return EvaluatorError::badCode;
+        break;
+    }
+    return Status::ok;
+}
+
+/// Leaves `value` of type `none` for a null.
+Status readDataValue(const FieldValueRef& data, ValueType type, FLValue& value)
+{
+    const void* bytes = nullptr;
+    value.clear();
+    if (data)
+        RETURN_IF_ERROR(data->getValue(bytes));
+    return !bytes || value.setFieldValue(type, bytes) ? Status::ok : EvaluatorError::badCode;
+}
+
+/// A parameter with several values, or with ranges.
+bool hasCompoundValue(const RDFieldDefinition& field)
+{
+    return field.allowsMultipleValues() || field.allowsRangeValues();
+}
+
+FormulaType itemTypeOf(const RDFieldDefinition& field)
+{
+    const FormulaType simple = toFormulaType(field.getValueType());
+    return field.allowsRangeValues() ? toRangeType(simple) : simple;
+}
+
+} // namespace
+
+// Formulas
+
+Status FLEvaluator::evaluateFormula(RDFormulaFieldDefinitionBase& formula, bool caseSensitive,
+                                    const FLFormatContext& context)
+{
+    Evaluation evaluation(*this, &formula, caseSensitive, context);
+    if (const FLCode* code = formula.getCode())
+        RETURN_IF_ERROR(evaluation.run(*code));
+    if (evaluation.results().empty()) {
+        formula.resultBuffer().setNull();
+        return Status::ok;
+    }
+    const Status status = storeResult(evaluation.results().front(), formula);
+    return failed(status) ? raiseError(status) : status;
+}
+
+Status FLEvaluator::evaluateCondition(RDFormulaFieldDefinitionBase& formula, bool caseSensitive, bool& result)
+{
+    const FLCode* code = formula.getCode();
+    result = !code;
+    if (!code)
+        return Status::ok;
+    Evaluation evaluation(*this, &formula, caseSensitive, {});
+    RETURN_IF_ERROR(evaluation.run(*code));
+    const std::span<const FLValue> results = evaluation.results();
+    result = !results.empty() && results.front().type() == FormulaType::boolean && results.front().flag();
+    return Status::ok;
+}
+
+Status FLEvaluator::callCustomFunction(RDFieldDefinition& function, std::size_t argumentCount)
+{
+    auto* body = objectCast<RDFormulaFieldDefinitionBase>(&function);
+    if (!body || !body->getCode())
+        return EvaluatorError::badCode;
+    if (failed(runCustomFunction({body, body->getCode(), m_stack.size() - argumentCount, argumentCount})))
+        return raiseError(EvaluatorError::customFunctionFailed, body->getName());
+    return m_run.nullResult ? EvaluatorError::badCode : Status::ok;
+}
+
+std::wstring_view FLEvaluator::formulaText() const
+{
+    return m_run.frame.formula->getText();
+}
+
+bool FLEvaluator::readsNullAsDefault() const
+{
+    return m_run.frame.formula && m_run.frame.formula->getNullHandling() == NullHandling::defaultValues;
+}
+
+// Fields
+
+Status FLEvaluator::loadField(RecordPosition position, RDFieldDefinition& field, FLValue& value)
+{
+    if (hasCompoundValue(field)) {
+        RETURN_IF_ERROR(loadParameterValues(position, field, value));
+    } else {
+        FieldValueRef data;
+        RETURN_IF_ERROR(m_host.getFieldValueAt(position, field, data));
+        RETURN_IF_ERROR(readDataValue(data, field.getValueType(), value));
+    }
+    if (value.type() != FormulaType::none || !readsNullAsDefault())
+        return Status::ok;
+    value.setDefault(field.allowsMultipleValues() ? toArrayType(itemTypeOf(field)) : itemTypeOf(field));
+    return value.type() == FormulaType::none ? EvaluatorError::badCode : Status::ok;
+}
+
+Status FLEvaluator::loadParameterValues(RecordPosition position, RDFieldDefinition& field, FLValue& value)
+{
+    std::vector<FieldValueRef> data;
+    std::vector<RangeBounds> bounds;
+    RETURN_IF_ERROR(m_host.getFieldValuesAt(position, field, data, bounds));
+    value.clear();
+    if (data.empty())
+        return Status::ok;
+    const FormulaType itemType = itemTypeOf(field);
+    const bool areRanges = field.allowsRangeValues();
+    const std::size_t count = areRanges ? data.size() / 2 : data.size();
+    if (itemType == FormulaType::none || count == 0 || (areRanges && bounds.size() < count))
+        return EvaluatorError::badCode;
+
+    bool hasNull = false;
+    const auto read = [&](const FieldValueRef& source, FLValue& target) {
+        RETURN_IF_ERROR(readDataValue(source, field.getValueType(), target));
+        if (target.type() == FormulaType::none) {
+            hasNull = true;
+            target.setDefault(baseType(itemType));
+        }
+        return Status::ok;
+    };
+    const auto readItem = [&](std::size_t index, FLValue& item) {
+        if (!areRanges)
+            return read(data[index], item);
+        item.setRange(itemType, bounds[index]);
+        if (hasLowerBound(bounds[index]))
+            RETURN_IF_ERROR(read(data[2 * index], item.lower()));
+        if (hasUpperBound(bounds[index]))
+            RETURN_IF_ERROR(read(data[2 * index + 1], item.upper()));
+        item.normalizeRange();
+        return Status::ok;
+    };
+
+    if (field.allowsMultipleValues()) {
+        value.setArray(toArrayType(itemType), count);
+        for (std::size_t i = 0; i < count; ++i)
+            RETURN_IF_ERROR(readItem(i, value.items()[i]));
+    } else {
+        RETURN_IF_ERROR(readItem(0, value));
+    }
+    if (hasNull && !readsNullAsDefault())
+        value.clear();
+    return Status::ok;
+}
+
+Status FLEvaluator::testNull(RecordPosition position, RDFieldDefinition& field, FLValue& result)
+{
+    if (hasCompoundValue(field)) {
+        std::vector<FieldValueRef> data;
+        std::vector<RangeBounds> bounds;
+        RETURN_IF_ERROR(m_host.getFieldValuesAt(position, field, data, bounds));
+        result.setBoolean(data.empty());
+        return Status::ok;
+    }
+    FieldValueRef data;
+    const void* bytes = nullptr;
+    RETURN_IF_ERROR(m_host.getFieldValueAt(position, field, data));
+    if (data)
+        RETURN_IF_ERROR(data->getValue(bytes));
+    result.setBoolean(!bytes);
+    return Status::ok;
+}
+
+void FLEvaluator::listFields(std::vector<FLErrorDetail>& details)
+{
+    for (const auto& field : m_run.frame.formula->referencedFields()) {
+        if (!field || field->isCustomFunctionField())
+            continue;
+        FLValue value;
+        const bool hasValue =
+            succeeded(loadField(RecordPosition::current, *field, value)) && value.type() != FormulaType::none;
+        details.push_back(
+            {field->getFormulaForm(), hasValue ? value.displayText() : nullValueText, FLErrorDetail::Kind::field});
+    }
+}
+
+} // namespace zentyr

@@ -175,9 +175,9 @@ struct IQEConnection : IUnknown
     /// verified, or a table that is described by hand. "schema.name" names a table of a schema.
     virtual HRESULT createTable(QETableKind kind, std::wstring_view name, IQETable** table) = 0;
 
-    /// A command table named "ado" that reads the host's recordset: an automation object with Fields, EOF, MoveFirst
-    /// and MoveNext. It needs no logon, and a connection without properties that holds one counts as connected.
-    /// Its fields are saved; the recordset is not.
+    /// A command table named "ado" that reads the host's recordset: an automation object with Fields, BOF, EOF,
+    /// MoveFirst and MoveNext. It needs no logon, and a connection without properties that holds one counts as
+    /// connected. Its fields are saved; the recordset is not.
     virtual HRESULT createTableFromObject(IUnknown* recordset, IQETable** table) = 0;
 
     /// An SQL expression over some of `tables`, the report's tables in order; the engine sees from the text which.

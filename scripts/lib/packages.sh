@@ -7,6 +7,7 @@ packages=(
     python3 tcl
     fonts-liberation wine wine64 xauth xvfb
     poppler-utils python3-olefile qpdf sqlite3
+    libsqliteodbc odbc-postgresql postgresql unixodbc
 )
 
 install_packages() {

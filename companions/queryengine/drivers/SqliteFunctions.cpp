@@ -1,0 +1,192 @@
+#include "companions/queryengine/drivers/SqliteFunctions.h"
+
+#include "companions/queryengine/EngineError.h"
+#include "companions/queryengine/drivers/SqliteValues.h"
+#include "interfaces/QueryEngineSchema.h"
+#include "support/strings/Strings.h"
+
+namespace zentyr::qe {
+namespace {
+
+/// Room for converting texts, one for each connection, whose lock guards it.
+struct Buffers
+{
+    std::wstring left;
+    std::wstring right;
+};
+
+Buffers& buffersOf(sqlite3_context* context)
+{
+    return *static_cast<Buffers*>(sqlite3_user_data(context));
+}
+
+template <DWORD flags>
+int collate(void* room, int leftSize, const void* left, int rightSize, const void* right) noexcept
+{
+    const std::string_view first(static_cast<const char*>(left), leftSize);
+    const std::string_view second(static_cast<const char*>(right), rightSize);
+    if (first == second)
+        return 0;
+    try {
+        auto& buffers = *static_cast<Buffers*>(room);
+        return compareStringsEx(flags, widen(first, buffers.left), widen(second, buffers.right)) - CSTR_EQUAL;
+    } catch (const std::bad_alloc&) {
+        // A collation has no way to fail.
+        return first.compare(second);
+    }
+}
+
+using Function = void(sqlite3_context*, sqlite3_value**);
+
+/// No exception may pass through SQLite.
+template <Function function>
+void call(sqlite3_context* context, int, sqlite3_value** arguments) noexcept
+{
+    try {
+        function(context, arguments);
+    } catch (const EngineError&) {
+        sqlite3_result_error(context, "A field that is compared or summarised holds a value that is not of its type.",
+                             -1);
+    } catch (...) {
+        sqlite3_result_error_nomem(context);
+    }
+}
+
+QECell cellOf(sqlite3_context* context, sqlite3_value* value, QEValueType type)
+{
+    QECell cell;
+    readCell(value, Column{.type = type}, cell, buffersOf(context).left);
+    return cell;
+}
+
+template <QEValueType type>
+void comparable(sqlite3_context* context, sqlite3_value** arguments)
+{
+    QECell cell = cellOf(context, arguments[0], type);
+    cell.millisecond = 0;
+    giveCell(context, cell);
+}
+
+std::string_view trimmedTextOf(sqlite3_value* value)
+{
+    const std::string_view text = textOf(value);
+    return text.substr(0, text.find_last_not_of(" \t\n\v\f\r") + 1);
+}
+
+void comparableText(sqlite3_context* context, sqlite3_value** arguments)
+{
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL)
+        return;
+    const std::string_view text = trimmedTextOf(arguments[0]);
+    sqlite3_result_text64(context, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+template <bool (*test)(std::wstring_view, std::wstring_view, Case)>
+void matches(sqlite3_context* context, sqlite3_value** arguments)
+{
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL || sqlite3_value_type(arguments[1]) == SQLITE_NULL)
+        return;
+    Buffers& buffers = buffersOf(context);
+    const Case letterCase = sqlite3_value_int(arguments[2]) ? Case::ignore : Case::match;
+    sqlite3_result_int(context, test(widen(trimmedTextOf(arguments[0]), buffers.left),
+                                     widen(textOf(arguments[1]), buffers.right), letterCase));
+}
+
+/// In hundredths. SQLite zeroes it; the mean and the squares follow Welford's method.
+struct Totals
+{
+    double count;
+    double sum;
+    double mean;
+    double squares;
+};
+
+void accumulate(sqlite3_context* context, sqlite3_value** arguments)
+{
+    const QECell cell = cellOf(context, arguments[0], QEValueType::number);
+    if (cell.isNull())
+        return;
+    auto* totals = static_cast<Totals*>(sqlite3_aggregate_context(context, sizeof(Totals)));
+    if (!totals)
+        throw std::bad_alloc();
+
+    const double value = cell.hundredths();
+    const double deviation = value - totals->mean;
+    totals->count += 1;
+    totals->sum += value;
+    totals->mean += deviation / totals->count;
+    totals->squares += deviation * (value - totals->mean);
+}
+
+template <QESummaryOperation operation>
+void finish(sqlite3_context* context)
+{
+    using enum QESummaryOperation;
+    constexpr double scale = 100;
+    const auto* totals = static_cast<const Totals*>(sqlite3_aggregate_context(context, 0));
+    if (!totals)
+        return;
+    if (operation == sum || operation == average)
+        return sqlite3_result_double(context, totals->sum / (operation == sum ? 1 : totals->count) / scale);
+
+    const bool isSample = operation == sampleVariance || operation == sampleStandardDeviation;
+    const bool isVariance = operation == sampleVariance || operation == populationVariance;
+    const double divisor = totals->count - (isSample ? 1 : 0);
+    if (divisor == 0)
+        return;
+    const double variance = totals->squares / divisor / (scale * scale);
+    sqlite3_result_double(context, isVariance ? variance : std::sqrt(variance));
+}
+
+struct Entry
+{
+    const char* name;
+    int argumentCount;
+    void (*scalar)(sqlite3_context*, int, sqlite3_value**);
+    void (*finishAggregate)(sqlite3_context*);
+};
+
+constexpr Entry entries[] = {
+    {"report_text", 1, call<comparableText>, nullptr},
+    {"report_number", 1, call<comparable<QEValueType::number>>, nullptr},
+    {"report_boolean", 1, call<comparable<QEValueType::boolean>>, nullptr},
+    {"report_date", 1, call<comparable<QEValueType::date>>, nullptr},
+    {"report_time", 1, call<comparable<QEValueType::time>>, nullptr},
+    {"report_datetime", 1, call<comparable<QEValueType::dateTime>>, nullptr},
+    {"report_like", 3, call<matches<matchWildcard>>, nullptr},
+    {"report_starts_with", 3, call<matches<startsWith>>, nullptr},
+    {"report_sum", 1, nullptr, finish<QESummaryOperation::sum>},
+    {"report_avg", 1, nullptr, finish<QESummaryOperation::average>},
+    {"var_samp", 1, nullptr, finish<QESummaryOperation::sampleVariance>},
+    {"var_pop", 1, nullptr, finish<QESummaryOperation::populationVariance>},
+    {"stddev_samp", 1, nullptr, finish<QESummaryOperation::sampleStandardDeviation>},
+    {"stddev_pop", 1, nullptr, finish<QESummaryOperation::populationStandardDeviation>},
+};
+
+/// Registering fails only for want of memory.
+void require(int result)
+{
+    if (result != SQLITE_OK)
+        throw std::bad_alloc();
+}
+
+} // namespace
+
+void installReportFunctions(sqlite3* connection)
+{
+    // The first collation owns the buffers, and frees them when the connection closes.
+    auto owner = std::make_unique<Buffers>();
+    require(sqlite3_create_collation_v2(connection, "report", SQLITE_UTF8, owner.get(), collate<0>, [](void* room) {
+        std::default_delete<Buffers>()(static_cast<Buffers*>(room));
+    }));
+    Buffers* buffers = owner.release();
+    require(sqlite3_create_collation(connection, "report_nocase", SQLITE_UTF8, buffers, collate<NORM_IGNORECASE>));
+
+    for (const Entry& entry : entries) {
+        require(sqlite3_create_function(connection, entry.name, entry.argumentCount, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                        buffers, entry.scalar, entry.scalar ? nullptr : call<accumulate>,
+                                        entry.finishAggregate));
+    }
+}
+
+} // namespace zentyr::qe

@@ -1,0 +1,303 @@
+#include "companions/queryengine/objects/Connection.h"
+
+#include "companions/queryengine/Engine.h"
+#include "companions/queryengine/Names.h"
+#include "companions/queryengine/objects/Expression.h"
+#include "companions/queryengine/objects/Table.h"
+
+namespace zentyr::qe {
+namespace {
+
+// The engine does whatever a server cannot, so these hold for every driver.
+constexpr std::pair<std::wstring_view, bool> capabilities[] = {
+    {L"Can Push Down Sorting", true},
+    {L"Can Push Down Grouping", true},
+    {L"Can Push Down Selection", true},
+    {L"Can Push Down Or Selections", true},
+    {L"Can Push Down Select Is Null", true},
+    {L"Can Do Select Distinct", true},
+    {L"Expressions Supported", true},
+    {L"Can Execute Asynchronously", true},
+    {L"Can Execute Command", true},
+    {L"Can Handle Parameterized Command", true},
+    {L"Can Show Sql Query", true},
+    {L"Can Verify Inexpensively", true},
+    {L"Left Outer Joins Are Supported", true},
+    {L"Right Outer Joins Are Supported", true},
+    {L"Full Outer Joins Are Supported", true},
+    {L"Cross Joins Are Supported", true},
+    {L"Union Joins Are Supported", false},
+    {L"Tables Are Table Joined", false},
+    {L"Apply Inner Joins First", false},
+    {L"Sort Links By Join Type", false},
+    {L"Sort Links By Level", false},
+    {L"Links Are Read Only", false},
+};
+
+/// Lends the text that `make` gives, or an empty one if it cannot. An unchanged text stays where it is.
+template <class Make>
+const wchar_t* lend(std::wstring& store, Make&& make) noexcept
+{
+    try {
+        if (std::wstring text = make(); text != store)
+            store = std::move(text);
+    } catch (...) {
+        store.clear();
+    }
+    return store.c_str();
+}
+
+ComPtr<Table> describedTable(Connection& connection, const TableName& name)
+{
+    auto table = makeComObject<Table>(connection, name);
+    table->describeFirst();
+    return table;
+}
+
+class TableList final : public ComObject<IQETableList>
+{
+public:
+    explicit TableList(Connection& connection)
+        : m_connection(&connection), m_tables(connection.database()->listTables())
+    {
+        std::ranges::transform(m_tables, std::back_inserter(m_names), &TableName::qualified);
+    }
+
+    std::size_t count() override { return m_tables.size(); }
+    const wchar_t* qualifiedNameAt(std::size_t index) override
+    {
+        return index < count() ? m_names[index].c_str() : L"";
+    }
+    QETableKind kindAt(std::size_t index) override { return index < count() ? m_tables[index].kind : QETableKind{}; }
+
+    HRESULT getTable(std::size_t index, IQETable** table) override
+    {
+        return handOut(table, [&] {
+            if (index >= count())
+                throw EngineError{DISP_E_BADINDEX, std::to_wstring(index)};
+            return describedTable(*m_connection, m_tables[index]);
+        });
+    }
+
+private:
+    ComPtr<Connection> m_connection;
+    std::vector<TableName> m_tables;
+    std::vector<std::wstring> m_names;
+};
+
+} // namespace
+
+const TableName* findTableName(const std::vector<TableName>& tables, std::wstring_view name)
+{
+    if (const TableName* found = findNamed(tables, name, &TableName::name))
+        return found;
+    return findNamed(tables, name, &TableName::qualified);
+}
+
+Connection::Connection(Engine& engine) : m_engine(&engine)
+{
+    engine.remember(*this);
+}
+
+Connection::~Connection()
+{
+    m_engine->forget(*this);
+}
+
+IQueryEngine* Connection::engine()
+{
+    return m_engine.get();
+}
+
+const wchar_t* Connection::driverName()
+{
+    return lend(m_driverName, [&] { return driverModuleOf(m_driver, items()); });
+}
+
+HRESULT Connection::setDriverName(std::wstring_view name)
+{
+    return guarded([&] { m_driver = name; });
+}
+
+const wchar_t* Connection::connectionText()
+{
+    return lend(m_connectionText, [&] {
+        std::wstring text;
+        for (const auto& property : m_properties->items()) {
+            if (property->isSaved())
+                appendConnectionItem(text, property->name(), withoutSecrets(property->driverText()));
+        }
+        return text;
+    });
+}
+
+HRESULT Connection::setConnectionText(std::wstring_view text)
+{
+    return guarded([&] {
+        const ConnectionItems parsed = parseConnectionText(text);
+        m_properties->removeAll();
+        for (const ConnectionItem& item : parsed)
+            m_properties->setText(item.name, item.value);
+    });
+}
+
+const wchar_t* Connection::serverType()
+{
+    const std::wstring_view driver = driverName();
+    if (driver == QEDriver::sqlite)
+        return L"SQLite";
+    if (driver == QEDriver::odbc)
+        return L"ODBC";
+    return driver == QEDriver::ado ? L"OLE DB (ADO)" : L"";
+}
+
+const wchar_t* Connection::serverName()
+{
+    return lend(m_serverName, [&] { return withoutSecrets(target().serverName); });
+}
+
+HRESULT Connection::setReportFolder(std::wstring_view folder)
+{
+    return guarded([&] { m_reportFolder = folder; });
+}
+
+QEConnectionState Connection::state()
+{
+    const bool isOpen = hasLogon() || (m_servesDataObject && m_properties->count() == 0);
+    return isOpen ? QEConnectionState::connected : QEConnectionState::notConnected;
+}
+
+HRESULT Connection::connect()
+{
+    return guarded([&] {
+        if (state() == QEConnectionState::connected)
+            return;
+        disconnect();
+        const Target wanted = target();
+        m_logon = m_ownLogon = std::make_shared<Logon>(Logon{wanted, wanted.open()});
+    });
+}
+
+void Connection::disconnect()
+{
+    m_ownLogon.reset();
+    m_logon.reset();
+}
+
+bool Connection::matches(IQEConnection* other, bool matchLogon)
+try {
+    const Connection& candidate = own<Connection>(other);
+    const auto open = candidate.logon();
+    return this == &candidate || target().mayUseLogonOf(open ? open->target : candidate.target(), matchLogon);
+} catch (...) {
+    return false;
+}
+
+HRESULT Connection::getCapability(std::wstring_view name, VARIANT& value)
+{
+    return guarded([&] {
+        if (sameName(name, L"Quote Prefix")) {
+            const auto open = logon();
+            const wchar_t quote[] = {open ? open->database->dialect().quote : Dialect().quote, L'\0'};
+            return assignVariant(value, Variant(quote));
+        }
+        const auto* capability = findNamed(capabilities, name, &std::pair<std::wstring_view, bool>::first);
+        if (!capability)
+            throw EngineError{DISP_E_BADINDEX, std::wstring(name)};
+        const bool speaksSql = !m_servesDataObject && *serverType() != L'\0';
+        assignVariant(value, Variant(capability->second && speaksSql));
+    });
+}
+
+HRESULT Connection::getFunctions(std::span<const QEFunction>& functions)
+{
+    return guarded([&] { functions = database()->functions(); });
+}
+
+HRESULT Connection::listTables(IQETableList** tables)
+{
+    return handOut(tables, [&] { return makeComObject<TableList>(*this); });
+}
+
+HRESULT Connection::findTable(std::wstring_view name, IQETable** table)
+{
+    return handOut(table, [&] {
+        const std::vector<TableName> tables = database()->listTables();
+        const TableName* found = findTableName(tables, name);
+        if (!found)
+            throw EngineError{DISP_E_BADINDEX, std::wstring(name)};
+        return describedTable(*this, *found);
+    });
+}
+
+HRESULT Connection::createTable(QETableKind kind, std::wstring_view name, IQETable** table)
+{
+    return handOut(table, [&] {
+        if (name.empty() || kind < QETableKind::table || kind > QETableKind::command)
+            throw EngineError{E_INVALIDARG, L"A table needs a name and a kind."};
+        TableName location{.name{name}, .kind = kind};
+        if (const std::size_t dot = name.rfind(L'.'); dot != name.npos && kind != QETableKind::command) {
+            // A catalogue before the schema is dropped: the connection says which database is meant.
+            const std::wstring_view qualifiers = name.substr(0, dot);
+            location.schema = qualifiers.substr(qualifiers.rfind(L'.') + 1);
+            location.name = name.substr(dot + 1);
+        }
+        return makeComObject<Table>(*this, location);
+    });
+}
+
+HRESULT Connection::createTableFromObject(IUnknown* recordset, IQETable** table)
+{
+    return handOut(table, [&] {
+        auto made = makeComObject<Table>(*this, TableName{.name = L"ado", .kind = QETableKind::command});
+        made->readFrom(recordset);
+        return made;
+    });
+}
+
+HRESULT Connection::createExpression(std::wstring_view name, std::wstring_view text, QEValueType type,
+                                     std::int32_t length, std::span<IQETable* const> tables, IQEExpression** expression)
+{
+    return handOut(expression,
+                   [&] { return makeComObject<Expression>(Column{std::wstring(name), type, length}, text, tables); });
+}
+
+std::shared_ptr<Database> Connection::database() const
+{
+    const auto open = logon();
+    if (!open)
+        throw EngineError{QEResult::logonFailed, L"The connection is not open."};
+    return open->database;
+}
+
+void Connection::borrowLogonOf(const Connection& other)
+{
+    if (hasLogon())
+        return;
+    disconnect();
+    m_logon = other.m_logon;
+}
+
+ConnectionItems Connection::items() const
+{
+    ConnectionItems items;
+    for (const auto& property : m_properties->items())
+        items.push_back({property->name(), property->driverText(), property->isSecret()});
+    return items;
+}
+
+Target Connection::target() const
+{
+    return Target::resolve(m_driver, items(), m_reportFolder);
+}
+
+std::shared_ptr<Connection::Logon> Connection::logon() const
+try {
+    auto open = m_logon.lock();
+    return open && !open->database->isLost() && target().mayUseLogonOf(open->target, false) ? open : nullptr;
+} catch (...) {
+    // Properties that make no sense name no database.
+    return nullptr;
+}
+
+} // namespace zentyr::qe

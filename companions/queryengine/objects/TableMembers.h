@@ -1,0 +1,56 @@
+// The fields and the parameters of a table.
+#pragma once
+
+#include "companions/queryengine/objects/DescribedField.h"
+#include "companions/queryengine/sql/QueryDefinition.h"
+
+namespace zentyr::qe {
+
+class Field final : public TableMember<IQEField>, public TermSource
+{
+public:
+    using TableMember::TableMember;
+
+    const wchar_t* longName() override { return m_longName.c_str(); }
+    Term term() override { return {m_column, {table()}}; }
+
+    /// Also after the table's alias has changed.
+    void describe(Column column);
+
+private:
+    std::wstring m_longName;
+};
+
+class Parameter final : public TableMember<IQEParameter>
+{
+public:
+    struct Settings
+    {
+        QEParameterDirection direction = QEParameterDirection::input;
+        bool allowsNull = true;
+        bool allowsMultipleValues = false;
+        Variant defaultValue = {};
+    };
+
+    using TableMember::TableMember;
+
+    QEParameterDirection direction() override { return m_settings.direction; }
+    bool allowsNull() override { return m_settings.allowsNull; }
+    bool allowsMultipleValues() override { return m_settings.allowsMultipleValues; }
+    HRESULT getDefaultValue(VARIANT& value) override;
+    HRESULT setValue(const VARIANT& value) override;
+
+    const Settings& settings() const { return m_settings; }
+    const Variant& currentValue() const { return m_value; }
+    void describe(Column column, Settings settings);
+
+    /// What to bind for it: a query's value, else its own, else its default. Without `given` the table is only being
+    /// described, and a null will do; otherwise having none of them is an error.
+    std::vector<Value> values(const ParameterValues* given) const;
+
+private:
+    Settings m_settings;
+    Variant m_value;
+};
+
+} // namespace zentyr::qe

@@ -1,0 +1,179 @@
+#include "framework/ComObject.h"
+#include "tests/queryengine/EngineTest.h"
+
+namespace zentyr::test {
+namespace {
+
+using ConnectionTest = EngineTest;
+
+std::wstring valueOf(IQEConnection& connection, std::wstring_view name)
+{
+    Variant value;
+    IQEProperty* property = connection.properties()->find(name);
+    return property && SUCCEEDED(property->getValue(value)) ? variantToString(value).value_or(L"") : L"(none)";
+}
+
+/// An automation object whose members are functions of their one argument, if any.
+class HostObject final : public ComObject<IDispatch>
+{
+public:
+    using Members = std::vector<std::pair<std::wstring, std::function<Variant(int)>>>;
+
+    explicit HostObject(Members members) : m_members(std::move(members)) {}
+    static Variant make(Members members)
+    {
+        return Variant(static_cast<IDispatch*>(makeComObject<HostObject>(std::move(members)).get()));
+    }
+
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* id) override
+    {
+        const auto found = std::ranges::find(m_members, *names, &Members::value_type::first);
+        *id = static_cast<DISPID>(found - m_members.begin());
+        return found == m_members.end() ? DISP_E_UNKNOWNNAME : S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* arguments, VARIANT* result, EXCEPINFO*,
+                                     UINT*) override
+    {
+        *result = m_members.at(id).second(arguments->cArgs > 0 ? arguments->rgvarg->lVal : 0).detach();
+        return S_OK;
+    }
+
+private:
+    Members m_members;
+};
+
+/// Two rows of an integer and a text, left at its end as a host that has just filled it would leave it.
+Variant makeRecordset()
+{
+    const auto row = std::make_shared<int>(2);
+    const auto field = [=](int column) {
+        constexpr int adInteger = 3;
+        constexpr int adVarWChar = 202;
+        return HostObject::make(
+            {{L"Name", [=](int) { return Variant(column == 0 ? L"id" : L"nick"); }},
+             {L"Type", [=](int) { return Variant(column == 0 ? adInteger : adVarWChar); }},
+             {L"DefinedSize", [](int) { return Variant(10); }},
+             {L"Value", [=](int) { return column == 0 ? Variant(2 - *row) : Variant(*row == 0 ? L"Ada" : L"Bo"); }}});
+    };
+    const Variant fields = HostObject::make({{L"Count", [](int) { return Variant(2); }}, {L"Item", field}});
+    return HostObject::make({{L"Fields", [=](int) { return fields; }},
+                             {L"BOF", [](int) { return Variant(false); }},
+                             {L"EOF", [=](int) { return Variant(*row == 2); }},
+                             {L"MoveFirst", [=](int) { return Variant(*row = 0); }},
+                             {L"MoveNext", [=](int) { return Variant(++*row); }}});
+}
+
+TEST_F(ConnectionTest, AnyValueSurvivesAConnectionText)
+{
+    for (const wchar_t* value : {L"plain", L"a;UserId=admin", L"\"", L"it's", L" padded ", L"{x}}", L"a=\"b\";"}) {
+        std::wstring text;
+        appendConnectionItem(text, L"Server", value);
+        const auto connection = describe(L"odbc", describe(L"odbc", text)->connectionText());
+        EXPECT_EQ(valueOf(*connection, L"server"), value);
+        EXPECT_EQ(connection->properties()->count(), 1u);
+    }
+
+    const auto connection = describe(L"", L" Driver = {A;}}B} ;;junk; x='it''s'");
+    EXPECT_EQ(valueOf(*connection, L"Driver") + valueOf(*connection, L"x"), L"A;}Bit's");
+    EXPECT_EQ(connection->setConnectionText(L"Password=\"open sesame"), E_INVALIDARG);
+    EXPECT_THAT(lastError(), Not(HasSubstr("sesame")));
+}
+
+TEST_F(ConnectionTest, ChoosesTheDriverByNameOrByProperties)
+{
+    SqliteFixture file(salesSql);
+    const std::tuple<const wchar_t*, std::wstring, HRESULT> cases[] = {
+        {L"ZTDB_SQLITE.DLL", L"PreQEServerName=" + file.path(), S_OK},
+        {L"", L"Data File=data.db", S_OK},
+        {L"ado", L"Data Source=" + file.path(), S_OK},
+        {L"ztdb_ado.dll", L"Provider=SQLite;Data Source=data.db", S_OK},
+        {L"ztdb_ado.dll", L"Provider=Other;Data Source=" + file.path(), QEResult::driverNotLoaded},
+        {L"ztdb_query.dll", L"Data File=" + file.path(), QEResult::driverNotLoaded},
+        {L"ztdb_sqlite.dll", L"", QEResult::dataNotAccessible},
+    };
+    for (const auto& [driver, text, expected] : cases) {
+        const auto connection = describe(driver, text);
+        ASSERT_DONE(connection->setReportFolder(file.folder().path()));
+        EXPECT_EQ(connection->connect(), expected) << toUtf8(text);
+    }
+}
+
+TEST_F(ConnectionTest, AFailureLeavesItsRecords)
+{
+    ASSERT_EQ(describe(L"ztdb_other.dll", L"")->connect(), QEResult::driverNotLoaded);
+    ComPtr<IErrorInfo> information;
+    ASSERT_EQ(GetErrorInfo(0, information.put()), S_OK);
+    const auto errors = information.as<IQEErrors>();
+    ASSERT_EQ(errors->count(), 1u);
+    EXPECT_EQ(errors->resultAt(0), QEResult::driverNotLoaded);
+    EXPECT_STREQ(errors->descriptionAt(0), L"The database driver 'ztdb_other.dll' is not loaded.");
+}
+
+TEST_F(ConnectionTest, PointingItElsewhereClosesIt)
+{
+    SqliteFixture first("CREATE TABLE t(n INT); INSERT INTO t VALUES (1)");
+    SqliteFixture second("CREATE TABLE t(n INT); INSERT INTO t VALUES (2)");
+    const auto connection = open(first);
+    add(*connection, L"t");
+
+    ASSERT_DONE(connection->properties()->find(QEPropertyName::dataFile)->setValue(Variant(second.path())));
+    EXPECT_EQ(failureOf(select({L"t.n"})), QEResult::logonFailed);
+    ASSERT_DONE(connection->connect());
+    EXPECT_THAT(rowsOf(select({L"t.n"})), ElementsAre("2"));
+
+    m_tables.clear();
+    EXPECT_EQ(m_engine->connectionCount(), 1u);
+}
+
+TEST_F(ConnectionTest, CopiedPropertiesKeepTheirSecretsAndAreNotShared)
+{
+    const auto source = describe(L"odbc", L"DSN=one;Password=hush");
+    const auto target = describe(L"odbc", L"dsn=two");
+    for (std::size_t index = 0; index < source->properties()->count(); ++index)
+        ASSERT_DONE(target->properties()->add(source->properties()->at(index)));
+    EXPECT_TRUE(target->matches(source.get(), true));
+    EXPECT_EQ(valueOf(*target, L"Password"), L"(none)");
+
+    ASSERT_DONE(target->properties()->find(L"DSN")->setValue(Variant(L"three")));
+    EXPECT_EQ(valueOf(*source, L"DSN"), L"one");
+}
+
+TEST_F(ConnectionTest, CountsTheQueriesThatTablesNeed)
+{
+    SqliteFixture here(salesSql);
+    SqliteFixture there(salesSql);
+    IQETable* const tables[] = {add(*open(here), L"customers"), add(*open(here), L"orders"),
+                                add(*open(there), L"lines")};
+    const ComPtr<IQELink> owned[] = {link(L"customers.id", L"orders.customer"), link(L"orders.id", L"lines.orderid")};
+    IQELink* const links[] = {owned[0].get(), owned[1].get()};
+
+    const auto count = [&](std::size_t tableCount, std::size_t linkCount) {
+        std::size_t queries = 0;
+        EXPECT_DONE(
+            m_engine->countQueries(std::span(tables).first(tableCount), std::span(links).first(linkCount), queries));
+        return queries;
+    };
+    EXPECT_EQ(count(2, 2), 1u);
+    EXPECT_EQ(count(2, 0), 2u);
+    EXPECT_EQ(count(3, 2), 2u);
+}
+
+TEST_F(ConnectionTest, ReadsTheHostsRecordset)
+{
+    const auto connection = describe(L"", L"");
+    ASSERT_DONE(connection->createTableFromObject(makeRecordset().pdispVal, m_tables.emplace_back().put()));
+    EXPECT_EQ(connection->state(), QEConnectionState::connected);
+    EXPECT_THAT(rowsOf(select({L"ado.nick", L"ado.id"})), ElementsAre("Ada|2", "Bo|1"));
+
+    SqliteFixture file(salesSql);
+    add(*open(file), L"customers");
+    EXPECT_THAT(rowsOf(select({L"ado.nick", L"customers.name"}, {L"ado.id"}, {link(L"ado.id", L"customers.id")})),
+                ElementsAre("Bo|Brown", "Ada|adams"));
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -1,0 +1,218 @@
+#include "tests/queryengine/EngineTest.h"
+
+namespace zentyr::test {
+namespace {
+
+class OdbcDriverTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        REQUIRE_POSTGRES();
+        m_server.emplace();
+        m_connection = open(QEDriver::odbc, m_server->connectionText());
+    }
+
+    std::optional<PostgresFixture> m_server;
+    ComPtr<IQEConnection> m_connection;
+};
+
+TEST_F(OdbcDriverTest, MapsDeclaredTypes)
+{
+    m_server->execute(R"(
+        CREATE TABLE t(a SMALLINT, b INTEGER, c BIGINT, d NUMERIC(9,2), e REAL, f MONEY, g BOOLEAN, h DATE, i TIME,
+                       j TIMESTAMP, k VARCHAR(20), l VARCHAR, m TEXT, n JSON, o BYTEA, p UUID);
+        INSERT INTO t VALUES (-7, 8, 9007199254740993, 19.99, 0.1, 5.25, TRUE, '1850-06-01', '23:59:59.5',
+                              '2024-02-29 12:34:56.789', '日本😀', 'v', '', '{}', '\x00ff', '00000000-0000-0000-0000-000000000001');
+        INSERT INTO t(a) VALUES (NULL))");
+    IQETable* table = add(*m_connection, L"public.T");
+
+    using enum QEValueType;
+    const auto query = select({});
+    std::vector<QEValueType> types;
+    for (std::size_t index = 0; index < table->fieldCount(); ++index) {
+        types.push_back(table->fieldAt(index)->valueType());
+        ASSERT_DONE(query->addResultField(table->fieldAt(index)));
+    }
+    EXPECT_EQ(types, (std::vector{int16, int32, int64, decimal, number, currency, boolean, date, time, dateTime, string,
+                                  string, string, string, blob, string}));
+    EXPECT_EQ(field(L"t.k")->length(), 42);
+    EXPECT_EQ(field(L"t.l")->length(), qeLongestText);
+    EXPECT_STREQ(table->qualifierAt(0), L"public");
+
+    const TextRows rows = rowsOf(query);
+    EXPECT_THAT(
+        rows, ElementsAre(
+                  "-7|8|9007199254740993|19.99|0.1|5.25|1|1850-06-01|23:59:59|2024-02-29 12:34:56|日本😀|v||{}|2 bytes|"
+                  "00000000-0000-0000-0000-000000000001",
+                  "NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL"));
+
+    // They are the same after the engine has sorted them itself.
+    ASSERT_DONE(query->addSortField(field(L"t.k"), QESortDirection::descending));
+    EXPECT_EQ(rowsOf(query), rows);
+    EXPECT_EQ(execute(query)->row()[9].millisecond, 789);
+
+    // The server would compare these otherwise, or not at all.
+    const std::pair<const wchar_t*, Variant> equals[] = {{L"t.e", Variant(0.1)},
+                                                         {L"t.f", Variant(5.25)},
+                                                         {L"t.n", Variant(L"{}")},
+                                                         {L"t.i", moment(L"23:59:59")},
+                                                         {L"t.p", Variant(L"00000000-0000-0000-0000-000000000001")}};
+    for (const auto& [name, value] : equals)
+        EXPECT_THAT(rowsOf(select({L"t.a"}, {}, {}, condition(name, QEOperator::equal, value))), ElementsAre("-7"))
+            << name;
+}
+
+TEST_F(OdbcDriverTest, ReadsLongValuesWholeFromAnyPlaceInABlock)
+{
+    m_server->execute(
+        "CREATE VIEW v AS SELECT i, repeat('é', i) || 'z' AS body, convert_to(repeat('b', i), 'UTF8') AS image "
+        "FROM generate_series(1, 3000) i");
+    EXPECT_EQ(add(*m_connection, L"v")->kind(), QETableKind::view);
+    const auto rowset = execute(select({L"v.i", L"v.body", L"v.image"}));
+    for (std::size_t count = 1; count <= 3000; ++count) {
+        ASSERT_FALSE(rowset->atEnd());
+        ASSERT_EQ(rowset->row()[0].integer, static_cast<std::int64_t>(count));
+        ASSERT_TRUE(rowset->row()[1].text == std::wstring(count, L'é') + L'z') << count;
+        ASSERT_EQ(std::ranges::count(rowset->row()[2].bytes, std::byte{'b'}), static_cast<std::ptrdiff_t>(count));
+        ASSERT_DONE(rowset->moveNext());
+    }
+    EXPECT_TRUE(rowset->atEnd());
+}
+
+TEST_F(OdbcDriverTest, OtherQueriesRunAndFailWhileRowsAreBeingRead)
+{
+    m_server->execute("CREATE TABLE t AS SELECT i FROM generate_series(1, 10000) i; CREATE TABLE gone(i INTEGER)");
+    add(*m_connection, L"t");
+    add(*m_connection, L"gone");
+    m_server->execute("DROP TABLE gone");
+
+    const auto outer = execute(select({L"t.i"}));
+    EXPECT_THAT(rowsOf(select({L"t.i"}, {}, {}, condition(L"t.i", QEOperator::equal, Variant(5)))), ElementsAre("5"));
+    EXPECT_EQ(failureOf(select({L"gone.i"})), QEResult::rowsetFailed);
+    EXPECT_EQ(readAll(*outer).size(), 10000u);
+    EXPECT_THAT(
+        m_server->rows(
+            "SELECT state FROM pg_stat_activity WHERE datname = current_database() AND state LIKE '%transaction%'"),
+        ElementsAre());
+}
+
+TEST_F(OdbcDriverTest, RunsStoredProcedures)
+{
+    m_server->execute(
+        "CREATE FUNCTION multiples(step NUMERIC, how_many INTEGER, since DATE) RETURNS TABLE(n NUMERIC, due DATE) "
+        "AS 'SELECT i * step, since + i FROM generate_series(1, how_many) i' LANGUAGE SQL");
+    IQETable* procedure = add(*m_connection, L"multiples");
+    ASSERT_EQ(procedure->kind(), QETableKind::storedProcedure);
+    ASSERT_EQ(procedure->parameterCount(), 3u);
+    QETableChanges changes;
+    ASSERT_DONE(procedure->verify(QEVerify::update, changes));
+    EXPECT_EQ(changes, QETableChanges{.fieldsAdded = true});
+
+    const auto query = select({L"multiples.due", L"multiples.n"}, {L"-multiples.n"});
+    ASSERT_DONE(query->setParameterValue(procedure->findParameter(L"step"), Variant(1.5)));
+    ASSERT_DONE(query->setParameterValue(procedure->findParameter(L"how_many"), Variant(2.0)));
+    ASSERT_DONE(query->setParameterValue(procedure->findParameter(L"since"), moment(L"2024-02-28")));
+    EXPECT_THAT(rowsOf(query), ElementsAre("2024-03-01|3", "2024-02-29|1.5"));
+}
+
+TEST_F(OdbcDriverTest, SaysWhyItCannotConnect)
+{
+    const std::wstring logon = m_server->connectionText();
+    const std::pair<std::wstring, HRESULT> cases[] = {
+        {logon + L"Password=\"wrong;Database=postgres\"", QEResult::logonFailed},
+        {logon + L"Password=a", QEResult::logonFailed},
+        {logon + L"Password=", QEResult::logonFailed},
+        {logon + L"PreQEServerName=Nowhere", QEResult::dataNotAccessible},
+        {logon + L"Port=1", QEResult::connectionFailed},
+        {L"Driver=No such driver", QEResult::driverNotLoaded},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(describe(QEDriver::odbc, text)->connect(), expected) << toUtf8(text);
+        EXPECT_THAT(lastError(), testing::AllOf(Not(""), Not(HasSubstr("wrong;"))));
+    }
+}
+
+TEST_F(OdbcDriverTest, TakesAdoConnectionStrings)
+{
+    std::wstring inner = L"DSN=" + PostgresFixture::dataSource() + L';';
+    appendConnectionItem(inner, L"PWD", PostgresFixture::password());
+    std::wstring text = L"Provider=MSDASQL.1;Persist Security Info=False;User ID=" + PostgresFixture::user() +
+                        L";Initial Catalog=" + m_server->database() + L';';
+    appendConnectionItem(text, L"Extended Properties", inner);
+
+    addCommand(*open(L"ado", text), L"SELECT current_database() AS name");
+    EXPECT_THAT(rowsOf(select({L"Command.name"})), ElementsAre(toUtf8(m_server->database())));
+}
+
+TEST_F(OdbcDriverTest, ALostConnectionIsAnErrorAndCanBeOpenedAgain)
+{
+    m_server->execute("CREATE TABLE t AS SELECT i, 'x' || i AS name FROM generate_series(1, 20000) i");
+    add(*m_connection, L"t");
+
+    // The second query's rows pass through the engine's own selection.
+    for (const auto& query :
+         {select({L"t.i"}), select({L"t.i"}, {}, {}, condition(L"t.name", QEOperator::like, Variant(L"x*")))}) {
+        ASSERT_DONE(m_connection->connect());
+        const auto rowset = execute(query);
+        m_server->dropOtherConnections();
+        HRESULT result = S_OK;
+        while (!rowset->atEnd())
+            result = rowset->moveNext();
+        EXPECT_EQ(result, QEResult::failed);
+        EXPECT_THAT(lastError(), HasSubstr("was lost"));
+        EXPECT_EQ(m_connection->state(), QEConnectionState::notConnected);
+    }
+
+    ASSERT_DONE(m_connection->connect());
+    m_server->dropOtherConnections();
+    EXPECT_EQ(failureOf(select({L"t.i"})), QEResult::logonFailed);
+    ASSERT_DONE(m_connection->connect());
+    EXPECT_EQ(rowsOf(select({L"t.i"})).size(), 20000u);
+}
+
+TEST_F(OdbcDriverTest, AsynchronousQueriesFinishOrAreCancelled)
+{
+    IQETable* command = addCommand(*m_connection, L"SELECT 7 AS n FROM pg_sleep({?Seconds})",
+                                   {{.name = L"Seconds", .type = QEValueType::number}});
+    const auto query = select({L"Command.n"});
+    ASSERT_DONE(query->setOptions({.asynchronous = true}));
+
+    ASSERT_DONE(query->setParameterValue(command->parameterAt(0), Variant(3600)));
+    auto rowset = execute(query);
+    bool executing = false;
+    ASSERT_DONE(rowset->isExecuting(executing));
+    EXPECT_TRUE(executing);
+    rowset->cancel();
+
+    ASSERT_DONE(query->setParameterValue(command->parameterAt(0), Variant(0.3)));
+    for (rowset = execute(query); executing;)
+        ASSERT_DONE(rowset->isExecuting(executing));
+    EXPECT_THAT(readAll(*rowset), ElementsAre("7"));
+}
+
+TEST_F(OdbcDriverTest, SharesALogonOnlyWithThoseWhoMayHaveIt)
+{
+    const std::wstring logon = m_server->connectionText();
+    ComPtr<IQEConnection> match;
+    for (const wchar_t* difference : {L"Password=guess", L"UserId=admin", L"PreQEDatabaseName=postgres"})
+        EXPECT_EQ(
+            m_engine->findMatchingConnection(describe(QEDriver::odbc, logon + difference).get(), false, match.put()),
+            DISP_E_BADINDEX);
+
+    const auto loaded = describe(QEDriver::odbc, m_connection->connectionText());
+    EXPECT_EQ(m_engine->findMatchingConnection(loaded.get(), true, match.put()), DISP_E_BADINDEX);
+    ASSERT_DONE(m_engine->findMatchingConnection(loaded.get(), false, match.put()));
+    EXPECT_EQ(match, m_connection);
+    EXPECT_EQ(loaded->state(), QEConnectionState::connected);
+
+    std::span<const QEFunction> functions;
+    ASSERT_DONE(loaded->getFunctions(functions));
+    EXPECT_FALSE(functions.empty());
+
+    m_connection->disconnect();
+    EXPECT_EQ(loaded->state(), QEConnectionState::notConnected);
+}
+
+} // namespace
+} // namespace zentyr::test

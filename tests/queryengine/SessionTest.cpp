@@ -1,0 +1,164 @@
+#include "tests/queryengine/EngineTest.h"
+
+namespace zentyr::test {
+namespace {
+
+class SessionTest : public EngineTest
+{
+protected:
+    std::string save(std::initializer_list<IUnknown*> objects)
+    {
+        const ComPtr<IStream> stream = streamOf({});
+        EXPECT_DONE(m_engine->createSessionWriter(m_writer.put()));
+        EXPECT_DONE(m_writer->save(stream.get(), objects));
+
+        ULARGE_INTEGER size{};
+        stream->Seek({}, STREAM_SEEK_CUR, &size);
+        stream->Seek({}, STREAM_SEEK_SET, nullptr);
+        std::string bytes(size.LowPart, '\0');
+        stream->Read(bytes.data(), size.LowPart, nullptr);
+        return bytes;
+    }
+
+    HRESULT load(std::string_view bytes)
+    {
+        EXPECT_DONE(m_engine->createSessionReader(m_reader.put()));
+        return m_reader->load(streamOf(bytes).get());
+    }
+
+    /// What the saved `original` has become.
+    template <class Interface>
+    ComPtr<Interface> loaded(Interface* original)
+    {
+        std::uint32_t id = 0;
+        ComPtr<Interface> object;
+        EXPECT_DONE(m_writer->getId(original, id));
+        EXPECT_DONE(m_reader->getObject(id, __uuidof(Interface), object.putVoid()));
+        return object;
+    }
+
+    static ComPtr<IStream> streamOf(std::string_view bytes)
+    {
+        ComPtr<IStream> stream;
+        CreateStreamOnHGlobal(nullptr, TRUE, stream.put());
+        stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr);
+        stream->Seek({}, STREAM_SEEK_SET, nullptr);
+        return stream;
+    }
+
+    static std::string contentOf(const std::wstring& path)
+    {
+        const auto bytes = readFileBytes(path);
+        return {bytes.begin(), bytes.end()};
+    }
+
+    /// A table and a command with a parameter, linked.
+    ComPtr<IQELink> addLinkedTables(IQEConnection& connection)
+    {
+        const Variant since = moment(L"2024-02-29");
+        EXPECT_DONE(add(connection, L"customers")->setAlias(L"Buyer"));
+        addCommand(connection, L"SELECT id, customer FROM orders WHERE placed >= {?Since}",
+                   {{.name = L"Since", .prompt = L"From when?", .type = QEValueType::date, .defaultValue = &since}});
+        return link(L"Buyer.id", L"Command.customer", QEJoin::leftOuter);
+    }
+
+    void TearDown() override
+    {
+        m_tables.clear();
+        m_writer.reset();
+        m_reader.reset();
+    }
+
+    SqliteFixture m_file{salesSql};
+    ComPtr<IQESessionWriter> m_writer;
+    ComPtr<IQESessionReader> m_reader;
+};
+
+TEST_F(SessionTest, ReloadsWithNoDatabaseInReachAndRunsWhenItIsBack)
+{
+    const std::wstring path = m_file.folder().file(L"copy.db");
+    ASSERT_TRUE(CopyFileW(m_file.path().c_str(), path.c_str(), TRUE));
+    const auto connection = open(L"", L"Data File=" + path);
+    const auto joined = addLinkedTables(*connection);
+    const std::string bytes = save({m_tables[0].get(), joined.get(), m_tables[1].get()});
+    connection->disconnect();
+    ASSERT_TRUE(DeleteFileW(path.c_str()));
+
+    ASSERT_DONE(load(bytes));
+    const auto name = loaded(field(L"Buyer.name"));
+    EXPECT_STREQ(name->longName(), L"Buyer.name");
+    EXPECT_EQ(std::pair(name->valueType(), name->length()), std::pair(QEValueType::string, 62));
+    m_tables = {loaded(m_tables[0].get()), loaded(m_tables[1].get())};
+    EXPECT_EQ(name->table(), m_tables[0].get());
+    EXPECT_STREQ(m_tables[1]->parameterAt(0)->description(), L"From when?");
+    EXPECT_EQ(m_tables[0]->connection(), m_tables[1]->connection());
+
+    const auto query = select({L"Buyer.id", L"Command.id"}, {L"Buyer.id"}, {loaded(joined.get())});
+    EXPECT_EQ(save({m_tables[0].get(), m_tables[1].get(), loaded(joined.get()).get()}), bytes);
+    ASSERT_TRUE(CopyFileW(m_file.path().c_str(), path.c_str(), TRUE));
+    ASSERT_DONE(m_tables[0]->connection()->connect());
+    EXPECT_THAT(rowsOf(query), ElementsAre("1|NULL", "2|12", "3|13", "4|15", "5|NULL"));
+}
+
+TEST_F(SessionTest, SavesAFieldThatTheDatabaseDroppedWhileSomebodyStillHoldsIt)
+{
+    IQETable* table = add(*open(m_file), L"lines");
+    const ComPtr<IQEField> item = field(L"lines.item");
+    m_file.execute("ALTER TABLE lines DROP COLUMN item");
+    QETableChanges changes;
+    ASSERT_DONE(table->verify(QEVerify::update, changes));
+
+    ASSERT_DONE(load(save({table})));
+    EXPECT_STREQ(loaded(item.get())->name(), L"item");
+    EXPECT_EQ(loaded(table)->fieldCount(), 2u);
+}
+
+TEST_F(SessionTest, NoPasswordIsSavedDumpedOrShown)
+{
+    const auto connection = describe(
+        L"ado", L"Password=hush1;pwd=hush2;Session Password=hush3;Key=hush4;UserId=kept;"
+                L"Extended Properties=\"DSN=d;PWD={hush;5}\";PreQEServerName='Provider=MSDASQL;Password=hush6';"
+                L"Connection String=\"PWD={hush7\"");
+    connection->properties()->find(L"Key")->setOptions(QEPropertyOption::secret);
+    connection->properties()->find(L"pwd")->setOptions(0);
+    ComPtr<IQETable> table;
+    ASSERT_DONE(connection->createTable(QETableKind::table, L"t", table.put()));
+
+    std::string saved = save({table.get()});
+    std::erase(saved, '\0');
+    IUnknown* const objects[] = {table.get()};
+    ASSERT_DONE(m_writer->saveXml(m_file.folder().file(L"session.xml"), objects));
+    for (const std::string& text :
+         {saved, contentOf(m_file.folder().file(L"session.xml")), toUtf8(connection->connectionText())})
+        EXPECT_THAT(text, testing::AllOf(HasSubstr("kept"), HasSubstr("DSN=d"), Not(HasSubstr("hush"))));
+}
+
+TEST_F(SessionTest, RefusesOrSurvivesAnyDamage)
+{
+    const auto joined = addLinkedTables(*open(m_file));
+    const std::string bytes = save({joined.get()});
+    for (std::size_t index = 0; index < bytes.size(); ++index) {
+        EXPECT_EQ(load(std::string_view(bytes).substr(0, index)), QEResult::failed) << index;
+        std::string damaged = bytes;
+        damaged[index] = static_cast<char>(~damaged[index]);
+        EXPECT_THAT(load(damaged), testing::AnyOf(S_OK, QEResult::failed, E_INVALIDARG)) << index;
+    }
+}
+
+TEST_F(SessionTest, DumpsAQueryAndItsRowsWithoutUsingThemUp)
+{
+    add(*open(m_file), L"customers");
+    const auto query = select({L"customers.name"}, {}, {}, condition(L"customers.id", QEOperator::less, Variant(3)));
+    const std::wstring path = m_file.folder().file(L"dump.xml");
+    ASSERT_DONE(query->saveXml(path));
+    EXPECT_THAT(contentOf(path), HasSubstr("&#34;id&#34; &#60; 3)</Statement>"));
+
+    const auto rowset = execute(query);
+    EXPECT_EQ(rowset->saveXml(m_file.folder().file(L"no\\folder.xml")), QEResult::failed);
+    ASSERT_DONE(rowset->saveXml(path));
+    EXPECT_THAT(contentOf(path), HasSubstr("<Value field=\"customers.name\">adams</Value>"));
+    EXPECT_THAT(readAll(*rowset), ElementsAre("Brown", "adams"));
+}
+
+} // namespace
+} // namespace zentyr::test

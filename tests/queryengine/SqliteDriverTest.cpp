@@ -1,0 +1,137 @@
+#include "tests/queryengine/EngineTest.h"
+
+namespace zentyr::test {
+namespace {
+
+using SqliteDriverTest = EngineTest;
+
+TEST_F(SqliteDriverTest, MapsDeclaredTypesAndEveryStoredForm)
+{
+    SqliteFixture file(R"(
+        CREATE TABLE t(a SMALLINT, b INTEGER, c DECIMAL(9,2), d MONEY, e BOOLEAN, f DATE, g TIME, h DATETIME,
+                       i NVARCHAR(20), j TEXT, k CLOB, l BLOB, m, n);
+        INSERT INTO t VALUES (-7, 9007199254740993, 19.99, 5, 'true', '2024-02-29T23:00:00Z', '09:05', 1709210096,
+                              '日本😀 ', '', 'long', x'00ff', 1.5, 'x');
+        INSERT INTO t(b, e, f, h, l, n) VALUES ('', 0, 2460369.5, '1850-06-01 06:00:00.5+02:00', x'', 3))");
+    IQETable* table = add(*open(file), L"T");
+
+    using enum QEValueType;
+    const auto query = select({});
+    std::vector<QEValueType> types;
+    for (std::size_t index = 0; index < table->fieldCount(); ++index) {
+        types.push_back(table->fieldAt(index)->valueType());
+        ASSERT_DONE(query->addResultField(table->fieldAt(index)));
+    }
+    EXPECT_EQ(types, (std::vector{int32, int64, decimal, currency, boolean, date, time, dateTime, string, string, memo,
+                                  blob, number, string}));
+    EXPECT_EQ(field(L"t.i")->length(), 42);
+    EXPECT_EQ(field(L"t.j")->length(), qeLongestText);
+    EXPECT_THAT(
+        rowsOf(query),
+        ElementsAre("-7|9007199254740993|19.99|5|1|2024-02-29|09:05:00|2024-02-29 12:34:56|日本😀 ||long|2 bytes|1.5|x",
+                    "NULL|NULL|NULL|NULL|0|2024-02-29|NULL|1850-06-01 06:00:00|NULL|NULL|NULL|0 bytes|NULL|3"));
+
+    // Whichever way a value was stored, it is selected as it is read.
+    EXPECT_EQ(rowsOf(select({L"t.a"}, {}, {}, condition(L"t.f", QEOperator::equal, moment(L"2024-02-29")))).size(), 2u);
+    EXPECT_EQ(rowsOf(select({L"t.a"}, {}, {}, condition(L"t.b", QEOperator::greater, Variant(0)))).size(), 1u);
+}
+
+TEST_F(SqliteDriverTest, GivesCellsAsAutomationValues)
+{
+    SqliteFixture file("CREATE TABLE t(a DECIMAL, b DATETIME, c TEXT, d BLOB, e REAL);"
+                       "INSERT INTO t VALUES (19.99, '1899-12-29 06:00', '', x'0102', NULL)");
+    add(*open(file), L"t");
+    const auto rowset = execute(select({L"t.a", L"t.b", L"t.c", L"t.d", L"t.e"}));
+    Variant values[5];
+    for (std::size_t index = 0; index < std::size(values); ++index)
+        ASSERT_DONE(rowset->getValue(index, values[index]));
+
+    EXPECT_EQ(std::tuple(values[0].vt, values[0].decVal.Lo64, values[0].decVal.scale),
+              std::tuple(VT_DECIMAL, 1999u, 2));
+    EXPECT_EQ(values[1].date, -1.25);
+    EXPECT_NE(values[2].bstrVal, nullptr);
+    EXPECT_THAT(SafeArrayData<BYTE>(values[3].parray).span(), ElementsAre(1, 2));
+    EXPECT_TRUE(values[4].isNull());
+
+    EXPECT_EQ(rowset->rowCount(), -1);
+    ASSERT_DONE(rowset->moveNext());
+    EXPECT_EQ(rowset->rowCount(), 1);
+    EXPECT_EQ(rowset->getValue(0, values[0]), DISP_E_BADINDEX);
+}
+
+TEST_F(SqliteDriverTest, AValueOfTheWrongTypeIsAnErrorAndNotANull)
+{
+    SqliteFixture file("CREATE TABLE t(n NUMERIC, d DATE, s SMALLINT);"
+                       "INSERT INTO t VALUES (1, '2024-01-01', 1), ('many', '2024-02-30', 5000000000)");
+    add(*open(file), L"t");
+    for (const wchar_t* name : {L"t.n", L"t.d", L"t.s"}) {
+        const auto rowset = execute(select({name}));
+        EXPECT_EQ(rowset->moveNext(), QEResult::failed);
+        EXPECT_THAT(lastError(), HasSubstr(toUtf8(name + 2)));
+        EXPECT_TRUE(rowset->atEnd());
+    }
+}
+
+TEST_F(SqliteDriverTest, SumsMoneyExactlyAndFindsComputedRealsAgain)
+{
+    SqliteFixture file(
+        "CREATE TABLE t AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+        "SELECT 0.07 AS price, i / 7.0 AS share FROM n");
+    add(*open(file), L"t");
+    const auto total = select({});
+    ASSERT_DONE(total->addResultField(summary(QESummaryOperation::sum, L"t.price").get()));
+    EXPECT_EQ(execute(total)->row()[0].hundredths(), 7000);
+
+    // A drill-down sends a group's value back after it has been through the report's hundredths.
+    const auto shares = execute(select({L"t.share"}));
+    for (int count = 0; count < 60; ++count, shares->moveNext()) {
+        const auto same = condition(L"t.share", QEOperator::equal, Variant(shares->row()[0].hundredths() * 0.01));
+        EXPECT_EQ(rowsOf(select({L"t.share"}, {}, {}, same)).size(), 1u) << count;
+    }
+}
+
+TEST_F(SqliteDriverTest, NeverCreatesOrChangesAFile)
+{
+    SqliteFixture file(salesSql, L"it's; a=b.db");
+    const std::uint8_t notADatabase[200] = {'n', 'o'};
+    writeFileBytes(file.folder().file(L"text.db"), notADatabase);
+    for (const wchar_t* name : {L"missing.db", L"text.db"}) {
+        EXPECT_EQ(describe(L"", L"Data File=" + file.folder().file(name))->connect(), QEResult::dataNotAccessible);
+        EXPECT_THAT(lastError(), HasSubstr(toUtf8(name)));
+    }
+
+    ComPtr<IQETable> command;
+    ASSERT_DONE(open(file)->createTable(QETableKind::command, L"Command", command.put()));
+    for (const std::wstring& sql :
+         {std::wstring(L"DELETE FROM lines RETURNING item"), std::wstring(L"SELECT 1; DROP TABLE lines"),
+          L"VACUUM INTO '" + file.folder().file(L"copy.db") + L"'"}) {
+        QETableChanges changes;
+        ASSERT_DONE(command->setCommandText(sql));
+        EXPECT_EQ(command->verify(QEVerify::update, changes), QEResult::rowsetFailed);
+    }
+    EXPECT_THAT(file.folder().contents(), ElementsAre(L"it's; a=b.db", L"text.db"));
+    EXPECT_EQ(file.number("SELECT count(*) FROM lines"), 5);
+}
+
+TEST_F(SqliteDriverTest, AnEndlessQueryCanBeCancelled)
+{
+    SqliteFixture file(salesSql);
+    const auto connection = open(file);
+    add(*connection, L"orders");
+    addCommand(*connection, L"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT id FROM n CROSS "
+                            L"JOIN orders WHERE i < 0");
+    const auto others = execute(select({L"orders.id"}));
+
+    const auto query = select({L"Command.id"});
+    ASSERT_DONE(query->setOptions({.asynchronous = true}));
+    const auto rowset = execute(query);
+    bool executing = false;
+    ASSERT_DONE(rowset->isExecuting(executing));
+    EXPECT_TRUE(executing);
+    rowset->cancel();
+    EXPECT_TRUE(rowset->atEnd());
+    EXPECT_EQ(readAll(*others).size(), 6u);
+}
+
+} // namespace
+} // namespace zentyr::test

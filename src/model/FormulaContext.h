@@ -1,0 +1,28 @@
+// Where a report's formulas get the values that only a run of the report knows. The record engine implements it.
+#pragma once
+
+#include "formula/FLFormulaInterface.h"
+
+namespace zentyr {
+
+class FormulaContext
+{
+public:
+    virtual void addRef() const = 0;
+    virtual void release() const = 0;
+
+    virtual FLFormulaVariableValues* getVariableManager() = 0;
+    virtual Status getFieldValueAt(RecordPosition position, RDFieldDefinition& field, FieldValueRef& value) = 0;
+    /// Both lists come empty.
+    virtual Status getFieldValuesAt(RecordPosition position, RDFieldDefinition& field,
+                                    std::vector<FieldValueRef>& values, std::vector<RangeBounds>& bounds) = 0;
+    virtual bool isInRepeatedGroupHeader() = 0;
+    virtual bool isOnFirstRecord() = 0;
+    virtual bool isOnLastRecord() = 0;
+    virtual std::uint16_t getDrillDownGroupLevel() = 0;
+
+protected:
+    ~FormulaContext() = default;
+};
+
+} // namespace zentyr

@@ -1,0 +1,114 @@
+// What the report definition needs of the objects that it keeps registries of. An object takes its role as a second
+// base, enters the registry when it joins a report, and leaves it when it is destroyed.
+#pragma once
+
+#include "fields/FieldKind.h"
+#include "support/Status.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace zentyr {
+
+class RDFieldDefinition;
+class RDOlapCubeInfo;
+class RDPromptingVarFieldDefinition;
+class RDReportDocument;
+class RDReportObject;
+class RDSubreportLinks;
+
+class ObjectRole
+{
+public:
+    virtual RDReportObject& asReportObject() = 0;
+
+protected:
+    ~ObjectRole() = default;
+};
+
+/// How a field of the containing report feeds a parameter of a subreport.
+struct SubreportLinkRequest
+{
+    RDPromptingVarFieldDefinition* parameter = nullptr; ///< of the subreport; says which link is meant
+    RDFieldDefinition* mainReportField = nullptr;       ///< null takes the link away
+    RDFieldDefinition* subreportField = nullptr;        ///< selected on the parameter; may be null
+};
+
+class SubreportRole : public ObjectRole
+{
+public:
+    /// Null until the subreport's document has been loaded.
+    virtual RDReportDocument* getSubreportDocument() const = 0;
+
+    virtual RDSubreportLinks& getLinks() = 0;
+    virtual bool areLinksValid() const = 0;
+    virtual Status checkLinks() = 0;
+    /// Adds, updates or removes one link.
+    virtual Status setLink(const SubreportLinkRequest& request) = 0;
+    virtual void removeLinks() = 0;
+    virtual void refreshLinks() = 0;
+
+protected:
+    ~SubreportRole() = default;
+};
+
+/// Tells the grids of one kind apart in saved data.
+using GridId = std::uint8_t;
+
+class GridRole : public ObjectRole
+{
+public:
+    virtual GridId getGridId() const = 0;
+    /// In the conditions of named groups, and in the named members of dimensions.
+    virtual void renameField(std::wstring_view oldName, std::wstring_view newName, FieldKind kind) = 0;
+    /// The report's structure or its database has changed.
+    virtual void refreshGrid() = 0;
+
+protected:
+    ~GridRole() = default;
+};
+
+class CrossTabRole : public GridRole
+{
+public:
+    virtual bool isTotalledInPass() const = 0;
+    /// Whether the report's groups must compute their order formulas for this cross-tab's sake.
+    virtual bool needsGroupOrderFormulas() const = 0;
+
+protected:
+    ~CrossTabRole() = default;
+};
+
+/// What a cube no longer has of the dimensions that a grid uses.
+struct DimensionCheck
+{
+    bool hasMissingDimensions = false;
+    bool lostSliceDimension = false;
+};
+
+class OlapGridRole : public GridRole
+{
+public:
+    virtual RDOlapCubeInfo* getCubeInfo() const = 0;
+    /// After loading.
+    virtual void reattachToCube() = 0;
+    virtual Status openViewpoint() = 0;
+    virtual DimensionCheck checkDimensions() = 0;
+
+protected:
+    ~OlapGridRole() = default;
+};
+
+/// Charts and maps. They are found by walking the sections, so only charts register.
+class AnalysisRole : public ObjectRole
+{
+public:
+    /// The summaries of a chart over details or groups; none for any other.
+    virtual std::vector<RDFieldDefinition*> getChartedSummaries() const = 0;
+
+protected:
+    ~AnalysisRole() = default;
+};
+
+} // namespace zentyr

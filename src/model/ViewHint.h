@@ -1,0 +1,58 @@
+// What a document tells its views and its host has changed. Hosts receive the codes.
+#pragma once
+
+#include <cstdint>
+
+namespace zentyr {
+
+/// Where a hint comes with a record (see model/changes/), its class is named here.
+enum class ViewHint : std::int32_t {
+    none = 0,
+    subdocumentChanged = 3,
+    sectionHeight = 1000, ///< RDSectionHeightChange
+    objectPlaced = 1001,  ///< RDObjectPlacementChange; also for a new place in the drawing order
+    objectDeleted = 1002, ///< RDObjectRemoveChange
+    objectRect = 1003,    ///< RDObjectRectChange
+    objectContent = 1004, ///< CSSnapshotChangeData
+    formulaText = 1012,   ///< RDFormulaTextChange
+    formulaName = 1013,   ///< RDFormulaNameChange
+    databaseParametersAdded = 1015,
+    databaseParameterRemoved = 1016,
+    parameterName = 1017, ///< RDParameterNameChange
+    fieldFormat = 1018,   ///< RDFieldFormatChange
+    guidelines = 1019,
+    objectProperty = 1020, ///< CSOwnedChangeData
+    objectFormat = 1021,   ///< RDObjectFormatChange
+    sorting = 1022,
+    textAlignment = 1026, ///< CSOwnedChangeData
+    areas = 1027,
+    sections = 1028,
+    sectionDeleted = 1029, ///< RDSectionChange
+    groupDeleted = 1030,   ///< RDGroupAreaPairDeletedChange
+    areaOption = 1031,     ///< RDAreaChange
+    subreportLinks = 1033,
+    printer = 1034,
+    margins = 1035,
+    dataSource = 1038,
+    sectionsLaidOut = 1040,
+    subreportClosed = 1042,
+    stringComparison = 1046,
+    sectionVisibility = 1049, ///< RDSectionChange
+    suppressPrintingIfNoRecords = 1051,
+    subreportObjectMoved = 1052, ///< Sent to the subreport's own document.
+    runningTotalName = 1059,     ///< RDRunningTotalNameChange
+    sqlExpressionText = 1062,    ///< RDSQLExpressionTextChange
+    sqlExpressionName = 1063,    ///< RDSQLExpressionNameChange
+    groupingOnServer = 1064,
+    fieldFirstUsed = 1067, ///< RDFieldFirstUseChange
+    fieldLastUsed = 1068,  ///< RDFieldLastUseChange
+    allHeadersOnDrillDown = 1070,
+    customFunctionText = 1075, ///< RDCustomFunctionTextChange
+    customFunctionName = 1076, ///< RDCustomFunctionNameChange
+    alertName = 1079,          ///< RDAlertNameChange
+    alertsSorted = 1080,
+    objectName = 2000,
+    objectsFound = 2005,
+};
+
+} // namespace zentyr

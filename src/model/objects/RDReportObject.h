@@ -10,6 +10,7 @@
 #include "formats/HyperlinkType.h"
 #include "formula/FormatPropertyId.h"
 #include "model/RDNamedObjectWithProxy.h"
+#include "model/ViewHint.h"
 #include "model/objects/ObjectKind.h"
 #include "model/objects/RDContainerRef.h"
 #include "model/objects/RDXmlTag.h"
@@ -26,6 +27,7 @@
 
 namespace zentyr {
 
+class CSChangeData;
 class CSDrawContext;
 class DataObject;
 class DSDataSource;
@@ -47,6 +49,7 @@ class RDGuidelineConnection;
 class RDReportDefinition;
 class RDReportObjectFormat;
 class RDReportPartLink;
+struct ObjectDescriptor;
 struct RDEdgePositions;
 struct RDObjectLocator;
 
@@ -360,6 +363,8 @@ public:
                            std::unique_ptr<RDReportObject>& object);
     /// Offers the object in the formats that hold its content. The drag point is in HIMETRIC.
     virtual Status copyToDataSource(DataObject& data, std::optional<POINT> dragPoint) const;
+    /// A chart or map adds to the clipboard's descriptor where its data comes from.
+    virtual void describeData(ObjectDescriptor& /*descriptor*/) const {}
 
     // The repository
 
@@ -379,7 +384,7 @@ protected:
     virtual Status readPartRecords(CSRecordStream& stream, RDSection& section);
 
     /// Takes over what readRecords read, for a reader that learns the object's class only afterwards.
-    void takeRecordsFrom(RDReportObject& other, CSRecordStream& stream);
+    void takeRecordsFrom(RDReportObject& other, const CSRecordStream& stream);
 
     /// The formats of the design, whatever overrides them.
     RDReportObjectFormat& designObjectFormat() const { return *m_objectFormat; }
@@ -387,12 +392,18 @@ protected:
 
     /// The tool tip if there is one, else the text given.
     bool describeAs(StringId kindName, std::wstring& text) const;
+    /// Ties the formulas of the object format and the border to this object and its field.
+    Status attachObjectFormulas();
+    /// Tells the report's views, if there is a report.
+    void announceChange(ViewHint hint, CSChangeData&& change) const;
     bool isPlaceLocked() const { return isSectionLocked() || isReportLocked(); }
 
 private:
     // In model/guidelines/ too.
     Status loadConnections(CSArchive& archive);
     void destroyConnections();
+
+    HyperlinkType inferHyperlinkType() const;
 
     std::unique_ptr<RDContainerRef> m_containerRef;
     TwipsSize m_size;
@@ -403,6 +414,7 @@ private:
     std::vector<RDConnection*> m_connections;
     RDXmlTag m_xmlTag;
     RepositoryLink m_repository;
+    RDReportDefinition* m_registeringReport = nullptr; ///< Has the object in its lists, which outlast its sections.
 
     std::optional<TwipsPoint> m_runtimePosition;
     std::optional<TwipsSize> m_runtimeSize;

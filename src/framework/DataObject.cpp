@@ -1,0 +1,114 @@
+#include "framework/DataObject.h"
+
+#include "framework/Enumerator.h"
+
+#include <algorithm>
+
+namespace zentyr {
+namespace {
+
+FORMATETC inGlobalMemory(CLIPFORMAT format)
+{
+    return {.cfFormat = format, .ptd = nullptr, .dwAspect = DVASPECT_CONTENT, .lindex = -1, .tymed = TYMED_HGLOBAL};
+}
+
+struct ListedFormat
+{
+    CLIPFORMAT format;
+
+    FORMATETC detach() const { return inGlobalMemory(format); }
+};
+
+} // namespace
+
+void DataObject::offer(CLIPFORMAT format, std::span<const std::byte> bytes)
+{
+    auto entry = std::ranges::find(m_offers, format, &Offer::format);
+    if (entry == m_offers.end())
+        entry = m_offers.insert(entry, {format, {}});
+    entry->bytes.assign(bytes.begin(), bytes.end());
+}
+
+const DataObject::Offer* DataObject::find(CLIPFORMAT format) const
+{
+    const auto entry = std::ranges::find(m_offers, format, &Offer::format);
+    return entry != m_offers.end() ? &*entry : nullptr;
+}
+
+HRESULT DataObject::GetData(FORMATETC* request, STGMEDIUM* medium)
+{
+    if (!medium)
+        return E_INVALIDARG;
+    *medium = {};
+    RETURN_IF_FAILED(QueryGetData(request));
+
+    const std::vector<std::byte>& bytes = find(request->cfFormat)->bytes;
+    // A block of no bytes cannot be locked.
+    GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE | GMEM_ZEROINIT, std::max<SIZE_T>(bytes.size(), 1)));
+    if (const LockedGlobal block(memory.get()); block)
+        std::ranges::copy(bytes, block.get());
+    else
+        return E_OUTOFMEMORY;
+
+    medium->tymed = TYMED_HGLOBAL;
+    medium->hGlobal = memory.detach();
+    return S_OK;
+}
+
+HRESULT DataObject::QueryGetData(FORMATETC* request)
+{
+    if (!request)
+        return E_INVALIDARG;
+    if (!offers(request->cfFormat))
+        return DV_E_FORMATETC;
+    if (request->dwAspect != DVASPECT_CONTENT)
+        return DV_E_DVASPECT;
+    return (request->tymed & TYMED_HGLOBAL) ? S_OK : DV_E_TYMED;
+}
+
+HRESULT DataObject::EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats)
+{
+    if (!formats)
+        return E_INVALIDARG;
+    *formats = nullptr;
+    if (direction != DATADIR_GET)
+        return E_NOTIMPL;
+
+    return comBoundary([&] {
+        std::vector<ListedFormat> listed;
+        for (const Offer& entry : m_offers)
+            listed.push_back({entry.format});
+        return makeComObject<Enumerator<IEnumFORMATETC, ListedFormat>>(std::move(listed)).copyTo(formats);
+    });
+}
+
+HRESULT DataObject::GetCanonicalFormatEtc(FORMATETC* request, FORMATETC* canonical)
+{
+    if (!request || !canonical)
+        return E_INVALIDARG;
+    *canonical = *request;
+    canonical->ptd = nullptr;
+    return DATA_S_SAMEFORMATETC;
+}
+
+bool offersGlobalData(IDataObject& data, CLIPFORMAT format)
+{
+    FORMATETC request = inGlobalMemory(format);
+    return data.QueryGetData(&request) == S_OK;
+}
+
+std::optional<std::vector<std::byte>> getGlobalData(IDataObject& data, CLIPFORMAT format)
+{
+    FORMATETC request = inGlobalMemory(format);
+    STGMEDIUM medium{};
+    if (FAILED(data.GetData(&request, &medium)))
+        return std::nullopt;
+    const ScopeExit release([&] { ReleaseStgMedium(&medium); });
+
+    const LockedGlobal block(medium.tymed == TYMED_HGLOBAL ? medium.hGlobal : nullptr);
+    if (!block)
+        return std::nullopt;
+    return std::vector(block.span().begin(), block.span().end());
+}
+
+} // namespace zentyr

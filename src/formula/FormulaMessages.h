@@ -193,3 +193,34 @@ DEFINE_STRING(compilerErrorTitle, 29184, "Zentyr Reports: Formula Compiler Error
 DEFINE_STRING(codeErrorTitle, 29248, "Zentyr Reports: Formula Code Error");
 
 } // namespace zentyr::FormulaText
+
+namespace zentyr::FormulaTypeName {
+
+DEFINE_STRING(number, 21388, "Number");
+DEFINE_STRING(currency, 21389, "Currency");
+DEFINE_STRING(boolean, 21390, "Boolean");
+DEFINE_STRING(date, 21391, "Date");
+DEFINE_STRING(time, 21392, "Time");
+DEFINE_STRING(dateTime, 21393, "DateTime");
+DEFINE_STRING(string, 21394, "String");
+DEFINE_STRING(numberRange, 25863, "Number Range");
+DEFINE_STRING(currencyRange, 25864, "Currency Range");
+DEFINE_STRING(dateRange, 25865, "Date Range");
+DEFINE_STRING(timeRange, 25866, "Time Range");
+DEFINE_STRING(dateTimeRange, 25867, "DateTime Range");
+DEFINE_STRING(stringRange, 25868, "String Range");
+DEFINE_STRING(numberArray, 25869, "Number Array");
+DEFINE_STRING(currencyArray, 25870, "Currency Array");
+DEFINE_STRING(booleanArray, 25871, "Boolean Array");
+DEFINE_STRING(dateArray, 25872, "Date Array");
+DEFINE_STRING(timeArray, 25873, "Time Array");
+DEFINE_STRING(dateTimeArray, 25874, "DateTime Array");
+DEFINE_STRING(stringArray, 25875, "String Array");
+DEFINE_STRING(numberRangeArray, 25876, "Number Range Array");
+DEFINE_STRING(currencyRangeArray, 25877, "Currency Range Array");
+DEFINE_STRING(dateRangeArray, 25878, "Date Range Array");
+DEFINE_STRING(timeRangeArray, 25879, "Time Range Array");
+DEFINE_STRING(dateTimeRangeArray, 25880, "DateTime Range Array");
+DEFINE_STRING(stringRangeArray, 25881, "String Range Array");
+
+} // namespace zentyr::FormulaTypeName

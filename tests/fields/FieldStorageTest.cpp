@@ -51,7 +51,7 @@ TEST_F(FieldStorage, AFormulaHasItsRecord)
 TEST_F(FieldStorage, OlderRecordsEndEarly)
 {
     RDFormulaFieldDefinition formula(&manager);
-    ASSERT_OK(readInto(formula, fromHex("4077 22 4076 1F 4071 07 'F'00 0B 00FF 'F'00 0000 '1'00 00 00"
+    ASSERT_OK(readInto(formula, fromHex("4077 21 4076 1E 4071 07 'F'00 0B 00FF 'F'00 0000 '1'00 00 00"
                                         "0000 0000 0001 0000 0000 0001 0000")));
     EXPECT_EQ(formula.getLength(), 510);
     EXPECT_EQ(formula.getText(), L"1");
@@ -71,8 +71,8 @@ TEST_F(FieldStorage, OlderRecordsEndEarly)
 TEST_F(FieldStorage, ACustomFunctionKeepsItsDescription)
 {
     RDCustomFunctionFieldDefinition& function = report.function(L"F", L"Function (numberVar a, stringVar b) a");
-    const RDCustomFunctionInfo info{L"id", 3, false, true, L"Money", L"Ann", L"Adds", L"Help",
-                                    {{L"First", {L"1", L"2"}}, {L"Second", {}}}, false};
+    const RDCustomFunctionInfo info{
+        L"id", 3, false, true, L"Money", L"Ann", L"Adds", L"Help", {{L"First", {L"1", L"2"}}, {L"Second", {}}}, false};
     function.setInfo(info);
 
     RDCustomFunctionFieldDefinition copy(&manager);
@@ -188,7 +188,9 @@ TEST_F(FieldStorage, TheHorizontalPageNumberIsWrittenAsThePageNumberAndStillFoun
         const RDFieldDefinition* written = manager.getNthFieldOfKind(FieldKind::specialVar, index);
         RDFieldDefinition* read = nullptr;
         ASSERT_OK(roundTripRecords(
-            [&](auto& out) { return out.writeRecord(record, [&] { return manager.writeFieldDefinition(written, out); }); },
+            [&](auto& out) {
+                return out.writeRecord(record, [&] { return manager.writeFieldDefinition(written, out); });
+            },
             [&](auto& in) { return in.readRecord(record, [&] { return other.manager->readFieldRefEx(read, in); }); }));
         EXPECT_EQ(read, other.manager->getNthFieldOfKind(FieldKind::specialVar, index));
     }

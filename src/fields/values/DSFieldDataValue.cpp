@@ -4,6 +4,7 @@
 #include "fields/RDFieldManager.h"
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSArchive.h"
+#include "support/streams/StreamDocument.h"
 
 #include <functional>
 

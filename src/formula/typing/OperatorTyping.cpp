@@ -240,7 +240,7 @@ bool OperatorCheck::checkCurrencySign()
     if (operand.kind == NodeKind::number) {
         operand.kind = NodeKind::currency;
         operand.valueType = currency;
-        operand.value.setNumericBase(currency);
+        operand.value.setBaseType(currency);
     }
     return left() == currency ? replaceWith(m_node.first) : yields(currency);
 }

@@ -160,8 +160,9 @@ TEST_F(FieldStorage, AManagerIsReadBackWithItsFormulasReadyToCompile)
     ASSERT_OK(manager.createSpecialVarFields());
     report.column(L"Notes");
     report.function(L"Twice", L"Function (numberVar n) n * 2");
+    report.formula(L"B", L"{Orders.Amount}");
     const FieldUse use(&report.formula(L"A", L"Twice ({@B})"));
-    ASSERT_OK(report.formula(L"B", L"{Orders.Amount}").compile());
+    ASSERT_TRUE(report.column(L"Amount").isUsed());
     const auto bytes = recordsOf(manager, contentsRecordOptions);
 
     FieldsReport other;

@@ -1,0 +1,48 @@
+// How the tiers above follow a document. An observer stays its owner's, who removes it before destroying it.
+#pragma once
+
+#include "model/ViewHint.h"
+#include "support/Status.h"
+#include "support/changes/CSChangeData.h"
+
+namespace zentyr {
+
+class CSDoc;
+
+class DocumentObserver
+{
+public:
+    /// `change` may be null, and lives for this call only. True keeps the hint from the observers that come after.
+    virtual bool onDocumentChanged(ViewHint /*hint*/, CSChangeData* /*change*/) { return false; }
+
+    /// True if the observer has told the user, or has decided not to.
+    virtual bool onDocumentError(Status /*status*/) { return false; }
+
+    // The first observer of a main document keeps what it shows in step with the saved data. False fails the save or
+    // the load.
+    virtual bool storeViewState() { return true; }
+    virtual bool loadViewState() { return true; }
+
+    /// Brackets the reading of fresh records that a save sometimes needs.
+    virtual void onRefreshingForSave(bool /*begins*/) {}
+
+protected:
+    ~DocumentObserver() = default;
+};
+
+/// Comes with ViewHint::subdocumentChanged: what a subdocument has told its own observers.
+class CSSubdocumentChange final : public CSChangeData
+{
+    DECLARE_CLASS(CSSubdocumentChange, CSChangeData)
+
+public:
+    CSSubdocumentChange(CSDoc& subdocument, ViewHint hint, CSChangeData* change)
+        : subdocument(subdocument), hint(hint), change(change)
+    {}
+
+    CSDoc& subdocument;
+    const ViewHint hint;
+    CSChangeData* const change;
+};
+
+} // namespace zentyr

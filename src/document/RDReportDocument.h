@@ -1,0 +1,266 @@
+// The document of one report or subreport, and the hub through which everything reaches that report's parts: its
+// definition, its formula interface, its saved data. What the whole tree shares is kept by the main document, whichever
+// document is asked.
+//
+//     RefPtr<RDReportDocument> document = RDReportDocument::create();
+//     RETURN_IF_ERROR(document->openDocument(path));     // or newDocument()
+//     RDReportDefinition& report = *document->getReportDefinition();
+//
+// docs/report-files.md describes the file.
+#pragma once
+
+#include "document/CSDoc.h"
+#include "document/FileVersion.h"
+#include "document/NamedBinaryEntries.h"
+#include "document/RDViewFormatEntry.h"
+#include "fields/FieldDocument.h"
+#include "model/RDReportSourceRef.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zentyr {
+
+class CSCOMObject;
+class DBDatabaseDefinition;
+class RDReportDefinition;
+class RDReportFormulaInterface;
+class RDReportSource;
+class ReportSavedData;
+
+/// Whether an operation on a document also reaches its subreports.
+enum class Subreports { exclude, include };
+
+/// What a save keeps besides the design.
+struct SaveOptions
+{
+    bool data = false;
+    bool summaries = false; ///< Only together with the data.
+
+    bool operator==(const SaveOptions&) const = default;
+};
+
+/// Values that hosts keep with a report. They are stored and given back, and nothing acts on them.
+struct DocumentIdentity
+{
+    GUID firstId{};
+    GUID secondId{};
+    std::uint32_t firstValue = 0;
+    std::uint32_t secondValue = 16384;
+    std::int32_t kind = 0;
+    std::int32_t outputSetting = 0;
+};
+
+class RDReportDocument final : public CSDoc, public FieldDocument
+{
+    DECLARE_CLASS(RDReportDocument, CSDoc)
+
+public:
+    /// As the print date or time.
+    static constexpr std::int32_t notSet = -1;
+
+    /// A main document with no definition yet.
+    static RefPtr<RDReportDocument> create(std::int32_t kind = 0);
+    ~RDReportDocument() override;
+
+    void closeDocument() override;
+
+    // The tree
+
+    RDReportDocument* getParentDocument() const { return static_cast<RDReportDocument*>(CSDoc::getParentDocument()); }
+    RDReportDocument& getMainDocument() { return static_cast<RDReportDocument&>(CSDoc::getMainDocument()); }
+    const RDReportDocument& getMainDocument() const
+    {
+        return static_cast<const RDReportDocument&>(CSDoc::getMainDocument());
+    }
+    RDReportDocument* getSubreportDocument(std::size_t index) const;
+    std::vector<RDReportDocument*> getSubreportDocuments() const;
+    /// This document, then all below it.
+    std::vector<RDReportDocument*> getDocumentTree();
+
+    /// The new subreport's definition is still to be initialised or read.
+    RDReportDocument* addSubreportDocument() { return static_cast<RDReportDocument*>(CSDoc::addSubreportDocument()); }
+    /// By any subreport but `except`. Case counts.
+    bool isSubreportNameUsed(std::wstring_view name, const RDReportDocument* except = nullptr) const;
+    /// Parts a document from the file that it was opened from: a subreport moves into its parent's storage, a main
+    /// report into a temporary one.
+    Status moveIntoSubdocumentStorage();
+
+    // The report's parts
+
+    /// Null until a report is started or loaded.
+    RDReportDefinition* getReportDefinition() const { return m_definition.get(); }
+    RDReportFormulaInterface* getFormulaInterface() const { return m_formulaInterface.get(); }
+    /// Does nothing if there is one.
+    Status createFormulaInterface();
+    RDFieldManager* getFieldManager() const override;
+    /// The main report's.
+    DBDatabaseDefinition* getDatabaseDefinition() const;
+    ReportSavedData& savedData() { return *m_savedData; }
+    NamedBinaryEntries& namedEntries() { return m_namedEntries; }
+    /// Where a subreport was imported from.
+    RDReportSourceRef& sourceRef() { return m_sourceRef; }
+    DocumentIdentity& identity() { return m_identity; }
+
+    /// The object that hosts see the report as; null until the automation layer gives one. The document owns it, and
+    /// references to it keep the document alive.
+    CSCOMObject* getAutomationObject() const { return m_automationObject.get(); }
+    void setAutomationObject(std::unique_ptr<CSCOMObject> object);
+
+    // Names
+
+    const std::wstring& getReportName() const { return m_reportName; }
+    void setReportName(std::wstring name) { m_reportName = std::move(name); }
+    /// What the handler calls the document; without one, the path.
+    std::wstring getDocumentName() const;
+    RDReportSource* getDocumentHandler() const { return m_handler.get(); }
+    void setDocumentHandler(std::unique_ptr<RDReportSource> handler);
+    void setPathName(std::wstring path) override;
+
+    // The date and time that a report prints as its own. They are taken at the start of a run unless the user set them.
+
+    DayNumber getPrintDate() const { return getMainDocument().m_printStamp.date; }
+    SecondOfDay getPrintTime() const { return getMainDocument().m_printStamp.time; }
+    bool isPrintDateTimeSetByUser() const { return getMainDocument().m_printStamp.isSetByUser; }
+    void setPrintDate(DayNumber date, bool byUser);
+    void setPrintTime(SecondOfDay time, bool byUser);
+
+    // State
+
+    /// Ignored while the definition is changing its structure.
+    void setModified(bool modified = true, bool keepStamp = false) override;
+    bool isModifiedSinceLastSave() const { return m_isModifiedSinceLastSave; }
+
+    bool isClosing() const { return getMainDocument().m_isClosing; }
+    void setClosing(bool closing) { m_isClosing = getMainDocument().m_isClosing = closing; }
+
+    /// While a job reads or prints the report, nothing may change it. Setting it reaches the subreports.
+    bool isBusy() const { return m_isBusy; }
+    void setBusy(bool busy);
+
+    /// Unless the report is busy, a change also throws its formatted pages away.
+    void updateViews(ViewHint hint, CSChangeData* change = nullptr) override;
+    bool areViewUpdatesSuspended() const { return m_areViewUpdatesSuspended; }
+    void setViewUpdatesSuspended(bool suspended) { m_areViewUpdatesSuspended = suspended; }
+
+    /// Whether long work lets the host's window messages through.
+    bool getPumpMessages() const { return m_pumpsMessages && getMainDocument().m_pumpsMessages; }
+    void setPumpMessages(bool pump);
+    void pumpMessages() const;
+    /// Dispatches one message, and tells whether another is waiting.
+    bool pumpMessagesOnce() const;
+
+    /// A file that is deleted with the document; an export file already when the document is next saved.
+    void addTemporaryFile(std::wstring path) { m_temporaryFiles.push_back(std::move(path)); }
+    void setTemporaryExportFile(std::wstring path);
+
+    // Formatted pages
+
+    RDViewFormatEntry* findViewFormatEntry(const CSObject* dataSource, const CSObject* view) const;
+    Status addViewFormatEntry(std::unique_ptr<RDViewFormatEntry> entry);
+    void removeViewFormatEntry(const CSObject* dataSource, const CSObject* view);
+    void refreshViewFormatEntries(bool alsoSavedState, Subreports subreports);
+    /// Removes all entries. The records themselves are the data-source manager's to discard.
+    void discardSavedData(Subreports subreports);
+
+    // The file
+
+    FileVersion getFileVersion() const { return m_fileVersion; }
+    void setFileVersion(FileVersion version) { m_fileVersion = version; }
+    bool hasSlipStream(std::uint16_t id) const override;
+
+    bool getSaveDataWithReport() const { return getMainDocument().m_saveOptions.data; }
+    bool getSecondSaveOption() const { return getMainDocument().m_saveOptions.summaries; }
+    /// The summaries follow: off with the data, and on with it if that is the user's default.
+    void setSaveDataWithReport(bool save);
+    void setSecondSaveOption(bool save);
+
+    Status openDocument(const std::wstring& path, OpenMode mode = OpenMode::readWrite,
+                        OpenFrom from = OpenFrom::file) override;
+    Status saveDocument(const std::wstring& path, SaveKind kind = SaveKind::adopt) override;
+    void releaseStorage() override;
+
+    /// Replaces the report with an empty definition, which the caller initialises or fills.
+    void startOver();
+
+    /// Decides whether the saved records can go into the next save; if not, that save leaves them out. Fails only
+    /// with Status::userCancelled. saveDocument does this unless it has just been done.
+    Status checkSavedDataBeforeSave();
+
+    /// Saves the main report to its own file.
+    Status saveCommand();
+    /// Writes a copy, unless the path is the document's own. `flags` is 0 or reportFileFlags.
+    Status saveAsCommand(const std::wstring& path, bool withSavedData, std::uint32_t flags = 0);
+    static constexpr std::uint32_t reportFileFlags = 4096;
+    /// Saves through the document's handler.
+    Status saveWithDialog(const std::wstring& path, SaveKind kind);
+
+    /// Before closing: saves a modified main report if the user wants that. False if it should stay open.
+    bool saveModified();
+    void setPromptToSave(bool prompt) { m_promptsToSave = prompt; }
+
+private:
+    friend class ContentsReader;
+    friend class ContentsWriter;
+
+    struct PrintStamp
+    {
+        DayNumber date = notSet;
+        SecondOfDay time = notSet;
+        bool isSetByUser = false;
+    };
+
+    explicit RDReportDocument(RDReportDocument* parent);
+
+    std::unique_ptr<CSDoc> createSubdocument() override;
+    Status initNewDocument() override;
+    void deleteContents() override;
+    Status loadFromStorage(bool discardSavedData) override;
+    Status saveToStorage() override;
+    Status loadFlatFile(const std::wstring& path) override;
+    void reportSaveLoadError(const std::wstring& path, Status status, FileOperation operation) override;
+
+    Status finishOpening();
+    bool askToSave();
+    void deleteOrphanedSubdocuments();
+    void resetPrintStamp();
+    void restoreSaveOptions();
+
+    // The database definition's share in starting, opening and saving.
+    Status createDatabaseDefinition();
+    void setDatabaseReportPath(const std::wstring& path);
+    Status finishLoadingDatabase();
+    void endDatabaseSave();
+
+    // Each may refer to those above it.
+    std::unique_ptr<RDReportFormulaInterface> m_formulaInterface;
+    std::unique_ptr<RDReportDefinition> m_definition;
+    std::unique_ptr<ReportSavedData> m_savedData;
+    std::vector<std::unique_ptr<RDViewFormatEntry>> m_viewFormatEntries;
+    std::unique_ptr<CSCOMObject> m_automationObject;
+
+    std::wstring m_reportName;
+    FileVersion m_fileVersion = currentFileVersion;
+    DocumentIdentity m_identity;
+    NamedBinaryEntries m_namedEntries;
+    RDReportSourceRef m_sourceRef;
+    std::unique_ptr<RDReportSource> m_handler;
+    PrintStamp m_printStamp;
+
+    SaveOptions m_saveOptions;
+    /// Options that are off for one save only. The file has them as on, and they come back afterwards.
+    SaveOptions m_suspendedSaveOptions;
+    bool m_isSavedDataChecked = false;
+
+    bool m_isModifiedSinceLastSave = false;
+    bool m_isClosing = false;
+    bool m_isBusy = false;
+    bool m_areViewUpdatesSuspended = false;
+    bool m_pumpsMessages = true;
+    bool m_promptsToSave = true;
+    std::vector<std::wstring> m_temporaryFiles;
+    std::wstring m_temporaryExportFile;
+};
+
+} // namespace zentyr

@@ -102,7 +102,7 @@ Status readDecimals(FLCall& call, int n, std::optional<int>& decimals)
 {
     if (!call.has(n))
         return Status::ok;
-    decimals = call.integerIn(n, 0, maxDecimalPlaces);
+    decimals = call.integerIn(n, 0, maxFunctionDecimals);
     return decimals ? Status::ok : EvaluatorError::badDecimalPlaces;
 }
 
@@ -116,9 +116,8 @@ Status returnNumberText(FLCall& call)
     NumberOverrides given{{}, optionalText(call, first + 1), optionalText(call, first + 2)};
     RETURN_IF_ERROR(readDecimals(call, first, given.decimals));
 
-    std::wstring text;
-    RETURN_IF_ERROR(
-        formatNumberValue(call.numeric(1), hasPicture ? NumberOverrides{given.decimals, L"", L"."} : given, text));
+    const std::wstring text =
+        formatNumberValue(call.numeric(1), hasPicture ? NumberOverrides{given.decimals, L"", L"."} : given);
     if (!hasPicture)
         return call.returnString(text);
 

@@ -34,7 +34,7 @@ struct NumberOverrides
     std::optional<std::wstring_view> decimalSeparator = {};
 };
 
-Status formatNumberValue(const FLValue& number, const NumberOverrides& overrides, std::wstring& text);
+std::wstring formatNumberValue(const FLValue& number, const NumberOverrides& overrides);
 
 /// For `time` or `dateTime`. The texts belong to the default format.
 AmPmTexts defaultAmPmTexts(FormulaType type);

@@ -44,7 +44,7 @@ template <double (*keepDecimals)(double scaled, int decimals)>
 Status evaluateRounding(FLCall& call)
 {
     constexpr int fewestPlaces = -20;
-    const std::optional<std::int32_t> places = call.has(2) ? call.integerIn(2, fewestPlaces, maxDecimalPlaces) : 0;
+    const std::optional<std::int32_t> places = call.has(2) ? call.integerIn(2, fewestPlaces, maxFunctionDecimals) : 0;
     if (!places)
         return EvaluatorError::badDecimalPlaces;
     return call.returnScaled(keepDecimals(call.scaled(1), *places), call.type(1));

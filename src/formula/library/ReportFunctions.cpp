@@ -1,9 +1,9 @@
 // The functions whose answers come from the report: its print date, its business calendar, the state of the printing,
 // and the object that is being formatted.
 #include "fields/FieldUse.h"
+#include "fields/RDFieldDefinition.h"
 #include "formula/FLFormulaInterface.h"
 #include "formula/library/FunctionLibrary.h"
-#include "formula/runtime/ReportAccess.h"
 #include "support/dates/NamedDateRanges.h"
 
 #include <algorithm>
@@ -129,7 +129,8 @@ Status evaluateCurrentFieldValue(FLCall& call)
 {
     const DSFieldDataValue* value = call.context().currentField;
     FieldValueRef groupValue;
-    if (value && value->getField() && namesGridRowOrColumn(*value->getField())) {
+    // The heading of a grid's row or column stands for the value that its group is on, not for the text that it shows.
+    if (call.context().grid && value && value->getField() && value->getField()->isGroupNameField()) {
         groupValue = call.host().getGridValue(call.context().grid, *value->getField());
         value = groupValue.get();
     }

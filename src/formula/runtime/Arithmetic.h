@@ -11,7 +11,7 @@
 namespace zentyr {
 
 /// The most decimals that a function rounds to or writes.
-inline constexpr int maxDecimalPlaces = 10;
+inline constexpr int maxFunctionDecimals = 10;
 
 /// No value ever holds an infinity or a not-a-number: those are an overflow, which is not recorded.
 inline Status setNumeric(FLValue& result, double scaled, FormulaType type)

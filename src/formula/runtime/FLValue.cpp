@@ -143,6 +143,20 @@ bool FLValue::setFieldValue(ValueType type, const void* bytes)
     }
 }
 
+bool FLValue::getFieldValue(ValueBytes& bytes) const
+{
+    switch (m_type) {
+    case FormulaType::number:
+    case FormulaType::currency: bytes.set(m_scaled); return true;
+    case FormulaType::boolean: bytes.set(std::uint16_t{m_flag}); return true;
+    case FormulaType::date: bytes.set(m_day); return true;
+    case FormulaType::time: bytes.set(m_seconds); return true;
+    case FormulaType::dateTime: bytes.set(dateTime()); return true;
+    case FormulaType::string: bytes.setText(m_text); return true;
+    default: return false;
+    }
+}
+
 void FLValue::normalizeRange()
 {
     if (lower().isNull())

@@ -22,6 +22,8 @@
 
 namespace zentyr {
 
+class ValueBytes;
+
 /// The most items that the language puts into an array.
 inline constexpr std::size_t maxArraySize = 1000;
 
@@ -110,6 +112,8 @@ public:
     void setDefault(FormulaType type);
     /// Takes the value of a field from its bytes, which must not be null. False for a type that formulas cannot use.
     bool setFieldValue(ValueType type, const void* bytes);
+    /// The reverse, for a simple value. False for any other.
+    bool getFieldValue(ValueBytes& bytes) const;
 
     /// Turns the null ends of a range into absent bounds, and gives absent bounds the default value.
     void normalizeRange();

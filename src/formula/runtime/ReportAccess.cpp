@@ -1,8 +1,9 @@
-// The evaluator's dealings with the report's formulas and fields.
-#include "fields/RDFormulaFieldDefinitionBase.h"
+// The evaluator's dealings with the report's formulas, fields and alerts.
+#include "fields/RDFormulaFieldDefinition.h"
 #include "formula/FLFormulaInterface.h"
 #include "formula/runtime/FLEvaluator.h"
 #include "formula/runtime/RuntimeMessages.h"
+#include "model/alerts/RDReportAlert.h"
 
 #include <algorithm>
 
@@ -12,26 +13,14 @@ namespace {
 /// A string is cut to the formula's length, which is the room that records keep for it.
 Status storeResult(const FLValue& value, RDFormulaFieldDefinitionBase& formula)
 {
-    ValueBytes& buffer = formula.resultBuffer();
-    switch (value.type()) {
-    case FormulaType::number:
-    case FormulaType::currency: buffer.set(value.scaled()); break;
-    case FormulaType::boolean: buffer.set(std::uint16_t{value.flag()}); break;
-    case FormulaType::date: buffer.set(value.day()); break;
-    case FormulaType::time: buffer.set(value.seconds()); break;
-    case FormulaType::dateTime: buffer.set(value.dateTime()); break;
-    case FormulaType::string: {
+    if (value.type() == FormulaType::string) {
         const std::size_t room = static_cast<std::size_t>(std::max(formula.getLength(), 0)) / sizeof(wchar_t);
-        buffer.setText(left(value.text(), std::max<std::size_t>(room, 1) - 1));
-        break;
+        formula.resultBuffer().setText(left(value.text(), std::max<std::size_t>(room, 1) - 1));
+        return Status::ok;
     }
-    default:
-        // An array is no result, but a formula may end in one when its work is to set variables.
-        if (value.isRange() || (isRangeType(value.type()) && !value.items().empty()))
-            return EvaluatorError::badCode;
-        break;
-    }
-    return Status::ok;
+    // An array is no result, but a formula may end in one when its work is to set variables.
+    const bool isIdle = value.isArray() && (!isRangeType(value.type()) || value.items().empty());
+    return isIdle || value.getFieldValue(formula.resultBuffer()) ? Status::ok : EvaluatorError::badCode;
 }
 
 /// Leaves `value` of type `none` for a null.
@@ -200,6 +189,47 @@ void FLEvaluator::listFields(std::vector<FLErrorDetail>& details)
         details.push_back(
             {field->getFormulaForm(), hasValue ? value.displayText() : nullValueText, FLErrorDetail::Kind::field});
     }
+}
+
+// Alerts
+
+Status FLEvaluator::evaluateNested(RDFormulaFieldDefinitionBase& formula, const FLFormatContext& context)
+{
+    // A failure has been reported in that formula's own text, and is not to be reported again.
+    const Status status = evaluateFormula(formula, m_run.letterCase == Case::match, context);
+    return m_run.status = status;
+}
+
+Status FLEvaluator::isAlertTriggered(RDReportAlert& alert, bool& triggered)
+{
+    triggered = false;
+    RDFormulaFieldDefinition* condition = alert.getConditionFormula();
+    if (!alert.isEnabled() || !condition)
+        return Status::ok;
+    RETURN_IF_ERROR(evaluateNested(*condition, {}));
+    triggered = valueAsBoolean(condition->resultBuffer().get());
+    return Status::ok;
+}
+
+Status FLEvaluator::loadAlertState(FLOpcode opcode, RDReportAlert& alert, FLValue& result)
+{
+    bool answer = alert.isEnabled();
+    if (opcode != FLOpcode::isAlertEnabled)
+        RETURN_IF_ERROR(isAlertTriggered(alert, answer));
+    if (opcode != FLOpcode::alertMessage) {
+        result.setBoolean(answer);
+        return Status::ok;
+    }
+
+    result.setString(answer ? alert.getDefaultMessage() : std::wstring_view());
+    RDFormulaFieldDefinition* message = alert.getMessageFormula();
+    if (!answer || !message)
+        return Status::ok;
+    const DSFieldDataValue defaultMessage(message, alert.getDefaultMessage().c_str());
+    RETURN_IF_ERROR(evaluateNested(*message, {.defaultAttribute = &defaultMessage}));
+    if (!message->resultBuffer().isNull() && message->getValueType() == ValueType::string)
+        result.setString(valueAsText(message->resultBuffer().get()));
+    return Status::ok;
 }
 
 } // namespace zentyr

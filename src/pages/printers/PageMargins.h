@@ -1,11 +1,13 @@
-// The margins of a page, in the order in which reports store them. A margin that is unset follows the printer.
+// The four margins of a page, any of which may be left unset.
 #pragma once
 
+#include "support/Status.h"
 #include "support/drawing/Geometry.h"
 
-#include <array>
-
 namespace zentyr {
+
+class CSArchive;
+class CSRecordStream;
 
 struct PageMargins
 {
@@ -14,26 +16,17 @@ struct PageMargins
     Twips top = unsetTwips;
     Twips bottom = unsetTwips;
 
-    static constexpr std::array<Twips PageMargins::*, 4> sides()
-    {
-        return {&PageMargins::left, &PageMargins::right, &PageMargins::top, &PageMargins::bottom};
-    }
+    bool operator==(const PageMargins&) const = default;
 
-    constexpr bool isComplete() const
-    {
-        return std::ranges::none_of(sides(), [this](auto side) { return this->*side == unsetTwips; });
-    }
+    /// Takes those margins of the other that are set.
+    void mergeFrom(const PageMargins& other);
 
-    /// Takes each margin that the other has set.
-    constexpr void mergeFrom(const PageMargins& other)
-    {
-        for (const auto side : sides()) {
-            if (other.*side != unsetTwips)
-                this->*side = other.*side;
-        }
-    }
-
-    friend constexpr bool operator==(const PageMargins&, const PageMargins&) = default;
+    /// Within a record of the caller's. Given to a stream as an item, the margins would be taken for a rectangle,
+    /// whose order is another.
+    Status write(CSRecordStream& stream) const;
+    Status read(CSRecordStream& stream);
+    /// Stores or loads.
+    Status serialize(CSArchive& archive);
 };
 
 } // namespace zentyr

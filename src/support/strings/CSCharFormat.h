@@ -31,6 +31,13 @@ struct CSCharFormat
 
     /// Takes over the items that the other format's mask marks.
     void mergeFrom(const CSCharFormat& other);
+
+    /// Compares the item behind one bit, whatever the masks say.
+    bool attributeDiffers(std::uint32_t bit, const CSCharFormat& other) const;
+    /// Keeps only the items that both have and agree on, and resets the others.
+    void intersectWith(const CSCharFormat& other);
+    /// Whether mergeFrom would change anything.
+    bool isChangedBy(const CSCharFormat& other) const;
 };
 
 } // namespace zentyr

@@ -1,0 +1,65 @@
+// The cache through which all the fonts of a report are obtained, realized on the report's printer.
+//
+// The main report's definition owns it, and destroys it after everything that holds a font. The printer may go first.
+// A font that is given out lives as long as the manager; keep it in a RefPtr to use it. One thread only.
+#pragma once
+
+#include "pages/fonts/TypeFace.h"
+
+#include <map>
+#include <string_view>
+
+namespace zentyr {
+
+class Printer;
+
+class FontManager final : public CSObject
+{
+    DECLARE_PERSISTENT_CLASS(FontManager, CSObject)
+
+public:
+    explicit FontManager(Printer* printer = nullptr);
+    FontManager(const FontManager&) = delete;
+    FontManager& operator=(const FontManager&) = delete;
+    ~FontManager() override;
+
+    Printer* getPrinter() const { return m_printer; }
+    /// Both say whether the printer has a device context, and every font could be realized on it.
+    bool setPrinter(Printer* printer);
+    bool realizeFonts();
+
+    // Each of these gives null when the printer cannot make the font. While the printer has no device context, fonts
+    // are given out without metrics.
+
+    /// Letter case tells faces apart. A face keeps the family and pitch that it was first asked for with.
+    LogicalFont* getFont(const FontFace& face, const FontStyle& style);
+    /// The height is taken as the size in twips.
+    LogicalFont* getFontForLogFont(const LOGFONTW& logFont);
+    /// Null unless the format is complete.
+    LogicalFont* getFontForCharFormat(const CSCharFormat& format);
+    /// The font that has the items which the format marks, and is otherwise like `base`.
+    LogicalFont* mergeCharFormat(const CSCharFormat& format, const LogicalFont& base);
+    /// The size is rounded to whole points. Null too when a property cannot be read or the size is out of range.
+    LogicalFont* getFontForOleFont(IFont& oleFont);
+
+    static Status writeFont(CSRecordStream& stream, const LogicalFont& font);
+    /// Gives the font even if the printer cannot make it, so that the report keeps it.
+    Status readFont(CSRecordStream& stream, LogicalFont*& font);
+    /// Loads the form of older report files.
+    Status serialize(CSArchive& archive) override;
+
+    void onDependencyChanged(CSObject& sender, Notice notice, NoticeData data) override;
+
+private:
+    void attachPrinter(Printer* printer);
+    /// Null while the printer has no device context.
+    CSDrawContext* deviceContext() const;
+    TypeFace& addFace(std::unique_ptr<TypeFace> face);
+    LogicalFont& findOrAddFont(const FontFace& face, const FontStyle& style);
+
+    Printer* m_printer = nullptr;
+    std::vector<std::unique_ptr<TypeFace>> m_faces;
+    std::map<std::wstring, TypeFace*> m_facesByName;
+};
+
+} // namespace zentyr

@@ -148,6 +148,8 @@ public:
     RDFieldDefinition* getNthFieldOfKind(FieldKind kind, std::uint16_t index) const;
 
     Status writeFieldDefinition(const RDFieldDefinition* field, CSRecordStream& stream);
+    /// What writeFieldDefinition writes for null, which needs no report.
+    static Status writeNoField(CSRecordStream& stream);
     Status readFieldRefEx(RDFieldDefinition*& field, CSRecordStream& stream) const;
     /// The same into a slot. A field of another class is StreamError::badVersion.
     template <typename Field>

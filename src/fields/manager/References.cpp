@@ -113,10 +113,15 @@ RDFieldDefinition* RDFieldManager::getNthFieldOfKind(FieldKind kind, std::uint16
 
 Status RDFieldManager::writeFieldDefinition(const RDFieldDefinition* field, CSRecordStream& stream)
 {
-    const StoredFieldRef reference =
-        field ? StoredFieldRef{field->getName(), field->getFieldKind(), getFieldIndexForSaving(*field)}
-              : StoredFieldRef{};
-    return stream.write(reference.name, asCompact(reference.kind), reference.index);
+    if (!field)
+        return writeNoField(stream);
+    return stream.write(field->getName(), asCompact(field->getFieldKind()), getFieldIndexForSaving(*field));
+}
+
+Status RDFieldManager::writeNoField(CSRecordStream& stream)
+{
+    const StoredFieldRef none;
+    return stream.write(none.name, asCompact(none.kind), none.index);
 }
 
 Status RDFieldManager::resolveFieldRef(const StoredFieldRef& reference, RDFieldDefinition*& field) const

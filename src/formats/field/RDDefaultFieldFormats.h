@@ -42,7 +42,6 @@ public:
 private:
     RDFieldFormat* findFormat(ValueType type);
     void initialiseNumeric(RDNumericFieldFormat& target, ValueType type) const;
-    void initialiseDate(RDDateFieldFormat& target) const;
 
     RegionalSettings m_regional;
     RDFieldFormat m_number;

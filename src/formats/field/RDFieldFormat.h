@@ -15,6 +15,9 @@ namespace zentyr {
 /// Whether a comparison of field formats looks at the paragraph options.
 enum class StringOptions : bool { ignore, compare };
 
+/// The kinds that a value of the type is written with, in the order of evaluation; none for BLOBs and pictures.
+std::span<const FieldFormatKind> kindsOfValueType(ValueType type);
+
 class RDFieldFormat final : public RDFieldFormatInstance
 {
     DECLARE_PERSISTENT_CLASS(RDFieldFormat, RDFieldFormatInstance)
@@ -92,7 +95,6 @@ private:
         RDStringFieldFormat string;
     };
 
-    std::array<RDFormatOptionsBase*, fieldFormatKindCount> ownKinds();
     void lendKinds();
 
     Kinds m_own;

@@ -35,6 +35,12 @@ public:
     /// For the Gregorian calendar and each that the user's locale offers; any other gives the Gregorian names.
     const DateNames& getDateNames(CalendarType calendar) const;
 
+    /// The short date for any type but the long.
+    const RDDateFieldFormatInstance& getWindowsDate(WindowsDateType type) const
+    {
+        return (type == WindowsDateType::longDate ? longFormat : shortFormat).date();
+    }
+
     /// Numbers, amounts, times and the short date.
     RDFieldFormat shortFormat;
     /// The long date. Its other kinds have their classes' defaults.

@@ -14,7 +14,7 @@
 
 namespace zentyr::test {
 
-class FieldsReport final : public FieldHost, public FLFormulaInterface
+class FieldsReport : public FieldHost, public FLFormulaInterface
 {
 public:
     mutable FakeDatabase database;

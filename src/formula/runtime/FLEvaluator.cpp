@@ -94,6 +94,15 @@ Status FLEvaluator::raiseErrorAt(Status code, SourceSpan span, std::wstring_view
     return m_run.status = code;
 }
 
+Status FLEvaluator::raiseIfHostFailed(Status status)
+{
+    if (succeeded(status))
+        return status;
+    if (const CSErrorRef recorded = getCurrentError(); recorded && recorded->code() == status)
+        m_run.status = status;
+    return raiseError(status);
+}
+
 std::vector<FLErrorDetail> FLEvaluator::takeSnapshot()
 {
     // Reading a field may fail in its turn, which must not disturb the chain that is being added to.

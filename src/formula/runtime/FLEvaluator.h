@@ -105,6 +105,8 @@ private:
     Status runCustomFunction(const Frame& frame);
     Status raiseError(Status code, std::wstring_view insert = {});
     Status raiseErrorAt(Status code, SourceSpan span, std::wstring_view insert);
+    /// Keeps what the host has recorded of a failure, such as the error of another formula, as the cause.
+    Status raiseIfHostFailed(Status status);
     std::vector<FLErrorDetail> takeSnapshot();
     void listVariables(std::vector<FLErrorDetail>& details);
     void listExpressions(std::wstring_view formulaText, std::vector<FLErrorDetail>& details);

@@ -73,7 +73,7 @@ Status FLEvaluator::push(Fill fill)
 Status FLEvaluator::execute(FLOpcode opcode, const FLOpcodeInfo& info, FLCodeReader& code)
 {
     const auto pushNullTest = [&](RecordPosition position) {
-        return push([&](FLValue& value) { return testNull(position, code.readField(), value); });
+        return raiseIfHostFailed(push([&](FLValue& value) { return testNull(position, code.readField(), value); }));
     };
     const auto pushDefault = [&](FormulaType type) {
         m_scratch.setDefault(type);
@@ -144,7 +144,7 @@ Status FLEvaluator::applyOperator(FLOpcode opcode, const FLOpcodeInfo& info)
 
 Status FLEvaluator::pushField(RecordPosition position, RDFieldDefinition& field)
 {
-    RETURN_IF_ERROR(push([&](FLValue& value) { return loadField(position, field, value); }));
+    RETURN_IF_ERROR(raiseIfHostFailed(push([&](FLValue& value) { return loadField(position, field, value); })));
     m_run.nullResult = m_stack.peek().type() == FormulaType::none;
     return Status::ok;
 }

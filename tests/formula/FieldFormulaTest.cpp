@@ -265,14 +265,14 @@ TEST_F(FieldFormulaTest, RenamesACustomFunctionAndNothingElse)
 {
     auto& twice = function(L"f", L"' f\nFunction F(x As Number)\nf = x\nf = 2 *(f)\nEnd Function", basic);
     auto& outer = function(L"g", L"function () f(f(1)) // f");
-    auto& caller = formula(L"caller", L"g & 'f' & F (2)");
+    auto& caller = formula(L"caller", L"g + Len('f') + F (2)");
     FLCustomFunctionRenamer renamer(*this, twice, L"Twice");
     for (auto* each : std::initializer_list<RDFormulaFieldDefinitionBase*>{&twice, &outer, &caller})
         renamer.addFormula(*each);
     renamer.renameAll();
     EXPECT_EQ(twice.getText(), L"' f\nFunction Twice(x As Number)\nTwice = x\nTwice = 2 *Twice\nEnd Function");
     EXPECT_EQ(outer.getText(), L"function () Twice(Twice(1)) // f");
-    EXPECT_EQ(caller.getText(), L"g & 'f' & Twice (2)");
+    EXPECT_EQ(caller.getText(), L"g + Len('f') + Twice (2)");
 }
 
 TEST_F(FieldFormulaTest, RenamesAGridValue)

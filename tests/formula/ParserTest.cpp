@@ -74,6 +74,7 @@ TEST(ParserTest, BuildsTheTreesOfZentyrScript)
         {L"'It''s' & \"a\"\"b\"", L"&(\"It's\" \"a\"b\")"},
         {L"not 1 = 1", L"=(not(1) 1)"},
         {L"-2 ^ 3 ^ 2", L"neg(^(^(2 3) 2))"},
+        {L"2 ^ -1 * 3", L"*(^(2 neg(1)) 3)"},
         {L"1 + 2 mod 3 \\ 4 * 5", L"+(1 mod(2 div(3 *(4 5))))"},
         {L"1 to 5 + 1 & 2", L"&(to(1 +(5 1)) 2)"},
         {L"yes or 1 >= 2 = no and True", L"or(true and(=(not(<(1 2)) false) true))"},
@@ -135,7 +136,6 @@ TEST(ParserTest, RejectsWrongZentyrScript)
         {L"true and 1 < 2 < 3", ParseError::remainingText, L"< 3"},
         {L"1 ? 2", ParseError::remainingText, L"? 2"},
         {L"1 + then", ParseError::valueExpected, L"then"},
-        {L"2 ^ -1", ParseError::valueExpected, L"-"},
         {L"Abs(1,)", ParseError::valueExpected, L")"},
         {L"[]", ParseError::valueExpected, L"]"},
         {L"(1 2", ParseError::missingRightParenthesis, L"2"},
@@ -207,19 +207,22 @@ TEST(ParserTest, NamesTheMissingLibraryOfAnUnknownFunction)
 
 TEST(ParserTest, DeepNestingIsAnErrorButLongTextsAreNot)
 {
-    constexpr std::size_t many = 20'000;
+    constexpr std::size_t many = 5000;
     TestFormulaHost host;
-    for (const std::wstring& text :
-         {repeated(L"(", many), repeated(L"-", many) + L"1", repeated(L"Abs(", many), repeated(L"do ", many),
-          L"1" + repeated(L"+1", many), L"'a'" + repeated(L"[1]", many)})
-        EXPECT_EQ(host.run(text).status, EvaluatorError::tooComplex) << text.substr(0, 10);
+    for (const wchar_t* opening : {L"(", L"-", L"Abs(", L"do ", L"2^-", L"[", L"if true then "})
+        EXPECT_EQ(host.run(repeated(opening, many)).status, EvaluatorError::tooComplex) << opening;
     EXPECT_EQ(host.run(repeated(L"If True Then\n", many), basic).status, EvaluatorError::tooComplex);
 
-    EXPECT_EQ(host.run(L"local numberVar x;" + repeated(L"x := x + 1;", many)).text(), L"20000");
-    EXPECT_EQ(host.run(L"local numberVar x := 1; x" + repeated(L"+x", 2400)).text(), L"2401");
-    EXPECT_EQ(host.run(L"local numberVar x;" + repeated(L"if x = 1 then 1 else ", 1200) + L"7").text(), L"7");
-    EXPECT_EQ(host.run(L"local numberVar x := 2;" + repeated(L"Abs((", 190) + L"x" + repeated(L"))", 190)).text(),
-              L"2");
+    const std::wstring x = L"local numberVar x := 1; ";
+    EXPECT_EQ(host.run(x + repeated(L"x := x + 1;", many)).text(), L"5001");
+    EXPECT_EQ(host.run(x + L"x" + repeated(L" + x", many)).text(), L"5001");
+    EXPECT_EQ(host.run(x + repeated(L"x = 2 or ", many) + L"x = 1").text(), L"true");
+    EXPECT_EQ(host.run(x + repeated(L"if x = 2 then 1 else ", many) + L"7").text(), L"7");
+    EXPECT_EQ(host.run(x + L"'a'" + repeated(L"[x]", many)).text(), L"\"a\"");
+    EXPECT_EQ(host.run(x + repeated(L"Abs((", 115) + L"x" + repeated(L"))", 115)).text(), L"1");
+    EXPECT_EQ(host.run(x + repeated(L"for x := 1 to 1 do ", 590) + L"1").text(), L"true");
+    const std::wstring deepest = repeated(L"If Rnd < 2 Then\n", 290) + L"formula = 1" + repeated(L"\nEnd If", 290);
+    EXPECT_EQ(host.run(deepest, basic).text(), L"1");
 }
 
 TEST(ParserTest, RecognisesConstantDatesAndTimes)

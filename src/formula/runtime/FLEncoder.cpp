@@ -98,6 +98,13 @@ constexpr KindTable<FLOpcode> referenceCalls = {
     {Kind::alertMessage, Op::alertMessage},
 };
 
+/// The operators, whose code begins with that of their first operand.
+bool isOperator(NodeKind kind)
+{
+    return isBetween(kind, Kind::logicalAnd, Kind::imp) || kind == Kind::unaryPlus || lookUp(typedOperators, kind) ||
+           lookUp(plainOperators, kind) || lookUp(rangeOperators, kind);
+}
+
 FormulaType typeOf(const NodePtr& node)
 {
     return node ? node->valueType : FormulaType::none;
@@ -130,16 +137,25 @@ private:
 
     void write(const NodePtr& node) { write(node.get()); }
 
+    /// `a + b + c ...` is a chain down the first operands, as long as the text makes it.
     void write(const FLParseNode* node)
     {
-        if (!node)
-            return;
+        std::vector<const FLParseNode*> operators;
+        for (; node && isOperator(node->kind); node = node->first.get())
+            operators.push_back(node);
+        if (node)
+            writeOperand(node);
+        for (const FLParseNode* next : operators | std::views::reverse)
+            finishOperator(*next);
+    }
+
+    void writeOperand(const FLParseNode* node)
+    {
         switch (node->kind) {
         case Kind::functionName: return;
         case Kind::field: return writeReference(Op::pushFieldValue, node);
         case Kind::variable: return writeWithVariable(Op::pushVariable, *node, node);
         case Kind::variableValue: return writeWithVariable(Op::pushVariable, *node, node->first.get());
-        case Kind::unaryPlus: return writeOperands(*node);
         case Kind::list: return writeList(*node);
         case Kind::sequence: return writeSequence(*node);
         case Kind::assignment: return writeVariableOperation(Op::assign, *node, *node);
@@ -149,10 +165,6 @@ private:
         case Kind::variableSubscript: return writeVariableSubscript(*node);
         case Kind::itemAssignment: return writeItemAssignment(*node);
         case Kind::ifThen: return writeIf(*node);
-        case Kind::logicalAnd:
-        case Kind::logicalOr:
-        case Kind::imp: return writeShortCircuit(*node);
-        case Kind::logicalXor: return writeXor(*node);
         case Kind::arrayLiteral:
         case Kind::toArray: return writeArray(*node);
         case Kind::call: return writeCall(*node);
@@ -175,8 +187,19 @@ private:
             return writeLiteral(*push, node);
         if (const FLOpcode* test = lookUp(referenceCalls, node.kind))
             return writeReference(*test, node.second.get());
+        recordError(EncoderError::badTree, &node);
+    }
 
-        writeOperands(node);
+    /// What follows the code of the first operand.
+    void finishOperator(const FLParseNode& node)
+    {
+        if (node.kind == Kind::logicalAnd || node.kind == Kind::logicalOr || node.kind == Kind::imp)
+            return finishShortCircuit(node);
+        write(node.second);
+        if (node.kind == Kind::unaryPlus)
+            return;
+        if (node.kind == Kind::logicalXor)
+            return finishXor(node);
         if (const RangeBounds* bounds = lookUp(rangeOperators, node.kind))
             return emit(Op::makeRange, node, *bounds);
         if (const FLOpcode* plain = lookUp(plainOperators, node.kind))
@@ -190,12 +213,6 @@ private:
         if (opcode == Op::end)
             return recordError(EncoderError::badTree, &node);
         emit(opcode, node);
-    }
-
-    void writeOperands(const FLParseNode& node)
-    {
-        write(node.first);
-        write(node.second);
     }
 
     void writeLiteral(FLOpcode opcode, const FLParseNode& node)
@@ -293,38 +310,48 @@ private:
 
     // Conditions
 
-    template <typename WriteThen, typename WriteElse>
-    void writeBranches(const FLParseNode& node, WriteThen writeThen, WriteElse writeElse)
+    /// An else-if chain is as long as the text makes it.
+    void writeIf(const FLParseNode& first)
     {
-        write(node.first);
+        Exits exits;
+        const FLParseNode* node = &first;
+        for (; node && node->kind == Kind::ifThen; node = node->second->second.get()) {
+            if (!isKind(node->second, Kind::thenElse))
+                return recordError(EncoderError::badTree, node);
+            write(node->first);
+            exits.push_back(writeThenPart(*node, [&] { write(node->second->first); }));
+        }
+        write(node);
+        for (const std::uint32_t exit : exits)
+            m_code.resolveJump(exit);
+    }
+
+    /// Follows a condition. Gives the jump that must be resolved after the else part.
+    template <typename WritePart>
+    std::uint32_t writeThenPart(const FLParseNode& node, WritePart writePart)
+    {
         const std::uint32_t toElse = m_code.writeJump(Op::jumpIfFalse, node.span);
-        writeThen();
+        writePart();
         const std::uint32_t toEnd = m_code.writeJump(Op::jump, node.span);
         m_code.resolveJump(toElse);
-        writeElse();
+        return toEnd;
+    }
+
+    void finishShortCircuit(const FLParseNode& node)
+    {
+        const auto writePart = [&](bool leftValue) {
+            if (leftValue == (node.kind == Kind::logicalOr))
+                writeBoolean(node.kind != Kind::logicalAnd, node);
+            else
+                write(node.second);
+        };
+        const std::uint32_t toEnd = writeThenPart(node, [&] { writePart(true); });
+        writePart(false);
         m_code.resolveJump(toEnd);
     }
 
-    void writeIf(const FLParseNode& node)
+    void finishXor(const FLParseNode& node)
     {
-        if (!isKind(node.second, Kind::thenElse))
-            return recordError(EncoderError::badTree, &node);
-        writeBranches(node, [&] { write(node.second->first); }, [&] { write(node.second->second); });
-    }
-
-    void writeShortCircuit(const FLParseNode& node)
-    {
-        const auto writeRight = [&] { write(node.second); };
-        const auto writeAnswer = [&] { writeBoolean(node.kind != Kind::logicalAnd, node); };
-        if (node.kind == Kind::logicalOr)
-            writeBranches(node, writeAnswer, writeRight);
-        else
-            writeBranches(node, writeRight, writeAnswer);
-    }
-
-    void writeXor(const FLParseNode& node)
-    {
-        writeOperands(node);
         const std::uint32_t toEnd = m_code.writeJump(Op::jumpIfFalse, node.span);
         emit(Op::logicalNot, node);
         m_code.resolveJump(toEnd);

@@ -116,6 +116,7 @@ void FLDedudOvovozParser::expectEnd(NodeKind keyword, std::wstring_view spelling
 
 NodePtr FLDedudOvovozParser::parseStatements(Extent extent)
 {
+    const Nesting nesting(*this);
     NodePtr statements = parseStatement();
     while (accept(NodeKind::colon) || (extent == Extent::block && accept(NodeKind::lineEnd)))
         statements = append(std::move(statements), parseStatement());

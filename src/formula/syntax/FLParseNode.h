@@ -4,9 +4,9 @@
 // folder prunes it, and the encoder turns it into code. A node owns its children; the root belongs to whoever asked
 // for the parse. NodeKind.h says which members each kind uses.
 //
-// Lists and statement sequences are chains as long as the text makes them: go through them with listItems and
-// statementsOf, or through a whole tree with TreeWalk.h. Those chains aside, the parsers refuse a tree that is deeper
-// than maxTreeDepth.
+// The parsers limit how deep a text nests, but not how long it is: lists, sequences, else-if branches and the first
+// operands of operators form chains of any length. Follow those with loops (listItems, statementsOf), or go through
+// the whole tree with TreeWalk.h.
 #pragma once
 
 #include "fields/FieldUse.h"
@@ -30,9 +30,6 @@ struct FLParseNode;
 
 /// Owns a subtree. A reference to one is a slot, into which a pass may put another node.
 using NodePtr = std::unique_ptr<FLParseNode>;
-
-/// Room for an else-if chain of a thousand branches, which takes two levels for each.
-inline constexpr std::size_t maxTreeDepth = 2500;
 
 /// All of a node but its children.
 struct FLToken

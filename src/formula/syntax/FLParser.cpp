@@ -11,13 +11,20 @@
 namespace zentyr {
 namespace {
 
-/// A pair of parentheses takes three of these.
-constexpr unsigned maxNesting = 1000;
+/// A pair of parentheses takes three of these, and a block two. The passes that recurse then fit a stack of a megabyte.
+constexpr unsigned maxNesting = 600;
 
 template <class Enum>
 constexpr Enum offsetBy(Enum value, int offset)
 {
     return static_cast<Enum>(static_cast<int>(value) + offset);
+}
+
+bool isPrefixOperator(NodeKind token)
+{
+    return token == NodeKind::add || token == NodeKind::subtract || token == NodeKind::toCurrency ||
+           token == NodeKind::logicalNot || token == NodeKind::isWord ||
+           isBetween(token, NodeKind::upTo, NodeKind::upFromExcluding);
 }
 
 } // namespace
@@ -80,28 +87,9 @@ Status FLParser::parse(NodePtr& tree)
 {
     tree = parseFormula();
     expectEndOfText();
-    if (tree)
-        checkDepth(*tree);
     if (failed(firstError()))
         tree.reset();
     return firstError();
-}
-
-/// Chains of operators and of branches are read by loops, so their depth shows only in the finished tree.
-void FLParser::checkDepth(const FLParseNode& root)
-{
-    std::vector<std::pair<const FLParseNode*, std::size_t>> pending{{&root, 1}};
-    while (!pending.empty()) {
-        const auto [node, depth] = pending.back();
-        pending.pop_back();
-        if (depth > maxTreeDepth)
-            return errorAt(node->span, EvaluatorError::tooComplex);
-        const bool isChain = node->kind == NodeKind::sequence || node->kind == NodeKind::list;
-        for (const FLParseNode* child : {node->second.get(), node->first.get()}) {
-            if (child)
-                pending.emplace_back(child, isChain && child->kind == node->kind ? depth : depth + 1);
-        }
-    }
 }
 
 NodePtr FLParser::parseExpression(Precedence loosest)
@@ -128,20 +116,23 @@ NodePtr FLParser::parsePrefix()
 {
     const Nesting nesting(*this);
     const std::uint32_t start = token().span.start;
-    if (const NodeKind kind = parsePrefixOperator(); kind != NodeKind::invalid) {
+    if (isPrefixOperator(token().kind)) {
+        const NodeKind kind = takePrefixOperator();
         NodePtr operand = required(parsePrefix());
         const SourceSpan span{start, operand->span.end};
         return makeNode(kind, span, std::move(operand));
     }
 
     NodePtr base = parsePostfix();
-    while (base && accept(NodeKind::power))
-        base = join(NodeKind::power, std::move(base), required(parsePostfix()));
+    while (base && accept(NodeKind::power)) {
+        NodePtr exponent = isPrefixOperator(token().kind) ? parsePrefix() : parsePostfix();
+        base = join(NodeKind::power, std::move(base), required(std::move(exponent)));
+    }
     return base;
 }
 
-/// Passes over a prefix operator and gives the kind of its node; `invalid` where there is none.
-NodeKind FLParser::parsePrefixOperator()
+/// Gives the kind of the operator's node.
+NodeKind FLParser::takePrefixOperator()
 {
     NodeKind kind = token().kind;
     if (accept(NodeKind::isWord)) {
@@ -150,18 +141,13 @@ NodeKind FLParser::parsePrefixOperator()
         case NodeKind::lessOrEqual: kind = NodeKind::upTo; break;
         case NodeKind::greater: kind = NodeKind::upFromExcluding; break;
         case NodeKind::greaterOrEqual: kind = NodeKind::upFrom; break;
-        default: error(ParseError::comparisonExpected); return NodeKind::invalid;
+        default: error(ParseError::comparisonExpected);
         }
-    } else if (kind == NodeKind::add) {
-        kind = NodeKind::unaryPlus;
-    } else if (kind == NodeKind::subtract) {
-        kind = NodeKind::unaryMinus;
-    } else if (kind != NodeKind::toCurrency && kind != NodeKind::logicalNot &&
-               !isBetween(kind, NodeKind::upTo, NodeKind::upFromExcluding)) {
-        return NodeKind::invalid;
     }
     nextToken();
-    return kind;
+    if (kind == NodeKind::add)
+        return NodeKind::unaryPlus;
+    return kind == NodeKind::subtract ? NodeKind::unaryMinus : kind;
 }
 
 NodePtr FLParser::requireExpression(Precedence loosest)

@@ -106,8 +106,7 @@ private:
     static const BinaryOperator* findBinaryOperator(NodeKind token);
 
     NodePtr parsePrefix();
-    NodeKind parsePrefixOperator();
-    void checkDepth(const FLParseNode& root);
+    NodeKind takePrefixOperator();
 
     unsigned m_nesting = 0;
     unsigned m_selectCount = 0;

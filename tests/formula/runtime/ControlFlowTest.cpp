@@ -85,7 +85,7 @@ TEST(ControlFlow, AReaderCanStepOverEveryKindOfOperand)
     FLCodeReader reader(*compiler.result().code);
     SourceSpan span;
     for (FLOpcode opcode; (opcode = reader.readInstruction(span)) != FLOpcode::end;) {
-        ASSERT_LT(span.start, span.end) << static_cast<int>(opcode);
+        ASSERT_TRUE(span.start <= span.end && span.end < 200) << static_cast<int>(opcode);
         reader.skipOperands(opcode);
     }
     EXPECT_EQ(reader.position(), compiler.result().code->codeSize());

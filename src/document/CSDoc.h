@@ -204,13 +204,13 @@ protected:
 private:
     using Subdocuments = std::vector<std::unique_ptr<CSDoc>>;
 
-    Status load();
+    Status load(bool discardSavedData);
     Status loadFile(const std::wstring& path, OpenFrom from);
     Status writeFile(const std::wstring& path, SaveKind kind);
     Status replaceOwnFile(ReplacementFile& replacement);
     Status adoptFile(const std::wstring& path);
-    Status reopenSubdocuments();
-    void markTreeSaved();
+    Status openOwnStorage();
+    void markTreeUnmodified();
     void wrapBinaryDataIds();
     CSDoc& addSubdocument(std::uint32_t number);
     static void discard(std::unique_ptr<CSDoc> subdocument);

@@ -225,6 +225,7 @@ private:
     bool askToSave();
     void deleteOrphanedSubdocuments();
     void resetPrintStamp();
+    void suspendSaveOptions();
     void restoreSaveOptions();
 
     // The database definition's share in starting, opening and saving.

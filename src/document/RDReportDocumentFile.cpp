@@ -1,0 +1,257 @@
+// What a report document adds to opening and saving.
+#include "document/RDReportDocument.h"
+
+#include "document/Contents.h"
+#include "document/DocumentMessages.h"
+#include "document/RDReportSource.h"
+#include "framework/Handles.h"
+#include "framework/ResourceStrings.h"
+#include "model/RDReportDefinition.h"
+#include "support/NotBuiltYet.h"
+#include "support/errors/ErrorChain.h"
+#include "support/files/CSFile.h"
+#include "support/strings/PathText.h"
+#include "support/tracing/CSTraceScope.h"
+#include "support/user/MessageBoxes.h"
+
+namespace zentyr {
+
+// Opening
+
+Status RDReportDocument::openDocument(const std::wstring& path, OpenMode mode, OpenFrom from)
+{
+    CSTraceScope trace;
+    trace.start(L"Load document");
+    trace.logText(L"Document name", path);
+    trace.logBool(L"Access mode will discard saved data", mode == OpenMode::discardSavedData);
+
+    m_fileVersion = currentFileVersion;
+    RETURN_IF_ERROR(CSDoc::openDocument(path, mode, from));
+    if (isSubdocument())
+        return Status::ok;
+    if (m_fileVersion > currentFileVersion)
+        showResourceMessageBox(DocumentText::designerCaption, DocumentText::laterVersion, MB_ICONINFORMATION);
+    return finishOpening();
+}
+
+Status RDReportDocument::finishOpening()
+{
+    for (SubreportRole* subreport : m_definition->subreportObjects())
+        subreport->refreshLinks();
+    for (RDReportDocument* report : getDocumentTree())
+        RETURN_IF_ERROR(report->finishLoadingDatabase());
+    return Status::ok;
+}
+
+Status RDReportDocument::loadFromStorage(bool discardSavedData)
+{
+    return ContentsReader::read(*this, discardSavedData);
+}
+
+Status RDReportDocument::loadFlatFile(const std::wstring& path)
+{
+    constexpr std::uint16_t taggedFileHeader = 0x1000;
+    CSFile file;
+    RETURN_IF_ERROR(file.openFile(path, OpenFlags::read | OpenFlags::shareDenyNone));
+    std::uint16_t tag = 0;
+    if (failed(file.readExactly(&tag, sizeof tag)) || tag != taggedFileHeader)
+        return reportError(FileError::notAnOldReport);
+    return notBuiltYet("reading reports of version 4 and earlier");
+}
+
+void RDReportDocument::reportSaveLoadError(const std::wstring& path, Status status, FileOperation operation)
+{
+    if (!isSubdocument() && m_fileVersion > currentFileVersion)
+        showResourceMessageBox(DocumentText::designerCaption, DocumentText::laterVersionUnreadable, MB_ICONINFORMATION);
+    else if (status != FileError::notAnOldReport)
+        CSDoc::reportSaveLoadError(path, status, operation);
+}
+
+bool RDReportDocument::hasSlipStream(std::uint16_t id) const
+{
+    switch (id) {
+    case 0x50A:
+    case 0x50B:
+    case 0x610: return true;
+    case 0x502:
+    case 0x50C:
+    case 0x601: return m_fileVersion >= FileVersion{5, 0, 'b'};
+    default: return CSDoc::hasSlipStream(id);
+    }
+}
+
+void RDReportDocument::releaseStorage()
+{
+    m_savedData->closeFiles();
+    CSDoc::releaseStorage();
+}
+
+// Saving
+
+Status RDReportDocument::saveToStorage()
+{
+    if (!m_definition)
+        return reportError(Status::notSupported);
+    // A host that saves into its own storage has not been through the check.
+    if (!isSubdocument() && !m_savedData->hasDataSources())
+        suspendSaveOptions();
+
+    const FileVersion previousVersion = std::exchange(m_fileVersion, currentFileVersion);
+    Status status = ContentsWriter::write(*this);
+    endDatabaseSave();
+    restoreSaveOptions();
+    if (succeeded(status))
+        status = checkStorageResult(getRootStorage()->Commit(STGC_ONLYIFCURRENT));
+
+    if (failed(status) || getSaveKind() == SaveKind::copy)
+        m_fileVersion = previousVersion;
+    else if (streamSettings().encryptOnSave)
+        streamSettings().encryptionOn = true;
+    return status;
+}
+
+void RDReportDocument::suspendSaveOptions()
+{
+    if (m_saveOptions.data)
+        m_suspendedSaveOptions = std::exchange(m_saveOptions, {});
+}
+
+void RDReportDocument::restoreSaveOptions()
+{
+    if (m_suspendedSaveOptions.data)
+        m_saveOptions = std::exchange(m_suspendedSaveOptions, {});
+}
+
+Status RDReportDocument::checkSavedDataBeforeSave()
+{
+    restoreSaveOptions();
+    bool isWorthSaving = false;
+    RETURN_IF_ERROR(m_savedData->checkBeforeSave(isWorthSaving));
+    if (!isWorthSaving)
+        suspendSaveOptions();
+    m_isSavedDataChecked = true;
+    return Status::ok;
+}
+
+Status RDReportDocument::saveDocument(const std::wstring& path, SaveKind kind)
+{
+    updateViews(ViewHint::aboutToSave);
+    const bool wasModified = std::exchange(m_isModifiedSinceLastSave, false);
+    const ScopeExit finish([&] {
+        m_isModifiedSinceLastSave = wasModified && isModified();
+        m_isSavedDataChecked = false;
+        restoreSaveOptions();
+    });
+    if (!isSubdocument() && !m_isSavedDataChecked)
+        RETURN_IF_ERROR(checkSavedDataBeforeSave());
+
+    // The locations of data files are stored relative to the report.
+    setDatabaseReportPath(path);
+    const Status status = CSDoc::saveDocument(path, kind);
+    if (failed(status) || kind == SaveKind::copy)
+        setDatabaseReportPath(getPathName());
+    RETURN_IF_ERROR(status);
+
+    const Status confirmation = m_savedData->confirmSave(kind == SaveKind::adopt);
+    if (failed(confirmation))
+        reportStatus(confirmation);
+    return confirmation;
+}
+
+Status RDReportDocument::saveWithDialog(const std::wstring& path, SaveKind kind)
+{
+    if (path.empty())
+        return reportError(FileError::badPath);
+    RDFileReportSource file(getPathName());
+    RDReportSource& handler = m_handler ? *m_handler : file;
+
+    const std::wstring previousPath = handler.getPath();
+    handler.setPath(path);
+    const Status status = handler.saveDocument(*this, kind);
+    if (failed(status) || kind == SaveKind::copy)
+        handler.setPath(previousPath);
+    return status;
+}
+
+Status RDReportDocument::saveCommand()
+{
+    if (isSubdocument())
+        return getMainDocument().saveCommand();
+    std::wstring path = getPathName();
+    if (path.empty() || isOpenedReadOnly())
+        RETURN_IF_ERROR(promptForSavePath(*this, path));
+    return saveWithDialog(path, SaveKind::adopt);
+}
+
+Status RDReportDocument::saveAsCommand(const std::wstring& path, bool withSavedData, std::uint32_t flags)
+{
+    if (isSubdocument() || (flags != 0 && flags != reportFileFlags))
+        return reportError(Status::notSupported);
+
+    const SaveOptions options = m_saveOptions;
+    const bool borrowsOption = withSavedData && !options.data && !m_suspendedSaveOptions.data;
+    if (borrowsOption)
+        setSaveDataWithReport(true);
+    const bool isOwnFile = !getPathName().empty() && pathsEqual(path, getPathName());
+    const Status status = saveWithDialog(path, isOwnFile ? SaveKind::adopt : SaveKind::copy);
+    if (borrowsOption)
+        m_saveOptions = options;
+
+    // Hosts know a failed save by this one status. The real reason is its cause.
+    return failed(status) ? reportError(FileError::sharingViolation, status) : Status::ok;
+}
+
+bool RDReportDocument::saveModified()
+{
+    if (isSubdocument() || !m_promptsToSave || !isAnyModified())
+        return true;
+    return m_fileVersion < currentFileVersion ? succeeded(saveCommand()) : askToSave();
+}
+
+bool RDReportDocument::askToSave()
+{
+    std::wstring name = getDocumentName();
+    if (name.empty())
+        name = getTitle();
+    if (name.empty())
+        name = loadString(DocumentText::untitled);
+
+    switch (
+        showMessageBox(nullptr, formatMessageText(DocumentText::saveChanges, name, getTitle()), {}, MB_YESNOCANCEL)) {
+    case IDYES: return succeeded(saveCommand());
+    case IDNO: return true;
+    default: return false;
+    }
+}
+
+Status RDReportDocument::moveIntoSubdocumentStorage()
+{
+    constexpr std::uint16_t firstVersionWithStorage = 5;
+
+    setPathName(isSubdocument() ? getParentDocument()->getPathName() : std::wstring());
+    setModified();
+    if (m_fileVersion.major < firstVersionWithStorage) {
+        m_fileVersion = currentFileVersion;
+        if (!isSubdocument())
+            return Status::ok;
+    }
+
+    // The storage that is to be made anew may be the very one that is open, so the contents go by way of another.
+    ComPtr<IStorage> storage;
+    RETURN_IF_ERROR(createTemporaryStorage(storage));
+    streamSettings().encryptOnSave = false;
+    const Status status = writeInto(*storage, SaveKind::adopt);
+    streamSettings().encryptOnSave = true;
+    RETURN_IF_ERROR(status);
+    RETURN_IF_ERROR(adoptStorage(*storage));
+    if (!isSubdocument())
+        return Status::ok;
+
+    ComPtr<IStorage> own;
+    RETURN_IF_ERROR(createOwnStorage(own));
+    RETURN_IF_ERROR(checkStorageResult(storage->CopyTo(0, nullptr, nullptr, own.get())));
+    RETURN_IF_ERROR(checkStorageResult(own->Commit(STGC_DEFAULT)));
+    return adoptStorage(*own);
+}
+
+} // namespace zentyr

@@ -149,8 +149,8 @@ bool FLConstantFolder::isFoldableFunction(FunctionId function) const
     if (function == timer || function == customFunction || isBetween(function, currentTime, currentDateTime) ||
         isDateRangeFunction(function))
         return m_options.foldRunConstants;
-    return isBetween(function, remainder, log) || isBetween(function, roman, distinctCount) ||
-           isBetween(function, cDate, ascW) || function == color;
+    return isBetween(function, previousValue, nextIsNull) || isBetween(function, remainder, log) ||
+           isBetween(function, roman, distinctCount) || isBetween(function, cDate, ascW) || function == color;
 }
 
 bool FLConstantFolder::isFoldableField(RDFieldDefinition& field) const

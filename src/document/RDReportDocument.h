@@ -15,6 +15,7 @@
 #include "document/RDViewFormatEntry.h"
 #include "fields/FieldDocument.h"
 #include "model/RDReportSourceRef.h"
+#include "model/parameters/RDReportParametersRegistry.h"
 
 #include <memory>
 #include <string>
@@ -98,6 +99,8 @@ public:
     /// The main report's.
     DBDatabaseDefinition* getDatabaseDefinition() const;
     ReportSavedData& savedData() { return *m_savedData; }
+    /// The main document's.
+    RDReportParametersRegistry& getReportParametersRegistry() { return getMainDocument().m_parametersRegistry; }
     NamedBinaryEntries& namedEntries() { return m_namedEntries; }
     /// Where a subreport was imported from.
     RDReportSourceRef& sourceRef() { return m_sourceRef; }
@@ -239,6 +242,7 @@ private:
     std::unique_ptr<RDReportDefinition> m_definition;
     std::unique_ptr<ReportSavedData> m_savedData;
     std::vector<std::unique_ptr<RDViewFormatEntry>> m_viewFormatEntries;
+    RDReportParametersRegistry m_parametersRegistry;
     std::unique_ptr<CSCOMObject> m_automationObject;
 
     std::wstring m_reportName;

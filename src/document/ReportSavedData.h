@@ -9,6 +9,7 @@
 namespace zentyr {
 
 class CSRecordStream;
+class ParameterDataSources;
 class RDReportDocument;
 
 /// Where the saved data of a file is, and in which form.
@@ -26,6 +27,9 @@ public:
     explicit ReportSavedData(RDReportDocument& document) : m_document(document) {}
 
     bool hasDataSources() const;
+    /// Null while the document has no manager of data sources.
+    ParameterDataSources* getDataSources() const { return m_dataSources; }
+    void setDataSources(ParameterDataSources* dataSources) { m_dataSources = dataSources; }
 
     /// The report has been marked as modified.
     void noteReportChange();
@@ -55,6 +59,7 @@ public:
 
 private:
     [[maybe_unused]] RDReportDocument& m_document;
+    ParameterDataSources* m_dataSources = nullptr;
 };
 
 } // namespace zentyr

@@ -25,4 +25,15 @@ protected:
     ~FormulaContext() = default;
 };
 
+/// The cell of a grid that is being formatted. What a formatting formula is given as its grid implements it.
+class GridCellContext
+{
+public:
+    /// The value that the row or column group of that name has at the cell; null when there is no such group.
+    virtual FieldValueRef getGroupValue(std::wstring_view name) const = 0;
+
+protected:
+    ~GridCellContext() = default;
+};
+
 } // namespace zentyr

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "fields/FieldKind.h"
+#include "fields/ValueType.h"
 #include "support/Status.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -16,7 +18,7 @@ class RDOlapCubeInfo;
 class RDPromptingVarFieldDefinition;
 class RDReportDocument;
 class RDReportObject;
-class RDSubreportLinks;
+class RDSubreportLinkSet;
 
 class ObjectRole
 {
@@ -41,7 +43,7 @@ public:
     /// Null until the subreport's document has been loaded.
     virtual RDReportDocument* getSubreportDocument() const = 0;
 
-    virtual RDSubreportLinks& getLinks() = 0;
+    virtual RDSubreportLinkSet& getLinks() = 0;
     virtual bool areLinksValid() const = 0;
     virtual Status checkLinks() = 0;
     /// Adds, updates or removes one link.
@@ -73,6 +75,8 @@ class CrossTabRole : public GridRole
 {
 public:
     virtual bool isTotalledInPass() const = 0;
+    /// Of the row or column group of that name, if there is one.
+    virtual std::optional<ValueType> findGroupValueType(std::wstring_view name) const = 0;
     /// Whether the report's groups must compute their order formulas for this cross-tab's sake.
     virtual bool needsGroupOrderFormulas() const = 0;
 

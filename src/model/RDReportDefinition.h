@@ -88,6 +88,8 @@ public:
 
     /// Comes before `initialise`.
     void setDatabaseDefinition(std::unique_ptr<DBDatabaseDefinition> database);
+    /// Gives the fields their columns from elsewhere than the report's database. It must outlive the report.
+    void setFieldDatabase(FieldDatabase* columns) { m_fieldDatabase = columns; }
     /// Makes a new report. Without a printer a main report takes the default one, or the display where there is none,
     /// and the structure change is ended; with one the caller ends it.
     Status initialise(std::unique_ptr<Printer> printer, bool createPagePair, bool resetOptions);
@@ -107,7 +109,9 @@ public:
     RDReportDocument* getReportDocument() const { return m_document; }
     ObjectDocument* getDocument() const override;
     RDReportDefinition* getParentDefinition() const;
-    bool isSubreport() const;
+    /// This one, in a main report.
+    const RDReportDefinition& getMainDefinition() const;
+    bool isSubreport() const { return getParentDefinition() != nullptr; }
 
     /// Tells the document's views, if there is a document.
     void updateViews(ViewHint hint, CSChangeData* change = nullptr) const;
@@ -276,13 +280,14 @@ public:
     void renameSqlExpression(RDFieldDefinition& expression, std::wstring name);
     void renameCustomFunction(RDCustomFunctionFieldDefinition& function, std::wstring name);
     void renameInGroups(std::wstring_view oldName, std::wstring_view newName, FieldKind kind);
-    void renameInTextObjects(std::wstring_view oldName, std::wstring_view newName);
+    /// Text objects hold their fields themselves, so a new name only changes how they are laid out.
+    void refreshEmbeddedFields();
 
     // Questions about fields
 
     /// Whether the field has one value wherever all the others have one, so that an alert can use them together.
-    bool isComputableWith(const RDFieldDefinition& field, std::span<RDFieldDefinition* const> others) const;
-    bool isComputableWithFieldsOf(const RDFieldDefinition& field, const RDFieldDefinition& other) const;
+    bool isComputableWith(RDFieldDefinition& field, std::span<RDFieldDefinition* const> others) const;
+    bool isComputableWithFieldsOf(RDFieldDefinition& field, const RDFormulaFieldDefinitionBase& formula) const;
     /// Appends the formulas in use that read or write shared variables to `formulas`, if that is given.
     bool usesSharedVariables(std::vector<RDFieldDefinition*>* formulas = nullptr) const;
     /// In this report or one of its subreports.
@@ -302,7 +307,7 @@ public:
     void findEdgeGuidelines(RDEdgePositions& positions, const TwipsRect& rect, Twips baseline,
                             const RDSection& section) const;
     /// Puts text that hangs on a guideline by its baseline back on it, after fonts have changed.
-    void snapObjectsToGuidelines();
+    void snapGuidelines();
 
     // Sorting and bursting. An entry goes by itself when its field is removed.
 
@@ -349,7 +354,7 @@ public:
     std::vector<RDReportDefinition*> getSubreportDefinitions() const;
     SubreportRole* findSubreportObject(const RDReportDocument& document) const;
     bool hasSubreportFor(const RDReportDocument& document) const { return findSubreportObject(document) != nullptr; }
-    RDSubreportLinks* getSubreportLinks(const RDReportDocument& document) const;
+    RDSubreportLinkSet* getSubreportLinks(const RDReportDocument& document) const;
     bool allSubreportLinksValid() const;
     Status checkSubreportLinks() const;
     Status setSubreportLink(SubreportRole& subreport, const SubreportLinkRequest& request);
@@ -457,9 +462,20 @@ private:
     bool hasDeferredObjects() const override;
     Status refreshDeferredObjects() override;
 
-    const RDReportDefinition& mainDefinition() const;
+    static RDReportDefinition* definitionOf(const SubreportRole& subreport);
+    /// Of every subreport that the document holds, whether or not an object shows it.
+    std::vector<RDReportDefinition*> getSubdocumentDefinitions() const;
+    void markDataStale() const;
+    void announceMove(RDReportObject& object, CSChangeData& change) const;
+    void recompileAfterRenaming();
+    static std::unique_ptr<Printer> makeStandInFor(Printer& printer);
+    void takeStoredPrinter(std::unique_ptr<Printer> printer);
     void takeDefaultOptions();
-    void createSpecialFormula(FormulaKind kind);
+    void createMissingSpecialFormulas();
+    void takeStoredFormula(FormulaKind kind, RDFormulaFieldDefinition* formula);
+    void adaptToVersion(std::uint16_t majorVersion);
+    Status linkAfterRead();
+    Status finishLoad();
     void createAreas(bool withPagePair);
     Status compileAllFormulas();
     void rebuild();
@@ -472,8 +488,10 @@ private:
     void replaceSortFields(SortFields& list, std::span<const RDSortField* const> sortFields);
 
     RDReportDocument* m_document;
+    FieldDatabase* m_fieldDatabase = nullptr;
     bool m_isStructureChanging = true;
     bool m_isRebuilding = false;
+    bool m_isClosing = false;
 
     ReportSettings m_settings;
     RDReportOptions m_options;

@@ -67,10 +67,12 @@ public:
 
 private:
     RDFieldManager& fieldManager() const;
+    FormulaContext* context() const;
     FLFormulaInterface* mainReportInterface() const;
 
     RDReportDefinition* m_definition;
     RefPtr<FormulaContext> m_context;
+    DSRecordWindow* m_records = nullptr; ///< Lent for one evaluation, and asked before the context.
     /// What variables hold while no context is installed.
     RefPtr<FLFormulaVariableValues> m_ownValues;
     std::uint32_t m_userFunctionJob = 0;

@@ -85,6 +85,9 @@ public:
     Status loadFromArchive(CSArchive& archive, RDFieldManager& manager);
 
 private:
+    std::uint16_t recordLevel() const;
+    void resort();
+
     RDReportDefinition* m_definition;
     FieldRef<RDFormulaFieldDefinition> m_condition{this};
     FieldRef<RDFormulaFieldDefinition> m_message{this};

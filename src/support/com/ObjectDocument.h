@@ -2,7 +2,10 @@
 // the automation object of any of them. The document implements it.
 #pragma once
 
-#include <windows.h>
+#include <ole2.h>
+
+#include <optional>
+#include <string_view>
 
 namespace zentyr {
 
@@ -16,6 +19,9 @@ public:
     virtual ULONG release() = 0;
 
     virtual NameRegistry& getNameRegistry() = 0;
+
+    /// The id under which the document's dispatch interface answers to the name, if it does.
+    virtual std::optional<DISPID> findMemberId(std::wstring_view /*name*/) { return std::nullopt; }
 
 protected:
     ~ObjectDocument() = default;

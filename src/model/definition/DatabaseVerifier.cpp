@@ -1,0 +1,155 @@
+// RDReportDefinition::verifyDatabase.
+#include "model/RDReportDefinition.h"
+
+#include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
+#include "model/ModelMessages.h"
+#include "model/parameters/RDReportParametersEntry.h"
+#include "support/NotBuiltYet.h"
+#include "support/errors/ErrorChain.h"
+#include "support/user/MessageBoxes.h"
+
+namespace zentyr {
+namespace {
+
+bool isCancellation(Status status)
+{
+    if (succeeded(status))
+        return false;
+    const CSErrorRef error = setCurrentErrorCode(status);
+    return status == Status::userCancelled || (error && error->hasCode(Status::userCancelled));
+}
+
+} // namespace
+
+/// One verification of one report that has tables.
+class DatabaseVerifier
+{
+public:
+    DatabaseVerifier(RDReportDefinition& report, const VerifyOptions& options)
+        : m_report(report), m_document(*report.getReportDocument()), m_options(options)
+    {}
+
+    Status verify()
+    {
+        const Status status = checkInStructureChange();
+        if (!m_options.reportParameters)
+            return status;
+        if (succeeded(status) && m_needsDiscard) {
+            m_document.savedData().discard();
+            m_report.setModified();
+        }
+        const bool mayGoOn = succeeded(status) || m_wasCheckCancelled;
+        if (mayGoOn)
+            verifySubreports();
+        if (m_hasDataChanged) {
+            for (RDReportDocument* document : m_document.getDocumentTree())
+                document->savedData().discard();
+        }
+        return mayGoOn ? Status::ok : status;
+    }
+
+    bool wasCancelled() const { return m_wasCancelled; }
+
+private:
+    /// Ends the change on every path: while it is open, the document would never be marked as modified.
+    Status checkInStructureChange()
+    {
+        m_report.beginStructureChange();
+        Status status = obtainParameters();
+        if (succeeded(status)) {
+            checkProcedures();
+            note(applyParameterValues());
+            status = checkConnections();
+            m_report.reportError(m_report.remapDatabaseFields(true));
+        }
+        const CSErrorRef error = getCurrentError();
+        if (const Status compiled = m_report.endStructureChange(true); !isCancellation(compiled))
+            m_report.reportError(compiled);
+        if (failed(status))
+            ignoreStatus(setCurrentError(error));
+        return status;
+    }
+
+    Status obtainParameters()
+    {
+        if (m_options.forceProcedureCheck)
+            note(notBuiltYet("DBDatabaseDefinition: the preparation for a forced check"));
+        if (m_options.reportParameters)
+            return Status::ok;
+        RETURN_IF_ERROR(RDReportParametersEntry::createReportParametersEntry(m_document, m_ownParameters));
+        m_options.reportParameters = m_ownParameters.get();
+        return Status::ok;
+    }
+
+    void checkProcedures()
+    {
+        const bool isWanted =
+            m_report.options().verifyStoredProceduresOnFirstRefresh || m_report.settings().convertedFromOldFormat;
+        if (m_options.forceProcedureCheck || (m_options.checkProcedures && isWanted))
+            note(notBuiltYet("DBDatabaseDefinition: the check of stored procedures"));
+        if (m_haveProceduresChanged && !m_options.forceProcedureCheck)
+            m_options.keepParameterValues = false;
+    }
+
+    Status applyParameterValues() { return notBuiltYet("the values of database parameters, for a verification"); }
+
+    Status checkConnections()
+    {
+        const Status status = notBuiltYet("DBDatabaseDefinition::verifyConnections");
+        m_wasCheckCancelled = isCancellation(status);
+        note(status);
+        if (succeeded(status))
+            m_report.settings().convertedFromOldFormat = false;
+        return status;
+    }
+
+    void verifySubreports() const
+    {
+        VerifyOptions options = m_options;
+        options.quiet = true;
+        options.mayLogOn = true;
+        // Each keeps its own failure as its document's last error.
+        for (RDReportDefinition* subreport : m_report.getSubdocumentDefinitions())
+            ignoreStatus(subreport->verifyDatabase(options));
+    }
+
+    /// A failure that does not stop the verification.
+    void note(Status status)
+    {
+        if (isCancellation(status))
+            m_wasCancelled = true;
+        else
+            m_report.reportError(status);
+    }
+
+    RDReportDefinition& m_report;
+    RDReportDocument& m_document;
+    VerifyOptions m_options;
+    std::unique_ptr<RDReportParametersEntry> m_ownParameters;
+
+    // What the checks found.
+    bool m_haveProceduresChanged = false;
+    bool m_needsDiscard = false;
+    bool m_hasDataChanged = false;
+    bool m_wasCheckCancelled = false;
+    bool m_wasCancelled = false;
+};
+
+Status RDReportDefinition::verifyDatabase(const VerifyOptions& options, bool* cancelled)
+{
+    if (cancelled)
+        *cancelled = false;
+    if (!m_document || getTableCount() == 0) {
+        if (!options.quiet)
+            showResourceMessageBox(ModelText::verifyDatabase, ModelText::databaseUpToDate, MB_OK | MB_ICONEXCLAMATION);
+        return Status::ok;
+    }
+    DatabaseVerifier verifier(*this, options);
+    const Status status = verifier.verify();
+    if (cancelled)
+        *cancelled = verifier.wasCancelled();
+    return status;
+}
+
+} // namespace zentyr

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "formats/ConditionalFormat.h"
+#include "formats/TextLayoutOptions.h"
 #include "support/drawing/Geometry.h"
 
 namespace zentyr {
@@ -9,12 +10,7 @@ namespace zentyr {
 // The values of these enumerations are stored in report files.
 
 enum class WordWrap : std::int32_t { off, on };
-enum class LineSpacingType : std::int32_t { multiple, exact };
 enum class TextInterpretation : std::int32_t { plain, rtf, html };
-enum class ReadingOrder : std::int32_t { leftToRight, rightToLeft };
-
-/// A multiple of the line height is a fixed-point number with 16 bits of fraction.
-inline constexpr std::int32_t singleLineSpacing = 0x10000;
 
 class RDStringFieldFormatInstance : public RDFormatOptionsBase
 {

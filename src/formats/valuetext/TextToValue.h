@@ -6,9 +6,8 @@
 #pragma once
 
 #include "fields/values/ValueBytes.h"
-#include "support/dates/Dates.h"
+#include "formats/valuetext/TextToDateTime.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,14 +42,6 @@ struct CleanNumber
 
 /// The decimal symbol becomes ".".
 CleanNumber cleanNumberText(std::wstring_view text, ValueType type, NumberSymbols symbols);
-
-/// The arguments of a literal, as in "1999, 03, 01", or the text as it is displayed.
-enum class TextForm : bool { display, literal };
-
-/// Nothing for a text that is no date or time. "0, 0, 0" is a date: invalidDay.
-std::optional<DayNumber> textToDate(std::wstring_view text, TextForm form);
-/// `type` says whose default format names morning and afternoon: that of times, or of date-times.
-std::optional<SecondOfDay> textToTime(std::wstring_view text, TextForm form, ValueType type = ValueType::time);
 
 /// The words of the default Boolean format.
 void defaultBooleanWords(std::wstring& trueWord, std::wstring& falseWord);

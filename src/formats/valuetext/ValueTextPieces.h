@@ -9,6 +9,9 @@
 
 namespace zentyr {
 
+/// Locales group digits with it, and users type a space for it.
+inline constexpr wchar_t noBreakSpace = L'\u00A0';
+
 /// Signs and symbols on one side of the value.
 struct ValueAffix
 {

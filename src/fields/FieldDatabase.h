@@ -71,6 +71,11 @@ public:
     virtual Status readColumnReference(CSRecordStream& stream, DatabaseColumn& column) = 0;
     virtual Status readColumnReference(CSArchive& archive, DatabaseColumn& column) = 0;
 
+    /// Has the database check an SQL expression that names these fields, and gives the type and the length of its
+    /// result.
+    virtual Status getSQLExpressionType(std::wstring_view text, std::span<RDFieldDefinition* const> fields,
+                                        ValueType& type, std::int32_t& length) = 0;
+
     // Parameters
 
     virtual Status listProcedureParameters(std::vector<DatabaseParameter>& parameters) = 0;

@@ -13,6 +13,7 @@
 
 namespace zentyr {
 
+class GroupAxis;
 class RDFieldDefinition;
 class RDOlapCubeInfo;
 class RDPromptingVarFieldDefinition;
@@ -74,6 +75,8 @@ protected:
 class CrossTabRole : public GridRole
 {
 public:
+    virtual const GroupAxis& getRowAxis() const = 0;
+    virtual const GroupAxis& getColumnAxis() const = 0;
     virtual bool isTotalledInPass() const = 0;
     /// Of the row or column group of that name, if there is one.
     virtual std::optional<ValueType> findGroupValueType(std::wstring_view name) const = 0;

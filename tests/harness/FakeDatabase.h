@@ -22,6 +22,9 @@ public:
     std::vector<DatabaseParameter> procedureParameters;
     std::vector<DatabaseParameter> commandParameters;
     std::unique_ptr<RDFieldDefinition> pendingParameter;
+    /// The answer to any SQL expression.
+    ValueType expressionType = ValueType::number;
+    Status expressionStatus = Status::ok;
 
     Status findColumn(std::wstring_view qualifiedName, DatabaseColumn& column) override
     {
@@ -46,6 +49,14 @@ public:
     }
     Status readColumnReference(CSRecordStream& stream, DatabaseColumn& column) override { return read(stream, column); }
     Status readColumnReference(CSArchive& archive, DatabaseColumn& column) override { return read(archive, column); }
+
+    Status getSQLExpressionType(std::wstring_view, std::span<RDFieldDefinition* const>, ValueType& type,
+                                std::int32_t& length) override
+    {
+        type = expressionType;
+        length = static_cast<std::int32_t>(fixedValueSize(type));
+        return expressionStatus;
+    }
 
     Status listProcedureParameters(std::vector<DatabaseParameter>& parameters) override
     {

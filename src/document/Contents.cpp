@@ -2,6 +2,7 @@
 
 #include "document/DocumentMessages.h"
 #include "document/RDReportInfo.h"
+#include "fields/RDFieldManager.h"
 #include "model/RDReportDefinition.h"
 #include "model/RDReportFormulaInterface.h"
 #include "support/NotBuiltYet.h"
@@ -362,6 +363,8 @@ Status ContentsReader::finishLoad()
     }
 
     m_document.resetPrintStamp();
+    RETURN_IF_ERROR(m_document.m_definition->checkSubreportLinks());
+    m_document.getFieldManager()->purgeUnusedFields();
     m_document.deleteOrphanedSubdocuments();
     return m_document.savedData().finishLoad(m_hasSavedData);
 }

@@ -2,6 +2,7 @@
 // The object owns its items.
 #pragma once
 
+#include "formats/object/HighlightingFormulas.h"
 #include "support/objects/CSObject.h"
 
 #include <memory>
@@ -21,6 +22,7 @@ class HighlightingItem : public CSObject
 
 public:
     virtual std::unique_ptr<HighlightingItem> clone() const = 0;
+    virtual HighlightingRule getRule() const = 0;
 
     /// The field whose value is compared, if that is not the one shown.
     virtual RDFieldDefinition* getComparedField() const { return nullptr; }

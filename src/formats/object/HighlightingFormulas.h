@@ -6,6 +6,7 @@
 
 #include "fields/FieldUse.h"
 #include "formats/GeneratedFormulaText.h"
+#include "support/Status.h"
 
 #include <functional>
 #include <span>

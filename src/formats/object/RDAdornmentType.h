@@ -115,6 +115,12 @@ public:
 
     bool hasRoundedCorners() const;
 
+    Twips lineThickness(LineStyle style) const;
+    /// The frame from which the lines start: the object's rectangle, with the gap where there is a line or a shadow.
+    TwipsRect insetForGap(const TwipsRect& rect) const;
+    /// All that an object of this rectangle covers, with its lines and its shadow.
+    TwipsRect getOuterRect(const TwipsRect& rect) const;
+
     BorderValues getValues() const;
     /// Marks all the options in the mask.
     void setValues(const BorderValues& values);

@@ -10,6 +10,9 @@ namespace zentyr {
 /// Whether the designer may move the objects that a grid holds.
 bool allowsMoveInGrid(const RDReportObject& member, const RDReportObject* grid);
 
+/// Loads what follows a grid's object in an older report file.
+Status loadOwningGrid(CSArchive& archive, RDReportObject*& grid);
+
 template <class Object>
 class GridMember : public Object
 {
@@ -38,12 +41,25 @@ protected:
         : Object(std::forward<Arguments>(arguments)...), m_owner(&owner)
     {}
 
-    /// Once the part records are read, which know nothing of the grid.
-    void joinOwner()
+    /// Reads a `Member`, the final class, for a grid that lies in its section by now.
+    template <class Member>
+    static Status readMember(CSRecordStream& stream, RDReportObject& owner, std::unique_ptr<Member>& object)
     {
-        this->getContainerRef()->setHolder(m_owner);
-        this->uniqueName().clear();
+        object.reset();
+        auto member = std::make_unique<Member>();
+        GridMember& base = *member;
+        base.m_owner = &owner;
+        RETURN_IF_ERROR(base.readInCrossTab(stream, *owner.getSection()));
+        member->getContainerRef()->setHolder(member->getContainerRef()->isSection() ? nullptr : &owner);
+        member->uniqueName().clear();
+        object = std::move(member);
+        return Status::ok;
     }
+
+    Status loadOwner(CSArchive& archive) { return loadOwningGrid(archive, m_owner); }
+
+private:
+    virtual Status readInCrossTab(CSRecordStream& stream, RDSection& section) = 0;
 
     RDReportObject* m_owner = nullptr;
 };

@@ -30,8 +30,8 @@ public:
     Status writePageRecord(CSRecordStream& stream) override { return writeDrawingPageRecord(stream, m_boxFlag); }
     Status writeRecords(CSRecordStream& stream) const override;
     Status readObjectRecords(CSRecordStream& stream, RDSection& section) override;
-    Status serialize(CSArchive& archive) override;
-    Status store(CSArchive& archive) const override;
+    Status serialize(CSArchive& archive) override { return loadLegacyForm(archive, m_boxFlag); }
+    Status store(CSArchive& archive) const override { return storeCopy(archive, m_boxFlag); }
     Status loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section) override;
 
 private:

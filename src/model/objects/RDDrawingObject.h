@@ -9,6 +9,8 @@
 
 namespace zentyr {
 
+struct RecordType;
+
 /// What a new line or box is made from.
 struct DrawingLayout
 {
@@ -56,9 +58,6 @@ public:
 
     Status writeRecords(CSRecordStream& stream) const override;
     Status readRecords(CSRecordStream& stream) override;
-    Status serialize(CSArchive& archive) override;
-    Status store(CSArchive& archive) const override;
-    Status loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section) override;
 
 protected:
     RDDrawingObject() = default;
@@ -71,6 +70,13 @@ protected:
     void orderHorizontally();
     void orderVertically();
 
+    // The stored forms of a line and of a box differ only in their tags, and in what their one flag means.
+    Status writeClassRecords(CSRecordStream& stream, const RecordType& first, bool flag, const RecordType& last) const;
+    Status readClassRecords(CSRecordStream& stream, RDSection& section, const RecordType& first, bool& flag,
+                            const RecordType& last);
+    Status loadLegacyForm(CSArchive& archive, bool& flag);
+    Status storeCopy(CSArchive& archive, bool flag) const;
+    Status loadDrawingCopy(CSArchive& archive, IDataObject* data, RDSection& section, bool& flag);
     Status writeDrawingPageRecord(CSRecordStream& stream, bool flag);
 
 private:

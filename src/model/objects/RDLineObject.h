@@ -32,8 +32,8 @@ public:
     Status writePageRecord(CSRecordStream& stream) override { return writeDrawingPageRecord(stream, m_isHorizontal); }
     Status writeRecords(CSRecordStream& stream) const override;
     Status readObjectRecords(CSRecordStream& stream, RDSection& section) override;
-    Status serialize(CSArchive& archive) override;
-    Status store(CSArchive& archive) const override;
+    Status serialize(CSArchive& archive) override { return loadLegacyForm(archive, m_isHorizontal); }
+    Status store(CSArchive& archive) const override { return storeCopy(archive, m_isHorizontal); }
     Status loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section) override;
 
 private:

@@ -9,6 +9,7 @@
 
 #include "formats/HyperlinkType.h"
 #include "formula/FormatPropertyId.h"
+#include "model/NewObjectOptions.h"
 #include "model/RDNamedObjectWithProxy.h"
 #include "model/ViewHint.h"
 #include "model/objects/ObjectKind.h"
@@ -34,6 +35,7 @@ class DSDataSource;
 class DSFieldDataValue;
 class DSRecordWindow;
 class FieldCollector;
+class FontManager;
 class LogicalFont;
 class PFFormattedReportObject;
 class RDAdornmentType;
@@ -103,6 +105,7 @@ public:
     RDSection* getSection() const { return m_containerRef ? m_containerRef->getSection() : nullptr; }
     RDReportDefinition* getReportDefinition() const;
     RDFieldManager* getFieldManager() const;
+    FontManager* getFontManager() const;
     ObjectDocument* getDocument() const override;
     RDContainerRef* getContainerRef() const { return m_containerRef.get(); }
     void setContainerRef(std::unique_ptr<RDContainerRef> reference) { m_containerRef = std::move(reference); }
@@ -171,9 +174,9 @@ public:
     // What the designer may do
 
     /// Remove or replace the object.
-    virtual bool allowsChange() const { return !isPlaceLocked(); }
-    virtual bool allowsFormatChange() const { return !isPlaceLocked(); }
-    virtual bool allowsContentChange() const { return !isPlaceLocked(); }
+    virtual bool allowsChange() const { return isEditable(); }
+    virtual bool allowsFormatChange() const { return isEditable(); }
+    virtual bool allowsContentChange() const { return isEditable(); }
     virtual bool allowsMove() const;
     virtual bool allowsWidthChange() const { return allowsMove(); }
     virtual bool allowsHeightChange() const { return allowsMove(); }
@@ -195,8 +198,8 @@ public:
     Twips getWidth() const { return getSize().width; }
     Twips getHeight() const { return getSize().height; }
     /// These two change the number alone, without what a kind does in setSize.
-    void setWidth(Twips width) { RDReportObject::setSize({width, getHeight()}); }
-    void setHeight(Twips height) { RDReportObject::setSize({getWidth(), height}); }
+    void setWidth(Twips width) { changeableSize().width = width; }
+    void setHeight(Twips height) { changeableSize().height = height; }
     bool hasRuntimeSize() const { return m_runtimeSize.has_value(); }
 
     TwipsRect getRect() const { return TwipsRect::at(getPosition(), getSize()); }
@@ -319,9 +322,9 @@ public:
     // Drawing in the designer
 
     /// Draws the object moved by `offset`; `dimmed` draws it as if it were suppressed.
-    bool drawInDesigner(CSDrawContext& context, TwipsSize offset, bool dimmed);
+    Status drawInDesigner(CSDrawContext& context, TwipsSize offset, bool dimmed);
     /// `colour`, when given, replaces the object's own.
-    virtual bool drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> colour);
+    virtual Status drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> colour);
     /// Marks the corners that no line of the border shows.
     void drawCornerMarks(CSDrawContext& context, TwipsSize offset, COLORREF colour) const;
     /// Hidden, and with no formula that might show it.
@@ -389,11 +392,15 @@ protected:
     /// The formats of the design, whatever overrides them.
     RDReportObjectFormat& designObjectFormat() const { return *m_objectFormat; }
     RDAdornmentType& designAdornment() const { return *m_adornment; }
+    /// The run-time border while the section is being formatted, and otherwise the design's.
+    RDAdornmentType& changeableAdornment();
 
     /// The tool tip if there is one, else the text given.
     bool describeAs(StringId kindName, std::wstring& text) const;
     /// Ties the formulas of the object format and the border to this object and its field.
     Status attachObjectFormulas();
+    /// The report's font for new objects of that kind, or null.
+    LogicalFont* getDefaultFont(NewObjectFontKind kind) const;
     /// Tells the report's views, if there is a report.
     void announceChange(ViewHint hint, CSChangeData&& change) const;
     bool isPlaceLocked() const { return isSectionLocked() || isReportLocked(); }
@@ -403,7 +410,15 @@ private:
     Status loadConnections(CSArchive& archive);
     void destroyConnections();
 
+    /// A grid's section heading makes its own fields and texts.
+    bool isEditable() const { return !isPlaceLocked() && !isInGridSectionHeading(); }
+    /// The position in the terms that setPosition takes it in.
+    TwipsPoint positionAsSet() const;
+    /// The run-time size while the section is being formatted, and otherwise the design's.
+    TwipsSize& changeableSize();
     HyperlinkType inferHyperlinkType() const;
+    Status drawName(CSDrawContext& context, const TwipsRect& rect, std::optional<COLORREF> colour) const;
+    Status readLinkRecord(CSRecordStream& stream);
 
     std::unique_ptr<RDContainerRef> m_containerRef;
     TwipsSize m_size;

@@ -59,7 +59,7 @@ public:
 
     /// A link that is null or incomplete is written as an empty record.
     static Status writeRecords(CSRecordStream& stream, const RDReportPartLink* link, HyperlinkType type);
-    /// Takes the texts alone, and leaves them as they are if the record is empty.
+    /// Takes the texts alone, and leaves them as they are if the record is empty or damaged.
     Status readRecords(CSRecordStream& stream);
 
 private:

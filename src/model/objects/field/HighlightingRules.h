@@ -1,7 +1,7 @@
 // The highlighting items of a field object, in the order in which they are tried. The object owns this.
 //
-// It makes the object a dependent of every field that an item names, and keeps the formulas that are generated from the
-// items in the object's font and border up to date.
+// It makes the object a dependent of every field that an item names, and turns the items into formulas of the object's
+// font and border.
 #pragma once
 
 #include "fields/FieldRef.h"
@@ -11,6 +11,8 @@
 
 namespace zentyr {
 
+class RDAdornmentType;
+class RDFontColour;
 class RDReportObject;
 
 class HighlightingRules
@@ -25,7 +27,8 @@ public:
     /// Passes a notice to the items, and removes those that it leaves without a meaning. True when any has changed.
     bool notify(CSObject& sender, Notice notice, RDFieldDefinition* shownField);
 
-    Status rebuildFormulas();
+    /// Gives the last failure to compile.
+    Status rebuildFormulas(RDFontColour& fontColour, RDAdornmentType& border) const;
 
 private:
     void watchFields();

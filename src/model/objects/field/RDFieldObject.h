@@ -11,6 +11,7 @@
 
 namespace zentyr {
 
+class FormattedValueText;
 class RDFieldFormatInstance;
 
 /// How a new field object looks. The formats are copied, and one that is missing is the default.
@@ -63,6 +64,9 @@ public:
     /// The size that the object should have once this font replaces its own.
     TwipsSize fitSizeToFont(const LogicalFont& newFont) const;
 
+    /// What the designer shows: the field's name or a sample value, as the options say. `context` may be null.
+    Status buildDesignerText(FormattedValueText& text, CSDrawContext* context) const;
+
     // Formatting pages. `format` has been evaluated for the value.
 
     FieldFormatterKind chooseFormatter(const RDFieldFormatInstance& format) const;
@@ -80,10 +84,6 @@ public:
     std::optional<CLSID> getClassId() const override;
     Status setContainerSection(RDSection* section) override;
 
-    bool allowsChange() const override;
-    bool allowsFormatChange() const override;
-    bool allowsContentChange() const override;
-
     std::optional<TwipsSize> getNaturalSize() const override;
     std::optional<Twips> getBaseline() const override;
     void applyIndentMinimum(TwipsSize& size) const override;
@@ -93,6 +93,7 @@ public:
     bool hasPrintTimeSideEffects() const override;
     bool assignsSharedVariable() const override;
 
+    /// A group's name follows the system defaults of the type that it has now.
     Status validate() override;
     Status applyGroupNameDefaults() override;
     void refreshDefaultFormats() override;
@@ -100,7 +101,7 @@ public:
     void clearRuntimeOverrides() override;
     void onDependencyChanged(CSObject& sender, Notice notice, NoticeData data) override;
 
-    bool drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> colour) override;
+    Status drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> colour) override;
     Status createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow& window) override;
     PageRecordTag getPageRecordTag() const override { return PageRecordTag::field; }
     Status writePageRecord(CSRecordStream& stream) override;
@@ -119,15 +120,21 @@ protected:
     Status writePartRecords(CSRecordStream& stream) const override;
     Status readContentRecords(CSRecordStream& stream, RDSection& section, std::size_t highlightingCount);
 
-    /// The field is going away.
+    FieldFormatterKind formatterForType() const;
+
+    /// The field is going away. This may destroy the object.
     virtual void removeFromReport();
 
 private:
     Status attachFormulas();
-    void followSystemDefaults();
+    Status rebuildHighlighting() { return m_highlighting.rebuildFormulas(*m_fontColour, designAdornment()); }
+    Status loadFieldAndFormats(CSArchive& archive, RDSection& section);
+    /// False for a format that does not follow them.
+    bool followSystemDefaults();
     void followValueType(ValueType oldType);
     bool showsGroupName() const;
     bool showsPercentage() const;
+    Status writeFieldFormat(CSRecordStream& stream) const;
 
     FieldRef<> m_field{this};
     std::unique_ptr<RDFontColour> m_fontColour;

@@ -22,7 +22,7 @@ public:
     /// The owner hears of a new value type first, as if it watched the field itself.
     void onDependencyChanged(CSObject& sender, Notice notice, NoticeData data) override;
 
-    FieldFormatterKind chooseCellFormatter() const;
+    FieldFormatterKind chooseCellFormatter() const { return formatterForType(); }
     /// Makes nothing: the grid lays out its cells.
     Status createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow& window) override;
     Status createCellFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow& window,
@@ -31,12 +31,15 @@ public:
     Status writeRecords(CSRecordStream& stream) const override;
     /// The owner lies in its section by now.
     static Status readFieldObjectInCrossTab(CSRecordStream& stream, RDReportObject& owner,
-                                            std::unique_ptr<RDFieldObjectInCrossTab>& object);
+                                            std::unique_ptr<RDFieldObjectInCrossTab>& object)
+    {
+        return readMember(stream, owner, object);
+    }
     Status serialize(CSArchive& archive) override;
 
 private:
     void removeFromReport() override;
-    Status readInCrossTab(CSRecordStream& stream, RDReportObject& owner);
+    Status readInCrossTab(CSRecordStream& stream, RDSection& section) override;
 };
 
 } // namespace zentyr

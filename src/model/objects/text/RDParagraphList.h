@@ -28,7 +28,6 @@ class RDParagraph;
 class RDParagraphElement;
 class RDReportDefinition;
 class RDSection;
-struct IRepositoryText;
 
 /// What appending does with a line break that ends the text.
 enum class TrailingBreak { keep, drop };
@@ -54,7 +53,9 @@ public:
     /// Both hand the paragraph over, or give null when the list has no such one.
     std::unique_ptr<RDParagraph> removeParagraphAt(std::size_t index);
     std::unique_ptr<RDParagraph> removeParagraph(const RDParagraph& paragraph);
-    void removeAllParagraphs();
+    /// Destroys all but the first `count`.
+    void truncate(std::size_t count);
+    void removeAllParagraphs() { truncate(0); }
 
     // Elements, over all paragraphs in order
 
@@ -101,8 +102,8 @@ public:
     Status serialize(CSArchive& archive) override;
 
     /// Leaves as many paragraphs as the repository's text has, and updates those that exist in place.
-    HRESULT importParagraphs(IRepositoryText& text, RDReportDefinition& report);
-    HRESULT exportParagraphs(IRepositoryText& text) const;
+    HRESULT importParagraphs(IUnknown* text, RDReportDefinition& report);
+    HRESULT exportParagraphs(IUnknown* text) const;
 
 private:
     RDParagraph& continueAfter(const RDParagraph& model);

@@ -9,7 +9,7 @@
 #include "model/objects/text/RDParagraphFormat.h"
 #include "model/objects/text/RDTextLayout.h"
 #include "model/objects/text/RDTextObjectOptions.h"
-#include "support/strings/CSCharFormat.h"
+#include "pages/fonts/LogicalFont.h"
 
 namespace zentyr {
 
@@ -52,10 +52,10 @@ public:
     RDParagraphList* getContent() const { return m_content.get(); }
     /// Drops the layout, and marks the document as modified.
     void setContent(RDParagraphList* content);
-    /// Appends a paragraph of one run.
+    /// Appends a paragraph for each line of the text.
     void initContent(std::wstring_view text, LogicalFont* font, COLORREF colour);
 
-    /// Null until the text has been laid out.
+    /// Null until the text has been laid out, and after a change that did not lay it out again.
     RDTextLayout* getLayout() const { return m_layout.get(); }
     void setLayout(RDTextLayout* layout) { m_layout.reset(layout); }
     /// Lays the text out; without a usable printer it does nothing. With `fitHeight`, an object that has room for only
@@ -71,7 +71,7 @@ public:
     /// Replaces all of it. The new text looks as the beginning of the old one did.
     Status setText(std::wstring_view text);
 
-    std::size_t getFieldElementCount() const;
+    std::size_t getFieldElementCount() const { return fieldElements().size(); }
     /// Null past the end.
     RDFieldElement* getFieldElement(std::size_t index) const;
     /// Both give false when the text has no such element, and neither lays it out.
@@ -142,9 +142,6 @@ public:
     RDReportObject* getContainingObject() const override;
     Status setContainerSection(RDSection* section) override;
 
-    bool allowsChange() const override;
-    bool allowsFormatChange() const override;
-    bool allowsContentChange() const override;
     bool allowsMove() const override;
 
     void setSize(TwipsSize size) override;
@@ -159,7 +156,7 @@ public:
     void clearRuntimeOverrides() override;
     void onDependencyChanged(CSObject& sender, Notice notice, NoticeData data) override;
 
-    bool drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> colour) override;
+    Status drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> colour) override;
     Status createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow& window) override;
     PageRecordTag getPageRecordTag() const override;
     Status writePageRecord(CSRecordStream& stream) override;
@@ -186,6 +183,9 @@ protected:
     std::wstring getBaseName() const override;
     std::uint16_t getNameKey() const override { return ObjectNameKey::text; }
 
+    /// In the font and colour that the options give new objects of that kind.
+    void initDefaultContent(std::wstring_view text, NewObjectFontKind kind);
+
     Status writeBody(CSRecordStream& stream) const;
     Status readBody(CSRecordStream& stream, Body& body);
     Status writePartRecords(CSRecordStream& stream) const override;
@@ -206,11 +206,12 @@ private:
     };
 
     std::vector<RDParagraphElement*> elements() const;
+    std::vector<RDFieldElement*> fieldElements() const;
     std::span<const std::unique_ptr<RDParagraph>> paragraphs() const;
     RDParagraphElement* firstElement() const { return m_content ? m_content->getFirstElement() : nullptr; }
     void attachContent(RDParagraphList* content);
     Status layOut(bool fitHeight, RefPtr<RDTextLayout>& layout) const;
-    const RefPtr<RDTextLayout>& ensureLayout() const;
+    Status ensureLayout() const;
     Status writeLines(CSRecordStream& stream) const;
 
     Settings m_settings;

@@ -40,12 +40,16 @@ public:
     Status writeRecords(CSRecordStream& stream) const override;
     /// The owner lies in its section by now.
     static Status readTextObjectInCrossTab(CSRecordStream& stream, RDReportObject& owner,
-                                           std::unique_ptr<RDTextObjectInCrossTab>& object);
+                                           std::unique_ptr<RDTextObjectInCrossTab>& object)
+    {
+        return readMember(stream, owner, object);
+    }
     Status serialize(CSArchive& archive) override;
 
 private:
     std::wstring getBaseName() const override { return {}; }
-    Status readInCrossTab(CSRecordStream& stream, RDReportObject& owner);
+    void initCellContent(std::wstring_view text, const CellTextFormat& format);
+    Status readInCrossTab(CSRecordStream& stream, RDSection& section) override;
 };
 
 } // namespace zentyr

@@ -1,0 +1,71 @@
+// The records and versions of the report objects' stored forms (docs/report-files.md has the layouts).
+#pragma once
+
+#include "model/objects/ObjectKind.h"
+#include "support/drawing/Geometry.h"
+#include "support/streams/CSRecordStream.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace zentyr::ObjectRecord {
+
+inline constexpr std::uint16_t version = 0x0700;
+inline constexpr std::uint16_t pageVersion = 0x0550;
+inline constexpr std::uint16_t legacyVersion = 0x0500;
+
+inline constexpr RecordType reportObject{158, version, LengthWidth::dword};
+inline constexpr RecordType field{159, version, LengthWidth::word};
+inline constexpr RecordType fieldEnd{160, version, LengthWidth::none};
+inline constexpr RecordType fieldInCrossTab{161, version, LengthWidth::word};
+inline constexpr RecordType fieldInCrossTabEnd{162, version, LengthWidth::none};
+inline constexpr RecordType subreport{163, version, LengthWidth::byte};
+inline constexpr RecordType text{165, version, LengthWidth::dword};
+inline constexpr RecordType textEnd{166, version, LengthWidth::none};
+inline constexpr RecordType textInCrossTab{167, version, LengthWidth::dword};
+inline constexpr RecordType textInCrossTabEnd{168, version, LengthWidth::none};
+inline constexpr RecordType drawing{169, version, LengthWidth::byte};
+inline constexpr RecordType line{170, version, LengthWidth::byte};
+inline constexpr RecordType lineEnd{171, version, LengthWidth::none};
+inline constexpr RecordType box{172, version, LengthWidth::byte};
+inline constexpr RecordType boxEnd{173, version, LengthWidth::none};
+inline constexpr RecordType ole{175, version, LengthWidth::byte};
+inline constexpr RecordType blobField{177, version, LengthWidth::byte};
+inline constexpr RecordType inSection{190, version, LengthWidth::byte};
+inline constexpr RecordType inGrid{330, version, LengthWidth::byte};
+inline constexpr RecordType inGridSectionHeading{331, version, LengthWidth::byte};
+inline constexpr RecordType xmlTag{337, version, LengthWidth::word};
+inline constexpr RecordType emptyXmlTag{xmlTag.tag, version, LengthWidth::none};
+inline constexpr RecordType xmlTagEnd{338, version, LengthWidth::none};
+inline constexpr RecordType xmlAttribute{339, version, LengthWidth::byte};
+inline constexpr RecordType reportPartLink{357, version, LengthWidth::word};
+inline constexpr RecordType headingFieldName{358, version, LengthWidth::dword, textEnd.tag};
+
+// The first records of the kinds that other folders define. OLAP grids have had three.
+inline constexpr std::uint16_t chartTag = 180;
+inline constexpr std::uint16_t mapTag = 182;
+inline constexpr std::uint16_t crossTabTag = 185;
+inline constexpr std::uint16_t olapGridTags[] = {187, 351, 353};
+
+constexpr RecordType inPages(PageRecordTag tag, LengthWidth width = LengthWidth::word)
+{
+    return {static_cast<std::uint16_t>(tag), pageVersion, width};
+}
+
+/// Kilometres beyond any page, yet so far below the type's limit that adding a few stored lengths cannot overflow.
+inline constexpr Twips largestLength = 0x0FFFFFFF;
+
+/// A stored position, brought into range.
+constexpr TwipsPoint checkedPoint(TwipsPoint point)
+{
+    return {std::clamp(point.x, 0, largestLength), std::clamp(point.y, 0, largestLength)};
+}
+
+/// A stored size, made positive and brought into range.
+inline TwipsSize checkedSize(TwipsSize size)
+{
+    const auto checked = [](Twips length) { return std::abs(std::clamp(length, -largestLength, largestLength)); };
+    return {checked(size.width), checked(size.height)};
+}
+
+} // namespace zentyr::ObjectRecord

@@ -1,0 +1,59 @@
+#include "model/objects/RDBoxObject.h"
+
+#include "formats/object/RDAdornmentType.h"
+#include "model/objects/ObjectClassIds.h"
+#include "model/objects/ObjectRecords.h"
+
+namespace zentyr {
+
+RDBoxObject::RDBoxObject(const DrawingLayout& layout, bool dropShadow, std::optional<COLORREF> backColour, bool boxFlag)
+    : RDDrawingObject(layout), m_boxFlag(boxFlag)
+{
+    setLineStyle(layout.lineStyle);
+    RDAdornmentType& border = designAdornment();
+    border.placement = BorderPlacement::inside;
+    border.dropShadow = dropShadow;
+    border.backColour = backColour.value_or(noBackColour);
+    border.fillStyle = FillStyle::solid;
+    // Now, so that boxes are numbered in the order of their making.
+    uniqueName().get();
+}
+
+LineStyle RDBoxObject::getLineStyle() const
+{
+    return getAdornment().leftLineStyle;
+}
+
+void RDBoxObject::setLineStyle(LineStyle style)
+{
+    RDAdornmentType& border = changeableAdornment();
+    border.leftLineStyle = border.rightLineStyle = border.topLineStyle = border.bottomLineStyle = style;
+}
+
+std::optional<CLSID> RDBoxObject::getClassId() const
+{
+    return ObjectClassId::box;
+}
+
+void RDBoxObject::normalise()
+{
+    orderHorizontally();
+    orderVertically();
+}
+
+Status RDBoxObject::writeRecords(CSRecordStream& stream) const
+{
+    return writeClassRecords(stream, ObjectRecord::box, m_boxFlag, ObjectRecord::boxEnd);
+}
+
+Status RDBoxObject::readObjectRecords(CSRecordStream& stream, RDSection& section)
+{
+    return readClassRecords(stream, section, ObjectRecord::box, m_boxFlag, ObjectRecord::boxEnd);
+}
+
+Status RDBoxObject::loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section)
+{
+    return loadDrawingCopy(archive, data, section, m_boxFlag);
+}
+
+} // namespace zentyr

@@ -1,0 +1,69 @@
+#include "model/objects/RDLineObject.h"
+
+#include "formats/object/RDAdornmentType.h"
+#include "model/objects/ObjectClassIds.h"
+#include "model/objects/ObjectRecords.h"
+
+namespace zentyr {
+
+RDLineObject::RDLineObject(const DrawingLayout& layout)
+    : RDDrawingObject(layout), m_isHorizontal(getEndSection() == layout.section && layout.end.y == layout.start.y)
+{
+    setLineStyle(layout.lineStyle);
+    designAdornment().placement = BorderPlacement::outsideMirrored;
+    // Now, so that lines are numbered in the order of their making.
+    uniqueName().get();
+}
+
+void RDLineObject::setHorizontal(bool horizontal)
+{
+    const LineStyle style = getLineStyle();
+    setLineStyle(LineStyle::noLine);
+    m_isHorizontal = horizontal;
+    setLineStyle(style);
+}
+
+LineStyle RDLineObject::getLineStyle() const
+{
+    return m_isHorizontal ? getAdornment().topLineStyle : getAdornment().leftLineStyle;
+}
+
+void RDLineObject::setLineStyle(LineStyle style)
+{
+    RDAdornmentType& border = changeableAdornment();
+    (m_isHorizontal ? border.topLineStyle : border.leftLineStyle) = style;
+}
+
+std::optional<CLSID> RDLineObject::getClassId() const
+{
+    return ObjectClassId::line;
+}
+
+void RDLineObject::normalise()
+{
+    if (m_isHorizontal) {
+        setEndPoint({getEndPoint().x, getPosition().y});
+        setEndSection(getSection());
+        orderHorizontally();
+    } else {
+        setEndPoint({getPosition().x, getEndPoint().y});
+        orderVertically();
+    }
+}
+
+Status RDLineObject::writeRecords(CSRecordStream& stream) const
+{
+    return writeClassRecords(stream, ObjectRecord::line, m_isHorizontal, ObjectRecord::lineEnd);
+}
+
+Status RDLineObject::readObjectRecords(CSRecordStream& stream, RDSection& section)
+{
+    return readClassRecords(stream, section, ObjectRecord::line, m_isHorizontal, ObjectRecord::lineEnd);
+}
+
+Status RDLineObject::loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section)
+{
+    return loadDrawingCopy(archive, data, section, m_isHorizontal);
+}
+
+} // namespace zentyr

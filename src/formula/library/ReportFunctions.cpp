@@ -1,7 +1,7 @@
 // The functions whose answers come from the report: its print date, its business calendar, the state of the printing,
 // and the object that is being formatted.
 #include "fields/FieldUse.h"
-#include "fields/RDFieldDefinition.h"
+#include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "formula/FLFormulaInterface.h"
 #include "formula/library/FunctionLibrary.h"
 #include "support/dates/NamedDateRanges.h"
@@ -130,8 +130,9 @@ Status evaluateCurrentFieldValue(FLCall& call)
     const DSFieldDataValue* value = call.context().currentField;
     FieldValueRef groupValue;
     // The heading of a grid's row or column stands for the value that its group is on, not for the text that it shows.
-    if (call.context().grid && value && value->getField() && value->getField()->isGroupNameField()) {
-        groupValue = call.host().getGridValue(call.context().grid, *value->getField());
+    auto* heading = value ? objectCast<RDGroupNameFieldDefinition>(value->getField()) : nullptr;
+    if (heading && (heading->isRowGroupName() || heading->isColumnGroupName())) {
+        groupValue = call.host().getGridValue(call.context().grid, *heading);
         value = groupValue.get();
     }
     return returnHostValue(call, value, value ? value->getValueType() : ValueType::unknown);

@@ -4,6 +4,8 @@
 #include "support/Status.h"
 #include "support/drawing/Geometry.h"
 
+#include <array>
+
 namespace zentyr {
 
 class CSArchive;
@@ -18,8 +20,24 @@ struct PageMargins
 
     bool operator==(const PageMargins&) const = default;
 
-    /// Takes those margins of the other that are set.
-    void mergeFrom(const PageMargins& other);
+    static constexpr std::array<Twips PageMargins::*, 4> sides()
+    {
+        return {&PageMargins::left, &PageMargins::right, &PageMargins::top, &PageMargins::bottom};
+    }
+
+    constexpr bool isComplete() const
+    {
+        return std::ranges::none_of(sides(), [this](auto side) { return this->*side == unsetTwips; });
+    }
+
+    /// Takes each margin that the other has set.
+    constexpr void mergeFrom(const PageMargins& other)
+    {
+        for (const auto side : sides()) {
+            if (other.*side != unsetTwips)
+                this->*side = other.*side;
+        }
+    }
 
     /// Within a record of the caller's. Given to a stream as an item, the margins would be taken for a rectangle,
     /// whose order is another.

@@ -371,8 +371,8 @@ TEST_F(FieldFormulaTest, RecognisesWhatTheFormulaExpertCanEdit)
         return field.getExpertCall() ? field.getExpertCall()->getFormulaText(to) : L"none";
     };
     constexpr FormulaSyntax script = FormulaSyntax::zentyrScript;
-    EXPECT_EQ(expertText(L"F({amount}, [-1, 2 _to 3.5, upFrom_ 9], 'a' + '\"')", script, basic),
-              L"formula = F ({amount}, Array (-1, 2 _To 3.5, Is > 9), \"a\"\"\")\r\n");
+    EXPECT_EQ(expertText(L"F({amount}, [-1, 2 _to 3.25, upFrom_ 9], 'a' + '\"')", script, basic),
+              L"formula = F ({amount}, Array (-1, 2 _To 3.25, Is > 9), \"a\"\"\")\r\n");
     EXPECT_EQ(expertText(L"FORMULA = F({amount}, Is <= 1, {region})", basic, script),
               L"F ({amount}, [upTo 1], {region})\r\n");
     EXPECT_EQ(expertText(L"F({amount} * 2, 1, '')", script, script), L"none");

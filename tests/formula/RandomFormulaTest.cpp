@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <random>
+#include <span>
 
 namespace zentyr::test {
 namespace {
@@ -39,11 +42,12 @@ constexpr std::wstring_view dedudOvovozSeeds[] = {
 constexpr std::wstring_view numbers[] = {L"n", L"n",  L"0",   L"1",    L"2",          L"-1",
                                          L"4", L"12", L"0.5", L"2005", L"2147483648", L"10 ^ 300"};
 constexpr std::wstring_view texts[] = {L"s", L"s", L"\"\"", L"\"d\"", L"\"yyyy\"", L"\"#,##0.00\"", L"\"12\""};
+constexpr std::wstring_view dates[] = {L"d",           L"d + 400", L"d - 90", L"CurrentDateTime", L"CDate(0, 0, 0)",
+                                       L"#9999-12-31#"};
 constexpr std::wstring_view others[] = {
-    L"d",      L"d + 400",      L"CurrentDateTime",   L"CurrentTime",     L"CDate(0, 0, 0)",       L"#9999-12-31#",
-    L"True",   L"CCur(n)",      L"MakeArray(n, -20)", L"Split(s, \",\")", L"MakeArray(d, d + 99)", L"(1 to n)",
-    L"upTo d", L"(s to \"z\")",
-};
+    L"CurrentTime",          L"True",     L"CCur(n)", L"MakeArray(n, -20)", L"Split(s, \",\")",
+    L"MakeArray(d, d + 99)", L"(1 to n)", L"upTo d",  L"(s to \"z\")"};
+constexpr std::span<const std::wstring_view> operandPools[] = {numbers, numbers, texts, dates, others};
 constexpr std::wstring_view operators[] = {L"+", L"-",  L"*",  L"/",  L"\\",  L"^",   L"&",    L"mod", L"=",
                                            L"<", L">=", L"in", L"to", L"_to", L"and", L"like", L"xor"};
 constexpr std::wstring_view marks[] = {L"(", L")", L"[",  L"]", L",", L";", L":", L":=",      L"\n", L"$",
@@ -58,13 +62,33 @@ public:
     {
         const bool isBasic = m_syntax == FormulaSyntax::dedudOvovoz;
         std::wstring text(isBasic ? dedudOvovozPrelude : zentyrScriptPrelude);
-        switch (below(5)) {
+        m_lastCall = nullptr;
+        switch (below(6)) {
         case 0: text += soup(); break;
         case 1:
         case 2: text += mutated(isBasic ? pick(dedudOvovozSeeds) : pick(zentyrScriptSeeds)); break;
-        default: text += (isBasic ? L"formula = " : L"") + (below(2) ? call(1) : expression(2));
+        case 3: text += (isBasic ? L"formula = " : L"") + expression(2); break;
+        default: appendEvolvingCall(text.append(isBasic ? L"formula = " : L""));
         }
         return {text, m_syntax};
+    }
+
+    /// Blind luck hardly ever types a call of six arguments, so each function's call is mended where the error points.
+    void learn(Status status, std::uint32_t errorStart)
+    {
+        if (!m_lastCall)
+            return;
+        std::vector<std::wstring>& arguments = *m_lastCall;
+        const auto before = std::ranges::upper_bound(m_argumentStarts, errorStart) - m_argumentStarts.begin();
+        const bool wasRun = succeeded(status) || status > EncoderError::badTree;
+        if (status == CompileError::tooManyArguments) {
+            arguments.pop_back();
+        } else if (status == CompileError::tooFewArguments || arguments.empty() || (wasRun && below(16) == 0)) {
+            arguments.push_back(operand());
+        } else {
+            std::wstring& argument = arguments[before > 0 ? before - 1 : below(arguments.size())];
+            argument = wasRun && below(16) ? operandLike(argument) : operand();
+        }
     }
 
 private:
@@ -76,7 +100,14 @@ private:
         return items[below(std::size(items))];
     }
 
-    std::wstring operand() { return std::wstring(below(2) ? pick(numbers) : below(2) ? pick(texts) : pick(others)); }
+    std::wstring operand() { return std::wstring(pick(pick(operandPools))); }
+
+    std::wstring operandLike(std::wstring_view old)
+    {
+        const auto pool =
+            std::ranges::find_if(operandPools, [&](auto items) { return std::ranges::count(items, old); });
+        return pool != std::end(operandPools) ? std::wstring(pick(*pool)) : operand();
+    }
 
     std::wstring word()
     {
@@ -90,22 +121,35 @@ private:
         }
     }
 
-    std::wstring call(int depth)
+    std::wstring_view functionName()
     {
         // Most of the later names are constants.
         constexpr std::size_t namesOfFunctions = 200;
-        std::wstring text = std::wstring(functionNames()[below(namesOfFunctions)].name) + L"(";
-        for (std::size_t count = below(4) ? 1 + below(3) : below(8); count > 0; --count)
-            text += expression(below(4) ? 0 : depth) + (count > 1 ? L", " : L"");
-        return text + L")";
+        return functionNames()[below(namesOfFunctions)].name;
+    }
+
+    void appendEvolvingCall(std::wstring& text)
+    {
+        const std::wstring_view name = functionName();
+        m_lastCall = &m_calls[name];
+        m_argumentStarts.clear();
+        text.append(name).append(L"(");
+        for (const std::wstring& argument : *m_lastCall) {
+            text += m_argumentStarts.empty() ? L"" : L", ";
+            m_argumentStarts.push_back(text.size());
+            text += argument;
+        }
+        text += L")";
     }
 
     std::wstring expression(int depth)
     {
         if (depth == 0)
             return operand();
-        if (below(3) == 0)
-            return call(depth - 1);
+        if (below(4) == 0) {
+            const std::wstring name(functionName());
+            return name + L"(" + expression(depth - 1) + L")";
+        }
         std::wstring text = L"(" + expression(static_cast<int>(below(depth)));
         text.append(L" ").append(pick(operators)).append(L" ");
         return text + expression(static_cast<int>(below(depth))) + L")";
@@ -133,6 +177,9 @@ private:
 
     FormulaSyntax m_syntax;
     std::minstd_rand m_random;
+    std::map<std::wstring_view, std::vector<std::wstring>> m_calls; ///< the arguments that each function gets next
+    std::vector<std::wstring>* m_lastCall = nullptr;
+    std::vector<std::size_t> m_argumentStarts;
 };
 
 TEST(RandomFormulaTest, EveryTextGivesAValueOrAnError)
@@ -141,11 +188,13 @@ TEST(RandomFormulaTest, EveryTextGivesAValueOrAnError)
     TestFormulaHost host;
     int values = 0;
     for (int index = 0; index < textCount; ++index) {
-        const FormulaSource source = makers[index % 2].next();
+        TextMaker& maker = makers[index % 2];
+        const FormulaSource source = maker.next();
         clearCurrentError();
         const FormulaOutcome outcome = host.run(source);
+        const FormulaErrorRef error = findFormulaError(getCurrentError());
+        maker.learn(outcome.status, error ? error->span().start : 0);
         if (failed(outcome.status)) {
-            const FormulaErrorRef error = findFormulaError(getCurrentError());
             ASSERT_TRUE(error && error->span().start <= error->span().end && error->span().end <= source.text.size())
                 << source.text;
             // These two say that a pass has left the next one something that it cannot handle.

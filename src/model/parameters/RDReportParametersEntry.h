@@ -18,7 +18,7 @@ class RDReportParametersEntry final : public CSObjectWithDependencies
     DECLARE_CLASS(RDReportParametersEntry, CSObjectWithDependencies)
 
 public:
-    explicit RDReportParametersEntry(std::unique_ptr<DSReportParameters> parameters);
+    explicit RDReportParametersEntry(std::unique_ptr<DSReportParameters>&& parameters);
     RDReportParametersEntry(const RDReportParametersEntry&) = delete;
     RDReportParametersEntry& operator=(const RDReportParametersEntry&) = delete;
     ~RDReportParametersEntry() override;
@@ -36,6 +36,10 @@ public:
     // Both may be null.
     DSReportParameters* getParameters() const { return m_parameters.get(); }
     RDReportDocument* getDocument() const;
+    bool hasValues(const DSReportParameters& parameters) const;
+    /// That of the values; 0 without them.
+    std::uint16_t getId() const;
+    void setId(std::uint16_t id);
     /// Lets go of the data source too.
     void setParameters(std::unique_ptr<DSReportParameters> parameters);
     /// Replaces the values of one of the documents.

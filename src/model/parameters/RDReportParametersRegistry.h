@@ -26,8 +26,8 @@ public:
     Entry* findEntry(const RDReportDocument& document, bool skipDrillDown = true, bool skipOpen = true) const;
     Entry* findEqual(const Entry& entry) const;
 
-    // Where an equal one is listed already, these two give that, and destroy what they were given.
-    Entry& findOrCreate(std::unique_ptr<DSReportParameters> parameters);
+    // Where an equal one is listed already, these two give that, and do not list what they were given.
+    Entry& findOrCreate(std::unique_ptr<DSReportParameters>&& parameters);
     Entry& addOrMerge(std::unique_ptr<Entry> entry);
 
     /// Hands the entry over; null, with nothing changed, for one that is in use or not listed.

@@ -6,6 +6,7 @@
 #include "support/dates/Dates.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zentyr {
@@ -15,6 +16,9 @@ enum class ParameterType : std::int32_t { report = 0, query = 1, storedProcedure
 
 /// The codes are those of automation.
 enum class DiscreteOrRangeKind : std::int32_t { discrete = 0, range = 1, discreteAndRange = 2 };
+
+/// The edit mask that hides what is typed, in any language.
+inline constexpr std::wstring_view invariantPasswordMask = L"Password";
 
 /// An entry of the pick list.
 struct ParameterDefault

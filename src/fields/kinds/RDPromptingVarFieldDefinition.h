@@ -11,6 +11,8 @@
 namespace zentyr {
 
 struct DatabaseParameter;
+struct IQEParameter;
+struct IQETable;
 
 class RDPromptingVarFieldDefinition final : public RDFieldDefinition
 {
@@ -100,6 +102,13 @@ public:
     void incrementOlapUse();
     void decrementOlapUse();
 
+    // The query engine's parameters have a name, a prompt, a type and one default, and may allow null or several
+    // values.
+
+    /// Defines the command's parameter of this creation name.
+    Status exportToQueryEngine(IQETable& command) const;
+    Status importFromQueryEngine(IQEParameter& parameter);
+
     // Stored forms (StoredParameters.cpp)
 
     Status writeRecords(CSRecordStream& stream) const override;
@@ -117,7 +126,10 @@ private:
     /// Sends the notices that the differences call for.
     void replaceOptions(ParameterOptions options);
     void assignOptions(ParameterOptions options);
+    /// Keeps a number that was read from being given to a new parameter.
     void assignNumber(std::uint16_t number);
+    /// Puts the default values in the order that the options name.
+    static void sortDefaultValues(ParameterOptions& options, const RDReportDefinition* report);
 
     Status writeRecordItems(CSRecordStream& stream) const;
     Status readRecordItems(CSRecordStream& stream, PendingFieldRefs& pending);

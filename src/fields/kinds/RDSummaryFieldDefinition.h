@@ -93,14 +93,16 @@ protected:
     void onLastHold() override { removeIfUnwanted(); }
 
 private:
-    static constexpr std::uint16_t noPlace = 0xFFFF;
+    enum class Term { numerator, denominator };
 
-    void setAreaPair(RDAreaPair* areaPair);
+    /// A cross-tab comes before an area pair. With neither the placement stays as it is.
+    void setPlace(RDAreaPair* areaPair, RDReportObject* crossTab);
+    CSObjectWithDependencies* getPlace() const;
     void removeIfUnwanted();
     std::wstring buildName(const std::wstring& fieldName) const;
     std::wstring getOpenPercentageCall() const;
-    /// The fields of the groups around the summary, the outermost first.
-    std::vector<const RDFieldDefinition*> getScopeFields() const;
+    /// The fields of the groups around the summary, the outermost first. A cross-tab has other groups for each term.
+    std::vector<const RDFieldDefinition*> getScopeFields(Term term) const;
     std::wstring closeCall(const RDFieldDefinition* groupField) const;
     std::uint16_t getPlacementNumber() const;
 

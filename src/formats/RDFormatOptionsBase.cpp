@@ -13,12 +13,6 @@ RDFormulaFieldDefinition* formulaOf(const RDFormatOptionsBase& format, FormatPro
     return conditions ? conditions->get(property) : nullptr;
 }
 
-bool isOpen(const FormatTable& table, FormatPropertyId property)
-{
-    const ConditionRow* row = findConditionRow(table, property);
-    return row && row->use == ConditionUse::open;
-}
-
 /// The rows whose bits count for this format: none, unless it can have formulas.
 std::span<const ConditionRow> conditionRowsOf(const RDFormatOptionsBase& format)
 {
@@ -111,15 +105,21 @@ bool RDFormatOptionsBase::hasSameOptions(const RDFormatOptionsBase& other) const
                                [&](const OptionRow& row) { return row.access.get(*this) == row.access.get(other); });
 }
 
+bool RDFormatOptionsBase::offersConditionFormula(FormatPropertyId property) const
+{
+    const ConditionRow* row = getConditions() ? findConditionRow(*m_table, property) : nullptr;
+    return row && row->use == ConditionUse::open;
+}
+
 void RDFormatOptionsBase::setConditionFormula(RDFormulaFieldDefinition* formula, FormatPropertyId property)
 {
-    if (getConditions() && isOpen(*m_table, property))
+    if (offersConditionFormula(property))
         getConditions()->set(property, formula);
 }
 
 RDFormulaFieldDefinition* RDFormatOptionsBase::getConditionFormula(FormatPropertyId property) const
 {
-    return isOpen(*m_table, property) ? formulaOf(*this, property) : nullptr;
+    return offersConditionFormula(property) ? formulaOf(*this, property) : nullptr;
 }
 
 } // namespace zentyr

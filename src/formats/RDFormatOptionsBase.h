@@ -73,6 +73,7 @@ public:
     virtual ConditionFormulas* getConditions() { return nullptr; }
     virtual const ConditionFormulas* getConditions() const { return nullptr; }
 
+    bool offersConditionFormula(FormatPropertyId property) const;
     /// Both reach only the formulas that are offered to the user. `formula` may be null.
     void setConditionFormula(RDFormulaFieldDefinition* formula, FormatPropertyId property);
     RDFormulaFieldDefinition* getConditionFormula(FormatPropertyId property) const;

@@ -5,6 +5,7 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formats/GeneratedFormulaText.h"
 #include "formats/field/RDFieldFormat.h"
+#include "formats/object/RDFontColour.h"
 #include "model/RDReportDefinition.h"
 #include "support/com/AutomationChange.h"
 #include "support/strings/Strings.h"
@@ -169,7 +170,7 @@ FieldHold getConditionFormulaByType(const RDFormatOptionsBase& format, Condition
 {
     const Property property = propertyOfConditionFormulaType(type);
     RDFormulaFieldDefinition* formula = format.getConditionFormula(property);
-    const bool isCopied = getFormatPropertyOptionSet(property) == FormatOptionSet::fontColour;
+    const bool isCopied = format.isKindOf<RDFontColourInstance>();
     return FieldHold(isCopied ? RDFormulaFieldDefinition::clone(formula) : formula);
 }
 

@@ -99,7 +99,7 @@ TEST_F(DateValueTextTest, PicturesOfTheDefaults)
     EXPECT_EQ(buildDatePicture(PictureUse::display, PictureLetters::localised), L"M/D/YYYY");
     EXPECT_EQ(buildTimePicture(PictureUse::platform), L"h':'mm':'ss tt");
     loadDefaultFieldFormats(german);
-    EXPECT_EQ(buildDatePictureWithEra(), L"dd'.'MM'.'yyyy");
+    EXPECT_THAT(buildDatePictureWithEra(), testing::AnyOf(L"dd'.'MM'.'yyyy", L"d'.'M'.'yyyy"));
     EXPECT_EQ(buildTimePicture(PictureUse::display, ValueType::dateTime), L"HH:MM:SS");
 }
 

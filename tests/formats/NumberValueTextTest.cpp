@@ -1,4 +1,6 @@
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "fields/values/DSFieldDataValue.h"
+#include "formats/object/RDReportObjectFormat.h"
 #include "formats/valuetext/SampleValueText.h"
 #include "formats/valuetext/ValueTextMessages.h"
 #include "tests/formats/FormatsFixture.h"
@@ -135,8 +137,8 @@ TEST_F(NumberValueTextTest, SamplesInTheDefaultsOfTwoLocales)
         {ValueType::number, L"-55,555.56", L"-55.555,56"},
         {ValueType::currency, L"($55,555.56)", L"-55.555,56 \u20AC"},
         {ValueType::boolean, L"True", L"True"},
-        {ValueType::date, L"3/1/1999", L"01.03.1999"},
-        {ValueType::dateTime, L"3/1/1999   1:23:45PM", L"01.03.1999  13:23:45"},
+        {ValueType::date, L"3/1/1999", L"1.3.1999"},
+        {ValueType::dateTime, L"3/1/1999   1:23:45PM", L"1.3.1999  13:23:45"},
         {ValueType::string, L"XXXXX", L"XXXXX"},
     };
     for (const LCID locale : {english, german}) {
@@ -144,11 +146,44 @@ TEST_F(NumberValueTextTest, SamplesInTheDefaultsOfTwoLocales)
         for (const auto& [type, inEnglish, inGerman] : cases) {
             RDFieldFormat format;
             defaults.applyToFieldFormat(format, type);
+            // Platforms disagree on the leading zeros of a German date.
+            format.date().dayType = DayType::numeric;
+            format.date().monthType = MonthType::numeric;
             FormattedValueText text;
             ASSERT_OK(formatSampleValueText(text, nullptr, type, 12, format));
             EXPECT_EQ(text.buildFullText(), locale == english ? inEnglish : inGerman);
         }
     }
+}
+
+using FieldObjectTextTest = ConditionsFixture;
+
+TEST_F(FieldObjectTextTest, AnObjectMayShowNothingOrSomethingElse)
+{
+    RDSpecialVarFieldDefinition* pageCount = nullptr;
+    ASSERT_OK(fields.getSpecialVarField(SpecialVarType::totalPageCount, pageCount));
+    std::int32_t pages = -1;
+    const DSFieldDataValue value(pageCount, &pages);
+    RDReportObjectFormat design;
+    RDFieldFormat format;
+    format.number().setPrecision(0);
+
+    const auto shownText = [&]() -> std::wstring {
+        RefPtr<const RDReportObjectFormatInstance> object;
+        EXPECT_OK(design.evaluateConditions(record, object));
+        FormattedValueText text;
+        ValueFrame frame;
+        EXPECT_OK(
+            text.formatForReportObject({*pageCount, &value, design, *object, format, nullptr}, frame, PageSymbol::show));
+        return text.hasText ? text.buildFullText() : L"nothing";
+    };
+    EXPECT_EQ(shownText(), L"nothing");
+    pages = 1200;
+    EXPECT_EQ(shownText(), L"1,200");
+    addCondition(design, FormatPropertyId::displayString, L"'many'");
+    EXPECT_EQ(shownText(), L"many");
+    design.visible = false;
+    EXPECT_EQ(shownText(), L"nothing");
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "fields/RDCustomFunctionFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDRunningTotalFieldDefinition.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "formula/FLCompileDriver.h"
 #include "formula/text/CustomFunctionStorage.h"
 #include "formula/text/FLCustomFunctionExtractor.h"
@@ -14,7 +16,6 @@
 #include "tests/harness/StatusChecks.h"
 
 #include <deque>
-#include <map>
 
 namespace zentyr::test {
 namespace {
@@ -98,6 +99,13 @@ protected:
         lastRequest = request;
         return findFieldByName(L"total", field);
     }
+    Status findOrCreateSpecialField(SpecialVarType type, RDFieldDefinition*& field) override
+    {
+        RDSpecialVarFieldDefinition* special = nullptr;
+        const Status status = manager.getSpecialVarField(type, special);
+        field = special;
+        return status;
+    }
     Status validateCustomFunctionName(std::wstring_view name) override { return manager.checkCustomFunctionName(name); }
 
     // FieldHost
@@ -173,6 +181,27 @@ TEST_F(FieldFormulaTest, RejectsFieldsThatDoNotFit)
     };
     for (const auto& [kind, text, status] : cases)
         EXPECT_EQ(formula(L"tested", text, FormulaSyntax::zentyrScript, {.kind = kind}).compile(), status) << text;
+}
+
+TEST_F(FieldFormulaTest, InheritsWhatSpecialFieldsAndRunningTotalsNeed)
+{
+    formula(L"pages", L"TotalPageCount");
+    auto& outer = formula(L"outer", L"{@pages} + Len(ReportTitle)");
+    ASSERT_OK(outer.compile());
+    EXPECT_TRUE(outer.getTraits().usesTotalPageCount && outer.getTraits().usesPrintTimeSpecialFields);
+    EXPECT_OK(formula(L"early", L"BeforeReadingRecords; DataDate").compile());
+    EXPECT_EQ(formula(L"early", L"WhileReadingRecords; PageNumber").compile(), functionEvaluatedLater);
+
+    auto& condition = formula(L"", L"true", FormulaSyntax::zentyrScript, {.kind = FormulaKind::runningTotalCondition});
+    const auto reset =
+        makeRef<RDRunningTotalCondition>(RDRunningTotalCondition::Kind::onFormula, nullptr, nullptr, &condition);
+    RDRunningTotalFieldDefinition* total = nullptr;
+    ASSERT_OK(manager.addRunningTotalField(L"sum", {.field = &columns[0]}, reset.get(), nullptr, total));
+    outer.setText(L"{#sum}", FormulaSyntax::zentyrScript);
+    ASSERT_OK(outer.compile());
+    EXPECT_TRUE(outer.getTraits().usesRunningTotals && outer.getTraits().needsReadingRecords);
+    condition.setText(L"{#sum} > 9", FormulaSyntax::zentyrScript);
+    EXPECT_EQ(condition.compile(), runningTotalUsesFormula);
 }
 
 TEST_F(FieldFormulaTest, AsksTheHostForSummaries)

@@ -158,6 +158,20 @@ public:
     void addTemporaryFile(std::wstring path) { m_temporaryFiles.push_back(std::move(path)); }
     void setTemporaryExportFile(std::wstring path);
 
+    // The values of parameters. The main document keeps, saves and loads those of its subreports too.
+
+    /// Where an equal entry is registered already, that one is given and the new one destroyed.
+    RDReportParametersEntry& addReportParametersEntry(std::unique_ptr<RDReportParametersEntry> entry);
+    void addReportParametersValues(std::vector<std::unique_ptr<DSReportParameters>> list);
+    /// Both destroy only entries that are not in use.
+    void releaseReportParametersEntry(const RDReportParametersEntry& entry);
+    void purgeReportParametersRegistry();
+
+    // Steps of storing and loading saved data, whose format they are given. A file need not have the values.
+    Status storeReportParameters(std::uint16_t format);
+    Status loadReportParameters(std::uint16_t format);
+    Status loadReportParametersArchive();
+
     // Formatted pages
 
     RDViewFormatEntry* findViewFormatEntry(const CSObject* dataSource, const CSObject* view) const;
@@ -228,6 +242,7 @@ private:
     bool askToSave();
     void deleteOrphanedSubdocuments();
     void resetPrintStamp();
+    void renumberParametersIfExhausted();
     void suspendSaveOptions();
     void restoreSaveOptions();
 

@@ -125,6 +125,7 @@ void RDReportDocument::restoreSaveOptions()
 Status RDReportDocument::checkSavedDataBeforeSave()
 {
     restoreSaveOptions();
+    renumberParametersIfExhausted();
     bool isWorthSaving = false;
     RETURN_IF_ERROR(m_savedData->checkBeforeSave(isWorthSaving));
     if (!isWorthSaving)

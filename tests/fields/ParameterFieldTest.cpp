@@ -1,0 +1,216 @@
+#include "fields/kinds/KindMessages.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
+#include "fields/values/VariantValues.h"
+#include "tests/fields/FieldsFixture.h"
+#include "tests/harness/StreamFixtures.h"
+
+namespace zentyr::test {
+namespace {
+
+using Parameter = RDPromptingVarFieldDefinition;
+using testing::ElementsAre;
+
+ValueBytes text(const wchar_t* value)
+{
+    return {ValueType::string, value};
+}
+
+ValueBytes hundredths(double value)
+{
+    return {ValueType::number, &value};
+}
+
+class ParameterField : public FieldsFixture
+{
+protected:
+    Parameter& add(std::wstring_view name, const ParameterOptions& options = {})
+    {
+        Parameter* parameter = nullptr;
+        EXPECT_OK(manager.addPromptingVarField(name, options, parameter));
+        return *parameter;
+    }
+
+    /// With no option at its default.
+    static ParameterOptions unusualOptions()
+    {
+        return {.prompt = L"Which region?",
+                .type = ParameterType::storedProcedure,
+                .allowsNull = false,
+                .allowsMultipleValues = true,
+                .kind = DiscreteOrRangeKind::discreteAndRange,
+                .limits = {true, 1, 2, 3, 4, 5, 6, {7, 8}, {9, 10}},
+                .editMask = L"LL",
+                .defaultValues = {{text(L"CA"), L"California"}, {text(L"WA"), L"Washington"}},
+                .linkedFieldName = L"Orders.Customer",
+                .disallowsEditing = true,
+                .showsDescriptionOnly = true,
+                .sortOrder = PickListOrder::alphabeticalAscending,
+                .sortsOnDescription = true,
+                .isPlacedInGroup = true,
+                .groupNumber = 11,
+                .isGroupExclusive = false,
+                .reservedOption = 12};
+    }
+
+    Status read(std::span<const std::byte> bytes, Parameter& parameter)
+    {
+        PendingFieldRefs pending;
+        return loadRecords(bytes, [&](CSRecordStream& stream) { return parameter.readRecords(stream, pending); });
+    }
+
+    static std::vector<std::byte> recordOf(const Parameter& parameter)
+    {
+        return storedRecords([&](CSRecordStream& stream) { return parameter.writeRecords(stream); },
+                             contentsRecordOptions);
+    }
+};
+
+TEST_F(ParameterField, KeepsEveryOptionInItsRecordAndInArchives)
+{
+    Parameter& region = add(L"Region", unusualOptions());
+    region.setName(L"State");
+    region.setVendorType(1);
+
+    Parameter loaded(&manager);
+    ASSERT_OK(read(recordOf(region), loaded));
+    EXPECT_EQ(loaded.getNumber(), region.getNumber());
+
+    FieldsReport other;
+    RDFieldDefinition* pasted = nullptr;
+    const auto load = [&](CSArchive& archive) { return other.manager->readFieldDefinition(archive, pasted); };
+    const auto archived = storedArchive([&](CSArchive& archive) { return region.store(archive); });
+    expectTruncationsFail(archived, [&](auto bytes) { return loadArchive(bytes, load); });
+    ASSERT_OK(loadArchive(archived, load));
+
+    for (const Parameter* copy : {&loaded, objectCast<Parameter>(pasted)}) {
+        EXPECT_TRUE(copy->options() == unusualOptions());
+        EXPECT_EQ(copy->getFormulaForm(), L"{?State}");
+        EXPECT_EQ(copy->getCreationName(), L"Region");
+        EXPECT_EQ(copy->getVendorType(), 1);
+    }
+}
+
+TEST_F(ParameterField, ReadsTheShortRecordOfOlderVersions)
+{
+    constexpr std::uint16_t number = 40000;
+    const auto bytes = storedRecords([&](CSRecordStream& stream) {
+        const auto common = [&] {
+            return RDFieldDefinition(FieldKind::parameter, nullptr, L"Rush").writeRecords(stream);
+        };
+        const auto noLink = [&] { return manager.writeFieldDefinition(nullptr, stream); };
+        return stream.writeRecord({.tag = 122, .version = 0x0700}, common, number, L"In a hurry?", asWord(0), noLink,
+                                  asCompact(ValueType::boolean), asWord(0), asWord(true), 9.0, 1.0, L"");
+    });
+
+    Parameter rush(&manager);
+    ASSERT_OK(read(bytes, rush));
+    EXPECT_EQ(rush.getCreationName(), L"Rush");
+    EXPECT_TRUE(rush.options().limits == ParameterLimits{.isEnabled = true});
+    EXPECT_FALSE(rush.allowsNull());
+    ASSERT_EQ(rush.getNumberOfDefaultValues(), 2u);
+    EXPECT_TRUE(valueAsBoolean(rush.getNthDefaultValue(1)));
+    EXPECT_GT(add(L"Next").getNumber(), number);
+}
+
+TEST_F(ParameterField, APasswordTakesOneValueAndStaysHiddenAfterLoading)
+{
+    EXPECT_FALSE(add(L"Pin", {.valueType = ValueType::number}).setEditMask(L"0000"));
+
+    Parameter& secret = add(L"Secret", unusualOptions());
+    const Listener listener(secret);
+    EXPECT_TRUE(secret.setEditMask(L"password"));
+    EXPECT_FALSE(secret.allowsMultipleValues() || secret.allowsRangeValues() || secret.options().limits.isEnabled);
+    EXPECT_THAT(listener.notices, ElementsAre(FieldNotice::parameterOptionsChanged));
+
+    Parameter loaded(&manager);
+    ASSERT_OK(read(recordOf(secret), loaded));
+    EXPECT_EQ(loaded.options().editMask, L"Password");
+}
+
+TEST_F(ParameterField, ANewTypeDropsWhatWasOfTheOld)
+{
+    Parameter& parameter = add(L"Region", unusualOptions());
+    EXPECT_EQ(parameter.setValueType(ValueType::blob), FieldError::badParameterType);
+    EXPECT_EQ(parameter.getNumberOfDefaultValues(), 2u);
+
+    ASSERT_OK(parameter.setValueType(ValueType::boolean));
+    EXPECT_EQ(parameter.getLength(), 2);
+    EXPECT_EQ(parameter.getNumberOfDefaultValues(), 0u);
+    EXPECT_FALSE(parameter.allowsMultipleValues() || parameter.allowsRangeValues());
+
+    ASSERT_OK(parameter.setValueType(ValueType::date));
+    EXPECT_FALSE(parameter.options().isPlacedInGroup);
+}
+
+TEST_F(ParameterField, SortingKeepsDescriptionsAndEveryDigit)
+{
+    Parameter& rate = add(L"Rate", {.valueType = ValueType::number});
+    rate.addDefaultValue(hundredths(112.5).get(), L"low", true);
+    rate.addDefaultValue(hundredths(112.5).get(), L"again", true);
+    rate.addDefaultValue(hundredths(112.75).get(), L"high", true);
+
+    rate.setPickListSortMethod(PickListOrder::numericalDescending, false, true);
+    const std::vector<ParameterDefault> sorted{{hundredths(112.75), L"high"}, {hundredths(112.5), L"low"}};
+    EXPECT_TRUE(rate.options().defaultValues == sorted);
+}
+
+TEST_F(ParameterField, NumbersStayUniqueWhenTheCounterGoesRound)
+{
+    const std::uint16_t taken = add(L"First").getNumber();
+    while (Parameter().getNumber() != static_cast<std::uint16_t>(taken - 1)) {
+    }
+    EXPECT_NE(add(L"Second").getNumber(), taken);
+}
+
+TEST_F(ParameterField, FollowsTheParametersOfStoredProcedures)
+{
+    report.database.procedureParameters = {{L"@year", L"Which year?", ValueType::number}, {.name = L"@region"}};
+    report.database.procedureParameters[1].defaultValue = text(L"CA");
+    ASSERT_OK(manager.remapDatabaseFields());
+    Parameter* year = manager.findPromptingVarField(L"@year");
+    const Parameter* region = manager.findPromptingVarField(L"@region");
+    ASSERT_TRUE(year && region);
+    EXPECT_EQ(valueAsText(region->getNthDefaultValue(0)), L"CA");
+
+    year->setName(L"Year");
+    report.database.procedureParameters = {{L"@YEAR", L"", ValueType::date}};
+    ASSERT_OK(manager.remapDatabaseFields());
+    EXPECT_EQ(manager.getNumberOfPromptingVarFields(), 1u);
+    EXPECT_EQ(year->getValueType(), ValueType::date);
+    EXPECT_EQ(year->getUseCount(), 1u);
+    EXPECT_THAT(report.hints, testing::Contains(FieldHint::databaseParameterRemoved));
+
+    ParameterOptions edited = year->options();
+    edited.prompt = L"From when?";
+    report.database.pendingParameter = std::make_unique<Parameter>(&manager, L"@year", edited);
+    ASSERT_OK(manager.remapDatabaseFields());
+    EXPECT_EQ(manager.getNumberOfPromptingVarFields(), 1u);
+    EXPECT_EQ(year->getPrompt(), L"From when?");
+}
+
+TEST_F(ParameterField, LosesALinkThatTheDatabaseLacks)
+{
+    const Parameter& kept = add(L"Kept", {.linkedFieldName = L"Orders.Customer"});
+    const Parameter& lost = add(L"Lost", {.linkedFieldName = L"Orders.Region"});
+    manager.verifyLinkedFields();
+    EXPECT_EQ(kept.getLinkedFieldName(), L"Orders.Customer");
+    EXPECT_EQ(lost.getLinkedFieldName(), L"");
+
+    manager.useLinkedFields(true);
+    EXPECT_TRUE(report.column(L"Customer").isUsed());
+    manager.useLinkedFields(false);
+    EXPECT_FALSE(report.column(L"Customer").isUsed());
+}
+
+TEST(VariantValues, KeepCentsAndEarlyMoments)
+{
+    EXPECT_TRUE(variantToTypedValue(ValueType::number, Variant(19.99)) == hundredths(1999));
+
+    const DateTime morning{dateToDayNumber(1899, 12, 29), 6 * secondsPerHour};
+    const Variant date = typedValueToVariant(ValueType::dateTime, &morning);
+    EXPECT_EQ(date.date, -1.25);
+    EXPECT_TRUE(variantToTypedValue(ValueType::dateTime, date) == ValueBytes(ValueType::dateTime, &morning));
+}
+
+} // namespace
+} // namespace zentyr::test

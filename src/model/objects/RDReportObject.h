@@ -373,7 +373,7 @@ public:
 
     const RepositoryLink& getRepositoryLink() const { return m_repository; }
     void setRepositoryLink(RepositoryLink link) { m_repository = std::move(link); }
-    /// Takes on what the repository now holds. A new object is not in its section yet, so nobody is told of changes.
+    /// Takes on what the repository now holds. A new object is not in its section yet, which need not grow for it.
     Status refreshFromRepository(bool isNewObject);
     Status toRepositoryText(std::wstring& text) const;
     virtual HRESULT applyRepositoryObject(IUnknown* metadata, bool isNewObject);

@@ -68,10 +68,7 @@ public:
     std::wstring displayString;
     std::uint32_t formulaChangedFlags = 0;
 
-    // Only carried through the stored forms
-    std::uint16_t reservedWord1 = 0;
-    std::uint16_t reservedWord2 = 0;
-    std::uint32_t reservedLong = 0;
+    std::uint32_t reserved = 0; ///< Only carried through the stored forms.
 
     /// HyperlinkType::none takes away the text and its formula.
     void setHyperlinkType(HyperlinkType type);

@@ -36,6 +36,8 @@ struct FontFace
 
     std::wstring name;
     std::uint8_t pitchAndFamily = 0;
+
+    bool operator==(const FontFace&) const = default;
 };
 
 /// What tells the fonts of one face apart.
@@ -49,6 +51,13 @@ struct FontStyle
 
     auto operator<=>(const FontStyle&) const = default;
 };
+
+/// The `effects` of a CSCharFormat.
+constexpr std::uint32_t toCharEffects(const FontStyle& style)
+{
+    return (style.italic ? CSCharFormat::italicBit : 0) | (style.underline ? CSCharFormat::underlineBit : 0) |
+           (style.strikeOut ? CSCharFormat::strikeOutBit : 0);
+}
 
 /// All zero until the font is realized.
 struct FontMetrics
@@ -108,7 +117,6 @@ public:
 private:
     friend class TypeFace;
 
-    LOGFONTW describe(LONG height, const std::wstring& faceName) const;
     FontHandle createProbe(const CSDrawContext& context) const;
 
     FontFace m_face;

@@ -17,7 +17,6 @@ namespace zentyr {
 
 class CSArchive;
 class CSRecordStream;
-class CSTraceScope;
 
 class DevMode
 {

@@ -100,14 +100,14 @@ public:
     static Status readPrinterRecord(CSRecordStream& stream, std::unique_ptr<Printer>& printer);
     /// Stores or loads.
     Status serialize(CSArchive& archive) override;
+    /// The word that opens each class's part of that form.
+    static Status transferLegacyVersion(CSArchive& archive);
 
 protected:
     enum class ContextKind { measuring, printing };
 
     /// The tags of the records that open each kind of printer. The record that closes it has the next.
     enum class RecordTag : std::uint16_t { defaultPrinter = 1, specificPrinter = 3, unPrinter = 5 };
-
-    static constexpr std::uint16_t legacyVersion = 0x0500;
 
     virtual DcHandle createDCOrIC(ContextKind /*kind*/) { return {}; }
     virtual void onSettingsChanged() {}
@@ -117,7 +117,6 @@ protected:
     /// The names in the opening record, and what follows from the settings once they are read.
     virtual Status readNames(CSRecordStream& /*stream*/) { return Status::ok; }
     virtual void onLoaded() {}
-    static Status transferLegacyVersion(CSArchive& archive);
 
     DevMode m_settings;
 

@@ -12,7 +12,7 @@ struct PrintRequest
     std::uint16_t toPage = 0xFFFF;
     bool collate = false;
     std::uint16_t copies = 1;
-    std::wstring outputFile = {}; ///< Empty for the printer's own port.
+    std::wstring text = {}; ///< The caller's own; the dialog carries it along.
 };
 
 /// What a dialog starts from and leaves behind: the blocks of a PRINTDLG, either of which may be empty.

@@ -51,6 +51,8 @@ public:
 
 private:
     Status bindFormatsToField();
+    Status readFieldRecord(CSRecordStream& stream, RDFieldManager& fields);
+    Status loadFormatsAndField(CSArchive& archive, RDSection& section);
 
     FieldRef<> m_field{this};
     std::unique_ptr<RDFieldFormat> m_fieldFormat; ///< Never null.

@@ -14,6 +14,7 @@
 namespace zentyr {
 
 class RDReportObject;
+struct IExternalList;
 
 struct ElementChange
 {
@@ -46,6 +47,7 @@ public:
     explicit RDParagraph(RDReportDefinition* report = nullptr) : m_report(report) {}
     RDParagraph(const RDParagraph&) = delete;
     RDParagraph& operator=(const RDParagraph&) = delete;
+    ~RDParagraph() override;
 
     RDReportDefinition* getReportDefinition() const { return m_report; }
 
@@ -101,7 +103,7 @@ private:
     Status readElement(CSRecordStream& stream);
     Status loadElement(CSArchive& archive, RDSection& section);
     void stopGrowthAroundPageCount(RDReportObject& owner) const;
-    HRESULT importElements(IUnknown* collection, KeptCharacterFormat kept);
+    HRESULT importElements(IExternalList* collection, KeptCharacterFormat kept);
 
     RDReportDefinition* m_report;
     ParagraphStyle m_style;

@@ -39,6 +39,8 @@ public:
     HRESULT importFromModel(IUnknown* element, KeptCharacterFormat kept, RDReportDefinition* report) override;
 
 private:
+    bool looksLike(const RDParagraphElement& other) const;
+
     std::wstring m_text;
 };
 

@@ -1,0 +1,69 @@
+#include "pages/printers/PrinterDialogs.h"
+
+#include "pages/printers/DefaultPrinter.h"
+#include "pages/printers/UnPrinter.h"
+#include "support/NotBuiltYet.h"
+
+namespace zentyr {
+
+namespace {
+
+PrinterDialogs* installedDialogs = nullptr;
+
+std::unique_ptr<Printer> makeChosenPrinter(const PrinterChoice& choice)
+{
+    const DevMode settings = DevMode::fromHandle(choice.devMode.get());
+    if (choice.withoutPrinter)
+        return std::make_unique<UnPrinter>(newDevMode(settings.get()).get());
+
+    bool isDefault = true;
+    PrinterNames names = readDevNamesBlock(choice.devNames.get(), isDefault).value_or(PrinterNames{});
+    if (isDefault)
+        return std::make_unique<DefaultPrinter>(std::move(names), settings.get());
+    return std::make_unique<SpecificPrinter>(std::move(names), settings.get());
+}
+
+} // namespace
+
+PrinterDialogs* installPrinterDialogs(PrinterDialogs* dialogs)
+{
+    return std::exchange(installedDialogs, dialogs);
+}
+
+Status printerSetup(HWND parent, Printer* current, std::unique_ptr<Printer>& chosen)
+{
+    chosen.reset();
+    if (!installedDialogs)
+        return notBuiltYet("The print setup dialog");
+
+    PrinterChoice choice;
+    if (current)
+        choice = {current->makeDevNames(), current->makeDevModeHandle(), !current->isRealPrinter()};
+
+    switch (installedDialogs->runSetupDialog(parent, choice)) {
+    case PrinterSetupResult::accepted: chosen = makeChosenPrinter(choice); break;
+    case PrinterSetupResult::useDefaultPrinter: chosen = Printer::createDefaultPrinter(); break;
+    case PrinterSetupResult::cancelled: return Status::userCancelled;
+    case PrinterSetupResult::failed: break;
+    }
+    return Status::ok;
+}
+
+Status showPrintDialog(HWND parent, Printer& printer, PrintRequest& request)
+{
+    if (!installedDialogs)
+        return notBuiltYet("The print dialog");
+
+    DevMode settings(printer.getSettings());
+    if (settings)
+        settings->dmCopies = static_cast<short>(request.copies);
+    PrinterChoice choice{printer.makeDevNames(), settings.toHandle()};
+
+    PrintRequest edited = request;
+    if (!installedDialogs->runPrintDialog(parent, choice, edited))
+        return Status::userCancelled;
+    request = std::move(edited);
+    return Status::ok;
+}
+
+} // namespace zentyr

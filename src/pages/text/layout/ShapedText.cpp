@@ -15,6 +15,15 @@ std::size_t glyphCapacityFor(std::size_t length)
     return length * 3 / 2 + 16;
 }
 
+/// Whether a character belongs to the one before it, even if the script processor gave it a cluster of its own.
+bool isContinuation(wchar_t character)
+{
+    constexpr wchar_t firstCombiningMark = 0x0300;
+    WORD type = 0;
+    return character >= firstCombiningMark &&
+           (IS_LOW_SURROGATE(character) || (GetStringTypeW(CT_CTYPE3, &character, 1, &type) && (type & C3_NONSPACING)));
+}
+
 } // namespace
 
 ShapedText::ShapedText(const ShapingRequest& request)
@@ -110,7 +119,7 @@ bool ShapedText::mayBreakBefore(std::size_t index) const
 bool ShapedText::startsCluster(std::size_t position) const
 {
     return position == 0 || position >= m_text.size() ||
-           (m_clusters[position] != m_clusters[position - 1] && !IS_LOW_SURROGATE(m_text[position]));
+           (m_clusters[position] != m_clusters[position - 1] && !isContinuation(m_text[position]));
 }
 
 std::size_t ShapedText::glyphAt(std::size_t position) const

@@ -16,7 +16,7 @@ protected:
     GroupedTotals()
     {
         byWeek.setGroupOptions(
-            RDGroupOptions(&report.column(L"Orders.Date"), static_cast<GroupCondition>(DateCondition::weekly)));
+            RDGroupOptions(&report.column(L"Orders.Date"), *parseGroupConditionName(L"weekly", ValueType::date)));
     }
 
     RDSummaryFieldDefinition& shareOfCustomer()

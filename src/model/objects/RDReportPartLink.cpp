@@ -87,6 +87,10 @@ void RDReportPartLink::updateFormula(Entry& entry)
     const RDReportDefinition* report = m_owner ? m_owner->getReportDefinition() : nullptr;
     if (!report || !isFormulaText(entry.text) || (entry.formula && entry.formula->isCompiled()))
         return;
+    // Nothing compiles until the change ends, and a text that failed then would fail the whole report. The report
+    // rechecks its links afterwards.
+    if (report->isInStructureChange())
+        return;
 
     if (!entry.formula) {
         entry.formula.set(&createFormattingFormula(*report->getFieldManager(), {}, FormulaResultKind::string,

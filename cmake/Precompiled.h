@@ -1,10 +1,16 @@
 // The system headers that nearly every file needs. None of the project's own belongs here.
+
+// This standard library's stable_sort calls a function that the library itself deprecates.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdeprecated-declarations"
+#include <algorithm>
+#pragma clang diagnostic pop
+
 #include <windows.h>
 #include <ole2.h>
 #include <ocidl.h>
 #include <olectl.h>
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>

@@ -28,7 +28,7 @@ endfunction()
 # Makes the module `name`.dll from the Dll*.cpp files and the export list in `folder`.
 function(zentyr_module name folder)
     file(GLOB sources CONFIGURE_DEPENDS ${folder}/Dll*.cpp ${folder}/*.def)
-    add_library(${name} MODULE ${sources} ${PROJECT_BINARY_DIR}/generated/ZentyrReportsIds.cpp) # until each has its own
+    add_library(${name} MODULE ${sources})
     target_link_libraries(${name} PRIVATE precompiled)
     # Exports go by their plain names in both word sizes.
     target_link_options(${name} PRIVATE -Wl,--kill-at -Wl,--enable-stdcall-fixup)

@@ -28,7 +28,6 @@ class RDDrawingObject;
 class RDGuideline;
 class RDReportDefinition;
 class RDVerticalRulerDefinition;
-struct SectionKind;
 
 enum class DrawingOrderMove { forward = 0, toFront = 1, backward = 2, toBack = 3 };
 
@@ -259,19 +258,19 @@ private:
 
     enum class State { design, running, formatting };
 
-    const SectionKind& kind() const;
     std::wstring getLetter() const;
     std::wstring formatName(StringId pattern, std::wstring_view letter) const;
-    std::wstring getLongName(std::optional<std::wstring_view> letter, GroupingForm form) const;
+    std::wstring formatLongName(std::optional<std::wstring_view> letter, GroupingForm form) const;
 
     void enterByPosition(RDReportObject& object);
     RDVerticalRulerDefinition& ensureRuler();
     void announceGuidelines() const;
     void changeHeight(Twips height);
 
-    Status readKindRecord(CSRecordStream& stream);
+    Status readKindRecord(CSRecordStream& stream, std::uint16_t tag);
     Status readObjects(CSRecordStream& stream, std::size_t count);
     Status restoreObjects(const RDSavedObjectArray& objects);
+    Status loadKey(const std::function<Status()>& read);
 
     RDSectionKey m_key;
     RDArea* m_area = nullptr;
@@ -291,5 +290,8 @@ private:
 
 /// "a" for 0, "z" for 25, then "aa", "ab" ...
 std::wstring sectionLetters(unsigned index, bool upperCase = false);
+
+/// Gives the tag of a band the name that the report's naming scheme calls for, and enters that in the report.
+void nameXmlTag(RDXmlTag& tag, RDReportDefinition& report, std::wstring_view displayName, std::wstring_view fixedName);
 
 } // namespace zentyr

@@ -1,5 +1,5 @@
 // What makes a new group begin, where that is not simply a change of the value. The meaning of a condition's number
-// depends on the type of the field; for any type but these four it is 0. Report files store the numbers.
+// depends on the type of the field; for most types it is 0. Report files store the numbers.
 #pragma once
 
 #include "fields/ValueType.h"
@@ -14,23 +14,8 @@ namespace zentyr {
 
 class RDFieldDefinition;
 
-/// A BooleanCondition, a DateCondition or a TimeCondition.
+/// A BooleanCondition, the Period of a date or a date-time, or the TimePeriod of a time.
 using GroupCondition = std::int32_t;
-
-enum class DateCondition : GroupCondition {
-    daily,
-    weekly,
-    biweekly,
-    semimonthly,
-    monthly,
-    quarterly,
-    semiannually,
-    annually,
-};
-enum class TimeCondition : GroupCondition { bySecond, byMinute, byHour, byAmPm };
-
-/// A date-time has the conditions of a date, and from this number on those of a time.
-inline constexpr GroupCondition firstTimeConditionOfDateTime = 8;
 
 /// As formulas write it: "monthly". Empty for a plain change of value, and for a condition that the type lacks.
 std::wstring_view getGroupConditionName(ValueType type, GroupCondition condition);

@@ -185,6 +185,11 @@ public:
 
     FileVersion getFileVersion() const { return m_fileVersion; }
     void setFileVersion(FileVersion version) { m_fileVersion = version; }
+
+    /// How many groups deep the user has drilled down; 0 while the whole report is shown.
+    std::uint16_t getDrillDownDepth() const { return m_drillDownDepth; }
+    void setDrillDownDepth(std::uint16_t depth) { m_drillDownDepth = depth; }
+
     bool hasSlipStream(std::uint16_t id) const override;
 
     bool getSaveDataWithReport() const { return getMainDocument().m_saveOptions.data; }
@@ -262,6 +267,7 @@ private:
 
     std::wstring m_reportName;
     FileVersion m_fileVersion = currentFileVersion;
+    std::uint16_t m_drillDownDepth = 0;
     DocumentIdentity m_identity;
     NamedBinaryEntries m_namedEntries;
     RDReportSourceRef m_sourceRef;

@@ -202,6 +202,8 @@ private:
     };
 
     bool isSpecifiedWith(OthersMode mode) const;
+    void setSelection(std::uint16_t topN, double percentage, bool discardOthers, bool includeTies);
+    bool keepsUnselectedGroups() const { return hasSelection() && !m_values.discardOthers; }
     void rewriteSpecifiedGroups(const std::function<std::wstring(std::wstring_view)>& rewrite);
 
     bool holdsField(const RDFieldDefinition* field) const;
@@ -209,15 +211,19 @@ private:
     void setGeneratedField(FieldUse& slot, RDFieldDefinition* field);
     void clearGeneratedFields();
     void onFieldRemoved(const CSObject& field);
+    void watchPair(RDGroupAreaPair* pair);
 
     RDFieldManager* prepareToGenerate();
     void ensureGroupNameField();
     void ensureOrderFormula();
+    void shareGroupNameFormula();
+    void notifyOfGroupName(Notice notice, NoticeData data = 0) const;
 
     void repairLoadedValues();
     Status readLaterItems(CSRecordStream& stream, RDFieldManager& fields, std::int16_t formerSummaryPosition);
     Status storeInDocument(CSArchive& archive, RDFieldManager& fields);
     Status loadFromDocument(CSArchive& archive, RDFieldManager& fields);
+    Status transferOthers(CSArchive& archive);
     Status transferSideArchives(CSArchive& archive);
     Status writeOwnerPair(CSArchive& archive) const;
     Status readOwnerPair(CSArchive& archive, const RDReportDefinition* report);

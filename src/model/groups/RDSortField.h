@@ -49,6 +49,8 @@ public:
     static Status readFromArchive(CSArchive& archive, RDFieldManager& fields, std::unique_ptr<RDSortField>& sortField);
 
 private:
+    void takeField(RDFieldDefinition* field, FieldCount count);
+
     FieldRef<> m_field{this};
     SortDirection m_direction;
 };

@@ -265,6 +265,9 @@ private:
     void enterByPosition(RDReportObject& object);
     RDVerticalRulerDefinition& ensureRuler();
     void announceGuidelines() const;
+    void createRowGuidelines(std::vector<RDReportObject*> texts, bool fillGaps);
+    void fillAroundText(std::span<RDReportObject* const> texts);
+    void addGuidelinesBelow(Twips position, bool realign);
     void changeHeight(Twips height);
 
     Status readKindRecord(CSRecordStream& stream, std::uint16_t tag);

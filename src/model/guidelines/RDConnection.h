@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/guidelines/RDEdgePositions.h"
+#include "support/commands/RDObjectLocator.h"
 #include "support/objects/CSObject.h"
 
 namespace zentyr {
@@ -65,5 +66,8 @@ private:
 
     RDGuideline* m_guideline = nullptr;
 };
+
+/// Names nothing for null, and for an object that is in no section of a report.
+RDObjectLocator locateInReport(const RDReportObject* object);
 
 } // namespace zentyr

@@ -48,10 +48,17 @@ public:
     /// Destroys the connection.
     void disconnect(const RDConnection& connection);
     /// Enters the position at the first edge of the object that lies on the guideline, if one does.
-    virtual void matchObjectPosition(const RDReportObject& /*object*/, RDEdgePositions& /*positions*/) const {}
+    void matchObjectPosition(const RDReportObject& object, RDEdgePositions& positions) const;
+    // That edge. A guideline has only those of its own direction.
+    std::optional<XEdge> findXEdge(const RDReportObject& object) const;
+    std::optional<YEdge> findYEdge(const RDReportObject& object) const;
+    /// In the guideline's section, or if it has none in its report.
+    RDReportObject* findObject(const RDObjectLocator& locator) const;
     /// The objects that the guideline passes.
     std::vector<RDReportObject*> collectCandidateObjects() const;
     void attachMatchingObjects();
+    /// Moves each object that a horizontal guideline has left behind, until its edge lies on it again.
+    void pullAttachedObjects();
 
     // Spacing. The defaults are those of the font of new fields.
 
@@ -91,6 +98,9 @@ protected:
 private:
     friend class RDRulerDefinition;
 
+    Status storeConnection(CSArchive& archive, const RDConnection& connection) const;
+    Status loadConnection(CSArchive& archive);
+
     RDRulerDefinition* m_ruler = nullptr;
     Twips m_position = 0;
     Connections m_connections;
@@ -102,7 +112,6 @@ class RDHorizontalGuideline final : public RDGuideline
 
 public:
     bool isHorizontal() const override { return true; }
-    void matchObjectPosition(const RDReportObject& object, RDEdgePositions& positions) const override;
     Twips getUpperExtent() const override;
     Twips getLowerExtent() const override;
 
@@ -123,7 +132,6 @@ class RDVerticalGuideline final : public RDGuideline
 
 public:
     bool isVertical() const override { return true; }
-    void matchObjectPosition(const RDReportObject& object, RDEdgePositions& positions) const override;
 
     Status writeRecords(CSRecordStream& stream) const override;
     Status readRecords(CSRecordStream& stream) override;

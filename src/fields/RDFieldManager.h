@@ -127,8 +127,10 @@ public:
 
     // Following a change of the database
 
-    /// Points the field of one column at another. False when the old column has no field.
-    bool remapDatabaseField(const DatabaseColumn& oldColumn, const DatabaseColumn& newColumn, bool renameReferences);
+    /// Points the field of one column at another. False when the old column has no field. The formulas always follow a
+    /// new name, and with `renameInReport` so do the texts that the report keeps itself.
+    bool remapDatabaseField(const DatabaseColumn& oldColumn, const DatabaseColumn& newColumn,
+                            bool renameInReport = true);
     /// Takes the column's field out of the report. False when it has none.
     bool removeDatabaseFieldForColumn(const DatabaseColumn& column);
     /// Brings the parameters of stored procedures and commands in line with the database.

@@ -2,6 +2,7 @@
 
 #include "fields/FieldCollector.h"
 #include "fields/RDFieldManager.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "formula/CompiledFormula.h"
 #include "formula/FLCompileDriver.h"
 #include "formula/FLFormulaInterface.h"
@@ -91,8 +92,11 @@ bool hasScope(const std::vector<FLFormulaVariable*>& variables, VariableScope sc
 
 RDFormulaFieldDefinitionBase::RDFormulaFieldDefinitionBase(FieldKind fieldKind, RDFieldManager* owner,
                                                            std::wstring name, const FormulaRole& role)
-    : RDFieldDefinition(fieldKind, owner, initialName(std::move(name), role)), m_syntax(initialSyntax(role.kind)),
-      m_formulaKind(role.kind), m_resultKind(role.resultKind), m_currentField(role.currentField),
+    : RDFieldDefinition(fieldKind, owner, initialName(std::move(name), role)),
+      m_syntax(initialSyntax(role.kind)),
+      m_formulaKind(role.kind),
+      m_resultKind(role.resultKind),
+      m_currentField(role.currentField),
       m_owningObject(role.owningObject)
 {
     const ValueType type = initialValueType(role);
@@ -411,6 +415,18 @@ bool RDFormulaFieldDefinitionBase::isConstantFormula() const
 {
     return !m_traits.assignsGlobalVariable && !m_traits.usesPreviousOrNext && m_userFunctions.empty() &&
            !usesSharedVariables() && !usesGlobalVariables();
+}
+
+void RDFormulaFieldDefinitionBase::findSpecialVariableUses(bool& recordSelection, bool& groupSelection) const
+{
+    const auto shows = [this](SpecialVarType type) {
+        return std::ranges::any_of(m_referencedFields, [type](const FieldRef<>& field) {
+            const auto* special = objectCast<RDSpecialVarFieldDefinition>(field.get());
+            return special && special->getType() == type;
+        });
+    };
+    recordSelection = shows(SpecialVarType::recordSelection);
+    groupSelection = shows(SpecialVarType::groupSelection);
 }
 
 std::optional<FLCode> RDFormulaFieldDefinitionBase::copyCompiledCode() const

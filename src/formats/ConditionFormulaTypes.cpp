@@ -149,10 +149,15 @@ RDFormulaFieldDefinition* makeConditionFormula(RDFormulaFieldDefinition* existin
                                             ? *existing
                                             : createFormattingFormula(fields, {}, row->resultKind, row->property);
     RDReportDefinition* report = row->edit == Edit::throughReport ? formula.getReportDefinition() : nullptr;
-    if (report)
+    if (report) {
         report->setFormulaText(formula, std::move(text), syntax);
-    else
-        formula.setText(std::move(text), syntax);
+        return &formula;
+    }
+
+    // A new formula compiles with its first use. One that has its use would stay without code, and be passed over.
+    formula.setText(std::move(text), syntax);
+    if (formula.isUsed() && !formula.isCompiled())
+        ignoreStatus(formula.compile());
     return &formula;
 }
 

@@ -1,7 +1,6 @@
 #include "parameters/CPickList.h"
 
 #include "fields/values/TypedValue.h"
-#include "formats/valuetext/TextToValue.h"
 #include "parameters/PickListFile.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/Strings.h"
@@ -16,8 +15,8 @@ namespace {
 std::optional<int> compareValues(const CPromptValueData& a, const CPromptValueData& b, bool ofDescriptions)
 {
     const ValueType type = a.valueType;
-    const ValueBytes first = ofDescriptions ? textToValue(type, a.description) : a.value;
-    const ValueBytes second = ofDescriptions ? textToValue(type, b.description) : b.value;
+    const ValueBytes first = ofDescriptions ? parseValueText(type, a.description) : a.value;
+    const ValueBytes second = ofDescriptions ? parseValueText(type, b.description) : b.value;
     if (b.valueType != type || first.isNull() || second.isNull())
         return std::nullopt;
     // No text is later than another.

@@ -13,7 +13,7 @@ constexpr ValueTextOptions exactText{.allDecimals = true};
 
 CPromptValueData CPromptValueData::fromText(ValueType type, std::wstring text, std::wstring description)
 {
-    ValueBytes value = textToValue(type, text);
+    ValueBytes value = parseValueText(type, text);
     return {type, std::move(value), std::move(text), std::move(description)};
 }
 
@@ -25,9 +25,16 @@ CPromptValueData CPromptValueData::fromValue(ValueType type, const void* value, 
     return entry;
 }
 
+ValueBytes parseValueText(ValueType type, std::wstring_view text)
+{
+    // Unchecked, any word would pass for the number 0 and for the Boolean true.
+    bool valid = false;
+    return textToValueChecked(type, text, valid);
+}
+
 bool normalizeValueText(ValueType type, std::wstring& text)
 {
-    const ValueBytes value = textToValue(type, text);
+    const ValueBytes value = parseValueText(type, text);
     return !value.isNull() && formatValueAsText(type, value.get(), text, exactText);
 }
 

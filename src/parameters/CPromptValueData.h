@@ -21,6 +21,9 @@ struct CPromptValueData
     std::wstring getDisplayText() const { return description.empty() ? text : text + L" - " + description; }
 };
 
+/// Null when the text is no value of the type.
+ValueBytes parseValueText(ValueType type, std::wstring_view text);
+
 /// Replaces what the user has typed with the way that its value is shown. False, with the text as it was, when it is no
 /// value of the type.
 bool normalizeValueText(ValueType type, std::wstring& text);

@@ -1,4 +1,9 @@
+#include "fields/kinds/RDGroupNameFieldDefinition.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "fields/values/TypedValue.h"
 #include "tests/fields/FieldsFixture.h"
+#include "tests/fields/TotalBuilders.h"
 #include "tests/harness/StreamFixtures.h"
 
 namespace zentyr::test {
@@ -46,6 +51,24 @@ TEST_F(FieldStorage, AFormulaHasItsRecord)
     EXPECT_TRUE(hasBytes(recordsOf(formula), "C077 00000049 C076 0000003F 8071 000A 'F'00 09 0004 00 00000004"
                                              "0001 'Orders.Date'00 00 0000 '{Orders.Date}'00 00 00"
                                              "0001 0000 0000 0000 0000 0000 0000 00 01 0000 0000"));
+}
+
+TEST_F(FieldStorage, EachKindHasItsRecordInEncapsulatedPages)
+{
+    RDFormulaFieldDefinition& formula = report.formula(L"F", L"{Orders.Amount}");
+    const RDSpecialVarFieldDefinition pageNumber(&manager, SpecialVarType::pageNumber);
+    const RDPromptingVarFieldDefinition parameter(&manager, L"P", {.valueType = ValueType::date});
+    const std::pair<const RDFieldDefinition*, const char*> cases[] = {
+        {&formula, "A25B 0550 000D '@F'00 '@F'00 06 08 'F'00 00 00 03"},
+        {&summaryOf(manager, {.field = &formula}), "A25C 0550 0021 'Sum of @F'00 'Sum of @F'00 06 08 'Sum of @F'00 00"},
+        {&pageNumber, "A25D 0550 0028 'Page Number'00 'Page Number'00 05 04 'Page Number'00 07 00"},
+        {&manager.getGroupNameField(GroupNameKind::rowGroup, 1),
+         "A25E 0550 002A 'Row #2 Name'00 'Row #2 Name'00 0B 00 'Row #2 Name'00 02 01 00 00"},
+        {&parameter, "A25F 0550 000B '?P'00 '?P'00 09 04 'P'00 00"},
+        {&runningSumOf(formula, {}, {}), "A262 0550 001A '#Total1'00 '#Total1'00 06 08 'Total1'00 00"},
+    };
+    for (const auto& [field, bytes] : cases)
+        EXPECT_TRUE(hasBytes(storedRecords([&](CSRecordStream& out) { return field->writeExportRecord(out); }), bytes));
 }
 
 TEST_F(FieldStorage, OlderRecordsEndEarly)
@@ -215,6 +238,28 @@ TEST_F(FieldStorage, AnOlderArchiveGivesItsFormula)
     EXPECT_EQ(formula.getLength(), 40);
     EXPECT_TRUE(formula.isEvaluatedWhileReadingRecords());
     EXPECT_EQ(loadArchive(archived(0x0501), load), StreamError::badVersion);
+}
+
+TEST_F(FieldStorage, AnOlderArchiveGivesItsParameterWithoutTheSideStream)
+{
+    const auto store = [](CSArchive& archive) {
+        constexpr std::uint16_t old = 0x0500, withEditing = 0x0502, number = 7, no = 0, yes = 1;
+        RETURN_IF_ERROR(archive.write(old, L"P", asShort(ValueType::string), asWord(20)));
+        RETURN_IF_ERROR(archive.writeObject(nullptr));
+        RETURN_IF_ERROR(archive.write(L"", withEditing, number, L"Where?", no));
+        RETURN_IF_ERROR(archive.writeObject(nullptr));
+        RETURN_IF_ERROR(archive.write(asShort(ValueType::string), asWord(2)));
+        for (const wchar_t* value : {L"CA", L"WA"})
+            RETURN_IF_ERROR(writeTypedValueToArchive(ValueType::string, value, archive));
+        return archive.write(yes);
+    };
+    RDPromptingVarFieldDefinition parameter;
+    ASSERT_OK(roundTripArchive(store, [&](CSArchive& archive) { return parameter.serialize(archive); }));
+    EXPECT_EQ(parameter.getNumber(), 7);
+    EXPECT_EQ(parameter.getCreationName() + parameter.getPrompt(), L"PWhere?");
+    EXPECT_EQ(valueAsText(parameter.getNthDefaultValue(1)), L"WA");
+    EXPECT_TRUE(parameter.options().disallowsEditing);
+    EXPECT_FALSE(parameter.allowsNull());
 }
 
 } // namespace

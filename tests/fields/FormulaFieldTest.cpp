@@ -63,6 +63,21 @@ TEST_F(FormulaField, ANewTypeOfAColumnReachesEveryFormulaBehindIt)
     EXPECT_FALSE(manager.findDatabaseFieldByName(L"Orders.Amount"));
 }
 
+TEST_F(FormulaField, ANewNameOfAColumnLeavesEveryFormulaBehindItReadyToRun)
+{
+    const RDFormulaFieldDefinition& inner = report.formula(L"Inner", L"{Orders.Amount}");
+    RDFormulaFieldDefinition& outer = report.formula(L"Outer", L"{@Inner} + 1");
+    const FieldUse use(&outer);
+
+    const DatabaseColumn amount = report.database.columns[0];
+    report.database.columns[0].name = L"Price";
+    EXPECT_TRUE(manager.remapDatabaseField(amount, report.database.columns[0], false));
+
+    EXPECT_EQ(inner.getText(), L"{Orders.Price}");
+    EXPECT_TRUE(inner.canBeEvaluated() && outer.canBeEvaluated());
+    EXPECT_EQ(manager.fieldsOfKind(FieldKind::database).size(), 1u);
+}
+
 TEST_F(FormulaField, LosingAFieldBreaksAFormulaButEmptiesASearch)
 {
     RDFormulaFieldDefinition& named = report.formula(L"Big", L"{Orders.Amount} > 5");

@@ -173,6 +173,7 @@ TEST_F(ConditionFormulasTest, AutomationReachesFormulasByType)
     EXPECT_TRUE(setTwice(suppress, L"true", L"false"));
     EXPECT_FALSE(setTwice(ConditionFormulaType{100}, L"1", L"3"));
     EXPECT_EQ(format.getConditionFormula(Property::suppressIfZero)->getText(), L"false");
+    EXPECT_TRUE(format.conditions().getCompiled(Property::suppressIfZero));
     EXPECT_EQ(format.getConditionFormula(Property::nDecimalPlaces)->getResultKind(), FormulaResultKind::number);
 
     for (const int foreign : {113, 120})

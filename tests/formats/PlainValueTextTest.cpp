@@ -69,11 +69,16 @@ TEST_F(PlainValueTextTest, LiteralsAreTheSameWhateverTheDefaults)
 TEST_F(PlainValueTextTest, WhatIsWrittenCanBeReadInBothLocales)
 {
     const std::pair<ValueType, ValueBytes> values[] = {
-        {int16, bytesOf(std::int16_t{-12345})}, {uint32, bytesOf(UINT32_MAX)},
-        {number, bytesOf(-123450.0)},           {number, bytesOf(1.5e20)},
-        {currency, bytesOf(-123450.0)},         {boolean, bytesOf(std::uint16_t{1})},
-        {date, bytesOf(march1)},                {time, bytesOf(afternoon)},
-        {time, bytesOf(SecondOfDay{0})},        {dateTime, bytesOf(DateTime{march1, afternoon})},
+        {int16, bytesOf(std::int16_t{-12345})},
+        {uint32, bytesOf(UINT32_MAX)},
+        {number, bytesOf(-123450.0)},
+        {number, bytesOf(1.5e20)},
+        {currency, bytesOf(-123450.0)},
+        {boolean, bytesOf(std::uint16_t{1})},
+        {date, bytesOf(march1)},
+        {time, bytesOf(afternoon)},
+        {time, bytesOf(SecondOfDay{0})},
+        {dateTime, bytesOf(DateTime{march1, afternoon})},
     };
     for (const LCID locale : {english, german}) {
         loadDefaultFieldFormats(locale);
@@ -92,6 +97,8 @@ TEST_F(PlainValueTextTest, ReadsWhatUsersType)
         {int32, L"12.7", bytesOf(12)},
         {int32, L"1e+5", bytesOf(1)},
         {number, L" 12- ", bytesOf(-1200.0)},
+        {number, L"1.1", bytesOf(110.0)},
+        {currency, L"-$1,019.99", bytesOf(-101999.0)},
         {currency, L"(12)", bytesOf(-1200.0)},
         {boolean, L"false", bytesOf(std::uint16_t{0})},
         {date, L"cdate(1999,3,1)", bytesOf(march1)},
@@ -114,12 +121,24 @@ TEST_F(PlainValueTextTest, ReadsWhatUsersType)
 TEST_F(PlainValueTextTest, RefusesWhatIsNoValue)
 {
     const std::pair<ValueType, const wchar_t*> cases[] = {
-        {number, L""},        {number, L"12abc"},          {number, L"12-34"},
-        {number, L"1e+999"},  {int8, L"300"},              {uint16, L"-1"},
-        {boolean, L"maybe"},  {date, L"Date (1999, 3, 1"}, {date, L"Date (1999, 2, 30)"},
-        {date, L"2/30/1999"}, {date, L"Date (99, 3, 1)"},  {time, L"12"},
-        {time, L"25:00"},     {time, L"ab:cd"},            {time, L"March 1, 1999"},
-        {dateTime, L"3 1 1999"}, {dateTime, L"10:00 AM"},  {dateTime, L"3/1/1999 24:61"},
+        {number, L""},
+        {number, L"12abc"},
+        {number, L"12-34"},
+        {number, L"1e+999"},
+        {int8, L"300"},
+        {uint16, L"-1"},
+        {boolean, L"maybe"},
+        {date, L"Date (1999, 3, 1"},
+        {date, L"Date (1999, 2, 30)"},
+        {date, L"2/30/1999"},
+        {date, L"Date (99, 3, 1)"},
+        {time, L"12"},
+        {time, L"25:00"},
+        {time, L"ab:cd"},
+        {time, L"March 1, 1999"},
+        {dateTime, L"3 1 1999"},
+        {dateTime, L"10:00 AM"},
+        {dateTime, L"3/1/1999 24:61"},
     };
     for (const auto& [type, text] : cases) {
         bool valid = true;

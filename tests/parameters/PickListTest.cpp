@@ -65,6 +65,8 @@ TEST_F(PickListFile, ReadsOptionsForTheEntriesAfterThem)
     EXPECT_EQ(list.getSortOrder(), alphabeticalDescending);
     EXPECT_FALSE(list.getShowDescriptionOnly());
 
+    EXPECT_EQ(shown(loaded(ValueType::number, "Price\n1.125\n12abc\n")), L"1.125;");
+    EXPECT_EQ(shown(loaded(ValueType::boolean, "maybe\nfalse\n")), L"False;");
     EXPECT_EQ(shown(loaded(ValueType::date, "soon\n3/1/1999\n")), L"3/1/1999;");
     EXPECT_EQ(shown(loaded(ValueType::string, std::string_view("\xFE\xFF\0A\0\n\0B", 8))), L"A;B;");
 }

@@ -18,6 +18,24 @@ void rewriteFormulas(const RDFieldManager& manager, Rewrite rewrite)
     });
 }
 
+void renameColumnInFormulas(const RDFieldManager& manager, const ColumnRename& rename, bool qualified)
+{
+    rewriteFormulas(manager, [&](std::wstring_view text, FormulaSyntax syntax) {
+        return renameColumnInText(text, syntax, rename, qualified);
+    });
+}
+
+/// A new text takes the code from a formula and from those that name it, and only a new type would give theirs back.
+void compileFormulasWithoutCode(const RDFieldManager& manager)
+{
+    manager.forEachField(FieldKind::formula, [](RDFieldDefinition& field) {
+        auto& formula = static_cast<RDFormulaFieldDefinition&>(field);
+        if (formula.isUsed() && !formula.isCompiled())
+            ignoreStatus(formula.compile());
+        return true;
+    });
+}
+
 } // namespace
 
 void RDFieldManager::renameFieldReferences(std::wstring_view oldNameView, std::wstring_view newNameView, FieldKind kind)
@@ -46,15 +64,13 @@ void RDFieldManager::renameDatabaseFieldReferences(const ColumnRename& rename, b
     if (qualified ? rename.oldQualifiedName == rename.newQualifiedName : rename.oldName == rename.newName)
         return;
 
-    rewriteFormulas(*this, [&](std::wstring_view text, FormulaSyntax syntax) {
-        return renameColumnInText(text, syntax, rename, qualified);
-    });
+    renameColumnInFormulas(*this, rename, qualified);
     if (getHost())
         getHost()->onColumnRenamed(rename);
 }
 
 bool RDFieldManager::remapDatabaseField(const DatabaseColumn& oldColumn, const DatabaseColumn& newColumn,
-                                        bool renameReferences)
+                                        bool renameInReport)
 {
     const ColumnRename rename{oldColumn.qualifiedName(), newColumn.qualifiedName(), oldColumn.name, newColumn.name};
     RDDatabaseFieldDefinition* field = findDatabaseFieldByName(rename.oldQualifiedName);
@@ -63,17 +79,26 @@ bool RDFieldManager::remapDatabaseField(const DatabaseColumn& oldColumn, const D
 
     const ValueType oldType = field->getValueType();
     const std::int32_t oldLength = field->getLength();
-    if (renameReferences)
-        renameDatabaseFieldReferences(rename);
-    field->setColumn(newColumn);
-
+    const bool isRenamed = rename.oldQualifiedName != rename.newQualifiedName;
     const FieldWatch watch(field);
+
+    // First, so that whatever the renaming compiles finds this field under its new name, and makes no second one.
+    field->setColumn(newColumn);
+    if (isRenamed && renameInReport)
+        renameDatabaseFieldReferences(rename);
+    else if (isRenamed)
+        renameColumnInFormulas(*this, rename, true);
+    if (!watch)
+        return true;
+
     if (field->getValueType() != oldType)
         field->notifyDependents(Notice::valueTypeChanged, static_cast<NoticeData>(oldType));
     else if (field->getLength() != oldLength)
         field->notifyDependents(FieldNotice::lengthChanged, oldLength);
-    if (watch && rename.oldQualifiedName != rename.newQualifiedName)
+    if (watch && isRenamed)
         field->notifyDependents(FieldNotice::columnRenamed);
+    if (isRenamed)
+        compileFormulasWithoutCode(*this);
     return true;
 }
 

@@ -89,6 +89,18 @@ bool readInteger(ValueBytes& value, ValueType type, std::string_view text)
     }
 }
 
+/// `digits` is the text that `number` was read from. The point is moved in that, since 1.1 times 100 is not quite 110
+/// and so would not equal the same amount in a formula or a database.
+double inHundredths(std::string_view digits, double number)
+{
+    double hundredths = number * numberScale;
+    if (digits.find_first_of("eE") == digits.npos) {
+        const std::string shifted = std::string(digits) + "e2";
+        std::from_chars(shifted.data(), shifted.data() + shifted.size(), hundredths);
+    }
+    return hundredths;
+}
+
 // Each of these leaves the best that it can make of the text in `value`, and says whether the text was well written.
 
 bool readNumber(ValueBytes& value, ValueType type, std::wstring_view text, NumberSymbols symbols)
@@ -104,7 +116,7 @@ bool readNumber(ValueBytes& value, ValueType type, std::wstring_view text, Numbe
 
     if (isIntegerType(type))
         return readInteger(value, type, digits) && wellWritten;
-    value.set(isFinite ? number * numberScale : 0.0);
+    value.set(isFinite ? inHundredths({digits.data(), stop}, number) : 0.0);
     return wellWritten;
 }
 

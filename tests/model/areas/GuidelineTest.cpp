@@ -1,0 +1,116 @@
+#include "model/guidelines/RDRulerDefinition.h"
+#include "tests/harness/GuardPages.h"
+#include "tests/model/objects/ObjectFixture.h"
+
+namespace zentyr::test {
+namespace {
+
+class GuidelineTest : public ObjectFixture
+{
+protected:
+    RDFieldObject& placeAt(Twips top)
+    {
+        return report.placeField(detail, report.column(L"Orders.Amount"), {500, top, 1500, top + 240});
+    }
+
+    static Twips baselineOf(const RDReportObject& object) { return object.getPosition().y + *object.getBaseline(); }
+
+    GuardPages guardPages;
+};
+
+TEST_F(GuidelineTest, ObjectsAttachByTheEdgeThatLiesOnTheGuideline)
+{
+    RDFieldObject& field = placeAt(300);
+    EXPECT_FALSE(field.attachToGuideline(report->addVerticalGuideline(1001)));
+    report->addVerticalGuideline(1000).attachMatchingObjects();
+    RDGuideline& row = detail.addGuidelineAt(baselineOf(field));
+    ASSERT_TRUE(field.attachToGuideline(row));
+    EXPECT_FALSE(report.placeLine(detail).attachToGuideline(detail.addGuidelineAt(100)));
+
+    RDEdgePositions positions;
+    field.getAttachedPositions(positions);
+    EXPECT_EQ(positions, (RDEdgePositions{.centre = 1000, .baseline = row.getPosition()}));
+
+    detail.deleteGuideline(row);
+    EXPECT_EQ(field.connections().size(), 1u);
+    ASSERT_OK(report->deleteObject(field, false));
+    EXPECT_FALSE(report->getVerticalGuideline(1)->hasAttachedObjects());
+}
+
+TEST_F(GuidelineTest, MovingARowMovesAllBelowItOnce)
+{
+    RDFieldObject& above = placeAt(0);
+    RDFieldObject& moved = placeAt(500);
+    RDFieldObject& below = placeAt(900);
+    detail.setHeight(1500);
+    detail.createGuidelines(false, false);
+    ASSERT_EQ(detail.guidelineCount(), 3u);
+
+    RDGuideline& row = *moved.getBaselineGuideline();
+    row.moveTo(row.getRelativePosition() - 100);
+    EXPECT_EQ(above.getPosition().y, 0);
+    EXPECT_EQ(moved.getPosition().y, 400);
+    EXPECT_EQ(below.getPosition().y, 800);
+    EXPECT_EQ(below.getBaselineGuideline()->getPosition(), baselineOf(below));
+    EXPECT_EQ(detail.getHeight(), 1400);
+
+    EXPECT_TRUE(row.realign());
+    EXPECT_EQ(moved.getOuterRect().top, above.getOuterRect().bottom);
+    EXPECT_FALSE(row.realign());
+}
+
+TEST_F(GuidelineTest, ARulerFindsGuidelinesByPositionAndMakesRoomForNewOnes)
+{
+    for (const Twips position : {300, 100, 200})
+        detail.addGuidelineAt(position);
+    const RDVerticalRulerDefinition& ruler = *detail.getRuler();
+    for (const int order : {0, 1, 2})
+        EXPECT_EQ(ruler.getGuidelineByOrder(order)->getPosition(), 100 * (order + 1));
+
+    const RDGuideline& added = detail.addGuideline(1);
+    EXPECT_EQ(added.getRelativePosition(), added.getDefaultSpacing());
+    EXPECT_EQ(ruler.getGuidelineByOrder(1), &added);
+    EXPECT_EQ(detail.getHeight(), ruler.getLastGuideline()->getPosition());
+
+    EXPECT_EQ(detail.fitHeightToContent(false).size(), 4u);
+    EXPECT_EQ(detail.getRuler(), nullptr);
+    EXPECT_EQ(detail.getHeight(), 220);
+}
+
+TEST_F(GuidelineTest, FilledRowsReachTheEndOfTheSectionAndLeaveTheTextInPlace)
+{
+    RDFieldObject& first = placeAt(600);
+    RDFieldObject& beside = placeAt(650);
+    RDFieldObject& last = placeAt(1800);
+    detail.setHeight(3000);
+    detail.createGuidelines(true, false);
+
+    EXPECT_EQ(beside.getBaselineGuideline(), first.getBaselineGuideline());
+    EXPECT_EQ(beside.getPosition().y, 600);
+    EXPECT_EQ(last.getPosition().y, 1800);
+    for (const auto& guideline : detail.getRuler()->guidelines())
+        EXPECT_LT(guideline->getRelativePosition(), 2 * guideline->getDefaultSpacing());
+    EXPECT_GE(detail.getRuler()->getLastGuideline()->getPosition(), 3000 - 80);
+
+    detail.removeGuidelines(false);
+    EXPECT_EQ(detail.guidelineCount(), 2u);
+}
+
+TEST_F(GuidelineTest, ConnectionsAreSavedAndMustFindTheirObjects)
+{
+    RDFieldObject& field = placeAt(300);
+    field.attachToGuideline(report->addVerticalGuideline(1500));
+    field.attachToGuideline(detail.addGuidelineAt(300));
+
+    const auto reopened = report.roundTrip();
+    RDEdgePositions positions;
+    objectAt<RDFieldObject>(reopened->detail()).getAttachedPositions(positions);
+    EXPECT_EQ(positions, (RDEdgePositions{.right = 1500, .top = 300}));
+
+    std::unique_ptr<RDVerticalRulerDefinition> ruler;
+    const auto read = [&](CSRecordStream& stream) { return RDVerticalRulerDefinition::read(stream, pageHeader, ruler); };
+    EXPECT_EQ(loadRecords(recordsOf(*detail.getRuler()), read), Status::notSupported);
+}
+
+} // namespace
+} // namespace zentyr::test

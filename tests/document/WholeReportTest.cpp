@@ -1,0 +1,117 @@
+#include "fields/kinds/RDGroupNameFieldDefinition.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
+#include "fields/kinds/RDRunningTotalFieldDefinition.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "fields/RDCustomFunctionFieldDefinition.h"
+#include "formats/field/RDDefaultFieldFormats.h"
+#include "model/groups/RDSortField.h"
+#include "model/objects/RDBoxObject.h"
+#include "model/objects/text/RDTextObject.h"
+#include "support/streams/CSRecordStream.h"
+#include "tests/harness/GuardPages.h"
+#include "tests/harness/TempFolder.h"
+#include "tests/harness/TestReport.h"
+
+namespace zentyr::test {
+namespace {
+
+constexpr FormulaSyntax script = FormulaSyntax::zentyrScript;
+
+/// Every kind of field and object that needs no database, and a value of every type.
+void fill(TestReport& report)
+{
+    RDFieldManager& fields = report.fields();
+    report->setCustomFunctionText(fields.addCustomFunction(L"Twice"), L"Function (NumberVar n) n * 2", script);
+    RDPromptingVarFieldDefinition* rate = nullptr;
+    ASSERT_OK(fields.addPromptingVarField(L"Rate", {.valueType = ValueType::number, .allowsNull = false}, rate));
+
+    RDFieldDefinition& amount = report.addFormula(L"Amount", L"WhileReadingRecords; Twice({?Rate})");
+    RDGroupAreaPair& group = report.addGroup(report.addFormula(L"Region", L"WhileReadingRecords; 'North'"));
+    report->setRecordSortField(0, std::make_unique<RDSortField>(&amount));
+    report->setFormulaText(*report->getRecordSelection(), L"{@Amount} > 1", script);
+
+    RDSpecialVarFieldDefinition* pageNumber = nullptr;
+    RDRunningTotalFieldDefinition* runningTotal = nullptr;
+    ASSERT_OK(fields.getSpecialVarField(SpecialVarType::pageNumber, pageNumber));
+    ASSERT_OK(fields.addRunningTotalField(L"SoFar", {.field = &amount}, nullptr, nullptr, runningTotal));
+
+    RDSection& detail = report.detail();
+    RDSection& groupFooter = report.section(AreaPairKind::group, false);
+    for (const wchar_t* text : {L"$1", L"true", L"Date(2005, 1, 2)", L"Time(1, 2, 3)", L"CurrentDateTime"})
+        report.placeField(detail, report.addFormula(L"Value" + std::to_wstring(detail.objects().size()), text));
+    report.placeField(detail, *rate);
+    report.placeField(detail, *runningTotal);
+    report.placeField(report.section(AreaPairKind::page, false), *pageNumber);
+    report.placeField(groupFooter, fields.getGroupNameField({}, 0));
+
+    RDFieldFormat& format = *report.placeField(groupFooter, report.addSum(amount, &group)).getFieldFormatOptions();
+    for (RDReportObject* object : report->collectAllObjects())
+        getDefaultFieldFormats().applyToFieldFormat(*object->getFieldFormatOptions(),
+                                                    object->getFieldDefinition()->getValueType());
+    format.common().useSystemDefaults = false;
+    format.number().currencySymbolType = CurrencySymbolType::fixed;
+
+    RDSection& header = report.section(AreaPairKind::report);
+    report.place(RDTextObject::createTextObject(header, L"Ums\u00e4tze"), header);
+    report.placeLine(header);
+    const DrawingLayout layout{.section = &header, .start = {0, 0}, .endSection = &groupFooter, .end = {800, 150}};
+    header.addObject(std::make_unique<RDBoxObject>(layout, true, 0x5678, false));
+}
+
+/// Names, places and formulas, as a reader of the report would list them.
+std::wstring outline(const RDReportDefinition& report)
+{
+    std::wstring text = report.getRecordSelection()->getText();
+    for (const RDReportObject* object : report.collectAllObjects()) {
+        text += L'\n' + object->getSection()->getShortName() + L' ' + std::to_wstring(object->getRect().right);
+        if (const RDFieldDefinition* field = object->getFieldDefinition())
+            text += L' ' + field->getName() + L' ' + std::to_wstring(static_cast<int>(field->getValueType()));
+    }
+    return text;
+}
+
+/// All but the definition's first record, which notes whether its links have been resolved since it was made.
+std::string recordsOf(RDReportDocument& document)
+{
+    const auto write = [&](CSRecordStream& stream) { return document.getReportDefinition()->writeRecords(stream); };
+    const auto bytes = storedRecords(write, {.prefixedStrings = true}, &document);
+    std::size_t start = 0;
+    const auto skipFirst = [&](CSRecordStream& stream) {
+        RecordHeader header;
+        RETURN_IF_ERROR(stream.readRecordHeader(header));
+        RETURN_IF_ERROR(stream.closeRecord());
+        start = stream.tell();
+        return stream.seekTo(0, SeekOrigin::end);
+    };
+    EXPECT_OK(loadRecords(bytes, skipFirst));
+    return toHex(std::span(bytes).subspan(start));
+}
+
+RefPtr<RDReportDocument> open(const std::wstring& path)
+{
+    RefPtr<RDReportDocument> document = RDReportDocument::create();
+    if (failed(document->openDocument(path, OpenMode::sharedRead)))
+        throw std::runtime_error("The report does not open.");
+    return document;
+}
+
+TEST(WholeReport, ComesBackFromItsFileUnchangedAndEqualsTheOneSavedEarlier)
+{
+    GuardPages guard;
+    TempFolder folder;
+    TestReport report;
+    fill(report);
+    ASSERT_OK(report.document->saveDocument(folder.file(L"first.rpt"), SaveKind::copy));
+    if (const wchar_t* copy = _wgetenv(L"ZENTYR_KEEP_REPORT"))
+        CopyFileW(folder.file(L"first.rpt").c_str(), copy, FALSE);
+
+    const auto reopened = open(folder.file(L"first.rpt"));
+    EXPECT_EQ(outline(*reopened->getReportDefinition()), outline(report.definition()));
+    EXPECT_EQ(recordsOf(*reopened), recordsOf(*report.document));
+
+    // Only a deliberate change of the format is a reason to save the fixture anew, with ZENTYR_KEEP_REPORT.
+    EXPECT_EQ(recordsOf(*open(fixturePath(L"reports/every_kind.rpt"))), recordsOf(*reopened));
+}
+
+} // namespace
+} // namespace zentyr::test

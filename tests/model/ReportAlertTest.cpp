@@ -58,10 +58,10 @@ TEST_F(ReportAlertTest, NamesAreUniqueIgnoringCaseAndFormulasFollowThem)
     EXPECT_FALSE(report->addAlert(*twin));
     EXPECT_FALSE(alert.rename(L"large"));
 
-    RDFormulaFieldDefinition& user = report.addFormula(L"User", L"IsAlertTriggered (Large)");
+    RDFormulaFieldDefinition& user = report.addFormula(L"User", L"IsAlertTriggered (\"Large\")");
     report.placeField(report.detail(), user);
     EXPECT_TRUE(alert.rename(L"Huge"));
-    EXPECT_EQ(user.getText(), L"IsAlertTriggered (Huge)");
+    EXPECT_EQ(user.getText(), L"IsAlertTriggered (\"Huge\")");
 }
 
 TEST_F(ReportAlertTest, ASnapshotRestoresTheAlert)

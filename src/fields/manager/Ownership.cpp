@@ -127,7 +127,11 @@ bool RDFieldManager::removeUnusedRecordSelectionFormulas()
 {
     bool isChanged = false;
     forEachField(FieldKind::formula, [&](RDFieldDefinition& formula) {
-        if (!formula.isUsed() && formula.getStoredName() == staleSelectionName) {
+        // Saving a view-time selection makes a record selection of its own, which nothing wants afterwards.
+        const bool isLeftOver =
+            static_cast<RDFormulaFieldDefinition&>(formula).getKind() == FormulaKind::recordSelection &&
+            !formula.isUsedOrHeld();
+        if (isLeftOver || (!formula.isUsed() && formula.getStoredName() == staleSelectionName)) {
             removeField(formula);
             isChanged = true;
         }

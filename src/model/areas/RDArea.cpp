@@ -141,8 +141,11 @@ void RDArea::takePageBreaksOf(RDSection& section)
 {
     RDSectionOptions options = section.getSectionOptions();
     for (const FormatPropertyId property : {FormatPropertyId::newPageBefore, FormatPropertyId::newPageAfter,
-                                            FormatPropertyId::resetPageNAfter, FormatPropertyId::printAtBottomOfPage})
-        m_options.takeOptionFrom(options, property);
+                                            FormatPropertyId::resetPageNAfter, FormatPropertyId::printAtBottomOfPage}) {
+        // The area keeps a break of its own where the section has none to give.
+        if (options.asksFor(property))
+            m_options.takeOptionFrom(options, property);
+    }
     m_options.readOnly = options.readOnly;
     section.setSectionOptions(options);
 }

@@ -149,6 +149,9 @@ Status RDAreaPair::readRecords(CSRecordStream& stream)
     RETURN_IF_ERROR(RDArea::readArea(stream, *this, m_header));
     RETURN_IF_ERROR(RDArea::readArea(stream, *this, m_footer));
     RETURN_IF_ERROR(checkLoadedAreas(kind));
+    // An area has at least one section, but for the footer of the details, which has none.
+    if (m_header->sections().empty() || m_footer->sections().empty() != (kind == AreaPairKind::detail))
+        return reportInvalidLayout();
     return readKindRecords(stream);
 }
 

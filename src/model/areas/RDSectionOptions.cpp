@@ -146,6 +146,12 @@ void RDSectionOptions::assign(const RDSectionOptionsInstance& source)
         conditions().clear();
 }
 
+bool RDSectionOptions::asksFor(FormatPropertyId property) const
+{
+    const OptionAccess& access = findConditionRow(table, property)->access;
+    return hasFormula(property) || access.get(*this) != access.get(RDSectionOptions());
+}
+
 void RDSectionOptions::takeOptionFrom(RDSectionOptions& other, FormatPropertyId property)
 {
     copyOption(*this, other, property);

@@ -133,6 +133,8 @@ public:
     bool isAlwaysSuppressed() const { return !visible && !hasActiveSuppressFormula(); }
     bool isAlwaysHidden() const { return !showArea && !hasActiveFormula(FormatPropertyId::showArea); }
 
+    /// Whether the option is switched on, or has a formula.
+    bool asksFor(FormatPropertyId property) const;
     /// Moves one option and its formula here, and leaves the other's switched off.
     void takeOptionFrom(RDSectionOptions& other, FormatPropertyId property);
     /// The same for what happens after a section: the new page and the reset of its number.

@@ -1,5 +1,8 @@
+#include "formats/ConditionFormulaTypes.h"
+#include "formats/field/PercentFormat.h"
 #include "support/options/OptionSection.h"
 #include "tests/formats/FormatsFixture.h"
+#include "tests/harness/TestReport.h"
 
 namespace zentyr::test {
 namespace {
@@ -111,6 +114,20 @@ TEST_F(DefaultFieldFormatsTest, ThePercentFormComesOffAgain)
     EXPECT_EQ(format.number().currencySymbolType, CurrencySymbolType::none);
     EXPECT_EQ(format.currency().currencySymbol, L"$");
     EXPECT_EQ(format.string().leftIndent, 20);
+}
+
+TEST_F(DefaultFieldFormatsTest, ACustomisedObjectNoLongerFollowsTheLocale)
+{
+    TestReport report;
+    RDFieldObject& amount = report.placeField(report.detail(), report.column(L"Orders.Amount"));
+    ASSERT_OK(setFieldObjectPercentFormat(amount, true));
+    EXPECT_EQ(amount.getFieldFormatOptions()->number().currencySymbol, L"%");
+
+    RDFieldFormat format;
+    ASSERT_EQ(noteCustomisedFieldFormat(*report.document, format, report.column(L"Orders.Date"), true, IID_IUnknown),
+              S_OK);
+    EXPECT_FALSE(format.common().useSystemDefaults);
+    EXPECT_EQ(format.date().windowsDefaultType, WindowsDateType::none);
 }
 
 } // namespace

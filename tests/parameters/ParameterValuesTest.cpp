@@ -1,5 +1,8 @@
 #include "document/DocumentMessages.h"
 #include "document/ReportSavedData.h"
+#include "formula/FLFormulaInterface.h"
+#include "formula/variables/FLFormulaVariableValues.h"
+#include "model/alerts/RDReportAlert.h"
 #include "parameters/DSReportParameters.h"
 #include "parameters/ParameterMessages.h"
 #include "tests/harness/TestReport.h"
@@ -118,6 +121,37 @@ TEST_F(ParameterValues, ComeBackFromTheirRecords)
     original->setId(65530);
     DSReportParameters refused;
     EXPECT_EQ(copyThroughRecords(*original, refused), ParameterError::storedIdentity);
+}
+
+TEST_F(ParameterValues, ASubreportsSetComesBackWithItsAlertsAndSharedVariables)
+{
+    RDReportDocument* subreport = document->addSubreportDocument();
+    ASSERT_OK(subreport->getReportDefinition()->initialise());
+    Parameter* inner = nullptr;
+    ASSERT_OK(subreport->getFieldManager()->addPromptingVarField(L"Inner", {}, inner));
+    uses.emplace_back(inner);
+    const auto alert = makeRef<RDReportAlert>(subreport->getReportDefinition());
+    alert->setName(L"Late");
+    ASSERT_TRUE(subreport->getReportDefinition()->addAlert(*alert));
+
+    RDFormulaFieldDefinition& sharing = report.addFormula(L"Sharing", L"Shared NumberVar carried := 1");
+    uses.emplace_back(&sharing);
+    ASSERT_EQ(sharing.variables().size(), 1u);
+    const auto variables = makeRef<FLFormulaVariableValues>();
+    variables->getValueForWriting(*sharing.variables().front()).setNumber(42);
+
+    const auto original = answers(L"CA");
+    DSDataSourceParameters& set = original->replaceSet(DSDataSourceParameters(subreport));
+    set.valuesOf(*inner).setDiscreteValue(L"x");
+    set.setFormulaVariables(variables.get());
+    set.addAlert(*alert);
+
+    DSReportParameters loaded;
+    ASSERT_OK(copyThroughRecords(*original, loaded));
+    ASSERT_TRUE(loaded.findSet(subreport));
+    EXPECT_EQ(loaded.findSet(subreport)->getFormulaVariables()->size(), 1u);
+    EXPECT_TRUE(loaded.findSet(subreport)->isEqual(set));
+    EXPECT_TRUE(loaded.findSet(document)->hasAlerts()) << "The main report is marked for its subreport's alerts.";
 }
 
 TEST_F(ParameterValues, AreNotTakenForAParameterOfAnotherType)

@@ -48,6 +48,8 @@ void RDDrawingObject::setEndSection(RDSection* section)
     if (m_endSection)
         m_endSection->removeEndingDrawingObject(*this);
     m_endSection = section;
+    // Should this section be deleted, the index that was read would name another.
+    m_storedEndSectionIndex = noSectionIndex;
     if (m_endSection)
         m_endSection->addEndingDrawingObject(*this);
 }

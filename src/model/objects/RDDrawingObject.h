@@ -31,7 +31,8 @@ class RDDrawingObject : public RDReportObject
 public:
     ~RDDrawingObject() override;
 
-    /// Null between reading and `validate`. The section knows the objects that end in it.
+    /// Null from reading, or from the section's deletion, until `validate`. The section knows the objects that end in
+    /// it.
     RDSection* getEndSection() const { return m_endSection; }
     void setEndSection(RDSection* section);
     TwipsPoint getEndPoint() const { return m_endPoint; }

@@ -108,8 +108,77 @@ TEST_F(GuidelineTest, ConnectionsAreSavedAndMustFindTheirObjects)
     EXPECT_EQ(positions, (RDEdgePositions{.right = 1500, .top = 300}));
 
     std::unique_ptr<RDVerticalRulerDefinition> ruler;
-    const auto read = [&](CSRecordStream& stream) { return RDVerticalRulerDefinition::read(stream, pageHeader, ruler); };
+    const auto read = [&](CSRecordStream& stream) {
+        return RDVerticalRulerDefinition::read(stream, pageHeader, ruler);
+    };
     EXPECT_EQ(loadRecords(recordsOf(*detail.getRuler()), read), Status::notSupported);
+}
+
+TEST_F(GuidelineTest, ARulerHasItsDocumentedCopyAndFindsItsObjectsAgain)
+{
+    placeAt(0);
+    RDFieldObject& field = placeAt(300);
+    auto& row = static_cast<RDHorizontalGuideline&>(detail.addGuidelineAt(540));
+    row.lowerExtentOverride = 7;
+    ASSERT_TRUE(field.attachToGuideline(row));
+
+    const auto bytes = storedArchive([&](CSArchive& archive) { return detail.getRuler()->store(archive); });
+    EXPECT_TRUE(hasBytes(bytes, "0100  1C020000 0100  0100 0005 0200 0100  00000000 07000000"));
+
+    detail.deleteGuideline(row);
+    RDVerticalRulerDefinition copy(&detail);
+    ASSERT_OK(loadArchive(bytes, [&](CSArchive& archive) { return copy.load(archive); }));
+    RDEdgePositions positions;
+    field.getAttachedPositions(positions);
+    EXPECT_EQ(positions, (RDEdgePositions{.bottom = 540}));
+    EXPECT_EQ(copy.getFirstGuideline()->getLowerExtent(), 7);
+}
+
+TEST_F(GuidelineTest, TextThatHasSunkTakesItsRowAlong)
+{
+    RDFieldObject& sunk = placeAt(100);
+    RDFieldObject& beside = placeAt(100);
+    detail.createGuidelines(false, false);
+    RDGuideline& row = *sunk.getBaselineGuideline();
+    const Twips before = row.getPosition();
+
+    sunk.setTop(160);
+    row.realignBaselineObjects();
+    EXPECT_EQ(row.getPosition(), before + 60);
+    for (const RDFieldObject* field : {&sunk, &beside}) {
+        EXPECT_EQ(baselineOf(*field), row.getPosition());
+        EXPECT_EQ(field->getBaselineGuideline(), &row);
+        EXPECT_GE(detail.getHeight(), field->getOuterRect().bottom);
+    }
+}
+
+TEST_F(GuidelineTest, AnOlderFileMayReachARulerThroughOneOfItsObjects)
+{
+    // Each is met inside the one before, and so before its owner. The object is number 2 of the archive, its connection
+    // 4, the guideline 6 and the ruler 8.
+    const auto bytes = fromHex("FFFF 0000 0E00 'RDReportObject' 0005 0000 01000000"
+                               "FFFF 0000 1500 'RDGuidelineConnection' 0105 0005 0100 0200 00000000 00000000 0005"
+                               "FFFF 0000 1300 'RDVerticalGuideline' 0005"
+                               "FFFF 0000 1B00 'RDHorizontalRulerDefinition' 0005 01000000 0600 0005 0000"
+                               "E8030000 01000000 0400 0005"
+                               "00000000 E8030000 64000000 00000000 00000000 00000000 00000000 0000 0000"
+                               "0800");
+    std::unique_ptr<RDReportObject> object;
+    std::unique_ptr<RDRulerDefinition> ruler;
+    const auto load = [&](CSArchive& archive) {
+        RETURN_IF_ERROR(archive.readObject(object));
+        return archive.readObject(ruler);
+    };
+    for (std::size_t length = 0; length < bytes.size(); ++length)
+        EXPECT_NE(loadArchive(std::span(bytes).first(length), load), Status::ok) << length;
+
+    ASSERT_OK(loadArchive(bytes, load));
+    RDEdgePositions positions;
+    object->getAttachedPositions(positions);
+    EXPECT_EQ(positions, (RDEdgePositions{.right = 1000}));
+    EXPECT_EQ(object->connections()[0]->getGuideline()->getRuler(), ruler.get());
+    ruler.reset();
+    EXPECT_TRUE(object->connections().empty());
 }
 
 } // namespace

@@ -119,5 +119,23 @@ TEST_F(DrawingObjectTest, TheLegacyFormIsLoadedAndPutInOrder)
     EXPECT_EQ(loadArchive(formOf("0105"), load), StreamError::badVersion);
 }
 
+TEST_F(DrawingObjectTest, ABoxWhoseEndSectionIsDeletedDoesNotEndInTheOneThatTakesItsPlace)
+{
+    RDSection& extra = report->insertSection(RDSection::create(*detail.getArea(), 1));
+    pageHeader.addObject(std::make_unique<RDBoxObject>(DrawingLayout{&pageHeader, {100, 0}, &extra, {800, 150}}));
+
+    const auto reopened = report.roundTrip();
+    RDSection& start = reopened->section(AreaPairKind::page);
+    RDBoxObject& box = objectAt<RDBoxObject>(start);
+    ASSERT_NE(box.getEndSection(), &start);
+    reopened->definition().deleteSection(*box.getEndSection(), true);
+
+    const auto saved = reopened->roundTrip();
+    RDSection& savedStart = saved->section(AreaPairKind::page);
+    EXPECT_EQ(objectAt<RDBoxObject>(savedStart).getEndSection(), &savedStart);
+    ASSERT_OK(box.validate());
+    EXPECT_EQ(box.getEndSection(), &start);
+}
+
 } // namespace
 } // namespace zentyr::test

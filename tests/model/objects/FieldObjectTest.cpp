@@ -1,3 +1,4 @@
+#include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "formats/field/RDFieldFormat.h"
 #include "formats/object/RDAdornmentType.h"
@@ -235,6 +236,19 @@ TEST_F(FieldObjectTest, ACellCannotGrowAndTakesItsGridAlongWithItsField)
     report.fields().removeField(label);
     ASSERT_EQ(detail.getObjectCount(), 1u);
     EXPECT_TRUE(detail.getObjectAt(0)->isField());
+}
+
+TEST_F(FieldObjectTest, APercentageTotalGetsItsSignOnReadingAndSavingLeavesItsFormatAlone)
+{
+    RDRunningTotalFieldDefinition* share = nullptr;
+    const SummaryKey key{.field = &report.column(L"Orders.Amount"), .isPercentage = true};
+    ASSERT_OK(report.fields().addRunningTotalField(L"Share", key, nullptr, nullptr, share));
+    RDFieldFormat& format = *report.placeField(detail, *share).getFieldFormatOptions();
+    format.number().currencySymbol = L"pct";
+
+    const auto reopened = report.roundTrip();
+    EXPECT_EQ(format.number().currencySymbol, L"pct");
+    EXPECT_EQ(objectAt<RDFieldObject>(reopened->detail()).getFieldFormatOptions()->number().currencySymbol, L"%");
 }
 
 } // namespace

@@ -242,5 +242,26 @@ TEST_F(TextObjectTest, OnlyAConstantTextHasItsLinesInThePageRecord)
     EXPECT_THAT(tagsOf(text), testing::ElementsAre(27));
 }
 
+TEST_F(TextObjectTest, OnlyTheSecondLegacyFormHasTheLineOptions)
+{
+    const auto load = [](RDTextObject& text, std::string version) {
+        const auto bytes = fromHex(
+            "0005 0000 00000000 00000000 E8030000 64000000 00000000 00000000 00000000 00000000 0000 0000" + version +
+            "01000000 FFFF 0000 0B00 'RDParagraph' 0005 0000 00000000 0A000000 00000000 00000000 00000000 0200"
+            "0000 0100  0100 0300");
+        return loadArchive(bytes, [&](CSArchive& archive) { return text.serialize(archive); });
+    };
+    for (const bool isSecond : {false, true}) {
+        RDTextObject text;
+        ASSERT_OK(load(text, isSecond ? "0105" : "0005"));
+        EXPECT_EQ(text.getIndent(IndentKind::left), 10);
+        EXPECT_TRUE(text.getSuppressIfDuplicated());
+        EXPECT_EQ(text.getOptions().suppressEmbeddedFieldBlankLines, isSecond);
+        EXPECT_EQ(text.getMaxNumberOfLines(), isSecond ? 3 : 0);
+    }
+    RDTextObject text;
+    EXPECT_EQ(load(text, "0205"), StreamError::badVersion);
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -44,7 +44,8 @@ TEST_F(AreaTest, SectionsKeepTheirIndexesAndLetters)
     EXPECT_EQ(details.getDisplayName(), L"Details");
     EXPECT_NE(inserted.getName(), first.getName());
 
-    for (const auto& [index, letters] : {std::pair{25u, L"z"}, {26u, L"aa"}, {52u, L"ba"}, {701u, L"zz"}, {702u, L"aba"}})
+    for (const auto& [index, letters] :
+         {std::pair{25u, L"z"}, {26u, L"aa"}, {52u, L"ba"}, {701u, L"zz"}, {702u, L"aba"}})
         EXPECT_EQ(sectionLetters(index), letters);
 }
 
@@ -61,6 +62,14 @@ TEST_F(AreaTest, ASectionThatIsLeftAloneGivesItsPageBreaksToTheArea)
     EXPECT_NE(details.getConditionFormula(FormatPropertyId::newPageBefore), nullptr);
     EXPECT_FALSE(second.getSectionOptions().newPageAfter);
     EXPECT_EQ(second.getConditionFormula(FormatPropertyId::newPageBefore), nullptr);
+}
+
+TEST_F(AreaTest, AnAreaKeepsItsOwnPageBreaksWhenASectionGoes)
+{
+    RDArea& pageFooter = *report->getPageAreaPair()->getFooterArea();
+    report->deleteSection(report->insertSection(RDSection::create(pageFooter, 1)), true);
+    EXPECT_TRUE(pageFooter.getOptions().printAtBottomOfPage);
+    EXPECT_TRUE(pageFooter.getOptions().newPageAfter);
 }
 
 TEST_F(AreaTest, UnderlayingSectionsShareTheirHeightWithWhatFollows)
@@ -120,6 +129,10 @@ TEST_F(AreaTest, RecordsKeepThePairAndRefuseWhatDoesNotFit)
     const auto readSection = [&](CSRecordStream& stream) { return RDSection::readSection(stream, details, section); };
     EXPECT_EQ(loadRecords(recordsOf(report.section(AreaPairKind::page)), readSection, report.document.get()),
               StreamError::invalidData);
+
+    RDArea& footer = *report->getReportAreaPair()->getFooterArea();
+    const auto onlySection = footer.removeSection(*footer.getSection(0));
+    EXPECT_EQ(readPair(recordsOf(*report->getReportAreaPair())), StreamError::invalidData);
 }
 
 } // namespace

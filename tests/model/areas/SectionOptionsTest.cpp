@@ -24,15 +24,19 @@ TEST_F(SectionOptionsTest, DefaultsAndEditableBreaksFollowThePlace)
         bool isHeader, isSectionLevel;
         std::array<bool, 6> expected; ///< before, after, together, at bottom; can edit before, after
     } cases[] = {
-        {AreaPairKind::report, true, false, {1, 0, 0, 0, 0, 1}}, {AreaPairKind::report, false, false, {0, 1, 0, 0, 1, 0}},
-        {AreaPairKind::report, true, true, {0, 0, 1, 0, 1, 1}},  {AreaPairKind::page, true, false, {0, 0, 1, 0, 0, 0}},
-        {AreaPairKind::page, false, false, {0, 1, 1, 1, 0, 0}},  {AreaPairKind::detail, true, false, {0, 0, 0, 0, 1, 1}},
+        {AreaPairKind::report, true, false, {1, 0, 0, 0, 0, 1}},
+        {AreaPairKind::report, false, false, {0, 1, 0, 0, 1, 0}},
+        {AreaPairKind::report, true, true, {0, 0, 1, 0, 1, 1}},
+        {AreaPairKind::page, true, false, {0, 0, 1, 0, 0, 0}},
+        {AreaPairKind::page, false, false, {0, 1, 1, 1, 0, 0}},
+        {AreaPairKind::detail, true, false, {0, 0, 0, 0, 1, 1}},
     };
     for (const auto& each : cases) {
         const RDSectionOptions options(each.kind, each.isHeader, each.isSectionLevel);
-        EXPECT_EQ((std::array{options.newPageBefore, options.newPageAfter, options.keepTogether,
-                              options.printAtBottomOfPage, options.canEditNewPageBefore(), options.canEditNewPageAfter()}),
-                  each.expected)
+        EXPECT_EQ(
+            (std::array{options.newPageBefore, options.newPageAfter, options.keepTogether, options.printAtBottomOfPage,
+                        options.canEditNewPageBefore(), options.canEditNewPageAfter()}),
+            each.expected)
             << "case " << &each - cases;
     }
 }
@@ -80,6 +84,16 @@ TEST_F(SectionOptionsTest, TheRecordIsExactAndOlderOnesLoad)
     EXPECT_FALSE(options.freeFormPlacement);
 }
 
+TEST_F(SectionOptionsTest, TheFormOfOlderReportsIsLoaded)
+{
+    RDSectionOptionsInstance loaded;
+    ASSERT_OK(loadArchive(fromHex("0105 0400 0100 0100 0100 0100 0000 0000 0100 0000 0000 0000 0100 33221102 0000"),
+                          [&](CSArchive& archive) { return loaded.serialize(archive); }));
+    EXPECT_TRUE(loaded.underlaySection);
+    EXPECT_FALSE(loaded.freeFormPlacement);
+    EXPECT_EQ(loaded.backColour, 0x112233u);
+}
+
 TEST_F(SectionOptionsTest, ASnapshotKeepsValuesAndFormulas)
 {
     section.freeFormPlacement = false;
@@ -114,7 +128,8 @@ TEST_F(SectionOptionsTest, CombiningAndSplittingGivesEachItsOwnBack)
     EXPECT_TRUE(areaPart.hasSameOptions(area));
     EXPECT_TRUE(sectionPart.hasSameOptions(section));
     EXPECT_TRUE(areaPart.hasFormula(Property::newPageBefore) && !areaPart.hasFormula(Property::sectionVisibility));
-    EXPECT_TRUE(sectionPart.hasFormula(Property::sectionVisibility) && !sectionPart.hasFormula(Property::newPageBefore));
+    EXPECT_TRUE(sectionPart.hasFormula(Property::sectionVisibility) &&
+                !sectionPart.hasFormula(Property::newPageBefore));
 }
 
 TEST_F(SectionOptionsTest, FormulasAreFoundByPropertyAndByName)

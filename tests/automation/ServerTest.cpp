@@ -122,6 +122,18 @@ TEST_F(Server, LeavesAClassThatItSharesWithASixteenBitServer)
     EXPECT_FALSE(keys.contains(key + L"\\InprocServer32"));
 }
 
+TEST_F(Server, SaysSoWhenAClassCannotBeRegisteredAndRegistersTheOthers)
+{
+    const test::PrivateRegistry registry(HKEY_CLASSES_ROOT);
+    // No lasting key can be made below a volatile one.
+    RegistryKey obstacle;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, L"ZentyrDesignRunTime.Report", 0, nullptr, REG_OPTION_VOLATILE,
+                              KEY_READ, nullptr, obstacle.put(), nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(callExport("DllRegisterServer"), SELFREG_E_CLASS);
+    EXPECT_TRUE(classKeys().contains(L"ZentyrDesignRunTime.Application.10\\CLSID"));
+}
+
 TEST_F(Server, StaysLoadedWhileAFactoryALockOrAnObjectIsHeld)
 {
     ComPtr<IClassFactory> factory;

@@ -128,5 +128,18 @@ TEST_F(Commands, OneThatCannotBeUndoneIsConfirmedAndEmptiesTheHistory)
     EXPECT_EQ(user.messages[0].caption, L"Confirm Command");
 }
 
+TEST_F(Commands, RunningOutOfMemoryInAnUndoIsAFailureLikeAnyOther)
+{
+    struct Greedy final : LoggingCommand
+    {
+        using LoggingCommand::LoggingCommand;
+        Status undo() override { throw std::bad_alloc(); }
+    };
+    ASSERT_OK(history.doCommand(command('A')));
+    ASSERT_OK(history.doCommand(std::make_unique<Greedy>(log, 'B', 0, true)));
+    EXPECT_EQ(history.undo(), Status::memoryFull);
+    EXPECT_FALSE(history.canUndo());
+}
+
 } // namespace
 } // namespace zentyr

@@ -3,6 +3,8 @@
 #include "support/streams/CSAesCipher.h"
 #include "support/streams/CSCfbStream.h"
 #include "support/streams/CSZFileBufferCompressor.h"
+#include "support/system/Profile.h"
+#include "tests/harness/PrivateRegistry.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/StreamFixtures.h"
 
@@ -51,6 +53,23 @@ TEST(Cipher, MatchesThePublishedVectorsInPiecesOfAnySize)
     auto bytes = fromHex("6BC1BEE22E409F96E93D7E117393172AAE2D");
     ASSERT_OK(CSCfbStream(aes, nist.iv, 1).encrypt(bytes));
     EXPECT_TRUE(hasBytes(bytes, "3B79424C9C0DD436BACE9E0ED4586A4F32B9"));
+}
+
+// The settings are read once, so only a new process can be given others.
+TEST(CipherSettings, ComeFromTheInstallationUnlessTheyAreMalformed)
+{
+    const auto takesSettings = [] {
+        const PrivateRegistry machine(HKEY_LOCAL_MACHINE);
+        const SettingsKey key = SettingsKey::create(HKEY_LOCAL_MACHINE, installationKey);
+        key.writeText(L"StreamKey", L"2b7e151628aed2a6ABF7158809CF4F3C");
+        key.writeText(L"BlockListVector", L"0001020304050607080910111213141G");
+        // Stored reports depend on the defaults.
+        return installationStreamKey() == nist.key &&
+               hasBytes(std::as_bytes(std::span(blockListIV())), "8E4B4B7DF60C967AA2508751FA3E700E") &&
+               hasBytes(std::as_bytes(std::span(spillFileIV())), "58FB533CCBBA67A24BF9B6B9C84CC4E0");
+    };
+    EXPECT_EXIT(std::_Exit(takesSettings() ? 0 : 1), testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(hasBytes(std::as_bytes(std::span(installationStreamKey())), "7AC4E86C1E270874A56CF35D5F9095BA"));
 }
 
 TEST(CompressStream, WritesOneEncipheredZlibStreamAndReadsItBack)

@@ -34,6 +34,7 @@ Bytes redBitmap(std::size_t gapBeforePixels = 0)
 {
     BITMAPINFOHEADER header = makeDIBHeader(1, 1, 24);
     header.biXPelsPerMeter = header.biYPelsPerMeter = 2835;
+    header.biSizeImage = sizeof(RGBQUAD);
     return join(header, Bytes(gapBeforePixels), RGBQUAD{0, 0, 255, 0});
 }
 
@@ -49,12 +50,29 @@ void paintRed(HDC dc)
     Rectangle(dc, 0, 0, 400, 400);
 }
 
+/// Records that hold counts and offsets, none of which reaches the middle of the picture.
+void paintRedWithDetails(HDC dc)
+{
+    const POINT points[] = {{0, 0}, {4, 0}, {4, 4}, {0, 1}, {3, 1}, {3, 3}};
+    const int counts[] = {3, 3};
+    const int advances[] = {2, 2};
+    const Bytes bitmap = redBitmap();
+    Polygon(dc, points, 3);
+    PolyPolygon(dc, points, counts, 2);
+    TextOutA(dc, 0, 0, "a", 1);
+    ExtTextOutA(dc, 0, 0, 0, nullptr, "ab", 2, advances);
+    StretchDIBits(dc, 0, 0, 2, 2, 0, 0, 1, 1, &bitmap[sizeof(BITMAPINFOHEADER)],
+                  reinterpret_cast<const BITMAPINFO*>(bitmap.data()), DIB_RGB_COLORS, SRCCOPY);
+    PatBlt(dc, 0, 0, 2, 2, BLACKNESS);
+    paintRed(dc);
+}
+
 /// Two centimetres by one.
 Bytes redEnhancedMetafile()
 {
     const RECT frame{0, 0, 2000, 1000};
     const HDC recorder = CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
-    paintRed(recorder);
+    paintRedWithDetails(recorder);
     const EnhancedMetafileHandle metafile(CloseEnhMetaFile(recorder));
     Bytes bytes(GetEnhMetaFileBits(metafile.get(), 0, nullptr));
     GetEnhMetaFileBits(metafile.get(), static_cast<UINT>(bytes.size()), reinterpret_cast<BYTE*>(bytes.data()));
@@ -65,7 +83,7 @@ Bytes redPlainMetafile()
 {
     const HDC recorder = CreateMetaFileW(nullptr);
     SetWindowExtEx(recorder, 400, 400, nullptr);
-    paintRed(recorder);
+    paintRedWithDetails(recorder);
     const MetafileHandle metafile(CloseMetaFile(recorder));
     Bytes bytes(GetMetaFileBitsEx(metafile.get(), 0, nullptr));
     GetMetaFileBitsEx(metafile.get(), static_cast<UINT>(bytes.size()), bytes.data());
@@ -174,12 +192,59 @@ TEST(PictureLoader, DamagedDataGivesNoPicture)
     EXPECT_FALSE(isPicture(copyToGlobalMemory(join(DWORD{0x9AC6CDD7})).get()));
     EXPECT_EQ(loadPictureFile(copyToGlobalMemory(redPlaceableMetafile(0)).get()), nullptr);
 
-    for (const Bytes& whole : {redBitmapFile(0), redEnhancedMetafile(), redPlainMetafile(), redOleObjectField()}) {
+    for (const Bytes& whole : {redBitmapFile(0), redOleObjectField()}) {
         for (std::size_t size = 1; size < 48; ++size) {
             const GlobalMemory block = copyToGlobalMemory(std::span(whole).first(size));
             EXPECT_EQ(loadPictureFile(block.get()), nullptr) << size << " of " << whole.size();
         }
     }
+}
+
+void measureAndDraw(std::span<const std::byte> bytes)
+{
+    const std::unique_ptr<CSPicture> picture = loadPictureFile(copyToGlobalMemory(bytes).get());
+    if (!picture)
+        return;
+    const BITMAPINFO info{makeDIBHeader(8, 8, 24), {}};
+    const DcHandle dc(CreateCompatibleDC(nullptr));
+    const BitmapHandle surface(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, nullptr, nullptr, 0));
+    const DcSelection selection(dc.get(), surface.get());
+    CSDrawContext context(dc.get());
+    TwipsSize size;
+    picture->getSize(size);
+    picture->draw(context, {0, 0, 120, 120});
+}
+
+TEST(PictureLoader, AMetafileThatIsCutShortGivesNoPicture)
+{
+    for (const Bytes& whole : {redEnhancedMetafile(), redPlainMetafile(), redPlaceableMetafile(400)}) {
+        for (std::size_t size = 1; size < whole.size(); ++size) {
+            const GlobalMemory block = copyToGlobalMemory(std::span(whole).first(size));
+            EXPECT_EQ(loadPictureFile(block.get()), nullptr) << size << " of " << whole.size();
+        }
+    }
+}
+
+// What is loaded may look like anything; a fault shows as a crash or a hang.
+TEST(PictureLoader, GarbledDataIsRefusedOrCanBeDrawn)
+{
+    const auto garble = [](const Bytes& whole, std::size_t first = 0, std::size_t count = 10000) {
+        for (std::size_t at = first; at < std::min(first + count, whole.size()); ++at) {
+            for (const std::byte value : {std::byte{0}, std::byte{0x7F}, std::byte{0xFF}}) {
+                Bytes garbled = whole;
+                garbled[at] = value;
+                measureAndDraw(garbled);
+            }
+        }
+    };
+    for (const Bytes& whole : {redBitmapFile(0), redEnhancedMetafile(), redPlainMetafile(), redPlaceableMetafile(400)})
+        garble(whole);
+
+    // The lengths on either side of the object's own data.
+    const Bytes field = redOleObjectField();
+    constexpr std::size_t presentationHeaderSize = 45;
+    garble(field, 0, 60);
+    garble(field, field.size() - sizeof(DWORD) - redPlainMetafile().size() - presentationHeaderSize, 70);
 }
 
 } // namespace

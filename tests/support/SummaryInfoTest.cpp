@@ -72,5 +72,21 @@ TEST(SummaryInfo, CopesWithAMissingStreamOrSection)
     EXPECT_EQ(summary.getTitle(), L"");
 }
 
+TEST(SummaryInfo, KeepsItsValuesWhenTheStreamIsDamaged)
+{
+    ComPtr<IStorage> storage;
+    ASSERT_OK(createMemoryStorage(storage));
+    CSSummaryInfo summary;
+    summary.setTitle(L"Kept");
+    ASSERT_TRUE(summary.writeToStorage(*storage));
+    ComPtr<IStream> stream;
+    ASSERT_OK(openStream(*storage, L"\005SummaryInformation", stream, StorageMode::readWrite));
+    ASSERT_EQ(stream->SetSize({.QuadPart = 30}), S_OK); // Within the table of sections.
+    stream.reset();
+
+    EXPECT_FALSE(summary.readFromStorage(*storage));
+    EXPECT_EQ(summary.getTitle(), L"Kept");
+}
+
 } // namespace
 } // namespace zentyr

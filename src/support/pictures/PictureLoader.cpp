@@ -6,13 +6,16 @@
 #include "support/pictures/CSMetafilePicture.h"
 #include "support/pictures/CSOlePicture.h"
 #include "support/pictures/Dib.h"
+#include "support/pictures/MetafileChecks.h"
+#include "support/pictures/NumberAt.h"
 #include "support/pictures/PlaceableMetafile.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <optional>
 #include <span>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zentyr {
@@ -20,16 +23,6 @@ namespace zentyr {
 namespace {
 
 using Bytes = std::span<const std::byte>;
-
-/// Zero where the bytes end too soon.
-template <class Number>
-Number numberAt(Bytes bytes, std::size_t offset)
-{
-    Number number = 0;
-    if (bytes.size() >= offset + sizeof number)
-        std::memcpy(&number, &bytes[offset], sizeof number);
-    return number;
-}
 
 // Bitmaps
 
@@ -102,10 +95,11 @@ EnhancedMetafileHandle makeEnhancedMetafile(Bytes bytes)
 
     const auto* data = reinterpret_cast<const BYTE*>(bytes.data());
     const auto size = static_cast<UINT>(bytes.size());
-    if (EnhancedMetafileHandle enhanced{SetEnhMetaFileBits(size, data)})
-        return enhanced;
+    if (isSoundEnhancedMetafile(bytes))
+        return EnhancedMetafileHandle(SetEnhMetaFileBits(size, data));
 
-    if (!isPlainMetafile(bytes) || numberAt<DWORD>(bytes, offsetof(METAHEADER, mtSize)) > size / sizeof(WORD))
+    if (!isPlainMetafile(bytes) || !isSoundPlainMetafile(bytes) ||
+        numberAt<DWORD>(bytes, offsetof(METAHEADER, mtSize)) > size / sizeof(WORD))
         return {};
     const MetafileHandle plain(SetMetaFileBitsEx(size, data));
     const HDC recorder = plain ? CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr) : nullptr;
@@ -141,6 +135,70 @@ Bytes oleStreamOfField(Bytes field)
         return {};
     return field.subspan(headerSize, field.size() - headerSize - trailerSize);
 }
+
+/// Checks the lengths in an OLE 1 stream, which the system's converter believes.
+class Ole1Check
+{
+public:
+    explicit Ole1Check(Bytes stream) : m_rest(stream) {}
+
+    bool isSound()
+    {
+        const Format format = takeFormat();
+        if (format != Format::embedded && format != Format::linked)
+            return isSoundPresentation();
+
+        const bool isNamed = takeClassName() && takeCounted() && takeCounted(); // Then a topic and an item.
+        if (!isNamed || format == Format::linked)
+            return isNamed;
+        // The object's own data, and how it looks.
+        return takeCounted() && (takeFormat() == Format::none || isSoundPresentation());
+    }
+
+private:
+    enum class Format : DWORD { none = 0, linked = 1, embedded = 2 };
+
+    std::optional<Bytes> take(std::size_t size)
+    {
+        if (size > m_rest.size())
+            return std::nullopt;
+        return std::exchange(m_rest, m_rest.subspan(size)).first(size);
+    }
+
+    std::optional<Bytes> takeCounted()
+    {
+        const std::optional<Bytes> count = take(sizeof(DWORD));
+        return count ? take(numberAt<DWORD>(*count, 0)) : std::nullopt;
+    }
+
+    /// An object begins with a version and its format.
+    Format takeFormat() { return numberAt<Format>(take(2 * sizeof(DWORD)).value_or(Bytes()), sizeof(DWORD)); }
+
+    std::optional<std::string_view> takeClassName()
+    {
+        constexpr std::size_t longestName = 255;
+        const std::optional<Bytes> name = takeCounted();
+        if (!name || name->size() > longestName || (!name->empty() && name->back() != std::byte{0}))
+            return std::nullopt;
+        return name->empty() ? "" : reinterpret_cast<const char*>(name->data());
+    }
+
+    bool isSoundPresentation()
+    {
+        // A mapping mode, an extent and a handle, as 16-bit programs had them.
+        constexpr std::size_t metafileFrameSize = 4 * sizeof(WORD);
+        const std::optional<std::string_view> kind = takeClassName();
+        if (kind != "METAFILEPICT" && kind != "DIB" && kind != "BITMAP")
+            return kind.has_value();
+
+        const std::optional<Bytes> picture = take(sizeof(SIZEL)) ? takeCounted() : std::nullopt;
+        if (!picture || picture->size() < metafileFrameSize)
+            return false;
+        return kind != "METAFILEPICT" || isSoundPlainMetafile(picture->subspan(metafileFrameSize));
+    }
+
+    Bytes m_rest;
+};
 
 class Ole1Reader : public OLESTREAM
 {
@@ -179,7 +237,7 @@ std::unique_ptr<CSPicture> loadOleObjectField(Bytes field)
 {
     const Bytes oleStream = oleStreamOfField(field);
     ComPtr<IViewObject> view;
-    if (oleStream.empty() || FAILED(loadOle1Object(oleStream, view)) || !view)
+    if (!Ole1Check(oleStream).isSound() || FAILED(loadOle1Object(oleStream, view)) || !view)
         return nullptr;
     return std::make_unique<CSOlePicture>(std::move(view));
 }

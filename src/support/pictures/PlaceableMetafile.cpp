@@ -1,6 +1,7 @@
 #include "support/pictures/PlaceableMetafile.h"
 
 #include "support/drawing/Geometry.h"
+#include "support/pictures/MetafileChecks.h"
 
 #include <cstring>
 
@@ -32,7 +33,8 @@ EnhancedMetafileHandle placeableMetafileToEnhanced(std::span<const std::byte> by
     if (bytes.size() < sizeof header + sizeof(METAHEADER))
         return {};
     std::memcpy(&header, bytes.data(), sizeof header);
-    if (header.key != placeableMetafileKey || header.unitsPerInch == 0)
+    if (header.key != placeableMetafileKey || header.unitsPerInch == 0 ||
+        !isSoundPlainMetafile(bytes.subspan(sizeof header)))
         return {};
 
     const auto toHimetric = [&](int units) { return twipsToHimetric(units * twipsPerInch / header.unitsPerInch); };

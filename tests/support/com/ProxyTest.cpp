@@ -9,6 +9,7 @@
 #include "support/objects/NameRegistry.h"
 #include "support/streams/CSArchive.h"
 #include "tests/harness/StatusChecks.h"
+#include "tests/harness/StreamFixtures.h"
 
 #include <gmock/gmock.h>
 
@@ -315,6 +316,34 @@ TEST_F(Proxies, ACopyTakesTheStoredNameOnlyIfItIsFree)
     }
     EXPECT_EQ(drawing.shapes[1]->getName(), L"Shape1");
     EXPECT_EQ(CSNamedObjectWithProxy::bearerOf(other.names.lookup(L"LOGO")), other.shapes[0].get());
+}
+
+TEST_F(Proxies, NamesAreKeptInASideArchiveOfTheDocument)
+{
+    test::MemoryStreamDocument document;
+    CSOleStreamFile file;
+    ASSERT_OK(file.createStream(*document.storage, L"Contents"));
+    Shape& original = drawing.add();
+    original.setNameNumber(7);
+    CSArchive out(file, ArchiveMode::store, document);
+    ASSERT_OK(original.serialize(out));
+    ASSERT_OK(out.close());
+    EXPECT_EQ(file.getLength(), 0u);
+
+    std::unique_ptr<CSOleStreamFile> side;
+    ASSERT_OK(openStorageStream(*document.storage, L"Contents SS 257l", side));
+    std::vector<std::byte> bytes(side->getLength());
+    ASSERT_OK(side->readExactly(bytes.data(), bytes.size()));
+    EXPECT_TRUE(test::hasBytes(bytes, "FF FEFF 06 'S'00 'h'00 'a'00 'p'00 'e'00 '1'00  07000000"));
+    side.reset();
+
+    document.slipStreamIds = {257};
+    Drawing other;
+    Shape& loaded = other.add();
+    CSArchive in(file, ArchiveMode::load, document);
+    ASSERT_OK(loaded.serialize(in));
+    EXPECT_EQ(loaded.getNameNumber(), 7);
+    EXPECT_EQ(other.names.lookup(L"Shape1"), &loaded.uniqueName());
 }
 
 } // namespace

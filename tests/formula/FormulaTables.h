@@ -1,4 +1,6 @@
 // Runs tables of formula texts, each on a host of its own, against what they should give.
+//
+// A ZentyrScript case that is one plain expression is run in DedudOvovoz as well, and must give the same there.
 #pragma once
 
 #include "formula/runtime/RuntimeMessages.h"
@@ -9,8 +11,38 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
+#include <regex>
 
 namespace zentyr::test {
+
+/// None for a text with statements, or with an operator that only ZentyrScript has.
+inline std::optional<std::wstring> inDedudOvovoz(std::wstring expression)
+{
+    static const std::wregex untranslatable(LR"([;%"]|:=|\bif\b)");
+    static const std::pair<std::wregex, const wchar_t*> spellings[] = {
+        {std::wregex(L"'"), L"\""},
+        {std::wregex(LR"(([")\]])\[)"), L"$1("},
+        {std::wregex(LR"(\[)"), L"Array("},
+        {std::wregex(LR"(\])"), L")"},
+        {std::wregex(LR"(([ (]|^)\$([\d.]+))"), L"$1CCur($2)"},
+        {std::wregex(LR"(\b(Date|Time|DateTime)\()"), L"C$1("},
+    };
+    if (std::regex_search(expression, untranslatable))
+        return std::nullopt;
+    for (const auto& [pattern, replacement] : spellings)
+        expression = std::regex_replace(expression, pattern, replacement);
+    return L"formula = " + expression;
+}
+
+template <typename Host = TestFormulaHost>
+void expectSyntaxesAgree(const wchar_t* expression)
+{
+    const std::optional<std::wstring> translated = inDedudOvovoz(expression);
+    if (translated)
+        EXPECT_EQ(Host().run(*translated, FormulaSyntax::dedudOvovoz).text(), Host().run(expression).text())
+            << *translated;
+}
 
 struct ValueCase
 {
@@ -34,6 +66,8 @@ void expectValues(std::initializer_list<ValueCase> cases, FormulaSyntax syntax =
     for (const ValueCase& each : cases) {
         Host host;
         EXPECT_EQ(resultText(host, each.formula, syntax), each.displayText) << each.formula;
+        if (syntax == FormulaSyntax::zentyrScript)
+            expectSyntaxesAgree<Host>(each.formula);
     }
 }
 
@@ -56,6 +90,7 @@ inline void expectNumbers(std::initializer_list<NumberCase> cases)
         const FormulaOutcome outcome = TestFormulaHost().run(each.formula);
         EXPECT_EQ(outcome.message, L"") << each.formula;
         EXPECT_NEAR(outcome.value.number(), each.number, each.tolerance) << each.formula;
+        expectSyntaxesAgree(each.formula);
     }
 }
 
@@ -74,6 +109,7 @@ void expectFailures(std::initializer_list<FailureCase> cases)
         EXPECT_EQ(outcome.status, each.status) << each.formula << " gave " << outcome.text().c_str();
         if (each.culprit)
             EXPECT_EQ(outcome.culprit, each.culprit) << each.formula;
+        expectSyntaxesAgree<Host>(each.formula);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <random>
 #include <span>
@@ -197,13 +198,15 @@ TEST(RandomFormulaTest, EveryTextGivesAValueOrAnError)
         if (failed(outcome.status)) {
             ASSERT_TRUE(error && error->span().start <= error->span().end && error->span().end <= source.text.size())
                 << source.text;
-            // These two say that a pass has left the next one something that it cannot handle.
+            // These say that a pass has left the next one something that it cannot handle.
+            ASSERT_NE(outcome.status, CompileError::badTree) << source.text;
             ASSERT_NE(outcome.status, EncoderError::badTree) << source.text;
             ASSERT_NE(outcome.status, EvaluatorError::badCode) << source.text;
             continue;
         }
         ++values;
         ASSERT_TRUE(isSimpleType(outcome.value.type())) << source.text;
+        ASSERT_TRUE(!outcome.value.isNumeric() || std::isfinite(outcome.value.scaled())) << source.text;
         if (outcome.value.type() == FormulaType::string)
             ASSERT_LE(stringSizeOf(outcome.value.text().size()), outcome.resultSize) << source.text;
     }

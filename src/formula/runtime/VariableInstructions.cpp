@@ -1,12 +1,27 @@
 // The evaluator's instructions that read and write formula variables.
 #include "formula/FLFormulaInterface.h"
 #include "formula/runtime/FLEvaluator.h"
+#include "formula/runtime/Arithmetic.h"
 #include "formula/runtime/Operators.h"
 #include "formula/runtime/RuntimeMessages.h"
 
 #include <utility>
+#include <algorithm>
 
 namespace zentyr {
+namespace {
+
+/// A range that was widened from a null date, or filled in by redim, has null ends. Read from a variable, it lacks
+/// those bounds, as if it had been written with `to`.
+void dropNullBounds(FLValue& value)
+{
+    if (value.isRange())
+        value.normalizeRange();
+    else if (isRangeArrayType(value.type()))
+        std::ranges::for_each(value.items(), &FLValue::normalizeRange);
+}
+
+} // namespace
 
 FLFormulaVariableValues& FLEvaluator::variableValues()
 {
@@ -30,6 +45,8 @@ Status FLEvaluator::loadVariable(FLFormulaVariable& variable, FLValue& value)
     value = variableValues().getValue(variable);
     if (value.type() == FormulaType::none)
         value.setDefault(variable.valueType());
+    else
+        dropNullBounds(value);
     const bool isValue = isSimpleType(value.type()) || value.isRange() || value.isArray();
     return isValue ? Status::ok : EvaluatorError::badCode;
 }
@@ -72,6 +89,7 @@ Status FLEvaluator::subscriptVariable(FLFormulaVariable& variable)
     }
     FLValue& index = m_stack.peek();
     RETURN_IF_ERROR(subscript(*base, index, index));
+    dropNullBounds(index);
     index.setSpan(m_run.frame.span);
     return Status::ok;
 }
@@ -103,7 +121,7 @@ Status FLEvaluator::forStep(FLFormulaVariable& variable)
         return EvaluatorError::badCode;
     FLValue& counter = m_stack.peek(2);
     RETURN_IF_ERROR(loadVariable(variable, counter));
-    counter.setScaled(counter.scaled() + m_stack.peek().scaled());
+    RETURN_IF_ERROR(setNumeric(counter, counter.scaled() + m_stack.peek().scaled(), FormulaType::number));
     return storeVariableValue(variable, counter);
 }
 

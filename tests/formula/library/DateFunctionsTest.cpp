@@ -104,8 +104,34 @@ TEST(DateFunctions, NamedRangesFollowThePrintDate)
 {
     expectValues({
         {L"dateVar range r := WeekToDateFromSun; 0", L"#2005-06-12# to #2005-06-15#"},
+        {L"dateVar range r := MonthToDate; 0", L"#2005-06-01# to #2005-06-15#"},
+        {L"dateVar range r := YearToDate; 0", L"#2005-01-01# to #2005-06-15#"},
+        {L"dateVar range r := Last7Days; 0", L"#2005-06-09# to #2005-06-15#"},
+        {L"dateVar range r := Last4WeeksToSun; 0", L"#2005-05-16# to #2005-06-12#"},
+        {L"dateVar range r := LastFullWeek; 0", L"#2005-06-05# to #2005-06-11#"},
+        {L"dateVar range r := LastFullMonth; 0", L"#2005-05-01# to #2005-05-31#"},
+        {L"dateVar range r := AllDatesFromToday; 0", L"#2005-06-15# to #9999-12-31#"},
+        {L"dateVar range r := AllDatesFromTomorrow; 0", L"#2005-06-16# to #9999-12-31#"},
+        {L"dateVar range r := Aged0To30Days; 0", L"#2005-05-16# to #2005-06-15#"},
         {L"dateVar range r := Aged31To60Days; 0", L"#2005-04-16# to #2005-05-15#"},
+        {L"dateVar range r := Aged61To90Days; 0", L"#2005-03-17# to #2005-04-15#"},
+        {L"dateVar range r := Next30Days; 0", L"#2005-06-15# to #2005-07-15#"},
+        {L"dateVar range r := Next31To60Days; 0", L"#2005-07-16# to #2005-08-14#"},
+        {L"dateVar range r := Next61To90Days; 0", L"#2005-08-15# to #2005-09-13#"},
+        {L"dateVar range r := Next91To365Days; 0", L"#2005-09-14# to #2006-06-15#"},
+        {L"dateVar range r := Calendar1stQtr; 0", L"#2005-01-01# to #2005-03-31#"},
+        {L"dateVar range r := Calendar2ndQtr; 0", L"#2005-04-01# to #2005-06-30#"},
+        {L"dateVar range r := Calendar3rdQtr; 0", L"#2005-07-01# to #2005-09-30#"},
+        {L"dateVar range r := Calendar4thQtr; 0", L"#2005-10-01# to #2005-12-31#"},
+        {L"dateVar range r := Calendar1stHalf; 0", L"#2005-01-01# to #2005-06-30#"},
+        {L"dateVar range r := Calendar2ndHalf; 0", L"#2005-07-01# to #2005-12-31#"},
+        {L"dateVar range r := LastYearMTD; 0", L"#2004-06-01# to #2004-06-15#"},
         {L"dateVar range r := LastYearYTD; 0", L"#2004-01-01# to #2004-06-15#"},
+    });
+    expectTrue({
+        L"Maximum(AllDatesToToday) = Today and Date(1, 1, 1) in AllDatesToToday",
+        L"Maximum(AllDatesToYesterday) = Today - 1 and Date(1, 1, 1) in AllDatesToYesterday",
+        L"Maximum(Over90Days) = Today - 91 and Date(1, 1, 1) in Over90Days and not (Date(0, 0, 0) in Over90Days)",
     });
 }
 

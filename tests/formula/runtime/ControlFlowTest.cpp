@@ -32,6 +32,7 @@ TEST(ControlFlow, Loops)
          {L"Exit Do\nformula = 1", L"'Exit Do' without an enclosing 'Do' loop."}},
         FormulaSyntax::dedudOvovoz);
     expectFailures({
+        {L"numberVar i; for i := 10 ^ 306 to 10 ^ 306 step 10 ^ 306 do 1; i", numericOverflow, L"i"},
         {L"exit while; exit for; 1", EncoderError::exitWhileOutsideLoop, L"exit while"},
         {L"numberVar i; while i < 1 do exit for; 1", EncoderError::exitForOutsideLoop},
     });

@@ -135,7 +135,31 @@ TEST(Operators, NullDatesLieBelowEverything)
         L"dateVar n; n < Date(1, 1, 1) and n < YearToDate and not (n in YearToDate)",
         L"dateVar n; n in n to n and not (CurrentDate in n to n) and CurrentDate > (n to n)",
         L"dateVar n; Date(1, 1, 1) in n to CurrentDate and not HasLowerBound(n to CurrentDate)",
+        L"dateVar n; dateVar range v := n; n in v and not HasLowerBound(v)",
+        L"dateVar n; dateVar range array a; redim a[1]; n in a and n in a[1]",
     });
+}
+
+TEST(Operators, ConstantRangesOfEveryTypeSurviveFolding)
+{
+    expectValues({
+        {L"currencyVar range r := $1.5 _to 2; 0", L"1.5 _to 2"},
+        {L"timeVar range r := Time(1, 0, 0) to_ Time(2, 0, 0); 0", L"#01:00:00# to_ #02:00:00#"},
+        {L"dateTimeVar range r := upTo_ CurrentDateTime; 0", L"upto_#2005-06-15 13:45:30#"},
+        {L"stringVar range r := 'a' _to_ 'bc'; 0", L"\"a\" _to_ \"bc\""},
+    });
+}
+
+TEST(Operators, BooleansThatAreOnlyKnownWhenRun)
+{
+    const std::pair<std::wstring, std::wstring> truthTables[] = {
+        {L"and", L"0001"}, {L"or", L"0111"}, {L"xor", L"0110"}, {L"eqv", L"1001"}, {L"imp", L"1101"}, {L"<>", L"0110"},
+    };
+    for (const auto& [word, table] : truthTables) {
+        const std::wstring formula = L"numberVar i; stringVar s; for i := 0 to 3 do s := s + IIf((i > 1) " + word +
+                                     L" (i mod 2 = 1), '1', '0'); s";
+        EXPECT_EQ(TestFormulaHost().run(formula).value.text(), table) << word;
+    }
 }
 
 TEST(Operators, ConversionsWiden)

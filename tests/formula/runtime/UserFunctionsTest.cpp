@@ -1,4 +1,8 @@
+#include "formula/FormulaMessages.h"
+#include "formula/runtime/FLEncoder.h"
+#include "formula/syntax/Parsing.h"
 #include "formula/userfunctions/FLUserFunctionLibraries.h"
+#include "formula/userfunctions/UFManagerLibrary.h"
 #include "tests/formula/FormulaTables.h"
 
 namespace zentyr::test {
@@ -45,6 +49,39 @@ TEST(UserFunctions, FailuresAndOverrunsBecomeFormulaErrors)
         {L"SampleFail(1)", userFunctionFailed},
     });
     EXPECT_TRUE(getCurrentError()->hasCode(Status::memoryFull));
+}
+
+TEST(UserFunctions, ArgumentsAreCheckedAndNeverConverted)
+{
+    expectFailures<LibraryHost>({
+        {L"SampleSubtract(1)", CompileError::tooFewArguments, L"SampleSubtract(1)"},
+        {L"SampleSubtract(1, 2, 3)", CompileError::tooManyArguments, L"3"},
+        {L"SampleSubtract(1, $2)", CompileError::numberRequired, L"$2"},
+        {L"SampleTypeCode('a')", CompileError::currencyRequired, L"'a'"},
+        {L"SampleRangeFlags(1)", CompileError::numberRangeRequired, L"1"},
+        {L"UBound(SampleEchoRanges(['a']))", CompileError::stringArrayRequired, L"['a']"},
+    });
+    EXPECT_TRUE(LibraryHost().run(L"SampleCount").traits.assignsGlobalVariable);
+}
+
+TEST(UserFunctions, AnIndexBeyondAByteDoesNotCallAnotherFunction)
+{
+    LibraryHost host;
+    NodePtr call;
+    ASSERT_OK(parseFormula(host, {L"SampleCount"}, call));
+    call->first->libraryIndex += 256;
+    std::unique_ptr<FLCode> code;
+    ASSERT_OK(FLEncoder(nullptr, FormulaSyntax::zentyrScript).encode(call.get(), code));
+    std::vector<FLValue> results;
+    EXPECT_EQ(host.evaluator().evaluate(nullptr, *code, false, 1, results), badCode);
+}
+
+TEST(UserFunctions, AManagerWithoutItsEntryPointsIsRefused)
+{
+    UFManagerLibrary other(L"kernel32.dll");
+    EXPECT_EQ(other.load(), LibraryError::invalid);
+    EXPECT_TRUE(getCurrentError()->hasCode(UserFunctionError::entryPointMissing));
+    EXPECT_FALSE(other.isLoaded());
 }
 
 TEST(UserFunctions, NumbersTurnIntoWords)

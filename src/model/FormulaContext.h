@@ -31,6 +31,8 @@ class GridCellContext
 public:
     /// The value that the row or column group of that name has at the cell; null when there is no such group.
     virtual FieldValueRef getGroupValue(std::wstring_view name) const = 0;
+    /// The same for the group whose heading is the group name field `heading`.
+    virtual FieldValueRef getHeadingValue(RDFieldDefinition& heading) const = 0;
 
 protected:
     ~GridCellContext() = default;

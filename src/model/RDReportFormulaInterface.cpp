@@ -279,4 +279,10 @@ FLFormulaInterface::FieldValue RDReportFormulaInterface::getGridValue(CSObject* 
     return cell ? cell->getGroupValue(name) : nullptr;
 }
 
+FLFormulaInterface::FieldValue RDReportFormulaInterface::getGridValue(CSObject* grid, RDFieldDefinition& groupName)
+{
+    const auto* cell = dynamic_cast<const GridCellContext*>(grid);
+    return cell ? cell->getHeadingValue(groupName) : nullptr;
+}
+
 } // namespace zentyr

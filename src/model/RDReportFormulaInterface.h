@@ -64,6 +64,7 @@ public:
 
     std::optional<ValueType> findGridGroupValueType(CSObject* formattedObject, std::wstring_view name) override;
     FieldValue getGridValue(CSObject* grid, std::wstring_view name) override;
+    FieldValue getGridValue(CSObject* grid, RDFieldDefinition& groupName) override;
 
 private:
     RDFieldManager& fieldManager() const;

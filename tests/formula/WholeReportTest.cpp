@@ -250,6 +250,29 @@ TEST_F(WholeReport, AlertsAreNamedRenamedAndHeldToOneLevel)
         EXPECT_EQ(other.setFormulaText(FormulaKind::alertCondition, text, FormulaSyntax::zentyrScript), status) << text;
 }
 
+TEST_F(WholeReport, TheHeadingOfAGridGivesTheValueOfItsGroupAndNotItsText)
+{
+    struct Cell final : CSObject, GridCellContext
+    {
+        FieldValueRef getGroupValue(std::wstring_view) const override { return nullptr; }
+        FieldValueRef getHeadingValue(RDFieldDefinition&) const override { return value; }
+        FieldValueRef value;
+    } cell;
+    RDFieldDefinition& customer = report.column(L"Orders.Customer");
+    cell.value = makeRef<DSFieldDataValue>(&customer, L"Acme");
+
+    FLCompiler compiler(host(),
+                        {.text = L"CurrentFieldValue", .kind = FormulaKind::formatting, .currentField = &customer});
+    ASSERT_OK(compiler.compile());
+    RDGroupNameFieldDefinition heading(&report.fields(), GroupNameKind::rowGroup);
+    const DSFieldDataValue shown(&heading, L"Others");
+    std::vector<FLValue> results;
+    ASSERT_OK(host().evaluator().evaluate(nullptr, *compiler.result().code, false, 1, results,
+                                          {.currentField = &shown, .grid = &cell}));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results.front().text(), L"Acme");
+}
+
 TEST_F(WholeReport, ALongChainOfFormulasDoesNotOverflowTheStack)
 {
     constexpr int length = 3000;

@@ -180,7 +180,8 @@ private:
     void dropReferencesTo(const RDFieldDefinition& field);
     std::vector<const RDFieldDefinition*> fieldsBehindFormulas() const;
 
-    Status evaluateOrDefault(DSRecordWindow* record, const FLFormatContext& format, ValueType wanted, const void*& value);
+    Status evaluateOrDefault(DSRecordWindow* record, const FLFormatContext& format, ValueType wanted,
+                             const void*& value);
     template <typename Integer>
     Status evaluateWholeNumber(DSRecordWindow* record, const FLFormatContext& format, double lowest, double highest,
                                Integer& result);

@@ -68,9 +68,9 @@ TEST_F(FieldLifetime, AFormulaOfAnObjectGoesWithItsLastCount)
         FormulaKind kind;
         bool goesWithUse, goesWithHold;
     } cases[] = {
-        {FormulaKind::named, false, false},    {FormulaKind::runningTotalCondition, false, false},
-        {FormulaKind::order, true, true},      {FormulaKind::formatting, true, true},
-        {FormulaKind::groupName, true, true},  {FormulaKind::alertCondition, true, false},
+        {FormulaKind::named, false, false},   {FormulaKind::runningTotalCondition, false, false},
+        {FormulaKind::order, true, true},     {FormulaKind::formatting, true, true},
+        {FormulaKind::groupName, true, true}, {FormulaKind::alertCondition, true, false},
     };
     for (const auto& [kind, goesWithUse, goesWithHold] : cases) {
         SCOPED_TRACE(static_cast<int>(kind));

@@ -64,8 +64,12 @@ TEST_F(DateValueTextTest, TimesFollowTheirPictures)
         int hour;
         const wchar_t* expected;
     } cases[] = {
-        {L"hh:mm:ss tt", 13, L"01:05:09 PM"}, {L"hh:mm:ss tt", 0, L"12:05:09 AM"}, {L"hh:mm:ss tt", 12, L"12:05:09 PM"},
-        {L"tt h:m:s", 9, L" AM 9: 5: 9"},     {L"HH:mm", 13, L"13:05"},            {L"H' h 'mm", 0, L" 0 h 05"},
+        {L"hh:mm:ss tt", 13, L"01:05:09 PM"},
+        {L"hh:mm:ss tt", 0, L"12:05:09 AM"},
+        {L"hh:mm:ss tt", 12, L"12:05:09 PM"},
+        {L"tt h:m:s", 9, L" AM 9: 5: 9"},
+        {L"HH:mm", 13, L"13:05"},
+        {L"H' h 'mm", 0, L" 0 h 05"},
     };
     for (const auto& [picture, hour, expected] : cases) {
         RDTimeFieldFormatInstance format;

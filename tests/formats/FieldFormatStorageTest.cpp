@@ -82,7 +82,8 @@ TEST_F(FieldFormatStorageTest, RecordsHaveTheirLayout)
     EXPECT_TRUE(hasBytes(bodyOf(RDNumericFieldFormatInstance(), 248),
                          "0000 01 0001 0001 0002 09 00 0000 00 ','00 '.'00 '$'00 0001 0000 0000 "
                          "'<Default Format>'00 0000 00 00"));
-    EXPECT_TRUE(hasBytes(bodyOf(RDDateFieldFormatInstance(), 242), "00 00 01 01 02 01 02 01 00 '-'00 '-'00 00 00 00 00"));
+    EXPECT_TRUE(
+        hasBytes(bodyOf(RDDateFieldFormatInstance(), 242), "00 00 01 01 02 01 02 01 00 '-'00 '-'00 00 00 00 00"));
     EXPECT_TRUE(hasBytes(bodyOf(RDTimeFieldFormatInstance(), 246), "00 01 00 00 00 ' AM'00 ' PM'00 ':'00 ':'00"));
     EXPECT_TRUE(hasBytes(bodyOf(RDStringFieldFormatInstance(), 250),
                          "01 00000000 00000000 00000000 0000 00 00 00010000 00000000 00"));

@@ -173,8 +173,8 @@ TEST_F(FieldObjectTextTest, AnObjectMayShowNothingOrSomethingElse)
         EXPECT_OK(design.evaluateConditions(record, object));
         FormattedValueText text;
         ValueFrame frame;
-        EXPECT_OK(
-            text.formatForReportObject({*pageCount, &value, design, *object, format, nullptr}, frame, PageSymbol::show));
+        EXPECT_OK(text.formatForReportObject({*pageCount, &value, design, *object, format, nullptr}, frame,
+                                             PageSymbol::show));
         return text.hasText ? text.buildFullText() : L"nothing";
     };
     EXPECT_EQ(shownText(), L"nothing");

@@ -51,9 +51,8 @@ Status FormattedValueText::formatForReportObject(const FieldObjectState& state, 
     const RDFieldFormatInstance* format = withoutDecimals ? &*withoutDecimals : &state.fieldFormat;
 
     rotation = object.rotation;
-    const Status status =
-        formatValue(state.field.getValueType(), *state.value, *format,
-                    {object.horizontalAlignment, object.canGrow, state.fontColour, symbol}, frame);
+    const Status status = formatValue(state.field.getValueType(), *state.value, *format,
+                                      {object.horizontalAlignment, object.canGrow, state.fontColour, symbol}, frame);
     if (state.designFormat.hasDisplayString()) {
         clearPieces();
         valueText = object.displayString;

@@ -229,7 +229,8 @@ Status CSBufferBlock::readHeader()
     RETURN_IF_ERROR(m_file->seekTo(m_imagePosition));
     RETURN_IF_ERROR(m_file->readExactly(&header, sizeof header));
 
-    const bool liesInFile = m_imagePosition + blockImageSize(m_count, m_compaction.compactedSize()) <= m_file->getLength();
+    const bool liesInFile =
+        m_imagePosition + blockImageSize(m_count, m_compaction.compactedSize()) <= m_file->getLength();
     const bool fitsBlock = header.count == m_count && m_compaction.itemSize() <= m_itemSize &&
                            blockImageSize(m_count, m_itemSize) <= CSFileBase::maximumLength;
     if (!liesInFile || !fitsBlock || (header.indexCount != 0 && header.indexCount != m_count))

@@ -134,7 +134,8 @@ Status CSBufferBlock::rewriteBlockData()
 
 std::uint32_t CSBufferBlock::imageSize(ImageForm form) const
 {
-    const std::uint32_t itemSize = form == ImageForm::compacted ? m_compaction.compactedSize() : m_compaction.itemSize();
+    const std::uint32_t itemSize =
+        form == ImageForm::compacted ? m_compaction.compactedSize() : m_compaction.itemSize();
     return static_cast<std::uint32_t>(blockImageSize(m_count, itemSize));
 }
 

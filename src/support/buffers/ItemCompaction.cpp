@@ -34,7 +34,8 @@ std::uint32_t usedSize(std::span<const std::byte> field)
 
 bool isLongValueReference(std::span<const std::byte> field)
 {
-    return field.size() >= longValueFieldSize && std::memcmp(field.data(), longValueMarker, sizeof longValueMarker) == 0;
+    return field.size() >= longValueFieldSize &&
+           std::memcmp(field.data(), longValueMarker, sizeof longValueMarker) == 0;
 }
 
 ItemCompaction ItemCompaction::build(std::uint32_t itemSize, std::span<const ItemField> layout,

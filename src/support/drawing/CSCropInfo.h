@@ -1,5 +1,5 @@
-// How much is cut from each edge of a picture, and at what scale the rest is shown. A plain value, held by picture, BLOB
-// and OLE objects.
+// How much is cut from each edge of a picture, and at what scale the rest is shown. A plain value, held by picture,
+// BLOB and OLE objects.
 #pragma once
 
 #include "support/Status.h"

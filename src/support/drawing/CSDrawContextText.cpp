@@ -173,7 +173,8 @@ bool CSDrawContext::drawShapedText(const TextPlacement& placement, std::wstring_
     clampRect16(clip);
 
     const UINT previousAlignment = callOnBothDcs([&](HDC dc) { return SetTextAlign(dc, placement.alignment); });
-    const ScopeExit restoreAlignment([&] { callOnBothDcs([&](HDC dc) { return SetTextAlign(dc, previousAlignment); }); });
+    const ScopeExit restoreAlignment(
+        [&] { callOnBothDcs([&](HDC dc) { return SetTextAlign(dc, previousAlignment); }); });
 
     const bool complex = hasComplexCharacters(text);
     std::optional<SavedDcState> savedState;

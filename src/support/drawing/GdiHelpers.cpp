@@ -80,7 +80,9 @@ COLORREF blendColors(COLORREF first, float weight, COLORREF second)
     if (!(weight >= 0 && weight <= 1))
         return first;
     // In double the products are exact, so two equal channels blend to themselves.
-    const auto blend = [share = double{weight}](BYTE a, BYTE b) { return static_cast<BYTE>(b * (1 - share) + a * share); };
+    const auto blend = [share = double{weight}](BYTE a, BYTE b) {
+        return static_cast<BYTE>(b * (1 - share) + a * share);
+    };
     return RGB(blend(GetRValue(first), GetRValue(second)), blend(GetGValue(first), GetGValue(second)),
                blend(GetBValue(first), GetBValue(second)));
 }

@@ -25,7 +25,9 @@ SIZE screenDotsPerInch()
 {
     static const SIZE resolution = [] {
         const WindowDc screen;
-        const auto read = [&](int index) { return screen ? GetDeviceCaps(screen.get(), index) : USER_DEFAULT_SCREEN_DPI; };
+        const auto read = [&](int index) {
+            return screen ? GetDeviceCaps(screen.get(), index) : USER_DEFAULT_SCREEN_DPI;
+        };
         return SIZE{read(LOGPIXELSX), read(LOGPIXELSY)};
     }();
     return resolution;

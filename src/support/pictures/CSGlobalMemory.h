@@ -1,4 +1,5 @@
-// Owns a packed device-independent bitmap in a block of global memory, the form in which the clipboard and OLE pass one.
+// Owns a packed device-independent bitmap in a block of global memory, the form in which the clipboard and OLE pass
+// one.
 //
 // What it holds is always a valid bitmap (see Dib.h), with a resolution of at least 72 dots per inch.
 #pragma once

@@ -28,7 +28,8 @@ std::size_t encodeNext(std::span<const std::byte> row, std::vector<std::byte>& o
 {
     if (isRunAt(row, 0)) {
         const auto reach = row.first(std::min(row.size(), longestRun));
-        const std::size_t count = std::ranges::find_if(reach, [&](std::byte pixel) { return pixel != row[0]; }) - reach.begin();
+        const std::size_t count =
+            std::ranges::find_if(reach, [&](std::byte pixel) { return pixel != row[0]; }) - reach.begin();
         out.insert(out.end(), {static_cast<std::byte>(count), row[0]});
         return count;
     }

@@ -74,7 +74,8 @@ Status readPicture(jpeg_decompress_struct& jpeg, std::span<const std::byte> file
     // The library frees this row with the rest of its memory, even after a jump.
     JSAMPARRAY inks = nullptr;
     if (jpeg.out_color_space == JCS_CMYK)
-        inks = jpeg.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&jpeg), JPOOL_IMAGE, jpeg.output_width * inkCount, 1);
+        inks =
+            jpeg.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&jpeg), JPOOL_IMAGE, jpeg.output_width * inkCount, 1);
 
     for (JDIMENSION y = 0; y < jpeg.output_height; ++y) {
         JSAMPROW row = dib.row(y).data();

@@ -29,7 +29,8 @@ constexpr PictureFormat formats[] = {
 const PictureFormat* findFormat(std::span<const std::byte> file)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
-    const auto format = std::ranges::find_if(formats, [&](const auto& row) { return bytes.starts_with(row.signature); });
+    const auto format =
+        std::ranges::find_if(formats, [&](const auto& row) { return bytes.starts_with(row.signature); });
     return format == std::end(formats) ? nullptr : format;
 }
 

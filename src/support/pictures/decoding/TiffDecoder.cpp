@@ -97,7 +97,9 @@ bool copyColourMap(TIFF* tiff, std::span<RGBQUAD> table)
     unsigned allBits = 0;
     for (std::size_t i = 0; i < table.size(); ++i)
         allBits |= red[i] | green[i] | blue[i];
-    const auto toByte = [&](std::uint16_t value) { return allBits > DibBuilder::fullIntensity ? HIBYTE(value) : LOBYTE(value); };
+    const auto toByte = [&](std::uint16_t value) {
+        return allBits > DibBuilder::fullIntensity ? HIBYTE(value) : LOBYTE(value);
+    };
     for (std::size_t i = 0; i < table.size(); ++i)
         table[i] = {toByte(blue[i]), toByte(green[i]), toByte(red[i]), 0};
     return true;

@@ -17,8 +17,12 @@ Status CSDoc::newDocument()
     deleteContents();
     resetSummaryInfo();
     m_summary->initForNewDocument();
-    if (!m_parent)
+    if (!m_parent) {
+        releaseStorage();
         setPathName({});
+        m_openMode = OpenMode::readWrite;
+        m_isEmbedded = false;
+    }
     RETURN_IF_ERROR(initNewDocument());
     setModified(false, true);
     return Status::ok;

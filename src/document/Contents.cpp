@@ -287,7 +287,8 @@ Status ContentsReader::readDefinition()
         trace.logEventBool(L"Loading report document", L"Don't load saved data as endChangingReportStructure failed",
                            true);
     }
-    if (definition.hasOldOlapFieldNames())
+    // So are those of an old OLAP report that could not be verified, or that the user left as it was.
+    if (failed(definition.checkOnOpen()))
         m_hasSavedData = false;
     return Status::ok;
 }
@@ -351,6 +352,7 @@ Status ContentsReader::finishLoad()
         if (getSavedDataOptions().discardSavedDataOnOpen) {
             for (RDReportDocument* report : m_document.getDocumentTree())
                 report->savedData().discard();
+            m_document.purgeReportParametersRegistry();
         }
     }
 

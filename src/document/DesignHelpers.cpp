@@ -105,6 +105,7 @@ void storePasteReportPartInfo(const ReportPartInfo& part)
     options.dataContext = part.dataContext.empty() ? wholeReport : part.dataContext;
     options.previewDataContext =
         part.previewDataContext.empty() && part.dataContext.empty() ? wholeReport : part.previewDataContext;
+    options.designDataContext = part.previewDataContext.empty() ? std::wstring() : part.dataContext;
     options.packageId = part.packageId;
     options.save();
 }

@@ -156,6 +156,17 @@ void RDReportDocument::purgeReportParametersRegistry()
         m_parametersRegistry.purge();
 }
 
+void RDReportDocument::deleteReportParameters()
+{
+    RDReportParametersRegistry& registry = getReportParametersRegistry();
+    if (!isSubdocument())
+        registry.clear();
+    while (const RDReportParametersEntry* entry = registry.findEntry(*this, false, false)) {
+        if (!registry.remove(*entry))
+            break;
+    }
+}
+
 void RDReportDocument::renumberParametersIfExhausted()
 {
     if (isSubdocument() || !m_parametersRegistry.isIdSpaceExhausted())

@@ -57,6 +57,7 @@ void RDReportDocument::deleteContents()
     // Pages refer to records and records to fields; commands and subreports refer to this report's definition.
     const bool wereUpdatesSuspended = std::exchange(m_areViewUpdatesSuspended, true);
     discardSavedData(Subreports::include);
+    deleteReportParameters();
     m_savedData = std::make_unique<ReportSavedData>(*this);
     if (m_definition) {
         m_definition->beginStructureChange();

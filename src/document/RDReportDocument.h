@@ -248,6 +248,8 @@ private:
     void deleteOrphanedSubdocuments();
     void resetPrintStamp();
     void renumberParametersIfExhausted();
+    /// Values refer to the document, its parameters and its data sources, and must go before any of those.
+    void deleteReportParameters();
     void suspendSaveOptions();
     void restoreSaveOptions();
 

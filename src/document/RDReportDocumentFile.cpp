@@ -61,7 +61,7 @@ Status RDReportDocument::loadFlatFile(const std::wstring& path)
 
 void RDReportDocument::reportSaveLoadError(const std::wstring& path, Status status, FileOperation operation)
 {
-    if (!isSubdocument() && m_fileVersion > currentFileVersion)
+    if (operation == FileOperation::open && !isSubdocument() && m_fileVersion > currentFileVersion)
         showResourceMessageBox(DocumentText::designerCaption, DocumentText::laterVersionUnreadable, MB_ICONINFORMATION);
     else if (status != FileError::notAnOldReport)
         CSDoc::reportSaveLoadError(path, status, operation);

@@ -77,10 +77,13 @@ TEST(DefinitionRecords, TheViewTimeSelectionIsSavedAsPartOfTheRecordSelection)
         TestReport report;
         report->setFormulaText(*report->getRecordSelection(), selection, script);
         report->setFormulaText(*report->getSpecialFormula(FormulaKind::viewTimeSelection), viewTime, script);
+        for (const FormulaKind kind : {FormulaKind::recordSelection, FormulaKind::viewTimeSelection})
+            report->getSpecialFormula(kind)->setNullHandling(NullHandling::defaultValues);
         const std::size_t formulaCount = report.fields().getNumberOfFormulaFields();
 
         const auto copy = report.roundTrip();
         EXPECT_EQ(copy->definition().getRecordSelection()->getText(), saved);
+        EXPECT_EQ(copy->definition().getRecordSelection()->getNullHandling(), NullHandling::defaultValues);
         EXPECT_EQ(copy->definition().getSpecialFormula(FormulaKind::viewTimeSelection)->getText(), L"");
         EXPECT_EQ(copy->fields().getNumberOfFormulaFields(), formulaCount);
         EXPECT_EQ(report.fields().getNumberOfFormulaFields(), formulaCount);

@@ -1,3 +1,4 @@
+#include "fields/kinds/RDSQLExpressionFieldDefinition.h"
 #include "model/ModelMessages.h"
 #include "model/changes/SectionChanges.h"
 #include "model/groups/RDSortField.h"
@@ -161,6 +162,19 @@ TEST_F(ReportDefinitionTest, RenamingAFormulaKeepsItsUsersCompiled)
     EXPECT_EQ(gross.getText(), L"{Orders.Amount} + {@Duty}");
     EXPECT_TRUE(gross.canBeEvaluated());
     EXPECT_EQ(report.hints.back(), ViewHint::formulaName);
+}
+
+TEST_F(ReportDefinitionTest, AStructureChangeChecksOnlyTheSqlExpressionsInUse)
+{
+    RDSQLExpressionFieldDefinition& expression = report.fields().addSQLExpressionField(L"Doubled");
+    report->setSqlExpressionText(expression, L"Orders.Amount * 2");
+    report.database.expressionStatus = Status::notSupported;
+    report->beginStructureChange();
+    EXPECT_OK(report->endStructureChange(true));
+
+    report->beginStructureChange();
+    const FieldUse use(&expression);
+    EXPECT_TRUE(failed(report->endStructureChange(true)));
 }
 
 TEST_F(ReportDefinitionTest, ASortFieldGoesWithItsField)

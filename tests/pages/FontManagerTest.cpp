@@ -47,6 +47,22 @@ TEST_F(Fonts, AFontGetsItsMetricsOnceThereIsADevice)
     EXPECT_NEAR(font->metrics().descent, 1440 * 0.212, 30);
 }
 
+TEST_F(Fonts, AFontThatFailedIsNeverGivenOutWithoutMetrics)
+{
+    // A metafile's context has no measures to tell.
+    class MutePrinter final : public Printer
+    {
+        DcHandle createDCOrIC(ContextKind) override { return DcHandle(CreateMetaFileW(nullptr)); }
+    };
+    MutePrinter mute;
+    fonts.setPrinter(&mute);
+    EXPECT_FALSE(fonts.getFont({L"Arial"}, {.size = 200}));
+    EXPECT_FALSE(fonts.getFont({L"Arial"}, {.size = 200}));
+
+    EXPECT_TRUE(fonts.setPrinter(&printer));
+    EXPECT_GT(fonts.getFont({L"Arial"}, {.size = 200})->metrics().height, 200);
+}
+
 TEST_F(Fonts, TheRecordHasTheSizeInPointsAndInTwips)
 {
     const LogicalFont& font = *fonts.getFont({L"Arial", FF_SWISS | VARIABLE_PITCH}, {.size = 250, .italic = true});

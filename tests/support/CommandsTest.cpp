@@ -97,6 +97,16 @@ TEST_F(Commands, ANewOneDiscardsWhatCouldBeRedone)
     EXPECT_EQ(history.getRedoName(), std::nullopt);
 }
 
+TEST_F(Commands, TheHistoryHoldsMoreThanSixteenBitsCanCount)
+{
+    constexpr std::size_t count = 70'000;
+    for (std::size_t done = 0; done < count; ++done)
+        ASSERT_OK(history.doCommand(command(done + 1 < count ? 'A' : 'Z')));
+    ASSERT_OK(history.undo());
+    EXPECT_EQ(history.getRedoName(), L"Z");
+    EXPECT_EQ(history.getUndoNames().size(), count - 1);
+}
+
 TEST_F(Commands, AFailedRedoDropsTheTailAndAFailedUndoEverything)
 {
     ASSERT_OK(history.doCommand(command('A')));

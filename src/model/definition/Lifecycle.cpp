@@ -54,7 +54,8 @@ public:
     void checkSqlExpressions(const RDFieldManager& fields)
     {
         fields.forEachField(FieldKind::sqlExpression, [this](RDFieldDefinition& field) {
-            if (auto& expression = static_cast<RDSQLExpressionFieldDefinition&>(field); !expression.isVerified())
+            auto& expression = static_cast<RDSQLExpressionFieldDefinition&>(field);
+            if (expression.isUsed() && !expression.isVerified())
                 note(expression.verify());
             return true;
         });

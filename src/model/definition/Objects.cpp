@@ -225,7 +225,7 @@ Status RDReportDefinition::moveObject(RDReportObject& object, RDSection& section
             return Status::notSupported;
         section.addObject(std::move(taken));
     }
-    if (end.y > end.section->getHeight())
+    if (!object.hasRuntimePosition() && end.y > end.section->getHeight())
         section.setHeight(end.y);
     object.setRect(rect);
     section.objectMoved(object);

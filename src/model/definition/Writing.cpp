@@ -132,6 +132,7 @@ Status RDReportDefinition::getRecordSelectionToSave(FieldUse& formula) const
 
     RDFormulaFieldDefinition& both = m_fieldManager->addFormulaField({}, {.kind = FormulaKind::recordSelection});
     formula.reset(&both);
+    both.setNullHandling((selects(selection) ? selection : viewTime)->getNullHandling());
     if (!selects(selection)) {
         both.setText(viewTime->getText(), viewTime->getSyntax());
         return both.compile();

@@ -200,6 +200,7 @@ public:
     /// These two change the number alone, without what a kind does in setSize.
     void setWidth(Twips width) { changeableSize().width = width; }
     void setHeight(Twips height) { changeableSize().height = height; }
+    bool hasRuntimePosition() const { return m_runtimePosition.has_value(); }
     bool hasRuntimeSize() const { return m_runtimeSize.has_value(); }
 
     TwipsRect getRect() const { return TwipsRect::at(getPosition(), getSize()); }

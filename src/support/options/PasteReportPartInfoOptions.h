@@ -23,6 +23,8 @@ public:
     std::wstring repositoryReportIdentifier;
     std::wstring dataContext;
     std::wstring previewDataContext;
+    /// The data context of a part that has one for the preview too; otherwise empty. It is kept in memory only.
+    std::wstring designDataContext;
     std::int32_t packageId = noPackage;
 };
 

@@ -1,0 +1,21 @@
+// What a summary needs of a record. The record engine implements it; a value set only borrows it for one call.
+#pragma once
+
+#include "support/Status.h"
+
+namespace zentyr {
+
+class RDFieldDefinition;
+
+class SummaryRecord
+{
+public:
+    /// Lends the bytes of the field's value (fields/ValueType.h), or gives null when the record has none. They stay
+    /// valid while other fields are asked for. For a summary field, it is the value delivered with the record.
+    virtual Status getValueBytes(RDFieldDefinition& field, const void*& bytes) = 0;
+
+protected:
+    ~SummaryRecord() = default;
+};
+
+} // namespace zentyr

@@ -1,33 +1,118 @@
+// DBDatabaseDefinition: its life, its connections and what their driver can do.
 #include "database/DBDatabaseDefinition.h"
 
-#include "support/NotBuiltYet.h"
-#include "support/streams/CSRecordStream.h"
+#include "document/RDReportDocument.h"
+#include "model/RDReportDefinition.h"
+#include "parameters/DSPromptingVarValue.h"
+#include "support/strings/PathText.h"
+#include "support/strings/Strings.h"
+
+#include <algorithm>
 
 namespace zentyr {
 namespace {
 
-constexpr RecordType databaseRecord{.tag = 351, .version = 0x0700};
-constexpr int queryOptionGroupCount = 3;
+/// In the order of Capability.
+constexpr const wchar_t* capabilityNames[] = {
+    L"Can Push Down Sorting",           L"Can Push Down Grouping",
+    L"Can Push Down Selection",         L"Can Push Down Or Selections",
+    L"Can Push Down Select Is Null",    L"Can Do Select Distinct",
+    L"Expressions Supported",           L"Can Execute Asynchronously",
+    L"Apply Inner Joins First",         L"Links Are Read Only",
+    L"Tables Are Table Joined",         L"Left Outer Joins Are Supported",
+    L"Right Outer Joins Are Supported", L"Full Outer Joins Are Supported",
+    L"Union Joins Are Supported",       L"Cross Joins Are Supported",
+    L"Can Verify Inexpensively",        L"Can Handle Parameterized Command",
+};
+static_assert(std::size(capabilityNames) == static_cast<std::size_t>(Capability::parameterizedCommand));
 
 } // namespace
 
-Status DBDatabaseDefinition::storeDatabaseInformation(CSRecordStream& stream) const
+DBDatabaseDefinition::DBDatabaseDefinition(RDReportDefinition& report) : m_report(report)
 {
-    constexpr std::uint16_t none = 0;
-    constexpr std::wstring_view noText;
-    RETURN_IF_ERROR(stream.beginRecord(databaseRecord));
-    RETURN_IF_ERROR(stream.write(none, none)); // Tables and links.
-    for (int group = 0; group < queryOptionGroupCount; ++group)
-        RETURN_IF_ERROR(stream.write(none, noText, noText));
-    RETURN_IF_ERROR(stream.write(noText, none, none, none)); // Query text, value lists, link switch, hidden tables.
-    return stream.endRecord();
+    if (const RDReportDocument* document = report.getReportDocument())
+        setReportFolder(document->getMainDocument().getPathName());
 }
 
-Status DBDatabaseDefinition::loadFromStorage(CSRecordStream& stream)
+DBDatabaseDefinition::~DBDatabaseDefinition()
 {
-    std::uint16_t tableCount = 0;
-    RETURN_IF_ERROR(stream.readRecord(databaseRecord, tableCount));
-    return tableCount == 0 ? Status::ok : notBuiltYet("DBDatabaseDefinition::loadFromStorage");
+    // A connection closes with its last reference, so one that another report holds stays open.
+    for (const QEPropertyBagRef& connection : collectConnections()) {
+        if (connection.isIdleFor(0))
+            QueryEngineHolder::getInstance().getLogons().erase(connection.get());
+    }
+}
+
+Status DBDatabaseDefinition::getQueryEngineSession(ComPtr<IQueryEngine>& engine)
+{
+    return QueryEngineHolder::getInstance().getQueryEngine(engine);
+}
+
+// Connections
+
+std::vector<QEPropertyBagRef> DBDatabaseDefinition::collectConnections() const
+{
+    std::vector<QEPropertyBagRef> connections;
+    for (const QEObjectRef& table : m_tables) {
+        if (const QEPropertyBagRef each = table.getPropertyBag(); std::ranges::count(connections, each) == 0)
+            connections.push_back(each);
+    }
+    return connections;
+}
+
+QEPropertyBagRef DBDatabaseDefinition::getFirstConnection() const
+{
+    return m_tables.empty() ? QEPropertyBagRef() : m_tables.front().getPropertyBag();
+}
+
+std::wstring DBDatabaseDefinition::getQuotePrefix() const
+{
+    return m_tables.empty() ? L"" : getFirstConnection().getQuotePrefix();
+}
+
+Status DBDatabaseDefinition::openConnections() const
+{
+    for (const QEObjectRef& table : m_tables) {
+        if (table->needsConnection())
+            RETURN_IF_ERROR(table.getPropertyBag().openConnection(m_reportFolder));
+    }
+    return Status::ok;
+}
+
+void DBDatabaseDefinition::setReportFolder(std::wstring_view reportPath)
+{
+    const PathPieces pieces = splitPath(reportPath);
+    m_reportFolder.assign(pieces.drive).append(pieces.directory);
+}
+
+// Capabilities
+
+bool DBDatabaseDefinition::getCapability(Capability capability) const
+{
+    if (m_tables.empty() || usesSeveralConnections() || hasSpecialLink())
+        return false;
+    if (capability != Capability::executeAsynchronously && !allTablesQueryable())
+        return false;
+    return getFirstConnection().hasCapability(capabilityNames[static_cast<std::size_t>(capability) - 1]);
+}
+
+bool DBDatabaseDefinition::usesSeveralDrivers() const
+{
+    return std::ranges::any_of(m_tables, [this](const QEObjectRef& table) {
+        return !equalsNoCase(table.getPropertyBag().getDatabaseDll(), getFirstConnection().getDatabaseDll());
+    });
+}
+
+bool DBDatabaseDefinition::allTablesQueryable() const
+{
+    return std::ranges::none_of(m_tables, [](const QEObjectRef& table) {
+        return table.isStoredProcedure() || table->kind() == QETableKind::command;
+    });
+}
+
+bool DBDatabaseDefinition::hasSpecialLink() const
+{
+    return std::ranges::any_of(m_links, &QELinkRef::isSpecialKind);
 }
 
 } // namespace zentyr

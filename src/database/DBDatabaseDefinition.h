@@ -1,33 +1,229 @@
-// The tables that a report reads, and the links between them. The report definition owns it.
+// The tables that a report reads, the links between them, and their connections. The report definition owns it.
 //
-// So far it never has a table: a file that lists one cannot be opened.
+//     QEPropertyBagRef::create(L"Data File=C:\\data\\sales.db", connection);
+//     connection.openConnection();
+//     connection.findTable(L"Orders", table);
+//     report.getDatabaseDefinition()->addTable(table);
+//
+// query/QueryBuilder.h reads records from it. Each concern has its file in definition/.
 #pragma once
 
-#include "support/Status.h"
+#include "database/engine/QELinkRef.h"
+#include "database/query/QEPollCallback.h"
+#include "fields/FieldDatabase.h"
 
-#include <cstddef>
+#include <array>
+#include <memory>
 
 namespace zentyr {
 
-class CSRecordStream;
-class FieldDatabase;
+class DSPromptingVarValue;
 class RDReportDefinition;
+class RDSQLExpressionFieldDefinition;
 
-class DBDatabaseDefinition
+enum class Capability {
+    pushDownSorting = 1,
+    pushDownGrouping,
+    pushDownSelection,
+    pushDownOrSelections,
+    pushDownSelectIsNull,
+    selectDistinct,
+    expressions,
+    executeAsynchronously,
+    applyInnerJoinsFirst,
+    linksAreReadOnly,
+    tablesAreTableJoined,
+    leftOuterJoins,
+    rightOuterJoins,
+    fullOuterJoins,
+    unionJoins,
+    crossJoins,
+    verifyInexpensively,
+    parameterizedCommand,
+};
+
+struct AddTableOptions
+{
+    bool copy = false;           ///< adds a clone, and leaves the given table alone
+    bool askOnDuplicate = false; ///< before a table is added under a second alias
+    bool openFirst = false;
+    bool promptForParameters = false;
+    std::size_t index = SIZE_MAX;
+};
+
+/// What removing a table does about its fields in the report.
+enum class FieldsInUse { refuse, ask, remove };
+
+/// A clause of the query's SQL text that the user may have edited.
+struct EditedClause
+{
+    bool isEdited = false;
+    std::wstring generatedText;
+    std::wstring editedText;
+};
+
+/// Stored with the report.
+struct QueryOptions
+{
+    enum Clause { from, where, orderBy, clauseCount };
+
+    std::array<EditedClause, clauseCount> clauses;
+    std::wstring text;
+    bool keepsLinkOrder = false;
+};
+
+class DBDatabaseDefinition final : public FieldDatabase
 {
 public:
-    explicit DBDatabaseDefinition(RDReportDefinition& report) : m_report(report) {}
+    explicit DBDatabaseDefinition(RDReportDefinition& report);
+    DBDatabaseDefinition(const DBDatabaseDefinition&) = delete;
+    DBDatabaseDefinition& operator=(const DBDatabaseDefinition&) = delete;
+    ~DBDatabaseDefinition();
 
     RDReportDefinition& getReportDefinition() const { return m_report; }
-    std::size_t getTableCount() const { return 0; }
-    /// The columns of the tables, as fields see them; null without a table.
-    FieldDatabase* getFieldDatabase() { return nullptr; }
+    static Status getQueryEngineSession(ComPtr<IQueryEngine>& engine);
+    QueryOptions& queryOptions() { return m_queryOptions; }
 
-    Status storeDatabaseInformation(CSRecordStream& stream) const;
+    // Tables. Aliases are unique, and are found whatever their case and the blanks around them.
+
+    const std::vector<QEObjectRef>& getTables() const { return m_tables; }
+    /// By alias, when the user's options say so.
+    std::vector<QEObjectRef> getSortedTables() const;
+    std::size_t getTableCount() const { return m_tables.size(); }
+    /// Finds the hidden table too. Empty when there is none.
+    QEObjectRef findTableByAlias(std::wstring_view alias) const;
+    /// The first that is free of "base_1", "base_2" ...
+    std::wstring makeUniqueAlias(std::wstring_view base) const;
+
+    /// Adding and removing cannot be undone, and so empty the undo history.
+    Status addTable(QEObjectRef table, const AddTableOptions& options = {});
+    Status removeTable(std::wstring_view alias, FieldsInUse fieldsInUse = FieldsInUse::refuse);
+    /// Formulas follow.
+    Status renameTableAlias(std::wstring_view oldAlias, std::wstring_view newAlias);
+    /// A table that is named and saved like the others, but not read. Empty for none.
+    void setHiddenTable(QEObjectRef table) { m_hiddenTable = std::move(table); }
+
+    bool tableFieldsInUse(std::wstring_view alias) const;
+    bool hasDatabaseFieldsInUse() const;
+
+    // Links
+
+    const std::vector<QELinkRef>& getLinks() const { return m_links; }
+    Status createLink(IQEField& from, IQEField& to, JoinFlags flags = {});
+    void deleteAllLinks() { m_links.clear(); }
+    void removeLinksOfTable(const QEObjectRef& table) { removeLinksBetween(table, table); }
+    void removeLinksBetween(const QEObjectRef& a, const QEObjectRef& b);
+    std::vector<QELinkGroup> collectLinkGroups() const;
+    /// The table's fields that links use, each once.
+    std::vector<IQEField*> collectLinkFields(const QEObjectRef& table) const;
+
+    /// Whether one statement cannot read the tables whose fields are in use.
+    Status needsSeveralQueries(bool& several) const { return countQueries(true, several); }
+    /// The same of all tables.
+    Status tablesNeedSeveralQueries(bool& several) const { return countQueries(false, several); }
+
+    // Connections
+
+    /// Each once, in the order of the tables.
+    std::vector<QEPropertyBagRef> collectConnections() const;
+    /// Empty without a table.
+    QEPropertyBagRef getFirstConnection() const;
+    std::wstring getQuotePrefix() const;
+    /// Never prompts.
+    Status openConnections() const;
+    /// Data files with relative paths are looked for beside the report.
+    void setReportFolder(std::wstring_view reportPath);
+
+    /// What the driver says, but false when the report's tables cannot take part in one statement. Needs no logon.
+    bool getCapability(Capability capability) const;
+    bool usesSeveralConnections() const { return collectConnections().size() > 1; }
+    bool usesSeveralDrivers() const;
+    bool allTablesQueryable() const;
+    bool hasSpecialLink() const;
+
+    // The engine's objects for fields
+
+    /// By "alias.name".
+    Status findField(std::wstring_view qualifiedName, IQEField*& field) const;
+    /// For a database field, an SQL expression or a summary of either.
+    Status resolveField(const RDFieldDefinition& field, ComPtr<IQEField>& object) const;
+    /// The inputs of that name, of all commands and stored procedures.
+    std::vector<IQEParameter*> findParametersByName(std::wstring_view name) const;
+    /// The functions for the editor of SQL expressions.
+    Status getSqlExpressionItems(std::span<const QEFunction>& functions) const;
+
+    // Waiting for queries
+
+    QEPollCallback& getPollCallback() { return m_pollCallback; }
+    /// Cancels the query that is being waited for.
+    void requestStop() { m_pollCallback.requestStop(); }
+
+    // Storing. The tables and links go into the document's storage, and the records name them by ids, which hold from
+    // each of these two calls until its end. A report without tables needs no storage.
+
+    Status storeDatabaseInformation(CSRecordStream& stream);
+    void endSessionSave();
     Status loadFromStorage(CSRecordStream& stream);
+    /// Once the report's fields have been read.
+    Status endSessionLoad();
+
+    // FieldDatabase
+
+    Status findColumn(std::wstring_view qualifiedName, DatabaseColumn& column) override;
+    void refreshColumn(DatabaseColumn& column) override;
+    Status listTables(std::vector<DatabaseTable>& tables) override;
+    Status writeColumnReference(CSRecordStream& stream, const DatabaseColumn& column) override;
+    Status readColumnReference(CSRecordStream& stream, DatabaseColumn& column) override;
+    Status readColumnReference(CSArchive& archive, DatabaseColumn& column) override;
+    Status getSQLExpressionType(std::wstring_view text, std::span<RDFieldDefinition* const> fields, ValueType& type,
+                                std::int32_t& length) override;
+    Status listProcedureParameters(std::vector<DatabaseParameter>& parameters) override;
+    Status listCommandParameters(std::vector<DatabaseParameter>& parameters) override;
+    /// Only connections make parameter fields ahead of the report, and no driver's connection has parameters.
+    std::unique_ptr<RDFieldDefinition> takePendingParameter() override { return nullptr; }
+    void replacePendingParameter(const RDPromptingVarFieldDefinition&, RDPromptingVarFieldDefinition&) override {}
 
 private:
+    /// The values last given to the parameters of the table with this alias.
+    struct RememberedValues
+    {
+        std::wstring name;
+        std::vector<std::unique_ptr<DSPromptingVarValue>> values;
+    };
+
+    Status settleAlias(const QEObjectRef& table, bool ask) const;
+    void addTableToList(const QEObjectRef& table, std::size_t index);
+    std::vector<DatabaseColumn> getReportColumnsOf(std::wstring_view alias) const;
+    Status finishTableChange();
+    Status countQueries(bool usedTablesOnly, bool& several) const;
+
+    DatabaseColumn describe(IQEField& field) const;
+    Status listParameters(QETableKind kind, std::vector<DatabaseParameter>& parameters) const;
+    Status createExpression(std::wstring_view text, std::span<RDFieldDefinition* const> dependencies,
+                            const RDFieldDefinition* field, ComPtr<IQEExpression>& expression) const;
+
+    IStorage* getStorage() const;
+    std::vector<IUnknown*> getObjectsToSave() const;
+    Status storeQESession();
+    Status writeDatabaseInformation(CSRecordStream& stream) const;
+    Status writeObjectId(CSRecordStream& stream, IUnknown* object) const;
+    Status loadQESession();
+    Status readDatabaseInformation(CSRecordStream& stream);
+    template <typename Interface>
+    Status readObject(CSRecordStream& stream, ComPtr<Interface>& object) const;
+    template <typename Stream>
+    Status readFieldReference(Stream& stream, DatabaseColumn& column);
+
     RDReportDefinition& m_report;
+    std::vector<QEObjectRef> m_tables;
+    QEObjectRef m_hiddenTable;
+    std::vector<QELinkRef> m_links;
+    QueryOptions m_queryOptions;
+    std::vector<RememberedValues> m_rememberedValues;
+    std::wstring m_reportFolder;
+    QEPollCallback m_pollCallback;
+    ComPtr<IQESessionWriter> m_sessionWriter;
+    ComPtr<IQESessionReader> m_sessionReader;
 };
 
 } // namespace zentyr

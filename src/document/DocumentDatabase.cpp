@@ -1,30 +1,51 @@
 // The database definition's share in starting, opening and saving a report.
 #include "document/RDReportDocument.h"
 
+#include "database/DBDatabaseDefinition.h"
 #include "model/RDReportDefinition.h"
 
 namespace zentyr {
+namespace {
 
-DBDatabaseDefinition* RDReportDocument::getDatabaseDefinition() const
+DBDatabaseDefinition* ownDatabaseOf(const RDReportDocument& document)
 {
-    const RDReportDefinition* definition = getMainDocument().getReportDefinition();
+    const RDReportDefinition* definition = document.getReportDefinition();
     return definition ? definition->getDatabaseDefinition() : nullptr;
 }
 
-// No report has a database definition so far.
+} // namespace
+
+DBDatabaseDefinition* RDReportDocument::getDatabaseDefinition() const
+{
+    return ownDatabaseOf(getMainDocument());
+}
 
 Status RDReportDocument::createDatabaseDefinition()
 {
+    ComPtr<IQueryEngine> engine;
+    RETURN_IF_ERROR(DBDatabaseDefinition::getQueryEngineSession(engine));
+    m_definition->setDatabaseDefinition(std::make_unique<DBDatabaseDefinition>(*m_definition));
     return Status::ok;
 }
 
-void RDReportDocument::setDatabaseReportPath(const std::wstring&) {}
+void RDReportDocument::setDatabaseReportPath(const std::wstring& path)
+{
+    for (const RDReportDocument* report : getDocumentTree()) {
+        if (DBDatabaseDefinition* database = ownDatabaseOf(*report))
+            database->setReportFolder(path);
+    }
+}
 
 Status RDReportDocument::finishLoadingDatabase()
 {
-    return Status::ok;
+    DBDatabaseDefinition* database = ownDatabaseOf(*this);
+    return database ? database->endSessionLoad() : Status::ok;
 }
 
-void RDReportDocument::endDatabaseSave() {}
+void RDReportDocument::endDatabaseSave()
+{
+    if (DBDatabaseDefinition* database = ownDatabaseOf(*this))
+        database->endSessionSave();
+}
 
 } // namespace zentyr

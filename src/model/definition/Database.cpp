@@ -2,12 +2,14 @@
 #include "model/RDReportDefinition.h"
 
 #include "database/DBDatabaseDefinition.h"
+#include "database/query/FieldValueQuery.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "model/ModelMessages.h"
 #include "olap/RDOLAPCubeManager.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
+#include "support/pictures/PictureLoader.h"
 #include "support/strings/Strings.h"
 #include "support/user/MessageBoxes.h"
 
@@ -51,7 +53,7 @@ FieldDatabase* RDReportDefinition::getFieldDatabase() const
 {
     if (m_fieldDatabase)
         return m_fieldDatabase;
-    return m_database ? m_database->getFieldDatabase() : nullptr;
+    return m_database.get();
 }
 
 Status RDReportDefinition::remapDatabaseFields(bool verifyLinksFirst)
@@ -77,7 +79,7 @@ std::size_t RDReportDefinition::getTableCount() const
 
 bool RDReportDefinition::supportsSqlExpressions() const
 {
-    return getTableCount() > 0 && succeeded(notBuiltYet("DBDatabaseDefinition::getCapability"));
+    return m_database && m_database->getCapability(Capability::expressions);
 }
 
 Status RDReportDefinition::getTableLocation(std::size_t tableIndex, TableLocation&) const
@@ -99,8 +101,26 @@ Status RDReportDefinition::setTableLocation(std::size_t tableIndex, std::wstring
 
 GlobalMemory RDReportDefinition::getSampleBlobPicture(const RDFieldDefinition& field) const
 {
-    if (field.isBlobType() && getTableCount() > 0)
-        reportError(notBuiltYet("DBDatabaseDefinition's row reader"));
+    constexpr int mostRows = 100;
+    if (!field.isBlobType() || getTableCount() == 0)
+        return {};
+
+    FieldValueQuery query(*m_database);
+    Status status = query.addField(field);
+    if (succeeded(status))
+        status = query.open();
+    for (int row = 0; row < mostRows && succeeded(status); ++row) {
+        bool hasRow = false;
+        status = query.next(hasRow);
+        if (!hasRow)
+            break;
+        GlobalMemory value;
+        status = query.getHandleValue(0, value);
+        if (value && isPicture(value.get()))
+            return value;
+    }
+    if (failed(status))
+        reportError(status);
     return {};
 }
 

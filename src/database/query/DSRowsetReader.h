@@ -1,0 +1,85 @@
+// Walks the rows of a query and moves their values into record buffers. Its user owns it, for one run.
+//
+//     query.execute(reader);
+//     reader.bindFields(entries);
+//     for (; !reader.isAtEnd(); reader.moveNext())
+//         reader.readRowIntoRecord(entries, record, &longTexts);
+//
+// A record starts with a bit for each field, set when it has a value, the lowest bit of a byte first.
+#pragma once
+
+#include "database/engine/QEPropertyBagRef.h"
+#include "fields/ValueType.h"
+#include "framework/Handles.h"
+
+#include <optional>
+#include <span>
+
+namespace zentyr {
+
+class DBDatabaseDefinition;
+class RDFieldDefinition;
+
+/// The most bytes of a text that a record holds, when there is a list for longer ones.
+inline constexpr std::size_t longestTextInRecord = 512;
+
+/// Where one field lies in a record. A text's offset must be even.
+struct RecordFieldEntry
+{
+    const RDFieldDefinition* field = nullptr;
+    std::uint16_t presenceBit = 0;
+    std::uint32_t offset = 0;
+
+    // Set by bindFields, so that reading a row asks nothing of the field.
+    std::ptrdiff_t column = -1;
+    ValueType type = ValueType::unknown;
+    std::size_t length = 0;
+};
+
+/// A text that is too long for its record, which has two zero bytes and then four of 0xFF in its place.
+struct LongTextValue
+{
+    const RDFieldDefinition* field;
+    std::uint32_t offset;
+    std::wstring text;
+};
+
+class DSRowsetReader
+{
+public:
+    explicit DSRowsetReader(const DBDatabaseDefinition& database);
+
+    /// Everything else needs a rowset. The report's connections count as in use from here on.
+    void setRowset(ComPtr<IQERowset> rowset);
+
+    Status findColumnForField(const RDFieldDefinition& field, std::ptrdiff_t& column) const;
+    /// A field that the query does not give reads as null.
+    void bindFields(std::span<RecordFieldEntry> entries) const;
+
+    bool isAtEnd() const { return m_rowset->atEnd(); }
+    Status moveNext();
+    /// 0 until the end is reached.
+    std::int64_t getRowCount() const { return std::max<std::int64_t>(m_rowset->rowCount(), 0); }
+
+    /// Memos and BLOBs only get their bits. Without `longTexts` the record must have room for each field's whole
+    /// length.
+    Status readRowIntoRecord(std::span<const RecordFieldEntry> entries, std::byte* record,
+                             std::vector<LongTextValue>* longTexts) const;
+    /// Of the current row, without trailing blanks; nothing for null.
+    std::optional<std::wstring> readTextColumn(const RecordFieldEntry& entry) const;
+    /// No memory for a null or an empty value.
+    Status readBlobColumn(const RecordFieldEntry& entry, GlobalMemory& memory) const;
+
+private:
+    const QECell* findCell(const RecordFieldEntry& entry) const;
+    bool storeScalar(const QECell& cell, ValueType type, std::byte* place) const;
+    Status storeConverted(const QECell& cell, const RecordFieldEntry& entry, std::byte* place,
+                          std::vector<LongTextValue>* longTexts) const;
+
+    const DBDatabaseDefinition& m_database;
+    std::optional<ConnectionUseGuard> m_useGuard;
+    ComPtr<IQERowset> m_rowset;
+    std::int32_t m_yearShift;
+};
+
+} // namespace zentyr

@@ -1,0 +1,203 @@
+#include "database/Aliases.h"
+#include "database/DatabaseMessages.h"
+#include "database/query/FieldValueQuery.h"
+#include "database/query/LinkOrder.h"
+#include "fields/kinds/RDSQLExpressionFieldDefinition.h"
+#include "records/selection/DSSelectionFilter.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/TestReport.h"
+
+namespace zentyr::test {
+namespace {
+
+using Numbers = std::vector<double>;
+
+class Database : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_OK(database.createLink(*orders->findField(L"customer"), *customers->findField(L"id")));
+    }
+
+    /// The first result field, which is numeric.
+    Numbers run(const QueryRequest& request)
+    {
+        DBQueryInfo query(database);
+        DSRowsetReader reader(database);
+        Numbers numbers;
+        EXPECT_OK(buildDatabaseQuery(request, query));
+        if (query.hasNothingToRead() || failed(executed = query.execute(reader)))
+            return numbers;
+        RecordFieldEntry entries[] = {{.field = request.resultFields.front(), .offset = 8}};
+        std::byte record[16] = {};
+        for (reader.bindFields(entries); !reader.isAtEnd(); ignoreStatus(reader.moveNext())) {
+            EXPECT_OK(reader.readRowIntoRecord(entries, record, nullptr));
+            numbers.push_back(valueToNumber(entries[0].type, record + 8) / numberScale);
+        }
+        return numbers;
+    }
+
+    Numbers select(const FieldCondition& condition)
+    {
+        DSSelectionFilter filter;
+        filter.addCondition(condition);
+        const auto* id = &report.column(L"orders.id");
+        return run({.resultFields = {id}, .sortItems = {{id, QESortDirection::descending}}, .selection = &filter});
+    }
+
+    SqliteFixture data{R"(
+        CREATE TABLE customers(id INTEGER, name VARCHAR(499));
+        CREATE TABLE orders(id INTEGER, customer INTEGER, amount NUMERIC(10,2), shipped TIMESTAMP);
+        INSERT INTO customers VALUES (1, 'a\b  '), (2, hex(zeroblob(300))), (3, NULL);
+        INSERT INTO orders VALUES (10, 1, 19.99, '2024-02-01 10:00:00'), (11, 1, 0.5, '2024-02-02 00:00:00'),
+            (12, 2, 250, NULL), (13, 9, 7, '2024-02-01 23:59:59'))"};
+    TestReport report;
+    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+    QEObjectRef orders = addSqliteTable(report.definition(), data, L"orders");
+    QEObjectRef customers = addSqliteTable(report.definition(), data, L"customers");
+    Status executed = Status::ok;
+};
+
+TEST_F(Database, SelectsAndSortsOnTheServer)
+{
+    using enum ConditionOperator;
+    report->options().convertDateTimeType = DateTimeConversion::toDate;
+    auto& amount = report.column(L"orders.amount");
+    auto& name = report.column(L"customers.name");
+    auto& shipped = report.column(L"orders.shipped");
+    const double low = 700, high = 25000;
+    const DayNumber day = dateToDayNumber(2024, 2, 1);
+    const FieldBound pattern = makeFieldValue(name, L"a\\*");
+
+    EXPECT_EQ(select({&amount, between, {makeFieldValue(amount, &low), makeFieldValue(amount, &high, false)}}),
+              Numbers({13, 10}));
+    EXPECT_EQ(select({&amount, oneOf, {makeFieldValue(amount, &low), makeFieldValue(amount, &high)}}),
+              Numbers({13, 12}));
+    EXPECT_EQ(select({&name, like, {pattern, pattern}}), Numbers({11, 10}));
+    EXPECT_EQ(select({&shipped, equal, {makeFieldValue(shipped, &day)}}), Numbers({13, 10}));
+    EXPECT_EQ(select({&shipped, isNull}), Numbers({12}));
+}
+
+TEST_F(Database, SummariesCoverTheRowsThatTheDetailsWould)
+{
+    const FieldUse joinsCustomers(&report.column(L"customers.name"));
+    const auto* sum = &report.addSum(report.column(L"orders.amount"));
+    const auto* customer = &report.column(L"orders.customer");
+    EXPECT_TRUE(database.getCapability(Capability::pushDownGrouping));
+    EXPECT_EQ(run({.resultFields = {sum, customer},
+                   .sortItems = {{customer}},
+                   .groupFields = {customer},
+                   .coversDetails = false}),
+              Numbers({20.49, 250}));
+}
+
+TEST_F(Database, EvaluatesSqlExpressionsWhileItWaits)
+{
+    report->options().performQueriesAsynchronously = true;
+    auto& twice = report.fields().addSQLExpressionField(L"Twice");
+    twice.setExpressionText(L"\"orders\".\"id\" * 2");
+    const FieldUse use(&twice);
+    ASSERT_OK(twice.verify());
+    EXPECT_EQ(run({.resultFields = {&twice}, .sortItems = {{&twice}}}), data.numbers("SELECT id * 2 FROM orders"));
+}
+
+TEST_F(Database, ReportsADroppedColumn)
+{
+    data.execute("ALTER TABLE orders DROP COLUMN amount");
+    run({.resultFields = {&report.column(L"orders.amount")}});
+    EXPECT_EQ(executed, DatabaseError::fieldsMissing);
+}
+
+TEST_F(Database, TrimsTextsSetsLongOnesAsideAndMarksNulls)
+{
+    const auto* name = &report.column(L"customers.name");
+    DBQueryInfo query(database);
+    DSRowsetReader reader(database);
+    ASSERT_OK(buildDatabaseQuery({.resultFields = {name}, .sortItems = {{&report.column(L"customers.id")}}}, query));
+    ASSERT_OK(query.execute(reader));
+    RecordFieldEntry entries[] = {{.field = name, .presenceBit = 9, .offset = 2}};
+    reader.bindFields(entries);
+
+    std::vector<LongTextValue> longTexts;
+    std::vector<std::byte> record(2 + longestTextInRecord);
+    for (const char* start : {"000261005C0062000000", "00020000FFFFFFFF0000", "00000000000000000000"}) {
+        ASSERT_OK(reader.readRowIntoRecord(entries, record.data(), &longTexts));
+        EXPECT_EQ(std::vector(record.begin(), record.begin() + 10), fromHex(start));
+        ASSERT_OK(reader.moveNext());
+    }
+    ASSERT_EQ(longTexts.size(), 1u);
+    EXPECT_EQ(longTexts[0].text, std::wstring(499, L'0'));
+}
+
+TEST_F(Database, AReopenedReportHasItsTablesLinksAndFieldsAndReads)
+{
+    report.placeField(report.detail(), report.column(L"customers.name"));
+    database.queryOptions().clauses[QueryOptions::where] = {true, L"", L"\"orders\".\"id\" > 11"};
+    const std::wstring path = data.path() + L".rpt";
+    ASSERT_OK(report.document->saveDocument(path, SaveKind::copy));
+    ASSERT_OK(report.document->saveDocument(path, SaveKind::copy)); // The first save must have ended its session.
+
+    const auto reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    RDDatabaseFieldDefinition* id = nullptr;
+    RDDatabaseFieldDefinition* name = reopened->getFieldManager()->findDatabaseFieldByName(L"customers.name");
+    ASSERT_TRUE(name);
+    ASSERT_OK(reopened->getFieldManager()->findDatabaseField(L"orders.id", id));
+
+    FieldValueQuery query(*reopened->getDatabaseDefinition());
+    ASSERT_OK(query.addField(*id));
+    ASSERT_OK(query.addField(*name));
+    ASSERT_OK(query.open());
+    Numbers ids;
+    for (bool hasRow; succeeded(query.next(hasRow)) && hasRow;)
+        ids.push_back(valueToNumber(id->getValueType(), query.getValue(0)) / numberScale);
+    EXPECT_EQ(ids, Numbers({12}));
+}
+
+TEST_F(Database, KeepsAliasesUniqueAndFieldsInStep)
+{
+    EXPECT_EQ(addSqliteTable(report.definition(), data, L"orders").getName(), L"orders_1");
+    const auto& formula = report.addFormula(L"F", L"{orders.amount} * 2");
+    EXPECT_EQ(database.renameTableAlias(L"orders", L"Customers"), DatabaseError::aliasInUse);
+    ASSERT_OK(database.renameTableAlias(L" ORDERS ", L"Sales"));
+    EXPECT_EQ(formula.getText(), L"{Sales.amount} * 2");
+    EXPECT_EQ(makeValidAlias(L"O'Neil & [co]-$"), L"O'Neil___[co]__");
+
+    report.placeField(report.detail(), report.column(L"customers.name"));
+    EXPECT_EQ(database.removeTable(L"customers"), DatabaseError::tableInUse);
+    EXPECT_EQ(database.getLinks().size(), 1u);
+    ASSERT_OK(database.removeTable(L"customers", FieldsInUse::remove));
+    EXPECT_TRUE(database.getLinks().empty());
+    EXPECT_FALSE(report.fields().findDatabaseFieldByName(L"customers.name"));
+}
+
+TEST_F(Database, ChainsLinksFromTablesThatAreJoinedAlready)
+{
+    const QEObjectRef first = addSqliteTable(report.definition(), data, L"orders");
+    ASSERT_OK(database.createLink(*first->findField(L"id"), *orders->findField(L"id")));
+    std::vector<QELinkRef> links = database.getLinks();
+    ASSERT_OK(sortLinks(links, {.sortByLevel = true}));
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_TRUE(links[0].getFirstTable() == first);
+    EXPECT_EQ(sortLinks(links, {.sortByJoinType = true, .sortByLevel = true}), Status::notSupported);
+}
+
+TEST_F(Database, ReadsALogonByItsSynonymsAndNamesWhatIsMissing)
+{
+    QEPropertyBagRef connection;
+    ASSERT_OK(QEPropertyBagRef::create(L"Server=b;DSN=a;UID=me", connection));
+    ASSERT_OK(connection.setLogonInfo({.databaseName = L"d;x=1"}, L"hunter2"));
+    LogonInfo logon;
+    connection.getLogonInfo(logon);
+    EXPECT_EQ(logon.serverName + logon.databaseName + logon.userId, L"ad;x=1me");
+    EXPECT_EQ(connection.getConnectionName().find(L"hunter2"), std::wstring::npos);
+
+    QEObjectRef table;
+    EXPECT_EQ(orders.getPropertyBag().findTable(L"nothing", table), DatabaseError::tableNotFound);
+    ASSERT_OK(QEPropertyBagRef::create(L"Data File=C:\\nowhere.db", connection));
+    EXPECT_EQ(connection.openConnection(), DatabaseError::dataNotAccessible);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -84,7 +84,7 @@ public:
     Status newDocument();
     virtual Status openDocument(const std::wstring& path, OpenMode mode = OpenMode::readWrite,
                                 OpenFrom from = OpenFrom::file);
-    /// Saving to the document's own file always adopts the new one. Adopting a file does not change the path.
+    /// Saving to the document's own file always adopts the new one. An adopted file gives the document its path.
     virtual Status saveDocument(const std::wstring& path, SaveKind kind = SaveKind::adopt);
 
     // The same in a storage that a host hands in.

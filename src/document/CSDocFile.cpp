@@ -113,7 +113,10 @@ Status CSDoc::writeFile(const std::wstring& path, SaveKind kind)
     if (isOwnFile)
         return replaceOwnFile(replacement);
     RETURN_IF_ERROR(replacement.replaceTarget());
-    return kind == SaveKind::adopt ? adoptFile(path) : Status::ok;
+    if (kind == SaveKind::copy)
+        return Status::ok;
+    setPathName(path);
+    return adoptFile(path);
 }
 
 Status CSDoc::writeInto(IStorage& storage, SaveKind kind)

@@ -35,10 +35,8 @@ Status RDFileReportSource::saveDocument(RDReportDocument& document, SaveKind kin
 {
     // No backup is needed: the document never touches the old file before the new one is whole.
     RETURN_IF_ERROR(document.saveDocument(m_path, kind));
-    if (kind == SaveKind::adopt) {
-        document.setPathName(m_path);
+    if (kind == SaveKind::adopt)
         document.updateViews(ViewHint::pathChanged);
-    }
     return Status::ok;
 }
 

@@ -117,6 +117,14 @@ TEST_F(DocumentFile, SaveAsWritesACopyAndASourceMovesTheDocument)
     EXPECT_TRUE(DeleteFileW(path.c_str())) << "the first file has been let go of";
 }
 
+TEST_F(DocumentFile, ANewReportCanBeSavedAgainToTheFileThatItAdopted)
+{
+    const auto document = newReport(L"second");
+    ASSERT_OK(document->saveDocument(path));
+    EXPECT_EQ(document->getPathName(), path);
+    EXPECT_OK(document->saveDocument(path));
+}
+
 TEST_F(DocumentFile, AReadOnlyDocumentIsNotSavedOverItsFile)
 {
     const auto before = readFileBytes(path);

@@ -1,0 +1,43 @@
+// The texts with which the object model refuses a host's request.
+#pragma once
+
+#include "support/Status.h"
+
+namespace zentyr::AutomationText {
+
+// Values
+DEFINE_STRING(invalidSortDirection, 30413, "Invalid sort direction.");
+DEFINE_STRING(invalidFormulaName, 30412, "Invalid formula name.");
+DEFINE_STRING(invalidSection, 30420, "Error in File %1s:\nInvalid section.");
+DEFINE_STRING(invalidSummaryField, 30423, "Error in File %1s:\nInvalid summary field.");
+DEFINE_STRING(invalidGroupCondition, 30425, "Error in File %1s:\nInvalid group condition.");
+DEFINE_STRING(invalidValueType, 30468, "Error in File %1s:\nInvalid value type.");
+DEFINE_STRING(invalidNegativeValue, 30475, "Error in File %1s:\nInvalid negative value.");
+DEFINE_STRING(invalidLineStyle, 30478, "Error in File %1s:\nInvalid line style.");
+DEFINE_STRING(invalidAlignmentType, 30482, "Error in File %1s:\nInvalid alignment type.");
+DEFINE_STRING(invalidName, 31410, "Invalid Name.");
+DEFINE_STRING(notGroupArea, 31411, "Not group area.");
+DEFINE_STRING(notDetailArea, 31412, "Not detail area.");
+DEFINE_STRING(invalidCropping, 31413, "Invalid cropping value.");
+DEFINE_STRING(invalidScaling, 31414, "Invalid scaling value.");
+DEFINE_STRING(instanceFieldFirst, 31436, "You have to set instance ID field before setting parent ID field.");
+DEFINE_STRING(idFieldsMismatch, 31437,
+              "The instance ID field and parent ID field have to be database fields with the same value type.");
+DEFINE_STRING(idFieldsNotSet, 31438, "Not a hierarchical group or instance/parent ID fields have not been set.");
+DEFINE_STRING(notSpecifiedOrder, 31441, "ztSpecified is not set for sortDirection..");
+DEFINE_STRING(loadReportFailed, 31446, "Load report failed.");
+
+// Commands
+DEFINE_STRING(hideSections, 16975, "Hide Sections");
+DEFINE_STRING(showSections, 16976, "Show Sections");
+
+// The categories of a property browser
+DEFINE_STRING(numberFormatCategory, 31900, "Number Format:");
+DEFINE_STRING(currencyFormatCategory, 31901, "Currency Format:");
+DEFINE_STRING(booleanFormatCategory, 31902, "Boolean Format:");
+DEFINE_STRING(dateFormatCategory, 31903, "Date Format:");
+DEFINE_STRING(timeFormatCategory, 31904, "Time Format:");
+DEFINE_STRING(pictureFormatCategory, 31905, "Picture Format:");
+DEFINE_STRING(graphFormatCategory, 31906, "Graph Format:");
+
+} // namespace zentyr::AutomationText

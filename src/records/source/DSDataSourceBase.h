@@ -1,0 +1,271 @@
+// DSDataSourceBase is what everything outside the record engine sees of a data source: page formatting, export,
+// grids, totals, subreports and automation. Its two kinds are DSDataSource, which reads records, and
+// DSDrillDownDataSource, which shows one group of another data source.
+//
+// The data source manager of a report document makes, counts and deletes its data sources (`release` hands a data
+// source back to it). The base holds what every kind needs: the document, the parameter set, the record layout and the
+// report state, the subreport data sources attached as children, the poll state of background reading, the shared
+// data source whose records a drill-down or linked subreport uses, and the report alerts that fired while reading.
+//
+// Everything runs on the host's thread. The message pump of `pollForCancel` is the one place where a host's message
+// can call back into the report while records are read.
+#pragma once
+
+#include "records/GroupPath.h"
+#include "records/source/DSPassState.h"
+#include "records/source/DSPollClock.h"
+#include "model/parameters/ParameterDataSources.h"
+#include "support/objects/RefPtr.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zentyr {
+
+class CSRecordStream;
+class DBDatabaseDefinition;
+class DSDataSourceParameters;
+class DSDrillDownParameters;
+class DSFieldDataValue;
+class DSGroupNode;
+class DSRecordBuffer;
+class DSRecordLayout;
+class DSReportChangeSet;
+class DSReportState;
+class DSStatusSink;
+class DataSourceManager;
+class FLFormulaVariableManager;
+class RDFieldDefinition;
+class RDReportAlert;
+class RDReportDocument;
+class SRSavedRecords;
+
+/// The kinds of data source, as stored.
+enum class DataSourceKind : std::uint16_t { reading = 1, drillDown = 2 };
+
+class DSDataSourceBase : public ParameterDataSource
+{
+    DECLARE_CLASS(DSDataSourceBase, CSObjectWithDependencies)
+
+public:
+    /// Between message pumps, unless a pass asks for another.
+    static constexpr std::uint32_t defaultPollInterval = 250;
+    /// Between progress reports.
+    static constexpr std::uint32_t statusInterval = 500;
+    /// What record numbers stand for none; also a limit that is no limit.
+    static constexpr std::uint32_t noRecord = 0xFFFFFFFF;
+
+    DSDataSourceBase();
+    /// Takes a copy of `parameters` (may be null).
+    DSDataSourceBase(DSRecordLayout* layout, const DSDataSourceParameters* parameters);
+    DSDataSourceBase(const DSDataSourceBase&) = delete;
+    DSDataSourceBase& operator=(const DSDataSourceBase&) = delete;
+    ~DSDataSourceBase() override;
+
+    virtual DataSourceKind getKind() const = 0;
+
+    // Records
+
+    virtual DBDatabaseDefinition* getDatabaseDefinition() const = 0;
+    virtual std::uint32_t getSavedRecordCount() const = 0;
+    /// Records known so far.
+    virtual std::uint32_t getRecordCount() const = 0;
+    virtual std::uint32_t getSelectedRecordCount() const = 0;
+    /// Fills `buffer` with the first record at or after (`forward`) or at or before the number that passes selection,
+    /// running as much of the first pass as that needs; at the end the buffer says end of data. `number` becomes the
+    /// number read. A backward read stops at `limit`, a forward one after it (noRecord: none).
+    virtual Status readRecord(std::uint32_t& number, DSRecordBuffer& buffer, DSStatusSink* sink,
+                              bool evaluateGroupSelection, std::uint32_t limit, bool forward) = 0;
+    /// The number in the records that this data source reads from.
+    virtual std::uint32_t toParentRecordNumber(std::uint32_t number) const { return number; }
+    virtual std::uint32_t getFirstRecordNumber() const { return 0; }
+    /// Non-zero when the document's record limit is reached.
+    virtual bool checkProcessingLimits(std::uint32_t /*count*/, bool /*atEnd*/, bool /*subreport*/) { return false; }
+    virtual SRSavedRecords* getSavedRecords(bool create) = 0;
+    virtual DSRecordBuffer* getFormulaRecordBuffer() const = 0;
+    virtual FLFormulaVariableManager* getFormulaVariableManager() const = 0;
+    /// The data source that really reads the records.
+    virtual DSDataSourceBase& getReadingDataSource() = 0;
+    /// The data source whose records this one shows.
+    virtual DSDataSourceBase& getMainDataSource() = 0;
+
+    // The first pass
+
+    virtual Status startBackgroundProcessing(DSStatusSink* sink, std::uint32_t stopCount, bool stopAtCount) = 0;
+    /// Reads up to a thousand more records; `done` is set when halted or cancelled.
+    virtual Status continueFirstPass(bool& done, const std::uint32_t* stopRequest) = 0;
+    virtual bool isRegenerating() const = 0;
+    virtual bool isTwoPass() const = 0;
+    virtual bool isComplete() const = 0;
+    virtual bool isFirstPassValid() const = 0;
+    virtual bool hasRecords(bool includeRegeneration) const = 0;
+    virtual bool areFormulasValid() const = 0;
+    virtual bool areRecordsPreSorted() const = 0;
+    virtual bool isStartingBackgroundProcessing() const = 0;
+    virtual void invalidate(bool deletePrevious) = 0;
+    virtual void setEvaluateRecordSelection(bool evaluate) = 0;
+    virtual Status closeConnectionsAfterFirstPass(bool /*mainOnly*/) { return Status::ok; }
+    virtual void endReading() {}
+
+    // Changes
+
+    /// Installs the report state and clears the cancel and stop requests.
+    virtual Status onReportChanged(DSReportState& state, const DSReportChangeSet& changes, bool refresh);
+    /// A document update message; true for the one that asks to stop at once.
+    virtual bool onUpdate(std::uint32_t message, std::intptr_t parameter) = 0;
+    virtual void setReportState(DSReportState* state);
+    DSReportState* getReportState() const { return m_reportState.get(); }
+
+    // Saved data
+
+    virtual Status loadSavedData(DSStatusSink* sink) = 0;
+    bool hasSavedData() const override = 0;
+    virtual Status flushSavedData() { return Status::ok; }
+    virtual std::int32_t getSavedDataDate() const = 0;
+    virtual std::int32_t getSavedDataTime() const = 0;
+    virtual const std::wstring& getSavedDataDateText() const = 0;
+    /// Reads record 66, the base's part of a stored data source.
+    Status readBaseRecords(CSRecordStream& stream);
+    Status writeBaseRecords(CSRecordStream& stream) const;
+
+    // Cancelling and polling
+
+    /// Gives the host's message loop a turn at most every poll interval (always with `force`) and settles a cancel.
+    /// True when the work must stop.
+    virtual bool pollForCancel(bool force);
+    /// Turns a cancel into a stop where the records read so far can serve; gives whether it is still a cancel.
+    virtual bool resolveCancel(bool force);
+    virtual void setCancelled(bool cancelled, bool propagate);
+    virtual void setMayPrompt(bool mayPrompt) { m_poll.mayPrompt = mayPrompt; }
+    virtual void setStopReading(bool stop) { m_poll.stopReading = stop; }
+    bool isCancelled() const { return m_poll.cancelled; }
+    bool getMayPrompt() const { return m_poll.mayPrompt; }
+    bool isStopReading() const { return m_poll.stopReading; }
+    bool isHalted() const { return m_poll.halted; }
+    void setCancelAborts(bool aborts) { m_poll.cancelAborts = aborts; }
+    /// True when no pass is under way, or the message pump is running inside one.
+    bool isInterruptible() const { return m_poll.busyCount == 0 || m_poll.pumpNesting != 0; }
+    const DSPollState& pollState() const { return m_poll; }
+
+    /// Gives the old interval.
+    std::uint32_t setPollInterval(std::uint32_t milliseconds);
+    std::uint32_t getPollInterval() const { return m_pollInterval; }
+    /// A progress report is due: none was made, more than statusInterval passed, or the clock wrapped.
+    bool isStatusDue() const;
+    void noteStatusReported() { m_lastStatusTick = m_clock->now(); }
+    /// Tests give a clock of their own; it must outlive the data source.
+    void setPollClock(const DSPollClock& clock) { m_clock = &clock; }
+
+    void setStatusSink(DSStatusSink* sink);
+    DSStatusSink* getStatusSink() const { return m_statusSink.get(); }
+
+    // Owners, parameters, paths
+
+    RDReportDocument* getReportDocument() const { return m_reportDocument; }
+    DSRecordLayout* getRecordLayout() const { return m_recordLayout.get(); }
+    void setRecordLayout(DSRecordLayout* layout);
+    /// A data source made without parameters has an empty set.
+    const DSDataSourceParameters& getParameters() const override { return *m_parameters; }
+    Status setParameters(const DSDataSourceParameters& parameters) override;
+    bool hasDrillDownParameters() const;
+    bool isMainDataSource();
+    bool isDrillDownChild();
+    /// The group level of the data source: the depth of its path, or of its drill-down group.
+    virtual std::uint16_t getLevel() const;
+    /// The drill-down parameters of the group that the path names; none without such a group.
+    Status getDrillDownParameters(const GroupPath& path, std::unique_ptr<DSDrillDownParameters>& parameters);
+    GroupPath subtractPathOffsets(const GroupPath& path) const;
+    GroupPath addPathOffsets(const GroupPath& path) const;
+    /// "/Country[France]/ChildIndex[2]": each level of the path named by its group and value.
+    Status getGroupPathText(std::wstring& text, const GroupPath& path);
+    virtual Status getGroupNode(const GroupPath& path, std::unique_ptr<DSGroupNode>& node) = 0;
+    virtual Status getGroupNodeAt(std::uint16_t level, std::uint32_t record, std::unique_ptr<DSGroupNode>& node) = 0;
+    /// The number of the last record of the group at `level` that holds `record`.
+    virtual std::uint32_t getGroupLastRecord(std::uint32_t record, std::uint16_t level) = 0;
+    /// A group-level field's value at a record: summaries, group names.
+    virtual Status getGroupValue(std::uint32_t record, RDFieldDefinition& field, RefPtr<DSFieldDataValue>& value) = 0;
+
+    // Use counts
+
+    void addRef() override { ++m_useCount; }
+    /// At no use and no keep, the document's data source manager deletes the data source.
+    void release() override;
+    bool isAboutToGo() const override { return m_useCount <= 1 && m_keepCount == 0; }
+    std::uint32_t getUseCount() const { return m_useCount; }
+    void setKeepCount(std::uint32_t count) { m_keepCount = count; }
+    /// The manager that deletes the data source at its last release; without one its owner does.
+    void setManager(DataSourceManager* manager) { m_manager = manager; }
+    DataSourceManager* getManager() const { return m_manager; }
+
+    // Children: the data sources of subreports
+
+    void addChild(DSDataSourceBase& child);
+    void renewChildPass();
+    void markChildrenCurrent();
+    enum class ReleaseMode { all, stale };
+    void releaseChildren(ReleaseMode mode, const RDReportDocument* document = nullptr);
+    std::span<DSDataSourceBase* const> children() const { return m_children; }
+
+    /// The data source whose records this one uses. It must outlive this one: its deletion deletes this one too.
+    void setSharedDataSource(DSDataSourceBase* shared);
+    DSDataSourceBase* getSharedDataSource() const { return m_sharedDataSource; }
+    void setSecondaryDataSource(DSDataSourceBase* secondary);
+
+    // Alerts that fired while reading
+
+    void addTriggeredAlert(RDReportAlert& alert);
+    bool isAlertTriggered(const RDReportAlert& alert, bool recurse) const;
+    std::uint32_t getAlertCount(const RDReportAlert& alert, bool recurse) const;
+    void clearTriggeredAlerts();
+
+    void onDependencyChanged(CSObject& sender, Notice notice, NoticeData data) override;
+
+    // The Unicode form of older saved data: both flags are set once it has been converted.
+
+    bool isUnicodeConverted() const { return m_unicodeConverted; }
+    bool isUnicodeConverted2() const { return m_unicodeConverted2; }
+    void setUnicodeConverted(bool first, bool second);
+    bool getPlaceholderMode() const { return m_placeholderMode; }
+    void setPlaceholderMode(bool on) { m_placeholderMode = on; }
+
+protected:
+    /// The question "Use Data Read So Far"; true for Yes. DSDataSource asks the user.
+    virtual bool confirmUsePartialData() { return false; }
+
+    DSPollState m_poll;
+
+private:
+    struct TriggeredAlert
+    {
+        RDReportAlert* alert;
+        std::uint32_t count;
+    };
+    void pumpMessages();
+
+    RDReportDocument* m_reportDocument = nullptr;
+    DataSourceManager* m_manager = nullptr;
+    std::unique_ptr<DSDataSourceParameters> m_parameters;
+    RefPtr<DSRecordLayout> m_recordLayout;
+    RefPtr<DSReportState> m_reportState;
+    std::uint32_t m_useCount = 0;
+    std::uint32_t m_keepCount = 0;
+    std::vector<DSDataSourceBase*> m_children;
+    std::uint32_t m_pollInterval = defaultPollInterval;
+    std::uint32_t m_lastPumpTick = 0;
+    std::uint32_t m_lastStatusTick = 0;
+    std::uint32_t m_currentTick = 0;
+    const DSPollClock* m_clock = &DSPollClock::system();
+    RefPtr<DSStatusSink> m_statusSink;
+    std::uint16_t m_passNumber = 0;
+    std::uint16_t m_attachedPass = 0;
+    DSDataSourceBase* m_sharedDataSource = nullptr;
+    DSDataSourceBase* m_secondaryDataSource = nullptr;
+    bool m_placeholderMode = false;
+    bool m_unicodeConverted = true;
+    bool m_unicodeConverted2 = true;
+    std::vector<TriggeredAlert> m_triggeredAlerts;
+};
+
+} // namespace zentyr

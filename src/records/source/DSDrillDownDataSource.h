@@ -1,0 +1,89 @@
+// DSDrillDownDataSource shows the records of one group of another data source, for a drill-down view of the preview.
+// It reads nothing of its own: its shared data source (a DSDataSource) reads, and this one sees only the contiguous
+// range of the group's records, numbered from 0 at the group's first. Nearly everything else is passed on unchanged.
+//
+// The data source manager makes one when a view asks for a group that the reading levels do not cover, and calls
+// `refreshGroupRange` at once. When the shared data source is deleted, this one deletes itself.
+#pragma once
+
+#include "records/source/DSDataSourceBase.h"
+
+#include <vector>
+
+namespace zentyr {
+
+class DSDrillDownDataSource final : public DSDataSourceBase
+{
+    DECLARE_CLASS(DSDrillDownDataSource, DSDataSourceBase)
+
+public:
+    /// An empty one, to be read from a stored form.
+    DSDrillDownDataSource();
+    DSDrillDownDataSource(DSDataSourceBase& shared, const DSDataSourceParameters& parameters);
+    ~DSDrillDownDataSource() override;
+
+    DataSourceKind getKind() const override { return DataSourceKind::drillDown; }
+
+    /// The group's level, first record and record count; made from the group path on first use. Null when the
+    /// shared data source has no such group.
+    const DSDrillDownParameters* getDrillDownParameters();
+    /// Takes the group's range afresh from the shared data source's totals, also into a pending view that shows it.
+    Status refreshGroupRange();
+    /// Stored with the data source, and not otherwise read.
+    std::vector<std::uint32_t>& valueList() { return m_valueList; }
+
+    DBDatabaseDefinition* getDatabaseDefinition() const override;
+    /// The group's record count.
+    std::uint32_t getSavedRecordCount() const override;
+    std::uint32_t getRecordCount() const override;
+    std::uint32_t getSelectedRecordCount() const override { return getSavedRecordCount(); }
+    /// Reads through the shared data source, limited to the group; the buffer is marked at the range's ends.
+    Status readRecord(std::uint32_t& number, DSRecordBuffer& buffer, DSStatusSink* sink, bool evaluateGroupSelection,
+                      std::uint32_t limit, bool forward) override;
+    std::uint32_t toParentRecordNumber(std::uint32_t number) const override { return getFirstRecordNumber() + number; }
+    std::uint32_t getFirstRecordNumber() const override;
+    SRSavedRecords* getSavedRecords(bool create) override;
+    DSRecordBuffer* getFormulaRecordBuffer() const override;
+    FLFormulaVariableManager* getFormulaVariableManager() const override;
+    DSDataSourceBase& getReadingDataSource() override;
+    DSDataSourceBase& getMainDataSource() override { return shared(); }
+
+    Status startBackgroundProcessing(DSStatusSink* sink, std::uint32_t stopCount, bool stopAtCount) override;
+    Status continueFirstPass(bool& done, const std::uint32_t* stopRequest) override;
+    bool isRegenerating() const override;
+    bool isTwoPass() const override;
+    bool isComplete() const override;
+    bool isFirstPassValid() const override;
+    bool hasRecords(bool includeRegeneration) const override;
+    bool areFormulasValid() const override;
+    bool areRecordsPreSorted() const override;
+    bool isStartingBackgroundProcessing() const override;
+    void invalidate(bool deletePrevious) override;
+    void setEvaluateRecordSelection(bool evaluate) override;
+    bool onUpdate(std::uint32_t message, std::intptr_t parameter) override;
+
+    Status loadSavedData(DSStatusSink* sink) override;
+    bool hasSavedData() const override;
+    std::int32_t getSavedDataDate() const override;
+    std::int32_t getSavedDataTime() const override;
+    const std::wstring& getSavedDataDateText() const override;
+
+    /// Also cancels the shared data source.
+    void setCancelled(bool cancelled, bool propagate) override;
+    void setMayPrompt(bool mayPrompt) override;
+    void setStopReading(bool stop) override;
+
+    Status getGroupNode(const GroupPath& path, std::unique_ptr<DSGroupNode>& node) override;
+    Status getGroupNodeAt(std::uint16_t level, std::uint32_t record, std::unique_ptr<DSGroupNode>& node) override;
+    std::uint32_t getGroupLastRecord(std::uint32_t record, std::uint16_t level) override;
+    Status getGroupValue(std::uint32_t record, RDFieldDefinition& field, RefPtr<DSFieldDataValue>& value) override;
+
+private:
+    DSDataSourceBase& shared() const { return *getSharedDataSource(); }
+
+    std::unique_ptr<DSDrillDownParameters> m_ownParameters;
+    const DSDrillDownParameters* m_drillDownParameters = nullptr;
+    std::vector<std::uint32_t> m_valueList;
+};
+
+} // namespace zentyr

@@ -1,0 +1,182 @@
+// DSRecordWindow is the look-ahead window through which everything that walks records sees them: page formatting,
+// export, totals and grids, group selection and formula evaluation. It holds three record buffers of one data source,
+// the previous, the current and the next record, so that formulas can read a field's previous and next values and the
+// formatter knows whether the current record is the first or last of the data or of a group. It moves forward one
+// record at a time, or jumps to a DSRecordPosition, reading through the data source's `readRecord`, and keeps the
+// record-number and group-number fields current as it goes.
+//
+// While a data source reads or a report is formatted, a window is the report's formula context: formulas read their
+// fields from it.
+//
+// Windows count their references (`addRef`, `release`) and are held by their readers. The data source's own window is
+// never moved; it only points at the record being read.
+//
+//     RefPtr<DSRecordWindow> window(new DSRecordWindow(&dataSource));
+//     DSRecordPosition start;
+//     RETURN_IF_ERROR(window->moveToRecord(start, sink, false, 0, false));
+//     while (!window->isEndOfData())
+//         RETURN_IF_ERROR(window->moveNext(sink, false, 0));
+#pragma once
+
+#include "model/FormulaContext.h"
+#include "records/window/DSFontFamilyTable.h"
+#include "records/window/DSRecordPosition.h"
+#include "support/objects/CSObject.h"
+#include "support/objects/RefPtr.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace zentyr {
+
+class DSDataSourceBase;
+class DSGroupInfo;
+class DSRecordBuffer;
+class DSRecordSnapshot;
+class DSRunningTotalContext;
+class DSStatusSink;
+class RDSubreportLinks;
+class DSPromptingVarValue;
+
+class DSRecordWindow final : public CSObject, public FormulaContext
+{
+    DECLARE_CLASS(DSRecordWindow, CSObject)
+
+public:
+    /// An empty window over `dataSource` (which may be null).
+    explicit DSRecordWindow(DSDataSourceBase* dataSource);
+    /// A window over given buffers, which are taken with a reference.
+    DSRecordWindow(DSRecordBuffer* current, DSDataSourceBase* dataSource, DSRecordBuffer* previous = nullptr,
+                   DSRecordBuffer* next = nullptr);
+    DSRecordWindow(const DSRecordWindow&) = delete;
+    DSRecordWindow& operator=(const DSRecordWindow&) = delete;
+    ~DSRecordWindow() override;
+
+    void addRef() const override { ++m_referenceCount; }
+    /// The last release destroys the window.
+    void release() const override;
+
+    DSDataSourceBase* getDataSource() const { return m_dataSource; }
+    void setDataSource(DSDataSourceBase* dataSource) { m_dataSource = dataSource; }
+
+    // Buffers
+
+    DSRecordBuffer* previous() const { return m_previous.get(); }
+    DSRecordBuffer* current() const { return m_current.get(); }
+    DSRecordBuffer* next() const { return m_next.get(); }
+    void setPrevious(DSRecordBuffer* buffer);
+    void setCurrent(DSRecordBuffer* buffer);
+    void setNext(DSRecordBuffer* buffer);
+
+    // Moving
+
+    /// Fills previous, current and next for `position`. With `skipGroups`, a current record that starts a group skipped
+    /// at `skipLevel` or deeper is followed by the group's last record. Unless `keepVariables`, the data source runs
+    /// the formula variables' initialisation again with this window.
+    Status moveToRecord(const DSRecordPosition& position, DSStatusSink* sink, bool skipGroups, std::uint16_t skipLevel,
+                        bool keepVariables);
+    /// One record on: the current one becomes the previous and a new next is read.
+    Status moveNext(DSStatusSink* sink, bool skipGroups, std::uint16_t skipLevel);
+    /// As moveNext, after evaluating the per-record formulas that are pending, and reusing the old previous buffer.
+    Status moveNextReusing(DSStatusSink* sink, bool skipGroups, std::uint16_t skipLevel);
+    /// Records absent from the window leave their block of `position` as it was.
+    void getPosition(DSRecordPosition& position) const;
+
+    // The current record
+
+    std::uint32_t getCurrentRecordNumber() const;
+    const DSGroupInfo* getCurrentGroupInfo() const;
+    /// -1 without a current record.
+    std::int32_t getCurrentRecordLevel() const;
+    /// True without a current record.
+    bool isEndOfData() const;
+    bool isGroupSkip() const;
+    bool isGroupEnd() const;
+    std::uint16_t getGroupSkipLevel() const;
+    std::uint16_t getGroupEndLevel() const;
+    bool isFirstRecord() const { return !m_previous; }
+    bool isLastRecord() const;
+    std::uint32_t getGroupLastRecord(std::uint32_t record, std::uint16_t level) const;
+    std::uint16_t getWindowWord() const { return m_words[0]; }
+    std::uint16_t getLinkLevel() const;
+
+    // Values
+
+    enum class Which : std::uint8_t { current, previous, next };
+    /// A field's value in one of the records: from the record for what the data source reads, from the running totals
+    /// and totals for summaries, from the formula record for constant special fields. Null when there is none.
+    Status getFieldValue(RDFieldDefinition& field, FieldValueRef& value, Which which);
+    Status getCurrentValue(RDFieldDefinition& field, FieldValueRef& value)
+    {
+        return getFieldValue(field, value, Which::current);
+    }
+    Status getPreviousValue(RDFieldDefinition& field, FieldValueRef& value)
+    {
+        return getFieldValue(field, value, Which::previous);
+    }
+    Status getNextValue(RDFieldDefinition& field, FieldValueRef& value)
+    {
+        return getFieldValue(field, value, Which::next);
+    }
+
+    // Special fields
+
+    Status setPageNumber(std::uint32_t page);
+    Status setGroupNumberField(std::uint32_t number);
+    /// With `buffer` null, the current record's.
+    Status setRecordNumberField(std::uint32_t number, DSRecordBuffer* buffer = nullptr);
+    /// `total` 0xFFFFFFFF when no total is known: then only "Page N".
+    Status setPageNofM(std::uint32_t page, std::uint32_t total);
+    std::uint32_t getRecordCounter() const { return m_recordCounter; }
+    std::uint32_t getGroupCounter() const { return m_groupCounter; }
+
+    // Services for the formatter
+
+    void setSharedContext(DSRunningTotalContext* context);
+    DSRunningTotalContext* getSharedContext() const { return m_sharedContext.get(); }
+    Status snapshotCurrentRecord(RefPtr<DSRecordSnapshot>& snapshot) const;
+    Status restoreCurrentRecord(const DSRecordSnapshot& snapshot);
+    /// Built on first use from the report's printer.
+    DSFontFamilyTable* getFontTable();
+    const DSFontFamilyTable::Entry* findFont(std::wstring_view faceName);
+
+    /// The values that a subreport's parameters take from the current record, one for each link.
+    Status fillSubreportParameterValues(const RDSubreportLinks& links,
+                                        std::vector<std::unique_ptr<DSPromptingVarValue>>& values);
+
+    // FormulaContext
+
+    FLFormulaVariableValues* getVariableManager() override;
+    Status getFieldValueAt(RecordPosition position, RDFieldDefinition& field, FieldValueRef& value) override;
+    Status getFieldValuesAt(RecordPosition position, RDFieldDefinition& field, std::vector<FieldValueRef>& values,
+                            std::vector<RangeBounds>& bounds) override;
+    bool isInRepeatedGroupHeader() override { return m_words[1] != 0; }
+    bool isOnFirstRecord() override { return isFirstRecord(); }
+    bool isOnLastRecord() override { return isLastRecord(); }
+    std::uint16_t getDrillDownGroupLevel() override;
+    /// Set by the formatter while a group header repeats on a new page.
+    void setInRepeatedGroupHeader(bool repeated) { m_words[1] = repeated ? 1 : 0; }
+
+private:
+    Status readInto(RefPtr<DSRecordBuffer>& buffer, std::uint32_t number, DSStatusSink* sink,
+                    bool evaluateGroupSelection);
+    RefPtr<DSRecordBuffer> newBuffer() const;
+    void deriveGroupEnd();
+    Status continueMove(DSStatusSink* sink, bool skipGroups, std::uint16_t skipLevel, RefPtr<DSRecordBuffer> next);
+    DSRecordBuffer* buffer(Which which) const;
+
+    mutable std::uint16_t m_referenceCount = 0;
+    RefPtr<DSRecordBuffer> m_previous;
+    RefPtr<DSRecordBuffer> m_current;
+    RefPtr<DSRecordBuffer> m_next;
+    std::uint32_t m_recordCounter = 0;
+    std::uint32_t m_groupCounter = 0;
+    DSDataSourceBase* m_dataSource;
+    RefPtr<DSRunningTotalContext> m_sharedContext;
+    std::array<std::uint16_t, 4> m_words{0, 0, 1, 0};
+    RefPtr<DSFontFamilyTable> m_fontTable;
+};
+
+} // namespace zentyr

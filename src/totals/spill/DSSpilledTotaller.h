@@ -1,0 +1,114 @@
+// The form of the report totaller whose group totals live in a spill region of a temporary stream instead of memory,
+// and the form in which totals are saved. It answers the whole DSTotallerBase interface from its levels
+// (DSSpilledLevel), one for the report and one for each group level.
+//
+// It comes into being in three ways. Wrapped: it holds an in-memory DSTotaller as its partner while records are read,
+// and each group that the partner finishes moves here at once. Converted: an in-memory totaller's createSpilledCopy
+// spills all its groups in one go. Loaded: from saved totals.
+//
+// Region (little-endian; offsets relative to its start): the spill header, the level headers, the grid data, the
+// summary records of each level from the last to level 0, the pages and name table of each level from 0 on, and the
+// grid record index. Spill header (38 bytes): layout version 0x0901, header size 38, level count, grid record size (16,
+// or 0 without grid records), grid record count, two earlier grid positions (written as the region's base), grid data
+// size, grid record index offset, grid data offset, grid format version 0x0B00, and a reserved 0.
+//
+// Saved totals are the region, compressed (zlib level 3) and enciphered under the document's stream key and the
+// installation's spill-file vector.
+#pragma once
+
+#include "totals/spill/DSSpilledLevel.h"
+#include "totals/totallers/DSTotaller.h"
+
+#include <memory>
+#include <vector>
+
+namespace zentyr {
+
+class DSSpilledTotaller final : public DSTotallerBase
+{
+public:
+    static constexpr std::uint16_t layoutVersion = 0x0901;
+    static constexpr std::uint16_t oldestLayoutVersion = 0x0550;
+    /// Never written, and refused.
+    static constexpr std::uint16_t refusedLayoutVersion = 0x0900;
+    /// Up to this version summary records have the earlier form.
+    static constexpr std::uint16_t lastBlockLayoutVersion = 0x0551;
+    static constexpr std::uint16_t spillHeaderSize = 38;
+    static constexpr std::uint16_t gridFormatVersion = 0x0B00;
+    /// Spilling more groups than this is a long step for the status sink.
+    static constexpr std::uint32_t longSpillGroups = 500;
+
+    DSSpilledTotaller(RefPtr<DSTotallerInfo> info, TotallerDataSource& dataSource, bool recordsInGroupOrder = false);
+    ~DSSpilledTotaller() override;
+
+    Status init() override;
+    /// Passes the record to the partner; Status::notSupported without one.
+    Status addRecord(TotallerRecord& record) override;
+    Status finishTotalling(CSStatusSink* sink) override;
+    Status mapRecordNumber(std::uint32_t recordNumber, RecordGroupInfo& info) override;
+    bool getGroupName(std::uint16_t level, std::uint32_t recordNumber, GroupPath& path, std::wstring* name) override;
+    Status getGroupAccessor(std::uint16_t level, std::uint32_t recordNumber, GroupAccessorPtr& accessor,
+                            GroupLookup lookup = GroupLookup::ordered) override;
+    Status getGroupAccessorByPath(const GroupPath& path, GroupAccessorPtr& accessor) override;
+    Status getCrossTabGrid(std::uint16_t level, std::uint32_t recordNumber, RDReportObject& crossTab) override;
+
+    std::uint32_t getSubtotallerCount() const override;
+    std::uint32_t getSubtotallerCountAtLevel(std::uint16_t level) const override;
+    void getTotalsSize(std::uint32_t& count, std::uint64_t& size) const override;
+    std::uint32_t getRecordCount() const override;
+    bool hasNextGroup(std::uint32_t recordNumber, std::uint16_t level) override;
+    void releaseMemory() override;
+    std::uint64_t getSpilledSize() const override;
+    void discardCachedGroups() override;
+    Status createSpilledCopy(std::unique_ptr<DSTotallerBase>& copy, CSStatusSink* sink) override;
+    bool isSpilled() const override { return true; }
+    /// The number of groups of level 1.
+    std::uint32_t getTopGroupCount() const;
+
+    /// Takes the in-memory totaller as its partner, which feeds it while records are read.
+    void wrap(std::unique_ptr<DSTotaller> partner);
+    DSTotaller* getMemoryPartner() const { return m_partner ? static_cast<DSTotaller*>(m_partner) : nullptr; }
+
+    /// Writes the region from an in-memory totaller, or from the partner's last groups.
+    Status spill(DSTotaller* inMemory);
+    /// Appends the region, packed, to `stream`.
+    Status save(CSFileBase& stream, std::uint32_t& start, std::uint32_t& length, CSStatusSink* sink);
+    Status load(CSFileBase& stream, std::uint32_t position, std::uint32_t length, CSStatusSink* sink);
+
+    // For the levels and the accessors
+
+    /// Null beyond the last level.
+    DSSpilledLevel* getLevel(std::uint16_t level) const;
+    std::uint16_t getLevelCount() const { return static_cast<std::uint16_t>(m_levels.size()); }
+    /// Called by the partner's groups as they end.
+    Status pushSubtotal(const DSSubtotaller& group);
+    /// The file that the region is read through.
+    Status getRegionReader(CSFileBuffer*& reader);
+    std::uint32_t getRegionBase() const { return m_regionBase; }
+    std::uint16_t getLoadedLayoutVersion() const { return m_loadedVersion; }
+    bool hasSpilled() const { return m_spilled; }
+    /// The records that the levels hold.
+    std::uint32_t getSpilledRecordCount() const;
+    Status readRecordAt(std::uint32_t position, TotallerRecord*& record);
+
+    /// The group of `level` that holds the record, with its index in the level and, when asked for, its path.
+    /// `groupIndex` is the level's group count when the partner holds the group.
+    Status findGroup(std::uint16_t level, std::uint32_t recordNumber, std::uint32_t& groupIndex, GroupPath* path);
+    Status findGroupByPath(const GroupPath& path, std::uint32_t& groupIndex, bool& inPartner);
+
+private:
+    Status writeHeaders(CSFileBase& file);
+    Status readHeaders(CSFileBase& file);
+
+    std::vector<std::unique_ptr<DSSpilledLevel>> m_levels;
+    std::unique_ptr<DSTotaller> m_ownedPartner;
+    CSFileBase* m_stream = nullptr;
+    std::unique_ptr<CSFileBuffer> m_fileBuffer;
+    std::unique_ptr<CSFileBuffer> m_regionReader;
+    std::uint32_t m_regionBase = 0;
+    std::uint32_t m_regionSize = 0;
+    std::uint16_t m_loadedVersion = layoutVersion;
+    bool m_spilled = false;
+};
+
+} // namespace zentyr

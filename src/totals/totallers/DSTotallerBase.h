@@ -1,0 +1,136 @@
+// A totaller receives the records of one data source while they are read and keeps the totals of the report and of
+// every group: the group tree. Afterwards it answers which group holds a record, where a record of report order lies in
+// the order in which records were delivered, what a group is called, and how many groups there are.
+//
+// The data source owns its totaller and holds it by this interface. DSTotaller keeps the tree in memory;
+// DSSpilledTotaller keeps finished groups in a spill file, and is the form in which totals are saved. A wrapped pair
+// is two partners: the spilled totaller, which the data source holds, feeds the in-memory one while records are read.
+//
+//     GroupAccessorPtr group;
+//     RETURN_IF_ERROR(totaller.getGroupAccessor(1, recordNumber, group));
+#pragma once
+
+#include "totals/totallers/DSGroupAccessor.h"
+#include "totals/totallers/DSTotallerInfo.h"
+#include "totals/totallers/TotallerDataSource.h"
+
+#include <memory>
+
+namespace zentyr {
+
+class CSStatusSink;
+class DSSpilledTotaller;
+class RDReportObject;
+
+/// How a group is found for a record: by stepping from the last one found, for callers that go in order, or afresh.
+enum class GroupLookup { ordered, plain };
+
+class DSTotallerBase
+{
+public:
+    DSTotallerBase(const DSTotallerBase&) = delete;
+    DSTotallerBase& operator=(const DSTotallerBase&) = delete;
+    virtual ~DSTotallerBase();
+
+    const DSTotallerInfo& getInfo() const { return *m_info; }
+    const RefPtr<DSTotallerInfo>& getInfoRef() const { return m_info; }
+    TotallerDataSource* getDataSource() const { return m_dataSource; }
+    DSTotallerBase* getPartner() const { return m_partner; }
+
+    virtual Status init() = 0;
+    /// Once a record, in reading order.
+    virtual Status addRecord(TotallerRecord& record) = 0;
+    /// Once, when all records have been added. The sink hears of long steps, and may be null.
+    virtual Status finishTotalling(CSStatusSink* sink) = 0;
+
+    /// Where the record of report order `recordNumber` lies, and which groups begin and end with it.
+    virtual Status mapRecordNumber(std::uint32_t recordNumber, RecordGroupInfo& info) = 0;
+    /// False when the record number is beyond the records or the group cannot be found. Fills the path down to `level`,
+    /// and the group's name when `name` is not null.
+    virtual bool getGroupName(std::uint16_t level, std::uint32_t recordNumber, GroupPath& path, std::wstring* name) = 0;
+
+    /// The accessor of the group of `level` that holds the record; null, with Status::ok, when the report holds none.
+    virtual Status getGroupAccessor(std::uint16_t level, std::uint32_t recordNumber, GroupAccessorPtr& accessor,
+                                    GroupLookup lookup = GroupLookup::ordered) = 0;
+    virtual Status getGroupAccessorByPath(const GroupPath& path, GroupAccessorPtr& accessor) = 0;
+    Status getAccessorGroupValue(std::wstring& text, ValueBytes& value, DSGroupAccessor& accessor)
+    {
+        return accessor.getGroupValue(text, value);
+    }
+
+    // Grids totalled with groups. Charts, maps and cross-tabs are built with the grid subsystems.
+
+    virtual Status buildValueGrid(std::uint32_t recordNumber, RDReportObject& gridObject);
+    virtual Status getCrossTabGrid(std::uint16_t level, std::uint32_t recordNumber, RDReportObject& crossTab);
+
+    // Counts
+
+    virtual std::uint32_t getSubtotallerCount() const = 0;
+    virtual std::uint32_t getSubtotallerCountAtLevel(std::uint16_t level) const = 0;
+    /// The number of groups, the report's included, and of the summary values that they keep.
+    virtual void getTotalsSize(std::uint32_t& count, std::uint64_t& size) const = 0;
+    virtual void countSubtotaller(std::uint16_t /*level*/) {}
+    virtual std::uint32_t getRecordCount() const = 0;
+    /// False for level 0; otherwise whether the group of `level` that holds the record has a next sibling.
+    virtual bool hasNextGroup(std::uint32_t recordNumber, std::uint16_t level) = 0;
+
+    virtual void releaseMemory() {}
+    virtual std::uint64_t getSpilledSize() const { return 0; }
+    virtual void discardCachedGroups() {}
+    virtual bool isReportTotaller() const { return true; }
+
+    bool recordsInGroupOrder() const { return m_recordsInGroupOrder; }
+    bool finishesGroupsEarly() const { return m_finishGroupsEarly; }
+
+    /// A spilled totaller with the same totals: this one if it is spilled already. On failure
+    /// TotallerError::spilledCopy.
+    virtual Status createSpilledCopy(std::unique_ptr<DSTotallerBase>& copy, CSStatusSink* sink) = 0;
+    /// Whether createSpilledCopy gave this same object back.
+    virtual bool isSpilled() const { return false; }
+
+protected:
+    DSTotallerBase(RefPtr<DSTotallerInfo> info, TotallerDataSource* dataSource, bool recordsInGroupOrder);
+
+    /// Links two partners both ways.
+    static void linkPartners(DSTotallerBase& spilled, DSTotallerBase& inMemory);
+    /// Forgets the partner without destroying it.
+    void unlinkPartner();
+
+    RefPtr<DSTotallerInfo> m_info;
+    TotallerDataSource* m_dataSource;
+    DSTotallerBase* m_partner = nullptr;
+    CSStatusSink* m_statusSink = nullptr;
+    bool m_recordsInGroupOrder;
+    bool m_finishGroupsEarly;
+};
+
+/// The server's summaries of the current group of each level, for a report grouped on the server; may be empty.
+using ServerGroupValues = std::span<const DSSummaryValues* const>;
+
+/// What the data source gives its totaller besides the description.
+struct TotallerSetup
+{
+    TotallerDataSource* dataSource = nullptr;
+    bool recordsInGroupOrder = false;
+    /// Entry L holds the server's summaries of the current group of level L; empty when the server does not group.
+    ServerGroupValues serverGroupValues;
+    /// Entry L set: the groups of level L, which take no records, gather all records of their parent as one.
+    std::span<const std::uint16_t> levelFlags;
+};
+
+/// The report's totaller, wrapped in a spilled one when records come in group order and the totals allow it.
+Status createReportTotaller(std::unique_ptr<DSTotallerBase>& totaller, RefPtr<DSTotallerInfo> info,
+                            const TotallerSetup& setup);
+
+/// A spilled totaller read from saved totals at `position` for `length` bytes of `stream`. On failure
+/// TotallerError::loadingSpilled on top of the cause.
+Status createSpilledTotaller(std::unique_ptr<DSTotallerBase>& totaller, RefPtr<DSTotallerInfo> info,
+                             TotallerDataSource& dataSource, CSFileBase& stream, std::uint32_t position,
+                             std::uint32_t length, CSStatusSink* sink);
+
+/// Replaces the totaller in `slot` by its spilled form and appends that to `stream`, giving where it starts and its
+/// length. On failure TotallerError::storing on top of the cause; the slot is empty when the conversion failed.
+Status storeTotaller(std::unique_ptr<DSTotallerBase>& slot, CSFileBase& stream, std::uint32_t& start,
+                     std::uint32_t& length, CSStatusSink* sink);
+
+} // namespace zentyr

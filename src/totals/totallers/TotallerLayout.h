@@ -1,0 +1,43 @@
+// What the first pass over a report tells the totals about its records: the summaries in use at each level, the groups,
+// the summaries by which groups are ranked, and how texts compare. The record engine fills it from its record layout;
+// a totaller description (DSTotallerInfo) is built from it and keeps nothing of it.
+#pragma once
+
+#include "fields/values/TypedValue.h"
+#include "model/groups/SortDirection.h"
+
+#include <vector>
+
+namespace zentyr {
+
+class RDGroupAreaPair;
+class RDSummaryFieldDefinitionBase;
+
+struct TotallerLayout
+{
+    /// One summary by which the groups of its level are ranked.
+    struct GroupSort
+    {
+        RDSummaryFieldDefinitionBase* summary = nullptr;
+        SortDirection direction = SortDirection::ascending;
+    };
+
+    /// Entry 0 is the report's; entry L the group area pair of level L. Its size is the group count plus one.
+    std::vector<RDGroupAreaPair*> groups{nullptr};
+    /// Entry L lists the summaries of level L that are in use, in the order of the record layout.
+    std::vector<std::vector<RDSummaryFieldDefinitionBase*>> levelSummaries{{}};
+    /// In order of priority; each ranks the groups of its summary's level.
+    std::vector<GroupSort> groupSorts;
+    StringComparison strings;
+    /// Whether some summary in use is a percentage, which keeps totals from spilling.
+    bool hasPercentageSummary = false;
+
+    std::uint16_t getGroupCount() const { return static_cast<std::uint16_t>(groups.size() - 1); }
+    /// The level of a summary's own area pair; 0 when it is none of the layout's groups.
+    std::uint16_t levelOf(const RDSummaryFieldDefinitionBase& summary) const;
+    /// A summary of `level` that computes the same as `summary`: the same field, second field and operation.
+    RDSummaryFieldDefinitionBase* findMatchingSummary(std::uint16_t level, const RDSummaryFieldDefinitionBase& summary,
+                                                      std::uint16_t& index) const;
+};
+
+} // namespace zentyr

@@ -1,0 +1,25 @@
+#include "records/manager/DSStreamDescriptor.h"
+
+#include "support/streams/CSRecordStream.h"
+
+namespace zentyr {
+
+namespace {
+
+/// Tag 46 closes the records of the descriptor's owner.
+constexpr RecordType descriptorRecord{.tag = 115, .version = 0x701, .width = LengthWidth::byte, .stopTag = 46};
+
+} // namespace
+
+Status DSStreamDescriptor::writeRecords(CSRecordStream& stream) const
+{
+    return stream.writeRecord(descriptorRecord, streamNumber, std::wstring_view(baseName), version, firstValue,
+                              secondValue);
+}
+
+Status DSStreamDescriptor::readRecords(CSRecordStream& stream)
+{
+    return stream.readRecord(descriptorRecord, streamNumber, baseName, version, firstValue, secondValue);
+}
+
+} // namespace zentyr

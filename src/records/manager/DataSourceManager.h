@@ -1,0 +1,257 @@
+// The data sources of one report document. Every report document, the main report and each subreport, owns one
+// manager. It owns the document's data sources, files them in a tree of data nodes and in data sets (one for each
+// range of group levels that is read together), makes the data source that a set of parameter values asks for, stores
+// them all into the document's saved data and loads them back, discards saved data, and decides after a change of the
+// report whether the data sources must be rebuilt. It also makes, on first use, the managers of run-time objects that
+// depend on the data.
+//
+// The manager of the main document works on its own data sources and, where said, on those of its subreport documents
+// through their managers. One thread only: the report's.
+//
+// The saved data of a document lies in numbered streams of its storage; "DataSourceManager" leads them:
+//
+//     record 1      number of data sets
+//     record 3      for each data set: number of data sources, first level, last level
+//       ...         the set's report state, then each data source's records
+//     record 4      end of the data set
+//     record 2      end of the stream
+#pragma once
+
+#include "model/parameters/ParameterDataSources.h"
+#include "support/Status.h"
+#include "support/objects/CSObject.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace zentyr {
+
+class CSArchive;
+class CSRecordStream;
+class DSCrossTabGridManager;
+class DSDataNode;
+class DSDataSet;
+class DSDataSource;
+class DSDataSourceBase;
+class DSDataSourceStreamSet;
+class DSGridManager;
+class DSObjectInstanceManager;
+class DSReportParameters;
+class DSTimingStatistics;
+class DSRootDataNode;
+class RDReportDefinition;
+class RDReportDocument;
+class SubreportRole;
+
+/// A range of group levels: 0 is the report, 1 to n the groups from the outermost, n + 1 the details.
+struct LevelPair
+{
+    std::uint16_t first = 0;
+    std::uint16_t last = 0;
+
+    bool holds(std::uint16_t level) const { return first <= level && level <= last; }
+    bool operator==(const LevelPair&) const = default;
+};
+using LevelPairs = std::vector<LevelPair>;
+
+/// Arguments of a data source's change check that pass through to the checks of the report state and the
+/// parameters.
+struct ChangeCheckArguments
+{
+    const DSReportParameters* parameters = nullptr; ///< Values to apply first; null for none.
+    bool mayPrompt = true;                          ///< Whether the user may be asked for missing values.
+    bool refresh = false;                           ///< Re-read what has changed.
+    std::uint32_t value = 0;                        ///< Handed to the analysis.
+};
+
+class DataSourceManager final : public CSObject, public ParameterDataSources
+{
+public:
+    explicit DataSourceManager(RDReportDocument& document);
+    ~DataSourceManager() override;
+    DataSourceManager(const DataSourceManager&) = delete;
+    DataSourceManager& operator=(const DataSourceManager&) = delete;
+
+    RDReportDocument& getDocument() const { return m_document; }
+    RDReportDefinition* getReportDefinition() const;
+    /// Null for the main document's manager.
+    DataSourceManager* getParentManager() const;
+    DataSourceManager& getMainManager();
+    /// Of each subreport document, in subreport order; only the main document's manager has any.
+    std::vector<DataSourceManager*> getSubreportManagers() const;
+    std::uint16_t getGroupCount() const;
+
+    // The data sources
+
+    std::size_t getDataSourceCount() const { return m_dataSources.size(); }
+    /// Leaves `dataSource` as it was when the index is out of range. Loads pending streams of older files first.
+    Status getDataSourceAt(DSDataSourceBase*& dataSource, std::uint16_t index);
+    /// 65535 for null or a stranger.
+    std::uint16_t indexOfDataSource(const DSDataSourceBase* dataSource) const;
+    Status writeDataSourceIndex(CSRecordStream& stream, const DSDataSourceBase* dataSource) const;
+
+    /// Makes the data source that the parameters ask for, with those of the groups above it. 29836 wraps any failure.
+    Status createNewDataSource(const DSDataSourceParameters& parameters, DSDataNode*& node);
+    /// The data source for the parameters, made when missing.
+    Status getDataSource(const DSDataSourceParameters& parameters, DSDataSourceBase*& dataSource);
+    /// Null when none has these parameters.
+    DSDataSourceBase* findDataSource(const DSDataSourceParameters& parameters) const;
+    /// For drill-down parameters of the whole report, the first data source with equal drill-down parameters.
+    DSDataSourceBase* findDrillDownDataSource(const DSDataSourceParameters& parameters) const;
+    /// Takes the data source, and files it under a new data node. `child`: it hangs under its shared data source.
+    Status registerDataSource(std::unique_ptr<DSDataSourceBase> dataSource, DSDataNode*& node, bool child);
+    /// Destroys it; when none is left, marks the data sets changed.
+    void removeDataSource(DSDataSourceBase& dataSource);
+    /// Here and, for a main document, in every subreport manager.
+    Status deleteAllDataSources();
+    /// Called by a root node's detach.
+    void removeDataNode(DSRootDataNode& node);
+    const std::vector<std::unique_ptr<DSRootDataNode>>& rootNodes() const { return m_rootNodes; }
+
+    // ParameterDataSources
+    ParameterDataSource* findDataSourceFor(const DSDataSourceParameters& parameters) override;
+    Status createDataSourceFor(const DSDataSourceParameters& parameters,
+                               RefPtr<ParameterDataSource>& dataSource) override;
+    bool isInSingleDataSourceMode() const override { return false; }
+
+    // Data sets
+
+    const std::vector<std::unique_ptr<DSDataSet>>& dataSets() const { return m_dataSets; }
+    const LevelPairs& readingLevels() const { return m_readingLevels; }
+    const LevelPairs& formattingLevels() const { return m_formattingLevels; }
+    /// Leaves one pair, (0, group count + 1), with its data set.
+    Status resetDataSets();
+    /// The set whose reading levels hold the data source's level + 1, made when missing.
+    Status getDataSet(DSDataSet*& dataSet, const DSDataSourceBase& dataSource);
+    Status findOrAddDataSet(DSDataSet*& dataSet, std::uint16_t firstLevel, std::uint16_t lastLevel);
+    /// Destroys it; when none remains, the saved data counts as discarded.
+    void removeDataSet(DSDataSet& dataSet);
+    void markDataSetsChanged();
+    void markReportStatesChanged();
+    std::uint16_t getFormattingLevel(const DSDataSourceBase& dataSource) const;
+    std::uint32_t getDataSetStateValue(const DSDataSourceBase& dataSource);
+    Status closeStreamTables();
+
+    // Saved data
+
+    /// Writes the "DataSourceManager" stream of that number.
+    Status storeDataSources(std::uint32_t streamNumber, std::uint16_t format);
+    /// Reads it and destroys it: the data then lives in the objects. A stream that is missing is no error: `loaded`
+    /// stays false and every data source goes, so that the report reads its data again.
+    Status loadDataSources(std::uint32_t streamNumber, std::uint16_t format, bool& loaded);
+    /// The older form, one "DataSource%d" stream a data source.
+    Status loadV60DataSources(CSArchive& archive, bool& loaded, std::uint16_t version);
+    Status loadStreamSets();
+    Status writeRecords(CSRecordStream& stream) const override;
+    Status readRecords(CSRecordStream& stream);
+    /// Drops every data source not in use, invalidates the others, and resets the report states.
+    Status discardSavedData(bool withSubreports);
+    /// After a remembered save: the data sources go on with the document's storage.
+    void afterStore();
+    void setDocumentInterfaceAll(IStorage* storage);
+    void resetFormulaRecords();
+    Status prepareDataSourcesForStoring();
+    void resetAll(std::uint32_t value);
+    Status cleanUpAfterLoad();
+
+    bool isSavedDataModified(bool withSubreports) const;
+    void clearSavedDataModified(bool withSubreports);
+    /// Whether some data source has read no data.
+    bool hasDataSourceWithoutData() const;
+    bool hasData() const;
+
+    // Checks
+
+    /// Brings the data source up to date with the report: parameter values, the group-by analysis, the change check
+    /// of its data set. The data source may be replaced.
+    Status checkForDataSourceChanges(DSDataSourceBase*& dataSource, const ChangeCheckArguments& arguments);
+    Status checkForSavedDataChanges(bool refresh);
+    /// Runs the node change check; on a change, discards the saved data unless it can be kept.
+    Status checkSavedDataUsable(bool& changed, bool alwaysDiscard, bool keepWhenAnalysed);
+    Status discardIfFirstCheckFinds();
+    Status discardIfSecondCheckFinds();
+    Status firstDataSetCheck(bool& found);
+    Status secondDataSetCheck(bool& found);
+    Status selectionCheck(bool& found);
+    bool wasDatabaseVerified() const { return m_databaseVerified; }
+    void markDatabaseVerified(std::uint32_t value);
+
+    void setDataChecked(bool withSubreports);
+    void clearDataChecked() { m_dataSourcesChecked = false; }
+    bool areDataSourcesChecked(bool withSubreports) const;
+
+    // Services for the analysis, the report state and the data sources
+
+    /// True when the report has no database definition.
+    bool isDatabaseDeferred() const;
+    /// Sets the flag of the main report's database definition and of each subreport's.
+    void setDatabaseDeferred(bool deferred);
+    Status compileReportFormulas(DSDataSource* dataSource, bool force);
+    Status checkSqlExpressionFields();
+    bool isParameterValueSetOk(const DSReportParameters* values, std::uint16_t mode) const;
+    Status applyParameterValues(DSDataNode* node, const DSReportParameters* values, std::uint32_t value);
+    std::uint16_t checkParameterLinks(std::uint16_t mode);
+    Status refreshParameterValues(std::uint32_t value);
+    Status updateParameterSets(const DSReportParameters& values);
+    Status releaseUnneededDataSources();
+    Status releaseIncompleteDataSources();
+    Status releaseSubreportDataSources();
+    Status runDataSourceStep();
+    void notifyDataSources();
+    void notifyGridManager();
+    std::uint16_t countDataSourcesUsing(const CSObject& object) const;
+    Status copyParentGroupRange(DSDataSourceBase& dataSource);
+    Status readSubreportData(SubreportRole& object, bool& hasData, bool& second, bool flagA, bool flagB);
+
+    // The group-by analysis (its own file): which ranges of levels the server groups
+
+    Status analyzeGroupBy(DSDataSourceBase* dataSource);
+    void applyReadingLevels(const LevelPairs& levels);
+    void discardDataSourcesFromLevel(std::uint16_t level);
+    bool canServerGroup() const;
+    Status getDataSourceOfFirstLevel(DSDataSourceBase*& dataSource);
+    std::uint16_t getLevelAfterPrevious(std::uint16_t first, std::uint16_t last) const;
+    std::uint16_t getFirstVisibleLevel() const;
+    bool isGroupByAnalysisNeeded() const { return m_groupByAnalysisNeeded; }
+    void requestGroupByAnalysis() { m_groupByAnalysisNeeded = true; }
+    bool isGroupByOverridden() const { return m_overrideGroupBy; }
+    void setReadingLevels(LevelPairs levels) { m_readingLevels = std::move(levels); }
+    void setFormattingLevels(LevelPairs levels) { m_formattingLevels = std::move(levels); }
+
+    // Managers of run-time objects, made on first use
+
+    DSObjectInstanceManager* getObjectInstanceManager();
+    DSGridManager* getGridManager();
+    DSCrossTabGridManager* getCrossTabGridManager();
+
+    DSTimingStatistics& timingStatistics() { return *m_timing; }
+
+private:
+    void deleteUnusedDataSources();
+    void dropStreamSets();
+    Status readDataSet(CSRecordStream& stream);
+    Status writeDataSet(CSRecordStream& stream, DSDataSet& dataSet) const;
+
+    RDReportDocument& m_document;
+    std::vector<std::unique_ptr<DSDataSourceBase>> m_dataSources;
+    std::vector<std::unique_ptr<DSDataSourceStreamSet>> m_streamSets;
+    bool m_dataSourcesChecked = false;
+    LevelPairs m_readingLevels;
+    std::vector<std::unique_ptr<DSDataSet>> m_dataSets;
+    std::vector<std::unique_ptr<DSRootDataNode>> m_rootNodes;
+    LevelPairs m_formattingLevels;
+    bool m_groupByAnalysisNeeded = true;
+    std::unique_ptr<DSObjectInstanceManager> m_objectInstanceManager;
+    std::unique_ptr<DSGridManager> m_gridManager;
+    std::unique_ptr<DSCrossTabGridManager> m_crossTabGridManager;
+    bool m_databaseVerified = false;
+    bool m_savedDataDiscarded = false;
+    bool m_overrideGroupBy = false;
+    bool m_checkRequested = true;
+    bool m_recompileAll = false;
+    bool m_savedDataModified = false;
+    std::unique_ptr<DSTimingStatistics> m_timing;
+};
+
+} // namespace zentyr

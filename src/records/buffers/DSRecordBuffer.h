@@ -1,0 +1,136 @@
+// One record of the record window: its stored values (DSRecordValues), its place in the report's order, where groups
+// begin and end with it, and the values computed for it (print-time formulas, summaries, group names, special fields).
+//
+// The computed values of each group level lie in one run of slots (DSRecordSlotCounts::levels). When the window moves
+// on, the next buffer takes the previous one's computed values over and drops those of the groups that begin anew.
+#pragma once
+
+#include "records/buffers/DSRecordValues.h"
+#include "totals/summaries/SummaryRecord.h"
+
+#include <string>
+
+namespace zentyr {
+
+class RDGroupOptions;
+
+/// What the record window keeps of a buffer's computed values while it looks elsewhere.
+struct DSComputedValuesSnapshot
+{
+    std::vector<ValueState> states;
+    std::vector<std::uint8_t> block;
+    std::vector<FieldValueRef> longValues;
+};
+
+class DSRecordBuffer : public DSRecordValues, public SummaryRecord
+{
+    DECLARE_CLASS(DSRecordBuffer, DSRecordValues)
+
+public:
+    static constexpr std::uint32_t noRecord = 0xFFFFFFFF;
+    static constexpr std::uint16_t noSubtotalLevel = 0xFFFF;
+
+    /// Made with `new` and held through addRef and release.
+    explicit DSRecordBuffer(RecordBufferSource* source = nullptr);
+
+    Status getFieldValue(RDFieldDefinition& field, FieldValueRef& value, bool wantCopy = false,
+                         const RDFieldFormat* format = nullptr, bool preferStored = false,
+                         const DSFieldSlot* slot = nullptr, DSRecordWindow* window = nullptr) override;
+    /// For the summaries: a summary field's value is the one that came with the record.
+    Status getValueBytes(RDFieldDefinition& field, const void*& bytes) override;
+
+    void setPartsLoaded(bool loaded) override;
+    /// Also lets go of the computed values and gives the stored blocks back.
+    void clear() override;
+
+    // Place
+
+    std::uint32_t getRecordNumber() const { return m_recordNumber; }
+    void setRecordNumber(std::uint32_t number) { m_recordNumber = number; }
+    std::uint32_t getSavedRecordIndex() const { return m_savedRecordIndex; }
+    void setSavedRecordIndex(std::uint32_t index) { m_savedRecordIndex = index; }
+    std::uint32_t getBatchReference() const { return m_batchReference; }
+    void setBatchReference(std::uint32_t reference) { m_batchReference = reference; }
+    /// There is no record: past the last one, or reading stopped.
+    bool isAtEnd() const { return m_isAtEnd; }
+    void setAtEnd(bool atEnd) { m_isAtEnd = atEnd; }
+    bool isLookAhead() const { return m_isLookAhead; }
+    void setLookAhead(bool lookAhead) { m_isLookAhead = lookAhead; }
+    std::uint16_t getSubtotalLevel() const { return m_subtotalLevel; }
+    void setSubtotalLevel(std::uint16_t level) { m_subtotalLevel = level; }
+    /// The 32-bit value that ends the block of stored values; 0 without one.
+    std::uint32_t getStoredTrailer() const;
+
+    // Groups. Level 0 is the report; inner groups have higher levels.
+
+    bool doGroupsBegin() const { return m_groupsBegin; }
+    bool doGroupsEnd() const { return m_groupsEnd; }
+    void setGroupsBegin(bool begin) { m_groupsBegin = begin; }
+    void setGroupsEnd(bool end) { m_groupsEnd = end; }
+    std::uint16_t getGroupBeginLevel() const { return m_beginLevel; }
+    std::uint16_t getGroupEndLevel() const { return m_endLevel; }
+    /// Drops the group values from that level on when groups begin with this record.
+    void setGroupBeginLevel(std::uint16_t level);
+    /// The same for groups that end, on the look-ahead record.
+    void setGroupEndLevel(std::uint16_t level);
+    /// The computed values of that level and every inner one are computed again when next asked for.
+    void invalidateGroupValues(std::uint16_t level);
+    /// Takes over the previous record's computed values: from the carried formulas on with `carry`, else from the
+    /// formulas on. Then drops the values of the groups that begin (or, on the look-ahead record, end) here.
+    Status copyComputedValues(const DSRecordBuffer& previous, bool carry);
+    /// The values computed for each record (those before the carried formulas) are computed again.
+    void clearRecordLevelStates();
+
+    // Computed values
+
+    /// Null bytes make the value null. A text longer than longValueLimit is kept outside the block.
+    Status setComputedValue(RDFieldDefinition& field, const void* bytes, const DSFieldSlot* slot = nullptr);
+    void saveComputedValues(DSComputedValuesSnapshot& snapshot) const;
+    void restoreComputedValues(const DSComputedValuesSnapshot& snapshot);
+    Status allocateComputedValues();
+    void releaseComputedValues();
+
+    /// The name of the record's group that the group name field shows; empty for none.
+    Status getGroupNameText(RDFieldDefinition& field, const RDGroupOptions& options, std::wstring& text,
+                            const RDFieldFormat* format = nullptr);
+
+    /// Loads the stored formula values if they are not there yet.
+    Status ensureFormulaPartLoaded();
+
+protected:
+    ~DSRecordBuffer() override;
+
+    Status ensurePartLoaded(const RDFieldDefinition& field) override;
+    Status loadLongValue(DSLongValueHolder& holder) override;
+
+private:
+    Status getComputedValue(RDFieldDefinition& field, const DSFieldSlot& slot, FieldValueRef& value, bool wantCopy,
+                            const RDFieldFormat* format, DSRecordWindow* window);
+    Status computeValue(RDFieldDefinition& field, const DSFieldSlot& slot, const RDFieldFormat* format,
+                        DSRecordWindow* window);
+    Status computeGroupName(RDFieldDefinition& field, const DSFieldSlot& slot, const RDFieldFormat* format);
+    void storeComputedBytes(RDFieldDefinition& field, const DSFieldSlot& slot, const void* bytes, bool isConstant);
+    std::uint32_t computedOffsetOf(const RDFieldDefinition& field, const DSFieldSlot& slot) const;
+    std::uint32_t computedSizeOf(const RDFieldDefinition& field, const void* bytes) const;
+    void dropComputedLongValue(const RDFieldDefinition& field);
+    void invalidateFromSlot(std::uint32_t firstSlot);
+
+    std::uint32_t m_recordNumber = noRecord;
+    std::uint32_t m_savedRecordIndex = noRecord;
+    std::uint32_t m_batchReference = noRecord;
+    bool m_isAtEnd = false;
+    bool m_groupsEnd = false;
+    bool m_groupsBegin = false;
+    std::uint16_t m_beginLevel = 0;
+    std::uint16_t m_endLevel = 0;
+    std::vector<FieldValueRef> m_computedValues;
+    std::vector<ValueState> m_computedStates;
+    std::uint32_t m_declaredComputedLength = 0;
+    std::uint16_t m_subtotalLevel = noSubtotalLevel;
+    std::vector<std::uint8_t> m_computedBlock;
+    bool m_isLookAhead = false;
+    std::vector<FieldValueRef> m_computedLongValues;
+    std::vector<FieldValueRef> m_constantLongValues;
+};
+
+} // namespace zentyr

@@ -1,0 +1,147 @@
+// The field values of one record of a data source, as its readers see them.
+//
+// The record's raw bytes are two stored blocks, one for formula fields and one for every other field. Each block
+// opens with a presence bitmap, and holds every value at the offset of its field's slot (DSFieldSlot), in the value's
+// own form (fields/ValueType.h). A text too long for the block lies outside it and leaves a marker in its slot. The
+// values are handed out as DSFieldDataValue objects that point into the blocks; memos, BLOBs and long texts are loaded
+// when first asked for.
+//
+// The object counts its references: the record window, the totallers and the grids each hold one, and the last
+// release destroys it.
+#pragma once
+
+#include "fields/values/DSFieldDataValue.h"
+#include "records/buffers/DSLongValueHolder.h"
+#include "records/buffers/RecordBufferSource.h"
+#include "support/objects/CSObject.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace zentyr {
+
+class RDFieldFormat;
+
+/// A text whose bytes with their terminator take more than this lies outside the record.
+inline constexpr std::uint32_t longValueLimit = 512;
+
+/// What a slot of a long text holds: two zero bytes and 0xFFFFFFFF. Only a field declared at least longValueLimit
+/// bytes long can hold it.
+inline constexpr std::uint32_t longValueMarkerSize = 6;
+/// A spilled text's reference is that long, the marker first.
+inline constexpr std::uint32_t spilledStringReferenceSize = 16;
+bool isLongValueMarker(const void* slotBytes);
+void writeLongValueMarker(void* slotBytes);
+
+/// Whether the bit is set in a presence bitmap.
+inline bool isPresent(std::span<const std::uint8_t> block, std::uint32_t bit)
+{
+    return bit / 8 < block.size() && (block[bit / 8] & (1u << (bit % 8))) != 0;
+}
+
+/// The two stored blocks of a record.
+enum class StoredBlock { values, formulas };
+
+/// How far a stored slot has been looked at.
+enum class ValueState : std::uint32_t { notLookedUp = 0, null = 1, lookedUp = 2 };
+
+class DSRecordValues : public CSObject
+{
+    DECLARE_CLASS(DSRecordValues, CSObject)
+
+public:
+    DSRecordValues(const DSRecordValues&) = delete;
+    DSRecordValues& operator=(const DSRecordValues&) = delete;
+
+    void addRef() { ++m_referenceCount; }
+    /// The last release destroys the object.
+    void release();
+    std::uint16_t getRefCount() const { return m_referenceCount; }
+
+    RecordBufferSource* getDataSource() const { return m_source; }
+    void setDataSource(RecordBufferSource* source) { m_source = source; }
+
+    /// The field's value, or null when the record has none. `slot` may be null: the data source then finds it.
+    /// Without `wantCopy` the value is lent, and good until the record is cleared or its parts are dropped; with it,
+    /// the caller owns a DSCachedDataValue of its own. `preferStored` asks for a summary's value as the server sent it.
+    virtual Status getFieldValue(RDFieldDefinition& field, FieldValueRef& value, bool wantCopy = false,
+                                 const RDFieldFormat* format = nullptr, bool preferStored = false,
+                                 const DSFieldSlot* slot = nullptr, DSRecordWindow* window = nullptr);
+
+    /// The address of the field's bytes in its stored block; null for a null value. Converts a null to its type's
+    /// default where the report asks for it, and writes the default into the block.
+    void getValuePointer(const DSFieldSlot& slot, void*& bytes, bool& isNull);
+
+    /// With `loaded` false, every part counts as not read: short values are looked up again (their objects are kept,
+    /// since they point into the blocks at fixed offsets), long values and holders go, the formula block is emptied.
+    virtual void setPartsLoaded(bool loaded);
+    void setMemosLoaded(bool loaded) { m_memosLoaded = loaded; }
+    bool isDatabasePartLoaded() const { return m_databaseLoaded; }
+    bool isFormulaPartLoaded() const { return m_formulasLoaded; }
+    bool areMemosLoaded() const { return m_memosLoaded; }
+
+    /// Forgets every value, holder and array.
+    virtual void clear();
+
+    // What the data source fills in.
+
+    void setStoredBlock(StoredBlock which, std::vector<std::uint8_t> block);
+    std::span<const std::uint8_t> getStoredBlock(StoredBlock which) const;
+    /// The holder of the memo or BLOB at that memo index; made when absent.
+    DSLongValueHolder& getMemoHolder(const DSFieldSlot& slot);
+    DSLongValueHolder* findMemoHolder(std::uint32_t memoIndex) const;
+
+    /// The bytes that a null of the type becomes, or an empty span for a type without a default (a BLOB) or when the
+    /// conversion is off. They are constants.
+    static std::span<const std::uint8_t> getDefaultValue(NullConversion conversion, ValueType type);
+    static std::span<const std::uint8_t> getDefaultValueForField(NullConversion conversion,
+                                                                 const RDFieldDefinition& field);
+
+protected:
+    DSRecordValues() = default;
+    ~DSRecordValues() override;
+
+    /// Fills the stored block a field needs when it has not been read.
+    virtual Status ensurePartLoaded(const RDFieldDefinition& field);
+    virtual Status loadLongValue(DSLongValueHolder& holder);
+    virtual std::uint16_t getStoredSlotCount() const;
+
+    /// The stored-value lookup, for the buffers' own getFieldValue.
+    Status getStoredValue(RDFieldDefinition& field, const DSFieldSlot& slot, FieldValueRef& value, bool wantCopy);
+    const DSFieldSlot* lookUpSlot(RDFieldDefinition& field, const DSFieldSlot* slot) const;
+    void releaseValueArrays();
+    void releaseLongValues();
+    std::vector<std::uint8_t>& storedBlock(StoredBlock which)
+    {
+        return which == StoredBlock::formulas ? m_formulaBlock : m_valueBlock;
+    }
+    /// Gives both blocks back to the data source.
+    void returnStoredBlocks();
+
+    /// Makes a private copy of a lent value.
+    static Status copyValue(const FieldValueRef& value, FieldValueRef& copy);
+
+private:
+    Status getMemoValue(RDFieldDefinition& field, const DSFieldSlot& slot, FieldValueRef& value);
+    Status getLongString(RDFieldDefinition& field, const DSFieldSlot& slot, FieldValueRef& value);
+    std::vector<std::unique_ptr<DSLongValueHolder>>& longHolders(const RDFieldDefinition& field);
+
+    std::vector<std::unique_ptr<DSLongValueHolder>> m_memoHolders;
+    std::vector<std::unique_ptr<DSLongValueHolder>> m_valueLongHolders;
+    std::vector<std::unique_ptr<DSLongValueHolder>> m_formulaLongHolders;
+    std::uint16_t m_referenceCount = 0;
+    std::vector<std::uint8_t> m_valueBlock;
+    std::vector<std::uint8_t> m_formulaBlock;
+    RecordBufferSource* m_source = nullptr;
+    bool m_databaseLoaded = false;
+    bool m_formulasLoaded = false;
+    bool m_memosLoaded = false;
+    std::vector<FieldValueRef> m_values;
+    std::vector<ValueState> m_states;
+    std::vector<FieldValueRef> m_longValues;
+    std::vector<FieldValueRef> m_memoValues;
+};
+
+} // namespace zentyr

@@ -1,0 +1,259 @@
+// The record engine's memory of what it derived from a report the last time it read or recycled its records.
+//
+// Every data node (the main report or a subreport, over a range of group levels) keeps one. It remembers which
+// fields, groups, sorts, selections and grids took part, where each value lies in the saved records, and when each
+// formula is evaluated. `buildFirstPassAnalysis` compares the report with that memory, raises one ReportChange for
+// each kind of difference, rebuilds what changed, and then decides whether two passes are needed, how far ahead
+// formatting must read, and in which order the records are sorted. The data node hands the changes to its data
+// sources, which decide from them whether saved records can be kept (DSReportChangeSet).
+//
+// The state is stored with the report's saved data, so that a reopened report reuses its records, and it decides what
+// the query pushes to the server: the fields, the server's grouping and sort keys, and the selection.
+//
+// It counts its references; the last release destroys it.
+#pragma once
+
+#include "records/layout/DSRecordLayout.h"
+#include "records/state/DSStateItem.h"
+#include "records/state/ReportChange.h"
+#include "records/state/SRSortKeys.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace zentyr {
+
+class DSDataSourceParameters;
+class DSGroupItem;
+class DSPrintTimeOrderItem;
+class DSRunningTotalItem;
+class DSSavedRecordConverter;
+class DSSelectionFilter;
+class DSSummaryItem;
+class RDGroupAreaPair;
+
+/// What the state asks of the data node and data source that it serves.
+class ReportStateHost
+{
+public:
+    /// Compiles the report's formulas again, after the report's order of texts changed.
+    virtual Status compileReportFormulas() = 0;
+    /// The database is not to be asked anything yet.
+    virtual bool isDatabaseDeferred() const = 0;
+    /// How many data-source levels the reading levels of the report's group-by analysis have.
+    virtual std::size_t getReadingLevelCount() const = 0;
+    /// Compiles a formula with the data source's parameter values, for the selection that goes to the server.
+    virtual Status compileWithParameters(RDFormulaFieldDefinition& formula) = 0;
+    /// The data source's parameter values; null for none.
+    virtual const DSDataSourceParameters* getParameters() const = 0;
+    /// Whether the server can do it, and order texts as the report does.
+    virtual bool canPushDownSorting() const = 0;
+    virtual bool canPushDownSelection() const = 0;
+
+protected:
+    ~ReportStateHost() = default;
+};
+
+/// Who asked for an analysis.
+class AnalysisCaller
+{
+public:
+    /// Every formula then counts as changed.
+    virtual bool treatsAllFormulasAsChanged() const = 0;
+
+protected:
+    ~AnalysisCaller() = default;
+};
+
+/// The four records of a saved record whose layout the state decides.
+enum class SavedRecordKind : std::uint8_t {
+    database = 1,
+    recurringFormulas = 2,
+    constantDatabase = 4,
+    constantFormulas = 8,
+    summaries = 16,
+};
+
+/// How many values the state lays out, and the lengths of the records that hold them.
+struct StateCounts
+{
+    std::uint16_t constantDatabaseFields = 0;
+    std::uint16_t recordDatabaseFields = 0;
+    std::uint16_t memoAndBlobFields = 0;
+    std::uint16_t sqlExpressions = 0;
+    std::uint16_t constantFormulas = 0;
+    /// With the original-order groups, whose sequence numbers come first.
+    std::uint16_t recurringFormulas = 0;
+    std::uint16_t printTimeFormulas = 0;
+    std::uint16_t specialSlots = 0;
+    std::uint16_t originalOrderGroups = 0;
+
+    std::uint32_t constantFormulaLength = 0;
+    std::uint32_t recurringFormulaLength = 0;
+    std::uint32_t databaseLength = 0;
+    std::uint32_t constantDatabaseLength = 0;
+    /// The special slots after the constant database fields; it starts at 2.
+    std::uint32_t specialSlotLength = 2;
+};
+
+/// Where a field's value lies in the saved records.
+struct FieldSlotPlace
+{
+    std::uint32_t byteOffset = 0;
+    std::uint16_t index = 0;
+    SavedRecordKind record = SavedRecordKind::database;
+};
+
+/// A sort key that the server is asked for.
+struct DSServerSortItem
+{
+    RDFieldDefinition* field = nullptr;
+    bool ascending = true;
+};
+
+class DSReportState final : public CSObject
+{
+    DECLARE_CLASS(DSReportState, CSObject)
+
+public:
+    static constexpr std::uint16_t noLookAhead = 65535;
+    static constexpr std::uint16_t currentVersion = 2;
+
+    DSReportState(DSRecordLayout& layout, ReportStateHost& host);
+
+    void addRef() { ++m_referenceCount; }
+    void release();
+
+    DSRecordLayout& getRecordLayout() const { return m_layout; }
+    void setGroupRange(LevelRange range);
+    LevelRange getGroupRange() const { return m_range; }
+    bool isAnalysed() const { return m_isAnalysed; }
+
+    // The analysis
+
+    /// Compares the report with the state, raises the changes and rebuilds what changed, then copies the changes into
+    /// `changes`. A failure keeps the changes raised so far and leaves `changes` alone.
+    Status buildFirstPassAnalysis(const AnalysisCaller* caller, DSReportChangeSet& changes, std::uint16_t callerWord,
+                                  bool recordSelectionChanged);
+    /// The check of the record selection alone.
+    Status checkRecordSelection(bool& changed);
+    const ReportChanges& getChanges() const { return m_changes; }
+    /// The next check of the record selection reports a change.
+    void setRecheckRecordSelection() { m_recheckRecordSelection = true; }
+
+    // Its verdicts
+
+    bool needsTwoPasses() const { return m_needsTwoPasses; }
+    /// The lowest group level that formatting must have read past before printing a record; noLookAhead for none.
+    std::uint16_t getLookAheadLevel(bool withPlaceholders) const
+    {
+        return withPlaceholders ? m_lookAheadWithPlaceholders : m_lookAhead;
+    }
+    const SRSortKeys& getSortSpecification() const { return m_sortSpecification; }
+    /// One key of the specification lies in the formula record.
+    bool sortsOnFormulaRecord() const { return m_firstKeyMark; }
+
+    // The record layout
+
+    const StateCounts& getCounts() const { return m_counts; }
+    /// 29704 for a field without a slot.
+    Status getFieldSlot(const RDFieldDefinition& field, FieldSlotPlace& place) const;
+    /// The sequence number's place of an original-order group; nothing for another pair.
+    bool getOriginalOrderSlot(const RDGroupAreaPair& pair, std::uint32_t& byteOffset, std::uint16_t& index) const;
+    /// Whether a constant formula names the RecordSelection and GroupSelection special fields.
+    void usesSelectionSpecialFields(bool& recordSelection, bool& groupSelection) const;
+    /// Lays out the database slots again from the fields in use, then decides what the server sorts and selects.
+    Status buildDatabaseSlots();
+    /// Forgets every slot, count and length.
+    void empty();
+
+    /// The slot lists.
+    const std::vector<std::unique_ptr<DSFieldSlotItem>>& databaseSlots() const { return m_databaseSlots; }
+    const std::vector<std::unique_ptr<DSFieldSlotItem>>& sqlExpressionSlots() const { return m_sqlSlots; }
+    const std::vector<std::unique_ptr<DSFieldSlotItem>>& constantFormulaSlots() const { return m_constantFormulas; }
+    const std::vector<std::unique_ptr<DSFieldSlotItem>>& recurringFormulaSlots() const { return m_recurringFormulas; }
+    const std::vector<std::unique_ptr<DSFieldSlotItem>>& printTimeFormulaSlots() const { return m_printTimeFormulas; }
+    const std::vector<std::unique_ptr<DSFieldSlotItem>>& specialFieldSlots() const { return m_specialSlots; }
+    /// The slots of the constant database record and of the database record, in their order.
+    const std::vector<DSFieldSlotItem*>& constantDatabaseView() const { return m_constantView; }
+    const std::vector<DSFieldSlotItem*>& recordDatabaseView() const { return m_recordView; }
+
+    // The query
+
+    /// The fields that the query returns, the group fields that the server groups by, and its sort keys.
+    Status prepareQuery();
+    const std::vector<RDFieldDefinition*>& resultFields() const { return m_resultFields; }
+    const std::vector<RDFieldDefinition*>& serverGroupFields() const { return m_serverGroupFields; }
+    const std::vector<DSServerSortItem>& serverSortItems() const { return m_serverSortItems; }
+    /// Whether the server's order can be used, and whether the selection need not be evaluated here.
+    bool isSortPushedDown() const { return m_sortPushedDown; }
+    Status isSelectionPushedToServer(bool& pushed);
+    void requestQueryPreparation() { m_queryPreparationNeeded = true; }
+    /// The selection for the server; `partly` tells that it says less than the report's formulas.
+    Status buildPushedSelection(DSSelectionFilter& filter);
+    Status buildSimplifiedSelection(DSSelectionFilter& filter, bool& allPushed);
+    /// Whether every database field and SQL expression that the selections name is read by the node.
+    bool areSelectionFieldsRead() const;
+
+    // Stored form
+
+    Status writeRecords(CSRecordStream& stream) const override;
+    /// Into an empty state.
+    Status readRecords(CSRecordStream& stream);
+
+private:
+    ~DSReportState() override;
+
+    friend class ReportStateAnalysis;
+    friend class FormulaSlotPlanner;
+    friend class StateStorage;
+
+    void decideSortPushDown();
+    void decideSelectionPushDown();
+    Status collectServerSortItems();
+    Status collectGroupSortKeys(bool& complete);
+
+    std::uint32_t m_referenceCount = 0;
+    DSRecordLayout& m_layout;
+    ReportStateHost& m_host;
+    LevelRange m_range;
+    bool m_isAnalysed = false;
+    ReportChanges m_changes;
+    bool m_stringComparisonChanged = false;
+    std::uint16_t m_callerWord = 0;
+    bool m_needsTwoPasses = false;
+
+    std::vector<std::unique_ptr<DSFieldSlotItem>> m_databaseSlots;
+    std::vector<std::unique_ptr<DSFieldSlotItem>> m_sqlSlots;
+    std::vector<DSFieldSlotItem*> m_constantView;
+    std::vector<DSFieldSlotItem*> m_recordView;
+    std::vector<std::unique_ptr<DSFieldSlotItem>> m_constantFormulas;
+    std::vector<std::unique_ptr<DSFieldSlotItem>> m_recurringFormulas;
+    std::vector<std::unique_ptr<DSFieldSlotItem>> m_printTimeFormulas;
+    std::vector<std::unique_ptr<DSFieldSlotItem>> m_specialSlots;
+    std::unordered_map<const RDFieldDefinition*, DSStateItem*> m_itemOfField;
+    StateCounts m_counts;
+
+    std::vector<std::wstring> m_tableNames;
+    SRSortKeys m_sortSpecification;
+    bool m_firstKeyMark = false;
+    std::uint16_t m_lookAhead = noLookAhead;
+    std::uint16_t m_lookAheadWithPlaceholders = noLookAhead;
+    bool m_recheckRecordSelection = false;
+    std::wstring m_storedText;
+    std::uint16_t m_version = currentVersion;
+
+    std::vector<RDFieldDefinition*> m_resultFields;
+    std::vector<RDFieldDefinition*> m_serverGroupFields;
+    std::vector<DSServerSortItem> m_serverSortItems;
+    bool m_sortIncomplete = false;
+    bool m_selectionPartlyPushed = false;
+    bool m_queryPreparationNeeded = false;
+    bool m_sortPushedDown = false;
+    bool m_selectionPushedDown = false;
+};
+
+} // namespace zentyr

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "records/buffers/DSRecordValues.h"
-#include "totals/summaries/SummaryRecord.h"
+#include "totals/totallers/TotallerRecord.h"
 
 #include <string>
 
@@ -22,7 +22,7 @@ struct DSComputedValuesSnapshot
     std::vector<FieldValueRef> longValues;
 };
 
-class DSRecordBuffer : public DSRecordValues, public SummaryRecord
+class DSRecordBuffer : public DSRecordValues, public TotallerRecord
 {
     DECLARE_CLASS(DSRecordBuffer, DSRecordValues)
 
@@ -84,7 +84,12 @@ public:
     // Computed values
 
     /// Null bytes make the value null. A text longer than longValueLimit is kept outside the block.
-    Status setComputedValue(RDFieldDefinition& field, const void* bytes, const DSFieldSlot* slot = nullptr);
+    Status setComputedValue(RDFieldDefinition& field, const void* bytes) override;
+    Status setComputedValue(RDFieldDefinition& field, const void* bytes, const DSFieldSlot* slot);
+    /// The sequence number of an original-order group, into the formula block.
+    Status setOriginalOrderNumber(std::uint16_t offset, std::uint16_t slot, std::uint32_t number) override;
+    /// What a totaller tells of the record's groups.
+    void setGroupInfo(const RecordGroupInfo& info);
     void saveComputedValues(DSComputedValuesSnapshot& snapshot) const;
     void restoreComputedValues(const DSComputedValuesSnapshot& snapshot);
     Status allocateComputedValues();

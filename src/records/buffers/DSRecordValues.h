@@ -87,7 +87,10 @@ public:
 
     // What the data source fills in.
 
+    /// Takes the block; the values lent from the old one go.
     void setStoredBlock(StoredBlock which, std::vector<std::uint8_t> block);
+    /// A zeroed block of that length, in place of the old one, for the data source to fill.
+    std::span<std::uint8_t> allocateStoredBlock(StoredBlock which, std::uint32_t length);
     std::span<const std::uint8_t> getStoredBlock(StoredBlock which) const;
     /// The holder of the memo or BLOB at that memo index; made when absent.
     DSLongValueHolder& getMemoHolder(const DSFieldSlot& slot);

@@ -18,6 +18,8 @@ namespace zentyr {
 
 class CrossTabRole;
 class DBDatabaseDefinition;
+class DSStreamTable;
+class DSTempFileCache;
 class OlapGridRole;
 class RDArea;
 class RDAreaPair;
@@ -29,6 +31,7 @@ class RDReportOptions;
 class RDSection;
 class RDSortField;
 class SubreportRole;
+struct TotallerLayout;
 
 /// The levels of a slice: 0 is the report, 1 to n the groups from the outermost in, n + 1 the details.
 struct LevelRange
@@ -99,6 +102,13 @@ public:
     /// Every summary that the objects of the area's sections use or show.
     void collectAreaSummaries(const RDArea& area, std::set<RDSummaryFieldDefinition*>& summaries) const;
 
+    /// The caches of saved-data streams of the data source, made on first request over the report's document.
+    DSStreamTable& getStreamTable();
+    DSTempFileCache& getTempFileCache();
+
+    /// What the totallers of the slice need to know of it.
+    void fillTotallerLayout(TotallerLayout& layout) const;
+
     // Questions
 
     bool usesTotalPageCount() const;
@@ -127,6 +137,8 @@ private:
 
     std::uint32_t m_referenceCount = 0;
     LevelRange m_range;
+    std::unique_ptr<DSStreamTable> m_streamTable;
+    std::unique_ptr<DSTempFileCache> m_tempFileCache;
     std::unique_ptr<DSFieldManagerInterface> m_fields;
     RDReportDefinition& m_report;
     std::vector<RDAreaPair*> m_areaPairs;

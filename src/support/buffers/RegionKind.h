@@ -16,6 +16,7 @@ enum class RegionKind : std::uint16_t {
     formulaRecords = 5,
     /// Shares the region of the formula records.
     formulaSpilledFields = 6,
+    formulaMemoValues = 7,
     mergedOrder = 8,
     databaseLongStrings = 9,
     formulaLongStrings = 10,

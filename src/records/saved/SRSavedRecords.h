@@ -1,0 +1,335 @@
+// SRSavedRecords keeps every record that a data source reads in a report run, so that the report can be formatted,
+// sorted, selected and totalled again without the database, and saved in the report file as saved data. The data
+// source owns one and shares it with its readers.
+//
+// Records lie in stream files of fixed-size records (SRRecordStreamFile), in batches of at most 1,000 that a
+// background writer (SRBatchWriter) puts in the spill store's temporary files. A database record and its formula record
+// are kept apart, in two files whose batches are closed together, so batch b of one and of the other hold the same
+// records. Memo and BLOB values go to spilled-field stores (SRSpilledFieldStore); long strings go beside their batch.
+//
+//     auto saved = SRSavedRecords::createForLayout(layout, host);
+//     for (each record)
+//         RETURN_IF_ERROR(saved->addRecord(parts, keepSorted));
+//     RETURN_IF_ERROR(saved->finishRecords());       // waits for the writer; a failed write shows here
+//     RETURN_IF_ERROR(saved->getRecord(n, request, target));
+//
+// Saved data: `writeRecords` writes the description records into the data source's record stream, after saving the
+// permanent streams; `load` reads them, and the permanent streams are read when the records are first needed
+// (`loadStreams`). See docs/saved-data.md for the formats.
+//
+// One thread uses the store; the writer touches only queued batches, the bursting indexes and the spill files.
+#pragma once
+
+#include "records/saved/SRBatchWriter.h"
+#include "records/saved/SRRecordStreamFile.h"
+#include "records/saved/SRSortKey.h"
+#include "records/saved/SRSpilledFieldStore.h"
+#include "records/saved/SavedDataStreams.h"
+#include "records/saved/SavedRecordsHost.h"
+#include "support/buffers/BlockDescription.h"
+#include "support/buffers/CSSpillStore.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace zentyr {
+
+class CSRecordStream;
+class CSStatusSink;
+class RDFieldManager;
+class SRBurstingIndexSet;
+
+/// One record as the data source hands it over: its stored blocks and the values that go outside them.
+struct SRRecordParts
+{
+    std::span<const std::byte> database;
+    std::span<const std::byte> formula;
+    std::span<const SRLongValue> databaseLongValues;
+    std::span<const SRLongValue> formulaLongValues;
+    std::span<const SpilledFieldValue> spilledFields;
+};
+
+/// What `getRecord` reads.
+struct SRReadRequest
+{
+    bool database = true;
+    bool formula = true;
+    bool spilledFields = false;
+    /// The long strings whose slots hold references.
+    bool memoValues = false;
+    /// Locate by the order of reading even if the records are sorted.
+    bool readingOrder = false;
+};
+
+/// A long string read back: which list its field is in, the offset of its slot, its bytes.
+struct SRLongString
+{
+    MemoList list = MemoList::databaseStrings;
+    std::uint32_t slotOffset = 0;
+    std::vector<std::byte> bytes;
+};
+
+/// Where `getRecord` puts a record. The blocks must have room for the current record sizes.
+struct SRRecordTarget
+{
+    std::span<std::byte> database;
+    std::span<std::byte> formula;
+    bool endOfData = false;
+    std::uint32_t recordNumber = 0;
+    std::vector<SpilledValuePlace> spilledFields;
+    std::vector<SRLongString> longStrings;
+};
+
+/// The place of a record in the stream files.
+struct SRRecordPosition
+{
+    std::uint16_t batch = 0;
+    std::uint16_t item = 0;
+    friend bool operator==(SRRecordPosition, SRRecordPosition) = default;
+};
+
+/// The version words of saved data that the store tells apart.
+namespace SavedFormat {
+inline constexpr std::uint16_t initial = 0x0600;
+/// Up to this, each stream is a stream of its own or one compressed part.
+inline constexpr std::uint16_t lastPartLayout = 0x0800;
+/// From this on, streams hold separately compressed batches.
+inline constexpr std::uint16_t firstBatchLayout = 0x0801;
+/// What this system writes.
+inline constexpr std::uint16_t current = 0x1001;
+} // namespace SavedFormat
+
+/// The six permanent streams, in the order of the store's references.
+enum class PermanentStream : std::uint8_t {
+    records,
+    memoValues,
+    formulaRecords,
+    index,
+    databaseSpilledFields,
+    formulaSpilledFields,
+};
+inline constexpr std::size_t permanentStreamCount = 6;
+
+/// The four arrays of batch descriptions.
+enum class DescriptionList : std::uint8_t { records, formulaRecords, index, memoValues };
+
+class SRSavedRecords final : BatchQueue, BatchWriterClient
+{
+    struct Token
+    {};
+
+public:
+    /// A store with all sizes 0, to be loaded. The host must outlive it.
+    static std::shared_ptr<SRSavedRecords> createEmpty(SavedRecordsHost& host);
+
+    /// A store for a layout, with its stream files; null if they cannot be made.
+    static std::shared_ptr<SRSavedRecords> createForLayout(const SavedRecordsLayout& layout, SavedRecordsHost& host,
+                                                           std::uint32_t byteLimit = 0);
+
+    SRSavedRecords(Token, SavedRecordsHost& host);
+    /// Stops the writer before anything it might touch goes.
+    ~SRSavedRecords();
+
+    SRSavedRecords(const SRSavedRecords&) = delete;
+    SRSavedRecords& operator=(const SRSavedRecords&) = delete;
+
+    // Life
+
+    /// Makes the spill store, the stream files and the spilled-field stores. A batch byte limit of 0 is the default.
+    Status createStreamFiles(std::uint32_t byteLimit = 0);
+
+    /// An empty store for a new layout.
+    Status reset(const SavedRecordsLayout& layout, std::uint32_t byteLimit = 0);
+
+    /// Drops the formula side, to recompute it with `addFormulaRecord`.
+    Status resetFormulasForLayout(const SavedRecordsLayout& layout);
+    Status resetFormulas();
+    Status resetIndex();
+
+    void setSortKeys(const SRSortKeyList& keys, bool setUnsorted);
+    void setUnsorted(bool unsorted);
+    void setBurstingIndexes(SRBurstingIndexSet* indexes) { m_bursting = indexes; }
+    void setStatusSink(CSStatusSink* sink) { m_statusSink = sink; }
+
+    // Records
+
+    /// Appends a record; with `keepSorted`, places it in order within its batch. A failed append leaves the count.
+    Status addRecord(const SRRecordParts& record, bool keepSorted);
+
+    /// Appends the formula record of the next stored record, while formulas are recomputed.
+    Status addFormulaRecord(std::span<const std::byte> formula, std::span<const SRLongValue> longValues = {});
+
+    /// Closes the last batches and waits for the writer. A batch that the writer failed to write fails it.
+    Status finishRecords();
+    Status finishFormulaRecords();
+
+    /// Reads a record by number; at or past the count of a finished store, sets `endOfData` and succeeds.
+    Status getRecord(std::uint32_t recordNumber, const SRReadRequest& request, SRRecordTarget& target);
+
+    /// Where a record is. In reading order, or by the index when the records are sorted.
+    Status locateRecord(std::uint32_t recordNumber, SRRecordPosition& position, bool readingOrder);
+
+    /// Reads the stored blocks of the record at a place; either span may be empty.
+    Status readRecordValues(SRRecordPosition position, std::span<std::byte> database, std::span<std::byte> formula);
+
+    Status lookupIndex(std::uint32_t recordNumber, SRRecordPosition& position);
+
+    // Batches
+
+    std::uint32_t getBatchCount() const;
+    std::uint32_t getBatchRecordCount(std::uint32_t batch) const;
+    std::uint32_t getFirstBatchItemCount() const;
+    bool hasUnevenBatches() const;
+    std::uint32_t getLargestBatch() const { return m_largestBatch; }
+
+    /// The equal-keys marks of a batch's records in their stored order, one bit each; the batch gives them up.
+    std::vector<std::uint8_t> takeEqualKeyBits(std::uint32_t batch);
+
+    /// The sorted order of one batch (item numbers) and its equal-keys bits, one bit a sorted position.
+    Status sortBatch(std::uint32_t batch, const SRSortKeyList& keys, std::vector<std::uint16_t>& order,
+                     std::vector<std::uint8_t>& marks);
+    void releaseSortWorkAreas();
+
+    Status compareRecords(const StoredRecordPair& a, const StoredRecordPair& b, RecordComparison& result,
+                          std::size_t startKey = 0);
+
+    // Queries
+
+    std::uint32_t getRecordCount() const { return m_recordCount; }
+    bool isFinished() const { return m_finished; }
+    bool isUnsorted() const { return m_unsorted; }
+    bool hasIndex() const { return m_indexFile && m_indexFile->isPresent(); }
+    bool areFormulasInvalid() const { return m_formulasInvalid; }
+    /// Whether the records are to be taken in stored order.
+    bool isInOrder() const { return m_inOrder; }
+    void setInOrder(bool inOrder) { m_inOrder = inOrder; }
+    std::uint32_t databaseRecordSize() const { return m_databaseRecordSize; }
+    std::uint32_t formulaRecordSize() const { return m_formulaRecordSize; }
+    const SRSortKeyList& sortKeys() const { return m_sortKeys; }
+
+    /// The stream file of a kind: index, records, the entries of either spilled-field store, formula records.
+    CSBlockBuffer* getStreamFile(RegionKind kind) const;
+    SRRecordStreamFile* savedRecordsFile() const { return m_recordsFile.get(); }
+    SRRecordStreamFile* formulaRecordsFile() const { return m_formulaFile.get(); }
+    SRIndexFile* indexFile() const { return m_indexFile.get(); }
+    SRSpilledFieldStore* databaseSpilledFields() const { return m_databaseSpilled.get(); }
+    CSSpillStore* spillStore() const { return m_spillStore.get(); }
+
+    /// Whether the records or formula records have spilled long strings, here or in the saved data.
+    bool hasSpilledValues(RegionKind longValueKind) const;
+    bool hasMemoFields() const;
+
+    Status flushStreamFiles();
+    std::size_t getMemoryUsage() const;
+    void releaseMemory();
+
+    // Saved data
+
+    /// Saves the permanent streams, then writes records 44 to 46 with the sort keys and the bursting records between.
+    Status writeRecords(CSRecordStream& stream, RDFieldManager& fields);
+
+    /// Reads records 44 to 46 into a store made by `createEmpty`. The permanent streams are read later.
+    Status load(CSRecordStream& stream, const RDFieldManager& fields);
+
+    /// Reads the permanent streams of loaded saved data into the stream files, once.
+    Status loadStreams();
+
+    /// After a save that moved the permanent streams, binds the batches to them again.
+    Status rebindBatches();
+
+    /// Brings every batch that is still only in the report file into the spill files.
+    Status decompressAll();
+
+    /// Lets the permanent streams go, after bringing their batches in if asked.
+    Status releaseStreams(bool decompressFirst);
+
+    const SRStreamRef& streamRef(PermanentStream stream) const { return m_streams[static_cast<std::size_t>(stream)]; }
+    std::uint16_t savedFormat() const { return m_savedFormat; }
+    bool isLoaded() const { return m_loaded; }
+    const std::vector<BlockDescription>& descriptions(DescriptionList list) const
+    {
+        return m_descriptions[static_cast<std::size_t>(list)];
+    }
+
+    /// The compressed length of one batch, or of all batches, of a kind as saved.
+    std::uint32_t getBatchLength(RegionKind kind, std::uint32_t batch) const;
+    std::uint32_t getKindLength(RegionKind kind) const;
+
+    /// The writer, for its state.
+    const SRBatchWriter& writer() const { return m_writer; }
+
+private:
+    // BatchQueue and BatchWriterClient
+    Status queueBatch(RegionKind kind, std::uint32_t batch) override;
+    Status writeBatch(BatchEntry entry) override;
+    Status finishWrittenBatch(BatchEntry entry) override;
+    std::size_t getBatchBytes(BatchEntry entry) const override;
+
+    Status closeRecordBatches();
+    void updateBatchShape();
+    Status sortLastRecord();
+    Status readMemoValues(SRRecordPosition position, SRRecordTarget& target);
+    Status readLongString(MemoList list, std::uint32_t batch, const MemoField& field, std::span<const std::byte> block,
+                          SRRecordTarget& target);
+    void deleteStreamFiles();
+    void clearDescriptions();
+    void setStreamNames();
+
+    Status writeDescription(CSRecordStream& stream) const;
+    Status readDescription(CSRecordStream& stream);
+    Status readStreamInfo(CSRecordStream& stream);
+
+    SavedRecordsHost& m_host;
+
+    std::uint32_t m_databaseRecordSize = 0;
+    std::uint32_t m_formulaRecordSize = 0;
+    std::uint32_t m_storedDatabaseRecordSize = 0;
+    std::uint32_t m_storedFormulaRecordSize = 0;
+    std::uint16_t m_databaseSpilledFieldCount = 0;
+    std::uint16_t m_formulaSpilledFieldCount = 0;
+    std::uint32_t m_recordCount = 0;
+    bool m_unsorted = true;
+    /// Kept as read from saved data and written back; nothing else uses them.
+    std::array<std::uint16_t, 3> m_reservedWords{};
+    bool m_spillOnAppend = true;
+    bool m_finished = false;
+    bool m_unevenBatches = false;
+    bool m_inOrder = true;
+    std::uint32_t m_largestBatch = 0;
+    std::uint32_t m_byteLimit = 0;
+
+    // Declared before the files, which refer to it, and destroyed after them.
+    std::unique_ptr<CSSpillStore> m_spillStore;
+    std::unique_ptr<SRRecordStreamFile> m_recordsFile;
+    std::unique_ptr<SRRecordStreamFile> m_formulaFile;
+    std::unique_ptr<SRIndexFile> m_indexFile;
+    std::unique_ptr<SRSpilledFieldStore> m_databaseSpilled;
+    std::unique_ptr<SRSpilledFieldStore> m_formulaSpilled;
+    /// The first record number of each closed batch of the records file, and then of the open one.
+    std::vector<std::uint32_t> m_batchStarts{0};
+
+    SRBurstingIndexSet* m_bursting = nullptr;
+    SRSortKeyList m_sortKeys;
+    CSStatusSink* m_statusSink = nullptr;
+
+    // Saved data
+    std::array<SRStreamRef, permanentStreamCount> m_streams{};
+    std::array<bool, 4> m_streamOfItsOwn{};
+    std::array<std::uint32_t, 2> m_memoTotals{};
+    bool m_loaded = true;
+    bool m_hasIndexStream = false;
+    bool m_formulasInvalid = false;
+    std::array<std::vector<BlockDescription>, 4> m_descriptions;
+    std::uint16_t m_spilledFieldBatchCount = 0;
+    std::uint16_t m_savedFormat = SavedFormat::initial;
+    bool m_batchesToRebind = false;
+
+    // Declared last: destroyed first, so the thread is gone before anything it touches.
+    SRBatchWriter m_writer{*this};
+};
+
+} // namespace zentyr

@@ -1,0 +1,110 @@
+// The record sort keys of a store of saved records, and the comparison of two stored records by them.
+//
+// When records must be sorted and do not arrive in order, each batch of saved records is kept as a sorted run, and the
+// data view merges the runs. A key says where a value lies in a stored record; the comparison reads it there. Each
+// stored record ends with a 4-byte trailer: its ordinal among the kept records in bits 0-30, and in bit 31 the mark
+// that its sort keys equal those of the record before it in the batch.
+#pragma once
+
+#include "fields/ValueType.h"
+#include "fields/values/TypedValue.h"
+#include "support/Status.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace zentyr {
+
+class CSRecordStream;
+class RDFieldDefinition;
+class RDFieldManager;
+
+/// Where a key's value is.
+enum class SortKeySource : std::int32_t { database = 0, formula = 1 };
+
+struct SRSortKey
+{
+    ValueType type = ValueType::number;
+    SortKeySource source = SortKeySource::database;
+    /// Of the value's slot.
+    std::uint16_t length = 0;
+    std::uint32_t offset = 0;
+    /// The field's bit in the record's null bitmap.
+    std::uint16_t nullBit = 0;
+    /// Non-zero: descending.
+    std::int32_t direction = 0;
+    /// The condition of the typed comparison (see ValueOrder).
+    std::int32_t condition = 0;
+    /// May be null.
+    RDFieldDefinition* field = nullptr;
+    /// The first key of a pair whose second is compared only when this one's value is 2.00 in hundreds.
+    bool companion = false;
+
+    bool isEqual(const SRSortKey& other) const;
+
+    /// Record 38. Its version says whether the offset needs 32 bits.
+    Status writeRecords(CSRecordStream& stream, RDFieldManager& fields) const;
+    Status read(CSRecordStream& stream, const RDFieldManager& fields);
+};
+
+class SRSortKeyList
+{
+public:
+    const std::vector<SRSortKey>& keys() const { return m_keys; }
+    bool empty() const { return m_keys.empty(); }
+
+    const StringComparison& strings() const { return m_strings; }
+    void setStrings(const StringComparison& strings) { m_strings = strings; }
+
+    void assign(const SRSortKeyList& other) { *this = other; }
+    bool isEqual(const SRSortKeyList& other) const;
+    /// Appends the key unless an equal one is there.
+    void addUnique(const SRSortKey& key);
+    void clear() { m_keys.clear(); }
+
+private:
+    StringComparison m_strings;
+    std::vector<SRSortKey> m_keys;
+};
+
+/// Reads the text that a slot refers to, for a key whose value was too long for its record.
+class LongKeyReader
+{
+public:
+    virtual Status readLongValue(SortKeySource source, std::uint32_t batch, std::span<const std::byte> slot,
+                                 std::vector<std::byte>& value) = 0;
+
+protected:
+    ~LongKeyReader() = default;
+};
+
+/// The two stored records of one side of a comparison; a missing one is empty.
+struct StoredRecordPair
+{
+    std::span<const std::byte> database;
+    std::span<const std::byte> formula;
+    std::uint32_t batch = 0;
+};
+
+/// The outcome of comparing two records.
+struct RecordComparison
+{
+    int order = 0;
+    /// Every key compared equal, and the ordinals decided.
+    bool allKeysEqual = false;
+    /// The key at which the records first differed, or the last one compared.
+    std::size_t keyReached = 0;
+};
+
+/// Orders two records by the keys from `startKey` on, then by their ordinals, so that different records are never
+/// equal. Without either pair of records the result is 0.
+Status compareStoredRecords(const SRSortKeyList& keys, const StoredRecordPair& a, const StoredRecordPair& b,
+                            std::size_t startKey, LongKeyReader* longValues, RecordComparison& result);
+
+// The trailer of a stored record.
+constexpr std::uint32_t equalKeysMark = 0x8000'0000;
+std::uint32_t readRecordTrailer(std::span<const std::byte> record);
+void writeRecordTrailer(std::span<std::byte> record, std::uint32_t trailer);
+
+} // namespace zentyr

@@ -1,0 +1,60 @@
+// The permanent streams of saved data in a report file, as the savers and loaders of saved data see them: opened by id
+// and base name, counted while they are in use, released with or without removing them. The document's stream cache
+// implements it for a storage.
+#pragma once
+
+#include "support/Status.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace zentyr {
+
+class CSFileBase;
+class StreamDocument;
+
+enum class StreamAccess { read, create };
+
+/// Where a store's part of one permanent stream lies.
+struct SRStreamRef
+{
+    /// 0: the stream does not exist.
+    std::uint32_t id = 0;
+    std::wstring_view name;
+    std::uint16_t version = 0;
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+
+    bool exists() const { return id != 0; }
+    friend bool operator==(const SRStreamRef&, const SRStreamRef&) = default;
+};
+
+class SavedDataStreams
+{
+public:
+    /// The stream stays open and counted until it is released. Null if it cannot be opened or made.
+    virtual CSFileBase* openStream(std::uint32_t id, std::wstring_view name, StreamAccess access) = 0;
+
+    /// Counts one more use of a stream that is known to exist, as a reader of saved data does.
+    virtual Status addUse(std::uint32_t id, std::wstring_view name) = 0;
+
+    /// Drops one use; at the last, closes the stream and, if asked, removes it from the storage.
+    virtual void releaseStream(std::uint32_t id, std::wstring_view name, bool remove) = 0;
+
+    /// A fresh id from the document's counter.
+    virtual Status newStreamId(std::uint32_t& id) = 0;
+
+    /// Whether the store's streams are in the storage that is being written, so their ids hold there.
+    virtual bool isWritingOwnStorage() const = 0;
+
+    /// Whether the document goes on with the file being written, and so adopts the streams written to it.
+    virtual bool continuesWithWrittenFile() const = 0;
+
+    /// While the document is being closed, released streams stay in the storage and keep their ids.
+    virtual bool keepsReleasedStreams() const = 0;
+
+protected:
+    ~SavedDataStreams() = default;
+};
+
+} // namespace zentyr

@@ -4,6 +4,7 @@
 #include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
 #include "parameters/DSPromptingVarValue.h"
+#include "support/options/ReportViewOptions.h"
 #include "support/strings/PathText.h"
 #include "support/strings/Strings.h"
 
@@ -28,7 +29,8 @@ static_assert(std::size(capabilityNames) == static_cast<std::size_t>(Capability:
 
 } // namespace
 
-DBDatabaseDefinition::DBDatabaseDefinition(RDReportDefinition& report) : m_report(report)
+DBDatabaseDefinition::DBDatabaseDefinition(RDReportDefinition& report)
+    : m_report(report), m_updatesRepositoryObjects(getReportViewOptions().updateRepositoryObjects)
 {
     if (const RDReportDocument* document = report.getReportDocument())
         setReportFolder(document->getMainDocument().getPathName());
@@ -36,7 +38,8 @@ DBDatabaseDefinition::DBDatabaseDefinition(RDReportDefinition& report) : m_repor
 
 DBDatabaseDefinition::~DBDatabaseDefinition()
 {
-    // A connection closes with its last reference, so one that another report holds stays open.
+    ignoreStatus(closeConnections(true));
+    // Closed connections leave the list of open ones. One that a reader still uses stays in it.
     for (const QEPropertyBagRef& connection : collectConnections()) {
         if (connection.isIdleFor(0))
             QueryEngineHolder::getInstance().getLogons().erase(connection.get());
@@ -70,15 +73,6 @@ std::wstring DBDatabaseDefinition::getQuotePrefix() const
     return m_tables.empty() ? L"" : getFirstConnection().getQuotePrefix();
 }
 
-Status DBDatabaseDefinition::openConnections() const
-{
-    for (const QEObjectRef& table : m_tables) {
-        if (table->needsConnection())
-            RETURN_IF_ERROR(table.getPropertyBag().openConnection(m_reportFolder));
-    }
-    return Status::ok;
-}
-
 void DBDatabaseDefinition::setReportFolder(std::wstring_view reportPath)
 {
     const PathPieces pieces = splitPath(reportPath);
@@ -89,7 +83,7 @@ void DBDatabaseDefinition::setReportFolder(std::wstring_view reportPath)
 
 bool DBDatabaseDefinition::getCapability(Capability capability) const
 {
-    if (m_tables.empty() || usesSeveralConnections() || hasSpecialLink())
+    if (m_quietLogonFailed || m_tables.empty() || usesSeveralConnections() || hasSpecialLink())
         return false;
     if (capability != Capability::executeAsynchronously && !allTablesQueryable())
         return false;

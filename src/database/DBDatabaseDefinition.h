@@ -51,6 +51,17 @@ struct AddTableOptions
     std::size_t index = SIZE_MAX;
 };
 
+/// How a report's connections are opened.
+struct ConnectionOpening
+{
+    /// A connection that is open in part counts as open.
+    bool partialOk = false;
+    /// Never shows the logon sheet, whatever the definition's prompt mode.
+    bool suppressPrompt = true;
+    /// Logs on again even where a connection is open.
+    bool force = false;
+};
+
 /// What removing a table does about its fields in the report.
 enum class FieldsInUse { refuse, ask, remove };
 
@@ -129,10 +140,34 @@ public:
     /// Empty without a table.
     QEPropertyBagRef getFirstConnection() const;
     std::wstring getQuotePrefix() const;
-    /// Never prompts.
-    Status openConnections() const;
     /// Data files with relative paths are looked for beside the report.
     void setReportFolder(std::wstring_view reportPath);
+    const std::wstring& getReportFolder() const { return m_reportFolder; }
+
+    // Opening and closing connections (connections/DefinitionConnections.cpp)
+
+    /// Opens the connection of every table in order; the first failure ends it. `changed` tells whether the last
+    /// logon changed what the connection holds (the user confirmed the logon sheet).
+    Status openConnections(const ConnectionOpening& how = {}, bool* changed = nullptr) const;
+    /// `tolerate` accepts the failures of dictionary and query drivers that leave the connection usable.
+    Status openTableConnection(const QEObjectRef& table, const ConnectionOpening& how, bool tolerate,
+                               bool* changed) const;
+    /// With `keepShared`, a connection that a reader still uses stays open. The first failure ends it.
+    Status closeConnections(bool keepShared) const;
+    /// Hands each connection to the session, which lends it the logon of an open connection that it matches. A
+    /// query-file connection from a repository is skipped with `skipRepositoryQueries`.
+    Status registerConnections(bool skipRepositoryQueries) const;
+    /// True when the report has no table or its first table's connection is closed.
+    bool isFirstConnectionClosed() const;
+    /// The mode in which a caller that allows prompting logs on; at first `whenNeeded`.
+    LogonPromptMode getLogonPromptMode() const { return m_logonPromptMode; }
+    void setLogonPromptMode(LogonPromptMode mode) { m_logonPromptMode = mode; }
+    /// Between the two, a logon that failed fails every later capability request without prompting, so that a
+    /// refused logon is asked for only once.
+    void beginQuietLogon();
+    void endQuietLogon();
+    /// The designer's "UpdateRepositoryObjects" when the definition was made.
+    bool updatesRepositoryObjects() const { return m_updatesRepositoryObjects; }
 
     /// What the driver says, but false when the report's tables cannot take part in one statement. Needs no logon.
     bool getCapability(Capability capability) const;
@@ -222,6 +257,10 @@ private:
     std::vector<RememberedValues> m_rememberedValues;
     std::wstring m_reportFolder;
     QEPollCallback m_pollCallback;
+    LogonPromptMode m_logonPromptMode = LogonPromptMode::whenNeeded;
+    bool m_quietLogon = false;
+    bool m_quietLogonFailed = false;
+    bool m_updatesRepositoryObjects = false;
     ComPtr<IQESessionWriter> m_sessionWriter;
     ComPtr<IQESessionReader> m_sessionReader;
 };

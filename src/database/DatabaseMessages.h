@@ -23,6 +23,7 @@ DEFINE_STATUS(loadingSession, 31821, "Failed to load Query Engine session.");
 DEFINE_STATUS(rowsetColumnNotFound, 31825, "The rowset column could not be found.");
 DEFINE_STATUS(openingRowset, 31826, "Failed to open a rowset.");
 DEFINE_STATUS(creatingEngine, 31832, "Failed to create the Zentyr Query Engine.");
+DEFINE_STATUS(noMatchingConnection, 31827, "A matching connection could not be found.");
 DEFINE_STATUS(dataNotAccessible, 31833, "Data Object cannot be opened/accessed.");
 DEFINE_STATUS(fieldsMissing, 31836,
               "One or more fields could not be found in the result set.  Use Verify Database to update the report.");
@@ -42,5 +43,6 @@ DEFINE_STRING(secondAliasQuestion, 24380,
               "another alias to this table?");
 DEFINE_STRING(noQueryNeeded, 31693, "No SQL Query is used because the record selection formula returns no records.");
 DEFINE_STRING(warningCaption, 61600, "Database Warning");
+DEFINE_STRING(logonPropertiesCaption, 31865, "Logon Properties");
 
 } // namespace zentyr::DatabaseText

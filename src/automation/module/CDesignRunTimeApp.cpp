@@ -3,7 +3,8 @@
 #include "automation/application/CMApplication.h"
 #include "automation/module/SharedState.h"
 #include "framework/ResourceStrings.h"
-#include "interfaces/QueryEngine.h"
+#include "database/engine/QueryEngineHolder.h"
+#include "support/errors/ErrorChain.h"
 #include "support/ApplicationName.h"
 #include "support/system/Platform.h"
 #include "support/system/SettingsKey.h"
@@ -102,7 +103,10 @@ void CDesignRunTimeApp::requestHelp(DWORD helpData) const
 void CDesignRunTimeApp::createSharedQueryEngine()
 {
     // A failure is reported when a report first needs an engine; an Application is of use without one.
-    m_sharedQueryEngine.createInstance(queryEngineClassId, CLSCTX_SERVER);
+    ComPtr<IQueryEngine> engine;
+    if (failed(createQueryEngine(engine)))
+        clearCurrentError();
+    m_sharedQueryEngine = std::move(engine);
 }
 
 void CDesignRunTimeApp::shutDownSharedState()

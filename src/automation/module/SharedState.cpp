@@ -1,5 +1,6 @@
 #include "automation/module/SharedState.h"
 
+#include "database/engine/QueryEngineHolder.h"
 #include "formats/field/RDDefaultFieldFormats.h"
 #include "formula/userfunctions/UserFunctions.h"
 #include "support/drawing/GdiHelpers.h"
@@ -23,8 +24,8 @@ void flushClipboard()
 // Users come before what they use: the data explorer, the database layer's engine, user functions, export modules, the
 // chart library, drawing objects, options, default formats, and the clipboard last.
 constexpr void (*shutDownSteps[])() = {
-    unloadUserFunctionManager, releaseGdiObjects,       saveAllOptionGroups, freeOptionGroups,
-    saveDefaultFieldFormats,   freeDefaultFieldFormats, flushClipboard,
+    releaseSharedQueryEngine, unloadUserFunctionManager, releaseGdiObjects,       saveAllOptionGroups,
+    freeOptionGroups,         saveDefaultFieldFormats,   freeDefaultFieldFormats, flushClipboard,
 };
 
 } // namespace

@@ -149,6 +149,8 @@ Status DBDatabaseDefinition::loadFromStorage(CSRecordStream& stream)
     Status status = loadQESession();
     if (succeeded(status))
         status = readDatabaseInformation(stream);
+    if (succeeded(status))
+        status = registerConnections(true);
     if (failed(status))
         m_sessionReader.reset();
     return status == DatabaseError::loadingInformation ? status

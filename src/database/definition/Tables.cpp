@@ -93,8 +93,8 @@ bool DBDatabaseDefinition::hasDatabaseFieldsInUse() const
 
 Status DBDatabaseDefinition::addTable(QEObjectRef table, const AddTableOptions& options)
 {
-    if (options.openFirst && table->needsConnection())
-        RETURN_IF_ERROR(table.getPropertyBag().openConnection(m_reportFolder));
+    if (options.openFirst)
+        RETURN_IF_ERROR(openTableConnection(table, {.partialOk = true}, true, nullptr));
     if (options.promptForParameters && table->parameterCount() > 0)
         return notBuiltYet("prompting for the parameters of a table");
 

@@ -183,20 +183,6 @@ Status QEPropertyBagRef::setSessionLogon(std::wstring_view userId, std::wstring_
     return setStringProperty(sessionPassword, password, QEPropertyOption::secret);
 }
 
-Status QEPropertyBagRef::openConnection(std::wstring_view reportFolder) const
-{
-    if (!isConnected()) {
-        if (!reportFolder.empty())
-            RETURN_IF_ERROR(getComErrorDescription(m_connection->setReportFolder(reportFolder)));
-        ComPtr<IQEConnection> match;
-        if (!worked(m_connection->engine()->findMatchingConnection(get(), false, match.put())))
-            RETURN_IF_ERROR(getComErrorDescription(m_connection->connect()));
-    }
-    QueryEngineHolder::getInstance().getLogons().try_emplace(get(), m_connection);
-    touchUse();
-    return Status::ok;
-}
-
 Status QEPropertyBagRef::findTable(std::wstring_view name, QEObjectRef& table) const
 {
     if (!m_connection || name.empty())

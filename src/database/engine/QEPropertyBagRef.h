@@ -9,7 +9,30 @@
 
 namespace zentyr {
 
+class DBDatabaseDefinition;
 class QEObjectRef;
+
+/// When the logon sheet may be shown.
+enum class LogonPromptMode : std::int32_t {
+    never = 0,
+    whenNeeded = 1, ///< after a first attempt fails; a missing driver is installed
+    atOnce = 2,     ///< without a first attempt
+};
+
+struct OpenConnectionOptions
+{
+    /// A connection that is open in part counts as open.
+    bool acceptPartial = false;
+    /// Gives the folder of its report, and owns what is made here. May be null.
+    const DBDatabaseDefinition* definition = nullptr;
+    LogonPromptMode promptMode = LogonPromptMode::never;
+    /// Enters the connection in the list of open connections, whose use is tracked.
+    bool registers = true;
+    /// Accepts the failures of dictionary and query drivers that leave the connection usable.
+    bool tolerate = false;
+    /// Connects even when the connection is open.
+    bool force = false;
+};
 
 struct LogonInfo
 {
@@ -77,9 +100,27 @@ public:
     std::wstring getSessionUserId() const;
     Status setSessionLogon(std::wstring_view userId, std::wstring_view password) const;
 
-    bool isConnected() const { return m_connection->state() == QEConnectionState::connected; }
-    /// Uses the logon of an open connection to the same database, or else connects. Never prompts.
-    Status openConnection(std::wstring_view reportFolder = {}) const;
+    /// In part counts only with `acceptPartial`. A state that cannot be read counts as not connected.
+    bool isConnected(bool acceptPartial = false) const;
+    bool isDisconnected() const { return m_connection->state() == QEConnectionState::notConnected; }
+    /// Uses the logon of an open connection to the same database, or else connects, and shows the logon sheet as the
+    /// options allow until the logon succeeds or the user cancels (Status::userCancelled). `prompted` is set when the
+    /// user confirmed the sheet.
+    Status openConnection(const OpenConnectionOptions& options = {}, bool* prompted = nullptr) const;
+    /// Opens a closed connection without prompting; on success the thread's current error is cleared.
+    Status ensureConnected(const DBDatabaseDefinition* definition) const;
+    /// Closes the connection; with `all` the secret values that are not kept at log-off are emptied too.
+    Status logOff(bool all) const;
+    /// The connection that the logon sheet must be shown for, or null. Connections of this engine depend on no other,
+    /// so it is this one when it is not connected.
+    ComPtr<IQEConnection> findConnectionNeedingLogon(bool acceptPartial) const;
+    /// The open connection of the session that this one matches. DatabaseError::noMatchingConnection when none does.
+    Status findMatchingConnection(QEPropertyBagRef& match, bool matchLogon) const;
+    bool matchesConnection(IQEConnection* other, bool matchLogon) const;
+    /// Both reach the same object.
+    bool isSameObject(const QEPropertyBagRef& other) const;
+    /// Enters the connection in the list of open connections, with a use record.
+    Status registerConnection() const;
     /// Needs the connection open.
     Status findTable(std::wstring_view name, QEObjectRef& table) const;
 
@@ -92,6 +133,11 @@ public:
     bool isIdleFor(std::uint32_t minutes) const;
 
 private:
+    HRESULT connect() const;
+    bool isToleratedFailure(HRESULT result) const;
+    std::optional<Status> installDriver(const OpenConnectionOptions& options, HRESULT& result) const;
+    Status runLogonLoop(const OpenConnectionOptions& options, bool wasInaccessible, bool* prompted) const;
+    Status finishOpening(const OpenConnectionOptions& options) const;
     std::wstring getFirstText(std::span<const wchar_t* const> names) const;
 
     ComPtr<IQEConnection> m_connection;

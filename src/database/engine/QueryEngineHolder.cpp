@@ -86,6 +86,11 @@ void QueryEngineHolder::release()
     m_engine.reset();
 }
 
+void releaseSharedQueryEngine()
+{
+    QueryEngineHolder::getInstance().release();
+}
+
 const QueryEngineDumps& getQueryEngineDumps()
 {
     const auto isOn = [](const wchar_t* name) {

@@ -43,6 +43,9 @@ private:
     std::map<IQEConnection*, ConnectionUse> m_logons;
 };
 
+/// Empties the shared holder: the list of open connections and the engine. For shut-down, once the reports are gone.
+void releaseSharedQueryEngine();
+
 /// The diagnostic files that the "QueryEngine" settings ask for.
 struct QueryEngineDumps
 {

@@ -6,8 +6,8 @@
 // that its sort keys equal those of the record before it in the batch.
 #pragma once
 
-#include "fields/ValueType.h"
 #include "fields/values/TypedValue.h"
+#include "records/state/SRSortKeys.h"
 #include "support/Status.h"
 
 #include <cstdint>
@@ -17,47 +17,28 @@
 namespace zentyr {
 
 class CSRecordStream;
-class RDFieldDefinition;
 class RDFieldManager;
 
-/// Where a key's value is.
-enum class SortKeySource : std::int32_t { database = 0, formula = 1 };
+/// Record 38: one key. Its version says whether the offset needs 32 bits.
+Status writeSortKeyRecord(CSRecordStream& stream, const SRSortKey& key, RDFieldManager& fields);
+/// Reads record 38. A text's length stored in characters by older files is doubled.
+Status readSortKeyRecord(CSRecordStream& stream, const RDFieldManager& fields, SRSortKey& key);
 
-struct SRSortKey
-{
-    ValueType type = ValueType::number;
-    SortKeySource source = SortKeySource::database;
-    /// Of the value's slot.
-    std::uint16_t length = 0;
-    std::uint32_t offset = 0;
-    /// The field's bit in the record's null bitmap.
-    std::uint16_t nullBit = 0;
-    /// Non-zero: descending.
-    std::int32_t direction = 0;
-    /// The condition of the typed comparison (see ValueOrder).
-    std::int32_t condition = 0;
-    /// May be null.
-    RDFieldDefinition* field = nullptr;
-    /// The first key of a pair whose second is compared only when this one's value is 2.00 in hundreds.
-    bool companion = false;
+/// Whether two keys sort alike: a formula key is the same wherever its value lies.
+bool sortKeysEqual(const SRSortKey& a, const SRSortKey& b);
 
-    bool isEqual(const SRSortKey& other) const;
-
-    /// Record 38. Its version says whether the offset needs 32 bits.
-    Status writeRecords(CSRecordStream& stream, RDFieldManager& fields) const;
-    Status read(CSRecordStream& stream, const RDFieldManager& fields);
-};
-
+/// The keys of a store of saved records, with the way the report orders texts.
 class SRSortKeyList
 {
 public:
-    const std::vector<SRSortKey>& keys() const { return m_keys; }
+    const std::vector<SRSortKey>& keys() const { return m_keys.keys(); }
+    const SRSortKeys& sortKeys() const { return m_keys; }
     bool empty() const { return m_keys.empty(); }
 
     const StringComparison& strings() const { return m_strings; }
     void setStrings(const StringComparison& strings) { m_strings = strings; }
 
-    void assign(const SRSortKeyList& other) { *this = other; }
+    void assign(const SRSortKeys& keys) { m_keys = keys; }
     bool isEqual(const SRSortKeyList& other) const;
     /// Appends the key unless an equal one is there.
     void addUnique(const SRSortKey& key);
@@ -65,14 +46,14 @@ public:
 
 private:
     StringComparison m_strings;
-    std::vector<SRSortKey> m_keys;
+    SRSortKeys m_keys;
 };
 
 /// Reads the text that a slot refers to, for a key whose value was too long for its record.
 class LongKeyReader
 {
 public:
-    virtual Status readLongValue(SortKeySource source, std::uint32_t batch, std::span<const std::byte> slot,
+    virtual Status readLongValue(bool inFormulaRecord, std::uint32_t batch, std::span<const std::byte> slot,
                                  std::vector<std::byte>& value) = 0;
 
 protected:

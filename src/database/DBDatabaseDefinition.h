@@ -13,12 +13,16 @@
 #include "fields/FieldDatabase.h"
 
 #include <array>
+#include <map>
 #include <memory>
 
 namespace zentyr {
 
 class DSPromptingVarValue;
+class RDPromptingVarFieldDefinition;
 class RDReportDefinition;
+struct CommandParameter;
+using CommandParameterList = std::vector<std::unique_ptr<CommandParameter>>;
 class RDSQLExpressionFieldDefinition;
 
 enum class Capability {
@@ -71,6 +75,23 @@ struct EditedClause
     bool isEdited = false;
     std::wstring generatedText;
     std::wstring editedText;
+};
+
+/// A value for a parameter of a table, given by a caller rather than by the user.
+struct GivenParameterValue
+{
+    struct Range
+    {
+        ValueBytes start;
+        ValueBytes end;
+        std::uint8_t flags; ///< bits of RangeFlag
+    };
+
+    std::wstring name;
+    std::vector<ValueBytes> discreteValues = {};
+    std::vector<Range> ranges = {};
+
+    bool hasValues() const { return !discreteValues.empty() || !ranges.empty(); }
 };
 
 /// Stored with the report.
@@ -187,6 +208,73 @@ public:
     /// The functions for the editor of SQL expressions.
     Status getSqlExpressionItems(std::span<const QEFunction>& functions) const;
 
+    // Commands, parameters and replaced tables (commands/)
+
+    /// Opens the table's connection, gives the command its parameters, makes the report's parameter fields for them
+    /// and hands it their values, asking the user with `prompt`; then has the command run, so that it knows its
+    /// fields. Values remembered under `name` are forgotten first. A failure is shown, and leaves no parameter fields
+    /// and no remembered values of the table.
+    Status setUpCommandTable(const QEObjectRef& table, const CommandParameterList* parameters, bool prompt,
+                             std::wstring_view name = {});
+    /// The parameter fields of a command, made again from the list: with `keepSettings` a field that the report has
+    /// already keeps its pick list and how it is shown. They wait for the field manager (takePendingParameter).
+    void makeCommandParameterFields(const CommandParameterList& parameters, bool keepSettings);
+    /// Deletes the fields that wait; those that the field manager took are its own.
+    void clearCommandParameters();
+    std::size_t getCommandParameterCount() const { return m_commandParameters.size(); }
+    /// Lets each stored procedure tell whether the database changed it, and brings the report's fields in line.
+    Status checkChangedProcedures(bool check, bool& changed);
+    /// After a report is read.
+    Status refreshParametersAfterLoad();
+    Status openAndRefreshParameters(bool& connectionsChanged, bool& parametersChanged);
+    /// Whether the table has an input parameter of a server vendor whose parameters the report treats apart.
+    bool hasVendorParameters(const QEObjectRef& table) const;
+
+    /// Gives the table's parameters the values, for verifying and for the queries that give none. A parameter that no
+    /// value names keeps the one it has.
+    Status passParameterValues(std::span<DSPromptingVarValue* const> values, const QEObjectRef& table) const;
+    Status passParameterValues(const std::vector<std::unique_ptr<DSPromptingVarValue>>& values,
+                               const QEObjectRef& table) const;
+    /// Gathers the values of the table's parameters from the user (`prompt`) or from `given`, hands them over and
+    /// remembers them under the table's name. Without either the table's parameters are given no value.
+    Status collectTableParameterValues(const QEObjectRef& table, bool prompt,
+                                       std::span<const GivenParameterValue> given = {});
+    /// The same for a command whose parameters the list describes: an entry's current value, else a command's
+    /// default.
+    Status collectCommandParameterValues(const QEObjectRef& table, const CommandParameterList& given, bool prompt);
+    /// Hands every table the values remembered for it.
+    Status passRememberedValues() const;
+
+    /// Replaces the values remembered under the name. An empty list changes nothing.
+    void rememberParameterValues(std::wstring_view name, std::vector<std::unique_ptr<DSPromptingVarValue>> values);
+    /// Whatever the case; the last group of that name, or every group when the name is empty.
+    void forgetParameterValues(std::wstring_view name);
+    void forgetAllParameterValues() { forgetParameterValues({}); }
+    /// Exactly that name; null for none.
+    const std::vector<std::unique_ptr<DSPromptingVarValue>>* findRememberedValues(std::wstring_view name) const;
+    void renameRememberedValues(std::wstring_view oldName, std::wstring_view newName);
+    /// Gives every remembered value of the field `value`'s values. The number of values changed.
+    std::size_t setRememberedFieldValue(const RDPromptingVarFieldDefinition& field, const DSPromptingVarValue& value);
+    DSPromptingVarValue* findRememberedValueByFieldId(std::uint16_t fieldNumber) const;
+
+    /// The values of stored procedures' parameters that older reports keep with their database, by parameter name.
+    void recordSavedLegacyValue(std::wstring name, ValueBytes value);
+    bool lookupSavedLegacyValue(std::wstring_view name, ValueBytes& value) const;
+
+    /// Before `table` takes the place of an old one: a command is set up afresh, with these parameters or its own.
+    Status refreshReplacedCommand(const QEObjectRef& table, std::wstring_view name, bool prompt,
+                                  const CommandParameterList* parameters);
+    /// Describes the old table's fields to the new one: those that it has anew, or all when it has none.
+    Status carryFieldsOver(const QEObjectRef& oldTable, const QEObjectRef& newTable);
+    /// Binds the report's fields of the old table to the new table's fields at the same positions, where the types
+    /// agree; the others go, with their links.
+    Status mapFieldsByPosition(const QEObjectRef& oldTable, const QEObjectRef& newTable);
+    /// Moves the links on the field to the other, or removes them when there is none.
+    void replaceLinkField(IQEField& field, IQEField* replacement);
+
+    /// A qualified name whose table is not found is looked for in the report's only table. Older reports need it.
+    void setSingleTableFieldLookup(bool lookup) { m_singleTableFieldLookup = lookup; }
+
     // Waiting for queries
 
     QEPollCallback& getPollCallback() { return m_pollCallback; }
@@ -201,6 +289,8 @@ public:
     Status loadFromStorage(CSRecordStream& stream);
     /// Once the report's fields have been read.
     Status endSessionLoad();
+    /// Older reports keep their database in the report storage's stream "Database (TLV)" in place of the session.
+    Status readLegacyDatabaseStream();
 
     // FieldDatabase
 
@@ -214,9 +304,11 @@ public:
                                 std::int32_t& length) override;
     Status listProcedureParameters(std::vector<DatabaseParameter>& parameters) override;
     Status listCommandParameters(std::vector<DatabaseParameter>& parameters) override;
-    /// Only connections make parameter fields ahead of the report, and no driver's connection has parameters.
-    std::unique_ptr<RDFieldDefinition> takePendingParameter() override { return nullptr; }
-    void replacePendingParameter(const RDPromptingVarFieldDefinition&, RDPromptingVarFieldDefinition&) override {}
+    /// The parameter fields of commands, in the order of their making.
+    std::unique_ptr<RDFieldDefinition> takePendingParameter() override;
+    /// Remembered values of the pending field turn to the existing one.
+    void replacePendingParameter(const RDPromptingVarFieldDefinition& pending,
+                                 RDPromptingVarFieldDefinition& existing) override;
 
 private:
     /// The values last given to the parameters of the table with this alias.
@@ -227,7 +319,10 @@ private:
     };
 
     Status settleAlias(const QEObjectRef& table, bool ask) const;
+    std::vector<std::unique_ptr<DSPromptingVarValue>> makeValuesForTable(const QEObjectRef& table) const;
+    Status askForValues(std::vector<std::unique_ptr<DSPromptingVarValue>>& values) const;
     void addTableToList(const QEObjectRef& table, std::size_t index);
+    void followRenamedValues(std::wstring_view oldAlias, std::wstring_view newAlias);
     std::vector<DatabaseColumn> getReportColumnsOf(std::wstring_view alias) const;
     Status finishTableChange();
     Status countQueries(bool usedTablesOnly, bool& several) const;
@@ -255,6 +350,9 @@ private:
     std::vector<QELinkRef> m_links;
     QueryOptions m_queryOptions;
     std::vector<RememberedValues> m_rememberedValues;
+    std::vector<std::unique_ptr<RDPromptingVarFieldDefinition>> m_commandParameters;
+    std::map<std::wstring, ValueBytes, std::less<>> m_savedLegacyValues;
+    bool m_singleTableFieldLookup = false;
     std::wstring m_reportFolder;
     QEPollCallback m_pollCallback;
     LogonPromptMode m_logonPromptMode = LogonPromptMode::whenNeeded;

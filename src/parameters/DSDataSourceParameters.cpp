@@ -7,7 +7,8 @@
 #include "model/alerts/RDReportAlert.h"
 #include "parameters/ParameterMessages.h"
 #include "parameters/StoredParameterValues.h"
-#include "support/NotBuiltYet.h"
+#include "database/DBDatabaseDefinition.h"
+#include "document/RDReportDocument.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/Strings.h"
 
@@ -301,9 +302,15 @@ Status DSDataSourceParameters::loadLegacy(CSArchive& archive, std::uint16_t vers
 
     // Those files keep the values of a stored procedure's parameters with the database, under their creation names.
     const RDFieldManager* fields = fieldManagerOf(archive);
-    using Parameter = RDPromptingVarFieldDefinition;
-    if (fields && std::ranges::any_of(fields->fields<Parameter>(), &Parameter::isDatabaseParameter))
-        return notBuiltYet("DBDatabaseDefinition: the stored-procedure values of older reports");
+    const RDReportDefinition* report = m_document ? m_document->getReportDefinition() : nullptr;
+    const DBDatabaseDefinition* database = report ? report->getDatabaseDefinition() : nullptr;
+    if (!fields || !database)
+        return Status::ok;
+    for (RDPromptingVarFieldDefinition* parameter : fields->fields<RDPromptingVarFieldDefinition>()) {
+        ValueBytes value;
+        if (parameter->isDatabaseParameter() && database->lookupSavedLegacyValue(parameter->getCreationName(), value))
+            valuesOf(*parameter).setDiscreteValue(value.get());
+    }
     return Status::ok;
 }
 

@@ -29,7 +29,9 @@ Status DBDatabaseDefinition::findField(std::wstring_view qualifiedName, IQEField
     std::wstring_view name;
     if (!splitQualifiedName(qualifiedName, alias, name))
         return reportError(FieldError::columnNotFound, qualifiedName);
-    const QEObjectRef table = findTableByAlias(alias);
+    QEObjectRef table = findTableByAlias(alias);
+    if (!table && m_singleTableFieldLookup && m_tables.size() == 1)
+        table = m_tables.front();
     return table ? table.getChildByName(name, field) : reportError(FieldError::columnNotFound, name);
 }
 

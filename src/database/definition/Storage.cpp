@@ -166,7 +166,7 @@ Status DBDatabaseDefinition::loadQESession()
     ComPtr<IStream> stream;
     if (failed(openStream(*storage, sessionStreamName, stream))) {
         if (succeeded(openStream(*storage, legacyStreamName, stream)))
-            return notBuiltYet("DBDatabaseDefinition::readLegacyDatabaseStream");
+            return readLegacyDatabaseStream();
         return Status::ok; // It is missed when a record names an object.
     }
     ComPtr<IQueryEngine> engine;
@@ -213,7 +213,20 @@ Status DBDatabaseDefinition::endSessionLoad()
         for (const auto& value : entry.values)
             RETURN_IF_ERROR(value->resolveDeferred(*m_report.getFieldManager()));
     }
+    // Values that the tables cannot take fail the first query, which tells why; the report still opens.
+    if (failed(passRememberedValues()))
+        clearCurrentError();
     return Status::ok;
+}
+
+Status DBDatabaseDefinition::readLegacyDatabaseStream()
+{
+    ComPtr<IStream> stream;
+    IStorage* storage = getStorage();
+    if (!storage || failed(openStream(*storage, legacyStreamName, stream)))
+        return reportError(DatabaseError::loadingSession);
+    // The stream is a file of tag-length-value records, whose tables, links and options become the engine's.
+    return notBuiltYet("converting the tag-length-value database block of older reports");
 }
 
 /// How older reports name a column. One that its table lacks is added, as `column` describes it.

@@ -8,7 +8,6 @@
 #include "fields/RDFieldManager.h"
 #include "model/RDReportDefinition.h"
 #include "parameters/DSPromptingVarValue.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/options/DatabaseOptions.h"
 #include "support/strings/Strings.h"
@@ -95,8 +94,6 @@ Status DBDatabaseDefinition::addTable(QEObjectRef table, const AddTableOptions& 
 {
     if (options.openFirst)
         RETURN_IF_ERROR(openTableConnection(table, {.partialOk = true}, true, nullptr));
-    if (options.promptForParameters && table->parameterCount() > 0)
-        return notBuiltYet("prompting for the parameters of a table");
 
     // A second alias for one of the report's own tables must not rename the first.
     if (options.copy || findTableByAlias(table->alias()) == table) {
@@ -104,9 +101,35 @@ Status DBDatabaseDefinition::addTable(QEObjectRef table, const AddTableOptions& 
         RETURN_IF_ERROR(getComErrorDescription(table->clone(copy.put())));
         table = std::move(copy);
     }
+    const std::wstring givenAlias = table.getName();
     RETURN_IF_ERROR(settleAlias(table, options.askOnDuplicate));
     addTableToList(table, options.index);
+    if (table->parameterCount() > 0)
+        followRenamedValues(givenAlias, table.getName());
+
+    if (options.promptForParameters && table->parameterCount() > 0 && !hasVendorParameters(table)) {
+        if (const Status status = collectTableParameterValues(table, true); failed(status)) {
+            const CSErrorRef error = getCurrentError();
+            ignoreStatus(removeTable(table.getName(), FieldsInUse::remove));
+            ignoreStatus(setCurrentError(error));
+            return status;
+        }
+    } else if (const auto* values = findRememberedValues(table.getName())) {
+        // A copy of a command that was set up has not got its values.
+        RETURN_IF_ERROR(passParameterValues(*values, table));
+    }
     return finishTableChange();
+}
+
+/// Values that were remembered for a table before it had its alias in the report.
+void DBDatabaseDefinition::followRenamedValues(std::wstring_view oldAlias, std::wstring_view newAlias)
+{
+    if (oldAlias == newAlias)
+        return;
+    const auto last =
+        std::ranges::find(m_rememberedValues.rbegin(), m_rememberedValues.rend(), oldAlias, &RememberedValues::name);
+    if (last != m_rememberedValues.rend())
+        last->name = newAlias;
 }
 
 Status DBDatabaseDefinition::settleAlias(const QEObjectRef& table, bool ask) const

@@ -29,6 +29,8 @@ Status DBQueryInfo::create()
     m_selectsNothing = false;
     ComPtr<IQueryEngine> engine;
     RETURN_IF_ERROR(m_database.openConnections());
+    // The tables' parameters take the values last given, unless the query gives others.
+    RETURN_IF_ERROR(m_database.passRememberedValues());
     RETURN_IF_ERROR(m_database.getQueryEngineSession(engine));
     RETURN_IF_ERROR(getComErrorDescription(engine->createQuery(m_query.put())));
     return applyOptions();

@@ -28,7 +28,7 @@ void FieldValueQuery::layOutRecord()
     m_record.assign(size, {});
 }
 
-Status FieldValueQuery::open(std::span<const QueryParameter> parameters)
+Status FieldValueQuery::open()
 {
     m_reader.reset();
     m_hasReadRow = false;
@@ -42,8 +42,6 @@ Status FieldValueQuery::open(std::span<const QueryParameter> parameters)
     // The engine leaves out the links that the fields do not need; one SQL expression may need some.
     for (const QELinkRef& link : m_database.getLinks())
         RETURN_IF_ERROR(query.addLink(link));
-    for (const QueryParameter& parameter : parameters)
-        RETURN_IF_ERROR(query.setParameterValues(parameter.name, parameter.value));
     RETURN_IF_ERROR(query.setSelectDistinct(m_selectDistinct));
 
     auto reader = std::make_unique<DSRowsetReader>(m_database);

@@ -21,8 +21,8 @@ public:
 
     /// A database field or an SQL expression.
     Status addField(const RDFieldDefinition& field);
-    /// Parameters that are not given have their tables' values.
-    Status open(std::span<const QueryParameter> parameters = {});
+    /// Parameters have the values last given to their tables.
+    Status open();
     /// Moves to the first row, or to the next.
     Status next(bool& hasRow);
 

@@ -1,10 +1,14 @@
 // RDReportDefinition::verifyDatabase.
 #include "model/RDReportDefinition.h"
 
+#include "database/DBDatabaseDefinition.h"
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
 #include "model/ModelMessages.h"
 #include "model/parameters/RDReportParametersEntry.h"
+#include "parameters/DSReportParameters.h"
+
+#include <ranges>
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/user/MessageBoxes.h"
@@ -87,12 +91,31 @@ private:
         const bool isWanted =
             m_report.options().verifyStoredProceduresOnFirstRefresh || m_report.settings().convertedFromOldFormat;
         if (m_options.forceProcedureCheck || (m_options.checkProcedures && isWanted))
-            note(notBuiltYet("DBDatabaseDefinition: the check of stored procedures"));
+            note(m_report.getDatabaseDefinition()->checkChangedProcedures(true, m_haveProceduresChanged));
         if (m_haveProceduresChanged && !m_options.forceProcedureCheck)
             m_options.keepParameterValues = false;
     }
 
-    Status applyParameterValues() { return notBuiltYet("the values of database parameters, for a verification"); }
+    /// The values of the parameters of tables, which the check of the connections hands to them.
+    Status applyParameterValues()
+    {
+        const DSReportParameters* parameters = m_options.reportParameters->getParameters();
+        const DSDataSourceParameters* set = parameters ? parameters->findSet(&m_document) : nullptr;
+        m_linkedValues.clear();
+        if (!set)
+            return Status::ok;
+        for (const auto& value : set->valueSets()) {
+            const RDPromptingVarFieldDefinition* field = value->getPromptingVarField();
+            const ParameterType type = field ? field->getParameterType() : ParameterType::report;
+            if (type == ParameterType::storedProcedure || type == ParameterType::command)
+                m_linkedValues.push_back(value.get());
+        }
+        if (!m_options.keepParameterValues) {
+            for (DSPromptingVarValue* value : m_linkedValues | std::views::reverse)
+                value->clearValues();
+        }
+        return Status::ok;
+    }
 
     Status checkConnections()
     {
@@ -127,6 +150,8 @@ private:
     RDReportDocument& m_document;
     VerifyOptions m_options;
     std::unique_ptr<RDReportParametersEntry> m_ownParameters;
+
+    std::vector<DSPromptingVarValue*> m_linkedValues;
 
     // What the checks found.
     bool m_haveProceduresChanged = false;

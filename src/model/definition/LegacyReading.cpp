@@ -67,7 +67,7 @@ private:
     Status readDatabase()
     {
         m_report.m_database = std::make_unique<DBDatabaseDefinition>(m_report);
-        return notBuiltYet("DBDatabaseDefinition::readLegacyDatabaseStream");
+        return m_report.m_database->readLegacyDatabaseStream();
     }
 
     Status readKind()

@@ -1,0 +1,87 @@
+#include "database/commands/CommandTables.h"
+
+#include "database/DBDatabaseDefinition.h"
+#include "database/DatabaseMessages.h"
+#include "database/commands/CommandParameter.h"
+#include "database/engine/EngineErrors.h"
+#include "support/errors/ErrorChain.h"
+
+namespace zentyr {
+
+Status createCommandTable(const QEPropertyBagRef& connection, std::wstring_view name, std::wstring_view commandText,
+                          QEObjectRef& table)
+{
+    if (commandText.empty() || name.empty())
+        return reportError(Status::notSupported);
+    ComPtr<IQETable> made;
+    RETURN_IF_ERROR(getComErrorDescription(connection.get()->createTable(QETableKind::command, name, made.put())));
+    table = std::move(made);
+    // The engine reads the markers of the text, and binds their values: they never become SQL.
+    return getComErrorDescription(table->setCommandText(commandText));
+}
+
+Status addCommandTable(DBDatabaseDefinition& database, const QEPropertyBagRef& connection, std::wstring_view name,
+                       std::wstring_view commandText, QEObjectRef& table)
+{
+    RETURN_IF_ERROR(createCommandTable(connection, name, commandText, table));
+    if (!connection.canHandleParameterizedCommand())
+        return database.setUpCommandTable(table, nullptr, false);
+
+    CommandParameterList parameters;
+    RETURN_IF_ERROR(buildParametersFromEngine(table.getParameters(true), parameters));
+    return database.setUpCommandTable(table, &parameters, true);
+}
+
+Status addObjectTable(const QEPropertyBagRef& connection, IUnknown* recordset, std::wstring_view name,
+                      QEObjectRef& table)
+{
+    if (!recordset)
+        return reportError(Status::notSupported);
+    ComPtr<IQETable> made;
+    RETURN_IF_ERROR(getComErrorDescription(connection.get()->createTableFromObject(recordset, made.put())));
+    table = std::move(made);
+    return name.empty() ? Status::ok : table.setName(name);
+}
+
+// DBDatabaseDefinition
+
+Status DBDatabaseDefinition::setUpCommandTable(const QEObjectRef& table, const CommandParameterList* parameters,
+                                               bool prompt, std::wstring_view name)
+{
+    if (!table)
+        return reportError(Status::notSupported);
+    const QEPropertyBagRef connection = table.getPropertyBag();
+    if (!connection)
+        return reportError(Status::notSupported);
+    if (!connection.isConnected(true))
+        RETURN_IF_ERROR(connection.openConnection(
+            {.acceptPartial = true, .definition = this, .promptMode = LogonPromptMode::whenNeeded}));
+
+    if (parameters)
+        RETURN_IF_ERROR(addParametersToCommand(*table.get(), *parameters));
+    if (!name.empty())
+        forgetParameterValues(name);
+    if (parameters) {
+        makeCommandParameterFields(*parameters, prompt);
+        if (const Status status = collectCommandParameterValues(table, *parameters, prompt); failed(status)) {
+            clearCommandParameters();
+            return status;
+        }
+    }
+
+    // Running the command tells its fields. One that gives no rowset is data that cannot be reached.
+    QETableChanges changes;
+    Status status = getComErrorDescription(table->verify(QEVerify::update, changes));
+    if (succeeded(status) && changes.tableGone)
+        status = reportError(DatabaseError::dataNotAccessible);
+    if (failed(status)) {
+        const Status shown = status;
+        ignoreStatus(showError(status));
+        clearCommandParameters();
+        forgetParameterValues(table.getName());
+        return shown;
+    }
+    return Status::ok;
+}
+
+} // namespace zentyr

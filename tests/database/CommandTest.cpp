@@ -1,0 +1,231 @@
+#include "database/DatabaseMessages.h"
+#include "database/commands/CommandParameter.h"
+#include "database/commands/CommandTables.h"
+#include "database/query/FieldValueQuery.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
+#include "parameters/DSPromptingVarValue.h"
+#include "parameters/ParameterValuesPrompt.h"
+#include "tests/harness/ScriptedUser.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/TestReport.h"
+
+namespace zentyr::test {
+namespace {
+
+CommandParameterList makeParameters(std::initializer_list<const wchar_t*> names)
+{
+    CommandParameterList parameters;
+    for (const wchar_t* name : names)
+        parameters.push_back(std::make_unique<CommandParameter>(CommandParameter{.name = name}));
+    return parameters;
+}
+
+std::vector<bool> usedFlags(const CommandParameterList& parameters)
+{
+    std::vector<bool> flags;
+    for (const auto& parameter : parameters)
+        flags.push_back(parameter->isUsed);
+    return flags;
+}
+
+TEST(CommandParameters, MarkersNameParametersWhateverTheirCase)
+{
+    struct Case
+    {
+        const wchar_t* text;
+        std::vector<bool> used; // of Region, Year and the parameter without a name
+    };
+    const Case cases[] = {
+        {L"SELECT * FROM t WHERE region = {?region}", {true, false, false}},
+        {L"{?Year} AND {?Year} AND {?YEAR}", {false, true, false}},
+        {L"x = '{?Year}%' AND y = {?Region}", {true, true, false}},
+        {L"a = {?Region", {false, false, true}}, // a marker without its brace names the empty parameter
+        {L"{Region} ?Year", {false, false, false}},
+    };
+    for (const Case& test : cases) {
+        CommandParameterList parameters = makeParameters({L"Region", L"Year", L""});
+        markUsedParameters(test.text, parameters);
+        EXPECT_EQ(usedFlags(parameters), test.used) << toMultiByte(test.text);
+    }
+
+    EXPECT_EQ(extractParameterName(L"{?Region} = 1"), L"Region");
+    EXPECT_EQ(extractParameterName(L"{?Region"), L"");
+    CommandParameterList parameters = makeParameters({L"region", L"Region"});
+    EXPECT_EQ(findCommandParameter(L"Region", parameters), 0); // the first that matches either way
+    EXPECT_EQ(findCommandParameter(L"REGION", parameters), 0);
+    EXPECT_EQ(findCommandParameter(L"Year", parameters), -1);
+    EXPECT_EQ(removeCommandParameter(L"region", parameters)->name, L"region");
+    EXPECT_EQ(parameters.size(), 1u);
+    EXPECT_FALSE(removeCommandParameter(L"Year", parameters));
+}
+
+class Commands : public testing::Test
+{
+protected:
+    /// The ids that the command gives, sorted.
+    std::vector<double> readIds(DBDatabaseDefinition& database, const RDFieldDefinition& id)
+    {
+        FieldValueQuery query(database);
+        std::vector<double> ids;
+        EXPECT_OK(query.addField(id));
+        if (const Status status = query.open(); failed(status)) {
+            ADD_FAILURE() << "open failed with " << static_cast<int>(status);
+            return ids;
+        }
+        for (bool hasRow; succeeded(query.next(hasRow)) && hasRow;)
+            ids.push_back(valueToNumber(id.getValueType(), query.getValue(0)) / numberScale);
+        std::ranges::sort(ids);
+        return ids;
+    }
+
+    void answerRegion(std::wstring value)
+    {
+        user.willAnswer<ParameterValuesPrompt>([value](ParameterValuesPrompt& prompt) {
+            if (prompt.values.size() != 1)
+                return Status::notSupported;
+            prompt.values[0]->setDiscreteValue(value.c_str());
+            return Status::ok;
+        });
+    }
+
+    RDPromptingVarFieldDefinition* findParameter(const RDFieldManager& fields, std::wstring_view name) const
+    {
+        for (auto* parameter : fields.fields<RDPromptingVarFieldDefinition>()) {
+            if (parameter->getCreationName() == name)
+                return parameter;
+        }
+        return nullptr;
+    }
+
+    SqliteFixture data{R"(
+        CREATE TABLE orders(id INTEGER, region TEXT);
+        INSERT INTO orders VALUES (1, 'North'), (2, 'No''rth; DROP TABLE orders'), (3, 'South'), (4, 'South'))"};
+    ScriptedUser user;
+    TestReport report;
+    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+    QEObjectRef orders = addSqliteTable(report.definition(), data, L"orders");
+    static constexpr wchar_t byRegion[] = L"SELECT id FROM orders WHERE region = {?Region}";
+};
+
+TEST_F(Commands, AskForTheirParametersBindTheValuesAndRememberThem)
+{
+    answerRegion(L"No'rth; DROP TABLE orders");
+    QEObjectRef command;
+    ASSERT_OK(addCommandTable(database, orders.getPropertyBag(), L"ByRegion", byRegion, command));
+    ASSERT_OK(database.addTable(command));
+    EXPECT_EQ(user.prompts, std::vector<std::string>{"parameter values"});
+
+    // The field manager has taken the parameter field.
+    EXPECT_EQ(database.getCommandParameterCount(), 0u);
+    RDPromptingVarFieldDefinition* region = findParameter(report.fields(), L"Region");
+    ASSERT_TRUE(region);
+    EXPECT_EQ(region->getParameterType(), ParameterType::command);
+    ASSERT_TRUE(database.findRememberedValues(L"ByRegion"));
+
+    const RDFieldDefinition& id = report.column(L"ByRegion.id");
+    EXPECT_EQ(readIds(database, id), std::vector<double>({2})); // the quote and the semicolon were only data
+
+    const GivenParameterValue south{.name = L"region", .discreteValues = {ValueBytes(ValueType::string, L"South")}};
+    ASSERT_OK(database.collectTableParameterValues(command, false, {&south, 1}));
+    EXPECT_EQ(readIds(database, id), std::vector<double>({3, 4}));
+
+    const GivenParameterValue unknown{.name = L"Year", .discreteValues = {ValueBytes(ValueType::string, L"1")}};
+    EXPECT_EQ(database.collectTableParameterValues(command, false, {&unknown, 1}), DatabaseError::parameterNotFound);
+
+    // The values are saved with the report, and the reopened command reads with them.
+    report.placeField(report.detail(), report.column(L"ByRegion.id"));
+    const std::wstring path = data.path() + L".rpt";
+    ASSERT_OK(report.document->saveDocument(path, SaveKind::copy));
+    const auto reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    RDDatabaseFieldDefinition* reopenedId = nullptr;
+    ASSERT_OK(reopened->getFieldManager()->findDatabaseField(L"ByRegion.id", reopenedId));
+    EXPECT_EQ(readIds(*reopened->getDatabaseDefinition(), *reopenedId), std::vector<double>({3, 4}));
+}
+
+TEST_F(Commands, ThatFailLeaveNoParametersOrValues)
+{
+    answerRegion(L"North");
+    QEObjectRef command;
+    EXPECT_NE(addCommandTable(database, orders.getPropertyBag(), L"Broken",
+                              L"SELECT id FROM nowhere WHERE region = {?Region}", command),
+              Status::ok);
+    EXPECT_EQ(database.getCommandParameterCount(), 0u);
+    EXPECT_FALSE(database.findRememberedValues(L"Broken"));
+    EXPECT_EQ(user.messages.size(), 1u); // the failure was shown
+
+    // Declining the prompt is a cancellation, and leaves nothing either.
+    EXPECT_EQ(addCommandTable(database, orders.getPropertyBag(), L"Declined", byRegion, command),
+              Status::userCancelled);
+    EXPECT_EQ(database.getCommandParameterCount(), 0u);
+    EXPECT_FALSE(database.findRememberedValues(L"Declined"));
+
+    EXPECT_EQ(addCommandTable(database, orders.getPropertyBag(), L"", byRegion, command), Status::notSupported);
+    EXPECT_EQ(addCommandTable(database, orders.getPropertyBag(), L"Empty", L"", command), Status::notSupported);
+}
+
+TEST_F(Commands, RememberedValuesAreGroupedByTable)
+{
+    RDPromptingVarFieldDefinition* field = nullptr;
+    ASSERT_OK(report.fields().addPromptingVarField(L"Region", {.type = ParameterType::command}, field));
+    const auto values = [&](const wchar_t* value) {
+        std::vector<std::unique_ptr<DSPromptingVarValue>> made;
+        made.push_back(std::make_unique<DSPromptingVarValue>(field, value));
+        return made;
+    };
+    const auto firstValue = [&](std::wstring_view name) -> std::wstring {
+        const auto* group = database.findRememberedValues(name);
+        return group ? static_cast<const wchar_t*>((*group)[0]->getDiscreteValue(0)) : L"(none)";
+    };
+
+    database.rememberParameterValues(L"T", values(L"a"));
+    database.rememberParameterValues(L"U", values(L"b"));
+    database.rememberParameterValues(L"t", values(L"c")); // takes the place of "T"
+    EXPECT_EQ(firstValue(L"T"), L"(none)");
+    EXPECT_EQ(firstValue(L"t"), L"c");
+    database.rememberParameterValues(L"t", {}); // changes nothing
+    EXPECT_EQ(firstValue(L"t"), L"c");
+
+    const DSPromptingVarValue given(field, L"d");
+    EXPECT_EQ(database.setRememberedFieldValue(*field, given), 2u);
+    EXPECT_EQ(firstValue(L"U"), L"d");
+    EXPECT_EQ(database.findRememberedValueByFieldId(field->getNumber()),
+              (*database.findRememberedValues(L"U"))[0].get());
+
+    database.renameRememberedValues(L"U", L"V");
+    EXPECT_EQ(firstValue(L"V"), L"d");
+    database.forgetAllParameterValues();
+    EXPECT_EQ(firstValue(L"V"), L"(none)");
+    EXPECT_EQ(firstValue(L"t"), L"(none)");
+}
+
+TEST(ReplacedTables, KeepTheFieldsWhosePositionAndTypeAgree)
+{
+    SqliteFixture data{R"(
+        CREATE TABLE old(a INTEGER, b MEMO, c TEXT, d NUMERIC, e INTEGER);
+        CREATE TABLE new(x NUMERIC, y TEXT, z MEMO);
+        CREATE TABLE other(id INTEGER))"};
+    TestReport report;
+    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+    const QEObjectRef oldTable = addSqliteTable(report.definition(), data, L"old");
+    const QEObjectRef newTable = addSqliteTable(report.definition(), data, L"new");
+    const QEObjectRef other = addSqliteTable(report.definition(), data, L"other");
+    for (const wchar_t* name : {L"old.a", L"old.b", L"old.c", L"old.d", L"old.e"})
+        report.placeField(report.detail(), report.column(name));
+    ASSERT_OK(database.createLink(*oldTable->findField(L"a"), *other->findField(L"id")));
+    ASSERT_OK(database.createLink(*oldTable->findField(L"e"), *other->findField(L"id")));
+
+    ASSERT_OK(database.mapFieldsByPosition(oldTable, newTable));
+
+    const RDFieldManager& fields = report.fields();
+    EXPECT_TRUE(fields.findDatabaseFieldByName(L"new.x"));  // an integer is read as a number
+    EXPECT_TRUE(fields.findDatabaseFieldByName(L"new.y"));  // a memo as a text
+    EXPECT_FALSE(fields.findDatabaseFieldByName(L"new.z")); // but not a text as a memo
+    for (const wchar_t* gone : {L"old.a", L"old.b", L"old.c", L"old.d", L"old.e"})
+        EXPECT_FALSE(fields.findDatabaseFieldByName(gone)) << toMultiByte(gone);
+    ASSERT_EQ(database.getLinks().size(), 1u);
+    EXPECT_EQ(database.getLinks()[0].getFirstField(), newTable->findField(L"x"));
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -120,6 +120,12 @@ protected:
     {
         return which == StoredBlock::formulas ? m_formulaBlock : m_valueBlock;
     }
+    void setLoadedFlags(bool database, bool formulas, bool memos)
+    {
+        m_databaseLoaded = database;
+        m_formulasLoaded = formulas;
+        m_memosLoaded = memos;
+    }
     /// Gives both blocks back to the data source.
     void returnStoredBlocks();
 

@@ -1,0 +1,571 @@
+#include "records/buffers/DSRecordBuffer.h"
+
+#include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDGroupNameFieldDefinition.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "fields/values/DSCachedDataValue.h"
+#include "formats/field/RDFieldFormat.h"
+#include "formats/valuetext/FormattedValueText.h"
+#include "formats/valuetext/PeriodValue.h"
+#include "formats/valuetext/PlainValueText.h"
+#include "framework/ResourceStrings.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/AreaMessages.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "model/groups/RDValueRangeList.h"
+#include "records/buffers/DSFieldSlot.h"
+#include "records/buffers/DSRecordSlotCounts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace zentyr {
+
+namespace {
+
+std::uint32_t textSize(const void* bytes)
+{
+    return static_cast<std::uint32_t>((valueAsText(bytes).size() + 1) * sizeof(wchar_t));
+}
+
+bool isConstantFormula(const RDFieldDefinition& field)
+{
+    return field.isFormulaField() && field.isEvaluatedBeforeReadingRecords();
+}
+
+/// The group level whose run of computed values the field's value belongs to.
+std::uint16_t levelOfComputed(const RDFieldDefinition& field)
+{
+    if (field.isGroupNameField())
+        return static_cast<std::uint16_t>(static_cast<const RDGroupNameFieldDefinition&>(field).getGroupIndex() + 1);
+    if (field.isSummaryField())
+        return static_cast<std::uint16_t>(
+            std::max(0, static_cast<const RDSummaryFieldDefinition&>(field).getGroupLevel()));
+    return 0;
+}
+
+} // namespace
+
+DSRecordBuffer::DSRecordBuffer(RecordBufferSource* source)
+{
+    setDataSource(source);
+    DSRecordValues::setPartsLoaded(false);
+}
+
+DSRecordBuffer::~DSRecordBuffer() = default;
+
+// Answering fields
+
+Status DSRecordBuffer::getFieldValue(RDFieldDefinition& field, FieldValueRef& value, bool wantCopy,
+                                     const RDFieldFormat* format, bool preferStored, const DSFieldSlot* slot,
+                                     DSRecordWindow* window)
+{
+    value = nullptr;
+    slot = lookUpSlot(field, slot);
+    if (!slot)
+        return Status::ok;
+
+    const bool isSummary = field.isSummaryField();
+    if (m_isAtEnd && (slot->kind == FieldSlotKind::stored || isSummary))
+        return Status::ok;
+    if (isSummary) {
+        if (slot->isServerSummary && preferStored)
+            return getStoredValue(field, *slot, value, wantCopy);
+        return getComputedValue(field, *slot, value, wantCopy, format, window);
+    }
+    switch (slot->kind) {
+    case FieldSlotKind::stored: return getStoredValue(field, *slot, value, wantCopy);
+    case FieldSlotKind::sourceLevel: {
+        DSRecordValues* sourceRecord = getDataSource() ? getDataSource()->getSourceRecord() : nullptr;
+        if (!sourceRecord)
+            return Status::ok;
+        return sourceRecord->getFieldValue(field, value, wantCopy, format, preferStored, slot, window);
+    }
+    case FieldSlotKind::computed: return getComputedValue(field, *slot, value, wantCopy, format, window);
+    }
+    return Status::ok;
+}
+
+Status DSRecordBuffer::getValueBytes(RDFieldDefinition& field, const void*& bytes)
+{
+    bytes = nullptr;
+    FieldValueRef value;
+    RETURN_IF_ERROR(getFieldValue(field, value, false, nullptr, true));
+    // The value stays valid while the record does: it is lent from the buffer's own arrays.
+    return value ? value->getValue(bytes) : Status::ok;
+}
+
+Status DSRecordBuffer::ensurePartLoaded(const RDFieldDefinition& field)
+{
+    RecordBufferSource* source = getDataSource();
+    if (!source)
+        return Status::ok;
+    if (field.isMemoType() || field.isBlobType()) {
+        if (areMemosLoaded())
+            return Status::ok;
+        const bool database = !isDatabasePartLoaded();
+        RETURN_IF_ERROR(source->loadRecordParts(*this, database, false, true));
+        // A part that came along is not read again.
+        setLoadedFlags(database || isDatabasePartLoaded(), isFormulaPartLoaded(), true);
+        return Status::ok;
+    }
+    if (field.isDatabaseField() || field.isSQLExpressionField() || field.isSummaryField()) {
+        if (isDatabasePartLoaded())
+            return Status::ok;
+        RETURN_IF_ERROR(source->loadRecordParts(*this, true, false, false));
+        setLoadedFlags(true, isFormulaPartLoaded(), areMemosLoaded());
+        return Status::ok;
+    }
+    if (field.isFormulaField())
+        return ensureFormulaPartLoaded();
+    return Status::ok;
+}
+
+Status DSRecordBuffer::ensureFormulaPartLoaded()
+{
+    RecordBufferSource* source = getDataSource();
+    if (!source || isFormulaPartLoaded())
+        return Status::ok;
+    RETURN_IF_ERROR(source->loadRecordParts(*this, false, true, false));
+    setLoadedFlags(isDatabasePartLoaded(), true, areMemosLoaded());
+    return Status::ok;
+}
+
+Status DSRecordBuffer::loadLongValue(DSLongValueHolder& holder)
+{
+    RecordBufferSource* source = getDataSource();
+    return source ? source->loadLongValue(*this, holder) : Status::ok;
+}
+
+std::uint32_t DSRecordBuffer::getStoredTrailer() const
+{
+    const std::span<const std::uint8_t> block = getStoredBlock(StoredBlock::values);
+    if (block.size() < sizeof(std::uint32_t))
+        return 0;
+    return valueAs<std::uint32_t>(block.data() + block.size() - sizeof(std::uint32_t));
+}
+
+// Computed values
+
+Status DSRecordBuffer::allocateComputedValues()
+{
+    if (!m_computedStates.empty() || !getDataSource())
+        return Status::ok;
+    const DSRecordSlotCounts& counts = getDataSource()->getRecordSlotCounts();
+    m_computedValues.assign(counts.computedSlotCount, nullptr);
+    m_computedStates.assign(counts.computedSlotCount, ValueState::notLookedUp);
+    m_computedBlock.assign(counts.computedBlockLength, 0);
+    m_declaredComputedLength = counts.computedBlockLength;
+    return Status::ok;
+}
+
+void DSRecordBuffer::releaseComputedValues()
+{
+    m_computedValues.clear();
+    m_computedStates.clear();
+    m_computedBlock.clear();
+    m_computedLongValues.clear();
+    m_constantLongValues.clear();
+    m_declaredComputedLength = 0;
+}
+
+std::uint32_t DSRecordBuffer::computedOffsetOf(const RDFieldDefinition& field, const DSFieldSlot& slot) const
+{
+    return field.isSummaryField() ? slot.computedOffset : slot.recordOffset;
+}
+
+std::uint32_t DSRecordBuffer::computedSizeOf(const RDFieldDefinition& field, const void* bytes) const
+{
+    if (isTextType(field.getValueType()))
+        return textSize(bytes);
+    if (const std::size_t size = fixedValueSize(field.getValueType()))
+        return static_cast<std::uint32_t>(size);
+    return static_cast<std::uint32_t>(std::max(0, field.getLength()));
+}
+
+namespace {
+
+FieldValueRef* findLongValue(std::vector<FieldValueRef>& values, const RDFieldDefinition& field)
+{
+    for (auto it = values.rbegin(); it != values.rend(); ++it) {
+        if ((*it)->getField() == &field)
+            return &*it;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void DSRecordBuffer::dropComputedLongValue(const RDFieldDefinition& field)
+{
+    std::erase_if(m_computedLongValues, [&](const FieldValueRef& value) { return value->getField() == &field; });
+}
+
+void DSRecordBuffer::storeComputedBytes(RDFieldDefinition& field, const DSFieldSlot& slot, const void* bytes,
+                                        bool isConstant)
+{
+    const std::uint32_t size = computedSizeOf(field, bytes);
+    const std::uint32_t offset = computedOffsetOf(field, slot);
+    const bool fits = offset <= m_computedBlock.size() && size <= m_computedBlock.size() - offset;
+    if (isTextType(field.getValueType()) && (size > longValueLimit || !fits)) {
+        // A long text lives beside the block; the slot says so where it has the room.
+        auto& list = isConstant ? m_constantLongValues : m_computedLongValues;
+        if (FieldValueRef* existing = findLongValue(list, field))
+            *existing = FieldValueRef(new DSCachedDataValue(&field, bytes));
+        else
+            list.push_back(FieldValueRef(new DSCachedDataValue(&field, bytes)));
+        if (offset <= m_computedBlock.size() && m_computedBlock.size() - offset >= longValueMarkerSize)
+            writeLongValueMarker(m_computedBlock.data() + offset);
+        if (slot.index < m_computedValues.size())
+            m_computedValues[slot.index] = nullptr;
+        return;
+    }
+    if (!isConstant)
+        dropComputedLongValue(field);
+    if (!fits)
+        return;
+    std::memcpy(m_computedBlock.data() + offset, bytes, size);
+    // The value object points into the block, and stays good.
+    if (slot.index < m_computedValues.size() && m_computedValues[slot.index] &&
+        m_computedValues[slot.index]->getField() != &field)
+        m_computedValues[slot.index] = nullptr;
+}
+
+Status DSRecordBuffer::setComputedValue(RDFieldDefinition& field, const void* bytes)
+{
+    return setComputedValue(field, bytes, nullptr);
+}
+
+Status DSRecordBuffer::setComputedValue(RDFieldDefinition& field, const void* bytes, const DSFieldSlot* slot)
+{
+    slot = lookUpSlot(field, slot);
+    if (!slot)
+        return Status::ok;
+    RETURN_IF_ERROR(allocateComputedValues());
+    if (slot->index >= m_computedStates.size())
+        return Status::ok;
+    if (!bytes) {
+        m_computedStates[slot->index] = ValueState::null;
+        return Status::ok;
+    }
+    storeComputedBytes(field, *slot, bytes, isConstantFormula(field));
+    m_computedStates[slot->index] = ValueState::lookedUp;
+    return Status::ok;
+}
+
+Status DSRecordBuffer::setOriginalOrderNumber(std::uint16_t offset, std::uint16_t slot, std::uint32_t number)
+{
+    RETURN_IF_ERROR(ensureFormulaPartLoaded());
+    std::vector<std::uint8_t>& block = storedBlock(StoredBlock::formulas);
+    if (offset + sizeof number > block.size() || slot / 8u >= block.size())
+        return Status::notSupported;
+    std::memcpy(block.data() + offset, &number, sizeof number);
+    block[slot / 8u] |= static_cast<std::uint8_t>(1u << (slot % 8u));
+    return Status::ok;
+}
+
+Status DSRecordBuffer::computeValue(RDFieldDefinition& field, const DSFieldSlot& slot, const RDFieldFormat* format,
+                                    DSRecordWindow* window)
+{
+    RecordBufferSource* source = getDataSource();
+    if (field.isGroupNameField())
+        return computeGroupName(field, slot, format);
+    if (isConstantFormula(field) && source) {
+        FieldValueRef result;
+        RETURN_IF_ERROR(
+            source->evaluateConstantFormula(static_cast<RDFormulaFieldDefinition&>(field), *this, window, result));
+        const void* bytes = nullptr;
+        if (result)
+            RETURN_IF_ERROR(result->getValue(bytes));
+        return setComputedValue(field, bytes, &slot);
+    }
+    if (field.isSummaryField() && source)
+        return source->storeSummaryValue(static_cast<RDSummaryFieldDefinition&>(field), m_recordNumber, *this);
+    // Any other value is stored by whoever computes it.
+    return Status::ok;
+}
+
+Status DSRecordBuffer::getComputedValue(RDFieldDefinition& field, const DSFieldSlot& slot, FieldValueRef& value,
+                                        bool wantCopy, const RDFieldFormat* format, DSRecordWindow* window)
+{
+    value = nullptr;
+    RETURN_IF_ERROR(allocateComputedValues());
+    if (slot.index >= m_computedStates.size())
+        return Status::ok;
+
+    if (m_computedStates[slot.index] == ValueState::notLookedUp) {
+        RETURN_IF_ERROR(computeValue(field, slot, format, window));
+        if (m_computedStates[slot.index] == ValueState::notLookedUp)
+            m_computedStates[slot.index] = ValueState::null;
+    }
+    if (m_computedStates[slot.index] == ValueState::null) {
+        const NullConversion conversion = getDataSource() ? getDataSource()->getNullConversion() : NullConversion{};
+        const std::span<const std::uint8_t> defaultBytes = conversion.otherNullsToDefault
+                                                               ? getDefaultValueForField(conversion, field)
+                                                               : std::span<const std::uint8_t>();
+        if (defaultBytes.empty())
+            return Status::ok;
+        m_computedValues[slot.index] = FieldValueRef(new DSCachedDataValue(&field, defaultBytes.data()));
+        m_computedStates[slot.index] = ValueState::lookedUp;
+        value = m_computedValues[slot.index];
+        return Status::ok;
+    }
+
+    if (isTextType(field.getValueType())) {
+        auto& list = isConstantFormula(field) ? m_constantLongValues : m_computedLongValues;
+        if (FieldValueRef* longValue = findLongValue(list, field)) {
+            value = *longValue;
+            return wantCopy ? copyValue(FieldValueRef(value), value) : Status::ok;
+        }
+    }
+    FieldValueRef& cached = m_computedValues[slot.index];
+    if (!cached) {
+        const std::uint32_t offset = computedOffsetOf(field, slot);
+        if (offset >= m_computedBlock.size())
+            return Status::ok;
+        cached = FieldValueRef(new DSFieldDataValue(&field, m_computedBlock.data() + offset));
+    }
+    value = cached;
+    return wantCopy ? copyValue(FieldValueRef(value), value) : Status::ok;
+}
+
+// Groups
+
+void DSRecordBuffer::invalidateFromSlot(std::uint32_t firstSlot)
+{
+    for (std::size_t slot = firstSlot; slot < m_computedStates.size(); ++slot)
+        m_computedStates[slot] = ValueState::notLookedUp;
+}
+
+void DSRecordBuffer::invalidateGroupValues(std::uint16_t level)
+{
+    if (getDataSource()) {
+        const auto& levels = getDataSource()->getRecordSlotCounts().levels;
+        if (level < levels.size() && levels[level].firstSlot != DSRecordSlotCounts::LevelRun::none) {
+            // The runs of the inner levels follow; the innermost one ends the run of group values.
+            std::size_t end = m_computedStates.size();
+            const auto& innermost = levels.back();
+            if (innermost.firstSlot != DSRecordSlotCounts::LevelRun::none)
+                end = std::min<std::size_t>(end, std::size_t{innermost.firstSlot} + innermost.slotCount);
+            for (std::size_t slot = levels[level].firstSlot; slot < end; ++slot)
+                m_computedStates[slot] = ValueState::notLookedUp;
+        }
+    }
+    std::erase_if(m_computedLongValues, [&](const FieldValueRef& value) {
+        const RDFieldDefinition* field = value->getField();
+        return field && (field->isGroupNameField() || field->isSummaryField()) && levelOfComputed(*field) >= level;
+    });
+}
+
+void DSRecordBuffer::setGroupBeginLevel(std::uint16_t level)
+{
+    m_beginLevel = level;
+    if (m_groupsBegin)
+        invalidateGroupValues(level);
+}
+
+void DSRecordBuffer::setGroupEndLevel(std::uint16_t level)
+{
+    m_endLevel = level;
+    if (m_groupsEnd && m_isLookAhead)
+        invalidateGroupValues(level);
+}
+
+void DSRecordBuffer::setGroupInfo(const RecordGroupInfo& info)
+{
+    m_isAtEnd = info.atEnd;
+    m_groupsBegin = info.groupsBegin();
+    m_groupsEnd = info.groupsEnd();
+    m_subtotalLevel = info.subtotalLevel;
+    if (m_groupsBegin)
+        setGroupBeginLevel(info.beginLevel);
+    if (m_groupsEnd)
+        setGroupEndLevel(info.endLevel);
+}
+
+Status DSRecordBuffer::copyComputedValues(const DSRecordBuffer& previous, bool carry)
+{
+    RETURN_IF_ERROR(allocateComputedValues());
+    std::ranges::fill(m_computedStates, ValueState::notLookedUp);
+    const std::size_t length = std::min(m_computedBlock.size(), previous.m_computedBlock.size());
+    std::copy_n(previous.m_computedBlock.begin(), length, m_computedBlock.begin());
+    m_computedLongValues.clear();
+    // The value objects point into this buffer's own block, whose bytes just changed; they are made again.
+    std::ranges::fill(m_computedValues, nullptr);
+
+    const DSRecordSlotCounts* counts = getDataSource() ? &getDataSource()->getRecordSlotCounts() : nullptr;
+    const std::size_t first = counts ? (carry ? counts->carryStart : counts->formulaComputedCount) : 0;
+    const std::size_t end = std::min(m_computedStates.size(), previous.m_computedStates.size());
+    for (std::size_t slot = first; slot < end; ++slot)
+        m_computedStates[slot] = previous.m_computedStates[slot];
+    if (carry)
+        m_computedLongValues = previous.m_computedLongValues;
+
+    if (m_groupsBegin)
+        invalidateGroupValues(m_beginLevel);
+    else if (m_groupsEnd && m_isLookAhead)
+        invalidateGroupValues(m_endLevel);
+    return Status::ok;
+}
+
+void DSRecordBuffer::clearRecordLevelStates()
+{
+    const std::size_t carryStart = getDataSource() ? getDataSource()->getRecordSlotCounts().carryStart : 0;
+    for (std::size_t slot = 0; slot < std::min(carryStart, m_computedStates.size()); ++slot)
+        m_computedStates[slot] = ValueState::notLookedUp;
+}
+
+void DSRecordBuffer::saveComputedValues(DSComputedValuesSnapshot& snapshot) const
+{
+    snapshot.states = m_computedStates;
+    snapshot.block = m_computedBlock;
+    snapshot.longValues = m_computedLongValues;
+}
+
+void DSRecordBuffer::restoreComputedValues(const DSComputedValuesSnapshot& snapshot)
+{
+    m_computedStates = snapshot.states;
+    m_computedBlock = snapshot.block;
+    m_computedLongValues = snapshot.longValues;
+    m_computedValues.assign(m_computedStates.size(), nullptr);
+}
+
+// Group names
+
+namespace {
+
+/// The text of a value as a group names it: a text as it is, anything else formatted.
+Status valueText(const DSFieldDataValue& value, const RDGroupOptions& options, const RDFieldFormat* format,
+                 std::wstring& text)
+{
+    const void* bytes = nullptr;
+    RETURN_IF_ERROR(value.getValue(bytes));
+    if (!bytes)
+        return Status::ok;
+    const ValueType type = value.getValueType();
+    if (type == ValueType::string) {
+        text = valueAsText(bytes);
+        return Status::ok;
+    }
+    ValueBytes adjusted;
+    if (isDateOrTimeType(type) && options.getGroupCondition() != 0) {
+        adjusted = periodValue(bytes, type, static_cast<Period>(options.getGroupCondition()));
+        if (!adjusted.isNull())
+            bytes = adjusted.get();
+    }
+    if (!format) {
+        formatValueAsText(type, bytes, text);
+        return Status::ok;
+    }
+    const DSFieldDataValue shown(value.getField(), bytes);
+    FormattedValueText formatted;
+    RETURN_IF_ERROR(formatted.formatWithFieldFormat(type, shown, *format));
+    text = formatted.buildFullText();
+    return Status::ok;
+}
+
+} // namespace
+
+Status DSRecordBuffer::getGroupNameText(RDFieldDefinition& /*field*/, const RDGroupOptions& options, std::wstring& text,
+                                        const RDFieldFormat* format)
+{
+    text.clear();
+    const auto read = [&](RDFieldDefinition* source, FieldValueRef& value) -> Status {
+        value = nullptr;
+        return source ? getFieldValue(*source, value) : Status::ok;
+    };
+    FieldValueRef condition;
+    FieldValueRef naming;
+    FieldValueRef numbering;
+    const GroupNameSource kind = options.getGroupNameSource();
+    const bool readsCondition = kind == GroupNameSource::conditionText || kind == GroupNameSource::nameFormula ||
+                                kind == GroupNameSource::formattedCondition ||
+                                kind == GroupNameSource::orderAndCondition;
+    const bool readsNaming = kind == GroupNameSource::nameFormula || kind == GroupNameSource::orderAndNameFormula;
+    const bool readsNumbering = kind == GroupNameSource::order || kind == GroupNameSource::orderAndCondition ||
+                                kind == GroupNameSource::orderAndNameFormula;
+    if (readsCondition)
+        RETURN_IF_ERROR(read(options.getConditionField(), condition));
+    if (readsNaming)
+        RETURN_IF_ERROR(read(options.getGroupNameFormula(), naming));
+    if (readsNumbering)
+        RETURN_IF_ERROR(read(options.getOrderFormula(), numbering));
+
+    const auto conditionText = [&]() -> Status {
+        if (readsNaming)
+            return naming ? valueText(*naming, options, nullptr, text) : Status::ok;
+        return condition ? valueText(*condition, options, format, text) : Status::ok;
+    };
+    if (kind == GroupNameSource::conditionText || kind == GroupNameSource::formattedCondition ||
+        kind == GroupNameSource::nameFormula)
+        return conditionText();
+
+    int number = GroupOrderValue::ownGroup;
+    if (numbering) {
+        const void* bytes = nullptr;
+        RETURN_IF_ERROR(numbering->getValue(bytes));
+        if (bytes)
+            number = static_cast<int>(std::trunc(valueToNumber(numbering->getValueType(), bytes) / numberScale));
+    }
+    switch (number) {
+    case GroupOrderValue::topNOthers: text = options.getTopNOthersName(); break;
+    case GroupOrderValue::others: text = options.getOthersName(); break;
+    case GroupOrderValue::discarded: break;
+    case GroupOrderValue::ownGroup: return conditionText();
+    default:
+        if (const RDValueRangeList* groups = options.getSpecifiedGroups()) {
+            const std::size_t count = groups->ranges.size();
+            const std::size_t position = static_cast<std::uint16_t>(static_cast<int>(count) + 1 + number);
+            if (position < count)
+                text = groups->ranges[position].groupName;
+        }
+        break;
+    }
+    if (text.empty() && (number == GroupOrderValue::topNOthers || number == GroupOrderValue::others))
+        text = loadString(AreaText::others);
+    return Status::ok;
+}
+
+Status DSRecordBuffer::computeGroupName(RDFieldDefinition& field, const DSFieldSlot& slot, const RDFieldFormat* format)
+{
+    const auto& name = static_cast<const RDGroupNameFieldDefinition&>(field);
+    RDReportDefinition* report = getDataSource() ? getDataSource()->getReportDefinition() : nullptr;
+    RDGroupAreaPair* group = report && name.getGroupIndex() < report->getGroupCount()
+                                 ? report->getGroupAreaPair(name.getGroupIndex())
+                                 : nullptr;
+    if (!group)
+        return Status::ok;
+    std::wstring text;
+    RETURN_IF_ERROR(getGroupNameText(field, group->getGroupOptions(), text, format));
+    if (text.empty())
+        return setComputedValue(field, nullptr, &slot);
+    return setComputedValue(field, text.c_str(), &slot);
+}
+
+// Parts and clearing
+
+void DSRecordBuffer::setPartsLoaded(bool loaded)
+{
+    DSRecordValues::setPartsLoaded(loaded);
+    if (!loaded)
+        std::ranges::fill(m_computedStates, ValueState::notLookedUp);
+}
+
+void DSRecordBuffer::clear()
+{
+    DSRecordValues::clear();
+    releaseComputedValues();
+    returnStoredBlocks();
+    m_recordNumber = 0;
+    m_savedRecordIndex = 0;
+    m_batchReference = 0;
+    m_isAtEnd = false;
+    m_groupsEnd = false;
+    m_groupsBegin = false;
+    m_beginLevel = 0;
+    m_endLevel = 0;
+    m_isLookAhead = false;
+}
+
+} // namespace zentyr

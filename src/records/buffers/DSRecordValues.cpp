@@ -1,0 +1,375 @@
+#include "records/buffers/DSRecordValues.h"
+
+#include "fields/RDFieldDefinition.h"
+#include "fields/values/DSCachedDataValue.h"
+#include "fields/values/DSSpilledDataValue.h"
+#include "records/buffers/DSFieldSlot.h"
+#include "records/buffers/DSRecordSlotCounts.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace zentyr {
+
+namespace {
+
+constexpr std::uint32_t longValueMarkerWord = 0xFFFFFFFF;
+
+// The defaults of the null-to-default conversion. Dates and times have no zero day, so their default is the missing
+// value.
+constexpr std::array<std::uint8_t, 8> zeroBytes{};
+constexpr std::array<std::uint8_t, 8> missingBytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+std::span<const std::uint8_t> defaultBytesOf(ValueType type)
+{
+    switch (type) {
+    case ValueType::int8:
+    case ValueType::uint8: return std::span(zeroBytes).first(1);
+    case ValueType::int16:
+    case ValueType::uint16:
+    case ValueType::boolean: return std::span(zeroBytes).first(2);
+    case ValueType::int32:
+    case ValueType::uint32: return std::span(zeroBytes).first(4);
+    case ValueType::number:
+    case ValueType::currency: return std::span(zeroBytes).first(8);
+    case ValueType::date:
+    case ValueType::time: return std::span(missingBytes).first(4);
+    case ValueType::dateTime: return std::span(missingBytes).first(8);
+    case ValueType::string:
+    case ValueType::transientMemo:
+    case ValueType::persistentMemo: return std::span(zeroBytes).first(sizeof(wchar_t)); // the empty text
+    default: return {};
+    }
+}
+
+/// Whether the bytes from `offset` to the end of the block hold a whole value of the type: a fixed size, or a text
+/// that ends within the block. A garbled saved record must not make a reader run past its block.
+bool valueFitsBlock(std::span<const std::uint8_t> block, std::uint32_t offset, ValueType type)
+{
+    if (offset >= block.size())
+        return false;
+    const std::size_t room = block.size() - offset;
+    if (const std::size_t size = fixedValueSize(type))
+        return size <= room;
+    if (isTextType(type)) {
+        for (std::size_t at = 0; at + sizeof(wchar_t) <= room; at += sizeof(wchar_t)) {
+            if (block[offset + at] == 0 && block[offset + at + 1] == 0)
+                return true;
+        }
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool isLongValueMarker(const void* slotBytes)
+{
+    const auto* bytes = static_cast<const std::uint8_t*>(slotBytes);
+    return bytes[0] == 0 && bytes[1] == 0 && valueAs<std::uint32_t>(bytes + 2) == longValueMarkerWord;
+}
+
+void writeLongValueMarker(void* slotBytes)
+{
+    auto* bytes = static_cast<std::uint8_t*>(slotBytes);
+    bytes[0] = 0;
+    bytes[1] = 0;
+    std::memcpy(bytes + 2, &longValueMarkerWord, sizeof longValueMarkerWord);
+}
+
+DSRecordValues::~DSRecordValues() = default;
+
+void DSRecordValues::release()
+{
+    if (--m_referenceCount == 0)
+        delete this;
+}
+
+std::span<const std::uint8_t> DSRecordValues::getDefaultValue(NullConversion conversion, ValueType type)
+{
+    if (!conversion.databaseNullsToDefault && !conversion.otherNullsToDefault)
+        return {};
+    return defaultBytesOf(type);
+}
+
+std::span<const std::uint8_t> DSRecordValues::getDefaultValueForField(NullConversion conversion,
+                                                                      const RDFieldDefinition& field)
+{
+    return getDefaultValue(conversion, field.getValueType());
+}
+
+void DSRecordValues::setStoredBlock(StoredBlock which, std::vector<std::uint8_t> block)
+{
+    // Short values point into the block that they were read from.
+    releaseValueArrays();
+    storedBlock(which) = std::move(block);
+}
+
+std::span<std::uint8_t> DSRecordValues::allocateStoredBlock(StoredBlock which, std::uint32_t length)
+{
+    std::vector<std::uint8_t>& block = storedBlock(which);
+    if (block.size() != length) {
+        releaseValueArrays();
+        block.assign(length, 0);
+    } else {
+        std::ranges::fill(block, 0);
+        std::ranges::fill(m_states, ValueState::notLookedUp);
+    }
+    return block;
+}
+
+std::span<const std::uint8_t> DSRecordValues::getStoredBlock(StoredBlock which) const
+{
+    return which == StoredBlock::formulas ? m_formulaBlock : m_valueBlock;
+}
+
+void DSRecordValues::returnStoredBlocks()
+{
+    releaseValueArrays();
+    if (!m_source)
+        return;
+    for (auto* block : {&m_valueBlock, &m_formulaBlock}) {
+        if (!block->empty())
+            m_source->freeRecordBlock(std::exchange(*block, {}));
+    }
+}
+
+DSLongValueHolder& DSRecordValues::getMemoHolder(const DSFieldSlot& slot)
+{
+    if (m_memoHolders.size() <= slot.memoIndex)
+        m_memoHolders.resize(slot.memoIndex + 1);
+    auto& holder = m_memoHolders[slot.memoIndex];
+    if (!holder)
+        holder = std::make_unique<DSLongValueHolder>(slot.field, slot.recordOffset, slot.memoIndex);
+    return *holder;
+}
+
+DSLongValueHolder* DSRecordValues::findMemoHolder(std::uint32_t memoIndex) const
+{
+    return memoIndex < m_memoHolders.size() ? m_memoHolders[memoIndex].get() : nullptr;
+}
+
+void DSRecordValues::getValuePointer(const DSFieldSlot& slot, void*& bytes, bool& isNull)
+{
+    bytes = nullptr;
+    isNull = true;
+    const RDFieldDefinition& field = *slot.field;
+    std::vector<std::uint8_t>& block =
+        storedBlock(field.isFormulaField() ? StoredBlock::formulas : StoredBlock::values);
+    if (block.empty())
+        return;
+
+    const ValueType type = field.getValueType();
+    if (isPresent(block, slot.nullBit)) {
+        if (valueFitsBlock(block, slot.recordOffset, type)) {
+            bytes = block.data() + slot.recordOffset;
+            isNull = false;
+        }
+        return;
+    }
+
+    const NullConversion conversion = m_source ? m_source->getNullConversion() : NullConversion{};
+    const bool converts = (!field.isFormulaField() && conversion.databaseNullsToDefault) ||
+                          (!field.isDatabaseField() && conversion.otherNullsToDefault);
+    const std::span<const std::uint8_t> defaultBytes =
+        converts ? defaultBytesOf(type) : std::span<const std::uint8_t>();
+    if (defaultBytes.empty() || slot.recordOffset + defaultBytes.size() > block.size() ||
+        slot.nullBit / 8 >= block.size())
+        return;
+    std::ranges::copy(defaultBytes, block.begin() + slot.recordOffset);
+    block[slot.nullBit / 8] |= static_cast<std::uint8_t>(1u << (slot.nullBit % 8));
+    bytes = block.data() + slot.recordOffset;
+    isNull = false;
+}
+
+const DSFieldSlot* DSRecordValues::lookUpSlot(RDFieldDefinition& field, const DSFieldSlot* slot) const
+{
+    if (slot)
+        return slot;
+    return m_source ? m_source->findFieldSlot(field) : nullptr;
+}
+
+Status DSRecordValues::getFieldValue(RDFieldDefinition& field, FieldValueRef& value, bool wantCopy,
+                                     const RDFieldFormat* /*format*/, bool /*preferStored*/, const DSFieldSlot* slot,
+                                     DSRecordWindow* /*window*/)
+{
+    value = nullptr;
+    slot = lookUpSlot(field, slot);
+    if (!slot)
+        return Status::ok;
+    return getStoredValue(field, *slot, value, wantCopy);
+}
+
+Status DSRecordValues::getStoredValue(RDFieldDefinition& field, const DSFieldSlot& slot, FieldValueRef& value,
+                                      bool wantCopy)
+{
+    value = nullptr;
+    RETURN_IF_ERROR(ensurePartLoaded(field));
+    if (field.isMemoType() || field.isBlobType()) {
+        RETURN_IF_ERROR(getMemoValue(field, slot, value));
+    } else {
+        if (m_values.empty()) {
+            m_values.resize(getStoredSlotCount());
+            m_states.assign(m_values.size(), ValueState::notLookedUp);
+        }
+        const std::size_t index = field.isSummaryField() ? slot.storedIndex : slot.index;
+        if (index >= m_values.size())
+            return Status::ok;
+
+        ValueState& state = m_states[index];
+        const bool isText = field.getValueType() == ValueType::string;
+        if (state == ValueState::lookedUp && !isText) {
+            value = m_values[index];
+        } else if (state == ValueState::lookedUp || state == ValueState::notLookedUp) {
+            void* bytes = nullptr;
+            bool isNull = true;
+            getValuePointer(slot, bytes, isNull);
+            if (isNull) {
+                state = ValueState::null;
+                return Status::ok;
+            }
+            // Only a field declared long enough to hold a long text can hold its marker.
+            if (isText && field.getLength() >= static_cast<std::int32_t>(longValueLimit) && isLongValueMarker(bytes)) {
+                RETURN_IF_ERROR(getLongString(field, slot, value));
+            } else {
+                FieldValueRef& cached = m_values[index];
+                const void* cachedBytes = nullptr;
+                // A value object is kept across records only while it points at the same place in the same block.
+                if (!cached || failed(cached->getValue(cachedBytes)) || cachedBytes != bytes)
+                    cached = FieldValueRef(new DSFieldDataValue(&field, bytes));
+                value = cached;
+            }
+            state = ValueState::lookedUp;
+        } else {
+            state = ValueState::null;
+            return Status::ok;
+        }
+    }
+    if (wantCopy && value)
+        return copyValue(FieldValueRef(value), value);
+    return Status::ok;
+}
+
+Status DSRecordValues::copyValue(const FieldValueRef& value, FieldValueRef& copy)
+{
+    const void* bytes = nullptr;
+    RETURN_IF_ERROR(value->getValue(bytes));
+    copy = FieldValueRef(new DSCachedDataValue(value->getField(), bytes));
+    return Status::ok;
+}
+
+std::vector<std::unique_ptr<DSLongValueHolder>>& DSRecordValues::longHolders(const RDFieldDefinition& field)
+{
+    return field.isFormulaField() ? m_formulaLongHolders : m_valueLongHolders;
+}
+
+Status DSRecordValues::getLongString(RDFieldDefinition& field, const DSFieldSlot& slot, FieldValueRef& value)
+{
+    if (m_longValues.empty())
+        m_longValues.resize(getStoredSlotCount());
+    auto& holders = longHolders(field);
+    // A holder is found by its field: no name is compared for a record.
+    auto found = std::ranges::find_if(holders, [&](const auto& holder) { return holder->getField() == &field; });
+    DSLongValueHolder* holder = found == holders.end() ? nullptr : found->get();
+    if (!holder) {
+        auto made = std::make_unique<DSLongValueHolder>(&field, slot.recordOffset);
+        RETURN_IF_ERROR(loadLongValue(*made));
+        holder = holders.emplace_back(std::move(made)).get();
+    }
+    if (holder->getLength() == 0)
+        return Status::ok;
+
+    if (holder->getBytes())
+        value = FieldValueRef(new DSFieldDataValue(&field, holder->getBytes()));
+    else
+        value = FieldValueRef(new DSSpilledDataValue(
+            SRSpilledField{&field, holder->getSource(), holder->getLength(), holder->getPosition()}));
+    if (slot.index < m_longValues.size())
+        m_longValues[slot.index] = value;
+    return Status::ok;
+}
+
+Status DSRecordValues::getMemoValue(RDFieldDefinition& field, const DSFieldSlot& slot, FieldValueRef& value)
+{
+    if (m_memoValues.empty() && m_source)
+        m_memoValues.resize(m_source->getRecordSlotCounts().memoSlotCount);
+    if (slot.memoIndex >= m_memoValues.size())
+        return Status::ok;
+
+    FieldValueRef& memo = m_memoValues[slot.memoIndex];
+    if (!memo) {
+        DSLongValueHolder* holder = findMemoHolder(slot.memoIndex);
+        if (holder && holder->getLength() != 0) {
+            holder->setMemoIndex(slot.memoIndex);
+            if (holder->getBytes())
+                memo = FieldValueRef(new DSFieldDataValue(&field, holder->getBytes()));
+            else
+                memo = FieldValueRef(new DSSpilledDataValue(
+                    SRSpilledField{&field, holder->getSource(), holder->getLength(), holder->getPosition()}));
+        } else if (m_source && m_source->getNullConversion().databaseNullsToDefault) {
+            const std::span<const std::uint8_t> defaultBytes = defaultBytesOf(field.getValueType());
+            if (!defaultBytes.empty())
+                memo = FieldValueRef(new DSFieldDataValue(&field, defaultBytes.data()));
+        }
+    }
+    value = memo;
+    if (slot.index < m_states.size())
+        m_states[slot.index] = ValueState::lookedUp;
+    return Status::ok;
+}
+
+Status DSRecordValues::ensurePartLoaded(const RDFieldDefinition& /*field*/)
+{
+    return Status::ok;
+}
+
+Status DSRecordValues::loadLongValue(DSLongValueHolder& /*holder*/)
+{
+    return Status::ok;
+}
+
+std::uint16_t DSRecordValues::getStoredSlotCount() const
+{
+    return m_source ? m_source->getRecordSlotCounts().storedSlotCount : 0;
+}
+
+void DSRecordValues::setPartsLoaded(bool loaded)
+{
+    m_databaseLoaded = loaded;
+    m_formulasLoaded = loaded;
+    m_memosLoaded = loaded;
+    if (loaded)
+        return;
+    std::ranges::fill(m_states, ValueState::notLookedUp);
+    releaseLongValues();
+    m_valueLongHolders.clear();
+    m_formulaLongHolders.clear();
+    std::ranges::fill(m_formulaBlock, 0);
+}
+
+void DSRecordValues::releaseValueArrays()
+{
+    m_values.clear();
+    m_states.clear();
+}
+
+void DSRecordValues::releaseLongValues()
+{
+    m_longValues.clear();
+}
+
+void DSRecordValues::clear()
+{
+    m_databaseLoaded = false;
+    m_formulasLoaded = false;
+    m_memosLoaded = false;
+    m_memoValues.clear();
+    m_memoHolders.clear();
+    releaseLongValues();
+    releaseValueArrays();
+    m_valueLongHolders.clear();
+    m_formulaLongHolders.clear();
+}
+
+} // namespace zentyr

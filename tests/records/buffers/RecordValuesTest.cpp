@@ -1,0 +1,146 @@
+#include "tests/records/buffers/RecordBufferFixture.h"
+
+#include "fields/RDDatabaseFieldDefinition.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "tests/harness/GuardPages.h"
+
+namespace zentyr::test {
+namespace {
+
+class RecordValuesTest : public ::testing::Test
+{
+protected:
+    RecordValuesTest()
+    {
+        report.database.columns.push_back({L"Orders", L"Remarks", ValueType::string, 1200});
+        amount = &report.column(L"Orders.Amount");
+        date = &report.column(L"Orders.Date");
+        customer = &report.column(L"Orders.Customer");
+        remarks = &report.column(L"Orders.Remarks");
+        formula = &report.addFormula(L"Twice", L"{Orders.Amount} * 2");
+        source.addStored(*amount, 8);
+        source.addStored(*date, 16);
+        source.addStored(*customer, 20);
+        source.addStored(*remarks, 20);
+        source.addStored(*formula, 8);
+    }
+
+    FieldValueRef get(DSRecordBuffer& buffer, RDFieldDefinition& field, bool copy = false)
+    {
+        FieldValueRef value;
+        EXPECT_EQ(buffer.getFieldValue(field, value, copy), Status::ok);
+        return value;
+    }
+
+    TestReport report;
+    FakeRecordSource source;
+    RDFieldDefinition* amount;
+    RDFieldDefinition* date;
+    RDFieldDefinition* customer;
+    RDFieldDefinition* remarks;
+    RDFieldDefinition* formula;
+};
+
+TEST_F(RecordValuesTest, AFieldIsNullWhereItsBitIsClearUnlessTheReportTurnsNullsIntoDefaults)
+{
+    struct Case
+    {
+        NullConversion nulls;
+        bool amountHasValue;
+        bool dateHasValue;
+        bool formulaHasValue;
+    };
+    const Case cases[] = {
+        {{false, false}, false, false, false},
+        {{true, false}, true, true, false},
+        {{false, true}, false, false, true},
+        {{true, true}, true, true, true},
+    };
+    for (const Case& each : cases) {
+        source.nulls = each.nulls;
+        HeldBuffer buffer(source);
+        const FieldValueRef amountValue = get(*buffer, *amount);
+        const FieldValueRef dateValue = get(*buffer, *date);
+        const FieldValueRef formulaValue = get(*buffer, *formula);
+        EXPECT_EQ(bool(amountValue), each.amountHasValue);
+        EXPECT_EQ(bool(dateValue), each.dateHasValue);
+        EXPECT_EQ(bool(formulaValue), each.formulaHasValue);
+        if (amountValue)
+            EXPECT_EQ(numberOf(amountValue), 0.0);
+        if (dateValue) {
+            const void* bytes = nullptr;
+            ASSERT_EQ(dateValue->getValue(bytes), Status::ok);
+            EXPECT_EQ(valueAs<std::uint32_t>(bytes), 0xFFFFFFFFu);
+        }
+    }
+}
+
+TEST_F(RecordValuesTest, ValuesAreLentFromTheBlockAndCopiedOnRequest)
+{
+    const double hundredths = 1234.0;
+    FakeRecordSource::put(source.values, source.slots[amount], &hundredths, sizeof hundredths);
+    HeldBuffer buffer(source);
+
+    const FieldValueRef first = get(*buffer, *amount);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(numberOf(first), 1234.0);
+    EXPECT_EQ(get(*buffer, *amount), first);
+    EXPECT_EQ(source.loads, 1);
+
+    const FieldValueRef copyA = get(*buffer, *amount, true);
+    const FieldValueRef copyB = get(*buffer, *amount, true);
+    EXPECT_NE(copyA, copyB);
+    EXPECT_NE(copyA, first);
+    EXPECT_EQ(numberOf(copyB), 1234.0);
+
+    // The parts are read again, but a short value's object points at the same place and is kept.
+    buffer->setPartsLoaded(false);
+    EXPECT_EQ(get(*buffer, *amount), first);
+    EXPECT_EQ(source.loads, 2);
+}
+
+TEST_F(RecordValuesTest, OnlyAFieldDeclaredLongEnoughCanHoldTheMarkerOfALongText)
+{
+    // The same bytes in a short field and in a long one: two zero bytes and 0xFFFFFFFF.
+    std::uint8_t markerBytes[8] = {};
+    writeLongValueMarker(markerBytes);
+    FakeRecordSource::put(source.values, source.slots[customer], markerBytes, sizeof markerBytes);
+    FakeRecordSource::put(source.values, source.slots[remarks], markerBytes, sizeof markerBytes);
+    source.longText = std::wstring(300, L'x');
+    HeldBuffer buffer(source);
+
+    const FieldValueRef shortValue = get(*buffer, *customer);
+    ASSERT_TRUE(shortValue);
+    EXPECT_EQ(textOf(shortValue), L"");
+
+    const FieldValueRef longValue = get(*buffer, *remarks);
+    ASSERT_TRUE(longValue);
+    EXPECT_EQ(textOf(longValue), source.longText);
+}
+
+TEST_F(RecordValuesTest, AValueThatWouldRunPastItsBlockIsNull)
+{
+    GuardPages guard;
+    // The text has no terminator before the block ends, and the number's offset lies at its end.
+    source.values.assign(24, 0x41);
+    source.values[0] = 0xFF;
+    source.slots[amount].recordOffset = 20;
+    HeldBuffer buffer(source);
+    EXPECT_FALSE(get(*buffer, *customer));
+    EXPECT_FALSE(get(*buffer, *amount));
+}
+
+TEST_F(RecordValuesTest, TheLastReleaseDestroysTheValues)
+{
+    auto* buffer = new DSRecordBuffer(&source);
+    buffer->addRef();
+    buffer->addRef();
+    buffer->release();
+    EXPECT_EQ(buffer->getRefCount(), 1);
+    buffer->clear();
+    EXPECT_EQ(source.freedBlocks, 0);
+    buffer->release();
+}
+
+} // namespace
+} // namespace zentyr::test

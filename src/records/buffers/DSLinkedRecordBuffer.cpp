@@ -25,26 +25,31 @@ Status DSLinkedRecordBuffer::getFieldValue(RDFieldDefinition& field, FieldValueR
     return m_linked->getFieldValue(field, value, wantCopy, format, preferStored, slot, window);
 }
 
+namespace {
+
+/// Takes a reference of the new object before it lets go of the old one.
+template <typename Counted>
+void replaceCounted(Counted*& slot, Counted* object)
+{
+    if (object == slot)
+        return;
+    if (object)
+        object->addRef();
+    if (slot)
+        slot->release();
+    slot = object;
+}
+
+} // namespace
+
 void DSLinkedRecordBuffer::setRunningTotalContext(RunningTotalValues* context)
 {
-    if (context == m_context)
-        return;
-    if (context)
-        context->addRef();
-    if (m_context)
-        m_context->release();
-    m_context = context;
+    replaceCounted(m_context, context);
 }
 
 void DSLinkedRecordBuffer::setLinkedRecord(DSRecordValues* record)
 {
-    if (record == m_linked)
-        return;
-    if (record)
-        record->addRef();
-    if (m_linked)
-        m_linked->release();
-    m_linked = record;
+    replaceCounted(m_linked, record);
 }
 
 } // namespace zentyr

@@ -27,7 +27,7 @@ class RDFormulaFieldDefinition;
 class RDGroupAreaPair;
 class RDReportDefinition;
 class RDReportDocument;
-class RDReportOptions;
+struct RDReportOptions;
 class RDSection;
 class RDSortField;
 class SubreportRole;
@@ -128,6 +128,7 @@ public:
 private:
     ~DSRecordLayout() override;
 
+    RDAreaPair* getAreaPairForLevelOfReport(std::size_t level) const;
     void addAreaPair(RDAreaPair& pair);
     void addSection(RDSection& section);
     void addUsedFields(RDFieldDefinition* field);

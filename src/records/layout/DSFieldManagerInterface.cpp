@@ -36,6 +36,18 @@ bool isValueGridSummary(const RDFieldDefinition& field)
     return static_cast<const RDSummaryFieldDefinition&>(field).getPlacement() == SummaryPlacement::valueGrid;
 }
 
+/// The fields that the field is computed from, at any depth.
+template <typename Visit>
+void forEachReferencedField(RDFieldDefinition& field, const Visit& visit)
+{
+    FieldCollector collector;
+    collector.add(&field);
+    for (RDFieldDefinition* referenced : collector.fields()) {
+        if (referenced != &field)
+            visit(*referenced);
+    }
+}
+
 } // namespace
 
 DSFieldManagerInterface::DSFieldManagerInterface(RDFieldManager& source)
@@ -114,14 +126,8 @@ void DSFieldManagerInterface::addField(RDFieldDefinition* field, bool recurse, b
         file(*field, list);
     else if (!field->isFormulaField())
         return;
-    if (!recurse)
-        return;
-    FieldCollector collector;
-    collector.add(field);
-    for (RDFieldDefinition* referenced : collector.fields()) {
-        if (referenced != field)
-            addField(referenced, false, detail);
-    }
+    if (recurse)
+        forEachReferencedField(*field, [&](RDFieldDefinition& referenced) { addField(&referenced, false, detail); });
 }
 
 void DSFieldManagerInterface::removeField(RDFieldDefinition* field, bool recurse, bool detail)
@@ -139,14 +145,8 @@ void DSFieldManagerInterface::removeField(RDFieldDefinition* field, bool recurse
         list = FieldKind::none;
     }
     unfile(*field, list);
-    if (!recurse)
-        return;
-    FieldCollector collector;
-    collector.add(field);
-    for (RDFieldDefinition* referenced : collector.fields()) {
-        if (referenced != field)
-            removeField(referenced, false, detail);
-    }
+    if (recurse)
+        forEachReferencedField(*field, [&](RDFieldDefinition& referenced) { removeField(&referenced, false, detail); });
 }
 
 bool DSFieldManagerInterface::hasDatabaseField(const RDFieldDefinition& field) const

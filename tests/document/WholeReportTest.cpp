@@ -1,14 +1,19 @@
+#include "database/DBDatabaseDefinition.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
+#include "fields/kinds/RDSQLExpressionFieldDefinition.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "fields/RDCustomFunctionFieldDefinition.h"
+#include "formats/ConditionFormulaTypes.h"
 #include "formats/field/RDDefaultFieldFormats.h"
 #include "model/groups/RDSortField.h"
 #include "model/objects/RDBoxObject.h"
+#include "model/objects/text/RDFieldHeadingObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "support/streams/CSRecordStream.h"
 #include "tests/harness/GuardPages.h"
+#include "tests/harness/SqliteFixture.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 
@@ -17,7 +22,52 @@ namespace {
 
 constexpr FormulaSyntax script = FormulaSyntax::zentyrScript;
 
-/// Every kind of field and object that needs no database, and a value of every type.
+/// Two linked tables of a data file beside the report, which names it by a relative path.
+void addTables(TestReport& report, const std::wstring& reportPath)
+{
+    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+    report->setFieldDatabase(nullptr);
+    database.setReportFolder(reportPath);
+    std::wstring text;
+    appendConnectionItem(text, QEPropertyName::dataFile, L"sales.db");
+    QEPropertyBagRef connection;
+    ASSERT_OK(QEPropertyBagRef::create(text, connection));
+    ASSERT_OK(connection.openConnection({.definition = &database}));
+    QEObjectRef customers;
+    QEObjectRef orders;
+    ASSERT_OK(connection.findTable(L"customers", customers));
+    ASSERT_OK(connection.findTable(L"orders", orders));
+    ASSERT_OK(database.addTable(customers));
+    ASSERT_OK(database.addTable(orders));
+    ASSERT_OK(database.createLink(*customers->findField(L"id"), *orders->findField(L"customer")));
+}
+
+/// Database fields, an SQL expression, a heading and a conditional format.
+void fillFromDatabase(TestReport& report)
+{
+    RDFieldManager& fields = report.fields();
+    RDSection& detail = report.detail();
+    RDFieldDefinition& amount = report.column(L"orders.amount");
+    RDSQLExpressionFieldDefinition& doubled = fields.addSQLExpressionField(L"Doubled");
+    doubled.setExpressionText(L"\"orders\".\"amount\" * 2");
+    const auto place = [&](RDFieldDefinition& field, std::int32_t left) -> RDFieldObject& {
+        RDFieldObject& object = report.placeField(detail, field, {left, 0, left + 1200, 220});
+        getDefaultFieldFormats().applyToFieldFormat(*object.getFieldFormatOptions(), field.getValueType());
+        return object;
+    };
+    RDFieldObject& amountObject = place(amount, 1700);
+    place(report.column(L"customers.name"), 3000);
+    place(doubled, 4300);
+
+    RDSection& pageHeader = report.section(AreaPairKind::page);
+    report.place(RDFieldHeadingObject::createFieldHeading(amountObject.getName(), pageHeader, L"Amount"), pageHeader,
+                 {1700, 0, 2900, 220});
+    constexpr ConditionFormulaType suppressIfZero{105};
+    setConditionFormulaByType(amountObject.getFieldFormatOptions()->number(), suppressIfZero, L"{orders.amount} > 100",
+                              script, fields);
+}
+
+/// Every kind of field and object, and a value of every type.
 void fill(TestReport& report)
 {
     RDFieldManager& fields = report.fields();
@@ -73,8 +123,10 @@ std::wstring outline(const RDReportDefinition& report)
 /// All but the definition's first record, which notes whether its links have been resolved since it was made.
 std::string recordsOf(RDReportDocument& document)
 {
+    // The tables go to the document's storage, and the records name them.
     const auto write = [&](CSRecordStream& stream) { return document.getReportDefinition()->writeRecords(stream); };
     const auto bytes = storedRecords(write, {.prefixedStrings = true}, &document);
+    document.getReportDefinition()->getDatabaseDefinition()->endSessionSave();
     std::size_t start = 0;
     const auto skipFirst = [&](CSRecordStream& stream) {
         RecordHeader header;
@@ -87,10 +139,11 @@ std::string recordsOf(RDReportDocument& document)
     return toHex(std::span(bytes).subspan(start));
 }
 
+/// From a copy, so that writing its records has a storage for its tables.
 RefPtr<RDReportDocument> open(const std::wstring& path)
 {
     RefPtr<RDReportDocument> document = RDReportDocument::create();
-    if (failed(document->openDocument(path, OpenMode::sharedRead)))
+    if (failed(document->openDocument(path, OpenMode::sharedRead, OpenFrom::temporaryCopy)))
         throw std::runtime_error("The report does not open.");
     return document;
 }
@@ -98,14 +151,20 @@ RefPtr<RDReportDocument> open(const std::wstring& path)
 TEST(WholeReport, ComesBackFromItsFileUnchangedAndEqualsTheOneSavedEarlier)
 {
     GuardPages guard;
-    TempFolder folder;
+    const SqliteFixture data(R"(
+        CREATE TABLE customers(id INTEGER, name VARCHAR(30));
+        CREATE TABLE orders(id INTEGER, customer INTEGER, amount NUMERIC(10,2));)",
+                             L"sales.db");
     TestReport report;
+    addTables(report, data.folder().file(L"first.rpt"));
     fill(report);
-    ASSERT_OK(report.document->saveDocument(folder.file(L"first.rpt"), SaveKind::copy));
+    fillFromDatabase(report);
+    const std::wstring path = data.folder().file(L"first.rpt");
+    ASSERT_OK(report.document->saveDocument(path));
     if (const wchar_t* copy = _wgetenv(L"ZENTYR_KEEP_REPORT"))
-        CopyFileW(folder.file(L"first.rpt").c_str(), copy, FALSE);
+        CopyFileW(path.c_str(), copy, FALSE);
 
-    const auto reopened = open(folder.file(L"first.rpt"));
+    const auto reopened = open(path);
     EXPECT_EQ(outline(*reopened->getReportDefinition()), outline(report.definition()));
     EXPECT_EQ(recordsOf(*reopened), recordsOf(*report.document));
 

@@ -275,6 +275,20 @@ public:
     /// A qualified name whose table is not found is looked for in the report's only table. Older reports need it.
     void setSingleTableFieldLookup(bool lookup) { m_singleTableFieldLookup = lookup; }
 
+    // Logons and tables for automation, by the tables' positions. A position beyond the last table is
+    // DatabaseError::tableNotFound, and the one just after it Status::notSupported.
+
+    Status getTableSessionUserId(std::size_t position, std::wstring& userId) const;
+    Status setTableSessionLogon(std::size_t position, std::wstring_view userId, std::wstring_view password) const;
+    /// The driver's module, and the logon as the connection has it.
+    Status getTableLogonInfo(std::size_t position, std::wstring& driver, LogonInfo& logon) const;
+    Status setTableLogonInfo(std::size_t position, const LogonInfo& logon, std::wstring_view password,
+                             bool forcePassword) const;
+    /// Opens the connection unless the table needs none, as a recordset's does.
+    Status testTableConnection(std::size_t position) const;
+    /// Has every connection use the driver that the engine has for the name (ServerLogon.h).
+    Status convertDatabaseDriver(std::wstring_view driver) const;
+
     // Waiting for queries
 
     QEPollCallback& getPollCallback() { return m_pollCallback; }
@@ -319,6 +333,7 @@ private:
     };
 
     Status settleAlias(const QEObjectRef& table, bool ask) const;
+    Status getConnectionAt(std::size_t position, QEPropertyBagRef& connection) const;
     std::vector<std::unique_ptr<DSPromptingVarValue>> makeValuesForTable(const QEObjectRef& table) const;
     Status askForValues(std::vector<std::unique_ptr<DSPromptingVarValue>>& values) const;
     void addTableToList(const QEObjectRef& table, std::size_t index);

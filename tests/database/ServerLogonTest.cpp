@@ -1,0 +1,77 @@
+#include "database/DBDatabaseDefinition.h"
+#include "database/DatabaseMessages.h"
+#include "database/definition/ServerLogon.h"
+#include "tests/harness/PostgresFixture.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/TestReport.h"
+
+namespace zentyr::test {
+namespace {
+
+TEST(ServerLogon, KnowsTheEngineDriversByAnyOfTheirNames)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"ZTDB_ODBC.DLL", QEDriver::odbc}, {L"sqlite", QEDriver::sqlite}, {L"ODBC", QEDriver::odbc},
+        {L"OLE DB (ADO)", QEDriver::ado},   {L"p2ssql.dll", L""},          {L"", L""},
+    };
+    for (const auto& [name, module] : cases)
+        EXPECT_EQ(findCurrentDriver(name), module) << toMultiByte(name);
+
+    ServerLogon unknown{.driver = L"pdsodbc.dll", .serverName = L"Sales"};
+    EXPECT_EQ(logOnServer(unknown), Status::notSupported);
+    EXPECT_EQ(logOnServerWithPrivateInfo(L"nothing.dll", 7), Status::notSupported);
+}
+
+TEST(ServerLogon, LogsOnAndOffWithoutHandingBackThePassword)
+{
+    REQUIRE_POSTGRES();
+    const PostgresFixture server("CREATE TABLE orders(id INTEGER)");
+    std::wstring connectionText;
+    appendConnectionItem(connectionText, QEPropertyName::databaseName, server.database());
+    ServerLogon logon{.driver = L"ODBC",
+                      .serverName = PostgresFixture::dataSource(),
+                      .userId = PostgresFixture::user(),
+                      .password = PostgresFixture::password(),
+                      .connectionText = connectionText};
+    const ServerLogon given = logon;
+    ASSERT_EQ(logOnServer(logon), Status::ok);
+    EXPECT_EQ(logon.databaseName, server.database()); // filled from the connection
+    EXPECT_EQ(logon.connectionText.find(PostgresFixture::password()), std::wstring::npos)
+        << toUtf8(logon.connectionText);
+
+    ServerLogon wrong = given;
+    wrong.userId = L"somebody else";
+    EXPECT_EQ(logOffServer(wrong), DatabaseError::noMatchingConnection);
+    EXPECT_EQ(logOffServer(given), Status::ok);
+    EXPECT_EQ(logOffServer(given), DatabaseError::noMatchingConnection);
+
+    ServerLogon badPassword = given;
+    badPassword.password = L"x';DROP DATABASE postgres;--";
+    EXPECT_NE(logOnServer(badPassword), Status::ok);
+}
+
+TEST(ServerLogon, TablesAreReachedByTheirPositions)
+{
+    SqliteFixture data("CREATE TABLE orders(id INTEGER); CREATE TABLE customers(id INTEGER)");
+    TestReport report;
+    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+    addSqliteTable(report.definition(), data, L"orders");
+    addSqliteTable(report.definition(), data, L"customers");
+
+    std::wstring driver;
+    LogonInfo logon;
+    ASSERT_EQ(database.getTableLogonInfo(1, driver, logon), Status::ok);
+    EXPECT_EQ(driver, QEDriver::sqlite);
+    EXPECT_EQ(database.testTableConnection(0), Status::ok);
+    EXPECT_EQ(database.getTableLogonInfo(2, driver, logon), Status::notSupported);
+    EXPECT_EQ(database.testTableConnection(3), DatabaseError::tableNotFound);
+    EXPECT_EQ(driver, L"");
+
+    EXPECT_EQ(database.convertDatabaseDriver(L"no such driver"), Status::notSupported);
+    ASSERT_EQ(database.convertDatabaseDriver(L"ODBC"), Status::ok);
+    for (const QEPropertyBagRef& connection : database.collectConnections())
+        EXPECT_EQ(connection.getDatabaseDll(), QEDriver::odbc);
+}
+
+} // namespace
+} // namespace zentyr::test

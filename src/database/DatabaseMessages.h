@@ -28,9 +28,29 @@ DEFINE_STATUS(dataNotAccessible, 31833, "Data Object cannot be opened/accessed."
 DEFINE_STATUS(fieldsMissing, 31836,
               "One or more fields could not be found in the result set.  Use Verify Database to update the report.");
 DEFINE_STATUS(openingConnection, 31837, "Failed to open the connection.");
+DEFINE_STATUS(modelNotLoaded, 31838, "The data model could not be loaded.");
 DEFINE_STATUS(propertyNotFound, 31840, "Cannot find the QE property.");
+// The failures of the objects of a data model: its integrity, rights, properties, formulas, filters, links and
+// connections.
+DEFINE_STATUS(modelDamaged, 31842, "The data model is damaged.");
+DEFINE_STATUS(modelLogonRefused, 31843, "The data model refused the logon.");
+DEFINE_STATUS(modelAccessDenied, 31844, "You have no right to use this object of the data model.");
+DEFINE_STATUS(modelPropertyUnreadable, 31845, "A property of the data model could not be read.");
+DEFINE_STATUS(modelPropertyRefused, 31846, "A property of the data model could not be set.");
+DEFINE_STATUS(modelFormulaInvalid, 31847, "A formula of the data model is not valid.");
+DEFINE_STATUS(modelFilterInvalid, 31848, "A filter of the data model is not valid.");
+DEFINE_STATUS(modelLinkInvalid, 31849, "A table link of the data model is not valid.");
+DEFINE_STATUS(modelConnectionMissing, 31850, "A data connection of the data model could not be found.");
+DEFINE_STATUS(modelConnectionFailed, 31851, "A data connection of the data model could not be opened.");
+DEFINE_STATUS(modelConnectionNeedsLogon, 31852, "A data connection of the data model needs a logon.");
 DEFINE_STATUS(invalidArgument, 31853, "Invalid Argument provided.");
 DEFINE_STATUS(queryImpossible, 31854, "Cannot determine the queries necessary to get data for this report.");
+DEFINE_STATUS(modelObjectMissing, 31855, "An object of the data model could not be found.");
+DEFINE_STATUS(modelTooNew, 31856, "The data model is of a later version.");
+DEFINE_STATUS(dataObjectChanged, 31857, "The data object has changed since the report was saved.");
+DEFINE_STATUS(modelFieldMissing, 31858, "A field of the data model could not be found.");
+DEFINE_STATUS(modelParameterMissing, 31859, "A parameter of the data model could not be found.");
+DEFINE_STATUS(modelRequestRefused, 31860, "The data model refused the request.");
 
 } // namespace zentyr::DatabaseError
 

@@ -41,6 +41,23 @@ constexpr ResultRange resultRanges[] = {
     {0x8002000B, 0x8002000B, propertyNotFound},
     {0x80070057, 0x80070057, invalidArgument},
     {0x80049025, 0x80049025, queryImpossible},
+    {0x80049300, 0x80049300, modelNotLoaded},
+    {0x80049301, 0x80049301, modelDamaged},
+    {0x80049302, 0x80049302, modelLogonRefused},
+    {0x80049303, 0x80049303, modelAccessDenied},
+    {0x80049304, 0x80049304, modelPropertyUnreadable},
+    {0x80049305, 0x80049305, modelPropertyRefused},
+    {0x80049306, 0x80049306, modelFormulaInvalid},
+    {0x80049307, 0x80049307, modelFilterInvalid},
+    {0x80049308, 0x80049308, modelLinkInvalid},
+    {0x80049309, 0x80049309, modelConnectionMissing},
+    {0x800D3010, 0x800D3010, modelConnectionFailed},
+    {0x800D3011, 0x800D3011, modelConnectionNeedsLogon},
+    {0x800D3012, 0x800D3012, modelObjectMissing},
+    {0x80049209, 0x80049209, dataObjectChanged},
+    {0x800D3013, 0x800D3013, modelFieldMissing},
+    {0x800D3014, 0x800D3014, modelParameterMissing},
+    {0x800D3015, 0x800D3015, modelRequestRefused},
 };
 
 /// Of the two general statuses, one has a place for a text and the other has none.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cwchar>
 
 namespace zentyr {
@@ -48,6 +49,28 @@ void shiftIntoReportCalendar(ValueBytes& value)
     const bool isMissing = moment.day == invalidDay || moment.day == qeAutomationEpochDay + missingDate;
     moment.day = isMissing ? invalidDay : moment.day - getYearShiftInDays();
     value.assign(&moment, size);
+}
+
+/// Some drivers give a date, a time or both packed into a decimal: the day in the 32 bits at byte 4 of the VARIANT, the
+/// second of the day in those at byte 12.
+bool unpackDecimalMoment(const VARIANT& variant, ValueType type, ValueBytes& value)
+{
+    constexpr std::size_t dayOffset = 4;
+    constexpr std::size_t secondOffset = 12;
+    static_assert(sizeof(VARIANT) >= secondOffset + sizeof(std::int32_t));
+    const bool isMoment = type == ValueType::date || type == ValueType::time || type == ValueType::dateTime;
+    if (variant.vt != VT_DECIMAL || !isMoment)
+        return false;
+    DateTime moment;
+    std::memcpy(&moment.day, reinterpret_cast<const std::byte*>(&variant) + dayOffset, sizeof(moment.day));
+    std::memcpy(&moment.second, reinterpret_cast<const std::byte*>(&variant) + secondOffset, sizeof(moment.second));
+    if (type == ValueType::time)
+        value.assign(&moment.second, sizeof(moment.second));
+    else if (type == ValueType::date)
+        value.assign(&moment.day, sizeof(moment.day));
+    else
+        value.assign(&moment, sizeof(moment));
+    return true;
 }
 
 } // namespace
@@ -149,7 +172,8 @@ Variant variantFromValue(const void* bytes, ValueType type)
 
 Status valueFromVariant(const VARIANT& variant, ValueType type, ValueBytes& value)
 {
-    value = variantToTypedValue(type, variant);
+    if (!unpackDecimalMoment(variant, type, value))
+        value = variantToTypedValue(type, variant);
     if (value.isNull())
         return variant.vt == VT_EMPTY || variant.vt == VT_NULL ? Status::ok
                                                                : reportError(DatabaseError::invalidArgument);

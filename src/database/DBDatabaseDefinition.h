@@ -66,6 +66,70 @@ struct ConnectionOpening
     bool force = false;
 };
 
+/// How `replaceTable` puts one table in the place of another.
+struct TableReplacement
+{
+    bool alsoSubreports = false;
+    /// The new table is copied, and the given one left alone.
+    bool useCopy = false;
+    /// The new table was found in its database rather than made.
+    bool lookedUp = false;
+    /// For the refresh of a command from the repository. May be null.
+    const CommandParameterList* commandParameters = nullptr;
+    /// The old table's field definitions are carried over to the new one first.
+    bool carriesFieldsOver = false;
+    /// The report's fields follow the new table's fields by position rather than by name.
+    bool mapsByPosition = false;
+    /// The new table's connection is opened before it is added.
+    bool opensFirst = false;
+};
+
+/// What `replaceConnection` managed. Each table that could not be moved stays where it was.
+struct ConnectionMove
+{
+    bool allMoved = true;
+    bool anyMoved = false;
+};
+
+/// How report fields are matched to database fields that changed.
+enum class FieldMappingType : std::int16_t { automatic = 0, prompt = 1, byEvent = 2 };
+
+/// Bits of what a verification found.
+namespace VerifyFinding {
+inline constexpr std::uint32_t tableFailed = 0x1; ///< or the table is gone
+inline constexpr std::uint32_t openingFailed = 0x2;
+inline constexpr std::uint32_t logonFailed = 0x4;
+inline constexpr std::uint32_t tableMoved = 0x8; ///< or its alias was mended
+inline constexpr std::uint32_t tableChanged = 0x10;
+inline constexpr std::uint32_t fieldsAddedOrRemoved = 0x10000;
+inline constexpr std::uint32_t fieldsChanged = 0x20000;
+} // namespace VerifyFinding
+
+struct VerifyConnectionsRequest
+{
+    /// "The database is up to date." is not shown.
+    bool quiet = false;
+    /// The values of the report's parameters, for the tables that take parameters.
+    std::span<DSPromptingVarValue* const> parameters = {};
+    /// SIZE_MAX for every table.
+    std::size_t tableIndex = SIZE_MAX;
+    /// Changes are found and told, but nothing is mended, shown or removed.
+    bool reportOnly = false;
+    /// Only the tables that the report's verification options name.
+    bool refreshMode = false;
+    /// Mending counts as a change of the report, and tables that are gone may be removed.
+    bool appliesChanges = true;
+    /// The logon sheet may be shown for a connection that needs it.
+    bool mayPrompt = true;
+};
+
+struct VerifyConnectionsResult
+{
+    std::uint32_t findings = 0; ///< bits of VerifyFinding
+    bool connectionsChanged = false;
+    bool updated = false;
+};
+
 /// What removing a table does about its fields in the report.
 enum class FieldsInUse { refuse, ask, remove };
 
@@ -196,6 +260,71 @@ public:
     bool usesSeveralDrivers() const;
     bool allTablesQueryable() const;
     bool hasSpecialLink() const;
+
+    // Moving tables to other places and connections (location/)
+
+    /// Keeps the old table's alias, and brings the report's fields and links to the new table. When the new table
+    /// cannot be added, the old one stays.
+    Status replaceTable(const QEObjectRef& oldTable, QEObjectRef newTable, const TableReplacement& how);
+    /// Of the tables of subreports, those on the old table's connection with its name and alias.
+    Status replaceTableInSubreports(const QEObjectRef& oldTable, const QEObjectRef& newTable,
+                                    const TableReplacement& how);
+    /// Finds the table in the connection, or makes the command anew there.
+    Status moveTableToConnection(const QEObjectRef& oldTable, const QEPropertyBagRef& connection, bool alsoSubreports,
+                                 bool useCopy);
+    Status moveTableInSubreportsToConnection(const QEObjectRef& oldTable, const QEPropertyBagRef& connection,
+                                             bool useCopy, bool lookedUp);
+    /// Every table on `oldConnection`. With `moveOnly` each is moved as it is, without a look in the new database.
+    Status replaceConnection(const QEPropertyBagRef& oldConnection, const QEPropertyBagRef& newConnection,
+                             bool alsoSubreports, bool moveOnly, ConnectionMove& moved);
+    /// The same in each subreport too.
+    Status replaceConnectionEverywhere(const QEPropertyBagRef& oldConnection, const QEPropertyBagRef& newConnection,
+                                       bool alsoSubreports, bool moveOnly, ConnectionMove& moved);
+    /// The table of `connection` that stands for the old one, by its preferred name or its own. Empty when none.
+    Status findCorrespondingTable(const QEObjectRef& oldTable, const QEPropertyBagRef& connection,
+                                  QEObjectRef& found) const;
+    /// A command made anew on `connection` from the old one's text. Empty for a table that is not a command.
+    Status recreateCommand(const QEObjectRef& oldTable, const QEPropertyBagRef& connection, QEObjectRef& made);
+    /// The command of `oldTable` on `target`, with its parameters, under `name` or the old one's name.
+    Status recreateCommandTable(const QEObjectRef& oldTable, std::wstring_view commandText, std::wstring_view name,
+                                const QEPropertyBagRef& target, const CommandParameterList* parameters,
+                                QEObjectRef& made);
+    /// Gives each parameter that has no value yet the current value of the report's parameter of its name.
+    void fillCommandParameterValues(CommandParameterList& parameters) const;
+    /// Of a command; DatabaseError::invalidArgument for another table.
+    Status getCommandText(const QEObjectRef& table, std::wstring& text) const;
+    /// Hands the values of the report's parameters to the tables that take parameters.
+    Status passStoredProcedureParameters(std::span<DSPromptingVarValue* const> values) const;
+
+    /// Moves the table with this alias to `location` (another name, file or database) and, when a connection text
+    /// is given, to the connection that it describes, with `driver` or else the table's own driver.
+    Status setTableLocation(std::wstring_view alias, std::wstring_view location, std::wstring_view connectionText,
+                            std::wstring_view driver);
+    /// An empty alias and location move every table that `target` has.
+    Status setTableLocationOnConnection(std::wstring_view alias, std::wstring_view location,
+                                        const QEPropertyBagRef& target,
+                                        const CommandParameterList* parameters = nullptr);
+    /// Carries the properties of the table's connection that `target` lacks over to it, where the drivers agree.
+    Status mergeConnectionProperties(std::wstring_view alias, const QEPropertyBagRef& target) const;
+
+    // Verifying the tables against their databases (location/Verification.cpp)
+
+    Status verifyConnections(const VerifyConnectionsRequest& request, VerifyConnectionsResult& result);
+    FieldMappingType getFieldMappingType() const { return m_fieldMappingType; }
+    void setFieldMappingType(FieldMappingType type) { m_fieldMappingType = type; }
+    /// Brings the report's fields of `table` to the fields of `target`: the table as the database has it now, or the
+    /// table that takes its place.
+    Status mapChangedFields(const QEObjectRef& table, const QEObjectRef& target);
+
+    // For the designer's logon commands
+
+    /// Whether any connection of the process is open.
+    static bool canEnableLogOffServer();
+    /// The data explorer, in which the user logs on to servers and off them. Status::userCancelled unless confirmed.
+    static Status showDataExplorer();
+    /// Whether a table whose fields are in use is on a driver that can show its SQL.
+    bool canShowSQLQuery() const;
+    DateTimeConversion getConvertDateTimeType() const;
 
     // The engine's objects for fields
 
@@ -341,6 +470,11 @@ private:
     std::vector<DatabaseColumn> getReportColumnsOf(std::wstring_view alias) const;
     Status finishTableChange();
     Status countQueries(bool usedTablesOnly, bool& several) const;
+    Status settleReplacementAlias(const QEObjectRef& oldTable, const QEObjectRef& newTable);
+    Status prepareReplacement(const QEObjectRef& oldTable, const QEObjectRef& newTable, const TableReplacement& how);
+    bool isVerificationWanted(const QEObjectRef& table) const;
+    Status verifyTable(const QEObjectRef& table, const VerifyConnectionsRequest& request,
+                       VerifyConnectionsResult& result, bool& changed, bool& shown);
 
     DatabaseColumn describe(IQEField& field) const;
     Status listParameters(QETableKind kind, std::vector<DatabaseParameter>& parameters) const;
@@ -371,6 +505,7 @@ private:
     std::wstring m_reportFolder;
     QEPollCallback m_pollCallback;
     LogonPromptMode m_logonPromptMode = LogonPromptMode::whenNeeded;
+    FieldMappingType m_fieldMappingType = FieldMappingType::prompt;
     bool m_quietLogon = false;
     bool m_quietLogonFailed = false;
     bool m_updatesRepositoryObjects = false;

@@ -64,5 +64,11 @@ DEFINE_STRING(secondAliasQuestion, 24380,
 DEFINE_STRING(noQueryNeeded, 31693, "No SQL Query is used because the record selection formula returns no records.");
 DEFINE_STRING(warningCaption, 61600, "Database Warning");
 DEFINE_STRING(logonPropertiesCaption, 31865, "Logon Properties");
+DEFINE_STRING(mapFieldsCaption, 31866, "Map Fields");
+DEFINE_STRING(databaseNowUpToDate, 17080, "The database is now up to date.");
+DEFINE_STRING(databaseFileChanged, 17082, "The database file \"%1s\" has changed.  Proceeding to fix up the report!");
+DEFINE_STRING(removeMissingTableCaption, 26551, "Remove Table");
+DEFINE_STRING(removeMissingTableQuestion, 26552,
+              "The database table \"%1s\" cannot be found. Proceed to remove this table from the report?");
 
 } // namespace zentyr::DatabaseText

@@ -12,12 +12,18 @@ namespace {
 TEST(EngineConversions, TheFailuresOfDataModelsHaveTheirOwnStatuses)
 {
     const std::pair<std::uint32_t, Status> cases[] = {
-        {0x80049300, DatabaseError::modelNotLoaded},       {0x80049301, DatabaseError::modelDamaged},
-        {0x80049305, DatabaseError::modelPropertyRefused}, {0x80049309, DatabaseError::modelConnectionMissing},
-        {0x800D3010, DatabaseError::modelConnectionFailed}, {0x800D3011, DatabaseError::modelConnectionNeedsLogon},
-        {0x800D3012, DatabaseError::modelObjectMissing},   {0x80049209, DatabaseError::dataObjectChanged},
-        {0x800D3015, DatabaseError::modelRequestRefused},  {0x8004930A, DatabaseError::unknownEngineError},
-        {0x80049000, FieldError::logonFailed},             {0x80049999, DatabaseError::unknownEngineError},
+        {0x80049300, DatabaseError::modelNotLoaded},
+        {0x80049301, DatabaseError::modelDamaged},
+        {0x80049305, DatabaseError::modelPropertyRefused},
+        {0x80049309, DatabaseError::modelConnectionMissing},
+        {0x800D3010, DatabaseError::modelConnectionFailed},
+        {0x800D3011, DatabaseError::modelConnectionNeedsLogon},
+        {0x800D3012, DatabaseError::modelObjectMissing},
+        {0x80049209, DatabaseError::dataObjectChanged},
+        {0x800D3015, DatabaseError::modelRequestRefused},
+        {0x8004930A, DatabaseError::unknownEngineError},
+        {0x80049000, FieldError::logonFailed},
+        {0x80049999, DatabaseError::unknownEngineError},
         {1, Status::ok},
     };
     for (const auto& [result, status] : cases)
@@ -34,16 +40,11 @@ TEST(EngineConversions, VariantsAreEqualInTypeAndValue)
     Variant otherDecimal(shortDecimal);
     otherDecimal.decVal.scale = 1;
     const std::tuple<Variant, Variant, bool> cases[] = {
-        {Variant(), Variant(), true},
-        {Variant(2), Variant(2), true},
-        {Variant(2), Variant(2.0), false},
-        {text(L"ab"), text(L"ab"), true},
-        {text(L"ab"), text(L"ab "), false},
-        {Variant(true), Variant(true), true},
-        {Variant(true), Variant(false), false},
-        {nan, nan, false},
-        {shortDecimal, shortDecimal, true},
-        {shortDecimal, otherDecimal, false},
+        {Variant(), Variant(), true},           {Variant(2), Variant(2), true},
+        {Variant(2), Variant(2.0), false},      {text(L"ab"), text(L"ab"), true},
+        {text(L"ab"), text(L"ab "), false},     {Variant(true), Variant(true), true},
+        {Variant(true), Variant(false), false}, {nan, nan, false},
+        {shortDecimal, shortDecimal, true},     {shortDecimal, otherDecimal, false},
     };
     for (const auto& [a, b, expected] : cases) {
         bool equal = !expected;

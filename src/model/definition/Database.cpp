@@ -10,6 +10,7 @@
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/pictures/PictureLoader.h"
+#include "support/strings/PathText.h"
 #include "support/strings/Strings.h"
 #include "support/user/MessageBoxes.h"
 
@@ -82,19 +83,69 @@ bool RDReportDefinition::supportsSqlExpressions() const
     return m_database && m_database->getCapability(Capability::expressions);
 }
 
-Status RDReportDefinition::getTableLocation(std::size_t tableIndex, TableLocation&) const
+Status RDReportDefinition::getTableLocation(std::size_t tableIndex, TableLocation& location) const
 {
     if (tableIndex >= getTableCount())
         return Status::notSupported;
-    return notBuiltYet("DBDatabaseDefinition::getTableLocation");
+    const QEObjectRef& table = m_database->getTables()[tableIndex];
+    const QEPropertyBagRef connection = table.getPropertyBag();
+    location.name = table.getName();
+    location.subLocation = table.getBaseName();
+    location.location = connection.getServerName();
+    if (endsWith(connection.getDatabaseDll(), L"DAO.dll", Case::ignore)) {
+        for (const wchar_t* name : {QEPropertyName::dataFile, L"Database Name"}) {
+            if (std::wstring text = connection.getStringProperty(name); !text.empty()) {
+                location.location = std::move(text);
+                break;
+            }
+        }
+    }
+    // Secrets stay behind: they are shown to nobody.
+    std::vector<VisibleProperty> properties;
+    RETURN_IF_ERROR(connection.getVisibleProperties(properties));
+    location.connectionProperties.clear();
+    for (VisibleProperty& property : properties) {
+        std::wstring text;
+        if (!property.value.isEmpty() && SUCCEEDED(property.value.changeType(VT_BSTR)))
+            text = bstrView(property.value.bstrVal);
+        location.connectionProperties.emplace_back(std::move(property.name), std::move(text));
+    }
+    return Status::ok;
 }
 
-Status RDReportDefinition::setTableLocation(std::size_t tableIndex, std::wstring_view, std::wstring_view,
-                                            std::wstring_view)
+Status RDReportDefinition::setTableLocation(std::size_t tableIndex, std::wstring_view location,
+                                            std::wstring_view subLocation, std::wstring_view connectBuffer)
 {
     if (tableIndex >= getTableCount())
         return Status::notSupported;
-    RETURN_IF_ERROR(notBuiltYet("DBDatabaseDefinition::setTableLocation"));
+    const QEObjectRef table = m_database->getTables()[tableIndex];
+    const QEPropertyBagRef connection = table.getPropertyBag();
+    const PathPieces pieces = splitPath(location);
+    const bool hasPath = !pieces.drive.empty() || !pieces.directory.empty();
+    const std::wstring currentSubLocation = table.getBaseName();
+
+    // A closed connection to another file of the same table only needs to be told where the file is.
+    if (!connection.isConnected(true) && hasPath && (subLocation.empty() || subLocation == currentSubLocation)) {
+        if (!connectBuffer.empty()) {
+            QEPropertyBagRef given;
+            RETURN_IF_ERROR(QEPropertyBagRef::create(connectBuffer, given));
+            RETURN_IF_ERROR(connection.mergeProperties(*given.get()->properties()));
+        }
+        RETURN_IF_ERROR(connection.setStringProperty(QEPropertyName::dataFile, location));
+        setModified();
+        return Status::ok;
+    }
+
+    std::wstring target(subLocation);
+    std::wstring text(connectBuffer);
+    if (!hasPath && target.empty())
+        target = location.empty() ? currentSubLocation : std::wstring(location);
+    if (hasPath) {
+        if (!text.empty() && text.back() != L';')
+            text.push_back(L';');
+        appendConnectionItem(text, QEPropertyName::dataFile, location);
+    }
+    RETURN_IF_ERROR(m_database->setTableLocation(table.getName(), target, text, {}));
     setModified();
     return Status::ok;
 }

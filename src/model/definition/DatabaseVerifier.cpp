@@ -119,7 +119,12 @@ private:
 
     Status checkConnections()
     {
-        const Status status = notBuiltYet("DBDatabaseDefinition::verifyConnections");
+        using namespace VerifyFinding;
+        VerifyConnectionsResult result;
+        const Status status = m_report.getDatabaseDefinition()->verifyConnections(
+            {.quiet = m_options.quiet, .parameters = m_linkedValues, .mayPrompt = m_options.mayLogOn}, result);
+        m_needsDiscard = m_needsDiscard || result.connectionsChanged || result.updated;
+        m_hasDataChanged = (result.findings & (tableFailed | fieldsAddedOrRemoved | fieldsChanged)) != 0;
         m_wasCheckCancelled = isCancellation(status);
         note(status);
         if (succeeded(status))

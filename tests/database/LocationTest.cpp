@@ -1,0 +1,225 @@
+#include "database/DatabaseMessages.h"
+#include "database/location/MapFieldsPrompt.h"
+#include "database/query/FieldValueQuery.h"
+#include "model/DatabaseVerification.h"
+#include "model/ModelMessages.h"
+#include "model/parameters/RDReportParametersEntry.h"
+#include "parameters/DSReportParameters.h"
+#include "support/errors/ErrorMessages.h"
+#include "tests/harness/ScriptedUser.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/TestReport.h"
+
+#include <gmock/gmock.h>
+
+namespace zentyr::test {
+namespace {
+
+using testing::HasSubstr;
+using Numbers = std::vector<double>;
+
+/// The values of one numeric column, as the report reads them.
+Numbers readColumn(DBDatabaseDefinition& database, RDDatabaseFieldDefinition& field)
+{
+    FieldValueQuery query(database);
+    Numbers numbers;
+    EXPECT_OK(query.addField(field));
+    EXPECT_OK(query.open());
+    for (bool hasRow; succeeded(query.next(hasRow)) && hasRow;)
+        numbers.push_back(valueToNumber(field.getValueType(), query.getValue(0)) / numberScale);
+    return numbers;
+}
+
+QEObjectRef findTableIn(const SqliteFixture& data, std::wstring_view name)
+{
+    QEPropertyBagRef connection;
+    std::wstring text;
+    appendConnectionItem(text, QEPropertyName::dataFile, data.path());
+    EXPECT_OK(QEPropertyBagRef::create(text, connection));
+    EXPECT_OK(connection.openConnection());
+    QEObjectRef table;
+    EXPECT_OK(connection.findTable(name, table));
+    return table;
+}
+
+class Location : public testing::Test
+{
+protected:
+    SqliteFixture here{"CREATE TABLE orders(id INTEGER, amount NUMERIC); INSERT INTO orders VALUES (1, 10), (2, 20);"
+                       "CREATE TABLE items(id INTEGER); INSERT INTO items VALUES (7)"};
+    SqliteFixture there{"CREATE TABLE orders(id INTEGER, amount NUMERIC); INSERT INTO orders VALUES (3, 30)",
+                        L"a;b'c.db"};
+    TestReport report;
+    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+    QEObjectRef orders = addSqliteTable(report.definition(), here, L"orders");
+    QEObjectRef items = addSqliteTable(report.definition(), here, L"items");
+    RDDatabaseFieldDefinition& amount = report.column(L"orders.amount");
+    const FieldUse usesAmount{&amount};
+};
+
+TEST_F(Location, ATableMovesToAnotherFileAndKeepsItsAliasAndFields)
+{
+    ASSERT_EQ(readColumn(database, amount), Numbers({10, 20}));
+    ASSERT_OK(report->setTableLocation(0, there.path(), L"", L""));
+    ASSERT_EQ(database.getTableCount(), 2u);
+    EXPECT_EQ(database.getTables()[0].getName(), L"orders");
+    EXPECT_EQ(database.getTables()[0].getPropertyBag().getServerName(), there.path());
+    EXPECT_EQ(readColumn(database, amount), Numbers({30}));
+    EXPECT_EQ(database.getTables()[1], items);
+
+    TableLocation location;
+    ASSERT_OK(report->getTableLocation(0, location));
+    EXPECT_EQ(location.name, L"orders");
+    EXPECT_EQ(location.location, there.path());
+}
+
+TEST_F(Location, AReplacementThatCannotBeAddedLeavesTheTable)
+{
+    const QEObjectRef moved = findTableIn(there, L"orders");
+    TempFolder elsewhere;
+    ASSERT_OK(moved.getPropertyBag().logOff(false));
+    ASSERT_OK(moved.getPropertyBag().setStringProperty(QEPropertyName::dataFile, elsewhere.file(L"gone.db")));
+
+    EXPECT_EQ(database.replaceTable(orders, moved, {.opensFirst = true}), DatabaseError::dataNotAccessible);
+    ASSERT_EQ(database.getTableCount(), 2u);
+    EXPECT_EQ(database.getTables()[0], orders);
+    EXPECT_EQ(readColumn(database, amount), Numbers({10, 20}));
+}
+
+TEST_F(Location, AnUnknownAliasOrAMissingQueryFileChangesNothing)
+{
+    EXPECT_EQ(database.setTableLocation(L"nothing", L"", L"", L""), DatabaseError::tableNotFound);
+    std::wstring text;
+    appendConnectionItem(text, QEPropertyName::dataFile, there.path() + L".qry");
+    EXPECT_EQ(database.setTableLocation(L"orders", L"", text, L"ztdb_query.dll"), FileError::fileNotFound);
+    EXPECT_EQ(database.getTables()[0], orders);
+}
+
+TEST_F(Location, MovingEveryTableMovesThoseThatTheTargetHas)
+{
+    QEPropertyBagRef target = findTableIn(there, L"orders").getPropertyBag();
+    ASSERT_OK(database.setTableLocationOnConnection(L"", L"", target));
+    EXPECT_TRUE(database.getTables()[0].getPropertyBag().isSameObject(target));
+    EXPECT_EQ(database.getTables()[1], items);
+    EXPECT_EQ(readColumn(database, amount), Numbers({30}));
+}
+
+TEST_F(Location, TheHiddenTableIsReplacedOutsideTheList)
+{
+    ASSERT_OK(database.removeTable(L"items"));
+    ASSERT_OK(items.setName(L"ZentyrHiddenTable"));
+    database.setHiddenTable(items);
+    const QEObjectRef moved = findTableIn(there, L"orders");
+    ASSERT_OK(database.replaceTable(items, moved, {}));
+    EXPECT_EQ(database.findTableByAlias(L"ZentyrHiddenTable"), moved);
+    EXPECT_EQ(std::ranges::count(database.getTables(), moved), 0);
+}
+
+class Verifying : public Location
+{
+protected:
+    Status verify(VerifyConnectionsResult& result, bool appliesChanges = true)
+    {
+        return database.verifyConnections({.appliesChanges = appliesChanges}, result);
+    }
+
+    ScriptedUser user;
+};
+
+TEST_F(Verifying, AnUnchangedDatabaseIsUpToDate)
+{
+    VerifyConnectionsResult result;
+    ASSERT_OK(verify(result));
+    EXPECT_EQ(result.findings, 0u);
+    EXPECT_FALSE(result.updated);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, L"The database is up to date.");
+}
+
+TEST_F(Verifying, ADroppedColumnIsToldAndItsFieldLeavesTheReport)
+{
+    database.setFieldMappingType(FieldMappingType::automatic);
+    here.execute("ALTER TABLE orders DROP COLUMN amount");
+    VerifyConnectionsResult result;
+    ASSERT_OK(verify(result));
+    EXPECT_EQ(result.findings, VerifyFinding::fieldsAddedOrRemoved);
+    EXPECT_TRUE(result.updated);
+    EXPECT_FALSE(report.fields().findDatabaseFieldByName(L"orders.amount"));
+    ASSERT_EQ(user.messages.size(), 2u);
+    EXPECT_THAT(user.messages[0].text, HasSubstr(L"\"orders\" has changed"));
+    EXPECT_EQ(user.messages[1].text, L"The database is now up to date.");
+}
+
+TEST_F(Verifying, TheUserMapsARenamedColumn)
+{
+    here.execute("ALTER TABLE orders RENAME COLUMN amount TO total");
+    user.willAnswer<MapFieldsPrompt>([](MapFieldsPrompt& dialog) {
+        EXPECT_EQ(dialog.reportFields.at(0).name, L"amount");
+        const auto total = std::ranges::find(dialog.databaseFields, L"total", &MapFieldsPrompt::Field::name);
+        dialog.choices.at(0) = total - dialog.databaseFields.begin();
+        return Status::ok;
+    });
+    VerifyConnectionsResult result;
+    ASSERT_OK(verify(result));
+    EXPECT_EQ(user.prompts, std::vector<std::string>{"map fields"});
+    EXPECT_EQ(amount.getName(), L"orders.total");
+    EXPECT_EQ(readColumn(database, amount), Numbers({10, 20}));
+}
+
+TEST_F(Verifying, AGoneTableIsRemovedOnlyWhenTheUserAgrees)
+{
+    here.execute("DROP TABLE items");
+    VerifyConnectionsResult result;
+    ASSERT_OK(verify(result));
+    EXPECT_EQ(result.findings, VerifyFinding::tableFailed);
+    EXPECT_EQ(database.getTableCount(), 2u);
+    EXPECT_EQ(user.messages.at(0).caption, L"Remove Table");
+
+    user.willPress(IDYES);
+    EXPECT_EQ(verify(result, false), DatabaseError::tableNotFound);
+    user.willPress(IDYES);
+    ASSERT_OK(verify(result));
+    EXPECT_EQ(database.getTableCount(), 1u);
+    EXPECT_TRUE(result.updated);
+}
+
+TEST_F(Verifying, AMissingFileIsAnOpeningFailure)
+{
+    ASSERT_OK(orders.getPropertyBag().logOff(false));
+    TempFolder elsewhere;
+    ASSERT_OK(orders.getPropertyBag().setStringProperty(QEPropertyName::dataFile, elsewhere.file(L"gone.db")));
+    VerifyConnectionsResult result;
+    EXPECT_EQ(database.verifyConnections({.mayPrompt = false}, result), DatabaseError::dataNotAccessible);
+    EXPECT_EQ(result.findings, VerifyFinding::openingFailed);
+}
+
+TEST_F(Verifying, AReopenedReportIsVerifiedAndItsStructureChangeEnds)
+{
+    const std::wstring path = here.path() + L".rpt";
+    report.placeField(report.detail(), amount);
+    ASSERT_OK(report.document->saveDocument(path, SaveKind::copy));
+    here.execute("ALTER TABLE orders ADD COLUMN note TEXT");
+
+    const auto reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    RDReportDefinition& definition = *reopened->getReportDefinition();
+    // No parameters to ask for.
+    const auto parameters =
+        std::make_unique<RDReportParametersEntry>(std::make_unique<DSReportParameters>(reopened.get()));
+    reopened->setModified(false);
+    ASSERT_OK(definition.verifyDatabase({.quiet = true, .reportParameters = parameters.get()}));
+    EXPECT_TRUE(reopened->isModified());
+    EXPECT_TRUE(definition.getFieldManager()->findDatabaseFieldByName(L"orders.amount"));
+
+    // A verification that fails still ends its structure change, so that later changes mark the document.
+    ASSERT_OK(reopened->getDatabaseDefinition()->getTables()[0].getPropertyBag().logOff(false));
+    here.execute("DROP TABLE orders");
+    user.willPress(IDNO);
+    reopened->setModified(false);
+    ignoreStatus(definition.verifyDatabase({.quiet = true, .mayLogOn = false, .reportParameters = parameters.get()}));
+    definition.setModified();
+    EXPECT_TRUE(reopened->isModified());
+}
+
+} // namespace
+} // namespace zentyr::test

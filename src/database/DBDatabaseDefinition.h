@@ -435,6 +435,11 @@ public:
     /// Older reports keep their database in the report storage's stream "Database (TLV)" in place of the session.
     Status readLegacyDatabaseStream();
 
+    /// While the database is deferred the record engine asks nothing of it, and reads only saved records. A new or
+    /// loaded definition is not deferred, and the flag is not stored: otherwise a report would print made-up records.
+    bool isDatabaseDeferred() const { return m_isDatabaseDeferred; }
+    void setDatabaseDeferred(bool deferred) { m_isDatabaseDeferred = deferred; }
+
     // FieldDatabase
 
     Status findColumn(std::wstring_view qualifiedName, DatabaseColumn& column) override;
@@ -511,6 +516,7 @@ private:
     bool m_updatesRepositoryObjects = false;
     ComPtr<IQESessionWriter> m_sessionWriter;
     ComPtr<IQESessionReader> m_sessionReader;
+    bool m_isDatabaseDeferred = false;
 };
 
 } // namespace zentyr

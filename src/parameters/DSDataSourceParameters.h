@@ -13,6 +13,7 @@
 
 namespace zentyr {
 
+class DSReportParameters;
 class FLFormulaVariableValues;
 class RDReportAlert;
 class RDReportDocument;
@@ -61,6 +62,19 @@ public:
     DSCachedDataValue* firstDiscreteValue(std::uint16_t parameterNumber) const;
     /// Gives each set its parameter's first default value, or else the null value.
     void setFromDefaults();
+
+    // Prompting (ParameterPrompting.cpp)
+
+    /// Brings the value sets in line with the parameters that the document asks for, and adds to `prompts` (if
+    /// given) those that still need an answer. `source` fills new sets first. `skipLinked` leaves out the parameters
+    /// of a subreport that its link fills.
+    Status collectPromptingVarValues(bool requireValue, bool skipLinked, std::vector<DSPromptingVarValue*>* prompts,
+                                     const DSReportParameters* source);
+    bool isComplete(bool requireValue, bool skipLinked) const;
+    /// The values of this subreport's linked stored-procedure parameters, from the main report's set, or else from
+    /// the link's default. The caller owns what is appended.
+    Status linkedStoredProcedureValues(ValueSets& values, const DSReportParameters& reportParameters,
+                                       bool useDefaults) const;
 
     // Drilling down
 

@@ -49,6 +49,9 @@ public:
     bool areValuesSet() const { return m_areValuesSet; }
     void setValuesSet(bool set) { m_areValuesSet = set; }
     bool isNullValue() const;
+    /// Whether the set can stand for its parameter: the parameter is asked for, the set is of its discrete or range
+    /// kind, and with `requireValue` it holds a value (or, where null is allowed, an answer).
+    bool isComplete(bool requireValue) const;
     bool isEqualTo(const DSPromptingVarValue& other) const;
 
     // Values are of the parameter's type, and are copied. Unless the parameter takes several, one replaces the other.

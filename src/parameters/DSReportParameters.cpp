@@ -45,11 +45,6 @@ Status DSReportParameters::create(RDReportDocument& document, std::unique_ptr<DS
     return status;
 }
 
-Status DSReportParameters::promptForValues(bool, bool, const DSReportParameters*, RDReportDocument*)
-{
-    return notBuiltYet("DSReportParameters::promptForValues");
-}
-
 void DSReportParameters::copyFrom(const DSReportParameters& other)
 {
     Sets sets;

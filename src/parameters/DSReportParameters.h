@@ -45,8 +45,12 @@ public:
 
     /// Brings the sets in line with the report's parameters, and with `prompt` asks the user for the missing values.
     /// `onlyFor` is one document, or null for all.
+    /// A cancelled dialog gives Status::userCancelled; the sets it showed are marked as answered all the same, so that
+    /// they are not asked for again.
     Status promptForValues(bool prompt, bool storedProceduresOnly, const DSReportParameters* source = nullptr,
                            RDReportDocument* onlyFor = nullptr);
+    /// Whether every document of the report has a set, and each set is complete.
+    bool isComplete(bool requireValue) const;
 
     bool isEqual(const CSObject& other) const override;
 

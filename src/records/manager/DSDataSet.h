@@ -4,6 +4,7 @@
 // The data source manager owns the sets. A set watches its nodes; losing the last one makes the manager drop it.
 #pragma once
 
+#include "records/state/DSReportState.h"
 #include "support/Status.h"
 #include "support/objects/CSObject.h"
 #include "support/objects/RefPtr.h"
@@ -16,11 +17,9 @@ namespace zentyr {
 class DataSourceManager;
 class DSDataNode;
 class DSDataSourceBase;
-class DSRecordLayout;
-class DSReportState;
 class RDReportDefinition;
 
-class DSDataSet final : public CSObject
+class DSDataSet final : public CSObject, public ReportStateHost
 {
 public:
     /// `extraOptions` allows the record layout's extra options, where the report allows them too.
@@ -70,11 +69,26 @@ public:
 
     /// Lets the report state find what changed in the report since the last check, and hands that to each data
     /// source. `refresh` loads the saved data first.
-    Status checkForDataSourceChanges(std::uint32_t analysisArgument, bool refresh, bool recordSelectionChanged);
+    Status checkForDataSourceChanges(const AnalysisCaller* caller, std::uint16_t callerWord, bool refresh,
+                                     bool recordSelectionChanged);
+
+    /// Closes every stream of the record layout's stream table.
+    Status closeStreams();
+
+    // ReportStateHost, for the set's report state
+    Status compileReportFormulas() override;
+    bool isDatabaseDeferred() const override;
+    std::size_t getReadingLevelCount() const override;
+    Status compileWithParameters(RDFormulaFieldDefinition& formula) override;
+    const DSDataSourceParameters* getParameters() const override;
+    bool canPushDownSorting() const override;
+    bool canPushDownSelection() const override;
+
+    /// Hears a node go.
+    void onDependencyChanged(CSObject& sender, Notice notice, NoticeData data) override;
 
     // The report state's three queries; each builds the set first.
     Status checkRecordSelection(bool& found);
-    Status secondCheck(bool& found);
     Status needsTwoPasses(bool& found);
 
 private:

@@ -6,6 +6,9 @@
 
 namespace zentyr {
 
+DSStreamTable::Entry::Entry() = default;
+DSStreamTable::Entry::~Entry() = default;
+
 DSStreamTable::~DSStreamTable()
 {
     for (const std::unique_ptr<Entry>& entry : m_entries)

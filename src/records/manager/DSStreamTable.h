@@ -55,6 +55,8 @@ public:
 private:
     struct Entry
     {
+        Entry();
+        ~Entry();
         std::unique_ptr<CSOleStreamFile> stream;
         std::uint32_t number = 0;
         std::wstring baseName;

@@ -40,6 +40,7 @@ class DSObjectInstanceManager;
 class DSReportParameters;
 class DSTimingStatistics;
 class DSRootDataNode;
+class RDFormulaFieldDefinitionBase;
 class RDReportDefinition;
 class RDReportDocument;
 class SubreportRole;
@@ -105,7 +106,7 @@ public:
     void removeDataSource(DSDataSourceBase& dataSource);
     /// Here and, for a main document, in every subreport manager.
     Status deleteAllDataSources();
-    /// Called by a root node's detach.
+    /// Called by the detach of a root node or of a child's node.
     void removeDataNode(DSRootDataNode& node);
     const std::vector<std::unique_ptr<DSRootDataNode>>& rootNodes() const { return m_rootNodes; }
 
@@ -206,7 +207,7 @@ public:
 
     // The group-by analysis (its own file): which ranges of levels the server groups
 
-    Status analyzeGroupBy(DSDataSourceBase* dataSource);
+    Status analyzeGroupBy(DSDataSourceBase* dataSource = nullptr);
     void applyReadingLevels(const LevelPairs& levels);
     void discardDataSourcesFromLevel(std::uint16_t level);
     bool canServerGroup() const;
@@ -228,7 +229,10 @@ public:
     DSTimingStatistics& timingStatistics() { return *m_timing; }
 
 private:
+    Status compileFormula(RDFormulaFieldDefinitionBase* formula, DSDataSource* dataSource);
+    Status compileSelectionFormulas(DSDataSource* dataSource);
     void deleteUnusedDataSources();
+    void deleteEveryDataSource();
     void dropStreamSets();
     Status readDataSet(CSRecordStream& stream);
     Status writeDataSet(CSRecordStream& stream, DSDataSet& dataSet) const;
@@ -240,6 +244,8 @@ private:
     LevelPairs m_readingLevels;
     std::vector<std::unique_ptr<DSDataSet>> m_dataSets;
     std::vector<std::unique_ptr<DSRootDataNode>> m_rootNodes;
+    /// The nodes of data sources that hang under their shared data source rather than in a tree.
+    std::vector<std::unique_ptr<DSRootDataNode>> m_childNodes;
     LevelPairs m_formattingLevels;
     bool m_groupByAnalysisNeeded = true;
     std::unique_ptr<DSObjectInstanceManager> m_objectInstanceManager;

@@ -16,20 +16,19 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace zentyr {
 
 class CSArchive;
 class CSRecordStream;
+class DSDataSourceBase;
 class DSDataSource;
 class DSDrillDownDataSource;
 class DSRecordLayout;
 class DSReportState;
 class RDReportDocument;
-
-/// The kinds of data source in record 54.
-enum class DataSourceKind : std::uint16_t { plain = 1, drillDown = 2 };
 
 /// What the stored form holds of a data source's layout.
 struct DataSourceCounts
@@ -94,5 +93,12 @@ private:
                               std::uint32_t oldLength);
     Status convertOlderTotaller(DSDataSource& dataSource, RDReportDocument& document, std::uint32_t oldNumber);
 };
+
+/// Reads record 54 and makes the data source of the kind that it names; `word` is the word after the kind.
+Status readStoredDataSourceHeader(CSRecordStream& stream, std::unique_ptr<DSDataSourceBase>& dataSource,
+                                  std::uint16_t& word);
+/// Reads the rest of the data source's stored form, with the layout and report state of its data set.
+Status readStoredDataSource(DSDataSourceBase& dataSource, CSRecordStream& stream, DSRecordLayout& layout,
+                            DSReportState& state, std::uint16_t word);
 
 } // namespace zentyr

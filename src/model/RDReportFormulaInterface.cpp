@@ -9,6 +9,7 @@
 #include "model/RDReportDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/objects/RDReportObject.h"
+#include "records/window/DSRecordWindow.h"
 #include "support/NotBuiltYet.h"
 #include "support/streams/CSArchive.h"
 #include "support/streams/CSRecordStream.h"
@@ -20,10 +21,9 @@ constexpr RecordType beginRecord{.tag = 276, .version = 0x0700, .width = LengthW
 constexpr RecordType endRecord{.tag = 277, .version = 0x0700, .width = LengthWidth::none};
 constexpr std::uint16_t legacyVersion = 0x0500;
 
-FormulaContext* contextOf(DSRecordWindow&)
+FormulaContext* contextOf(DSRecordWindow& records)
 {
-    ignoreStatus(notBuiltYet("DSRecordWindow as a FormulaContext"));
-    return nullptr;
+    return &records;
 }
 
 /// The cross-tab that the object is, or lies in.

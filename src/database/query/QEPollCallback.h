@@ -13,6 +13,8 @@ public:
     /// May be called from a message that `poll` handles.
     void requestStop() { m_isStopRequested = true; }
     void clearStopRequest() { m_isStopRequested = false; }
+    /// Asks without handling messages, so that a loop over records may ask each time.
+    bool isStopRequested() const { return m_isStopRequested; }
 
 private:
     bool m_isStopRequested = false;

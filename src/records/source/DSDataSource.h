@@ -17,12 +17,15 @@
 //     RETURN_IF_ERROR(dataSource.readRecord(number, buffer, nullptr, false, DSDataSourceBase::noRecord, true));
 #pragma once
 
+#include "records/buffers/RecordBufferSource.h"
+#include "records/saved/SavedRecordsHost.h"
 #include "records/source/DSDataSourceBase.h"
+#include "records/source/DSFieldSlotTable.h"
 #include "records/source/DSRecordSource.h"
+#include "records/view/DSDataView.h"
+#include "support/buffers/CSSpillStore.h"
+#include "totals/totallers/TotallerDataSource.h"
 
-#include <unknwn.h>
-
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,45 +33,17 @@
 namespace zentyr {
 
 class DBQueryInfo;
-class DSDataView;
 class DSRecordWindow;
 class DSRowsetReader;
 class DSTotallerBase;
-class SRBurstingIndexSet;
+class FLFormulaVariableValues;
 
-/// The lengths and counts of a saved record, copied from the report state on every report change.
-struct DSSavedRecordLayout
-{
-    std::uint16_t constantFormulaCount = 0;
-    std::uint16_t recurringFormulaCount = 0;
-    std::uint16_t constantDatabaseFieldCount = 0;
-    std::uint16_t recurringDatabaseFieldCount = 0;
-    std::uint16_t memoBlobFieldCount = 0;
-    std::uint16_t specialFieldCount = 0;
-
-    std::uint32_t specialFieldLength = 2;
-    std::uint32_t constantFormulaLength = 0;
-    /// Read only from archives of older files.
-    std::uint32_t legacyLength = 0;
-    /// At least 4: the last four bytes hold the record's number among the kept records.
-    std::uint32_t databaseRecordLength = 4;
-    std::uint32_t constantDatabaseLength = 0;
-    /// The record's area of formula values, which opens with their null flags; 0 when none is stored.
-    std::uint32_t recurringFormulaLength = 0;
-    std::uint32_t savedRecordsLength = 0;
-
-    bool operator==(const DSSavedRecordLayout&) const = default;
-};
-
-/// How the bursting prefilter's marks in the record filter are read.
-enum class PrefilterResult : std::uint32_t {
-    marksPass = 0,            ///< a marked record passes; no selection is evaluated
-    marksMustBeEvaluated = 1, ///< no record passes at once; marked ones are evaluated
-    marksPassOthersEvaluated = 2,
-    evaluateAll = 3,
-};
-
-class DSDataSource final : public DSDataSourceBase
+class DSDataSource final : public DSDataSourceBase,
+                           public RecordBufferSource,
+                           public SavedRecordsHost,
+                           public DataViewOwner,
+                           public TotallerDataSource,
+                           public SpillStreamSource
 {
     DECLARE_CLASS(DSDataSource, DSDataSourceBase)
 
@@ -79,11 +54,11 @@ public:
                          std::unique_ptr<DSDataSource>& dataSource);
     ~DSDataSource() override;
 
-    DataSourceKind getKind() const override { return DataSourceKind::reading; }
+    DSDataSourceKind getKind() const override { return DSDataSourceKind::reading; }
     const DSPassState& passState() const { return m_state; }
     const DSPassCounters& counters() const { return m_counters; }
 
-    // Records (DSDataSourceBase)
+    // Records
 
     DBDatabaseDefinition* getDatabaseDefinition() const override { return m_database; }
     std::uint32_t getSavedRecordCount() const override;
@@ -92,23 +67,24 @@ public:
     Status readRecord(std::uint32_t& number, DSRecordBuffer& buffer, DSStatusSink* sink, bool evaluateGroupSelection,
                       std::uint32_t limit, bool forward) override;
     bool checkProcessingLimits(std::uint32_t count, bool atEnd, bool subreport) override;
+    /// With `create`, saved data is loaded first; null when that fails.
     SRSavedRecords* getSavedRecords(bool create) override;
     DSRecordBuffer* getFormulaRecordBuffer() const override { return m_formulaRecord.get(); }
-    FLFormulaVariableManager* getFormulaVariableManager() const override { return m_formulaVariables.get(); }
+    FLFormulaVariableValues* getFormulaVariables() const override { return m_formulaVariables.get(); }
     DSDataSourceBase& getReadingDataSource() override { return *this; }
     DSDataSourceBase& getMainDataSource() override;
     /// The window over the record being read, which formulas see during the pass.
     DSRecordWindow& getWindow() const { return *m_window; }
     DSRecordBuffer& getCurrentRecord() const { return *m_currentRecord; }
-    DSTotallerBase* getTotaller();
-    DSDataView& getDataView() const { return *m_dataView; }
+    DSTotallerBase* getTotaller() const { return m_totaller.get(); }
+    DSDataView& getDataView() { return m_dataView; }
 
     // The first pass
 
     Status startBackgroundProcessing(DSStatusSink* sink, std::uint32_t stopCount, bool stopAtCount) override;
     Status continueFirstPass(bool& done, const std::uint32_t* stopRequest) override;
-    /// Decides how the pass is done (read, recycle, take over a shared data source) and runs it; stops after
-    /// `stopRecord` (0: none).
+    /// Decides how the pass is done (read, or recycle the saved records) and runs it; stops after `stopRecord`
+    /// (0: none) or when `*stopRequest` is set.
     Status doFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, bool pollAround, const std::uint32_t* stopRequest);
     /// The reading loop.
     Status runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, const std::uint32_t* stopRequest);
@@ -117,7 +93,7 @@ public:
     /// Stops everything after a failure, so that no reader waits for more records; gives `status`.
     Status errorCleanup(Status status);
     bool pollForCancel(bool force) override;
-    bool isRegenerating() const override { return m_regenerationSource != nullptr; }
+    bool isRegenerating() const override { return false; }
     bool isTwoPass() const override { return m_state.twoPasses; }
     bool isComplete() const override { return m_state.isComplete(); }
     bool isFirstPassValid() const override { return m_state.isFirstPassValid(); }
@@ -126,8 +102,11 @@ public:
     bool areRecordsPreSorted() const override { return m_state.recordsPreSorted; }
     bool isStartingBackgroundProcessing() const override { return m_state.startingBackgroundProcessing; }
     void setEvaluateRecordSelection(bool evaluate) override { m_state.evaluateSelectionLocally = evaluate; }
-    Status closeConnectionsAfterFirstPass(bool mainOnly) override;
     void endReading() override;
+    /// Record selection, the view-time selection and the per-record subreport links, on the current record.
+    Status evaluateRecordSelection(bool& passes);
+    /// The group selection, for one record.
+    Status evaluateGroupSelection(DSRecordBuffer& record, bool& passes);
 
     // Report changes
 
@@ -135,28 +114,21 @@ public:
     Status invalidateSavedRecords(bool keepPrevious);
     Status invalidateFormulas(bool force);
     Status invalidateTotaller();
-    Status createTotaller(bool refresh);
+    Status createTotaller();
     Status onReportChanged(DSReportState& state, const DSReportChangeSet& changes, bool refresh) override;
     bool onUpdate(std::uint32_t message, std::intptr_t parameter) override;
     void setReportState(DSReportState* state) override;
-    Status rebuildFormulaRecord(bool constantFieldsChanged, bool rebuildAll);
-    Status beginUnicodeConversion();
-    void endUnicodeConversion();
     Status keepPreviousSavedRecords();
     Status prepareNewPass();
-    /// The report's group selection and the per-group subreport links, for one record.
-    Status evaluateGroupSelection(DSRecordBuffer& record, bool& passes);
-    Status evaluateRecordSelection(bool& passes);
     void setForceFullHandling() { m_state.forceFullHandling = true; }
     void setRecurringChangePending() { m_state.recurringChangePending = true; }
+    void setRecyclingEnabled(bool enabled) { m_state.recyclingEnabled = enabled; }
 
     // Where records come from
 
     Status beginReadingFromDatabase();
     Status endReadingFromDatabase();
     Status fetchNextRecord();
-    /// Memo and BLOB values of the current record.
-    Status fetchMemoAndBlobFields();
     /// The SQL of the query, one text a statement.
     Status getSqlStatements(std::vector<std::wstring>& statements);
     /// The statements, each followed by an empty line.
@@ -167,49 +139,76 @@ public:
     Status loadSavedData(DSStatusSink* sink) override;
     bool hasSavedData() const override;
     Status flushSavedData() override;
-    SRSavedRecords* markSavedRecordsForFlush();
     std::int32_t getSavedDataDate() const override { return m_savedDataDate; }
     std::int32_t getSavedDataTime() const override { return m_savedDataTime; }
     const std::wstring& getSavedDataDateText() const override { return m_savedDataText; }
     void setSavedDataTime(std::int32_t date, std::int32_t time);
-    /// The saved data's stream numbers and places, as stored with the data source.
-    struct StreamPlaces
-    {
-        std::uint32_t constantRecordsStreamNumber = 0;
-        std::uint32_t constantRecordsStart = 0;
-        std::uint32_t constantRecordsLength = 0;
-        bool constantRecordsInOwnStream = false;
-        std::uint32_t totallerStreamNumber = 0;
-        std::uint32_t totallerStreamStart = 0;
-        std::uint32_t totallerStreamLength = 0;
-        std::uint16_t totallerVersion = 0;
-        bool totallerInOwnStream = false;
-    };
-    StreamPlaces& streamPlaces() { return m_streams; }
-    void releaseTotallerStream();
-    /// The storage of the saved-data streams.
-    IUnknown* getDocumentInterface() const { return m_documentInterface; }
-    void setDocumentInterface(IUnknown* document);
+    /// "Today" or the date, two blanks and the time; `shortTime` leaves the seconds out.
+    static std::wstring formatSavedDataTime(std::int32_t date, std::int32_t time, bool shortTime);
 
     // Recycling: re-processing saved records instead of reading the database
 
-    /// Re-does the stale work (record filter, formula values, totaller) over the saved records.
+    /// Re-does the stale work (record filter, formula values, totaller) over the saved records, from where the last
+    /// call stopped.
     Status recycle(DSStatusSink* sink, std::uint32_t stopRecord, const std::uint32_t* stopRequest);
     /// Sorts the saved records batch by batch into the data view.
     Status sortSavedRecords(DSStatusSink* sink);
-    Status runBurstingPrefilter();
-    Status evaluateBurstingSelection(PrefilterResult& result);
-    Status getPrefilterDecision(std::uint32_t batch, std::uint32_t index, PrefilterResult result, bool& passes,
-                                bool& mustEvaluate);
 
     // Groups, through the totaller
 
-    Status getGroupNode(const GroupPath& path, std::unique_ptr<DSGroupNode>& node) override;
-    Status getGroupNodeAt(std::uint16_t level, std::uint32_t record, std::unique_ptr<DSGroupNode>& node) override;
+    Status getGroupNode(const GroupPath& path, GroupAccessorPtr& node) override;
+    Status getGroupNodeAt(std::uint16_t level, std::uint32_t record, GroupAccessorPtr& node) override;
     std::uint32_t getGroupLastRecord(std::uint32_t record, std::uint16_t level) override;
-    Status getGroupValue(std::uint32_t record, RDFieldDefinition& field, RefPtr<DSFieldDataValue>& value) override;
+    Status getGroupValue(std::uint32_t record, RDFieldDefinition& field, FieldValueRef& value) override;
 
+    /// The level up to which readRecord reads ahead; noLookAhead for none.
     std::uint16_t getLookAheadLevel() const;
+    static constexpr std::uint16_t noLookAhead = 0xFFFF;
+
+    // RecordBufferSource
+
+    const DSFieldSlot* findFieldSlot(const RDFieldDefinition& field) const override;
+    const DSRecordSlotCounts& getRecordSlotCounts() const override;
+    NullConversion getNullConversion() const override;
+    RDReportDefinition* getReportDefinition() const override;
+    DSRecordValues* getSourceRecord() override { return nullptr; }
+    Status loadRecordParts(DSRecordBuffer& buffer, bool database, bool formulas, bool memos) override;
+    Status loadLongValue(DSRecordValues& values, DSLongValueHolder& holder) override;
+    void freeRecordBlock(std::vector<std::uint8_t>&& block) override;
+    Status storeSummaryValue(RDSummaryFieldDefinition& summary, std::uint32_t recordNumber,
+                             DSRecordBuffer& buffer) override;
+    Status evaluateConstantFormula(RDFormulaFieldDefinition& formula, DSRecordBuffer& buffer, DSRecordWindow* window,
+                                   FieldValueRef& value) override;
+
+    // SavedRecordsHost and DataViewOwner
+
+    SavedRecordsLayout currentLayout() const override;
+    std::span<const MemoField> memoFields(MemoList list) const override;
+    SpillStreamSource& spillStreams() override { return *this; }
+    StreamDocument* document() override;
+    SavedDataStreams* savedDataStreams() override { return m_savedDataStreams; }
+    StringComparison stringComparison() const override;
+    /// The saved-data streams of the document, which the manager gives.
+    void setSavedDataStreams(SavedDataStreams* streams) { m_savedDataStreams = streams; }
+
+    // TotallerDataSource
+
+    Status readRecordAt(std::uint32_t position, TotallerRecord*& record) override;
+    Status getGroupNameText(const RDGroupOptions& options, TotallerRecord& record, std::wstring& text) override;
+    Status formatGroupNameText(const RDGroupOptions& options, const void* value1, const void* value2,
+                               std::wstring& text) override;
+    Status getGroupNameValue(const RDGroupOptions& options, TotallerRecord& record, RDFieldDefinition* field,
+                             std::wstring& text, ValueBytes& value) override;
+    Status evaluateCondition(RDFormulaFieldDefinition& formula, TotallerRecord& record, bool& result) override;
+    Status getSpillStream(CSFileBase*& stream) override;
+    bool enciphersStreams() const override;
+    const CipherKey& getStreamKey() const override;
+
+    // SpillStreamSource
+
+    CSFileBase* openStream(SpillStreamType type, std::uint32_t& length) override;
+    void releaseStream(CSFileBase& stream, bool discard) override;
+    bool keepsClosedStreams() const override;
 
 protected:
     bool confirmUsePartialData() override;
@@ -219,55 +218,47 @@ private:
 
     Status createSavedRecords();
     void releasePreviousSavedRecords();
-    void takeOverSharedData(DSDataSource& shared);
     Status finishFirstPass();
     Status evaluatePreSelectionFormulas();
-    Status applyRecordFilterItems(bool& passes);
-    Status evaluateDetailItems();
-    Status evaluateGroupItems();
-    Status evaluateAfterPassFormulas();
-    Status checkQueryEngineLimits();
+    Status addToTotaller();
+    Status appendCurrentRecord();
+    Status prepareCurrentRecord();
     void reportReadingProgress(DSStatusSink* sink, bool final);
     void setFormulaWindow(bool remove);
     void clearCurrentRecords();
-
-    // Recycling
+    /// The record selection, evaluated on the current record through the own window.
+    Status evaluateSelectionFormula(RDFormulaFieldDefinition* formula, bool& passes);
+    DSRecordSource* chooseRecordSource();
+    bool isDatabaseDeferred() const;
+    Status readSavedRecord(std::uint32_t number, DSRecordBuffer& buffer, SRSavedRecords& records, bool formulas);
     Status recycleRecord(bool& passes, bool doingFilter, bool doingFormulas, bool readFromDataView);
     Status cancelRecycling(bool doingFilter, bool doingFormulas, bool doingTotaller);
 
     DSPassState m_state;
     DSPassCounters m_counters;
-    DSSavedRecordLayout m_layout;
 
-    std::unique_ptr<DBQueryInfo> m_queryInfo;
-    std::unique_ptr<DSRowsetReader> m_rowsetReader;
-    /// Of the database, or made-up values while it is deferred.
-    std::unique_ptr<DSRecordSource> m_databaseSource;
-    RefPtr<SRSavedRecords> m_savedRecords;
-    RefPtr<SRSavedRecords> m_previousSavedRecords;
     DBDatabaseDefinition* m_database;
-    RefPtr<FLFormulaVariableManager> m_formulaVariables;
-    RefPtr<FLFormulaVariableManager> m_passVariables;
+    std::unique_ptr<DBQueryInfo> m_queryInfo;
+    /// The rowset of the database, or made-up values while it is deferred.
+    std::unique_ptr<DSRecordSource> m_databaseSource;
+    /// The saved records of an earlier run, which the pass reads instead.
+    std::unique_ptr<DSRecordSource> m_savedSource;
+    std::shared_ptr<SRSavedRecords> m_savedRecords;
+    std::shared_ptr<SRSavedRecords> m_previousSavedRecords;
+    RefPtr<FLFormulaVariableValues> m_formulaVariables;
+    RefPtr<FLFormulaVariableValues> m_passVariables;
     std::unique_ptr<DSTotallerBase> m_totaller;
     RefPtr<DSRecordBuffer> m_currentRecord;
     RefPtr<DSRecordBuffer> m_formulaRecord;
+    /// Lent to the totaller by readRecordAt.
+    RefPtr<DSRecordBuffer> m_totallerRecord;
     RefPtr<DSRecordWindow> m_window;
+    DSDataView m_dataView;
+    SavedDataStreams* m_savedDataStreams = nullptr;
     std::int32_t m_savedDataDate = -1;
     std::int32_t m_savedDataTime = -1;
     std::wstring m_savedDataText;
-    /// Lent by the report state when regenerationSourceShared is set.
-    DSRecordSource* m_regenerationSource = nullptr;
-    std::unique_ptr<DSRecordSource> m_ownRegenerationSource;
-    StreamPlaces m_streams;
-    IUnknown* m_documentInterface = nullptr;
-    std::vector<std::unique_ptr<CSObject>> m_groupObjects;
-    std::uint16_t m_lookAheadLevel = 0xFFFF;
-    std::uint16_t m_lookAheadLevelWithPlaceholders = 0xFFFF;
-    std::unique_ptr<DSDataView> m_dataView;
-    std::unique_ptr<SRBurstingIndexSet> m_burstingIndex;
-    PrefilterResult m_burstingPrefilterResult = PrefilterResult::marksPass;
-    /// The row layout's signature, compared on every report change.
-    std::array<std::uint32_t, 3> m_recordSignature{};
+    DSFieldSlotTable m_slots;
 };
 
 } // namespace zentyr

@@ -14,6 +14,7 @@
 #include "records/GroupPath.h"
 #include "records/source/DSPassState.h"
 #include "records/source/DSPollClock.h"
+#include "fields/values/DSFieldDataValue.h"
 #include "model/parameters/ParameterDataSources.h"
 #include "support/objects/RefPtr.h"
 
@@ -28,22 +29,22 @@ class CSRecordStream;
 class DBDatabaseDefinition;
 class DSDataSourceParameters;
 class DSDrillDownParameters;
-class DSFieldDataValue;
-class DSGroupNode;
+class DSGroupAccessor;
+using GroupAccessorPtr = std::unique_ptr<DSGroupAccessor>;
 class DSRecordBuffer;
 class DSRecordLayout;
 class DSReportChangeSet;
 class DSReportState;
 class DSStatusSink;
 class DataSourceManager;
-class FLFormulaVariableManager;
+class FLFormulaVariableValues;
 class RDFieldDefinition;
 class RDReportAlert;
 class RDReportDocument;
 class SRSavedRecords;
 
 /// The kinds of data source, as stored.
-enum class DataSourceKind : std::uint16_t { reading = 1, drillDown = 2 };
+enum class DSDataSourceKind : std::uint16_t { reading = 1, drillDown = 2 };
 
 class DSDataSourceBase : public ParameterDataSource
 {
@@ -64,7 +65,7 @@ public:
     DSDataSourceBase& operator=(const DSDataSourceBase&) = delete;
     ~DSDataSourceBase() override;
 
-    virtual DataSourceKind getKind() const = 0;
+    virtual DSDataSourceKind getKind() const = 0;
 
     // Records
 
@@ -85,7 +86,7 @@ public:
     virtual bool checkProcessingLimits(std::uint32_t /*count*/, bool /*atEnd*/, bool /*subreport*/) { return false; }
     virtual SRSavedRecords* getSavedRecords(bool create) = 0;
     virtual DSRecordBuffer* getFormulaRecordBuffer() const = 0;
-    virtual FLFormulaVariableManager* getFormulaVariableManager() const = 0;
+    virtual FLFormulaVariableValues* getFormulaVariables() const = 0;
     /// The data source that really reads the records.
     virtual DSDataSourceBase& getReadingDataSource() = 0;
     /// The data source whose records this one shows.
@@ -154,7 +155,7 @@ public:
     std::uint32_t getPollInterval() const { return m_pollInterval; }
     /// A progress report is due: none was made, more than statusInterval passed, or the clock wrapped.
     bool isStatusDue() const;
-    void noteStatusReported() { m_lastStatusTick = m_clock->now(); }
+    void noteStatusReported();
     /// Tests give a clock of their own; it must outlive the data source.
     void setPollClock(const DSPollClock& clock) { m_clock = &clock; }
 
@@ -180,12 +181,12 @@ public:
     GroupPath addPathOffsets(const GroupPath& path) const;
     /// "/Country[France]/ChildIndex[2]": each level of the path named by its group and value.
     Status getGroupPathText(std::wstring& text, const GroupPath& path);
-    virtual Status getGroupNode(const GroupPath& path, std::unique_ptr<DSGroupNode>& node) = 0;
-    virtual Status getGroupNodeAt(std::uint16_t level, std::uint32_t record, std::unique_ptr<DSGroupNode>& node) = 0;
+    virtual Status getGroupNode(const GroupPath& path, GroupAccessorPtr& node) = 0;
+    virtual Status getGroupNodeAt(std::uint16_t level, std::uint32_t record, GroupAccessorPtr& node) = 0;
     /// The number of the last record of the group at `level` that holds `record`.
     virtual std::uint32_t getGroupLastRecord(std::uint32_t record, std::uint16_t level) = 0;
     /// A group-level field's value at a record: summaries, group names.
-    virtual Status getGroupValue(std::uint32_t record, RDFieldDefinition& field, RefPtr<DSFieldDataValue>& value) = 0;
+    virtual Status getGroupValue(std::uint32_t record, RDFieldDefinition& field, FieldValueRef& value) = 0;
 
     // Use counts
 

@@ -22,7 +22,7 @@ public:
     DSDrillDownDataSource(DSDataSourceBase& shared, const DSDataSourceParameters& parameters);
     ~DSDrillDownDataSource() override;
 
-    DataSourceKind getKind() const override { return DataSourceKind::drillDown; }
+    DSDataSourceKind getKind() const override { return DSDataSourceKind::drillDown; }
 
     /// The group's level, first record and record count; made from the group path on first use. Null when the
     /// shared data source has no such group.
@@ -44,7 +44,7 @@ public:
     std::uint32_t getFirstRecordNumber() const override;
     SRSavedRecords* getSavedRecords(bool create) override;
     DSRecordBuffer* getFormulaRecordBuffer() const override;
-    FLFormulaVariableManager* getFormulaVariableManager() const override;
+    FLFormulaVariableValues* getFormulaVariables() const override;
     DSDataSourceBase& getReadingDataSource() override;
     DSDataSourceBase& getMainDataSource() override { return shared(); }
 
@@ -73,10 +73,10 @@ public:
     void setMayPrompt(bool mayPrompt) override;
     void setStopReading(bool stop) override;
 
-    Status getGroupNode(const GroupPath& path, std::unique_ptr<DSGroupNode>& node) override;
-    Status getGroupNodeAt(std::uint16_t level, std::uint32_t record, std::unique_ptr<DSGroupNode>& node) override;
+    Status getGroupNode(const GroupPath& path, GroupAccessorPtr& node) override;
+    Status getGroupNodeAt(std::uint16_t level, std::uint32_t record, GroupAccessorPtr& node) override;
     std::uint32_t getGroupLastRecord(std::uint32_t record, std::uint16_t level) override;
-    Status getGroupValue(std::uint32_t record, RDFieldDefinition& field, RefPtr<DSFieldDataValue>& value) override;
+    Status getGroupValue(std::uint32_t record, RDFieldDefinition& field, FieldValueRef& value) override;
 
 private:
     DSDataSourceBase& shared() const { return *getSharedDataSource(); }

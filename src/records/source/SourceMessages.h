@@ -48,4 +48,46 @@ DEFINE_STRING(usePartialDataQuestion, 16960,
 /// Stands for today's date in the date of saved data.
 DEFINE_STRING(today, 17124, "Today");
 
+// What the status sinks show.
+DEFINE_STRING(formattingPage, 16905, "Formatting Page %1l");
+DEFINE_STRING(generatingPage, 16906, "Generating Page %1l");
+DEFINE_STRING(countOf, 16907, " %1l of %2l");
+DEFINE_STRING(recalculatingSummaries, 16908, "Recalculating Summaries");
+DEFINE_STRING(recalculatingFormulas, 16914, "Recalculating Formulas");
+DEFINE_STRING(sortingRecords, 16915, "Sorting Records ");
+DEFINE_STRING(range, 16920, "%1l to %2l");
+DEFINE_STRING(readingRecords, 16922, "Reading Records");
+DEFINE_STRING(printingPage, 16972, "Printing Page %1l");
+DEFINE_STRING(copy, 16973, "Copy:  %1l");
+DEFINE_STRING(buildingCrossTabGrid, 16983, "Building Cross-Tab Grid");
+DEFINE_STRING(fillingCrossTabGrid, 16984, "Filling Cross-Tab Grid");
+DEFINE_STRING(calculatingCrossTabSummaries, 16985, "Calculating Cross-Tab Summaries");
+DEFINE_STRING(savingSubreportData, 16986, "Saving data for subreports: %1d of %2d");
+DEFINE_STRING(of, 17160, " of ");
+DEFINE_STRING(accessingDatabase, 17291, "Accessing Database");
+DEFINE_STRING(convertingRecords, 17459, "Converting Records");
+DEFINE_STRING(loadingSavedRecords, 17460, "Loading Saved Records");
+DEFINE_STRING(loadingFormulaRecords, 17461, "Loading Formula Records");
+DEFINE_STRING(loadingMemoFieldValues, 17462, "Loading Memo Field Values");
+DEFINE_STRING(loadingIndex, 17463, "Loading Index");
+DEFINE_STRING(savingDataRecords, 17465, "Saving Data Records");
+DEFINE_STRING(savingFormulaRecords, 17466, "Saving Formula Records");
+DEFINE_STRING(savingMemoValues, 17467, "Saving Memo Values");
+DEFINE_STRING(savingIndex, 17468, "Saving Index");
+DEFINE_STRING(adjustingCrossTabGrid, 17479, "Adjusting Cross-Tab Grid");
+DEFINE_STRING(determiningTotalPageCount, 17481, "Determining Total Page Count");
+DEFINE_STRING(compressingSummaries, 17483, "Compressing Summaries");
+DEFINE_STRING(loadingSummaries, 17484, "Loading Summaries");
+DEFINE_STRING(savingSummaries, 17485, "Saving Summaries");
+DEFINE_STRING(readingSavedRecords, 17486, "Reading Saved Records");
+DEFINE_STRING(loadingOldSavedRecords, 17487, "Loading Old Saved Records");
+DEFINE_STRING(calculatingAdvancedChart, 17488, "Calculating Advanced Chart");
+DEFINE_STRING(generatingGroupTree, 17489, "Generating Group Tree");
+DEFINE_STRING(searchingReport, 17491, "Searching Report");
+DEFINE_STRING(readingOlapGridCells, 18028, "Reading OLAP grid cells: %1l%%");
+
+// The page fields of a record window.
+DEFINE_STRING(pageNofM, 17552, "Page %1l of %2l");
+DEFINE_STRING(pageN, 17560, "Page %1l");
+
 } // namespace zentyr::DataSourceText

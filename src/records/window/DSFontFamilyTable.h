@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ public:
         BYTE pitchAndFamily = 0;
         /// RASTER_FONTTYPE, TRUETYPE_FONTTYPE ... as the system reports them.
         DWORD fontType = 0;
+        BYTE charSet = DEFAULT_CHARSET;
     };
 
     /// Enumerates the faces of `printer`'s character set `charSet`; with `fixedPitchOnly` only those of fixed pitch.
@@ -32,13 +34,13 @@ public:
     const Entry* findFont(std::wstring_view faceName) const;
     std::span<const Entry> entries() const { return m_entries; }
 
-    /// A face already listed is replaced by a TrueType one, or by one that is no raster font where the listed one is
-    /// not TrueType either.
+    /// The map is built afterwards (build does it). A face already listed is replaced by a TrueType one, or by one that
+    /// is no raster font where the listed one is not TrueType either.
     void addFace(const Entry& entry, bool fixedPitchOnly);
 
-private:
     void buildMap();
 
+private:
     std::vector<Entry> m_entries;
     std::map<std::wstring, std::size_t> m_byName; ///< in upper case
 };

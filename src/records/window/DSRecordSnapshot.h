@@ -1,16 +1,15 @@
-// A copy of one record's bytes and of its large values, taken by the formatter before it looks ahead and put back
-// afterwards (DSRecordWindow::snapshotCurrentRecord). Shared by reference; the last release frees the copy and the
+// A copy of one record's stored bytes and of its computed values, taken by the formatter before it looks ahead and put
+// back afterwards (DSRecordWindow::snapshotCurrentRecord). Shared by reference; the last release frees the copy and the
 // references to the large values.
 #pragma once
 
+#include "records/buffers/DSRecordBuffer.h"
 #include "support/objects/RefPtr.h"
 
-#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace zentyr {
-
-class DSRecordBuffer;
 
 class DSRecordSnapshot final : public RefCounted
 {
@@ -23,9 +22,9 @@ public:
 private:
     DSRecordSnapshot() = default;
 
-    std::vector<std::byte> m_databaseValues;
-    std::vector<std::byte> m_formulaValues;
-    RefPtr<CSObject> m_largeValues;
+    std::vector<std::uint8_t> m_values;
+    std::vector<std::uint8_t> m_formulas;
+    DSComputedValuesSnapshot m_computed;
 };
 
 } // namespace zentyr

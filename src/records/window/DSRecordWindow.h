@@ -32,6 +32,7 @@
 namespace zentyr {
 
 class DSDataSourceBase;
+class RDFieldDefinition;
 class DSGroupInfo;
 class DSRecordBuffer;
 class DSRecordSnapshot;
@@ -164,6 +165,9 @@ private:
                     bool evaluateGroupSelection);
     RefPtr<DSRecordBuffer> newBuffer() const;
     void deriveGroupEnd();
+    /// The special field of `type` when the report uses it; found once for the window.
+    RDFieldDefinition* specialField(std::size_t slot);
+    Status setSpecialValue(std::size_t slot, const void* bytes, DSRecordBuffer* buffer);
     Status continueMove(DSStatusSink* sink, bool skipGroups, std::uint16_t skipLevel, RefPtr<DSRecordBuffer> next);
     DSRecordBuffer* buffer(Which which) const;
 
@@ -177,6 +181,9 @@ private:
     RefPtr<DSRunningTotalContext> m_sharedContext;
     std::array<std::uint16_t, 4> m_words{0, 0, 1, 0};
     RefPtr<DSFontFamilyTable> m_fontTable;
+    /// The record-number, page-number, group-number, total-page-count and page-N-of-M fields; found on first use.
+    std::array<RDFieldDefinition*, 5> m_specialFields{};
+    bool m_specialFieldsFound = false;
 };
 
 } // namespace zentyr

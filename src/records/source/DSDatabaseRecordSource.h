@@ -1,0 +1,46 @@
+// The records of a query: the rowset that the query engine gives for the report state's fields, server groups, sort
+// keys and pushed-down selection, read into each record at the slots that the state laid out. A data source makes one
+// when reading from the database begins and destroys it when reading ends.
+#pragma once
+
+#include "database/query/DBQueryInfo.h"
+#include "database/query/DSRowsetReader.h"
+#include "records/source/DSRecordSource.h"
+
+#include <memory>
+#include <vector>
+
+namespace zentyr {
+
+class DBDatabaseDefinition;
+class DSReportState;
+
+class DSDatabaseRecordSource final : public DSRecordSource
+{
+public:
+    /// Builds the query; nothing is executed yet.
+    static Status create(DBDatabaseDefinition& database, DSReportState& state,
+                         std::unique_ptr<DSDatabaseRecordSource>& source);
+
+    /// Executes the query, unless the selection can never be true or nothing is to be read.
+    Status open(bool caseInsensitive);
+    bool selectsNothing() const { return m_query.selectsNothing(); }
+    Status getSqlStatements(std::vector<std::wstring>& statements) const { return m_query.getSqlText(statements); }
+
+    Status fetch(DSRecordBuffer& record, bool& taken) override;
+    Status fetchMemoAndBlobFields(DSRecordBuffer& record) override;
+    bool isSorted() const override { return m_serverSorts; }
+
+private:
+    DSDatabaseRecordSource(DBDatabaseDefinition& database, DSReportState& state);
+
+    DBQueryInfo m_query;
+    DSReportState& m_state;
+    std::unique_ptr<DSRowsetReader> m_reader;
+    std::vector<RecordFieldEntry> m_entries;
+    std::vector<LongTextValue> m_longTexts;
+    bool m_started = false;
+    bool m_serverSorts = false;
+};
+
+} // namespace zentyr

@@ -42,6 +42,7 @@ private:
     DSSpilledLevel& level() const { return *m_totaller.getLevel(m_level); }
     void findChildren();
     void findSiblings();
+    std::uint32_t summaryOffset() const;
 
     DSSpilledTotaller& m_totaller;
     std::uint16_t m_level;

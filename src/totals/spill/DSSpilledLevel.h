@@ -49,6 +49,7 @@ public:
 
     DSSpilledGroupArray& groups() { return m_groups; }
     DSSpilledGroupArray& subgroups() { return m_subgroups; }
+    const DSSpilledRecordArray& hierarchy() const { return m_hierarchy; }
     std::uint32_t getGroupCount() const { return m_groups.size(); }
 
     // Filling
@@ -74,6 +75,8 @@ public:
     Status readSummaries(std::uint32_t offset, DSSummaryValues& values, TotallerRecord* record);
     /// Whether the level's group condition leaves the record at the position out.
     Status isRecordExcluded(std::uint32_t position, bool& excluded);
+    /// Through the subgroup record for a merged group.
+    std::uint32_t firstPositionOf(const SpilledGroupRecord& group) const;
 
     void releaseBuffers();
     void dropNameBuffer();
@@ -83,7 +86,9 @@ private:
     Status writeSummaryRecord(const DSSummaryValues& values, std::uint32_t& offset);
     Status writeNameTable(CSFileBase& file, std::uint32_t regionBase);
     Status computeGroupName(const SpilledGroupRecord& group, std::wstring& name);
-    Status summaryReader(CSFileBase*& file);
+    static Status copyBytes(CSFileBase& from, CSFileBase& to, std::uint32_t count);
+    static std::uint32_t finalCountOf(const DSSpilledRecordArray& array);
+    bool checkGroups() const;
 
     DSSpilledTotaller& m_owner;
     std::uint16_t m_level;
@@ -103,6 +108,8 @@ private:
     std::unique_ptr<CSFileBuffer> m_summaryBuffer;
     std::unique_ptr<CSFileBuffer> m_nameBuffer;
     SummaryScratch m_scratch;
+    /// The names of level 1's groups, when they were pushed from an in-memory tree.
+    std::vector<std::wstring> m_knownNames;
 };
 
 } // namespace zentyr

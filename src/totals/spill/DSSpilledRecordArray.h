@@ -31,6 +31,7 @@ public:
     std::uint32_t size() const { return m_count; }
     /// Set by sealing or by a level header; openCount while the array is open.
     void setFinalCount(std::uint32_t count) { m_finalCount = count; }
+    std::uint32_t getFinalCount() const { return m_finalCount; }
 
     /// Null beyond the count.
     const std::byte* getRecord(std::uint32_t index) const;

@@ -69,11 +69,14 @@ public:
     void wrap(std::unique_ptr<DSTotaller> partner);
     DSTotaller* getMemoryPartner() const { return m_partner ? static_cast<DSTotaller*>(m_partner) : nullptr; }
 
-    /// Writes the region from an in-memory totaller, or from the partner's last groups.
+    /// Writes the region from an in-memory totaller, or from the groups that the partner pushed.
     Status spill(DSTotaller* inMemory);
     /// Appends the region, packed, to `stream`.
     Status save(CSFileBase& stream, std::uint32_t& start, std::uint32_t& length, CSStatusSink* sink);
-    Status load(CSFileBase& stream, std::uint32_t position, std::uint32_t length, CSStatusSink* sink);
+    /// Reads a region that `save` packed. `earlierPacking`: saved by older versions with the outside compression
+    /// module, the whole stream from its start.
+    Status load(CSFileBase& stream, std::uint32_t position, std::uint32_t length, CSStatusSink* sink,
+                bool earlierPacking = false);
 
     // For the levels and the accessors
 
@@ -82,9 +85,10 @@ public:
     std::uint16_t getLevelCount() const { return static_cast<std::uint16_t>(m_levels.size()); }
     /// Called by the partner's groups as they end.
     Status pushSubtotal(const DSSubtotaller& group);
-    /// The file that the region is read through.
-    Status getRegionReader(CSFileBuffer*& reader);
     std::uint32_t getRegionBase() const { return m_regionBase; }
+    std::uint32_t getRegionSize() const { return m_regionSize; }
+    /// The temporary stream that holds the region; null before `init`.
+    CSFileBase* getSharedStream() const { return m_stream; }
     std::uint16_t getLoadedLayoutVersion() const { return m_loadedVersion; }
     bool hasSpilled() const { return m_spilled; }
     /// The records that the levels hold.
@@ -99,12 +103,11 @@ public:
 private:
     Status writeHeaders(CSFileBase& file);
     Status readHeaders(CSFileBase& file);
+    std::unique_ptr<CSFileBuffer> m_fileBuffer;
 
     std::vector<std::unique_ptr<DSSpilledLevel>> m_levels;
     std::unique_ptr<DSTotaller> m_ownedPartner;
     CSFileBase* m_stream = nullptr;
-    std::unique_ptr<CSFileBuffer> m_fileBuffer;
-    std::unique_ptr<CSFileBuffer> m_regionReader;
     std::uint32_t m_regionBase = 0;
     std::uint32_t m_regionSize = 0;
     std::uint16_t m_loadedVersion = layoutVersion;

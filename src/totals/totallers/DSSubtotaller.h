@@ -22,6 +22,7 @@ namespace zentyr {
 
 class DSGroupSubtotaller;
 class DSSubgroupNode;
+class DSSpilledTotaller;
 class DSSubtotalInfo;
 struct HierarchyRecord;
 
@@ -218,13 +219,23 @@ public:
 
 private:
     Status addToGatheringGroup(TotallerRecord& record, DSSubtotaller& owner);
-    Status findOrMakeChild(TotallerRecord& record, DSSubtotaller& owner, std::uint32_t& index, bool& isNew);
+    Status findOrMakeChild(TotallerRecord& record, DSSubtotaller& owner, DSGroupSubtotaller*& group,
+                           std::uint32_t& index, bool& isNew);
+    Status readHierarchyValues(TotallerRecord& record, DSGroupSubtotaller& group);
     Status makeChild(const void* key1, const void* key2, DSSubtotaller& owner, std::uint32_t insertAt,
                      TotallerRecord& record);
     /// A search index of the children by value, for records that come in no order.
+    struct GroupKey
+    {
+        const void* value1;
+        const void* value2;
+    };
     struct ByValue
     {
+        using is_transparent = void;
         bool operator()(const DSGroupSubtotaller* a, const DSGroupSubtotaller* b) const;
+        bool operator()(const DSGroupSubtotaller* a, const GroupKey& b) const;
+        bool operator()(const GroupKey& a, const DSGroupSubtotaller* b) const;
     };
 
     DSTotaller& m_totaller;
@@ -237,6 +248,15 @@ private:
     std::unordered_map<std::string, DSGroupSubtotaller*> m_exactValues;
     bool m_isGathering = false;
 };
+
+/// Hands a finished group to the spilled totaller, after its subgroups, and empties its child node.
+Status flushGroup(DSSpilledTotaller& spilled, DSSubtotaller& group);
+
+/// The name, or the text and value, that a group which keeps no values takes from its first record.
+Status getGroupNameForRecord(TotallerDataSource* source, std::uint32_t position, const DSGroupSubtotalInfo& info,
+                             bool isOthers, std::wstring& name);
+Status getGroupValueForRecord(TotallerDataSource* source, std::uint32_t position, const DSGroupSubtotalInfo& info,
+                              bool isOthers, std::wstring& text, ValueBytes& value);
 
 /// The values of the group that a record belongs to at a level.
 Status evaluateGroupValues(TotallerRecord& record, const DSGroupSubtotalInfo& info, const void*& value1,

@@ -92,7 +92,7 @@ private:
 class DSReportSubtotalInfo final : public DSSubtotalInfo
 {
 public:
-    using DSSubtotalInfo::DSSubtotalInfo;
+    explicit DSReportSubtotalInfo(const DSTotallerInfo& totallerInfo) : DSSubtotalInfo(totallerInfo) {}
     std::uint16_t getLevel() const override { return 0; }
 };
 

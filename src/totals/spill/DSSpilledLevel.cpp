@@ -1,0 +1,488 @@
+#include "totals/spill/DSSpilledLevel.h"
+
+#include "support/errors/ErrorChain.h"
+#include "support/files/CSTempFile.h"
+#include "totals/spill/DSSpilledTotaller.h"
+#include "totals/spill/LittleEndian.h"
+#include "totals/totallers/DSSubtotaller.h"
+#include "totals/totallers/GroupSelection.h"
+#include "totals/totallers/TotallerMessages.h"
+
+#include <array>
+
+namespace zentyr {
+
+namespace {
+
+constexpr std::uint32_t levelBufferSize = 16384;
+constexpr std::uint16_t hierarchyRecordSize = 6;
+/// The header size of older levels, which end after the summary region.
+constexpr std::uint32_t shortestHeader = 32;
+
+Status fail(Status site, Status cause)
+{
+    return reportError(site, cause);
+}
+
+} // namespace
+
+DSSpilledLevel::DSSpilledLevel(DSSpilledTotaller& owner, std::uint16_t level)
+    : m_owner(owner), m_level(level), m_info(*owner.getInfo().getSubtotalInfo(level))
+{
+    if (level == 0)
+        m_groups.setFinalCount(1);
+}
+
+DSSpilledLevel::~DSSpilledLevel() = default;
+
+bool DSSpilledLevel::isLastLevel() const
+{
+    return m_level + 1u == m_owner.getLevelCount();
+}
+
+const DSGroupSubtotalInfo* DSSpilledLevel::getGroupInfo() const
+{
+    return m_owner.getInfo().getGroupInfo(m_level);
+}
+
+// Filling
+
+Status DSSpilledLevel::summaryWriter(CSFileBase*& file)
+{
+    if (!m_privateFile) {
+        auto temp = std::make_unique<CSTempFile>();
+        RETURN_IF_ERROR(temp->openTemp(L"ztt"));
+        m_privateFile = std::move(temp);
+        m_summaryBuffer = std::make_unique<CSFileBuffer>(m_privateFile.get(), levelBufferSize);
+        m_summaryStart = 0;
+    }
+    file = m_summaryBuffer.get();
+    return Status::ok;
+}
+
+Status DSSpilledLevel::writeSummaryRecord(const DSSummaryValues& values, std::uint32_t& offset)
+{
+    offset = SpilledGroupRecord::noSummaries;
+    if (!keepsSummaries())
+        return Status::ok;
+    CSFileBase* file = nullptr;
+    RETURN_IF_ERROR(summaryWriter(file));
+    std::uint32_t end = 0;
+    RETURN_IF_ERROR(file->seekToEnd(end));
+    offset = end - m_summaryStart;
+    RETURN_IF_ERROR(writeSummaryValues(values, m_scratch, *file));
+    m_summarySize = file->getPosition() - m_summaryStart;
+    return Status::ok;
+}
+
+Status DSSpilledLevel::pushGroup(const DSSubtotaller& group)
+{
+    if (group.isMerged())
+        return pushMergedGroup(static_cast<const DSMergedGroupSubtotaller&>(group));
+    SpilledGroupRecord record{group.getFirstPosition() & SpilledGroupRecord::positionMask, group.getFirstRecordNumber(),
+                              group.getRecordCount()};
+    Status status = writeSummaryRecord(group.getSummaryValues(), record.summaryOffset);
+    if (succeeded(status))
+        status = m_groups.append(record);
+    if (succeeded(status) && m_info.isHierarchical()) {
+        std::array<std::byte, hierarchyRecordSize> hierarchy{};
+        littleEndian::put16(hierarchy.data(), group.getHierarchyLevel());
+        littleEndian::put32(hierarchy.data() + 2, group.getHierarchyChildCount());
+        status = m_hierarchy.append(hierarchy.data());
+    }
+    if (succeeded(status) && m_level == 1 && !m_owner.getPartner()) {
+        // Converted from an in-memory tree: the name is known now, and cheaper than reading the first record later.
+        std::wstring name;
+        status = const_cast<DSSubtotaller&>(group).getNameText(name, false);
+        m_knownNames.push_back(std::move(name));
+    }
+    if (failed(status))
+        return fail(TotallerError::pushingGroup, status);
+    return Status::ok;
+}
+
+Status DSSpilledLevel::pushMergedGroup(const DSMergedGroupSubtotaller& group)
+{
+    const std::uint32_t firstSubgroup = m_subgroups.size();
+    std::uint32_t summaryOffset = SpilledGroupRecord::noSummaries;
+    Status status = writeSummaryRecord(group.getSummaryValues(), summaryOffset);
+    std::uint32_t running = group.getFirstRecordNumber();
+    for (const auto& range : group.getRanges()) {
+        if (failed(status))
+            break;
+        status = m_subgroups.append(
+            SpilledGroupRecord{range.first & SpilledGroupRecord::positionMask, running, range.count, summaryOffset});
+        running += range.count;
+    }
+    if (succeeded(status) && m_subgroups.size() == firstSubgroup)
+        status = m_subgroups.append(SpilledGroupRecord{0, running, 0, summaryOffset});
+    std::uint32_t positionWord = (firstSubgroup & SpilledGroupRecord::positionMask) | SpilledGroupRecord::mergedBit;
+    if (group.isOthers())
+        positionWord |= SpilledGroupRecord::othersBit;
+    if (succeeded(status))
+        status = m_groups.append(SpilledGroupRecord{positionWord, group.getFirstRecordNumber(), group.getRecordCount(),
+                                                    m_subgroups.size() - 1});
+    if (succeeded(status) && m_info.isHierarchical()) {
+        std::array<std::byte, hierarchyRecordSize> hierarchy{};
+        littleEndian::put16(hierarchy.data(), group.getHierarchyLevel());
+        littleEndian::put32(hierarchy.data() + 2, group.getHierarchyChildCount());
+        status = m_hierarchy.append(hierarchy.data());
+    }
+    if (succeeded(status) && m_level == 1 && !m_owner.getPartner()) {
+        std::wstring name;
+        status = const_cast<DSMergedGroupSubtotaller&>(group).getNameText(name, false);
+        m_knownNames.push_back(std::move(name));
+    }
+    if (failed(status))
+        return fail(TotallerError::pushingGroup, status);
+    return Status::ok;
+}
+
+Status DSSpilledLevel::relocate(CSFileBase& regionFile, std::uint32_t regionBase)
+{
+    const std::uint32_t start = regionFile.getPosition();
+    Status status = Status::ok;
+    if (m_summaryBuffer) {
+        status = m_summaryBuffer->flush();
+        if (succeeded(status) && m_summarySize != 0)
+            status = m_privateFile->seekTo(m_summaryStart);
+        if (succeeded(status) && m_summarySize != 0)
+            status = copyBytes(*m_privateFile, regionFile, m_summarySize);
+    }
+    if (failed(status))
+        return fail(TotallerError::relocating, status);
+    m_summaryBuffer.reset();
+    m_privateFile.reset();
+    m_summaryStart = start - regionBase;
+    m_groups.seal();
+    m_subgroups.seal();
+    m_hierarchy.seal();
+    return Status::ok;
+}
+
+Status DSSpilledLevel::copyBytes(CSFileBase& from, CSFileBase& to, std::uint32_t count)
+{
+    std::vector<std::byte> chunk(std::min<std::uint32_t>(count, CSFileBuffer::defaultCapacity));
+    while (count != 0) {
+        const std::uint32_t step = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(chunk.size()));
+        RETURN_IF_ERROR(from.readExactly(chunk.data(), step));
+        RETURN_IF_ERROR(to.write(chunk.data(), step));
+        count -= step;
+    }
+    return Status::ok;
+}
+
+Status DSSpilledLevel::writePages(CSFileBase& file, std::uint32_t regionBase)
+{
+    const auto relative = [&] { return file.getPosition() - regionBase; };
+    m_groupPagesOffset = m_subgroupPagesOffset = m_hierarchyPagesOffset = m_nameTableOffset = none;
+    Status status = Status::ok;
+    if (m_groups.size() != 0) {
+        m_groupPagesOffset = relative();
+        status = m_groups.writePages(file);
+    }
+    if (succeeded(status) && m_subgroups.size() != 0) {
+        m_subgroupPagesOffset = relative();
+        status = m_subgroups.writePages(file);
+    }
+    if (succeeded(status) && m_hierarchy.size() != 0) {
+        m_hierarchyPagesOffset = relative();
+        status = m_hierarchy.writePages(file);
+    }
+    if (succeeded(status) && m_level == 1)
+        status = writeNameTable(file, regionBase);
+    if (failed(status))
+        return fail(TotallerError::pagesWrite, status);
+    return Status::ok;
+}
+
+Status DSSpilledLevel::writeNameTable(CSFileBase& file, std::uint32_t regionBase)
+{
+    const std::uint32_t count = m_groups.size();
+    const std::uint32_t tableStart = file.getPosition();
+    m_nameTableOffset = tableStart - regionBase;
+    m_names.assign(count, {none, 0});
+    std::vector<std::byte> pairs(std::size_t{count} * 8);
+    RETURN_IF_ERROR(file.write(pairs.data(), pairs.size()));
+    for (std::uint32_t i = count; i-- > 0;) {
+        std::wstring name;
+        if (i < m_knownNames.size())
+            name = std::move(m_knownNames[i]);
+        else
+            RETURN_IF_ERROR(computeGroupName(m_groups.at(i), name));
+        const auto length = static_cast<std::uint32_t>(name.size() * 2 + 2);
+        if (length > longestStoredName)
+            continue;
+        m_names[i] = {file.getPosition() - tableStart, length};
+        std::vector<std::byte> bytes(length);
+        for (std::size_t c = 0; c < name.size(); ++c)
+            littleEndian::put16(bytes.data() + 2 * c, static_cast<std::uint16_t>(name[c]));
+        RETURN_IF_ERROR(file.write(bytes.data(), bytes.size()));
+    }
+    m_knownNames.clear();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        littleEndian::put32(pairs.data() + 8 * i, m_names[i].first);
+        littleEndian::put32(pairs.data() + 8 * i + 4, m_names[i].second);
+    }
+    const std::uint32_t end = file.getPosition();
+    RETURN_IF_ERROR(file.seekTo(tableStart));
+    RETURN_IF_ERROR(file.write(pairs.data(), pairs.size()));
+    return file.seekTo(end);
+}
+
+Status DSSpilledLevel::writeHeader(CSFileBase& file) const
+{
+    std::array<std::byte, headerSize> header{};
+    littleEndian::put32(header.data(), headerSize);
+    littleEndian::put16(header.data() + 4, m_groups.getRecordSize());
+    littleEndian::put16(header.data() + 6, m_subgroups.getRecordSize());
+    littleEndian::put32(header.data() + 8, m_groups.size());
+    littleEndian::put32(header.data() + 12, m_groupPagesOffset);
+    littleEndian::put32(header.data() + 16, m_subgroups.size());
+    littleEndian::put32(header.data() + 20, m_subgroupPagesOffset);
+    littleEndian::put32(header.data() + 24, m_summaryStart);
+    littleEndian::put32(header.data() + 28, m_summarySize);
+    littleEndian::put32(header.data() + 32, m_hierarchyPagesOffset);
+    littleEndian::put32(header.data() + 36, none);
+    littleEndian::put32(header.data() + 40, m_nameTableOffset);
+    if (const Status status = file.write(header.data(), header.size()); failed(status))
+        return fail(TotallerError::levelHeaderWrite, status);
+    return Status::ok;
+}
+
+// Reading
+
+Status DSSpilledLevel::readHeader(CSFileBase& file)
+{
+    std::array<std::byte, headerSize> header{};
+    Status status = file.readExactly(header.data(), 4);
+    const std::uint32_t size = littleEndian::get32(header.data());
+    if (succeeded(status) && (size < shortestHeader || size > 0xFFFF))
+        status = Status::notSupported;
+    if (succeeded(status))
+        status = file.readExactly(header.data() + 4, std::min(size, headerSize) - 4);
+    // A later, longer header keeps its fields after ours.
+    if (succeeded(status) && size > headerSize)
+        status = file.seekTo(file.getPosition() + (size - headerSize));
+    if (failed(status))
+        return fail(TotallerError::levelHeaderRead, status);
+
+    const std::uint16_t groupSize = littleEndian::get16(header.data() + 4);
+    const std::uint16_t subgroupSize = littleEndian::get16(header.data() + 6);
+    if (groupSize != 16 || subgroupSize != 16)
+        return fail(TotallerError::levelHeaderRead, Status::notSupported);
+    const std::uint32_t groupCount = littleEndian::get32(header.data() + 8);
+    m_groupPagesOffset = littleEndian::get32(header.data() + 12);
+    const std::uint32_t subgroupCount = littleEndian::get32(header.data() + 16);
+    m_subgroupPagesOffset = littleEndian::get32(header.data() + 20);
+    m_summaryStart = littleEndian::get32(header.data() + 24);
+    m_summarySize = littleEndian::get32(header.data() + 28);
+    m_hierarchyPagesOffset = size >= 36 ? littleEndian::get32(header.data() + 32) : none;
+    if (!m_info.isHierarchical() || m_level == 0)
+        m_hierarchyPagesOffset = none;
+    const std::uint32_t reserved = size >= 40 ? littleEndian::get32(header.data() + 36) : none;
+    m_nameTableOffset = size >= 44 ? littleEndian::get32(header.data() + 40) : reserved;
+    if (m_level != 1)
+        m_nameTableOffset = none;
+    if (m_level == 0 && groupCount != 1)
+        return fail(TotallerError::levelHeaderRead, Status::notSupported);
+
+    m_groups.clear();
+    m_subgroups.clear();
+    m_hierarchy.clear();
+    m_groups.setFinalCount(groupCount);
+    m_subgroups.setFinalCount(subgroupCount);
+    m_hierarchy.setFinalCount(m_hierarchyPagesOffset == none ? 0 : groupCount);
+    m_names.assign(m_nameTableOffset == none ? 0 : groupCount, {none, 0});
+    return Status::ok;
+}
+
+Status DSSpilledLevel::readPages(CSFileBase& file, std::uint32_t regionBase)
+{
+    const std::uint32_t regionSize = m_owner.getRegionSize();
+    // Every part must lie within the region: a count or an offset from the file is never taken on trust.
+    const auto fits = [&](std::uint32_t offset, std::uint64_t bytes) {
+        return offset != none && offset <= regionSize && bytes <= regionSize - offset;
+    };
+    const auto readArray = [&](DSSpilledRecordArray& array, std::uint32_t offset, std::uint32_t count) -> Status {
+        if (count == 0)
+            return Status::ok;
+        if (!fits(offset, std::uint64_t{count} * array.getRecordSize()))
+            return reportError(TotallerError::recordPagesRead, Status::notSupported);
+        RETURN_IF_ERROR(file.seekTo(regionBase + offset));
+        return array.readPages(file);
+    };
+    Status status = fits(m_summaryStart, m_summarySize) || m_summarySize == 0
+                        ? Status::ok
+                        : reportError(TotallerError::pagesRead, Status::notSupported);
+    const auto nameCount = static_cast<std::uint32_t>(m_names.size());
+    if (succeeded(status))
+        status = readArray(m_groups, m_groupPagesOffset, finalCountOf(m_groups));
+    if (succeeded(status))
+        status = readArray(m_subgroups, m_subgroupPagesOffset, finalCountOf(m_subgroups));
+    if (succeeded(status))
+        status = readArray(m_hierarchy, m_hierarchyPagesOffset, finalCountOf(m_hierarchy));
+    if (succeeded(status) && nameCount != 0) {
+        if (!fits(m_nameTableOffset, std::uint64_t{nameCount} * 8)) {
+            status = Status::notSupported;
+        } else {
+            std::vector<std::byte> pairs(std::size_t{nameCount} * 8);
+            status = file.seekTo(regionBase + m_nameTableOffset);
+            if (succeeded(status))
+                status = file.readExactly(pairs.data(), pairs.size());
+            for (std::uint32_t i = 0; succeeded(status) && i < nameCount; ++i)
+                m_names[i] = {littleEndian::get32(pairs.data() + 8 * i), littleEndian::get32(pairs.data() + 8 * i + 4)};
+        }
+    }
+    if (succeeded(status) && !checkGroups())
+        status = Status::notSupported;
+    if (failed(status))
+        return fail(TotallerError::pagesRead, status);
+    return Status::ok;
+}
+
+bool DSSpilledLevel::checkGroups() const
+{
+    // Merged groups point at their subgroups, and the records of a level run on without gaps or overlaps.
+    std::uint32_t expected = 0;
+    for (std::uint32_t i = 0; i < m_groups.size(); ++i) {
+        const SpilledGroupRecord group = m_groups.at(i);
+        if (group.firstRecordNumber != expected && m_level != 0)
+            return false;
+        if (group.isMerged() && (group.position() > group.summaryOffset || group.summaryOffset >= m_subgroups.size()))
+            return false;
+        if (group.summaryOffset != SpilledGroupRecord::noSummaries && !group.isMerged() &&
+            group.summaryOffset >= std::max<std::uint32_t>(m_summarySize, 1))
+            return false;
+        expected = group.firstRecordNumber + group.recordCount;
+    }
+    return true;
+}
+
+std::uint32_t DSSpilledLevel::finalCountOf(const DSSpilledRecordArray& array)
+{
+    return array.getFinalCount() == DSSpilledRecordArray::openCount ? 0 : array.getFinalCount();
+}
+
+Status DSSpilledLevel::locate(std::uint32_t recordNumber, RecordGroupInfo& info, bool& found)
+{
+    found = false;
+    const std::uint32_t index = m_groups.findByRecordNumber(recordNumber);
+    if (index == none) {
+        if (m_owner.getPartner())
+            return Status::ok;
+        return fail(TotallerError::locating, Status::notSupported);
+    }
+    found = true;
+    const SpilledGroupRecord group = m_groups.at(index);
+    if (isLastLevel()) {
+        SpilledGroupRecord range = group;
+        if (group.isMerged()) {
+            const std::uint32_t sub = m_subgroups.findSubgroup(recordNumber, group.position(), group.summaryOffset);
+            if (sub == none)
+                return fail(TotallerError::locating, Status::notSupported);
+            range = m_subgroups.at(sub);
+        }
+        info.position = range.position() + (recordNumber - range.firstRecordNumber);
+        info.subtotalLevel = RecordGroupInfo::noLevel;
+    }
+    if (recordNumber == group.firstRecordNumber)
+        info.setBegin(m_level);
+    if (recordNumber == group.firstRecordNumber + group.recordCount - 1)
+        info.setEnd(m_level);
+    if (group.isOthers())
+        info.isOthers = true;
+    return Status::ok;
+}
+
+Status DSSpilledLevel::computeGroupName(const SpilledGroupRecord& group, std::wstring& name)
+{
+    const DSGroupSubtotalInfo* info = getGroupInfo();
+    if (!info) {
+        name.clear();
+        return Status::ok;
+    }
+    return getGroupNameForRecord(m_owner.getDataSource(), firstPositionOf(group), *info, group.isOthers(), name);
+}
+
+std::uint32_t DSSpilledLevel::firstPositionOf(const SpilledGroupRecord& group) const
+{
+    if (!group.isMerged())
+        return group.position();
+    const std::byte* sub = m_subgroups.getRecord(group.position());
+    return sub ? SpilledGroupRecord::read(sub).position() : 0;
+}
+
+Status DSSpilledLevel::readGroupName(std::uint32_t groupIndex, std::wstring& name)
+{
+    name.clear();
+    if (m_level == 0 || groupIndex >= m_groups.size())
+        return Status::ok;
+    if (groupIndex >= m_names.size() || m_names[groupIndex].first == none)
+        return computeGroupName(m_groups.at(groupIndex), name);
+    const auto [offset, length] = m_names[groupIndex];
+    const std::uint32_t regionSize = m_owner.getRegionSize();
+    if (length < 2 || length > longestStoredName || m_nameTableOffset > regionSize ||
+        offset > regionSize - m_nameTableOffset || length > regionSize - m_nameTableOffset - offset)
+        return fail(TotallerError::pagesRead, Status::notSupported);
+    if (!m_nameBuffer) {
+        CSFileBase* stream = m_owner.getSharedStream();
+        if (!stream)
+            return Status::notSupported;
+        m_nameBuffer = std::make_unique<CSFileBuffer>(stream, levelBufferSize);
+    }
+    std::array<std::byte, longestStoredName> bytes{};
+    RETURN_IF_ERROR(m_nameBuffer->seekTo(m_owner.getRegionBase() + m_nameTableOffset + offset));
+    RETURN_IF_ERROR(m_nameBuffer->readExactly(bytes.data(), length));
+    const bool wide = m_owner.getDataSource() ? m_owner.getDataSource()->hasWideStrings() : true;
+    if (wide) {
+        for (std::uint32_t c = 0; c + 1 < length / 2; ++c)
+            name.push_back(static_cast<wchar_t>(littleEndian::get16(bytes.data() + 2 * c)));
+    } else {
+        for (std::uint32_t c = 0; c + 1 < length && bytes[c] != std::byte{0}; ++c)
+            name.push_back(static_cast<wchar_t>(std::to_integer<unsigned char>(bytes[c])));
+    }
+    return Status::ok;
+}
+
+Status DSSpilledLevel::readSummaries(std::uint32_t offset, DSSummaryValues& values, TotallerRecord* record)
+{
+    values.setList(m_info.getSummaries());
+    if (offset == SpilledGroupRecord::noSummaries || !keepsSummaries())
+        return Status::ok;
+    if (offset >= m_summarySize)
+        return fail(TotallerError::summaryRead, Status::notSupported);
+    if (!m_summaryBuffer) {
+        CSFileBase* stream = m_owner.getSharedStream();
+        if (!stream)
+            return Status::notSupported;
+        m_summaryBuffer = std::make_unique<CSFileBuffer>(stream, levelBufferSize);
+    }
+    RETURN_IF_ERROR(m_summaryBuffer->seekTo(m_owner.getRegionBase() + m_summaryStart + offset));
+    const bool wide = m_owner.getDataSource() ? m_owner.getDataSource()->hasWideStrings() : true;
+    if (m_owner.getLoadedLayoutVersion() > DSSpilledTotaller::lastBlockLayoutVersion)
+        return readSummaryValues(values, m_scratch, *m_summaryBuffer, record, wide);
+    return readSummaryValuesBlock(values, m_scratch, *m_summaryBuffer, record, wide, false);
+}
+
+Status DSSpilledLevel::isRecordExcluded(std::uint32_t /*position*/, bool& excluded)
+{
+    // Group options hold no condition that leaves records out of a group.
+    excluded = false;
+    return Status::ok;
+}
+
+void DSSpilledLevel::releaseBuffers()
+{
+    if (!m_privateFile)
+        m_summaryBuffer.reset();
+    m_nameBuffer.reset();
+    SummaryScratch().swap(m_scratch);
+}
+
+void DSSpilledLevel::dropNameBuffer()
+{
+    m_nameBuffer.reset();
+}
+
+} // namespace zentyr

@@ -1,0 +1,511 @@
+#include "totals/spill/DSSpilledTotaller.h"
+
+#include "support/NotBuiltYet.h"
+#include "support/errors/ErrorChain.h"
+#include "support/streams/CSCompressStream.h"
+#include "support/system/ImplodeLibrary.h"
+#include "totals/spill/DSSpilledGroupAccessor.h"
+#include "totals/spill/LittleEndian.h"
+#include "totals/totallers/DSSubtotaller.h"
+#include "totals/totallers/TotallerMessages.h"
+
+#include <array>
+
+namespace zentyr {
+
+namespace {
+
+constexpr std::uint32_t none = 0xFFFFFFFF;
+/// The shortest spill header that older versions wrote: up to the grid data size.
+constexpr std::uint16_t shortestSpillHeader = 24;
+
+Status lookupFailed(Status cause)
+{
+    return reportError(TotallerError::groupLookup, reportError(cause));
+}
+
+/// Pushes every group of an in-memory tree to its spilled level, each level in tree order.
+Status pushTree(DSSpilledTotaller& spilled, DSSubtotaller& group)
+{
+    RETURN_IF_ERROR(spilled.pushSubtotal(group));
+    if (DSSubgroupNode* children = group.getChildren())
+        for (std::size_t i = 0; i < children->size(); ++i)
+            RETURN_IF_ERROR(pushTree(spilled, children->child(i)));
+    return Status::ok;
+}
+
+// The outside compression module reads and writes through these.
+
+struct ExplodeFiles
+{
+    CSFileBase* source;
+    CSFileBase* destination;
+    bool failed = false;
+};
+
+unsigned __cdecl readForExplode(char* buffer, unsigned* size, void* parameter)
+{
+    auto& files = *static_cast<ExplodeFiles*>(parameter);
+    std::uint32_t actual = 0;
+    if (failed(files.source->read(buffer, *size, actual)))
+        files.failed = true;
+    return actual;
+}
+
+void __cdecl writeForExplode(char* buffer, unsigned* size, void* parameter)
+{
+    auto& files = *static_cast<ExplodeFiles*>(parameter);
+    if (failed(files.destination->write(buffer, *size)))
+        files.failed = true;
+}
+
+} // namespace
+
+DSSpilledTotaller::DSSpilledTotaller(RefPtr<DSTotallerInfo> info, TotallerDataSource& dataSource,
+                                     bool recordsInGroupOrder)
+    : DSTotallerBase(std::move(info), &dataSource, recordsInGroupOrder)
+{}
+
+DSSpilledTotaller::~DSSpilledTotaller()
+{
+    // The partner's groups point back here while they are pushed; it goes first.
+    unlinkPartner();
+    m_ownedPartner.reset();
+}
+
+Status DSSpilledTotaller::init()
+{
+    Status status = m_dataSource->getSpillStream(m_stream);
+    if (succeeded(status) && !m_stream)
+        status = Status::notSupported;
+    if (succeeded(status) && m_info->hasCrossTabs())
+        status = notBuiltYet("the grid store of spilled totals");
+    if (failed(status))
+        return reportError(TotallerError::spilledInit, status);
+    m_regionBase = m_stream->getLength();
+    m_levels.clear();
+    for (std::uint16_t level = 0; level < m_info->getLevelCount(); ++level)
+        m_levels.push_back(std::make_unique<DSSpilledLevel>(*this, level));
+    return Status::ok;
+}
+
+void DSSpilledTotaller::wrap(std::unique_ptr<DSTotaller> partner)
+{
+    m_ownedPartner = std::move(partner);
+    linkPartners(*this, *m_ownedPartner);
+}
+
+Status DSSpilledTotaller::addRecord(TotallerRecord& record)
+{
+    return m_partner ? m_partner->addRecord(record) : Status::notSupported;
+}
+
+Status DSSpilledTotaller::finishTotalling(CSStatusSink* sink)
+{
+    if (!m_partner)
+        return Status::notSupported;
+    RETURN_IF_ERROR(m_partner->finishTotalling(sink));
+    unlinkPartner();
+    m_ownedPartner.reset();
+    return spill(nullptr);
+}
+
+Status DSSpilledTotaller::pushSubtotal(const DSSubtotaller& group)
+{
+    DSSpilledLevel* level = getLevel(group.getLevel());
+    if (!level)
+        return reportError(TotallerError::pushingGroup, reportError(TotallerError::levelOutOfRange));
+    return level->pushGroup(group);
+}
+
+// The region
+
+Status DSSpilledTotaller::spill(DSTotaller* inMemory)
+{
+    if (inMemory && inMemory->getReportSubtotaller())
+        if (const Status status = pushTree(*this, *inMemory->getReportSubtotaller()); failed(status))
+            return reportError(TotallerError::spillingLevels, status);
+
+    // Others may have added to the shared stream since this totaller joined it: the region starts at its end.
+    Status status = m_stream->seekToEnd(m_regionBase);
+    if (succeeded(status)) {
+        m_fileBuffer = std::make_unique<CSFileBuffer>(m_stream, CSFileBuffer::defaultCapacity);
+        status = writeHeaders(*m_fileBuffer);
+    }
+    for (std::size_t i = m_levels.size(); succeeded(status) && i-- > 0;)
+        status = m_levels[i]->relocate(*m_fileBuffer, m_regionBase);
+    if (failed(status)) {
+        m_fileBuffer.reset();
+        return reportError(TotallerError::spillingLevels, status);
+    }
+    for (const auto& level : m_levels)
+        if (status = level->writePages(*m_fileBuffer, m_regionBase); failed(status))
+            break;
+    std::uint32_t end = 0;
+    if (succeeded(status))
+        end = m_fileBuffer->getPosition();
+    if (succeeded(status))
+        status = m_fileBuffer->seekTo(m_regionBase);
+    if (succeeded(status))
+        status = writeHeaders(*m_fileBuffer);
+    if (succeeded(status))
+        status = m_fileBuffer->flush();
+    m_fileBuffer.reset();
+    if (failed(status))
+        return reportError(TotallerError::spilling, status);
+    m_regionSize = end - m_regionBase;
+    m_loadedVersion = layoutVersion;
+    m_spilled = true;
+    return Status::ok;
+}
+
+Status DSSpilledTotaller::writeHeaders(CSFileBase& file)
+{
+    std::array<std::byte, spillHeaderSize> header{};
+    littleEndian::put16(header.data(), layoutVersion);
+    littleEndian::put16(header.data() + 2, spillHeaderSize);
+    littleEndian::put16(header.data() + 4, getLevelCount());
+    littleEndian::put16(header.data() + 6, 0);
+    littleEndian::put32(header.data() + 8, 0);
+    littleEndian::put32(header.data() + 12, m_regionBase);
+    littleEndian::put32(header.data() + 16, m_regionBase);
+    littleEndian::put32(header.data() + 20, 0);
+    littleEndian::put32(header.data() + 24, none);
+    littleEndian::put32(header.data() + 28, none);
+    littleEndian::put16(header.data() + 32, gridFormatVersion);
+    littleEndian::put32(header.data() + 34, 0);
+    if (const Status status = file.write(header.data(), header.size()); failed(status))
+        return reportError(TotallerError::spillHeaderWrite, status);
+    for (const auto& level : m_levels)
+        RETURN_IF_ERROR(level->writeHeader(file));
+    return Status::ok;
+}
+
+Status DSSpilledTotaller::readHeaders(CSFileBase& file)
+{
+    std::array<std::byte, spillHeaderSize> header{};
+    if (const Status status = file.readExactly(header.data(), 4); failed(status))
+        return reportError(TotallerError::spillHeaderRead, status);
+    const std::uint16_t version = littleEndian::get16(header.data());
+    if (version < oldestLayoutVersion || version > layoutVersion || version == refusedLayoutVersion)
+        return reportError(TotallerError::layoutVersion);
+    const std::uint16_t size = littleEndian::get16(header.data() + 2);
+    if (size < shortestSpillHeader)
+        return reportError(TotallerError::spillHeaderRead, Status::notSupported);
+    Status status = file.readExactly(header.data() + 4, std::min<std::uint16_t>(size, spillHeaderSize) - 4u);
+    if (succeeded(status) && size > spillHeaderSize)
+        status = file.seekTo(file.getPosition() + (size - spillHeaderSize));
+    if (failed(status))
+        return reportError(TotallerError::spillHeaderRead, status);
+    if (size >= spillHeaderSize && littleEndian::get32(header.data() + 34) != 0)
+        return reportError(TotallerError::spillHeaderRead, Status::notSupported);
+    const std::uint16_t levels = littleEndian::get16(header.data() + 4);
+    const std::uint32_t gridRecords = littleEndian::get32(header.data() + 8);
+    // Grids are kept only with a grid store, and cross-tabs are not totalled with groups yet.
+    if (levels != getLevelCount() || gridRecords != 0)
+        return reportError(TotallerError::spillHeaderRead, Status::notSupported);
+    m_loadedVersion = version;
+    for (const auto& level : m_levels)
+        RETURN_IF_ERROR(level->readHeader(file));
+    return Status::ok;
+}
+
+Status DSSpilledTotaller::save(CSFileBase& stream, std::uint32_t& start, std::uint32_t& length, CSStatusSink* sink)
+{
+    start = length = 0;
+    if (!m_spilled)
+        return reportError(TotallerError::spilling, Status::notSupported);
+    Status status = stream.seekToEnd(start);
+    if (succeeded(status)) {
+        CSCompressStream packer(sink);
+        const Encipherment cipher = CipherSetup{m_dataSource->getStreamKey(), spillFileIV()};
+        status = packer.compress(m_stream, m_regionBase, m_regionSize, stream, length, cipher);
+    }
+    if (failed(status))
+        return reportError(TotallerError::spilling, reportError(TotallerError::copyingOut, status));
+    return Status::ok;
+}
+
+Status DSSpilledTotaller::load(CSFileBase& stream, std::uint32_t position, std::uint32_t length, CSStatusSink* sink,
+                               bool earlierPacking)
+{
+    Status status = m_stream->seekToEnd(m_regionBase);
+    if (succeeded(status) && !earlierPacking) {
+        // Saved totals are always enciphered, whatever the document does with its other streams.
+        CSCompressStream unpacker(sink);
+        const Encipherment cipher = CipherSetup{m_dataSource->getStreamKey(), spillFileIV()};
+        status = unpacker.decompress(stream, position, length, *m_stream, m_regionSize, cipher);
+    } else if (succeeded(status)) {
+        status = stream.seekToBegin();
+        ExplodeFiles files{&stream, m_stream};
+        std::vector<char> work(65536);
+        if (succeeded(status) && callExplode(readForExplode, writeForExplode, work.data(), &files) != 0)
+            status = Status::notSupported;
+        if (succeeded(status) && files.failed)
+            status = Status::notSupported;
+        m_regionSize = m_stream->getLength() - m_regionBase;
+    }
+    if (failed(status))
+        return reportError(TotallerError::loading, reportError(TotallerError::copyingIn, status));
+
+    m_fileBuffer = std::make_unique<CSFileBuffer>(m_stream, CSFileBuffer::defaultCapacity);
+    status = m_fileBuffer->seekTo(m_regionBase);
+    if (succeeded(status))
+        status = readHeaders(*m_fileBuffer);
+    for (const auto& level : m_levels)
+        if (succeeded(status))
+            status = level->readPages(*m_fileBuffer, m_regionBase);
+    m_fileBuffer.reset();
+    if (failed(status))
+        return reportError(TotallerError::loading, status);
+    m_spilled = true;
+    return Status::ok;
+}
+
+// Queries
+
+DSSpilledLevel* DSSpilledTotaller::getLevel(std::uint16_t level) const
+{
+    return level < m_levels.size() ? m_levels[level].get() : nullptr;
+}
+
+std::uint32_t DSSpilledTotaller::getSpilledRecordCount() const
+{
+    if (m_partner)
+        return getRecordCount();
+    const DSSpilledLevel& deepest = *m_levels.back();
+    const std::uint32_t count = deepest.getGroupCount();
+    if (count == 0)
+        return 0;
+    const SpilledGroupRecord last = const_cast<DSSpilledLevel&>(deepest).groups().at(count - 1);
+    return last.firstRecordNumber + last.recordCount;
+}
+
+std::uint32_t DSSpilledTotaller::getRecordCount() const
+{
+    if (m_levels.empty())
+        return 0;
+    DSSpilledGroupArray& report = m_levels[0]->groups();
+    if (report.size() != 0)
+        return report.at(0).recordCount;
+    return m_partner ? m_partner->getRecordCount() : 0;
+}
+
+Status DSSpilledTotaller::mapRecordNumber(std::uint32_t recordNumber, RecordGroupInfo& info)
+{
+    info = {};
+    if (recordNumber < getSpilledRecordCount() && m_spilled) {
+        for (std::size_t level = m_levels.size(); level-- > 0;) {
+            bool found = false;
+            RETURN_IF_ERROR(m_levels[level]->locate(recordNumber, info, found));
+            if (!found)
+                return m_partner ? m_partner->mapRecordNumber(recordNumber, info) : Status::ok;
+        }
+        return Status::ok;
+    }
+    if (m_partner)
+        return m_partner->mapRecordNumber(recordNumber, info);
+    info.atEnd = true;
+    return Status::ok;
+}
+
+Status DSSpilledTotaller::findGroup(std::uint16_t level, std::uint32_t recordNumber, std::uint32_t& groupIndex,
+                                    GroupPath* path)
+{
+    groupIndex = none;
+    if (path)
+        *path = {};
+    const bool isSpilled = recordNumber < getSpilledRecordCount() && m_spilled;
+    if (!isSpilled && !m_partner) {
+        if (getSpilledRecordCount() == 0)
+            return Status::ok;
+        return lookupFailed(TotallerError::recordOutOfRange);
+    }
+    if (level >= getLevelCount())
+        return lookupFailed(TotallerError::levelOutOfRange);
+    DSSpilledGroupArray& groups = m_levels[level]->groups();
+    if (level == 0 || !path) {
+        groupIndex = isSpilled ? groups.findByRecordNumber(recordNumber) : none;
+        if (groupIndex == none) {
+            if (!m_partner)
+                return lookupFailed(TotallerError::recordOutOfRange);
+            groupIndex = groups.size();
+        }
+        return Status::ok;
+    }
+    std::array<std::int32_t, GroupPath::maxLevels> entries{};
+    std::uint32_t parentFirst = 0;
+    for (std::uint16_t depth = 1; depth <= level; ++depth) {
+        DSSpilledGroupArray& here = m_levels[depth]->groups();
+        const std::uint32_t firstUnder = here.findByRecordNumber(parentFirst);
+        const std::uint32_t hit = isSpilled ? here.findByRecordNumber(recordNumber) : none;
+        std::uint32_t entry = 0;
+        if (hit != none && firstUnder != none) {
+            entry = hit - firstUnder;
+            parentFirst = here.at(hit).firstRecordNumber;
+        } else if (!m_partner) {
+            return lookupFailed(TotallerError::recordOutOfRange);
+        } else {
+            entry = firstUnder == none ? 0 : here.size() - firstUnder;
+        }
+        if (depth <= GroupPath::maxLevels)
+            entries[depth - 1u] = static_cast<std::int32_t>(entry);
+        if (depth == level)
+            groupIndex = hit == none ? here.size() : hit;
+    }
+    *path = GroupPath(std::span(entries).first(std::min<std::size_t>(level, GroupPath::maxLevels)));
+    return Status::ok;
+}
+
+Status DSSpilledTotaller::findGroupByPath(const GroupPath& path, std::uint32_t& groupIndex, bool& inPartner)
+{
+    groupIndex = none;
+    inPartner = false;
+    if (getRecordCount() == 0 || !m_spilled)
+        return m_partner ? (inPartner = true, Status::ok) : Status::ok;
+    if (path.size() >= getLevelCount())
+        return lookupFailed(TotallerError::levelOutOfRange);
+    SpilledGroupRecord parent = m_levels[0]->groups().at(0);
+    groupIndex = 0;
+    for (std::size_t depth = 1; depth <= path.size(); ++depth) {
+        const std::int32_t entry = path.numbers()[depth - 1];
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+        DSSpilledGroupArray& here = m_levels[depth]->groups();
+        here.coverRange(parent.firstRecordNumber, parent.recordCount, first, count);
+        if (entry >= 0 && static_cast<std::uint32_t>(entry) == count && m_partner) {
+            inPartner = true;
+            return Status::ok;
+        }
+        if (entry < 0 || static_cast<std::uint32_t>(entry) >= count)
+            return lookupFailed(TotallerError::levelOutOfRange);
+        groupIndex = first + static_cast<std::uint32_t>(entry);
+        parent = here.at(groupIndex);
+    }
+    return Status::ok;
+}
+
+bool DSSpilledTotaller::getGroupName(std::uint16_t level, std::uint32_t recordNumber, GroupPath& path,
+                                     std::wstring* name)
+{
+    if (recordNumber >= getRecordCount() || level >= getLevelCount())
+        return false;
+    if (level == 0)
+        return true;
+    std::uint32_t index = none;
+    if (failed(findGroup(level, recordNumber, index, &path)) || index == none)
+        return false;
+    if (index >= m_levels[level]->getGroupCount())
+        return m_partner && m_partner->getGroupName(level, recordNumber, path, name);
+    return !name || succeeded(m_levels[level]->readGroupName(index, *name));
+}
+
+Status DSSpilledTotaller::getGroupAccessor(std::uint16_t level, std::uint32_t recordNumber, GroupAccessorPtr& accessor,
+                                           GroupLookup lookup)
+{
+    accessor.reset();
+    std::uint32_t index = none;
+    GroupPath path;
+    RETURN_IF_ERROR(findGroup(level, recordNumber, index, &path));
+    if (index == none)
+        return Status::ok;
+    if (index >= m_levels[level]->getGroupCount())
+        return m_partner ? m_partner->getGroupAccessor(level, recordNumber, accessor, lookup) : Status::ok;
+    accessor = std::make_unique<DSSpilledGroupAccessor>(*this, level, index, path);
+    return Status::ok;
+}
+
+Status DSSpilledTotaller::getGroupAccessorByPath(const GroupPath& path, GroupAccessorPtr& accessor)
+{
+    accessor.reset();
+    std::uint32_t index = none;
+    bool inPartner = false;
+    RETURN_IF_ERROR(findGroupByPath(path, index, inPartner));
+    if (inPartner)
+        return m_partner->getGroupAccessorByPath(path, accessor);
+    if (index != none)
+        accessor =
+            std::make_unique<DSSpilledGroupAccessor>(*this, static_cast<std::uint16_t>(path.size()), index, path);
+    return Status::ok;
+}
+
+Status DSSpilledTotaller::getCrossTabGrid(std::uint16_t /*level*/, std::uint32_t /*recordNumber*/,
+                                          RDReportObject& /*crossTab*/)
+{
+    // Without a grid store there are no grids to give.
+    return reportError(Status::notSupported);
+}
+
+std::uint32_t DSSpilledTotaller::getSubtotallerCount() const
+{
+    std::uint32_t count = 0;
+    for (const auto& level : m_levels)
+        count += level->getGroupCount();
+    return count;
+}
+
+std::uint32_t DSSpilledTotaller::getSubtotallerCountAtLevel(std::uint16_t level) const
+{
+    return level < m_levels.size() ? m_levels[level]->getGroupCount() : 0;
+}
+
+void DSSpilledTotaller::getTotalsSize(std::uint32_t& count, std::uint64_t& size) const
+{
+    count = 0;
+    size = 0;
+    for (const auto& level : m_levels) {
+        count += level->getGroupCount();
+        size += std::uint64_t{level->getGroupCount()} * level->getSubtotalInfo().getSummaries()->size();
+    }
+}
+
+bool DSSpilledTotaller::hasNextGroup(std::uint32_t recordNumber, std::uint16_t level)
+{
+    if (m_partner)
+        return m_partner->hasNextGroup(recordNumber, level);
+    if (level == 0 || level >= getLevelCount() || recordNumber >= getSpilledRecordCount())
+        return false;
+    DSSpilledGroupArray& groups = m_levels[level]->groups();
+    DSSpilledGroupArray& parents = m_levels[level - 1u]->groups();
+    const std::uint32_t index = groups.findByRecordNumber(recordNumber);
+    const std::uint32_t parentIndex = parents.findByRecordNumber(recordNumber);
+    if (index == none || parentIndex == none || index + 1 >= groups.size())
+        return false;
+    return parents.at(parentIndex).holdsRecordNumber(groups.at(index + 1).firstRecordNumber);
+}
+
+void DSSpilledTotaller::releaseMemory()
+{
+    for (const auto& level : m_levels)
+        level->releaseBuffers();
+}
+
+std::uint64_t DSSpilledTotaller::getSpilledSize() const
+{
+    return m_stream ? m_stream->getLength() : 0;
+}
+
+void DSSpilledTotaller::discardCachedGroups()
+{
+    for (const auto& level : m_levels)
+        level->dropNameBuffer();
+}
+
+Status DSSpilledTotaller::createSpilledCopy(std::unique_ptr<DSTotallerBase>& copy, CSStatusSink* /*sink*/)
+{
+    copy.reset();
+    return Status::ok;
+}
+
+std::uint32_t DSSpilledTotaller::getTopGroupCount() const
+{
+    return m_levels.size() > 1 ? m_levels[1]->getGroupCount() : 0;
+}
+
+Status DSSpilledTotaller::readRecordAt(std::uint32_t position, TotallerRecord*& record)
+{
+    record = nullptr;
+    return m_dataSource->readRecordAt(position, record);
+}
+
+} // namespace zentyr

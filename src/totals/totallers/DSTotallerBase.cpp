@@ -1,0 +1,107 @@
+#include "totals/totallers/DSTotallerBase.h"
+
+#include "support/NotBuiltYet.h"
+#include "support/errors/ErrorChain.h"
+#include "totals/spill/DSSpilledTotaller.h"
+#include "totals/totallers/DSTotaller.h"
+#include "totals/totallers/TotallerMessages.h"
+
+#include <algorithm>
+#include <ranges>
+
+namespace zentyr {
+
+DSTotallerBase::DSTotallerBase(RefPtr<DSTotallerInfo> info, TotallerDataSource* dataSource, bool recordsInGroupOrder)
+    : m_info(std::move(info)),
+      m_dataSource(dataSource),
+      m_recordsInGroupOrder(recordsInGroupOrder),
+      m_finishGroupsEarly(recordsInGroupOrder && !m_info->needsAllGroups())
+{}
+
+DSTotallerBase::~DSTotallerBase()
+{
+    if (m_partner)
+        m_partner->m_partner = nullptr;
+}
+
+void DSTotallerBase::linkPartners(DSTotallerBase& spilled, DSTotallerBase& inMemory)
+{
+    spilled.m_partner = &inMemory;
+    inMemory.m_partner = &spilled;
+}
+
+void DSTotallerBase::unlinkPartner()
+{
+    if (m_partner)
+        m_partner->m_partner = nullptr;
+    m_partner = nullptr;
+}
+
+Status DSTotallerBase::buildValueGrid(std::uint32_t /*recordNumber*/, RDReportObject& /*gridObject*/)
+{
+    return notBuiltYet("the value grids of charts and maps from totals");
+}
+
+Status DSTotallerBase::getCrossTabGrid(std::uint16_t /*level*/, std::uint32_t /*recordNumber*/,
+                                       RDReportObject& /*crossTab*/)
+{
+    return notBuiltYet("the cross-tab grids of groups");
+}
+
+Status createReportTotaller(std::unique_ptr<DSTotallerBase>& totaller, RefPtr<DSTotallerInfo> info,
+                            const TotallerSetup& setup)
+{
+    totaller.reset();
+    auto inMemory = std::make_unique<DSTotaller>(info, setup);
+    RETURN_IF_ERROR(inMemory->init());
+    const bool hasPercentage =
+        std::ranges::any_of(std::views::iota(std::uint16_t{0}, info->getLevelCount()), [&](std::uint16_t level) {
+            return info->getSubtotalInfo(level)->getPercentageBases() != nullptr;
+        });
+    if (!setup.dataSource || !inMemory->shouldSpill(hasPercentage)) {
+        totaller = std::move(inMemory);
+        return Status::ok;
+    }
+    auto spilled = std::make_unique<DSSpilledTotaller>(info, *setup.dataSource, setup.recordsInGroupOrder);
+    RETURN_IF_ERROR(spilled->init());
+    spilled->wrap(std::move(inMemory));
+    totaller = std::move(spilled);
+    return Status::ok;
+}
+
+Status createSpilledTotaller(std::unique_ptr<DSTotallerBase>& totaller, RefPtr<DSTotallerInfo> info,
+                             TotallerDataSource& dataSource, CSFileBase& stream, std::uint32_t position,
+                             std::uint32_t length, CSStatusSink* sink)
+{
+    totaller.reset();
+    auto spilled = std::make_unique<DSSpilledTotaller>(std::move(info), dataSource);
+    Status status = spilled->init();
+    if (succeeded(status))
+        status = spilled->load(stream, position, length, sink);
+    if (failed(status))
+        return reportError(TotallerError::loadingSpilled, status);
+    totaller = std::move(spilled);
+    return Status::ok;
+}
+
+Status storeTotaller(std::unique_ptr<DSTotallerBase>& slot, CSFileBase& stream, std::uint32_t& start,
+                     std::uint32_t& length, CSStatusSink* sink)
+{
+    start = length = 0;
+    if (!slot)
+        return reportError(TotallerError::storing, Status::notSupported);
+    std::unique_ptr<DSTotallerBase> copy;
+    const Status converted = slot->createSpilledCopy(copy, sink);
+    if (failed(converted)) {
+        slot.reset();
+        return reportError(TotallerError::storing, converted);
+    }
+    if (copy)
+        slot = std::move(copy);
+    auto& spilled = static_cast<DSSpilledTotaller&>(*slot);
+    if (const Status status = spilled.save(stream, start, length, sink); failed(status))
+        return reportError(TotallerError::storing, status);
+    return Status::ok;
+}
+
+} // namespace zentyr

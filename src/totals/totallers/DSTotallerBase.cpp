@@ -6,9 +6,6 @@
 #include "totals/totallers/DSTotaller.h"
 #include "totals/totallers/TotallerMessages.h"
 
-#include <algorithm>
-#include <ranges>
-
 namespace zentyr {
 
 DSTotallerBase::DSTotallerBase(RefPtr<DSTotallerInfo> info, TotallerDataSource* dataSource, bool recordsInGroupOrder)
@@ -54,11 +51,7 @@ Status createReportTotaller(std::unique_ptr<DSTotallerBase>& totaller, RefPtr<DS
     totaller.reset();
     auto inMemory = std::make_unique<DSTotaller>(info, setup);
     RETURN_IF_ERROR(inMemory->init());
-    const bool hasPercentage =
-        std::ranges::any_of(std::views::iota(std::uint16_t{0}, info->getLevelCount()), [&](std::uint16_t level) {
-            return info->getSubtotalInfo(level)->getPercentageBases() != nullptr;
-        });
-    if (!setup.dataSource || !inMemory->shouldSpill(hasPercentage)) {
+    if (!setup.dataSource || !inMemory->shouldSpill(info->hasPercentageSummary())) {
         totaller = std::move(inMemory);
         return Status::ok;
     }

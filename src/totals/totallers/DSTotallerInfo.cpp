@@ -214,6 +214,7 @@ Status DSTotallerInfo::build(RefPtr<DSTotallerInfo>& info, const TotallerLayout&
     RefPtr<DSTotallerInfo> made(new DSTotallerInfo);
     made->m_options = options;
     made->m_strings = layout.strings;
+    made->m_hasPercentageSummary = layout.hasPercentageSummary;
     RETURN_IF_ERROR(made->buildLevels(layout));
     info = std::move(made);
     return Status::ok;
@@ -253,6 +254,9 @@ Status DSTotallerInfo::buildLevels(const TotallerLayout& layout)
                 {sort.summary, sort.direction == SortDirection::descending});
     }
     computePercentageLimits(layout);
+    for (std::uint16_t level = 0; level <= groupCount; ++level)
+        if (getSubtotalInfo(level)->getPercentageBases())
+            m_hasPercentageSummary = true;
     return Status::ok;
 }
 

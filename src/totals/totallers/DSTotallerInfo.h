@@ -227,6 +227,9 @@ public:
     std::uint16_t getPercentageLimit(std::uint16_t level) const;
     void setPercentageLimit(std::uint16_t level, std::uint16_t limit);
 
+    /// Some summary in use is a percentage: groups must stay until every base is known.
+    bool hasPercentageSummary() const { return m_hasPercentageSummary; }
+
     /// Some level keeps a summary whose field has lost its last use.
     bool hasUnusedSummary() const;
 
@@ -241,6 +244,7 @@ private:
     std::vector<std::unique_ptr<DSGroupSubtotalInfo>> m_groups;
     StringComparison m_strings;
     std::vector<std::uint16_t> m_percentageLimits;
+    bool m_hasPercentageSummary = false;
 };
 
 } // namespace zentyr

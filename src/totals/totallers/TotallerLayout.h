@@ -29,6 +29,8 @@ struct TotallerLayout
     /// In order of priority; each ranks the groups of its summary's level.
     std::vector<GroupSort> groupSorts;
     StringComparison strings;
+    /// Some summary in use is a percentage, which keeps totals from spilling.
+    bool hasPercentageSummary = false;
 
     std::uint16_t getGroupCount() const { return static_cast<std::uint16_t>(groups.size() - 1); }
     /// The level of a summary's own area pair; 0 when it is none of the layout's groups.

@@ -257,19 +257,7 @@ Status DSSpilledGroupAccessor::createDrillDownParameters(GroupDrillDown& paramet
     const DSGroupSubtotalInfo* info = level().getGroupInfo();
     if (!info || isOthers())
         return Status::ok;
-    TotallerRecord* record = nullptr;
-    const void* value1 = nullptr;
-    const void* value2 = nullptr;
-    Status status = m_totaller.readRecordAt(getFirstPosition(), record);
-    if (succeeded(status))
-        status = evaluateGroupValues(*record, *info, value1, value2);
-    if (failed(status))
-        return reportError(TotallerError::drillDown, status);
-    parameters.conditionField = info->getConditionField();
-    parameters.conditionValue.assign(info->getConditionType(), value1);
-    parameters.secondField = info->getSecondField();
-    parameters.secondValue.assign(info->getSecondType(), value2);
-    return Status::ok;
+    return fillDrillDownValues(m_totaller.getDataSource(), getFirstPosition(), *info, parameters);
 }
 
 std::uint16_t DSSpilledGroupAccessor::getHierarchyLevel() const

@@ -84,18 +84,8 @@ Status DSSpilledLevel::pushGroup(const DSSubtotaller& group)
     Status status = writeSummaryRecord(group.getSummaryValues(), record.summaryOffset);
     if (succeeded(status))
         status = m_groups.append(record);
-    if (succeeded(status) && m_info.isHierarchical()) {
-        std::array<std::byte, hierarchyRecordSize> hierarchy{};
-        littleEndian::put16(hierarchy.data(), group.getHierarchyLevel());
-        littleEndian::put32(hierarchy.data() + 2, group.getHierarchyChildCount());
-        status = m_hierarchy.append(hierarchy.data());
-    }
-    if (succeeded(status) && m_level == 1 && !m_owner.getPartner()) {
-        // Converted from an in-memory tree: the name is known now, and cheaper than reading the first record later.
-        std::wstring name;
-        status = const_cast<DSSubtotaller&>(group).getNameText(name, false);
-        m_knownNames.push_back(std::move(name));
-    }
+    if (succeeded(status))
+        status = appendGroupExtras(group);
     if (failed(status))
         return fail(TotallerError::pushingGroup, status);
     return Status::ok;
@@ -122,19 +112,27 @@ Status DSSpilledLevel::pushMergedGroup(const DSMergedGroupSubtotaller& group)
     if (succeeded(status))
         status = m_groups.append(SpilledGroupRecord{positionWord, group.getFirstRecordNumber(), group.getRecordCount(),
                                                     m_subgroups.size() - 1});
-    if (succeeded(status) && m_info.isHierarchical()) {
+    if (succeeded(status))
+        status = appendGroupExtras(group);
+    if (failed(status))
+        return fail(TotallerError::pushingGroup, status);
+    return Status::ok;
+}
+
+Status DSSpilledLevel::appendGroupExtras(const DSSubtotaller& group)
+{
+    if (m_info.isHierarchical()) {
         std::array<std::byte, hierarchyRecordSize> hierarchy{};
         littleEndian::put16(hierarchy.data(), group.getHierarchyLevel());
         littleEndian::put32(hierarchy.data() + 2, group.getHierarchyChildCount());
-        status = m_hierarchy.append(hierarchy.data());
+        RETURN_IF_ERROR(m_hierarchy.append(hierarchy.data()));
     }
-    if (succeeded(status) && m_level == 1 && !m_owner.getPartner()) {
+    if (m_level == 1 && !m_owner.getPartner()) {
+        // Converted from an in-memory tree: the name is known now, and cheaper than reading the first record later.
         std::wstring name;
-        status = const_cast<DSMergedGroupSubtotaller&>(group).getNameText(name, false);
+        RETURN_IF_ERROR(const_cast<DSSubtotaller&>(group).getNameText(name, false));
         m_knownNames.push_back(std::move(name));
     }
-    if (failed(status))
-        return fail(TotallerError::pushingGroup, status);
     return Status::ok;
 }
 

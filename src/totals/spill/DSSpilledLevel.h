@@ -84,6 +84,8 @@ public:
 private:
     Status summaryWriter(CSFileBase*& file);
     Status writeSummaryRecord(const DSSummaryValues& values, std::uint32_t& offset);
+    /// The group's hierarchy record, and for level 1 its name.
+    Status appendGroupExtras(const DSSubtotaller& group);
     Status writeNameTable(CSFileBase& file, std::uint32_t regionBase);
     Status computeGroupName(const SpilledGroupRecord& group, std::wstring& name);
     static Status copyBytes(CSFileBase& from, CSFileBase& to, std::uint32_t count);

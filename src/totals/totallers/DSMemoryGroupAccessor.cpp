@@ -250,19 +250,7 @@ Status DSMemoryGroupAccessor::createDrillDownParameters(GroupDrillDown& paramete
     if (getLevel() == 0 || m_group.isOthers())
         return Status::ok;
     const DSGroupSubtotalInfo& info = static_cast<DSGroupSubtotaller&>(m_group).getGroupInfo();
-    TotallerRecord* record = nullptr;
-    const void* value1 = nullptr;
-    const void* value2 = nullptr;
-    Status status = m_totaller.readRecordAt(m_group.getFirstPosition(), record);
-    if (succeeded(status))
-        status = evaluateGroupValues(*record, info, value1, value2);
-    if (failed(status))
-        return reportError(TotallerError::drillDown, status);
-    parameters.conditionField = info.getConditionField();
-    parameters.conditionValue.assign(info.getConditionType(), value1);
-    parameters.secondField = info.getSecondField();
-    parameters.secondValue.assign(info.getSecondType(), value2);
-    return Status::ok;
+    return fillDrillDownValues(m_totaller.getDataSource(), m_group.getFirstPosition(), info, parameters);
 }
 
 } // namespace zentyr

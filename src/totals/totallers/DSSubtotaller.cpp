@@ -436,6 +436,24 @@ Status getGroupValueForRecord(TotallerDataSource* source, std::uint32_t position
     return source->getGroupNameValue(info.getOptions(), *record, field, text, value);
 }
 
+Status fillDrillDownValues(TotallerDataSource* source, std::uint32_t position, const DSGroupSubtotalInfo& info,
+                           GroupDrillDown& parameters)
+{
+    TotallerRecord* record = nullptr;
+    const void* value1 = nullptr;
+    const void* value2 = nullptr;
+    Status status = source ? source->readRecordAt(position, record) : Status::notSupported;
+    if (succeeded(status))
+        status = evaluateGroupValues(*record, info, value1, value2);
+    if (failed(status))
+        return reportError(TotallerError::drillDown, status);
+    parameters.conditionField = info.getConditionField();
+    parameters.conditionValue.assign(info.getConditionType(), value1);
+    parameters.secondField = info.getSecondField();
+    parameters.secondValue.assign(info.getSecondType(), value2);
+    return Status::ok;
+}
+
 Status flushGroup(DSSpilledTotaller& spilled, DSSubtotaller& group)
 {
     if (group.getRecordCount() == 0 && group.getLevel() != 0)

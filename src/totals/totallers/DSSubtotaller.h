@@ -258,6 +258,10 @@ Status getGroupNameForRecord(TotallerDataSource* source, std::uint32_t position,
 Status getGroupValueForRecord(TotallerDataSource* source, std::uint32_t position, const DSGroupSubtotalInfo& info,
                               bool isOthers, std::wstring& text, ValueBytes& value);
 
+/// The group values of the record at `position`, for a drill-down. On failure TotallerError::drillDown.
+Status fillDrillDownValues(TotallerDataSource* source, std::uint32_t position, const DSGroupSubtotalInfo& info,
+                           GroupDrillDown& parameters);
+
 /// The values of the group that a record belongs to at a level.
 Status evaluateGroupValues(TotallerRecord& record, const DSGroupSubtotalInfo& info, const void*& value1,
                            const void*& value2);

@@ -38,6 +38,17 @@ Status evict(std::unique_ptr<DSGroupSubtotaller> group, DSMergedGroupSubtotaller
     return Status::ok;
 }
 
+/// Evicts the groups beyond the first `kept`, from the last backwards.
+Status evictFrom(GroupList& sorted, std::size_t kept, DSMergedGroupSubtotaller* others, std::uint32_t& dropped)
+{
+    while (sorted.size() > kept) {
+        std::unique_ptr<DSGroupSubtotaller> removed = std::move(sorted.back());
+        sorted.pop_back();
+        RETURN_IF_ERROR(evict(std::move(removed), others, dropped));
+    }
+    return Status::ok;
+}
+
 /// The number that ranks a group in percentage mode: its first sort summary.
 std::optional<double> sortValue(const DSGroupSubtotaller& group, const DSGroupSubtotalInfo& info, Status& status)
 {
@@ -82,12 +93,7 @@ Status applyTopPercentage(GroupList& sorted, DSMergedGroupSubtotaller* others, d
                 break;
             ++cut;
         }
-    while (sorted.size() > cut) {
-        std::unique_ptr<DSGroupSubtotaller> removed = std::move(sorted.back());
-        sorted.pop_back();
-        RETURN_IF_ERROR(evict(std::move(removed), others, dropped));
-    }
-    return Status::ok;
+    return evictFrom(sorted, cut, others, dropped);
 }
 
 Status dropAfterTies(GroupList& sorted, DSMergedGroupSubtotaller* others, std::uint32_t& dropped,
@@ -99,12 +105,7 @@ Status dropAfterTies(GroupList& sorted, DSMergedGroupSubtotaller* others, std::u
     std::size_t kept = n;
     while (kept < sorted.size() && compareForSort(*sorted[kept - 1], *sorted[kept], true) == 0)
         ++kept;
-    while (sorted.size() > kept) {
-        std::unique_ptr<DSGroupSubtotaller> removed = std::move(sorted.back());
-        sorted.pop_back();
-        RETURN_IF_ERROR(evict(std::move(removed), others, dropped));
-    }
-    return Status::ok;
+    return evictFrom(sorted, kept, others, dropped);
 }
 
 Status sortLevel(DSSubgroupNode& node, std::uint32_t& dropped)

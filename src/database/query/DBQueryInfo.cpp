@@ -171,6 +171,15 @@ Status DBQueryInfo::start(ComPtr<IQERowset>& rowset)
 
 Status DBQueryInfo::waitFor(IQERowset& rowset)
 {
+    QEPollCallback& callback = m_database.getPollCallback();
+    callback.setWaiting(true);
+    const Status status = pollUntilDone(rowset);
+    callback.setWaiting(false);
+    return status;
+}
+
+Status DBQueryInfo::pollUntilDone(IQERowset& rowset)
+{
     for (;;) {
         bool isExecuting = false;
         if (const HRESULT result = rowset.isExecuting(isExecuting); FAILED(result))

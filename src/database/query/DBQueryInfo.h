@@ -66,6 +66,7 @@ private:
     Status applyOptions();
     Status start(ComPtr<IQERowset>& rowset);
     Status waitFor(IQERowset& rowset);
+    Status pollUntilDone(IQERowset& rowset);
 
     DBDatabaseDefinition& m_database;
     ComPtr<IQEQuery> m_query;

@@ -106,6 +106,40 @@ LinkOrderingOptions getLinkOrderingOptions(std::span<const QEPropertyBagRef> con
     return {};
 }
 
+bool areTablesLinked(std::span<const QELinkRef> links, const QEObjectRef& first, const QEObjectRef& second,
+                     bool directed)
+{
+    const auto isEnd = [](const QEObjectRef& end, const QEObjectRef& table) { return !table || end == table; };
+    return std::ranges::any_of(links, [&](const QELinkRef& link) {
+        const QEObjectRef from = link.getFirstTable();
+        const QEObjectRef to = link.getSecondTable();
+        return (isEnd(from, first) && isEnd(to, second)) || (!directed && isEnd(from, second) && isEnd(to, first));
+    });
+}
+
+std::size_t countTableGroups(std::span<const QEObjectRef> tables, std::span<const QELinkRef> links)
+{
+    std::vector<bool> isGrouped(tables.size());
+    std::size_t groups = 0;
+    for (std::size_t start = 0; start < tables.size(); ++start) {
+        if (isGrouped[start])
+            continue;
+        ++groups;
+        isGrouped[start] = true;
+        // Each table that joins the group brings those that are linked to it.
+        std::vector<std::size_t> group{start};
+        for (std::size_t next = 0; next < group.size(); ++next) {
+            for (std::size_t other = 0; other < tables.size(); ++other) {
+                if (!isGrouped[other] && areTablesLinked(links, tables[group[next]], tables[other], false)) {
+                    isGrouped[other] = true;
+                    group.push_back(other);
+                }
+            }
+        }
+    }
+    return groups;
+}
+
 Status sortLinks(Links& links, LinkOrderingOptions options)
 {
     if (options.sortByJoinType && options.sortByLevel)

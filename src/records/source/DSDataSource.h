@@ -210,7 +210,6 @@ public:
     void releaseStream(CSFileBase& stream, bool discard) override;
     bool keepsClosedStreams() const override;
 
-protected:
     bool confirmUsePartialData() override;
 
 private:

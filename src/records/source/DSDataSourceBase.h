@@ -12,8 +12,7 @@
 #pragma once
 
 #include "records/GroupPath.h"
-#include "records/source/DSPassState.h"
-#include "records/source/DSPollClock.h"
+#include "records/source/DSBackgroundPoll.h"
 #include "fields/values/DSFieldDataValue.h"
 #include "model/parameters/ParameterDataSources.h"
 #include "support/objects/RefPtr.h"
@@ -46,15 +45,11 @@ class SRSavedRecords;
 /// The kinds of data source, as stored.
 enum class DSDataSourceKind : std::uint16_t { reading = 1, drillDown = 2 };
 
-class DSDataSourceBase : public ParameterDataSource
+class DSDataSourceBase : public ParameterDataSource, public DSPollOwner
 {
     DECLARE_CLASS(DSDataSourceBase, CSObjectWithDependencies)
 
 public:
-    /// Between message pumps, unless a pass asks for another.
-    static constexpr std::uint32_t defaultPollInterval = 250;
-    /// Between progress reports.
-    static constexpr std::uint32_t statusInterval = 500;
     /// What record numbers stand for none; also a limit that is no limit.
     static constexpr std::uint32_t noRecord = 0xFFFFFFFF;
 
@@ -72,7 +67,7 @@ public:
     virtual DBDatabaseDefinition* getDatabaseDefinition() const = 0;
     virtual std::uint32_t getSavedRecordCount() const = 0;
     /// Records known so far.
-    virtual std::uint32_t getRecordCount() const = 0;
+    std::uint32_t getRecordCount() const override = 0;
     virtual std::uint32_t getSelectedRecordCount() const = 0;
     /// Fills `buffer` with the first record at or after (`forward`) or at or before the number that passes selection,
     /// running as much of the first pass as that needs; at the end the buffer says end of data. `number` becomes the
@@ -83,7 +78,7 @@ public:
     virtual std::uint32_t toParentRecordNumber(std::uint32_t number) const { return number; }
     virtual std::uint32_t getFirstRecordNumber() const { return 0; }
     /// Non-zero when the document's record limit is reached.
-    virtual bool checkProcessingLimits(std::uint32_t /*count*/, bool /*atEnd*/, bool /*subreport*/) { return false; }
+    bool checkProcessingLimits(std::uint32_t /*count*/, bool /*atEnd*/, bool /*subreport*/) override { return false; }
     virtual SRSavedRecords* getSavedRecords(bool create) = 0;
     virtual DSRecordBuffer* getFormulaRecordBuffer() const = 0;
     virtual FLFormulaVariableValues* getFormulaVariables() const = 0;
@@ -98,10 +93,10 @@ public:
     /// Reads up to a thousand more records; `done` is set when halted or cancelled.
     virtual Status continueFirstPass(bool& done, const std::uint32_t* stopRequest) = 0;
     virtual bool isRegenerating() const = 0;
-    virtual bool isTwoPass() const = 0;
-    virtual bool isComplete() const = 0;
+    bool isTwoPass() const override = 0;
+    bool isComplete() const override = 0;
     virtual bool isFirstPassValid() const = 0;
-    virtual bool hasRecords(bool includeRegeneration) const = 0;
+    bool hasRecords(bool includeRegeneration) const override = 0;
     virtual bool areFormulasValid() const = 0;
     virtual bool areRecordsPreSorted() const = 0;
     virtual bool isStartingBackgroundProcessing() const = 0;
@@ -151,13 +146,12 @@ public:
     const DSPollState& pollState() const { return m_poll; }
 
     /// Gives the old interval.
-    std::uint32_t setPollInterval(std::uint32_t milliseconds);
-    std::uint32_t getPollInterval() const { return m_pollInterval; }
-    /// A progress report is due: none was made, more than statusInterval passed, or the clock wrapped.
-    bool isStatusDue() const;
-    void noteStatusReported();
+    std::uint32_t setPollInterval(std::uint32_t milliseconds) { return m_background.setInterval(milliseconds); }
+    std::uint32_t getPollInterval() const { return m_background.getInterval(); }
+    bool isStatusDue() const { return m_background.isStatusDue(); }
+    void noteStatusReported() { m_background.noteStatusReported(); }
     /// Tests give a clock of their own; it must outlive the data source.
-    void setPollClock(const DSPollClock& clock) { m_clock = &clock; }
+    void setPollClock(const DSPollClock& clock) { m_background.setClock(clock); }
 
     void setStatusSink(DSStatusSink* sink);
     DSStatusSink* getStatusSink() const { return m_statusSink.get(); }
@@ -231,11 +225,12 @@ public:
     bool getPlaceholderMode() const { return m_placeholderMode; }
     void setPlaceholderMode(bool on) { m_placeholderMode = on; }
 
-protected:
     /// The question "Use Data Read So Far"; true for Yes. DSDataSource asks the user.
-    virtual bool confirmUsePartialData() { return false; }
+    bool confirmUsePartialData() override { return false; }
 
-    DSPollState m_poll;
+protected:
+    DSBackgroundPoll m_background{*this};
+    DSPollState& m_poll = m_background.state();
 
 private:
     struct TriggeredAlert
@@ -243,7 +238,6 @@ private:
         RDReportAlert* alert;
         std::uint32_t count;
     };
-    void pumpMessages();
 
     RDReportDocument* m_reportDocument = nullptr;
     DataSourceManager* m_manager = nullptr;
@@ -253,11 +247,6 @@ private:
     std::uint32_t m_useCount = 0;
     std::uint32_t m_keepCount = 0;
     std::vector<DSDataSourceBase*> m_children;
-    std::uint32_t m_pollInterval = defaultPollInterval;
-    std::uint32_t m_lastPumpTick = 0;
-    std::uint32_t m_lastStatusTick = 0;
-    std::uint32_t m_currentTick = 0;
-    const DSPollClock* m_clock = &DSPollClock::system();
     RefPtr<DSStatusSink> m_statusSink;
     std::uint16_t m_passNumber = 0;
     std::uint16_t m_attachedPass = 0;

@@ -27,10 +27,6 @@ DEFINE_STRING(idFieldsNotSet, 31438, "Not a hierarchical group or instance/paren
 DEFINE_STRING(notSpecifiedOrder, 31441, "ztSpecified is not set for sortDirection..");
 DEFINE_STRING(loadReportFailed, 31446, "Load report failed.");
 
-// Commands
-DEFINE_STRING(hideSections, 16975, "Hide Sections");
-DEFINE_STRING(showSections, 16976, "Show Sections");
-
 // The categories of a property browser
 DEFINE_STRING(numberFormatCategory, 31900, "Number Format:");
 DEFINE_STRING(currencyFormatCategory, 31901, "Currency Format:");

@@ -1,12 +1,41 @@
 #include "automation/application/CMApplication.h"
 
 #include "automation/module/CDesignRunTimeApp.h"
+#include "automation/report/CMReport.h"
+#include "database/connections/LogonSettings.h"
+#include "document/RDReportDocument.h"
+#include "support/NotBuiltYet.h"
+#include "support/com/ComErrors.h"
+#include "support/com/VariantArguments.h"
+#include "support/errors/ErrorChain.h"
+#include "support/files/CSFile.h"
 
 namespace zentyr {
 namespace {
 
 /// 9.0: hosts test for the version of the object model, which is older than the module's.
 constexpr short objectModelVersion = 0x0900;
+
+/// How OpenReport's OpenMethod opens a file: as it is, or as a private copy that can be changed.
+constexpr OpenFrom openMethods[] = {OpenFrom::file, OpenFrom::temporaryCopy};
+
+// The file manager's errors come first, then those of reading records; a cause among the latter is no use to a host,
+// which learns only that the file is no report.
+constexpr std::uint16_t lastFileError = 14543;
+constexpr std::uint16_t firstRecordError = 14544;
+constexpr std::uint16_t lastRecordError = 14560;
+
+/// A failed open keeps a file error as its cause, and a damaged file becomes "Invalid TLV record.".
+Status explainOpenFailure(Status status)
+{
+    const CSErrorRef chain = setCurrentErrorCode(status);
+    const auto root = static_cast<std::uint16_t>(chain ? chain->getDeepestCode() : status);
+    const bool isRecordError = root >= firstRecordError && root <= lastRecordError;
+    const bool isBeyond = root > static_cast<std::uint16_t>(FileError::invalidTlvRecord);
+    if (root <= lastFileError || (!isRecordError && !isBeyond))
+        return status;
+    return reportError(FileError::invalidTlvRecord);
+}
 
 } // namespace
 
@@ -20,6 +49,63 @@ CMApplication::~CMApplication()
     theApp().removeApplication(*this);
 }
 
+HRESULT CMApplication::raiseStatusError(REFIID interfaceId, Status status) noexcept
+{
+    switch (status) {
+    case Status::ok: return S_OK;
+    case Status::memoryFull: return E_OUTOFMEMORY;
+    case Status::notImplemented: return E_NOTIMPL;
+    default: break;
+    }
+    return comBoundary([&] {
+        const CSErrorRef chain = setCurrentErrorCode(status);
+        const Status oldest = chain ? chain->getDeepestCode() : status;
+        const std::wstring message = chain ? chain->getDeepestMessage() : std::wstring();
+        return raiseComError(interfaceId, static_cast<std::uint16_t>(oldest), message);
+    });
+}
+
+HRESULT CMApplication::OpenReport(BSTR fileName, VARIANT openMethod, IReport** result)
+{
+    return call(result, [&]() -> HRESULT {
+        if (!isIntegerVariant(openMethod, Argument::optional))
+            return DISP_E_TYPEMISMATCH;
+        const auto method =
+            static_cast<std::uint16_t>(isAbsentVariant(openMethod) ? 0 : getShortFromVariant(openMethod));
+        if (method >= std::size(openMethods))
+            return E_INVALIDARG;
+        const std::wstring path = fileName ? fileName : L"";
+
+        // Whether the file can be read at all: that failure has a better message than a failed load.
+        CSFile probe;
+        if (const Status status = probe.openFile(path, OpenFlags::read | OpenFlags::shareDenyNone); failed(status))
+            return raiseStatusError(__uuidof(IApplication), status);
+        static_cast<void>(probe.close());
+
+        RefPtr<RDReportDocument> document = RDReportDocument::create();
+        CMReport& report = CMReport::attachTo(*document);
+        report.setApplication(*this);
+        if (const Status status = document->openDocument(path, OpenMode::sharedRead, openMethods[method]);
+            failed(status))
+            return raiseStatusError(__uuidof(IApplication), explainOpenFailure(status));
+        return report.QueryInterface(__uuidof(IReport), reinterpret_cast<void**>(result));
+    });
+}
+
+HRESULT CMApplication::NewReport(IReport** result)
+{
+    return call(result, [&]() -> HRESULT {
+        RefPtr<RDReportDocument> document = RDReportDocument::create();
+        CMReport& report = CMReport::attachTo(*document);
+        report.setApplication(*this);
+        // A report that a host makes is the host's to save: closing it asks nobody.
+        document->setPromptToSave(false);
+        if (const Status status = document->newDocument(); failed(status))
+            return comErrorFromStatus(__uuidof(IReport), status);
+        return report.QueryInterface(__uuidof(IReport), reinterpret_cast<void**>(result));
+    });
+}
+
 HRESULT CMApplication::CanClose(VARIANT_BOOL* canClose)
 {
     return call(canClose, [&] {
@@ -29,9 +115,87 @@ HRESULT CMApplication::CanClose(VARIANT_BOOL* canClose)
     });
 }
 
+HRESULT CMApplication::checkLogon(BSTR dllName, BSTR serverName, std::initializer_list<const VARIANT*> texts) const
+{
+    bool idle = false;
+    RETURN_IF_FAILED(theApp().isIdle(idle));
+    if (!idle)
+        return E_ACCESSDENIED;
+    if (!dllName || !serverName)
+        return E_INVALIDARG;
+    for (const VARIANT* text : texts) {
+        if (!isStringVariant(*text, Argument::optional))
+            return DISP_E_TYPEMISMATCH;
+    }
+    return S_OK;
+}
+
+HRESULT CMApplication::LogOnServer(BSTR dllName, BSTR serverName, VARIANT databaseName, VARIANT userId,
+                                   VARIANT password)
+{
+    return call([&]() -> HRESULT {
+        RETURN_IF_FAILED(checkLogon(dllName, serverName, {&databaseName, &userId, &password}));
+        return raiseStatusError(__uuidof(IApplication), notBuiltYet("logging on to a server for every report"));
+    });
+}
+
+HRESULT CMApplication::LogOnServerEx(BSTR dllName, BSTR serverName, VARIANT databaseName, VARIANT userId,
+                                     VARIANT password, VARIANT serverType, VARIANT connectionString)
+{
+    return call([&]() -> HRESULT {
+        RETURN_IF_FAILED(
+            checkLogon(dllName, serverName, {&databaseName, &userId, &password, &serverType, &connectionString}));
+        return raiseStatusError(__uuidof(IApplication), notBuiltYet("logging on to a server for every report"));
+    });
+}
+
+HRESULT CMApplication::LogOffServer(BSTR dllName, BSTR serverName, VARIANT databaseName, VARIANT userId,
+                                    VARIANT password)
+{
+    return call([&]() -> HRESULT {
+        RETURN_IF_FAILED(checkLogon(dllName, serverName, {&databaseName, &userId, &password}));
+        return raiseStatusError(__uuidof(IApplication), notBuiltYet("logging off from a server for every report"));
+    });
+}
+
+HRESULT CMApplication::LogOnServerWithPrivateInfo(BSTR dllName, VARIANT privateInfo)
+{
+    return call([&]() -> HRESULT {
+        bool idle = false;
+        RETURN_IF_FAILED(theApp().isIdle(idle));
+        if (!idle)
+            return E_ACCESSDENIED;
+        if (!dllName)
+            return E_INVALIDARG;
+        const VARTYPE type = privateInfo.vt & ~VT_BYREF;
+        if (type != VT_I4)
+            return raiseStatusError(__uuidof(IApplication), Status::notImplemented);
+        return raiseStatusError(__uuidof(IApplication), notBuiltYet("logging on with a driver's private information"));
+    });
+}
+
+HRESULT CMApplication::SetMorePrintEngineErrorMessages(VARIANT_BOOL)
+{
+    return call([] {});
+}
+
+HRESULT CMApplication::SetMatchLogOnInfo(VARIANT_BOOL match)
+{
+    return call([&] { setMatchLogonInfo(match != VARIANT_FALSE); });
+}
+
 HRESULT CMApplication::GetVersion(short* version)
 {
     return answer(version, [] { return objectModelVersion; });
+}
+
+HRESULT CMApplication::RunReportWizard(IReport* report, VARIANT)
+{
+    return call([&]() -> AutomationResult {
+        if (!report)
+            return E_POINTER;
+        return notBuiltYet("the report wizard");
+    });
 }
 
 HRESULT CMApplication::hasRunningJob(bool& running) const

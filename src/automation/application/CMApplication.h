@@ -6,6 +6,7 @@
 #include "support/com/CSConnectionHolder.h"
 #include "support/com/CSDualWrapperObject.h"
 
+#include <initializer_list>
 #include <vector>
 
 namespace zentyr {
@@ -29,8 +30,20 @@ public:
     CMApplication();
     ~CMApplication() override;
 
+    STDMETHODIMP OpenReport(BSTR fileName, VARIANT openMethod, IReport** report) override;
     STDMETHODIMP CanClose(VARIANT_BOOL* canClose) override;
+    STDMETHODIMP LogOnServer(BSTR dllName, BSTR serverName, VARIANT databaseName, VARIANT userId,
+                             VARIANT password) override;
+    STDMETHODIMP LogOffServer(BSTR dllName, BSTR serverName, VARIANT databaseName, VARIANT userId,
+                              VARIANT password) override;
+    STDMETHODIMP SetMorePrintEngineErrorMessages(VARIANT_BOOL more) override;
+    STDMETHODIMP SetMatchLogOnInfo(VARIANT_BOOL match) override;
+    STDMETHODIMP NewReport(IReport** report) override;
     STDMETHODIMP GetVersion(short* version) override;
+    STDMETHODIMP LogOnServerEx(BSTR dllName, BSTR serverName, VARIANT databaseName, VARIANT userId, VARIANT password,
+                               VARIANT serverType, VARIANT connectionString) override;
+    STDMETHODIMP LogOnServerWithPrivateInfo(BSTR dllName, VARIANT privateInfo) override;
+    STDMETHODIMP RunReportWizard(IReport* report, VARIANT dataSource) override;
 
     /// The list does not own its reports: each removes itself.
     void addReport(ApplicationReport& report) { m_reports.push_back(&report); }
@@ -42,7 +55,15 @@ public:
     /// Gives the first answer of a sink that is not S_OK.
     HRESULT fireHelpRequested(DWORD helpData);
 
+    /// The Application's own form of an error: "Memory full." and "Not implemented." as their HRESULTs, any other
+    /// status as the oldest error of its chain, whether that has a message or not.
+    static HRESULT raiseStatusError(REFIID interfaceId, Status status) noexcept;
+
 private:
+    /// What LogOnServer and its kin share: a logon or logoff needs nothing to be printing, a driver and a server, and
+    /// texts where texts are given.
+    HRESULT checkLogon(BSTR dllName, BSTR serverName, std::initializer_list<const VARIANT*> texts) const;
+
     CSConnectionHolder<IDApplicationEvents> m_events{*this};
     std::vector<ApplicationReport*> m_reports;
 };

@@ -2,6 +2,7 @@
 
 #include "automation/application/CMApplication.h"
 #include "automation/module/SharedState.h"
+#include "automation/proxies/ProxyTable.h"
 #include "framework/ResourceStrings.h"
 #include "database/engine/QueryEngineHolder.h"
 #include "support/errors/ErrorChain.h"
@@ -43,11 +44,13 @@ bool CDesignRunTimeApp::InitInstance()
     if (!CSWinApp::InitInstance())
         return false;
     installUserInterface(&m_user);
+    installAutomationProxies();
     return true;
 }
 
 void CDesignRunTimeApp::ExitInstance()
 {
+    uninstallAutomationProxies();
     installUserInterface(nullptr);
     setLanguageModule(nullptr);
     m_languageModule.reset();

@@ -46,15 +46,16 @@ AutomationResult runSetter(const SetterRule& rule, const SetterContext& context,
 
     if (rule.history == HistoryEntry::beforeChange)
         RETURN_IF_FAILED(enterHistory());
+    HRESULT change = S_OK;
     if (steps.apply) {
-        const HRESULT change = steps.apply().toHResult(context.interfaceId);
+        change = steps.apply().toHResult(context.interfaceId);
         if (FAILED(change))
             return change;
     }
     if (rule.history == HistoryEntry::afterChange)
         RETURN_IF_FAILED(enterHistory());
     if (!announces)
-        return S_OK;
+        return change;
 
     const auto mark = [&] {
         if (context.document)
@@ -66,7 +67,8 @@ AutomationResult runSetter(const SetterRule& rule, const SetterContext& context,
         steps.announce();
     if (rule.modified == ModifiedMark::afterViews)
         mark();
-    return S_OK;
+    // A change may succeed with a code of its own, such as S_FALSE.
+    return change;
 }
 
 } // namespace zentyr

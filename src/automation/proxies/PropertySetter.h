@@ -102,7 +102,8 @@ struct SetterSteps
     std::function<void()> announce;
 };
 
-/// Runs the protocol above. To be called in an automation call's body.
+/// Runs the protocol above. To be called in an automation call's body. Gives what the change gave on success, which
+/// may be S_FALSE.
 AutomationResult runSetter(const SetterRule& rule, const SetterContext& context, const SetterSteps& steps);
 
 /// The row of `member` in a proxy's table; null when it has none.

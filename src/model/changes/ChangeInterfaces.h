@@ -58,6 +58,12 @@ struct IObjectFormatChange : IUnknown
     virtual HRESULT STDMETHODCALLTYPE getValue(SHORT* wasLayoutVariable) = 0;
 };
 
+struct IObjectNameChange : IUnknown
+{
+    virtual HRESULT STDMETHODCALLTYPE getNamedObject(IUnknown** object) = 0; ///< the proxy of an area, section or object
+    virtual HRESULT STDMETHODCALLTYPE getText(BSTR* oldName) = 0;
+};
+
 struct IObjectRemoveChange : IUnknown
 {
     virtual HRESULT STDMETHODCALLTYPE getReportObject(void** object) = 0; ///< IReportObject
@@ -103,6 +109,7 @@ struct IFieldLastUseChange : IFieldChange {};
 ZENTYR_CHANGE_UUID(ISectionHeightChange, 0xAF376834)
 ZENTYR_CHANGE_UUID(IObjectRectChange, 0xAF376835)
 ZENTYR_CHANGE_UUID(IObjectPlacementChange, 0xAF376836)
+ZENTYR_CHANGE_UUID(IObjectNameChange, 0xAF376837)
 ZENTYR_CHANGE_UUID(IObjectFormatChange, 0xAF376839)
 ZENTYR_CHANGE_UUID(IObjectRemoveChange, 0xAF37683B)
 ZENTYR_CHANGE_UUID(IFieldFormatChange, 0xAF37683C)

@@ -52,6 +52,19 @@ HRESULT giveNumber(Number* result, std::int32_t value)
 
 } // namespace
 
+// Names
+
+HRESULT RDObjectNameChange::getNamedObject(IUnknown** result)
+{
+    return call(result,
+                [&] { return object.queryProxyInterface(__uuidof(IUnknown), reinterpret_cast<void**>(result)); });
+}
+
+HRESULT RDObjectNameChange::getText(BSTR* result)
+{
+    return call(result, [&] { return copyStringToBstr(result, oldName); });
+}
+
 // Sections and areas
 
 HRESULT RDSectionHeightChange::getSection(void** result)

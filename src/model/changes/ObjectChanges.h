@@ -5,9 +5,27 @@
 #include "support/changes/CSOwnedChangeData.h"
 #include "support/drawing/Geometry.h"
 
+#include <string>
+
 namespace zentyr {
 
 class RDSection;
+
+/// An area, a section or a report object has a new name.
+class RDObjectNameChange final : public ChangeRecord<CSChangeData, IObjectNameChange>
+{
+public:
+    RDObjectNameChange(CSObjectWithProxy& object, std::wstring oldName)
+        : ChangeRecord(false), object(object), oldName(std::move(oldName))
+    {}
+
+    CSObjectWithProxy& object;
+    const std::wstring oldName;
+
+private:
+    HRESULT STDMETHODCALLTYPE getNamedObject(IUnknown** result) override;
+    HRESULT STDMETHODCALLTYPE getText(BSTR* result) override;
+};
 
 /// An object has been moved or resized.
 class RDObjectRectChange : public ChangeRecord<CSOwnedChangeData, IObjectRectChange>

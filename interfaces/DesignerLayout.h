@@ -1,0 +1,30 @@
+// The private interfaces through which a designer host reaches the layout's objects, and the standard interface of
+// property browsers. None is in the type library.
+#pragma once
+
+#include <windows.h>
+
+#include <ole2.h>
+
+namespace zentyr {
+
+/// The areas' face for a designer.
+struct IDArea : IUnknown
+{
+    /// Hides the area for drill-down, or shows it again, as an undoable command. Where the area offers no such choice
+    /// it does nothing.
+    virtual HRESULT STDMETHODCALLTYPE showHideArea() = 0;
+};
+
+} // namespace zentyr
+
+__CRT_UUID_DECL(zentyr::IDArea, 0x2B78E401, 0xE7D0, 0x49BF, 0x8F, 0x16, 0xCF, 0xD6, 0x32, 0x4D, 0xB3, 0x07)
+
+/// How a property browser groups an object's properties.
+struct ICategorizeProperties : IUnknown
+{
+    virtual HRESULT STDMETHODCALLTYPE MapPropertyToCategory(DISPID member, LONG* category) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetCategoryName(LONG category, LCID locale, BSTR* name) = 0;
+};
+
+__CRT_UUID_DECL(ICategorizeProperties, 0x4D07FC10, 0xF931, 0x11CE, 0xB0, 0x01, 0x00, 0xAA, 0x00, 0x68, 0x84, 0xE5)

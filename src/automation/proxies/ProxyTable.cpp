@@ -1,0 +1,28 @@
+#include "automation/proxies/ProxyTable.h"
+
+#include "automation/proxies/RDAreaProxy.h"
+#include "automation/proxies/RDSectionProxy.h"
+#include "support/com/ProxyClasses.h"
+
+namespace zentyr {
+namespace {
+
+// Derived classes come before their bases.
+constexpr ProxyClass automationProxies[] = {
+    proxyClass<RDAreaProxy>,
+    proxyClass<RDSectionProxy>,
+};
+
+} // namespace
+
+void installAutomationProxies() noexcept
+{
+    installProxyClasses(automationProxies);
+}
+
+void uninstallAutomationProxies() noexcept
+{
+    installProxyClasses({});
+}
+
+} // namespace zentyr

@@ -1,0 +1,303 @@
+#include "automation/report/CMReport.h"
+
+#include "automation/AutomationMessages.h"
+#include "automation/collections/CMAreas.h"
+#include "automation/collections/CMSections.h"
+#include "document/RDReportDocument.h"
+#include "framework/Bstr.h"
+#include "framework/ErrorInfo.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDSection.h"
+#include "support/ApplicationName.h"
+#include "support/NotBuiltYet.h"
+#include "support/com/ComErrors.h"
+#include "support/files/CSFile.h"
+#include "support/strings/StringTable.h"
+#include "support/strings/Strings.h"
+
+#include <functional>
+
+namespace zentyr {
+namespace {
+
+/// The ids under which the report offers its sections and objects by name. They lie above all of IReport's own.
+constexpr std::int32_t firstObjectMemberId = 0x10000;
+
+using NamedVisitor = std::function<bool(CSNamedObjectWithProxy& object)>;
+
+/// The sections of the definition from the top, each followed by its objects, until the visitor says stop.
+bool visitNamedObjects(const RDReportDefinition& definition, const NamedVisitor& visit)
+{
+    for (RDSection* section : definition.sectionOrder()) {
+        if (visit(*section))
+            return true;
+        for (const std::unique_ptr<RDReportObject>& object : section->objects()) {
+            if (visit(*object))
+                return true;
+        }
+    }
+    return false;
+}
+
+/// The subreports' definitions, each with the name that prefixes its objects' names.
+void visitSubreports(const RDReportDefinition& definition,
+                     const std::function<bool(std::wstring_view prefix, const RDReportDefinition&)>& visit)
+{
+    for (SubreportRole* subreport : definition.subreportObjects()) {
+        const RDReportDocument* document = subreport->getSubreportDocument();
+        const RDReportDefinition* inner = document ? document->getReportDefinition() : nullptr;
+        if (inner && visit(subreport->asReportObject().getName(), *inner))
+            return;
+    }
+}
+
+bool namesEqual(std::wstring_view a, std::wstring_view b)
+{
+    return compareStringsEx(NORM_IGNORECASE, a, b) == CSTR_EQUAL;
+}
+
+/// Gives an object that has no member id yet the first that no object of the report has.
+DISPID memberIdOf(CSNamedObjectWithProxy& object, const RDReportDefinition& definition)
+{
+    if (object.getNameNumber() >= firstObjectMemberId)
+        return object.getNameNumber();
+    std::int32_t highest = firstObjectMemberId - 1;
+    const NamedVisitor note = [&](CSNamedObjectWithProxy& each) {
+        highest = std::max(highest, each.getNameNumber());
+        return false;
+    };
+    visitNamedObjects(definition, note);
+    visitSubreports(definition, [&](std::wstring_view, const RDReportDefinition& inner) {
+        visitNamedObjects(inner, note);
+        return false;
+    });
+    object.setNameNumber(highest + 1);
+    return object.getNameNumber();
+}
+
+/// Fills a host's exception record from an automation error that has been raised.
+HRESULT asDispatchException(HRESULT result, EXCEPINFO* exception)
+{
+    if (!exception)
+        return result;
+    *exception = EXCEPINFO{};
+    exception->scode = result;
+    if (const std::optional<ErrorInfo> error = takeErrorInfo()) {
+        static_cast<void>(returnBstr(error->description, &exception->bstrDescription));
+        static_cast<void>(returnBstr(error->source, &exception->bstrSource));
+    }
+    return DISP_E_EXCEPTION;
+}
+
+} // namespace
+
+CMReport& CMReport::attachTo(RDReportDocument& document)
+{
+    if (CMReport* existing = of(document))
+        return *existing;
+    auto report = std::make_unique<CMReport>(document);
+    CMReport& attached = *report;
+    document.setAutomationObject(std::move(report));
+    return attached;
+}
+
+CMReport* CMReport::of(const RDReportDocument& document)
+{
+    return dynamic_cast<CMReport*>(document.getAutomationObject());
+}
+
+CMReport::~CMReport()
+{
+    if (m_application)
+        m_application->removeReport(*this);
+}
+
+ObjectDocument* CMReport::getDocument() const
+{
+    return &m_document;
+}
+
+void CMReport::setApplication(CMApplication& application)
+{
+    if (m_application)
+        m_application->removeReport(*this);
+    m_application = &application;
+    application.addReport(*this);
+}
+
+HRESULT CMReport::hasRunningJob(bool& running)
+{
+    running = m_document.isBusy();
+    return S_OK;
+}
+
+RDReportDefinition* CMReport::definition() const
+{
+    return m_document.getReportDefinition();
+}
+
+HRESULT CMReport::unbuilt(std::string_view what) const noexcept
+{
+    return call([&] { return notBuiltYet(what); });
+}
+
+HRESULT CMReport::GetIDsOfNames(REFIID interfaceId, LPOLESTR* names, UINT count, LCID locale, DISPID* ids)
+{
+    const RDReportDefinition* report = definition();
+    if (count == 1 && names && *names && ids && report) {
+        const std::wstring_view name(*names);
+        std::optional<DISPID> found;
+        const auto match = [&](std::wstring_view prefix, const RDReportDefinition& owner) {
+            return [&, prefix](CSNamedObjectWithProxy& object) {
+                const std::wstring candidate =
+                    prefix.empty() ? object.getName() : std::wstring(prefix) + L'_' + object.getName();
+                if (namesEqual(candidate, name))
+                    found = memberIdOf(object, owner);
+                return found.has_value();
+            };
+        };
+        const AutomationLock lock;
+        if (!visitNamedObjects(*report, match({}, *report))) {
+            visitSubreports(*report, [&](std::wstring_view prefix, const RDReportDefinition& inner) {
+                return visitNamedObjects(inner, match(prefix, *report));
+            });
+        }
+        if (found) {
+            *ids = *found;
+            return S_OK;
+        }
+    }
+    return Dual::GetIDsOfNames(interfaceId, names, count, locale, ids);
+}
+
+HRESULT CMReport::Invoke(DISPID member, REFIID interfaceId, LCID locale, WORD flags, DISPPARAMS* arguments,
+                         VARIANT* result, EXCEPINFO* exception, UINT* badArgument)
+{
+    const RDReportDefinition* report = definition();
+    if (!report)
+        return asDispatchException(call([] { return AutomationText::loadReportFailed; }), exception);
+    if (member >= firstObjectMemberId) {
+        CSNamedObjectWithProxy* named = nullptr;
+        const auto find = [&](CSNamedObjectWithProxy& object) {
+            if (object.getNameNumber() == member)
+                named = &object;
+            return named != nullptr;
+        };
+        const AutomationLock lock;
+        if (!visitNamedObjects(*report, find)) {
+            visitSubreports(*report, [&](std::wstring_view, const RDReportDefinition& inner) {
+                return visitNamedObjects(inner, find);
+            });
+        }
+        if (named) {
+            if (!result)
+                return S_OK;
+            VariantInit(result);
+            ComPtr<IDispatch> dispatch = named->getProxyDispatch();
+            if (!dispatch)
+                return E_OUTOFMEMORY;
+            *result = Variant(dispatch.get()).detach();
+            return S_OK;
+        }
+    }
+    return Dual::Invoke(member, interfaceId, locale, flags, arguments, result, exception, badArgument);
+}
+
+// Structure
+
+HRESULT CMReport::get_Areas(IAreas** areas)
+{
+    return call(areas, [&]() -> HRESULT {
+        if (!definition())
+            return E_POINTER;
+        return returnValue(makeComObject<CMAreas>(m_document), areas);
+    });
+}
+
+HRESULT CMReport::get_Sections(ISections** sections)
+{
+    return call(sections, [&]() -> HRESULT {
+        if (!definition())
+            return E_POINTER;
+        return returnValue(makeComObject<CMSections>(m_document), sections);
+    });
+}
+
+HRESULT CMReport::get_Kind(ZTReportKind* kind)
+{
+    return call(kind, [&]() -> HRESULT {
+        if (!definition())
+            return E_POINTER;
+        return returnValue(static_cast<std::int32_t>(definition()->settings().reportKind) + 1, kind);
+    });
+}
+
+HRESULT CMReport::get_Parent(IReport** parent)
+{
+    return call(parent, [&]() -> HRESULT {
+        if (!definition())
+            return E_POINTER;
+        if (!m_document.isSubdocument())
+            return S_OK;
+        CMReport* main = of(m_document.getMainDocument());
+        return main ? main->QueryInterface(__uuidof(IReport), reinterpret_cast<void**>(parent)) : E_POINTER;
+    });
+}
+
+HRESULT CMReport::get_NumberOfGroup(long* count)
+{
+    return call(count, [&]() -> HRESULT {
+        if (!definition())
+            return E_POINTER;
+        return returnValue(definition()->getGroupCount(), count);
+    });
+}
+
+HRESULT CMReport::get_Application(IApplication** application)
+{
+    return call(application, [&]() -> HRESULT {
+        if (!definition())
+            return E_POINTER;
+        const CMReport* main = of(m_document.getMainDocument());
+        return main && main->m_application ? returnValue(main->m_application, application) : S_OK;
+    });
+}
+
+// Saving
+
+HRESULT CMReport::Save(BSTR fileName)
+{
+    return call([&]() -> AutomationResult {
+        if (!definition())
+            return E_POINTER;
+        if (m_document.isBusy())
+            return E_ACCESSDENIED;
+        if (!fileName)
+            return E_POINTER;
+        const std::wstring path(fileName);
+        // A file that cannot be written fails here, before the report is touched.
+        CSFile probe;
+        RETURN_IF_ERROR(probe.openFile(path, OpenFlags::write | OpenFlags::shareDenyNone | OpenFlags::create |
+                                                 OpenFlags::noTruncate));
+        RETURN_IF_ERROR(probe.close());
+        return m_document.saveDocument(path);
+    });
+}
+
+HRESULT CMReport::SaveAs(BSTR filePath, ZTReportFileFormat fileFormat)
+{
+    return call([&]() -> AutomationResult {
+        if (!definition())
+            return E_POINTER;
+        if (m_document.isBusy())
+            return E_ACCESSDENIED;
+        if (!filePath)
+            return E_POINTER;
+        // Every format that is offered writes the current one.
+        if (fileFormat != ztDefaultFileFormat && fileFormat != zt70FileFormat && fileFormat != zt80FileFormat)
+            return E_INVALIDARG;
+        return m_document.saveDocument(filePath);
+    });
+}
+
+} // namespace zentyr

@@ -1,0 +1,140 @@
+#include "records/manager/SpecialFieldValues.h"
+
+#include "document/RDReportDocument.h"
+#include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "model/RDReportDefinition.h"
+#include "records/buffers/DSRecordBuffer.h"
+#include "records/manager/ManagerMessages.h"
+#include "support/dates/Dates.h"
+#include "support/errors/ErrorChain.h"
+
+#include <optional>
+#include <variant>
+
+namespace zentyr {
+
+namespace {
+
+/// Texts are kept with their terminating zero in 16-bit lengths.
+constexpr std::size_t longestText = 65534;
+
+/// What a special field holds: nothing (null), a 32-bit number, or a text.
+using SpecialValue = std::variant<std::monostate, std::int32_t, std::wstring>;
+
+std::wstring cut(std::wstring text)
+{
+    if (text.size() > longestText)
+        text.resize(longestText);
+    return text;
+}
+
+std::wstring formulaText(const RDFormulaFieldDefinition* formula)
+{
+    return formula ? cut(formula->getText()) : std::wstring();
+}
+
+/// The value of one kind of special field, in the order of the formula record; none for the kinds that the record
+/// does not keep.
+std::optional<SpecialValue> valueOf(SpecialVarType type, RDReportDocument& document, const SpecialValueSource& source)
+{
+    const bool isMain = !document.isSubdocument();
+    const RDReportDefinition* report = document.getReportDefinition();
+    switch (type) {
+    case SpecialVarType::printDate: return SpecialValue(document.getPrintDate());
+    case SpecialVarType::printTime: return SpecialValue(document.getPrintTime());
+    case SpecialVarType::modificationDate: return SpecialValue(document.getModificationDate());
+    case SpecialVarType::modificationTime: return SpecialValue(document.getModificationTime());
+    case SpecialVarType::dataDate: return SpecialValue(source.savedDataDate);
+    case SpecialVarType::dataTime: return SpecialValue(source.savedDataTime);
+    case SpecialVarType::reportTitle:
+        return SpecialValue(cut(isMain ? document.getSummaryTitle() : document.getReportName()));
+    case SpecialVarType::reportComments:
+        return isMain ? SpecialValue(cut(document.getSummaryComments())) : SpecialValue();
+    case SpecialVarType::recordSelection:
+        return report && report->getRecordSelection() ? SpecialValue(formulaText(report->getRecordSelection()))
+                                                      : SpecialValue();
+    case SpecialVarType::groupSelection:
+        return report && report->getGroupSelection() ? SpecialValue(formulaText(report->getGroupSelection()))
+                                                     : SpecialValue();
+    case SpecialVarType::filename: return isMain ? SpecialValue(cut(document.getPathName())) : SpecialValue();
+    case SpecialVarType::fileAuthor:
+        return SpecialValue(isMain ? cut(document.getSummaryInfo().getAuthor()) : std::wstring());
+    case SpecialVarType::fileCreationDate: {
+        const DayNumber created = isMain ? document.getSummaryInfo().getCreateDayNumber() : invalidDay;
+        return created == invalidDay ? SpecialValue() : SpecialValue(created);
+    }
+    case SpecialVarType::horizontalPageNumber: return SpecialValue(std::int32_t{1});
+    default: return std::nullopt;
+    }
+}
+
+Status setValue(DSRecordBuffer& record, RDFieldDefinition& field, const SpecialValue& value)
+{
+    if (const auto* number = std::get_if<std::int32_t>(&value))
+        return record.setComputedValue(field, number);
+    if (const auto* text = std::get_if<std::wstring>(&value))
+        return record.setComputedValue(field, text->c_str());
+    return record.setComputedValue(field, nullptr);
+}
+
+Status setSpecialValue(DSRecordBuffer& record, RDReportDocument& document, SpecialVarType type,
+                       const SpecialValueSource& source)
+{
+    const RDFieldManager* fields = document.getFieldManager();
+    RDSpecialVarFieldDefinition* field = fields ? fields->findSpecialVarField(type) : nullptr;
+    if (!field)
+        return Status::ok;
+    const std::optional<SpecialValue> value = valueOf(type, document, source);
+    if (!value)
+        return Status::ok;
+    const Status status = setValue(record, *field, *value);
+    return failed(status) ? reportError(ManagerError::specialValues, status) : Status::ok;
+}
+
+constexpr SpecialVarType keptTypes[] = {
+    SpecialVarType::printDate,        SpecialVarType::printTime,
+    SpecialVarType::modificationDate, SpecialVarType::modificationTime,
+    SpecialVarType::dataDate,         SpecialVarType::dataTime,
+    SpecialVarType::reportTitle,      SpecialVarType::reportComments,
+    SpecialVarType::recordSelection,  SpecialVarType::groupSelection,
+    SpecialVarType::filename,         SpecialVarType::fileAuthor,
+    SpecialVarType::fileCreationDate, SpecialVarType::horizontalPageNumber,
+};
+
+} // namespace
+
+Status fillSpecialValues(DSRecordBuffer& formulaRecord, SpecialValueSource& source)
+{
+    RDReportDocument& document = source.document;
+    if (document.getPrintDate() == RDReportDocument::notSet)
+        document.setPrintDate(getTodayDayNumber(), false);
+    if (document.getPrintTime() == RDReportDocument::notSet)
+        document.setPrintTime(getNowSecondOfDay(), false);
+
+    if (source.savedDataDate == SpecialValueSource::unset)
+        source.savedDataDate = document.getPrintDate();
+    if (source.savedDataTime == SpecialValueSource::unset)
+        source.savedDataTime = document.getPrintTime();
+    if (source.readsFreshRecords) {
+        const DateTime now = getNow();
+        source.savedDataDate = now.day;
+        source.savedDataTime = now.second;
+    }
+
+    for (const SpecialVarType type : keptTypes)
+        RETURN_IF_ERROR(setSpecialValue(formulaRecord, document, type, source));
+    return Status::ok;
+}
+
+Status refreshPrintDateTime(DSRecordBuffer& formulaRecord, RDReportDocument& document)
+{
+    // Only the print date and time change: the title, the file's name, the data's date and the rest stay as they were
+    // read, so that a report printed again from its saved data shows them unchanged.
+    const SpecialValueSource none{document};
+    RETURN_IF_ERROR(setSpecialValue(formulaRecord, document, SpecialVarType::printDate, none));
+    return setSpecialValue(formulaRecord, document, SpecialVarType::printTime, none);
+}
+
+} // namespace zentyr

@@ -261,6 +261,9 @@ Status DSSubgroupNode::getRecordGroupInfo(std::uint32_t recordNumber, RecordGrou
         return Status::notSupported;
     DSGroupSubtotaller& group = *m_children[index];
     RETURN_IF_ERROR(group.getRecordGroupInfo(recordNumber, info));
+    // The records of an Others group are marked at every level below it too, as the spilled levels mark them.
+    if (group.isOthers())
+        info.isOthers = true;
     const std::uint16_t level = m_info.getLevel();
     if (recordNumber == group.getFirstRecordNumber())
         info.setBegin(level);

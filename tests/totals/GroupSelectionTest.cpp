@@ -1,0 +1,214 @@
+// Ranking groups by a summary, keeping the top N or a percentage, ties and the Others group, and hierarchies: in memory
+// and after the totals are saved in their spilled form and loaded again.
+#include "support/files/CSMemFile.h"
+#include "tests/totals/TotallerFixture.h"
+
+namespace zentyr::test {
+namespace {
+
+using enum SummaryOperation;
+
+/// What a level shows: each group's name and record count.
+using Shown = std::vector<std::pair<std::wstring, std::uint32_t>>;
+
+class GroupSelectionTest : public TotallerFixture
+{
+protected:
+    /// One record a group, named g0, g1 and so on, with the amounts given.
+    std::vector<SalesRecord> groupsWorth(const std::vector<double>& amounts, std::size_t recordsEach = 1)
+    {
+        std::vector<SalesRecord> records;
+        for (std::size_t i = 0; i < amounts.size(); ++i)
+            for (std::size_t k = 0; k < recordsEach; ++k)
+                records.push_back(SalesRecord()
+                                      .withText(customer, L"g" + std::to_wstring(i))
+                                      .with(amount, amounts[i] * numberScale / static_cast<double>(recordsEach)));
+        return records;
+    }
+
+    static Shown shownBelow(DSGroupAccessor& group)
+    {
+        Shown shown;
+        for (std::uint32_t i = 0; i < group.getChildCount(); ++i) {
+            GroupAccessorPtr child;
+            EXPECT_OK(group.getChild(i, child));
+            std::wstring name;
+            EXPECT_OK(child->getName(name));
+            shown.emplace_back(name, child->getRecordCount());
+        }
+        return shown;
+    }
+
+    /// The top level as the totaller shows it, and again after saving and loading.
+    std::array<Shown, 2> shownTwice(std::unique_ptr<DSTotallerBase> totaller, SalesSource& source)
+    {
+        std::array<Shown, 2> shown;
+        GroupAccessorPtr report;
+        EXPECT_OK(totaller->getGroupAccessorByPath({}, report));
+        shown[0] = shownBelow(*report);
+        report.reset();
+        CSMemFile saved;
+        std::uint32_t start = 0;
+        std::uint32_t length = 0;
+        EXPECT_OK(storeTotaller(totaller, saved, start, length, nullptr));
+        std::unique_ptr<DSTotallerBase> loaded;
+        EXPECT_OK(createSpilledTotaller(loaded, totaller->getInfoRef(), source, saved, start, length, nullptr));
+        EXPECT_OK(loaded->getGroupAccessorByPath({}, report));
+        shown[1] = shownBelow(*report);
+        return shown;
+    }
+};
+
+TEST_F(GroupSelectionTest, TopNKeepsTheBestGroupsAndGathersTheRestAsOthers)
+{
+    struct Case
+    {
+        std::vector<double> amounts;
+        std::uint16_t topN;
+        bool includeTies;
+        bool discardOthers;
+        double percentage;
+        Shown kept;
+    };
+    const Case cases[] = {
+        {{50, 40, 40, 30, 10}, 2, false, false, 0, {{L"g0", 1}, {L"g1", 1}, {L"Others", 3}}},
+        {{50, 40, 40, 30, 10}, 2, true, false, 0, {{L"g0", 1}, {L"g1", 1}, {L"g2", 1}, {L"Others", 2}}},
+        {{50, 40, 40, 30, 10}, 5, false, false, 0, {{L"g0", 1}, {L"g1", 1}, {L"g2", 1}, {L"g3", 1}, {L"g4", 1}}},
+        {{10, 30, 20}, 2, false, true, 0, {{L"g1", 1}, {L"g2", 1}}},
+        {{60, 30, 10}, 0, false, false, 50, {{L"g0", 1}, {L"Others", 2}}},
+        // Negative values are shifted by the smallest: 30 becomes 40 of 70, which is past half.
+        {{-10, 20, 30}, 0, false, false, 50, {{L"g2", 1}, {L"Others", 2}}},
+        {{-10, 20, 30}, 0, false, false, 60, {{L"g2", 1}, {L"g1", 1}, {L"Others", 1}}},
+        {{0, 0, 0}, 0, false, false, 50, {{L"g0", 1}, {L"g1", 1}, {L"g2", 1}}},
+    };
+    group(customer);
+    RDSummaryFieldDefinition& ranking = summary(1, {.field = &amount});
+    layout.groupSorts = {{&ranking, SortDirection::descending}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(testing::Message() << "top " << each.topN << ", " << each.percentage << "%, ties "
+                                        << each.includeTies << ", first " << each.amounts.front());
+        RDGroupOptions options = groups[0]->getGroupOptions();
+        if (each.percentage != 0)
+            options.setGroupSortPercentage(each.percentage, each.discardOthers, each.includeTies);
+        else
+            options.setGroupSortOptions(each.topN, each.discardOthers, each.includeTies);
+        groups[0]->setGroupOptions(options);
+
+        SalesSource source;
+        const std::vector<SalesRecord> records = groupsWorth(each.amounts);
+        std::unique_ptr<DSTotallerBase> totaller = total(records, false, source);
+        std::uint32_t keptRecords = 0;
+        for (const auto& [name, count] : each.kept)
+            keptRecords += count;
+        EXPECT_EQ(totaller->getRecordCount(), keptRecords);
+        const auto shown = shownTwice(std::move(totaller), source);
+        EXPECT_EQ(shown[0], each.kept);
+        EXPECT_EQ(shown[1], each.kept);
+    }
+}
+
+TEST_F(GroupSelectionTest, TheOthersGroupTotalsAndMapsTheRecordsOfTheGroupsThatItGathers)
+{
+    group(customer);
+    group(region);
+    RDSummaryFieldDefinition& ranking = summary(1, {.field = &amount});
+    RDSummaryFieldDefinition& inner = summary(2, {.field = &amount});
+    RDSummaryFieldDefinition& grand = summary(0, {.field = &amount});
+    layout.groupSorts = {{&ranking, SortDirection::ascending}};
+    RDGroupOptions options = groups[0]->getGroupOptions();
+    options.setGroupSortOptions(1, false, false);
+    groups[0]->setGroupOptions(options);
+
+    std::vector<SalesRecord> records = groupsWorth({5, 7, 9}, 2);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        records[i].withText(region, i % 2 ? L"x" : L"X");
+    SalesSource source;
+    std::unique_ptr<DSTotallerBase> totaller = total(records, false, source);
+
+    GroupAccessorPtr others;
+    ASSERT_OK(totaller->getGroupAccessorByPath(GroupPath(std::vector<std::int32_t>{1}), others));
+    ASSERT_TRUE(others && others->isOthers());
+    EXPECT_EQ(others->getRecordCount(), 4u);
+    EXPECT_EQ(others->getRangeCount(), 1u); // the positions of g1 and g2 are adjacent
+    const void* bytes = nullptr;
+    ASSERT_OK(others->getSummaryResult(ranking, bytes));
+    EXPECT_EQ(valueAs<double>(bytes), 1600.0);
+    // The inner groups of the gathered groups are merged by value.
+    ASSERT_EQ(others->getChildCount(), 1u);
+    GroupAccessorPtr merged;
+    ASSERT_OK(others->getChild(0, merged));
+    ASSERT_OK(merged->getSummaryResult(inner, bytes));
+    EXPECT_EQ(valueAs<double>(bytes), 1600.0);
+    GroupAccessorPtr report;
+    ASSERT_OK(totaller->getGroupAccessorByPath({}, report));
+    ASSERT_OK(report->getSummaryResult(grand, bytes));
+    EXPECT_EQ(valueAs<double>(bytes), 2100.0);
+
+    for (std::uint32_t n = 2; n < 6; ++n) {
+        RecordGroupInfo info;
+        ASSERT_OK(totaller->mapRecordNumber(n, info));
+        EXPECT_TRUE(info.isOthers);
+        EXPECT_EQ(info.position, n);
+    }
+}
+
+TEST_F(GroupSelectionTest, HierarchiesPlaceEachGroupUnderItsParentAndBreakCycles)
+{
+    RDFieldDefinition& id = addColumn(L"Id", ValueType::int32);
+    RDFieldDefinition& parent = addColumn(L"Parent", ValueType::int32);
+    RDGroupAreaPair& pair = group(id);
+    RDGroupOptions options = pair.getGroupOptions();
+    options.setHierarchical(true);
+    options.setParentIDField(&parent);
+    options.setInstanceIDField(&id);
+    pair.setGroupOptions(options);
+    RDSummaryFieldDefinition& across =
+        summary(1, {.field = &amount, .hierarchicalType = HierarchicalSummaryType::acrossHierarchy});
+
+    // 1 and 2 name each other, 3 is its own parent, 4 hangs below 1.
+    const std::int32_t pairs[][2] = {{1, 2}, {2, 1}, {3, 3}, {4, 1}};
+    std::vector<SalesRecord> records;
+    for (const auto& [own, above] : pairs)
+        records.push_back(SalesRecord().with(id, own).with(parent, above).with(amount, own * numberScale));
+    SalesSource source;
+    std::unique_ptr<DSTotallerBase> totaller = total(records, false, source);
+
+    struct Placed
+    {
+        std::wstring name;
+        std::uint16_t depth;
+        std::uint32_t children;
+        double total;
+        bool operator==(const Placed&) const = default;
+    };
+    const std::vector<Placed> expected = {{L"3", 0, 1, 3}, {L"2", 0, 1, 7}, {L"1", 1, 1, 5}, {L"4", 2, 0, 4}};
+    CSMemFile saved;
+    std::uint32_t start = 0;
+    std::uint32_t length = 0;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "in memory" : "loaded");
+        GroupAccessorPtr report;
+        ASSERT_OK(totaller->getGroupAccessorByPath({}, report));
+        std::vector<Placed> placed;
+        for (std::uint32_t i = 0; i < report->getChildCount(); ++i) {
+            GroupAccessorPtr child;
+            ASSERT_OK(report->getChild(i, child));
+            std::wstring name;
+            ASSERT_OK(child->getName(name));
+            const void* bytes = nullptr;
+            ASSERT_OK(child->getSummaryResult(across, bytes));
+            placed.push_back({name, child->getHierarchyLevel(), child->getHierarchyChildCount(),
+                              valueAs<double>(bytes) / numberScale});
+        }
+        EXPECT_EQ(placed, expected);
+        if (round == 0) {
+            ASSERT_OK(storeTotaller(totaller, saved, start, length, nullptr));
+            std::unique_ptr<DSTotallerBase> loaded;
+            ASSERT_OK(createSpilledTotaller(loaded, totaller->getInfoRef(), source, saved, start, length, nullptr));
+            totaller = std::move(loaded);
+        }
+    }
+}
+
+} // namespace
+} // namespace zentyr::test

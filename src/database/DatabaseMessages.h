@@ -64,6 +64,14 @@ DEFINE_STRING(secondAliasQuestion, 24380,
 DEFINE_STRING(noQueryNeeded, 31693, "No SQL Query is used because the record selection formula returns no records.");
 DEFINE_STRING(warningCaption, 61600, "Database Warning");
 DEFINE_STRING(logonPropertiesCaption, 31865, "Logon Properties");
+DEFINE_STRING(serverTypeProperty, 20534, "Server Type");
+DEFINE_STRING(serverNameProperty, 20535, "Server Name");
+DEFINE_STRING(userIdProperty, 20536, "User ID");
+DEFINE_STRING(passwordProperty, 20537, "Password");
+DEFINE_STRING(databaseProperty, 20538, "Database");
+DEFINE_STRING(useDsnPropertiesProperty, 20550, "Use DSN Default Properties");
+DEFINE_STRING(driversWithOwnPrompt, 31687, "PSQODB32");
+DEFINE_STRING(driversWithOwnPromptValue, 31688, "NameOfDllHasPrompt");
 DEFINE_STRING(mapFieldsCaption, 31866, "Map Fields");
 DEFINE_STRING(databaseNowUpToDate, 17080, "The database is now up to date.");
 DEFINE_STRING(databaseFileChanged, 17082, "The database file \"%1s\" has changed.  Proceeding to fix up the report!");

@@ -86,8 +86,8 @@ TEST_P(Failures, AMissingDatabaseIsNotAWrongPassword)
     }
     ASSERT_OK(connection.setStringProperty(QEPropertyName::password, L"wrong\";Password=x", QEPropertyOption::secret));
     EXPECT_EQ(database.openConnections(), FieldError::logonFailed);
-    ASSERT_OK(connection.setStringProperty(QEPropertyName::password, PostgresFixture::password(),
-                                           QEPropertyOption::secret));
+    ASSERT_OK(
+        connection.setStringProperty(QEPropertyName::password, PostgresFixture::password(), QEPropertyOption::secret));
     ASSERT_OK(connection.setStringProperty(QEPropertyName::databaseName, L"no_such_database"));
     EXPECT_EQ(database.openConnections(), DatabaseError::openingConnection);
 }

@@ -19,6 +19,7 @@
 namespace zentyr {
 
 class DSPromptingVarValue;
+struct QETableLocation;
 class RDPromptingVarFieldDefinition;
 class RDReportDefinition;
 struct CommandParameter;
@@ -390,6 +391,15 @@ public:
     void recordSavedLegacyValue(std::wstring name, ValueBytes value);
     bool lookupSavedLegacyValue(std::wstring_view name, ValueBytes& value) const;
 
+    /// A command table with the new text takes the place of `table`, and the saved data goes.
+    Status replaceCommandTable(const QEObjectRef& table, QEObjectRef& newTable, std::wstring_view commandText,
+                               const CommandParameterList* parameters, bool lookedUp);
+    /// Asks the user for the command's new text (AddCommandPrompt.h), and replaces the table until that succeeds.
+    /// Status::userCancelled when the user gives up.
+    Status editCommandTable(const QEObjectRef& table, HWND parent, bool reviewOnly, bool lookedUp);
+    /// Lets each table of the repository be brought up to date as its connection opens.
+    void refreshRepositoryObjects(bool refresh);
+
     /// Before `table` takes the place of an old one: a command is set up afresh, with these parameters or its own.
     Status refreshReplacedCommand(const QEObjectRef& table, std::wstring_view name, bool prompt,
                                   const CommandParameterList* parameters);
@@ -413,6 +423,17 @@ public:
     Status getTableLogonInfo(std::size_t position, std::wstring& driver, LogonInfo& logon) const;
     Status setTableLogonInfo(std::size_t position, const LogonInfo& logon, std::wstring_view password,
                              bool forcePassword) const;
+    /// The command, or the recordset, and then the table that the location names, on a new connection; with a
+    /// recordset and no location, every table that it has.
+    Status addTableWithLogon(std::wstring_view driver, std::wstring_view connectionText,
+                             const QETableLocation& location, QEObjectRef& table, bool promptForParameters);
+    Status addCommandTableFromLocation(const QEPropertyBagRef& connection, const QETableLocation& location,
+                                       QEObjectRef& table);
+    Status addObjectTableFromLocation(const QEPropertyBagRef& connection, const QETableLocation& location,
+                                      QEObjectRef& table);
+    /// The host's recordset takes the place of the table. DatabaseError::invalidArgument for a value that is no object,
+    /// or for a data tag other than that of a recordset.
+    Status attachDataObject(std::size_t position, std::int32_t dataTag, const VARIANT& data);
     /// Opens the connection unless the table needs none, as a recordset's does.
     Status testTableConnection(std::size_t position) const;
     /// Has every connection use the driver that the engine has for the name (ServerLogon.h).

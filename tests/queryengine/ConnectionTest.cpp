@@ -1,4 +1,4 @@
-#include "framework/ComObject.h"
+#include "tests/harness/HostRecordset.h"
 #include "tests/queryengine/EngineTest.h"
 
 namespace zentyr::test {
@@ -11,60 +11,6 @@ std::wstring valueOf(IQEConnection& connection, std::wstring_view name)
     Variant value;
     IQEProperty* property = connection.properties()->find(name);
     return property && SUCCEEDED(property->getValue(value)) ? variantToString(value).value_or(L"") : L"(none)";
-}
-
-/// An automation object whose members are functions of their one argument, if any.
-class HostObject final : public ComObject<IDispatch>
-{
-public:
-    using Members = std::vector<std::pair<std::wstring, std::function<Variant(int)>>>;
-
-    explicit HostObject(Members members) : m_members(std::move(members)) {}
-    static Variant make(Members members)
-    {
-        return Variant(static_cast<IDispatch*>(makeComObject<HostObject>(std::move(members)).get()));
-    }
-
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* id) override
-    {
-        const auto found = std::ranges::find(m_members, *names, &Members::value_type::first);
-        *id = static_cast<DISPID>(found - m_members.begin());
-        return found == m_members.end() ? DISP_E_UNKNOWNNAME : S_OK;
-    }
-
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* arguments, VARIANT* result, EXCEPINFO*,
-                                     UINT*) override
-    {
-        *result = m_members.at(id).second(arguments->cArgs > 0 ? arguments->rgvarg->lVal : 0).detach();
-        return S_OK;
-    }
-
-private:
-    Members m_members;
-};
-
-/// Two rows of an integer and a text, left at its end as a host that has just filled it would leave it.
-Variant makeRecordset()
-{
-    const auto row = std::make_shared<int>(2);
-    const auto field = [=](int column) {
-        constexpr int adInteger = 3;
-        constexpr int adVarWChar = 202;
-        return HostObject::make(
-            {{L"Name", [=](int) { return Variant(column == 0 ? L"id" : L"nick"); }},
-             {L"Type", [=](int) { return Variant(column == 0 ? adInteger : adVarWChar); }},
-             {L"DefinedSize", [](int) { return Variant(10); }},
-             {L"Value", [=](int) { return column == 0 ? Variant(2 - *row) : Variant(*row == 0 ? L"Ada" : L"Bo"); }}});
-    };
-    const Variant fields = HostObject::make({{L"Count", [](int) { return Variant(2); }}, {L"Item", field}});
-    return HostObject::make({{L"Fields", [=](int) { return fields; }},
-                             {L"BOF", [](int) { return Variant(false); }},
-                             {L"EOF", [=](int) { return Variant(*row == 2); }},
-                             {L"MoveFirst", [=](int) { return Variant(*row = 0); }},
-                             {L"MoveNext", [=](int) { return Variant(++*row); }}});
 }
 
 TEST_F(ConnectionTest, AnyValueSurvivesAConnectionText)

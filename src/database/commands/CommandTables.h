@@ -14,9 +14,6 @@ namespace zentyr {
 
 class DBDatabaseDefinition;
 
-/// The name under which a command table is made when the user gives none.
-inline constexpr std::wstring_view defaultCommandName = L"Command";
-
 /// Only makes the table: Status::notSupported without a text or a name.
 Status createCommandTable(const QEPropertyBagRef& connection, std::wstring_view name, std::wstring_view commandText,
                           QEObjectRef& table);

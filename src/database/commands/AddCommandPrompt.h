@@ -1,0 +1,32 @@
+// The question for the SQL of a command and its parameters: the dialog "Add Command To Report".
+//
+//     AddCommandPrompt prompt(AddCommandMode::edit, text);
+//     RETURN_IF_ERROR(promptUser(prompt)); // Status::userCancelled when the user does not confirm
+//     use(prompt.commandText, prompt.parameters);
+#pragma once
+
+#include "database/commands/CommandParameter.h"
+#include "support/user/UserInterface.h"
+
+namespace zentyr {
+
+enum class AddCommandMode : std::int32_t {
+    edit = 1,   ///< the text may be changed, and confirming it applies it
+    review = 2, ///< the text is only shown
+};
+
+class AddCommandPrompt final : public UserPrompt
+{
+public:
+    AddCommandPrompt(AddCommandMode mode, std::wstring commandText) : mode(mode), commandText(std::move(commandText)) {}
+
+    std::string_view subject() const override { return "a command"; }
+
+    AddCommandMode mode;
+    /// The dialog leaves the user's text here.
+    std::wstring commandText;
+    /// Those that the text names, which the user may describe.
+    CommandParameterList parameters;
+};
+
+} // namespace zentyr

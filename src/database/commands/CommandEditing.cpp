@@ -1,0 +1,89 @@
+// DBDatabaseDefinition: editing the command of a table, and refreshing the tables that come from the repository.
+#include "database/DBDatabaseDefinition.h"
+
+#include "database/DatabaseMessages.h"
+#include "database/commands/AddCommandPrompt.h"
+#include "database/commands/CommandTables.h"
+#include "document/RDReportDocument.h"
+#include "model/RDReportDefinition.h"
+#include "support/errors/ErrorChain.h"
+
+namespace zentyr {
+
+Status DBDatabaseDefinition::replaceCommandTable(const QEObjectRef& table, QEObjectRef& newTable,
+                                                 std::wstring_view commandText, const CommandParameterList* parameters,
+                                                 bool lookedUp)
+{
+    const QEPropertyBagRef connection = table ? table.getPropertyBag() : QEPropertyBagRef();
+    if (!connection)
+        return reportError(Status::notSupported);
+    newTable = {};
+    RETURN_IF_ERROR(createCommandTable(connection, table->name(), commandText, newTable));
+    RETURN_IF_ERROR(
+        replaceTable(table, newTable, {.lookedUp = lookedUp, .commandParameters = parameters, .opensFirst = true}));
+
+    if (RDReportDocument* document = m_report.getReportDocument()) {
+        document->discardSavedData(Subreports::include);
+        document->purgeReportParametersRegistry();
+    }
+    m_report.setModified();
+    return Status::ok;
+}
+
+Status DBDatabaseDefinition::editCommandTable(const QEObjectRef& table, HWND parent, bool reviewOnly, bool lookedUp)
+{
+    const QEPropertyBagRef connection = table ? table.getPropertyBag() : QEPropertyBagRef();
+    if (!connection)
+        return reportError(Status::notSupported);
+    if (!connection.isConnected(true)) {
+        RETURN_IF_ERROR(connection.openConnection(
+            {.acceptPartial = true, .definition = this, .promptMode = LogonPromptMode::whenNeeded}));
+    }
+
+    // A command that cannot be read is edited from nothing; the failure is the answer of a mere review.
+    std::wstring text;
+    const Status readStatus = getCommandText(table, text);
+    AddCommandPrompt prompt(reviewOnly ? AddCommandMode::review : AddCommandMode::edit, std::move(text));
+    prompt.owner = parent;
+    if (hasParameterMarker(prompt.commandText))
+        RETURN_IF_ERROR(buildParametersFromEngine(table.getParameters(true), prompt.parameters));
+
+    for (;;) {
+        RETURN_IF_ERROR(promptUser(prompt));
+        if (prompt.mode == AddCommandMode::review) {
+            if (succeeded(readStatus) || readStatus == Status::userCancelled)
+                return readStatus;
+            continue;
+        }
+        QEObjectRef newTable;
+        const Status status = replaceCommandTable(table, newTable, prompt.commandText, &prompt.parameters, lookedUp);
+        if (succeeded(status) || status == Status::userCancelled)
+            return status;
+        // The user may mend the command; the table stays as it was. Setting a command up shows its own failure.
+        if (getCurrentError())
+            ignoreStatus(showError(status, parent));
+    }
+}
+
+void DBDatabaseDefinition::refreshRepositoryObjects(bool refresh)
+{
+    constexpr wchar_t repositoryUri[] = L"Repository URI";
+    constexpr wchar_t refreshedFromRepository[] = L"Refreshed From Repository";
+
+    m_updatesRepositoryObjects = refresh;
+    for (const QEObjectRef& table : refresh ? std::vector<QEObjectRef>(m_tables) : std::vector<QEObjectRef>()) {
+        const QEPropertyBagRef connection = table.getPropertyBag();
+        if (!connection || connection.getStringProperty(repositoryUri).empty())
+            continue;
+        // Opening brings the table up to date, as the flag says.
+        const Status status = connection.openConnection(
+            {.acceptPartial = true, .definition = this, .registers = false, .tolerate = true});
+        if (failed(status) && status != DatabaseError::dataNotAccessible && status != FieldError::logonFailed)
+            break;
+        if (connection.getLongProperty(refreshedFromRepository).value_or(1) == 0)
+            break;
+    }
+    m_updatesRepositoryObjects = false;
+}
+
+} // namespace zentyr

@@ -77,9 +77,8 @@ private:
     static BurstingFilterNode convert(const DSFilterNode& node);
     Status mark(BurstingFilterNode& node);
     Status positionsOf(FieldCondition& condition, BurstingFilterNode& node, bool& usable);
-    bool isAnswerable(const BurstingFilterNode& node) const;
     /// Gives whether the node stays.
-    bool reduce(BurstingFilterNode& node, bool hasParent);
+    bool reduce(BurstingFilterNode& node);
     Status evaluateNode(const BurstingFilterNode& node, std::span<const std::uint32_t> recordsPerBatch,
                         std::vector<std::uint8_t>& bits);
     Status setIndexedBits(const BurstingFilterNode& node, std::span<const std::uint32_t> recordsPerBatch,

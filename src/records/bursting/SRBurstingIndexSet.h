@@ -9,6 +9,7 @@
 #pragma once
 
 #include "records/bursting/SRFieldBurstingIndex.h"
+#include "records/manager/DSStreamDescriptor.h"
 #include "records/saved/SavedDataStreams.h"
 #include "support/buffers/RegionKind.h"
 
@@ -108,7 +109,8 @@ public:
     bool batchesSpilled(BurstingSide side) const { return m_batchesSpilled[static_cast<std::size_t>(side)]; }
     void setBatchesSpilled(BurstingSide side) { m_batchesSpilled[static_cast<std::size_t>(side)] = true; }
 
-    const SRStreamRef& storedStream(BurstingSide side, Scratch scratch) const;
+    /// The stored stream of a side's batch lists or values.
+    const DSStreamDescriptor& storedStream(BurstingSide side, Scratch scratch) const;
 
 private:
     struct ScratchStream;
@@ -123,8 +125,8 @@ private:
     std::array<std::vector<std::unique_ptr<SRFieldBurstingIndex>>, 2> m_indexes;
     std::array<bool, 2> m_batchesSpilled{};
     std::array<std::unique_ptr<ScratchStream>, 8> m_scratch;
-    /// Batch lists and values of each side, as stored.
-    std::array<SRStreamRef, 4> m_stored{};
+    /// Batch lists and values of the database side, then of the formula side, as stored.
+    std::array<DSStreamDescriptor, 4> m_stored;
 };
 
 } // namespace zentyr

@@ -25,6 +25,7 @@
 namespace zentyr {
 
 class CSFileBase;
+class CSFileBuffer;
 class RDFieldDefinition;
 class SRBurstingIndexSet;
 
@@ -88,6 +89,8 @@ public:
     const std::vector<std::uint32_t>& finalEntryOffsets() const;
     /// Makes the index finished with a final run at these offsets, as a loaded one is.
     void setFinalRun(std::vector<std::uint32_t> offsets, bool hasNull);
+    /// Says where the final run's values and batch lists are read from.
+    void bindFinalRun(CSFileBuffer* values, std::uint32_t valueBase, CSFileBuffer* batches, std::uint32_t batchBase);
 
 private:
     struct DistinctValue;

@@ -54,10 +54,15 @@ public:
     /// Closes the current block, unless it is empty, and queues it for the writer.
     Status flushCurrentBlock() override;
 
+    /// The document whose key deciphers saved batches. It must outlive the file.
+    void setDocument(StreamDocument* document) { m_document = document; }
+    StreamDocument* getDocument() const override { return m_document; }
+
 protected:
     bool shouldSpill() override { return false; }
 
 private:
+    StreamDocument* m_document = nullptr;
     BatchQueue& m_queue;
     BatchBlockStore& m_store;
 };

@@ -105,10 +105,15 @@ public:
     /// region when first read.
     void setLoadedBatchLongValues(std::uint32_t batch, bool present);
 
+    /// The document whose key deciphers saved batches. It must outlive the file.
+    void setDocument(StreamDocument* document) { m_document = document; }
+    StreamDocument* getDocument() const override { return m_document; }
+
 protected:
     bool shouldSpill() override { return false; }
 
 private:
+    StreamDocument* m_document = nullptr;
     Status findLongValueStream();
     Status writeLongValues(std::span<std::byte> record, std::span<const SRLongValue> longValues);
     Status locateLongValues(std::uint32_t batch, BatchLongValues& values);
@@ -149,11 +154,15 @@ public:
 
     Status flushCurrentBlock() override;
 
+    void setDocument(StreamDocument* document) { m_document = document; }
+    StreamDocument* getDocument() const override { return m_document; }
+
 protected:
     bool shouldSpill() override { return false; }
 
 private:
     BatchQueue& m_queue;
+    StreamDocument* m_document = nullptr;
     bool m_present = false;
 };
 

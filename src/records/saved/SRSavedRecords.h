@@ -28,12 +28,16 @@
 #include "records/saved/SavedRecordsHost.h"
 #include "support/buffers/BlockDescription.h"
 #include "support/buffers/CSSpillStore.h"
+#include "support/streams/CipherSettings.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace zentyr {
@@ -117,7 +121,7 @@ inline constexpr std::size_t permanentStreamCount = 6;
 /// The four arrays of batch descriptions.
 enum class DescriptionList : std::uint8_t { records, formulaRecords, index, memoValues };
 
-class SRSavedRecords final : BatchQueue, BatchWriterClient
+class SRSavedRecords final : public BatchQueue, public BatchWriterClient, public LongKeyReader
 {
     struct Token
     {};
@@ -268,7 +272,17 @@ private:
     Status writeBatch(BatchEntry entry) override;
     Status finishWrittenBatch(BatchEntry entry) override;
     std::size_t getBatchBytes(BatchEntry entry) const override;
+    // LongKeyReader
+    Status readLongValue(bool inFormulaRecord, std::uint32_t batch, std::span<const std::byte> slot,
+                         std::vector<std::byte>& value) override;
 
+    CSBufferBlock* queuedBlock(BatchEntry entry) const;
+    Status updateBursting(BatchEntry entry, CSBufferBlock& block);
+    Status takeBurstingFailure();
+    /// Lets one permanent stream go: see releaseStreams.
+    void releaseStream(PermanentStream stream);
+
+    void giveFilesTheDocument();
     Status closeRecordBatches();
     void updateBatchShape();
     Status sortLastRecord();
@@ -279,9 +293,36 @@ private:
     void clearDescriptions();
     void setStreamNames();
 
+    using StreamRefs = std::array<SRStreamRef, permanentStreamCount>;
+    using DescriptionLists = std::array<std::vector<BlockDescription>, 4>;
+
     Status writeDescription(CSRecordStream& stream) const;
+    Status writeStreamInfo(CSRecordStream& stream, const StreamRefs& refs, const DescriptionLists& descriptions,
+                           std::uint16_t spilledFieldBatches) const;
+    Status writeTrailingRecords(CSRecordStream& stream, RDFieldManager& fields);
     Status readDescription(CSRecordStream& stream);
     Status readStreamInfo(CSRecordStream& stream);
+    Status readDescriptionLists(CSRecordStream& stream);
+
+    // The permanent streams (SRSavedRecordsStreams.cpp)
+    struct SaveTarget;
+    Status saveStreams(SaveTarget& target);
+    Status copyStream(SaveTarget& target, PermanentStream which);
+    Status compressStreams(SaveTarget& target);
+    Status compressBatches(SaveTarget& target, PermanentStream which, std::span<CSBlockBuffer* const> buffers,
+                           DescriptionList list);
+    Status compressLongValues(SaveTarget& target, PermanentStream which, SRRecordStreamFile& file,
+                              DescriptionList list);
+    Status compressMemos(SaveTarget& target);
+    Status loadPartLayout();
+    Status loadPart(PermanentStream which, CSBlockBuffer& buffer);
+    Status loadBatchLayout();
+    Status bindBatches(PermanentStream which, PermanentStream spill, CSBlockBuffer& buffer,
+                       std::span<const BlockDescription> descriptions, bool bindOnly);
+    Status checkLoadedFormulas();
+    CSFileBase* openSaved(PermanentStream which, StreamAccess access);
+    const CipherKey& documentKey() const;
+    bool isDocumentEnciphered() const;
 
     SavedRecordsHost& m_host;
 
@@ -313,6 +354,11 @@ private:
     std::vector<std::uint32_t> m_batchStarts{0};
 
     SRBurstingIndexSet* m_bursting = nullptr;
+    /// The first failure of a bursting update on the writer thread, until the producer hands it on.
+    std::atomic<Status> m_burstingFailure = Status::ok;
+    /// The blocks of the queued batches, so that the writer never looks into a list that the producer grows.
+    mutable std::mutex m_queuedBlocksLock;
+    std::unordered_map<std::uint32_t, CSBufferBlock*> m_queuedBlocks;
     SRSortKeyList m_sortKeys;
     CSStatusSink* m_statusSink = nullptr;
 

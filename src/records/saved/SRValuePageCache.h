@@ -50,6 +50,7 @@ public:
     std::size_t bytesInMemory() const { return m_bytes; }
 
 private:
+    /// Records that a page in memory has been used: it becomes the most recent, evicting the oldest to make room.
     void touch(std::size_t page);
     Status loadPage(Page& page);
 

@@ -32,8 +32,14 @@ struct SRStreamRef
 class SavedDataStreams
 {
 public:
-    /// The stream stays open and counted until it is released. Null if it cannot be opened or made.
+    /// Null if the stream cannot be opened or made. A stream is read from the storage that the saved data lives in,
+    /// and made in the storage that is being written (the same one unless the report is saved elsewhere). Reading
+    /// needs a use counted by `addUse`; making a stream counts its first use. It stays open until its last use is
+    /// released.
     virtual CSFileBase* openStream(std::uint32_t id, std::wstring_view name, StreamAccess access) = 0;
+
+    /// The document whose key enciphers the saved batches; null for none.
+    virtual StreamDocument* document() = 0;
 
     /// Counts one more use of a stream that is known to exist, as a reader of saved data does.
     virtual Status addUse(std::uint32_t id, std::wstring_view name) = 0;

@@ -85,10 +85,15 @@ public:
     bool isComplete() const { return m_complete; }
     void setComplete(bool complete) { m_complete = complete; }
 
+    /// Whose key deciphers the saved blocks. It must outlive the order.
+    void setDocument(StreamDocument* document) { m_document = document; }
+    StreamDocument* getDocument() const override { return m_document; }
+
 protected:
     std::size_t getSizeLimit() const override { return memoryLimit; }
 
 private:
+    StreamDocument* m_document = nullptr;
     bool m_complete = false;
 };
 
@@ -182,9 +187,15 @@ private:
     void forgetSelectedCounts();
     void rebuildFirstRecords();
 
-    Status writeSortIndexStream();
-    Status writeFilterStream();
-    Status readFilterStream();
+    Status writeSortIndexStream(SavedDataStreams& streams, SRStreamRef& ref, std::vector<BlockDescription>& blocks);
+    Status writeFilterStream(SavedDataStreams& streams, SRStreamRef& ref);
+    Status readFilterStream(SavedDataStreams& streams);
+    Status readCursor(CSRecordStream& stream, DSBatchCursor& cursor);
+    Status writeCursor(CSRecordStream& stream, const DSBatchCursor& cursor) const;
+    Status buildFromIndex();
+    void releaseSortIndexStream();
+    void releaseFilterStream();
+    void releaseStream(SRStreamRef& ref);
 
     DataViewOwner& m_owner;
     std::unique_ptr<DSRecordFilterBits> m_filter;

@@ -28,7 +28,7 @@ public:
                                 std::uint32_t rowsPerPage, std::uint32_t bytesPerRow, std::uint32_t lastPageBytes,
                                 std::uint16_t pageCount, std::uint32_t batchCount, DSRecordFilterBits& filter);
 
-    /// Nothing past the last page.
+    /// Nothing past the last page. The count follows only real changes.
     void set(std::uint32_t batch, std::uint32_t index);
     void clear(std::uint32_t batch, std::uint32_t index);
     bool test(std::uint32_t batch, std::uint32_t index) const;
@@ -57,8 +57,9 @@ public:
     bool isComplete() const { return m_complete; }
     void markComplete() { m_complete = true; }
 
-private:
     DSRecordFilterBits() = default;
+
+private:
     std::uint32_t pageSize(std::size_t number) const;
 
     std::uint32_t m_recordTotal = 0;

@@ -1,0 +1,194 @@
+#include "records/saved/SRSortKey.h"
+
+#include "fields/RDFieldDefinition.h"
+#include "fields/RDFieldManager.h"
+#include "records/saved/SortKeyComparison.h"
+#include "support/streams/CSRecordStream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zentyr {
+
+namespace {
+
+constexpr std::uint16_t sortKeyTag = 38;
+constexpr std::uint16_t narrowOffsetVersion = 0x0701;
+constexpr std::uint16_t wideOffsetVersion = 0x0702;
+constexpr std::size_t trailerSize = 4;
+/// The value of a companion key's first field, in hundreds, that lets its second key take part.
+constexpr std::int64_t companionValue = 2;
+
+/// What a missing value compares as: zero, false, the empty text.
+constexpr std::byte defaultBytes[16] = {};
+
+bool isPresentIn(std::span<const std::byte> record, std::uint16_t bit)
+{
+    return bit / 8u < record.size() && (std::to_integer<unsigned>(record[bit / 8u]) & (1u << (bit % 8u))) != 0;
+}
+
+} // namespace
+
+std::uint32_t readRecordTrailer(std::span<const std::byte> record)
+{
+    if (record.size() < trailerSize)
+        return 0;
+    const std::byte* at = record.data() + record.size() - trailerSize;
+    std::uint32_t value = 0;
+    for (int byte = 3; byte >= 0; --byte)
+        value = value << 8 | std::to_integer<std::uint32_t>(at[byte]);
+    return value;
+}
+
+void writeRecordTrailer(std::span<std::byte> record, std::uint32_t trailer)
+{
+    if (record.size() < trailerSize)
+        return;
+    std::byte* at = record.data() + record.size() - trailerSize;
+    for (int byte = 0; byte < 4; ++byte)
+        at[byte] = static_cast<std::byte>(trailer >> (8 * byte));
+}
+
+bool sortKeysEqual(const SRSortKey& a, const SRSortKey& b)
+{
+    const bool sameRule = a.valueType == b.valueType && a.direction == b.direction && a.condition == b.condition &&
+                          a.field == b.field && a.marked == b.marked;
+    if (!a.isInFormulaRecord())
+        return sameRule && a.recordKind == b.recordKind && a.length == b.length;
+    if (!a.field && !b.field && a.slotIndex != b.slotIndex)
+        return false;
+    return sameRule && b.isInFormulaRecord();
+}
+
+bool SRSortKeyList::isEqual(const SRSortKeyList& other) const
+{
+    return m_strings.function == other.m_strings.function && m_strings.context == other.m_strings.context &&
+           std::ranges::equal(keys(), other.keys(), sortKeysEqual);
+}
+
+void SRSortKeyList::addUnique(const SRSortKey& key)
+{
+    if (std::ranges::none_of(keys(), [&](const SRSortKey& existing) { return sortKeysEqual(existing, key); }))
+        m_keys.add(key);
+}
+
+Status writeSortKeyRecord(CSRecordStream& stream, const SRSortKey& key, RDFieldManager& fields)
+{
+    const bool narrow = key.byteOffset <= 0xFFFF;
+    RETURN_IF_ERROR(
+        stream.beginRecord(sortKeyTag, narrow ? narrowOffsetVersion : wideOffsetVersion, LengthWidth::byte));
+    RETURN_IF_ERROR(stream.write(asCompactLong(static_cast<std::int32_t>(key.valueType)), asCompactLong(key.recordKind),
+                                 key.length));
+    if (narrow)
+        RETURN_IF_ERROR(stream.writeWord(static_cast<std::uint16_t>(key.byteOffset)));
+    else
+        RETURN_IF_ERROR(stream.writeLong(key.byteOffset));
+    RETURN_IF_ERROR(stream.write(key.slotIndex, asCompactLong(static_cast<std::int32_t>(key.direction)),
+                                 asCompactLong(key.condition)));
+    RETURN_IF_ERROR(fields.writeFieldDefinition(key.field, stream));
+    RETURN_IF_ERROR(stream.write(asWord(key.marked)));
+    return stream.endRecord();
+}
+
+Status readSortKeyRecord(CSRecordStream& stream, const RDFieldManager& fields, SRSortKey& key)
+{
+    RETURN_IF_ERROR(stream.openRecord(sortKeyTag, wideOffsetVersion, 101));
+    std::int32_t type = 0;
+    std::int32_t direction = 0;
+    RETURN_IF_ERROR(stream.read(asCompactLong(type), asCompactLong(key.recordKind), key.length));
+    if (stream.currentRecord().version <= narrowOffsetVersion) {
+        std::uint16_t offset = 0;
+        RETURN_IF_ERROR(stream.readWord(offset));
+        key.byteOffset = offset;
+    } else {
+        RETURN_IF_ERROR(stream.readLong(key.byteOffset));
+    }
+    RETURN_IF_ERROR(stream.read(key.slotIndex, asCompactLong(direction), asCompactLong(key.condition)));
+    RETURN_IF_ERROR(fields.readFieldRefEx(key.field, stream));
+    key.marked = false;
+    RETURN_IF_ERROR(stream.read(ifMore(asWord(key.marked))));
+    RETURN_IF_ERROR(stream.closeRecord());
+
+    key.valueType = static_cast<ValueType>(type);
+    key.direction = direction != 0 ? SortDirection::descending : SortDirection::ascending;
+    // Older files gave a text's length in characters.
+    if (key.valueType == ValueType::string && key.field && key.length != 0 &&
+        std::uint32_t{key.length} * 2 == static_cast<std::uint32_t>(key.field->getLength()))
+        key.length = static_cast<std::uint16_t>(key.length * 2);
+    return Status::ok;
+}
+
+Status compareStoredRecords(const SRSortKeyList& keys, const StoredRecordPair& a, const StoredRecordPair& b,
+                            std::size_t startKey, LongKeyReader* longValues, RecordComparison& result)
+{
+    return SortKeyComparison{keys, longValues}.compare(a, b, startKey, result);
+}
+
+Status SortKeyComparison::valueOf(const SRSortKey& key, const StoredRecordPair& side, ValueHold& hold) const
+{
+    const std::span<const std::byte> record = key.isInFormulaRecord() ? side.formula : side.database;
+    hold.present = !record.empty() && isPresentIn(record, key.slotIndex) &&
+                   std::uint64_t{key.byteOffset} + std::max<std::uint32_t>(key.length, 1) <= record.size();
+    hold.bytes = defaultBytes;
+    hold.longValue.clear();
+    if (!hold.present)
+        return Status::ok;
+
+    const std::span<const std::byte> slot = record.subspan(key.byteOffset, key.length);
+    hold.bytes = slot.data();
+    if (key.valueType == ValueType::string && longValues && SRRecordStreamFile::holdsLongValueReference(slot)) {
+        RETURN_IF_ERROR(longValues->readLongValue(key.isInFormulaRecord(), side.batch, slot, hold.longValue));
+        hold.longValue.resize(hold.longValue.size() + 2); // the terminator
+        hold.bytes = hold.longValue.data();
+    }
+    return Status::ok;
+}
+
+Status SortKeyComparison::compare(const StoredRecordPair& a, const StoredRecordPair& b, std::size_t startKey,
+                                  RecordComparison& result) const
+{
+    result = {};
+    const std::vector<SRSortKey>& list = keys.keys();
+    if (startKey > 0 && startKey <= list.size() && list[startKey - 1].marked)
+        --startKey;
+
+    ValueHold first;
+    ValueHold second;
+    for (std::size_t index = startKey; index < list.size(); ++index) {
+        const SRSortKey& key = list[index];
+        result.keyReached = index;
+        int order = 0;
+        if (ranks && index < ranks->size() && (*ranks)[index]) {
+            order = (*ranks)[index](a, b);
+        } else {
+            RETURN_IF_ERROR(valueOf(key, a, first));
+            RETURN_IF_ERROR(valueOf(key, b, second));
+            const ValueOrder valueOrder{.condition = key.condition,
+                                        .descending = key.direction == SortDirection::descending,
+                                        .strings = keys.strings()};
+            order = compareTypedValues(first.bytes, second.bytes, key.valueType, valueOrder);
+            if (order == 0 && key.marked && first.present && index + 1 < list.size()) {
+                double value = 0;
+                std::memcpy(&value, first.bytes, sizeof value);
+                if (static_cast<std::int64_t>(value / 100.0) != companionValue)
+                    ++index;
+            }
+        }
+        if (order != 0) {
+            result.order = order < 0 ? -1 : 1;
+            return Status::ok;
+        }
+    }
+
+    const bool haveDatabase = !a.database.empty() && !b.database.empty();
+    const bool haveFormula = !a.formula.empty() && !b.formula.empty();
+    if (!haveDatabase && !haveFormula)
+        return Status::ok;
+    result.allKeysEqual = true;
+    const std::uint32_t ordinalA = readRecordTrailer(haveDatabase ? a.database : a.formula) & ~equalKeysMark;
+    const std::uint32_t ordinalB = readRecordTrailer(haveDatabase ? b.database : b.formula) & ~equalKeysMark;
+    result.order = ordinalA > ordinalB ? 1 : ordinalA < ordinalB ? -1 : 0;
+    return Status::ok;
+}
+
+} // namespace zentyr

@@ -1,0 +1,189 @@
+#include "records/saved/SRSpilledFieldStore.h"
+
+#include "records/saved/SavedDataMessages.h"
+#include "support/buffers/BufferMessages.h"
+#include "support/buffers/CSSpillStore.h"
+#include "support/errors/ErrorChain.h"
+#include "support/files/CSFileBase.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace zentyr {
+
+namespace {
+
+constexpr std::uint32_t recordsPerFullPage = 1000;
+constexpr std::uint32_t countWordSize = 4;
+
+void put16(std::byte* at, std::uint16_t value)
+{
+    at[0] = static_cast<std::byte>(value);
+    at[1] = static_cast<std::byte>(value >> 8);
+}
+
+void put32(std::byte* at, std::uint32_t value)
+{
+    for (int byte = 0; byte < 4; ++byte)
+        at[byte] = static_cast<std::byte>(value >> (8 * byte));
+}
+
+std::uint16_t get16(const std::byte* at)
+{
+    return static_cast<std::uint16_t>(std::to_integer<unsigned>(at[0]) | std::to_integer<unsigned>(at[1]) << 8);
+}
+
+std::uint32_t get32(const std::byte* at)
+{
+    std::uint32_t value = 0;
+    for (int byte = 3; byte >= 0; --byte)
+        value = value << 8 | std::to_integer<std::uint32_t>(at[byte]);
+    return value;
+}
+
+} // namespace
+
+SRSpilledFieldStore::SRSpilledFieldStore(BatchQueue& queue, CSSpillStore& store, RegionKind entryKind,
+                                         RegionKind valueKind, std::uint16_t fieldCount)
+    : m_spillStore(store), m_entries(queue, *this), m_valueKind(valueKind), m_fieldCount(fieldCount)
+{
+    m_entries.setItemSize(entrySize * fieldCount);
+    m_entries.setItemsPerBlock(recordsPerPage(fieldCount));
+    m_entries.setSpillStore(&store, entryKind);
+}
+
+std::uint32_t SRSpilledFieldStore::recordsPerPage(std::uint16_t fieldCount)
+{
+    const std::uint32_t blockSize = entrySize * fieldCount;
+    if (blockSize == 0 || blockSize * recordsPerFullPage <= largestPage)
+        return recordsPerFullPage;
+    return std::max<std::uint32_t>(1, largestPage / blockSize);
+}
+
+Status SRSpilledFieldStore::findValueStream()
+{
+    return m_valueStream ? Status::ok : m_spillStore.getRegionStream(m_valueKind, m_valueStream);
+}
+
+Status SRSpilledFieldStore::writeRecordValues(std::span<const SpilledFieldValue> values)
+{
+    const auto fail = [](Status status) { return reportError(SavedDataError::spilledFieldsNotWritten, status); };
+    if (m_fieldCount == 0)
+        return fail(reportError(Status::notSupported));
+    if (const Status status = findValueStream(); failed(status))
+        return fail(status);
+
+    const std::uint32_t page = m_entries.itemCount() / m_entries.itemsPerBlock();
+    std::vector<std::byte> block(std::size_t{entrySize} * m_fieldCount);
+    std::uint32_t written = 0;
+    {
+        const std::scoped_lock lock(*m_valueStream);
+        std::uint32_t end = 0;
+        if (const Status status = m_valueStream->seekToEnd(end); failed(status))
+            return fail(status);
+        if (page >= m_pages.size())
+            m_pages.resize(page + 1, PageValues{.base = end, .bytes = 0});
+
+        for (std::uint16_t field = 0; field < m_fieldCount; ++field) {
+            std::byte* entry = block.data() + std::size_t{field} * entrySize;
+            const SpilledFieldValue value = field < values.size() ? values[field] : SpilledFieldValue{.fieldId = field};
+            if (value.unchanged && !m_lastBlock.empty()) {
+                std::copy_n(m_lastBlock.data() + std::size_t{field} * entrySize, entrySize, entry);
+                continue;
+            }
+            const auto length = static_cast<std::uint32_t>(value.bytes.size());
+            std::byte count[countWordSize];
+            put32(count, length);
+            if (const Status status = m_valueStream->write(count, sizeof count); failed(status))
+                return fail(status);
+            if (length != 0) {
+                if (const Status status = m_valueStream->write(value.bytes.data(), length); failed(status))
+                    return fail(status);
+            }
+            put16(entry, value.fieldId);
+            put32(entry + 4, end + written);
+            put32(entry + 8, length);
+            written += countWordSize + length;
+        }
+    }
+    m_pages[page].bytes += written;
+    if (const Status status = m_spillStore.addRegionUsedLength(m_valueKind, written); failed(status))
+        return fail(status);
+
+    // The entries keep their place from the page's first value; a value shared with an earlier page wraps below it.
+    m_lastBlock = block;
+    for (std::uint16_t field = 0; field < m_fieldCount; ++field) {
+        std::byte* entry = block.data() + std::size_t{field} * entrySize;
+        put32(entry + 4, get32(entry + 4) - m_pages[page].base);
+    }
+    if (const Status status = m_entries.appendItem(block); failed(status))
+        return fail(status);
+    return Status::ok;
+}
+
+Status SRSpilledFieldStore::readRecordValues(std::uint32_t recordNumber, std::vector<SpilledValuePlace>& places)
+{
+    const auto fail = [](Status status) { return reportError(SavedDataError::spilledFieldsNotRead, status); };
+    places.clear();
+    const std::uint32_t page = recordNumber / m_entries.itemsPerBlock();
+    if (page >= m_pages.size())
+        return fail(reportError(BufferError::pastEnd));
+    if (const Status status = findValueStream(); failed(status))
+        return fail(status);
+
+    std::vector<std::byte> block(m_entries.itemSize());
+    if (const Status status = m_entries.readItemByNumber(recordNumber, block); failed(status))
+        return fail(status);
+
+    const std::uint32_t streamLength = m_valueStream->getLength();
+    for (std::uint16_t field = 0; field < m_fieldCount; ++field) {
+        const std::byte* entry = block.data() + std::size_t{field} * entrySize;
+        const std::uint32_t countWord = get32(entry + 4) + m_pages[page].base;
+        const std::uint32_t length = get32(entry + 8);
+        if (std::uint64_t{countWord} + countWordSize + length > streamLength)
+            return fail(reportError(BufferError::damagedBlock));
+        places.push_back({get16(entry), m_valueStream, countWord + countWordSize, length});
+    }
+    std::ranges::stable_sort(places, {}, &SpilledValuePlace::fieldId);
+    return Status::ok;
+}
+
+Status SRSpilledFieldStore::finish()
+{
+    const Status status = m_entries.flushCurrentBlock();
+    return failed(status) ? reportError(SavedDataError::spilledFieldsNotFlushed, status) : Status::ok;
+}
+
+SRSpilledFieldStore::PageValues SRSpilledFieldStore::pageValues(std::uint32_t page) const
+{
+    return page < m_pages.size() ? m_pages[page] : PageValues{};
+}
+
+std::uint64_t SRSpilledFieldStore::totalValueBytes() const
+{
+    std::uint64_t total = 0;
+    for (const PageValues& page : m_pages)
+        total += page.bytes;
+    return total;
+}
+
+void SRSpilledFieldStore::setPageValues(std::uint32_t page, PageValues values)
+{
+    if (page >= m_pages.size())
+        m_pages.resize(page + 1);
+    m_pages[page] = values;
+}
+
+void SRSpilledFieldStore::releasePages()
+{
+    for (std::uint32_t block = 0; block < m_entries.getBlockCount(); ++block)
+        m_entries.releaseBlockMemory(block);
+}
+
+Status SRSpilledFieldStore::loadBlock(std::uint32_t, std::uint16_t, std::vector<std::byte>&)
+{
+    // The store holds the items of one key only.
+    return reportError(Status::notSupported);
+}
+
+} // namespace zentyr

@@ -1,0 +1,38 @@
+// The comparison of two stored records by a list of sort keys, with what one comparison needs to hold: the values it
+// read and, for the sort of a whole batch, the ranks of its texts, so that the report's text order is asked once for
+// each distinct text and not for every pair.
+#pragma once
+
+#include "records/saved/SRRecordStreamFile.h"
+#include "records/saved/SRSortKey.h"
+
+#include <functional>
+#include <vector>
+
+namespace zentyr {
+
+struct SortKeyComparison
+{
+    /// Orders the values of one key of two records, or is empty to compare them as typed values.
+    using RankOrder = std::function<int(const StoredRecordPair& a, const StoredRecordPair& b)>;
+
+    const SRSortKeyList& keys;
+    LongKeyReader* longValues = nullptr;
+    /// By key; may be shorter than the keys.
+    const std::vector<RankOrder>* ranks = nullptr;
+
+    Status compare(const StoredRecordPair& a, const StoredRecordPair& b, std::size_t startKey,
+                   RecordComparison& result) const;
+
+private:
+    struct ValueHold
+    {
+        bool present = false;
+        const void* bytes = nullptr;
+        std::vector<std::byte> longValue;
+    };
+
+    Status valueOf(const SRSortKey& key, const StoredRecordPair& side, ValueHold& hold) const;
+};
+
+} // namespace zentyr

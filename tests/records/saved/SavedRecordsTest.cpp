@@ -1,0 +1,467 @@
+#include "records/saved/SavedDataMessages.h"
+#include "tests/harness/TestReport.h"
+#include "tests/records/saved/SavedDataFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <random>
+#include <thread>
+
+namespace zentyr::test {
+namespace {
+
+std::vector<std::byte> readBack(SRSavedRecords& saved, std::uint32_t number, SRRecordTarget* into = nullptr,
+                                SRReadRequest request = {})
+{
+    std::vector<std::byte> database(TestRecord::size);
+    SRRecordTarget local;
+    SRRecordTarget& target = into ? *into : local;
+    target.database = database;
+    EXPECT_OK(saved.getRecord(number, request, target));
+    return database;
+}
+
+std::wstring longText(std::uint32_t number)
+{
+    return std::wstring(400 + number % 50, static_cast<wchar_t>(L'a' + number % 26));
+}
+
+std::span<const std::byte> bytesOf(const std::wstring& text)
+{
+    return std::as_bytes(std::span(text.c_str(), text.size() + 1));
+}
+
+TEST(SavedRecords, RecordsComeBackFromTheBatchesThatTheWriterPutOnFile)
+{
+    SavedDataHost host;
+    const auto saved = host.makeStore(false, 1'000'000);
+    ASSERT_TRUE(saved);
+    for (std::uint32_t number = 0; number < 2500; ++number)
+        ASSERT_OK(saved->addRecord({.database = TestRecord(number, number * 3, L"name").bytes}, false));
+    ASSERT_OK(saved->finishRecords());
+
+    EXPECT_FALSE(saved->writer().isRunning());
+    EXPECT_EQ(saved->getBatchCount(), 3u);
+    EXPECT_EQ(saved->getBatchRecordCount(2), 500u);
+    for (std::uint32_t number = 0; number < 2500; number += 7)
+        EXPECT_EQ(TestRecord::keyOf(readBack(*saved, number)), static_cast<std::int32_t>(number * 3)) << number;
+
+    SRRecordTarget target;
+    readBack(*saved, 2500, &target);
+    EXPECT_TRUE(target.endOfData);
+}
+
+TEST(SavedRecords, ABatchFullByItsBytesIsFoundByItsFirstRecord)
+{
+    SavedDataHost host;
+    const auto saved = host.makeStore();
+    for (std::uint32_t number = 0; number < 2000; ++number)
+        ASSERT_OK(saved->addRecord({.database = TestRecord(number, number).bytes}, false));
+    ASSERT_OK(saved->finishRecords());
+
+    // 805 records of 652 bytes would pass the 524,288-byte limit of a batch.
+    EXPECT_EQ(saved->getBatchRecordCount(0), 804u);
+    EXPECT_EQ(saved->getBatchRecordCount(2), 392u);
+    SRRecordPosition position;
+    ASSERT_OK(saved->locateRecord(1500, position, true));
+    EXPECT_EQ(position, (SRRecordPosition{1, 696}));
+    for (std::uint32_t number : {0u, 803u, 804u, 1607u, 1608u, 1999u})
+        EXPECT_EQ(TestRecord::keyOf(readBack(*saved, number)), static_cast<std::int32_t>(number));
+}
+
+TEST(SavedRecords, LongTextsLieBesideTheirBatchAndOnlyMarkedSlotsAreReadThere)
+{
+    SavedDataHost host;
+    const auto saved = host.makeStore();
+    std::vector<std::wstring> texts;
+    for (std::uint32_t number = 0; number < 1500; ++number) {
+        TestRecord record(number, number);
+        texts.push_back(longText(number));
+        std::vector<SRLongValue> longValues;
+        if (number >= 1000 && number % 2 == 0)
+            longValues.push_back({TestRecord::noteOffset, bytesOf(texts.back())});
+        else
+            std::memcpy(record.bytes.data() + TestRecord::noteOffset, L"short", 12);
+        ASSERT_OK(saved->addRecord({.database = record.bytes, .databaseLongValues = longValues}, false));
+    }
+    ASSERT_OK(saved->finishRecords());
+
+    EXPECT_FALSE(saved->savedRecordsFile()->batchLongValues(0).present);
+    EXPECT_TRUE(saved->savedRecordsFile()->batchLongValues(1).present);
+    for (std::uint32_t number : {3u, 1000u, 1001u, 1498u}) {
+        SRRecordTarget target;
+        readBack(*saved, number, &target, {.memoValues = true});
+        if (number >= 1000 && number % 2 == 0) {
+            ASSERT_EQ(target.longStrings.size(), 1u) << number;
+            EXPECT_EQ(target.longStrings[0].slotOffset, TestRecord::noteOffset);
+            EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(target.longStrings[0].bytes.data())),
+                      texts[number]);
+        } else {
+            EXPECT_TRUE(target.longStrings.empty()) << number;
+        }
+    }
+}
+
+TEST(SavedRecords, AFullDiskFailsTheRunNotOnlyTheWriterThread)
+{
+    SavedDataHost host;
+    host.spill.limit = 1'500'000;
+    const auto saved = host.makeStore();
+    Status status = Status::ok;
+    for (std::uint32_t number = 0; number < 6000 && succeeded(status); ++number)
+        status = saved->addRecord({.database = TestRecord(number, number).bytes}, false);
+    if (succeeded(status))
+        status = saved->finishRecords();
+    EXPECT_NE(status, Status::ok);
+    EXPECT_FALSE(saved->writer().isRunning() && saved->writer().queuedCount() != 0 && succeeded(status));
+}
+
+TEST(SavedRecords, SortedBatchesKeepTiesInReadingOrderAndMarkThem)
+{
+    SavedDataHost host;
+    const auto saved = host.makeStore(true);
+    SRSortKeyList keys;
+    keys.addUnique(keyOnKey());
+    saved->setSortKeys(keys, true);
+    std::mt19937 random(7);
+    for (std::uint32_t number = 0; number < 2300; ++number)
+        ASSERT_OK(saved->addRecord({.database = TestRecord(number, random() % 40).bytes}, true));
+    ASSERT_OK(saved->finishRecords());
+
+    std::uint32_t first = 0;
+    for (std::uint32_t batch = 0; batch < saved->getBatchCount(); ++batch) {
+        const std::vector<std::uint8_t> marks = saved->takeEqualKeyBits(batch);
+        std::vector<std::byte> before;
+        for (std::uint32_t item = 0; item < saved->getBatchRecordCount(batch); ++item) {
+            const std::vector<std::byte> record = readBack(*saved, first + item);
+            const bool marked = item / 8 < marks.size() && (marks[item / 8] & (1u << (item % 8))) != 0;
+            if (!before.empty()) {
+                const auto key = TestRecord::keyOf(record);
+                const auto previous = TestRecord::keyOf(before);
+                EXPECT_TRUE(key > previous ||
+                            (key == previous && TestRecord::ordinalOf(record) > TestRecord::ordinalOf(before)))
+                    << batch << ' ' << item;
+                EXPECT_EQ(marked, key == previous) << batch << ' ' << item;
+            } else {
+                EXPECT_FALSE(marked);
+            }
+            before = record;
+        }
+        first += saved->getBatchRecordCount(batch);
+    }
+}
+
+int countingCaseless(const wchar_t* a, const wchar_t* b, const void* context)
+{
+    ++*static_cast<int*>(const_cast<void*>(context));
+    return _wcsicmp(a, b);
+}
+
+TEST(SavedRecords, SortingABatchRanksItsTextsInsteadOfComparingEveryPair)
+{
+    SavedDataHost host;
+    const auto saved = host.makeStore(false, 1'000'000);
+    const wchar_t* names[] = {L"delta", L"Alpha", L"charlie", L"ALPHA", L"Bravo", L"echo", L"bravo"};
+    for (std::uint32_t number = 0; number < 1000; ++number)
+        ASSERT_OK(saved->addRecord({.database = TestRecord(number, 0, names[(number * 5) % 7]).bytes}, false));
+    ASSERT_OK(saved->finishRecords());
+
+    int calls = 0;
+    SRSortKeyList keys;
+    keys.setStrings({countingCaseless, &calls});
+    keys.addUnique(keyOnName());
+    std::vector<std::uint16_t> order;
+    std::vector<std::uint8_t> marks;
+    ASSERT_OK(saved->sortBatch(0, keys, order, marks));
+
+    std::vector<std::uint16_t> expected(1000);
+    for (std::uint16_t item = 0; item < 1000; ++item)
+        expected[item] = item;
+    std::ranges::stable_sort(expected, [&](std::uint16_t a, std::uint16_t b) {
+        return _wcsicmp(names[(a * 5) % 7], names[(b * 5) % 7]) < 0;
+    });
+    const auto differs = std::ranges::mismatch(order, expected);
+    EXPECT_EQ(differs.in1, order.end()) << (differs.in1 - order.begin()) << ": " << *differs.in1 << " for "
+                                        << *differs.in2;
+    EXPECT_LT(calls, 200);
+    // "Alpha" and "ALPHA" are one run under this order.
+    EXPECT_EQ(marks[0] & 1, 0);
+    EXPECT_NE(marks[0] & 2, 0);
+}
+
+TEST(SavedRecords, SpilledFieldsComeBackWhereTheirValuesLie)
+{
+    SavedDataHost host;
+    host.layout.databaseSpilledFieldCount = 2;
+    const auto saved = host.makeStore();
+    std::vector<std::string> memos;
+    for (std::uint32_t number = 0; number < 2100; ++number) {
+        memos.push_back(std::string(number % 300, static_cast<char>('A' + number % 26)));
+        const SpilledFieldValue values[] = {
+            {.fieldId = 7, .bytes = std::as_bytes(std::span(memos.back()))},
+            {.fieldId = 3, .bytes = {}, .unchanged = number != 0},
+        };
+        ASSERT_OK(saved->addRecord({.database = TestRecord(number, number).bytes, .spilledFields = values}, false));
+    }
+    ASSERT_OK(saved->finishRecords());
+
+    for (std::uint32_t number : {0u, 1u, 852u, 2099u}) {
+        SRRecordTarget target;
+        readBack(*saved, number, &target, {.spilledFields = true});
+        ASSERT_EQ(target.spilledFields.size(), 2u);
+        EXPECT_EQ(target.spilledFields[0].fieldId, 3);
+        const SpilledValuePlace& memo = target.spilledFields[1];
+        EXPECT_EQ(memo.fieldId, 7);
+        ASSERT_EQ(memo.size, memos[number].size()) << number;
+        std::string read(memo.size, '\0');
+        ASSERT_OK(memo.stream->seekTo(memo.position));
+        ASSERT_OK(memo.stream->readExactly(read.data(), read.size()));
+        EXPECT_EQ(read, memos[number]);
+    }
+}
+
+// The background writer on its own
+
+struct FakeBatches : BatchWriterClient
+{
+    Status writeBatch(BatchEntry entry) override
+    {
+        if (slowly)
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        if (GetThreadPriority(GetCurrentThread()) == THREAD_PRIORITY_ABOVE_NORMAL)
+            sawRaisedPriority = true;
+        if (entry.batch == failing)
+            return Status::memoryFull;
+        if (entry.batch == throwing)
+            throw std::runtime_error("lost");
+        return Status::ok;
+    }
+    Status finishWrittenBatch(BatchEntry entry) override
+    {
+        finished.push_back(entry.batch);
+        return Status::ok;
+    }
+    std::size_t getBatchBytes(BatchEntry) const override { return bytesEach; }
+
+    std::size_t bytesEach = 1000;
+    bool slowly = false;
+    std::atomic<bool> sawRaisedPriority = false;
+    std::uint16_t failing = 0xFFFF;
+    std::uint16_t throwing = 0xFFFF;
+    std::vector<std::uint16_t> finished;
+};
+
+TEST(BatchWriter, ThrottlesAboveThreeBatchesAndAMegabyteAndRaisesTheWriter)
+{
+    FakeBatches batches;
+    batches.slowly = true;
+    batches.bytesEach = 600'000;
+    SRBatchWriter writer(batches);
+    ASSERT_OK(writer.queue({RegionKind::databaseRecords, 0}));
+    ASSERT_OK(writer.queue({RegionKind::databaseRecords, 1}));
+    EXPECT_FALSE(writer.isPriorityRaised());
+    ASSERT_OK(writer.queue({RegionKind::databaseRecords, 2}));
+    ASSERT_OK(writer.queue({RegionKind::databaseRecords, 3}));
+    // The producer waited each time until fewer than three were queued.
+    EXPECT_LT(writer.queuedCount(), SRBatchWriter::throttleBatchCount);
+    ASSERT_OK(writer.flush());
+    EXPECT_FALSE(writer.isRunning());
+    EXPECT_TRUE(batches.sawRaisedPriority);
+    std::ranges::sort(batches.finished);
+    EXPECT_EQ(batches.finished, (std::vector<std::uint16_t>{0, 1, 2, 3}));
+}
+
+TEST(BatchWriter, SmallBatchesNeverMakeTheProducerWait)
+{
+    FakeBatches batches;
+    SRBatchWriter writer(batches);
+    for (std::uint16_t batch = 0; batch < 20; ++batch)
+        ASSERT_OK(writer.queue({RegionKind::databaseRecords, batch}));
+    EXPECT_FALSE(writer.isPriorityRaised());
+    ASSERT_OK(writer.flush());
+    EXPECT_EQ(batches.finished.size(), 20u);
+    // A stopped writer starts again with the next batch.
+    ASSERT_OK(writer.queue({RegionKind::databaseRecords, 20}));
+    EXPECT_TRUE(writer.isRunning());
+    ASSERT_OK(writer.flush());
+}
+
+TEST(BatchWriter, AFailedWriteReachesTheProducerAndIsNotFinished)
+{
+    FakeBatches batches;
+    batches.failing = 2;
+    SRBatchWriter writer(batches);
+    for (std::uint16_t batch = 0; batch < 5; ++batch)
+        ASSERT_OK(writer.queue({RegionKind::formulaRecords, batch}));
+    EXPECT_EQ(writer.flush(), Status::memoryFull);
+    EXPECT_THAT(batches.finished, ::testing::Not(::testing::Contains(2)));
+    EXPECT_EQ(batches.finished.size(), 4u);
+}
+
+TEST(BatchWriter, AWriterThatDiedLeavesItsBatchesQueuedAndSaysSo)
+{
+    FakeBatches batches;
+    batches.throwing = 0;
+    batches.slowly = true;
+    SRBatchWriter writer(batches);
+    for (std::uint16_t batch = 0; batch < 3; ++batch)
+        ASSERT_OK(writer.queue({RegionKind::databaseRecords, batch}));
+    EXPECT_NE(writer.flush(), Status::ok);
+    EXPECT_EQ(writer.queuedCount(), 2u);
+}
+
+// The saved form
+
+std::vector<std::byte> saveRecords(SRSavedRecords& saved, RDFieldManager& fields)
+{
+    CSMemFile file;
+    CSRecordStream stream(file, 0x0700, SavedFormat::current);
+    EXPECT_OK(saved.writeRecords(stream, fields));
+    EXPECT_OK(stream.flushBuffer());
+    std::vector<std::byte> bytes(file.getLength());
+    EXPECT_OK(file.seekTo(0));
+    EXPECT_OK(file.readExactly(bytes.data(), bytes.size()));
+    return bytes;
+}
+
+Status loadRecords(SRSavedRecords& saved, const std::vector<std::byte>& bytes, const RDFieldManager& fields)
+{
+    CSMemFile file;
+    RETURN_IF_ERROR(file.write(bytes.data(), bytes.size()));
+    RETURN_IF_ERROR(file.seekTo(0));
+    CSRecordStream stream(file, 0x0700, SavedFormat::current);
+    RETURN_IF_ERROR(saved.load(stream, fields));
+    return saved.loadStreams();
+}
+
+struct SavedDataRoundTrip : ::testing::Test
+{
+    void fill(SRSavedRecords& saved, std::uint32_t count)
+    {
+        for (std::uint32_t number = 0; number < count; ++number) {
+            texts.push_back(longText(number));
+            std::vector<SRLongValue> longValues;
+            if (number >= 1000 && number % 3 == 0)
+                longValues.push_back({TestRecord::noteOffset, bytesOf(texts.back())});
+            ASSERT_OK(saved.addRecord(
+                {.database = TestRecord(number, number * 2, L"n").bytes, .databaseLongValues = longValues}, false));
+        }
+        ASSERT_OK(saved.finishRecords());
+    }
+
+    TestReport report;
+    SavedDataHost writing;
+    std::vector<std::wstring> texts;
+};
+
+TEST_F(SavedDataRoundTrip, RecordsAndLongTextsReopenFromThePermanentStreamsAlone)
+{
+    const auto saved = writing.makeStore(false, 1'000'000);
+    fill(*saved, 2000);
+    const std::vector<std::byte> bytes = saveRecords(*saved, report.fields());
+
+    // Only batch 1 spilled long texts; only its description says so.
+    const auto& descriptions = saved->descriptions(DescriptionList::records);
+    ASSERT_EQ(descriptions.size(), 2u);
+    EXPECT_FALSE(descriptions[0].hasLongValues);
+    EXPECT_TRUE(descriptions[1].hasLongValues);
+
+    SavedDataHost reading;
+    reading.saved.streams.swap(writing.saved.streams);
+    const auto loaded = SRSavedRecords::createEmpty(reading);
+    ASSERT_OK(loadRecords(*loaded, bytes, report.fields()));
+    ASSERT_EQ(loaded->getRecordCount(), 2000u);
+    for (std::uint32_t number : {0u, 999u, 1000u, 1001u, 1998u}) {
+        SRRecordTarget target;
+        EXPECT_EQ(TestRecord::keyOf(readBack(*loaded, number, &target, {.memoValues = true})),
+                  static_cast<std::int32_t>(number * 2));
+        EXPECT_EQ(target.longStrings.size(), number >= 1000 && number % 3 == 0 ? 1u : 0u) << number;
+        if (!target.longStrings.empty())
+            EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(target.longStrings[0].bytes.data())),
+                      texts[number]);
+    }
+}
+
+TEST_F(SavedDataRoundTrip, SavingAgainIntoTheSameStorageWritesNothing)
+{
+    const auto saved = writing.makeStore();
+    fill(*saved, 1200);
+    saveRecords(*saved, report.fields());
+    const auto ref = saved->streamRef(PermanentStream::records);
+    const std::uint32_t length = writing.saved.streams.at(ref.id).file->getLength();
+    saveRecords(*saved, report.fields());
+    EXPECT_EQ(saved->streamRef(PermanentStream::records), ref);
+    EXPECT_EQ(writing.saved.streams.at(ref.id).file->getLength(), length);
+}
+
+TEST_F(SavedDataRoundTrip, DamagedSavedDataGivesAStatusAndNoRecords)
+{
+    const auto saved = writing.makeStore();
+    fill(*saved, 1500);
+    const std::vector<std::byte> bytes = saveRecords(*saved, report.fields());
+    const std::uint32_t records = saved->streamRef(PermanentStream::records).id;
+
+    const auto reopen = [&](auto damage) {
+        SavedDataHost reading;
+        for (const auto& [id, entry] : writing.saved.streams) {
+            auto& copy = reading.saved.streams[id];
+            copy.name = entry.name;
+            copy.uses = 0;
+            std::vector<std::byte> content(entry.file->getLength());
+            EXPECT_OK(entry.file->seekTo(0));
+            EXPECT_OK(entry.file->readExactly(content.data(), content.size()));
+            if (id == records)
+                damage(content);
+            EXPECT_OK(copy.file->write(content.data(), content.size()));
+        }
+        const auto loaded = SRSavedRecords::createEmpty(reading);
+        Status status = loadRecords(*loaded, bytes, report.fields());
+        std::vector<std::byte> database(TestRecord::size);
+        for (std::uint32_t number = 0; succeeded(status) && number < loaded->getRecordCount(); number += 100) {
+            SRRecordTarget target;
+            target.database = database;
+            status = loaded->getRecord(number, {}, target);
+        }
+        return status;
+    };
+
+    EXPECT_OK(reopen([](std::vector<std::byte>&) {}));
+    EXPECT_NE(reopen([](std::vector<std::byte>& content) { content.resize(content.size() / 2); }), Status::ok);
+    EXPECT_NE(reopen([](std::vector<std::byte>& content) {
+                  for (std::size_t at = 40; at < content.size(); at += 97)
+                      content[at] ^= std::byte{0x5A};
+              }),
+              Status::ok);
+}
+
+TEST(SavedRecords, RecordSizesPastSixteenBitsWidenTheDescription)
+{
+    TestReport report;
+    for (const auto [size, version] : {std::pair{65'535u, 0x0701}, std::pair{65'536u, 0x0702}}) {
+        SavedDataHost host;
+        host.layout.databaseRecordSize = size;
+        host.layout.formulaRecordSize = 10;
+        const auto saved = SRSavedRecords::createForLayout(host.layout, host);
+        ASSERT_TRUE(saved);
+        const std::vector<std::byte> bytes = saveRecords(*saved, report.fields());
+        CSMemFile file;
+        ASSERT_OK(file.write(bytes.data(), bytes.size()));
+        ASSERT_OK(file.seekTo(0));
+        CSRecordStream stream(file, 0x0700);
+        ASSERT_OK(stream.openRecord(45, 0x0702, 101));
+        EXPECT_EQ(stream.currentRecord().version, version);
+        std::uint32_t stored = 0;
+        if (version == 0x0702) {
+            ASSERT_OK(stream.readLong(stored));
+        } else {
+            std::uint16_t narrow = 0;
+            ASSERT_OK(stream.readWord(narrow));
+            stored = narrow;
+        }
+        EXPECT_EQ(stored, size);
+    }
+}
+
+} // namespace
+} // namespace zentyr::test

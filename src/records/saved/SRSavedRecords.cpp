@@ -320,15 +320,8 @@ Status SRSavedRecords::finishRecords()
         if (const Status status = m_indexFile->flushCurrentBlock(); failed(status))
             return fail(status);
     }
-    if (const Status status = m_writer.flush(); failed(status))
+    if (const Status status = finishWriting(); failed(status))
         return fail(status);
-    updateBatchShape();
-    if (const Status status = takeBurstingFailure(); failed(status))
-        return fail(status);
-    if (m_bursting) {
-        if (const Status status = m_bursting->finish(); failed(status))
-            return fail(status);
-    }
     return Status::ok;
 }
 
@@ -343,15 +336,18 @@ Status SRSavedRecords::finishFormulaRecords()
         if (const Status status = m_formulaSpilled->finish(); failed(status))
             return fail(status);
     }
-    if (const Status status = m_writer.flush(); failed(status))
+    if (const Status status = finishWriting(); failed(status))
         return fail(status);
-    if (const Status status = takeBurstingFailure(); failed(status))
-        return fail(status);
-    if (m_bursting) {
-        if (const Status status = m_bursting->finish(); failed(status))
-            return fail(status);
-    }
     return Status::ok;
+}
+
+Status SRSavedRecords::finishWriting()
+{
+    // Waits for every batch: a write or an index update that failed on the writer thread fails here.
+    RETURN_IF_ERROR(m_writer.flush());
+    updateBatchShape();
+    RETURN_IF_ERROR(takeBurstingFailure());
+    return m_bursting ? m_bursting->finish() : Status::ok;
 }
 
 Status SRSavedRecords::takeBurstingFailure()

@@ -279,6 +279,7 @@ private:
     CSBufferBlock* queuedBlock(BatchEntry entry) const;
     Status updateBursting(BatchEntry entry, CSBufferBlock& block);
     Status takeBurstingFailure();
+    Status finishWriting();
     /// Lets one permanent stream go: see releaseStreams.
     void releaseStream(PermanentStream stream);
 

@@ -282,7 +282,10 @@ Status DSSpilledLevel::readHeader(CSFileBase& file)
     m_nameTableOffset = size >= 44 ? littleEndian::get32(header.data() + 40) : reserved;
     if (m_level != 1)
         m_nameTableOffset = none;
-    if (m_level == 0 && groupCount != 1)
+    // Every group has a record in the region: a count that it cannot hold is damage, found before anything is made.
+    const std::uint64_t regionSize = m_owner.getRegionSize();
+    if ((m_level == 0 && groupCount != 1) || std::uint64_t{groupCount} * 16 > regionSize ||
+        std::uint64_t{subgroupCount} * 16 > regionSize)
         return fail(TotallerError::levelHeaderRead, Status::notSupported);
 
     m_groups.clear();

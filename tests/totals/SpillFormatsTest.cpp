@@ -1,0 +1,229 @@
+// The stored forms of spilled totals, by bytes written out by hand, and what loading makes of damaged ones.
+#include "support/files/CSMemFile.h"
+#include "support/streams/CSCompressStream.h"
+#include "tests/totals/TotallerFixture.h"
+#include "totals/spill/DSSpilledRecordArray.h"
+#include "totals/spill/DSSpilledTotaller.h"
+#include "totals/spill/SummaryValuesRecord.h"
+#include "totals/totallers/TotallerMessages.h"
+
+namespace zentyr::test {
+namespace {
+
+using enum SummaryOperation;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes bytesOf(const CSMemFile& file)
+{
+    Bytes bytes;
+    for (const std::byte each : file.bytes())
+        bytes.push_back(std::to_integer<std::uint8_t>(each));
+    return bytes;
+}
+
+template <typename Result>
+void ignoreResult(Result&&)
+{}
+
+class SpillFormatsTest : public TotallerFixture
+{
+protected:
+    /// Unpacks saved totals, lets `change` edit the region, and packs them again.
+    static std::unique_ptr<CSMemFile> repacked(const CSMemFile& saved, std::uint32_t length,
+                                               const std::function<void(Bytes&)>& change)
+    {
+        const Encipherment cipher = CipherSetup{installationStreamKey(), spillFileIV()};
+        CSMemFile source(saved.bytes());
+        CSMemFile region;
+        std::uint32_t size = 0;
+        EXPECT_OK(CSCompressStream().decompress(source, 0, length, region, size, cipher));
+        Bytes bytes = bytesOf(region);
+        change(bytes);
+        CSMemFile edited(std::as_bytes(std::span(bytes)));
+        auto packed = std::make_unique<CSMemFile>();
+        std::uint32_t packedSize = 0;
+        EXPECT_OK(CSCompressStream().compress(&edited, 0, static_cast<std::uint32_t>(bytes.size()), *packed, packedSize,
+                                              cipher));
+        return packed;
+    }
+
+    void SetUp() override { group(region); }
+
+    std::unique_ptr<DSTotallerBase> savedTotals(CSMemFile& saved, std::uint32_t& length, SalesSource& source)
+    {
+        summary(1, {.field = &amount});
+        std::unique_ptr<DSTotallerBase> totaller = total(inGroupOrderOf(sales(50)), true, source);
+        std::uint32_t start = 0;
+        EXPECT_OK(storeTotaller(totaller, saved, start, length, nullptr));
+        return totaller;
+    }
+
+    Status load(CSFileBase& saved, std::uint32_t length, SalesSource& source, RefPtr<DSTotallerInfo> info = nullptr)
+    {
+        std::unique_ptr<DSTotallerBase> loaded;
+        return createSpilledTotaller(loaded, info ? info : describeTotals(), source, saved, 0, length, nullptr);
+    }
+};
+
+TEST_F(SpillFormatsTest, SummaryValuesAreWrittenCompactlyWhereTheyCanBe)
+{
+    RefPtr<DSSummaryInfoList> list = listOf({describe(maximum, amount), describe(minimum, amount),
+                                             describe(maximum, name), describe(sum, amount), describe(sum, units)});
+    DSSummaryValues values;
+    values.attach(list);
+    const double half = 0.5;
+    const double tenth = 0.1;
+    const wchar_t empty[] = L"";
+    ASSERT_OK(values.setResult(0, &half, 8, false));
+    ASSERT_OK(values.setResult(1, &tenth, 8, false));
+    ASSERT_OK(values.setResult(2, empty, 2, false));
+    ASSERT_OK(values.setResult(3, nullptr, 0, false));
+    ASSERT_OK(values.setResult(4, &half, 8, true));
+
+    CSMemFile file;
+    SummaryScratch scratch;
+    ASSERT_OK(writeSummaryValues(values, scratch, file));
+    // States, two bits each from the lowest: compact, full, full, no value | zero marker.
+    const Bytes expected = {0b01'00'00'11, 0b10, 0x00, 0x00, 0x00, 0x3F,             // 0.5 as a float
+                            0x9A,          0x99, 0x99, 0x99, 0x99, 0x99, 0xB9, 0x3F, // 0.1 as a double
+                            0x02,          0x00, 0x00, 0x00, 0x00, 0x00}; // the empty text: length and terminator
+    EXPECT_EQ(bytesOf(file), expected);
+
+    DSSummaryValues read;
+    read.setList(list);
+    CSMemFile again(file.bytes());
+    ASSERT_OK(readSummaryValues(read, scratch, again, nullptr, true));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const SummaryResultInfo a = values.getResultInfo(i);
+        const SummaryResultInfo b = read.getResultInfo(i);
+        EXPECT_EQ(a.isZero, b.isZero) << i;
+        ASSERT_EQ(a.bytes == nullptr, b.bytes == nullptr) << i;
+    }
+    EXPECT_EQ(valueAs<double>(read.getResultInfo(1).bytes), 0.1);
+    EXPECT_EQ(valueAsText(read.getResultInfo(2).bytes), L"");
+
+    CSMemFile truncated(file.bytes().first(file.bytes().size() - 3));
+    EXPECT_EQ(readSummaryValues(read, scratch, truncated, nullptr, true), TotallerError::summaryRead);
+}
+
+TEST_F(SpillFormatsTest, RecordPagesHoldWholeRecordsAndTheLastIsCutToSize)
+{
+    DSSpilledGroupArray groups;
+    for (std::uint32_t i = 0; i < 4033; ++i)
+        ASSERT_OK(groups.append(SpilledGroupRecord{i, i * 2, 2, i}));
+    groups.seal();
+    CSMemFile file;
+    ASSERT_OK(groups.writePages(file));
+    EXPECT_EQ(file.bytes().size(), 4033u * 16);
+    EXPECT_EQ(groups.at(4032).firstRecordNumber, 8064u);
+    EXPECT_EQ(groups.append(SpilledGroupRecord{}), Status::notSupported);
+
+    // Lookups step from the last one found, and fall back on a search.
+    EXPECT_EQ(groups.findByRecordNumber(4000), 2000u);
+    EXPECT_EQ(groups.findByRecordNumber(4002), 2001u);
+    EXPECT_EQ(groups.findByRecordNumber(7), 3u);
+    EXPECT_EQ(groups.findByRecordNumber(9000), 0xFFFFFFFFu);
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+    groups.coverRange(5, 6, first, count);
+    EXPECT_EQ(first, 2u);
+    EXPECT_EQ(count, 4u);
+
+    DSSpilledGroupArray read;
+    read.setFinalCount(4033);
+    CSMemFile again(file.bytes());
+    ASSERT_OK(read.readPages(again));
+    EXPECT_EQ(read.at(4032).summaryOffset, 4032u);
+    CSMemFile shorter(file.bytes().first(64512 + 8));
+    read.setFinalCount(4033);
+    EXPECT_EQ(read.readPages(shorter), TotallerError::recordPagesRead);
+
+    DSSpilledGroupArray ten;
+    for (std::uint32_t i = 0; i < 10; ++i)
+        ASSERT_OK(ten.append(SpilledGroupRecord{i, i, 1, SpilledGroupRecord::noSummaries}));
+    ten.seal();
+    CSMemFile small;
+    ASSERT_OK(ten.writePages(small));
+    EXPECT_EQ(small.bytes().size(), 160u);
+}
+
+TEST_F(SpillFormatsTest, TheRegionStartsWithItsHeaderAndOneLevelHeaderALevel)
+{
+    SalesSource source;
+    CSMemFile saved;
+    std::uint32_t length = 0;
+    savedTotals(saved, length, source);
+    ignoreResult(repacked(saved, length, [](Bytes& region) {
+        ASSERT_GE(region.size(), 38u + 2 * 44);
+        const Bytes header(region.begin(), region.begin() + 8);
+        EXPECT_EQ(header, (Bytes{0x01, 0x09, 38, 0, 2, 0, 0, 0})); // version, size, two levels, no grid records
+        EXPECT_EQ(region[38], 44);                                 // the first level header's size
+        EXPECT_EQ(region[38 + 8], 1);                              // the report is one group
+    }));
+}
+
+TEST_F(SpillFormatsTest, DamagedOrForeignSavedTotalsAreRefused)
+{
+    SalesSource source;
+    CSMemFile saved;
+    std::uint32_t length = 0;
+    std::unique_ptr<DSTotallerBase> totaller = savedTotals(saved, length, source);
+    ASSERT_OK(load(saved, length, source));
+
+    const auto withVersion = [](std::uint16_t version) {
+        return [version](Bytes& region) {
+            region[0] = static_cast<std::uint8_t>(version);
+            region[1] = static_cast<std::uint8_t>(version >> 8);
+        };
+    };
+    const auto loadEdited = [&](const std::function<void(Bytes&)>& change) {
+        const std::unique_ptr<CSMemFile> edited = repacked(saved, length, change);
+        return load(*edited, static_cast<std::uint32_t>(edited->bytes().size()), source);
+    };
+    EXPECT_EQ(loadEdited(withVersion(0x0900)), TotallerError::loadingSpilled);
+    EXPECT_TRUE(getCurrentError()->hasCode(TotallerError::layoutVersion));
+    EXPECT_EQ(loadEdited(withVersion(0x0902)), TotallerError::loadingSpilled);
+    EXPECT_OK(loadEdited(withVersion(0x0901)));
+
+    // A group count that the pages cannot hold, and an offset beyond the region.
+    for (const std::size_t at : {38u + 44 + 8, 38u + 44 + 12, 38u + 44 + 24})
+        EXPECT_EQ(loadEdited([at](Bytes& region) { region[at + 3] = 0x7F; }), TotallerError::loadingSpilled) << at;
+    CSMemFile flipped(saved.bytes());
+    Bytes bytes = bytesOf(flipped);
+    bytes[bytes.size() / 2] ^= 0x5A;
+    CSMemFile damaged(std::as_bytes(std::span(bytes)));
+    EXPECT_EQ(load(damaged, length, source), TotallerError::loadingSpilled);
+    EXPECT_EQ(load(saved, length / 2, source), TotallerError::loadingSpilled);
+
+    group(customer);
+    EXPECT_EQ(load(saved, length, source), TotallerError::loadingSpilled);
+    EXPECT_TRUE(getCurrentError()->hasCode(TotallerError::spillHeaderRead));
+}
+
+TEST_F(SpillFormatsTest, LoadedTotalsTakeNoRecordsAndAnswerForAReportWithoutGroups)
+{
+    layout = {};
+    groups.clear();
+    summary(0, {.field = &amount});
+    summary(0, {.field = &amount, .operation = count});
+    SalesSource source;
+    std::unique_ptr<DSTotallerBase> totaller = total(sales(20), true, source);
+    ASSERT_TRUE(totaller->isSpilled());
+    std::uint32_t count = 0;
+    std::uint64_t size = 0;
+    totaller->getTotalsSize(count, size);
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(size, 2u);
+    EXPECT_EQ(totaller->getSubtotallerCount(), 1u);
+    SalesRecord record;
+    EXPECT_EQ(totaller->addRecord(record), Status::notSupported);
+    EXPECT_EQ(totaller->finishTotalling(nullptr), Status::notSupported);
+    RecordGroupInfo info;
+    ASSERT_OK(totaller->mapRecordNumber(20, info));
+    EXPECT_TRUE(info.atEnd);
+    ASSERT_OK(totaller->mapRecordNumber(0, info));
+    EXPECT_EQ(info.beginLevel, 0);
+}
+
+} // namespace
+} // namespace zentyr::test

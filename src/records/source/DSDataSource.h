@@ -33,6 +33,8 @@
 namespace zentyr {
 
 class DBQueryInfo;
+class DSFieldSlotItem;
+class ValueBytes;
 class DSRecordWindow;
 class DSRowsetReader;
 class DSTotallerBase;
@@ -103,6 +105,9 @@ public:
     bool isStartingBackgroundProcessing() const override { return m_state.startingBackgroundProcessing; }
     void setEvaluateRecordSelection(bool evaluate) override { m_state.evaluateSelectionLocally = evaluate; }
     void endReading() override;
+    /// With the "DatabaseOptions" setting of that name: closes the connections of this report, or of the main
+    /// report and every subreport.
+    Status closeConnectionsAfterFirstPass(bool mainOnly) override;
     /// Record selection, the view-time selection and the per-record subreport links, on the current record.
     Status evaluateRecordSelection(bool& passes);
     /// The group selection, for one record.
@@ -213,12 +218,21 @@ public:
     bool confirmUsePartialData() override;
 
 private:
+    // The stored form of a data source and its special fields are the data source manager's.
+    friend class DataSourceStore;
+    friend Status fillSpecialValues(DSDataSource& dataSource);
+    friend Status refreshPrintDateTime(DSDataSource& dataSource);
+
     DSDataSource(DSRecordLayout& layout, DBDatabaseDefinition* database, const DSDataSourceParameters* parameters);
 
     Status createSavedRecords();
     void releasePreviousSavedRecords();
     Status finishFirstPass();
+    /// The query engine's limits of a run: reaching one ends the data, or exceeding it fails the run.
+    Status checkReadingLimits();
     Status evaluatePreSelectionFormulas();
+    /// Into the current record's formula area, with its presence bit; a long text goes beside the record.
+    Status storeFormulaValue(const DSFieldSlotItem& slot, const ValueBytes& value);
     Status addToTotaller();
     Status appendCurrentRecord();
     Status prepareCurrentRecord();
@@ -258,6 +272,15 @@ private:
     std::int32_t m_savedDataTime = -1;
     std::wstring m_savedDataText;
     DSFieldSlotTable m_slots;
+    /// The texts of the current record that are too long for its formula area.
+    struct LongFormulaValue
+    {
+        std::uint32_t slotOffset;
+        std::vector<std::byte> bytes;
+    };
+    std::vector<LongFormulaValue> m_formulaLongValues;
+    /// The permanent streams of loaded saved data have been read.
+    bool m_savedDataLoaded = false;
 };
 
 } // namespace zentyr

@@ -13,6 +13,7 @@
 
 #include "records/GroupPath.h"
 #include "records/source/DSBackgroundPoll.h"
+#include "records/source/DSDataSourceOwner.h"
 #include "fields/values/DSFieldDataValue.h"
 #include "model/parameters/ParameterDataSources.h"
 #include "support/objects/RefPtr.h"
@@ -35,7 +36,6 @@ class DSRecordLayout;
 class DSReportChangeSet;
 class DSReportState;
 class DSStatusSink;
-class DataSourceManager;
 class FLFormulaVariableValues;
 class RDFieldDefinition;
 class RDReportAlert;
@@ -191,8 +191,8 @@ public:
     std::uint32_t getUseCount() const { return m_useCount; }
     void setKeepCount(std::uint32_t count) { m_keepCount = count; }
     /// The manager that deletes the data source at its last release; without one its owner does.
-    void setManager(DataSourceManager* manager) { m_manager = manager; }
-    DataSourceManager* getManager() const { return m_manager; }
+    void setManager(DSDataSourceOwner* manager) { m_manager = manager; }
+    DSDataSourceOwner* getManager() const { return m_manager; }
 
     // Children: the data sources of subreports
 
@@ -240,7 +240,7 @@ private:
     };
 
     RDReportDocument* m_reportDocument = nullptr;
-    DataSourceManager* m_manager = nullptr;
+    DSDataSourceOwner* m_manager = nullptr;
     std::unique_ptr<DSDataSourceParameters> m_parameters;
     RefPtr<DSRecordLayout> m_recordLayout;
     RefPtr<DSReportState> m_reportState;

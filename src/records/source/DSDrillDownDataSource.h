@@ -79,6 +79,8 @@ public:
     Status getGroupValue(std::uint32_t record, RDFieldDefinition& field, FieldValueRef& value) override;
 
 private:
+    friend class DataSourceStore;
+
     DSDataSourceBase& shared() const { return *getSharedDataSource(); }
 
     std::unique_ptr<DSDrillDownParameters> m_ownParameters;

@@ -1,0 +1,29 @@
+// What a data source needs of the data source manager that owns it. DataSourceManager implements it; a data source
+// reaches its manager only through it, so that neither class needs the other's body.
+#pragma once
+
+#include <cstdint>
+
+namespace zentyr {
+
+class DSDataSourceBase;
+
+class DSDataSourceOwner
+{
+public:
+    /// Destroys the data source, whose last use has gone.
+    virtual void removeDataSource(DSDataSourceBase& dataSource) = 0;
+    /// Whether the database may not be asked anything yet, so that made-up records stand in for its rows.
+    virtual bool isDatabaseDeferred() const = 0;
+    /// The data source's index among the owner's, for stored forms; 65535 for a stranger.
+    virtual std::uint16_t indexOfDataSource(const DSDataSourceBase* dataSource) const = 0;
+    /// Whether the owner is the main report's; only then are the data sources of subreports found.
+    virtual bool ownsMainReport() const = 0;
+    /// The data source at `index` of the subreport document opened with `documentNumber`; null when there is none.
+    virtual DSDataSourceBase* findSubreportDataSource(std::uint32_t documentNumber, std::uint16_t index) = 0;
+
+protected:
+    ~DSDataSourceOwner() = default;
+};
+
+} // namespace zentyr

@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 namespace zentyr::test {
 namespace {
 
@@ -137,6 +139,43 @@ TEST(Connections, CancellingTheSheetIsACancel)
     EXPECT_EQ(connection.openConnection({.promptMode = LogonPromptMode::atOnce}, &prompted), Status::userCancelled);
     EXPECT_FALSE(prompted);
     EXPECT_FALSE(connection.isConnected());
+}
+
+TEST(Connections, ASavedReportHoldsNoPasswordAndBorrowsTheOpenLogon)
+{
+    REQUIRE_POSTGRES();
+    PostgresFixture server("CREATE TABLE t(n INTEGER); INSERT INTO t VALUES (7)");
+    TempFolder folder;
+    const std::wstring path = folder.file(L"report.rpt");
+    const QEPropertyBagRef host = makeConnection(QEDriver::odbc, server.connectionText());
+    ASSERT_OK(host.openConnection());
+    {
+        // The report's own connection, which it closes when it goes.
+        TestReport report;
+        report->setFieldDatabase(nullptr);
+        const QEPropertyBagRef own = makeConnection(QEDriver::odbc, server.connectionText());
+        ASSERT_OK(own.openConnection());
+        QEObjectRef table;
+        ASSERT_OK(own.findTable(L"t", table));
+        ASSERT_OK(report->getDatabaseDefinition()->addTable(table));
+        report.placeField(report.detail(), report.column(L"t.n"));
+        ASSERT_OK(report.document->saveDocument(path, SaveKind::copy));
+    }
+    std::string bytes;
+    {
+        std::ifstream file(path.c_str(), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(file), {});
+    }
+    const std::wstring password = PostgresFixture::password();
+    const std::string wide(reinterpret_cast<const char*>(password.data()), password.size() * sizeof(wchar_t));
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.find(toUtf8(password)), std::string::npos);
+    EXPECT_EQ(bytes.find(wide), std::string::npos);
+
+    const auto reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    EXPECT_TRUE(host.isConnected());
+    EXPECT_FALSE(reopened->getDatabaseDefinition()->isFirstConnectionClosed());
 }
 
 class ReportConnections : public testing::Test

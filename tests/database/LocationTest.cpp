@@ -6,6 +6,8 @@
 #include "model/parameters/RDReportParametersEntry.h"
 #include "parameters/DSReportParameters.h"
 #include "support/errors/ErrorMessages.h"
+#include "support/options/OptionSection.h"
+#include "tests/harness/PostgresFixture.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
@@ -113,6 +115,92 @@ TEST_F(Location, TheHiddenTableIsReplacedOutsideTheList)
     ASSERT_OK(database.replaceTable(items, moved, {}));
     EXPECT_EQ(database.findTableByAlias(L"ZentyrHiddenTable"), moved);
     EXPECT_EQ(std::ranges::count(database.getTables(), moved), 0);
+}
+
+TEST_F(Location, ReplacingAConnectionMovesWhatTheOtherDatabaseHas)
+{
+    const QEPropertyBagRef from = orders.getPropertyBag();
+    const QEPropertyBagRef to = findTableIn(there, L"orders").getPropertyBag();
+    ConnectionMove moved;
+    ASSERT_OK(database.replaceConnection(from, to, false, false, moved));
+    EXPECT_TRUE(moved.anyMoved);
+    EXPECT_FALSE(moved.allMoved);
+    EXPECT_TRUE(database.getTables()[0].getPropertyBag().isSameObject(to));
+    EXPECT_EQ(database.getTables()[1], items);
+
+    // Moved as they are, tables need not be in the other database.
+    ASSERT_OK(database.replaceConnectionEverywhere(from, to, false, true, moved));
+    EXPECT_TRUE(moved.allMoved);
+    EXPECT_TRUE(database.getTables()[1].getPropertyBag().isSameObject(to));
+    EXPECT_EQ(database.getTables()[1].getName(), L"items");
+}
+
+TEST_F(Location, AMovedTableTakesTheOldConnectionsPropertiesOnlyWhereAsked)
+{
+    ASSERT_OK(orders.getPropertyBag().setStringProperty(L"Busy Timeout", L"5"));
+    const auto target = [] {
+        QEPropertyBagRef connection;
+        EXPECT_OK(QEPropertyBagRef::create(L"PreQEServerName=elsewhere;Busy Timeout=9;", connection));
+        EXPECT_OK(connection.setDatabaseDll(QEDriver::sqlite));
+        return connection;
+    };
+    const QEPropertyBagRef plain = target();
+    ASSERT_OK(database.mergeConnectionProperties(L"orders", plain));
+    EXPECT_EQ(plain.getStringProperty(QEPropertyName::dataFile), L"");
+
+    OptionSection(L"DatabaseOptions").writeText(L"MergeConnectionProperties", L"yES");
+    const QEPropertyBagRef merged = target();
+    ASSERT_OK(database.mergeConnectionProperties(L"orders", merged));
+    EXPECT_EQ(merged.getStringProperty(QEPropertyName::dataFile), here.path());
+    EXPECT_EQ(merged.getStringProperty(L"Busy Timeout"), L"9");
+    EXPECT_EQ(merged.getStringProperty(QEPropertyName::serverName), L"elsewhere");
+
+    const QEPropertyBagRef otherDriver = target();
+    ASSERT_OK(otherDriver.setDatabaseDll(QEDriver::odbc));
+    ASSERT_OK(database.mergeConnectionProperties(L"orders", otherDriver));
+    EXPECT_EQ(otherDriver.getStringProperty(QEPropertyName::dataFile), L"");
+
+    QEPropertyBagRef unnamed;
+    ASSERT_OK(QEPropertyBagRef::create(L"Busy Timeout=9;", unnamed));
+    ASSERT_OK(unnamed.setDatabaseDll(QEDriver::sqlite));
+    ASSERT_OK(database.mergeConnectionProperties(L"orders", unnamed));
+    EXPECT_EQ(unnamed.getStringProperty(QEPropertyName::dataFile), L"");
+    EXPECT_EQ(database.mergeConnectionProperties(L"nothing", unnamed), DatabaseError::tableNotFound);
+}
+
+TEST_F(Location, TheSqlQueryCanBeShownOnlyForTablesWhoseFieldsAreUsed)
+{
+    EXPECT_TRUE(database.canShowSQLQuery());
+    EXPECT_TRUE(DBDatabaseDefinition::canEnableLogOffServer());
+    TestReport unused;
+    EXPECT_FALSE(unused->getDatabaseDefinition()->canShowSQLQuery());
+    addSqliteTable(unused.definition(), here, L"orders");
+    EXPECT_FALSE(unused->getDatabaseDefinition()->canShowSQLQuery());
+}
+
+TEST(StoredProcedures, AreFoundWithoutTheirNumber)
+{
+    REQUIRE_POSTGRES();
+    PostgresFixture server("CREATE FUNCTION twice(n INTEGER) RETURNS TABLE(m INTEGER) AS 'SELECT n * 2' LANGUAGE SQL");
+    QEPropertyBagRef connection;
+    ASSERT_OK(QEPropertyBagRef::create(server.connectionText(), connection));
+    ASSERT_OK(connection.setDatabaseDll(QEDriver::odbc));
+    ASSERT_OK(connection.openConnection());
+    QEObjectRef procedure;
+    ASSERT_OK(connection.findTable(L"twice", procedure));
+    ASSERT_TRUE(procedure.isStoredProcedure());
+    ASSERT_EQ(procedure->setOverriddenName(L"twice;1"), S_OK);
+
+    TestReport report;
+    QEObjectRef found;
+    ASSERT_OK(report->getDatabaseDefinition()->findCorrespondingTable(procedure, connection, found));
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found.isStoredProcedure());
+    EXPECT_STREQ(found->overriddenName(), L"twice;1");
+
+    ASSERT_EQ(procedure->setOverriddenName(L"none;1"), S_OK);
+    ASSERT_OK(report->getDatabaseDefinition()->findCorrespondingTable(procedure, connection, found));
+    EXPECT_FALSE(found);
 }
 
 class Verifying : public Location

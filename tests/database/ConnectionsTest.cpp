@@ -178,6 +178,26 @@ TEST(Connections, ASavedReportHoldsNoPasswordAndBorrowsTheOpenLogon)
     EXPECT_FALSE(reopened->getDatabaseDefinition()->isFirstConnectionClosed());
 }
 
+TEST(Connections, ARepositoryQueryUsesItsSavedPropertiesUnlessTheyAreUpdated)
+{
+    TestReport report;
+    const auto useSaved = [](const QEPropertyBagRef& connection) {
+        Variant value;
+        EXPECT_OK(connection.getProperty(L"Use Saved Properties", value));
+        return value.vt == VT_BOOL && value.boolVal != VARIANT_FALSE;
+    };
+    const QEPropertyBagRef connection = makeConnection(L"ztdb_query.dll", L"Repository URI=\"q;1\";");
+    EXPECT_EQ(connection.openConnection({.definition = report->getDatabaseDefinition()}),
+              DatabaseError::loadingInformation);
+    EXPECT_TRUE(useSaved(connection));
+    EXPECT_EQ(connection.openConnection(), DatabaseError::loadingInformation);
+    EXPECT_FALSE(useSaved(connection));
+
+    QEPropertyBagRef match;
+    EXPECT_EQ(connection.findMatchingConnection(match, false), DatabaseError::noMatchingConnection);
+    EXPECT_FALSE(match);
+}
+
 class ReportConnections : public testing::Test
 {
 protected:

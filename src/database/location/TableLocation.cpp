@@ -3,6 +3,7 @@
 #include "database/DBDatabaseDefinition.h"
 #include "database/DatabaseMessages.h"
 #include "database/engine/EngineErrors.h"
+#include "framework/ErrorInfo.h"
 #include "database/commands/CommandParameter.h"
 #include "database/commands/CommandTables.h"
 #include "database/location/QETableLocation.h"
@@ -44,11 +45,15 @@ Status DBDatabaseDefinition::setTableLocation(std::wstring_view alias, std::wstr
     if (connectionText.empty())
         return setTableLocationOnConnection(alias, location, table.getPropertyBag());
 
-    QEPropertyBagRef target;
-    if (failed(QEPropertyBagRef::create(connectionText, target))) {
+    ComPtr<IQueryEngine> engine;
+    ComPtr<IQEConnection> made;
+    if (failed(getQueryEngineSession(engine)) || FAILED(engine->createConnection(made.put()))) {
         clearCurrentError();
+        clearErrorInfo();
         return Status::notSupported;
     }
+    const QEPropertyBagRef target(std::move(made));
+    RETURN_IF_ERROR(target.setConnectionName(connectionText));
     const std::wstring module(driver.empty() ? table.getPropertyBag().getDatabaseDll() : std::wstring(driver));
     RETURN_IF_ERROR(target.setDatabaseDll(module));
     if (equalsNoCase(module, queryDriver)) {

@@ -1,0 +1,122 @@
+// How records find their groups: in arrival order or by value, in either direction, and with few comparisons; and how
+// a merged group maps its records to the ranges that it gathers.
+#include "tests/totals/TotallerFixture.h"
+#include "totals/totallers/DSSubtotaller.h"
+
+namespace zentyr::test {
+namespace {
+
+using enum SummaryOperation;
+
+class GroupTreeTest : public TotallerFixture
+{
+protected:
+    std::vector<SalesRecord> customers(std::initializer_list<std::wstring_view> names)
+    {
+        std::vector<SalesRecord> records;
+        for (const std::wstring_view each : names)
+            records.push_back(SalesRecord().withText(customer, each).with(amount, 100.0));
+        return records;
+    }
+
+    std::vector<std::wstring> topNames(DSTotallerBase& totaller)
+    {
+        GroupAccessorPtr report;
+        EXPECT_OK(totaller.getGroupAccessorByPath({}, report));
+        std::vector<std::wstring> names;
+        for (std::uint32_t i = 0; report && i < report->getChildCount(); ++i) {
+            GroupAccessorPtr child;
+            EXPECT_OK(report->getChild(i, child));
+            EXPECT_OK(child->getName(names.emplace_back()));
+        }
+        return names;
+    }
+
+    static inline std::uint64_t comparisons = 0;
+    static int countedCompare(const wchar_t* a, const wchar_t* b, const void*)
+    {
+        ++comparisons;
+        return std::wcscmp(a, b);
+    }
+};
+
+TEST_F(GroupTreeTest, RecordsInGroupOrderStartAGroupAtEachChangeAndOthersAreGatheredByValue)
+{
+    group(customer);
+    summary(1, {.field = &amount});
+    const std::vector<SalesRecord> records = customers({L"a", L"a", L"b", L"a"});
+    SalesSource ordered;
+    EXPECT_EQ(topNames(*total(records, true, ordered)), (std::vector<std::wstring>{L"a", L"b", L"a"}));
+    SalesSource unordered;
+    EXPECT_EQ(topNames(*total(records, false, unordered)), (std::vector<std::wstring>{L"a", L"b"}));
+}
+
+TEST_F(GroupTreeTest, ADescendingLevelKeepsItsGroupsInDescendingOrder)
+{
+    group(customer, 0, SortDirection::descending);
+    const std::vector<SalesRecord> records = customers({L"b", L"a", L"c", L"b"});
+    SalesSource source;
+    std::unique_ptr<DSTotallerBase> totaller = total(records, false, source);
+    EXPECT_EQ(topNames(*totaller), (std::vector<std::wstring>{L"c", L"b", L"a"}));
+    RecordGroupInfo info;
+    ASSERT_OK(totaller->mapRecordNumber(1, info));
+    EXPECT_EQ(valueAsText(source.delivered[info.position].get(customer)), L"b");
+}
+
+TEST_F(GroupTreeTest, EachDistinctValueIsComparedAboutLogNTimesWhateverTheNumberOfRecords)
+{
+    group(customer);
+    summary(1, {.field = &amount});
+    constexpr std::size_t distinct = 2000;
+    constexpr std::size_t records = 40000;
+    std::vector<SalesRecord> rows;
+    std::mt19937 random(3);
+    for (std::size_t i = 0; i < records; ++i)
+        rows.push_back(SalesRecord().withText(customer, L"c" + std::to_wstring(random() % distinct)));
+    strings = {countedCompare};
+    std::unique_ptr<DSTotallerBase> totaller;
+    ASSERT_OK(createReportTotaller(totaller, describeTotals(), {}));
+    comparisons = 0;
+    for (SalesRecord& row : rows)
+        ASSERT_OK(totaller->addRecord(row));
+    ASSERT_OK(totaller->finishTotalling(nullptr));
+    EXPECT_EQ(totaller->getSubtotallerCountAtLevel(1), distinct);
+    EXPECT_EQ(totaller->getRecordCount(), records);
+    // log2(2000) is 11: a search for each new value and a few for balancing, but none for values seen before.
+    EXPECT_LT(comparisons, distinct * 40);
+    EXPECT_GT(comparisons, distinct * 5);
+}
+
+TEST_F(GroupTreeTest, AMergedGroupMapsItsRecordsThroughItsRanges)
+{
+    group(customer);
+    RefPtr<DSTotallerInfo> info = describeTotals();
+    DSTotaller totaller(info, {});
+    ASSERT_OK(totaller.init());
+    DSSubgroupNode& node = *totaller.getReportSubtotaller()->getChildren();
+    DSMergedGroupSubtotaller merged(node, nullptr, nullptr, true);
+    ASSERT_OK(merged.init(totaller));
+    merged.setFirstRecordNumber(10);
+    merged.addRange(5, 3);
+    merged.addRange(0, 2);
+    using Range = DSMergedGroupSubtotaller::Range;
+    EXPECT_EQ(merged.getRanges(), (std::vector<Range>{{0, 2}, {5, 3}}));
+    const std::pair<std::uint32_t, std::uint32_t> mapped[] = {{10, 0}, {11, 1}, {12, 5}, {14, 7}};
+    for (const auto& [number, position] : mapped) {
+        RecordGroupInfo info;
+        ASSERT_OK(merged.getRecordGroupInfo(number, info));
+        EXPECT_EQ(info.position, position);
+        EXPECT_TRUE(info.isOthers);
+    }
+    RecordGroupInfo beyond;
+    EXPECT_EQ(merged.getRecordGroupInfo(15, beyond), Status::notSupported);
+
+    merged.addRange(2, 3);
+    EXPECT_EQ(merged.getRanges(), (std::vector<Range>{{0, 8}}));
+    merged.addRange(10, 1);
+    merged.addRange(9, 1);
+    EXPECT_EQ(merged.getRanges(), (std::vector<Range>{{0, 8}, {9, 2}}));
+}
+
+} // namespace
+} // namespace zentyr::test

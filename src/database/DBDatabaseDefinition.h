@@ -10,6 +10,7 @@
 
 #include "database/engine/QELinkRef.h"
 #include "database/query/QEPollCallback.h"
+#include "document/FileVersion.h"
 #include "fields/FieldDatabase.h"
 
 #include <array>
@@ -53,6 +54,8 @@ struct AddTableOptions
     bool askOnDuplicate = false; ///< before a table is added under a second alias
     bool openFirst = false;
     bool promptForParameters = false;
+    /// The values remembered under the pending name (setPendingAssociationName) go to the table in place of asking.
+    bool fromAssociation = false;
     std::size_t index = SIZE_MAX;
 };
 
@@ -413,6 +416,16 @@ public:
 
     /// A qualified name whose table is not found is looked for in the report's only table. Older reports need it.
     void setSingleTableFieldLookup(bool lookup) { m_singleTableFieldLookup = lookup; }
+    /// The remembered values that the next table added from them takes (AddTableOptions::fromAssociation).
+    void setPendingAssociationName(std::wstring name) { m_pendingAssociationName = std::move(name); }
+
+    // What the conversion of an older report notes.
+
+    bool isConverted() const { return m_isConverted; }
+    void setConverted(bool converted) { m_isConverted = converted; }
+    /// The version of the file whose database was converted.
+    const FileVersion& getSourceVersion() const { return m_sourceVersion; }
+    void setSourceVersion(const FileVersion& version) { m_sourceVersion = version; }
 
     // Logons and tables for automation, by the tables' positions. A position beyond the last table is
     // DatabaseError::tableNotFound, and the one just after it Status::notSupported.
@@ -493,6 +506,7 @@ private:
     Status askForValues(std::vector<std::unique_ptr<DSPromptingVarValue>>& values) const;
     void addTableToList(const QEObjectRef& table, std::size_t index);
     void followRenamedValues(std::wstring_view oldAlias, std::wstring_view newAlias);
+    Status giveParameterValues(const QEObjectRef& table, bool fromAssociation);
     std::vector<DatabaseColumn> getReportColumnsOf(std::wstring_view alias) const;
     Status finishTableChange();
     Status countQueries(bool usedTablesOnly, bool& several) const;
@@ -528,6 +542,9 @@ private:
     std::vector<std::unique_ptr<RDPromptingVarFieldDefinition>> m_commandParameters;
     std::map<std::wstring, ValueBytes, std::less<>> m_savedLegacyValues;
     bool m_singleTableFieldLookup = false;
+    std::wstring m_pendingAssociationName;
+    bool m_isConverted = false;
+    FileVersion m_sourceVersion;
     std::wstring m_reportFolder;
     QEPollCallback m_pollCallback;
     LogonPromptMode m_logonPromptMode = LogonPromptMode::whenNeeded;

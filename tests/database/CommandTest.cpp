@@ -164,6 +164,33 @@ TEST_F(Commands, ThatFailLeaveNoParametersOrValues)
     EXPECT_EQ(addCommandTable(database, orders.getPropertyBag(), L"Empty", L"", command), Status::notSupported);
 }
 
+TEST_F(Commands, TakeTheValuesKeptForTheTableThatTheyReplace)
+{
+    RDPromptingVarFieldDefinition* region = nullptr;
+    ASSERT_OK(report.fields().addPromptingVarField(L"Region", {.type = ParameterType::command}, region));
+    region->setCreationName(L"Region");
+    std::vector<std::unique_ptr<DSPromptingVarValue>> kept;
+    kept.push_back(std::make_unique<DSPromptingVarValue>(region, L"South"));
+    database.rememberParameterValues(L"Kept", std::move(kept));
+
+    QEObjectRef command;
+    ASSERT_OK(createCommandTable(orders.getPropertyBag(), L"ByRegion", byRegion, command));
+    database.setPendingAssociationName(L"Kept");
+    ASSERT_OK(database.addTable(command, {.promptForParameters = true, .fromAssociation = true}));
+    EXPECT_TRUE(user.prompts.empty());
+    EXPECT_FALSE(database.findRememberedValues(L"Kept"));
+    ASSERT_TRUE(database.findRememberedValues(L"ByRegion"));
+    EXPECT_EQ(readIds(database, report.column(L"ByRegion.id")), std::vector<double>({3, 4}));
+
+    // Without kept values the user is asked.
+    answerRegion(L"North");
+    QEObjectRef second;
+    ASSERT_OK(createCommandTable(orders.getPropertyBag(), L"Again", byRegion, second));
+    ASSERT_OK(database.addTable(second, {.promptForParameters = true, .fromAssociation = true}));
+    EXPECT_EQ(user.prompts.size(), 1u);
+    EXPECT_EQ(readIds(database, report.column(L"Again.id")), std::vector<double>({1}));
+}
+
 TEST_F(Commands, RememberedValuesAreGroupedByTable)
 {
     RDPromptingVarFieldDefinition* field = nullptr;

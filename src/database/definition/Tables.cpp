@@ -107,8 +107,10 @@ Status DBDatabaseDefinition::addTable(QEObjectRef table, const AddTableOptions& 
     if (table->parameterCount() > 0)
         followRenamedValues(givenAlias, table.getName());
 
-    if (options.promptForParameters && table->parameterCount() > 0 && !hasVendorParameters(table)) {
-        if (const Status status = collectTableParameterValues(table, true); failed(status)) {
+    const bool asksForValues =
+        options.promptForParameters && table->parameterCount() > 0 && !hasVendorParameters(table);
+    if (asksForValues) {
+        if (const Status status = giveParameterValues(table, options.fromAssociation); failed(status)) {
             const CSErrorRef error = getCurrentError();
             ignoreStatus(removeTable(table.getName(), FieldsInUse::remove));
             ignoreStatus(setCurrentError(error));
@@ -119,6 +121,21 @@ Status DBDatabaseDefinition::addTable(QEObjectRef table, const AddTableOptions& 
         RETURN_IF_ERROR(passParameterValues(*values, table));
     }
     return finishTableChange();
+}
+
+/// From the values kept for the table that this one takes the place of, or else from the user. Then the table is
+/// run with them, so that it knows its fields.
+Status DBDatabaseDefinition::giveParameterValues(const QEObjectRef& table, bool fromAssociation)
+{
+    if (const auto* kept = fromAssociation ? findRememberedValues(m_pendingAssociationName) : nullptr) {
+        RETURN_IF_ERROR(passParameterValues(*kept, table));
+        renameRememberedValues(m_pendingAssociationName, table.getName());
+        m_pendingAssociationName.clear();
+    } else {
+        RETURN_IF_ERROR(collectTableParameterValues(table, true));
+    }
+    QETableChanges changes;
+    return getComErrorDescription(table->verify(QEVerify::update, changes));
 }
 
 /// Values that were remembered for a table before it had its alias in the report.

@@ -25,7 +25,8 @@ AutomationResult runSetter(const SetterRule& rule, const SetterContext& context,
         return S_OK;
     if (!context.target)
         return E_POINTER;
-    if (!isEditAllowed(rule.permission, context.state))
+    const bool checksFirst = rule.permissionOrder == PermissionOrder::beforeValidation;
+    if (checksFirst && !isEditAllowed(rule.permission, context.state))
         return E_ACCESSDENIED;
     if (asksSinks(rule, context, EditGate::afterChecks) && !context.allowsEdit(rule.member))
         return S_OK;
@@ -36,6 +37,8 @@ AutomationResult runSetter(const SetterRule& rule, const SetterContext& context,
     }
     if (steps.isUnchanged && steps.isUnchanged())
         return S_OK;
+    if (!checksFirst && !isEditAllowed(rule.permission, context.state))
+        return E_ACCESSDENIED;
 
     const bool isFormatting = context.state == EditState::formatting;
     const bool records = !isFormatting || rule.formatting != WhileFormatting::unrecorded;

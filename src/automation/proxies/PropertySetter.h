@@ -69,6 +69,9 @@ enum class WhileFormatting : std::uint8_t {
 /// Which the document hears first: the views' announcement or the modified mark.
 enum class ModifiedMark : std::uint8_t { afterViews, beforeViews, none };
 
+/// Where the permission is checked: as step 3, or only once the value is known to change (after step 6).
+enum class PermissionOrder : std::uint8_t { beforeValidation, afterNoChangeTest };
+
 struct SetterRule
 {
     DISPID member;
@@ -77,6 +80,7 @@ struct SetterRule
     HistoryEntry history;
     WhileFormatting formatting = WhileFormatting::recorded;
     ModifiedMark modified = ModifiedMark::afterViews;
+    PermissionOrder permissionOrder = PermissionOrder::beforeValidation;
 };
 
 /// What a setter's object gives the protocol. The proxy makes it for each call.

@@ -1,6 +1,7 @@
 #include "automation/proxies/ProxyTable.h"
 
 #include "automation/proxies/RDAreaProxy.h"
+#include "automation/proxies/RDReportObjectProxy.h"
 #include "automation/proxies/RDSectionProxy.h"
 #include "support/com/ProxyClasses.h"
 
@@ -11,6 +12,7 @@ namespace {
 constexpr ProxyClass automationProxies[] = {
     proxyClass<RDAreaProxy>,
     proxyClass<RDSectionProxy>,
+    proxyClass<RDReportObjectProxy>,
 };
 
 } // namespace

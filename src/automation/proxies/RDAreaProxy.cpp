@@ -1,6 +1,7 @@
 #include "automation/proxies/RDAreaProxy.h"
 
 #include "automation/AutomationMessages.h"
+#include "automation/arguments/EnumArgument.h"
 #include "automation/arguments/FieldArgument.h"
 #include "automation/collections/CMSections.h"
 #include "automation/report/CMReport.h"
@@ -440,8 +441,9 @@ HRESULT RDAreaProxy::get_SortDirection(ZTSortDirection* direction)
                    [&] { return returnValue(groupPair().getGroupOptions().getSortDirection(), direction); });
 }
 
-HRESULT RDAreaProxy::put_SortDirection(ZTSortDirection direction)
+HRESULT RDAreaProxy::put_SortDirection(ZTSortDirection given)
 {
+    const std::int32_t direction = enumArgument(given);
     std::optional<RDGroupOptions> copy;
     return setFor(Serves::groupArea, setterRule(sortDirectionId),
                   {
@@ -532,8 +534,9 @@ HRESULT RDAreaProxy::get_GroupCondition(ZTGroupCondition* condition)
     });
 }
 
-HRESULT RDAreaProxy::put_GroupCondition(ZTGroupCondition condition)
+HRESULT RDAreaProxy::put_GroupCondition(ZTGroupCondition given)
 {
+    const std::int32_t condition = enumArgument(given);
     return applyGroupOptions(groupConditionId, [&](RDGroupOptions& options) -> AutomationResult {
         const RDFieldDefinition* field = options.getConditionField();
         if (isUngroupableType(field))
@@ -844,8 +847,9 @@ HRESULT RDAreaProxy::get_TopOrBottomNGroupSortOrder(ZTTopBottomNGroupSortOrder* 
     return readFor(Serves::groupArea, order, [&] { return returnValue(getTopNSettings().order, order); });
 }
 
-HRESULT RDAreaProxy::put_TopOrBottomNGroupSortOrder(ZTTopBottomNGroupSortOrder order)
+HRESULT RDAreaProxy::put_TopOrBottomNGroupSortOrder(ZTTopBottomNGroupSortOrder given)
 {
+    const std::int32_t order = enumArgument(given);
     return putTopNSettings(topNOrderId, [&](TopNSettings& settings, bool& differs) -> AutomationResult {
         differs = settings.order != order;
         settings.order = order;

@@ -90,7 +90,7 @@ private:
     /// The top-or-bottom-N sorting of a group, as the four properties see it.
     struct TopNSettings
     {
-        ZTTopBottomNGroupSortOrder order = ztAllGroupsUnsorted;
+        std::int32_t order = ztAllGroupsUnsorted;
         std::uint16_t storedCount = 0;
         std::int32_t count = 0;
         bool discardsOthers = false;

@@ -1,6 +1,7 @@
 #include "automation/report/CMReport.h"
 
 #include "automation/AutomationMessages.h"
+#include "automation/arguments/EnumArgument.h"
 #include "automation/collections/CMAreas.h"
 #include "automation/collections/CMSections.h"
 #include "document/RDReportDocument.h"
@@ -284,8 +285,9 @@ HRESULT CMReport::Save(BSTR fileName)
     });
 }
 
-HRESULT CMReport::SaveAs(BSTR filePath, ZTReportFileFormat fileFormat)
+HRESULT CMReport::SaveAs(BSTR filePath, ZTReportFileFormat given)
 {
+    const std::int32_t fileFormat = enumArgument(given);
     return call([&]() -> AutomationResult {
         if (!definition())
             return E_POINTER;

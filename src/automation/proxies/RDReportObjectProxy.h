@@ -1,0 +1,85 @@
+// The automation object of a report object, and the base of those of its kinds. Its setters follow the protocol of
+// PropertySetter.h: a host's property sinks are asked first, and the object's section says whether it may change. While
+// the section's Format event runs, positions, borders and formats change for that formatting only.
+#pragma once
+
+#include "automation/proxies/EditableProxy.h"
+#include "interfaces/DesignerLayout.h"
+#include "interfaces/ZentyrReports.h"
+#include "model/objects/RDReportObject.h"
+
+namespace zentyr {
+
+class RDAdornmentType;
+class RDReportObjectFormat;
+
+class RDReportObjectProxy : public EditableProxy<RDReportObject, IReportObject, CSProxy, ICategorizeProperties>
+{
+    DECLARE_CLASS(RDReportObjectProxy, CSProxy)
+
+public:
+    explicit RDReportObjectProxy(RDReportObject& object);
+
+    STDMETHODIMP get_Name(BSTR* name) override;
+    STDMETHODIMP put_Name(BSTR name) override;
+    STDMETHODIMP get_Kind(ZTObjectKind* kind) override;
+    STDMETHODIMP get_Left(LONG* left) override;
+    STDMETHODIMP put_Left(LONG left) override;
+    STDMETHODIMP get_Top(LONG* top) override;
+    STDMETHODIMP put_Top(LONG top) override;
+    STDMETHODIMP get_Width(LONG* width) override;
+    STDMETHODIMP put_Width(LONG width) override;
+    STDMETHODIMP get_Height(LONG* height) override;
+    STDMETHODIMP put_Height(LONG height) override;
+    STDMETHODIMP get_LeftLineStyle(ZTLineStyle* style) override;
+    STDMETHODIMP put_LeftLineStyle(ZTLineStyle style) override;
+    STDMETHODIMP get_RightLineStyle(ZTLineStyle* style) override;
+    STDMETHODIMP put_RightLineStyle(ZTLineStyle style) override;
+    STDMETHODIMP get_TopLineStyle(ZTLineStyle* style) override;
+    STDMETHODIMP put_TopLineStyle(ZTLineStyle style) override;
+    STDMETHODIMP get_BottomLineStyle(ZTLineStyle* style) override;
+    STDMETHODIMP put_BottomLineStyle(ZTLineStyle style) override;
+    STDMETHODIMP get_EnableTightHorizontal(VARIANT_BOOL* tight) override;
+    STDMETHODIMP put_EnableTightHorizontal(VARIANT_BOOL tight) override;
+    STDMETHODIMP get_HasDropShadow(VARIANT_BOOL* shadow) override;
+    STDMETHODIMP put_HasDropShadow(VARIANT_BOOL shadow) override;
+    STDMETHODIMP get_BackColor(OLE_COLOR* colour) override;
+    STDMETHODIMP put_BackColor(OLE_COLOR colour) override;
+    STDMETHODIMP get_BorderColor(OLE_COLOR* colour) override;
+    STDMETHODIMP put_BorderColor(OLE_COLOR colour) override;
+    STDMETHODIMP get_Parent(ISection** section) override;
+    STDMETHODIMP get_Suppress(VARIANT_BOOL* suppress) override;
+    STDMETHODIMP put_Suppress(VARIANT_BOOL suppress) override;
+    STDMETHODIMP get_CloseAtPageBreak(VARIANT_BOOL* close) override;
+    STDMETHODIMP put_CloseAtPageBreak(VARIANT_BOOL close) override;
+    STDMETHODIMP get_KeepTogether(VARIANT_BOOL* keep) override;
+    STDMETHODIMP put_KeepTogether(VARIANT_BOOL keep) override;
+    STDMETHODIMP get_ConditionFormula(VARIANT formulaType, BSTR* text) override;
+    STDMETHODIMP put_ConditionFormula(VARIANT formulaType, BSTR text) override;
+    STDMETHODIMP get_CssClass(BSTR* cssClass) override;
+    STDMETHODIMP put_CssClass(BSTR cssClass) override;
+    STDMETHODIMP get_HyperlinkType(ZTHyperlinkType* type) override;
+    STDMETHODIMP put_HyperlinkType(ZTHyperlinkType type) override;
+    STDMETHODIMP get_HyperlinkText(BSTR* text) override;
+    STDMETHODIMP put_HyperlinkText(BSTR text) override;
+
+    STDMETHODIMP MapPropertyToCategory(DISPID member, LONG* category) override;
+    STDMETHODIMP GetCategoryName(LONG category, LCID locale, BSTR* name) override;
+
+protected:
+    EditState editState() const override;
+
+    /// The border path: the changed copy goes to the object, which moves off the section's edges if the border
+    /// would pass them, and the section grows to hold it.
+    HRESULT putBorder(DISPID member, const std::function<bool(const RDAdornmentType&)>& isUnchanged,
+                      const std::function<void(RDAdornmentType&)>& change,
+                      bool checksPermissionFirst = true) const noexcept;
+    /// The object-format path.
+    HRESULT putObjectFormat(DISPID member, const std::function<bool(const RDReportObjectFormat&)>& isUnchanged,
+                            const std::function<void(RDReportObjectFormat&)>& change) const noexcept;
+    /// Left, Top, Width and Height: the rectangle that the value gives, from the object's own.
+    HRESULT putRect(DISPID member, const std::function<AutomationResult()>& validate,
+                    const std::function<TwipsRect(const RDReportObject&)>& rect) const noexcept;
+};
+
+} // namespace zentyr

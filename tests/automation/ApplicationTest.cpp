@@ -1,0 +1,86 @@
+// The Application opens and makes reports, and says why a file would not open.
+
+#include "automation/application/CMApplication.h"
+#include "automation/proxies/ProxyTable.h"
+#include "framework/Bstr.h"
+#include "framework/ErrorInfo.h"
+#include "framework/Variant.h"
+#include "support/com/ComErrors.h"
+#include "tests/harness/TempFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+namespace zentyr::test {
+namespace {
+
+class Application : public testing::Test
+{
+protected:
+    Application() { installAutomationProxies(); }
+    ~Application() override { uninstallAutomationProxies(); }
+
+    ComPtr<CMApplication> application = makeComObject<CMApplication>();
+    TempFolder folder;
+
+    std::wstring describeError()
+    {
+        const std::optional<ErrorInfo> error = takeErrorInfo();
+        return error ? error->description : L"";
+    }
+};
+
+TEST_F(Application, OpensWhatItSavedAndNamesWhyAFileWouldNotOpen)
+{
+    ComPtr<IReport> report;
+    ASSERT_EQ(application->NewReport(report.put()), S_OK);
+    ComPtr<ISections> sections;
+    ASSERT_EQ(report->get_Sections(sections.put()), S_OK);
+    LONG count = 0;
+    ASSERT_EQ(sections->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 5);
+    const std::wstring path = folder.file(L"new.rpt");
+    ASSERT_EQ(report->SaveAs(Bstr(path).get(), ztDefaultFileFormat), S_OK);
+    report.reset();
+    sections.reset();
+
+    for (const Variant& method : {Variant::missing(), Variant(0), Variant(1)}) {
+        ComPtr<IReport> opened;
+        ASSERT_EQ(application->OpenReport(Bstr(path).get(), method, opened.put()), S_OK);
+        ComPtr<IApplication> owner;
+        ASSERT_EQ(opened->get_Application(owner.put()), S_OK);
+        EXPECT_EQ(owner.get(), static_cast<IApplication*>(application.get()));
+    }
+
+    ComPtr<IReport> none;
+    EXPECT_EQ(application->OpenReport(Bstr(path).get(), Variant(2), none.put()), E_INVALIDARG);
+    EXPECT_EQ(application->OpenReport(Bstr(path).get(), Variant(L"0"), none.put()), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(application->OpenReport(Bstr(folder.file(L"missing.rpt")).get(), Variant::missing(), none.put()),
+              static_cast<HRESULT>(0x80043AC3));
+    EXPECT_THAT(describeError(), testing::StartsWith(L"File not found."));
+
+    const std::wstring text = folder.file(L"text.rpt");
+    std::ofstream(text.c_str()) << "no report";
+    EXPECT_EQ(application->OpenReport(Bstr(text).get(), Variant::missing(), none.put()),
+              static_cast<HRESULT>(0x80043AE3));
+    EXPECT_EQ(describeError(), L"Invalid TLV record.");
+    EXPECT_FALSE(none);
+}
+
+TEST_F(Application, ChecksLogonsBeforeTheDatabaseLayerHearsOfThem)
+{
+    const Variant missing = Variant::missing();
+    EXPECT_EQ(application->LogOnServer(nullptr, Bstr(L"server").get(), missing, missing, missing), E_INVALIDARG);
+    EXPECT_EQ(application->LogOffServer(Bstr(L"odbc").get(), nullptr, missing, missing, missing), E_INVALIDARG);
+    EXPECT_EQ(application->LogOnServer(Bstr(L"odbc").get(), Bstr(L"server").get(), Variant(3), missing, missing),
+              DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(application->LogOnServerWithPrivateInfo(Bstr(L"odbc").get(), Variant(L"text")), E_NOTIMPL);
+    short version = 0;
+    ASSERT_EQ(application->GetVersion(&version), S_OK);
+    EXPECT_EQ(version, 0x0900);
+    EXPECT_EQ(application->RunReportWizard(nullptr, missing), E_POINTER);
+}
+
+} // namespace
+} // namespace zentyr::test

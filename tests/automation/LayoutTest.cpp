@@ -1,0 +1,445 @@
+// A host walks and changes a report's areas and sections through their interfaces, as a C++ host does.
+
+#include "automation/proxies/ProxyTable.h"
+#include "automation/proxies/RDSectionProxy.h"
+#include "automation/report/CMReport.h"
+#include "framework/Bstr.h"
+#include "framework/Variant.h"
+#include "support/com/ComErrors.h"
+#include "support/com/VariantArguments.h"
+#include "support/commands/CSCommand.h"
+#include "tests/harness/TestReport.h"
+
+#include <gmock/gmock.h>
+
+namespace zentyr::test {
+namespace {
+
+HRESULT codeOf(std::uint16_t id)
+{
+    return automationErrorCode(id);
+}
+
+/// Stays in the history, so that a change through automation shows by emptying it.
+class UndoableCommand final : public CSCommand
+{
+public:
+    explicit UndoableCommand(CSDoc* document) : CSCommand(document) {}
+    bool canUndo() const override { return true; }
+    Status execute() override { return Status::ok; }
+};
+
+class Layout : public testing::Test
+{
+protected:
+    Layout() { installAutomationProxies(); }
+    ~Layout() override { uninstallAutomationProxies(); }
+
+    TestReport report;
+    CMReport& automation = CMReport::attachTo(*report.document);
+
+    ComPtr<IReport> host() { return ComPtr<IReport>(static_cast<IReport*>(&automation)); }
+
+    ComPtr<IAreas> areas()
+    {
+        ComPtr<IAreas> result;
+        EXPECT_EQ(host()->get_Areas(result.put()), S_OK);
+        return result;
+    }
+
+    ComPtr<IArea> area(const Variant& index)
+    {
+        ComPtr<IArea> result;
+        EXPECT_EQ(areas()->get_Item(index, result.put()), S_OK);
+        return result;
+    }
+
+    ComPtr<ISections> sections(IArea* of = nullptr)
+    {
+        ComPtr<ISections> result;
+        if (of)
+            EXPECT_EQ(of->get_Sections(result.put()), S_OK);
+        else
+            EXPECT_EQ(host()->get_Sections(result.put()), S_OK);
+        return result;
+    }
+
+    std::wstring nameOf(IArea* each)
+    {
+        Bstr name;
+        EXPECT_EQ(each->get_Name(name.put()), S_OK);
+        return std::wstring(name.view());
+    }
+
+    std::wstring nameOf(ISection* each)
+    {
+        Bstr name;
+        EXPECT_EQ(each->get_Name(name.put()), S_OK);
+        return std::wstring(name.view());
+    }
+
+    /// A change shows as an empty undo history.
+    void startHistory()
+    {
+        ASSERT_OK(report.document->doCommand(std::make_unique<UndoableCommand>(report.document.get())));
+        report.document->setModified(false);
+    }
+    bool historyEmptied() const { return !report.document->history().canUndo(); }
+};
+
+TEST_F(Layout, AreasComeInTheirOrderByPositionAndByCode)
+{
+    report.addGroup(report.column(L"Orders.Customer"));
+    report.addGroup(report.column(L"Orders.Date"));
+    LONG count = 0;
+    ASSERT_EQ(areas()->get_Count(&count), S_OK);
+    ASSERT_EQ(count, 9);
+
+    const struct
+    {
+        const wchar_t* code;
+        LONG position;
+        ZTAreaKind kind;
+        short group;
+    } codes[] = {
+        {L"RH", 1, ztReportHeader, 0}, {L"PH", 2, ztPageHeader, 0},    {L"GH1", 3, ztGroupHeader, 1},
+        {L"GH2", 4, ztGroupHeader, 2}, {L"D", 5, ztDetail, 0},         {L"GF2", 6, ztGroupFooter, 2},
+        {L"GF1", 7, ztGroupFooter, 1}, {L"RF", 8, ztReportFooter, 0},  {L"PF", 9, ztPageFooter, 0},
+        {L"GH", 3, ztGroupHeader, 1},  {L"GF2x", 6, ztGroupFooter, 2},
+    };
+    for (const auto& each : codes) {
+        const ComPtr<IArea> byCode = area(Variant(each.code));
+        const ComPtr<IArea> byPosition = area(Variant(each.position));
+        ASSERT_TRUE(byCode && byPosition) << each.code;
+        EXPECT_EQ(byCode.get(), byPosition.get()) << each.code;
+        ZTAreaKind kind{};
+        EXPECT_EQ(byCode->get_Kind(&kind), S_OK);
+        EXPECT_EQ(kind, each.kind) << each.code;
+        short group = 0;
+        EXPECT_EQ(byCode->get_GroupNumber(&group), each.group ? S_OK : codeOf(31411)) << each.code;
+        EXPECT_EQ(group, each.group) << each.code;
+    }
+
+    ComPtr<IArea> none;
+    for (const Variant& wrong :
+         {Variant(L"gh1"), Variant(L"GH0"), Variant(L"GH3"), Variant(L"X"), Variant(0), Variant(10)})
+        EXPECT_EQ(areas()->get_Item(wrong, none.put()), DISP_E_BADINDEX);
+    EXPECT_EQ(areas()->get_Item(Variant(1.0), none.put()), DISP_E_TYPEMISMATCH);
+    EXPECT_FALSE(none);
+
+    // For Each visits them in the same order.
+    ComPtr<IUnknown> enumerator;
+    ASSERT_EQ(areas()->get__NewEnum(enumerator.put()), S_OK);
+    const auto items = queryInterface<IEnumVARIANT>(enumerator.get());
+    VARIANT fetched[9]{};
+    ULONG got = 0;
+    ASSERT_EQ(items->Next(9, fetched, &got), S_OK);
+    ASSERT_EQ(got, 9u);
+    EXPECT_EQ(fetched[5].pdispVal, area(Variant(6)).get()) << "the footer of the inner group";
+    for (VARIANT& each : fetched)
+        VariantClear(&each);
+}
+
+TEST_F(Layout, SectionsAreFoundByNameCodeAndLetters)
+{
+    report.addGroup(report.column(L"Orders.Customer"));
+    const ComPtr<IArea> header = area(Variant(L"GH1"));
+    const ComPtr<ISections> ofHeader = sections(header.get());
+    ComPtr<ISection> second;
+    ASSERT_EQ(ofHeader->Add(Variant::missing(), second.put()), S_OK);
+
+    ComPtr<ISection> found;
+    ASSERT_EQ(sections()->get_Item(Variant(L"GH1b"), found.put()), S_OK);
+    EXPECT_EQ(found.get(), second.get());
+    ASSERT_EQ(ofHeader->get_Item(Variant(L"b"), found.put()), S_OK);
+    EXPECT_EQ(found.get(), second.get());
+    EXPECT_EQ(sections()->get_Item(Variant(L"b"), found.put()), DISP_E_BADINDEX) << "letters need an area";
+    EXPECT_EQ(sections()->get_Item(Variant(L""), found.put()), DISP_E_BADINDEX);
+    EXPECT_EQ(sections()->get_Item(Variant(2.5), found.put()), DISP_E_TYPEMISMATCH);
+
+    // A section's own name comes before a code that names another.
+    ASSERT_EQ(second->put_Name(Bstr(L"D").get()), S_OK);
+    ASSERT_EQ(sections()->get_Item(Variant(L"D"), found.put()), S_OK);
+    EXPECT_EQ(found.get(), second.get());
+    ASSERT_EQ(sections()->get_Item(Variant(L"Da"), found.put()), S_OK);
+    EXPECT_EQ(nameOf(found.get()), report.detail().getName());
+}
+
+TEST_F(Layout, AnAreasCollectionAddsAndDeletesOnlyItsOwnSections)
+{
+    const ComPtr<ISections> details = sections(area(Variant(L"D")).get());
+    const ComPtr<ISections> reportHeader = sections(area(Variant(L"RH")).get());
+    const std::wstring first = nameOf(area(Variant(L"D")).get());
+    ComPtr<ISection> added;
+    ASSERT_EQ(details->Add(Variant::missing(), added.put()), S_OK);
+    ComPtr<ISection> before;
+    ASSERT_EQ(details->Add(Variant(0), before.put()), S_OK);
+    ComPtr<ISection> afterFirst;
+    ASSERT_EQ(details->Add(Variant(L"a"), afterFirst.put()), S_OK);
+    ComPtr<ISection> none;
+    EXPECT_EQ(details->Add(Variant(5), none.put()), E_INVALIDARG);
+    EXPECT_EQ(sections()->Add(Variant::missing(), none.put()), E_INVALIDARG) << "the report's own collection";
+    EXPECT_EQ(report.sectionNames(), L"RH PH Da Db Dc Dd RF PF");
+    EXPECT_EQ(report.detail().getSectionIndex(), 0);
+    EXPECT_EQ(report->getSectionAt(2), getProxiedObject<RDSection>(before.get()));
+    EXPECT_EQ(report->getSectionAt(3), getProxiedObject<RDSection>(afterFirst.get()));
+
+    // "Dc" names a detail section: within the report header it names nothing, and nothing is deleted.
+    EXPECT_EQ(reportHeader->Delete(Variant(L"Dc")), E_INVALIDARG);
+    EXPECT_EQ(report.sectionNames(), L"RH PH Da Db Dc Dd RF PF");
+    EXPECT_EQ(reportHeader->Delete(Variant(1)), codeOf(30420)) << "an area keeps one section";
+    ASSERT_EQ(details->Delete(Variant(L"c")), S_OK);
+    EXPECT_EQ(report.sectionNames(), L"RH PH Da Db Dc RF PF");
+
+    // The deleted section's automation object lives on without it.
+    ComPtr<ISection> deleted = afterFirst;
+    ASSERT_EQ(details->Delete(Variant(L"b")), S_OK);
+    Bstr name;
+    EXPECT_EQ(deleted->put_Suppress(VARIANT_TRUE), E_POINTER);
+    EXPECT_EQ(deleted->get_Name(name.put()), E_POINTER);
+    static_cast<void>(first);
+}
+
+TEST_F(Layout, SectionSettersChangeTheDesignOrOnlyTheFormatting)
+{
+    RDSection& detail = report.detail();
+    const auto proxy = detail.getProxyInterface<ISection>();
+    startHistory();
+    ASSERT_EQ(proxy->put_Suppress(VARIANT_FALSE), S_OK);
+    EXPECT_FALSE(historyEmptied()) << "the value was there already";
+    EXPECT_FALSE(report.document->isModified());
+
+    ASSERT_EQ(proxy->put_Suppress(VARIANT_TRUE), S_OK);
+    EXPECT_TRUE(historyEmptied());
+    EXPECT_TRUE(report.document->isModified());
+    EXPECT_FALSE(detail.getSectionOptions().visible);
+
+    // While the section is formatted, a change holds for that time only.
+    startHistory();
+    detail.beginFormatting();
+    ASSERT_EQ(proxy->put_Suppress(VARIANT_FALSE), S_OK);
+    EXPECT_TRUE(detail.getSectionOptions().visible);
+    EXPECT_EQ(proxy->put_Name(Bstr(L"Other").get()), E_ACCESSDENIED) << "names are design only";
+    detail.endFormatting();
+    EXPECT_FALSE(detail.getSectionOptions().visible);
+    EXPECT_FALSE(historyEmptied());
+    EXPECT_FALSE(report.document->isModified());
+
+    detail.enterRunMode();
+    EXPECT_EQ(proxy->put_Suppress(VARIANT_FALSE), E_ACCESSDENIED);
+    // A formula is no run-time setting: it is taken whatever the state.
+    ASSERT_EQ(proxy->put_ConditionFormula(Variant(L"suppress"), Bstr(L"true").get()), S_OK);
+    detail.endFormatting();
+
+    Bstr text;
+    ASSERT_EQ(proxy->get_ConditionFormula(Variant(0), text.put()), S_OK);
+    EXPECT_EQ(text.view(), L"true");
+    // The formula marks the report and ends the undo history, as any change does.
+    EXPECT_TRUE(historyEmptied());
+    EXPECT_TRUE(report.document->isModified());
+    EXPECT_EQ(proxy->get_ConditionFormula(Variant(L"ShowArea"), text.put()), codeOf(30412));
+    EXPECT_EQ(proxy->get_ConditionFormula(Variant(L"Colour"), text.put()), E_INVALIDARG);
+    EXPECT_EQ(proxy->get_ConditionFormula(Variant(1.0), text.put()), DISP_E_TYPEMISMATCH);
+
+    // Four of a section's formulas are its area's.
+    ASSERT_EQ(proxy->put_ConditionFormula(Variant(1), Bstr(L"false").get()), S_OK);
+    EXPECT_NE(detail.getArea()->getOptions().getConditionFormula(FormatPropertyId::printAtBottomOfPage), nullptr);
+    EXPECT_EQ(detail.getSectionOptions().getConditionFormula(FormatPropertyId::printAtBottomOfPage), nullptr);
+}
+
+TEST_F(Layout, AreaSettersKeepTheirHistoryAndMarks)
+{
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+    const ComPtr<IArea> header = area(Variant(L"GH1"));
+    startHistory();
+    ASSERT_EQ(header->put_ConditionFormula(Variant(L"NewPageBefore"), Bstr(L"true").get()), S_OK);
+    EXPECT_TRUE(historyEmptied());
+    EXPECT_TRUE(report.document->isModified());
+    EXPECT_EQ(header->put_ConditionFormula(Variant(L"BackColor"), Bstr(L"crRed").get()), codeOf(30412))
+        << "areas have no background";
+
+    // A number that the enumeration does not name, as a late-bound host passes it.
+    DISPPARAMS arguments{};
+    Variant four(4);
+    DISPID named = DISPID_PROPERTYPUT;
+    arguments = {&four, &named, 1, 1};
+    EXCEPINFO exception{};
+    EXPECT_EQ(header->Invoke(0xde, IID_NULL, 0, DISPATCH_PROPERTYPUT, &arguments, nullptr, &exception, nullptr),
+              DISP_E_EXCEPTION);
+    EXPECT_EQ(exception.scode, codeOf(30413));
+    SysFreeString(exception.bstrDescription);
+    SysFreeString(exception.bstrSource);
+    SysFreeString(exception.bstrHelpFile);
+    EXPECT_EQ(area(Variant(L"D"))->put_SortDirection(ztDescendingOrder), codeOf(31411));
+    EXPECT_EQ(header->put_CopiesToPrint(2), codeOf(31412));
+    EXPECT_EQ(area(Variant(L"D"))->put_CopiesToPrint(0), E_INVALIDARG);
+
+    // A text condition field takes only "any value"; a group that has lost its field does not crash.
+    ZTGroupCondition condition{};
+    ASSERT_EQ(header->get_GroupCondition(&condition), S_OK);
+    EXPECT_EQ(condition, ztGCAnyValue);
+    EXPECT_EQ(header->put_GroupCondition(ztGCDaily), codeOf(30425));
+    RDGroupOptions fieldless(group.getGroupOptions());
+    fieldless.setConditionField(nullptr);
+    group.setGroupOptions(fieldless);
+    EXPECT_EQ(header->get_GroupCondition(&condition), S_OK);
+    EXPECT_EQ(header->put_GroupCondition(ztGCAnyValue), S_OK);
+    ComPtr<IDispatch> field;
+    EXPECT_EQ(header->get_GroupConditionField(field.put()), S_OK);
+    EXPECT_FALSE(field);
+
+    report.document->setBusy(true);
+    EXPECT_EQ(header->put_Suppress(VARIANT_TRUE), E_ACCESSDENIED);
+    report.document->setBusy(false);
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+/// Answers every request to edit with what it is told to.
+class EditSink final : public ComObject<IPropertyNotifySink>
+{
+public:
+    HRESULT answer = S_OK;
+    std::vector<DISPID> asked;
+
+    HRESULT STDMETHODCALLTYPE OnChanged(DISPID) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnRequestEdit(DISPID member) override
+    {
+        asked.push_back(member);
+        return answer;
+    }
+};
+
+class ReportObjects : public Layout
+{
+protected:
+    RDSection& detail = report.detail();
+    RDFieldObject& field = report.placeField(detail, report.column(L"Orders.Amount"), {600, 100, 2000, 320});
+    ComPtr<IReportObject> object = field.getProxyInterface<IReportObject>();
+};
+
+TEST_F(ReportObjects, PositionsCountTheBorderAndSizesHaveALeast)
+{
+    ASSERT_EQ(object->put_LeftLineStyle(ztLSDoubleLine), S_OK);
+    ASSERT_EQ(object->put_Left(0), S_OK);
+    LONG left = -1;
+    ASSERT_EQ(object->get_Left(&left), S_OK);
+    EXPECT_EQ(left, 0);
+    EXPECT_GT(field.getPosition().x, 0) << "the object itself starts after its border";
+    EXPECT_EQ(field.getOuterRect().left, 0);
+
+    EXPECT_EQ(object->put_Left(-1), E_INVALIDARG);
+    EXPECT_EQ(object->put_Top(-1), codeOf(30475));
+    EXPECT_EQ(object->put_Width(59), E_INVALIDARG);
+    ASSERT_EQ(object->put_Width(60), S_OK);
+    EXPECT_EQ(field.getWidth(), 60);
+    EXPECT_EQ(object->put_Height(10), E_INVALIDARG);
+
+    const auto line = report.placeLine(detail).getProxyInterface<IReportObject>();
+    EXPECT_EQ(line->put_Height(10), S_OK) << "lines have no least height";
+    ZTObjectKind kind{};
+    ASSERT_EQ(line->get_Kind(&kind), S_OK);
+    EXPECT_EQ(kind, ztLineObject);
+    ASSERT_EQ(object->get_Kind(&kind), S_OK);
+    EXPECT_EQ(kind, ztFieldObject);
+}
+
+TEST_F(ReportObjects, SettersAskTheSinksAndTheSectionFirst)
+{
+    const auto sink = makeComObject<EditSink>();
+    DWORD cookie = 0;
+    ASSERT_EQ(adviseConnection(*object, sink->identity(), cookie), S_OK);
+    sink->answer = S_FALSE;
+    const TwipsPoint before = field.getPosition();
+    ASSERT_EQ(object->put_Left(3000), S_OK);
+    EXPECT_EQ(field.getPosition(), before) << "a refused edit changes nothing";
+    EXPECT_THAT(sink->asked, testing::ElementsAre(102));
+    sink->answer = S_OK;
+
+    startHistory();
+    ASSERT_EQ(object->put_TopLineStyle(ztLSNoLine), S_OK);
+    EXPECT_FALSE(historyEmptied()) << "the style was there already";
+    ASSERT_EQ(object->put_TopLineStyle(ztLSDashLine), S_OK);
+    EXPECT_TRUE(historyEmptied());
+    EXPECT_TRUE(report.document->isModified());
+
+    // While the report runs, only a colour that is there already is taken, and then only the background's.
+    detail.enterRunMode();
+    EXPECT_EQ(object->put_Left(0), E_ACCESSDENIED);
+    EXPECT_EQ(object->put_Name(Bstr(L"").get()), E_ACCESSDENIED);
+    OLE_COLOR border = 0, back = 0;
+    ASSERT_EQ(object->get_BorderColor(&border), S_OK);
+    ASSERT_EQ(object->get_BackColor(&back), S_OK);
+    EXPECT_EQ(object->put_BorderColor(border), E_ACCESSDENIED);
+    EXPECT_EQ(object->put_BackColor(back), S_OK);
+    detail.endFormatting();
+    EXPECT_EQ(object->put_Name(Bstr(L"").get()), codeOf(31410));
+
+    EXPECT_EQ(unadviseConnection(*object, cookie), S_OK);
+}
+
+TEST_F(ReportObjects, ConditionFormulasAreOfTheBorderOrTheFormat)
+{
+    startHistory();
+    ASSERT_EQ(object->put_ConditionFormula(Variant(60), Bstr(L"true").get()), S_OK);
+    Bstr text;
+    ASSERT_EQ(object->get_ConditionFormula(Variant(60), text.put()), S_OK);
+    EXPECT_EQ(text.view(), L"true");
+    EXPECT_TRUE(report.document->isModified());
+    EXPECT_TRUE(historyEmptied());
+    ASSERT_EQ(object->get_ConditionFormula(Variant(40), text.put()), S_OK);
+    EXPECT_EQ(text.view(), L"");
+    for (const int unoffered : {48, 66, 0, 69})
+        EXPECT_EQ(object->get_ConditionFormula(Variant(unoffered), text.put()), E_INVALIDARG) << unoffered;
+    EXPECT_EQ(object->get_ConditionFormula(Variant(40.0), text.put()), DISP_E_TYPEMISMATCH);
+}
+
+TEST_F(ReportObjects, BrowsersGroupTheProperties)
+{
+    const auto categories = queryInterface<ICategorizeProperties>(object.get());
+    ASSERT_TRUE(categories);
+    const std::pair<DISPID, LONG> expected[] = {{500, -9},  {102, -4},  {113, -5}, {549, -6},
+                                                {240, 105}, {-800, -2}, {518, -2}, {130, 100}};
+    for (const auto& [member, category] : expected) {
+        LONG found = 0;
+        EXPECT_EQ(categories->MapPropertyToCategory(member, &found), S_OK);
+        EXPECT_EQ(found, category) << member;
+    }
+    Bstr name;
+    ASSERT_EQ(categories->GetCategoryName(105, 0, name.put()), S_OK);
+    EXPECT_EQ(name.view(), L"Picture Format:");
+    ASSERT_EQ(categories->GetCategoryName(-2, 0, name.put()), S_OK);
+    EXPECT_EQ(name.get(), nullptr);
+}
+
+TEST_F(ReportObjects, AreTheReportsMembersByNameAndLiveOnWithoutTheirObject)
+{
+    ASSERT_EQ(object->put_Name(Bstr(L"Amount").get()), S_OK);
+    const ComPtr<IDispatch> members(static_cast<IReport*>(&automation));
+    wchar_t name[] = L"amount";
+    LPOLESTR names[] = {name};
+    DISPID member = 0;
+    ASSERT_EQ(members->GetIDsOfNames(IID_NULL, names, 1, 0, &member), S_OK);
+    DISPPARAMS none{};
+    Variant found;
+    ASSERT_EQ(members->Invoke(member, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, found.put(), nullptr, nullptr), S_OK);
+    ASSERT_EQ(found.type(), VT_DISPATCH);
+    EXPECT_EQ(getProxiedObject<RDReportObject>(found.pdispVal), &field);
+
+    ComPtr<ISection> parent;
+    ASSERT_EQ(object->get_Parent(parent.put()), S_OK);
+    EXPECT_EQ(getProxiedObject<RDSection>(parent.get()), &detail);
+
+    ASSERT_OK(report->deleteObject(field, false));
+    LONG left = 0;
+    EXPECT_EQ(object->get_Left(&left), E_POINTER);
+    EXPECT_EQ(object->put_Left(0), E_POINTER);
+    EXPECT_EQ(members->GetIDsOfNames(IID_NULL, names, 1, 0, &member), DISP_E_UNKNOWNNAME);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -1,5 +1,7 @@
 #include "automation/proxies/RDAreaProxy.h"
 
+#include "automation/proxies/Renaming.h"
+
 #include "automation/AutomationMessages.h"
 #include "automation/arguments/EnumArgument.h"
 #include "automation/arguments/FieldArgument.h"
@@ -251,21 +253,7 @@ HRESULT RDAreaProxy::get_Name(BSTR* name)
 
 HRESULT RDAreaProxy::put_Name(BSTR name)
 {
-    std::wstring oldName;
-    return setFor(Serves::anyArea, setterRule(nameId),
-                  {
-                      .apply = [&]() -> AutomationResult {
-                          oldName = target()->getName();
-                          if (!name || !*name || !target()->setName(name))
-                              return AutomationText::invalidName;
-                          return S_OK;
-                      },
-                      .announce =
-                          [&] {
-                              RDObjectNameChange change(*target(), oldName);
-                              announce(ViewHint::objectName, &change);
-                          },
-                  });
+    return setFor(Serves::anyArea, setterRule(nameId), renameSteps<RDArea>([this] { return target(); }, name));
 }
 
 HRESULT RDAreaProxy::get_Kind(ZTAreaKind* kind)

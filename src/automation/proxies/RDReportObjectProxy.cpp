@@ -1,5 +1,7 @@
 #include "automation/proxies/RDReportObjectProxy.h"
 
+#include "automation/proxies/Renaming.h"
+
 #include "automation/AutomationMessages.h"
 #include "automation/arguments/EnumArgument.h"
 #include "automation/proxies/RDSectionProxy.h"
@@ -185,21 +187,7 @@ HRESULT RDReportObjectProxy::get_Name(BSTR* name)
 
 HRESULT RDReportObjectProxy::put_Name(BSTR name)
 {
-    std::wstring oldName;
-    return setProperty(nameRule, {
-                                     .apply = [&]() -> AutomationResult {
-                                         oldName = target()->getName();
-                                         if (!name || !*name || !target()->setName(name))
-                                             return AutomationText::invalidName;
-                                         return S_OK;
-                                     },
-                                     .announce =
-                                         [&] {
-                                             RDObjectNameChange change(*target(), oldName);
-                                             target()->getReportDefinition()->updateViews(ViewHint::objectName,
-                                                                                          &change);
-                                         },
-                                 });
+    return setProperty(nameRule, renameSteps<RDReportObject>([this] { return target(); }, name));
 }
 
 HRESULT RDReportObjectProxy::get_Kind(ZTObjectKind* kind)

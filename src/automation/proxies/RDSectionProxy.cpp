@@ -1,5 +1,7 @@
 #include "automation/proxies/RDSectionProxy.h"
 
+#include "automation/proxies/Renaming.h"
+
 #include "automation/AutomationMessages.h"
 #include "automation/collections/CMReportObjects.h"
 #include "automation/collections/ReportLayout.h"
@@ -219,21 +221,7 @@ HRESULT RDSectionProxy::get_Name(BSTR* name)
 
 HRESULT RDSectionProxy::put_Name(BSTR name)
 {
-    std::wstring oldName;
-    return setProperty(nameRule, {
-                                     .apply = [&]() -> AutomationResult {
-                                         oldName = target()->getName();
-                                         if (!name || !*name || !target()->setName(name))
-                                             return AutomationText::invalidName;
-                                         return S_OK;
-                                     },
-                                     .announce =
-                                         [&] {
-                                             RDObjectNameChange change(*target(), oldName);
-                                             target()->getReportDefinition()->updateViews(ViewHint::objectName,
-                                                                                          &change);
-                                         },
-                                 });
+    return setProperty(nameRule, renameSteps<RDSection>([this] { return target(); }, name));
 }
 
 HRESULT RDSectionProxy::get_Height(LONG* height)

@@ -17,8 +17,10 @@
 #include "records/state/DSStateItem.h"
 #include "records/state/ReportChange.h"
 #include "records/state/SRSortKeys.h"
+#include "fields/SummaryKey.h"
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,7 +28,8 @@
 
 namespace zentyr {
 
-class DSDataSourceParameters;
+class FLValue;
+class FieldCondition;
 class DSGroupItem;
 class DSPrintTimeOrderItem;
 class DSRunningTotalItem;
@@ -45,10 +48,11 @@ public:
     virtual bool isDatabaseDeferred() const = 0;
     /// How many data-source levels the reading levels of the report's group-by analysis have.
     virtual std::size_t getReadingLevelCount() const = 0;
-    /// Compiles a formula with the data source's parameter values, for the selection that goes to the server.
-    virtual Status compileWithParameters(RDFormulaFieldDefinition& formula) = 0;
-    /// The data source's parameter values; null for none.
-    virtual const DSDataSourceParameters* getParameters() const = 0;
+    /// A parameter's value as the data source's formulas see it, for the selection that goes to the server; false
+    /// when it has none.
+    virtual bool getParameterValue(RDFieldDefinition& parameter, FLValue& value) = 0;
+    /// The conditions that select the group that a drill-down data source was opened for; none for another.
+    virtual Status getDrillDownConditions(std::vector<FieldCondition>& conditions) = 0;
     /// Whether the server can do it, and order texts as the report does.
     virtual bool canPushDownSorting() const = 0;
     virtual bool canPushDownSelection() const = 0;
@@ -75,6 +79,8 @@ enum class SavedRecordKind : std::uint8_t {
     constantDatabase = 4,
     constantFormulas = 8,
     summaries = 16,
+    /// Not saved: the evaluation plan's record of values computed while printing.
+    printTime = 32,
 };
 
 /// How many values the state lays out, and the lengths of the records that hold them.
@@ -211,6 +217,34 @@ private:
     friend class FormulaSlotPlanner;
     friend class StateStorage;
 
+    // Record slots
+    Status buildSpecialFieldSlots();
+    void layOutDatabaseRecords();
+    Status checkFormulaSlots(bool everyFormulaChanged);
+    Status buildFormulaSlots(EvaluationTime time);
+    void mapItems();
+    std::vector<std::unique_ptr<DSFieldSlotItem>>* formulaListFor(EvaluationTime time);
+    std::uint16_t& formulaCountFor(EvaluationTime time);
+    std::uint32_t* formulaLengthFor(EvaluationTime time);
+
+    // Analysis steps
+    void checkDatabaseFields();
+    void checkSummaries();
+    void checkRunningTotals();
+    void checkViewTimeSelection();
+    bool dependsOnChanged(const RDFieldDefinition& field) const;
+    void checkLinking();
+    void checkGrouping();
+    void checkGroupSorting();
+    Status checkSorting();
+    Status checkSelectionFormula(RDFormulaFieldDefinition* formula, std::unique_ptr<DSFormulaItem>& snapshot,
+                                 bool& changed);
+
+    // Verdicts
+    bool decideTwoPasses() const;
+    std::uint16_t computeLookAheadLevel(bool withPlaceholders) const;
+    Status buildSortSpecification(SRSortKeys& keys, bool withSlots) const;
+
     void decideSortPushDown();
     void decideSelectionPushDown();
     Status collectServerSortItems();
@@ -238,6 +272,41 @@ private:
     StateCounts m_counts;
 
     std::vector<std::wstring> m_tableNames;
+    /// What a group was when last checked.
+    struct GroupSnapshot
+    {
+        const RDGroupAreaPair* owner = nullptr;
+        RDFieldDefinition* conditionField = nullptr;
+        std::int32_t condition = 0;
+        SortDirection direction = SortDirection::ascending;
+        bool hierarchical = false;
+        RDFieldDefinition* parentIdField = nullptr;
+        RDFieldDefinition* instanceIdField = nullptr;
+        bool stringCondition = false;
+        std::vector<std::wstring> specifiedNames;
+        std::int32_t othersMode = -1;
+        std::optional<FLCode> orderCode;
+        // Top or bottom N
+        std::uint16_t topN = 0;
+        double percentage = 0;
+        bool discardOthers = false;
+        bool includeTies = false;
+        std::wstring topNOthersName;
+        std::optional<FLCode> nameCode;
+        bool hasNameFormula = false;
+    };
+    std::vector<GroupSnapshot> m_groups;
+    std::vector<std::pair<RDFieldDefinition*, SortDirection>> m_groupSorts;
+    std::unique_ptr<DSFormulaItem> m_recordSelectionSnapshot;
+    std::unique_ptr<DSFormulaItem> m_groupSelectionSnapshot;
+    std::wstring m_viewTimeSelectionText;
+    bool m_ignoresCaseMark = false;
+    std::vector<RDFieldDefinition*> m_deferredFormulas;
+    /// The fields whose definition changed since the last analysis; only during one.
+    std::vector<RDFieldDefinition*> m_changedFields;
+    /// What the summaries and running totals in use were when last checked.
+    std::vector<std::pair<RDFieldDefinition*, SummaryKey>> m_summaries;
+    std::vector<std::pair<RDFieldDefinition*, SummaryKey>> m_runningTotals;
     SRSortKeys m_sortSpecification;
     bool m_firstKeyMark = false;
     std::uint16_t m_lookAhead = noLookAhead;

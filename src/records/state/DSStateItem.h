@@ -11,6 +11,7 @@
 
 #include "fields/EvaluationTime.h"
 #include "fields/FieldRef.h"
+#include "formula/runtime/FLCode.h"
 #include "support/objects/CSObject.h"
 
 #include <cstdint>
@@ -201,6 +202,7 @@ private:
     void copyFromFunction();
 
     std::wstring m_text;
+    /// Custom functions of this system carry no version of their own: it stays 0, and the text decides.
     std::uint32_t m_version = 0;
 };
 
@@ -216,7 +218,6 @@ public:
     StateItemKind getKind() const override { return StateItemKind::formula; }
     EvaluationTime getEvaluationTime() const override { return m_time; }
     bool holdsCompiledCopy() const { return m_holdsCompiledCopy; }
-    const std::vector<std::uint8_t>& getCompiledCopy() const { return m_compiled; }
     /// Only snapshots older than compiled copies keep the formula's text.
     const std::wstring& getText() const { return m_text; }
     /// Whether the formula's code now differs from the copy.
@@ -235,7 +236,7 @@ public:
     Status loadArchive(CSArchive& archive, const StateReadContext& context) override;
 
 private:
-    std::vector<std::uint8_t> m_compiled;
+    std::optional<FLCode> m_compiled;
     bool m_holdsCompiledCopy = false;
     std::wstring m_text;
     EvaluationTime m_time;

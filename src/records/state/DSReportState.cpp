@@ -1,0 +1,336 @@
+#include "records/state/DSReportState.h"
+
+#include "fields/FieldCollector.h"
+#include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDSQLExpressionFieldDefinition.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "formula/variables/FLFormulaVariable.h"
+#include "model/RDReportDefinition.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "records/state/ReportStateParts.h"
+#include "records/state/StateMessages.h"
+#include "support/errors/ErrorChain.h"
+
+#include <algorithm>
+
+namespace zentyr {
+
+namespace {
+
+/// The special fields that the constant database record holds, in the order of their slots.
+constexpr SpecialVarType slotSpecialFields[] = {
+    SpecialVarType::printDate,        SpecialVarType::printTime,
+    SpecialVarType::dataDate,         SpecialVarType::dataTime,
+    SpecialVarType::modificationDate, SpecialVarType::modificationTime,
+    SpecialVarType::reportTitle,      SpecialVarType::reportComments,
+    SpecialVarType::recordSelection,  SpecialVarType::groupSelection,
+    SpecialVarType::filename,         SpecialVarType::fileAuthor,
+    SpecialVarType::fileCreationDate, SpecialVarType::horizontalPageNumber,
+};
+
+/// Slots of the constant database record lie this far after the running length, as in records of older versions.
+constexpr std::uint32_t constantValueLead = 2;
+/// The database record ends with a 32-bit value of the reader's.
+constexpr std::uint32_t databaseRecordTrailer = 4;
+
+std::uint32_t bitmapBytes(std::size_t count)
+{
+    return static_cast<std::uint32_t>((count >> 3) + 1);
+}
+
+bool isMemoOrBlob(const RDFieldDefinition& field)
+{
+    return field.isMemoType() || field.isBlobType();
+}
+
+bool isConstantColumn(const RDFieldDefinition& field)
+{
+    return field.isEvaluatedBeforeReadingRecords() && !isMemoOrBlob(field);
+}
+
+std::uint32_t lengthInRecord(const RDFieldDefinition& field, bool capped)
+{
+    if (isMemoOrBlob(field))
+        return sizeof(std::uint32_t);
+    const auto length = static_cast<std::uint32_t>(std::max(0, field.getLength()));
+    return capped ? std::min(length, stringSlotLimit) : length;
+}
+
+} // namespace
+
+DSReportState::DSReportState(DSRecordLayout& layout, ReportStateHost& host)
+    : m_layout(layout), m_host(host), m_range(layout.getLevelRange())
+{
+    m_layout.addRef();
+    const RDReportDefinition& report = m_layout.getReportDefinition();
+    m_ignoresCaseMark = report.isCaseInsensitiveCompare();
+    if (const RDFormulaFieldDefinition* viewTime = m_layout.getViewTimeSelection())
+        m_viewTimeSelectionText = viewTime->getText();
+}
+
+DSReportState::~DSReportState()
+{
+    m_layout.release();
+}
+
+void DSReportState::release()
+{
+    if (--m_referenceCount == 0)
+        delete this;
+}
+
+void DSReportState::setGroupRange(LevelRange range)
+{
+    m_range = range;
+}
+
+void DSReportState::empty()
+{
+    m_counts = StateCounts{};
+    m_databaseSlots.clear();
+    m_sqlSlots.clear();
+    m_constantView.clear();
+    m_recordView.clear();
+    m_constantFormulas.clear();
+    m_recurringFormulas.clear();
+    m_printTimeFormulas.clear();
+    m_specialSlots.clear();
+    m_itemOfField.clear();
+    m_groups.clear();
+    m_groupSorts.clear();
+    m_isAnalysed = false;
+}
+
+// Where values lie
+
+void DSReportState::mapItems()
+{
+    m_itemOfField.clear();
+    for (auto* list : {&m_databaseSlots, &m_sqlSlots, &m_constantFormulas, &m_recurringFormulas, &m_printTimeFormulas,
+                       &m_specialSlots}) {
+        for (const auto& item : *list) {
+            if (item->getField())
+                m_itemOfField.try_emplace(item->getField(), item.get());
+        }
+    }
+}
+
+Status DSReportState::getFieldSlot(const RDFieldDefinition& field, FieldSlotPlace& place) const
+{
+    const auto found = m_itemOfField.find(&field);
+    if (found == m_itemOfField.end())
+        return reportError(StateError::fieldHasNoSlot);
+    const auto& item = static_cast<const DSFieldSlotItem&>(*found->second);
+    place.byteOffset = item.getByteOffset();
+    place.index = item.getIndex();
+    const auto inList = [&](const std::vector<std::unique_ptr<DSFieldSlotItem>>& list) {
+        return std::ranges::any_of(list, [&](const auto& each) { return each.get() == &item; });
+    };
+    if (inList(m_constantFormulas))
+        place.record = SavedRecordKind::constantFormulas;
+    else if (inList(m_recurringFormulas))
+        place.record = SavedRecordKind::recurringFormulas;
+    else if (inList(m_printTimeFormulas))
+        place.record = SavedRecordKind::printTime;
+    else if (inList(m_specialSlots) || std::ranges::find(m_constantView, &item) != m_constantView.end())
+        place.record = SavedRecordKind::constantDatabase;
+    else
+        place.record = SavedRecordKind::database;
+    return Status::ok;
+}
+
+bool DSReportState::getOriginalOrderSlot(const RDGroupAreaPair& pair, std::uint32_t& byteOffset,
+                                         std::uint16_t& index) const
+{
+    byteOffset = 0;
+    index = 0;
+    std::uint16_t position = 0;
+    for (const RDGroupAreaPair* group : m_layout.groupAreaPairs()) {
+        if (group->getGroupOptions().getSortDirection() != SortDirection::original)
+            continue;
+        if (group == &pair) {
+            // The sequence numbers follow the null bitmap of the recurring formula record, one 32-bit value a group.
+            byteOffset = (m_counts.recurringFormulas + 7u) / 8u + sizeof(std::uint32_t) * position;
+            index = position;
+            return true;
+        }
+        ++position;
+    }
+    return false;
+}
+
+void DSReportState::usesSelectionSpecialFields(bool& recordSelection, bool& groupSelection) const
+{
+    recordSelection = false;
+    groupSelection = false;
+    for (const auto& item : m_constantFormulas) {
+        if (const auto* formula = dynamic_cast<const RDFormulaFieldDefinition*>(item->getField())) {
+            bool record = false;
+            bool group = false;
+            formula->findSpecialVariableUses(record, group);
+            recordSelection = recordSelection || record;
+            groupSelection = groupSelection || group;
+        }
+    }
+}
+
+// The database slots
+
+Status DSReportState::buildDatabaseSlots()
+{
+    RETURN_IF_ERROR(prepareQuery());
+    m_constantView.clear();
+    m_recordView.clear();
+    m_databaseSlots.clear();
+    m_sqlSlots.clear();
+    m_counts.constantDatabaseFields = 0;
+    m_counts.recordDatabaseFields = 0;
+    m_counts.memoAndBlobFields = 0;
+    m_counts.sqlExpressions = 0;
+
+    const DSFieldManagerInterface* fields = m_layout.getFieldManager();
+    if (fields) {
+        for (RDFieldDefinition* field : fields->fieldsOfKind(FieldKind::database)) {
+            if (!field->isUsed())
+                continue;
+            if (isMemoOrBlob(*field))
+                ++m_counts.memoAndBlobFields;
+            else if (field->isEvaluatedBeforeReadingRecords())
+                ++m_counts.constantDatabaseFields;
+            else
+                ++m_counts.recordDatabaseFields;
+            DSFieldSlotItem& item = *m_databaseSlots.emplace_back(createSlotItemForField(*field, 0, 0));
+            (isConstantColumn(*field) ? m_constantView : m_recordView).push_back(&item);
+        }
+        for (RDFieldDefinition* field : fields->fieldsOfKind(FieldKind::sqlExpression)) {
+            if (!field->isUsed())
+                continue;
+            ++m_counts.sqlExpressions;
+            const std::wstring& text = static_cast<RDSQLExpressionFieldDefinition&>(*field).getExpressionText();
+            m_recordView.push_back(
+                m_sqlSlots.emplace_back(std::make_unique<DSSQLExpressionItem>(field, 0, 0, text)).get());
+        }
+    }
+    layOutDatabaseRecords();
+    mapItems();
+    decideSortPushDown();
+    decideSelectionPushDown();
+    return Status::ok;
+}
+
+void DSReportState::layOutDatabaseRecords()
+{
+    std::uint32_t running = bitmapBytes(m_constantView.size());
+    for (std::size_t i = 0; i < m_constantView.size(); ++i) {
+        DSFieldSlotItem& item = *m_constantView[i];
+        item.setIndex(static_cast<std::uint16_t>(i));
+        item.setByteOffset(running + constantValueLead);
+        running += lengthInRecord(*item.getField(), false) + 1;
+    }
+    m_counts.constantDatabaseLength = running;
+
+    running = bitmapBytes(m_recordView.size());
+    for (std::size_t i = 0; i < m_recordView.size(); ++i) {
+        DSFieldSlotItem& item = *m_recordView[i];
+        item.setIndex(static_cast<std::uint16_t>(i));
+        item.setByteOffset(running);
+        running += (item.getField() ? lengthInRecord(*item.getField(), true) : 0) + 1;
+    }
+    m_counts.databaseLength = running + databaseRecordTrailer;
+}
+
+Status DSReportState::buildSpecialFieldSlots()
+{
+    m_specialSlots.clear();
+    m_counts.specialSlots = 0;
+    m_counts.specialSlotLength = 2;
+    RDFieldManager* manager = m_layout.getReportDefinition().getFieldManager();
+    // The special fields' null bits follow those of the database fields, from a whole byte on.
+    const std::uint32_t firstBit = (std::uint32_t{m_counts.constantDatabaseFields} + 7u) / 8u * 8u;
+    for (const SpecialVarType type : slotSpecialFields) {
+        RDFieldDefinition* field = manager ? manager->findSpecialVarField(type) : nullptr;
+        if (!field)
+            return reportError(StateError::missingSpecialField);
+        const std::uint32_t offset = m_counts.specialSlotLength + m_counts.constantDatabaseLength;
+        m_specialSlots.push_back(std::make_unique<DSSpecialFieldItem>(
+            field, offset, static_cast<std::uint16_t>(firstBit + m_counts.specialSlots)));
+        ++m_counts.specialSlots;
+        m_counts.specialSlotLength += lengthInRecord(*field, false);
+    }
+    return Status::ok;
+}
+
+// The formula slots
+
+std::vector<std::unique_ptr<DSFieldSlotItem>>* DSReportState::formulaListFor(EvaluationTime time)
+{
+    switch (time) {
+    case EvaluationTime::beforeReadingRecords: return &m_constantFormulas;
+    case EvaluationTime::whileReadingRecords: return &m_recurringFormulas;
+    case EvaluationTime::whilePrintingRecords: return &m_printTimeFormulas;
+    default: return nullptr;
+    }
+}
+
+std::uint16_t& DSReportState::formulaCountFor(EvaluationTime time)
+{
+    switch (time) {
+    case EvaluationTime::beforeReadingRecords: return m_counts.constantFormulas;
+    case EvaluationTime::whileReadingRecords: return m_counts.recurringFormulas;
+    default: return m_counts.printTimeFormulas;
+    }
+}
+
+std::uint32_t* DSReportState::formulaLengthFor(EvaluationTime time)
+{
+    switch (time) {
+    case EvaluationTime::beforeReadingRecords: return &m_counts.constantFormulaLength;
+    case EvaluationTime::whileReadingRecords: return &m_counts.recurringFormulaLength;
+    default: return nullptr;
+    }
+}
+
+Status DSReportState::buildFormulaSlots(EvaluationTime time)
+{
+    auto* list = formulaListFor(time);
+    if (!list)
+        return Status::ok;
+    const DSFieldManagerInterface* fields = m_layout.getFieldManager();
+    std::vector<RDFieldDefinition*> formulas;
+    if (fields) {
+        for (RDFieldDefinition* field : fields->fieldsOfKind(FieldKind::formula)) {
+            if (field->isUsed() && takesFormulaSlot(*field) &&
+                effectiveEvaluationTime(*field, m_deferredFormulas) == time)
+                formulas.push_back(field);
+        }
+    }
+    orderByReferences(formulas);
+
+    list->clear();
+    std::uint16_t& count = formulaCountFor(time);
+    std::uint32_t* length = formulaLengthFor(time);
+    const std::uint16_t firstIndex = time == EvaluationTime::whileReadingRecords ? m_counts.originalOrderGroups : 0;
+    count = static_cast<std::uint16_t>(firstIndex + formulas.size());
+    // The null bitmap, then for the recurring record one sequence number for each original-order group.
+    std::uint32_t offset = 0;
+    if (length) {
+        offset = (count + 7u) / 8u;
+        if (time == EvaluationTime::whileReadingRecords)
+            offset += sizeof(std::uint32_t) * m_counts.originalOrderGroups;
+    }
+    std::uint16_t index = firstIndex;
+    for (RDFieldDefinition* formula : formulas) {
+        const bool placed = length != nullptr;
+        list->push_back(std::make_unique<DSFormulaItem>(formula, placed ? offset : 0, placed ? index : 0, time));
+        if (placed) {
+            offset += lengthInRecord(*formula, time == EvaluationTime::whileReadingRecords);
+            ++index;
+        }
+    }
+    if (length)
+        *length = offset;
+    return Status::ok;
+}
+
+} // namespace zentyr

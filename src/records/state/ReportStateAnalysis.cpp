@@ -1,0 +1,447 @@
+// The comparison of a report with what its report state derived from it last time.
+#include "document/RDReportDocument.h"
+#include "fields/FieldCollector.h"
+#include "fields/RDDatabaseFieldDefinition.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDRunningTotalFieldDefinition.h"
+#include "fields/kinds/RDSQLExpressionFieldDefinition.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "model/RDReportDefinition.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "model/groups/RDSortField.h"
+#include "model/groups/RDValueRangeList.h"
+#include "records/state/DSReportState.h"
+#include "records/state/ReportStateParts.h"
+#include "records/state/StateMessages.h"
+#include "support/dates/Dates.h"
+#include "support/errors/ErrorChain.h"
+#include "support/strings/Strings.h"
+#include "support/tracing/CSTraceScope.h"
+
+#include <algorithm>
+
+namespace zentyr {
+
+namespace {
+
+/// A database record always has room for the reader's trailer, and a constant one for its bitmap.
+constexpr std::uint32_t smallestDatabaseLength = 4;
+constexpr std::uint32_t smallestConstantDatabaseLength = 1;
+
+Status stepFailed(Status cause)
+{
+    return reportError(StateError::analysisStep, cause);
+}
+
+std::optional<FLCode> codeOf(const RDFieldDefinition* field)
+{
+    const auto* formula = dynamic_cast<const RDFormulaFieldDefinitionBase*>(field);
+    return formula ? formula->copyCompiledCode() : std::nullopt;
+}
+
+} // namespace
+
+bool DSReportState::dependsOnChanged(const RDFieldDefinition& field) const
+{
+    return !m_changedFields.empty() && field.dependsOnAny(m_changedFields);
+}
+
+// Database fields and linking
+
+void DSReportState::checkDatabaseFields()
+{
+    const DSFieldManagerInterface* fields = m_layout.getFieldManager();
+    if (!fields)
+        return;
+    const auto check = [&](const std::vector<RDFieldDefinition*>& list) {
+        for (RDFieldDefinition* field : list) {
+            if (!field->isUsed())
+                continue;
+            const auto found = m_itemOfField.find(field);
+            const auto* item =
+                found == m_itemOfField.end() ? nullptr : dynamic_cast<const DSDatabaseFieldItem*>(found->second);
+            const bool constant = field->isEvaluatedBeforeReadingRecords();
+            bool changed = !item || item->isConstant() != constant;
+            if (!changed && field->isSQLExpressionField())
+                changed = static_cast<const DSSQLExpressionItem*>(item)->getText() !=
+                          static_cast<const RDSQLExpressionFieldDefinition&>(*field).getExpressionText();
+            if (changed)
+                m_changes.raise(constant ? ReportChange::constantDatabaseFields : ReportChange::databaseFields);
+            if (m_changes.has(ReportChange::constantDatabaseFields) && m_changes.has(ReportChange::databaseFields))
+                return;
+        }
+    };
+    check(fields->fieldsOfKind(FieldKind::database));
+    check(fields->fieldsOfKind(FieldKind::sqlExpression));
+    // An SQL expression that went leaves the record: the slots are laid out anew.
+    if (std::ranges::any_of(m_sqlSlots,
+                            [](const auto& item) { return !item->getField() || !item->getField()->isUsed(); }))
+        m_changes.raise(ReportChange::databaseFields);
+}
+
+void DSReportState::checkLinking()
+{
+    std::vector<std::wstring> names;
+    if (const DSFieldManagerInterface* fields = m_layout.getFieldManager()) {
+        for (RDFieldDefinition* field : fields->fieldsOfKind(FieldKind::database)) {
+            const std::wstring& table = static_cast<RDDatabaseFieldDefinition&>(*field).getTableName();
+            if (field->isUsed() && std::ranges::find(names, table) == names.end())
+                names.push_back(table);
+        }
+    }
+    bool changed = names.size() != m_tableNames.size();
+    for (std::size_t i = 0; !changed && i < m_tableNames.size(); ++i) {
+        changed = std::ranges::none_of(
+            names, [&](const std::wstring& name) { return toUpper(name) == toUpper(m_tableNames[i]); });
+    }
+    if (changed) {
+        m_changes.raise(ReportChange::linking);
+        m_tableNames = std::move(names);
+    }
+}
+
+// Formulas
+
+Status DSReportState::checkFormulaSlots(bool everyFormulaChanged)
+{
+    const DSFieldManagerInterface* fields = m_layout.getFieldManager();
+    if (!fields)
+        return Status::ok;
+    if (everyFormulaChanged) {
+        m_changes.raise(ReportChange::constantFormulaFields);
+        m_changes.raise(ReportChange::recurringFormulaFields);
+        m_changes.raise(ReportChange::printTimeFormulaFields);
+    }
+    const auto changeOf = [](EvaluationTime time) {
+        switch (time) {
+        case EvaluationTime::beforeReadingRecords: return ReportChange::constantFormulaFields;
+        case EvaluationTime::whileReadingRecords: return ReportChange::recurringFormulaFields;
+        default: return ReportChange::printTimeFormulaFields;
+        }
+    };
+
+    // A slot goes when its formula went, or is now computed at another time.
+    for (const EvaluationTime time : {EvaluationTime::beforeReadingRecords, EvaluationTime::whileReadingRecords,
+                                      EvaluationTime::whilePrintingRecords}) {
+        for (const auto& item : *formulaListFor(time)) {
+            RDFieldDefinition* field = item->getField();
+            if (!field || !field->isUsed() || effectiveEvaluationTime(*field, m_deferredFormulas) != time)
+                m_changes.raise(changeOf(time));
+        }
+    }
+    for (RDFieldDefinition* field : fields->fieldsOfKind(FieldKind::formula)) {
+        if (!field->isUsed() || !takesFormulaSlot(*field))
+            continue;
+        const EvaluationTime time = effectiveEvaluationTime(*field, m_deferredFormulas);
+        const auto* list = formulaListFor(time);
+        if (!list)
+            continue;
+        const auto found = std::ranges::find_if(*list, [&](const auto& item) { return item->getField() == field; });
+        const bool changed = found == list->end() || static_cast<const DSFormulaItem&>(**found).differsFrom(*field);
+        if (changed) {
+            m_changedFields.push_back(field);
+            m_changes.raise(changeOf(time));
+        }
+        if (m_stringComparisonChanged && field->usesStringExtremeSummary() &&
+            time != EvaluationTime::whilePrintingRecords)
+            m_changes.raise(changeOf(time));
+    }
+    // What is computed later from a changed value is computed again too.
+    if (!m_changedFields.empty()) {
+        for (RDFieldDefinition* field : fields->fieldsOfKind(FieldKind::formula)) {
+            if (field->isUsed() && takesFormulaSlot(*field) &&
+                std::ranges::find(m_changedFields, field) == m_changedFields.end() && dependsOnChanged(*field))
+                m_changes.raise(changeOf(effectiveEvaluationTime(*field, m_deferredFormulas)));
+        }
+    }
+
+    const auto originalOrderGroups =
+        static_cast<std::uint16_t>(std::ranges::count_if(m_layout.groupAreaPairs(), [](const RDGroupAreaPair* group) {
+            return group->getGroupOptions().getSortDirection() == SortDirection::original;
+        }));
+    if (originalOrderGroups != m_counts.originalOrderGroups) {
+        m_counts.originalOrderGroups = originalOrderGroups;
+        m_changes.raise(ReportChange::recurringFormulaFields);
+    }
+
+    for (const EvaluationTime time : {EvaluationTime::beforeReadingRecords, EvaluationTime::whileReadingRecords,
+                                      EvaluationTime::whilePrintingRecords}) {
+        if (m_changes.has(changeOf(time)))
+            RETURN_IF_ERROR(buildFormulaSlots(time));
+    }
+    return Status::ok;
+}
+
+// Summaries, running totals, groups
+
+void DSReportState::checkSummaries()
+{
+    std::vector<std::pair<RDFieldDefinition*, SummaryKey>> current;
+    if (const DSFieldManagerInterface* fields = m_layout.getFieldManager()) {
+        for (std::size_t i = 0; i < fields->getNumberOfSummaryFieldsEx(false); ++i) {
+            RDSummaryFieldDefinition* summary = fields->getNthSummaryFieldEx(i, false);
+            if (summary && summary->isUsed())
+                current.emplace_back(summary, summary->getKey());
+        }
+    }
+    bool changed = current != m_summaries;
+    for (const auto& [summary, key] : current) {
+        changed = changed || (key.field && dependsOnChanged(*key.field)) ||
+                  (key.secondField && dependsOnChanged(*key.secondField)) ||
+                  (m_stringComparisonChanged && summary->usesStringExtremeSummary());
+    }
+    if (!changed)
+        return;
+    m_changes.raise(ReportChange::summaryFields);
+    if (!m_range.coversDetail)
+        m_changes.raise(ReportChange::databaseFields);
+    m_summaries = std::move(current);
+}
+
+void DSReportState::checkRunningTotals()
+{
+    std::vector<std::pair<RDFieldDefinition*, SummaryKey>> current;
+    bool dependsOnChange = false;
+    if (const DSFieldManagerInterface* fields = m_layout.getFieldManager()) {
+        for (RDFieldDefinition* field : fields->fieldsOfKind(FieldKind::runningTotal)) {
+            if (!field->isUsed())
+                continue;
+            const auto& total = static_cast<const RDRunningTotalFieldDefinition&>(*field);
+            current.emplace_back(field, total.getKey());
+            dependsOnChange = dependsOnChange || dependsOnChanged(*field) ||
+                              (m_stringComparisonChanged && field->usesStringExtremeSummary());
+        }
+    }
+    if (current != m_runningTotals || dependsOnChange) {
+        m_changes.raise(ReportChange::runningTotalFields);
+        m_runningTotals = std::move(current);
+    }
+}
+
+void DSReportState::checkGroupSorting()
+{
+    std::vector<std::pair<RDFieldDefinition*, SortDirection>> current;
+    bool onString = false;
+    for (const RDSortField* sortField : m_layout.groupSortFields()) {
+        current.emplace_back(sortField->getField(), sortField->getDirection());
+        onString = onString || (sortField->getField() && sortField->getField()->getValueType() == ValueType::string);
+    }
+    if (current != m_groupSorts || (onString && m_stringComparisonChanged)) {
+        m_changes.raise(ReportChange::groupSorting);
+        m_groupSorts = std::move(current);
+    }
+}
+
+void DSReportState::checkGrouping()
+{
+    m_changes.clear(ReportChange::grouping);
+    m_changes.clear(ReportChange::groupingRequiresRefilter);
+    m_changes.clear(ReportChange::groupingRequiresRefresh);
+
+    std::vector<GroupSnapshot> current;
+    for (const RDGroupAreaPair* group : m_layout.groupAreaPairs()) {
+        const RDGroupOptions& options = group->getGroupOptions();
+        GroupSnapshot snapshot{.owner = group,
+                               .conditionField = options.getConditionField(),
+                               .condition = options.getGroupCondition(),
+                               .direction = options.getSortDirection(),
+                               .hierarchical = options.isHierarchical(),
+                               .parentIdField = options.getParentIDField(),
+                               .instanceIdField = options.getInstanceIDField()};
+        snapshot.stringCondition =
+            snapshot.conditionField && snapshot.conditionField->getValueType() == ValueType::string;
+        if (const RDValueRangeList* named = options.getSpecifiedGroups()) {
+            for (const RDValueRange& range : named->ranges)
+                snapshot.specifiedNames.push_back(range.groupName + L'\n' + range.conditionText);
+            snapshot.othersMode = static_cast<std::int32_t>(named->othersMode);
+        }
+        snapshot.orderCode = codeOf(options.getOrderFormula());
+        snapshot.topN = options.getTopN();
+        snapshot.percentage = options.getPercentage();
+        snapshot.discardOthers = options.getDiscardOthers();
+        snapshot.includeTies = options.getIncludeTies();
+        snapshot.topNOthersName = options.getTopNOthersName();
+        snapshot.hasNameFormula = options.getGroupNameFormula() != nullptr;
+        snapshot.nameCode = codeOf(options.getGroupNameFormula());
+        current.push_back(std::move(snapshot));
+    }
+
+    bool grouping = current.size() != m_groups.size();
+    for (std::size_t i = 0; i < current.size(); ++i) {
+        const GroupSnapshot& now = current[i];
+        if (now.stringCondition && m_stringComparisonChanged)
+            grouping = true;
+        if (grouping)
+            break;
+        const GroupSnapshot& was = m_groups[i];
+        if (now.conditionField != was.conditionField || now.condition != was.condition ||
+            now.direction != was.direction || now.hierarchical != was.hierarchical ||
+            now.parentIdField != was.parentIdField || now.instanceIdField != was.instanceIdField ||
+            now.specifiedNames != was.specifiedNames || now.othersMode != was.othersMode ||
+            now.orderCode != was.orderCode || (now.conditionField && dependsOnChanged(*now.conditionField))) {
+            grouping = true;
+            break;
+        }
+        if (now.topN != was.topN || now.percentage != was.percentage || now.discardOthers != was.discardOthers ||
+            now.includeTies != was.includeTies || now.topNOthersName != was.topNOthersName)
+            m_changes.raise(ReportChange::topN);
+        if (now.hasNameFormula != was.hasNameFormula || now.nameCode != was.nameCode)
+            m_changes.raise(ReportChange::groupNameFormula);
+    }
+    if (grouping) {
+        m_changes.raise(ReportChange::grouping);
+        m_changes.raise(ReportChange::sorting);
+    }
+    if (grouping || m_changes.hasAny(ReportChange::topN, ReportChange::groupNameFormula))
+        m_groups = std::move(current);
+}
+
+// Selections
+
+Status DSReportState::checkSelectionFormula(RDFormulaFieldDefinition* formula, std::unique_ptr<DSFormulaItem>& snapshot,
+                                            bool& changed)
+{
+    changed = false;
+    const bool isRecordSelection = formula && formula->getKind() == FormulaKind::recordSelection;
+    if (m_recheckRecordSelection && isRecordSelection) {
+        changed = true;
+        m_recheckRecordSelection = false;
+    } else if (!formula) {
+        changed = snapshot != nullptr;
+        snapshot.reset();
+        return Status::ok;
+    } else if (snapshot) {
+        if (isRecordSelection && !snapshot->holdsCompiledCopy()) {
+            // A snapshot read from saved data takes the formula as it is now.
+            snapshot->refreshCompiledCopy();
+            return Status::ok;
+        }
+        changed = snapshot->getField() != formula || snapshot->differsFrom(*formula);
+    } else {
+        changed = !formula->getText().empty();
+    }
+    if (!changed)
+        changed = dependsOnChanged(*formula) || (m_stringComparisonChanged && formula->usesStringExtremeSummary());
+    if (changed)
+        snapshot = std::make_unique<DSFormulaItem>(formula, 0, 0, formula->getEvaluationTime());
+    return Status::ok;
+}
+
+Status DSReportState::checkRecordSelection(bool& changed)
+{
+    const std::uint16_t callerWord = std::exchange(m_callerWord, 0);
+    const Status status = checkSelectionFormula(m_layout.getRecordSelection(), m_recordSelectionSnapshot, changed);
+    m_callerWord = callerWord;
+    return status;
+}
+
+void DSReportState::checkViewTimeSelection()
+{
+    const RDFormulaFieldDefinition* viewTime = m_layout.getViewTimeSelection();
+    const std::wstring text = viewTime ? viewTime->getText() : std::wstring();
+    if (text != m_viewTimeSelectionText) {
+        m_changes.raise(ReportChange::viewTimeRecordSelection);
+        m_viewTimeSelectionText = text;
+    }
+}
+
+// The analysis
+
+Status DSReportState::buildFirstPassAnalysis(const AnalysisCaller* caller, DSReportChangeSet& changes,
+                                             std::uint16_t callerWord, bool recordSelectionChanged)
+{
+    CSTraceScope trace;
+    trace.start(L"Checking for changes");
+    for (const RDGroupAreaPair* group : m_layout.groupAreaPairs()) {
+        if (!group->getGroupOptions().getConditionField())
+            return reportError(StateError::missingGroupField, std::wstring_view());
+    }
+
+    m_changes.clearAll();
+    m_stringComparisonChanged = false;
+    m_callerWord = callerWord;
+    m_changes.set(ReportChange::recordSelection, recordSelectionChanged);
+    m_changedFields.clear();
+
+    RDReportDefinition& report = m_layout.getReportDefinition();
+    // Formulas are compiled against a print date and time that stay fixed for the run.
+    if (RDReportDocument* document = report.getReportDocument()) {
+        if (document->getPrintDate() == invalidDay)
+            document->setPrintDate(getTodayDayNumber(), false);
+        if (document->getPrintTime() == invalidTime)
+            document->setPrintTime(getNowSecondOfDay(), false);
+    }
+
+    m_deferredFormulas = collectDeferredFormulas(m_layout);
+    checkDatabaseFields();
+
+    if (report.isCaseInsensitiveCompare() != m_ignoresCaseMark) {
+        m_stringComparisonChanged = true;
+        m_ignoresCaseMark = report.isCaseInsensitiveCompare();
+        if (const Status status = m_host.compileReportFormulas(); failed(status))
+            return stepFailed(status);
+    }
+
+    if (const Status status = checkFormulaSlots(caller && caller->treatsAllFormulasAsChanged()); failed(status))
+        return reportError(StateError::checkingFormulas, status);
+    checkGroupSorting();
+    checkSummaries();
+    bool groupSelectionChanged = false;
+    if (const Status status =
+            checkSelectionFormula(report.getGroupSelection(), m_groupSelectionSnapshot, groupSelectionChanged);
+        failed(status))
+        return reportError(StateError::checkingGroupSelection, status);
+    m_changes.set(ReportChange::groupSelection, groupSelectionChanged);
+    if (m_recheckRecordSelection || !m_recordSelectionSnapshot) {
+        bool selectionChanged = false;
+        RETURN_IF_ERROR(checkRecordSelection(selectionChanged));
+        if (selectionChanged)
+            m_changes.raise(ReportChange::recordSelection);
+    }
+    checkLinking();
+    checkGrouping();
+    RETURN_IF_ERROR(checkSorting());
+
+    if (m_changes.hasAny(ReportChange::databaseFields, ReportChange::constantDatabaseFields, ReportChange::linking,
+                         ReportChange::groupingRequiresRefresh)) {
+        if (const Status status = buildDatabaseSlots(); failed(status))
+            return reportError(StateError::databaseSlotLayout, reportError(StateError::layingOutDatabase, status));
+    }
+    // The special slots follow the constant database fields: they are laid out on every analysis.
+    if (const Status status = buildSpecialFieldSlots(); failed(status))
+        return status;
+    m_changes.clear(ReportChange::dictionaryViewRestriction);
+    checkViewTimeSelection();
+    checkRunningTotals();
+    mapItems();
+
+    SRSortKeys specification;
+    if (const Status status = buildSortSpecification(specification, true); failed(status))
+        return stepFailed(status);
+    m_sortSpecification = std::move(specification);
+    m_firstKeyMark = m_sortSpecification.usesFormulaRecord();
+
+    changes = DSReportChangeSet(m_changes);
+    for (const ReportChange change : reportChangeLogOrder) {
+        if (m_changes.has(change))
+            trace.logBool(logTextOf(change), true);
+    }
+
+    m_counts.databaseLength = std::max(m_counts.databaseLength, smallestDatabaseLength);
+    m_counts.constantDatabaseLength = std::max(m_counts.constantDatabaseLength, smallestConstantDatabaseLength);
+    m_needsTwoPasses = decideTwoPasses();
+    trace.logBool(L"Two passes needed", m_needsTwoPasses);
+    m_lookAhead = computeLookAheadLevel(false);
+    m_lookAheadWithPlaceholders = computeLookAheadLevel(true);
+    if (m_lookAhead < noLookAhead)
+        trace.logShort(L"Look ahead level", m_lookAhead);
+    if (m_lookAheadWithPlaceholders < noLookAhead)
+        trace.logShort(L"Look ahead level with placeholders", m_lookAheadWithPlaceholders);
+
+    m_changedFields.clear();
+    m_stringComparisonChanged = false;
+    m_isAnalysed = true;
+    return Status::ok;
+}
+
+} // namespace zentyr

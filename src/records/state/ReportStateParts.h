@@ -1,0 +1,30 @@
+// The evaluation times of formulas, as the report state decides them, for the state's own files.
+#pragma once
+
+#include "fields/EvaluationTime.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace zentyr {
+
+class DSRecordLayout;
+class RDFieldDefinition;
+
+/// A text takes at most this many bytes in a record of values computed while reading or printing.
+inline constexpr std::uint32_t stringSlotLimit = 512;
+
+/// Plain formulas, orders, running-total conditions and group-name formulas have slots.
+bool takesFormulaSlot(const RDFieldDefinition& field);
+
+/// The recurring formulas that nothing needs while the records are read: they are computed while printing.
+std::vector<RDFieldDefinition*> collectDeferredFormulas(const DSRecordLayout& layout);
+
+bool isDeferredToPrintTime(const RDFieldDefinition& field, const std::vector<RDFieldDefinition*>& deferred);
+/// The field's own time, but while printing for a recurring formula that is deferred.
+EvaluationTime effectiveEvaluationTime(const RDFieldDefinition& field, const std::vector<RDFieldDefinition*>& deferred);
+
+/// Puts each formula after those of the list that it refers to, keeping the order otherwise.
+void orderByReferences(std::vector<RDFieldDefinition*>& formulas);
+
+} // namespace zentyr

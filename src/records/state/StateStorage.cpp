@@ -1,0 +1,357 @@
+// The stored form of a report state, in the saved data of its report. Offsets, lengths and indexes that it reads are
+// checked against each other before any record is laid out by them.
+#include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "model/RDReportDefinition.h"
+#include "records/state/DSReportState.h"
+#include "records/state/ReportStateParts.h"
+#include "records/state/StateMessages.h"
+#include "support/errors/ErrorChain.h"
+#include "support/streams/CSRecordStream.h"
+
+#include <algorithm>
+
+namespace zentyr {
+
+namespace {
+
+namespace Tag {
+constexpr std::uint16_t header = 5;
+constexpr std::uint16_t version = 9;
+constexpr std::uint16_t end = 10;
+constexpr std::uint16_t tableNames = 34;
+constexpr std::uint16_t tableName = 35;
+constexpr std::uint16_t tableNamesEnd = 36;
+constexpr std::uint16_t sortKey = 38;
+} // namespace Tag
+
+/// A list: its count record, its items, its end record.
+struct ListTags
+{
+    std::uint16_t count;
+    std::uint16_t end;
+};
+constexpr ListTags databaseSlotList{11, 12};
+constexpr ListTags recurringList{13, 14};
+constexpr ListTags constantList{15, 16};
+constexpr ListTags printTimeList{17, 18};
+constexpr ListTags summaryList{19, 21};
+constexpr ListTags specialList{22, 24};
+constexpr ListTags groupList{25, 26};
+constexpr ListTags crossTabList{30, 31};
+constexpr ListTags sortKeyList{37, 39};
+constexpr ListTags groupSortList{40, 42};
+constexpr ListTags customFunctionList{117, 118};
+constexpr ListTags sqlList{61, 62};
+
+constexpr std::uint16_t wideHeaderVersion = 0x702;
+/// Older readers know only 13 special slots, and a length of the 13 together.
+constexpr std::uint16_t storedSpecialSlots = 13;
+constexpr std::uint32_t storedSpecialSlotLength = 3090;
+
+constexpr std::uint8_t hasRecordSelection = 1;
+constexpr std::uint8_t hasGroupSelection = 2;
+
+Status writeCount(CSRecordStream& stream, const ListTags& tags, std::size_t count)
+{
+    if (count > 0xFFFF)
+        return StreamError::invalidData;
+    return stream.writeRecord({.tag = tags.count, .version = stateRecordVersion, .width = LengthWidth::byte},
+                              static_cast<std::uint16_t>(count));
+}
+
+Status writeEnd(CSRecordStream& stream, const ListTags& tags)
+{
+    return stream.writeRecord({.tag = tags.end, .version = stateRecordVersion, .width = LengthWidth::none});
+}
+
+template <typename Items>
+Status writeList(CSRecordStream& stream, const ListTags& tags, const Items& items)
+{
+    RETURN_IF_ERROR(writeCount(stream, tags, items.size()));
+    for (const auto& item : items)
+        RETURN_IF_ERROR(item->writeRecords(stream));
+    return writeEnd(stream, tags);
+}
+
+Status writeEmptyList(CSRecordStream& stream, const ListTags& tags)
+{
+    RETURN_IF_ERROR(writeCount(stream, tags, 0));
+    return writeEnd(stream, tags);
+}
+
+/// Opens an optional list; `present` is false when the stream goes on with the tag that follows it.
+Status readCount(CSRecordStream& stream, const ListTags& tags, std::uint16_t& count, std::uint16_t stopTag,
+                 bool& present)
+{
+    count = 0;
+    const Status status = stream.openRecord(tags.count, stateRecordVersion, stopTag);
+    present = status != StreamError::recordNotFound;
+    if (!present)
+        return Status::ok;
+    RETURN_IF_ERROR(status);
+    RETURN_IF_ERROR(stream.read(count));
+    return stream.closeRecord();
+}
+
+Status readEnd(CSRecordStream& stream, const ListTags& tags)
+{
+    RETURN_IF_ERROR(stream.openRecord(tags.end, stateRecordVersion, Tag::end));
+    return stream.closeRecord();
+}
+
+/// Reads a list of slot items, keeping those whose field still exists.
+template <typename Make>
+Status readSlotList(CSRecordStream& stream, const ListTags& tags, std::uint16_t stopTag,
+                    const StateReadContext& context, std::vector<std::unique_ptr<DSFieldSlotItem>>& list,
+                    const Make& make)
+{
+    list.clear();
+    std::uint16_t count = 0;
+    bool present = false;
+    RETURN_IF_ERROR(readCount(stream, tags, count, stopTag, present));
+    if (!present)
+        return Status::ok;
+    for (std::uint16_t i = 0; i < count; ++i) {
+        std::unique_ptr<DSFieldSlotItem> item = make();
+        RETURN_IF_ERROR(item->readRecords(stream, context));
+        if (item->getField())
+            list.push_back(std::move(item));
+    }
+    return readEnd(stream, tags);
+}
+
+/// Whether each item's value, and its null bit, lie within its record.
+bool slotsFit(const std::vector<DSFieldSlotItem*>& items, std::uint32_t recordLength, std::uint32_t bitmapBits,
+              bool capped)
+{
+    return std::ranges::all_of(items, [&](const DSFieldSlotItem* item) {
+        const RDFieldDefinition* field = item->getField();
+        std::uint64_t size = field && !(field->isMemoType() || field->isBlobType())
+                                 ? static_cast<std::uint64_t>(std::max(0, field->getLength()))
+                                 : sizeof(std::uint32_t);
+        if (capped)
+            size = std::min<std::uint64_t>(size, stringSlotLimit);
+        return item->getIndex() < bitmapBits && std::uint64_t{item->getByteOffset()} + size <= recordLength;
+    });
+}
+
+std::vector<DSFieldSlotItem*> pointersOf(const std::vector<std::unique_ptr<DSFieldSlotItem>>& items)
+{
+    std::vector<DSFieldSlotItem*> pointers;
+    for (const auto& item : items)
+        pointers.push_back(item.get());
+    return pointers;
+}
+
+/// The constant database record's slots lie 2 bytes after its running length, and its records have those bytes.
+constexpr std::uint32_t constantRecordLead = 2;
+
+} // namespace
+
+Status DSReportState::writeRecords(CSRecordStream& stream) const
+{
+    const StateCounts& c = m_counts;
+    const std::uint16_t specialSlots = std::min(c.specialSlots, storedSpecialSlots);
+    const std::uint32_t specialLength =
+        c.specialSlots >= storedSpecialSlots ? storedSpecialSlotLength : c.specialSlotLength;
+    const std::uint32_t lengths[] = {c.constantDatabaseLength, c.databaseLength, c.constantFormulaLength,
+                                     c.recurringFormulaLength, specialLength};
+    const bool wide = std::ranges::any_of(lengths, [](std::uint32_t length) { return length > 0xFFFF; });
+
+    RETURN_IF_ERROR(stream.beginRecord(Tag::header, wide ? wideHeaderVersion : stateRecordVersion, LengthWidth::word));
+    RETURN_IF_ERROR(stream.write(c.constantDatabaseFields, c.recordDatabaseFields, c.memoAndBlobFields,
+                                 c.constantFormulas, c.recurringFormulas, c.printTimeFormulas, specialSlots,
+                                 c.originalOrderGroups));
+    for (const std::uint32_t length : lengths)
+        RETURN_IF_ERROR(wide ? stream.write(length) : stream.write(static_cast<std::uint16_t>(length)));
+    const std::uint8_t flags =
+        (m_recordSelectionSnapshot ? hasRecordSelection : 0) | (m_groupSelectionSnapshot ? hasGroupSelection : 0);
+    RETURN_IF_ERROR(stream.write(flags, m_storedText, c.sqlExpressions, std::uint16_t{0}, asWord(m_sortPushedDown),
+                                 asWord(m_selectionPushedDown)));
+    RETURN_IF_ERROR(stream.endRecord());
+
+    RETURN_IF_ERROR(writeList(stream, databaseSlotList, m_databaseSlots));
+    RETURN_IF_ERROR(writeList(stream, recurringList, m_recurringFormulas));
+    RETURN_IF_ERROR(writeList(stream, constantList, m_constantFormulas));
+    RETURN_IF_ERROR(writeList(stream, printTimeList, m_printTimeFormulas));
+    RETURN_IF_ERROR(writeEmptyList(stream, customFunctionList));
+    RETURN_IF_ERROR(writeEmptyList(stream, summaryList));
+    RETURN_IF_ERROR(writeCount(stream, specialList, specialSlots));
+    for (std::size_t i = 0; i < specialSlots && i < m_specialSlots.size(); ++i)
+        RETURN_IF_ERROR(m_specialSlots[i]->writeRecords(stream));
+    RETURN_IF_ERROR(writeEnd(stream, specialList));
+    RETURN_IF_ERROR(writeList(stream, sqlList, m_sqlSlots));
+    RETURN_IF_ERROR(writeEmptyList(stream, groupList));
+    RETURN_IF_ERROR(writeEmptyList(stream, crossTabList));
+    if (m_recordSelectionSnapshot)
+        RETURN_IF_ERROR(m_recordSelectionSnapshot->writeRecords(stream));
+    if (m_groupSelectionSnapshot)
+        RETURN_IF_ERROR(m_groupSelectionSnapshot->writeRecords(stream));
+
+    RETURN_IF_ERROR(
+        stream.writeRecord({.tag = Tag::tableNames, .version = stateRecordVersion, .width = LengthWidth::byte},
+                           static_cast<std::uint16_t>(m_tableNames.size())));
+    for (const std::wstring& name : m_tableNames)
+        RETURN_IF_ERROR(stream.writeRecord(
+            {.tag = Tag::tableName, .version = stateRecordVersion, .width = LengthWidth::dword}, name));
+    RETURN_IF_ERROR(
+        stream.writeRecord({.tag = Tag::tableNamesEnd, .version = stateRecordVersion, .width = LengthWidth::none}));
+
+    RETURN_IF_ERROR(writeCount(stream, sortKeyList, m_sortSpecification.size()));
+    for (const SRSortKey& key : m_sortSpecification.keys()) {
+        RETURN_IF_ERROR(stream.beginRecord(Tag::sortKey, stateRecordVersion, LengthWidth::dword));
+        RETURN_IF_ERROR(stream.write(asCompact(static_cast<std::int32_t>(key.valueType)), asCompact(key.recordKind),
+                                     key.length, key.byteOffset, key.slotIndex,
+                                     asCompact(static_cast<std::int32_t>(key.direction)), asCompact(key.condition),
+                                     asWord(key.marked)));
+        RDFieldManager* manager = key.field ? key.field->getOwner() : nullptr;
+        RETURN_IF_ERROR(manager ? manager->writeFieldDefinition(key.field, stream)
+                                : RDFieldManager::writeNoField(stream));
+        RETURN_IF_ERROR(stream.endRecord());
+    }
+    RETURN_IF_ERROR(writeEnd(stream, sortKeyList));
+    RETURN_IF_ERROR(writeEmptyList(stream, groupSortList));
+    RETURN_IF_ERROR(
+        stream.writeRecord({.tag = Tag::version, .version = 0x701, .width = LengthWidth::byte}, asCompact(m_version)));
+    return stream.writeRecord({.tag = Tag::end, .version = stateRecordVersion, .width = LengthWidth::none});
+}
+
+Status DSReportState::readRecords(CSRecordStream& stream)
+{
+    RDFieldManager* manager = m_layout.getReportDefinition().getFieldManager();
+    if (!manager)
+        return Status::notSupported;
+    const StateReadContext context{*manager};
+    empty();
+    m_ignoresCaseMark = m_layout.getReportDefinition().isCaseInsensitiveCompare();
+
+    StateCounts& c = m_counts;
+    RETURN_IF_ERROR(stream.openRecord(Tag::header, wideHeaderVersion, Tag::end));
+    RETURN_IF_ERROR(stream.read(c.constantDatabaseFields, c.recordDatabaseFields, c.memoAndBlobFields,
+                                c.constantFormulas, c.recurringFormulas, c.printTimeFormulas, c.specialSlots,
+                                c.originalOrderGroups));
+    std::uint32_t* lengths[] = {&c.constantDatabaseLength, &c.databaseLength, &c.constantFormulaLength,
+                                &c.recurringFormulaLength, &c.specialSlotLength};
+    for (std::uint32_t* length : lengths) {
+        if (stream.currentRecord().version >= wideHeaderVersion) {
+            RETURN_IF_ERROR(stream.read(*length));
+        } else {
+            std::uint16_t narrow = 0;
+            RETURN_IF_ERROR(stream.read(narrow));
+            *length = narrow;
+        }
+    }
+    std::uint8_t flags = 0;
+    std::uint16_t analysisObjects = 0;
+    RETURN_IF_ERROR(stream.read(flags, m_storedText, ifMore(c.sqlExpressions), ifMore(analysisObjects),
+                                ifMore(asWord(m_sortPushedDown)), ifMore(asWord(m_selectionPushedDown))));
+    RETURN_IF_ERROR(stream.closeRecord());
+
+    RETURN_IF_ERROR(readSlotList(stream, databaseSlotList, Tag::end, context, m_databaseSlots,
+                                 [] { return std::make_unique<DSDatabaseFieldItem>(nullptr, 0, 0); }));
+    for (const auto& item : m_databaseSlots) {
+        const RDFieldDefinition& field = *item->getField();
+        const bool constant = field.isEvaluatedBeforeReadingRecords() && !field.isMemoType() && !field.isBlobType();
+        (constant ? m_constantView : m_recordView).push_back(item.get());
+    }
+    const auto formulaItem = [] { return std::make_unique<DSFormulaItem>(nullptr, 0, 0, EvaluationTime::none); };
+    RETURN_IF_ERROR(readSlotList(stream, recurringList, Tag::end, context, m_recurringFormulas, formulaItem));
+    RETURN_IF_ERROR(readSlotList(stream, constantList, Tag::end, context, m_constantFormulas, formulaItem));
+    RETURN_IF_ERROR(readSlotList(stream, printTimeList, Tag::end, context, m_printTimeFormulas, formulaItem));
+    std::vector<std::unique_ptr<DSFieldSlotItem>> customFunctions;
+    RETURN_IF_ERROR(readSlotList(stream, customFunctionList, summaryList.count, context, customFunctions,
+                                 [] { return std::make_unique<DSCustomFunctionItem>(nullptr); }));
+    std::vector<std::unique_ptr<DSFieldSlotItem>> summaries;
+    RETURN_IF_ERROR(readSlotList(stream, summaryList, Tag::end, context, summaries,
+                                 [] { return std::make_unique<DSFieldSlotItem>(nullptr, 0, 0); }));
+    RETURN_IF_ERROR(readSlotList(stream, specialList, Tag::end, context, m_specialSlots,
+                                 [] { return std::make_unique<DSSpecialFieldItem>(nullptr, 0, 0); }));
+    RETURN_IF_ERROR(readSlotList(stream, sqlList, groupList.count, context, m_sqlSlots,
+                                 [] { return std::make_unique<DSSQLExpressionItem>(nullptr, 0, 0); }));
+    for (const auto& item : m_sqlSlots)
+        m_recordView.push_back(item.get());
+    std::vector<std::unique_ptr<DSFieldSlotItem>> skipped;
+    RETURN_IF_ERROR(readSlotList(stream, groupList, Tag::end, context, skipped,
+                                 [] { return std::make_unique<DSFieldSlotItem>(nullptr, 0, 0); }));
+    RETURN_IF_ERROR(readSlotList(stream, crossTabList, Tag::end, context, skipped,
+                                 [] { return std::make_unique<DSFieldSlotItem>(nullptr, 0, 0); }));
+
+    const auto readSelection = [&](std::unique_ptr<DSFormulaItem>& snapshot, RDFormulaFieldDefinition* formula) {
+        snapshot = std::make_unique<DSFormulaItem>(nullptr, 0, 0, EvaluationTime::none);
+        RETURN_IF_ERROR(snapshot->readRecords(stream, context));
+        snapshot->attachTo(formula);
+        return Status::ok;
+    };
+    if (flags & hasRecordSelection)
+        RETURN_IF_ERROR(readSelection(m_recordSelectionSnapshot, m_layout.getRecordSelection()));
+    if (flags & hasGroupSelection)
+        RETURN_IF_ERROR(readSelection(m_groupSelectionSnapshot, m_layout.getGroupSelection()));
+
+    std::uint16_t tableCount = 0;
+    RETURN_IF_ERROR(
+        stream.readRecord({.tag = Tag::tableNames, .version = stateRecordVersion, .stopTag = Tag::end}, tableCount));
+    for (std::uint16_t i = 0; i < tableCount; ++i) {
+        std::wstring name;
+        RETURN_IF_ERROR(
+            stream.readRecord({.tag = Tag::tableName, .version = stateRecordVersion, .stopTag = Tag::end}, name));
+        m_tableNames.push_back(std::move(name));
+    }
+    RETURN_IF_ERROR(stream.readRecord({.tag = Tag::tableNamesEnd, .version = stateRecordVersion, .stopTag = Tag::end}));
+
+    std::uint16_t keyCount = 0;
+    bool present = false;
+    RETURN_IF_ERROR(readCount(stream, sortKeyList, keyCount, Tag::end, present));
+    m_sortSpecification.clear();
+    for (std::uint16_t i = 0; present && i < keyCount; ++i) {
+        SRSortKey key;
+        std::int32_t type = 0;
+        std::int32_t direction = 0;
+        RETURN_IF_ERROR(stream.openRecord(Tag::sortKey, stateRecordVersion, Tag::end));
+        RETURN_IF_ERROR(stream.read(asCompact(type), asCompact(key.recordKind), key.length, key.byteOffset,
+                                    key.slotIndex, asCompact(direction), asCompact(key.condition), asWord(key.marked)));
+        RETURN_IF_ERROR(manager->readFieldRefEx(key.field, stream));
+        RETURN_IF_ERROR(stream.closeRecord());
+        if (direction < 0 || direction > static_cast<std::int32_t>(SortDirection::specified))
+            return reportError(StreamError::invalidData);
+        key.valueType = static_cast<ValueType>(type);
+        key.direction = static_cast<SortDirection>(direction);
+        m_sortSpecification.add(key);
+    }
+    if (present)
+        RETURN_IF_ERROR(readEnd(stream, sortKeyList));
+    RETURN_IF_ERROR(readSlotList(stream, groupSortList, Tag::end, context, skipped,
+                                 [] { return std::make_unique<DSFieldSlotItem>(nullptr, 0, 0); }));
+    const Status version =
+        stream.readRecord({.tag = Tag::version, .version = 0x701, .stopTag = Tag::end}, asCompact(m_version));
+    if (failed(version))
+        return reportError(version == StreamError::badVersion ? version : StateError::stateVersion, version);
+    RETURN_IF_ERROR(stream.readRecord({.tag = Tag::end, .version = stateRecordVersion}));
+
+    // What was read must hold together before any record is laid out by it.
+    const bool countsAgree = m_constantView.size() <= c.constantDatabaseFields &&
+                             m_recurringFormulas.size() + c.originalOrderGroups <= std::size_t{c.recurringFormulas} &&
+                             m_constantFormulas.size() <= c.constantFormulas;
+    const bool slotsAgree =
+        slotsFit(m_constantView, c.constantDatabaseLength + constantRecordLead,
+                 std::max<std::size_t>(1, m_constantView.size()), false) &&
+        slotsFit(m_recordView, c.databaseLength, std::max<std::size_t>(1, m_recordView.size()), true) &&
+        slotsFit(pointersOf(m_constantFormulas), c.constantFormulaLength, c.constantFormulas, false) &&
+        slotsFit(pointersOf(m_recurringFormulas), c.recurringFormulaLength, c.recurringFormulas, true);
+    const bool keysAgree = std::ranges::all_of(m_sortSpecification.keys(), [&](const SRSortKey& key) {
+        const std::uint32_t length = key.isInFormulaRecord() ? c.recurringFormulaLength : c.databaseLength;
+        return key.byteOffset < length;
+    });
+    if (!countsAgree || !slotsAgree || !keysAgree) {
+        empty();
+        return reportError(StreamError::invalidData);
+    }
+
+    // A state stored with 13 special slots takes the fourteenth again behind them.
+    if (const Status status = buildSpecialFieldSlots(); failed(status))
+        return status;
+    mapItems();
+    return Status::ok;
+}
+
+} // namespace zentyr

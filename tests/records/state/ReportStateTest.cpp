@@ -1,0 +1,174 @@
+#include "tests/records/state/ReportStateFixture.h"
+
+#include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "model/groups/RDSortField.h"
+#include "records/state/StateMessages.h"
+#include "tests/harness/StreamFixtures.h"
+
+namespace zentyr::test {
+namespace {
+
+class StateAnalysisTest : public ReportStateTest
+{
+protected:
+    StateAnalysisTest()
+    {
+        amount = &report.column(L"Orders.Amount");
+        customer = &report.column(L"Orders.Customer");
+        report.placeField(report.detail(), *amount);
+        report.placeField(report.detail(), *customer);
+    }
+
+    RDFieldDefinition* amount;
+    RDFieldDefinition* customer;
+};
+
+TEST_F(StateAnalysisTest, TheFirstAnalysisFindsEverythingNewAndTheNextFindsNothing)
+{
+    makeState();
+    const DSReportChangeSet first = analyse();
+    EXPECT_TRUE(first.has(ReportChange::databaseFields));
+    EXPECT_TRUE(first.has(ReportChange::linking));
+    EXPECT_TRUE(first.anythingChanged());
+    EXPECT_TRUE(state->isAnalysed());
+    EXPECT_FALSE(state->needsTwoPasses());
+    EXPECT_EQ(state->getLookAheadLevel(false), DSReportState::noLookAhead);
+
+    EXPECT_FALSE(analyse().anythingChanged());
+}
+
+TEST_F(StateAnalysisTest, AGroupWithoutItsFieldStopsTheAnalysisBeforeAnyChange)
+{
+    RDGroupAreaPair& group = report.addGroup(*customer);
+    makeState();
+    group.getGroupOptions().setConditionField(nullptr);
+    DSReportChangeSet changes;
+    changes.raise(ReportChange::topN);
+    EXPECT_EQ(state->buildFirstPassAnalysis(nullptr, changes, 0, false), StateError::missingGroupField);
+    EXPECT_TRUE(changes.has(ReportChange::topN));
+    EXPECT_FALSE(state->getChanges().any());
+}
+
+TEST_F(StateAnalysisTest, ATopNIsNoChangeOfGroupingButTheSortIsOne)
+{
+    RDGroupAreaPair& group = report.addGroup(*customer);
+    makeState();
+    analyse();
+    group.getGroupOptions().setGroupSortOptions(3, false, false);
+    DSReportChangeSet changes = analyse();
+    EXPECT_TRUE(changes.has(ReportChange::topN));
+    EXPECT_FALSE(changes.has(ReportChange::grouping));
+
+    group.getGroupOptions().setSortDirection(SortDirection::descending);
+    changes = analyse();
+    EXPECT_TRUE(changes.has(ReportChange::grouping));
+    EXPECT_TRUE(changes.has(ReportChange::sorting));
+}
+
+TEST(ReportChangeSet, RefilteringOrRefreshingAloneIsNoChange)
+{
+    DSReportChangeSet changes;
+    changes.raise(ReportChange::groupingRequiresRefilter);
+    changes.raise(ReportChange::groupingRequiresRefresh);
+    EXPECT_FALSE(changes.anythingChanged());
+    EXPECT_FALSE(changes.gridsAffected());
+    changes.raise(ReportChange::topN);
+    EXPECT_TRUE(changes.anythingChanged());
+    EXPECT_TRUE(changes.gridsAffected());
+}
+
+TEST_F(StateAnalysisTest, TheDatabaseRecordHoldsEachUsedColumnAtItsOffset)
+{
+    makeState();
+    analyse();
+    const auto& view = state->recordDatabaseView();
+    ASSERT_EQ(view.size(), 2u);
+    // A bitmap of one byte, then each value with one byte more than its length.
+    EXPECT_EQ(view[0]->getByteOffset(), 1u);
+    EXPECT_EQ(view[1]->getByteOffset(), 1u + 8 + 1);
+    EXPECT_EQ(state->getCounts().databaseLength, 1u + (8 + 1) + (82 + 1) + 4);
+    FieldSlotPlace place;
+    ASSERT_OK(state->getFieldSlot(*customer, place));
+    EXPECT_EQ(place.byteOffset, 10u);
+    EXPECT_EQ(place.index, 1);
+    EXPECT_EQ(state->getFieldSlot(report.column(L"Orders.Date"), place), StateError::fieldHasNoSlot);
+    EXPECT_EQ(state->specialFieldSlots().size(), 14u);
+}
+
+TEST_F(StateAnalysisTest, ARecurringFormulaThatOnlyObjectsShowIsComputedWhilePrinting)
+{
+    RDFormulaFieldDefinition& shown = report.addFormula(L"Shown", L"{Orders.Amount} * 2");
+    RDFormulaFieldDefinition& sorted = report.addFormula(L"Sorted", L"{Orders.Amount} * 3");
+    report.placeField(report.detail(), shown);
+    ASSERT_TRUE(report->setRecordSortField(0, std::make_unique<RDSortField>(&sorted)));
+    makeState();
+    analyse();
+    ASSERT_EQ(state->recurringFormulaSlots().size(), 1u);
+    EXPECT_EQ(state->recurringFormulaSlots()[0]->getField(), &sorted);
+    ASSERT_EQ(state->printTimeFormulaSlots().size(), 1u);
+    EXPECT_EQ(state->printTimeFormulaSlots()[0]->getField(), &shown);
+
+    // The sort key lies where the formula's value does.
+    const SRSortKeys& keys = state->getSortSpecification();
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].field, &sorted);
+    EXPECT_EQ(keys[0].byteOffset, state->recurringFormulaSlots()[0]->getByteOffset());
+    EXPECT_TRUE(state->sortsOnFormulaRecord());
+
+    // Only the formula whose text changed is checked anew.
+    report->setFormulaText(sorted, L"{Orders.Amount} * 4", FormulaSyntax::zentyrScript);
+    const DSReportChangeSet changes = analyse();
+    EXPECT_TRUE(changes.has(ReportChange::recurringFormulaFields));
+    EXPECT_TRUE(changes.has(ReportChange::sorting));
+    EXPECT_FALSE(changes.has(ReportChange::printTimeFormulaFields));
+}
+
+TEST_F(StateAnalysisTest, GroupSortsNeedTwoPassesAndPercentagesOfTheWholeReadAhead)
+{
+    RDGroupAreaPair& group = report.addGroup(*customer);
+    RDSummaryFieldDefinition& sum = report.addSum(*amount, &group);
+    report.placeField(*group.getFooterArea()->getSection(0), sum);
+    ASSERT_TRUE(report->setGroupSortField(0, std::make_unique<RDSortField>(&sum)));
+    RDSummaryFieldDefinition* share = nullptr;
+    ASSERT_OK(report.fields().getSummaryField(
+        {.areaPair = &group, .field = amount, .isPercentage = true, .percentageLevel = 0}, share));
+    report.placeField(*group.getFooterArea()->getSection(0), *share);
+    makeState();
+    analyse();
+    EXPECT_TRUE(state->needsTwoPasses());
+    EXPECT_EQ(state->getLookAheadLevel(false), 0);
+}
+
+TEST_F(StateAnalysisTest, TheStoredStateComesBackAndAGarbledOneIsRefused)
+{
+    report.addGroup(*customer);
+    makeState();
+    analyse();
+    const auto bytes = storedRecords([&](CSRecordStream& stream) { return state->writeRecords(stream); });
+
+    auto* copy = new DSReportState(*layout, host);
+    copy->addRef();
+    ASSERT_OK(loadRecords(bytes, [&](CSRecordStream& stream) { return copy->readRecords(stream); }));
+    EXPECT_EQ(copy->getCounts().databaseLength, state->getCounts().databaseLength);
+    ASSERT_EQ(copy->recordDatabaseView().size(), 2u);
+    EXPECT_EQ(copy->recordDatabaseView()[1]->getByteOffset(), state->recordDatabaseView()[1]->getByteOffset());
+    EXPECT_EQ(copy->getSortSpecification(), state->getSortSpecification());
+    EXPECT_EQ(copy->specialFieldSlots().size(), 14u);
+
+    // The database record claims to be shorter than its last value needs.
+    auto garbled = bytes;
+    // The header's tag, version and length, its eight counts and the constant database length; then its own.
+    const std::size_t lengthAt = 2 + 2 + 2 + 8 * 2 + 2;
+    garbled[lengthAt] = std::byte{0};
+    garbled[lengthAt + 1] = std::byte{20};
+    EXPECT_EQ(loadRecords(garbled, [&](CSRecordStream& stream) { return copy->readRecords(stream); }),
+              StreamError::invalidData);
+    EXPECT_TRUE(copy->recordDatabaseView().empty());
+    copy->release();
+}
+
+} // namespace
+} // namespace zentyr::test

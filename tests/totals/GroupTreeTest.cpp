@@ -87,6 +87,52 @@ TEST_F(GroupTreeTest, EachDistinctValueIsComparedAboutLogNTimesWhateverTheNumber
     EXPECT_GT(comparisons, distinct * 5);
 }
 
+TEST_F(GroupTreeTest, ASpecifiedOrderPutsTheNamedGroupsFirstAndTheRestInGroupsOfTheirOwn)
+{
+    RDGroupAreaPair& pair = group(region);
+    RDValueRangeList named;
+    named.ranges = {{L"Northern", L"{Sales.Region} = 'north'"}, {L"Southern", L"{Sales.Region} = 'south'"}};
+    named.othersMode = OthersMode::ownGroups;
+    RDGroupOptions options(&region, 0, SortDirection::specified);
+    options.setSpecifiedGroups(&named);
+    pair.setGroupOptions(options);
+    RDFieldDefinition* order = pair.getGroupOptions().getOrderFormula();
+    ASSERT_TRUE(order);
+    RDSummaryFieldDefinition& sum = summary(1, {.field = &amount});
+
+    // The order formula's answers, as the record engine evaluates them, in hundredths.
+    const std::pair<std::wstring_view, double> rows[] = {{L"west", 200},   {L"north", -300}, {L"east", 200},
+                                                         {L"south", -200}, {L"north", -300}, {L"West", 200}};
+    std::vector<SalesRecord> records;
+    for (const auto& [name, number] : rows)
+        records.push_back(SalesRecord().withText(region, name).with(*order, number * 1.0).with(amount, 100.0));
+    const std::vector<std::wstring> expected = {L"Northern", L"Southern", L"east", L"west"};
+    const std::vector<std::uint32_t> counts = {2, 1, 1, 2};
+
+    SalesSource unordered;
+    std::unique_ptr<DSTotallerBase> inMemory = total(records, false, unordered);
+    EXPECT_EQ(topNames(*inMemory), expected);
+    std::vector<SalesRecord> sorted;
+    for (const std::size_t i : {1, 4, 3, 2, 0, 5})
+        sorted.push_back(records[i]);
+    SalesSource inOrder;
+    std::unique_ptr<DSTotallerBase> spilled = total(sorted, true, inOrder);
+    ASSERT_TRUE(spilled->isSpilled());
+    EXPECT_EQ(topNames(*spilled), expected);
+    for (DSTotallerBase* each : {inMemory.get(), spilled.get()}) {
+        GroupAccessorPtr report;
+        ASSERT_OK(each->getGroupAccessorByPath({}, report));
+        for (std::uint32_t i = 0; i < counts.size(); ++i) {
+            GroupAccessorPtr child;
+            ASSERT_OK(report->getChild(i, child));
+            EXPECT_EQ(child->getRecordCount(), counts[i]);
+            const void* bytes = nullptr;
+            ASSERT_OK(child->getSummaryResult(sum, bytes));
+            EXPECT_EQ(valueAs<double>(bytes), counts[i] * 100.0);
+        }
+    }
+}
+
 TEST_F(GroupTreeTest, AMergedGroupMapsItsRecordsThroughItsRanges)
 {
     group(customer);

@@ -86,13 +86,27 @@ public:
         const void* bytes = nullptr;
         if (RDFieldDefinition* field = options.getConditionField())
             RETURN_IF_ERROR(record.getValueBytes(*field, bytes));
+        const void* number = nullptr;
+        if (RDFieldDefinition* order = options.getOrderFormula();
+            order && options.getSortDirection() == SortDirection::specified)
+            RETURN_IF_ERROR(record.getValueBytes(*order, number));
+        if (number)
+            return formatGroupNameText(options, number, bytes, text);
         text = textOf(options.getConditionField(), bytes);
         return Status::ok;
     }
-    Status formatGroupNameText(const RDGroupOptions& options, const void* value1, const void*,
+    Status formatGroupNameText(const RDGroupOptions& options, const void* value1, const void* value2,
                                std::wstring& text) override
     {
         text = textOf(options.getConditionField(), value1);
+        if (options.getSortDirection() != SortDirection::specified || !value1)
+            return Status::ok;
+        // Of n named groups the one at index i is numbered i - n - 1; the rest keep their own values.
+        const auto& named = options.getSpecifiedGroups()->ranges;
+        const long number = std::lround(valueAs<double>(value1) / numberScale);
+        const long index = number + static_cast<long>(named.size()) + 1;
+        text = number < 0 && index >= 0 ? named[static_cast<std::size_t>(index)].groupName
+                                        : textOf(options.getConditionField(), value2);
         return Status::ok;
     }
     Status getGroupNameValue(const RDGroupOptions& options, TotallerRecord& record, RDFieldDefinition* field,

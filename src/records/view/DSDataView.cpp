@@ -307,6 +307,9 @@ bool DSDataView::loadValues(DSBatchCursor& cursor)
 
 bool DSDataView::sortsAfter(DSBatchCursor& a, DSBatchCursor& b)
 {
+    // The cursors of a view read back from a report file have their values read when first compared.
+    if (!loadValues(a) || !loadValues(b))
+        return false;
     RecordComparison result;
     const StoredRecordPair first{a.databaseValues, a.formulaValues, a.batch};
     const StoredRecordPair second{b.databaseValues, b.formulaValues, b.batch};

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "records/saved/SRSavedRecords.h"
+#include "support/errors/ErrorChain.h"
 #include "support/errors/ErrorMessages.h"
 #include "support/files/CSMemFile.h"
 #include "support/streams/StreamDocument.h"

@@ -1,0 +1,182 @@
+#include "records/view/DSDataView.h"
+#include "support/streams/CSRecordStream.h"
+#include "tests/records/saved/SavedDataFixture.h"
+
+#include <algorithm>
+#include <random>
+
+namespace zentyr::test {
+namespace {
+
+struct ViewedRecords : SavedDataHost, DataViewOwner, ::testing::Test
+{
+    SRSavedRecords* getSavedRecords(bool) override { return store.get(); }
+    SavedDataStreams* savedDataStreams() override { return SavedDataHost::savedDataStreams(); }
+    SpillStreamSource& spillStreams() override { return SavedDataHost::spillStreams(); }
+
+    /// Records with keys from 0 to `keys`, sorted within their batches as they arrive.
+    void fill(std::uint32_t count, std::uint32_t keys, std::uint32_t byteLimit = 1'000'000)
+    {
+        store = makeStore(true, byteLimit);
+        SRSortKeyList list;
+        list.addUnique(keyOnKey());
+        store->setSortKeys(list, true);
+        std::mt19937 random(11);
+        for (std::uint32_t number = 0; number < count; ++number) {
+            const auto key = static_cast<std::int32_t>(random() % keys);
+            recordKeys.push_back(key);
+            ASSERT_OK(store->addRecord({.database = TestRecord(number, key).bytes}, true));
+        }
+        ASSERT_OK(store->finishRecords());
+        store->setInOrder(false);
+        view.setSortKeys(list);
+        ASSERT_TRUE(view.buildCursors());
+    }
+
+    /// What the view should give: the selected records by key, ties in reading order.
+    std::vector<std::uint32_t> expectedOrder(const std::vector<bool>& selected = {}) const
+    {
+        std::vector<std::uint32_t> order;
+        for (std::uint32_t number = 0; number < recordKeys.size(); ++number) {
+            if (selected.empty() || selected[number])
+                order.push_back(number);
+        }
+        std::ranges::stable_sort(order, {}, [&](std::uint32_t number) { return recordKeys[number]; });
+        return order;
+    }
+
+    /// Selects by reading ordinal: the filter's bits are those of stored places, which sorting within batches moved.
+    void select(const std::vector<bool>& selected)
+    {
+        std::vector<std::byte> database(TestRecord::size);
+        for (std::uint32_t stored = 0; stored < selected.size(); ++stored) {
+            SRRecordTarget target;
+            target.database = database;
+            ASSERT_OK(store->getRecord(stored, {.formula = false, .readingOrder = true}, target));
+            if (selected[TestRecord::ordinalOf(database)])
+                view.selectRecord(stored);
+        }
+        view.markFilterComplete();
+    }
+
+    /// The reading ordinal of the record at each position of the view.
+    std::vector<std::uint32_t> viewedOrder(DSDataView& of)
+    {
+        std::vector<std::uint32_t> order;
+        std::vector<std::byte> database(TestRecord::size);
+        for (std::uint32_t position = 0; position < of.getRecordCount(); ++position) {
+            SRRecordTarget target;
+            target.database = database;
+            EXPECT_TRUE(of.readRecord(position, {.formula = false}, target, false)) << position;
+            order.push_back(TestRecord::ordinalOf(database));
+        }
+        return order;
+    }
+
+    std::shared_ptr<SRSavedRecords> store;
+    std::vector<std::int32_t> recordKeys;
+    DSDataView view{*this};
+};
+
+TEST_F(ViewedRecords, MergesSortedBatchesIntoOneOrderAsFarAsItIsAsked)
+{
+    fill(3500, 300);
+    std::uint32_t number = 0;
+    ASSERT_TRUE(view.mapPosition(10, number, false));
+    EXPECT_LE(view.mergedOrder()->itemCount(), 11u);
+    EXPECT_FALSE(view.isSortComplete());
+
+    EXPECT_EQ(viewedOrder(view), expectedOrder());
+    EXPECT_TRUE(view.isSortComplete());
+    // A position already merged is read back without merging further.
+    std::uint32_t again = 0;
+    ASSERT_TRUE(view.mapPosition(10, again, false));
+    EXPECT_EQ(again, number);
+    EXPECT_FALSE(view.mapPosition(3500, again, false));
+}
+
+TEST_F(ViewedRecords, OneBatchWithoutAFilterIsReadThroughItsOwnOrder)
+{
+    fill(900, 20);
+    ASSERT_OK(view.sortBatch(0));
+    EXPECT_EQ(viewedOrder(view), expectedOrder());
+    EXPECT_EQ(view.mergedOrder(), nullptr);
+}
+
+TEST_F(ViewedRecords, AFilterSelectsAndTheMergeNeverSeesWhatItDropped)
+{
+    fill(3200, 500);
+    std::vector<bool> selected(3200);
+    for (std::uint32_t number = 0; number < 3200; ++number) {
+        // Nothing at all of the second batch, a third of the rest.
+        selected[number] = (number < 1000 || number >= 2000) && recordKeys[number] % 3 == 0;
+    }
+    select(selected);
+    EXPECT_EQ(view.getRecordCount(), static_cast<std::uint32_t>(std::ranges::count(selected, true)));
+    EXPECT_EQ(viewedOrder(view), expectedOrder(selected));
+
+    // In stored order, the k-th selected record.
+    std::vector<std::uint32_t> stored;
+    for (std::uint32_t number = 0; number < 3200; ++number) {
+        if (view.isRecordSelected(number))
+            stored.push_back(number);
+    }
+    for (std::uint32_t position : {0u, 17u, static_cast<std::uint32_t>(stored.size() - 1)}) {
+        std::uint32_t number = 0;
+        ASSERT_TRUE(view.mapPosition(position, number, true));
+        EXPECT_EQ(number, stored[position]);
+    }
+    std::uint32_t none = 0;
+    EXPECT_FALSE(view.mapPosition(static_cast<std::uint32_t>(stored.size()), none, true));
+}
+
+TEST(RecordFilterBits, RowsFitPagesOfAtMostSixtyFourKilobytes)
+{
+    DSRecordFilterBits filter(600'000, 600, 1000);
+    EXPECT_EQ(filter.bytesPerRow(), 125u);
+    EXPECT_EQ(filter.rowsPerPage(), 524u);
+    EXPECT_EQ(filter.pageCount(), 2);
+    EXPECT_EQ(filter.lastPageBytes(), 76u * 125u);
+    ASSERT_OK(filter.allocatePages());
+    filter.set(599, 999);
+    filter.set(599, 999);
+    filter.set(700, 0);
+    EXPECT_EQ(filter.selectedCount(), 1u);
+    EXPECT_EQ(filter.findSetBit(599, 0), 999);
+}
+
+TEST_F(ViewedRecords, ASavedViewReopensWithItsOrderItsFilterAndWhereTheMergeStood)
+{
+    fill(2600, 90);
+    std::vector<bool> selected(2600);
+    for (std::uint32_t number = 0; number < 2600; ++number)
+        selected[number] = number % 4 != 0;
+    select(selected);
+    std::uint32_t number = 0;
+    ASSERT_TRUE(view.mapPosition(700, number, false));
+
+    CSMemFile file;
+    {
+        CSRecordStream stream(file, 0x0700);
+        ASSERT_OK(view.store(stream));
+        ASSERT_OK(stream.flushBuffer());
+    }
+    ASSERT_OK(file.seekTo(0));
+    DSDataView reopened(*this);
+    {
+        CSRecordStream stream(file, 0x0700);
+        ASSERT_OK(reopened.load(stream));
+    }
+    EXPECT_FALSE(reopened.isBulkLoaded());
+    ASSERT_OK(reopened.loadBulk());
+    EXPECT_EQ(reopened.getRecordCount(), view.getRecordCount());
+    reopened.setSortKeys(view.sortKeys());
+    const std::vector<std::uint32_t> order = viewedOrder(reopened);
+    const std::vector<std::uint32_t> expected = expectedOrder(selected);
+    ASSERT_EQ(order.size(), expected.size());
+    const auto differs = std::ranges::mismatch(order, expected);
+    EXPECT_EQ(differs.in1, order.end()) << "from position " << differs.in1 - order.begin();
+}
+
+} // namespace
+} // namespace zentyr::test

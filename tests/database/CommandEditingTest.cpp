@@ -1,5 +1,6 @@
 #include "database/DatabaseMessages.h"
 #include "database/commands/AddCommandPrompt.h"
+#include "database/commands/CommandTables.h"
 #include "database/location/QETableLocation.h"
 #include "database/query/FieldValueQuery.h"
 #include "parameters/DSPromptingVarValue.h"
@@ -126,6 +127,33 @@ TEST_F(TablesByLocation, CommandsAreEditedUntilTheyWork)
     EXPECT_EQ(database.editCommandTable(database.getTables()[0], nullptr, false, false), Status::userCancelled);
     EXPECT_EQ(read(report.column(alias + L".nick")), (std::vector<std::wstring>{L"Cy", L"Ed"}));
     EXPECT_EQ(database.editCommandTable({}, nullptr, false, false), Status::notSupported);
+}
+
+TEST_F(TablesByLocation, AQueryBuilderGivesTheCommandsText)
+{
+    QEObjectRef table;
+    const QETableLocation people{.kind = QETableKind::table, .location = L"people"};
+    ASSERT_EQ(database.addTableWithLogon(L"sqlite", connectionText(), people, table, false), Status::ok);
+    const QEPropertyBagRef connection = table.getPropertyBag();
+
+    int calls = 0;
+    const Variant builder = HostObject::make({{L"Build", [&](int) {
+                                                   return ++calls == 1
+                                                              ? Variant() // not yet
+                                                              : Variant(L"SELECT nick FROM people WHERE id = 3");
+                                               }}});
+    DISPPARAMS none{};
+    QEObjectRef made;
+    bool done = true;
+    ASSERT_EQ(runQueryBuilder(database, connection, *builder.pdispVal, 0, none, made, done), Status::ok);
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(made);
+    ASSERT_EQ(runQueryBuilder(database, connection, *builder.pdispVal, 0, none, made, done), Status::ok);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(made.getName(), L"Command");
+    ASSERT_EQ(database.addTable(made), Status::ok);
+    EXPECT_EQ(read(report.column(L"Command.nick")), (std::vector<std::wstring>{L"Ed"}));
+    EXPECT_EQ(runQueryBuilder(database, connection, *builder.pdispVal, 7, none, made, done), Status::notSupported);
 }
 
 } // namespace

@@ -37,7 +37,9 @@ public:
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* arguments, VARIANT* result, EXCEPINFO*,
                                      UINT*) override
     {
-        *result = m_members.at(id).second(arguments->cArgs > 0 ? arguments->rgvarg->lVal : 0).detach();
+        if (id < 0 || static_cast<std::size_t>(id) >= m_members.size())
+            return DISP_E_MEMBERNOTFOUND;
+        *result = m_members[id].second(arguments->cArgs > 0 ? arguments->rgvarg->lVal : 0).detach();
         return S_OK;
     }
 

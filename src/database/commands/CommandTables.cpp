@@ -2,9 +2,11 @@
 
 #include "database/DBDatabaseDefinition.h"
 #include "database/DatabaseMessages.h"
+#include "database/commands/CommandMessages.h"
 #include "database/commands/CommandParameter.h"
 #include "database/engine/EngineErrors.h"
 #include "support/errors/ErrorChain.h"
+#include "support/strings/StringTable.h"
 
 namespace zentyr {
 
@@ -41,6 +43,28 @@ Status addObjectTable(const QEPropertyBagRef& connection, IUnknown* recordset, s
     RETURN_IF_ERROR(getComErrorDescription(connection.get()->createTableFromObject(recordset, made.put())));
     table = std::move(made);
     return name.empty() ? Status::ok : table.setName(name);
+}
+
+Status runQueryBuilder(DBDatabaseDefinition& database, const QEPropertyBagRef& connection, IDispatch& builder,
+                       DISPID function, DISPPARAMS& arguments, QEObjectRef& table, bool& done)
+{
+    done = false;
+    Variant result;
+    const HRESULT called =
+        builder.Invoke(function, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &arguments, &result, nullptr, nullptr);
+    if (FAILED(called))
+        return reportError(Status::notSupported);
+    if (called != S_OK)
+        return reportError(Status::userCancelled);
+    if (result.vt != VT_BSTR)
+        return Status::ok;
+
+    table = {};
+    const std::wstring name = loadString(CommandText::commandName);
+    RETURN_IF_ERROR(addCommandTable(database, connection, name,
+                                    std::wstring_view(result.bstrVal, SysStringLen(result.bstrVal)), table));
+    done = true;
+    return Status::ok;
 }
 
 // DBDatabaseDefinition

@@ -28,4 +28,10 @@ Status addCommandTable(DBDatabaseDefinition& database, const QEPropertyBagRef& c
 Status addObjectTable(const QEPropertyBagRef& connection, IUnknown* recordset, std::wstring_view name,
                       QEObjectRef& table);
 
+/// Calls an outside query builder's function, which answers with the SQL of a command, and makes that command on the
+/// connection. `done` says whether a command was made; a builder that answers with no text is to be asked again.
+/// A failed call is Status::notSupported, and any answer but S_OK or a text Status::userCancelled.
+Status runQueryBuilder(DBDatabaseDefinition& database, const QEPropertyBagRef& connection, IDispatch& builder,
+                       DISPID function, DISPPARAMS& arguments, QEObjectRef& table, bool& done);
+
 } // namespace zentyr

@@ -72,6 +72,12 @@ TEST(Connections, WithoutPromptsEachFailureHasItsOwnStatus)
         }
     }
     EXPECT_EQ(user.prompts, std::vector<std::string>{"logon properties"});
+
+    // Where no sheet can be shown, the failure that called for it is told.
+    user.willAnswer<LogonPrompt>([](LogonPrompt&) { return Status::notImplemented; });
+    EXPECT_EQ(cases[0].first.openConnection({.promptMode = LogonPromptMode::whenNeeded}),
+              DatabaseError::dataNotAccessible);
+    EXPECT_EQ(user.prompts.size(), 2u);
 }
 
 TEST(Connections, AnOpenConnectionIsNotOpenedAgainUnlessForced)

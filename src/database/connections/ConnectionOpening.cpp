@@ -158,8 +158,14 @@ Status QEPropertyBagRef::openConnection(const OpenConnectionOptions& options, bo
         RETURN_IF_ERROR(getComErrorDescription(result));
         return finishOpening(options);
     }
-    clearErrorInfo();
-    RETURN_IF_ERROR(runLogonLoop(options, wasInaccessible, prompted));
+    // Where no sheet can be shown, the failure that called for it is the answer, not the missing sheet.
+    const Status cause = getComErrorDescription(result);
+    const CSErrorRef causeChain = getCurrentError();
+    clearCurrentError();
+    const Status status = runLogonLoop(options, wasInaccessible, prompted);
+    if (status == Status::notImplemented && failed(cause))
+        return setCurrentError(causeChain);
+    RETURN_IF_ERROR(status);
     return finishOpening(options);
 }
 

@@ -13,6 +13,8 @@
 // It counts its references; the last release destroys it.
 #pragma once
 
+#include "records/buffers/DSFieldSlot.h"
+#include "records/buffers/DSRecordSlotCounts.h"
 #include "records/layout/DSRecordLayout.h"
 #include "records/state/DSStateItem.h"
 #include "records/state/ReportChange.h"
@@ -165,6 +167,10 @@ public:
     // The record layout
 
     const StateCounts& getCounts() const { return m_counts; }
+    /// Where a record buffer finds the field; null for a field that the records do not hold. Made by the analysis.
+    const DSFieldSlot* findFieldSlot(const RDFieldDefinition& field) const;
+    /// The slot counts by which the record buffers size themselves.
+    const DSRecordSlotCounts& getRecordSlotCounts() const { return m_slotCounts; }
     /// 29704 for a field without a slot.
     Status getFieldSlot(const RDFieldDefinition& field, FieldSlotPlace& place) const;
     /// The sequence number's place of an original-order group; nothing for another pair.
@@ -223,6 +229,8 @@ private:
     Status checkFormulaSlots(bool everyFormulaChanged);
     Status buildFormulaSlots(EvaluationTime time);
     void mapItems();
+    /// The slots of the record buffers, from the slot lists.
+    void buildBufferSlots();
     std::vector<std::unique_ptr<DSFieldSlotItem>>* formulaListFor(EvaluationTime time);
     std::uint16_t& formulaCountFor(EvaluationTime time);
     std::uint32_t* formulaLengthFor(EvaluationTime time);
@@ -302,6 +310,8 @@ private:
     std::wstring m_viewTimeSelectionText;
     bool m_ignoresCaseMark = false;
     std::vector<RDFieldDefinition*> m_deferredFormulas;
+    std::unordered_map<const RDFieldDefinition*, DSFieldSlot> m_bufferSlots;
+    DSRecordSlotCounts m_slotCounts;
     /// The fields whose definition changed since the last analysis; only during one.
     std::vector<RDFieldDefinition*> m_changedFields;
     /// What the summaries and running totals in use were when last checked.

@@ -414,6 +414,7 @@ Status DSReportState::buildFirstPassAnalysis(const AnalysisCaller* caller, DSRep
     checkViewTimeSelection();
     checkRunningTotals();
     mapItems();
+    buildBufferSlots();
 
     SRSortKeys specification;
     if (const Status status = buildSortSpecification(specification, true); failed(status))

@@ -351,6 +351,7 @@ Status DSReportState::readRecords(CSRecordStream& stream)
     if (const Status status = buildSpecialFieldSlots(); failed(status))
         return status;
     mapItems();
+    buildBufferSlots();
     return Status::ok;
 }
 

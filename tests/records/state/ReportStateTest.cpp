@@ -172,3 +172,35 @@ TEST_F(StateAnalysisTest, TheStoredStateComesBackAndAGarbledOneIsRefused)
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(StateAnalysisTest, RecordBuffersFindEachFieldInItsBlockOrInTheRunOfItsLevel)
+{
+    RDGroupAreaPair& group = report.addGroup(*customer);
+    RDSummaryFieldDefinition& sum = report.addSum(*amount, &group);
+    report.placeField(*group.getFooterArea()->getSection(0), sum);
+    makeState();
+    analyse();
+
+    const DSFieldSlot* stored = state->findFieldSlot(*customer);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->kind, FieldSlotKind::stored);
+    FieldSlotPlace place;
+    ASSERT_OK(state->getFieldSlot(*customer, place));
+    EXPECT_EQ(stored->recordOffset, place.byteOffset);
+    EXPECT_EQ(stored->nullBit, place.index);
+
+    const DSRecordSlotCounts& counts = state->getRecordSlotCounts();
+    const DSFieldSlot* total = state->findFieldSlot(sum);
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->kind, FieldSlotKind::computed);
+    ASSERT_EQ(counts.levels.size(), 2u);
+    EXPECT_EQ(counts.levels[1].firstSlot, total->index);
+    EXPECT_GE(total->index, counts.formulaComputedCount);
+    EXPECT_EQ(state->findFieldSlot(report.column(L"Orders.Date")), nullptr);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -258,6 +258,48 @@ TEST_F(TotallerAgreementTest, EveryGroupOfEveryLevelHasThePlainTotalsInMemorySpi
     }
 }
 
+TEST_F(TotallerAgreementTest, WhileRecordsAreReadTheSpilledGroupsAlreadyAnswer)
+{
+    const std::vector<SalesRecord> records = inGroupOrderOf(sales(400, 23));
+    SalesSource finishedSource;
+    std::unique_ptr<DSTotallerBase> finished = total(records, true, finishedSource);
+    const std::vector<RecordGroupInfo> final = mapAll(*finished);
+
+    SalesSource source;
+    source.delivered = records;
+    std::unique_ptr<DSTotallerBase> reading;
+    ASSERT_OK(createReportTotaller(reading, describeTotals(), {.dataSource = &source, .recordsInGroupOrder = true}));
+    std::vector<SalesRecord> fed = records;
+    for (std::size_t i = 0; i < 250; ++i)
+        ASSERT_OK(reading->addRecord(fed[i]));
+    EXPECT_EQ(reading->getRecordCount(), 250u);
+    for (std::uint32_t n = 0; n < 250; ++n) {
+        RecordGroupInfo info;
+        ASSERT_OK(reading->mapRecordNumber(n, info));
+        EXPECT_EQ(info.beginLevel, final[n].beginLevel) << n;
+        GroupAccessorPtr group;
+        ASSERT_OK(reading->getGroupAccessor(3, n, group));
+        ASSERT_TRUE(group) << n;
+        GroupAccessorPtr done;
+        ASSERT_OK(finished->getGroupAccessor(3, n, done));
+        if (group->getFirstRecordNumber() + group->getRecordCount() < 250) {
+            // A finished group: its totals are those of the whole run.
+            EXPECT_EQ(info.position, final[n].position) << n;
+            EXPECT_EQ(group->getRecordCount(), done->getRecordCount()) << n;
+            const void* bytes[2] = {};
+            ASSERT_OK(group->getSummaryResult(*summaries[3][0], bytes[0]));
+            ASSERT_OK(done->getSummaryResult(*summaries[3][0], bytes[1]));
+            ASSERT_EQ(bytes[0] == nullptr, bytes[1] == nullptr);
+            if (bytes[0])
+                EXPECT_EQ(valueAs<double>(bytes[0]), valueAs<double>(bytes[1])) << n;
+        }
+    }
+    for (std::size_t i = 250; i < fed.size(); ++i)
+        ASSERT_OK(reading->addRecord(fed[i]));
+    ASSERT_OK(reading->finishTotalling(nullptr));
+    expectTotals(*reading, records);
+}
+
 TEST_F(TotallerAgreementTest, CountsAndBoundariesAgree)
 {
     const std::vector<SalesRecord> records = sales(300, 5);

@@ -453,6 +453,11 @@ Status DSSpilledLevel::readSummaries(std::uint32_t offset, DSSummaryValues& valu
         return Status::ok;
     if (offset >= m_summarySize)
         return fail(TotallerError::summaryRead, Status::notSupported);
+    if (m_privateFile) {
+        // Before the spill the summaries are still in the level's own file.
+        RETURN_IF_ERROR(m_summaryBuffer->seekTo(m_summaryStart + offset));
+        return readSummaryValues(values, m_scratch, *m_summaryBuffer, record, true);
+    }
     if (!m_summaryBuffer) {
         CSFileBase* stream = m_owner.getSharedStream();
         if (!stream)

@@ -271,8 +271,7 @@ DSSpilledLevel* DSSpilledTotaller::getLevel(std::uint16_t level) const
 
 std::uint32_t DSSpilledTotaller::getSpilledRecordCount() const
 {
-    if (m_partner)
-        return getRecordCount();
+    // The deepest level's groups end as they are pushed, so they tell how far the spilled records reach.
     const DSSpilledLevel& deepest = *m_levels.back();
     const std::uint32_t count = deepest.getGroupCount();
     if (count == 0)
@@ -294,12 +293,13 @@ std::uint32_t DSSpilledTotaller::getRecordCount() const
 Status DSSpilledTotaller::mapRecordNumber(std::uint32_t recordNumber, RecordGroupInfo& info)
 {
     info = {};
-    if (recordNumber < getSpilledRecordCount() && m_spilled) {
+    if (recordNumber < getSpilledRecordCount()) {
         for (std::size_t level = m_levels.size(); level-- > 0;) {
             bool found = false;
             RETURN_IF_ERROR(m_levels[level]->locate(recordNumber, info, found));
+            // The groups of the outer levels that are still open are the partner's.
             if (!found)
-                return m_partner ? m_partner->mapRecordNumber(recordNumber, info) : Status::ok;
+                return m_partner ? getMemoryPartner()->addOpenGroupInfo(recordNumber, info) : Status::ok;
         }
         return Status::ok;
     }
@@ -315,7 +315,7 @@ Status DSSpilledTotaller::findGroup(std::uint16_t level, std::uint32_t recordNum
     groupIndex = none;
     if (path)
         *path = {};
-    const bool isSpilled = recordNumber < getSpilledRecordCount() && m_spilled;
+    const bool isSpilled = recordNumber < getSpilledRecordCount();
     if (!isSpilled && !m_partner) {
         if (getSpilledRecordCount() == 0)
             return Status::ok;
@@ -361,11 +361,13 @@ Status DSSpilledTotaller::findGroupByPath(const GroupPath& path, std::uint32_t& 
 {
     groupIndex = none;
     inPartner = false;
-    if (getRecordCount() == 0 || !m_spilled)
+    if (getRecordCount() == 0)
         return m_partner ? (inPartner = true, Status::ok) : Status::ok;
     if (path.size() >= getLevelCount())
         return lookupFailed(TotallerError::levelOutOfRange);
-    SpilledGroupRecord parent = m_levels[0]->groups().at(0);
+    // While the partner runs the report's own group is open: the spilled records stand for it.
+    DSSpilledGroupArray& report = m_levels[0]->groups();
+    SpilledGroupRecord parent = report.size() != 0 ? report.at(0) : SpilledGroupRecord{0, 0, getSpilledRecordCount()};
     groupIndex = 0;
     for (std::size_t depth = 1; depth <= path.size(); ++depth) {
         const std::int32_t entry = path.numbers()[depth - 1];

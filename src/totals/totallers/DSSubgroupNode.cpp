@@ -258,7 +258,7 @@ Status DSSubgroupNode::getRecordGroupInfo(std::uint32_t recordNumber, RecordGrou
 {
     const std::uint32_t index = findChildByRecord(recordNumber, GroupLookup::ordered);
     if (index == noIndex)
-        return Status::notSupported;
+        return m_totaller.getPartner() ? Status::ok : Status::notSupported; // the partner holds the finished groups
     DSGroupSubtotaller& group = *m_children[index];
     RETURN_IF_ERROR(group.getRecordGroupInfo(recordNumber, info));
     // The records of an Others group are marked at every level below it too, as the spilled levels mark them.

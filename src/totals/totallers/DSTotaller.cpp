@@ -117,6 +117,11 @@ Status DSTotaller::mapRecordNumber(std::uint32_t recordNumber, RecordGroupInfo& 
     return m_report->getRecordGroupInfo(recordNumber, info);
 }
 
+Status DSTotaller::addOpenGroupInfo(std::uint32_t recordNumber, RecordGroupInfo& info)
+{
+    return m_report ? m_report->getRecordGroupInfo(recordNumber, info) : Status::ok;
+}
+
 bool DSTotaller::getGroupName(std::uint16_t level, std::uint32_t recordNumber, GroupPath& path, std::wstring* name)
 {
     if (recordNumber >= getRecordCount())

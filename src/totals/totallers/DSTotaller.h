@@ -57,6 +57,9 @@ public:
     /// The name of the report's group `index` of level 1; empty when there are no groups.
     Status getTopGroupName(std::uint32_t index, std::wstring& name);
 
+    /// Adds what the groups still open say of a record whose deeper groups are spilled already.
+    Status addOpenGroupInfo(std::uint32_t recordNumber, RecordGroupInfo& info);
+
     /// Hands every finished group, deepest levels first, and then the report's totals to the spilled partner, and
     /// forgets the tree.
     Status flushToPartner();

@@ -254,5 +254,31 @@ TEST(ReplacedTables, KeepTheFieldsWhosePositionAndTypeAgree)
     EXPECT_EQ(database.getLinks()[0].getFirstField(), newTable->findField(L"x"));
 }
 
+TEST(ReplacedTables, CarryTheOldFieldsDescriptionsOver)
+{
+    SqliteFixture data{"CREATE TABLE old(a INTEGER, b VARCHAR(8), c MEMO); CREATE TABLE new(c TEXT, z INTEGER)"};
+    TestReport report;
+    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+    const QEObjectRef oldTable = addSqliteTable(report.definition(), data, L"old");
+    const QEObjectRef newTable = addSqliteTable(report.definition(), data, L"new");
+    ComPtr<IQETable> bare;
+    ASSERT_EQ(oldTable->connection()->createTable(QETableKind::table, L"old", bare.put()), S_OK);
+    const QEObjectRef empty(bare);
+
+    // A table without fields takes all; one with fields only the description of those that it has.
+    ASSERT_OK(database.carryFieldsOver(oldTable, empty));
+    ASSERT_EQ(empty->fieldCount(), 3u);
+    for (std::size_t index = 0; index < 3; ++index) {
+        EXPECT_EQ(std::wstring(empty->fieldAt(index)->name()), oldTable->fieldAt(index)->name());
+        EXPECT_EQ(empty->fieldAt(index)->valueType(), oldTable->fieldAt(index)->valueType());
+    }
+    const QEValueType ownType = newTable->findField(L"z")->valueType();
+    ASSERT_OK(database.carryFieldsOver(oldTable, newTable));
+    ASSERT_EQ(newTable->fieldCount(), 2u);
+    EXPECT_EQ(newTable->findField(L"c")->valueType(), QEValueType::memo);
+    EXPECT_EQ(newTable->findField(L"z")->valueType(), ownType);
+    EXPECT_OK(database.carryFieldsOver({}, newTable));
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -294,6 +294,24 @@ TEST_F(TotallerAgreementTest, WhileRecordsAreReadTheSpilledGroupsAlreadyAnswer)
                 EXPECT_EQ(valueAs<double>(bytes[0]), valueAs<double>(bytes[1])) << n;
         }
     }
+    // The report's group is open: its finished children are spilled, the last one is in memory.
+    GroupPath last;
+    ASSERT_TRUE(finished->getGroupName(1, 249, last, nullptr));
+    GroupAccessorPtr report;
+    ASSERT_OK(reading->getGroupAccessorByPath({}, report));
+    ASSERT_TRUE(report);
+    const auto begun = static_cast<std::uint32_t>(last.numbers()[0] + 1);
+    ASSERT_EQ(report->getChildCount(), begun);
+    GroupAccessorPtr whole;
+    ASSERT_OK(finished->getGroupAccessorByPath({}, whole));
+    for (std::uint32_t i = 0; i + 1 < begun; ++i) {
+        GroupAccessorPtr child[2];
+        ASSERT_OK(report->getChild(i, child[0]));
+        ASSERT_OK(whole->getChild(i, child[1]));
+        EXPECT_EQ(child[0]->getRecordCount(), child[1]->getRecordCount()) << i;
+        EXPECT_EQ(child[0]->getFirstRecordNumber(), child[1]->getFirstRecordNumber()) << i;
+    }
+
     for (std::size_t i = 250; i < fed.size(); ++i)
         ASSERT_OK(reading->addRecord(fed[i]));
     ASSERT_OK(reading->finishTotalling(nullptr));

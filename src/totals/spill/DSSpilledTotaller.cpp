@@ -367,6 +367,10 @@ Status DSSpilledTotaller::findGroupByPath(const GroupPath& path, std::uint32_t& 
         return lookupFailed(TotallerError::levelOutOfRange);
     // While the partner runs the report's own group is open: the spilled records stand for it.
     DSSpilledGroupArray& report = m_levels[0]->groups();
+    if (report.size() == 0 && path.empty()) {
+        inPartner = m_partner != nullptr;
+        return Status::ok;
+    }
     SpilledGroupRecord parent = report.size() != 0 ? report.at(0) : SpilledGroupRecord{0, 0, getSpilledRecordCount()};
     groupIndex = 0;
     for (std::size_t depth = 1; depth <= path.size(); ++depth) {

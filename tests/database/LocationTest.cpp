@@ -82,10 +82,13 @@ TEST_F(Location, AReplacementThatCannotBeAddedLeavesTheTable)
     ASSERT_OK(moved.getPropertyBag().logOff(false));
     ASSERT_OK(moved.getPropertyBag().setStringProperty(QEPropertyName::dataFile, elsewhere.file(L"gone.db")));
 
+    ASSERT_OK(database.createLink(*orders->findField(L"id"), *items->findField(L"id")));
     EXPECT_EQ(database.replaceTable(orders, moved, {.opensFirst = true}), DatabaseError::dataNotAccessible);
     ASSERT_EQ(database.getTableCount(), 2u);
     EXPECT_EQ(database.getTables()[0], orders);
     EXPECT_EQ(readColumn(database, amount), Numbers({10, 20}));
+    ASSERT_EQ(database.getLinks().size(), 1u);
+    EXPECT_EQ(database.getLinks()[0].getFirstTable(), orders);
 }
 
 TEST_F(Location, AnUnknownAliasOrAMissingQueryFileChangesNothing)

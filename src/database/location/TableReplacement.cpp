@@ -50,6 +50,9 @@ Status DBDatabaseDefinition::replaceTable(const QEObjectRef& oldTable, QEObjectR
     if (!oldTable || !newTable)
         return Status::notSupported;
     RETURN_IF_ERROR(prepareReplacement(oldTable, newTable, how));
+    // Before anything of the report changes: a table that cannot be opened cannot take the old one's place.
+    if (how.opensFirst)
+        RETURN_IF_ERROR(openTableConnection(newTable, {.partialOk = true}, true, nullptr));
 
     m_report.beginStructureChange();
     const auto endChange = [this](Status status) {
@@ -77,9 +80,14 @@ Status DBDatabaseDefinition::replaceTable(const QEObjectRef& oldTable, QEObjectR
         const std::size_t index = static_cast<std::size_t>(place - m_tables.begin());
         if (place != m_tables.end())
             m_tables.erase(place);
-        const Status added = addTable(newTable, {.askOnDuplicate = true, .openFirst = how.opensFirst, .index = index});
-        // A table that could not take the old one's place leaves it there: the report keeps its data, and says why.
+        const Status added = addTable(newTable, {.askOnDuplicate = true, .index = index});
+        // A table that could not take the old one's place leaves it there, with its links: the report keeps its data,
+        // and says why.
         if (failed(added) && std::ranges::count(m_tables, newTable) == 0) {
+            for (IQEField* field : newTable.getChildren()) {
+                if (IQEField* own = oldTable->findField(field->name()))
+                    replaceLinkField(*field, own);
+            }
             addTableToList(oldTable, index);
             return endChange(added);
         }

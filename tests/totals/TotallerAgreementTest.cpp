@@ -6,6 +6,7 @@
 #include "tests/totals/TotallerFixture.h"
 #include "totals/spill/DSSpilledTotaller.h"
 
+#include <cstring>
 #include <cwctype>
 
 namespace zentyr::test {
@@ -256,6 +257,87 @@ TEST_F(TotallerAgreementTest, EveryGroupOfEveryLevelHasThePlainTotalsInMemorySpi
         expectTotals(*loaded, source.delivered);
         expectMapping(*loaded, source);
     }
+}
+
+/// Every summary of every group of two trees, which must agree to rounding.
+void expectSameResults(DSGroupAccessor& a, DSGroupAccessor& b, const TotallerLayout& layout)
+{
+    const std::uint16_t level = a.getLevel();
+    SCOPED_TRACE(testing::Message() << "level " << level << ", record " << a.getFirstRecordNumber());
+    ASSERT_EQ(a.getRecordCount(), b.getRecordCount());
+    std::unique_ptr<DSSummaryValues> values[2];
+    ASSERT_OK(a.copySummaryValues(values[0]));
+    ASSERT_OK(b.copySummaryValues(values[1]));
+    for (RDSummaryFieldDefinitionBase* summary : layout.levelSummaries[level]) {
+        SCOPED_TRACE(testing::Message() << "operation " << static_cast<int>(summary->getOperation()));
+        const void* bytes[2] = {};
+        ASSERT_OK(values[0]->getResultPointer(*summary, bytes[0]));
+        ASSERT_OK(values[1]->getResultPointer(*summary, bytes[1]));
+        ASSERT_EQ(bytes[0] == nullptr, bytes[1] == nullptr);
+        if (!bytes[0])
+            continue;
+        const ValueType type = summary->getValueType();
+        if (type == ValueType::string) {
+            EXPECT_EQ(valueAsText(bytes[0]), valueAsText(bytes[1]));
+        } else if (type == ValueType::number || type == ValueType::currency) {
+            const double x = valueAs<double>(bytes[0]);
+            EXPECT_NEAR(x, valueAs<double>(bytes[1]), 1e-9 * std::max(1.0, std::abs(x)));
+        } else {
+            EXPECT_EQ(std::memcmp(bytes[0], bytes[1], fixedValueSize(type)), 0);
+        }
+    }
+    ASSERT_EQ(a.getChildCount(), b.getChildCount());
+    for (std::uint32_t i = 0; i < a.getChildCount(); ++i) {
+        GroupAccessorPtr children[2];
+        ASSERT_OK(a.getChild(i, children[0]));
+        ASSERT_OK(b.getChild(i, children[1]));
+        expectSameResults(*children[0], *children[1], layout);
+        if (testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+TEST_F(TotallerAgreementTest, EveryOperationAgreesInMemorySpilledAndSaved)
+{
+    const SummaryKey keys[] = {
+        {.field = &amount, .operation = sampleVariance},
+        {.field = &amount, .operation = sampleStandardDeviation},
+        {.field = &amount, .operation = populationVariance},
+        {.field = &amount, .operation = populationStandardDeviation},
+        {.field = &amount, .operation = percentile, .parameter = 25},
+        {.field = &amount, .operation = nthSmallest, .parameter = 2},
+        {.field = &amount, .operation = mode},
+        {.field = &amount, .operation = nthMostFrequent, .parameter = 2},
+        {.field = &amount, .operation = correlation, .secondField = &units},
+        {.field = &amount, .operation = covariance, .secondField = &units},
+        {.field = &amount, .operation = weightedAverage, .secondField = &units},
+        {.field = &customer, .operation = maximum},
+        {.field = &customer, .operation = minimum},
+        {.field = &customer, .operation = mode},
+        {.field = &customer, .operation = count},
+        {.field = &when, .operation = maximum},
+        {.field = &when, .operation = nthSmallest, .parameter = 2},
+    };
+    for (std::uint16_t level = 0; level <= 3; ++level)
+        for (const SummaryKey& key : keys)
+            summary(level, key);
+    const std::vector<SalesRecord> records = sales(500, 29);
+
+    SalesSource memorySource;
+    std::unique_ptr<DSTotallerBase> inMemory = total(records, false, memorySource);
+    SalesSource spilledSource;
+    std::unique_ptr<DSTotallerBase> spilled = total(inGroupOrderOf(records), true, spilledSource);
+    ASSERT_TRUE(spilled->isSpilled());
+    SalesSource savedSource;
+    std::unique_ptr<DSTotallerBase> saved = total(records, false, savedSource);
+    std::unique_ptr<DSTotallerBase> loaded = saveAndLoad(saved, savedSource);
+
+    GroupAccessorPtr reports[3];
+    ASSERT_OK(inMemory->getGroupAccessorByPath({}, reports[0]));
+    ASSERT_OK(spilled->getGroupAccessorByPath({}, reports[1]));
+    ASSERT_OK(loaded->getGroupAccessorByPath({}, reports[2]));
+    expectSameResults(*reports[0], *reports[1], layout);
+    expectSameResults(*reports[0], *reports[2], layout);
 }
 
 TEST_F(TotallerAgreementTest, WhileRecordsAreReadTheSpilledGroupsAlreadyAnswer)

@@ -5,6 +5,7 @@
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "parameters/DSPromptingVarValue.h"
 #include "parameters/ParameterValuesPrompt.h"
+#include "tests/harness/GuardPages.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
@@ -145,6 +146,7 @@ TEST_F(Commands, AskForTheirParametersBindTheValuesAndRememberThem)
 
 TEST_F(Commands, ThatFailLeaveNoParametersOrValues)
 {
+    GuardPages guard;
     answerRegion(L"North");
     QEObjectRef command;
     EXPECT_NE(addCommandTable(database, orders.getPropertyBag(), L"Broken",

@@ -101,8 +101,8 @@ Status DBDatabaseDefinition::setUpCommandTable(const QEObjectRef& table, const C
     if (failed(status)) {
         const Status shown = status;
         ignoreStatus(showError(status));
-        clearCommandParameters();
         forgetParameterValues(table.getName());
+        clearCommandParameters();
         return shown;
     }
     return Status::ok;

@@ -68,6 +68,9 @@ void DBDatabaseDefinition::makeCommandParameterFields(const CommandParameterList
 
 void DBDatabaseDefinition::clearCommandParameters()
 {
+    // Remembered values that refer to them let go while the fields are whole.
+    for (const auto& field : m_commandParameters)
+        field->announceRemoval();
     m_commandParameters.clear();
 }
 

@@ -241,6 +241,22 @@ TEST_F(Verifying, ADroppedColumnIsToldAndItsFieldLeavesTheReport)
     EXPECT_EQ(user.messages[1].text, L"The database is now up to date.");
 }
 
+TEST_F(Verifying, ReportingOnlyOrRefreshingWithoutTheOptionChangesNothing)
+{
+    here.execute("ALTER TABLE orders DROP COLUMN amount");
+    VerifyConnectionsResult result;
+    report->options().verifyOnFirstRefresh = false;
+    ASSERT_OK(database.verifyConnections({.quiet = true, .refreshMode = true}, result));
+    EXPECT_EQ(result.findings, 0u);
+
+    ASSERT_OK(database.verifyConnections({.quiet = true, .reportOnly = true}, result));
+    EXPECT_EQ(result.findings, VerifyFinding::fieldsAddedOrRemoved);
+    EXPECT_FALSE(result.updated);
+    EXPECT_TRUE(report.fields().findDatabaseFieldByName(L"orders.amount"));
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_TRUE(user.prompts.empty());
+}
+
 TEST_F(Verifying, TheUserMapsARenamedColumn)
 {
     here.execute("ALTER TABLE orders RENAME COLUMN amount TO total");

@@ -1,5 +1,6 @@
 // How records find their groups: in arrival order or by value, in either direction, and with few comparisons; and how
 // a merged group maps its records to the ranges that it gathers.
+#include "support/files/CSMemFile.h"
 #include "tests/totals/TotallerFixture.h"
 #include "totals/totallers/DSSubtotaller.h"
 
@@ -131,6 +132,74 @@ TEST_F(GroupTreeTest, ASpecifiedOrderPutsTheNamedGroupsFirstAndTheRestInGroupsOf
             EXPECT_EQ(valueAs<double>(bytes), counts[i] * 100.0);
         }
     }
+}
+
+TEST_F(GroupTreeTest, ALevelInOriginalOrderNumbersItsGroupsInTheSavedRecords)
+{
+    group(customer, 0, SortDirection::original);
+    RefPtr<DSTotallerInfo> info = describeTotals();
+    const_cast<DSGroupSubtotalInfo*>(info->getGroupInfo(1))->setOriginalOrderSlot(8, 1);
+    std::unique_ptr<DSTotallerBase> totaller;
+    ASSERT_OK(createReportTotaller(totaller, info, {}));
+    std::vector<SalesRecord> records = customers({L"a", L"a", L"b", L"a", L"c"});
+    for (SalesRecord& record : records)
+        ASSERT_OK(totaller->addRecord(record));
+    ASSERT_OK(totaller->finishTotalling(nullptr));
+    std::vector<std::uint32_t> numbers;
+    for (const SalesRecord& record : records)
+        numbers.push_back(record.originalOrderNumber.value_or(99));
+    EXPECT_EQ(numbers, (std::vector<std::uint32_t>{0, 0, 1, 2, 3}));
+    EXPECT_EQ(totaller->getSubtotallerCountAtLevel(1), 4u);
+}
+
+TEST_F(GroupTreeTest, LevelsAboveTheFirstTotalledOneTakeTheServersTotals)
+{
+    group(customer);
+    group(region);
+    RDSummaryFieldDefinition& outer = summary(1, {.field = &amount});
+    RDSummaryFieldDefinition& inner = summary(2, {.field = &amount});
+    RefPtr<DSTotallerInfo> info = describeTotals({.firstTotalledLevel = 2});
+    DSSummaryValues server;
+    server.attach(listOf({DSSummaryInfo::create(outer, strings)}));
+    const double fromServer = 123400;
+    ASSERT_OK(server.setResult(0, &fromServer, sizeof fromServer, false));
+    const DSSummaryValues* perLevel[] = {nullptr, &server};
+    std::unique_ptr<DSTotallerBase> totaller;
+    ASSERT_OK(createReportTotaller(totaller, info, {.serverGroupValues = perLevel}));
+    std::vector<SalesRecord> records = customers({L"a", L"a"});
+    for (SalesRecord& record : records)
+        ASSERT_OK(totaller->addRecord(record.withText(region, L"r")));
+    ASSERT_OK(totaller->finishTotalling(nullptr));
+    GroupAccessorPtr group;
+    ASSERT_OK(totaller->getGroupAccessor(1, 0, group));
+    const void* bytes = nullptr;
+    ASSERT_OK(group->getSummaryResult(outer, bytes));
+    EXPECT_EQ(valueAs<double>(bytes), fromServer);
+    ASSERT_OK(totaller->getGroupAccessor(2, 0, group));
+    ASSERT_OK(group->getSummaryResult(inner, bytes));
+    EXPECT_EQ(valueAs<double>(bytes), 200.0);
+}
+
+TEST_F(GroupTreeTest, ShortNamesAreSavedAndLongerOnesAreMadeAgainFromTheirFirstRecord)
+{
+    group(customer);
+    const std::wstring stored(49, L's');
+    const std::wstring remade(50, L'r');
+    SalesSource source;
+    std::unique_ptr<DSTotallerBase> totaller = total(customers({remade, stored}), false, source);
+    CSMemFile saved;
+    std::uint32_t start = 0;
+    std::uint32_t length = 0;
+    ASSERT_OK(storeTotaller(totaller, saved, start, length, nullptr));
+    std::unique_ptr<DSTotallerBase> loaded;
+    ASSERT_OK(createSpilledTotaller(loaded, totaller->getInfoRef(), source, saved, start, length, nullptr));
+    EXPECT_EQ(topNames(*loaded), (std::vector<std::wstring>{remade, stored}));
+    source.failReads = true;
+    GroupPath path;
+    std::wstring name;
+    EXPECT_TRUE(loaded->getGroupName(1, 1, path, &name));
+    EXPECT_EQ(name, stored);
+    EXPECT_FALSE(loaded->getGroupName(1, 0, path, &name));
 }
 
 TEST_F(GroupTreeTest, AMergedGroupMapsItsRecordsThroughItsRanges)

@@ -42,6 +42,7 @@
 
 namespace zentyr {
 
+class CSArchive;
 class CSRecordStream;
 class CSStatusSink;
 class RDFieldManager;
@@ -238,6 +239,10 @@ public:
 
     /// Reads records 44 to 46 into a store made by `createEmpty`. The permanent streams are read later.
     Status load(CSRecordStream& stream, const RDFieldManager& fields);
+
+    /// Reads the archive form of the oldest report files: into a new store when the archive says so, else into the
+    /// one given, which must exist. An archive that says there are no saved records leaves `store` as it is.
+    static Status loadFromArchive(CSArchive& archive, std::shared_ptr<SRSavedRecords>& store, SavedRecordsHost& host);
 
     /// Reads the permanent streams of loaded saved data into the stream files, once.
     Status loadStreams();

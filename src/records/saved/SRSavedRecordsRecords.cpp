@@ -6,6 +6,7 @@
 #include "records/saved/SavedDataMessages.h"
 #include "support/buffers/BufferMessages.h"
 #include "support/errors/ErrorChain.h"
+#include "support/streams/CSArchive.h"
 #include "support/streams/CSRecordStream.h"
 #include "support/streams/StreamMessages.h"
 #include "support/tracing/CSTraceScope.h"
@@ -251,6 +252,71 @@ Status SRSavedRecords::readDescriptionLists(CSRecordStream& stream)
     if (streamRef(PermanentStream::memoValues).version > oldMemoLayout)
         RETURN_IF_ERROR(readList(DescriptionList::memoValues, spilledFieldBatches));
     m_spilledFieldBatchCount = spilledFieldBatches;
+    return Status::ok;
+}
+
+Status SRSavedRecords::loadFromArchive(CSArchive& archive, std::shared_ptr<SRSavedRecords>& store,
+                                       SavedRecordsHost& host)
+{
+    constexpr std::uint16_t archiveLayout = 0x0500;
+    constexpr std::int16_t newStore = 1;
+    const auto fail = [](Status status) { return reportError(SavedDataError::savedDataNotTransferred, status); };
+
+    std::int16_t absent = 0;
+    if (const Status status = archive.read(absent); failed(status))
+        return fail(status);
+    if (absent != 0)
+        return Status::ok;
+    std::int16_t kind = 0;
+    std::uint16_t layout = 0;
+    if (const Status status = archive.read(kind, layout); failed(status))
+        return fail(status);
+    if (layout != archiveLayout)
+        return fail(reportError(StreamError::badVersion));
+    std::shared_ptr<SRSavedRecords> target = kind == newStore ? createEmpty(host) : store;
+    if (!target)
+        return fail(reportError(Status::memoryFull));
+
+    SRSavedRecords& saved = *target;
+    std::uint16_t sizes[4] = {};
+    std::int16_t flags[6] = {};
+    std::uint32_t ids[5] = {};
+    bool hasIndex = false;
+    if (const Status status = archive.read(sizes[0], sizes[1], sizes[2], sizes[3], saved.m_recordCount, flags[0],
+                                           flags[1], flags[2], flags[3], flags[4], flags[5], saved.m_reservedWords[2],
+                                           ids[0], ids[1], ids[2], ids[3], ids[4], asShort(hasIndex));
+        failed(status))
+        return fail(status);
+    saved.m_databaseRecordSize = saved.m_storedDatabaseRecordSize = sizes[0];
+    saved.m_formulaRecordSize = saved.m_storedFormulaRecordSize = sizes[1];
+    saved.m_databaseSpilledFieldCount = sizes[2];
+    saved.m_formulaSpilledFieldCount = sizes[3];
+    saved.m_unsorted = flags[0] != 0;
+    saved.m_reservedWords[0] = static_cast<std::uint16_t>(flags[1]);
+    saved.m_reservedWords[1] = static_cast<std::uint16_t>(flags[2]);
+    saved.m_spillOnAppend = flags[3] != 0;
+    saved.m_finished = flags[4] != 0;
+    saved.m_unevenBatches = flags[5] != 0;
+    saved.m_hasIndexStream = hasIndex;
+    // The fourth id names a stream that nothing reads.
+    const std::pair<PermanentStream, std::uint32_t> streams[] = {{PermanentStream::records, ids[0]},
+                                                                 {PermanentStream::memoValues, ids[1]},
+                                                                 {PermanentStream::formulaRecords, ids[2]},
+                                                                 {PermanentStream::index, ids[4]}};
+    for (const auto& [which, id] : streams) {
+        saved.m_streams[static_cast<std::size_t>(which)].id = id;
+        saved.m_streamOfItsOwn[static_cast<std::size_t>(which)] = id != 0;
+        if (id != 0 && host.savedDataStreams())
+            if (const Status status =
+                    host.savedDataStreams()->addUse(id, saved.m_streams[static_cast<std::size_t>(which)].name);
+                failed(status))
+                return fail(status);
+    }
+    saved.m_savedFormat = SavedFormat::initial;
+    if (const Status status = saved.createStreamFiles(0); failed(status))
+        return fail(status);
+    saved.m_loaded = false;
+    store = std::move(target);
     return Status::ok;
 }
 

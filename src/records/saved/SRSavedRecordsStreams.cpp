@@ -560,6 +560,9 @@ Status SRSavedRecords::loadPart(PermanentStream which, CSBlockBuffer& buffer)
     RETURN_IF_ERROR(m_spillStore->addRegionUsedLength(buffer.regionKind(), size));
     if (const Status status = buffer.loadRegion(); failed(status))
         return transferFailure(status);
+    // A stream of its own lives on in the spill file only.
+    if (whole)
+        releaseStream(which);
     return Status::ok;
 }
 

@@ -167,6 +167,9 @@ public:
     /// Attaches the streams of a loaded view; reads the filter.
     Status loadBulk();
     void releaseStreams(bool loadBlocksFirst);
+    /// When the data source drops its previous saved records: the merged order keeps its own spill files, so only
+    /// its blocks still in the report file are brought in before the streams go.
+    Status takeOverPrevious(const SRSavedRecords* previous);
     Status flushSortIndex();
 
     const SRStreamRef& sortIndexStream() const { return m_sortIndexStream; }

@@ -423,6 +423,13 @@ void DSDataView::releaseStreams(bool loadBlocksFirst)
     releaseFilterStream();
 }
 
+Status DSDataView::takeOverPrevious(const SRSavedRecords* previous)
+{
+    if (previous)
+        releaseStreams(true);
+    return Status::ok;
+}
+
 Status DSDataView::flushSortIndex()
 {
     // `store` writes the order's blocks whole whenever they changed, so no write is ever left pending here.

@@ -1,4 +1,6 @@
 #include "records/saved/SavedDataMessages.h"
+#include "support/buffers/CSSegmentedFile.h"
+#include "support/streams/CSArchive.h"
 #include "tests/harness/TestReport.h"
 #include "tests/records/saved/SavedDataFixture.h"
 
@@ -107,14 +109,18 @@ TEST(SavedRecords, AFullDiskFailsTheRunNotOnlyTheWriterThread)
 {
     SavedDataHost host;
     host.spill.limit = 1'500'000;
-    const auto saved = host.makeStore();
+    auto saved = host.makeStore();
     Status status = Status::ok;
     for (std::uint32_t number = 0; number < 6000 && succeeded(status); ++number)
         status = saved->addRecord({.database = TestRecord(number, number).bytes}, false);
     if (succeeded(status))
         status = saved->finishRecords();
     EXPECT_NE(status, Status::ok);
-    EXPECT_FALSE(saved->writer().isRunning() && saved->writer().queuedCount() != 0 && succeeded(status));
+
+    // The store that goes takes its temporary files with it.
+    const auto opened = static_cast<int>(host.spill.files.size());
+    saved.reset();
+    EXPECT_EQ(host.spill.discarded, opened);
 }
 
 TEST(SavedRecords, SortedBatchesKeepTiesInReadingOrderAndMarkThem)
@@ -460,6 +466,96 @@ TEST(SavedRecords, RecordSizesPastSixteenBitsWidenTheDescription)
             stored = narrow;
         }
         EXPECT_EQ(stored, size);
+    }
+}
+
+TEST(SavedRecords, TheOldestFilesAreReadFromTheirArchiveAndAStreamOfItsOwn)
+{
+    // Saved data as the oldest files hold it: block images compressed whole into one stream.
+    SavedDataHost writing;
+    const auto old = writing.makeStore(false, 1'000'000);
+    for (std::uint32_t number = 0; number < 1500; ++number)
+        ASSERT_OK(old->addRecord({.database = TestRecord(number, 5 * number).bytes}, false));
+    ASSERT_OK(old->finishRecords());
+
+    SavedDataHost reading;
+    constexpr std::uint32_t streamId = 7;
+    CSFileBase* stream = reading.saved.openStream(streamId, L"SavedRecordsStream", StreamAccess::create);
+    CSBlockBuffer* files[] = {old->savedRecordsFile()};
+    std::uint32_t compressed = 0;
+    ASSERT_OK(CSSegmentedFile().compressBlockList(files, ImageForm::full, *stream, compressed));
+    reading.saved.streams.at(streamId).uses = 0; // as in a file just opened
+
+    CSMemFile file;
+    {
+        CSArchive archive(file, ArchiveMode::store);
+        ASSERT_OK(archive.write(std::int16_t{0}, std::int16_t{1}, std::uint16_t{0x0500},
+                                std::uint16_t{TestRecord::size}, std::uint16_t{0}, std::uint16_t{0}, std::uint16_t{0},
+                                std::uint32_t{1500}, std::int16_t{1}, std::int16_t{0}, std::int16_t{0}, std::int16_t{1},
+                                std::int16_t{1}, std::int16_t{0}, std::uint16_t{0}, streamId, 0u, 0u, 0u, 0u,
+                                std::int16_t{0}));
+        ASSERT_OK(archive.close());
+    }
+    ASSERT_OK(file.seekTo(0));
+    std::shared_ptr<SRSavedRecords> loaded;
+    {
+        CSArchive archive(file, ArchiveMode::load);
+        ASSERT_OK(SRSavedRecords::loadFromArchive(archive, loaded, reading));
+    }
+    ASSERT_TRUE(loaded);
+    ASSERT_OK(loaded->loadStreams());
+    EXPECT_EQ(loaded->getRecordCount(), 1500u);
+    for (std::uint32_t number : {0u, 999u, 1000u, 1499u})
+        EXPECT_EQ(TestRecord::keyOf(readBack(*loaded, number)), static_cast<std::int32_t>(5 * number));
+    // The stream of its own has gone to the spill file, and from the storage.
+    EXPECT_FALSE(reading.saved.streams.contains(streamId));
+
+    // Another layout version is refused; an absent marker loads nothing.
+    for (const auto [marker, layout, expected] : {std::tuple{std::int16_t{0}, std::uint16_t{0x0400}, false},
+                                                  std::tuple{std::int16_t{1}, std::uint16_t{0}, true}}) {
+        CSMemFile other;
+        {
+            CSArchive archive(other, ArchiveMode::store);
+            ASSERT_OK(archive.write(marker, std::int16_t{1}, layout));
+            ASSERT_OK(archive.close());
+        }
+        ASSERT_OK(other.seekTo(0));
+        std::shared_ptr<SRSavedRecords> none;
+        CSArchive archive(other, ArchiveMode::load);
+        EXPECT_EQ(succeeded(SRSavedRecords::loadFromArchive(archive, none, reading)), expected);
+        EXPECT_FALSE(none);
+    }
+}
+
+TEST(SavedRecords, FormulaRecordsAreComputedAgainInTheBatchesOfTheRecords)
+{
+    SavedDataHost host;
+    host.layout.formulaRecordSize = 8;
+    const auto saved = host.makeStore();
+    std::vector<std::byte> formula(8);
+    for (std::uint32_t number = 0; number < 2000; ++number)
+        ASSERT_OK(saved->addRecord({.database = TestRecord(number, number).bytes, .formula = formula}, false));
+    ASSERT_OK(saved->finishRecords());
+    ASSERT_EQ(saved->getBatchRecordCount(0), 804u);
+
+    ASSERT_OK(saved->resetFormulas());
+    for (std::uint32_t number = 0; number < 2000; ++number) {
+        std::memcpy(formula.data(), &number, sizeof number);
+        std::memcpy(formula.data() + 4, &number, sizeof number);
+        ASSERT_OK(saved->addFormulaRecord(formula));
+    }
+    ASSERT_OK(saved->finishFormulaRecords());
+    EXPECT_EQ(saved->formulaRecordsFile()->getBlockCount(), saved->getBatchCount());
+    for (std::uint32_t batch = 0; batch < saved->getBatchCount(); ++batch)
+        EXPECT_EQ(saved->formulaRecordsFile()->getBlock(batch)->count(), saved->getBatchRecordCount(batch));
+    for (std::uint32_t number : {0u, 803u, 804u, 1999u}) {
+        std::vector<std::byte> database(TestRecord::size);
+        std::vector<std::byte> read(8);
+        SRRecordTarget target{.database = database, .formula = read};
+        ASSERT_OK(saved->getRecord(number, {}, target));
+        std::uint32_t value = 0;
+        std::memcpy(&value, read.data(), sizeof value);
+        EXPECT_EQ(value, number);
     }
 }
 

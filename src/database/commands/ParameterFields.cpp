@@ -91,7 +91,8 @@ Status DBDatabaseDefinition::checkChangedProcedures(bool check, bool& changed)
     if (!check)
         return Status::ok;
     for (const QEObjectRef& table : std::vector<QEObjectRef>(m_tables)) {
-        if (!table.isStoredProcedure())
+        // A closed connection cannot tell; verifying its tables does.
+        if (!table.isStoredProcedure() || !table.getPropertyBag().isConnected(true))
             continue;
         QETableChanges changes;
         RETURN_IF_ERROR(getComErrorDescription(table->verify(QEVerify::update, changes)));

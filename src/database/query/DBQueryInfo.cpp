@@ -59,7 +59,7 @@ template <typename Add>
 Status DBQueryInfo::addField(const RDFieldDefinition& field, Add add)
 {
     if (!m_query)
-        return Status::notSupported;
+        return reportError(Status::notSupported);
     ComPtr<IQEField> object;
     RETURN_IF_ERROR(m_database.resolveField(field, object));
     return getComErrorDescription(add(object.get()));
@@ -87,7 +87,7 @@ Status DBQueryInfo::addUsedField(const RDFieldDefinition& field)
 
 Status DBQueryInfo::addLink(const QELinkRef& link)
 {
-    return m_query ? getComErrorDescription(m_query->addLink(link.get())) : Status::notSupported;
+    return m_query ? getComErrorDescription(m_query->addLink(link.get())) : reportError(Status::notSupported);
 }
 
 Status DBQueryInfo::addGroup(const ServerGroup& group)
@@ -97,7 +97,7 @@ Status DBQueryInfo::addGroup(const ServerGroup& group)
         RETURN_IF_ERROR(m_database.resolveField(*group.rankedBy, ranking));
     const ComPtr<IQESummary> summary = ranking.as<IQESummary>();
     if (!group.conditionField || (ranking && !summary))
-        return Status::notSupported;
+        return reportError(Status::notSupported);
     return addField(*group.conditionField, [&](IQEField* object) {
         return m_query->addGroup({object, summary.get(), group.direction, group.groupsToKeep});
     });
@@ -105,13 +105,13 @@ Status DBQueryInfo::addGroup(const ServerGroup& group)
 
 Status DBQueryInfo::setSelection(IQEFilter* filter)
 {
-    return m_query ? getComErrorDescription(m_query->setSelection(filter)) : Status::notSupported;
+    return m_query ? getComErrorDescription(m_query->setSelection(filter)) : reportError(Status::notSupported);
 }
 
 Status DBQueryInfo::setSelectDistinct(bool distinct)
 {
     if (!m_query)
-        return Status::notSupported;
+        return reportError(Status::notSupported);
     m_query->setDistinct(distinct);
     return Status::ok;
 }
@@ -119,7 +119,7 @@ Status DBQueryInfo::setSelectDistinct(bool distinct)
 Status DBQueryInfo::setParameterValues(std::wstring_view name, const VARIANT& value)
 {
     if (!m_query)
-        return Status::notSupported;
+        return reportError(Status::notSupported);
     for (IQEParameter* parameter : m_database.findParametersByName(name))
         RETURN_IF_ERROR(getComErrorDescription(m_query->setParameterValue(parameter, value)));
     return Status::ok;
@@ -128,7 +128,7 @@ Status DBQueryInfo::setParameterValues(std::wstring_view name, const VARIANT& va
 Status DBQueryInfo::getSqlText(std::vector<std::wstring>& statements) const
 {
     if (!m_query)
-        return Status::notSupported;
+        return reportError(Status::notSupported);
     std::span<const wchar_t* const> texts;
     RETURN_IF_ERROR(getComErrorDescription(m_query->getSqlText(texts)));
     statements.insert(statements.end(), texts.begin(), texts.end());

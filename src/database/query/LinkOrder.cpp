@@ -1,5 +1,7 @@
 #include "database/query/LinkOrder.h"
 
+#include "support/errors/ErrorChain.h"
+
 #include <algorithm>
 #include <ranges>
 
@@ -143,7 +145,7 @@ std::size_t countTableGroups(std::span<const QEObjectRef> tables, std::span<cons
 Status sortLinks(Links& links, LinkOrderingOptions options)
 {
     if (options.sortByJoinType && options.sortByLevel)
-        return Status::notSupported;
+        return reportError(Status::notSupported);
 
     Links chain = buildChain(links, options.applyInnerJoinsFirst);
     if (options.sortByLevel) {

@@ -391,8 +391,8 @@ Status DSSpilledLevel::locate(std::uint32_t recordNumber, RecordGroupInfo& info,
         info.setBegin(m_level);
     if (recordNumber == group.firstRecordNumber + group.recordCount - 1)
         info.setEnd(m_level);
-    if (group.isOthers())
-        info.isOthers = true;
+    if (group.isOthers() && getGroupInfo())
+        markOthersRecord(*getGroupInfo(), info);
     return Status::ok;
 }
 

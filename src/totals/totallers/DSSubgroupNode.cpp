@@ -263,7 +263,7 @@ Status DSSubgroupNode::getRecordGroupInfo(std::uint32_t recordNumber, RecordGrou
     RETURN_IF_ERROR(group.getRecordGroupInfo(recordNumber, info));
     // The records of an Others group are marked at every level below it too, as the spilled levels mark them.
     if (group.isOthers())
-        info.isOthers = true;
+        markOthersRecord(m_info, info);
     const std::uint16_t level = m_info.getLevel();
     if (recordNumber == group.getFirstRecordNumber())
         info.setBegin(level);

@@ -350,7 +350,7 @@ Status DSMergedGroupSubtotaller::getRecordGroupInfo(std::uint32_t recordNumber, 
             info.position = range.first + remainder;
             info.subtotalLevel = RecordGroupInfo::noLevel;
             if (m_isOthers)
-                info.isOthers = true;
+                markOthersRecord(getGroupInfo(), info);
             return Status::ok;
         }
         remainder -= range.count;
@@ -452,6 +452,14 @@ Status fillDrillDownValues(TotallerDataSource* source, std::uint32_t position, c
     parameters.secondField = info.getSecondField();
     parameters.secondValue.assign(info.getSecondType(), value2);
     return Status::ok;
+}
+
+void markOthersRecord(const DSGroupSubtotalInfo& info, RecordGroupInfo& record)
+{
+    record.isOthers = true;
+    // The specified-order field is the level's condition field.
+    if (info.getSortDirection() == SortDirection::specified && !record.othersOrderField)
+        record.othersOrderField = info.getConditionField();
 }
 
 Status flushGroup(DSSpilledTotaller& spilled, DSSubtotaller& group)

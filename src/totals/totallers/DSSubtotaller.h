@@ -262,6 +262,9 @@ Status getGroupValueForRecord(TotallerDataSource* source, std::uint32_t position
 Status fillDrillDownValues(TotallerDataSource* source, std::uint32_t position, const DSGroupSubtotalInfo& info,
                            GroupDrillDown& parameters);
 
+/// Notes that the record belongs to the Others group of a level.
+void markOthersRecord(const DSGroupSubtotalInfo& info, RecordGroupInfo& record);
+
 /// The values of the group that a record belongs to at a level.
 Status evaluateGroupValues(TotallerRecord& record, const DSGroupSubtotalInfo& info, const void*& value1,
                            const void*& value2);

@@ -43,6 +43,9 @@ struct RecordGroupInfo
     std::uint16_t subtotalLevel = noLevel;
     /// The record belongs to an Others group.
     bool isOthers = false;
+    /// Of such a record, the field that numbers its level's specified groups, or null: the record buffer stores -100
+    /// there (the number of the group of other records, -1, in hundredths).
+    RDFieldDefinition* othersOrderField = nullptr;
     /// The outermost group level whose group condition leaves the record out; noLevel when none does.
     std::uint16_t excludedLevel = noLevel;
 

@@ -312,8 +312,19 @@ Status DSReportState::readRecords(CSRecordStream& stream)
                                     key.slotIndex, asCompact(direction), asCompact(key.condition), asWord(key.marked)));
         RETURN_IF_ERROR(manager->readFieldRefEx(key.field, stream));
         RETURN_IF_ERROR(stream.closeRecord());
-        if (direction < 0 || direction > static_cast<std::int32_t>(SortDirection::specified))
+        // A sort compares values by their type and finds them by their record: both must be ones that it knows.
+        const bool knownType = (type >= static_cast<std::int32_t>(ValueType::int8) &&
+                                type <= static_cast<std::int32_t>(ValueType::dateTime)) ||
+                               (type >= static_cast<std::int32_t>(ValueType::bitmap) &&
+                                type <= static_cast<std::int32_t>(ValueType::chart));
+        const bool knownRecord = key.recordKind == static_cast<std::int32_t>(FieldKind::database) ||
+                                 key.recordKind == static_cast<std::int32_t>(FieldKind::formula) ||
+                                 key.recordKind == static_cast<std::int32_t>(FieldKind::sqlExpression);
+        if (direction < 0 || direction > static_cast<std::int32_t>(SortDirection::specified) || !knownType ||
+            !knownRecord) {
+            empty();
             return reportError(StreamError::invalidData);
+        }
         key.valueType = static_cast<ValueType>(type);
         key.direction = static_cast<SortDirection>(direction);
         m_sortSpecification.add(key);

@@ -6,6 +6,7 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDSortField.h"
 #include "records/state/StateMessages.h"
+#include "tests/harness/GuardPages.h"
 #include "tests/harness/StreamFixtures.h"
 
 namespace zentyr::test {
@@ -200,6 +201,41 @@ TEST_F(StateAnalysisTest, RecordBuffersFindEachFieldInItsBlockOrInTheRunOfItsLev
     EXPECT_EQ(counts.levels[1].firstSlot, total->index);
     EXPECT_GE(total->index, counts.formulaComputedCount);
     EXPECT_EQ(state->findFieldSlot(report.column(L"Orders.Date")), nullptr);
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+/// Whatever byte is damaged, a state read back lays out no value beyond its record.
+TEST_F(StateAnalysisTest, NoDamagedByteLetsASlotLieOutsideItsRecord)
+{
+    GuardPages guard;
+    RDFormulaFieldDefinition& sorted = report.addFormula(L"Sorted", L"{Orders.Amount} * 3");
+    ASSERT_TRUE(report->setRecordSortField(0, std::make_unique<RDSortField>(&sorted)));
+    makeState();
+    analyse();
+    const auto bytes = storedRecords([&](CSRecordStream& stream) { return state->writeRecords(stream); });
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        auto garbled = bytes;
+        garbled[at] ^= std::byte{0xA5};
+        auto* copy = new DSReportState(*layout, host);
+        copy->addRef();
+        const Status status = loadRecords(garbled, [&](CSRecordStream& stream) { return copy->readRecords(stream); });
+        if (succeeded(status)) {
+            const StateCounts& counts = copy->getCounts();
+            for (const DSFieldSlotItem* item : copy->recordDatabaseView())
+                EXPECT_LE(item->getByteOffset() + std::min(item->getField()->getLength(), 512), counts.databaseLength)
+                    << at;
+            for (const auto& item : copy->recurringFormulaSlots())
+                EXPECT_LE(item->getByteOffset(), counts.recurringFormulaLength) << at;
+            for (const SRSortKey& key : copy->getSortSpecification().keys())
+                EXPECT_TRUE(key.valueType <= ValueType::chart) << at;
+        }
+        copy->release();
+    }
 }
 
 } // namespace

@@ -253,6 +253,11 @@ private:
     std::uint16_t computeLookAheadLevel(bool withPlaceholders) const;
     Status buildSortSpecification(SRSortKeys& keys, bool withSlots) const;
 
+    Status writeSummarySnapshots(CSRecordStream& stream) const;
+    Status readSummarySnapshots(CSRecordStream& stream, const StateReadContext& context);
+    Status writeGroupSnapshots(CSRecordStream& stream) const;
+    Status readGroupSnapshots(CSRecordStream& stream, const StateReadContext& context);
+
     void decideSortPushDown();
     void decideSelectionPushDown();
     Status collectServerSortItems();

@@ -3,6 +3,7 @@
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "model/RDReportDefinition.h"
+#include "model/groups/RDGroupAreaPair.h"
 #include "records/state/DSReportState.h"
 #include "records/state/ReportStateParts.h"
 #include "records/state/StateMessages.h"
@@ -149,6 +150,166 @@ constexpr std::uint32_t constantRecordLead = 2;
 
 } // namespace
 
+namespace {
+
+constexpr RecordType summaryRecord{
+    .tag = StateItemTag::summary, .version = stateRecordVersion, .width = LengthWidth::dword};
+constexpr RecordType groupRecord{.tag = 27, .version = stateRecordVersion, .width = LengthWidth::byte};
+constexpr RecordType groupValuesRecord{.tag = 29, .version = stateRecordVersion, .width = LengthWidth::dword};
+constexpr RecordType groupEndRecord{.tag = 28, .version = stateRecordVersion, .width = LengthWidth::none};
+
+Status writeFieldRef(CSRecordStream& stream, RDFieldDefinition* field)
+{
+    RDFieldManager* manager = field ? field->getOwner() : nullptr;
+    return manager ? manager->writeFieldDefinition(field, stream) : RDFieldManager::writeNoField(stream);
+}
+
+/// The area pair of a group level: 0 the report's, else that group's; null for a level that the report lacks.
+RDAreaPair* pairAtLevel(const RDReportDefinition& report, std::int16_t level)
+{
+    if (level == 0)
+        return report.getReportAreaPair();
+    return level > 0 && level <= report.getGroupCount() ? report.getGroupAreaPair(level - 1) : nullptr;
+}
+
+} // namespace
+
+Status DSReportState::writeSummarySnapshots(CSRecordStream& stream) const
+{
+    RETURN_IF_ERROR(writeCount(stream, summaryList, m_summaries.size()));
+    for (const auto& [summary, key] : m_summaries) {
+        const DSFieldSlotItem slot(summary, 0, 0);
+        RETURN_IF_ERROR(slot.writeRecords(stream));
+        const auto* pair = key.areaPair;
+        const std::int16_t level = pair ? static_cast<std::int16_t>(std::max(0, pair->getGroupLevel())) : -1;
+        RETURN_IF_ERROR(stream.beginRecord(summaryRecord));
+        RETURN_IF_ERROR(stream.write(level, std::uint16_t{0}));
+        RETURN_IF_ERROR(writeFieldRef(stream, key.field));
+        RETURN_IF_ERROR(stream.write(asCompact(static_cast<std::int32_t>(key.operation)), asCompact(std::int32_t{0})));
+        RETURN_IF_ERROR(writeFieldRef(stream, key.secondField));
+        RETURN_IF_ERROR(stream.write(key.parameter, std::uint16_t{0},
+                                     asCompact(static_cast<std::int32_t>(key.hierarchicalType)), key.percentageLevel,
+                                     asWord(key.isPercentage)));
+        RETURN_IF_ERROR(stream.endRecord());
+    }
+    return writeEnd(stream, summaryList);
+}
+
+Status DSReportState::readSummarySnapshots(CSRecordStream& stream, const StateReadContext& context)
+{
+    m_summaries.clear();
+    std::uint16_t count = 0;
+    bool present = false;
+    RETURN_IF_ERROR(readCount(stream, summaryList, count, Tag::end, present));
+    if (!present)
+        return Status::ok;
+    const RDReportDefinition& report = m_layout.getReportDefinition();
+    for (std::uint16_t i = 0; i < count; ++i) {
+        DSFieldSlotItem slot(nullptr, 0, 0);
+        RETURN_IF_ERROR(slot.readRecords(stream, context));
+        std::int16_t level = 0;
+        std::uint16_t hasOwner = 0;
+        std::int32_t operation = 0;
+        std::int32_t unusedWord = 0;
+        std::uint16_t planNumber = 0;
+        std::int32_t hierarchical = 0;
+        SummaryKey key;
+        RETURN_IF_ERROR(stream.openRecord(summaryRecord));
+        RETURN_IF_ERROR(stream.read(level, hasOwner));
+        RETURN_IF_ERROR(context.fields.readFieldRefEx(key.field, stream));
+        RETURN_IF_ERROR(stream.read(asCompact(operation), asCompact(unusedWord)));
+        if (stream.moreInRecord())
+            RETURN_IF_ERROR(context.fields.readFieldRefEx(key.secondField, stream));
+        RETURN_IF_ERROR(stream.read(ifMore(key.parameter), ifMore(planNumber), ifMore(asCompact(hierarchical)),
+                                    ifMore(key.percentageLevel), ifMore(asWord(key.isPercentage))));
+        RETURN_IF_ERROR(stream.closeRecord());
+        if (operation < 0 || operation > static_cast<std::int32_t>(SummaryOperation::nthMostFrequent) ||
+            hierarchical < 0 || hierarchical > static_cast<std::int32_t>(HierarchicalSummaryType::acrossHierarchy))
+            return reportError(StreamError::invalidData);
+        key.operation = static_cast<SummaryOperation>(operation);
+        key.hierarchicalType = static_cast<HierarchicalSummaryType>(hierarchical);
+        key.areaPair = pairAtLevel(report, level);
+        // A summary that has gone since is no longer compared with anything.
+        if (slot.getField() && !hasOwner)
+            m_summaries.emplace_back(slot.getField(), key);
+    }
+    return readEnd(stream, summaryList);
+}
+
+Status DSReportState::writeGroupSnapshots(CSRecordStream& stream) const
+{
+    RETURN_IF_ERROR(writeCount(stream, groupList, m_groups.size()));
+    for (const GroupSnapshot& group : m_groups) {
+        const bool hasPair = group.owner != nullptr;
+        RETURN_IF_ERROR(stream.writeRecord(groupRecord, asWord(hasPair),
+                                           hasPair ? group.owner->getGroupNumber() : std::uint16_t{0}));
+        // The values that the check of the grouping compares; the formulas' code is taken again on reading.
+        RETURN_IF_ERROR(stream.beginRecord(groupValuesRecord));
+        RETURN_IF_ERROR(writeFieldRef(stream, group.conditionField));
+        RETURN_IF_ERROR(stream.write(asCompact(group.condition), asCompact(static_cast<std::int32_t>(group.direction)),
+                                     asWord(group.hierarchical)));
+        RETURN_IF_ERROR(writeFieldRef(stream, group.parentIdField));
+        RETURN_IF_ERROR(writeFieldRef(stream, group.instanceIdField));
+        RETURN_IF_ERROR(stream.write(static_cast<std::int16_t>(group.othersMode),
+                                     static_cast<std::uint16_t>(group.specifiedNames.size())));
+        for (const std::wstring& name : group.specifiedNames)
+            RETURN_IF_ERROR(stream.write(name));
+        RETURN_IF_ERROR(stream.write(group.topN, group.percentage, asWord(group.discardOthers),
+                                     asWord(group.includeTies), group.topNOthersName, asWord(group.hasNameFormula)));
+        RETURN_IF_ERROR(stream.endRecord());
+        RETURN_IF_ERROR(stream.writeRecord(groupEndRecord));
+    }
+    return writeEnd(stream, groupList);
+}
+
+Status DSReportState::readGroupSnapshots(CSRecordStream& stream, const StateReadContext& context)
+{
+    m_groups.clear();
+    std::uint16_t count = 0;
+    bool present = false;
+    RETURN_IF_ERROR(readCount(stream, groupList, count, Tag::end, present));
+    if (!present)
+        return Status::ok;
+    const RDReportDefinition& report = m_layout.getReportDefinition();
+    for (std::uint16_t i = 0; i < count; ++i) {
+        std::uint16_t hasPair = 0;
+        std::uint16_t groupIndex = 0;
+        RETURN_IF_ERROR(stream.readRecord(groupRecord, hasPair, ifMore(groupIndex)));
+        GroupSnapshot group;
+        std::int32_t direction = 0;
+        std::uint16_t names = 0;
+        RETURN_IF_ERROR(stream.openRecord(groupValuesRecord));
+        RETURN_IF_ERROR(context.fields.readFieldRefEx(group.conditionField, stream));
+        RETURN_IF_ERROR(stream.read(asCompact(group.condition), asCompact(direction), asWord(group.hierarchical)));
+        RETURN_IF_ERROR(context.fields.readFieldRefEx(group.parentIdField, stream));
+        RETURN_IF_ERROR(context.fields.readFieldRefEx(group.instanceIdField, stream));
+        std::int16_t othersMode = 0;
+        RETURN_IF_ERROR(stream.read(othersMode, names));
+        group.othersMode = othersMode;
+        for (std::uint16_t n = 0; n < names; ++n)
+            RETURN_IF_ERROR(stream.read(group.specifiedNames.emplace_back()));
+        RETURN_IF_ERROR(stream.read(group.topN, group.percentage, asWord(group.discardOthers),
+                                    asWord(group.includeTies), group.topNOthersName, asWord(group.hasNameFormula)));
+        RETURN_IF_ERROR(stream.closeRecord());
+        RETURN_IF_ERROR(stream.readRecord(groupEndRecord));
+        if (direction < 0 || direction > static_cast<std::int32_t>(SortDirection::specified))
+            return reportError(StreamError::invalidData);
+        group.direction = static_cast<SortDirection>(direction);
+        group.owner = hasPair && groupIndex < report.getGroupCount() ? report.getGroupAreaPair(groupIndex) : nullptr;
+        group.stringCondition = group.conditionField && group.conditionField->getValueType() == ValueType::string;
+        // Code is never stored: the copies are taken from the formulas as they are now.
+        if (group.owner) {
+            const RDGroupOptions& options = group.owner->getGroupOptions();
+            if (const auto* order = options.getOrderFormula())
+                group.orderCode = order->copyCompiledCode();
+            if (const auto* name = options.getGroupNameFormula())
+                group.nameCode = name->copyCompiledCode();
+        }
+        m_groups.push_back(std::move(group));
+    }
+    return readEnd(stream, groupList);
+}
+
 Status DSReportState::writeRecords(CSRecordStream& stream) const
 {
     const StateCounts& c = m_counts;
@@ -176,13 +337,13 @@ Status DSReportState::writeRecords(CSRecordStream& stream) const
     RETURN_IF_ERROR(writeList(stream, constantList, m_constantFormulas));
     RETURN_IF_ERROR(writeList(stream, printTimeList, m_printTimeFormulas));
     RETURN_IF_ERROR(writeEmptyList(stream, customFunctionList));
-    RETURN_IF_ERROR(writeEmptyList(stream, summaryList));
+    RETURN_IF_ERROR(writeSummarySnapshots(stream));
     RETURN_IF_ERROR(writeCount(stream, specialList, specialSlots));
     for (std::size_t i = 0; i < specialSlots && i < m_specialSlots.size(); ++i)
         RETURN_IF_ERROR(m_specialSlots[i]->writeRecords(stream));
     RETURN_IF_ERROR(writeEnd(stream, specialList));
     RETURN_IF_ERROR(writeList(stream, sqlList, m_sqlSlots));
-    RETURN_IF_ERROR(writeEmptyList(stream, groupList));
+    RETURN_IF_ERROR(writeGroupSnapshots(stream));
     RETURN_IF_ERROR(writeEmptyList(stream, crossTabList));
     if (m_recordSelectionSnapshot)
         RETURN_IF_ERROR(m_recordSelectionSnapshot->writeRecords(stream));
@@ -262,9 +423,7 @@ Status DSReportState::readRecords(CSRecordStream& stream)
     std::vector<std::unique_ptr<DSFieldSlotItem>> customFunctions;
     RETURN_IF_ERROR(readSlotList(stream, customFunctionList, summaryList.count, context, customFunctions,
                                  [] { return std::make_unique<DSCustomFunctionItem>(nullptr); }));
-    std::vector<std::unique_ptr<DSFieldSlotItem>> summaries;
-    RETURN_IF_ERROR(readSlotList(stream, summaryList, Tag::end, context, summaries,
-                                 [] { return std::make_unique<DSFieldSlotItem>(nullptr, 0, 0); }));
+    RETURN_IF_ERROR(readSummarySnapshots(stream, context));
     RETURN_IF_ERROR(readSlotList(stream, specialList, Tag::end, context, m_specialSlots,
                                  [] { return std::make_unique<DSSpecialFieldItem>(nullptr, 0, 0); }));
     RETURN_IF_ERROR(readSlotList(stream, sqlList, groupList.count, context, m_sqlSlots,
@@ -272,8 +431,7 @@ Status DSReportState::readRecords(CSRecordStream& stream)
     for (const auto& item : m_sqlSlots)
         m_recordView.push_back(item.get());
     std::vector<std::unique_ptr<DSFieldSlotItem>> skipped;
-    RETURN_IF_ERROR(readSlotList(stream, groupList, Tag::end, context, skipped,
-                                 [] { return std::make_unique<DSFieldSlotItem>(nullptr, 0, 0); }));
+    RETURN_IF_ERROR(readGroupSnapshots(stream, context));
     RETURN_IF_ERROR(readSlotList(stream, crossTabList, Tag::end, context, skipped,
                                  [] { return std::make_unique<DSFieldSlotItem>(nullptr, 0, 0); }));
 

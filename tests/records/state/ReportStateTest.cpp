@@ -240,3 +240,36 @@ TEST_F(StateAnalysisTest, NoDamagedByteLetsASlotLieOutsideItsRecord)
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+/// A report reopened with its saved data finds the changes made after its records were read, and no others.
+TEST_F(StateAnalysisTest, AReadStateComparesTheReportWithWhatWasSaved)
+{
+    RDGroupAreaPair& group = report.addGroup(*customer);
+    RDSummaryFieldDefinition& sum = report.addSum(*amount, &group);
+    report.placeField(*group.getFooterArea()->getSection(0), sum);
+    makeState();
+    analyse();
+    const auto bytes = storedRecords([&](CSRecordStream& stream) { return state->writeRecords(stream); });
+
+    const auto reopen = [&] {
+        auto* copy = new DSReportState(*layout, host);
+        copy->addRef();
+        EXPECT_EQ(loadRecords(bytes, [&](CSRecordStream& stream) { return copy->readRecords(stream); }), Status::ok);
+        state->release();
+        state = copy;
+        return analyse();
+    };
+    EXPECT_FALSE(reopen().anythingChanged());
+
+    group.getGroupOptions().setGroupSortOptions(2, true, false);
+    const DSReportChangeSet changes = reopen();
+    EXPECT_TRUE(changes.has(ReportChange::topN));
+    EXPECT_FALSE(changes.has(ReportChange::grouping));
+    EXPECT_FALSE(changes.has(ReportChange::summaryFields));
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -389,6 +389,43 @@ TEST_F(SavedDataRoundTrip, RecordsAndLongTextsReopenFromThePermanentStreamsAlone
     }
 }
 
+TEST_F(SavedDataRoundTrip, MemoValuesReopenWithTheirRecords)
+{
+    writing.layout.databaseSpilledFieldCount = 1;
+    const auto saved = writing.makeStore(false, 1'000'000);
+    std::vector<std::string> memos;
+    for (std::uint32_t number = 0; number < 2300; ++number) {
+        memos.push_back(std::string(number % 700, static_cast<char>('a' + number % 26)));
+        const SpilledFieldValue value{.fieldId = 4, .bytes = std::as_bytes(std::span(memos.back()))};
+        ASSERT_OK(
+            saved->addRecord({.database = TestRecord(number, number).bytes, .spilledFields = {&value, 1}}, false));
+    }
+    ASSERT_OK(saved->finishRecords());
+    const std::vector<std::byte> bytes = saveRecords(*saved, report.fields());
+    EXPECT_NE(saved->getKindLength(RegionKind::memoValues), 0u);
+    EXPECT_EQ(saved->getKindLength(RegionKind::databaseRecords),
+              saved->getBatchLength(RegionKind::databaseRecords, 0) +
+                  saved->getBatchLength(RegionKind::databaseRecords, 1) +
+                  saved->getBatchLength(RegionKind::databaseRecords, 2));
+
+    SavedDataHost reading;
+    reading.layout.databaseSpilledFieldCount = 1;
+    reading.saved.streams.swap(writing.saved.streams);
+    const auto loaded = SRSavedRecords::createEmpty(reading);
+    ASSERT_OK(loadRecords(*loaded, bytes, report.fields()));
+    for (std::uint32_t number : {0u, 853u, 854u, 1500u, 2299u}) {
+        SRRecordTarget target;
+        readBack(*loaded, number, &target, {.spilledFields = true});
+        ASSERT_EQ(target.spilledFields.size(), 1u) << number;
+        const SpilledValuePlace& memo = target.spilledFields[0];
+        ASSERT_EQ(memo.size, memos[number].size()) << number;
+        std::string read(memo.size, '\0');
+        ASSERT_OK(memo.stream->seekTo(memo.position));
+        ASSERT_OK(memo.stream->readExactly(read.data(), read.size()));
+        EXPECT_EQ(read, memos[number]) << number;
+    }
+}
+
 TEST_F(SavedDataRoundTrip, SavingAgainIntoTheSameStorageWritesNothing)
 {
     const auto saved = writing.makeStore();

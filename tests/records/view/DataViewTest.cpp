@@ -130,6 +130,22 @@ TEST_F(ViewedRecords, AFilterSelectsAndTheMergeNeverSeesWhatItDropped)
     EXPECT_FALSE(view.mapPosition(static_cast<std::uint32_t>(stored.size()), none, true));
 }
 
+TEST_F(ViewedRecords, BurstingBitsBecomeTheFilter)
+{
+    fill(2500, 10);
+    // 125 bytes a batch, whatever the batch holds; bits past a batch's records are not taken.
+    std::vector<std::uint8_t> bits(3 * 125, 0);
+    bits[0] = 0b1010'0000;
+    bits[125 + 124] = 0b1000'0000;
+    bits[250 + 62] = 0b0000'0001;
+    ASSERT_OK(view.setFilterFromBursting(bits));
+    EXPECT_EQ(view.getRecordCount(), 4u);
+    EXPECT_TRUE(view.isRecordSelectedAt(0, 5));
+    EXPECT_TRUE(view.isRecordSelectedAt(1, 999));
+    EXPECT_TRUE(view.isRecordSelected(2000 + 496));
+    EXPECT_FALSE(view.isRecordSelectedAt(0, 6));
+}
+
 TEST(RecordFilterBits, RowsFitPagesOfAtMostSixtyFourKilobytes)
 {
     DSRecordFilterBits filter(600'000, 600, 1000);

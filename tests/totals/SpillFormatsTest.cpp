@@ -200,6 +200,43 @@ TEST_F(SpillFormatsTest, DamagedOrForeignSavedTotalsAreRefused)
     EXPECT_TRUE(getCurrentError()->hasCode(TotallerError::spillHeaderRead));
 }
 
+TEST_F(SpillFormatsTest, AFullDiskFailsTheSpillAndTheSave)
+{
+    summary(1, {.field = &amount});
+    const std::vector<SalesRecord> records = inGroupOrderOf(sales(300));
+    SalesSource roomy;
+    const auto needed = static_cast<std::uint32_t>(total(records, true, roomy)->getSpilledSize());
+    for (const std::uint32_t room : {0u, needed / 2, needed - 1, needed}) {
+        SCOPED_TRACE(room);
+        FillingFile full(room);
+        SalesSource source;
+        source.spillFile = &full;
+        source.delivered = records;
+        std::unique_ptr<DSTotallerBase> totaller;
+        ASSERT_OK(
+            createReportTotaller(totaller, describeTotals(), {.dataSource = &source, .recordsInGroupOrder = true}));
+        std::vector<SalesRecord> fed = records;
+        for (SalesRecord& record : fed)
+            ASSERT_OK(totaller->addRecord(record));
+        const Status status = totaller->finishTotalling(nullptr);
+        if (room == needed) {
+            EXPECT_OK(status);
+            continue;
+        }
+        EXPECT_TRUE(status == TotallerError::spillingLevels || status == TotallerError::spilling)
+            << static_cast<int>(status);
+        EXPECT_TRUE(getCurrentError()->hasCode(FileError::diskFull));
+    }
+
+    SalesSource source;
+    std::unique_ptr<DSTotallerBase> totaller = total(records, false, source);
+    FillingFile full(64);
+    std::uint32_t start = 0;
+    std::uint32_t length = 0;
+    EXPECT_EQ(storeTotaller(totaller, full, start, length, nullptr), TotallerError::storing);
+    EXPECT_TRUE(getCurrentError()->hasCode(FileError::diskFull));
+}
+
 TEST_F(SpillFormatsTest, LoadedTotalsTakeNoRecordsAndAnswerForAReportWithoutGroups)
 {
     layout = {};

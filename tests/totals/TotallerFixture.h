@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/errors/ErrorChain.h"
+#include "support/files/CSMemFile.h"
 #include "support/files/CSTempFile.h"
 #include "tests/totals/SummaryFixture.h"
 #include "totals/totallers/DSTotallerBase.h"
@@ -56,6 +57,39 @@ private:
     std::map<const RDFieldDefinition*, ValueBytes> m_values;
 };
 
+/// A file on a disk that fills up after `room` bytes.
+class FillingFile final : public CSFileBase
+{
+public:
+    explicit FillingFile(std::uint32_t room) : m_room(room) {}
+
+    Status read(void* buffer, std::uint32_t count, std::uint32_t& actual) override
+    {
+        return m_file.read(buffer, count, actual);
+    }
+    Status write(const void* bytes, std::size_t count) override
+    {
+        if (m_file.getPosition() + count > m_room)
+            return reportError(FileError::diskFull);
+        return m_file.write(bytes, count);
+    }
+    Status close() override { return m_file.close(); }
+    void abort() override { m_file.abort(); }
+    Status seek(std::int64_t offset, SeekOrigin origin, std::uint32_t& position) override
+    {
+        return m_file.seek(offset, origin, position);
+    }
+    std::uint32_t getPosition() const override { return m_file.getPosition(); }
+    std::uint32_t getLength() const override { return m_file.getLength(); }
+    Status setLength(std::uint32_t length) override { return m_file.setLength(length); }
+    bool lock() override { return false; }
+    bool unlock() override { return false; }
+
+private:
+    CSMemFile m_file;
+    std::uint32_t m_room;
+};
+
 /// Serves the records in the order in which the data view delivers them once they are read.
 class SalesSource final : public TotallerDataSource
 {
@@ -63,6 +97,8 @@ public:
     std::vector<SalesRecord> delivered;
     /// Reading a record fails when this is set.
     bool failReads = false;
+    /// Spilling goes here when it is set.
+    CSFileBase* spillFile = nullptr;
 
     static std::wstring textOf(const RDFieldDefinition* field, const void* bytes)
     {
@@ -124,6 +160,10 @@ public:
     }
     Status getSpillStream(CSFileBase*& stream) override
     {
+        if (spillFile) {
+            stream = spillFile;
+            return Status::ok;
+        }
         if (!m_spill.isOpen())
             RETURN_IF_ERROR(m_spill.openTemp(L"zts"));
         stream = &m_spill;

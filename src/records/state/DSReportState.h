@@ -239,6 +239,7 @@ private:
     void checkDatabaseFields();
     void checkSummaries();
     void checkRunningTotals();
+    void checkCustomFunctions();
     void checkViewTimeSelection();
     bool dependsOnChanged(const RDFieldDefinition& field) const;
     void checkLinking();
@@ -322,6 +323,7 @@ private:
     /// What the summaries and running totals in use were when last checked.
     std::vector<std::pair<RDFieldDefinition*, SummaryKey>> m_summaries;
     std::vector<std::pair<RDFieldDefinition*, SummaryKey>> m_runningTotals;
+    std::vector<std::pair<RDFieldDefinition*, std::wstring>> m_customFunctions;
     SRSortKeys m_sortSpecification;
     bool m_firstKeyMark = false;
     std::uint16_t m_lookAhead = noLookAhead;

@@ -172,6 +172,27 @@ Status DSReportState::checkFormulaSlots(bool everyFormulaChanged)
     return Status::ok;
 }
 
+void DSReportState::checkCustomFunctions()
+{
+    // A formula's code calls a custom function by reference, so a new text of the function leaves it unchanged: the
+    // function itself counts as changed, and so does all that uses it.
+    std::vector<std::pair<RDFieldDefinition*, std::wstring>> current;
+    if (const DSFieldManagerInterface* fields = m_layout.getFieldManager()) {
+        for (RDFieldDefinition* field : fields->fieldsOfKind(FieldKind::customFunction)) {
+            if (field->isUsed())
+                current.emplace_back(field, static_cast<const RDFormulaFieldDefinitionBase&>(*field).getText());
+        }
+    }
+    for (const auto& [function, text] : current) {
+        const auto found =
+            std::ranges::find_if(m_customFunctions, [&](const auto& was) { return was.first == function; });
+        if (found == m_customFunctions.end() || found->second != text ||
+            (m_stringComparisonChanged && function->usesStringExtremeSummary()))
+            m_changedFields.push_back(function);
+    }
+    m_customFunctions = std::move(current);
+}
+
 // Summaries, running totals, groups
 
 void DSReportState::checkSummaries()
@@ -382,6 +403,7 @@ Status DSReportState::buildFirstPassAnalysis(const AnalysisCaller* caller, DSRep
             return stepFailed(status);
     }
 
+    checkCustomFunctions();
     if (const Status status = checkFormulaSlots(caller && caller->treatsAllFormulasAsChanged()); failed(status))
         return reportError(StateError::checkingFormulas, status);
     checkGroupSorting();

@@ -1,5 +1,6 @@
 #include "tests/records/state/ReportStateFixture.h"
 
+#include "fields/RDCustomFunctionFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
@@ -269,6 +270,29 @@ TEST_F(StateAnalysisTest, AReadStateComparesTheReportWithWhatWasSaved)
     EXPECT_TRUE(changes.has(ReportChange::topN));
     EXPECT_FALSE(changes.has(ReportChange::grouping));
     EXPECT_FALSE(changes.has(ReportChange::summaryFields));
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(StateAnalysisTest, ANewTextOfACustomFunctionChangesTheFormulasThatCallIt)
+{
+    RDCustomFunctionFieldDefinition& function = report.fields().addCustomFunction(L"Doubled");
+    report->setCustomFunctionText(function, L"Function (NumberVar n) n * 2", FormulaSyntax::zentyrScript);
+    RDFormulaFieldDefinition& sorted = report.addFormula(L"Sorted", L"Doubled ({Orders.Amount})");
+    ASSERT_TRUE(report->setRecordSortField(0, std::make_unique<RDSortField>(&sorted)));
+    makeState();
+    analyse();
+    ASSERT_EQ(state->recurringFormulaSlots().size(), 1u) << sorted.getText();
+    EXPECT_FALSE(analyse().anythingChanged());
+
+    report->setCustomFunctionText(function, L"Function (NumberVar n) n * 3", FormulaSyntax::zentyrScript);
+    const DSReportChangeSet changes = analyse();
+    EXPECT_TRUE(changes.has(ReportChange::recurringFormulaFields));
+    EXPECT_TRUE(changes.has(ReportChange::sorting));
 }
 
 } // namespace

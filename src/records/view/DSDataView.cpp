@@ -122,6 +122,7 @@ bool DSDataView::createFilter()
     if (failed(filter->allocatePages()))
         return false;
     m_filter = std::move(filter);
+    m_filterDirty = true;
     forgetSelectedCounts();
     return true;
 }
@@ -146,6 +147,7 @@ void DSDataView::selectRecordAt(std::uint32_t batch, std::uint32_t index)
     if (!m_filter && !createFilter())
         return;
     m_filter->set(batch, index);
+    m_filterDirty = true;
     m_selectedStarts.clear();
 }
 
@@ -154,6 +156,7 @@ void DSDataView::deselectRecordAt(std::uint32_t batch, std::uint32_t index)
     if (!m_filter)
         return;
     m_filter->clear(batch, index);
+    m_filterDirty = true;
     m_selectedStarts.clear();
 }
 
@@ -187,6 +190,7 @@ Status DSDataView::setFilterFromBursting(std::span<const std::uint8_t> bits)
         std::copy_n(marks.begin(), std::min(row.size(), marks.size()), row.begin());
     }
     m_filter->recount();
+    m_filterDirty = true;
     forgetSelectedCounts();
     return Status::ok;
 }

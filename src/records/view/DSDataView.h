@@ -219,6 +219,8 @@ private:
     std::vector<BlockDescription> m_mergedBlocks;
     bool m_bulkLoaded = true;
     bool m_sortIndexDirty = false;
+    /// The filter was changed after it was last saved.
+    bool m_filterDirty = false;
 };
 
 } // namespace zentyr

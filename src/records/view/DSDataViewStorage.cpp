@@ -115,6 +115,8 @@ Status DSDataView::writeSortIndexStream(SavedDataStreams& streams, SRStreamRef& 
 
 Status DSDataView::writeFilterStream(SavedDataStreams& streams, SRStreamRef& ref)
 {
+    if (ref.exists() && streams.isWritingOwnStorage() && !m_filterDirty)
+        return Status::ok;
     CSMemFile pages;
     for (std::uint16_t page = 0; page < m_filter->pageCount(); ++page)
         RETURN_IF_ERROR(pages.write(m_filter->page(page).data(), m_filter->page(page).size()));
@@ -153,8 +155,10 @@ Status DSDataView::store(CSRecordStream& stream)
             newIds.push_back(sortIndex.id);
     }
     if (m_filter) {
+        const std::uint32_t before = filterStream.id;
         RETURN_IF_ERROR(writeFilterStream(*streams, filterStream));
-        newIds.push_back(filterStream.id);
+        if (filterStream.id != before)
+            newIds.push_back(filterStream.id);
     }
 
     RETURN_IF_ERROR(stream.beginRecord(headerRecord));
@@ -191,6 +195,7 @@ Status DSDataView::store(CSRecordStream& stream)
         m_filterStream = filterStream;
         m_mergedBlocks = std::move(blocks);
         m_sortIndexDirty = false;
+        m_filterDirty = false;
     } else if (streams) {
         for (const std::uint32_t id : newIds)
             streams->releaseStream(id, id == sortIndex.id ? sortIndex.name : filterStream.name, false);
@@ -299,6 +304,7 @@ Status DSDataView::load(CSRecordStream& stream)
             if (streams)
                 RETURN_IF_ERROR(streams->addUse(m_filterStream.id, m_filterStream.name));
             m_bulkLoaded = false;
+            m_filterDirty = false;
         }
     } else if (m_filter) {
         // A filter without its pages would select nothing: the filter is built again instead.

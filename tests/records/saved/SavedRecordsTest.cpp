@@ -426,6 +426,32 @@ TEST_F(SavedDataRoundTrip, MemoValuesReopenWithTheirRecords)
     }
 }
 
+TEST_F(SavedDataRoundTrip, ACopySavedElsewhereLeavesTheStoreAsItWas)
+{
+    const auto saved = writing.makeStore(false, 1'000'000);
+    fill(*saved, 1800);
+    saveRecords(*saved, report.fields());
+    const SRStreamRef before = saved->streamRef(PermanentStream::records);
+    const auto descriptions = saved->descriptions(DescriptionList::records);
+
+    writing.saved.ownStorage = false;
+    writing.saved.continues = false;
+    const std::vector<std::byte> copy = saveRecords(*saved, report.fields());
+    EXPECT_EQ(saved->streamRef(PermanentStream::records), before);
+    ASSERT_EQ(saved->descriptions(DescriptionList::records).size(), descriptions.size());
+    for (std::size_t batch = 0; batch < descriptions.size(); ++batch)
+        EXPECT_EQ(saved->descriptions(DescriptionList::records)[batch].source.position,
+                  descriptions[batch].source.position);
+
+    // The copy reads on its own, from the streams that it names.
+    SavedDataHost reading;
+    reading.saved.streams.swap(writing.saved.streams);
+    const auto loaded = SRSavedRecords::createEmpty(reading);
+    ASSERT_OK(loadRecords(*loaded, copy, report.fields()));
+    EXPECT_NE(loaded->streamRef(PermanentStream::records).id, before.id);
+    EXPECT_EQ(TestRecord::keyOf(readBack(*loaded, 1700)), 3400);
+}
+
 TEST_F(SavedDataRoundTrip, SavingAgainIntoTheSameStorageWritesNothing)
 {
     const auto saved = writing.makeStore();
@@ -546,6 +572,27 @@ TEST(SavedRecords, TheOldestFilesAreReadFromTheirArchiveAndAStreamOfItsOwn)
         EXPECT_EQ(TestRecord::keyOf(readBack(*loaded, number)), static_cast<std::int32_t>(5 * number));
     // The stream of its own has gone to the spill file, and from the storage.
     EXPECT_FALSE(reading.saved.streams.contains(streamId));
+
+    // Saved again, the old records take the batch layout, and reopen from it.
+    TestReport report;
+    CSMemFile saved;
+    {
+        CSRecordStream stream(saved, 0x0700, SavedFormat::current);
+        ASSERT_OK(loaded->writeRecords(stream, report.fields()));
+        ASSERT_OK(stream.flushBuffer());
+    }
+    EXPECT_EQ(loaded->savedFormat(), SavedFormat::current);
+    EXPECT_EQ(loaded->descriptions(DescriptionList::records).size(), 2u);
+    SavedDataHost again;
+    again.saved.streams.swap(reading.saved.streams);
+    const auto converted = SRSavedRecords::createEmpty(again);
+    ASSERT_OK(saved.seekTo(0));
+    {
+        CSRecordStream stream(saved, 0x0700, SavedFormat::current);
+        ASSERT_OK(converted->load(stream, report.fields()));
+    }
+    ASSERT_OK(converted->loadStreams());
+    EXPECT_EQ(TestRecord::keyOf(readBack(*converted, 1234)), 5 * 1234);
 
     // Another layout version is refused; an absent marker loads nothing.
     for (const auto [marker, layout, expected] : {std::tuple{std::int16_t{0}, std::uint16_t{0x0400}, false},

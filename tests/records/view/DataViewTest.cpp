@@ -192,6 +192,16 @@ TEST_F(ViewedRecords, ASavedViewReopensWithItsOrderItsFilterAndWhereTheMergeStoo
     ASSERT_EQ(order.size(), expected.size());
     const auto differs = std::ranges::mismatch(order, expected);
     EXPECT_EQ(differs.in1, order.end()) << "from position " << differs.in1 - order.begin();
+
+    // Saved again into its own file, the view keeps its streams; into another, it takes new ones.
+    const SRStreamRef filterStream = reopened.filterStream();
+    CSMemFile again;
+    CSRecordStream stream(again, 0x0700);
+    ASSERT_OK(reopened.store(stream));
+    EXPECT_EQ(reopened.filterStream(), filterStream);
+    SavedDataHost::saved.ownStorage = false;
+    ASSERT_OK(reopened.store(stream));
+    EXPECT_NE(reopened.filterStream().id, filterStream.id);
 }
 
 } // namespace

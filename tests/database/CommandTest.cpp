@@ -144,6 +144,28 @@ TEST_F(Commands, AskForTheirParametersBindTheValuesAndRememberThem)
     EXPECT_EQ(readIds(*reopened->getDatabaseDefinition(), *reopenedId), std::vector<double>({3, 4}));
 }
 
+TEST_F(Commands, KeepNoValueThatWasTypedBehindAPasswordMask)
+{
+    answerRegion(L"South");
+    QEObjectRef command;
+    ASSERT_OK(addCommandTable(database, orders.getPropertyBag(), L"ByRegion", byRegion, command));
+    ASSERT_OK(database.addTable(command));
+    // Values that rest on the old options go with them, and the new ones are typed behind the mask.
+    ASSERT_TRUE(findParameter(report.fields(), L"Region")->setEditMask(std::wstring(invariantPasswordMask)));
+    const GivenParameterValue secret{.name = L"Region", .discreteValues = {ValueBytes(ValueType::string, L"South")}};
+    ASSERT_OK(database.collectTableParameterValues(command, false, {&secret, 1}));
+    ASSERT_EQ(database.findRememberedValues(L"ByRegion")->size(), 1u);
+    report.placeField(report.detail(), report.column(L"ByRegion.id"));
+    EXPECT_EQ(readIds(database, report.column(L"ByRegion.id")), std::vector<double>({3, 4}));
+
+    const std::wstring path = data.path() + L".rpt";
+    ASSERT_OK(report.document->saveDocument(path, SaveKind::copy));
+    const auto reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    const auto* kept = reopened->getDatabaseDefinition()->findRememberedValues(L"ByRegion");
+    EXPECT_TRUE(!kept || kept->empty());
+}
+
 TEST_F(Commands, ThatFailLeaveNoParametersOrValues)
 {
     GuardPages guard;

@@ -93,8 +93,16 @@ Status DBDatabaseDefinition::writeDatabaseInformation(CSRecordStream& stream) co
 {
     const auto writeId = [&](const auto& holder) { return writeObjectId(stream, holder.get()); };
     const auto writeValue = [&](const auto& value) { return value->writeRecords(stream); };
+    // A value typed behind a password mask is a secret: it is asked for again rather than kept in the file. One that
+    // has let go of its parameter, which went or changed, has nothing to say.
     const auto writeValues = [&](const RememberedValues& entry) {
-        return stream.write(entry.name, listOf<std::uint16_t>(entry.values, writeValue));
+        std::vector<const DSPromptingVarValue*> kept;
+        for (const auto& value : entry.values) {
+            const RDPromptingVarFieldDefinition* field = value->getPromptingVarField();
+            if (field && !field->isPassword())
+                kept.push_back(value.get());
+        }
+        return stream.write(entry.name, listOf<std::uint16_t>(kept, writeValue));
     };
     const std::vector<QEObjectRef> hiddenTables(m_hiddenTable ? 1 : 0, m_hiddenTable);
 

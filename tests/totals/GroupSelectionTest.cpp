@@ -94,16 +94,19 @@ TEST_F(GroupSelectionTest, TopNKeepsTheBestGroupsAndGathersTheRestAsOthers)
             options.setGroupSortOptions(each.topN, each.discardOthers, each.includeTies);
         groups[0]->setGroupOptions(options);
 
-        SalesSource source;
-        const std::vector<SalesRecord> records = groupsWorth(each.amounts);
-        std::unique_ptr<DSTotallerBase> totaller = total(records, false, source);
-        std::uint32_t keptRecords = 0;
-        for (const auto& [name, count] : each.kept)
-            keptRecords += count;
-        EXPECT_EQ(totaller->getRecordCount(), keptRecords);
-        const auto shown = shownTwice(std::move(totaller), source);
-        EXPECT_EQ(shown[0], each.kept);
-        EXPECT_EQ(shown[1], each.kept);
+        for (const bool inGroupOrder : {false, true}) {
+            SalesSource source;
+            const std::vector<SalesRecord> records = groupsWorth(each.amounts);
+            std::unique_ptr<DSTotallerBase> totaller = total(records, inGroupOrder, source);
+            EXPECT_FALSE(totaller->isSpilled());
+            std::uint32_t keptRecords = 0;
+            for (const auto& [name, count] : each.kept)
+                keptRecords += count;
+            EXPECT_EQ(totaller->getRecordCount(), keptRecords);
+            const auto shown = shownTwice(std::move(totaller), source);
+            EXPECT_EQ(shown[0], each.kept);
+            EXPECT_EQ(shown[1], each.kept);
+        }
     }
 }
 

@@ -200,6 +200,86 @@ TEST_F(SpillFormatsTest, DamagedOrForeignSavedTotalsAreRefused)
     EXPECT_TRUE(getCurrentError()->hasCode(TotallerError::spillHeaderRead));
 }
 
+TEST_F(SpillFormatsTest, TotalsSavedByOlderVersionsAreRead)
+{
+    RDSummaryFieldDefinition& byRegion = summary(1, {.field = &amount});
+    RDSummaryFieldDefinition& all = summary(0, {.field = &amount});
+    const auto word = [](Bytes& out, std::uint16_t value) {
+        out.insert(out.end(), {std::uint8_t(value), std::uint8_t(value >> 8)});
+    };
+    const auto dword = [&](Bytes& out, std::uint32_t value) {
+        word(out, static_cast<std::uint16_t>(value));
+        word(out, static_cast<std::uint16_t>(value >> 16));
+    };
+    const auto levelHeader = [&](Bytes& out, std::uint32_t groups, std::uint32_t pages, std::uint32_t start,
+                                 std::uint32_t size) {
+        dword(out, 32); // ends after the summary region: no hierarchy, no name table
+        word(out, 16);
+        word(out, 16);
+        dword(out, groups);
+        dword(out, pages);
+        dword(out, 0);
+        dword(out, 0xFFFFFFFF);
+        dword(out, start);
+        dword(out, size);
+    };
+    const auto group = [&](Bytes& out, std::uint32_t position, std::uint32_t count, std::uint32_t offset) {
+        dword(out, position);
+        dword(out, position);
+        dword(out, count);
+        dword(out, offset);
+    };
+    Bytes image;
+    word(image, 0x0550);
+    word(image, 24);
+    word(image, 2);
+    word(image, 0);
+    for (int i = 0; i < 4; ++i)
+        dword(image, 0);
+    levelHeader(image, 1, 103, 94, 9);
+    levelHeader(image, 2, 119, 88, 6);
+    // Summary blocks: level 1's two groups (12.50 as a float; no value), then the report's (20.00 as a double).
+    image.insert(image.end(), {0x03, 0x00, 0x40, 0x9C, 0x44, 0x01, 0x00, 0, 0, 0, 0, 0, 0x40, 0x9F, 0x40});
+    group(image, 0, 3, 0);
+    group(image, 0, 2, 0);
+    group(image, 2, 1, 5);
+    ASSERT_EQ(image.size(), 151u);
+
+    CSMemFile plain(std::as_bytes(std::span(image)));
+    CSMemFile saved;
+    std::uint32_t length = 0;
+    const Encipherment cipher = CipherSetup{installationStreamKey(), spillFileIV()};
+    ASSERT_OK(CSCompressStream().compress(&plain, 0, static_cast<std::uint32_t>(image.size()), saved, length, cipher));
+    SalesSource source;
+    source.delivered = {SalesRecord().withText(region, L"a"), SalesRecord().withText(region, L"a"),
+                        SalesRecord().withText(region, L"b")};
+    std::unique_ptr<DSTotallerBase> loaded;
+    ASSERT_OK(createSpilledTotaller(loaded, describeTotals(), source, saved, 0, length, nullptr));
+
+    EXPECT_EQ(loaded->getRecordCount(), 3u);
+    GroupAccessorPtr report;
+    ASSERT_OK(loaded->getGroupAccessorByPath({}, report));
+    const void* bytes = nullptr;
+    ASSERT_OK(report->getSummaryResult(all, bytes));
+    EXPECT_EQ(valueAs<double>(bytes), 2000.0);
+    ASSERT_EQ(report->getChildCount(), 2u);
+    GroupAccessorPtr child;
+    ASSERT_OK(report->getChild(0, child));
+    ASSERT_OK(child->getSummaryResult(byRegion, bytes));
+    EXPECT_EQ(valueAs<double>(bytes), 1250.0);
+    std::wstring name;
+    ASSERT_OK(child->getName(name));
+    EXPECT_EQ(name, L"a");
+    ASSERT_OK(report->getChild(1, child));
+    ASSERT_OK(child->getSummaryResult(byRegion, bytes));
+    EXPECT_FALSE(bytes);
+    RecordGroupInfo info;
+    ASSERT_OK(loaded->mapRecordNumber(2, info));
+    EXPECT_EQ(info.position, 2u);
+    EXPECT_EQ(info.beginLevel, 1);
+    EXPECT_EQ(info.endLevel, 0);
+}
+
 TEST_F(SpillFormatsTest, AFullDiskFailsTheSpillAndTheSave)
 {
     summary(1, {.field = &amount});

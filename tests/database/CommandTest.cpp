@@ -215,6 +215,47 @@ TEST_F(Commands, TakeTheValuesKeptForTheTableThatTheyReplace)
     EXPECT_EQ(readIds(database, report.column(L"Again.id")), std::vector<double>({1}));
 }
 
+TEST_F(Commands, DescribeTheirParametersToTheReportsFields)
+{
+    QEObjectRef command;
+    ASSERT_OK(createCommandTable(orders.getPropertyBag(), L"ByRegion", byRegion, command));
+    const Variant north(L"North");
+    ASSERT_EQ(command->defineParameter({.name = L"Region", .prompt = L"Which region?", .defaultValue = &north}), S_OK);
+    CommandParameterList parameters;
+    ASSERT_OK(buildParametersFromEngine(command.getParameters(true), parameters));
+    ASSERT_EQ(parameters.size(), 1u);
+    const CommandParameter& region = *parameters[0];
+    EXPECT_TRUE(region.isUsed);
+    EXPECT_EQ(region.prompt, L"Which region?");
+    EXPECT_EQ(region.defaultText, L"North");
+
+    CommandParameterList copies;
+    parameters[0]->defaultDescription = L"the usual";
+    copyCommandParameters(parameters, copies);
+    EXPECT_EQ(copies[0]->defaultDescription, L"");
+    EXPECT_EQ(copies[0]->defaultText, L"North");
+
+    // A prompt that only repeats the field's name does not replace one that the field has.
+    struct Case
+    {
+        const wchar_t* fieldPrompt;
+        const wchar_t* parameterPrompt;
+        const wchar_t* result;
+    };
+    for (const Case& test : {Case{L"", L"region", L"region"}, Case{L"Mine", L"REGION", L"Mine"},
+                             Case{L"Mine", L"Which?", L"Which?"}, Case{L"Mine", L"", L"Mine"}}) {
+        RDPromptingVarFieldDefinition field(&report.fields(), L"Region", {.prompt = test.fieldPrompt});
+        CommandParameter parameter = region;
+        parameter.prompt = test.parameterPrompt;
+        updateParameterField(&field, &parameter);
+        EXPECT_EQ(field.getPrompt(), test.result)
+            << toMultiByte(test.fieldPrompt) << '/' << toMultiByte(test.parameterPrompt);
+        ASSERT_EQ(field.getNumberOfDefaultValues(), 1u);
+        EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(field.getNthDefaultValue(0))), L"North");
+    }
+    updateParameterField(nullptr, &region); // nothing to do
+}
+
 TEST_F(Commands, RememberedValuesAreGroupedByTable)
 {
     RDPromptingVarFieldDefinition* field = nullptr;

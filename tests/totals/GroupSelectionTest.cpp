@@ -213,5 +213,34 @@ TEST_F(GroupSelectionTest, HierarchiesPlaceEachGroupUnderItsParentAndBreakCycles
     }
 }
 
+TEST_F(GroupSelectionTest, AHierarchyAsDeepAsItsGroupsAreMany)
+{
+    RDFieldDefinition& id = addColumn(L"Id", ValueType::int32);
+    RDFieldDefinition& parent = addColumn(L"Parent", ValueType::int32);
+    RDGroupAreaPair& pair = group(id);
+    RDGroupOptions options = pair.getGroupOptions();
+    options.setHierarchical(true);
+    options.setParentIDField(&parent);
+    options.setInstanceIDField(&id);
+    pair.setGroupOptions(options);
+    RDSummaryFieldDefinition& across =
+        summary(1, {.field = &amount, .hierarchicalType = HierarchicalSummaryType::acrossHierarchy});
+
+    constexpr std::int32_t depth = 20000;
+    std::vector<SalesRecord> records;
+    for (std::int32_t i = depth; i-- > 0;)
+        records.push_back(SalesRecord().with(id, i).with(parent, i - 1).with(amount, numberScale));
+    SalesSource source;
+    std::unique_ptr<DSTotallerBase> totaller = total(records, false, source);
+    GroupAccessorPtr deepest;
+    ASSERT_OK(totaller->getGroupAccessorByPath(GroupPath(std::vector<std::int32_t>{depth - 1}), deepest));
+    EXPECT_EQ(deepest->getHierarchyLevel(), depth - 1);
+    GroupAccessorPtr root;
+    ASSERT_OK(totaller->getGroupAccessorByPath(GroupPath(std::vector<std::int32_t>{0}), root));
+    const void* bytes = nullptr;
+    ASSERT_OK(root->getSummaryResult(across, bytes));
+    EXPECT_EQ(valueAs<double>(bytes), depth * numberScale);
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -11,24 +11,6 @@ namespace {
 
 using GroupList = std::vector<std::unique_ptr<DSGroupSubtotaller>>;
 
-/// The first place in `sorted` whose group does not rank before `group`; the last element is probed first, so that
-/// groups that already come in order cost one comparison.
-std::size_t findSortedPosition(const GroupList& sorted, const DSGroupSubtotaller& group, bool firstSummaryOnly)
-{
-    std::size_t low = 0;
-    std::size_t high = sorted.size();
-    std::size_t probe = high == 0 ? 0 : high - 1;
-    while (low < high) {
-        const int order = compareForSort(*sorted[probe], group, firstSummaryOnly);
-        if (order < 0)
-            low = probe + 1;
-        else
-            high = probe;
-        probe = low + (high - low) / 2;
-    }
-    return low;
-}
-
 /// A group that leaves the kept ones: into the Others group if there is one, else its records are dropped.
 Status evict(std::unique_ptr<DSGroupSubtotaller> group, DSMergedGroupSubtotaller* others, std::uint32_t& dropped)
 {
@@ -129,15 +111,17 @@ Status sortLevel(DSSubgroupNode& node, std::uint32_t& dropped)
         !percentageMode)
         limit = static_cast<std::size_t>(std::max(topN, 0));
 
+    // Ties on every summary fall back on the groups' first positions, so the order is total and a sort gives what
+    // inserting the groups one by one into a ranked list would, in n log n.
+    std::ranges::stable_sort(groups, [](const auto& a, const auto& b) { return compareForSort(*a, *b, false) < 0; });
     double sum = 0;
     double smallest = 1e308;
     std::size_t valueless = 0;
     std::uint32_t droppedHere = 0;
     GroupList sorted;
-    sorted.reserve(std::min(limit + 1, groupCount));
+    sorted.reserve(limit);
     for (std::unique_ptr<DSGroupSubtotaller>& group : groups) {
-        const std::size_t position = findSortedPosition(sorted, *group, false);
-        if (position >= limit) {
+        if (sorted.size() >= limit) {
             RETURN_IF_ERROR(evict(std::move(group), others.get(), droppedHere));
             continue;
         }
@@ -150,12 +134,7 @@ Status sortLevel(DSSubgroupNode& node, std::uint32_t& dropped)
             sum += value.value_or(0);
             smallest = std::min(smallest, value.value_or(0));
         }
-        sorted.insert(sorted.begin() + static_cast<std::ptrdiff_t>(position), std::move(group));
-        if (sorted.size() > limit) {
-            std::unique_ptr<DSGroupSubtotaller> evicted = std::move(sorted[limit]);
-            sorted.erase(sorted.begin() + static_cast<std::ptrdiff_t>(limit));
-            RETURN_IF_ERROR(evict(std::move(evicted), others.get(), droppedHere));
-        }
+        sorted.push_back(std::move(group));
     }
     if (percentageMode)
         RETURN_IF_ERROR(applyTopPercentage(sorted, others.get(), sum, smallest, valueless, droppedHere, info));
@@ -172,30 +151,46 @@ Status sortLevel(DSSubgroupNode& node, std::uint32_t& dropped)
     return Status::ok;
 }
 
-void placeSubtree(DSGroupSubtotaller& group, std::uint16_t depth, GroupList& rebuilt,
-                  std::vector<std::unique_ptr<DSGroupSubtotaller>*>& owners)
+/// The group and its hierarchy below it, parents before children, in the order of attachment. A stack, not
+/// recursion: a hierarchy can be as deep as its level has groups.
+std::vector<std::pair<DSGroupSubtotaller*, std::uint16_t>> subtreeOf(DSGroupSubtotaller& root)
 {
-    HierarchyRecord& hierarchy = *group.getHierarchy();
-    hierarchy.depth = depth;
-    rebuilt.push_back(std::move(*owners[hierarchy.index]));
-    for (DSGroupSubtotaller* child : hierarchy.children)
-        if (child != &group && child->getHierarchy()->depth == HierarchyRecord::unplaced)
-            placeSubtree(*child, static_cast<std::uint16_t>(depth + 1), rebuilt, owners);
+    std::vector<std::pair<DSGroupSubtotaller*, std::uint16_t>> order;
+    std::vector<std::pair<DSGroupSubtotaller*, std::uint16_t>> pending{{&root, 0}};
+    while (!pending.empty()) {
+        const auto [group, depth] = pending.back();
+        pending.pop_back();
+        order.emplace_back(group, depth);
+        const auto& children = group->getHierarchy()->children;
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            if (*child != group)
+                pending.emplace_back(*child, static_cast<std::uint16_t>(std::min<int>(depth + 1, 0xFFFE)));
+    }
+    return order;
 }
 
-Status mergeHierarchy(DSGroupSubtotaller& group, std::span<const std::uint32_t> indexes, int depthLimit)
+/// Each group of the subtree takes in the summaries of the groups below it, deepest first.
+Status mergeHierarchy(DSGroupSubtotaller& root, std::span<const std::uint32_t> indexes)
 {
-    // Cycles are broken before this runs, but a depth limit keeps bad data from exhausting the stack.
-    if (depthLimit == 0)
-        return Status::notSupported;
-    for (DSGroupSubtotaller* child : group.getHierarchy()->children) {
-        if (child == &group)
-            continue;
-        RETURN_IF_ERROR(mergeHierarchy(*child, indexes, depthLimit - 1));
-        for (const std::uint32_t index : indexes)
-            RETURN_IF_ERROR(group.getSummaryValues().mergeValue(index, child->getSummaryValues(), index));
+    const auto order = subtreeOf(root);
+    for (auto each = order.rbegin(); each != order.rend(); ++each) {
+        DSGroupSubtotaller& group = *each->first;
+        for (DSGroupSubtotaller* child : group.getHierarchy()->children)
+            if (child != &group)
+                for (const std::uint32_t index : indexes)
+                    RETURN_IF_ERROR(group.getSummaryValues().mergeValue(index, child->getSummaryValues(), index));
     }
     return Status::ok;
+}
+
+void placeSubtree(DSGroupSubtotaller& root, GroupList& rebuilt,
+                  std::vector<std::unique_ptr<DSGroupSubtotaller>*>& owners)
+{
+    for (const auto& [group, depth] : subtreeOf(root)) {
+        HierarchyRecord& hierarchy = *group->getHierarchy();
+        hierarchy.depth = depth;
+        rebuilt.push_back(std::move(*owners[hierarchy.index]));
+    }
 }
 
 } // namespace
@@ -331,18 +326,17 @@ Status buildHierarchies(DSSubgroupNode& node)
         owners.push_back(&group);
     GroupList rebuilt;
     rebuilt.reserve(groups.size());
-    constexpr int deepestHierarchy = 10000;
     for (const auto& group : groups) {
         HierarchyRecord& hierarchy = *group->getHierarchy();
         if (group && (!hierarchy.parent || hierarchy.parent == group.get())) {
             if (!summed.empty())
-                RETURN_IF_ERROR(mergeHierarchy(*group, summed, deepestHierarchy));
+                RETURN_IF_ERROR(mergeHierarchy(*group, summed));
         }
     }
     for (std::size_t i = 0; i < owners.size(); ++i) {
         DSGroupSubtotaller* group = owners[i]->get();
         if (group && (!group->getHierarchy()->parent || group->getHierarchy()->parent == group))
-            placeSubtree(*group, 0, rebuilt, owners);
+            placeSubtree(*group, rebuilt, owners);
     }
     while (rebuilt.size() < groups.size()) {
         // Groups in a cycle are never reached from a root: the first of them in parent-id order becomes one.
@@ -356,8 +350,8 @@ Status buildHierarchies(DSSubgroupNode& node)
         std::erase(hierarchy.parent->getHierarchy()->children, root);
         hierarchy.parent = nullptr;
         if (!summed.empty())
-            RETURN_IF_ERROR(mergeHierarchy(*root, summed, deepestHierarchy));
-        placeSubtree(*root, 0, rebuilt, owners);
+            RETURN_IF_ERROR(mergeHierarchy(*root, summed));
+        placeSubtree(*root, rebuilt, owners);
     }
     groups = std::move(rebuilt);
     node.forgetLastHit();

@@ -216,6 +216,8 @@ void SRSavedRecords::setSortKeys(const SRSortKeyList& keys, bool setUnsortedFlag
 void SRSavedRecords::setUnsorted(bool unsorted)
 {
     m_unsorted = unsorted;
+    // Sorted records are merged by the data view unless the data source says that they arrived in order.
+    m_inOrder = unsorted;
     for (SRRecordStreamFile* file : {m_recordsFile.get(), m_formulaFile.get()}) {
         if (file)
             file->setSorted(!unsorted);

@@ -209,7 +209,7 @@ public:
     bool isUnsorted() const { return m_unsorted; }
     bool hasIndex() const { return m_indexFile && m_indexFile->isPresent(); }
     bool areFormulasInvalid() const { return m_formulasInvalid; }
-    /// Whether the records are to be taken in stored order.
+    /// Whether the records are to be taken in stored order. Follows the unsorted flag until the data source says.
     bool isInOrder() const { return m_inOrder; }
     void setInOrder(bool inOrder) { m_inOrder = inOrder; }
     std::uint32_t databaseRecordSize() const { return m_databaseRecordSize; }

@@ -18,6 +18,7 @@
 #include "records/layout/DSRecordLayout.h"
 #include "records/state/DSStateItem.h"
 #include "records/state/ReportChange.h"
+#include "records/state/DSSavedRecordConverter.h"
 #include "records/state/SRSortKeys.h"
 #include "fields/SummaryKey.h"
 
@@ -177,6 +178,10 @@ public:
     bool getOriginalOrderSlot(const RDGroupAreaPair& pair, std::uint32_t& byteOffset, std::uint16_t& index) const;
     /// Whether a constant formula names the RecordSelection and GroupSelection special fields.
     void usesSelectionSpecialFields(bool& recordSelection, bool& groupSelection) const;
+    /// The converter of saved records written with 8-bit texts, built on request (only once the state is analysed or
+    /// read). Building it lays the slots of the kinds in `kinds` (SavedRecordKind bits) out for 16-bit texts and grows
+    /// the record lengths; null when there is none.
+    Status getRecordConverter(DSSavedRecordConverter*& converter, bool build, std::uint8_t kinds = 1 | 2 | 4 | 8);
     /// Lays out the database slots again from the fields in use, then decides what the server sorts and selects.
     Status buildDatabaseSlots();
     /// Forgets every slot, count and length.
@@ -259,6 +264,8 @@ private:
     Status writeGroupSnapshots(CSRecordStream& stream) const;
     Status readGroupSnapshots(CSRecordStream& stream, const StateReadContext& context);
 
+    Status buildRecordConverter(std::uint8_t kinds);
+
     void decideSortPushDown();
     void decideSelectionPushDown();
     Status collectServerSortItems();
@@ -316,6 +323,7 @@ private:
     std::wstring m_viewTimeSelectionText;
     bool m_ignoresCaseMark = false;
     std::vector<RDFieldDefinition*> m_deferredFormulas;
+    std::unique_ptr<DSSavedRecordConverter> m_converter;
     std::unordered_map<const RDFieldDefinition*, DSFieldSlot> m_bufferSlots;
     DSRecordSlotCounts m_slotCounts;
     /// The fields whose definition changed since the last analysis; only during one.

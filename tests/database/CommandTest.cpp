@@ -144,6 +144,21 @@ TEST_F(Commands, AskForTheirParametersBindTheValuesAndRememberThem)
     EXPECT_EQ(readIds(*reopened->getDatabaseDefinition(), *reopenedId), std::vector<double>({3, 4}));
 }
 
+TEST_F(Commands, GiveAListToAParameterThatTakesSeveralValues)
+{
+    answerRegion(L"North");
+    QEObjectRef command;
+    ASSERT_OK(addCommandTable(database, orders.getPropertyBag(), L"InRegions",
+                              L"SELECT id FROM orders WHERE region IN ({?Regions})", command));
+    ASSERT_OK(database.addTable(command));
+    findParameter(report.fields(), L"Regions")->setEnableMultipleValues(true);
+    const GivenParameterValue both{
+        .name = L"Regions",
+        .discreteValues = {ValueBytes(ValueType::string, L"North"), ValueBytes(ValueType::string, L"South")}};
+    ASSERT_OK(database.collectTableParameterValues(command, false, {&both, 1}));
+    EXPECT_EQ(readIds(database, report.column(L"InRegions.id")), std::vector<double>({1, 3, 4}));
+}
+
 TEST_F(Commands, KeepNoValueThatWasTypedBehindAPasswordMask)
 {
     answerRegion(L"South");

@@ -13,7 +13,7 @@ namespace zentyr {
 Status createCommandTable(const QEPropertyBagRef& connection, std::wstring_view name, std::wstring_view commandText,
                           QEObjectRef& table)
 {
-    if (commandText.empty() || name.empty())
+    if (!connection || commandText.empty() || name.empty())
         return reportError(Status::notSupported);
     ComPtr<IQETable> made;
     RETURN_IF_ERROR(getComErrorDescription(connection.get()->createTable(QETableKind::command, name, made.put())));
@@ -37,7 +37,7 @@ Status addCommandTable(DBDatabaseDefinition& database, const QEPropertyBagRef& c
 Status addObjectTable(const QEPropertyBagRef& connection, IUnknown* recordset, std::wstring_view name,
                       QEObjectRef& table)
 {
-    if (!recordset)
+    if (!connection || !recordset)
         return reportError(Status::notSupported);
     ComPtr<IQETable> made;
     RETURN_IF_ERROR(getComErrorDescription(connection.get()->createTableFromObject(recordset, made.put())));

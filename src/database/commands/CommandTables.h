@@ -14,7 +14,7 @@ namespace zentyr {
 
 class DBDatabaseDefinition;
 
-/// Only makes the table: Status::notSupported without a text or a name.
+/// Only makes the table: Status::notSupported without a connection, a text or a name.
 Status createCommandTable(const QEPropertyBagRef& connection, std::wstring_view name, std::wstring_view commandText,
                           QEObjectRef& table);
 

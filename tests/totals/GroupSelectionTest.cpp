@@ -26,6 +26,21 @@ protected:
         return records;
     }
 
+    RDFieldDefinition& id = addColumn(L"Id", ValueType::int32);
+    RDFieldDefinition& parent = addColumn(L"Parent", ValueType::int32);
+
+    /// One level grouped by the id, below the group of the parent id; gives a sum across the hierarchy.
+    RDSummaryFieldDefinition& groupHierarchically()
+    {
+        RDGroupAreaPair& pair = group(id);
+        RDGroupOptions options = pair.getGroupOptions();
+        options.setHierarchical(true);
+        options.setParentIDField(&parent);
+        options.setInstanceIDField(&id);
+        pair.setGroupOptions(options);
+        return summary(1, {.field = &amount, .hierarchicalType = HierarchicalSummaryType::acrossHierarchy});
+    }
+
     static Shown shownBelow(DSGroupAccessor& group)
     {
         Shown shown;
@@ -157,16 +172,7 @@ TEST_F(GroupSelectionTest, TheOthersGroupTotalsAndMapsTheRecordsOfTheGroupsThatI
 
 TEST_F(GroupSelectionTest, HierarchiesPlaceEachGroupUnderItsParentAndBreakCycles)
 {
-    RDFieldDefinition& id = addColumn(L"Id", ValueType::int32);
-    RDFieldDefinition& parent = addColumn(L"Parent", ValueType::int32);
-    RDGroupAreaPair& pair = group(id);
-    RDGroupOptions options = pair.getGroupOptions();
-    options.setHierarchical(true);
-    options.setParentIDField(&parent);
-    options.setInstanceIDField(&id);
-    pair.setGroupOptions(options);
-    RDSummaryFieldDefinition& across =
-        summary(1, {.field = &amount, .hierarchicalType = HierarchicalSummaryType::acrossHierarchy});
+    RDSummaryFieldDefinition& across = groupHierarchically();
 
     // 1 and 2 name each other, 3 is its own parent, 4 hangs below 1.
     const std::int32_t pairs[][2] = {{1, 2}, {2, 1}, {3, 3}, {4, 1}};
@@ -215,16 +221,7 @@ TEST_F(GroupSelectionTest, HierarchiesPlaceEachGroupUnderItsParentAndBreakCycles
 
 TEST_F(GroupSelectionTest, AHierarchyAsDeepAsItsGroupsAreMany)
 {
-    RDFieldDefinition& id = addColumn(L"Id", ValueType::int32);
-    RDFieldDefinition& parent = addColumn(L"Parent", ValueType::int32);
-    RDGroupAreaPair& pair = group(id);
-    RDGroupOptions options = pair.getGroupOptions();
-    options.setHierarchical(true);
-    options.setParentIDField(&parent);
-    options.setInstanceIDField(&id);
-    pair.setGroupOptions(options);
-    RDSummaryFieldDefinition& across =
-        summary(1, {.field = &amount, .hierarchicalType = HierarchicalSummaryType::acrossHierarchy});
+    RDSummaryFieldDefinition& across = groupHierarchically();
 
     constexpr std::int32_t depth = 20000;
     std::vector<SalesRecord> records;

@@ -37,3 +37,10 @@ DEFINE_STRING(pictureFormatCategory, 31905, "Picture Format:");
 DEFINE_STRING(graphFormatCategory, 31906, "Graph Format:");
 
 } // namespace zentyr::AutomationText
+
+namespace zentyr::AutomationError {
+
+DEFINE_STATUS(linkError, 16764, "Zentyr Reports: Link Error");
+DEFINE_STATUS(cannotLinkTables, 31828, "Failed to create link between tables.");
+
+} // namespace zentyr::AutomationError

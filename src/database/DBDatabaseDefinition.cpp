@@ -29,6 +29,11 @@ static_assert(std::size(capabilityNames) == static_cast<std::size_t>(Capability:
 
 } // namespace
 
+ObjectDocument* DBDatabaseDefinition::getDocument() const
+{
+    return m_report.getDocument();
+}
+
 DBDatabaseDefinition::DBDatabaseDefinition(RDReportDefinition& report)
     : m_report(report), m_updatesRepositoryObjects(getReportViewOptions().updateRepositoryObjects)
 {

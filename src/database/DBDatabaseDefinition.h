@@ -12,6 +12,7 @@
 #include "database/query/QEPollCallback.h"
 #include "document/FileVersion.h"
 #include "fields/FieldDatabase.h"
+#include "support/com/CSObjectWithProxy.h"
 
 #include <array>
 #include <map>
@@ -172,13 +173,16 @@ struct QueryOptions
     bool keepsLinkOrder = false;
 };
 
-class DBDatabaseDefinition final : public FieldDatabase
+class DBDatabaseDefinition final : public FieldDatabase, public CSObjectWithProxy
 {
 public:
     explicit DBDatabaseDefinition(RDReportDefinition& report);
     DBDatabaseDefinition(const DBDatabaseDefinition&) = delete;
     DBDatabaseDefinition& operator=(const DBDatabaseDefinition&) = delete;
-    ~DBDatabaseDefinition();
+    ~DBDatabaseDefinition() override;
+
+    /// The report's. A host that holds the definition's automation object keeps it alive.
+    ObjectDocument* getDocument() const override;
 
     RDReportDefinition& getReportDefinition() const { return m_report; }
     static Status getQueryEngineSession(ComPtr<IQueryEngine>& engine);

@@ -14,8 +14,10 @@ enum class ViewHint : std::int32_t {
     objectDeleted = 1002, ///< RDObjectRemoveChange
     objectRect = 1003,    ///< RDObjectRectChange
     objectContent = 1004, ///< CSSnapshotChangeData
-    formulaText = 1012,   ///< RDFormulaTextChange
-    formulaName = 1013,   ///< RDFormulaNameChange
+    tableRenamed = 1008,
+    tables = 1009,      ///< tables, connections or the verification
+    formulaText = 1012, ///< RDFormulaTextChange
+    formulaName = 1013, ///< RDFormulaNameChange
     databaseParametersAdded = 1015,
     databaseParameterRemoved = 1016,
     parameterName = 1017, ///< RDParameterNameChange
@@ -37,6 +39,7 @@ enum class ViewHint : std::int32_t {
     sectionsLaidOut = 1040,
     subreportClosed = 1042,
     aboutToSave = 1044,
+    tableData = 1043, ///< the data behind a table
     stringComparison = 1046,
     sectionVisibility = 1049, ///< RDSectionChange
     suppressPrintingIfNoRecords = 1051,

@@ -3,6 +3,7 @@
 #include "automation/module/CDesignRunTimeApp.h"
 #include "automation/report/CMReport.h"
 #include "database/connections/LogonSettings.h"
+#include "database/definition/ServerLogon.h"
 #include "document/RDReportDocument.h"
 #include "support/NotBuiltYet.h"
 #include "support/com/ComErrors.h"
@@ -35,6 +36,26 @@ Status explainOpenFailure(Status status)
     if (root <= lastFileError || (!isRecordError && !isBeyond))
         return status;
     return reportError(FileError::invalidTlvRecord);
+}
+
+/// A text that a host may leave out.
+std::wstring optionalText(const VARIANT& given)
+{
+    return isAbsentVariant(given) ? std::wstring() : getStringFromVariant(given);
+}
+
+ServerLogon serverLogonOf(BSTR dllName, BSTR serverName, const VARIANT& databaseName, const VARIANT& userId,
+                          const VARIANT* password, const VARIANT* serverType, const VARIANT* connectionString)
+{
+    return {
+        .driver = dllName,
+        .serverType = serverType ? optionalText(*serverType) : std::wstring(),
+        .serverName = serverName,
+        .databaseName = optionalText(databaseName),
+        .userId = optionalText(userId),
+        .password = password ? optionalText(*password) : std::wstring(),
+        .connectionText = connectionString ? optionalText(*connectionString) : std::wstring(),
+    };
 }
 
 } // namespace
@@ -135,7 +156,8 @@ HRESULT CMApplication::LogOnServer(BSTR dllName, BSTR serverName, VARIANT databa
 {
     return call([&]() -> HRESULT {
         RETURN_IF_FAILED(checkLogon(dllName, serverName, {&databaseName, &userId, &password}));
-        return raiseStatusError(__uuidof(IApplication), notBuiltYet("logging on to a server for every report"));
+        ServerLogon logon = serverLogonOf(dllName, serverName, databaseName, userId, &password, nullptr, nullptr);
+        return raiseStatusError(__uuidof(IApplication), logOnServer(logon));
     });
 }
 
@@ -145,7 +167,9 @@ HRESULT CMApplication::LogOnServerEx(BSTR dllName, BSTR serverName, VARIANT data
     return call([&]() -> HRESULT {
         RETURN_IF_FAILED(
             checkLogon(dllName, serverName, {&databaseName, &userId, &password, &serverType, &connectionString}));
-        return raiseStatusError(__uuidof(IApplication), notBuiltYet("logging on to a server for every report"));
+        ServerLogon logon =
+            serverLogonOf(dllName, serverName, databaseName, userId, &password, &serverType, &connectionString);
+        return raiseStatusError(__uuidof(IApplication), logOnServer(logon));
     });
 }
 
@@ -154,7 +178,9 @@ HRESULT CMApplication::LogOffServer(BSTR dllName, BSTR serverName, VARIANT datab
 {
     return call([&]() -> HRESULT {
         RETURN_IF_FAILED(checkLogon(dllName, serverName, {&databaseName, &userId, &password}));
-        return raiseStatusError(__uuidof(IApplication), notBuiltYet("logging off from a server for every report"));
+        // The password is of no use for finding the connection to log off.
+        const ServerLogon logon = serverLogonOf(dllName, serverName, databaseName, userId, nullptr, nullptr, nullptr);
+        return raiseStatusError(__uuidof(IApplication), logOffServer(logon));
     });
 }
 
@@ -170,7 +196,9 @@ HRESULT CMApplication::LogOnServerWithPrivateInfo(BSTR dllName, VARIANT privateI
         const VARTYPE type = privateInfo.vt & ~VT_BYREF;
         if (type != VT_I4)
             return raiseStatusError(__uuidof(IApplication), Status::notImplemented);
-        return raiseStatusError(__uuidof(IApplication), notBuiltYet("logging on with a driver's private information"));
+        // The value itself, also when the host passes it by reference.
+        const std::int32_t handle = privateInfo.vt & VT_BYREF ? *privateInfo.plVal : privateInfo.lVal;
+        return raiseStatusError(__uuidof(IApplication), logOnServerWithPrivateInfo(dllName, handle));
     });
 }
 

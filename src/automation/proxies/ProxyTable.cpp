@@ -1,5 +1,6 @@
 #include "automation/proxies/ProxyTable.h"
 
+#include "automation/database/DBDatabaseDefinitionProxy.h"
 #include "automation/proxies/RDAreaProxy.h"
 #include "automation/proxies/RDReportObjectProxy.h"
 #include "automation/proxies/RDSectionProxy.h"
@@ -13,6 +14,7 @@ constexpr ProxyClass automationProxies[] = {
     proxyClass<RDAreaProxy>,
     proxyClass<RDSectionProxy>,
     proxyClass<RDReportObjectProxy>,
+    proxyClass<DBDatabaseDefinitionProxy>,
 };
 
 } // namespace

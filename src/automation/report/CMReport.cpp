@@ -4,6 +4,7 @@
 #include "automation/arguments/EnumArgument.h"
 #include "automation/collections/CMAreas.h"
 #include "automation/collections/CMSections.h"
+#include "database/DBDatabaseDefinition.h"
 #include "document/RDReportDocument.h"
 #include "framework/Bstr.h"
 #include "framework/ErrorInfo.h"
@@ -221,6 +222,16 @@ HRESULT CMReport::get_Sections(ISections** sections)
         if (!definition())
             return E_POINTER;
         return returnValue(makeComObject<CMSections>(m_document), sections);
+    });
+}
+
+HRESULT CMReport::get_Database(IDatabase** database)
+{
+    return call(database, [&]() -> HRESULT {
+        if (!definition())
+            return E_POINTER;
+        DBDatabaseDefinition* owned = definition()->getDatabaseDefinition();
+        return owned ? owned->queryProxyInterface(__uuidof(IDatabase), reinterpret_cast<void**>(database)) : E_POINTER;
     });
 }
 

@@ -581,9 +581,4 @@ HRESULT CMReport::PrinterSetupEx(LONG, LONG*)
 {
     return unbuilt("the printer and page of a report");
 }
-HRESULT CMReport::get_Database(IDatabase**)
-{
-    return unbuilt("the database of a report");
-}
-
 } // namespace zentyr

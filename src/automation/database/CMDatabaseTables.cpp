@@ -1,0 +1,235 @@
+#include "automation/database/CMDatabaseTables.h"
+
+#include "automation/database/CMDatabaseTable.h"
+#include "database/DBDatabaseDefinition.h"
+#include "database/location/ConnectTexts.h"
+#include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
+#include "fields/RDFieldManager.h"
+#include "model/RDReportDefinition.h"
+#include "support/NotBuiltYet.h"
+#include "support/com/CSProxy.h"
+#include "support/com/ComErrors.h"
+#include "support/com/VariantArguments.h"
+#include "support/strings/Strings.h"
+
+namespace zentyr {
+namespace {
+
+/// Table types of Add: 0 and 1 ask for a table, 2 for a stored procedure.
+constexpr std::int16_t plainTableType = 1;
+constexpr std::int16_t highestTableType = 2;
+
+/// The drivers that take their connection as an object, which the connect text names by its address.
+constexpr std::wstring_view objectConnectionDrivers[] = {L"p2smon.dll", L"pdsmon.dll"};
+
+std::wstring optionalText(const VARIANT& given)
+{
+    return isAbsentVariant(given) ? std::wstring() : getStringFromVariant(given);
+}
+
+} // namespace
+
+/// The arguments of Add once they are checked.
+struct CMDatabaseTables::TableRequest
+{
+    std::wstring subLocation;
+    std::wstring dllName;
+    std::wstring serverName;
+    std::wstring serverType;
+    std::wstring databaseName;
+    std::wstring userId;
+    std::wstring password;
+    std::wstring connectInfo;
+    ComPtr<IUnknown> connectionObject;
+    std::int16_t tableType = plainTableType;
+
+    /// DISP_E_TYPEMISMATCH for a value of another type, E_INVALIDARG for a table type that is not offered.
+    HRESULT read(const VARIANT& given, const VARIANT& type,
+                 std::initializer_list<std::pair<const VARIANT*, std::wstring*>> texts)
+    {
+        if (!isIntegerVariant(type, Argument::optional))
+            return DISP_E_TYPEMISMATCH;
+        for (const auto& [text, target] : texts) {
+            if (!isStringVariant(*text, Argument::optional))
+                return DISP_E_TYPEMISMATCH;
+            *target = optionalText(*text);
+        }
+        if (!isAbsentVariant(type)) {
+            const std::int32_t value = getIntegerFromVariant(type);
+            if (value < 0 || value > highestTableType)
+                return E_INVALIDARG;
+            tableType = static_cast<std::int16_t>(value);
+        }
+        if (isDispatchVariant(given) || isUnknownVariant(given)) {
+            connectionObject = isDispatchVariant(given) ? getDispatchFromVariant(given) : getUnknownFromVariant(given);
+        } else if (isStringVariant(given)) {
+            connectInfo = getStringFromVariant(given);
+        } else if (!isAbsentVariant(given)) {
+            return DISP_E_TYPEMISMATCH;
+        }
+        return S_OK;
+    }
+};
+
+CMDatabaseTables::CMDatabaseTables(ObjectDocument* document, IDatabase& database)
+    : Collection(document), m_database(&database)
+{}
+
+DBDatabaseDefinition* CMDatabaseTables::database() const
+{
+    return getProxiedObject<DBDatabaseDefinition>(m_database.get());
+}
+
+RDReportDocument* CMDatabaseTables::document() const
+{
+    return dynamic_cast<RDReportDocument*>(getDocument());
+}
+
+std::int32_t CMDatabaseTables::getCount() const
+{
+    const DBDatabaseDefinition* definition = database();
+    return definition ? static_cast<std::int32_t>(definition->getTableCount()) : noCount;
+}
+
+ComPtr<IDispatch> CMDatabaseTables::getItem(std::int32_t position) const
+{
+    return makeComObject<CMDatabaseTable>(getDocument(), *m_database, position);
+}
+
+HRESULT CMDatabaseTables::get_Item(LONG index, IDatabaseTable** table)
+{
+    return itemAt(index, table);
+}
+
+HRESULT CMDatabaseTables::get_Parent(IDatabase** result)
+{
+    return call(result, [&]() -> HRESULT {
+        return database() ? m_database->QueryInterface(__uuidof(IDatabase), reinterpret_cast<void**>(result))
+                          : E_POINTER;
+    });
+}
+
+HRESULT CMDatabaseTables::addTable(BSTR location, const TableRequest& request) const
+{
+    DBDatabaseDefinition* definition = database();
+    std::wstring text;
+    QETableLocation table;
+    const std::wstring where = location ? location : L"";
+    if (request.serverName.empty() && !request.connectionObject && request.connectInfo.empty()) {
+        buildDataFileConnectText(where, request.subLocation, text, table);
+    } else {
+        const LogonValues logon{request.serverType, request.serverName, request.databaseName, request.userId,
+                                request.password};
+        buildLogonConnectText(logon, where, request.tableType, request.connectionObject.get(), request.connectInfo,
+                              text, table);
+    }
+    // Prompts would stop a host that is not there to answer them: a host that wants values gives them.
+    QEObjectRef added;
+    RETURN_IF_FAILED(comErrorFromStatus(__uuidof(IDatabaseTables),
+                                        definition->addTableWithLogon(request.dllName, text, table, added, false)));
+    RDReportDefinition& report = definition->getReportDefinition();
+    if (RDFieldManager* fields = report.getFieldManager())
+        RETURN_IF_FAILED(comErrorFromStatus(__uuidof(IDatabaseTables), fields->remapDatabaseFields(false)));
+    if (RDReportDocument* owner = document()) {
+        owner->updateViews(ViewHint::tables);
+        owner->setModified(true);
+    }
+    return S_OK;
+}
+
+HRESULT CMDatabaseTables::Add(BSTR location, VARIANT subLocation, VARIANT connectInfo, VARIANT tableType,
+                              VARIANT dllName, VARIANT serverName, VARIANT serverType, VARIANT databaseName,
+                              VARIANT userId, VARIANT password)
+{
+    return call([&]() -> HRESULT {
+        if (!database())
+            return E_POINTER;
+        if (document() && document()->isBusy())
+            return E_ACCESSDENIED;
+        TableRequest request;
+        RETURN_IF_FAILED(request.read(connectInfo, tableType,
+                                      {{&subLocation, &request.subLocation},
+                                       {&dllName, &request.dllName},
+                                       {&serverName, &request.serverName},
+                                       {&serverType, &request.serverType},
+                                       {&databaseName, &request.databaseName},
+                                       {&userId, &request.userId},
+                                       {&password, &request.password}}));
+        if (request.tableType == 0)
+            request.tableType = plainTableType;
+        return addTable(location, request);
+    });
+}
+
+HRESULT CMDatabaseTables::AddStoredProcedure(BSTR location, VARIANT subLocation, VARIANT connectInfo, VARIANT tableType,
+                                             VARIANT dllName, VARIANT serverName, VARIANT serverType,
+                                             VARIANT databaseName, VARIANT userId, VARIANT password,
+                                             VARIANT paramValueInfos)
+{
+    return call([&]() -> AutomationResult {
+        if (!database())
+            return E_POINTER;
+        if (document() && document()->isBusy())
+            return E_ACCESSDENIED;
+        if (!isDispatchVariant(paramValueInfos, Argument::optional))
+            return DISP_E_TYPEMISMATCH;
+        const bool takesObject =
+            isStringVariant(dllName) && std::ranges::any_of(objectConnectionDrivers, [&](std::wstring_view driver) {
+                return equalsNoCase(driver, getStringFromVariant(dllName));
+            });
+        if (takesObject ? !isDispatchVariant(connectInfo) && !isUnknownVariant(connectInfo)
+                        : !isStringVariant(connectInfo, Argument::optional))
+            return DISP_E_TYPEMISMATCH;
+        TableRequest request;
+        RETURN_IF_FAILED(request.read(connectInfo, tableType,
+                                      {{&subLocation, &request.subLocation},
+                                       {&dllName, &request.dllName},
+                                       {&serverName, &request.serverName},
+                                       {&serverType, &request.serverType},
+                                       {&databaseName, &request.databaseName},
+                                       {&userId, &request.userId},
+                                       {&password, &request.password}}));
+        request.tableType = storedProcedureTableType;
+        if (!isAbsentVariant(paramValueInfos)) {
+            ComPtr<IParameterValueInfos> values;
+            RETURN_IF_FAILED(getDispatchFromVariant(paramValueInfos)
+                                 ->QueryInterface(__uuidof(IParameterValueInfos), values.putVoid()));
+            return notBuiltYet("the values of a host's parameter value objects");
+        }
+        return addTable(location, request);
+    });
+}
+
+HRESULT CMDatabaseTables::Delete(LONG index)
+{
+    return call([&]() -> AutomationResult {
+        DBDatabaseDefinition* definition = database();
+        if (!definition)
+            return E_POINTER;
+        RDReportDocument* owner = document();
+        if (owner && owner->isBusy())
+            return E_ACCESSDENIED;
+        if (index < 1 || static_cast<std::size_t>(index) > definition->getTableCount())
+            return DISP_E_BADINDEX;
+        const std::wstring name = definition->getTables()[static_cast<std::size_t>(index) - 1].getName();
+        if (const Status first = definition->removeTable(name); failed(first)) {
+            // Saved records may still hold on to the table.
+            if (!owner)
+                return first;
+            owner->savedData().discard();
+            owner->discardSavedData(Subreports::include);
+            if (failed(definition->removeTable(name)))
+                return first;
+        }
+        if (RDFieldManager* fields = definition->getReportDefinition().getFieldManager())
+            RETURN_IF_ERROR(fields->remapDatabaseFields(true));
+        if (owner) {
+            owner->updateViews(ViewHint::tables);
+            owner->setModified(true);
+        }
+        return S_OK;
+    });
+}
+
+} // namespace zentyr

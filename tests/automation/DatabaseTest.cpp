@@ -1,0 +1,169 @@
+// A host adds, links, moves and removes a report's tables through its database's interfaces.
+
+#include "automation/proxies/ProxyTable.h"
+#include "automation/report/CMReport.h"
+#include "database/DBDatabaseDefinition.h"
+#include "framework/Bstr.h"
+#include "framework/Variant.h"
+#include "support/com/ComErrors.h"
+#include "tests/harness/SqliteFixture.h"
+#include "tests/harness/TestReport.h"
+
+#include <gmock/gmock.h>
+
+namespace zentyr::test {
+namespace {
+
+class Database : public testing::Test
+{
+protected:
+    Database()
+    {
+        installAutomationProxies();
+        report->setFieldDatabase(nullptr);
+    }
+    ~Database() override { uninstallAutomationProxies(); }
+
+    SqliteFixture data{"CREATE TABLE Orders(Id INTEGER, Customer TEXT, Amount NUMERIC);"
+                       "CREATE TABLE Customers(Name TEXT, Region TEXT)"};
+    TestReport report;
+    CMReport& automation = CMReport::attachTo(*report.document);
+
+    ComPtr<IDatabase> database()
+    {
+        ComPtr<IDatabase> result;
+        EXPECT_EQ(automation.get_Database(result.put()), S_OK);
+        return result;
+    }
+
+    ComPtr<IDatabaseTables> tables()
+    {
+        ComPtr<IDatabaseTables> result;
+        EXPECT_EQ(database()->get_Tables(result.put()), S_OK);
+        return result;
+    }
+
+    HRESULT addTable(std::wstring_view name)
+    {
+        const Variant missing = Variant::missing();
+        return tables()->Add(Bstr(data.path()).get(), Variant(name), missing, missing, missing, missing, missing,
+                             missing, missing, missing);
+    }
+
+    std::wstring nameOf(LONG number)
+    {
+        ComPtr<IDatabaseTable> table;
+        EXPECT_EQ(tables()->get_Item(number, table.put()), S_OK);
+        Bstr name;
+        EXPECT_EQ(table->get_Name(name.put()), S_OK);
+        return std::wstring(name.view());
+    }
+};
+
+TEST_F(Database, TablesAreAddedFromADataFileAndRemovedByPosition)
+{
+    ASSERT_EQ(addTable(L"Orders"), S_OK);
+    ASSERT_EQ(addTable(L"Customers"), S_OK);
+    LONG count = 0;
+    ASSERT_EQ(tables()->get_Count(&count), S_OK);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(nameOf(1), L"Orders");
+    EXPECT_EQ(nameOf(2), L"Customers");
+    EXPECT_TRUE(report.document->isModified());
+
+    const Variant missing = Variant::missing();
+    EXPECT_EQ(tables()->Add(Bstr(data.path()).get(), missing, missing, Variant(3), missing, missing, missing, missing,
+                            missing, missing),
+              E_INVALIDARG);
+    EXPECT_EQ(tables()->Add(Bstr(data.path()).get(), missing, missing, Variant(L"1"), missing, missing, missing,
+                            missing, missing, missing),
+              DISP_E_TYPEMISMATCH);
+    ComPtr<IDatabaseTable> none;
+    EXPECT_EQ(tables()->get_Item(3, none.put()), DISP_E_BADINDEX);
+    EXPECT_EQ(tables()->Delete(0), DISP_E_BADINDEX);
+
+    // A table object means whichever table has its number.
+    ComPtr<IDatabaseTable> second;
+    ASSERT_EQ(tables()->get_Item(2, second.put()), S_OK);
+    ASSERT_EQ(tables()->Delete(1), S_OK);
+    Bstr name;
+    EXPECT_EQ(second->get_Name(name.put()), E_INVALIDARG) << "no table has number 2 now";
+    EXPECT_EQ(nameOf(1), L"Customers");
+
+    report.document->setBusy(true);
+    EXPECT_EQ(tables()->Delete(1), E_ACCESSDENIED);
+    report.document->setBusy(false);
+}
+
+TEST_F(Database, RefusalsOfTheDefinitionAreReported)
+{
+    ASSERT_EQ(addTable(L"Orders"), S_OK);
+    // A text is no data for a table: that failure is the host's to hear of.
+    EXPECT_TRUE(FAILED(database()->SetDataSource(Variant(L"rows"), Variant::missing(), Variant::missing())));
+    EXPECT_EQ(database()->SetDataSource(Variant(L"rows"), Variant::missing(), Variant(2)), DISP_E_BADINDEX);
+    EXPECT_EQ(database()->SetDataSource(Variant(1.5), Variant::missing(), Variant::missing()), E_NOTIMPL);
+    EXPECT_EQ(database()->AddOLEDBSource(Bstr(L"").get(), Bstr(L"Orders").get()), E_INVALIDARG);
+
+    ComPtr<IDatabaseTable> orders;
+    ASSERT_EQ(tables()->get_Item(1, orders.put()), S_OK);
+    EXPECT_EQ(orders->SetLogOnInfo(Bstr(L"server").get(), Variant::missing(), Variant(7), Variant::missing()),
+              DISP_E_TYPEMISMATCH);
+    ComPtr<ITableQualifiers> qualifiers;
+    ASSERT_EQ(orders->get_Qualifiers(qualifiers.put()), S_OK);
+    LONG count = -1;
+    ASSERT_EQ(qualifiers->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 0) << "a table of a data file has no owner";
+    Bstr text;
+    EXPECT_EQ(qualifiers->get_Item(1, text.put()), E_INVALIDARG);
+}
+
+TEST_F(Database, LinksJoinTablesOnTheirFieldsAndReplaceEachOther)
+{
+    ASSERT_EQ(addTable(L"Orders"), S_OK);
+    ASSERT_EQ(addTable(L"Customers"), S_OK);
+    ComPtr<ITableLinks> links;
+    ASSERT_EQ(database()->get_Links(links.put()), S_OK);
+    ComPtr<IDatabaseTable> orders, customers;
+    ASSERT_EQ(tables()->get_Item(1, orders.put()), S_OK);
+    ASSERT_EQ(tables()->get_Item(2, customers.put()), S_OK);
+
+    ComPtr<ITableLink> link;
+    ASSERT_EQ(links->Add(orders.get(), customers.get(), Variant(2), Variant(1), ztJTLeftOuter, ztLTLookupProduct,
+                         VARIANT_FALSE, 0, link.put()),
+              S_OK);
+    ZTLinkJoinType join{};
+    ASSERT_EQ(link->get_JoinType(&join), S_OK);
+    EXPECT_EQ(join, ztJTLeftOuter);
+    short index = 0;
+    ASSERT_EQ(link->get_IndexUsed(&index), S_OK);
+    EXPECT_EQ(index, -1);
+
+    // A field past the table's end is refused, and the link that it would have replaced stays.
+    ComPtr<ITableLink> refused;
+    EXPECT_EQ(links->Add(orders.get(), customers.get(), Variant(9), Variant(1), ztJTEqual, ztLTLookupProduct,
+                         VARIANT_FALSE, 0, refused.put()),
+              automationErrorCode(31828));
+    LONG count = 0;
+    ASSERT_EQ(links->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(report->getDatabaseDefinition()->getLinks().size(), 1u);
+
+    ASSERT_EQ(links->Add(orders.get(), customers.get(), Variant(2), Variant(1), ztJTEqual, ztLTLookupProduct,
+                         VARIANT_FALSE, 0, link.put()),
+              S_OK);
+    ASSERT_EQ(links->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 1) << "the new link replaced the old";
+    ASSERT_EQ(link->get_JoinType(&join), S_OK);
+    ComPtr<ITableLink> unread;
+    ASSERT_EQ(links->get_Item(1, unread.put()), S_OK);
+    EXPECT_EQ(links->Delete(2), DISP_E_BADINDEX);
+    ASSERT_EQ(links->Delete(1), S_OK);
+    EXPECT_TRUE(report->getDatabaseDefinition()->getLinks().empty());
+    // What a link object read first, it keeps; one that read nothing has nothing to read now.
+    ASSERT_EQ(link->get_JoinType(&join), S_OK);
+    EXPECT_EQ(join, ztJTEqual);
+    EXPECT_EQ(unread->get_JoinType(&join), automationErrorCode(16764));
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -13,6 +13,8 @@
 #include "support/com/VariantArguments.h"
 #include "support/strings/Strings.h"
 
+#include <array>
+
 namespace zentyr {
 namespace {
 
@@ -45,15 +47,17 @@ struct CMDatabaseTables::TableRequest
     std::int16_t tableType = plainTableType;
 
     /// DISP_E_TYPEMISMATCH for a value of another type, E_INVALIDARG for a table type that is not offered.
-    HRESULT read(const VARIANT& given, const VARIANT& type,
-                 std::initializer_list<std::pair<const VARIANT*, std::wstring*>> texts)
+    /// The texts in the order of Add's arguments: sub-location, driver, server, server type, database, user, password.
+    HRESULT read(const VARIANT& given, const VARIANT& type, const std::array<const VARIANT*, 7>& texts)
     {
         if (!isIntegerVariant(type, Argument::optional))
             return DISP_E_TYPEMISMATCH;
-        for (const auto& [text, target] : texts) {
-            if (!isStringVariant(*text, Argument::optional))
+        const std::array<std::wstring*, 7> targets = {&subLocation,  &dllName, &serverName, &serverType,
+                                                      &databaseName, &userId,  &password};
+        for (std::size_t index = 0; index < texts.size(); ++index) {
+            if (!isStringVariant(*texts[index], Argument::optional))
                 return DISP_E_TYPEMISMATCH;
-            *target = optionalText(*text);
+            *targets[index] = optionalText(*texts[index]);
         }
         if (!isAbsentVariant(type)) {
             const std::int32_t value = getIntegerFromVariant(type);
@@ -148,14 +152,9 @@ HRESULT CMDatabaseTables::Add(BSTR location, VARIANT subLocation, VARIANT connec
         if (document() && document()->isBusy())
             return E_ACCESSDENIED;
         TableRequest request;
-        RETURN_IF_FAILED(request.read(connectInfo, tableType,
-                                      {{&subLocation, &request.subLocation},
-                                       {&dllName, &request.dllName},
-                                       {&serverName, &request.serverName},
-                                       {&serverType, &request.serverType},
-                                       {&databaseName, &request.databaseName},
-                                       {&userId, &request.userId},
-                                       {&password, &request.password}}));
+        RETURN_IF_FAILED(
+            request.read(connectInfo, tableType,
+                         {&subLocation, &dllName, &serverName, &serverType, &databaseName, &userId, &password}));
         if (request.tableType == 0)
             request.tableType = plainTableType;
         return addTable(location, request);
@@ -182,14 +181,9 @@ HRESULT CMDatabaseTables::AddStoredProcedure(BSTR location, VARIANT subLocation,
                         : !isStringVariant(connectInfo, Argument::optional))
             return DISP_E_TYPEMISMATCH;
         TableRequest request;
-        RETURN_IF_FAILED(request.read(connectInfo, tableType,
-                                      {{&subLocation, &request.subLocation},
-                                       {&dllName, &request.dllName},
-                                       {&serverName, &request.serverName},
-                                       {&serverType, &request.serverType},
-                                       {&databaseName, &request.databaseName},
-                                       {&userId, &request.userId},
-                                       {&password, &request.password}}));
+        RETURN_IF_FAILED(
+            request.read(connectInfo, tableType,
+                         {&subLocation, &dllName, &serverName, &serverType, &databaseName, &userId, &password}));
         request.tableType = storedProcedureTableType;
         if (!isAbsentVariant(paramValueInfos)) {
             ComPtr<IParameterValueInfos> values;

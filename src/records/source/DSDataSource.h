@@ -226,6 +226,8 @@ private:
     DSDataSource(DSRecordLayout& layout, DBDatabaseDefinition* database, const DSDataSourceParameters* parameters);
 
     Status createSavedRecords();
+    /// Gives the report state's sort keys to the saved records and the data view.
+    void applySortKeys();
     void releasePreviousSavedRecords();
     Status finishFirstPass();
     /// The query engine's limits of a run: reaching one ends the data, or exceeding it fails the run.
@@ -244,6 +246,8 @@ private:
     DSRecordSource* chooseRecordSource();
     bool isDatabaseDeferred() const;
     Status readSavedRecord(std::uint32_t number, DSRecordBuffer& buffer, SRSavedRecords& records, bool formulas);
+    /// The record at a position of the report's order: through the data view once the records are sorted.
+    Status readReportRecord(std::uint32_t position, DSRecordBuffer& buffer, SRSavedRecords& records);
     Status recycleRecord(bool& passes, bool doingFilter, bool doingFormulas, bool readFromDataView);
     Status cancelRecycling(bool doingFilter, bool doingFormulas, bool doingTotaller);
 
@@ -279,8 +283,6 @@ private:
         std::vector<std::byte> bytes;
     };
     std::vector<LongFormulaValue> m_formulaLongValues;
-    /// The permanent streams of loaded saved data have been read.
-    bool m_savedDataLoaded = false;
 };
 
 } // namespace zentyr

@@ -1,0 +1,475 @@
+#include "records/source/DSDataSource.h"
+
+#include "database/DBDatabaseDefinition.h"
+#include "database/query/DBQueryInfo.h"
+#include "document/RDReportDocument.h"
+#include "formula/variables/FLFormulaVariableValues.h"
+#include "model/RDReportDefinition.h"
+#include "model/RDReportOptions.h"
+#include "records/buffers/DSRecordBuffer.h"
+#include "records/layout/DSRecordLayout.h"
+#include "records/manager/DSTempFileCache.h"
+#include "records/saved/SRSavedRecords.h"
+#include "records/source/SourceMessages.h"
+#include "records/state/DSReportState.h"
+#include "records/saved/SRSortKey.h"
+#include "records/window/DSRecordWindow.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "fields/values/DSCachedDataValue.h"
+#include "support/files/CSFileBuffer.h"
+#include "support/files/CSTempFile.h"
+#include "framework/ResourceStrings.h"
+#include "model/RDReportFormulaInterface.h"
+#include "support/NotBuiltYet.h"
+#include "support/user/MessageBoxes.h"
+#include "records/buffers/DSRecordSlotCounts.h"
+#include "support/dates/Dates.h"
+#include "support/errors/ErrorChain.h"
+#include "totals/totallers/DSTotallerBase.h"
+
+namespace zentyr {
+
+DSDataSource::DSDataSource(DSRecordLayout& layout, DBDatabaseDefinition* database,
+                           const DSDataSourceParameters* parameters)
+    : DSDataSourceBase(&layout, parameters),
+      m_database(database),
+      m_formulaVariables(makeRef<FLFormulaVariableValues>(VariableValuesKind::live)),
+      m_currentRecord(makeRef<DSRecordBuffer>(this)),
+      m_formulaRecord(makeRef<DSRecordBuffer>(this)),
+      m_window(makeRef<DSRecordWindow>(m_currentRecord.get(), this)),
+      m_dataView(*this)
+{}
+
+Status DSDataSource::create(DSRecordLayout& layout, DBDatabaseDefinition* database,
+                            const DSDataSourceParameters* parameters, DSReportState* state,
+                            std::unique_ptr<DSDataSource>& dataSource)
+{
+    std::unique_ptr<DSDataSource> made(new DSDataSource(layout, database, parameters));
+    RETURN_IF_ERROR(made->createSavedRecords());
+    if (state)
+        made->setReportState(state);
+    dataSource = std::move(made);
+    return Status::ok;
+}
+
+DSDataSource::~DSDataSource()
+{
+    notifyDependents(Notice::senderDestroyed);
+    m_queryInfo.reset();
+    m_totaller.reset();
+    m_currentRecord->clear();
+    if (m_state.readingOpen)
+        ignoreStatus(endReadingFromDatabase()); // nothing is left to tell of its failure
+    m_previousSavedRecords.reset();
+    setFormulaWindow(true);
+    m_window->setDataSource(nullptr);
+}
+
+Status DSDataSource::createSavedRecords()
+{
+    m_savedRecords = SRSavedRecords::createForLayout(currentLayout(), *this);
+    if (!m_savedRecords)
+        return reportError(DataSourceError::makingSavedRecords, Status::memoryFull);
+    applySortKeys();
+    return Status::ok;
+}
+
+void DSDataSource::setReportState(DSReportState* state)
+{
+    DSDataSourceBase::setReportState(state);
+    m_slots.rebuild(state, getRecordLayout()->getReportDefinition());
+    applySortKeys();
+}
+
+void DSDataSource::applySortKeys()
+{
+    const DSReportState* state = getReportState();
+    if (!state)
+        return;
+    SRSortKeyList keys;
+    keys.assign(state->getSortSpecification());
+    keys.setStrings(stringComparison());
+    m_dataView.setSortKeys(keys);
+    if (m_savedRecords)
+        m_savedRecords->setSortKeys(keys, keys.empty());
+}
+
+DSDataSourceBase& DSDataSource::getMainDataSource()
+{
+    DSDataSourceBase* shared = getSharedDataSource();
+    return hasDrillDownParameters() && shared ? *shared : *this;
+}
+
+// Counts
+
+std::uint32_t DSDataSource::getSavedRecordCount() const
+{
+    return m_savedRecords ? m_savedRecords->getRecordCount() : 0;
+}
+
+std::uint32_t DSDataSource::getRecordCount() const
+{
+    return std::max(getSavedRecordCount(), m_counters.recordsFetched);
+}
+
+bool DSDataSource::hasRecords(bool /*includeRegeneration*/) const
+{
+    return m_state.savedRecordsValid || m_previousSavedRecords != nullptr;
+}
+
+bool DSDataSource::isDatabaseDeferred() const
+{
+    if (!m_database)
+        return true;
+    const DSDataSourceOwner* manager = getManager();
+    return manager && manager->isDatabaseDeferred();
+}
+
+std::uint16_t DSDataSource::getLookAheadLevel() const
+{
+    const DSReportState* state = getReportState();
+    return state ? state->getLookAheadLevel(getPlaceholderMode()) : noLookAhead;
+}
+
+bool DSDataSource::checkProcessingLimits(std::uint32_t /*count*/, bool /*atEnd*/, bool /*subreport*/)
+{
+    // The document's processing limits are those of the print job, which keeps none yet.
+    return false;
+}
+
+// Saved data
+
+SRSavedRecords* DSDataSource::getSavedRecords(bool create)
+{
+    if (create && !hasSavedData() && failed(loadSavedData(nullptr)))
+        return nullptr;
+    if (m_state.readThroughDataView && m_previousSavedRecords)
+        return m_previousSavedRecords.get();
+    return m_savedRecords.get();
+}
+
+bool DSDataSource::hasSavedData() const
+{
+    return m_state.totallerLoaded && (!m_savedRecords || m_savedRecords->isLoaded());
+}
+
+Status DSDataSource::loadSavedData(DSStatusSink* /*sink*/)
+{
+    if (!m_savedRecords || hasSavedData())
+        return Status::ok;
+    if (const Status status = m_savedRecords->loadStreams(); failed(status)) {
+        invalidate(true);
+        return reportError(DataSourceError::loadingSavedData, status);
+    }
+    if (m_savedRecords->areFormulasInvalid())
+        RETURN_IF_ERROR(invalidateFormulas(true));
+    if (!m_dataView.buildCursors())
+        return reportError(DataSourceError::loadingSavedData);
+    return Status::ok;
+}
+
+Status DSDataSource::flushSavedData()
+{
+    if (!m_savedRecords || !hasSavedData())
+        return Status::ok;
+    RETURN_IF_ERROR(m_savedRecords->flushStreamFiles());
+    return m_dataView.flushSortIndex();
+}
+
+void DSDataSource::setSavedDataTime(std::int32_t date, std::int32_t time)
+{
+    m_savedDataDate = date;
+    m_savedDataTime = time;
+    m_savedDataText = formatSavedDataTime(date, time, false);
+}
+
+void DSDataSource::releasePreviousSavedRecords()
+{
+    if (!m_previousSavedRecords)
+        return;
+    m_previousSavedRecords.reset();
+    m_dataView.reset();
+    if (m_state.readThroughDataView) {
+        m_state.readThroughDataView = false;
+        m_dataView.reset();
+    }
+}
+
+// The formula window
+
+void DSDataSource::setFormulaWindow(bool remove)
+{
+    RDReportDocument* document = getReportDocument();
+    if (!document)
+        return;
+    FLFormulaInterface& formulas = *document->getFormulaInterface();
+    if (remove) {
+        if (m_state.formulaWindowPushed)
+            formulas.exchangeEvaluationContext(nullptr);
+        m_state.formulaWindowPushed = false;
+        return;
+    }
+    formulas.exchangeEvaluationContext(m_window.get());
+    m_state.formulaWindowPushed = true;
+}
+
+void DSDataSource::clearCurrentRecords()
+{
+    m_currentRecord->clear();
+    if (m_totallerRecord)
+        m_totallerRecord->clear();
+}
+
+// RecordBufferSource
+
+const DSFieldSlot* DSDataSource::findFieldSlot(const RDFieldDefinition& field) const
+{
+    return m_slots.find(field);
+}
+
+const DSRecordSlotCounts& DSDataSource::getRecordSlotCounts() const
+{
+    return m_slots.counts();
+}
+
+NullConversion DSDataSource::getNullConversion() const
+{
+    const RDReportOptions& options = getRecordLayout()->getReportOptions();
+    return {.databaseNullsToDefault = options.convertNullFieldToDefault,
+            .otherNullsToDefault = options.convertOtherNullsToDefault};
+}
+
+RDReportDefinition* DSDataSource::getReportDefinition() const
+{
+    return &getRecordLayout()->getReportDefinition();
+}
+
+Status DSDataSource::loadRecordParts(DSRecordBuffer& buffer, bool database, bool formulas, bool memos)
+{
+    SRSavedRecords* records = getSavedRecords(true);
+    if (!records)
+        return Status::ok;
+    const SRReadRequest request{.database = database, .formula = formulas, .memoValues = memos};
+    SRRecordTarget target;
+    if (database)
+        target.database =
+            std::as_writable_bytes(buffer.allocateStoredBlock(StoredBlock::values, records->databaseRecordSize()));
+    if (formulas)
+        target.formula =
+            std::as_writable_bytes(buffer.allocateStoredBlock(StoredBlock::formulas, records->formulaRecordSize()));
+    return records->getRecord(buffer.getSavedRecordIndex(), request, target);
+}
+
+Status DSDataSource::loadLongValue(DSRecordValues& values, DSLongValueHolder& holder)
+{
+    if (holder.getBytes() || holder.getGlobalHandle())
+        return Status::ok;
+    SRSavedRecords* records = getSavedRecords(true);
+    auto* buffer = dynamic_cast<DSRecordBuffer*>(&values);
+    if (!records || !buffer)
+        return Status::ok;
+    SRRecordTarget target;
+    RETURN_IF_ERROR(records->getRecord(buffer->getSavedRecordIndex(),
+                                       {.database = false, .formula = false, .memoValues = true}, target));
+    for (const SRLongString& value : target.longStrings)
+        if (value.slotOffset == holder.getRecordOffset()) {
+            holder.setBytes(value.bytes.data(), static_cast<std::uint32_t>(value.bytes.size()));
+            break;
+        }
+    return Status::ok;
+}
+
+void DSDataSource::freeRecordBlock(std::vector<std::uint8_t>&& block)
+{
+    block.clear();
+}
+
+Status DSDataSource::storeSummaryValue(RDSummaryFieldDefinition& /*summary*/, std::uint32_t /*recordNumber*/,
+                                       DSRecordBuffer& /*buffer*/)
+{
+    return notBuiltYet("summary values of a record from its group");
+}
+
+Status DSDataSource::evaluateConstantFormula(RDFormulaFieldDefinition& formula, DSRecordBuffer& buffer,
+                                             DSRecordWindow* window, FieldValueRef& value)
+{
+    RefPtr<DSRecordWindow> own;
+    if (!window) {
+        own = makeRef<DSRecordWindow>(&buffer, this);
+        window = own.get();
+    }
+    RETURN_IF_ERROR(formula.evaluate(window));
+    value = formula.resultBuffer().get() ? makeRef<DSCachedDataValue>(&formula, formula.resultBuffer().get())
+                                         : FieldValueRef();
+    return Status::ok;
+}
+
+// SavedRecordsHost
+
+SavedRecordsLayout DSDataSource::currentLayout() const
+{
+    const DSReportState* state = getReportState();
+    if (!state)
+        return {.databaseRecordSize = 4};
+    const StateCounts& counts = state->getCounts();
+    return {.databaseRecordSize = std::max<std::uint32_t>(counts.databaseLength, 4),
+            .formulaRecordSize = counts.recurringFormulaLength,
+            .unsorted = getRecordLayout()->recordSortFields().empty()};
+}
+
+std::span<const MemoField> DSDataSource::memoFields(MemoList /*list*/) const
+{
+    return {};
+}
+
+StreamDocument* DSDataSource::document()
+{
+    return getReportDocument();
+}
+
+StringComparison DSDataSource::stringComparison() const
+{
+    return getRecordLayout()->getReportDefinition().getStringComparison();
+}
+
+// SpillStreamSource, over the temporary files of the record layout
+
+namespace {
+
+TempFileKind tempFileKindOf(SpillStreamType type)
+{
+    switch (type) {
+    case SpillStreamType::databaseRecords: return TempFileKind::savedRecords;
+    case SpillStreamType::recordIndex: return TempFileKind::recordIndex;
+    case SpillStreamType::formulaRecords: return TempFileKind::formulaRecords;
+    case SpillStreamType::memoValues: return TempFileKind::memoValues;
+    case SpillStreamType::mergedOrder: return TempFileKind::mergedOrder;
+    default: return TempFileKind::none;
+    }
+    return TempFileKind::none;
+}
+
+} // namespace
+
+CSFileBase* DSDataSource::openStream(SpillStreamType type, std::uint32_t& length)
+{
+    CSFileBase* access = nullptr;
+    CSTempFile* file = getRecordLayout()->getTempFileCache().getFile(tempFileKindOf(type), access);
+    if (!file || !access)
+        return nullptr;
+    length = static_cast<std::uint32_t>(access->getLength());
+    return access;
+}
+
+void DSDataSource::releaseStream(CSFileBase& /*stream*/, bool /*discard*/)
+{
+    // The cache keeps its files for the run and removes them with the layout.
+}
+
+bool DSDataSource::keepsClosedStreams() const
+{
+    return getRecordLayout()->getTempFileCache().keepsFiles();
+}
+
+// TotallerDataSource
+
+Status DSDataSource::readRecordAt(std::uint32_t position, TotallerRecord*& record)
+{
+    if (!m_totallerRecord)
+        m_totallerRecord = makeRef<DSRecordBuffer>(this);
+    m_totallerRecord->clear();
+    SRSavedRecords* records = getSavedRecords(false);
+    if (!records)
+        return reportError(DataSourceError::readingRecord, Status::notSupported);
+    RETURN_IF_ERROR(readReportRecord(position, *m_totallerRecord, *records));
+    m_totallerRecord->setRecordNumber(position);
+    record = m_totallerRecord.get();
+    return Status::ok;
+}
+
+Status DSDataSource::getGroupNameText(const RDGroupOptions& options, TotallerRecord& record, std::wstring& text)
+{
+    auto& buffer = static_cast<DSRecordBuffer&>(record);
+    RDFieldDefinition* field = options.getConditionField();
+    if (!field)
+        return Status::notSupported;
+    return buffer.getGroupNameText(*field, options, text);
+}
+
+Status DSDataSource::formatGroupNameText(const RDGroupOptions& /*options*/, const void* /*value1*/,
+                                         const void* /*value2*/, std::wstring& /*text*/)
+{
+    return notBuiltYet("the name text of a group from its values");
+}
+
+Status DSDataSource::getGroupNameValue(const RDGroupOptions& /*options*/, TotallerRecord& /*record*/,
+                                       RDFieldDefinition* /*field*/, std::wstring& /*text*/, ValueBytes& /*value*/)
+{
+    return notBuiltYet("the name and value of a record's group");
+}
+
+Status DSDataSource::evaluateCondition(RDFormulaFieldDefinition& formula, TotallerRecord& record, bool& result)
+{
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(static_cast<DSRecordBuffer*>(&record), this);
+    return formula.evaluateCondition(window.get(), result);
+}
+
+Status DSDataSource::getSpillStream(CSFileBase*& stream)
+{
+    CSTempFile* file = getRecordLayout()->getTempFileCache().getFile(TempFileKind::spilledTotals, stream);
+    return file && stream ? Status::ok : reportError(Status::noSystemResources);
+}
+
+bool DSDataSource::enciphersStreams() const
+{
+    const RDReportDocument* document = getReportDocument();
+    return document && const_cast<RDReportDocument*>(document)->streamSettings().encryptOnSave;
+}
+
+const CipherKey& DSDataSource::getStreamKey() const
+{
+    const RDReportDocument* document = getReportDocument();
+    return document ? const_cast<RDReportDocument*>(document)->streamSettings().key : installationStreamKey();
+}
+
+// Groups
+
+Status DSDataSource::getGroupNode(const GroupPath& path, GroupAccessorPtr& node)
+{
+    node.reset();
+    return m_totaller ? m_totaller->getGroupAccessorByPath(path, node) : Status::ok;
+}
+
+Status DSDataSource::getGroupNodeAt(std::uint16_t level, std::uint32_t record, GroupAccessorPtr& node)
+{
+    node.reset();
+    return m_totaller ? m_totaller->getGroupAccessor(level, record, node) : Status::ok;
+}
+
+std::uint32_t DSDataSource::getGroupLastRecord(std::uint32_t record, std::uint16_t level)
+{
+    GroupAccessorPtr group;
+    if (failed(getGroupNodeAt(level, record, group)) || !group || group->getRecordCount() == 0)
+        return record;
+    return group->getFirstRecordNumber() + group->getRecordCount() - 1;
+}
+
+Status DSDataSource::getGroupValue(std::uint32_t record, RDFieldDefinition& field, FieldValueRef& value)
+{
+    value.reset();
+    if (!m_totaller)
+        return Status::ok;
+    RefPtr<DSRecordBuffer> buffer = makeRef<DSRecordBuffer>(this);
+    std::uint32_t number = record;
+    RETURN_IF_ERROR(readRecord(number, *buffer, nullptr, false, noRecord, true));
+    return buffer->getFieldValue(field, value);
+}
+
+bool DSDataSource::confirmUsePartialData()
+{
+    const std::wstring caption = loadString(DataSourceText::usePartialDataCaption);
+    const std::wstring question = loadString(DataSourceText::usePartialDataQuestion);
+    return showMessageBox(nullptr, question, caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+} // namespace zentyr

@@ -1,0 +1,301 @@
+// How a data source answers a change of its report: it throws away exactly what the change makes wrong (saved
+// records, formula values, the totaller, the record filter, the sort) and keeps the rest, so that the next pass redoes
+// no more than it must.
+#include "records/source/DSDataSource.h"
+
+#include "formula/variables/FLFormulaVariableValues.h"
+#include "records/buffers/DSRecordBuffer.h"
+#include "records/layout/DSRecordLayout.h"
+#include "records/saved/SRSavedRecords.h"
+#include "records/source/SourceMessages.h"
+#include "records/state/DSReportState.h"
+#include "records/state/ReportChange.h"
+#include "support/errors/ErrorChain.h"
+#include "support/tracing/CSTraceScope.h"
+#include "totals/totallers/DSTotallerBase.h"
+#include "totals/totallers/DSTotallerInfo.h"
+#include "totals/totallers/TotallerLayout.h"
+
+namespace zentyr {
+namespace {
+
+/// Document update messages that halt background processing; the last one also asks to stop at once.
+constexpr std::array<std::uint32_t, 6> haltingMessages{1001, 1002, 1004, 1012, 1027, 1030};
+constexpr std::uint32_t stopAtOnceMessage = 1005;
+
+} // namespace
+
+void DSDataSource::invalidate(bool deletePrevious)
+{
+    CSTraceScope trace;
+    trace.start(L"Invalidating data source");
+    trace.logBool(L"Deleting last saved records", deletePrevious);
+    if (m_state.readingOpen)
+        ignoreStatus(endReadingFromDatabase());  // the data is thrown away anyway
+    ignoreStatus(invalidateSavedRecords(false)); // a failure leaves the records invalid, which is what is wanted
+    if (deletePrevious)
+        releasePreviousSavedRecords();
+    m_state.reportChangesHandled = false;
+}
+
+Status DSDataSource::invalidateSavedRecords(bool keepPrevious)
+{
+    CSTraceScope trace;
+    trace.start(L"Invalidating saved records");
+    clearCurrentRecords();
+    m_state.savedRecordsValid = false;
+    if (!(keepPrevious && m_previousSavedRecords) && !m_state.readThroughDataView) {
+        m_state.filterValid = true;
+        m_dataView.reset();
+    }
+    m_formulaVariables->restoreFrom(nullptr);
+    m_passVariables.reset();
+    m_state.formulasValid = false;
+    if (m_savedRecords) {
+        if (const Status status = m_savedRecords->reset(currentLayout()); failed(status))
+            return reportError(DataSourceError::invalidatingSavedRecords, status);
+        applySortKeys();
+    } else if (const Status status = createSavedRecords(); failed(status)) {
+        return reportError(DataSourceError::invalidatingSavedRecords, status);
+    }
+    RETURN_IF_ERROR(invalidateTotaller());
+    m_counters.recordsFetched = m_counters.recordsRead = m_counters.recordsSelected = 0;
+    m_counters.filterIndex = m_counters.nextBatchToSort = 0;
+    m_state.endOfData = false;
+    if (!m_previousSavedRecords)
+        m_state.sortValid = true;
+    if (m_state.readingOpen)
+        if (const Status status = endReadingFromDatabase(); failed(status))
+            return reportError(DataSourceError::beginningReading, status);
+    return Status::ok;
+}
+
+Status DSDataSource::invalidateFormulas(bool force)
+{
+    CSTraceScope trace;
+    trace.start(L"Invalidating formulas");
+    clearCurrentRecords();
+    m_dataView.invalidateSort();
+    m_formulaVariables->restoreFrom(nullptr);
+    m_passVariables.reset();
+    m_state.formulasValid = false;
+    m_state.recurringChangePending = false;
+    if (m_savedRecords && (m_savedRecords->formulaRecordSize() != 0 || force)) {
+        if (const Status status = m_savedRecords->resetFormulas(); failed(status))
+            return reportError(DataSourceError::invalidatingFormulas, status);
+    }
+    m_counters.restart(m_state.recyclingEnabled);
+    m_counters.filterIndex = 0;
+    return Status::ok;
+}
+
+Status DSDataSource::invalidateTotaller()
+{
+    CSTraceScope trace;
+    trace.start(L"Invalidating totaller");
+    clearCurrentRecords();
+    m_totaller.reset();
+    m_state.totallerComplete = false;
+    m_state.totallerLoaded = true;
+    return Status::ok;
+}
+
+Status DSDataSource::createTotaller()
+{
+    if (m_totaller)
+        return Status::ok;
+    TotallerLayout layout;
+    getRecordLayout()->fillTotallerLayout(layout);
+    RefPtr<DSTotallerInfo> info;
+    Status status = DSTotallerInfo::build(info, layout);
+    if (succeeded(status))
+        status = createReportTotaller(
+            m_totaller, info,
+            {.dataSource = this, .recordsInGroupOrder = m_state.recordsPreSorted || !m_state.twoPasses});
+    if (succeeded(status))
+        status = m_totaller->init();
+    if (failed(status)) {
+        m_totaller.reset();
+        return reportError(DataSourceError::makingTotaller, status);
+    }
+    m_state.totallerLoaded = true;
+    return Status::ok;
+}
+
+bool DSDataSource::onUpdate(std::uint32_t message, std::intptr_t /*parameter*/)
+{
+    const bool halts = std::ranges::find(haltingMessages, message) != haltingMessages.end();
+    if (!halts && message != stopAtOnceMessage)
+        return false;
+    CSTraceScope trace;
+    trace.start(L"onUpdate for DSDataSource");
+    trace.logLong(L"LPARAM", static_cast<std::int32_t>(message));
+    trace.logShort(L"Setting halt background processing", 1);
+    m_poll.halted = true;
+    return message == stopAtOnceMessage;
+}
+
+Status DSDataSource::keepPreviousSavedRecords()
+{
+    if (!m_savedRecords || (m_savedRecords->getRecordCount() == 0 && isUnicodeConverted()))
+        return Status::ok;
+    if (m_previousSavedRecords) {
+        m_savedRecords.reset();
+    } else {
+        m_previousSavedRecords = std::move(m_savedRecords);
+        m_state.previousFormulasValid = m_state.formulasValid;
+    }
+    return createSavedRecords();
+}
+
+Status DSDataSource::prepareNewPass()
+{
+    if (m_previousSavedRecords)
+        m_counters.highestRecordCount = m_previousSavedRecords->getRecordCount();
+    const Status status = m_savedRecords ? invalidateSavedRecords(true) : createSavedRecords();
+    if (failed(status))
+        return reportError(DataSourceError::beginningReading, status);
+    m_state.endOfData = false;
+    return Status::ok;
+}
+
+Status DSDataSource::onReportChanged(DSReportState& state, const DSReportChangeSet& changes, bool refresh)
+{
+    RETURN_IF_ERROR(DSDataSourceBase::onReportChanged(state, changes, refresh));
+    const StateCounts& counts = state.getCounts();
+    m_state.rebuildFormulaRecordOnOpen =
+        counts.recurringFormulas != 0 && changes.has(ReportChange::constantDatabaseFields);
+    m_poll.halted = false;
+
+    // The quick path: nothing changed since a full handling.
+    if (!changes.anythingChanged() && m_state.reportChangesHandled && !m_state.forceFullHandling) {
+        if (m_state.totallerLoaded && !m_totaller) {
+            determineTwoPasses();
+            RETURN_IF_ERROR(createTotaller());
+        }
+        if (!isFirstPassValid())
+            m_state.firstPassFinished = false;
+        return Status::ok;
+    }
+
+    CSTraceScope trace;
+    trace.start(L"DataSource handling report changes");
+    m_counters.nextBatchToSort = m_counters.filterIndex = 0;
+    m_state.buildFilterInSeparatePass = false;
+    trace.logText(L"Deleting the last saved records", L"");
+    releasePreviousSavedRecords();
+    m_state.previousFormulasValid = m_state.readThroughDataView = false;
+    bool readAgain = false;
+
+    auto fail = [&](Status code, Status status) { return errorCleanup(reportError(code, status)); };
+
+    if (changes.has(ReportChange::printTimeFormulaFields))
+        clearCurrentRecords();
+    if (changes.has(ReportChange::databaseFields) || changes.has(ReportChange::linking) ||
+        changes.has(ReportChange::constantDatabaseFields)) {
+        trace.logText(L"Invalidating saved records (something in fields/linking changed)", L"");
+        if (const Status status = invalidateSavedRecords(false); failed(status))
+            return fail(DataSourceError::invalidatingSavedRecords, status);
+    }
+    if (!m_state.savedRecordsValid && m_counters.recordsFetched > 0) {
+        trace.logText(L"Invalidating saved records", L"Current saved records are incomplete");
+        if (const Status status = invalidateSavedRecords(true); failed(status))
+            return fail(DataSourceError::invalidatingSavedRecords, status);
+    }
+    if (changes.has(ReportChange::grouping) && changes.has(ReportChange::groupingRequiresRefresh)) {
+        trace.logText(L"Invalidating saved records", L"Group change requires refresh");
+        if (const Status status = invalidateSavedRecords(false); failed(status))
+            return fail(DataSourceError::invalidatingSavedRecords, status);
+    }
+    const bool selectionChanged =
+        changes.has(ReportChange::recordSelection) || changes.has(ReportChange::viewTimeRecordSelection);
+    if (selectionChanged || m_state.evaluateSelectionLocally ||
+        (changes.has(ReportChange::grouping) && changes.has(ReportChange::groupingRequiresRefilter)))
+        m_state.burstingPrefilterPending = true;
+    if (selectionChanged || m_state.evaluateSelectionLocally || m_state.forceFullHandling) {
+        trace.logText(L"Need to refilter the records", L"Causes us to re-evaluate record selection");
+        m_state.forceFullHandling = false;
+        m_state.evaluateSelectionLocally = true;
+        if (!m_state.recyclingEnabled) {
+            readAgain = m_state.savedRecordsValid;
+        } else {
+            m_dataView.invalidateFilter();
+            if (!m_state.savedRecordsValid) {
+                m_state.filterValid = true;
+            } else if (!getRecordLayout()->getRecordSelection() && !getRecordLayout()->getViewTimeSelection()) {
+                m_state.filterValid = true;
+                m_counters.recordsRead = m_counters.recordsSelected = getSavedRecordCount();
+                trace.logText(L"Invalidating Totaller", L"Not sure why");
+                if (const Status status = invalidateTotaller(); failed(status))
+                    return fail(DataSourceError::makingTotaller, status);
+            } else {
+                m_state.filterValid = false;
+            }
+        }
+    }
+    if (m_state.savedRecordsValid) {
+        if (refresh && !isUnicodeConverted())
+            readAgain = true;
+        if (changes.has(ReportChange::recurringFormulaFields) ||
+            changes.has(ReportChange::recurringFormulaFieldsSize) || m_state.recurringChangePending) {
+            trace.logText(L"Invalidating Formulas", L"Recurring formula field changed");
+            const DSPassCounters kept = m_counters;
+            if (const Status status = invalidateFormulas(true); failed(status))
+                return fail(DataSourceError::invalidatingFormulas, status);
+            if (counts.recurringFormulaLength == 0) {
+                // Nothing per record is stored, so nothing was lost.
+                m_state.formulasValid = true;
+                m_counters.recordsRead = kept.recordsRead;
+                m_counters.recordsSelected = kept.recordsSelected;
+                if (m_state.recyclingEnabled)
+                    m_counters.recordsFetched = kept.recordsFetched;
+            }
+        }
+        if (changes.gridsAffected() || changes.has(ReportChange::summaryFields) || !m_state.filterValid) {
+            trace.logText(L"Invalidating totaller", L"User change requires it");
+            if (const Status status = invalidateTotaller(); failed(status))
+                return fail(DataSourceError::makingTotaller, status);
+        }
+        if (changes.has(ReportChange::sorting) || !m_state.sortValid) {
+            m_state.sortValid = false;
+            trace.logText(L"Invalidating the sort", L"Sort order was changed");
+            m_dataView.invalidateSort();
+            m_state.recordsPreSorted = false;
+        }
+        if (changes.has(ReportChange::grouping) && changes.has(ReportChange::groupingRequiresRefilter)) {
+            if (!m_state.recyclingEnabled) {
+                readAgain = true;
+            } else {
+                m_state.filterValid = false;
+                trace.logText(L"Invalidating the filter", L"Grouping has changed");
+                m_dataView.invalidateFilter();
+            }
+        }
+        if (!m_state.recyclingEnabled &&
+            (!m_state.sortValid || !m_state.formulasValid || m_state.evaluateSelectionLocally))
+            readAgain = true;
+        if (readAgain && !m_previousSavedRecords)
+            if (const Status status = keepPreviousSavedRecords(); failed(status))
+                return fail(DataSourceError::invalidatingSavedRecords, status);
+    }
+    if (readAgain || (!m_state.savedRecordsValid && !m_state.readingOpen)) {
+        if (const Status status = prepareNewPass(); failed(status))
+            return fail(DataSourceError::beginningReading, status);
+        determinePreSorted(state.isSortPushedDown());
+    }
+    determineTwoPasses();
+    if (!m_state.totallerComplete)
+        if (const Status status = createTotaller(); failed(status))
+            return status;
+    if (!isFirstPassValid()) {
+        m_state.firstPassFinished = false;
+        trace.logText(L"Marking first pass as NOT finished", L"");
+        if (!m_state.filterValid)
+            m_counters.recordsSelected = m_counters.recordsRead = m_counters.recordsFetched = 0;
+    }
+    m_state.regenerationSourceShared = false;
+    m_state.reportChangesHandled = true;
+    return Status::ok;
+}
+
+} // namespace zentyr

@@ -1,0 +1,581 @@
+// The first pass of a data source: background processing, the reading loop and its end, the two-pass verdict, the
+// poll for a cancel and the clean-up after a failure. docs/architecture.md draws the states that they move through.
+#include "records/source/DSDataSource.h"
+
+#include "database/DBDatabaseDefinition.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "formula/variables/FLFormulaVariableValues.h"
+#include "records/buffers/DSRecordBuffer.h"
+#include "records/layout/DSRecordLayout.h"
+#include "records/saved/SRRecordStreamFile.h"
+#include "records/saved/SRSavedRecords.h"
+#include "records/state/DSStateItem.h"
+#include "support/streams/StreamMessages.h"
+#include "records/source/DSDatabaseRecordSource.h"
+#include "records/source/DSDummyRecordSource.h"
+#include "records/source/DSStatusSink.h"
+#include "records/source/DSSyncStatusSink.h"
+#include "records/source/SourceMessages.h"
+#include "records/state/DSReportState.h"
+#include "records/window/DSRecordWindow.h"
+#include "support/errors/ErrorChain.h"
+#include "support/tracing/CSTraceScope.h"
+#include "totals/totallers/DSTotallerBase.h"
+
+namespace zentyr {
+namespace {
+
+/// Poll intervals of the two ways of running the first pass.
+constexpr std::uint32_t backgroundPollInterval = 250;
+/// Records that one step of continueFirstPass reads at most.
+constexpr std::uint32_t recordsPerStep = 1000;
+
+/// Restores the poll interval and the busy count however the pass ends.
+class BusyScope
+{
+public:
+    BusyScope(DSDataSourceBase& dataSource, std::uint16_t& busyCount, std::optional<std::uint32_t> interval)
+        : m_dataSource(dataSource), m_busyCount(busyCount)
+    {
+        ++m_busyCount;
+        if (interval)
+            m_oldInterval = dataSource.setPollInterval(*interval);
+    }
+    ~BusyScope()
+    {
+        --m_busyCount;
+        if (m_oldInterval)
+            m_dataSource.setPollInterval(*m_oldInterval);
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    DSDataSourceBase& m_dataSource;
+    std::uint16_t& m_busyCount;
+    std::optional<std::uint32_t> m_oldInterval;
+};
+
+} // namespace
+
+Status DSDataSource::startBackgroundProcessing(DSStatusSink* sink, std::uint32_t stopCount, bool stopAtCount)
+{
+    if (m_state.startingBackgroundProcessing)
+        return Status::ok;
+    CSTraceScope trace;
+    trace.start(L"Start Background Processing");
+    m_state.stopAtCount = stopAtCount;
+    m_counters.stopCount = stopCount;
+    m_counters.sortProgress = 0;
+    m_state.startingBackgroundProcessing = true;
+
+    setFormulaWindow(false);
+    auto* syncSink = dynamic_cast<DSSyncStatusSink*>(getStatusSink());
+    if (syncSink)
+        syncSink->setActive(false);
+    Status status;
+    {
+        BusyScope busy(*this, m_poll.busyCount, backgroundPollInterval);
+        status = doFirstPass(sink, 0, true, nullptr);
+    }
+    m_state.startingBackgroundProcessing = false;
+
+    DSStatusSink* shown = sink ? sink : getStatusSink();
+    if (SRSavedRecords* records = getSavedRecords(true); records && shown) {
+        const std::uint32_t count = records->getRecordCount();
+        shown->setTotal(count);
+        shown->setProgress(count, count);
+    }
+    if (syncSink)
+        syncSink->setActive(true);
+    if (failed(status))
+        return errorCleanup(reportError(DataSourceError::backgroundProcessing, status));
+    return Status::ok;
+}
+
+Status DSDataSource::continueFirstPass(bool& done, const std::uint32_t* stopRequest)
+{
+    CSTraceScope trace;
+    trace.start(L"Continuing the first pass");
+    if (m_poll.halted || m_poll.cancelled) {
+        done = true;
+        return Status::ok;
+    }
+    if (!getReportState())
+        return reportError(Status::notSupported);
+    const BusyScope busy(*this, m_poll.busyCount, std::nullopt);
+    return doFirstPass(getStatusSink(), m_counters.recordsRead + recordsPerStep - 1, false, stopRequest);
+}
+
+Status DSDataSource::doFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, bool pollAround,
+                                 const std::uint32_t* stopRequest)
+{
+    CSTraceScope trace;
+    trace.start(L"Do First Pass");
+    trace.logLong(L"stopRecord", static_cast<std::int32_t>(stopRecord));
+    if (!getSavedRecords(true))
+        return Status::ok;
+
+    if (!isFirstPassValid()) {
+        m_state.firstPassFinished = false;
+        trace.logText(L"Marking first pass as NOT finished", L"");
+        if (pollAround)
+            pollForCancel(true);
+        if (m_poll.halted)
+            return Status::ok;
+        Status status = Status::ok;
+        if (!m_state.recyclingEnabled || !m_state.savedRecordsValid) {
+            if (!m_state.savedRecordsValid)
+                status = runFirstPass(sink, stopRecord, stopRequest);
+        }
+        if (succeeded(status) && m_state.recyclingEnabled && m_state.savedRecordsValid) {
+            if (!m_dataView.buildCursors())
+                status = reportError(Status::memoryFull);
+            if (succeeded(status) && !m_state.sortValid)
+                status = sortSavedRecords(sink);
+            if (succeeded(status) && (!m_state.formulasValid || !m_state.filterValid || !m_state.totallerComplete))
+                status = recycle(sink, stopRecord, stopRequest);
+            if (succeeded(status) && !m_state.sortValid)
+                status = sortSavedRecords(sink);
+            if (succeeded(status) && m_state.filterValid)
+                m_state.evaluateSelectionLocally = false;
+        }
+        if (failed(status)) {
+            if (m_totallerRecord)
+                m_totallerRecord->clear();
+            return errorCleanup(reportError(DataSourceError::firstPass, status));
+        }
+        if (m_state.savedRecordsValid && !m_state.recyclingEnabled) {
+            trace.logText(L"Have valid saved records", L"Don't eval record selection");
+            m_state.evaluateSelectionLocally = false;
+        }
+    }
+    if (isFirstPassValid()) {
+        m_state.firstPassFinished = true;
+        trace.logText(L"Marking first pass as finished", L"");
+        ignoreStatus(closeConnectionsAfterFirstPass(true)); // a connection left open costs nothing but its time
+        if (pollAround)
+            pollForCancel(true);
+    }
+    return Status::ok;
+}
+
+// The reading loop
+
+Status DSDataSource::prepareCurrentRecord()
+{
+    const SavedRecordsLayout layout = currentLayout();
+    m_currentRecord->clear();
+    m_currentRecord->allocateStoredBlock(StoredBlock::values, layout.databaseRecordSize);
+    if (layout.formulaRecordSize != 0)
+        m_currentRecord->allocateStoredBlock(StoredBlock::formulas, layout.formulaRecordSize);
+    return Status::ok;
+}
+
+DSRecordSource* DSDataSource::chooseRecordSource()
+{
+    if (!m_databaseSource && isDatabaseDeferred() && getReportState())
+        m_databaseSource = std::make_unique<DSDummyRecordSource>(*getReportState());
+    return m_databaseSource.get();
+}
+
+Status DSDataSource::fetchNextRecord()
+{
+    RETURN_IF_ERROR(prepareCurrentRecord());
+    bool taken = false;
+    if (m_previousSavedRecords) {
+        const std::uint32_t number = m_counters.recordsFetched;
+        if (number < m_previousSavedRecords->getRecordCount()) {
+            RETURN_IF_ERROR(
+                readSavedRecord(number, *m_currentRecord, *m_previousSavedRecords, m_state.previousFormulasValid));
+            taken = !m_currentRecord->isAtEnd();
+            m_counters.sourceRecordNumber = number;
+        }
+    } else if (DSRecordSource* source = chooseRecordSource()) {
+        if (const Status status = source->fetch(*m_currentRecord, taken); failed(status))
+            return reportError(DataSourceError::fetchingRecord, status);
+    }
+    if (!taken) {
+        m_state.endOfData = true;
+        m_previousSavedRecords.reset();
+        return Status::ok;
+    }
+    // The record's blocks hold what was fetched; nothing is to be loaded for them.
+    m_currentRecord->setPartsLoaded(true);
+    ++m_counters.recordsFetched;
+    m_counters.highestRecordCount = std::max(m_counters.highestRecordCount, m_counters.recordsFetched);
+    if (checkProcessingLimits(m_counters.recordsFetched, false, false))
+        m_state.endOfData = true;
+    return Status::ok;
+}
+
+Status DSDataSource::readSavedRecord(std::uint32_t number, DSRecordBuffer& buffer, SRSavedRecords& records,
+                                     bool formulas)
+{
+    SRRecordTarget target;
+    target.database =
+        std::as_writable_bytes(buffer.allocateStoredBlock(StoredBlock::values, records.databaseRecordSize()));
+    if (formulas && records.formulaRecordSize() != 0)
+        target.formula =
+            std::as_writable_bytes(buffer.allocateStoredBlock(StoredBlock::formulas, records.formulaRecordSize()));
+    if (const Status status = records.getRecord(number, {.database = true, .formula = formulas}, target);
+        failed(status))
+        return reportError(DataSourceError::fetchingRecord, status);
+    buffer.setPartsLoaded(true);
+    buffer.setAtEnd(target.endOfData);
+    buffer.setSavedRecordIndex(number);
+    return Status::ok;
+}
+
+namespace {
+
+/// The most bytes of a value that the formula area holds itself; a longer text goes beside the record.
+constexpr std::size_t longestValueInRecord = 512;
+/// What stands in the slot of a text that lies beside the record: two zero bytes, then this.
+constexpr std::uint32_t longValueMarker = 0xFFFFFFFF;
+
+void setPresence(std::span<std::uint8_t> block, std::uint16_t bit, bool present)
+{
+    if (bit / 8u >= block.size())
+        return;
+    const auto mask = static_cast<std::uint8_t>(1u << (bit % 8u));
+    block[bit / 8u] = static_cast<std::uint8_t>(present ? block[bit / 8u] | mask : block[bit / 8u] & ~mask);
+}
+
+} // namespace
+
+Status DSDataSource::storeFormulaValue(const DSFieldSlotItem& slot, const ValueBytes& value)
+{
+    const std::span<const std::uint8_t> area = m_currentRecord->getStoredBlock(StoredBlock::formulas);
+    const std::span block(const_cast<std::uint8_t*>(area.data()), area.size());
+    const std::uint32_t offset = slot.getByteOffset();
+    setPresence(block, slot.getIndex(), value.get() != nullptr);
+    if (!value.get() || offset >= block.size())
+        return Status::ok;
+    const std::size_t room = block.size() - offset;
+    if (value.size() <= longestValueInRecord) {
+        std::memcpy(block.data() + offset, value.get(), std::min(value.size(), room));
+        return Status::ok;
+    }
+    if (room < sizeof(std::uint16_t) + sizeof longValueMarker)
+        return reportError(DataSourceError::preSelectionFormulas, StreamError::invalidData);
+    std::memset(block.data() + offset, 0, sizeof(std::uint16_t));
+    std::memcpy(block.data() + offset + sizeof(std::uint16_t), &longValueMarker, sizeof longValueMarker);
+    const auto* bytes = static_cast<const std::byte*>(value.get());
+    m_formulaLongValues.push_back({offset, std::vector<std::byte>(bytes, bytes + value.size())});
+    return Status::ok;
+}
+
+Status DSDataSource::evaluatePreSelectionFormulas()
+{
+    m_formulaLongValues.clear();
+    if (m_previousSavedRecords && m_state.previousFormulasValid)
+        return Status::ok;
+    const DSReportState* state = getReportState();
+    if (!state)
+        return Status::ok;
+    for (const auto& slot : state->recurringFormulaSlots()) {
+        auto* formula = dynamic_cast<RDFormulaFieldDefinition*>(slot->getField());
+        if (!formula || slot->getEvaluationTime() != EvaluationTime::whileReadingRecords)
+            continue;
+        if (const Status status = formula->evaluate(m_window.get()); failed(status))
+            return reportError(DataSourceError::preSelectionFormulas, status);
+        RETURN_IF_ERROR(storeFormulaValue(*slot, formula->resultBuffer()));
+    }
+    return Status::ok;
+}
+
+Status DSDataSource::evaluateSelectionFormula(RDFormulaFieldDefinition* formula, bool& passes)
+{
+    if (!formula || !passes)
+        return Status::ok;
+    return formula->evaluateCondition(m_window.get(), passes);
+}
+
+Status DSDataSource::evaluateRecordSelection(bool& passes)
+{
+    passes = true;
+    DSRecordLayout& layout = *getRecordLayout();
+    if (m_state.evaluateSelectionLocally)
+        if (const Status status = evaluateSelectionFormula(layout.getRecordSelection(), passes); failed(status))
+            return reportError(DataSourceError::recordSelection, status);
+    if (const Status status = evaluateSelectionFormula(layout.getViewTimeSelection(), passes); failed(status))
+        return reportError(DataSourceError::recordSelection, status);
+    return Status::ok;
+}
+
+Status DSDataSource::evaluateGroupSelection(DSRecordBuffer& record, bool& passes)
+{
+    passes = true;
+    RDFormulaFieldDefinition* formula = getRecordLayout()->getGroupSelection();
+    if (!formula)
+        return Status::ok;
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&record, this);
+    if (const Status status = formula->evaluateCondition(window.get(), passes); failed(status))
+        return reportError(DataSourceError::groupSelection, status);
+    return Status::ok;
+}
+
+Status DSDataSource::addToTotaller()
+{
+    if (m_state.totallerComplete)
+        return Status::ok;
+    if (!m_totaller)
+        RETURN_IF_ERROR(createTotaller());
+    if (const Status status = m_totaller->addRecord(*m_currentRecord); failed(status))
+        return reportError(DataSourceError::addingToTotaller, status);
+    return Status::ok;
+}
+
+Status DSDataSource::appendCurrentRecord()
+{
+    // Each kept record carries its number among the kept records in its last four bytes.
+    const std::span<const std::uint8_t> block = m_currentRecord->getStoredBlock(StoredBlock::values);
+    if (block.size() >= sizeof(std::uint32_t)) {
+        const std::uint32_t number = m_counters.recordsRead;
+        std::memcpy(const_cast<std::uint8_t*>(block.data()) + block.size() - sizeof number, &number, sizeof number);
+    }
+    std::vector<SRLongValue> longValues;
+    for (const LongFormulaValue& value : m_formulaLongValues)
+        longValues.push_back({value.slotOffset, value.bytes});
+    const SRRecordParts parts{.database = std::as_bytes(block),
+                              .formula = std::as_bytes(m_currentRecord->getStoredBlock(StoredBlock::formulas)),
+                              .formulaLongValues = longValues};
+    // Fresh records are sorted within their batch as they come; recycled ones only when their order is stale.
+    const bool keepSorted = !m_state.sortValid || !m_previousSavedRecords;
+    if (const Status status = m_savedRecords->addRecord(parts, keepSorted); failed(status))
+        return reportError(DataSourceError::readingLoop, status);
+    return Status::ok;
+}
+
+void DSDataSource::reportReadingProgress(DSStatusSink* sink, bool final)
+{
+    if (!sink)
+        return;
+    const bool recycling = m_previousSavedRecords != nullptr;
+    if (final) {
+        sink->showReadingRecords(m_counters.recordsRead, m_counters.recordsFetched, false, recycling);
+        sink->setTotal(m_counters.recordsRead);
+        sink->setProgress(1, 1);
+        return;
+    }
+    sink->showReadingRecords(m_counters.recordsSelected, m_counters.recordsFetched, false, recycling);
+    sink->setTotal(m_counters.highestRecordCount);
+    sink->setProgress(m_counters.recordsFetched, m_counters.highestRecordCount);
+    noteStatusReported();
+}
+
+Status DSDataSource::runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, const std::uint32_t* stopRequest)
+{
+    CSTraceScope trace;
+    trace.start(L"Regenerating saved records");
+    if (!sink)
+        sink = getStatusSink();
+    if (!getSavedRecords(true)) {
+        m_passVariables.reset();
+        m_state.formulasValid = m_state.sortValid = false;
+        return Status::ok;
+    }
+    if (!m_previousSavedRecords && !m_state.readingOpen && !isDatabaseDeferred()) {
+        bool pushed = false;
+        Status status = getReportState() ? getReportState()->isSelectionPushedToServer(pushed) : Status::ok;
+        if (succeeded(status)) {
+            m_state.evaluateSelectionLocally = !pushed;
+            trace.logBool(L"Push record selection to server", pushed);
+            status = beginReadingFromDatabase();
+        }
+        if (failed(status))
+            return errorCleanup(reportError(DataSourceError::readingLoop, status));
+    }
+
+    Status status = Status::ok;
+    bool rejectedEarlier = false;
+    while (!m_poll.cancelled && !m_poll.halted && !m_state.endOfData) {
+        if (m_state.stopAtCount && m_counters.recordsRead == m_counters.stopCount) {
+            m_state.endOfData = true;
+            break;
+        }
+        if ((stopRecord != 0 && m_counters.recordsRead > stopRecord) || (stopRequest && *stopRequest != 0))
+            break;
+        if (m_counters.recordsRead > 0 || rejectedEarlier)
+            m_currentRecord->clear();
+        if (status = fetchNextRecord(); failed(status) || m_state.endOfData)
+            break;
+        m_currentRecord->setRecordNumber(m_counters.recordsRead);
+
+        bool passes = true;
+        if (status = evaluatePreSelectionFormulas(); failed(status))
+            break;
+        if (!isDatabaseDeferred())
+            if (status = evaluateRecordSelection(passes); failed(status))
+                break;
+        if (passes) {
+            if (status = addToTotaller(); failed(status))
+                break;
+            ++m_counters.recordsSelected;
+            if (status = appendCurrentRecord(); failed(status))
+                break;
+            ++m_counters.recordsRead;
+            ++m_counters.filterIndex;
+        } else {
+            rejectedEarlier = true;
+        }
+        if (isStatusDue())
+            reportReadingProgress(sink, false);
+        if (status = checkReadingLimits(); failed(status) || m_state.endOfData)
+            break;
+        pollForCancel(false);
+        if (m_poll.cancelled || m_poll.stopReading) {
+            trace.logText(L"Cancelled", L"");
+            m_state.endOfData = true;
+        }
+    }
+
+    if (m_state.endOfData)
+        reportReadingProgress(sink, true);
+    if (failed(status))
+        return errorCleanup(reportError(DataSourceError::readingLoop, status));
+    if (m_poll.halted || (m_poll.cancelled && (m_state.twoPasses || m_poll.cancelAborts))) {
+        trace.logText(L"halt background processing", L"");
+        invalidate(true);
+        return Status::ok;
+    }
+    if (!m_state.endOfData || m_state.savedRecordsValid)
+        return Status::ok;
+    if (status = finishFirstPass(); failed(status))
+        return errorCleanup(reportError(DataSourceError::readingLoop, status));
+    return Status::ok;
+}
+
+Status DSDataSource::checkReadingLimits()
+{
+    if (!m_database || m_previousSavedRecords || isDatabaseDeferred())
+        return Status::ok;
+    const ReadingLimits& limits = m_database->getPollCallback().getLimits();
+    const auto over = [&](std::uint32_t count, std::uint32_t limit) {
+        return limit != 0 && (limits.isExceedingAnError ? count > limit : count >= limit);
+    };
+    if (!over(m_counters.recordsRead, limits.throughFirstPass) && !over(m_counters.recordsFetched, limits.fromDatabase))
+        return Status::ok;
+    if (limits.isExceedingAnError)
+        return reportError(DataSourceError::processingLimit);
+    m_state.endOfData = true;
+    return Status::ok;
+}
+
+Status DSDataSource::finishFirstPass()
+{
+    CSTraceScope trace;
+    trace.start(L"Finished running the first pass");
+    if (m_state.readingOpen)
+        RETURN_IF_ERROR(endReadingFromDatabase());
+    releasePreviousSavedRecords();
+    // The batch writer and the bursting update run behind the saved records; their failures surface here, and a
+    // pass whose records were not all written is no pass.
+    if (const Status status = m_savedRecords->finishRecords(); failed(status)) {
+        ignoreStatus(invalidateSavedRecords(false)); // the failure of the writer is the one to report
+        return status;
+    }
+    m_state.formulasValid = m_state.sortValid = m_state.savedRecordsValid = true;
+    m_passVariables = FLFormulaVariableValues::create(*m_formulaVariables, VariableValuesKind::afterReading);
+    if (!m_state.totallerComplete) {
+        if (!m_totaller)
+            RETURN_IF_ERROR(createTotaller());
+        if (const Status status = m_totaller->finishTotalling(getStatusSink()); failed(status)) {
+            ignoreStatus(invalidateTotaller());
+            return status;
+        }
+    }
+    if (!m_dataView.buildCursors())
+        return reportError(Status::memoryFull);
+    m_state.totallerComplete = m_state.firstPassFinished = true;
+    return Status::ok;
+}
+
+// The two-pass verdict
+
+void DSDataSource::determineTwoPasses()
+{
+    CSTraceScope trace;
+    trace.start(L"Determine if two passes needed");
+    const DSReportState* state = getReportState();
+    auto verdict = [&](bool twoPasses, std::wstring_view reason) {
+        m_state.twoPasses = twoPasses;
+        trace.logText(twoPasses ? L"Two passes are needed" : L"Two passes are NOT needed", reason);
+    };
+    if (state && state->needsTwoPasses())
+        return verdict(true, L"Report state requires two passes");
+    if (isDatabaseDeferred() && m_database)
+        return verdict(true, L"Using dummy values");
+    const bool hasSorts = !getRecordLayout()->recordSortFields().empty();
+    if ((hasSorts || (m_state.savedRecordsValid && !m_state.sortValid)) && !m_state.recordsPreSorted) {
+        m_state.twoPasses = true;
+        trace.logText(L"Two passes are needed", L"Records require sorting, but are not pre-sorted");
+        if (isFirstPassValid())
+            return;
+        if (isUnicodeConverted() && getLookAheadLevel() == 0)
+            return;
+        if ((m_state.savedRecordsValid && getSavedRecordCount() != 0) || m_previousSavedRecords) {
+            if (m_state.formulasValid) {
+                if (m_state.filterValid && !m_state.totallerComplete)
+                    return verdict(false, L"Don't know why");
+                if (!m_state.filterValid) {
+                    m_state.buildFilterInSeparatePass = true;
+                    return verdict(false, L"Building filter in separate pass already");
+                }
+            } else if (m_dataView.isSorted() && m_state.sortValid) {
+                return verdict(false, L"Sort order matches physical order");
+            }
+        }
+        return;
+    }
+    verdict(m_state.twoPasses,
+            m_state.twoPasses ? L"Report state requires two passes" : L"Nothing forces us to use two passes");
+}
+
+void DSDataSource::determinePreSorted(bool serverSorts)
+{
+    if (m_previousSavedRecords)
+        m_state.recordsPreSorted = false;
+    else
+        m_state.recordsPreSorted = serverSorts && !isDatabaseDeferred();
+}
+
+// Cancelling and failures
+
+bool DSDataSource::pollForCancel(bool force)
+{
+    if (DSDataSourceBase::pollForCancel(force))
+        return true;
+    if (m_database && m_database->getPollCallback().isStopRequested() && !m_poll.cancelled) {
+        m_poll.cancelled = true;
+        return resolveCancel(false);
+    }
+    return false;
+}
+
+Status DSDataSource::errorCleanup(Status status)
+{
+    CSTraceScope trace;
+    trace.start(L"Data source doing error cleanup");
+    trace.logText(L"Marking first pass as finished", L"");
+    trace.logText(L"Halting background processing", L"");
+    m_state.firstPassFinished = true;
+    m_poll.halted = true;
+    m_state.reportChangesHandled = false;
+    m_state.buildFilterInSeparatePass = false;
+    trace.logText(L"Deleting the last saved records", L"");
+    releasePreviousSavedRecords();
+    if (m_state.readingOpen)
+        if (const Status ending = endReadingFromDatabase(); failed(ending))
+            return reportError(DataSourceError::cleaningUp, status);
+    setFormulaWindow(true);
+    return status;
+}
+
+void DSDataSource::endReading()
+{
+    ignoreStatus(endReadingFromDatabase()); // callers that care end the reading themselves
+}
+
+} // namespace zentyr

@@ -1,0 +1,88 @@
+#include "records/source/DSDatabaseRecordSource.h"
+
+#include "database/DBDatabaseDefinition.h"
+#include "database/query/QueryBuilder.h"
+#include "records/buffers/DSRecordBuffer.h"
+#include "records/selection/DSSelectionFilter.h"
+#include "records/state/DSReportState.h"
+#include "records/state/DSStateItem.h"
+
+#include <cstring>
+
+namespace zentyr {
+
+DSDatabaseRecordSource::DSDatabaseRecordSource(DBDatabaseDefinition& database, DSReportState& state)
+    : m_query(database), m_state(state)
+{}
+
+Status DSDatabaseRecordSource::create(DBDatabaseDefinition& database, DSReportState& state,
+                                      std::unique_ptr<DSDatabaseRecordSource>& source)
+{
+    std::unique_ptr<DSDatabaseRecordSource> made(new DSDatabaseRecordSource(database, state));
+    RETURN_IF_ERROR(state.prepareQuery());
+
+    QueryRequest request;
+    for (RDFieldDefinition* field : state.resultFields())
+        request.resultFields.push_back(field);
+    for (RDFieldDefinition* field : state.serverGroupFields())
+        request.groupFields.push_back(field);
+    if (state.isSortPushedDown())
+        for (const DSServerSortItem& item : state.serverSortItems())
+            request.sortItems.push_back(
+                {item.field, item.ascending ? QESortDirection::ascending : QESortDirection::descending});
+    made->m_serverSorts = state.isSortPushedDown() && !request.sortItems.empty();
+
+    DSSelectionFilter selection;
+    bool pushed = false;
+    RETURN_IF_ERROR(state.isSelectionPushedToServer(pushed));
+    if (pushed) {
+        RETURN_IF_ERROR(state.buildPushedSelection(selection));
+        request.selection = &selection;
+    }
+    RETURN_IF_ERROR(buildDatabaseQuery(request, made->m_query));
+
+    for (const DSFieldSlotItem* slot : state.recordDatabaseView())
+        made->m_entries.push_back(
+            {.field = slot->getField(), .presenceBit = slot->getIndex(), .offset = slot->getByteOffset()});
+    source = std::move(made);
+    return Status::ok;
+}
+
+Status DSDatabaseRecordSource::open(bool /*caseInsensitive*/)
+{
+    if (m_query.hasNothingToRead())
+        return Status::ok;
+    m_reader = std::make_unique<DSRowsetReader>(m_query.getDatabase());
+    if (const Status status = m_query.execute(*m_reader); failed(status)) {
+        m_reader.reset();
+        return status;
+    }
+    m_reader->bindFields(m_entries);
+    return Status::ok;
+}
+
+Status DSDatabaseRecordSource::fetch(DSRecordBuffer& record, bool& taken)
+{
+    taken = false;
+    if (!m_reader)
+        return Status::ok;
+    if (m_started)
+        RETURN_IF_ERROR(m_reader->moveNext());
+    m_started = true;
+    if (m_reader->isAtEnd())
+        return Status::ok;
+    const std::span<const std::uint8_t> block = record.getStoredBlock(StoredBlock::values);
+    m_longTexts.clear();
+    RETURN_IF_ERROR(m_reader->readRowIntoRecord(
+        m_entries, reinterpret_cast<std::byte*>(const_cast<std::uint8_t*>(block.data())), &m_longTexts));
+    taken = true;
+    return Status::ok;
+}
+
+Status DSDatabaseRecordSource::fetchMemoAndBlobFields(DSRecordBuffer& /*record*/)
+{
+    // Memo and BLOB values are read with their row.
+    return Status::ok;
+}
+
+} // namespace zentyr

@@ -1,0 +1,288 @@
+#include "records/source/DSDrillDownDataSource.h"
+
+#include "parameters/DSDataSourceParameters.h"
+#include "parameters/DSDrillDownParameters.h"
+#include "records/buffers/DSRecordBuffer.h"
+#include "records/layout/DSRecordLayout.h"
+#include "totals/totallers/DSGroupAccessor.h"
+
+namespace zentyr {
+namespace {
+
+// Which numbers of a drill-down target hold what, as the base makes them.
+std::uint32_t recordCountOf(const DSDrillDownParameters* parameters)
+{
+    return parameters ? static_cast<std::uint32_t>(std::max(parameters->getTarget().numberOne, 0)) : 0;
+}
+
+std::uint32_t firstRecordOf(const DSDrillDownParameters* parameters)
+{
+    return parameters ? static_cast<std::uint32_t>(std::max(parameters->getTarget().numberTwo, 0)) : 0;
+}
+
+} // namespace
+
+DSDrillDownDataSource::DSDrillDownDataSource() = default;
+
+DSDrillDownDataSource::DSDrillDownDataSource(DSDataSourceBase& shared, const DSDataSourceParameters& parameters)
+    : DSDataSourceBase(shared.getRecordLayout(), &parameters)
+{
+    setSharedDataSource(&shared);
+    m_drillDownParameters = getParameters().getDrillDown();
+}
+
+DSDrillDownDataSource::~DSDrillDownDataSource()
+{
+    notifyDependents(Notice::senderDestroyed);
+}
+
+const DSDrillDownParameters* DSDrillDownDataSource::getDrillDownParameters()
+{
+    if (m_drillDownParameters)
+        return m_drillDownParameters;
+    if (!getSharedDataSource())
+        return nullptr;
+    std::unique_ptr<DSDrillDownParameters> made;
+    if (failed(shared().DSDataSourceBase::getDrillDownParameters(getParameters().getGroupPath(), made)) || !made)
+        return nullptr;
+    m_ownParameters = std::move(made);
+    m_drillDownParameters = m_ownParameters.get();
+    return m_drillDownParameters;
+}
+
+Status DSDrillDownDataSource::refreshGroupRange()
+{
+    const DSDrillDownParameters* parameters = getDrillDownParameters();
+    if (!parameters)
+        return Status::ok;
+    GroupAccessorPtr group;
+    RETURN_IF_ERROR(shared().getGroupNode(parameters->getGroupPath(), group));
+    if (!group)
+        return Status::ok;
+    const std::uint32_t first = group->getFirstRecordNumber();
+    const std::uint32_t count = group->getRecordCount();
+    if (first == firstRecordOf(parameters) && count == recordCountOf(parameters))
+        return Status::ok;
+    DrillDownTarget target = parameters->getTarget();
+    target.numberOne = static_cast<std::int32_t>(count);
+    target.numberTwo = static_cast<std::int32_t>(first);
+    m_ownParameters = std::make_unique<DSDrillDownParameters>(target);
+    m_drillDownParameters = m_ownParameters.get();
+    return Status::ok;
+}
+
+std::uint32_t DSDrillDownDataSource::getFirstRecordNumber() const
+{
+    return firstRecordOf(m_drillDownParameters);
+}
+
+std::uint32_t DSDrillDownDataSource::getSavedRecordCount() const
+{
+    return recordCountOf(m_drillDownParameters);
+}
+
+std::uint32_t DSDrillDownDataSource::getRecordCount() const
+{
+    return std::max(getSavedRecordCount(), shared().getRecordCount());
+}
+
+Status DSDrillDownDataSource::readRecord(std::uint32_t& number, DSRecordBuffer& buffer, DSStatusSink* sink,
+                                         bool evaluateGroupSelection, std::uint32_t /*limit*/, bool forward)
+{
+    const std::uint32_t first = getFirstRecordNumber();
+    const std::uint32_t count = getSavedRecordCount();
+    std::uint32_t wanted = number + first;
+    buffer.setRecordNumber(wanted);
+    if (count == 0 || wanted > first + count - 1) {
+        buffer.setAtEnd(true);
+        return Status::ok;
+    }
+    const std::uint32_t last = first + count - 1;
+    RETURN_IF_ERROR(shared().readRecord(wanted, buffer, sink, evaluateGroupSelection, last, forward));
+    buffer.setDataSource(dynamic_cast<RecordBufferSource*>(&shared().getReadingDataSource()));
+    number = wanted - first;
+    buffer.setRecordNumber(number);
+    const std::uint16_t level =
+        m_drillDownParameters
+            ? static_cast<std::uint16_t>(std::max<std::int16_t>(m_drillDownParameters->getTarget().level, 0))
+            : 0;
+    if (number == 0) {
+        buffer.setGroupsBegin(true);
+        buffer.setGroupBeginLevel(level);
+    }
+    if (wanted >= last) {
+        buffer.setGroupsEnd(true);
+        buffer.setGroupEndLevel(level);
+    }
+    return Status::ok;
+}
+
+// Passed on to the shared data source
+
+DBDatabaseDefinition* DSDrillDownDataSource::getDatabaseDefinition() const
+{
+    return shared().getDatabaseDefinition();
+}
+
+SRSavedRecords* DSDrillDownDataSource::getSavedRecords(bool create)
+{
+    return shared().getSavedRecords(create);
+}
+
+DSRecordBuffer* DSDrillDownDataSource::getFormulaRecordBuffer() const
+{
+    return shared().getFormulaRecordBuffer();
+}
+
+FLFormulaVariableValues* DSDrillDownDataSource::getFormulaVariables() const
+{
+    return shared().getFormulaVariables();
+}
+
+DSDataSourceBase& DSDrillDownDataSource::getReadingDataSource()
+{
+    return shared().getReadingDataSource();
+}
+
+Status DSDrillDownDataSource::startBackgroundProcessing(DSStatusSink* sink, std::uint32_t /*stopCount*/,
+                                                        bool /*stopAtCount*/)
+{
+    return shared().startBackgroundProcessing(sink, 0, false);
+}
+
+Status DSDrillDownDataSource::continueFirstPass(bool& done, const std::uint32_t* stopRequest)
+{
+    return shared().continueFirstPass(done, stopRequest);
+}
+
+bool DSDrillDownDataSource::isRegenerating() const
+{
+    return shared().isRegenerating();
+}
+
+bool DSDrillDownDataSource::isTwoPass() const
+{
+    return shared().isTwoPass();
+}
+
+bool DSDrillDownDataSource::isComplete() const
+{
+    return shared().isComplete();
+}
+
+bool DSDrillDownDataSource::isFirstPassValid() const
+{
+    return shared().isFirstPassValid();
+}
+
+bool DSDrillDownDataSource::hasRecords(bool includeRegeneration) const
+{
+    return shared().hasRecords(includeRegeneration);
+}
+
+bool DSDrillDownDataSource::areFormulasValid() const
+{
+    return shared().areFormulasValid();
+}
+
+bool DSDrillDownDataSource::areRecordsPreSorted() const
+{
+    return shared().areRecordsPreSorted();
+}
+
+bool DSDrillDownDataSource::isStartingBackgroundProcessing() const
+{
+    return shared().isStartingBackgroundProcessing();
+}
+
+void DSDrillDownDataSource::invalidate(bool deletePrevious)
+{
+    shared().invalidate(deletePrevious);
+}
+
+void DSDrillDownDataSource::setEvaluateRecordSelection(bool evaluate)
+{
+    shared().setEvaluateRecordSelection(evaluate);
+}
+
+bool DSDrillDownDataSource::onUpdate(std::uint32_t message, std::intptr_t parameter)
+{
+    return shared().onUpdate(message, parameter);
+}
+
+Status DSDrillDownDataSource::loadSavedData(DSStatusSink* sink)
+{
+    return shared().loadSavedData(sink);
+}
+
+bool DSDrillDownDataSource::hasSavedData() const
+{
+    return shared().hasSavedData();
+}
+
+std::int32_t DSDrillDownDataSource::getSavedDataDate() const
+{
+    return shared().getSavedDataDate();
+}
+
+std::int32_t DSDrillDownDataSource::getSavedDataTime() const
+{
+    return shared().getSavedDataTime();
+}
+
+const std::wstring& DSDrillDownDataSource::getSavedDataDateText() const
+{
+    return shared().getSavedDataDateText();
+}
+
+void DSDrillDownDataSource::setCancelled(bool cancelled, bool propagate)
+{
+    m_poll.cancelled = cancelled;
+    shared().setCancelled(cancelled, propagate);
+    DSDataSourceBase::setCancelled(cancelled, propagate);
+}
+
+void DSDrillDownDataSource::setMayPrompt(bool mayPrompt)
+{
+    DSDataSourceBase::setMayPrompt(mayPrompt);
+    shared().setMayPrompt(mayPrompt);
+}
+
+void DSDrillDownDataSource::setStopReading(bool stop)
+{
+    DSDataSourceBase::setStopReading(stop);
+    shared().setStopReading(stop);
+}
+
+Status DSDrillDownDataSource::getGroupNode(const GroupPath& path, GroupAccessorPtr& node)
+{
+    if (!getDrillDownParameters()) {
+        node.reset();
+        return Status::ok;
+    }
+    RETURN_IF_ERROR(shared().getGroupNode(path, node));
+    if (node)
+        node->setRecordNumberBase(getFirstRecordNumber());
+    return Status::ok;
+}
+
+Status DSDrillDownDataSource::getGroupNodeAt(std::uint16_t level, std::uint32_t record, GroupAccessorPtr& node)
+{
+    RETURN_IF_ERROR(shared().getGroupNodeAt(level, toParentRecordNumber(record), node));
+    if (node)
+        node->setRecordNumberBase(getFirstRecordNumber());
+    return Status::ok;
+}
+
+std::uint32_t DSDrillDownDataSource::getGroupLastRecord(std::uint32_t record, std::uint16_t level)
+{
+    const std::uint32_t last = shared().getGroupLastRecord(toParentRecordNumber(record), level);
+    return last >= getFirstRecordNumber() ? last - getFirstRecordNumber() : record;
+}
+
+Status DSDrillDownDataSource::getGroupValue(std::uint32_t record, RDFieldDefinition& field, FieldValueRef& value)
+{
+    return shared().getGroupValue(toParentRecordNumber(record), field, value);
+}
+
+} // namespace zentyr

@@ -1,0 +1,471 @@
+#include "records/window/DSRecordWindow.h"
+
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "formula/variables/FLFormulaVariableValues.h"
+#include "model/RDReportDefinition.h"
+#include "records/buffers/DSRecordBuffer.h"
+#include "records/layout/DSRecordLayout.h"
+#include "records/source/DSDataSourceBase.h"
+#include "records/source/SourceMessages.h"
+#include "records/window/DSRecordSnapshot.h"
+#include "records/window/DSRunningTotalContext.h"
+#include "records/window/WindowMessages.h"
+#include "support/NotBuiltYet.h"
+#include "support/errors/ErrorChain.h"
+#include "support/strings/StringTable.h"
+
+#include <cstring>
+
+namespace zentyr {
+namespace {
+
+/// The special fields that a window keeps current, in the order of its table.
+enum SpecialSlot : std::size_t { recordNumberSlot, pageNumberSlot, groupNumberSlot, totalPageCountSlot, pageNofMSlot };
+constexpr std::array specialTypes{SpecialVarType::recordNumber, SpecialVarType::pageNumber, SpecialVarType::groupNumber,
+                                  SpecialVarType::totalPageCount, SpecialVarType::pageNofM};
+
+constexpr std::uint32_t noTotal = 0xFFFFFFFF;
+
+} // namespace
+
+DSRecordWindow::DSRecordWindow(DSDataSourceBase* dataSource) : m_dataSource(dataSource) {}
+
+DSRecordWindow::DSRecordWindow(DSRecordBuffer* current, DSDataSourceBase* dataSource, DSRecordBuffer* previous,
+                               DSRecordBuffer* next)
+    : m_previous(previous), m_current(current), m_next(next), m_dataSource(dataSource)
+{}
+
+DSRecordWindow::~DSRecordWindow() = default;
+
+void DSRecordWindow::release() const
+{
+    if (--m_referenceCount == 0)
+        delete this;
+}
+
+void DSRecordWindow::setPrevious(DSRecordBuffer* buffer)
+{
+    m_previous = RefPtr<DSRecordBuffer>(buffer);
+}
+
+void DSRecordWindow::setCurrent(DSRecordBuffer* buffer)
+{
+    m_current = RefPtr<DSRecordBuffer>(buffer);
+}
+
+void DSRecordWindow::setNext(DSRecordBuffer* buffer)
+{
+    m_next = RefPtr<DSRecordBuffer>(buffer);
+}
+
+void DSRecordWindow::setSharedContext(DSRunningTotalContext* context)
+{
+    m_sharedContext = RefPtr<DSRunningTotalContext>(context);
+}
+
+// Reading
+
+RefPtr<DSRecordBuffer> DSRecordWindow::newBuffer() const
+{
+    auto* source = m_dataSource ? dynamic_cast<RecordBufferSource*>(&m_dataSource->getReadingDataSource()) : nullptr;
+    return makeRef<DSRecordBuffer>(source);
+}
+
+Status DSRecordWindow::readInto(RefPtr<DSRecordBuffer>& buffer, std::uint32_t number, DSStatusSink* sink,
+                                bool evaluateGroupSelection)
+{
+    if (!buffer)
+        buffer = newBuffer();
+    if (!m_dataSource) {
+        buffer->setAtEnd(true);
+        return Status::ok;
+    }
+    std::uint32_t read = number;
+    return m_dataSource->readRecord(read, *buffer, sink, evaluateGroupSelection, DSDataSourceBase::noRecord, true);
+}
+
+namespace {
+
+void applyPlace(DSRecordBuffer& buffer, const DSRecordPlace& place)
+{
+    buffer.setGroupsBegin(place.groupSkip);
+    if (place.groupSkip)
+        buffer.setGroupBeginLevel(place.groupSkipLevel);
+    buffer.setGroupsEnd(place.groupEnd);
+    if (place.groupEnd)
+        buffer.setGroupEndLevel(place.groupEndLevel);
+}
+
+DSRecordPlace placeOf(const DSRecordBuffer& buffer)
+{
+    return {.recordNumber = buffer.getRecordNumber(),
+            .groupSkip = buffer.doGroupsBegin(),
+            .groupSkipLevel = buffer.getGroupBeginLevel(),
+            .groupEnd = buffer.doGroupsEnd(),
+            .groupEndLevel = buffer.getGroupEndLevel()};
+}
+
+} // namespace
+
+void DSRecordWindow::deriveGroupEnd()
+{
+    if (!m_current || !m_next)
+        return;
+    if (m_next->isAtEnd()) {
+        m_current->setGroupsEnd(true);
+        m_current->setGroupEndLevel(0);
+        return;
+    }
+    if (m_next->doGroupsBegin()) {
+        if (!m_current->doGroupsEnd() || m_next->getGroupBeginLevel() < m_current->getGroupEndLevel()) {
+            m_current->setGroupsEnd(true);
+            m_current->setGroupEndLevel(m_next->getGroupBeginLevel());
+        }
+    }
+}
+
+Status DSRecordWindow::moveToRecord(const DSRecordPosition& position, DSStatusSink* sink, bool skipGroups,
+                                    std::uint16_t skipLevel, bool keepVariables)
+{
+    auto fail = [](Status status) { return reportError(WindowError::moving, status); };
+    m_previous.reset();
+    m_current.reset();
+    m_next.reset();
+
+    if (position.previous.has()) {
+        if (const Status status = readInto(m_previous, position.previous.recordNumber, sink, false); failed(status))
+            return fail(status);
+        applyPlace(*m_previous, position.previous);
+    }
+    const bool free = !position.current.has();
+    const std::uint32_t currentNumber = free ? 0 : position.current.recordNumber;
+    if (const Status status = readInto(m_current, currentNumber, sink, free); failed(status))
+        return fail(status);
+    if (!free)
+        applyPlace(*m_current, position.current);
+
+    bool skipped = false;
+    if (!m_current->isAtEnd()) {
+        std::uint32_t nextNumber = m_current->getRecordNumber() + 1;
+        if (position.next.has()) {
+            nextNumber = position.next.recordNumber;
+        } else if (skipGroups && free && m_current->doGroupsBegin() && m_current->getGroupBeginLevel() <= skipLevel &&
+                   (!m_current->doGroupsEnd() || skipLevel < m_current->getGroupEndLevel())) {
+            nextNumber = getGroupLastRecord(m_current->getRecordNumber(), skipLevel);
+            skipped = true;
+        }
+        if (const Status status = readInto(m_next, nextNumber, sink, !position.next.has()); failed(status))
+            return fail(status);
+        if (position.next.has())
+            applyPlace(*m_next, position.next);
+        else
+            deriveGroupEnd();
+    }
+    m_recordCounter = skipped ? m_current->getRecordNumber() + 1 : position.recordCounter;
+    m_groupCounter = position.groupCounter;
+    if (const Status status = setRecordNumberField(m_recordCounter); failed(status))
+        return fail(status);
+    if (const Status status = setGroupNumberField(m_groupCounter); failed(status))
+        return fail(status);
+    (void)keepVariables; // the data source runs its variables' initialisation when its pass begins
+    return Status::ok;
+}
+
+Status DSRecordWindow::continueMove(DSStatusSink* sink, bool skipGroups, std::uint16_t skipLevel,
+                                    RefPtr<DSRecordBuffer> next)
+{
+    auto fail = [](Status status) { return reportError(WindowError::movingNext, status); };
+    if (!m_current || m_current->isAtEnd()) {
+        m_next.reset();
+        return Status::ok;
+    }
+    if (m_current->doGroupsBegin()) {
+        ++m_groupCounter;
+        if (const Status status = setGroupNumberField(m_groupCounter); failed(status))
+            return fail(status);
+    }
+    std::uint32_t nextNumber = m_current->getRecordNumber() + 1;
+    bool skipped = false;
+    if (skipGroups && m_current->doGroupsBegin() && m_current->getGroupBeginLevel() <= skipLevel &&
+        (!m_current->doGroupsEnd() || skipLevel < m_current->getGroupEndLevel())) {
+        nextNumber = getGroupLastRecord(m_current->getRecordNumber(), skipLevel) + 1;
+        skipped = true;
+    }
+    m_next = std::move(next);
+    if (const Status status = readInto(m_next, nextNumber, sink, true); failed(status))
+        return fail(status);
+    deriveGroupEnd();
+    if (skipped)
+        m_recordCounter = m_current->getRecordNumber();
+    if (m_sharedContext)
+        if (const Status status = m_sharedContext->processRecord(*this); failed(status))
+            return fail(status);
+    if (const Status status = setRecordNumberField(m_recordCounter); failed(status))
+        return fail(status);
+    return Status::ok;
+}
+
+Status DSRecordWindow::moveNext(DSStatusSink* sink, bool skipGroups, std::uint16_t skipLevel)
+{
+    m_previous = std::move(m_current);
+    m_current = std::move(m_next);
+    ++m_recordCounter;
+    return continueMove(sink, skipGroups, skipLevel, nullptr);
+}
+
+Status DSRecordWindow::moveNextReusing(DSStatusSink* sink, bool skipGroups, std::uint16_t skipLevel)
+{
+    RefPtr<DSRecordBuffer> reused = std::move(m_previous);
+    m_previous = std::move(m_current);
+    m_current = std::move(m_next);
+    ++m_recordCounter;
+    if (reused) {
+        reused->clear();
+        reused->setGroupsBegin(false);
+        reused->setGroupsEnd(false);
+    }
+    return continueMove(sink, skipGroups, skipLevel, std::move(reused));
+}
+
+void DSRecordWindow::getPosition(DSRecordPosition& position) const
+{
+    if (m_previous)
+        position.previous = placeOf(*m_previous);
+    if (m_current) {
+        position.current = placeOf(*m_current);
+        position.recordCounter = m_recordCounter;
+        position.groupCounter = m_groupCounter;
+    }
+    if (m_next)
+        position.next = placeOf(*m_next);
+}
+
+// The current record
+
+std::uint32_t DSRecordWindow::getCurrentRecordNumber() const
+{
+    return m_current ? m_current->getRecordNumber() : DSRecordPlace::none;
+}
+
+std::int32_t DSRecordWindow::getCurrentRecordLevel() const
+{
+    if (!m_current || !m_current->doGroupsBegin())
+        return -1;
+    return m_current->getGroupBeginLevel();
+}
+
+bool DSRecordWindow::isEndOfData() const
+{
+    return !m_current || m_current->isAtEnd();
+}
+
+bool DSRecordWindow::isGroupSkip() const
+{
+    return m_current && m_current->doGroupsBegin();
+}
+
+bool DSRecordWindow::isGroupEnd() const
+{
+    return m_current && m_current->doGroupsEnd();
+}
+
+std::uint16_t DSRecordWindow::getGroupSkipLevel() const
+{
+    return m_current ? m_current->getGroupBeginLevel() : 0;
+}
+
+std::uint16_t DSRecordWindow::getGroupEndLevel() const
+{
+    return m_current ? m_current->getGroupEndLevel() : 0;
+}
+
+bool DSRecordWindow::isLastRecord() const
+{
+    return !m_next || m_next->isAtEnd();
+}
+
+std::uint32_t DSRecordWindow::getGroupLastRecord(std::uint32_t record, std::uint16_t level) const
+{
+    return m_dataSource ? m_dataSource->getGroupLastRecord(record, level) : record;
+}
+
+std::uint16_t DSRecordWindow::getLinkLevel() const
+{
+    return m_dataSource ? m_dataSource->getLevel() : 0;
+}
+
+// Values
+
+DSRecordBuffer* DSRecordWindow::buffer(Which which) const
+{
+    switch (which) {
+    case Which::previous: return m_previous.get();
+    case Which::next: return m_next.get();
+    case Which::current: break;
+    }
+    return m_current.get();
+}
+
+Status DSRecordWindow::getFieldValue(RDFieldDefinition& field, FieldValueRef& value, Which which)
+{
+    value.reset();
+    if (!m_dataSource)
+        return Status::ok;
+    if (m_sharedContext && which != Which::next && field.getFieldKind() == FieldKind::runningTotal) {
+        if (const Status status = m_sharedContext->getValue(field, value); failed(status))
+            return reportError(WindowError::fieldValue, status);
+        return Status::ok;
+    }
+    DSRecordBuffer* record = buffer(which);
+    if (!record || record->isAtEnd())
+        return Status::ok;
+    if (const Status status = record->getFieldValue(field, value); failed(status))
+        return reportError(WindowError::fieldValue, status);
+    return Status::ok;
+}
+
+// Special fields
+
+RDFieldDefinition* DSRecordWindow::specialField(std::size_t slot)
+{
+    if (!m_specialFieldsFound) {
+        m_specialFieldsFound = true;
+        if (m_dataSource && m_dataSource->getRecordLayout()) {
+            RDFieldManager* fields = m_dataSource->getRecordLayout()->getReportDefinition().getFieldManager();
+            for (std::size_t index = 0; fields && index < specialTypes.size(); ++index) {
+                RDSpecialVarFieldDefinition* field = nullptr;
+                if (succeeded(fields->getSpecialVarField(specialTypes[index], field)) && field && field->isUsed())
+                    m_specialFields[index] = field;
+            }
+        }
+    }
+    return m_specialFields[slot];
+}
+
+Status DSRecordWindow::setSpecialValue(std::size_t slot, const void* bytes, DSRecordBuffer* record)
+{
+    RDFieldDefinition* field = specialField(slot);
+    if (!record)
+        record = m_current.get();
+    if (!field || !record)
+        return Status::ok;
+    return record->setComputedValue(*field, bytes);
+}
+
+Status DSRecordWindow::setPageNumber(std::uint32_t page)
+{
+    const std::uint32_t shown = page;
+    if (const Status status = setSpecialValue(pageNumberSlot, &shown, nullptr); failed(status))
+        return reportError(WindowError::pageNumber, status);
+    return Status::ok;
+}
+
+Status DSRecordWindow::setGroupNumberField(std::uint32_t number)
+{
+    const std::uint32_t shown = number + 1;
+    if (const Status status = setSpecialValue(groupNumberSlot, &shown, nullptr); failed(status))
+        return reportError(WindowError::groupNumber, status);
+    return Status::ok;
+}
+
+Status DSRecordWindow::setRecordNumberField(std::uint32_t number, DSRecordBuffer* record)
+{
+    const std::uint32_t shown = number + 1;
+    if (const Status status = setSpecialValue(recordNumberSlot, &shown, record); failed(status))
+        return reportError(WindowError::recordNumber, status);
+    return Status::ok;
+}
+
+Status DSRecordWindow::setPageNofM(std::uint32_t page, std::uint32_t total)
+{
+    const std::wstring text = total == noTotal ? formatMessageText(DataSourceText::pageN, page)
+                                               : formatMessageText(DataSourceText::pageNofM, page, total);
+    Status status = setSpecialValue(totalPageCountSlot, &total, nullptr);
+    if (succeeded(status))
+        status = setSpecialValue(pageNofMSlot, text.c_str(), nullptr);
+    if (failed(status))
+        return reportError(WindowError::pageNofM, status);
+    return Status::ok;
+}
+
+// Services for the formatter
+
+Status DSRecordWindow::snapshotCurrentRecord(RefPtr<DSRecordSnapshot>& snapshot) const
+{
+    snapshot = m_current ? DSRecordSnapshot::take(*m_current) : nullptr;
+    return Status::ok;
+}
+
+Status DSRecordWindow::restoreCurrentRecord(const DSRecordSnapshot& snapshot)
+{
+    if (m_current)
+        snapshot.restore(*m_current);
+    return Status::ok;
+}
+
+DSFontFamilyTable* DSRecordWindow::getFontTable()
+{
+    if (!m_fontTable) {
+        HDC printer = CreateDCW(L"WINSPOOL", nullptr, nullptr, nullptr);
+        m_fontTable = DSFontFamilyTable::build(printer, DEFAULT_CHARSET, false);
+        if (printer)
+            DeleteDC(printer);
+    }
+    return m_fontTable.get();
+}
+
+const DSFontFamilyTable::Entry* DSRecordWindow::findFont(std::wstring_view faceName)
+{
+    DSFontFamilyTable* table = getFontTable();
+    return table ? table->findFont(faceName) : nullptr;
+}
+
+Status DSRecordWindow::fillSubreportParameterValues(const RDSubreportLinks& /*links*/,
+                                                    std::vector<std::unique_ptr<DSPromptingVarValue>>& /*values*/)
+{
+    return notBuiltYet("subreport links");
+}
+
+// FormulaContext
+
+FLFormulaVariableValues* DSRecordWindow::getVariableManager()
+{
+    return m_dataSource ? m_dataSource->getFormulaVariables() : nullptr;
+}
+
+namespace {
+
+DSRecordWindow::Which whichOf(RecordPosition position)
+{
+    switch (position) {
+    case RecordPosition::previous: return DSRecordWindow::Which::previous;
+    case RecordPosition::next: return DSRecordWindow::Which::next;
+    case RecordPosition::current: break;
+    }
+    return DSRecordWindow::Which::current;
+}
+
+} // namespace
+
+Status DSRecordWindow::getFieldValueAt(RecordPosition position, RDFieldDefinition& field, FieldValueRef& value)
+{
+    return getFieldValue(field, value, whichOf(position));
+}
+
+Status DSRecordWindow::getFieldValuesAt(RecordPosition position, RDFieldDefinition& field,
+                                        std::vector<FieldValueRef>& values, std::vector<RangeBounds>& /*bounds*/)
+{
+    FieldValueRef value;
+    RETURN_IF_ERROR(getFieldValue(field, value, whichOf(position)));
+    if (value)
+        values.push_back(std::move(value));
+    return Status::ok;
+}
+
+std::uint16_t DSRecordWindow::getDrillDownGroupLevel()
+{
+    return m_dataSource ? m_dataSource->getLevel() : 0;
+}
+
+} // namespace zentyr

@@ -1,0 +1,301 @@
+#include "document/RDReportDocument.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "parameters/DSDataSourceParameters.h"
+#include "records/buffers/DSRecordBuffer.h"
+#include "records/layout/DSRecordLayout.h"
+#include "records/state/DSReportState.h"
+#include "tests/records/state/ReportStateFixture.h"
+#include "records/source/DSDataSource.h"
+#include "records/source/DSSyncStatusSink.h"
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDRunningTotalCondition.h"
+#include "fields/kinds/RDRunningTotalFieldDefinition.h"
+#include "records/source/DSDrillDownDataSource.h"
+#include "records/window/DSRecordWindow.h"
+#include "records/window/DSRunningTotalContext.h"
+#include "totals/summaries/DSSummaryInfo.h"
+#include "totals/summaries/DSSummaryInfoList.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/harness/TestReport.h"
+
+#include <cstring>
+#include <optional>
+#include <set>
+
+namespace zentyr {
+namespace {
+
+/// What a data source's manager would be: it only says whether the database is deferred.
+class TestOwner final : public DSDataSourceOwner
+{
+public:
+    void removeDataSource(DSDataSourceBase&) override {}
+    bool isDatabaseDeferred() const override { return deferred; }
+    std::uint16_t indexOfDataSource(const DSDataSourceBase*) const override { return 0; }
+    bool ownsMainReport() const override { return true; }
+    DSDataSourceBase* findSubreportDataSource(std::uint32_t, std::uint16_t) override { return nullptr; }
+
+    bool deferred = false;
+};
+
+/// A report over one SQLite table of orders, with the record layout, report state and data source that its data
+/// source manager would make.
+struct ReportOverOrders
+{
+    explicit ReportOverOrders(const std::string& rows)
+        : data("CREATE TABLE orders(id INTEGER, amount NUMERIC, customer TEXT); " + rows)
+    {
+        test::addSqliteTable(report.definition(), data, L"orders");
+        report.placeField(report.detail(), amount());
+        report.placeField(report.detail(), report.column(L"orders.id"));
+    }
+    ~ReportOverOrders()
+    {
+        dataSource.reset();
+        if (state)
+            state->release();
+        if (layout)
+            layout->release();
+    }
+    ReportOverOrders(const ReportOverOrders&) = delete;
+    ReportOverOrders& operator=(const ReportOverOrders&) = delete;
+
+    RDDatabaseFieldDefinition& amount() const { return report.column(L"orders.amount"); }
+
+    void select(std::wstring formula) const
+    {
+        report->setFormulaText(*report->getRecordSelection(), std::move(formula), FormulaSyntax::zentyrScript);
+    }
+
+    /// Makes the data source on first use, and hands it the report's changes since the last analysis.
+    DSDataSource& prepare()
+    {
+        const LevelRange levels{0, static_cast<std::uint16_t>(report->getGroupCount() + 1), true};
+        if (!layout) {
+            layout = new DSRecordLayout(report.definition());
+            layout->addRef();
+            EXPECT_OK(layout->build(levels, false));
+            state = new DSReportState(*layout, host);
+            state->addRef();
+            EXPECT_OK(DSDataSource::create(*layout, report->getDatabaseDefinition(), nullptr, state, dataSource));
+            dataSource->setManager(&owner);
+        } else {
+            EXPECT_OK(layout->build(levels, false));
+        }
+        DSReportChangeSet changes;
+        EXPECT_OK(state->buildFirstPassAnalysis(nullptr, changes, 0, false));
+        EXPECT_OK(dataSource->onReportChanged(*state, changes, false));
+        return *dataSource;
+    }
+
+    /// The data source, checked against the report and with its first pass run.
+    DSDataSource& run(DSStatusSink* sink = nullptr)
+    {
+        DSDataSource& prepared = prepare();
+        EXPECT_OK(prepared.startBackgroundProcessing(sink, 0, false));
+        return prepared;
+    }
+
+    /// The amounts, in hundredths, of every record that a window walks, in order.
+    std::vector<double> walk(DSDataSource& walked) const
+    {
+        std::vector<double> amounts;
+        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&walked);
+        DSRecordPosition start;
+        EXPECT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+        for (int guard = 0; !window->isEndOfData() && guard < 100000; ++guard) {
+            FieldValueRef value;
+            EXPECT_OK(window->getCurrentValue(amount(), value));
+            const void* bytes = nullptr;
+            if (value && succeeded(value->getValue(bytes)) && bytes) {
+                double hundredths = 0;
+                std::memcpy(&hundredths, bytes, sizeof hundredths);
+                amounts.push_back(hundredths);
+            }
+            EXPECT_OK(window->moveNext(nullptr, false, 0));
+        }
+        return amounts;
+    }
+
+    test::TestReport report;
+    test::SqliteFixture data;
+    test::FakeStateHost host;
+    TestOwner owner;
+    DSRecordLayout* layout = nullptr;
+    DSReportState* state = nullptr;
+    std::unique_ptr<DSDataSource> dataSource;
+};
+
+std::string manyOrders(int count)
+{
+    std::string sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                      std::to_string(count) +
+                      ") INSERT INTO orders SELECT i, (i * 37) % 1000 / 4.0, 'c' || (i % 7) FROM n;";
+    return sql;
+}
+
+TEST(DataSource, ReadsEveryRowOnceInOnePass)
+{
+    ReportOverOrders orders(manyOrders(2500));
+    DSDataSource& dataSource = orders.run();
+
+    EXPECT_TRUE(dataSource.isComplete());
+    EXPECT_FALSE(dataSource.isTwoPass());
+    EXPECT_EQ(dataSource.getSavedRecordCount(), 2500u);
+    EXPECT_EQ(dataSource.counters().recordsFetched, 2500u);
+    const std::vector<double> amounts = orders.walk(dataSource);
+    ASSERT_EQ(amounts.size(), 2500u);
+    double sum = 0;
+    for (const double hundredths : amounts)
+        sum += hundredths;
+    EXPECT_DOUBLE_EQ(sum / 100, orders.data.number("SELECT sum(amount) FROM orders"));
+}
+
+TEST(DataSource, AnEmptyTableGivesACompleteEmptyPass)
+{
+    ReportOverOrders orders("");
+    DSDataSource& dataSource = orders.run();
+    EXPECT_TRUE(dataSource.isComplete());
+    EXPECT_EQ(dataSource.counters().recordsRead, 0u);
+    EXPECT_TRUE(orders.walk(dataSource).empty());
+}
+
+TEST(DataSource, SelectsLocallyAndNumbersOnlyTheKeptRecords)
+{
+    ReportOverOrders orders(manyOrders(300));
+    orders.select(L"Remainder({orders.id}, 3) = 0"); // no server can be asked for this
+    DSDataSource& dataSource = orders.run();
+
+    EXPECT_EQ(dataSource.counters().recordsFetched, 300u);
+    EXPECT_EQ(dataSource.counters().recordsRead, 100u);
+    EXPECT_EQ(orders.walk(dataSource).size(), 100u);
+
+    // Each kept record carries its number among the kept records in its last four bytes.
+    std::set<std::uint32_t> numbers;
+    const RefPtr<DSRecordBuffer> buffer = makeRef<DSRecordBuffer>(&dataSource);
+    for (std::uint32_t number = 0; number < 100; ++number) {
+        std::uint32_t read = number;
+        ASSERT_OK(dataSource.readRecord(read, *buffer, nullptr, false, DSDataSourceBase::noRecord, true));
+        numbers.insert(buffer->getStoredTrailer());
+    }
+    EXPECT_EQ(numbers.size(), 100u);
+    EXPECT_EQ(*numbers.rbegin(), 99u);
+}
+
+TEST(DataSource, StopsAtACountAndCountsThatAsComplete)
+{
+    ReportOverOrders orders(manyOrders(50));
+    DSDataSource& dataSource = orders.prepare();
+    ASSERT_OK(dataSource.startBackgroundProcessing(nullptr, 20, true));
+    EXPECT_TRUE(dataSource.passState().savedRecordsValid);
+    EXPECT_EQ(dataSource.getSavedRecordCount(), 20u);
+}
+
+TEST(DataSource, ADeferredDatabaseGivesTenMadeUpRecordsInTwoPasses)
+{
+    ReportOverOrders orders(manyOrders(50));
+    orders.owner.deferred = orders.host.deferred = true;
+    DSDataSource& dataSource = orders.run();
+    EXPECT_TRUE(dataSource.isTwoPass());
+    EXPECT_EQ(dataSource.getSavedRecordCount(), 10u);
+}
+
+TEST(DataSource, TheDatabaseIsNotDeferredUnlessAsked)
+{
+    ReportOverOrders orders(manyOrders(12));
+    EXPECT_EQ(orders.run().getSavedRecordCount(), 12u) << "real rows, not made-up ones";
+}
+
+TEST(DataSource, AFailedQueryHaltsTheDataSourceAndLeavesTheReportUsable)
+{
+    ReportOverOrders orders(manyOrders(5));
+    DSDataSource& dataSource = orders.prepare();
+    orders.data.execute("DROP TABLE orders");
+    EXPECT_NE(dataSource.startBackgroundProcessing(nullptr, 0, false), Status::ok);
+    EXPECT_TRUE(dataSource.isHalted());
+    EXPECT_TRUE(dataSource.passState().firstPassFinished) << "no reader waits for records that will not come";
+    EXPECT_FALSE(dataSource.passState().readingOpen);
+
+    // A reader is told that there is nothing, and does not wait.
+    const RefPtr<DSRecordBuffer> buffer = makeRef<DSRecordBuffer>(&dataSource);
+    std::uint32_t number = 0;
+    ignoreStatus(dataSource.readRecord(number, *buffer, nullptr, false, DSDataSourceBase::noRecord, true));
+    EXPECT_TRUE(buffer->isAtEnd());
+}
+
+TEST(DataSource, UpdateMessagesHaltAndOneAsksToStopAtOnce)
+{
+    ReportOverOrders orders(manyOrders(3));
+    DSDataSource& dataSource = orders.run();
+    EXPECT_FALSE(dataSource.onUpdate(1003, 0));
+    EXPECT_FALSE(dataSource.isHalted());
+    EXPECT_FALSE(dataSource.onUpdate(1001, 0));
+    EXPECT_TRUE(dataSource.isHalted());
+    EXPECT_TRUE(dataSource.onUpdate(1005, 0));
+}
+
+TEST(DataSource, ReportsProgressToItsSink)
+{
+    ReportOverOrders orders(manyOrders(40));
+    const RefPtr<DSSyncStatusSink> sink = makeRef<DSSyncStatusSink>(nullptr);
+    orders.run(sink.get());
+    const DSSyncStatusSink::Snapshot shown = sink->snapshot();
+    EXPECT_EQ(shown.total, 40u);
+    EXPECT_EQ(shown.current, 40u);
+    EXPECT_TRUE(shown.active);
+}
+
+/// The value of a number field in hundredths; none for null.
+std::optional<double> numberOf(const FieldValueRef& value)
+{
+    const void* bytes = nullptr;
+    if (!value || failed(value->getValue(bytes)) || !bytes)
+        return std::nullopt;
+    double hundredths = 0;
+    std::memcpy(&hundredths, bytes, sizeof hundredths);
+    return hundredths;
+}
+
+/// The running total's value at every record that a window walks with the context.
+std::vector<std::optional<double>> runningValues(DSDataSource& dataSource, RDRunningTotalFieldDefinition& total)
+{
+    const RefPtr<DSRunningTotalContext> context = makeRef<DSRunningTotalContext>();
+    const RefPtr<DSSummaryInfoList> list = DSSummaryInfoList::create();
+    list->add(DSSummaryInfo::create(total, {}));
+    EXPECT_OK(context->attach(list));
+
+    std::vector<std::optional<double>> values;
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
+    window->setSharedContext(context.get());
+    DSRecordPosition start;
+    EXPECT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+    EXPECT_OK(context->processRecord(*window));
+    for (int guard = 0; !window->isEndOfData() && guard < 1000; ++guard) {
+        FieldValueRef value;
+        EXPECT_OK(window->getCurrentValue(total, value));
+        values.push_back(numberOf(value));
+        EXPECT_OK(window->moveNext(nullptr, false, 0));
+    }
+    return values;
+}
+
+TEST(RunningTotalContext, ResetsOnAChangeOfFieldAndCountsANullAsAChange)
+{
+    ReportOverOrders orders("INSERT INTO orders VALUES (1, 1, 'A'), (2, 2, 'A'), (3, 5, 'B'), (4, 1, NULL), "
+                            "(5, 3, NULL), (6, 4, 'A')");
+    RDRunningTotalFieldDefinition* total = nullptr;
+    ASSERT_OK(orders.report.fields().addRunningTotalField(
+        L"Spent", {.field = &orders.amount()},
+        new RDRunningTotalCondition(RunningTotalConditionKind::onChangeOfField,
+                                    &orders.report.column(L"orders.customer")),
+        nullptr, total));
+    orders.report.placeField(orders.report.detail(), *total);
+    DSDataSource& dataSource = orders.run();
+
+    const std::vector<std::optional<double>> expected{100, 300, 500, 100, 400, 400};
+    EXPECT_EQ(runningValues(dataSource, *total), expected);
+}
+
+} // namespace
+} // namespace zentyr

@@ -1,6 +1,7 @@
 // Walking a finished group tree through accessors, in memory and spilled, and the percentages that a tree computes.
 #include "support/files/CSMemFile.h"
 #include "tests/totals/TotallerFixture.h"
+#include "totals/totallers/DSTotaller.h"
 #include "totals/totallers/TotallerMessages.h"
 
 namespace zentyr::test {
@@ -118,6 +119,57 @@ TEST_F(GroupAccessorTest, AccessorsWalkTheTreeAliveInMemoryAndSpilled)
         EXPECT_FALSE(totaller->getGroupName(1, 4, path, &name));
         EXPECT_TRUE(totaller->getGroupName(0, 3, path, &name));
     }
+}
+
+TEST_F(GroupAccessorTest, APathGivesTheSummariesOfTheGroupAndOfEachOfItsAncestors)
+{
+    RDSummaryFieldDefinition* sums[] = {&summary(0, {.field = &amount}), &summary(1, {.field = &amount}),
+                                        &summary(2, {.field = &amount})};
+    std::vector<SalesRecord> records;
+    for (const auto& [place, who, money] :
+         {std::tuple{L"east", L"x", 1.0}, {L"east", L"y", 2.0}, {L"west", L"x", 4.0}, {L"west", L"x", 8.0}})
+        records.push_back(SalesRecord().withText(region, place).withText(customer, who).with(amount, money));
+    SalesSource source;
+    std::unique_ptr<DSTotallerBase> totaller = total(records, false, source);
+    auto& inMemory = static_cast<DSTotaller&>(*totaller);
+    std::vector<std::unique_ptr<DSSummaryValues>> values;
+    std::vector<bool> others;
+    ASSERT_OK(inMemory.collectPathSummaries(GroupPath(std::vector<std::int32_t>{1, 0}), values, others));
+    ASSERT_EQ(values.size(), 3u);
+    const double expected[] = {15, 12, 12};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const void* bytes = nullptr;
+        ASSERT_OK(values[k]->getResultPointer(*sums[k], bytes));
+        EXPECT_EQ(valueAs<double>(bytes), expected[k]) << k;
+        EXPECT_FALSE(others[k]);
+    }
+    std::wstring name;
+    ASSERT_OK(inMemory.getTopGroupName(1, name));
+    EXPECT_EQ(name, L"west");
+}
+
+TEST_F(GroupAccessorTest, ALevelThatTakesNoRecordsCanGatherThemAllInOneGroup)
+{
+    summary(2, {.field = &amount});
+    RefPtr<DSTotallerInfo> info = describeTotals({.firstTotalledLevel = 2});
+    const std::uint16_t flags[] = {0, 1};
+    SalesSource source;
+    std::unique_ptr<DSTotallerBase> totaller;
+    ASSERT_OK(createReportTotaller(totaller, info, {.dataSource = &source, .levelFlags = flags}));
+    std::vector<SalesRecord> records;
+    for (const auto& [place, who] : {std::pair{L"x", L"a"}, {L"y", L"b"}, {L"z", L"a"}})
+        records.push_back(SalesRecord().withText(region, place).withText(customer, who).with(amount, 100.0));
+    source.delivered = inGroupOrderOf(records);
+    for (SalesRecord& record : records)
+        ASSERT_OK(totaller->addRecord(record));
+    ASSERT_OK(totaller->finishTotalling(nullptr));
+    GroupAccessorPtr report = at(*totaller, {});
+    ASSERT_EQ(report->getChildCount(), 1u);
+    GroupAccessorPtr all;
+    ASSERT_OK(report->getChild(0, all));
+    EXPECT_TRUE(all->isOthers());
+    EXPECT_EQ(all->getRecordCount(), 3u);
+    EXPECT_EQ(all->getChildCount(), 2u);
 }
 
 TEST_F(GroupAccessorTest, AReportWithoutRecordsHasNoGroups)

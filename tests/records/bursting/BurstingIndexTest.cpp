@@ -165,6 +165,26 @@ TEST(BatchBurstingIndex, ARangeBecomesABitMapWhenARecordSkips)
     EXPECT_EQ(entry.bits[1], 0b0000'0010);
 }
 
+TEST(RecordBitWindow, TestsAndCollectsOnlyWithinItsRecords)
+{
+    const RecordBitWindow window{.first = 100, .bitCount = 20, .bits = {0b0000'0101, 0b1000'0000, 0b0000'1000}};
+    bool bit = false;
+    EXPECT_FALSE(window.testRecord(99, bit));
+    EXPECT_FALSE(window.testRecord(120, bit));
+    ASSERT_TRUE(window.testRecord(102, bit));
+    EXPECT_TRUE(bit);
+    ASSERT_TRUE(window.testRecord(101, bit));
+    EXPECT_FALSE(bit);
+
+    std::vector<std::uint32_t> records;
+    window.collectSetRecords(101, 2, records);
+    EXPECT_EQ(records, (std::vector<std::uint32_t>{102, 115}));
+    window.collectSetRecords(119, -5, records);
+    EXPECT_EQ(records, (std::vector<std::uint32_t>{119, 115, 102, 100}));
+    window.collectSetRecords(130, 3, records);
+    EXPECT_TRUE(records.empty());
+}
+
 TEST_F(BurstingRecords, EveryRecordOfAValueIsFoundAfterTheIndexSpilledAndMerged)
 {
     fill(*indexes);

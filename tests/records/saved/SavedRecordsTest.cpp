@@ -693,5 +693,48 @@ TEST(SavedRecords, FormulaRecordsAreComputedAgainInTheBatchesOfTheRecords)
     }
 }
 
+TEST(SortKeys, Record38KeepsItsKeyAndWidensForFarOffsets)
+{
+    TestReport report;
+    RDFieldDefinition& customer = report.column(L"Orders.Customer");
+    report.placeField(report.detail(), customer);
+    for (const auto [offset, version] : {std::pair{65'535u, 0x0701}, std::pair{70'000u, 0x0702}}) {
+        SRSortKey key = keyOnName();
+        key.byteOffset = offset;
+        key.direction = SortDirection::descending;
+        key.condition = 8;
+        key.field = &customer;
+        key.marked = true;
+        CSMemFile file;
+        {
+            CSRecordStream stream(file, 0x0700);
+            ASSERT_OK(writeSortKeyRecord(stream, key, report.fields()));
+            ASSERT_OK(stream.flushBuffer());
+        }
+        ASSERT_OK(file.seekTo(0));
+        {
+            CSRecordStream stream(file, 0x0700);
+            SRSortKey read;
+            ASSERT_OK(readSortKeyRecord(stream, report.fields(), read));
+            EXPECT_EQ(read, key);
+        }
+        ASSERT_OK(file.seekTo(0));
+        CSRecordStream stream(file, 0x0700);
+        ASSERT_OK(stream.openRecord(38, 0x0702, 101));
+        EXPECT_EQ(stream.currentRecord().version, version);
+    }
+
+    // A list equals its copy, and not one that orders texts otherwise.
+    SRSortKeyList list;
+    list.addUnique(keyOnKey());
+    list.addUnique(keyOnName());
+    list.addUnique(keyOnKey());
+    EXPECT_EQ(list.keys().size(), 2u);
+    SRSortKeyList copy = list;
+    EXPECT_TRUE(list.isEqual(copy));
+    copy.setStrings({countingCaseless, nullptr});
+    EXPECT_FALSE(list.isEqual(copy));
+}
+
 } // namespace
 } // namespace zentyr::test

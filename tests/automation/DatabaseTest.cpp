@@ -4,6 +4,7 @@
 #include "automation/report/CMReport.h"
 #include "database/DBDatabaseDefinition.h"
 #include "framework/Bstr.h"
+#include "framework/SafeArray.h"
 #include "framework/Variant.h"
 #include "support/com/ComErrors.h"
 #include "tests/harness/SqliteFixture.h"
@@ -163,6 +164,40 @@ TEST_F(Database, LinksJoinTablesOnTheirFieldsAndReplaceEachOther)
     ASSERT_EQ(link->get_JoinType(&join), S_OK);
     EXPECT_EQ(join, ztJTEqual);
     EXPECT_EQ(unread->get_JoinType(&join), automationErrorCode(16764));
+}
+
+TEST_F(Database, ConnectionPropertiesKeepTheirSecrets)
+{
+    ASSERT_EQ(addTable(L"Orders"), S_OK);
+    ComPtr<IDatabaseTable> orders;
+    ASSERT_EQ(tables()->get_Item(1, orders.put()), S_OK);
+    ComPtr<INameValuePairs> properties;
+    ASSERT_EQ(orders->get_ConnectionProperties(properties.put()), S_OK);
+    LONG before = 0;
+    ASSERT_EQ(properties->get_Count(&before), S_OK);
+
+    Variant found;
+    EXPECT_EQ(properties->get_Item(Bstr(L"Timeout").get(), found.put()), DISP_E_BADINDEX);
+    ASSERT_EQ(properties->get_Item(Bstr(L"Password").get(), found.put()), S_OK) << "a password is there to be set";
+    ASSERT_EQ(found.type(), VT_DISPATCH);
+    LONG after = 0;
+    ASSERT_EQ(properties->get_Count(&after), S_OK);
+    EXPECT_EQ(after, before + 1);
+
+    ASSERT_EQ(properties->Add(Bstr(L"db password").get(), Variant(L"se;cret")), S_OK);
+    EXPECT_EQ(properties->Add(Bstr(L"db password").get(), Variant(L"other")), E_INVALIDARG);
+    ASSERT_EQ(properties->get_Item(Bstr(L"db password").get(), found.put()), S_OK);
+    const auto secret = queryInterface<IConnectionProperty>(found.pdispVal);
+    Variant value;
+    EXPECT_TRUE(FAILED(secret->get_Value(value.put()))) << "a secret is not handed back";
+    EXPECT_NE(value.type(), VT_BSTR);
+
+    EXPECT_EQ(properties->Delete(Variant(1)), E_INVALIDARG) << "positions are not names";
+    ASSERT_EQ(properties->Delete(found), S_OK);
+    Variant names;
+    ASSERT_EQ(properties->get_NameIDs(names.put()), S_OK);
+    EXPECT_EQ(names.type(), VT_ARRAY | VT_BSTR);
+    EXPECT_EQ(elementCount(names.parray), static_cast<std::size_t>(after));
 }
 
 } // namespace

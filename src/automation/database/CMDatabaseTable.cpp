@@ -1,5 +1,6 @@
 #include "automation/database/CMDatabaseTable.h"
 
+#include "automation/database/CMConnectionProperties.h"
 #include "automation/database/CMTableQualifiers.h"
 #include "database/DBDatabaseDefinition.h"
 #include "database/engine/QEObjectRef.h"
@@ -325,7 +326,14 @@ HRESULT CMDatabaseTable::get_Fields(IDatabaseFieldDefinitions** fields)
 
 HRESULT CMDatabaseTable::get_ConnectionProperties(INameValuePairs** pairs)
 {
-    return call(pairs, [] { return notBuiltYet("the connection properties of a database table"); });
+    return call(pairs, [&]() -> HRESULT {
+        QEObjectRef table;
+        RETURN_IF_FAILED(findTable(table));
+        const QEPropertyBagRef connection = table.getPropertyBag();
+        if (!connection)
+            return comErrorFromStatus(__uuidof(IDatabaseTable), statusFromHResult(E_POINTER));
+        return returnValue(makeComObject<CMConnectionProperties>(getDocument(), connection.get()->properties()), pairs);
+    });
 }
 
 HRESULT CMDatabaseTable::get_Qualifiers(ITableQualifiers** qualifiers)

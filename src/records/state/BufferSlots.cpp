@@ -10,6 +10,7 @@
 #include "records/state/ReportStateParts.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace zentyr {
 
@@ -37,10 +38,16 @@ void DSReportState::buildBufferSlots()
     DSRecordSlotCounts& counts = m_slotCounts;
 
     std::uint16_t memoIndex = 0;
+    // A summary that the server sends lies in the database record too; its computed slot comes below.
+    std::unordered_map<const RDFieldDefinition*, std::pair<std::uint16_t, const DSFieldSlotItem*>> serverSummaries;
     for (const DSFieldSlotItem* item : m_recordView) {
         RDFieldDefinition* field = item->getField();
         if (!field)
             continue;
+        if (field->isSummaryField()) {
+            serverSummaries.emplace(field, std::pair(counts.storedSlotCount++, item));
+            continue;
+        }
         DSFieldSlot slot{.field = field,
                          .kind = FieldSlotKind::stored,
                          .index = counts.storedSlotCount++,
@@ -76,11 +83,19 @@ void DSReportState::buildBufferSlots()
     const auto addComputed = [&](RDFieldDefinition* field) {
         if (!field || m_bufferSlots.contains(field))
             return;
-        m_bufferSlots.emplace(field, DSFieldSlot{.field = field,
-                                                 .kind = FieldSlotKind::computed,
-                                                 .index = counts.computedSlotCount++,
-                                                 .recordOffset = offset,
-                                                 .computedOffset = offset});
+        DSFieldSlot slot{.field = field,
+                         .kind = FieldSlotKind::computed,
+                         .index = counts.computedSlotCount++,
+                         .recordOffset = offset,
+                         .computedOffset = offset};
+        if (const auto found = serverSummaries.find(field); found != serverSummaries.end()) {
+            const auto& [storedIndex, item] = found->second;
+            slot.isServerSummary = true;
+            slot.storedIndex = storedIndex;
+            slot.nullBit = item->getIndex();
+            slot.recordOffset = item->getByteOffset();
+        }
+        m_bufferSlots.emplace(field, slot);
         offset += computedLength(*field);
     };
     for (const auto& item : m_constantFormulas)

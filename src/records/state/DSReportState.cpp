@@ -5,6 +5,7 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDSQLExpressionFieldDefinition.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "model/RDReportDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
@@ -90,6 +91,7 @@ void DSReportState::empty()
     m_counts = StateCounts{};
     m_databaseSlots.clear();
     m_sqlSlots.clear();
+    m_serverSummarySlots.clear();
     m_constantView.clear();
     m_recordView.clear();
     m_constantFormulas.clear();
@@ -184,6 +186,7 @@ Status DSReportState::buildDatabaseSlots()
     m_recordView.clear();
     m_databaseSlots.clear();
     m_sqlSlots.clear();
+    m_serverSummarySlots.clear();
     m_counts.constantDatabaseFields = 0;
     m_counts.recordDatabaseFields = 0;
     m_counts.memoAndBlobFields = 0;
@@ -210,6 +213,19 @@ Status DSReportState::buildDatabaseSlots()
             const std::wstring& text = static_cast<RDSQLExpressionFieldDefinition&>(*field).getExpressionText();
             m_recordView.push_back(
                 m_sqlSlots.emplace_back(std::make_unique<DSSQLExpressionItem>(field, 0, 0, text)).get());
+        }
+    }
+    // Rows grouped by the server bring the summaries of the node's last level with them.
+    m_serverSummarySlots.clear();
+    if (!m_range.coversDetail && fields) {
+        for (std::size_t i = 0; i < fields->getNumberOfSummaryFieldsEx(false); ++i) {
+            RDSummaryFieldDefinition* summary = fields->getNthSummaryFieldEx(i, false);
+            if (summary && summary->isUsed() && summary->getAreaPair() &&
+                summary->getAreaPair()->getKind() == AreaPairKind::group && summary->getGroupLevel() == m_range.last) {
+                auto& item = *m_serverSummarySlots.emplace_back(std::make_unique<DSFieldSlotItem>(summary, 0, 0));
+                item.setInDatabaseRecord(true);
+                m_recordView.push_back(&item);
+            }
         }
     }
     layOutDatabaseRecords();

@@ -283,6 +283,8 @@ private:
 
     std::vector<std::unique_ptr<DSFieldSlotItem>> m_databaseSlots;
     std::vector<std::unique_ptr<DSFieldSlotItem>> m_sqlSlots;
+    /// The summaries that a server's grouping delivers with each record, for a node that does not read the details.
+    std::vector<std::unique_ptr<DSFieldSlotItem>> m_serverSummarySlots;
     std::vector<DSFieldSlotItem*> m_constantView;
     std::vector<DSFieldSlotItem*> m_recordView;
     std::vector<std::unique_ptr<DSFieldSlotItem>> m_constantFormulas;

@@ -178,7 +178,15 @@ Status DSReportState::writeSummarySnapshots(CSRecordStream& stream) const
 {
     RETURN_IF_ERROR(writeCount(stream, summaryList, m_summaries.size()));
     for (const auto& [summary, key] : m_summaries) {
-        const DSFieldSlotItem slot(summary, 0, 0);
+        // A summary that the server sends has its place in the database record.
+        const auto server =
+            std::ranges::find_if(m_serverSummarySlots, [&](const auto& item) { return item->getField() == summary; });
+        DSFieldSlotItem slot(summary, 0, 0);
+        if (server != m_serverSummarySlots.end()) {
+            slot.setByteOffset((*server)->getByteOffset());
+            slot.setIndex((*server)->getIndex());
+            slot.setInDatabaseRecord(true);
+        }
         RETURN_IF_ERROR(slot.writeRecords(stream));
         const auto* pair = key.areaPair;
         const std::int16_t level = pair ? static_cast<std::int16_t>(std::max(0, pair->getGroupLevel())) : -1;
@@ -230,8 +238,13 @@ Status DSReportState::readSummarySnapshots(CSRecordStream& stream, const StateRe
         key.hierarchicalType = static_cast<HierarchicalSummaryType>(hierarchical);
         key.areaPair = pairAtLevel(report, level);
         // A summary that has gone since is no longer compared with anything.
-        if (slot.getField() && !hasOwner)
-            m_summaries.emplace_back(slot.getField(), key);
+        if (!slot.getField() || hasOwner)
+            continue;
+        m_summaries.emplace_back(slot.getField(), key);
+        if (slot.isInDatabaseRecord() && !m_range.coversDetail) {
+            auto& item = *m_serverSummarySlots.emplace_back(slot.clone());
+            m_recordView.push_back(&item);
+        }
     }
     return readEnd(stream, summaryList);
 }

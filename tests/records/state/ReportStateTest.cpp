@@ -297,3 +297,46 @@ TEST_F(StateAnalysisTest, ANewTextOfACustomFunctionChangesTheFormulasThatCallIt)
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+/// A node that reads the rows of a server's grouping finds each group's summary in the row.
+TEST_F(StateAnalysisTest, ARowGroupedByTheServerCarriesTheSummariesOfItsLevel)
+{
+    RDGroupAreaPair& group = report.addGroup(*customer);
+    RDSummaryFieldDefinition& sum = report.addSum(*amount, &group);
+    report.placeField(*group.getFooterArea()->getSection(0), sum);
+    report->getDetailArea()->getHeaderArea()->getOptions().showArea = false;
+    layout = new DSRecordLayout(report.definition());
+    layout->addRef();
+    ASSERT_OK(layout->build({0, 1, false}, false));
+    state = new DSReportState(*layout, host);
+    state->addRef();
+    state->setGroupRange({0, 1, false});
+    DSReportChangeSet changes;
+    ASSERT_OK(state->buildFirstPassAnalysis(nullptr, changes, 0, false));
+
+    const DSFieldSlot* slot = state->findFieldSlot(sum);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_TRUE(slot->isServerSummary);
+    EXPECT_EQ(slot->kind, FieldSlotKind::computed);
+    EXPECT_LT(slot->recordOffset + 8, state->getCounts().databaseLength);
+    EXPECT_NE(std::ranges::find(state->resultFields(), &sum), state->resultFields().end());
+    EXPECT_NE(std::ranges::find(state->resultFields(), customer), state->resultFields().end());
+
+    // And finds it there again after the state is stored and read.
+    const auto bytes = storedRecords([&](CSRecordStream& stream) { return state->writeRecords(stream); });
+    auto* copy = new DSReportState(*layout, host);
+    copy->addRef();
+    copy->setGroupRange({0, 1, false});
+    ASSERT_OK(loadRecords(bytes, [&](CSRecordStream& stream) { return copy->readRecords(stream); }));
+    const DSFieldSlot* read = copy->findFieldSlot(sum);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->isServerSummary);
+    EXPECT_EQ(read->recordOffset, slot->recordOffset);
+    copy->release();
+}
+
+} // namespace
+} // namespace zentyr::test

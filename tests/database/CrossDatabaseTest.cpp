@@ -208,6 +208,17 @@ TEST_P(CrossDatabase, RunsACommandWithAParameter)
               judge("SELECT id, name FROM customers WHERE name LIKE 'Zorn%' ORDER BY id"));
 }
 
+TEST_P(CrossDatabase, QuotesAndSemicolonsInAliasesAreOnlyData)
+{
+    const std::wstring alias = L"Cust\"'; --";
+    ASSERT_OK(database.renameTableAlias(L"customers", alias));
+    link(alias + L".id", L"orders.customer");
+    auto* name = &column(alias + L".name");
+    auto* order = &column(L"orders.id");
+    EXPECT_EQ(rowsOf({.resultFields = {name, order}, .sortItems = {{order}}}),
+              judge("SELECT c.name, o.id FROM customers c JOIN orders o ON c.id = o.customer ORDER BY o.id"));
+}
+
 INSTANTIATE_TEST_SUITE_P(, CrossDatabase, testing::Values(Backend::sqlite, Backend::postgres),
                          [](const auto& info) { return info.param == Backend::sqlite ? "sqlite" : "postgres"; });
 

@@ -106,6 +106,30 @@ TEST_F(SpillFormatsTest, SummaryValuesAreWrittenCompactlyWhereTheyCanBe)
     EXPECT_EQ(readSummaryValues(read, scratch, truncated, nullptr, true), TotallerError::summaryRead);
 }
 
+TEST_F(SpillFormatsTest, OlderBlocksOfSummaryValuesHoldTerminatedTexts)
+{
+    RefPtr<DSSummaryInfoList> list = listOf({describe(maximum, name), describe(minimum, amount)});
+    DSSummaryValues values;
+    values.setList(list);
+    SummaryScratch scratch;
+    // A 16-bit length, the states (full, no value), and an 8-bit text up to its terminator.
+    const Bytes block = {7, 0, 0b01'00'00'00 | 0b0100, 'a', 'b', 'c', 0, 0xEE, 0xEE};
+    CSMemFile file(std::as_bytes(std::span(block)));
+    ASSERT_OK(readSummaryValuesBlock(values, scratch, file, nullptr, false, true));
+    EXPECT_EQ(valueAsText(values.getResultInfo(0).bytes), L"abc");
+    EXPECT_FALSE(values.getResultInfo(1).bytes);
+
+    const Bytes unterminated = {3, 0, 0, 'a', 'b'};
+    CSMemFile cut(std::as_bytes(std::span(unterminated)));
+    EXPECT_EQ(readSummaryValuesBlock(values, scratch, cut, nullptr, false, true), TotallerError::summaryRead);
+    // A block longer than any record of its summaries could be.
+    DSSummaryValues numbers;
+    numbers.setList(listOf({describe(minimum, amount)}));
+    const Bytes tooLong = {10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    CSMemFile longer(std::as_bytes(std::span(tooLong)));
+    EXPECT_EQ(readSummaryValuesBlock(numbers, scratch, longer, nullptr, false, true), TotallerError::summaryWrite);
+}
+
 TEST_F(SpillFormatsTest, RecordPagesHoldWholeRecordsAndTheLastIsCutToSize)
 {
     DSSpilledGroupArray groups;
@@ -194,6 +218,11 @@ TEST_F(SpillFormatsTest, DamagedOrForeignSavedTotalsAreRefused)
     CSMemFile damaged(std::as_bytes(std::span(bytes)));
     EXPECT_EQ(load(damaged, length, source), TotallerError::loadingSpilled);
     EXPECT_EQ(load(saved, length / 2, source), TotallerError::loadingSpilled);
+
+    // Without the outside compression module, totals of the earlier packing cannot be read.
+    std::unique_ptr<DSTotallerBase> unpacked;
+    EXPECT_EQ(createSpilledTotaller(unpacked, describeTotals(), source, saved, 0, length, nullptr, true),
+              TotallerError::loadingSpilled);
 
     group(customer);
     EXPECT_EQ(load(saved, length, source), TotallerError::loadingSpilled);

@@ -64,13 +64,13 @@ Status createReportTotaller(std::unique_ptr<DSTotallerBase>& totaller, RefPtr<DS
 
 Status createSpilledTotaller(std::unique_ptr<DSTotallerBase>& totaller, RefPtr<DSTotallerInfo> info,
                              TotallerDataSource& dataSource, CSFileBase& stream, std::uint32_t position,
-                             std::uint32_t length, CSStatusSink* sink)
+                             std::uint32_t length, CSStatusSink* sink, bool earlierPacking)
 {
     totaller.reset();
     auto spilled = std::make_unique<DSSpilledTotaller>(std::move(info), dataSource);
     Status status = spilled->init();
     if (succeeded(status))
-        status = spilled->load(stream, position, length, sink);
+        status = spilled->load(stream, position, length, sink, earlierPacking);
     if (failed(status))
         return reportError(TotallerError::loadingSpilled, status);
     totaller = std::move(spilled);

@@ -122,11 +122,12 @@ struct TotallerSetup
 Status createReportTotaller(std::unique_ptr<DSTotallerBase>& totaller, RefPtr<DSTotallerInfo> info,
                             const TotallerSetup& setup);
 
-/// A spilled totaller read from saved totals at `position` for `length` bytes of `stream`. On failure
-/// TotallerError::loadingSpilled on top of the cause.
+/// A spilled totaller read from saved totals at `position` for `length` bytes of `stream`; `earlierPacking` for those
+/// that older versions packed with the outside compression module. On failure TotallerError::loadingSpilled on top of
+/// the cause.
 Status createSpilledTotaller(std::unique_ptr<DSTotallerBase>& totaller, RefPtr<DSTotallerInfo> info,
                              TotallerDataSource& dataSource, CSFileBase& stream, std::uint32_t position,
-                             std::uint32_t length, CSStatusSink* sink);
+                             std::uint32_t length, CSStatusSink* sink, bool earlierPacking = false);
 
 /// Replaces the totaller in `slot` by its spilled form and appends that to `stream`, giving where it starts and its
 /// length. On failure TotallerError::storing on top of the cause; the slot is empty when the conversion failed.

@@ -242,6 +242,15 @@ void CSDoc::reportEvent(Status status)
         ignoreStatus(showError(status));
 }
 
+bool CSDoc::askObservers(const std::function<bool(DocumentObserver&)>& ask) const
+{
+    for (DocumentObserver* observer : std::vector(m_observers)) {
+        if (ask(*observer))
+            return true;
+    }
+    return false;
+}
+
 bool CSDoc::offerError(Status status)
 {
     bool isTaken = false;

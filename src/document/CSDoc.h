@@ -19,6 +19,7 @@
 #include "support/propertysets/CSSummaryInfo.h"
 #include "support/streams/StreamDocument.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,6 +159,8 @@ public:
     void addObserver(DocumentObserver& observer) { m_observers.push_back(&observer); }
     void removeObserver(DocumentObserver& observer) { std::erase(m_observers, &observer); }
     DocumentObserver* getFirstObserver() const { return m_observers.empty() ? nullptr : m_observers.front(); }
+    /// Asks this document's observers in turn until one answers true.
+    bool askObservers(const std::function<bool(DocumentObserver&)>& ask) const;
 
     /// Tells this document's observers.
     virtual void updateViews(ViewHint hint, CSChangeData* change = nullptr);

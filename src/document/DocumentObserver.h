@@ -8,6 +8,7 @@
 namespace zentyr {
 
 class CSDoc;
+struct FieldMappingEvent;
 
 class DocumentObserver
 {
@@ -25,6 +26,10 @@ public:
 
     /// Brackets the reading of fresh records that a save sometimes needs.
     virtual void onRefreshingForSave(bool /*begins*/) {}
+
+    /// The report's FieldMapping event, which lets the host match fields that the database no longer has. True when
+    /// the observer raised it.
+    virtual bool onFieldMapping(FieldMappingEvent& /*event*/) { return false; }
 
 protected:
     ~DocumentObserver() = default;

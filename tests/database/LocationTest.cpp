@@ -1,5 +1,5 @@
 #include "database/DatabaseMessages.h"
-#include "database/location/MapFieldsPrompt.h"
+#include "database/location/FieldMappingEvent.h"
 #include "database/query/FieldValueQuery.h"
 #include "model/DatabaseVerification.h"
 #include "model/ModelMessages.h"
@@ -271,6 +271,41 @@ TEST_F(Verifying, TheUserMapsARenamedColumn)
     EXPECT_EQ(user.prompts, std::vector<std::string>{"map fields"});
     EXPECT_EQ(amount.getName(), L"orders.total");
     EXPECT_EQ(readColumn(database, amount), Numbers({10, 20}));
+}
+
+TEST_F(Verifying, TheHostMapsFieldsThroughTheFieldMappingEvent)
+{
+    struct Host final : DocumentObserver
+    {
+        bool onFieldMapping(FieldMappingEvent& event) override
+        {
+            seen = event;
+            event.useDefault = false;
+            for (std::size_t i = 0; i < event.reportFields.size(); ++i)
+                event.mappingToFieldIndex[i] = event.reportFields[i].name == L"id" ? 0 : target;
+            return true;
+        }
+        std::ptrdiff_t target = 0;
+        FieldMappingEvent seen;
+    } host;
+    report.document->addObserver(host);
+    const FieldUse usesId(&report.column(L"orders.id"));
+    database.setFieldMappingType(FieldMappingType::byEvent);
+    here.execute("ALTER TABLE orders RENAME COLUMN amount TO total");
+
+    host.target = 1; // "total"
+    VerifyConnectionsResult result;
+    ASSERT_OK(verify(result));
+    EXPECT_EQ(host.seen.reportFields.size(), 2u);
+    EXPECT_EQ(host.seen.databaseFields.at(1).name, L"total");
+    EXPECT_EQ(amount.getName(), L"orders.total");
+
+    here.execute("ALTER TABLE orders RENAME COLUMN total TO sum");
+    host.target = 2; // past the last
+    ASSERT_OK(verify(result));
+    EXPECT_FALSE(report.fields().findDatabaseFieldByName(L"orders.total"));
+    EXPECT_TRUE(report.fields().findDatabaseFieldByName(L"orders.id"));
+    report.document->removeObserver(host);
 }
 
 TEST_F(Verifying, AGoneTableIsRemovedOnlyWhenTheUserAgrees)

@@ -6,7 +6,8 @@
 #include "database/DatabaseMessages.h"
 #include "database/engine/EngineErrors.h"
 #include "database/engine/EngineValues.h"
-#include "database/location/MapFieldsPrompt.h"
+#include "database/location/FieldMappingEvent.h"
+#include "document/RDReportDocument.h"
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "model/ModelMessages.h"
@@ -192,35 +193,62 @@ Status DBDatabaseDefinition::mapChangedFields(const QEObjectRef& table, const QE
             unmapped.push_back(std::move(column));
     }
 
-    if (!unmapped.empty()) {
-        switch (m_fieldMappingType) {
-        case FieldMappingType::automatic: break;
-        case FieldMappingType::byEvent: return notBuiltYet("the report's FieldMapping event");
-        case FieldMappingType::prompt: {
-            MapFieldsPrompt dialog;
-            dialog.tableName = target.getName();
-            const std::vector<IQEField*> fields = target.getChildren();
-            for (const DatabaseColumn& column : unmapped)
-                dialog.reportFields.push_back({column.name, findReportField(m_report, column)->getValueType()});
-            for (IQEField* field : fields)
-                dialog.databaseFields.push_back(
-                    {field->name(), getReportType(*field, m_report.options().convertDateTimeType).type});
-            dialog.choices.assign(unmapped.size(), MapFieldsPrompt::unmapped);
-            const Status answer = promptUser(dialog);
-            if (answer == Status::userCancelled)
-                return reportError(Status::userCancelled);
-            RETURN_IF_ERROR(answer);
-            std::vector<DatabaseColumn> left;
-            for (std::size_t i = 0; i < unmapped.size(); ++i) {
-                const std::ptrdiff_t choice = i < dialog.choices.size() ? dialog.choices[i] : MapFieldsPrompt::unmapped;
-                if (choice >= 0 && static_cast<std::size_t>(choice) < fields.size())
-                    mapped.push_back({std::move(unmapped[i]), fields[static_cast<std::size_t>(choice)]});
-                else
-                    left.push_back(std::move(unmapped[i]));
-            }
-            unmapped = std::move(left);
-            break;
+    const DateTimeConversion conversion = m_report.options().convertDateTimeType;
+    const std::vector<IQEField*> fields = target.getChildren();
+    const auto describeFields = [&](const std::vector<DatabaseColumn>& columns,
+                                    std::vector<MapFieldsPrompt::Field>& reportFields,
+                                    std::vector<MapFieldsPrompt::Field>& databaseFields) {
+        for (const DatabaseColumn& column : columns)
+            reportFields.push_back({column.name, findReportField(m_report, column)->getValueType()});
+        for (IQEField* field : fields)
+            databaseFields.push_back({field->name(), getReportType(*field, conversion).type});
+    };
+    const auto chosenField = [&](const std::vector<std::ptrdiff_t>& choices, std::size_t i) -> IQEField* {
+        const std::ptrdiff_t choice = i < choices.size() ? choices[i] : MapFieldsPrompt::unmapped;
+        return choice >= 0 && static_cast<std::size_t>(choice) < fields.size()
+                   ? fields[static_cast<std::size_t>(choice)]
+                   : nullptr;
+    };
+
+    if (!unmapped.empty() && m_fieldMappingType == FieldMappingType::prompt) {
+        MapFieldsPrompt dialog;
+        dialog.tableName = target.getName();
+        describeFields(unmapped, dialog.reportFields, dialog.databaseFields);
+        dialog.choices.assign(unmapped.size(), MapFieldsPrompt::unmapped);
+        const Status answer = promptUser(dialog);
+        if (answer == Status::userCancelled)
+            return reportError(Status::userCancelled);
+        RETURN_IF_ERROR(answer);
+        std::vector<DatabaseColumn> left;
+        for (std::size_t i = 0; i < unmapped.size(); ++i) {
+            if (IQEField* chosen = chosenField(dialog.choices, i))
+                mapped.push_back({std::move(unmapped[i]), chosen});
+            else
+                left.push_back(std::move(unmapped[i]));
         }
+        unmapped = std::move(left);
+    } else if (!unmapped.empty() && m_fieldMappingType == FieldMappingType::byEvent) {
+        // The host decides for every field of the table; one whose choice has another type stays as it is.
+        std::vector<DatabaseColumn> all;
+        for (Pair& pair : mapped)
+            all.push_back(std::move(pair.column));
+        std::ranges::move(unmapped, std::back_inserter(all));
+        FieldMappingEvent event{.reportTableName = table.getName(), .databaseTableName = target.getName()};
+        describeFields(all, event.reportFields, event.databaseFields);
+        event.mappingToFieldIndex.assign(all.size(), MapFieldsPrompt::unmapped);
+        if (RDReportDocument* document = m_report.getReportDocument())
+            document->askObservers([&](DocumentObserver& observer) { return observer.onFieldMapping(event); });
+        mapped.clear();
+        unmapped.clear();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            IQEField* chosen =
+                event.useDefault ? target->findField(all[i].name) : chosenField(event.mappingToFieldIndex, i);
+            const ValueType reportType = findReportField(m_report, all[i])->getValueType();
+            const bool fits = chosen && isCompatible(reportType, getReportType(*chosen, conversion).type);
+            if (fits)
+                mapped.push_back({std::move(all[i]), chosen});
+            else if (!chosen || event.useDefault)
+                unmapped.push_back(std::move(all[i]));
         }
     }
 

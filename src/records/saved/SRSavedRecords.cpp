@@ -468,6 +468,10 @@ Status SRSavedRecords::readLongString(MemoList list, std::uint32_t batch, const 
     if (const Status status = file->readLongValue(batch, slot, value.bytes); failed(status))
         return reportError(SavedDataError::databaseRecordNotRead,
                            reportError(SavedDataError::recordNotLocated, status));
+    // A text read back always ends with its terminator, whatever was written.
+    const std::size_t size = value.bytes.size();
+    if (size < 2 || value.bytes[size - 1] != std::byte{0} || value.bytes[size - 2] != std::byte{0})
+        value.bytes.resize(size + 2, std::byte{0});
     target.longStrings.push_back(std::move(value));
     return Status::ok;
 }

@@ -70,7 +70,8 @@ struct SRReadRequest
     bool readingOrder = false;
 };
 
-/// A long string read back: which list its field is in, the offset of its slot, its bytes.
+/// A long string read back: which list its field is in, the offset of its slot, its bytes, which always end with a
+/// terminating zero character.
 struct SRLongString
 {
     MemoList list = MemoList::databaseStrings;

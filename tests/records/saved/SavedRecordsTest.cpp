@@ -81,8 +81,10 @@ TEST(SavedRecords, LongTextsLieBesideTheirBatchAndOnlyMarkedSlotsAreReadThere)
         TestRecord record(number, number);
         texts.push_back(longText(number));
         std::vector<SRLongValue> longValues;
+        // Half the long texts come without their terminator.
         if (number >= 1000 && number % 2 == 0)
-            longValues.push_back({TestRecord::noteOffset, bytesOf(texts.back())});
+            longValues.push_back({TestRecord::noteOffset,
+                                  bytesOf(texts.back()).first(texts.back().size() * 2 + (number % 4 == 0 ? 2 : 0))});
         else
             std::memcpy(record.bytes.data() + TestRecord::noteOffset, L"short", 12);
         ASSERT_OK(saved->addRecord({.database = record.bytes, .databaseLongValues = longValues}, false));

@@ -105,4 +105,21 @@ std::optional<FieldCondition> buildGroupValueCondition(const RDGroupOptions& opt
     return FieldCondition(field, ConditionOperator::between, {std::move(range.lower), std::move(range.upper)});
 }
 
+std::optional<FieldCondition> buildGroupMultiValueCondition(const RDGroupOptions& options, std::size_t level,
+                                                            std::span<const void* const> values)
+{
+    RDFieldDefinition* field = options.getConditionField();
+    if (!field || !(field->isDatabaseField() || field->isSQLExpressionField()) || values.empty())
+        return std::nullopt;
+    std::vector<FieldBound> bounds;
+    for (const void* value : values) {
+        GroupValueRange range = computeGroupValueRange(options, level, value);
+        if (!value || !range.lower || !range.upper)
+            return std::nullopt;
+        bounds.push_back(std::move(range.lower));
+        bounds.push_back(std::move(range.upper));
+    }
+    return FieldCondition(field, ConditionOperator::inRanges, std::move(bounds));
+}
+
 } // namespace zentyr

@@ -9,6 +9,7 @@
 #include "records/selection/FieldCondition.h"
 
 #include <optional>
+#include <span>
 
 namespace zentyr {
 
@@ -32,5 +33,10 @@ GroupValueRange computeGroupValueRange(const RDGroupOptions& options, std::size_
 /// condition field that is neither a database field nor an SQL expression.
 std::optional<FieldCondition> buildGroupValueCondition(const RDGroupOptions& options, std::size_t level,
                                                        const void* valueBytes);
+
+/// The condition of a level whose group record holds several values: the field within any of their ranges. Nothing
+/// for a condition field of another kind, and for a null among the values, which no range can take.
+std::optional<FieldCondition> buildGroupMultiValueCondition(const RDGroupOptions& options, std::size_t level,
+                                                            std::span<const void* const> values);
 
 } // namespace zentyr

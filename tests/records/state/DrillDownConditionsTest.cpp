@@ -91,3 +91,27 @@ TEST_F(DrillDownConditionsTest, OtherGroupsSelectTheirValueOrTheNullAndFormulasN
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(DrillDownConditionsTest, AGroupOfSeveralValuesSelectsEachOfTheirPeriods)
+{
+    const RDGroupOptions monthly(&report.column(L"Orders.Date"), static_cast<GroupCondition>(Period::month));
+    const DayNumber january = dateToDayNumber(2024, 1, 9);
+    const DayNumber march = dateToDayNumber(2024, 3, 30);
+    const void* values[] = {&january, &march};
+    const std::optional<FieldCondition> condition = buildGroupMultiValueCondition(monthly, 1, values);
+    ASSERT_TRUE(condition);
+    EXPECT_EQ(condition->test, ConditionOperator::inRanges);
+    ASSERT_EQ(condition->values.size(), 4u);
+    EXPECT_EQ(boundValue<DayNumber>(condition->values[1]), dateToDayNumber(2024, 2, 1));
+    EXPECT_EQ(boundValue<DayNumber>(condition->values[2]), dateToDayNumber(2024, 3, 1));
+    EXPECT_FALSE(condition->values[3]->inclusive);
+
+    const void* withNull[] = {&january, nullptr};
+    EXPECT_FALSE(buildGroupMultiValueCondition(monthly, 1, withNull));
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -1,6 +1,11 @@
 #include "records/source/DSFieldSlotTable.h"
 
+#include "fields/RDFieldDefinition.h"
+#include "records/buffers/DSRecordValues.h"
 #include "records/state/DSReportState.h"
+#include "records/state/DSStateItem.h"
+
+#include <algorithm>
 
 namespace zentyr {
 
@@ -18,6 +23,16 @@ void DSFieldSlotTable::rebuild(const DSReportState* state, const RDReportDefinit
     m_counts.computedSlotCount = counts.printTimeFormulas;
     m_counts.formulaComputedCount = counts.printTimeFormulas;
     m_counts.memoSlotCount = counts.memoAndBlobFields;
+    // The computed block holds the formulas that are evaluated while printing, a text at most longValueLimit bytes.
+    for (const auto& slot : state->printTimeFormulaSlots()) {
+        const RDFieldDefinition* field = slot->getField();
+        if (!field)
+            continue;
+        std::uint32_t size = static_cast<std::uint32_t>(fixedValueSize(field->getValueType()));
+        if (size == 0)
+            size = std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(field->getLength(), 0)), longValueLimit);
+        m_counts.computedBlockLength = std::max(m_counts.computedBlockLength, slot->getByteOffset() + size);
+    }
 }
 
 const DSFieldSlot* DSFieldSlotTable::find(const RDFieldDefinition& field) const

@@ -5,6 +5,8 @@
 #include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "model/areas/RDAreaPair.h"
 #include "records/buffers/DSRecordBuffer.h"
+#include "records/buffers/DSFieldSlot.h"
+#include "records/buffers/RecordBufferSource.h"
 #include "records/window/DSRecordWindow.h"
 #include "totals/summaries/DSSummaryInfoList.h"
 
@@ -55,7 +57,11 @@ bool formulaHolds(RDFormulaFieldDefinition& formula, DSRecordWindow& window)
     DSRecordBuffer* current = window.current();
     if (!current)
         return false;
-    if (formula.getEvaluationTime() == EvaluationTime::whilePrintingRecords) {
+    // A formula that the records do not store is computed while printing, here.
+    const RecordBufferSource* source = current->getDataSource();
+    const DSFieldSlot* slot = source ? source->findFieldSlot(formula) : nullptr;
+    if (formula.getEvaluationTime() == EvaluationTime::whilePrintingRecords ||
+        (slot && slot->kind == FieldSlotKind::computed)) {
         if (failed(formula.evaluate(&window)) ||
             failed(current->setComputedValue(formula, formula.resultBuffer().get())))
             return false;

@@ -297,5 +297,21 @@ TEST(RunningTotalContext, ResetsOnAChangeOfFieldAndCountsANullAsAChange)
     EXPECT_EQ(runningValues(dataSource, *total), expected);
 }
 
+TEST(RunningTotalContext, CountsOnlyTheRecordsOfItsFormula)
+{
+    ReportOverOrders orders("INSERT INTO orders VALUES (1, 1, 'A'), (2, 2, 'A'), (3, 5, 'B')");
+    RDFormulaFieldDefinition& large = orders.report.addFormula(L"Large", L"{orders.amount} > 1");
+    orders.report.placeField(orders.report.detail(), large);
+    RDRunningTotalFieldDefinition* total = nullptr;
+    ASSERT_OK(orders.report.fields().addRunningTotalField(
+        L"LargeSum", {.field = &orders.amount()}, nullptr,
+        new RDRunningTotalCondition(RunningTotalConditionKind::onFormula, nullptr, nullptr, &large), total));
+    orders.report.placeField(orders.report.detail(), *total);
+    DSDataSource& dataSource = orders.run();
+
+    const std::vector<std::optional<double>> expected{std::nullopt, 200, 700};
+    EXPECT_EQ(runningValues(dataSource, *total), expected);
+}
+
 } // namespace
 } // namespace zentyr

@@ -1,5 +1,8 @@
 // The stored forms of spilled totals, by bytes written out by hand, and what loading makes of damaged ones.
 #include "support/files/CSMemFile.h"
+
+#include <filesystem>
+#include <windows.h>
 #include "support/streams/CSCompressStream.h"
 #include "tests/totals/TotallerFixture.h"
 #include "totals/spill/DSSpilledRecordArray.h"
@@ -344,6 +347,49 @@ TEST_F(SpillFormatsTest, AFullDiskFailsTheSpillAndTheSave)
     std::uint32_t length = 0;
     EXPECT_EQ(storeTotaller(totaller, full, start, length, nullptr), TotallerError::storing);
     EXPECT_TRUE(getCurrentError()->hasCode(FileError::diskFull));
+}
+
+std::size_t temporaryFileCount()
+{
+    wchar_t folder[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+TEST_F(SpillFormatsTest, NoTemporaryFileOutlivesAStoppedRunAFailedSpillOrAFailedLoad)
+{
+    group(customer);
+    summary(1, {.field = &amount});
+    summary(2, {.field = &amount});
+    const std::vector<SalesRecord> records = inGroupOrderOf(sales(200));
+    const std::size_t before = temporaryFileCount();
+    {
+        SalesSource source;
+        source.delivered = records;
+        // Stopped after half of the records: the partner and the levels' files go with the totaller.
+        std::unique_ptr<DSTotallerBase> stopped;
+        ASSERT_OK(
+            createReportTotaller(stopped, describeTotals(), {.dataSource = &source, .recordsInGroupOrder = true}));
+        std::vector<SalesRecord> fed = records;
+        for (std::size_t i = 0; i < fed.size() / 2; ++i)
+            ASSERT_OK(stopped->addRecord(fed[i]));
+        EXPECT_GT(temporaryFileCount(), before);
+        stopped.reset();
+
+        FillingFile full(0);
+        source.spillFile = &full;
+        std::unique_ptr<DSTotallerBase> failing;
+        ASSERT_OK(
+            createReportTotaller(failing, describeTotals(), {.dataSource = &source, .recordsInGroupOrder = true}));
+        for (SalesRecord& record : fed)
+            ASSERT_OK(failing->addRecord(record));
+        EXPECT_NE(failing->finishTotalling(nullptr), Status::ok);
+        failing.reset();
+
+        CSMemFile garbage(std::as_bytes(std::span(records.data(), 1)));
+        EXPECT_EQ(load(garbage, 16, source), TotallerError::loadingSpilled);
+    }
+    EXPECT_EQ(temporaryFileCount(), before);
 }
 
 TEST_F(SpillFormatsTest, LoadedTotalsTakeNoRecordsAndAnswerForAReportWithoutGroups)

@@ -148,6 +148,17 @@ Status DSMemoryGroupAccessor::getChildForRecord(std::uint32_t recordNumber, Grou
     return Status::ok;
 }
 
+std::uint32_t DSMemoryGroupAccessor::indexInParent(const DSSubgroupNode& parent) const
+{
+    // The path names the group by its index, which spares a search when the caller walks siblings.
+    if (!m_path.empty()) {
+        const auto entry = static_cast<std::uint32_t>(m_path.numbers().back());
+        if (entry < parent.size() && &parent.child(entry) == &m_group)
+            return entry;
+    }
+    return parent.indexOf(static_cast<DSGroupSubtotaller&>(m_group));
+}
+
 Status DSMemoryGroupAccessor::makeSibling(std::uint32_t index, GroupAccessorPtr& sibling)
 {
     DSSubgroupNode& parent = *m_group.getParentNode();
@@ -161,7 +172,7 @@ Status DSMemoryGroupAccessor::getNextSibling(GroupAccessorPtr& sibling)
     DSSubgroupNode* parent = m_group.getParentNode();
     if (!parent || m_totaller.getPartner())
         return Status::ok;
-    const std::uint32_t index = parent->indexOf(static_cast<DSGroupSubtotaller&>(m_group));
+    const std::uint32_t index = indexInParent(*parent);
     if (index + 1 >= parent->size())
         return Status::ok;
     return makeSibling(index + 1, sibling);
@@ -177,7 +188,7 @@ Status DSMemoryGroupAccessor::getPreviousSibling(GroupAccessorPtr& sibling)
         const auto previous = static_cast<std::uint32_t>(m_path.numbers().back() - 1);
         return spilledPartner(m_totaller)->getGroupAccessorByPath(withLastEntry(m_path, previous), sibling);
     }
-    const std::uint32_t index = parent->indexOf(static_cast<DSGroupSubtotaller&>(m_group));
+    const std::uint32_t index = indexInParent(*parent);
     if (index == 0 || index == noIndex)
         return Status::ok;
     return makeSibling(index - 1, sibling);

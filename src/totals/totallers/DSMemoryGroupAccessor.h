@@ -39,6 +39,7 @@ public:
 private:
     void countSpilledChildren();
     Status makeSibling(std::uint32_t index, GroupAccessorPtr& sibling);
+    std::uint32_t indexInParent(const DSSubgroupNode& parent) const;
 
     DSTotaller& m_totaller;
     DSSubtotaller& m_group;

@@ -24,6 +24,7 @@ Sub Main
     Set report = Nothing
     Set report = application.OpenReport(path)
     FindChangesAgain report
+    Unloaded
 End Sub
 
 Sub WalkAreas(report)
@@ -103,4 +104,13 @@ Sub FindChangesAgain(report)
     Check totals.Suppress, "the reopened section is suppressed"
     CheckEqual totals.Height, 500, "the reopened section's height"
     CheckEqual totals.ConditionFormula("backcolor"), "crRed", "the reopened section's formula"
+End Sub
+
+' A report that a host makes by itself has nothing in it until it is loaded, and a script is told so.
+Sub Unloaded
+    Dim report, areas
+    Set report = CreateObject("ZentyrDesignRunTime.Report.10")
+    On Error Resume Next
+    Set areas = report.Areas
+    CheckError &H80047CD6, "Load report failed.", "the areas of an empty report"
 End Sub

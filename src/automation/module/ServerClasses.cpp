@@ -2,6 +2,8 @@
 
 #include "automation/application/CMApplication.h"
 #include "automation/module/CDesignRunTimeApp.h"
+#include "automation/report/CMReport.h"
+#include "document/RDReportDocument.h"
 #include "framework/ClassFactory.h"
 #include "framework/ClassRegistration.h"
 #include "framework/ResourceStrings.h"
@@ -30,11 +32,20 @@ struct ServerClass
 
 HRESULT createUnbuiltObject(REFIID interfaceId, void**)
 {
-    return automationCall(interfaceId, [] { return notBuiltYet("the Report and parameter value objects"); });
+    return automationCall(interfaceId, [] { return notBuiltYet("the parameter value objects"); });
+}
+
+/// A report that a host makes by itself has no definition until its storage is given, and belongs to no Application.
+HRESULT createReport(REFIID interfaceId, void** result)
+{
+    return automationCall(interfaceId, [&] {
+        RefPtr<RDReportDocument> document = RDReportDocument::create();
+        return CMReport::attachTo(*document).QueryInterface(interfaceId, result);
+    });
 }
 
 constexpr ServerClass serverClasses[] = {
-    {L"Report", CLSID_Report, createUnbuiltObject},
+    {L"Report", CLSID_Report, createReport},
     {L"Application", CLSID_Application, createComObject<CMApplication>},
     {L"ParameterValue", CLSID_ParameterValue, createUnbuiltObject},
     {L"ParameterValues", CLSID_ParameterValues, createUnbuiltObject},

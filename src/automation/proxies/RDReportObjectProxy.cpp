@@ -20,6 +20,9 @@
 
 #include <olectl.h>
 
+#include <limits>
+#include <optional>
+
 namespace zentyr {
 namespace {
 
@@ -109,6 +112,17 @@ HRESULT readConditionType(const VARIANT& given, std::int32_t& type)
         return DISP_E_TYPEMISMATCH;
     }
     return isOneOf(borderConditionTypes, type) || isOneOf(formatConditionTypes, type) ? S_OK : E_INVALIDARG;
+}
+
+/// The rectangle at that place and of that size, unless an edge would lie beyond what twips can count.
+std::optional<TwipsRect> rectAt(std::int64_t left, std::int64_t top, TwipsSize size)
+{
+    constexpr std::int64_t largest = std::numeric_limits<Twips>::max();
+    if (left + size.width > largest || top + size.height > largest)
+        return std::nullopt;
+    const auto x = static_cast<Twips>(left);
+    const auto y = static_cast<Twips>(top);
+    return TwipsRect{x, y, x + size.width, y + size.height};
 }
 
 HRESULT translateColour(OLE_COLOR colour, COLORREF& result)
@@ -220,15 +234,18 @@ HRESULT RDReportObjectProxy::get_Parent(ISection** section)
     return read(section, [](RDReportObject& object) { return object.getSection(); });
 }
 
-HRESULT RDReportObjectProxy::putRect(DISPID member, const std::function<AutomationResult()>& validate,
-                                     const std::function<TwipsRect(const RDReportObject&)>& rect) const noexcept
+HRESULT
+RDReportObjectProxy::putRect(DISPID member, const std::function<AutomationResult()>& validate,
+                             const std::function<std::optional<TwipsRect>(const RDReportObject&)>& rect) const noexcept
 {
     return setProperty(rectRule(member), {
                                              .validate = validate,
                                              .apply = [&]() -> AutomationResult {
                                                  RDReportObject& object = *target();
-                                                 return object.getReportDefinition()->setObjectRect(object,
-                                                                                                    rect(object));
+                                                 const std::optional<TwipsRect> placed = rect(object);
+                                                 if (!placed)
+                                                     return E_INVALIDARG;
+                                                 return object.getReportDefinition()->setObjectRect(object, *placed);
                                              },
                                          });
 }
@@ -244,7 +261,7 @@ HRESULT RDReportObjectProxy::put_Left(LONG left)
         leftId, [&]() -> AutomationResult { return left < 0 ? E_INVALIDARG : S_OK; },
         [&](const RDReportObject& object) {
             const Twips extent = object.getPosition().x - object.getOuterRect().left;
-            return TwipsRect::at({left + extent, object.getPosition().y}, object.getSize());
+            return rectAt(std::int64_t{left} + extent, object.getPosition().y, object.getSize());
         });
 }
 
@@ -259,7 +276,7 @@ HRESULT RDReportObjectProxy::put_Top(LONG top)
         topId,
         [&]() -> AutomationResult { return top < 0 ? AutomationResult(AutomationText::invalidNegativeValue) : S_OK; },
         [&](const RDReportObject& object) {
-            return TwipsRect::at({object.getPosition().x, top + object.getTopBorderExtent()}, object.getSize());
+            return rectAt(object.getPosition().x, std::int64_t{top} + object.getTopBorderExtent(), object.getSize());
         });
 }
 
@@ -272,7 +289,9 @@ HRESULT RDReportObjectProxy::put_Width(LONG width)
 {
     return putRect(
         widthId, [&]() -> AutomationResult { return width < smallestSize ? E_INVALIDARG : S_OK; },
-        [&](const RDReportObject& object) { return TwipsRect::at(object.getPosition(), {width, object.getHeight()}); });
+        [&](const RDReportObject& object) {
+            return rectAt(object.getPosition().x, object.getPosition().y, {width, object.getHeight()});
+        });
 }
 
 HRESULT RDReportObjectProxy::get_Height(LONG* height)
@@ -288,7 +307,9 @@ HRESULT RDReportObjectProxy::put_Height(LONG height)
             const bool isDrawing = target()->isLine() || target()->isBox();
             return height < smallestSize && !isDrawing ? E_INVALIDARG : S_OK;
         },
-        [&](const RDReportObject& object) { return TwipsRect::at(object.getPosition(), {object.getWidth(), height}); });
+        [&](const RDReportObject& object) {
+            return rectAt(object.getPosition().x, object.getPosition().y, {object.getWidth(), height});
+        });
 }
 
 // The border

@@ -77,9 +77,9 @@ protected:
     /// The object-format path.
     HRESULT putObjectFormat(DISPID member, const std::function<bool(const RDReportObjectFormat&)>& isUnchanged,
                             const std::function<void(RDReportObjectFormat&)>& change) const noexcept;
-    /// Left, Top, Width and Height: the rectangle that the value gives, from the object's own.
+    /// Left, Top, Width and Height: the rectangle that the value gives, from the object's own; none is E_INVALIDARG.
     HRESULT putRect(DISPID member, const std::function<AutomationResult()>& validate,
-                    const std::function<TwipsRect(const RDReportObject&)>& rect) const noexcept;
+                    const std::function<std::optional<TwipsRect>(const RDReportObject&)>& rect) const noexcept;
 };
 
 } // namespace zentyr

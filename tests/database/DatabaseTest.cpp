@@ -102,6 +102,15 @@ TEST_F(Database, EvaluatesSqlExpressionsWhileItWaits)
     EXPECT_EQ(run({.resultFields = {&twice}, .sortItems = {{&twice}}}), data.numbers("SELECT id * 2 FROM orders"));
 }
 
+TEST_F(Database, ReadsNoMoreRowsThanTheRunAllows)
+{
+    const auto* id = &report.column(L"orders.id");
+    database.getPollCallback().setLimits({.fromDatabase = 2});
+    EXPECT_EQ(run({.resultFields = {id}, .sortItems = {{id}}}), Numbers({10, 11}));
+    database.getPollCallback().setLimits({});
+    EXPECT_EQ(run({.resultFields = {id}, .sortItems = {{id}}}).size(), 4u);
+}
+
 TEST_F(Database, ReportsADroppedColumn)
 {
     data.execute("ALTER TABLE orders DROP COLUMN amount");

@@ -23,17 +23,27 @@ Status reportExecutionFailure(HRESULT result)
 
 // Building
 
-Status DBQueryInfo::create()
+Status DBQueryInfo::create(bool suppressesLogonPrompt)
 {
     m_query.reset();
     m_selectsNothing = false;
     ComPtr<IQueryEngine> engine;
-    RETURN_IF_ERROR(m_database.openConnections());
+    bool changed = false;
+    RETURN_IF_ERROR(m_database.openConnections({.suppressPrompt = suppressesLogonPrompt}, &changed));
+    if (changed)
+        m_database.getReportDefinition().setModified();
     // The tables' parameters take the values last given, unless the query gives others.
     RETURN_IF_ERROR(m_database.passRememberedValues());
     RETURN_IF_ERROR(m_database.getQueryEngineSession(engine));
     RETURN_IF_ERROR(getComErrorDescription(engine->createQuery(m_query.put())));
     return applyOptions();
+}
+
+/// A limit of the run's own, or else the user's.
+std::uint32_t DBQueryInfo::maximumRows() const
+{
+    const std::uint32_t limit = m_database.getPollCallback().getLimits().fromDatabase;
+    return limit != 0 ? limit : static_cast<std::uint32_t>(std::max(getDatabaseOptions().maxRecordsToRead, 0));
 }
 
 Status DBQueryInfo::applyOptions()
@@ -48,7 +58,7 @@ Status DBQueryInfo::applyOptions()
         .nullsReadAsDefaults = report.convertNullFieldToDefault,
         .asynchronous =
             report.performQueriesAsynchronously && m_database.getCapability(Capability::executeAsynchronously),
-        .maximumRows = static_cast<std::uint32_t>(std::max(getDatabaseOptions().maxRecordsToRead, 0)),
+        .maximumRows = maximumRows(),
         .fromClause = edited(QueryOptions::from),
         .whereClause = edited(QueryOptions::where),
         .orderByClause = edited(QueryOptions::orderBy),

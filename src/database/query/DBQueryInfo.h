@@ -32,8 +32,9 @@ public:
 
     DBDatabaseDefinition& getDatabase() const { return m_database; }
 
-    /// Opens the connections and starts afresh.
-    Status create();
+    /// Opens the connections, asking for a logon where the report's logon setting says so unless the prompt is
+    /// suppressed, and starts afresh.
+    Status create(bool suppressesLogonPrompt = true);
 
     Status addResultField(const RDFieldDefinition& field);
     Status addSortField(const RDFieldDefinition& field, QESortDirection direction);
@@ -64,6 +65,7 @@ private:
     template <typename Add>
     Status addField(const RDFieldDefinition& field, Add add);
     Status applyOptions();
+    std::uint32_t maximumRows() const;
     Status start(ComPtr<IQERowset>& rowset);
     Status waitFor(IQERowset& rowset);
     Status pollUntilDone(IQERowset& rowset);

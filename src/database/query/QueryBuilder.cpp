@@ -74,7 +74,7 @@ Status buildDatabaseQuery(const QueryRequest& request, DBQueryInfo& query)
         return Status::ok;
 
     const RDReportDefinition& report = query.getDatabase().getReportDefinition();
-    RETURN_IF_ERROR(query.create());
+    RETURN_IF_ERROR(query.create(request.suppressesLogonPrompt));
     for (const RDFieldDefinition* field : request.resultFields)
         RETURN_IF_ERROR(query.addResultField(*field));
     for (const ServerSortItem& item : request.sortItems)

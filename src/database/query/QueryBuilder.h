@@ -39,6 +39,8 @@ struct QueryRequest
     bool coversDetails = true;
     /// The report's groups, outermost first, when it has sort fields.
     std::vector<ServerGroup> groups = {};
+    /// Where false, a connection that cannot log on shows the logon sheet, as the report's setting says.
+    bool suppressesLogonPrompt = true;
 };
 
 /// Without result fields there is no query, and no connection is opened.

@@ -204,5 +204,61 @@ TEST_F(ViewedRecords, ASavedViewReopensWithItsOrderItsFilterAndWhereTheMergeStoo
     EXPECT_NE(reopened.filterStream().id, filterStream.id);
 }
 
+/// Record 95 as an older or a damaged writer left it: two cursors, a merge list and a filter record of `filterVersion`.
+std::vector<std::byte> viewHeader(std::uint16_t secondCount, std::uint16_t heapIndex, std::uint16_t filterVersion)
+{
+    CSMemFile file;
+    CSRecordStream stream(file, 0x0700);
+    EXPECT_OK(stream.beginRecord(95, 2049, LengthWidth::dword));
+    EXPECT_OK(stream.write(std::uint16_t{2}, 0u, 0u, 0u, std::uint16_t{2048}));
+    for (const auto [batch, first, count] : {std::tuple{0, 0u, 1000}, std::tuple{1, 1000u, int{secondCount}}}) {
+        EXPECT_OK(stream.beginRecord(94, 2048, LengthWidth::dword));
+        EXPECT_OK(stream.write(static_cast<std::uint16_t>(batch), first, std::uint16_t{0xFFFF},
+                               static_cast<std::uint16_t>(count), std::uint16_t{0xFFFF}, std::uint16_t{0},
+                               std::uint16_t{0}));
+        EXPECT_OK(stream.endRecord());
+    }
+    EXPECT_OK(stream.write(std::uint16_t{2}, std::uint16_t{0}, heapIndex, std::uint16_t{1}));
+    EXPECT_OK(stream.beginRecord(96, filterVersion, LengthWidth::dword));
+    EXPECT_OK(stream.write(1500u, 1500u, 250u, 2u, 125u, 250u, std::uint16_t{1}));
+    EXPECT_OK(stream.endRecord());
+    EXPECT_OK(stream.write(std::uint16_t{0}, std::uint16_t{0}, std::uint16_t{1}));
+    EXPECT_OK(stream.endRecord());
+    EXPECT_OK(stream.flushBuffer());
+    std::vector<std::byte> bytes(file.getLength());
+    EXPECT_OK(file.seekTo(0));
+    EXPECT_OK(file.readExactly(bytes.data(), bytes.size()));
+    return bytes;
+}
+
+Status loadView(DSDataView& view, const std::vector<std::byte>& bytes)
+{
+    CSMemFile file;
+    RETURN_IF_ERROR(file.write(bytes.data(), bytes.size()));
+    RETURN_IF_ERROR(file.seekTo(0));
+    CSRecordStream stream(file, 0x0700);
+    return view.load(stream);
+}
+
+TEST_F(ViewedRecords, AnOldOrDamagedHeaderLoadsWithoutWhatItCannotVouchFor)
+{
+    fill(1500, 40);
+    // A filter record of the older version, and a merge list naming a seventh cursor of two.
+    DSDataView reopened(*this);
+    ASSERT_OK(loadView(reopened, viewHeader(500, 7, 2048)));
+    EXPECT_EQ(reopened.cursorCount(), 2u);
+    EXPECT_EQ(reopened.filter(), nullptr);
+    ASSERT_OK(reopened.loadBulk());
+    reopened.setSortKeys(view.sortKeys());
+    EXPECT_EQ(viewedOrder(reopened), expectedOrder());
+
+    // A batch cannot hold more than 1,000 records.
+    DSDataView damaged(*this);
+    EXPECT_NE(loadView(damaged, viewHeader(1001, 0, 2049)), Status::ok);
+    // A filter whose shape is not that of its batches is damage too.
+    DSDataView misshapen(*this);
+    EXPECT_NE(loadView(misshapen, viewHeader(500, 0, 2049)), Status::ok);
+}
+
 } // namespace
 } // namespace zentyr::test

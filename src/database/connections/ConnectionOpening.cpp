@@ -5,8 +5,8 @@
 #include "database/connections/LogonSettings.h"
 #include "database/engine/EngineErrors.h"
 #include "framework/ErrorInfo.h"
-#include "support/errors/ErrorChain.h"
 #include "framework/ResourceStrings.h"
+#include "support/errors/ErrorChain.h"
 #include "support/strings/Strings.h"
 #include "support/system/CSLibrary.h"
 

@@ -2,25 +2,22 @@
 // connection.
 #include "database/DBDatabaseDefinition.h"
 #include "database/DatabaseMessages.h"
-#include "database/engine/EngineErrors.h"
-#include "framework/ErrorInfo.h"
 #include "database/commands/CommandParameter.h"
 #include "database/commands/CommandTables.h"
+#include "database/engine/EngineErrors.h"
 #include "database/location/QETableLocation.h"
 #include "document/RDReportDocument.h"
-#include "model/RDReportDefinition.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "fields/values/DSCachedDataValue.h"
+#include "framework/ErrorInfo.h"
+#include "model/RDReportDefinition.h"
 #include "model/parameters/RDReportParametersEntry.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "parameters/DSReportParameters.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/errors/ErrorMessages.h"
 #include "support/options/DatabaseOptions.h"
 #include "support/strings/Strings.h"
-
-#include <algorithm>
 
 namespace zentyr {
 namespace {

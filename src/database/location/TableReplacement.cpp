@@ -2,10 +2,10 @@
 // connections; finding a table's counterpart in another database.
 #include "database/Aliases.h"
 #include "database/DBDatabaseDefinition.h"
-#include "framework/ErrorInfo.h"
 #include "database/DatabaseMessages.h"
 #include "database/engine/EngineErrors.h"
 #include "database/engine/EngineValues.h"
+#include "framework/ErrorInfo.h"
 #include "model/RDReportDefinition.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/Strings.h"

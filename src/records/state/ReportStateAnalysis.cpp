@@ -6,6 +6,7 @@
 #include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "fields/kinds/RDSQLExpressionFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "formula/variables/FLFormulaVariable.h"
 #include "model/RDReportDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDSortField.h"
@@ -146,11 +147,27 @@ Status DSReportState::checkFormulaSlots(bool everyFormulaChanged)
             time != EvaluationTime::whilePrintingRecords)
             m_changes.raise(changeOf(time));
     }
-    // What is computed later from a changed value is computed again too.
+    // What is computed later from a changed value is computed again too: from the value itself, or from a variable
+    // of the report that a changed formula shares with it (a local variable is its formula's own).
     if (!m_changedFields.empty()) {
+        std::vector<const FLFormulaVariable*> changedVariables;
+        for (const RDFieldDefinition* changed : m_changedFields) {
+            if (const auto* formula = dynamic_cast<const RDFormulaFieldDefinitionBase*>(changed)) {
+                for (const FLFormulaVariable* variable : formula->variables()) {
+                    if (!variable->isLocal())
+                        changedVariables.push_back(variable);
+                }
+            }
+        }
         for (RDFieldDefinition* field : fields->fieldsOfKind(FieldKind::formula)) {
-            if (field->isUsed() && takesFormulaSlot(*field) &&
-                std::ranges::find(m_changedFields, field) == m_changedFields.end() && dependsOnChanged(*field))
+            if (!field->isUsed() || !takesFormulaSlot(*field) ||
+                std::ranges::find(m_changedFields, field) != m_changedFields.end())
+                continue;
+            const auto& variables = static_cast<const RDFormulaFieldDefinition&>(*field).variables();
+            const bool sharesVariable = std::ranges::any_of(variables, [&](const FLFormulaVariable* variable) {
+                return std::ranges::find(changedVariables, variable) != changedVariables.end();
+            });
+            if (sharesVariable || dependsOnChanged(*field))
                 m_changes.raise(changeOf(effectiveEvaluationTime(*field, m_deferredFormulas)));
         }
     }

@@ -340,3 +340,24 @@ TEST_F(StateAnalysisTest, ARowGroupedByTheServerCarriesTheSummariesOfItsLevel)
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+/// A constant formula that sets a variable of the report changes what the formulas that read it compute.
+TEST_F(StateAnalysisTest, AChangedFormulaChangesThoseThatShareItsVariables)
+{
+    RDFormulaFieldDefinition& setter = report.addFormula(L"Setter", L"Global NumberVar rate := 2; rate");
+    RDFormulaFieldDefinition& reader = report.addFormula(L"Reader", L"Global NumberVar rate; {Orders.Amount} * rate");
+    report.placeField(report.detail(), setter);
+    ASSERT_TRUE(report->setRecordSortField(0, std::make_unique<RDSortField>(&reader)));
+    makeState();
+    analyse();
+    ASSERT_EQ(state->recurringFormulaSlots().size(), 1u);
+
+    report->setFormulaText(setter, L"Global NumberVar rate := 3; rate", FormulaSyntax::zentyrScript);
+    EXPECT_TRUE(analyse().has(ReportChange::recurringFormulaFields));
+}
+
+} // namespace
+} // namespace zentyr::test

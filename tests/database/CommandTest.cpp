@@ -271,6 +271,18 @@ TEST_F(Commands, DescribeTheirParametersToTheReportsFields)
     updateParameterField(nullptr, &region); // nothing to do
 }
 
+TEST_F(Commands, OfAVendorApartAreNotAskedAboutWhenAdded)
+{
+    QEObjectRef command;
+    ASSERT_OK(createCommandTable(orders.getPropertyBag(), L"ByRegion", byRegion, command));
+    EXPECT_FALSE(database.hasVendorParameters(command));
+    ASSERT_OK(orders.getPropertyBag().setStringProperty(L"VendorType", L"peoplesoft odbc"));
+    EXPECT_TRUE(database.hasVendorParameters(command));
+    EXPECT_FALSE(database.hasVendorParameters(orders)); // it has no parameters
+    ASSERT_OK(database.addTable(command, {.promptForParameters = true}));
+    EXPECT_TRUE(user.prompts.empty());
+}
+
 TEST_F(Commands, RememberedValuesAreGroupedByTable)
 {
     RDPromptingVarFieldDefinition* field = nullptr;

@@ -1,6 +1,7 @@
 #include "records/saved/SavedDataMessages.h"
 #include "support/buffers/CSSegmentedFile.h"
 #include "support/streams/CSArchive.h"
+#include "tests/harness/GuardPages.h"
 #include "tests/harness/TestReport.h"
 #include "tests/records/saved/SavedDataFixture.h"
 
@@ -74,6 +75,7 @@ TEST(SavedRecords, ABatchFullByItsBytesIsFoundByItsFirstRecord)
 
 TEST(SavedRecords, LongTextsLieBesideTheirBatchAndOnlyMarkedSlotsAreReadThere)
 {
+    const GuardPages guard;
     SavedDataHost host;
     const auto saved = host.makeStore();
     std::vector<std::wstring> texts;
@@ -468,6 +470,7 @@ TEST_F(SavedDataRoundTrip, SavingAgainIntoTheSameStorageWritesNothing)
 
 TEST_F(SavedDataRoundTrip, DamagedSavedDataGivesAStatusAndNoRecords)
 {
+    const GuardPages guard;
     const auto saved = writing.makeStore();
     fill(*saved, 1500);
     const std::vector<std::byte> bytes = saveRecords(*saved, report.fields());

@@ -1,5 +1,6 @@
 #include "records/view/DSDataView.h"
 #include "support/streams/CSRecordStream.h"
+#include "tests/harness/GuardPages.h"
 #include "tests/records/saved/SavedDataFixture.h"
 
 #include <algorithm>
@@ -242,6 +243,7 @@ Status loadView(DSDataView& view, const std::vector<std::byte>& bytes)
 
 TEST_F(ViewedRecords, AnOldOrDamagedHeaderLoadsWithoutWhatItCannotVouchFor)
 {
+    const GuardPages guard;
     fill(1500, 40);
     // A filter record of the older version, and a merge list naming a seventh cursor of two.
     DSDataView reopened(*this);

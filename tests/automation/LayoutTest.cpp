@@ -443,3 +443,70 @@ TEST_F(ReportObjects, AreTheReportsMembersByNameAndLiveOnWithoutTheirObject)
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+/// A host's sink of events: IDispatch alone, as script hosts often give it, or a dispinterface.
+template <class Interface = IDispatch>
+class EventSink final : public ComObject<Interface>
+{
+public:
+    std::function<void(DISPID, DISPPARAMS&)> onEvent;
+    std::vector<DISPID> heard;
+
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return *count = 0, S_OK; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* arguments, VARIANT*, EXCEPINFO*,
+                                     UINT*) override
+    {
+        heard.push_back(member);
+        if (onEvent)
+            onEvent(member, *arguments);
+        return S_OK;
+    }
+};
+
+TEST_F(Layout, HostsHearTheFormattingOfSectionsAndTheReportsEvents)
+{
+    RDSection& detail = report.detail();
+    const auto proxy = detail.getProxyInterface<ISection>();
+    const auto sink = makeComObject<EventSink<>>();
+    sink->onEvent = [&](DISPID, DISPPARAMS& arguments) {
+        EXPECT_EQ(arguments.cArgs, 1u);
+        // What a handler changes holds for this formatting only, and is no change of the report.
+        EXPECT_EQ(proxy->put_Suppress(VARIANT_TRUE), S_OK);
+        EXPECT_FALSE(detail.getSectionOptions().visible);
+        EXPECT_EQ(proxy->put_Name(Bstr(L"Renamed").get()), E_ACCESSDENIED);
+    };
+    const auto points = queryInterface<IConnectionPointContainer>(proxy.get());
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(points->FindConnectionPoint(__uuidof(ISectionEvent), point.put()), S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(sink->identity(), &cookie), S_OK);
+    report.document->setModified(false);
+    static_cast<RDSectionProxy*>(detail.getProxy())->fireFormatEvent(nullptr);
+    EXPECT_THAT(sink->heard, testing::ElementsAre(1));
+    EXPECT_EQ(proxy->put_Suppress(VARIANT_FALSE), E_ACCESSDENIED) << "locked once formatted";
+    detail.endFormatting();
+    EXPECT_TRUE(detail.getSectionOptions().visible);
+    EXPECT_FALSE(report.document->isModified());
+    ASSERT_EQ(point->Unadvise(cookie), S_OK);
+
+    const auto reportSink = makeComObject<EventSink<IReportEvent>>();
+    reportSink->onEvent = [](DISPID member, DISPPARAMS& arguments) {
+        if (member == 1)
+            *arguments.rgvarg[0].pboolVal = VARIANT_TRUE;
+    };
+    const auto reportPoints = queryInterface<IConnectionPointContainer>(host().get());
+    ComPtr<IConnectionPoint> reportPoint;
+    ASSERT_EQ(reportPoints->FindConnectionPoint(__uuidof(IReportEvent), reportPoint.put()), S_OK);
+    ASSERT_EQ(reportPoint->Advise(reportSink->identity(), &cookie), S_OK);
+    EXPECT_TRUE(automation.fireNoData()) << "the host asked to cancel";
+    automation.fireBeforeFormatPage(3);
+    EXPECT_THAT(reportSink->heard, testing::ElementsAre(1, 2));
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -22,6 +22,14 @@
 namespace zentyr {
 namespace {
 
+/// The dispatch ids of IReportEvent.
+namespace ReportEvent {
+constexpr DISPID noData = 0x1;
+constexpr DISPID beforeFormatPage = 0x2;
+constexpr DISPID afterFormatPage = 0x3;
+constexpr DISPID fieldMapping = 0x1e4;
+} // namespace ReportEvent
+
 /// The ids under which the report offers its sections and objects by name. They lie above all of IReport's own.
 constexpr std::int32_t firstObjectMemberId = 0x10000;
 
@@ -131,6 +139,55 @@ HRESULT CMReport::hasRunningJob(bool& running)
 {
     running = m_document.isBusy();
     return S_OK;
+}
+
+void CMReport::fireEvent(DISPID member, std::span<VARIANT> arguments)
+{
+    if (!definition())
+        return;
+    // A sink may release the host's last reference.
+    const ComPtr<CMReport> self(this);
+    for (const ComPtr<IUnknown>& sink : m_events.sinks()) {
+        DISPPARAMS parameters{arguments.data(), nullptr, static_cast<UINT>(arguments.size()), 0};
+        static_cast<void>(static_cast<IDispatch*>(sink.get())
+                              ->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, nullptr,
+                                       nullptr, nullptr));
+    }
+}
+
+bool CMReport::fireNoData()
+{
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    VARIANT argument{};
+    argument.vt = VT_BYREF | VT_BOOL;
+    argument.pboolVal = &cancel;
+    fireEvent(ReportEvent::noData, {&argument, 1});
+    return cancel != VARIANT_FALSE;
+}
+
+void CMReport::fireBeforeFormatPage(LONG pageNumber)
+{
+    Variant argument(pageNumber);
+    fireEvent(ReportEvent::beforeFormatPage, {static_cast<VARIANT*>(&argument), 1});
+}
+
+void CMReport::fireAfterFormatPage(LONG pageNumber)
+{
+    Variant argument(pageNumber);
+    fireEvent(ReportEvent::afterFormatPage, {static_cast<VARIANT*>(&argument), 1});
+}
+
+bool CMReport::fireFieldMapping(VARIANT& reportFields, const VARIANT& databaseFields)
+{
+    VARIANT_BOOL useDefault = VARIANT_FALSE;
+    VARIANT arguments[3]{};
+    arguments[0].vt = VT_BYREF | VT_BOOL;
+    arguments[0].pboolVal = &useDefault;
+    arguments[1] = databaseFields;
+    arguments[2].vt = VT_BYREF | VT_VARIANT;
+    arguments[2].pvarVal = &reportFields;
+    fireEvent(ReportEvent::fieldMapping, arguments);
+    return useDefault != VARIANT_FALSE;
 }
 
 RDReportDefinition* CMReport::definition() const

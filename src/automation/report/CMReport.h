@@ -11,6 +11,7 @@
 #include "support/com/CSConnectionHolder.h"
 #include "support/com/CSDualObject.h"
 
+#include <span>
 #include <string_view>
 
 namespace zentyr {
@@ -40,6 +41,16 @@ public:
     CMApplication* getApplication() const { return m_application.get(); }
 
     HRESULT hasRunningJob(bool& running) override;
+
+    // The events of IReportEvent, told to every connected host while the report has a definition. A host's answer
+    // comes back through its out-arguments only: a failing sink cannot fail the report.
+
+    /// True when a host asks to cancel.
+    bool fireNoData();
+    void fireBeforeFormatPage(LONG pageNumber);
+    void fireAfterFormatPage(LONG pageNumber);
+    /// True when a host asks for the usual mapping. A host may change the array of the report's fields.
+    bool fireFieldMapping(VARIANT& reportFields, const VARIANT& databaseFields);
 
     // Members that a host names as the report's sections and objects.
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID interfaceId, LPOLESTR* names, UINT count, LCID locale,
@@ -180,6 +191,8 @@ private:
     /// The definition, or null; the report's members fail with E_POINTER without one.
     RDReportDefinition* definition() const;
     HRESULT unbuilt(std::string_view what) const noexcept;
+    /// The arguments come last first, as IDispatch::Invoke takes them.
+    void fireEvent(DISPID member, std::span<VARIANT> arguments);
 
     RDReportDocument& m_document;
     ComPtr<CMApplication> m_application;

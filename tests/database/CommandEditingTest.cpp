@@ -156,5 +156,30 @@ TEST_F(TablesByLocation, AQueryBuilderGivesTheCommandsText)
     EXPECT_EQ(runQueryBuilder(database, connection, *builder.pdispVal, 7, none, made, done), Status::notSupported);
 }
 
+TEST(RepositoryTables, AreRefreshedUntilOneSaysThatItWasNot)
+{
+    const SqliteFixture first("CREATE TABLE a(id INTEGER)", L"first.db");
+    const SqliteFixture second("CREATE TABLE b(id INTEGER)", L"second.db");
+    TestReport report;
+    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+    const QEPropertyBagRef one = addSqliteTable(report.definition(), first, L"a").getPropertyBag();
+    const QEPropertyBagRef two = addSqliteTable(report.definition(), second, L"b").getPropertyBag();
+    for (const QEPropertyBagRef& connection : {one, two})
+        ASSERT_EQ(connection.setStringProperty(L"Repository URI", L"repository:sales"), Status::ok);
+    const auto refresh = [&](long refreshed) {
+        one.get()->disconnect();
+        two.get()->disconnect();
+        Variant value;
+        value.vt = VT_I4;
+        value.lVal = refreshed;
+        EXPECT_EQ(one.setProperty(L"Refreshed From Repository", value), Status::ok);
+        database.refreshRepositoryObjects(true);
+        EXPECT_FALSE(database.updatesRepositoryObjects());
+        return std::pair(one.isConnected(), two.isConnected());
+    };
+    EXPECT_EQ(refresh(0), std::pair(true, false)); // the walk ends at the first
+    EXPECT_EQ(refresh(1), std::pair(true, true));
+}
+
 } // namespace
 } // namespace zentyr::test

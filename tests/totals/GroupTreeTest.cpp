@@ -138,7 +138,13 @@ TEST_F(GroupTreeTest, ALevelInOriginalOrderNumbersItsGroupsInTheSavedRecords)
 {
     group(customer, 0, SortDirection::original);
     RefPtr<DSTotallerInfo> info = describeTotals();
-    const_cast<DSGroupSubtotalInfo*>(info->getGroupInfo(1))->setOriginalOrderSlot(8, 1);
+    info->prepareOriginalOrder([&](RDGroupAreaPair& pair, std::uint16_t& offset, std::uint16_t& slot) {
+        EXPECT_EQ(&pair, groups[0]);
+        offset = 8;
+        slot = 1;
+        return true;
+    });
+    EXPECT_TRUE(info->getGroupInfo(1)->getOriginalOrderSlot().isSet);
     std::unique_ptr<DSTotallerBase> totaller;
     ASSERT_OK(createReportTotaller(totaller, info, {}));
     std::vector<SalesRecord> records = customers({L"a", L"a", L"b", L"a", L"c"});

@@ -330,6 +330,17 @@ void DSTotallerInfo::setPercentageLimit(std::uint16_t level, std::uint16_t limit
         m_percentageLimits[level] = limit;
 }
 
+void DSTotallerInfo::prepareOriginalOrder(const OriginalOrderSlotQuery& slotOf)
+{
+    for (const auto& group : m_groups) {
+        std::uint16_t offset = 0;
+        std::uint16_t slot = 0;
+        if (group->getSortDirection() == SortDirection::original && group->getAreaPair() &&
+            slotOf(*group->getAreaPair(), offset, slot))
+            group->setOriginalOrderSlot(offset, slot);
+    }
+}
+
 bool DSTotallerInfo::hasUnusedSummary() const
 {
     const auto hasUnused = [](const DSSubtotalInfo& level) {

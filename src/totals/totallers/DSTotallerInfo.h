@@ -15,6 +15,7 @@
 #include "totals/summaries/DSSummaryInfoList.h"
 #include "totals/totallers/TotallerLayout.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -226,6 +227,12 @@ public:
     /// 0, or the deepest level of a chain of percentages whose topmost base level this is.
     std::uint16_t getPercentageLimit(std::uint16_t level) const;
     void setPercentageLimit(std::uint16_t level, std::uint16_t limit);
+
+    /// Asks the first pass, for each level in original order, where saved records keep the level's group number.
+    /// `slotOf` gives false for a level that keeps none.
+    using OriginalOrderSlotQuery =
+        std::function<bool(RDGroupAreaPair& pair, std::uint16_t& offset, std::uint16_t& slot)>;
+    void prepareOriginalOrder(const OriginalOrderSlotQuery& slotOf);
 
     /// Some summary in use is a percentage: groups must stay until every base is known.
     bool hasPercentageSummary() const { return m_hasPercentageSummary; }

@@ -349,4 +349,19 @@ Status DSReportState::buildFormulaSlots(EvaluationTime time)
     return Status::ok;
 }
 
+void DSReportState::applyConstantFormulaOffsets(std::span<const std::uint32_t> offsets, std::uint32_t recordLength)
+{
+    for (const auto& item : m_constantFormulas) {
+        const std::size_t index = item->getIndex();
+        if (index >= offsets.size() || offsets[index] == 0 || !item->getField())
+            continue;
+        const std::uint64_t end =
+            std::uint64_t{offsets[index]} + static_cast<std::uint64_t>(std::max(0, item->getField()->getLength()));
+        if (end <= recordLength)
+            item->setByteOffset(offsets[index]);
+    }
+    m_counts.constantFormulaLength = recordLength;
+    buildBufferSlots();
+}
+
 } // namespace zentyr

@@ -24,6 +24,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -182,6 +183,12 @@ public:
     /// read). Building it lays the slots of the kinds in `kinds` (SavedRecordKind bits) out for 16-bit texts and grows
     /// the record lengths; null when there is none.
     Status getRecordConverter(DSSavedRecordConverter*& converter, bool build, std::uint8_t kinds = 1 | 2 | 4 | 8);
+    /// Each constant formula slot whose index is inside `offsets` and whose entry is not 0 takes that entry as its byte
+    /// offset, and the constant formula record takes the length; a slot that would then lie outside the record keeps
+    /// its offset.
+    void applyConstantFormulaOffsets(std::span<const std::uint32_t> offsets, std::uint32_t recordLength);
+    /// Brings the stored table names up to date, without counting it as a change of linking.
+    void checkLinkingQuietly();
     /// Lays out the database slots again from the fields in use, then decides what the server sorts and selects.
     Status buildDatabaseSlots();
     /// Forgets every slot, count and length.

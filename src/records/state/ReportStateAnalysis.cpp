@@ -101,6 +101,12 @@ void DSReportState::checkLinking()
     }
 }
 
+void DSReportState::checkLinkingQuietly()
+{
+    checkLinking();
+    m_changes.clear(ReportChange::linking);
+}
+
 // Formulas
 
 Status DSReportState::checkFormulaSlots(bool everyFormulaChanged)

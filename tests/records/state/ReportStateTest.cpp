@@ -361,3 +361,29 @@ TEST_F(StateAnalysisTest, AChangedFormulaChangesThoseThatShareItsVariables)
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(StateAnalysisTest, ConstantFormulasTakeTheOffsetsThatTheirRecordGivesThemWhereTheyFit)
+{
+    RDFormulaFieldDefinition& constant = report.addFormula(L"Constant", L"1 + 1");
+    report.placeField(report.detail(), constant);
+    makeState();
+    analyse();
+    ASSERT_EQ(state->constantFormulaSlots().size(), 1u);
+    const std::uint16_t index = state->constantFormulaSlots()[0]->getIndex();
+    std::vector<std::uint32_t> offsets(index + 1, 0);
+
+    offsets[index] = 40;
+    state->applyConstantFormulaOffsets(offsets, 48);
+    EXPECT_EQ(state->constantFormulaSlots()[0]->getByteOffset(), 40u);
+    EXPECT_EQ(state->getCounts().constantFormulaLength, 48u);
+    // A number at 44 would end past a record of 48 bytes.
+    offsets[index] = 44;
+    state->applyConstantFormulaOffsets(offsets, 48);
+    EXPECT_EQ(state->constantFormulaSlots()[0]->getByteOffset(), 40u);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -347,6 +347,15 @@ TEST_F(SpillFormatsTest, AFullDiskFailsTheSpillAndTheSave)
     std::uint32_t length = 0;
     EXPECT_EQ(storeTotaller(totaller, full, start, length, nullptr), TotallerError::storing);
     EXPECT_TRUE(getCurrentError()->hasCode(FileError::diskFull));
+
+    // When the spilled copy cannot be made, the slot is left empty rather than with totals half converted.
+    std::unique_ptr<DSTotallerBase> again = total(records, false, source);
+    FillingFile noRoom(0);
+    source.spillFile = &noRoom;
+    CSMemFile saved;
+    EXPECT_EQ(storeTotaller(again, saved, start, length, nullptr), TotallerError::storing);
+    EXPECT_TRUE(getCurrentError()->hasCode(TotallerError::spilledCopy));
+    EXPECT_FALSE(again);
 }
 
 std::size_t temporaryFileCount()

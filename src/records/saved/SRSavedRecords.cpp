@@ -7,7 +7,10 @@
 #include "support/buffers/BufferMessages.h"
 #include "support/errors/ErrorChain.h"
 
+#include <windows.h>
+
 #include <algorithm>
+#include <limits>
 #include <new>
 
 namespace zentyr {
@@ -473,6 +476,28 @@ Status SRSavedRecords::readLongString(MemoList list, std::uint32_t batch, const 
     if (size < 2 || value.bytes[size - 1] != std::byte{0} || value.bytes[size - 2] != std::byte{0})
         value.bytes.resize(size + 2, std::byte{0});
     target.longStrings.push_back(std::move(value));
+    return Status::ok;
+}
+
+Status SRSavedRecords::widenSpilledText(std::vector<std::byte>& bytes)
+{
+    // The stored length counts the terminator; a value with nothing before it is no value.
+    std::size_t length = bytes.size();
+    while (length != 0 && bytes[length - 1] == std::byte{0})
+        --length;
+    if (length == 0) {
+        bytes.clear();
+        return Status::ok;
+    }
+    if (length > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return reportError(Status::notSupported);
+    const auto* narrow = reinterpret_cast<const char*>(bytes.data());
+    const int count = MultiByteToWideChar(CP_ACP, 0, narrow, static_cast<int>(length), nullptr, 0);
+    std::vector<std::byte> wide((static_cast<std::size_t>(count) + 1) * sizeof(wchar_t));
+    if (count == 0 || MultiByteToWideChar(CP_ACP, 0, narrow, static_cast<int>(length),
+                                          reinterpret_cast<wchar_t*>(wide.data()), count) != count)
+        return reportError(Status::notSupported);
+    bytes = std::move(wide);
     return Status::ok;
 }
 

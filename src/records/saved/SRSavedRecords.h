@@ -184,6 +184,11 @@ public:
 
     Status lookupIndex(std::uint32_t recordNumber, SRRecordPosition& position);
 
+    /// Saved data of the oldest files keeps memo texts in the system's 8-bit code page: the data source converts each
+    /// such value (not a BLOB) with this once read, while its text flag says so. Bytes whose text is only a terminator
+    /// become no value.
+    static Status widenSpilledText(std::vector<std::byte>& bytes);
+
     // Batches
 
     std::uint32_t getBatchCount() const;

@@ -231,6 +231,17 @@ TEST(SavedRecords, SpilledFieldsComeBackWhereTheirValuesLie)
     }
 }
 
+TEST(SavedRecords, EightBitTextsOfOldSavedDataAreWidened)
+{
+    std::vector<std::byte> text{std::byte{'M'}, std::byte{'e'}, std::byte{'m'}, std::byte{'o'}, std::byte{0}};
+    ASSERT_OK(SRSavedRecords::widenSpilledText(text));
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(text.data())), L"Memo");
+    EXPECT_EQ(text.size(), 10u);
+    std::vector<std::byte> onlyTerminator{std::byte{0}};
+    ASSERT_OK(SRSavedRecords::widenSpilledText(onlyTerminator));
+    EXPECT_TRUE(onlyTerminator.empty());
+}
+
 // The background writer on its own
 
 struct FakeBatches : BatchWriterClient

@@ -283,6 +283,33 @@ TEST_F(Commands, OfAVendorApartAreNotAskedAboutWhenAdded)
     EXPECT_TRUE(user.prompts.empty());
 }
 
+TEST_F(Commands, MadeAgainKeepThePickListThatTheUserBuilt)
+{
+    RDPromptingVarFieldDefinition* existing = nullptr;
+    ASSERT_OK(report.fields().addPromptingVarField(L"Region", {.type = ParameterType::command}, existing));
+    existing->setCreationName(L"Region");
+    existing->addDefaultValue(L"East", L"the east");
+    existing->addDefaultValue(L"North");
+    existing->setDisallowEditing(true);
+
+    CommandParameterList parameters = makeParameters({L"Region"});
+    parameters[0]->defaultValue = ValueBytes(ValueType::string, L"North");
+    database.makeCommandParameterFields(parameters, false);
+    EXPECT_EQ(database.getCommandParameterCount(), 0u); // the report's own field serves
+
+    database.makeCommandParameterFields(parameters, true);
+    ASSERT_EQ(database.getCommandParameterCount(), 1u);
+    const auto made = objectCast<RDPromptingVarFieldDefinition>(database.takePendingParameter());
+    ASSERT_TRUE(made);
+    ASSERT_EQ(made->getNumberOfDefaultValues(), 2u); // North only once
+    EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(made->getNthDefaultValue(0))), L"East");
+    std::wstring description;
+    EXPECT_TRUE(made->getNthDescription(0, description));
+    EXPECT_EQ(description, L"the east");
+    EXPECT_TRUE(made->options().disallowsEditing);
+    EXPECT_EQ(made->getParameterType(), ParameterType::command);
+}
+
 TEST_F(Commands, RememberedValuesAreGroupedByTable)
 {
     RDPromptingVarFieldDefinition* field = nullptr;

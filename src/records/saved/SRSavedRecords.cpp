@@ -60,6 +60,11 @@ SRSavedRecords::~SRSavedRecords()
 
 void SRSavedRecords::deleteStreamFiles()
 {
+    // The writer is stopped by now; what it had queued goes with the files.
+    {
+        const std::scoped_lock lock(m_queuedBlocksLock);
+        m_queuedBlocks.clear();
+    }
     m_databaseSpilled.reset();
     m_formulaSpilled.reset();
     m_recordsFile.reset();
@@ -159,6 +164,10 @@ Status SRSavedRecords::resetFormulas()
     if (!m_unsorted && m_indexFile && m_indexFile->itemCount() == 0)
         RETURN_IF_ERROR(resetIndex());
     m_writer.clear();
+    {
+        const std::scoped_lock lock(m_queuedBlocksLock);
+        m_queuedBlocks.clear();
+    }
     m_formulaFile.reset();
     releaseStream(PermanentStream::formulaRecords);
     releaseStream(PermanentStream::formulaSpilledFields);

@@ -257,6 +257,31 @@ TEST_F(Verifying, ReportingOnlyOrRefreshingWithoutTheOptionChangesNothing)
     EXPECT_TRUE(user.prompts.empty());
 }
 
+TEST_F(Verifying, ARefusedLogonIsNotAskedForAgainBySubreportsOnItsConnection)
+{
+    RDReportDefinition& sameData = *report.document->addSubreportDocument()->getReportDefinition();
+    RDReportDefinition& otherData = *report.document->addSubreportDocument()->getReportDefinition();
+    ASSERT_OK(sameData.initialise());
+    ASSERT_OK(otherData.initialise());
+    const QEObjectRef same = addSqliteTable(sameData, here, L"orders");
+    addSqliteTable(otherData, there, L"orders");
+
+    // The file is gone for the report and for the subreport that reads it.
+    TempFolder elsewhere;
+    for (const QEObjectRef& table : {orders, same}) {
+        ASSERT_OK(table.getPropertyBag().logOff(false));
+        ASSERT_OK(table.getPropertyBag().setStringProperty(QEPropertyName::dataFile, elsewhere.file(L"gone.db")));
+    }
+    const auto parameters =
+        std::make_unique<RDReportParametersEntry>(std::make_unique<DSReportParameters>(report.document.get()));
+    bool cancelled = false;
+    ASSERT_OK(report->verifyDatabase({.quiet = true, .reportParameters = parameters.get()}, &cancelled));
+    EXPECT_TRUE(cancelled);
+    // The report's logon sheet was cancelled; the other subreport was verified without one.
+    EXPECT_EQ(user.prompts, std::vector<std::string>{"logon properties"});
+    EXPECT_TRUE(otherData.getDatabaseDefinition()->getFirstConnection().isConnected());
+}
+
 TEST_F(Verifying, TheUserMapsARenamedColumn)
 {
     here.execute("ALTER TABLE orders RENAME COLUMN amount TO total");

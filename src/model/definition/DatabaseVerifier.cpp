@@ -2,16 +2,18 @@
 #include "model/RDReportDefinition.h"
 
 #include "database/DBDatabaseDefinition.h"
+#include "database/DatabaseMessages.h"
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
 #include "model/ModelMessages.h"
 #include "model/parameters/RDReportParametersEntry.h"
 #include "parameters/DSReportParameters.h"
-
-#include <ranges>
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/user/MessageBoxes.h"
+
+#include <algorithm>
+#include <ranges>
 
 namespace zentyr {
 namespace {
@@ -126,10 +128,31 @@ private:
         m_needsDiscard = m_needsDiscard || result.connectionsChanged || result.updated;
         m_hasDataChanged = (result.findings & (tableFailed | fieldsAddedOrRemoved | fieldsChanged)) != 0;
         m_wasCheckCancelled = isCancellation(status);
+        if (m_wasCheckCancelled || status == FieldError::logonFailed)
+            m_refusedConnection = chooseRefusedConnection();
         note(status);
         if (succeeded(status))
             m_report.settings().convertedFromOldFormat = false;
         return status;
+    }
+
+    /// The connection whose logon the user refused: the first that is not open, or else the last table's.
+    QEPropertyBagRef chooseRefusedConnection() const
+    {
+        const std::vector<QEObjectRef>& tables = m_report.getDatabaseDefinition()->getTables();
+        const auto closed = std::ranges::find_if(
+            tables, [](const QEObjectRef& table) { return !table.getPropertyBag().isConnected(true); });
+        return closed != tables.end() ? closed->getPropertyBag() : tables.back().getPropertyBag();
+    }
+
+    /// A subreport on the connection whose logon was refused would only ask again.
+    bool usesRefusedConnection(const RDReportDefinition& subreport) const
+    {
+        const DBDatabaseDefinition* database = subreport.getDatabaseDefinition();
+        return m_refusedConnection && database &&
+               std::ranges::any_of(database->getTables(), [this](const QEObjectRef& table) {
+                   return table.getPropertyBag().matchesConnection(m_refusedConnection.get(), false);
+               });
     }
 
     void verifySubreports() const
@@ -138,8 +161,10 @@ private:
         options.quiet = true;
         options.mayLogOn = true;
         // Each keeps its own failure as its document's last error.
-        for (RDReportDefinition* subreport : m_report.getSubdocumentDefinitions())
-            ignoreStatus(subreport->verifyDatabase(options));
+        for (RDReportDefinition* subreport : m_report.getSubdocumentDefinitions()) {
+            if (!usesRefusedConnection(*subreport))
+                ignoreStatus(subreport->verifyDatabase(options));
+        }
     }
 
     /// A failure that does not stop the verification.
@@ -163,6 +188,7 @@ private:
     bool m_needsDiscard = false;
     bool m_hasDataChanged = false;
     bool m_wasCheckCancelled = false;
+    QEPropertyBagRef m_refusedConnection;
     bool m_wasCancelled = false;
 };
 

@@ -22,6 +22,20 @@ TEST(ServerLogon, KnowsTheEngineDriversByAnyOfTheirNames)
     EXPECT_EQ(logOnServerWithPrivateInfo(L"nothing.dll", 7), Status::notSupported);
 }
 
+TEST(ServerLogon, LogsOnToADataFileAndOffAgain)
+{
+    const SqliteFixture data("CREATE TABLE orders(id INTEGER)");
+    ServerLogon logon{.driver = L"ZTDB_SQLITE.DLL", .serverName = data.path()};
+    const ServerLogon given = logon;
+    ASSERT_EQ(logOnServer(logon), Status::ok);
+    EXPECT_NE(logon.connectionText.find(L"data.db"), std::wstring::npos) << toUtf8(logon.connectionText);
+    EXPECT_EQ(logOffServer(given), Status::ok);
+    EXPECT_EQ(logOffServer(given), DatabaseError::noMatchingConnection);
+
+    ServerLogon missing{.driver = L"sqlite", .serverName = data.path() + L".gone"};
+    EXPECT_NE(logOnServer(missing), Status::ok);
+}
+
 TEST(ServerLogon, LogsOnAndOffWithoutHandingBackThePassword)
 {
     REQUIRE_POSTGRES();

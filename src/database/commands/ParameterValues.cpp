@@ -116,6 +116,8 @@ Status DBDatabaseDefinition::askForValues(PromptingValues& values) const
 Status DBDatabaseDefinition::collectTableParameterValues(const QEObjectRef& table, bool prompt,
                                                          std::span<const GivenParameterValue> given)
 {
+    if (!table)
+        return reportError(Status::notSupported);
     PromptingValues values = makeValuesForTable(table);
     if (!values.empty()) {
         if (prompt) {
@@ -142,6 +144,8 @@ Status DBDatabaseDefinition::collectTableParameterValues(const QEObjectRef& tabl
 Status DBDatabaseDefinition::collectCommandParameterValues(const QEObjectRef& table, const CommandParameterList& given,
                                                            bool prompt)
 {
+    if (!table)
+        return reportError(Status::notSupported);
     PromptingValues values = makeValuesForTable(table);
     if (prompt) {
         if (!values.empty())

@@ -4,6 +4,7 @@
 #include "database/commands/CommandParameter.h"
 #include "database/engine/EngineErrors.h"
 #include "fields/RDFieldManager.h"
+#include "support/errors/ErrorChain.h"
 #include "model/RDReportDefinition.h"
 
 namespace zentyr {
@@ -59,6 +60,8 @@ Status DBDatabaseDefinition::carryFieldsOver(const QEObjectRef& oldTable, const 
 
 Status DBDatabaseDefinition::mapFieldsByPosition(const QEObjectRef& oldTable, const QEObjectRef& newTable)
 {
+    if (!oldTable || !newTable)
+        return reportError(Status::notSupported);
     // By the tables' own order, whatever order the user's options show fields in.
     RDFieldManager& fields = *m_report.getFieldManager();
     const std::size_t newCount = newTable->fieldCount();

@@ -1,6 +1,8 @@
 // A report document's parts and its state. Opening and saving are in RDReportDocumentFile.cpp.
 #include "document/RDReportDocument.h"
 
+#include "support/com/CSDualObject.h"
+
 #include "document/DocumentMessages.h"
 #include "document/RDReportSource.h"
 #include "document/ReportSavedData.h"
@@ -157,6 +159,18 @@ RDFieldManager* RDReportDocument::getFieldManager() const
 void RDReportDocument::setAutomationObject(std::unique_ptr<CSCOMObject> object)
 {
     m_automationObject = std::move(object);
+}
+
+std::optional<DISPID> RDReportDocument::findMemberId(std::wstring_view name)
+{
+    const auto* dual = dynamic_cast<const CSDualObject*>(m_automationObject.get());
+    const ComPtr<ITypeInfo> info = dual ? dual->getTypeInfo() : nullptr;
+    if (!info || name.empty())
+        return std::nullopt;
+    std::wstring text(name);
+    LPOLESTR names[] = {text.data()};
+    DISPID member = DISPID_UNKNOWN;
+    return SUCCEEDED(info->GetIDsOfNames(names, 1, &member)) ? std::optional<DISPID>(member) : std::nullopt;
 }
 
 std::wstring RDReportDocument::getDocumentName() const

@@ -110,6 +110,8 @@ public:
     /// references to it keep the document alive.
     CSCOMObject* getAutomationObject() const { return m_automationObject.get(); }
     void setAutomationObject(std::unique_ptr<CSCOMObject> object);
+    /// A member of the automation object's interface, which no section or object may be named after.
+    std::optional<DISPID> findMemberId(std::wstring_view name) override;
 
     // Names
 

@@ -157,6 +157,9 @@ TEST_F(Layout, SectionsAreFoundByNameCodeAndLetters)
     EXPECT_EQ(sections()->get_Item(Variant(L""), found.put()), DISP_E_BADINDEX);
     EXPECT_EQ(sections()->get_Item(Variant(2.5), found.put()), DISP_E_TYPEMISMATCH);
 
+    // A report's member is no name for its sections: the report answers to those.
+    EXPECT_EQ(second->put_Name(Bstr(L"areas").get()), codeOf(31410));
+
     // A section's own name comes before a code that names another.
     ASSERT_EQ(second->put_Name(Bstr(L"D").get()), S_OK);
     ASSERT_EQ(sections()->get_Item(Variant(L"D"), found.put()), S_OK);

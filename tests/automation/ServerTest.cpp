@@ -3,6 +3,7 @@
 #include "framework/Bstr.h"
 #include "framework/ComPtr.h"
 #include "framework/ResourceStrings.h"
+#include "framework/Variant.h"
 #include "interfaces/ZentyrReports.h"
 #include "support/strings/Strings.h"
 #include "support/system/SettingsKey.h"
@@ -156,6 +157,42 @@ TEST_F(Server, StaysLoadedWhileAFactoryALockOrAnObjectIsHeld)
     factory = nullptr;
     EXPECT_EQ(callExport("DllCanUnloadNow"), S_FALSE);
     application = nullptr;
+    EXPECT_EQ(callExport("DllCanUnloadNow"), S_OK);
+}
+
+TEST_F(Server, UnloadsOnceAHostHasReleasedAReportAndAllItHandedOut)
+{
+    ComPtr<IClassFactory> factory;
+    ASSERT_EQ(getFactory(CLSID_Application, factory), S_OK);
+    ComPtr<IApplication> application;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IApplication, application.putVoid()), S_OK);
+    factory = nullptr;
+    ComPtr<IReport> report;
+    ASSERT_EQ(application->NewReport(report.put()), S_OK);
+    ComPtr<IAreas> areas;
+    ASSERT_EQ(report->get_Areas(areas.put()), S_OK);
+    ComPtr<IArea> details;
+    ASSERT_EQ(areas->get_Item(Variant(L"D"), details.put()), S_OK);
+    ComPtr<ISections> sections;
+    ASSERT_EQ(details->get_Sections(sections.put()), S_OK);
+    ComPtr<ISection> section;
+    ASSERT_EQ(sections->Add(Variant::missing(), section.put()), S_OK);
+    ComPtr<IDatabase> database;
+    ASSERT_EQ(report->get_Database(database.put()), S_OK);
+
+    // The application and the report go first; what they handed out keeps them.
+    application = nullptr;
+    report = nullptr;
+    EXPECT_EQ(callExport("DllCanUnloadNow"), S_FALSE);
+    LONG count = 0;
+    EXPECT_EQ(sections->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 2);
+    areas = nullptr;
+    details = nullptr;
+    sections = nullptr;
+    section = nullptr;
+    EXPECT_EQ(callExport("DllCanUnloadNow"), S_FALSE);
+    database = nullptr;
     EXPECT_EQ(callExport("DllCanUnloadNow"), S_OK);
 }
 

@@ -340,6 +340,9 @@ Status SRBurstingIndexSet::readRecords(CSRecordStream& stream, const RDFieldMana
         if (drop[sideIndex(side)])
             discard(side);
     }
+    // Indexes of saved data that is not yet in UTF-16 are built again once it is.
+    if (!m_host.holdsUnicodeText())
+        discardAll();
     return Status::ok;
 }
 

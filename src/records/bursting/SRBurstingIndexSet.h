@@ -54,6 +54,9 @@ public:
     /// Null while the document has no saved-data storage.
     virtual SavedDataStreams* savedDataStreams() = 0;
 
+    /// False while the saved records still hold 8-bit texts, which indexes of UTF-16 values cannot be looked up in.
+    virtual bool holdsUnicodeText() const = 0;
+
 protected:
     ~BurstingIndexHost() = default;
 };

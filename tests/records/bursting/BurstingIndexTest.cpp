@@ -44,6 +44,7 @@ struct BurstingRecords : BurstingIndexHost, ::testing::Test
     }
     void releaseScratchFile(std::uint32_t kind, CSFileBase&) override { released.insert(kind); }
     SavedDataStreams* savedDataStreams() override { return &streams; }
+    bool holdsUnicodeText() const override { return unicode; }
 
     static std::optional<std::int32_t> dateOf(std::uint32_t number)
     {
@@ -148,6 +149,7 @@ struct BurstingRecords : BurstingIndexHost, ::testing::Test
     MemorySavedStreams streams;
     std::set<std::uint32_t> released;
     bool failLocating = false;
+    bool unicode = true;
     std::unique_ptr<SRBurstingIndexSet> indexes = std::make_unique<SRBurstingIndexSet>(*this);
 };
 
@@ -322,6 +324,14 @@ TEST_F(BurstingRecords, IndexesReopenFromTheirSavedStreams)
     EXPECT_EQ(indexedPlaces(*byDate, &value), placesOf([&](std::uint32_t number) { return dateOf(number) == value; }));
     EXPECT_EQ(indexedPlaces(*reopened.findIndexForField(customer), L"dee"),
               placesOf([](std::uint32_t number) { return nameOf(number) == L"dee"; }));
+
+    // Saved data whose texts are still 8-bit keeps no index.
+    unicode = false;
+    SRBurstingIndexSet narrow(*this);
+    ASSERT_OK(file.seekTo(0));
+    CSRecordStream stream(file, 0x0700);
+    ASSERT_OK(narrow.readRecords(stream, report.fields()));
+    EXPECT_EQ(narrow.findIndexForField(date), nullptr);
 }
 
 } // namespace

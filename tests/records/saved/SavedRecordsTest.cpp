@@ -467,6 +467,29 @@ TEST_F(SavedDataRoundTrip, ACopySavedElsewhereLeavesTheStoreAsItWas)
     EXPECT_EQ(TestRecord::keyOf(readBack(*loaded, 1700)), 3400);
 }
 
+TEST_F(SavedDataRoundTrip, RecordsBroughtInBeforeTheirStreamsGoStayReadable)
+{
+    const auto saved = writing.makeStore(false, 1'000'000);
+    fill(*saved, 2100);
+    const std::vector<std::byte> bytes = saveRecords(*saved, report.fields());
+
+    SavedDataHost reading;
+    reading.saved.streams.swap(writing.saved.streams);
+    for (auto& [id, entry] : reading.saved.streams)
+        entry.uses = 0;
+    const auto loaded = SRSavedRecords::createEmpty(reading);
+    ASSERT_OK(loadRecords(*loaded, bytes, report.fields()));
+    ASSERT_OK(loaded->releaseStreams(true));
+    EXPECT_TRUE(reading.saved.streams.empty());
+    EXPECT_FALSE(loaded->streamRef(PermanentStream::records).exists());
+    for (std::uint32_t number : {0u, 1002u, 2099u}) {
+        SRRecordTarget target;
+        EXPECT_EQ(TestRecord::keyOf(readBack(*loaded, number, &target, {.memoValues = true})),
+                  static_cast<std::int32_t>(number * 2));
+        EXPECT_EQ(target.longStrings.size(), number % 3 == 0 && number >= 1000 ? 1u : 0u);
+    }
+}
+
 TEST_F(SavedDataRoundTrip, SavingAgainIntoTheSameStorageWritesNothing)
 {
     const auto saved = writing.makeStore();

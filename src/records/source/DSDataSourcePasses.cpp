@@ -545,13 +545,15 @@ void DSDataSource::determinePreSorted(bool serverSorts)
 
 bool DSDataSource::pollForCancel(bool force)
 {
-    if (DSDataSourceBase::pollForCancel(force))
-        return true;
-    if (m_database && m_database->getPollCallback().isStopRequested() && !m_poll.cancelled) {
-        m_poll.cancelled = true;
-        return resolveCancel(false);
-    }
-    return false;
+    const bool stop = DSDataSourceBase::pollForCancel(force);
+    // A stop asked of the query engine is a cancel of this pass, taken once.
+    if (!m_database || !m_database->getPollCallback().isStopRequested())
+        return stop;
+    m_database->getPollCallback().clearStopRequest();
+    if (stop || m_poll.cancelled || m_poll.stopReading)
+        return stop;
+    m_poll.cancelled = true;
+    return resolveCancel(false);
 }
 
 Status DSDataSource::errorCleanup(Status status)

@@ -11,6 +11,7 @@
 #include "fields/kinds/RDRunningTotalCondition.h"
 #include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "records/source/DSDrillDownDataSource.h"
+#include "model/groups/RDSortField.h"
 #include "records/window/DSRecordWindow.h"
 #include "records/window/DSRunningTotalContext.h"
 #include "totals/summaries/DSSummaryInfo.h"
@@ -18,6 +19,8 @@
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
+
+#include <windows.h>
 
 #include <cstring>
 #include <optional>
@@ -222,6 +225,94 @@ TEST(DataSource, AFailedQueryHaltsTheDataSourceAndLeavesTheReportUsable)
     std::uint32_t number = 0;
     ignoreStatus(dataSource.readRecord(number, *buffer, nullptr, false, DSDataSourceBase::noRecord, true));
     EXPECT_TRUE(buffer->isAtEnd());
+}
+
+TEST(DataSource, DeliversRecordsInTheReportsSortOrder)
+{
+    ReportOverOrders orders(manyOrders(1500));
+    orders.report->setRecordSortField(0, std::make_unique<RDSortField>(&orders.amount(), SortDirection::descending));
+    DSDataSource& dataSource = orders.run();
+
+    std::vector<double> expected;
+    for (const double amount : orders.data.numbers("SELECT amount FROM orders ORDER BY amount DESC"))
+        expected.push_back(amount * 100);
+    EXPECT_EQ(orders.walk(dataSource), expected);
+}
+
+TEST(DataSource, AChangedSelectionRecyclesTheSavedRecordsWithoutTheDatabase)
+{
+    ReportOverOrders orders(manyOrders(200));
+    EXPECT_EQ(orders.run().getSavedRecordCount(), 200u);
+
+    orders.data.execute("DROP TABLE orders"); // a new read of the database would fail
+    orders.select(L"{orders.amount} < 100");
+    DSDataSource& dataSource = orders.run();
+    const double kept = orders.walk(dataSource).size();
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, 200);
+    EXPECT_EQ(dataSource.getSelectedRecordCount(), kept);
+    EXPECT_TRUE(dataSource.isComplete());
+}
+
+/// A clock that moves on a poll interval at every reading, so that every record's poll gives the host a turn.
+class RushingClock final : public DSPollClock
+{
+public:
+    std::uint32_t now() const override { return m_now += 300; }
+
+private:
+    mutable std::uint32_t m_now = 1000;
+};
+
+/// A window of the host whose timer cancels the data source once it has read some records.
+struct CancellingHost
+{
+    static LRESULT CALLBACK handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message != WM_TIMER)
+            return DefWindowProcW(window, message, wParam, lParam);
+        auto* self = reinterpret_cast<CancellingHost*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (!self->cancelled && self->dataSource->counters().recordsRead >= self->after) {
+            self->cancelled = true; // once, as a user presses Cancel once
+            self->dataSource->setCancelled(true, false);
+            KillTimer(window, 1);
+        }
+        return 0;
+    }
+
+    CancellingHost(DSDataSource& target, std::uint32_t records) : dataSource(&target), after(records)
+    {
+        const WNDCLASSW type{.lpfnWndProc = handle, .lpszClassName = L"CancellingHost"};
+        RegisterClassW(&type);
+        window = CreateWindowExW(0, L"CancellingHost", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        SetTimer(window, 1, USER_TIMER_MINIMUM, nullptr); // its messages come between records, as the user's would
+    }
+    ~CancellingHost() { DestroyWindow(window); }
+    CancellingHost(const CancellingHost&) = delete;
+    CancellingHost& operator=(const CancellingHost&) = delete;
+
+    DSDataSource* dataSource;
+    std::uint32_t after;
+    bool cancelled = false;
+    HWND window = nullptr;
+};
+
+TEST(DataSource, ACancelInAOnePassReportKeepsTheRecordsReadSoFar)
+{
+    ReportOverOrders orders(manyOrders(20000));
+    DSDataSource& dataSource = orders.prepare();
+    const RushingClock clock;
+    dataSource.setPollClock(clock);
+    CancellingHost host(dataSource, 25);
+    ASSERT_OK(dataSource.startBackgroundProcessing(nullptr, 0, false));
+
+    EXPECT_FALSE(dataSource.isCancelled());
+    EXPECT_TRUE(dataSource.isComplete());
+    const std::uint32_t kept = dataSource.getSavedRecordCount();
+    EXPECT_GE(kept, 25u);
+    EXPECT_LT(kept, 20000u);
+    EXPECT_EQ(orders.walk(dataSource).size(), kept);
 }
 
 TEST(DataSource, UpdateMessagesHaltAndOneAsksToStopAtOnce)

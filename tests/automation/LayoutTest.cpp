@@ -4,6 +4,7 @@
 #include "automation/proxies/RDSectionProxy.h"
 #include "automation/report/CMReport.h"
 #include "framework/Bstr.h"
+#include "framework/SafeArray.h"
 #include "framework/Variant.h"
 #include "support/com/ComErrors.h"
 #include "support/com/VariantArguments.h"
@@ -509,6 +510,81 @@ TEST_F(Layout, HostsHearTheFormattingOfSectionsAndTheReportsEvents)
     EXPECT_TRUE(automation.fireNoData()) << "the host asked to cancel";
     automation.fireBeforeFormatPage(3);
     EXPECT_THAT(reportSink->heard, testing::ElementsAre(1, 2));
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(Layout, GroupAreasSortTheirGroupsAndNameTheirSpecifiedOnes)
+{
+    report.addGroup(report.column(L"Orders.Customer"));
+    const ComPtr<IArea> header = area(Variant(L"GH1"));
+
+    // Top N needs a summary to sort by, and the group shows none.
+    EXPECT_EQ(header->put_TopOrBottomNGroupSortOrder(ztTopNGroups), codeOf(30423));
+    ZTTopBottomNGroupSortOrder order{};
+    ASSERT_EQ(header->get_TopOrBottomNGroupSortOrder(&order), S_OK);
+    EXPECT_EQ(order, ztAllGroupsUnsorted);
+    EXPECT_EQ(header->put_TopOrBottomNGroupSortOrder(ztAllGroupsSorted), S_OK) << "nothing to sort by: no change";
+    EXPECT_TRUE(report->groupSortFields().empty());
+
+    // Specified groups need the specified order.
+    Variant groups;
+    EXPECT_EQ(header->get_SpecifiedGroups(groups.put()), codeOf(31441));
+    ASSERT_EQ(header->put_SortDirection(ztSpecifiedOrder), S_OK);
+    const SAFEARRAYBOUND bounds[] = {{2, 0}, {3, 0}};
+    SafeArray array(VT_BSTR, bounds);
+    const wchar_t* texts[] = {L"North", L"{Orders.Customer} = 'N'", L"", L"ignored", L"South", L"true"};
+    {
+        const SafeArrayData<BSTR> elements = array.data<BSTR>();
+        for (std::size_t index = 0; index < std::size(texts); ++index)
+            elements[index] = SysAllocString(texts[index]);
+    }
+    ASSERT_EQ(header->put_SpecifiedGroups(std::move(array).toVariant()), S_OK);
+    ASSERT_EQ(header->get_SpecifiedGroups(groups.put()), S_OK);
+    ASSERT_EQ(groups.type(), VT_ARRAY | VT_BSTR);
+    LONG columns = 0;
+    ASSERT_EQ(SafeArrayGetUBound(groups.parray, 2, &columns), S_OK);
+    EXPECT_EQ(columns, 1) << "the column with no name was left out";
+    EXPECT_EQ(header->put_SpecifiedGroups(Variant(L"North")), E_INVALIDARG);
+
+    // Hierarchies take the instance field first.
+    EXPECT_EQ(header->SetParentIDField(Variant(L"{Orders.Customer}")), codeOf(31436));
+    ComPtr<IFieldDefinition> field;
+    EXPECT_EQ(header->get_InstanceIDField(field.put()), codeOf(31438));
+    EXPECT_EQ(header->SetInstanceIDField(Variant(L"{Orders.None}")), E_INVALIDARG);
+}
+
+TEST_F(Layout, SectionHeightsHoldTheirObjectsAndColoursAreTranslated)
+{
+    RDSection& detail = report.detail();
+    report.placeField(detail, report.column(L"Orders.Amount"), {0, 100, 1000, 700});
+    const auto proxy = detail.getProxyInterface<ISection>();
+    ASSERT_EQ(proxy->put_Height(10), S_OK);
+    LONG height = 0, lowest = 0;
+    ASSERT_EQ(proxy->get_Height(&height), S_OK);
+    ASSERT_EQ(proxy->get_MinimumHeight(&lowest), S_OK);
+    EXPECT_EQ(height, lowest);
+    EXPECT_GE(height, 700);
+
+    constexpr OLE_COLOR windowText = 0x80000008;
+    ASSERT_EQ(proxy->put_BackColor(windowText), S_OK);
+    EXPECT_EQ(detail.getSectionOptions().backColour, GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_EQ(proxy->put_BackColor(0x80FFFFFF), E_INVALIDARG) << "no such system colour";
+
+    startHistory();
+    ASSERT_EQ(proxy->put_CssClass(Bstr(L"").get()), S_OK);
+    EXPECT_TRUE(historyEmptied()) << "a style class is recorded even when it was there";
+
+    LONG category = 0;
+    const auto categories = queryInterface<ICategorizeProperties>(proxy.get());
+    ASSERT_EQ(categories->MapPropertyToCategory(195, &category), S_OK);
+    EXPECT_EQ(category, -6);
+    ASSERT_EQ(categories->MapPropertyToCategory(-800, &category), S_OK);
+    EXPECT_EQ(category, -2);
 }
 
 } // namespace

@@ -41,6 +41,7 @@ class DSSavedRecordConverter;
 class DSSelectionFilter;
 class DSSummaryItem;
 class RDGroupAreaPair;
+class RDSection;
 
 /// What the state asks of the data node and data source that it serves.
 class ReportStateHost
@@ -175,6 +176,9 @@ public:
     const DSRecordSlotCounts& getRecordSlotCounts() const { return m_slotCounts; }
     /// 29704 for a field without a slot.
     Status getFieldSlot(const RDFieldDefinition& field, FieldSlotPlace& place) const;
+    /// The formulas computed while printing that the section shows, or that its area does, in the order in which they
+    /// are evaluated for it: each after those that it names. Empty for a section that shows none.
+    std::span<RDFieldDefinition* const> getPrintTimeOrder(const RDSection& section) const;
     /// The sequence number's place of an original-order group; nothing for another pair.
     bool getOriginalOrderSlot(const RDGroupAreaPair& pair, std::uint32_t& byteOffset, std::uint16_t& index) const;
     /// Whether a constant formula names the RecordSelection and GroupSelection special fields.
@@ -272,6 +276,8 @@ private:
     Status readGroupSnapshots(CSRecordStream& stream, const StateReadContext& context);
 
     Status buildRecordConverter(std::uint8_t kinds);
+    void buildPrintTimeOrder();
+    void checkPrintTimeOrder();
 
     void decideSortPushDown();
     void decideSelectionPushDown();
@@ -333,6 +339,8 @@ private:
     bool m_ignoresCaseMark = false;
     std::vector<RDFieldDefinition*> m_deferredFormulas;
     std::unique_ptr<DSSavedRecordConverter> m_converter;
+    /// For each section of the layout, the print-time formulas that it evaluates, in order.
+    std::vector<std::pair<const RDSection*, std::vector<RDFieldDefinition*>>> m_printTimeOrder;
     std::unordered_map<const RDFieldDefinition*, DSFieldSlot> m_bufferSlots;
     DSRecordSlotCounts m_slotCounts;
     /// The fields whose definition changed since the last analysis; only during one.

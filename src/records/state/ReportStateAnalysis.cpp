@@ -187,11 +187,15 @@ Status DSReportState::checkFormulaSlots(bool everyFormulaChanged)
         m_changes.raise(ReportChange::recurringFormulaFields);
     }
 
+    if (!m_changes.has(ReportChange::printTimeFormulaFields))
+        checkPrintTimeOrder();
     for (const EvaluationTime time : {EvaluationTime::beforeReadingRecords, EvaluationTime::whileReadingRecords,
                                       EvaluationTime::whilePrintingRecords}) {
         if (m_changes.has(changeOf(time)))
             RETURN_IF_ERROR(buildFormulaSlots(time));
     }
+    if (m_changes.hasAny(ReportChange::printTimeFormulaFields, ReportChange::printTimeFormulaOrder))
+        buildPrintTimeOrder();
     return Status::ok;
 }
 

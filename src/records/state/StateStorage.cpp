@@ -534,6 +534,9 @@ Status DSReportState::readRecords(CSRecordStream& stream)
         return status;
     mapItems();
     buildBufferSlots();
+    // The orders of print-time formulas are not stored: they follow from the report that was saved with the state.
+    m_deferredFormulas = collectDeferredFormulas(m_layout);
+    buildPrintTimeOrder();
     return Status::ok;
 }
 

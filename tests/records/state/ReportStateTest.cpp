@@ -387,3 +387,30 @@ TEST_F(StateAnalysisTest, ConstantFormulasTakeTheOffsetsThatTheirRecordGivesThem
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(StateAnalysisTest, EachSectionEvaluatesItsPrintTimeFormulasAfterThoseThatTheyName)
+{
+    RDFormulaFieldDefinition& base = report.addFormula(L"Base", L"{Orders.Amount} * 2");
+    RDFormulaFieldDefinition& shown = report.addFormula(L"Shown", L"{@Base} + 1");
+    report.placeField(report.detail(), shown);
+    makeState();
+    analyse();
+    const std::span<RDFieldDefinition* const> order = state->getPrintTimeOrder(report.detail());
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_EQ(order[0], &base);
+    EXPECT_EQ(order[1], &shown);
+    EXPECT_TRUE(state->getPrintTimeOrder(report.section(AreaPairKind::report)).empty());
+
+    // Another section that shows one more formula changes the order, not the formulas' slots.
+    RDFormulaFieldDefinition& footer = report.addFormula(L"Footer", L"{Orders.Amount} * 5");
+    report.placeField(report.section(AreaPairKind::report, false), footer);
+    const DSReportChangeSet changes = analyse();
+    EXPECT_TRUE(changes.has(ReportChange::printTimeFormulaFields));
+    EXPECT_EQ(state->getPrintTimeOrder(report.section(AreaPairKind::report, false)).size(), 1u);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -1,0 +1,80 @@
+// The order in which each section evaluates the formulas that are computed while printing.
+#include "fields/FieldCollector.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "model/areas/RDArea.h"
+#include "model/areas/RDSection.h"
+#include "records/state/DSReportState.h"
+#include "records/state/ReportStateParts.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace zentyr {
+
+namespace {
+
+/// Formulas computed before the records are read give one value for every record: they have no place in the order.
+bool isOrderedAtPrintTime(const RDFieldDefinition& field, const std::vector<RDFieldDefinition*>& deferred)
+{
+    return takesFormulaSlot(field) && field.isUsed() &&
+           effectiveEvaluationTime(field, deferred) == EvaluationTime::whilePrintingRecords;
+}
+
+} // namespace
+
+std::span<RDFieldDefinition* const> DSReportState::getPrintTimeOrder(const RDSection& section) const
+{
+    const auto found =
+        std::ranges::find_if(m_printTimeOrder, [&](const auto& entry) { return entry.first == &section; });
+    return found == m_printTimeOrder.end() ? std::span<RDFieldDefinition* const>() : found->second;
+}
+
+void DSReportState::buildPrintTimeOrder()
+{
+    m_printTimeOrder.clear();
+    const RDArea* area = nullptr;
+    // A formula is evaluated once for an area: its first section that shows it takes it.
+    std::unordered_set<const RDFieldDefinition*> taken;
+    for (const RDSection* section : m_layout.sections()) {
+        FieldCollector collector;
+        if (section->getArea() != area) {
+            area = section->getArea();
+            taken.clear();
+            if (area)
+                area->collectFieldReferences(collector, false);
+        }
+        section->collectFieldReferences(collector);
+        std::vector<RDFieldDefinition*> formulas;
+        for (RDFieldDefinition* field : collector.fields()) {
+            if (isOrderedAtPrintTime(*field, m_deferredFormulas) && taken.insert(field).second)
+                formulas.push_back(field);
+        }
+        orderByReferences(formulas);
+        m_printTimeOrder.emplace_back(section, std::move(formulas));
+    }
+}
+
+void DSReportState::checkPrintTimeOrder()
+{
+    const auto& sections = m_layout.sections();
+    if (sections.size() != m_printTimeOrder.size()) {
+        m_changes.raise(ReportChange::printTimeFormulaFields);
+        return;
+    }
+    // Only which formulas each section evaluates counts here, not their order.
+    const auto previous = std::move(m_printTimeOrder);
+    buildPrintTimeOrder();
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const auto& [section, formulas] = m_printTimeOrder[i];
+        auto was = previous[i].second;
+        auto now = formulas;
+        std::ranges::sort(was);
+        std::ranges::sort(now);
+        if (previous[i].first != section || was != now) {
+            m_changes.raise(ReportChange::printTimeFormulaOrder);
+            return;
+        }
+    }
+}
+
+} // namespace zentyr

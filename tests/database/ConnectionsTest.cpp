@@ -2,6 +2,7 @@
 #include "database/connections/LogonPrompt.h"
 #include "database/connections/LogonSettings.h"
 #include "database/engine/EngineErrors.h"
+#include "support/tracing/CSTraceLog.h"
 #include "tests/harness/PostgresFixture.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
@@ -202,6 +203,42 @@ TEST(Connections, ARepositoryQueryUsesItsSavedPropertiesUnlessTheyAreUpdated)
     QEPropertyBagRef match;
     EXPECT_EQ(connection.findMatchingConnection(match, false), DatabaseError::noMatchingConnection);
     EXPECT_FALSE(match);
+}
+
+TEST(Connections, TheTraceOfALogonHoldsNoPassword)
+{
+    REQUIRE_POSTGRES();
+    PostgresFixture server("CREATE TABLE t(n INTEGER)");
+    ScriptedUser user;
+    TempFolder folder;
+    CSTraceLog& log = moduleTraceLog();
+    const TraceSettings before = log.settings();
+    log.setLogFileName(folder.path(), true);
+    log.addDestinations(TraceDestination::file);
+    {
+        TestReport report;
+        report->setFieldDatabase(nullptr);
+        const QEPropertyBagRef connection = makeConnection(QEDriver::odbc, server.connectionText());
+        ASSERT_OK(connection.openConnection());
+        QEObjectRef table;
+        ASSERT_OK(connection.findTable(L"t", table));
+        ASSERT_OK(report->getDatabaseDefinition()->addTable(table));
+        ASSERT_OK(connection.logOff(true));
+        user.willAnswer<LogonPrompt>(answerPassword(L"wrong;\"x"));
+        user.willAnswer<LogonPrompt>(answerPassword(PostgresFixture::password()));
+        ASSERT_OK(report->getDatabaseDefinition()->openConnections({.suppressPrompt = false}));
+        VerifyConnectionsResult result;
+        ASSERT_OK(report->getDatabaseDefinition()->verifyConnections({.quiet = true}, result));
+    }
+    log.setSettings(before);
+
+    const std::vector<std::uint8_t> bytes = readFileBytes(log.logFileName());
+    const std::string text(bytes.begin(), bytes.end());
+    const std::wstring password = PostgresFixture::password();
+    const std::string wide(reinterpret_cast<const char*>(password.data()), password.size() * sizeof(wchar_t));
+    EXPECT_NE(text.find("Number of tables in report"), std::string::npos);
+    for (const std::string& secret : {toUtf8(password), wide, std::string("wrong;")})
+        EXPECT_EQ(text.find(secret), std::string::npos);
 }
 
 class ReportConnections : public testing::Test

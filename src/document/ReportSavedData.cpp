@@ -1,48 +1,150 @@
 #include "document/ReportSavedData.h"
 
-#include "support/NotBuiltYet.h"
+#include "document/RDReportDocument.h"
+#include "grids/DSGridManager.h"
+#include "grids/DSObjectInstanceManager.h"
+#include "grids/DSValueGridManager.h"
+#include "model/RDReportDefinition.h"
+#include "records/manager/DataSourceManager.h"
 
 namespace zentyr {
 
-// Nothing makes a data source so far, so the steps that walk the data sources have nothing to do.
+namespace {
+
+/// From this format on, the data sources prepare their records before they are stored.
+constexpr std::uint16_t preparedFormat = 0x801;
+
+} // namespace
+
+ReportSavedData::ReportSavedData(RDReportDocument& document)
+    : m_document(document),
+      m_manager(std::make_unique<DataSourceManager>(document)),
+      m_olapGrids(std::make_unique<DSOlapGridManager>(document))
+{}
+
+ReportSavedData::~ReportSavedData() = default;
 
 bool ReportSavedData::hasDataSources() const
 {
-    return false;
+    return m_manager->getDataSourceCount() > 0;
 }
 
-void ReportSavedData::noteReportChange() {}
+ParameterDataSources* ReportSavedData::getDataSources() const
+{
+    return m_dataSources ? m_dataSources : m_manager.get();
+}
 
-void ReportSavedData::discard() {}
+void ReportSavedData::noteReportChange()
+{
+    m_manager->markDataSetsChanged();
+}
 
-void ReportSavedData::closeFiles() {}
+void ReportSavedData::discard()
+{
+    ignoreStatus(m_manager->discardSavedData(false)); // Dropping data cannot fail for want of anything.
+}
+
+void ReportSavedData::closeFiles()
+{
+    ignoreStatus(m_manager->closeStreamTables()); // The streams are closed all the same.
+}
 
 Status ReportSavedData::checkBeforeSave(bool& worthSaving)
 {
-    worthSaving = hasDataSources();
+    worthSaving = false;
+    if (!m_document.getSaveDataWithReport() || !hasDataSources())
+        return Status::ok;
+    // The records are worth saving only if they still answer to the report as it is now.
+    for (RDReportDocument* document : m_document.getDocumentTree()) {
+        const Status status = document->savedData().manager().checkForSavedDataChanges(false);
+        if (status == Status::userCancelled)
+            return status;
+        if (failed(status))
+            return Status::ok;
+    }
+    worthSaving = true;
     return Status::ok;
 }
 
-Status ReportSavedData::store(CSRecordStream&, SavedDataLocation)
+Status ReportSavedData::store(CSRecordStream& contents, SavedDataLocation location)
 {
-    return notBuiltYet("DataSourceManager: storing saved data");
+    if (location.format >= preparedFormat)
+        RETURN_IF_ERROR(m_manager->prepareDataSourcesForStoring());
+    RETURN_IF_ERROR(m_manager->storeDataSources(location.streamId, location.format));
+    RETURN_IF_ERROR(m_document.storeReportParameters(location.format));
+    return storeGridManagers(contents);
 }
 
-void ReportSavedData::skipStore() {}
-
-Status ReportSavedData::confirmSave(bool)
+Status ReportSavedData::storeGridManagers(CSRecordStream& contents)
 {
+    const RDReportDefinition* report = m_document.getReportDefinition();
+    if (report && report->hasOlapGrids())
+        RETURN_IF_ERROR(m_olapGrids->writeRecords(contents));
+    RETURN_IF_ERROR(m_manager->getObjectInstanceManager()->writeRecords(contents));
+    RETURN_IF_ERROR(m_manager->getGridManager()->writeRecords(contents));
+    if (report && report->hasCrossTabs())
+        RETURN_IF_ERROR(m_manager->getCrossTabGridManager()->writeRecords(contents));
     return Status::ok;
 }
 
-Status ReportSavedData::load(CSRecordStream&, SavedDataLocation, bool&)
+void ReportSavedData::skipStore()
 {
-    return notBuiltYet("DataSourceManager: loading saved data");
+    if (m_document.getSaveKind() == SaveKind::copy)
+        return;
+    closeFiles();
+    if (m_document.getSaveKind() == SaveKind::adopt) {
+        // The new file keeps no grids: their streams must not linger in it.
+        m_olapGrids->removeGridStream();
+        m_manager->getCrossTabGridManager()->removeGridStream();
+    }
 }
 
-Status ReportSavedData::finishLoad(bool)
+Status ReportSavedData::confirmSave(bool adoptedFile)
 {
+    for (RDReportDocument* document : m_document.getDocumentTree()) {
+        DataSourceManager& manager = document->savedData().manager();
+        if (adoptedFile)
+            manager.afterStore();
+        manager.clearSavedDataModified(false);
+    }
     return Status::ok;
+}
+
+Status ReportSavedData::load(CSRecordStream& contents, SavedDataLocation location, bool& loaded)
+{
+    loaded = false;
+    bool managerLoaded = false;
+    if (const Status status = m_manager->loadDataSources(location.streamId, location.format, managerLoaded);
+        failed(status)) {
+        // The report opens without its saved data, and reads the database again; the reason is kept.
+        closeFiles();
+        m_document.reportStatus(status);
+        return Status::ok;
+    }
+    if (!managerLoaded || failed(m_document.loadReportParameters(location.format)))
+        return Status::ok;
+    RETURN_IF_ERROR(loadGridManagers(contents));
+    loaded = true;
+    return Status::ok;
+}
+
+Status ReportSavedData::loadGridManagers(CSRecordStream& contents)
+{
+    const RDReportDefinition* report = m_document.getReportDefinition();
+    if (report && report->hasOlapGrids())
+        RETURN_IF_ERROR(m_olapGrids->readRecords(contents));
+    RETURN_IF_ERROR(m_manager->getObjectInstanceManager()->readRecords(contents));
+    RETURN_IF_ERROR(m_manager->getGridManager()->readRecords(contents));
+    if (report && report->hasCrossTabs())
+        RETURN_IF_ERROR(m_manager->getCrossTabGridManager()->readRecords(contents));
+    return Status::ok;
+}
+
+Status ReportSavedData::finishLoad(bool loaded)
+{
+    if (!loaded)
+        return Status::ok;
+    return m_manager->cleanUpAfterLoad();
 }
 
 } // namespace zentyr

@@ -5,10 +5,13 @@
 #include "support/Status.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace zentyr {
 
 class CSRecordStream;
+class DataSourceManager;
+class DSOlapGridManager;
 class ParameterDataSources;
 class RDReportDocument;
 
@@ -24,11 +27,17 @@ struct SavedDataLocation
 class ReportSavedData
 {
 public:
-    explicit ReportSavedData(RDReportDocument& document) : m_document(document) {}
+    explicit ReportSavedData(RDReportDocument& document);
+    ~ReportSavedData();
+    ReportSavedData(const ReportSavedData&) = delete;
+    ReportSavedData& operator=(const ReportSavedData&) = delete;
 
     bool hasDataSources() const;
-    /// Null while the document has no manager of data sources.
-    ParameterDataSources* getDataSources() const { return m_dataSources; }
+    /// The manager of the document's data sources, made with the saved data.
+    DataSourceManager& manager() { return *m_manager; }
+    /// The manager, unless another stands in for it.
+    ParameterDataSources* getDataSources() const;
+    /// Puts others in the manager's place for the parameter values; null takes it back.
     void setDataSources(ParameterDataSources* dataSources) { m_dataSources = dataSources; }
 
     /// The report has been marked as modified.
@@ -58,7 +67,12 @@ public:
     Status finishLoad(bool loaded);
 
 private:
-    [[maybe_unused]] RDReportDocument& m_document;
+    Status storeGridManagers(CSRecordStream& contents);
+    Status loadGridManagers(CSRecordStream& contents);
+
+    RDReportDocument& m_document;
+    std::unique_ptr<DataSourceManager> m_manager;
+    std::unique_ptr<DSOlapGridManager> m_olapGrids;
     ParameterDataSources* m_dataSources = nullptr;
 };
 

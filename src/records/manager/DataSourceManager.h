@@ -148,9 +148,8 @@ public:
     Status readRecords(CSRecordStream& stream);
     /// Drops every data source not in use, invalidates the others, and resets the report states.
     Status discardSavedData(bool withSubreports);
-    /// After a remembered save: the data sources go on with the document's storage.
+    /// After a remembered save: the older files' stream sets are gone from the new file.
     void afterStore();
-    void setDocumentInterfaceAll(IStorage* storage);
     void resetFormulaRecords();
     Status prepareDataSourcesForStoring();
     void resetAll(std::uint32_t value);
@@ -190,8 +189,6 @@ public:
     void setDatabaseDeferred(bool deferred);
     Status compileReportFormulas(DSDataSource* dataSource, bool force);
     Status checkSqlExpressionFields();
-    bool isParameterValueSetOk(const DSReportParameters* values, std::uint16_t mode) const;
-    Status applyParameterValues(DSDataNode* node, const DSReportParameters* values, std::uint32_t value);
     std::uint16_t checkParameterLinks(std::uint16_t mode);
     Status refreshParameterValues(std::uint32_t value);
     Status updateParameterSets(const DSReportParameters& values);

@@ -1,0 +1,229 @@
+#include "records/manager/DSDataSet.h"
+
+#include "database/DBDatabaseDefinition.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "model/RDReportDefinition.h"
+#include "records/manager/DSDataNode.h"
+#include "records/manager/DSStreamTable.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSourceBase.h"
+#include "support/tracing/CSTraceScope.h"
+
+#include <algorithm>
+
+namespace zentyr {
+
+DSDataSet::DSDataSet(DataSourceManager& manager, std::uint16_t firstLevel, std::uint16_t lastLevel,
+                     RDReportDefinition& report, bool extraOptions)
+    : m_manager(manager),
+      m_extraOptions(extraOptions),
+      m_firstLevel(firstLevel),
+      m_lastLevel(lastLevel),
+      m_report(report)
+{}
+
+DSDataSet::~DSDataSet()
+{
+    for (DSDataNode* node : m_nodes)
+        node->removeDependent(*this);
+}
+
+void DSDataSet::setLevels(std::uint16_t first, std::uint16_t last)
+{
+    m_firstLevel = first;
+    m_lastLevel = last;
+    if (m_reportState)
+        m_reportState->setGroupRange({first, last, last >= m_manager.getGroupCount() + 1});
+}
+
+void DSDataSet::addDataNode(DSDataNode& node)
+{
+    m_nodes.push_back(&node);
+    node.addDependent(*this);
+}
+
+void DSDataSet::removeDataNode(DSDataNode& node)
+{
+    if (std::erase(m_nodes, &node) == 0)
+        return;
+    node.removeDependent(*this);
+    if (m_nodes.empty())
+        m_manager.removeDataSet(*this); // Destroys this set.
+}
+
+void DSDataSet::onDependencyChanged(CSObject& sender, Notice notice, NoticeData)
+{
+    if (notice != Notice::senderDestroyed)
+        return;
+    const auto found = std::ranges::find(m_nodes, &sender);
+    if (found == m_nodes.end())
+        return;
+    m_nodes.erase(found); // The node is going: it needs no unregistering.
+    if (m_nodes.empty())
+        m_manager.removeDataSet(*this);
+}
+
+namespace {
+
+bool countsAsMain(DSDataSourceBase* dataSource, bool mainOnly)
+{
+    return dataSource &&
+           (!mainOnly || !dataSource->getSharedDataSource() || dataSource->getSharedDataSource() == dataSource);
+}
+
+} // namespace
+
+std::size_t DSDataSet::countDataSources(bool mainOnly) const
+{
+    return static_cast<std::size_t>(std::ranges::count_if(
+        m_nodes, [mainOnly](const DSDataNode* node) { return countsAsMain(node->getDataSource(), mainOnly); }));
+}
+
+DSDataSourceBase* DSDataSet::getDataSource(std::size_t index, bool mainOnly) const
+{
+    for (const DSDataNode* node : m_nodes)
+        if (countsAsMain(node->getDataSource(), mainOnly) && index-- == 0)
+            return node->getDataSource();
+    return nullptr;
+}
+
+bool DSDataSet::needsBuilding() const
+{
+    return !m_recordLayout || !m_built || !m_reportState;
+}
+
+Status DSDataSet::build()
+{
+    if (!m_recordLayout)
+        m_recordLayout = RefPtr<DSRecordLayout>(new DSRecordLayout(m_report));
+    const bool coversDetail = m_lastLevel == m_manager.getGroupCount() + 1;
+    const LevelRange range{m_firstLevel, m_lastLevel, coversDetail};
+    if (!m_built)
+        RETURN_IF_ERROR(m_recordLayout->build(range, m_extraOptions));
+    if (!m_reportState)
+        m_reportState = RefPtr<DSReportState>(new DSReportState(*m_recordLayout, *this));
+    m_reportState->setGroupRange(range);
+    m_built = true;
+    return Status::ok;
+}
+
+DSRecordLayout* DSDataSet::getRecordLayout()
+{
+    if (needsBuilding() && failed(build()))
+        return m_recordLayout.get();
+    return m_recordLayout.get();
+}
+
+void DSDataSet::setReportState(RefPtr<DSReportState> state)
+{
+    m_reportState = std::move(state);
+}
+
+void DSDataSet::resetReportState()
+{
+    m_reportState = nullptr;
+    m_built = false;
+}
+
+void DSDataSet::markReportStateChanged()
+{
+    if (m_reportState)
+        m_reportState->setRecheckRecordSelection();
+}
+
+Status DSDataSet::closeStreams()
+{
+    return m_recordLayout ? m_recordLayout->getStreamTable().closeAll() : Status::ok;
+}
+
+Status DSDataSet::checkForDataSourceChanges(const AnalysisCaller* caller, std::uint16_t callerWord, bool refresh,
+                                            bool recordSelectionChanged)
+{
+    CSTraceScope trace;
+    trace.start(L"DataSet checking for datasource changes");
+    DSReportChangeSet changes;
+    if (needsBuilding())
+        RETURN_IF_ERROR(build());
+    if (m_changesPending || !m_reportState->isAnalysed()) {
+        RETURN_IF_ERROR(m_reportState->buildFirstPassAnalysis(caller, changes, callerWord, recordSelectionChanged));
+        m_changesPending = false;
+    }
+    if (recordSelectionChanged)
+        changes.raise(ReportChange::recordSelection);
+    if (m_nodes.empty())
+        return Status::ok;
+
+    if (refresh) {
+        for (DSDataNode* node : m_nodes)
+            if (DSDataSourceBase* dataSource = node->getDataSource(); dataSource && !dataSource->isUnicodeConverted())
+                RETURN_IF_ERROR(dataSource->loadSavedData(nullptr));
+    }
+    trace.logText(L"Starting to check every data node's datasource for changes", L"");
+    // A data source may go while it hears of the changes; walk a copy.
+    const std::vector<DSDataNode*> nodes = m_nodes;
+    for (DSDataNode* node : nodes)
+        if (DSDataSourceBase* dataSource = node->getDataSource())
+            RETURN_IF_ERROR(dataSource->onReportChanged(*m_reportState, changes, refresh));
+    return Status::ok;
+}
+
+Status DSDataSet::checkRecordSelection(bool& found)
+{
+    found = false;
+    if (needsBuilding())
+        RETURN_IF_ERROR(build());
+    return m_reportState->checkRecordSelection(found);
+}
+
+Status DSDataSet::needsTwoPasses(bool& found)
+{
+    found = false;
+    if (needsBuilding())
+        RETURN_IF_ERROR(build());
+    found = m_reportState->needsTwoPasses();
+    return Status::ok;
+}
+
+// ReportStateHost
+
+Status DSDataSet::compileReportFormulas()
+{
+    return m_manager.compileReportFormulas(nullptr, false);
+}
+
+bool DSDataSet::isDatabaseDeferred() const
+{
+    return m_manager.isDatabaseDeferred();
+}
+
+std::size_t DSDataSet::getReadingLevelCount() const
+{
+    return m_manager.readingLevels().size();
+}
+
+Status DSDataSet::compileWithParameters(RDFormulaFieldDefinition& formula)
+{
+    return formula.compile();
+}
+
+const DSDataSourceParameters* DSDataSet::getParameters() const
+{
+    for (const DSDataNode* node : m_nodes)
+        if (const DSDataSourceParameters* parameters = node->getParameters())
+            return parameters;
+    return nullptr;
+}
+
+bool DSDataSet::canPushDownSorting() const
+{
+    const DBDatabaseDefinition* database = m_report.getDatabaseDefinition();
+    return !isDatabaseDeferred() && database && database->getCapability(Capability::pushDownSorting);
+}
+
+bool DSDataSet::canPushDownSelection() const
+{
+    const DBDatabaseDefinition* database = m_report.getDatabaseDefinition();
+    return !isDatabaseDeferred() && database && database->getCapability(Capability::pushDownSelection);
+}
+
+} // namespace zentyr

@@ -1,0 +1,199 @@
+// What the data source manager does for the analysis, the report state, the data sources and the document: compiling
+// the report's formulas, the checks that decide whether saved data can still serve, and cleaning up.
+
+#include "records/manager/DataSourceManager.h"
+
+#include "document/RDReportDocument.h"
+#include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDSQLExpressionFieldDefinition.h"
+#include "model/RDReportDefinition.h"
+#include "records/manager/DSDataSet.h"
+#include "records/manager/DataSourceStreamSet.h"
+#include "records/manager/ManagerMessages.h"
+#include "records/source/DSDataSource.h"
+#include "support/NotBuiltYet.h"
+#include "support/errors/ErrorChain.h"
+#include "support/streams/CSArchive.h"
+#include "support/tracing/CSTraceScope.h"
+
+#include <algorithm>
+
+namespace zentyr {
+
+namespace {
+
+bool refersToParameters(const RDFormulaFieldDefinitionBase& formula)
+{
+    for (const auto& field : formula.referencedFields())
+        if (field.get() && field.get()->getFieldKind() == FieldKind::parameter)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Compiling
+
+Status DataSourceManager::compileFormula(RDFormulaFieldDefinitionBase* formula, DSDataSource* dataSource)
+{
+    if (!formula || formula->getUseCount() == 0)
+        return Status::ok;
+    if (formula->isCompiled()) {
+        // In a main report, a formula that names parameters takes the data source's values, so it waits for one.
+        const bool parameters = !m_document.isSubdocument() && refersToParameters(*formula);
+        const bool again = (parameters && dataSource) || (m_recompileAll && !parameters);
+        if (!again)
+            return Status::ok;
+    }
+    const Status status = formula->compile();
+    return failed(status) ? reportError(ManagerError::compilingFormulas, status) : Status::ok;
+}
+
+Status DataSourceManager::compileSelectionFormulas(DSDataSource* dataSource)
+{
+    RDReportDefinition* report = getReportDefinition();
+    if (!report)
+        return Status::ok;
+    for (const FormulaKind kind :
+         {FormulaKind::recordSelection, FormulaKind::groupSelection, FormulaKind::viewTimeSelection})
+        RETURN_IF_ERROR(compileFormula(report->getSpecialFormula(kind), dataSource));
+    return Status::ok;
+}
+
+Status DataSourceManager::compileReportFormulas(DSDataSource* dataSource, bool force)
+{
+    m_recompileAll = force;
+    Status status = [&] {
+        RDFieldManager* fields = m_document.getFieldManager();
+        RETURN_IF_ERROR(compileSelectionFormulas(dataSource));
+        if (fields) {
+            // A formula may make others while it compiles: walk a copy of the list.
+            const std::vector<RDFieldDefinition*> formulas = fields->fieldsOfKind(FieldKind::formula);
+            for (RDFieldDefinition* field : formulas) {
+                auto* formula = static_cast<RDFormulaFieldDefinition*>(field);
+                if (isAlertFormula(formula->getKind()))
+                    continue; // Their condition and message are compiled against each other, with the alert.
+                RETURN_IF_ERROR(compileFormula(formula, dataSource));
+            }
+        }
+        for (DataSourceManager* subreport : getSubreportManagers())
+            RETURN_IF_ERROR(subreport->compileSelectionFormulas(nullptr));
+        return Status::ok;
+    }();
+    m_recompileAll = false;
+    return status;
+}
+
+Status DataSourceManager::checkSqlExpressionFields()
+{
+    RDFieldManager* fields = m_document.getFieldManager();
+    if (!fields)
+        return Status::ok;
+    const std::vector<RDFieldDefinition*> expressions = fields->fieldsOfKind(FieldKind::sqlExpression);
+    for (RDFieldDefinition* field : expressions) {
+        auto* expression = static_cast<RDSQLExpressionFieldDefinition*>(field);
+        if (expression->getUseCount() == 0 || expression->isVerified())
+            continue;
+        if (const Status status = expression->verify(); failed(status))
+            return reportError(ManagerError::compilingFormulas, status);
+    }
+    return Status::ok;
+}
+
+// Checks
+
+Status DataSourceManager::checkForSavedDataChanges(bool refresh)
+{
+    CSTraceScope trace;
+    trace.start(L"Checking for saved data changes");
+    if (!getReportDefinition())
+        return Status::ok;
+    RETURN_IF_ERROR(analyzeGroupBy(nullptr));
+    for (DataSourceManager* subreport : getSubreportManagers())
+        RETURN_IF_ERROR(subreport->analyzeGroupBy(nullptr));
+    // A data set may go while its data sources hear of the changes: walk a copy.
+    std::vector<DSDataSet*> dataSets;
+    for (const std::unique_ptr<DSDataSet>& dataSet : m_dataSets)
+        dataSets.push_back(dataSet.get());
+    for (DSDataSet* dataSet : dataSets)
+        RETURN_IF_ERROR(dataSet->checkForDataSourceChanges(nullptr, 0, refresh, false));
+    return Status::ok;
+}
+
+// Storing and cleaning up
+
+Status DataSourceManager::prepareDataSourcesForStoring()
+{
+    for (const std::unique_ptr<DSDataSourceBase>& dataSource : m_dataSources)
+        RETURN_IF_ERROR(dataSource->flushSavedData());
+    return Status::ok;
+}
+
+void DataSourceManager::resetAll(std::uint32_t)
+{
+    m_streamSets.clear();
+}
+
+void DataSourceManager::afterStore()
+{
+    resetAll(0);
+}
+
+Status DataSourceManager::releaseIncompleteDataSources()
+{
+    for (bool released = true; released;) {
+        released = false;
+        for (const std::unique_ptr<DSDataSourceBase>& dataSource : m_dataSources)
+            if (dataSource->getUseCount() == 0 && !dataSource->hasRecords(true)) {
+                removeDataSource(*dataSource);
+                released = true;
+                break;
+            }
+    }
+    return Status::ok;
+}
+
+Status DataSourceManager::cleanUpAfterLoad()
+{
+    if (!m_document.isSubdocument())
+        RETURN_IF_ERROR(releaseIncompleteDataSources());
+    m_groupByAnalysisNeeded = true;
+    return Status::ok;
+}
+
+// Older files
+
+Status DataSourceManager::loadV60DataSources(CSArchive& archive, bool& loaded, std::uint16_t version)
+{
+    CSTraceScope trace;
+    trace.start(L"Loading data sources for V60 report");
+    loaded = false;
+    RETURN_IF_ERROR(resetDataSets());
+    std::uint16_t count = 0;
+    RETURN_IF_ERROR(archive.read(count));
+    constexpr std::uint16_t streamSetVersion = 1281;
+    if (version < streamSetVersion || count == 0) {
+        if (count == 0)
+            loaded = true;
+        return count == 0 ? Status::ok : notBuiltYet("DSDataSource: the saved data of version 6 reports");
+    }
+    for (std::uint16_t index = 0; index < count; ++index) {
+        auto set = std::make_unique<DSDataSourceStreamSet>(index);
+        RETURN_IF_ERROR(set->serialize(archive));
+        m_streamSets.push_back(std::move(set));
+    }
+    loaded = true;
+    return Status::ok;
+}
+
+Status DataSourceManager::loadStreamSets()
+{
+    if (m_streamSets.empty())
+        return Status::ok;
+    // The records of a version 6 data source are not read: its streams go, and the report reads its data again.
+    dropStreamSets();
+    return notBuiltYet("DSDataSource: the saved data of version 6 reports");
+}
+
+} // namespace zentyr

@@ -131,7 +131,6 @@ public:
     void markDataSetsChanged();
     void markReportStatesChanged();
     std::uint16_t getFormattingLevel(const DSDataSourceBase& dataSource) const;
-    std::uint32_t getDataSetStateValue(const DSDataSourceBase& dataSource);
     Status closeStreamTables();
 
     // Saved data
@@ -150,7 +149,6 @@ public:
     Status discardSavedData(bool withSubreports);
     /// After a remembered save: the older files' stream sets are gone from the new file.
     void afterStore();
-    void resetFormulaRecords();
     Status prepareDataSourcesForStoring();
     void resetAll(std::uint32_t value);
     Status cleanUpAfterLoad();
@@ -167,15 +165,7 @@ public:
     /// of its data set. The data source may be replaced.
     Status checkForDataSourceChanges(DSDataSourceBase*& dataSource, const ChangeCheckArguments& arguments);
     Status checkForSavedDataChanges(bool refresh);
-    /// Runs the node change check; on a change, discards the saved data unless it can be kept.
-    Status checkSavedDataUsable(bool& changed, bool alwaysDiscard, bool keepWhenAnalysed);
-    Status discardIfFirstCheckFinds();
-    Status discardIfSecondCheckFinds();
-    Status firstDataSetCheck(bool& found);
-    Status secondDataSetCheck(bool& found);
-    Status selectionCheck(bool& found);
     bool wasDatabaseVerified() const { return m_databaseVerified; }
-    void markDatabaseVerified(std::uint32_t value);
 
     void setDataChecked(bool withSubreports);
     void clearDataChecked() { m_dataSourcesChecked = false; }
@@ -189,18 +179,9 @@ public:
     void setDatabaseDeferred(bool deferred);
     Status compileReportFormulas(DSDataSource* dataSource, bool force);
     Status checkSqlExpressionFields();
-    std::uint16_t checkParameterLinks(std::uint16_t mode);
-    Status refreshParameterValues(std::uint32_t value);
     Status updateParameterSets(const DSReportParameters& values);
     Status releaseUnneededDataSources();
     Status releaseIncompleteDataSources();
-    Status releaseSubreportDataSources();
-    Status runDataSourceStep();
-    void notifyDataSources();
-    void notifyGridManager();
-    std::uint16_t countDataSourcesUsing(const CSObject& object) const;
-    Status copyParentGroupRange(DSDataSourceBase& dataSource);
-    Status readSubreportData(SubreportRole& object, bool& hasData, bool& second, bool flagA, bool flagB);
 
     // The group-by analysis (its own file): which ranges of levels the server groups
 

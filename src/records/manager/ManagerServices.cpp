@@ -8,6 +8,7 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDSQLExpressionFieldDefinition.h"
 #include "model/RDReportDefinition.h"
+#include "parameters/DSReportParameters.h"
 #include "records/manager/DSDataSet.h"
 #include "records/manager/DataSourceStreamSet.h"
 #include "records/manager/ManagerMessages.h"
@@ -159,6 +160,37 @@ Status DataSourceManager::cleanUpAfterLoad()
     if (!m_document.isSubdocument())
         RETURN_IF_ERROR(releaseIncompleteDataSources());
     m_groupByAnalysisNeeded = true;
+    return Status::ok;
+}
+
+Status DataSourceManager::updateParameterSets(const DSReportParameters& values)
+{
+    if (const DSDataSourceParameters* set = values.findSet(&m_document))
+        for (const std::unique_ptr<DSDataSourceBase>& dataSource : m_dataSources)
+            RETURN_IF_ERROR(dataSource->setParameters(*set));
+    for (DataSourceManager* subreport : getSubreportManagers())
+        RETURN_IF_ERROR(subreport->updateParameterSets(values));
+    return Status::ok;
+}
+
+Status DataSourceManager::releaseUnneededDataSources()
+{
+    // A data source that is not the one found for its own parameters is a leftover: released until it goes.
+    for (bool released = true; released;) {
+        released = false;
+        for (const std::unique_ptr<DSDataSourceBase>& dataSource : m_dataSources) {
+            if (findDataSource(dataSource->getParameters()) == dataSource.get())
+                continue;
+            if (dataSource->getUseCount() <= 1)
+                removeDataSource(*dataSource);
+            else
+                dataSource->release();
+            released = true;
+            break;
+        }
+    }
+    for (DataSourceManager* subreport : getSubreportManagers())
+        RETURN_IF_ERROR(subreport->releaseUnneededDataSources());
     return Status::ok;
 }
 

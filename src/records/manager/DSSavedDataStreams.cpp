@@ -7,10 +7,21 @@ namespace zentyr {
 
 CSFileBase* DSSavedDataStreams::openStream(std::uint32_t id, std::wstring_view name, StreamAccess access)
 {
-    // A new stream always goes into the storage being written; an old one is read where it lies.
-    IStorage* storage = access == StreamAccess::create ? m_document.getRootStorage() : m_storage;
-    return m_table.openStream(id, name, access == StreamAccess::create ? StreamOpenMode::create : StreamOpenMode::read,
-                              storage);
+    // A new stream always goes into the storage being written, and counts its first use; an old one is read where
+    // it lies.
+    if (access == StreamAccess::create) {
+        IStorage* storage = m_document.getRootStorage();
+        CSFileBase* stream = m_table.openStream(id, name, StreamOpenMode::create, storage);
+        if (stream && failed(m_table.addUse(id, name, storage)))
+            return nullptr;
+        return stream;
+    }
+    return m_table.openStream(id, name, StreamOpenMode::read, m_storage);
+}
+
+StreamDocument* DSSavedDataStreams::document()
+{
+    return &m_document;
 }
 
 Status DSSavedDataStreams::addUse(std::uint32_t id, std::wstring_view name)

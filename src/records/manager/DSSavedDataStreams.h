@@ -24,6 +24,7 @@ public:
     void setStorage(IStorage* storage) { m_storage = storage; }
 
     CSFileBase* openStream(std::uint32_t id, std::wstring_view name, StreamAccess access) override;
+    StreamDocument* document() override;
     Status addUse(std::uint32_t id, std::wstring_view name) override;
     void releaseStream(std::uint32_t id, std::wstring_view name, bool remove) override;
     Status newStreamId(std::uint32_t& id) override;

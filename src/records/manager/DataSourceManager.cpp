@@ -177,6 +177,22 @@ void DataSourceManager::removeDataSource(DSDataSourceBase& dataSource)
         markDataSetsChanged();
 }
 
+bool DataSourceManager::ownsMainReport() const
+{
+    return !m_document.isSubdocument();
+}
+
+DSDataSourceBase* DataSourceManager::findSubreportDataSource(std::uint32_t documentNumber, std::uint16_t index)
+{
+    if (!ownsMainReport())
+        return nullptr;
+    auto* subreport = static_cast<RDReportDocument*>(m_document.findSubdocument(documentNumber));
+    if (!subreport)
+        return nullptr;
+    DSDataSourceBase* dataSource = nullptr;
+    return succeeded(subreport->savedData().manager().getDataSourceAt(dataSource, index)) ? dataSource : nullptr;
+}
+
 void DataSourceManager::removeDataNode(DSRootDataNode& node)
 {
     for (std::vector<std::unique_ptr<DSRootDataNode>>* list : {&m_rootNodes, &m_childNodes}) {

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "model/parameters/ParameterDataSources.h"
+#include "records/source/DSDataSourceOwner.h"
 #include "support/Status.h"
 #include "support/objects/CSObject.h"
 
@@ -66,7 +67,7 @@ struct ChangeCheckArguments
     std::uint32_t value = 0;                        ///< Handed to the analysis.
 };
 
-class DataSourceManager final : public CSObject, public ParameterDataSources
+class DataSourceManager final : public CSObject, public ParameterDataSources, public DSDataSourceOwner
 {
 public:
     explicit DataSourceManager(RDReportDocument& document);
@@ -89,7 +90,7 @@ public:
     /// Leaves `dataSource` as it was when the index is out of range. Loads pending streams of older files first.
     Status getDataSourceAt(DSDataSourceBase*& dataSource, std::uint16_t index);
     /// 65535 for null or a stranger.
-    std::uint16_t indexOfDataSource(const DSDataSourceBase* dataSource) const;
+    std::uint16_t indexOfDataSource(const DSDataSourceBase* dataSource) const override;
     Status writeDataSourceIndex(CSRecordStream& stream, const DSDataSourceBase* dataSource) const;
 
     /// Makes the data source that the parameters ask for, with those of the groups above it. 29836 wraps any failure.
@@ -103,7 +104,10 @@ public:
     /// Takes the data source, and files it under a new data node. `child`: it hangs under its shared data source.
     Status registerDataSource(std::unique_ptr<DSDataSourceBase> dataSource, DSDataNode*& node, bool child);
     /// Destroys it; when none is left, marks the data sets changed.
-    void removeDataSource(DSDataSourceBase& dataSource);
+    void removeDataSource(DSDataSourceBase& dataSource) override;
+    bool ownsMainReport() const override;
+    /// Of the subreport document of that number, at that index.
+    DSDataSourceBase* findSubreportDataSource(std::uint32_t documentNumber, std::uint16_t index) override;
     /// Here and, for a main document, in every subreport manager.
     Status deleteAllDataSources();
     /// Called by the detach of a root node or of a child's node.
@@ -174,10 +178,10 @@ public:
     // Services for the analysis, the report state and the data sources
 
     /// True when the report has no database definition.
-    bool isDatabaseDeferred() const;
+    bool isDatabaseDeferred() const override;
     /// Sets the flag of the main report's database definition and of each subreport's.
     void setDatabaseDeferred(bool deferred);
-    Status compileReportFormulas(DSDataSource* dataSource, bool force);
+    Status compileReportFormulas(DSDataSourceBase* dataSource, bool force);
     Status checkSqlExpressionFields();
     Status updateParameterSets(const DSReportParameters& values);
     Status releaseUnneededDataSources();
@@ -189,7 +193,6 @@ public:
     void applyReadingLevels(const LevelPairs& levels);
     void discardDataSourcesFromLevel(std::uint16_t level);
     bool canServerGroup() const;
-    Status getDataSourceOfFirstLevel(DSDataSourceBase*& dataSource);
     std::uint16_t getLevelAfterPrevious(std::uint16_t first, std::uint16_t last) const;
     std::uint16_t getFirstVisibleLevel() const;
     bool isGroupByAnalysisNeeded() const { return m_groupByAnalysisNeeded; }
@@ -207,8 +210,8 @@ public:
     DSTimingStatistics& timingStatistics() { return *m_timing; }
 
 private:
-    Status compileFormula(RDFormulaFieldDefinitionBase* formula, DSDataSource* dataSource);
-    Status compileSelectionFormulas(DSDataSource* dataSource);
+    Status compileFormula(RDFormulaFieldDefinitionBase* formula, DSDataSourceBase* dataSource);
+    Status compileSelectionFormulas(DSDataSourceBase* dataSource);
     void deleteUnusedDataSources();
     void deleteEveryDataSource();
     void dropStreamSets();

@@ -12,7 +12,6 @@
 #include "records/manager/DSDataSet.h"
 #include "records/manager/DataSourceStreamSet.h"
 #include "records/manager/ManagerMessages.h"
-#include "records/source/DSDataSource.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSArchive.h"
@@ -36,7 +35,7 @@ bool refersToParameters(const RDFormulaFieldDefinitionBase& formula)
 
 // Compiling
 
-Status DataSourceManager::compileFormula(RDFormulaFieldDefinitionBase* formula, DSDataSource* dataSource)
+Status DataSourceManager::compileFormula(RDFormulaFieldDefinitionBase* formula, DSDataSourceBase* dataSource)
 {
     if (!formula || formula->getUseCount() == 0)
         return Status::ok;
@@ -51,7 +50,7 @@ Status DataSourceManager::compileFormula(RDFormulaFieldDefinitionBase* formula, 
     return failed(status) ? reportError(ManagerError::compilingFormulas, status) : Status::ok;
 }
 
-Status DataSourceManager::compileSelectionFormulas(DSDataSource* dataSource)
+Status DataSourceManager::compileSelectionFormulas(DSDataSourceBase* dataSource)
 {
     RDReportDefinition* report = getReportDefinition();
     if (!report)
@@ -62,7 +61,7 @@ Status DataSourceManager::compileSelectionFormulas(DSDataSource* dataSource)
     return Status::ok;
 }
 
-Status DataSourceManager::compileReportFormulas(DSDataSource* dataSource, bool force)
+Status DataSourceManager::compileReportFormulas(DSDataSourceBase* dataSource, bool force)
 {
     m_recompileAll = force;
     Status status = [&] {

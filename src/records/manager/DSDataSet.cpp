@@ -98,8 +98,9 @@ Status DSDataSet::build()
         m_recordLayout = RefPtr<DSRecordLayout>(new DSRecordLayout(m_report));
     const bool coversDetail = m_lastLevel == m_manager.getGroupCount() + 1;
     const LevelRange range{m_firstLevel, m_lastLevel, coversDetail};
+    // The page's areas belong to the first set only: a later one is made with the extra options held back.
     if (!m_built)
-        RETURN_IF_ERROR(m_recordLayout->build(range, m_extraOptions));
+        RETURN_IF_ERROR(m_recordLayout->build(range, !m_extraOptions));
     if (!m_reportState)
         m_reportState = RefPtr<DSReportState>(new DSReportState(*m_recordLayout, *this));
     m_reportState->setGroupRange(range);

@@ -22,7 +22,7 @@ class RDReportDefinition;
 class DSDataSet final : public CSObject, public ReportStateHost
 {
 public:
-    /// `extraOptions` allows the record layout's extra options, where the report allows them too.
+    /// `extraOptions` holds back the record layout's extra options (the page's areas): every set but the first.
     DSDataSet(DataSourceManager& manager, std::uint16_t firstLevel, std::uint16_t lastLevel, RDReportDefinition& report,
               bool extraOptions);
     ~DSDataSet() override;

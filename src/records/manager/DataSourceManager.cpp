@@ -12,7 +12,9 @@
 #include "records/manager/DSDataSet.h"
 #include "records/manager/DSTimingStatistics.h"
 #include "records/manager/DataSourceStreamSet.h"
-#include "records/source/DSDataSourceBase.h"
+#include "records/layout/DSRecordLayout.h"
+#include "records/manager/DSSavedDataStreams.h"
+#include "records/source/DSDataSource.h"
 #include "support/files/CSOleStreamFile.h"
 #include "support/streams/CSRecordStream.h"
 
@@ -32,10 +34,12 @@ DataSourceManager::DataSourceManager(RDReportDocument& document)
 
 DataSourceManager::~DataSourceManager()
 {
-    // Nodes and sets watch the data sources, so they go first.
+    // Nodes and sets watch the data sources, so they go first; the data sources before their streams.
     m_rootNodes.clear();
+    m_childNodes.clear();
     m_dataSets.clear();
     m_dataSources.clear();
+    m_savedStreams.clear();
 }
 
 RDReportDefinition* DataSourceManager::getReportDefinition() const
@@ -133,6 +137,12 @@ Status DataSourceManager::registerDataSource(std::unique_ptr<DSDataSourceBase> d
     child = child || parameters.getDrillDown() != nullptr;
 
     added.setManager(this);
+    if (auto* reading = objectCast<DSDataSource>(&added); reading && reading->getRecordLayout()) {
+        auto streams = std::make_unique<DSSavedDataStreams>(reading->getRecordLayout()->getStreamTable(), m_document,
+                                                            m_document.getRootStorage());
+        reading->setSavedDataStreams(streams.get());
+        m_savedStreams[&added] = std::move(streams);
+    }
     m_dataSources.push_back(std::move(dataSource));
 
     if (path.empty() && !child) {
@@ -173,6 +183,7 @@ void DataSourceManager::removeDataSource(DSDataSourceBase& dataSource)
     std::unique_ptr<DSDataSourceBase> removed = std::move(*found);
     m_dataSources.erase(found);
     removed.reset();
+    m_savedStreams.erase(&dataSource);
     if (m_dataSources.empty())
         markDataSetsChanged();
 }

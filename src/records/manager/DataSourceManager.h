@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace zentyr {
@@ -41,6 +42,7 @@ class DSObjectInstanceManager;
 class DSReportParameters;
 class DSTimingStatistics;
 class DSRootDataNode;
+class DSSavedDataStreams;
 class RDFormulaFieldDefinitionBase;
 class RDReportDefinition;
 class RDReportDocument;
@@ -151,7 +153,7 @@ public:
     Status readRecords(CSRecordStream& stream);
     /// Drops every data source not in use, invalidates the others, and resets the report states.
     Status discardSavedData(bool withSubreports);
-    /// After a remembered save: the older files' stream sets are gone from the new file.
+    /// After a remembered save: the data sources go on with the streams of the file just written.
     void afterStore();
     Status prepareDataSourcesForStoring();
     void resetAll(std::uint32_t value);
@@ -239,6 +241,8 @@ private:
     bool m_recompileAll = false;
     bool m_savedDataModified = false;
     std::unique_ptr<DSTimingStatistics> m_timing;
+    /// Where each reading data source finds its saved-data streams.
+    std::unordered_map<const DSDataSourceBase*, std::unique_ptr<DSSavedDataStreams>> m_savedStreams;
 };
 
 } // namespace zentyr

@@ -10,8 +10,10 @@
 #include "model/RDReportDefinition.h"
 #include "parameters/DSReportParameters.h"
 #include "records/manager/DSDataSet.h"
+#include "records/manager/DSSavedDataStreams.h"
 #include "records/manager/DataSourceStreamSet.h"
 #include "records/manager/ManagerMessages.h"
+#include "records/source/DSDataSourceBase.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSArchive.h"
@@ -138,6 +140,9 @@ void DataSourceManager::resetAll(std::uint32_t)
 void DataSourceManager::afterStore()
 {
     resetAll(0);
+    // The data sources' streams now live in the storage just written.
+    for (const auto& [dataSource, streams] : m_savedStreams)
+        streams->setStorage(m_document.getRootStorage());
 }
 
 Status DataSourceManager::releaseIncompleteDataSources()

@@ -76,7 +76,7 @@ Status DataSourceManager::writeDataSet(CSRecordStream& stream, DSDataSet& dataSe
         RETURN_IF_ERROR(dataSet.build());
     RETURN_IF_ERROR(dataSet.getReportState()->writeRecords(stream));
     for (std::size_t index = 0; index < count; ++index)
-        RETURN_IF_ERROR(writeStoredDataSource(stream, *dataSet.getDataSource(index, mainOnly)));
+        RETURN_IF_ERROR(DataSourceStore::write(stream, *dataSet.getDataSource(index, mainOnly)));
     return stream.writeRecord(endOfDataSetRecord);
 }
 
@@ -152,7 +152,7 @@ Status DataSourceManager::readDataSet(CSRecordStream& stream)
 
     for (std::uint16_t index = 0; index < count; ++index) {
         std::unique_ptr<DSDataSourceBase> dataSource;
-        RETURN_IF_ERROR(readStoredDataSource(stream, *layout, *state, dataSource));
+        RETURN_IF_ERROR(DataSourceStore::read(stream, m_document, *layout, *state, dataSource));
         const bool child =
             dataSource->getParameters().getDrillDown() && dataSource->getParameters().getGroupPath().empty();
         DSDataNode* node = nullptr;

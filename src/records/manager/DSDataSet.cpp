@@ -2,8 +2,12 @@
 
 #include "database/DBDatabaseDefinition.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "formula/runtime/FLValue.h"
+#include "parameters/DSDataSourceParameters.h"
 #include "model/RDReportDefinition.h"
 #include "records/manager/DSDataNode.h"
+#include "records/selection/FieldCondition.h"
+#include "support/NotBuiltYet.h"
 #include "records/manager/DSStreamTable.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSourceBase.h"
@@ -202,9 +206,46 @@ std::size_t DSDataSet::getReadingLevelCount() const
     return m_manager.readingLevels().size();
 }
 
-Status DSDataSet::compileWithParameters(RDFormulaFieldDefinition& formula)
+bool DSDataSet::getParameterValue(RDFieldDefinition& parameter, FLValue& value)
 {
-    return formula.compile();
+    // Only one plain value goes to the server; lists, ranges and nulls are left to the report.
+    const DSDataSourceParameters* parameters = getParameters();
+    const auto* field = objectCast<RDPromptingVarFieldDefinition>(&parameter);
+    const DSPromptingVarValue* values =
+        parameters && field ? parameters->findPromptingVarValue(field->getNumber()) : nullptr;
+    if (!values || values->isRange() || values->getNumberOfDiscreteValues() != 1)
+        return false;
+    const void* bytes = values->getDiscreteValue(0);
+    if (!bytes)
+        return false;
+    switch (field->getValueType()) {
+    case ValueType::number:
+    case ValueType::currency:
+        value.setScaled(*static_cast<const double*>(bytes),
+                        field->getValueType() == ValueType::currency ? FormulaType::currency : FormulaType::number);
+        return true;
+    case ValueType::boolean: value.setBoolean(*static_cast<const std::int16_t*>(bytes) != 0); return true;
+    case ValueType::date: value.setDate(*static_cast<const std::int32_t*>(bytes)); return true;
+    case ValueType::time: value.setTime(*static_cast<const std::int32_t*>(bytes)); return true;
+    case ValueType::dateTime: {
+        const auto* parts = static_cast<const std::int32_t*>(bytes);
+        value.setDateTime(parts[0], parts[1]);
+        return true;
+    }
+    case ValueType::string: value.setString(static_cast<const wchar_t*>(bytes)); return true;
+    default: return false;
+    }
+}
+
+Status DSDataSet::getDrillDownConditions(std::vector<FieldCondition>& conditions)
+{
+    conditions.clear();
+    // A data source of the whole report, or of a group that reads through its parent's records, asks for no group.
+    for (const DSDataNode* node : m_nodes)
+        if (const DSDataSourceBase* dataSource = node->getDataSource();
+            dataSource && dataSource->hasDrillDownParameters())
+            return notBuiltYet("DSDataSet: the conditions of a group that a data source reads alone");
+    return Status::ok;
 }
 
 const DSDataSourceParameters* DSDataSet::getParameters() const

@@ -15,6 +15,7 @@
 namespace zentyr {
 
 class DataSourceManager;
+class DSDataSourceParameters;
 class DSDataNode;
 class DSDataSourceBase;
 class RDReportDefinition;
@@ -79,10 +80,13 @@ public:
     Status compileReportFormulas() override;
     bool isDatabaseDeferred() const override;
     std::size_t getReadingLevelCount() const override;
-    Status compileWithParameters(RDFormulaFieldDefinition& formula) override;
-    const DSDataSourceParameters* getParameters() const override;
+    bool getParameterValue(RDFieldDefinition& parameter, FLValue& value) override;
+    Status getDrillDownConditions(std::vector<FieldCondition>& conditions) override;
     bool canPushDownSorting() const override;
     bool canPushDownSelection() const override;
+
+    /// The parameter values of the set's first data source; null for none.
+    const DSDataSourceParameters* getParameters() const;
 
     /// Hears a node go.
     void onDependencyChanged(CSObject& sender, Notice notice, NoticeData data) override;

@@ -67,6 +67,9 @@ Status DataSourceManager::createNewDataSource(const DSDataSourceParameters& para
         RDReportDefinition* report = getReportDefinition();
         if (!report)
             return reportError(Status::memoryFull);
+        // The levels that data sources read come from the group-by analysis.
+        if (m_readingLevels.empty())
+            RETURN_IF_ERROR(analyzeGroupBy(nullptr));
         const GroupPath& path = parameters.getGroupPath();
         const bool isDrillDown = parameters.getDrillDown() != nullptr;
 

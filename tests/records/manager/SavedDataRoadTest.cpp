@@ -1,0 +1,93 @@
+#include "document/ReportSavedData.h"
+#include "parameters/DSDataSourceParameters.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSourceBase.h"
+#include "records/window/DSRecordWindow.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/harness/TempFolder.h"
+#include "tests/harness/TestReport.h"
+
+#include <cstring>
+
+namespace zentyr::test {
+namespace {
+
+constexpr int orderCount = 1200;
+
+/// The amounts, in hundredths, of every record of the data source, in order.
+std::vector<double> amountsOf(DSDataSourceBase& dataSource, RDFieldDefinition& amount)
+{
+    std::vector<double> amounts;
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
+    DSRecordPosition start;
+    EXPECT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+    for (int guard = 0; !window->isEndOfData() && guard < 10 * orderCount; ++guard) {
+        FieldValueRef value;
+        EXPECT_OK(window->getCurrentValue(amount, value));
+        const void* bytes = nullptr;
+        if (value && succeeded(value->getValue(bytes)) && bytes) {
+            double hundredths = 0;
+            std::memcpy(&hundredths, bytes, sizeof hundredths);
+            amounts.push_back(hundredths);
+        }
+        EXPECT_OK(window->moveNext(nullptr, false, 0));
+    }
+    return amounts;
+}
+
+// The road by which a report's results outlive its database: read once, saved with the report, read back from the
+// file when the database is gone.
+TEST(SavedDataRoad, AReportReopensWithItsRecordsAfterTheDatabaseIsDeleted)
+{
+    TempFolder folder;
+    const std::wstring reportPath = folder.file(L"orders.rpt");
+    std::vector<double> expected;
+    std::wstring databasePath;
+    {
+        auto data = std::make_unique<SqliteFixture>(
+            "CREATE TABLE orders(id INTEGER, amount NUMERIC); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + "
+            "1 FROM n WHERE i < " +
+            std::to_string(orderCount) + ") INSERT INTO orders SELECT i, (i * 37) % 1000 / 4.0 FROM n;");
+        databasePath = data->path();
+        TestReport report;
+        addSqliteTable(report.definition(), *data, L"orders");
+        RDDatabaseFieldDefinition& amount = report.column(L"orders.amount");
+        report.placeField(report.detail(), amount);
+
+        DataSourceManager& manager = report.document->savedData().manager();
+        DSDataSourceBase* dataSource = nullptr;
+        ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+        ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        ASSERT_EQ(dataSource->getSavedRecordCount(), static_cast<std::uint32_t>(orderCount));
+        expected = amountsOf(*dataSource, amount);
+        ASSERT_EQ(expected.size(), static_cast<std::size_t>(orderCount));
+
+        report.document->setSaveDataWithReport(true);
+        ASSERT_OK(report.document->saveDocument(reportPath));
+        report.document->closeDocument();
+        data.reset();
+    }
+    ASSERT_TRUE(DeleteFileW(databasePath.c_str()));
+
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(reportPath));
+    DataSourceManager& manager = reopened->savedData().manager();
+    ASSERT_EQ(manager.getDataSourceCount(), 1u);
+    DSDataSourceBase* dataSource = nullptr;
+    ASSERT_OK(manager.getDataSourceAt(dataSource, 0));
+    ASSERT_NE(dataSource, nullptr);
+    EXPECT_EQ(dataSource->getSavedRecordCount(), static_cast<std::uint32_t>(orderCount));
+
+    RDFieldManager* fields = reopened->getFieldManager();
+    RDDatabaseFieldDefinition* amount = nullptr;
+    for (auto* field : fields->fields<RDDatabaseFieldDefinition>())
+        if (field->getName().find(L"amount") != std::wstring::npos)
+            amount = field;
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amountsOf(*dataSource, *amount), expected);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -150,7 +150,9 @@ Status DataSourceManager::releaseIncompleteDataSources()
     for (bool released = true; released;) {
         released = false;
         for (const std::unique_ptr<DSDataSourceBase>& dataSource : m_dataSources)
-            if (dataSource->getUseCount() == 0 && !dataSource->hasRecords(true)) {
+            // What holds records that were read or saved is kept.
+            const bool holdsData = dataSource->hasRecords(true) || dataSource->getSavedRecordCount() > 0;
+            if (dataSource->getUseCount() == 0 && !holdsData) {
                 removeDataSource(*dataSource);
                 released = true;
                 break;

@@ -79,6 +79,8 @@ TEST(SavedDataRoad, AReportReopensWithItsRecordsAfterTheDatabaseIsDeleted)
     ASSERT_OK(manager.getDataSourceAt(dataSource, 0));
     ASSERT_NE(dataSource, nullptr);
     EXPECT_EQ(dataSource->getSavedRecordCount(), static_cast<std::uint32_t>(orderCount));
+    // As a print does before it reads: the report has not changed, so the saved records serve.
+    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
 
     RDFieldManager* fields = reopened->getFieldManager();
     RDDatabaseFieldDefinition* amount = nullptr;

@@ -149,7 +149,7 @@ Status DataSourceManager::releaseIncompleteDataSources()
 {
     for (bool released = true; released;) {
         released = false;
-        for (const std::unique_ptr<DSDataSourceBase>& dataSource : m_dataSources)
+        for (const std::unique_ptr<DSDataSourceBase>& dataSource : m_dataSources) {
             // What holds records that were read or saved is kept.
             const bool holdsData = dataSource->hasRecords(true) || dataSource->getSavedRecordCount() > 0;
             if (dataSource->getUseCount() == 0 && !holdsData) {
@@ -157,6 +157,7 @@ Status DataSourceManager::releaseIncompleteDataSources()
                 released = true;
                 break;
             }
+        }
     }
     return Status::ok;
 }

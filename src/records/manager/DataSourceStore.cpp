@@ -4,6 +4,7 @@
 #include "document/ReportSavedData.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "formula/variables/FLFormulaVariableValues.h"
+#include "model/RDReportFormulaInterface.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/saved/SRSavedRecords.h"
 #include "records/source/DSDataSource.h"
@@ -249,8 +250,25 @@ Status DataSourceStore::readReading(CSRecordStream& stream, RDReportDocument& do
             return reportError(Status::memoryFull);
         RETURN_IF_ERROR(dataSource.m_savedRecords->load(stream, *fields));
     }
-    // The shared variables of the pass are computed again with the formulas.
-    state.formulasValid = formulasValid == 1 && hasPassVariables == 0;
+    state.formulasValid = formulasValid == 1;
+    if (state.formulasValid && hasPassVariables == 1) {
+        // The variables that the pass left behind; where they no longer match the report's, the formulas are
+        // computed again.
+        RDReportFormulaInterface* formulas = document.getFormulaInterface();
+        FLFormulaVariableManager* definitions = formulas ? formulas->getMainReportVariables() : nullptr;
+        if (!definitions && formulas)
+            definitions = &formulas->variables(); // a main report's own
+        // Without them (the reader of the data view passes over their records) the formulas are computed again.
+        bool mustRecompute = true;
+        if (definitions && dataSource.m_formulaVariables) {
+            RefPtr<FLFormulaVariableValues> passVariables =
+                FLFormulaVariableValues::create(*dataSource.m_formulaVariables, VariableValuesKind::afterReading);
+            RETURN_IF_ERROR(passVariables->readRecords(stream, *definitions, mustRecompute));
+            if (!mustRecompute)
+                dataSource.m_passVariables = std::move(passVariables);
+        }
+        state.formulasValid = !mustRecompute;
+    }
     // A totaller is always built again from the saved records.
     state.totallerComplete = false;
     state.totallerLoaded = true;
@@ -259,7 +277,10 @@ Status DataSourceStore::readReading(CSRecordStream& stream, RDReportDocument& do
     if (failed(view) && view != FileError::recordNotFound)
         return view;
     state.sortValid = sortValid == 1 && state.savedRecordsValid;
-    dataSource.m_counters.recordsRead = recordsRead;
+    // The pass that builds the totals again counts the records as it goes over them, from the first.
+    static_cast<void>(recordsRead);
+    dataSource.m_counters.recordsRead = 0;
+    dataSource.m_counters.recordsSelected = 0;
     dataSource.setSavedDataTime(date, time);
     return stream.readRecord(endRecord);
 }

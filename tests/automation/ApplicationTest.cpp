@@ -53,7 +53,16 @@ TEST_F(Application, OpensWhatItSavedAndNamesWhyAFileWouldNotOpen)
         EXPECT_EQ(owner.get(), static_cast<IApplication*>(application.get()));
     }
 
+    // A designer opens it for changing.
+    const auto designer = queryInterface<IDApplication>(static_cast<IApplication*>(application.get()));
+    ASSERT_TRUE(designer);
+    ComPtr<IReport> designed;
+    ASSERT_EQ(designer->openReport(Bstr(path).get(), designed.put()), S_OK);
+    designed.reset();
+
     ComPtr<IReport> none;
+    EXPECT_TRUE(FAILED(designer->openReport(Bstr(folder.file(L"missing.rpt")).get(), none.put())));
+    EXPECT_FALSE(none);
     EXPECT_EQ(application->OpenReport(Bstr(path).get(), Variant(2), none.put()), E_INVALIDARG);
     EXPECT_EQ(application->OpenReport(Bstr(path).get(), Variant(L"0"), none.put()), DISP_E_TYPEMISMATCH);
     EXPECT_EQ(application->OpenReport(Bstr(folder.file(L"missing.rpt")).get(), Variant::missing(), none.put()),

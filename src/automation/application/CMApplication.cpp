@@ -226,6 +226,43 @@ HRESULT CMApplication::RunReportWizard(IReport* report, VARIANT)
     });
 }
 
+// The designer's face
+
+HRESULT CMApplication::settingChanged(BSTR)
+{
+    return automationCall(__uuidof(IDApplication),
+                          [] { return notBuiltYet("following a change of the system's settings"); });
+}
+
+HRESULT CMApplication::openReport(BSTR fileName, IReport** report)
+{
+    return openReportAs(fileName, nullptr, report);
+}
+
+HRESULT CMApplication::openReportAs(BSTR fileName, BSTR name, IReport** result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = nullptr;
+    return automationCall(__uuidof(IDApplication), [&]() -> HRESULT {
+        RefPtr<RDReportDocument> document = RDReportDocument::create();
+        CMReport& report = CMReport::attachTo(*document);
+        report.setApplication(*this);
+        if (const Status status = document->openDocument(fileName ? fileName : L"", OpenMode::readWrite);
+            failed(status)) {
+            // A failure that says nothing says that the file is no report.
+            std::wstring text;
+            const Status told = getErrorText(setCurrentErrorCode(status), text);
+            static_cast<void>(told);
+            return raiseStatusError(__uuidof(IDApplication),
+                                    text.empty() ? reportError(FileError::invalidTlvRecord) : status);
+        }
+        if (name)
+            return raiseStatusError(__uuidof(IDApplication), notBuiltYet("the name that a designer gives a report"));
+        return report.QueryInterface(__uuidof(IReport), reinterpret_cast<void**>(result));
+    });
+}
+
 HRESULT CMApplication::hasRunningJob(bool& running) const
 {
     running = false;

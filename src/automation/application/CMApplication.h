@@ -22,7 +22,7 @@ protected:
     ~ApplicationReport() = default;
 };
 
-class CMApplication final : public Dual<CSDualWrapperObject, IApplication>
+class CMApplication final : public Dual<CSDualWrapperObject, IApplication, IDApplication>
 {
     DECLARE_CLASS(CMApplication, CSDualWrapperObject)
 
@@ -44,6 +44,10 @@ public:
                                VARIANT serverType, VARIANT connectionString) override;
     STDMETHODIMP LogOnServerWithPrivateInfo(BSTR dllName, VARIANT privateInfo) override;
     STDMETHODIMP RunReportWizard(IReport* report, VARIANT dataSource) override;
+
+    STDMETHODIMP settingChanged(BSTR section) override;
+    STDMETHODIMP openReport(BSTR fileName, IReport** report) override;
+    STDMETHODIMP openReportAs(BSTR fileName, BSTR name, IReport** report) override;
 
     /// The list does not own its reports: each removes itself.
     void addReport(ApplicationReport& report) { m_reports.push_back(&report); }

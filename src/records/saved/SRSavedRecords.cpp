@@ -445,15 +445,26 @@ Status SRSavedRecords::getRecord(std::uint32_t recordNumber, const SRReadRequest
             return reportError(SavedDataError::databaseRecordNotRead, status);
     }
     if (request.memoValues)
-        RETURN_IF_ERROR(readMemoValues(position, target));
+        RETURN_IF_ERROR(readMemoValues(position, request, target));
     return Status::ok;
 }
 
-Status SRSavedRecords::readMemoValues(SRRecordPosition position, SRRecordTarget& target)
+Status SRSavedRecords::readMemoValues(SRRecordPosition position, const SRReadRequest& request, SRRecordTarget& target)
 {
+    // The slots say which values lie outside the record: a block that the caller did not ask for is read here.
+    std::vector<std::byte> database;
+    std::vector<std::byte> formula;
+    if (!request.database || target.database.size() < m_databaseRecordSize)
+        database.resize(m_databaseRecordSize);
+    if (!request.formula || target.formula.size() < m_formulaRecordSize)
+        formula.resize(m_formulaRecordSize);
+    if (!database.empty() || !formula.empty())
+        RETURN_IF_ERROR(readRecordValues(position, database, formula));
+
     for (const MemoList list : {MemoList::databaseMemos, MemoList::databaseStrings, MemoList::formulaStrings}) {
         const bool isFormula = list == MemoList::formulaStrings;
-        const std::span<const std::byte> block = isFormula ? target.formula : target.database;
+        const std::span<const std::byte> block =
+            isFormula ? (formula.empty() ? target.formula : formula) : (database.empty() ? target.database : database);
         for (const MemoField& field : m_host.memoFields(list)) {
             if (field.type != ValueType::string ||
                 (list != MemoList::databaseStrings && field.length < longStringLength))

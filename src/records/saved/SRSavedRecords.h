@@ -298,7 +298,7 @@ private:
     Status closeRecordBatches();
     void updateBatchShape();
     Status sortLastRecord();
-    Status readMemoValues(SRRecordPosition position, SRRecordTarget& target);
+    Status readMemoValues(SRRecordPosition position, const SRReadRequest& request, SRRecordTarget& target);
     Status readLongString(MemoList list, std::uint32_t batch, const MemoField& field, std::span<const std::byte> block,
                           SRRecordTarget& target);
     void deleteStreamFiles();

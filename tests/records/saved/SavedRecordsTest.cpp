@@ -107,6 +107,11 @@ TEST(SavedRecords, LongTextsLieBesideTheirBatchAndOnlyMarkedSlotsAreReadThere)
             EXPECT_TRUE(target.longStrings.empty()) << number;
         }
     }
+    // Long texts alone, without their record.
+    SRRecordTarget alone;
+    ASSERT_OK(saved->getRecord(1002, {.database = false, .formula = false, .memoValues = true}, alone));
+    ASSERT_EQ(alone.longStrings.size(), 1u);
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(alone.longStrings[0].bytes.data())), texts[1002]);
 }
 
 TEST(SavedRecords, AFullDiskFailsTheRunNotOnlyTheWriterThread)

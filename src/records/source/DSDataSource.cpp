@@ -268,9 +268,12 @@ Status DSDataSource::loadLongValue(DSRecordValues& values, DSLongValueHolder& ho
     auto* buffer = dynamic_cast<DSRecordBuffer*>(&values);
     if (!records || !buffer)
         return Status::ok;
-    SRRecordTarget target;
+    // The references in the record's slots say where its long values lie.
+    std::vector<std::byte> database(records->databaseRecordSize());
+    std::vector<std::byte> formula(records->formulaRecordSize());
+    SRRecordTarget target{.database = database, .formula = formula};
     RETURN_IF_ERROR(records->getRecord(buffer->getSavedRecordIndex(),
-                                       {.database = false, .formula = false, .memoValues = true}, target));
+                                       {.database = true, .formula = !formula.empty(), .memoValues = true}, target));
     for (const SRLongString& value : target.longStrings)
         if (value.slotOffset == holder.getRecordOffset()) {
             holder.setBytes(value.bytes.data(), static_cast<std::uint32_t>(value.bytes.size()));
@@ -317,9 +320,9 @@ SavedRecordsLayout DSDataSource::currentLayout() const
             .unsorted = getRecordLayout()->recordSortFields().empty()};
 }
 
-std::span<const MemoField> DSDataSource::memoFields(MemoList /*list*/) const
+std::span<const MemoField> DSDataSource::memoFields(MemoList list) const
 {
-    return {};
+    return m_slots.memoFields(list);
 }
 
 StreamDocument* DSDataSource::document()

@@ -338,8 +338,13 @@ Status DSDataSource::appendCurrentRecord()
     std::vector<SRLongValue> longValues;
     for (const LongFormulaValue& value : m_formulaLongValues)
         longValues.push_back({value.slotOffset, value.bytes});
+    std::span<const SRLongValue> databaseLongValues;
+    if (auto* database = dynamic_cast<DSDatabaseRecordSource*>(m_databaseSource.get());
+        database && !m_previousSavedRecords)
+        databaseLongValues = database->longValues();
     const SRRecordParts parts{.database = std::as_bytes(block),
                               .formula = std::as_bytes(m_currentRecord->getStoredBlock(StoredBlock::formulas)),
+                              .databaseLongValues = databaseLongValues,
                               .formulaLongValues = longValues};
     // Fresh records are sorted within their batch as they come; recycled ones only when their order is stale.
     const bool keepSorted = !m_state.sortValid || !m_previousSavedRecords;

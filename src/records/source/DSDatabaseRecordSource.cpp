@@ -75,6 +75,15 @@ Status DSDatabaseRecordSource::fetch(DSRecordBuffer& record, bool& taken)
     m_longTexts.clear();
     RETURN_IF_ERROR(m_reader->readRowIntoRecord(
         m_entries, reinterpret_cast<std::byte*>(const_cast<std::uint8_t*>(block.data())), &m_longTexts));
+    // The saved records keep a long text beside the record, its terminator included, and a reference in its slot.
+    m_longBytes.clear();
+    m_longValues.clear();
+    for (const LongTextValue& text : m_longTexts) {
+        const auto* bytes = reinterpret_cast<const std::byte*>(text.text.c_str());
+        m_longBytes.emplace_back(bytes, bytes + (text.text.size() + 1) * sizeof(wchar_t));
+    }
+    for (std::size_t index = 0; index < m_longTexts.size(); ++index)
+        m_longValues.push_back({m_longTexts[index].offset, m_longBytes[index]});
     taken = true;
     return Status::ok;
 }

@@ -5,9 +5,11 @@
 
 #include "database/query/DBQueryInfo.h"
 #include "database/query/DSRowsetReader.h"
+#include "records/saved/SRRecordStreamFile.h"
 #include "records/source/DSRecordSource.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace zentyr {
@@ -30,6 +32,8 @@ public:
     Status fetch(DSRecordBuffer& record, bool& taken) override;
     Status fetchMemoAndBlobFields(DSRecordBuffer& record) override;
     bool isSorted() const override { return m_serverSorts; }
+    /// The texts of the record last fetched that are too long for it, each with its slot's offset.
+    std::span<const SRLongValue> longValues() const { return m_longValues; }
 
 private:
     DSDatabaseRecordSource(DBDatabaseDefinition& database, DSReportState& state);
@@ -39,6 +43,8 @@ private:
     std::unique_ptr<DSRowsetReader> m_reader;
     std::vector<RecordFieldEntry> m_entries;
     std::vector<LongTextValue> m_longTexts;
+    std::vector<std::vector<std::byte>> m_longBytes;
+    std::vector<SRLongValue> m_longValues;
     bool m_started = false;
     bool m_serverSorts = false;
 };

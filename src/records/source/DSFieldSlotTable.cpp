@@ -14,8 +14,11 @@ void DSFieldSlotTable::rebuild(const DSReportState* state, const RDReportDefinit
     m_state = state;
     m_slots.clear();
     m_counts.reset(report);
+    for (std::vector<MemoField>& list : m_memoFields)
+        list.clear();
     if (!state)
         return;
+    listLongValueFields(*state);
     const StateCounts& counts = state->getCounts();
     m_counts.storedSlotCount = static_cast<std::uint16_t>(counts.recordDatabaseFields + counts.recurringFormulas);
     m_counts.sourceLevelSlotCount =
@@ -33,6 +36,26 @@ void DSFieldSlotTable::rebuild(const DSReportState* state, const RDReportDefinit
             size = std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(field->getLength(), 0)), longValueLimit);
         m_counts.computedBlockLength = std::max(m_counts.computedBlockLength, slot->getByteOffset() + size);
     }
+}
+
+void DSFieldSlotTable::listLongValueFields(const DSReportState& state)
+{
+    auto add = [&](MemoList list, const DSFieldSlotItem& slot) {
+        const RDFieldDefinition* field = slot.getField();
+        if (!field)
+            return;
+        const auto length = static_cast<std::uint32_t>(std::max(field->getLength(), 0));
+        const bool isText = field->getValueType() == ValueType::string;
+        if (list == MemoList::databaseMemos ? field->isMemoType() : isText && length >= longValueLimit)
+            m_memoFields[static_cast<std::size_t>(list)].push_back(
+                {.type = ValueType::string, .offset = slot.getByteOffset(), .length = length});
+    };
+    for (const DSFieldSlotItem* slot : state.recordDatabaseView()) {
+        add(MemoList::databaseStrings, *slot);
+        add(MemoList::databaseMemos, *slot);
+    }
+    for (const auto& slot : state.recurringFormulaSlots())
+        add(MemoList::formulaStrings, *slot);
 }
 
 const DSFieldSlot* DSFieldSlotTable::find(const RDFieldDefinition& field) const

@@ -6,6 +6,11 @@
 
 #include "records/buffers/DSFieldSlot.h"
 #include "records/buffers/DSRecordSlotCounts.h"
+#include "records/saved/SavedRecordsHost.h"
+
+#include <array>
+#include <span>
+#include <vector>
 
 #include <unordered_map>
 
@@ -24,11 +29,16 @@ public:
     /// Null for a field without a slot.
     const DSFieldSlot* find(const RDFieldDefinition& field) const;
     const DSRecordSlotCounts& counts() const { return m_counts; }
+    /// The fields whose values may lie beside the record, by list: texts long enough for a reference, and memos.
+    std::span<const MemoField> memoFields(MemoList list) const { return m_memoFields[static_cast<std::size_t>(list)]; }
 
 private:
+    void listLongValueFields(const DSReportState& state);
+
     const DSReportState* m_state = nullptr;
     DSRecordSlotCounts m_counts;
     mutable std::unordered_map<const RDFieldDefinition*, DSFieldSlot> m_slots;
+    std::array<std::vector<MemoField>, 3> m_memoFields;
 };
 
 } // namespace zentyr

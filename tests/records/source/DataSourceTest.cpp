@@ -315,6 +315,29 @@ TEST(DataSource, ACancelInAOnePassReportKeepsTheRecordsReadSoFar)
     EXPECT_EQ(orders.walk(dataSource).size(), kept);
 }
 
+TEST(DataSource, KeepsTextsTooLongForTheirRecordBesideIt)
+{
+    ReportOverOrders orders("INSERT INTO orders VALUES (1, 1, 'short'), (2, 2, printf('%.400c', 'x')), (3, 3, 'end')");
+    RDDatabaseFieldDefinition& customer = orders.report.column(L"orders.customer");
+    orders.report.placeField(orders.report.detail(), customer);
+    DSDataSource& dataSource = orders.run();
+
+    std::vector<std::wstring> texts;
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
+    DSRecordPosition start;
+    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+    for (int guard = 0; !window->isEndOfData() && guard < 10; ++guard) {
+        FieldValueRef value;
+        ASSERT_OK(window->getCurrentValue(customer, value));
+        const void* bytes = nullptr;
+        texts.push_back(value && succeeded(value->getValue(bytes)) && bytes ? static_cast<const wchar_t*>(bytes)
+                                                                            : L"(none)");
+        ASSERT_OK(window->moveNext(nullptr, false, 0));
+    }
+    const std::vector<std::wstring> expected{L"short", std::wstring(400, L'x'), L"end"};
+    EXPECT_EQ(texts, expected);
+}
+
 TEST(DataSource, UpdateMessagesHaltAndOneAsksToStopAtOnce)
 {
     ReportOverOrders orders(manyOrders(3));

@@ -210,16 +210,23 @@ void DSFieldManagerInterface::clear()
 
 void DSFieldManagerInterface::addExtraSummary(RDSummaryFieldDefinition& summary)
 {
-    summary.incrementUseCount();
-    m_extraSummaries.push_back(&summary);
+    m_extraSummaries.emplace_back(&summary);
 }
 
 void DSFieldManagerInterface::releaseExtraSummaries()
 {
     // A summary may go with its last use, so the list is emptied first.
-    const std::vector<RDSummaryFieldDefinition*> summaries = std::exchange(m_extraSummaries, {});
-    for (RDSummaryFieldDefinition* summary : summaries)
-        summary->decrementUseCount();
+    const std::vector<FieldUse> uses = std::exchange(m_extraSummaries, {});
+}
+
+std::vector<RDSummaryFieldDefinition*> DSFieldManagerInterface::extraSummaries() const
+{
+    std::vector<RDSummaryFieldDefinition*> summaries;
+    for (const FieldUse& use : m_extraSummaries) {
+        if (use)
+            summaries.push_back(static_cast<RDSummaryFieldDefinition*>(use.get()));
+    }
+    return summaries;
 }
 
 std::size_t DSFieldManagerInterface::getNumberOfSummaryFieldsEx(bool ownOnly) const
@@ -234,7 +241,7 @@ RDSummaryFieldDefinition* DSFieldManagerInterface::getNthSummaryFieldEx(std::siz
         return getNthSummaryField(position);
     if (ownOnly || position - own >= m_extraSummaries.size())
         return nullptr;
-    return m_extraSummaries[position - own];
+    return static_cast<RDSummaryFieldDefinition*>(m_extraSummaries[position - own].get());
 }
 
 } // namespace zentyr

@@ -5,6 +5,7 @@
 // layout makes for its own level, each with one use. Its record layout (DSRecordLayout) owns it.
 #pragma once
 
+#include "fields/FieldUse.h"
 #include "fields/RDFieldManagerInterface.h"
 
 #include <unordered_set>
@@ -51,7 +52,8 @@ public:
     /// Takes a use of the summary.
     void addExtraSummary(RDSummaryFieldDefinition& summary);
     void releaseExtraSummaries();
-    const std::vector<RDSummaryFieldDefinition*>& extraSummaries() const { return m_extraSummaries; }
+    /// Those that still exist: a summary's use is given back even when the report's fields went first.
+    std::vector<RDSummaryFieldDefinition*> extraSummaries() const;
     /// The summaries, then the extra summaries unless `ownOnly`.
     std::size_t getNumberOfSummaryFieldsEx(bool ownOnly) const;
     RDSummaryFieldDefinition* getNthSummaryFieldEx(std::size_t position, bool ownOnly) const;
@@ -62,7 +64,7 @@ private:
     /// The list that addField puts the field in; FieldKind::none for registered fields that go in none.
     static FieldKind listFor(const RDFieldDefinition& field, bool& registers);
 
-    std::vector<RDSummaryFieldDefinition*> m_extraSummaries;
+    std::vector<FieldUse> m_extraSummaries;
     RDFieldManager& m_source;
     std::unordered_set<const RDFieldDefinition*> m_registered;
 };

@@ -115,9 +115,8 @@ TEST_F(RecordLayoutTest, ASliceOfOuterGroupsCarriesTheSumsOfInnerOnes)
     ASSERT_EQ(layout->build({0, 1, false}, false), Status::ok);
     EXPECT_FALSE(layout->needsExtraSummaries(0));
     ASSERT_EQ(layout->addExtraSummariesForLevel(0), Status::ok);
-    const auto& extras = layout->getFieldManager()->extraSummaries();
     // Groups 2 and 3 sum the same field as group 1, whose sum already stands: nothing new is made.
-    EXPECT_TRUE(extras.empty());
+    EXPECT_TRUE(layout->getFieldManager()->extraSummaries().empty());
 
     // A count of group 3, shown in group 1's footer, has no counterpart in group 1.
     RDSummaryFieldDefinition* count = nullptr;
@@ -129,6 +128,7 @@ TEST_F(RecordLayoutTest, ASliceOfOuterGroupsCarriesTheSumsOfInnerOnes)
     EXPECT_TRUE(layout->needsExtraSummaries(0));
     for (int round = 0; round < 2; ++round) {
         ASSERT_EQ(layout->addExtraSummariesForLevel(0), Status::ok);
+        const auto extras = layout->getFieldManager()->extraSummaries();
         ASSERT_EQ(extras.size(), 1u);
         EXPECT_EQ(extras[0]->getAreaPair(), groups[0]);
         EXPECT_EQ(extras[0]->getOperation(), SummaryOperation::count);

@@ -166,6 +166,41 @@ TEST_F(Database, LinksJoinTablesOnTheirFieldsAndReplaceEachOther)
     EXPECT_EQ(unread->get_JoinType(&join), automationErrorCode(16764));
 }
 
+TEST_F(Database, FieldsAreThoseOfTheTableOrOfALinksSide)
+{
+    ASSERT_EQ(addTable(L"Orders"), S_OK);
+    ASSERT_EQ(addTable(L"Customers"), S_OK);
+    ComPtr<IDatabaseTable> orders, customers;
+    ASSERT_EQ(tables()->get_Item(1, orders.put()), S_OK);
+    ASSERT_EQ(tables()->get_Item(2, customers.put()), S_OK);
+    ComPtr<IDatabaseFieldDefinitions> fields;
+    ASSERT_EQ(orders->get_Fields(fields.put()), S_OK);
+    LONG count = 0;
+    ASSERT_EQ(fields->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 3);
+    ComPtr<IDatabaseFieldDefinition> field;
+    EXPECT_EQ(fields->get_Item(4, field.put()), DISP_E_BADINDEX);
+    EXPECT_EQ(fields->GetItemByName(Bstr(L"").get(), field.put()), S_OK);
+    EXPECT_FALSE(field);
+    EXPECT_EQ(fields->GetItemByName(Bstr(L"amount").get(), field.put()), automationErrorCode(31410))
+        << "names are exact";
+
+    ComPtr<ITableLinks> links;
+    ASSERT_EQ(database()->get_Links(links.put()), S_OK);
+    ComPtr<ITableLink> link;
+    const SAFEARRAYBOUND bound{2, 0};
+    SafeArray pair(VT_I4, {&bound, 1});
+    pair.data<LONG>()[0] = 2;
+    pair.data<LONG>()[1] = 3;
+    ASSERT_EQ(links->Add(orders.get(), customers.get(), std::move(pair).toVariant(), Variant(1), ztJTEqual,
+                         ztLTLookupProduct, VARIANT_FALSE, 0, link.put()),
+              S_OK);
+    ComPtr<IDatabaseFieldDefinitions> joined;
+    ASSERT_EQ(link->get_SourceFields(joined.put()), S_OK);
+    ASSERT_EQ(joined->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 1) << "one pair: the shorter list decides";
+}
+
 TEST_F(Database, ConnectionPropertiesKeepTheirSecrets)
 {
     ASSERT_EQ(addTable(L"Orders"), S_OK);

@@ -1,6 +1,7 @@
 #include "automation/database/CMDatabaseTable.h"
 
 #include "automation/database/CMConnectionProperties.h"
+#include "automation/database/CMDatabaseFieldDefinitions.h"
 #include "automation/database/CMTableQualifiers.h"
 #include "database/DBDatabaseDefinition.h"
 #include "database/engine/QEObjectRef.h"
@@ -321,7 +322,13 @@ HRESULT CMDatabaseTable::SetSessionInfo(BSTR sessionUserId, BSTR sessionPassword
 
 HRESULT CMDatabaseTable::get_Fields(IDatabaseFieldDefinitions** fields)
 {
-    return call(fields, [] { return notBuiltYet("the fields collection of a database table"); });
+    return call(fields, [&]() -> HRESULT {
+        if (!database())
+            return E_POINTER;
+        return returnValue(makeComObject<CMDatabaseFieldDefinitions>(getDocument(), *static_cast<IDatabaseTable*>(this),
+                                                                     *m_database, m_number),
+                           fields);
+    });
 }
 
 HRESULT CMDatabaseTable::get_ConnectionProperties(INameValuePairs** pairs)

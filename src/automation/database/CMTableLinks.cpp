@@ -3,6 +3,7 @@
 #include "automation/AutomationMessages.h"
 #include "automation/arguments/EnumArgument.h"
 #include "automation/arguments/FieldArgument.h"
+#include "automation/database/CMDatabaseFieldDefinitions.h"
 #include "automation/database/CMDatabaseTable.h"
 #include "document/CSDoc.h"
 #include "database/DBDatabaseDefinition.h"
@@ -316,12 +317,26 @@ HRESULT CMTableLink::get_IndexUsed(short* index)
 
 HRESULT CMTableLink::get_SourceFields(IDatabaseFieldDefinitions** fields)
 {
-    return call(fields, [] { return notBuiltYet("the fields collection of a table link"); });
+    return call(fields, [&]() -> HRESULT {
+        RETURN_IF_FAILED(readLink());
+        const auto number = static_cast<std::int32_t>(m_data->sourceTable) + 1;
+        const auto table = makeComObject<CMDatabaseTable>(getDocument(), *m_database, number);
+        return returnValue(
+            makeComObject<CMDatabaseFieldDefinitions>(getDocument(), *table, *m_database, number, m_data->sourceFields),
+            fields);
+    });
 }
 
 HRESULT CMTableLink::get_DestinationFields(IDatabaseFieldDefinitions** fields)
 {
-    return call(fields, [] { return notBuiltYet("the fields collection of a table link"); });
+    return call(fields, [&]() -> HRESULT {
+        RETURN_IF_FAILED(readLink());
+        const auto number = static_cast<std::int32_t>(m_data->destinationTable) + 1;
+        const auto table = makeComObject<CMDatabaseTable>(getDocument(), *m_database, number);
+        return returnValue(makeComObject<CMDatabaseFieldDefinitions>(getDocument(), *table, *m_database, number,
+                                                                     m_data->destinationFields),
+                           fields);
+    });
 }
 
 } // namespace zentyr

@@ -495,6 +495,34 @@ TEST_F(SavedDataRoundTrip, RecordsBroughtInBeforeTheirStreamsGoStayReadable)
     }
 }
 
+TEST_F(SavedDataRoundTrip, AStoreThatGoesOnWithACopyReadsFromItAndAClosingDocumentKeepsTheStreams)
+{
+    const auto saved = writing.makeStore(false, 1'000'000);
+    fill(*saved, 1600);
+    saveRecords(*saved, report.fields());
+    const SRStreamRef first = saved->streamRef(PermanentStream::records);
+
+    // Saved as another file that the document goes on with: the bytes are copied and the store takes the copy.
+    writing.saved.ownStorage = false;
+    const std::vector<std::byte> bytes = saveRecords(*saved, report.fields());
+    const SRStreamRef copy = saved->streamRef(PermanentStream::records);
+    EXPECT_NE(copy.id, first.id);
+    EXPECT_EQ(copy.length, first.length);
+    EXPECT_EQ(TestRecord::keyOf(readBack(*saved, 1500)), 3000);
+
+    SavedDataHost reading;
+    reading.saved.streams.swap(writing.saved.streams);
+    for (auto& [id, entry] : reading.saved.streams)
+        entry.uses = 0;
+    reading.saved.keep = true;
+    const auto loaded = SRSavedRecords::createEmpty(reading);
+    ASSERT_OK(loadRecords(*loaded, bytes, report.fields()));
+    EXPECT_EQ(TestRecord::keyOf(readBack(*loaded, 1500)), 3000);
+    ASSERT_OK(loaded->releaseStreams(false));
+    EXPECT_TRUE(reading.saved.streams.contains(copy.id));
+    EXPECT_EQ(loaded->streamRef(PermanentStream::records).id, copy.id);
+}
+
 TEST_F(SavedDataRoundTrip, SavingAgainIntoTheSameStorageWritesNothing)
 {
     const auto saved = writing.makeStore();

@@ -16,7 +16,17 @@ CSFileBase* DSSavedDataStreams::openStream(std::uint32_t id, std::wstring_view n
             return nullptr;
         return stream;
     }
-    return m_table.openStream(id, name, StreamOpenMode::read, m_storage);
+    if (CSFileBase* stream = m_table.openStream(id, name, StreamOpenMode::read, savedStorage()))
+        return stream;
+    // During a save, a stream that the save has just written is read from the new storage.
+    IStorage* written = m_document.getRootStorage();
+    return written != savedStorage() ? m_table.openStream(id, name, StreamOpenMode::read, written) : nullptr;
+}
+
+IStorage* DSSavedDataStreams::savedStorage() const
+{
+    IStorage* previous = m_document.getPreviousStorage();
+    return previous ? previous : m_document.getRootStorage();
 }
 
 StreamDocument* DSSavedDataStreams::document()
@@ -26,14 +36,13 @@ StreamDocument* DSSavedDataStreams::document()
 
 Status DSSavedDataStreams::addUse(std::uint32_t id, std::wstring_view name)
 {
-    return m_table.addUse(id, name, m_storage);
+    return m_table.addUse(id, name, savedStorage());
 }
 
 void DSSavedDataStreams::releaseStream(std::uint32_t id, std::wstring_view name, bool remove)
 {
     // A stream that was never counted has nothing to release.
-    ignoreStatus(m_table.releaseStream(id, name, m_storage ? m_storage : m_document.getRootStorage(),
-                                       remove && !keepsReleasedStreams()));
+    ignoreStatus(m_table.releaseStream(id, name, savedStorage(), remove && !keepsReleasedStreams()));
 }
 
 Status DSSavedDataStreams::newStreamId(std::uint32_t& id)
@@ -44,7 +53,7 @@ Status DSSavedDataStreams::newStreamId(std::uint32_t& id)
 
 bool DSSavedDataStreams::isWritingOwnStorage() const
 {
-    return !m_storage || m_storage == m_document.getRootStorage();
+    return m_document.getPreviousStorage() == nullptr;
 }
 
 bool DSSavedDataStreams::continuesWithWrittenFile() const

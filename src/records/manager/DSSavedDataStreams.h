@@ -1,5 +1,6 @@
 // The saved-data streams of one data source as its savers and loaders see them: the document's stream table, in the
-// storage that holds the data source's saved data. Made by the data source over its record layout's stream table.
+// document's storage. During a save into another storage the streams are read from the one that the document had,
+// and written into the new one. The data source manager makes one for each reading data source.
 #pragma once
 
 #include "records/saved/SavedDataStreams.h"
@@ -14,14 +15,7 @@ class RDReportDocument;
 class DSSavedDataStreams final : public SavedDataStreams
 {
 public:
-    /// `storage` holds the streams now; null for the document's own.
-    DSSavedDataStreams(DSStreamTable& table, RDReportDocument& document, IStorage* storage = nullptr)
-        : m_table(table), m_document(document), m_storage(storage)
-    {}
-
-    IStorage* getStorage() const { return m_storage; }
-    /// After a remembered save the streams live in the storage just written.
-    void setStorage(IStorage* storage) { m_storage = storage; }
+    DSSavedDataStreams(DSStreamTable& table, RDReportDocument& document) : m_table(table), m_document(document) {}
 
     CSFileBase* openStream(std::uint32_t id, std::wstring_view name, StreamAccess access) override;
     StreamDocument* document() override;
@@ -33,9 +27,11 @@ public:
     bool keepsReleasedStreams() const override;
 
 private:
+    /// Where the saved streams are now: the storage that a save is leaving, or else the document's.
+    IStorage* savedStorage() const;
+
     DSStreamTable& m_table;
     RDReportDocument& m_document;
-    IStorage* m_storage;
 };
 
 } // namespace zentyr

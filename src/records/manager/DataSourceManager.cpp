@@ -138,8 +138,7 @@ Status DataSourceManager::registerDataSource(std::unique_ptr<DSDataSourceBase> d
 
     added.setManager(this);
     if (auto* reading = objectCast<DSDataSource>(&added); reading && reading->getRecordLayout()) {
-        auto streams = std::make_unique<DSSavedDataStreams>(reading->getRecordLayout()->getStreamTable(), m_document,
-                                                            m_document.getRootStorage());
+        auto streams = std::make_unique<DSSavedDataStreams>(reading->getRecordLayout()->getStreamTable(), m_document);
         reading->setSavedDataStreams(streams.get());
         m_savedStreams[&added] = std::move(streams);
     }

@@ -140,9 +140,6 @@ void DataSourceManager::resetAll(std::uint32_t)
 void DataSourceManager::afterStore()
 {
     resetAll(0);
-    // The data sources' streams now live in the storage just written.
-    for (const auto& [dataSource, streams] : m_savedStreams)
-        streams->setStorage(m_document.getRootStorage());
 }
 
 Status DataSourceManager::releaseIncompleteDataSources()

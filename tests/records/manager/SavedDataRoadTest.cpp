@@ -106,6 +106,26 @@ TEST(SavedDataRoad, AReportReopensWithItsRecordsWhenTheDatabaseIsGone)
     const std::vector<double> reread = amountsOf(*dataSource, *amount);
     EXPECT_EQ(reread.size(), expected.size());
     EXPECT_EQ(reread, expected);
+
+    // Loading took the saved data's streams away: a second save writes them anew, from the reopened report.
+    const std::wstring copyPath = folder.file(L"copy.rpt");
+    const Status saved = reopened->saveDocument(copyPath);
+    for (CSErrorRef error = getCurrentError(); failed(saved) && error; error = error->cause())
+        ADD_FAILURE() << "save chain " << static_cast<int>(error->code());
+    ASSERT_OK(saved);
+    const RefPtr<RDReportDocument> again = RDReportDocument::create();
+    ASSERT_OK(again->openDocument(copyPath));
+    DataSourceManager& againManager = again->savedData().manager();
+    ASSERT_EQ(againManager.getDataSourceCount(), 1u);
+    DSDataSourceBase* againSource = nullptr;
+    ASSERT_OK(againManager.getDataSourceAt(againSource, 0));
+    ASSERT_OK(againManager.checkForDataSourceChanges(againSource, {}));
+    RDDatabaseFieldDefinition* againAmount = nullptr;
+    for (auto* field : again->getFieldManager()->fields<RDDatabaseFieldDefinition>())
+        if (field->getName().find(L"amount") != std::wstring::npos)
+            againAmount = field;
+    ASSERT_NE(againAmount, nullptr);
+    EXPECT_EQ(amountsOf(*againSource, *againAmount), expected);
 }
 
 } // namespace

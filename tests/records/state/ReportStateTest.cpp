@@ -414,3 +414,25 @@ TEST_F(StateAnalysisTest, EachSectionEvaluatesItsPrintTimeFormulasAfterThoseThat
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(StateAnalysisTest, ATotalShownBeforeItsRecordsAreReadMakesFormattingReadAhead)
+{
+    RDGroupAreaPair& group = report.addGroup(*customer);
+    report.placeField(*group.getHeaderArea()->getSection(0), report.addSum(*amount, &group));
+    makeState();
+    analyse();
+    // A group's sum in its header needs the group read; a page that may show placeholders need not wait for it.
+    EXPECT_EQ(state->getLookAheadLevel(false), 1);
+    EXPECT_EQ(state->getLookAheadLevel(true), DSReportState::noLookAhead);
+
+    report.placeField(*group.getFooterArea()->getSection(0), report.addSum(*amount));
+    analyse();
+    EXPECT_EQ(state->getLookAheadLevel(false), 0);
+    EXPECT_EQ(state->getLookAheadLevel(true), 0);
+}
+
+} // namespace
+} // namespace zentyr::test

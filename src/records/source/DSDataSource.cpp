@@ -9,7 +9,9 @@
 #include "records/buffers/DSRecordBuffer.h"
 #include "records/layout/DSRecordLayout.h"
 #include "records/manager/DSTempFileCache.h"
+#include "records/buffers/DSLongValueHolder.h"
 #include "records/saved/SRSavedRecords.h"
+#include "records/saved/SRSpilledFieldStore.h"
 #include "records/source/SourceMessages.h"
 #include "records/state/DSReportState.h"
 #include "records/saved/SRSortKey.h"
@@ -249,15 +251,29 @@ Status DSDataSource::loadRecordParts(DSRecordBuffer& buffer, bool database, bool
     SRSavedRecords* records = getSavedRecords(true);
     if (!records)
         return Status::ok;
-    const SRReadRequest request{.database = database, .formula = formulas, .memoValues = memos};
+    const SRReadRequest request{.database = true, .formula = formulas, .spilledFields = memos};
     SRRecordTarget target;
-    if (database)
+    std::vector<std::byte> scratch;
+    if (database) {
         target.database =
             std::as_writable_bytes(buffer.allocateStoredBlock(StoredBlock::values, records->databaseRecordSize()));
+    } else {
+        // The record's references are read again, where its blocks stay as they are.
+        scratch.resize(records->databaseRecordSize());
+        target.database = scratch;
+    }
     if (formulas)
         target.formula =
             std::as_writable_bytes(buffer.allocateStoredBlock(StoredBlock::formulas, records->formulaRecordSize()));
-    return records->getRecord(buffer.getSavedRecordIndex(), request, target);
+    RETURN_IF_ERROR(records->getRecord(buffer.getSavedRecordIndex(), request, target));
+    // A memo's holder learns where its value lies, and reads it when it is asked for.
+    for (const SpilledValuePlace& place : target.spilledFields) {
+        const RDFieldDefinition* field = m_slots.memoField(place.fieldId);
+        const DSFieldSlot* slot = field ? m_slots.find(*field) : nullptr;
+        if (slot)
+            buffer.getMemoHolder(*slot).setSource(place.stream, place.position, place.size);
+    }
+    return Status::ok;
 }
 
 Status DSDataSource::loadLongValue(DSRecordValues& values, DSLongValueHolder& holder)
@@ -268,6 +284,20 @@ Status DSDataSource::loadLongValue(DSRecordValues& values, DSLongValueHolder& ho
     auto* buffer = dynamic_cast<DSRecordBuffer*>(&values);
     if (!records || !buffer)
         return Status::ok;
+    if (holder.getField() && m_slots.memoIndexOf(*holder.getField())) {
+        // A memo lies in the spilled-field store; its place is read with the record.
+        const std::uint16_t id = *m_slots.memoIndexOf(*holder.getField());
+        std::vector<std::byte> record(records->databaseRecordSize());
+        SRRecordTarget spilled{.database = record};
+        RETURN_IF_ERROR(records->getRecord(buffer->getSavedRecordIndex(),
+                                           {.database = true, .formula = false, .spilledFields = true}, spilled));
+        for (const SpilledValuePlace& place : spilled.spilledFields)
+            if (place.fieldId == id) {
+                holder.setSource(place.stream, place.position, place.size);
+                return holder.load();
+            }
+        return Status::ok;
+    }
     // The references in the record's slots say where its long values lie.
     std::vector<std::byte> database(records->databaseRecordSize());
     std::vector<std::byte> formula(records->formulaRecordSize());
@@ -317,6 +347,7 @@ SavedRecordsLayout DSDataSource::currentLayout() const
     const StateCounts& counts = state->getCounts();
     return {.databaseRecordSize = std::max<std::uint32_t>(counts.databaseLength, 4),
             .formulaRecordSize = counts.recurringFormulaLength,
+            .databaseSpilledFieldCount = m_slots.memoCount(),
             .unsorted = getRecordLayout()->recordSortFields().empty()};
 }
 

@@ -222,6 +222,8 @@ Status DSDataSource::readSavedRecord(std::uint32_t number, DSRecordBuffer& buffe
         failed(status))
         return reportError(DataSourceError::fetchingRecord, status);
     buffer.setPartsLoaded(true);
+    // Memo values are read when they are asked for.
+    buffer.setMemosLoaded(m_slots.memoCount() == 0);
     buffer.setAtEnd(target.endOfData);
     buffer.setSavedRecordIndex(number);
     return Status::ok;
@@ -339,13 +341,17 @@ Status DSDataSource::appendCurrentRecord()
     for (const LongFormulaValue& value : m_formulaLongValues)
         longValues.push_back({value.slotOffset, value.bytes});
     std::span<const SRLongValue> databaseLongValues;
+    std::span<const SpilledFieldValue> spilledFields;
     if (auto* database = dynamic_cast<DSDatabaseRecordSource*>(m_databaseSource.get());
-        database && !m_previousSavedRecords)
+        database && !m_previousSavedRecords) {
         databaseLongValues = database->longValues();
+        spilledFields = database->spilledValues();
+    }
     const SRRecordParts parts{.database = std::as_bytes(block),
                               .formula = std::as_bytes(m_currentRecord->getStoredBlock(StoredBlock::formulas)),
                               .databaseLongValues = databaseLongValues,
-                              .formulaLongValues = longValues};
+                              .formulaLongValues = longValues,
+                              .spilledFields = spilledFields};
     // Fresh records are sorted within their batch as they come; recycled ones only when their order is stale.
     const bool keepSorted = !m_state.sortValid || !m_previousSavedRecords;
     if (const Status status = m_savedRecords->addRecord(parts, keepSorted); failed(status))

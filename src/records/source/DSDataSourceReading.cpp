@@ -222,6 +222,7 @@ Status DSDataSource::readReportRecord(std::uint32_t position, DSRecordBuffer& bu
     if (!m_dataView.readRecord(position, {}, target, false))
         return reportError(DataSourceError::fetchingRecord, Status::notSupported);
     buffer.setPartsLoaded(true);
+    buffer.setMemosLoaded(m_slots.memoCount() == 0);
     buffer.setAtEnd(target.endOfData);
     buffer.setSavedRecordIndex(target.recordNumber);
     return Status::ok;

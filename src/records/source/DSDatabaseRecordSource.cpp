@@ -5,9 +5,11 @@
 #include "records/buffers/DSRecordBuffer.h"
 #include "records/selection/DSSelectionFilter.h"
 #include "records/state/DSReportState.h"
+#include "fields/RDFieldDefinition.h"
 #include "records/state/DSStateItem.h"
 
 #include <cstring>
+#include <optional>
 
 namespace zentyr {
 
@@ -41,9 +43,13 @@ Status DSDatabaseRecordSource::create(DBDatabaseDefinition& database, DSReportSt
     }
     RETURN_IF_ERROR(buildDatabaseQuery(request, made->m_query));
 
-    for (const DSFieldSlotItem* slot : state.recordDatabaseView())
+    std::uint16_t memos = 0;
+    for (const DSFieldSlotItem* slot : state.recordDatabaseView()) {
         made->m_entries.push_back(
             {.field = slot->getField(), .presenceBit = slot->getIndex(), .offset = slot->getByteOffset()});
+        const bool isMemo = slot->getField() && (slot->getField()->isMemoType() || slot->getField()->isBlobType());
+        made->m_memoOrdinals.push_back(isMemo ? memos++ : 0);
+    }
     source = std::move(made);
     return Status::ok;
 }
@@ -71,26 +77,52 @@ Status DSDatabaseRecordSource::fetch(DSRecordBuffer& record, bool& taken)
     m_started = true;
     if (m_reader->isAtEnd())
         return Status::ok;
-    const std::span<const std::uint8_t> block = record.getStoredBlock(StoredBlock::values);
+    const std::span<const std::uint8_t> constBlock = record.getStoredBlock(StoredBlock::values);
     m_longTexts.clear();
     RETURN_IF_ERROR(m_reader->readRowIntoRecord(
-        m_entries, reinterpret_cast<std::byte*>(const_cast<std::uint8_t*>(block.data())), &m_longTexts));
+        m_entries, reinterpret_cast<std::byte*>(const_cast<std::uint8_t*>(constBlock.data())), &m_longTexts));
     // The saved records keep a long text beside the record, its terminator included, and a reference in its slot.
     m_longBytes.clear();
     m_longValues.clear();
-    for (const LongTextValue& text : m_longTexts) {
-        const auto* bytes = reinterpret_cast<const std::byte*>(text.text.c_str());
-        m_longBytes.emplace_back(bytes, bytes + (text.text.size() + 1) * sizeof(wchar_t));
+    std::vector<std::uint32_t> offsets;
+    m_memoBytes.clear();
+    m_spilled.clear();
+    auto keep = [&](std::uint32_t offset, const std::wstring& text) {
+        const auto* bytes = reinterpret_cast<const std::byte*>(text.c_str());
+        m_longBytes.emplace_back(bytes, bytes + (text.size() + 1) * sizeof(wchar_t));
+        offsets.push_back(offset);
+    };
+    for (const LongTextValue& text : m_longTexts)
+        keep(text.offset, text.text);
+    // A memo's text always lies beside the record; the row gave only its presence bit.
+    const std::span block(const_cast<std::uint8_t*>(constBlock.data()), constBlock.size());
+    for (const RecordFieldEntry& entry : m_entries) {
+        if (!entry.field->isMemoType())
+            continue;
+        std::optional<std::wstring> text = m_reader->readTextColumn(entry);
+        if (entry.presenceBit / 8u < block.size()) {
+            const auto mask = static_cast<std::uint8_t>(1u << (entry.presenceBit % 8u));
+            block[entry.presenceBit / 8u] = static_cast<std::uint8_t>(text ? block[entry.presenceBit / 8u] | mask
+                                                                           : block[entry.presenceBit / 8u] & ~mask);
+        }
+        if (text) {
+            const auto* bytes = reinterpret_cast<const std::byte*>(text->c_str());
+            m_memoBytes.emplace_back(bytes, bytes + (text->size() + 1) * sizeof(wchar_t));
+            m_memoIds.push_back(static_cast<std::uint16_t>(m_memoOrdinals[&entry - m_entries.data()]));
+        }
     }
-    for (std::size_t index = 0; index < m_longTexts.size(); ++index)
-        m_longValues.push_back({m_longTexts[index].offset, m_longBytes[index]});
+    for (std::size_t index = 0; index < offsets.size(); ++index)
+        m_longValues.push_back({offsets[index], m_longBytes[index]});
+    for (std::size_t index = 0; index < m_memoBytes.size(); ++index)
+        m_spilled.push_back({.fieldId = m_memoIds[index], .bytes = m_memoBytes[index]});
+    m_memoIds.clear();
     taken = true;
     return Status::ok;
 }
 
 Status DSDatabaseRecordSource::fetchMemoAndBlobFields(DSRecordBuffer& /*record*/)
 {
-    // Memo and BLOB values are read with their row.
+    // Memo values are read with their row, by fetch.
     return Status::ok;
 }
 

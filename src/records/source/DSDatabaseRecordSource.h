@@ -6,6 +6,7 @@
 #include "database/query/DBQueryInfo.h"
 #include "database/query/DSRowsetReader.h"
 #include "records/saved/SRRecordStreamFile.h"
+#include "records/saved/SRSpilledFieldStore.h"
 #include "records/source/DSRecordSource.h"
 
 #include <memory>
@@ -34,6 +35,8 @@ public:
     bool isSorted() const override { return m_serverSorts; }
     /// The texts of the record last fetched that are too long for it, each with its slot's offset.
     std::span<const SRLongValue> longValues() const { return m_longValues; }
+    /// The memo values of the record last fetched, numbered among the record's memo and BLOB fields.
+    std::span<const SpilledFieldValue> spilledValues() const { return m_spilled; }
 
 private:
     DSDatabaseRecordSource(DBDatabaseDefinition& database, DSReportState& state);
@@ -45,6 +48,11 @@ private:
     std::vector<LongTextValue> m_longTexts;
     std::vector<std::vector<std::byte>> m_longBytes;
     std::vector<SRLongValue> m_longValues;
+    /// For each entry, its number among the memo and BLOB fields.
+    std::vector<std::uint16_t> m_memoOrdinals;
+    std::vector<std::vector<std::byte>> m_memoBytes;
+    std::vector<std::uint16_t> m_memoIds;
+    std::vector<SpilledFieldValue> m_spilled;
     bool m_started = false;
     bool m_serverSorts = false;
 };

@@ -16,6 +16,8 @@ void DSFieldSlotTable::rebuild(const DSReportState* state, const RDReportDefinit
     m_counts.reset(report);
     for (std::vector<MemoField>& list : m_memoFields)
         list.clear();
+    m_memoIndexes.clear();
+    m_memoFieldsInOrder.clear();
     if (!state)
         return;
     listLongValueFields(*state);
@@ -52,10 +54,20 @@ void DSFieldSlotTable::listLongValueFields(const DSReportState& state)
     };
     for (const DSFieldSlotItem* slot : state.recordDatabaseView()) {
         add(MemoList::databaseStrings, *slot);
-        add(MemoList::databaseMemos, *slot);
+        // Memo and BLOB values go to the spilled-field store, numbered in the order of the record.
+        if (const RDFieldDefinition* field = slot->getField(); field && (field->isMemoType() || field->isBlobType())) {
+            m_memoIndexes.emplace(field, static_cast<std::uint16_t>(m_memoFieldsInOrder.size()));
+            m_memoFieldsInOrder.push_back(field);
+        }
     }
     for (const auto& slot : state.recurringFormulaSlots())
         add(MemoList::formulaStrings, *slot);
+}
+
+std::optional<std::uint16_t> DSFieldSlotTable::memoIndexOf(const RDFieldDefinition& field) const
+{
+    const auto memo = m_memoIndexes.find(&field);
+    return memo == m_memoIndexes.end() ? std::nullopt : std::optional(memo->second);
 }
 
 const DSFieldSlot* DSFieldSlotTable::find(const RDFieldDefinition& field) const
@@ -69,6 +81,8 @@ const DSFieldSlot* DSFieldSlotTable::find(const RDFieldDefinition& field) const
                      .index = place.index,
                      .nullBit = place.index,
                      .recordOffset = place.byteOffset};
+    if (const auto memo = m_memoIndexes.find(&field); memo != m_memoIndexes.end())
+        slot.memoIndex = memo->second;
     switch (place.record) {
     case SavedRecordKind::database:
     case SavedRecordKind::recurringFormulas: slot.kind = FieldSlotKind::stored; break;

@@ -9,6 +9,7 @@
 #include "records/saved/SavedRecordsHost.h"
 
 #include <array>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -31,6 +32,14 @@ public:
     const DSRecordSlotCounts& counts() const { return m_counts; }
     /// The fields whose values may lie beside the record, by list: texts long enough for a reference, and memos.
     std::span<const MemoField> memoFields(MemoList list) const { return m_memoFields[static_cast<std::size_t>(list)]; }
+    /// The number of a memo or BLOB field among those of the record; none for another field.
+    std::optional<std::uint16_t> memoIndexOf(const RDFieldDefinition& field) const;
+    std::uint16_t memoCount() const { return static_cast<std::uint16_t>(m_memoFieldsInOrder.size()); }
+    /// The memo or BLOB field of that number; null for none.
+    const RDFieldDefinition* memoField(std::uint16_t index) const
+    {
+        return index < m_memoFieldsInOrder.size() ? m_memoFieldsInOrder[index] : nullptr;
+    }
 
 private:
     void listLongValueFields(const DSReportState& state);
@@ -39,6 +48,8 @@ private:
     DSRecordSlotCounts m_counts;
     mutable std::unordered_map<const RDFieldDefinition*, DSFieldSlot> m_slots;
     std::array<std::vector<MemoField>, 3> m_memoFields;
+    std::unordered_map<const RDFieldDefinition*, std::uint16_t> m_memoIndexes;
+    std::vector<const RDFieldDefinition*> m_memoFieldsInOrder;
 };
 
 } // namespace zentyr

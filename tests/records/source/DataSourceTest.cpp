@@ -338,6 +338,31 @@ TEST(DataSource, KeepsTextsTooLongForTheirRecordBesideIt)
     EXPECT_EQ(texts, expected);
 }
 
+TEST(DataSource, KeepsMemoValuesWithTheirRecords)
+{
+    ReportOverOrders orders("ALTER TABLE orders ADD COLUMN note MEMO; INSERT INTO orders VALUES (1, 1, 'a', 'first'), "
+                            "(2, 2, 'b', NULL), (3, 3, 'c', printf('%.700c', 'm'))");
+    RDDatabaseFieldDefinition& note = orders.report.column(L"orders.note");
+    ASSERT_TRUE(note.isMemoType());
+    orders.report.placeField(orders.report.detail(), note);
+    DSDataSource& dataSource = orders.run();
+
+    std::vector<std::wstring> texts;
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
+    DSRecordPosition start;
+    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+    for (int guard = 0; !window->isEndOfData() && guard < 10; ++guard) {
+        FieldValueRef value;
+        ASSERT_OK(window->getCurrentValue(note, value));
+        const void* bytes = nullptr;
+        texts.push_back(value && succeeded(value->getValue(bytes)) && bytes ? static_cast<const wchar_t*>(bytes)
+                                                                            : L"(none)");
+        ASSERT_OK(window->moveNext(nullptr, false, 0));
+    }
+    const std::vector<std::wstring> expected{L"first", L"(none)", std::wstring(700, L'm')};
+    EXPECT_EQ(texts, expected);
+}
+
 TEST(DataSource, UpdateMessagesHaltAndOneAsksToStopAtOnce)
 {
     ReportOverOrders orders(manyOrders(3));

@@ -159,6 +159,7 @@ public:
     void setSortKeys(const SRSortKeyList& keys, bool setUnsorted);
     void setUnsorted(bool unsorted);
     void setBurstingIndexes(SRBurstingIndexSet* indexes) { m_bursting = indexes; }
+    /// Hears how far each compression and expansion of the permanent streams has come. It must outlive the store.
     void setStatusSink(CSStatusSink* sink) { m_statusSink = sink; }
 
     // Records

@@ -280,7 +280,7 @@ Status SRSavedRecords::compressBatches(SaveTarget& target, PermanentStream which
     std::uint32_t start = 0;
     RETURN_IF_ERROR(stream->seekToEnd(start));
 
-    CSSegmentedFile compressor;
+    CSSegmentedFile compressor(m_statusSink, {}, 0);
     std::uint32_t total = 0;
     for (CSBlockBuffer* buffer : buffers) {
         for (std::uint32_t number = 0; number < buffer->getBlockCount(); ++number) {
@@ -316,7 +316,7 @@ Status SRSavedRecords::compressLongValues(SaveTarget& target, PermanentStream wh
     std::uint32_t start = 0;
     RETURN_IF_ERROR(stream->seekToEnd(start));
 
-    CSSegmentedFile compressor;
+    CSSegmentedFile compressor(m_statusSink, {}, 0);
     std::uint32_t total = 0;
     auto& descriptions = target.descriptions[at(list)];
     for (std::uint32_t number = 0; number < file.getBlockCount() && number < descriptions.size(); ++number) {
@@ -362,7 +362,7 @@ Status SRSavedRecords::compressMemos(SaveTarget& target)
     std::uint32_t start = 0;
     RETURN_IF_ERROR(stream->seekToEnd(start));
 
-    CSSegmentedFile compressor;
+    CSSegmentedFile compressor(m_statusSink, {}, 0);
     std::uint32_t total = 0;
     SRBatchBlockBuffer& entries = m_databaseSpilled->entries();
     for (std::uint32_t page = 0; page < entries.getBlockCount(); ++page) {
@@ -510,8 +510,9 @@ Status SRSavedRecords::loadBatchLayout()
             std::uint32_t size = 0;
             const std::scoped_lock lock(*target);
             RETURN_IF_ERROR(target->seekToEnd(position));
-            if (const Status status = CSCompressStream().decompress(*memos, description.source.position,
-                                                                    description.source.size, *target, size, cipher);
+            if (const Status status = CSCompressStream(m_statusSink)
+                                          .decompress(*memos, description.source.position, description.source.size,
+                                                      *target, size, cipher);
                 failed(status))
                 return transferFailure(status);
             if (size != description.compactedItemSize)
@@ -550,8 +551,8 @@ Status SRSavedRecords::loadPart(PermanentStream which, CSBlockBuffer& buffer)
         const std::scoped_lock lock(*region.stream);
         RETURN_IF_ERROR(region.stream->seekToEnd());
         const Encipherment cipher = cipherIf(true, installationStreamKey(), blockListIV());
-        if (const Status status =
-                CSCompressStream().decompress(*stream, part.position, part.size, *region.stream, size, cipher);
+        if (const Status status = CSCompressStream(m_statusSink)
+                                      .decompress(*stream, part.position, part.size, *region.stream, size, cipher);
             failed(status)) {
             m_spillStore->removeRegion(buffer.regionKind());
             return transferFailure(status);

@@ -381,11 +381,24 @@ struct SavedDataRoundTrip : ::testing::Test
     std::vector<std::wstring> texts;
 };
 
+struct CountingSink : CSStatusSink
+{
+    void onProgress(std::uint32_t done, std::uint32_t total, std::uint32_t) override
+    {
+        ++reports;
+        EXPECT_LE(done, total);
+    }
+    int reports = 0;
+};
+
 TEST_F(SavedDataRoundTrip, RecordsAndLongTextsReopenFromThePermanentStreamsAlone)
 {
     const auto saved = writing.makeStore(false, 1'000'000);
     fill(*saved, 2000);
+    CountingSink sink;
+    saved->setStatusSink(&sink);
     const std::vector<std::byte> bytes = saveRecords(*saved, report.fields());
+    EXPECT_GT(sink.reports, 0);
 
     // Only batch 1 spilled long texts; only its description says so.
     const auto& descriptions = saved->descriptions(DescriptionList::records);

@@ -1,6 +1,7 @@
 // A host walks and changes a report's areas and sections through their interfaces, as a C++ host does.
 
 #include "automation/proxies/ProxyTable.h"
+#include "automation/proxies/RDReportObjectProxy.h"
 #include "automation/proxies/RDSectionProxy.h"
 #include "automation/report/CMReport.h"
 #include "framework/Bstr.h"
@@ -8,6 +9,8 @@
 #include "framework/Variant.h"
 #include "support/com/ComErrors.h"
 #include "support/com/VariantArguments.h"
+#include "formats/object/RDFontColour.h"
+#include "formats/object/RDReportObjectFormat.h"
 #include "support/commands/CSCommand.h"
 #include "tests/harness/TestReport.h"
 
@@ -585,6 +588,52 @@ TEST_F(Layout, SectionHeightsHoldTheirObjectsAndColoursAreTranslated)
     EXPECT_EQ(category, -6);
     ASSERT_EQ(categories->MapPropertyToCategory(-800, &category), S_OK);
     EXPECT_EQ(category, -2);
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+/// The members that the proxies of several kinds of object take over, as those proxies will call them.
+class SharedMembers final : public RDReportObjectProxy
+{
+public:
+    using RDReportObjectProxy::applyFontColour;
+    using RDReportObjectProxy::getCanGrow;
+    using RDReportObjectProxy::getTextRotationAngle;
+    using RDReportObjectProxy::putCanGrow;
+    using RDReportObjectProxy::putTextRotationAngle;
+    using RDReportObjectProxy::RDReportObjectProxy;
+};
+
+TEST_F(ReportObjects, KindsShareGrowingRotationAndFontMembers)
+{
+    SharedMembers shared(field);
+    ASSERT_EQ(shared.putCanGrow(VARIANT_TRUE), S_OK);
+    EXPECT_TRUE(field.getObjectFormat().canGrow);
+    VARIANT_BOOL grows = VARIANT_FALSE;
+    ASSERT_EQ(shared.getCanGrow(&grows), S_OK);
+    EXPECT_EQ(grows, VARIANT_TRUE);
+
+    ASSERT_EQ(shared.putTextRotationAngle(ztRotate270), S_OK);
+    EXPECT_EQ(field.getObjectFormat().rotation, 270);
+    ZTRotationAngle angle = ztRotate0;
+    ASSERT_EQ(shared.getTextRotationAngle(&angle), S_OK);
+    EXPECT_EQ(angle, ztRotate270);
+
+    startHistory();
+    RDFontColour red(*field.getFontColour());
+    red.colour = RGB(255, 0, 0);
+    detail.beginFormatting();
+    ASSERT_EQ(shared.applyFontColour(118, red), S_OK);
+    EXPECT_FALSE(report.document->isModified()) << "a formatting's change is not recorded";
+    detail.endFormatting();
+    ASSERT_EQ(shared.applyFontColour(118, red), S_OK);
+    EXPECT_EQ(field.getFontColour()->colour, RGB(255, 0, 0));
+    EXPECT_TRUE(report.document->isModified());
+    EXPECT_TRUE(historyEmptied());
 }
 
 } // namespace

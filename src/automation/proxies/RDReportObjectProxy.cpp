@@ -9,12 +9,14 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formats/ConditionFormulaTypes.h"
 #include "formats/object/RDAdornmentType.h"
+#include "formats/object/RDFontColour.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "framework/Bstr.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/changes/ObjectChanges.h"
 #include "model/changes/SectionChanges.h"
+#include "support/changes/CSOwnedChangeData.h"
 #include "support/com/VariantArguments.h"
 #include "support/strings/StringTable.h"
 
@@ -45,9 +47,14 @@ enum ObjectMember : DISPID {
     suppressId = 114,
     closeAtPageBreakId = 115,
     keepTogetherId = 116,
+    canGrowId = 122,
+    textRotationAngleId = 502,
     cssClassId = 549,
     conditionFormulaId = 760,
 };
+
+/// The angles that ZTRotationAngle names, in its order.
+constexpr std::uint16_t rotationDegrees[] = {0, 90, 270};
 
 /// The smallest width or height that an object may be given; lines and boxes have no least height.
 constexpr Twips smallestSize = 60;
@@ -524,6 +531,67 @@ HRESULT RDReportObjectProxy::put_CssClass(BSTR cssClass)
         format.cssClass = cssClass ? cssClass : L"";
         format.setConditionFormula(nullptr, Property::cssClassText);
     });
+}
+
+// Members of several kinds of object
+
+HRESULT RDReportObjectProxy::getCanGrow(VARIANT_BOOL* canGrow) const noexcept
+{
+    return read(canGrow, [](RDReportObject& object) { return object.getObjectFormat().canGrow; });
+}
+
+HRESULT RDReportObjectProxy::putCanGrow(VARIANT_BOOL canGrow) const noexcept
+{
+    const bool wanted = isTrue(canGrow);
+    return putObjectFormat(
+        canGrowId,
+        [&](const RDReportObjectFormat& format) {
+            return format.canGrow == wanted && !format.conditions().get(Property::expand);
+        },
+        [&](RDReportObjectFormat& format) {
+            format.canGrow = wanted;
+            format.setConditionFormula(nullptr, Property::expand);
+        });
+}
+
+HRESULT RDReportObjectProxy::getTextRotationAngle(ZTRotationAngle* angle) const noexcept
+{
+    return call([&]() -> HRESULT {
+        if (!angle)
+            return E_POINTER;
+        if (!target())
+            return E_POINTER;
+        const auto found = std::ranges::find(rotationDegrees, target()->getObjectFormat().rotation);
+        if (found != std::end(rotationDegrees))
+            *angle = static_cast<ZTRotationAngle>(found - std::begin(rotationDegrees));
+        return S_OK;
+    });
+}
+
+HRESULT RDReportObjectProxy::putTextRotationAngle(ZTRotationAngle given) const noexcept
+{
+    const std::int32_t angle = enumArgument(given);
+    if (angle < 0 || static_cast<std::size_t>(angle) >= std::size(rotationDegrees))
+        return call([] { return E_INVALIDARG; });
+    const std::uint16_t degrees = rotationDegrees[angle];
+    return putObjectFormat(
+        textRotationAngleId, [&](const RDReportObjectFormat& format) { return format.rotation == degrees; },
+        [&](RDReportObjectFormat& format) { format.setRotationDegrees(degrees); });
+}
+
+HRESULT RDReportObjectProxy::applyFontColour(DISPID member, const RDFontColour& fontColour) const noexcept
+{
+    const SetterRule rule{member, EditPermission::designOrFormatting, EditGate::none, HistoryEntry::afterChange,
+                          WhileFormatting::unrecorded};
+    return setProperty(rule, {
+                                 .apply = [&]() -> AutomationResult { return target()->setFontColour(fontColour); },
+                                 .announce =
+                                     [&] {
+                                         CSOwnedChangeData change(*target());
+                                         target()->getReportDefinition()->updateViews(ViewHint::objectProperty,
+                                                                                      &change);
+                                     },
+                             });
 }
 
 // Hyperlinks: they change the format directly, and nobody is asked or told.

@@ -11,6 +11,7 @@
 namespace zentyr {
 
 class RDAdornmentType;
+class RDFontColour;
 class RDReportObjectFormat;
 
 class RDReportObjectProxy : public EditableProxy<RDReportObject, IReportObject, CSProxy, ICategorizeProperties>
@@ -68,6 +69,16 @@ public:
 
 protected:
     EditState editState() const override;
+
+    // Members that the interfaces of several kinds of object share, under their dispatch ids there.
+
+    HRESULT getCanGrow(VARIANT_BOOL* canGrow) const noexcept;
+    HRESULT putCanGrow(VARIANT_BOOL canGrow) const noexcept;
+    /// 0, 1 and 2 for 0, 90 and 270 degrees; another stored angle leaves the answer as it was.
+    HRESULT getTextRotationAngle(ZTRotationAngle* angle) const noexcept;
+    HRESULT putTextRotationAngle(ZTRotationAngle angle) const noexcept;
+    /// The object's font and colour: recorded and announced unless the section is being formatted.
+    HRESULT applyFontColour(DISPID member, const RDFontColour& fontColour) const noexcept;
 
     /// The border path: the changed copy goes to the object, which moves off the section's edges if the border
     /// would pass them, and the section grows to hold it.

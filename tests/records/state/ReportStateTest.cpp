@@ -436,3 +436,26 @@ TEST_F(StateAnalysisTest, ATotalShownBeforeItsRecordsAreReadMakesFormattingReadA
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(StateAnalysisTest, ANewOrderOfTextsChangesOnlyWhatDependsOnIt)
+{
+    report.addGroup(*customer);
+    ASSERT_TRUE(report->setRecordSortField(0, std::make_unique<RDSortField>(amount)));
+    makeState();
+    analyse();
+    report->setCaseInsensitiveCompare(!report->isCaseInsensitiveCompare());
+    const DSReportChangeSet changes = analyse();
+    EXPECT_EQ(host.compiles, 1);
+    EXPECT_TRUE(changes.has(ReportChange::grouping));
+    EXPECT_TRUE(changes.has(ReportChange::sorting));
+    for (const ReportChange unrelated : {ReportChange::databaseFields, ReportChange::linking,
+                                         ReportChange::summaryFields, ReportChange::recurringFormulaFields})
+        EXPECT_FALSE(changes.has(unrelated)) << static_cast<int>(unrelated);
+    EXPECT_FALSE(analyse().anythingChanged());
+}
+
+} // namespace
+} // namespace zentyr::test

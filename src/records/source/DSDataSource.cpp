@@ -79,7 +79,7 @@ Status DSDataSource::createSavedRecords()
 void DSDataSource::setReportState(DSReportState* state)
 {
     DSDataSourceBase::setReportState(state);
-    m_slots.rebuild(state, getRecordLayout()->getReportDefinition());
+    m_slots.rebuild(state);
     applySortKeys();
 }
 
@@ -226,12 +226,15 @@ void DSDataSource::clearCurrentRecords()
 
 const DSFieldSlot* DSDataSource::findFieldSlot(const RDFieldDefinition& field) const
 {
-    return m_slots.find(field);
+    const DSReportState* state = getReportState();
+    return state ? state->findFieldSlot(field) : nullptr;
 }
 
 const DSRecordSlotCounts& DSDataSource::getRecordSlotCounts() const
 {
-    return m_slots.counts();
+    static const DSRecordSlotCounts none;
+    const DSReportState* state = getReportState();
+    return state ? state->getRecordSlotCounts() : none;
 }
 
 NullConversion DSDataSource::getNullConversion() const
@@ -269,7 +272,7 @@ Status DSDataSource::loadRecordParts(DSRecordBuffer& buffer, bool database, bool
     // A memo's holder learns where its value lies, and reads it when it is asked for.
     for (const SpilledValuePlace& place : target.spilledFields) {
         const RDFieldDefinition* field = m_slots.memoField(place.fieldId);
-        const DSFieldSlot* slot = field ? m_slots.find(*field) : nullptr;
+        const DSFieldSlot* slot = field ? findFieldSlot(*field) : nullptr;
         if (slot)
             buffer.getMemoHolder(*slot).setSource(place.stream, place.position, place.size);
     }

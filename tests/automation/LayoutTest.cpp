@@ -638,3 +638,45 @@ TEST_F(ReportObjects, KindsShareGrowingRotationAndFontMembers)
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(ReportObjects, ABorderPastTheSectionsEdgeMovesTheObjectOffIt)
+{
+    RDFieldObject& corner = report.placeField(detail, report.column(L"Orders.Customer"), {0, 0, 1000, 200});
+    const auto proxy = corner.getProxyInterface<IReportObject>();
+    ASSERT_EQ(proxy->put_TopLineStyle(ztLSDoubleLine), S_OK);
+    ASSERT_EQ(proxy->put_LeftLineStyle(ztLSDoubleLine), S_OK);
+    EXPECT_EQ(corner.getOuterRect().left, 0);
+    EXPECT_EQ(corner.getOuterRect().top, 0);
+    EXPECT_GT(corner.getPosition().x, 0);
+    EXPECT_GE(detail.getHeight(), corner.getOuterRect().bottom) << "the section holds the border";
+}
+
+TEST_F(Layout, AnAreaIsHiddenForDrillDownByAnUndoableCommand)
+{
+    report.addGroup(report.column(L"Orders.Customer"));
+    const ComPtr<IArea> header = area(Variant(L"GH1"));
+    const auto designer = queryInterface<IDArea>(header.get());
+    ASSERT_TRUE(designer);
+    ASSERT_EQ(designer->showHideArea(), S_OK);
+    RDArea& area = *report->getGroupAreaPair(0)->getHeaderArea();
+    EXPECT_FALSE(area.getOptions().showArea);
+    EXPECT_THAT(report.document->history().getUndoNames(), testing::ElementsAre(L"Hide Sections"));
+    ASSERT_OK(report.document->undo());
+    EXPECT_TRUE(area.getOptions().showArea);
+
+    VARIANT_BOOL hidden = VARIANT_TRUE;
+    ASSERT_EQ(header->put_HideForDrillDown(VARIANT_TRUE), S_OK);
+    ASSERT_EQ(header->get_HideForDrillDown(&hidden), S_OK);
+    EXPECT_EQ(hidden, VARIANT_TRUE);
+    EXPECT_FALSE(report.document->history().canUndo()) << "a property's change cannot be undone";
+
+    // The page header offers no such choice.
+    ASSERT_EQ(queryInterface<IDArea>(this->area(Variant(L"PH")).get())->showHideArea(), S_OK);
+    EXPECT_TRUE(report->getPageAreaPair()->getHeaderArea()->getOptions().showArea);
+}
+
+} // namespace
+} // namespace zentyr::test

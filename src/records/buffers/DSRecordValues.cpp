@@ -219,8 +219,13 @@ Status DSRecordValues::getStoredValue(RDFieldDefinition& field, const DSFieldSlo
 
         ValueState& state = m_states[index];
         const bool isText = field.getValueType() == ValueType::string;
-        if (state == ValueState::lookedUp && !isText) {
+        // A slot's value object is the field's own; another field at the same index (a table that numbers two
+        // blocks alike) is looked up afresh rather than answered with the wrong value.
+        if (state == ValueState::lookedUp && !isText && m_values[index] && m_values[index]->getField() == &field) {
             value = m_values[index];
+        } else if (state == ValueState::lookedUp && !isText) {
+            state = ValueState::notLookedUp;
+            return getStoredValue(field, slot, value, wantCopy);
         } else if (state == ValueState::lookedUp || state == ValueState::notLookedUp) {
             void* bytes = nullptr;
             bool isNull = true;

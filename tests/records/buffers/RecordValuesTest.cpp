@@ -144,3 +144,25 @@ TEST_F(RecordValuesTest, TheLastReleaseDestroysTheValues)
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+/// Two fields that share an index (one in each block) are still told apart.
+TEST_F(RecordValuesTest, FieldsAtOneIndexOfBothBlocksKeepTheirOwnValues)
+{
+    const double amountValue = 700;
+    const double formulaValue = 1400;
+    DSFieldSlot& formulaSlot = source.slots[formula];
+    formulaSlot.index = source.slots[amount].index;
+    FakeRecordSource::put(source.values, source.slots[amount], &amountValue, sizeof amountValue);
+    FakeRecordSource::put(source.formulaValues, formulaSlot, &formulaValue, sizeof formulaValue);
+    HeldBuffer buffer(source);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(numberOf(get(*buffer, *amount)), 700.0);
+        EXPECT_EQ(numberOf(get(*buffer, *formula)), 1400.0);
+    }
+}
+
+} // namespace
+} // namespace zentyr::test

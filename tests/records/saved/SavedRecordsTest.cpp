@@ -589,6 +589,44 @@ TEST_F(SavedDataRoundTrip, DamagedSavedDataGivesAStatusAndNoRecords)
               Status::ok);
 }
 
+TEST_F(SavedDataRoundTrip, NoChangedByteOfSavedDataCrashesTheReader)
+{
+    const auto saved = writing.makeStore(false, 1'000'000);
+    fill(*saved, 1300);
+    const std::vector<std::byte> bytes = saveRecords(*saved, report.fields());
+    const GuardPages guard;
+    std::mt19937 random(5);
+    int refused = 0;
+    for (int round = 0; round < 600; ++round) {
+        // Even rounds change the description, odd ones a permanent stream.
+        std::vector<std::byte> garbled = bytes;
+        if (round % 2 == 0)
+            garbled[random() % garbled.size()] ^= static_cast<std::byte>(1 + random() % 255);
+        SavedDataHost reading;
+        for (const auto& [id, entry] : writing.saved.streams) {
+            auto& copy = reading.saved.streams[id];
+            copy.name = entry.name;
+            std::vector<std::byte> content(entry.file->getLength());
+            ASSERT_OK(entry.file->seekTo(0));
+            ASSERT_OK(entry.file->readExactly(content.data(), content.size()));
+            if (round % 2 == 1 && !content.empty())
+                content[random() % content.size()] ^= static_cast<std::byte>(1 + random() % 255);
+            ASSERT_OK(copy.file->write(content.data(), content.size()));
+        }
+        const auto loaded = SRSavedRecords::createEmpty(reading);
+        Status status = loadRecords(*loaded, garbled, report.fields());
+        std::vector<std::byte> database(std::max<std::uint32_t>(loaded->databaseRecordSize(), 1));
+        for (std::uint32_t number = 0; succeeded(status) && number < loaded->getRecordCount(); number += 97) {
+            SRRecordTarget target;
+            target.database = database;
+            status = loaded->getRecord(number, {.memoValues = true}, target);
+        }
+        refused += failed(status) ? 1 : 0;
+    }
+    // Many changes are caught; the rest change a value that nothing checks, such as a key.
+    EXPECT_GT(refused, 100);
+}
+
 TEST(SavedRecords, RecordSizesPastSixteenBitsWidenTheDescription)
 {
     TestReport report;

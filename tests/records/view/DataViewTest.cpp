@@ -262,5 +262,47 @@ TEST_F(ViewedRecords, AnOldOrDamagedHeaderLoadsWithoutWhatItCannotVouchFor)
     EXPECT_NE(loadView(misshapen, viewHeader(500, 0, 2049)), Status::ok);
 }
 
+TEST_F(ViewedRecords, NoChangedByteOfASavedViewCrashesIt)
+{
+    fill(2200, 60);
+    std::vector<bool> selected(2200);
+    for (std::uint32_t number = 0; number < 2200; ++number)
+        selected[number] = number % 5 != 1;
+    select(selected);
+    std::uint32_t number = 0;
+    ASSERT_TRUE(view.mapPosition(300, number, false));
+    CSMemFile file;
+    {
+        CSRecordStream stream(file, 0x0700);
+        ASSERT_OK(view.store(stream));
+        ASSERT_OK(stream.flushBuffer());
+    }
+    std::vector<std::byte> bytes(file.getLength());
+    ASSERT_OK(file.seekTo(0));
+    ASSERT_OK(file.readExactly(bytes.data(), bytes.size()));
+
+    const GuardPages guard;
+    std::mt19937 random(9);
+    int refused = 0;
+    int mappedWhole = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::vector<std::byte> garbled = bytes;
+        garbled[random() % garbled.size()] ^= static_cast<std::byte>(1 + random() % 255);
+        DSDataView reopened(*this);
+        if (failed(loadView(reopened, garbled)) || failed(reopened.loadBulk())) {
+            ++refused;
+            continue;
+        }
+        reopened.setSortKeys(view.sortKeys());
+        std::uint32_t mapped = 0;
+        bool whole = true;
+        for (std::uint32_t position = 0; whole && position < reopened.getRecordCount(); position += 37)
+            whole = reopened.mapPosition(position, mapped, false) && mapped < 2200;
+        mappedWhole += whole ? 1 : 0;
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(mappedWhole, 0);
+}
+
 } // namespace
 } // namespace zentyr::test

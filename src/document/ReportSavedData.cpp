@@ -1,5 +1,6 @@
 #include "document/ReportSavedData.h"
 
+#include "database/DBDatabaseDefinition.h"
 #include "document/RDReportDocument.h"
 #include "grids/DSGridManager.h"
 #include "grids/DSObjectInstanceManager.h"
@@ -52,6 +53,10 @@ void ReportSavedData::closeFiles()
 Status ReportSavedData::checkBeforeSave(bool& worthSaving)
 {
     worthSaving = false;
+    // Records read with remembered parameter values are kept as saved data; the values themselves are not.
+    if (hasDataSources())
+        if (DBDatabaseDefinition* database = m_document.getDatabaseDefinition())
+            database->forgetAllParameterValues();
     if (!m_document.getSaveDataWithReport() || !hasDataSources())
         return Status::ok;
     // The records are worth saving only if they still answer to the report as it is now.

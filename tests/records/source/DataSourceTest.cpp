@@ -4,7 +4,7 @@
 #include "records/buffers/DSRecordBuffer.h"
 #include "records/layout/DSRecordLayout.h"
 #include "records/state/DSReportState.h"
-#include "tests/records/state/ReportStateFixture.h"
+#include "tests/harness/ScriptedUser.h"
 #include "records/source/DSDataSource.h"
 #include "records/source/DSSyncStatusSink.h"
 #include "fields/RDFieldManager.h"
@@ -22,6 +22,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -40,6 +41,22 @@ public:
     DSDataSourceBase* findSubreportDataSource(std::uint32_t, std::uint16_t) override { return nullptr; }
 
     bool deferred = false;
+};
+
+/// The data node of the report state: the server may sort unless told otherwise.
+class OrdersStateHost final : public ReportStateHost
+{
+public:
+    Status compileReportFormulas() override { return Status::ok; }
+    bool isDatabaseDeferred() const override { return deferred; }
+    std::size_t getReadingLevelCount() const override { return 1; }
+    bool getParameterValue(RDFieldDefinition&, FLValue&) override { return false; }
+    Status getDrillDownConditions(std::vector<FieldCondition>&) override { return Status::ok; }
+    bool canPushDownSorting() const override { return serverSorts; }
+    bool canPushDownSelection() const override { return true; }
+
+    bool deferred = false;
+    bool serverSorts = true;
 };
 
 /// A report over one SQLite table of orders, with the record layout, report state and data source that its data
@@ -123,7 +140,7 @@ struct ReportOverOrders
 
     test::TestReport report;
     test::SqliteFixture data;
-    test::FakeStateHost host;
+    OrdersStateHost host;
     TestOwner owner;
     DSRecordLayout* layout = nullptr;
     DSReportState* state = nullptr;
@@ -361,6 +378,40 @@ TEST(DataSource, KeepsMemoValuesWithTheirRecords)
     }
     const std::vector<std::wstring> expected{L"first", L"(none)", std::wstring(700, L'm')};
     EXPECT_EQ(texts, expected);
+}
+
+TEST(DataSource, ACancelInATwoPassReportAsksWhetherToUseTheDataReadSoFar)
+{
+    for (const int answer : {IDYES, IDNO}) {
+        ReportOverOrders orders(manyOrders(20000));
+        orders.host.serverSorts = false; // sorted here, so in two passes
+        orders.report->setRecordSortField(0, std::make_unique<RDSortField>(&orders.amount(), SortDirection::ascending));
+        DSDataSource& dataSource = orders.prepare();
+        ASSERT_TRUE(dataSource.isTwoPass());
+        const RushingClock clock;
+        dataSource.setPollClock(clock);
+        ScriptedUser user;
+        user.willPress(answer);
+        CancellingHost host(dataSource, 25);
+        ASSERT_OK(dataSource.startBackgroundProcessing(nullptr, 0, false));
+
+        ASSERT_EQ(user.messages.size(), 1u);
+        EXPECT_EQ(user.messages[0].caption, L"Use Data Read So Far");
+        if (answer == IDYES) {
+            EXPECT_TRUE(dataSource.isComplete());
+            const std::uint32_t kept = dataSource.getSavedRecordCount();
+            EXPECT_GE(kept, 25u);
+            EXPECT_LT(kept, 20000u);
+            std::vector<double> amounts = orders.walk(dataSource);
+            EXPECT_EQ(amounts.size(), kept);
+            EXPECT_TRUE(std::ranges::is_sorted(amounts));
+        } else {
+            // Nothing half-read is left to print, and the next change of the report starts afresh.
+            EXPECT_FALSE(dataSource.passState().savedRecordsValid);
+            EXPECT_FALSE(dataSource.passState().readingOpen);
+            EXPECT_EQ(dataSource.getSavedRecordCount(), 0u);
+        }
+    }
 }
 
 TEST(DataSource, UpdateMessagesHaltAndOneAsksToStopAtOnce)

@@ -108,6 +108,10 @@ struct StateCounts
     std::uint32_t constantDatabaseLength = 0;
     /// The special slots after the constant database fields; it starts at 2.
     std::uint32_t specialSlotLength = 2;
+
+    /// The bytes of a whole constant database record: its fields' values lie 2 bytes after their running length, and
+    /// the special slots follow them.
+    std::uint32_t constantDatabaseRecordSize() const { return constantDatabaseLength + specialSlotLength; }
 };
 
 /// Where a field's value lies in the saved records.

@@ -98,6 +98,10 @@ TEST_F(StateAnalysisTest, TheDatabaseRecordHoldsEachUsedColumnAtItsOffset)
     EXPECT_EQ(place.index, 1);
     EXPECT_EQ(state->getFieldSlot(report.column(L"Orders.Date"), place), StateError::fieldHasNoSlot);
     EXPECT_EQ(state->specialFieldSlots().size(), 14u);
+    // Every special slot lies within the constant database record.
+    for (const auto& special : state->specialFieldSlots())
+        EXPECT_LE(special->getByteOffset() + special->getField()->getLength(),
+                  state->getCounts().constantDatabaseRecordSize());
 }
 
 TEST_F(StateAnalysisTest, ARecurringFormulaThatOnlyObjectsShowIsComputedWhilePrinting)

@@ -1,9 +1,11 @@
 #include "records/bursting/DSBurstingRecordFilter.h"
 #include "records/bursting/SRBurstingIndexSet.h"
 #include "support/streams/CSRecordStream.h"
+#include "tests/harness/GuardPages.h"
 #include "tests/harness/TestReport.h"
 #include "tests/records/saved/SavedDataFixture.h"
 
+#include <random>
 #include <set>
 
 namespace zentyr::test {
@@ -332,6 +334,71 @@ TEST_F(BurstingRecords, IndexesReopenFromTheirSavedStreams)
     CSRecordStream stream(file, 0x0700);
     ASSERT_OK(narrow.readRecords(stream, report.fields()));
     EXPECT_EQ(narrow.findIndexForField(date), nullptr);
+}
+
+TEST_F(BurstingRecords, NoChangedByteOfSavedIndexesCrashesALookUp)
+{
+    report.placeField(report.detail(), *date);
+    report.placeField(report.detail(), *customer);
+    fill(*indexes);
+    CSMemFile file;
+    {
+        CSRecordStream stream(file, 0x0700);
+        ASSERT_OK(indexes->writeRecords(stream, report.fields()));
+        ASSERT_OK(stream.flushBuffer());
+    }
+    std::vector<std::byte> bytes(file.getLength());
+    ASSERT_OK(file.seekTo(0));
+    ASSERT_OK(file.readExactly(bytes.data(), bytes.size()));
+    std::map<std::uint32_t, std::vector<std::byte>> stored;
+    std::map<std::uint32_t, std::wstring> names;
+    for (const auto& [id, entry] : streams.streams) {
+        names[id] = entry.name;
+        auto& content = stored[id];
+        content.resize(entry.file->getLength());
+        ASSERT_OK(entry.file->seekTo(0));
+        ASSERT_OK(entry.file->readExactly(content.data(), content.size()));
+    }
+
+    const GuardPages guard;
+    std::mt19937 random(13);
+    int refused = 0;
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::byte> garbled = bytes;
+        std::map<std::uint32_t, std::vector<std::byte>> contents = stored;
+        if (round % 2 == 0) {
+            garbled[random() % garbled.size()] ^= static_cast<std::byte>(1 + random() % 255);
+        } else {
+            auto& content = std::next(contents.begin(), random() % contents.size())->second;
+            content[random() % content.size()] ^= static_cast<std::byte>(1 + random() % 255);
+        }
+        streams.streams.clear();
+        for (const auto& [id, content] : contents) {
+            auto& entry = streams.streams[id];
+            entry.name = names[id];
+            ASSERT_OK(entry.file->write(content.data(), content.size()));
+        }
+        CSMemFile input;
+        ASSERT_OK(input.write(garbled.data(), garbled.size()));
+        ASSERT_OK(input.seekTo(0));
+        SRBurstingIndexSet reopened(*this);
+        CSRecordStream stream(input, 0x0700);
+        Status status = reopened.readRecords(stream, report.fields());
+        if (SRFieldBurstingIndex* byDate = succeeded(status) ? reopened.findIndexForField(date) : nullptr) {
+            std::vector<SRBatchBurstingIndex> entries;
+            for (const std::int32_t value : {0, 17, 4242, 5999}) {
+                std::uint32_t position = 0;
+                bool found = false;
+                status = byDate->findInFinalRun(reinterpret_cast<const std::byte*>(&value), false, position, found);
+                if (succeeded(status) && found)
+                    status = byDate->batchesAt(position, entries);
+                if (failed(status))
+                    break;
+            }
+        }
+        refused += failed(status) ? 1 : 0;
+    }
+    EXPECT_GT(refused, 0);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zentyr::test {
@@ -126,6 +127,65 @@ TEST(SavedDataRoad, AReportReopensWithItsRecordsWhenTheDatabaseIsGone)
             againAmount = field;
     ASSERT_NE(againAmount, nullptr);
     EXPECT_EQ(amountsOf(*againSource, *againAmount), expected);
+}
+
+/// The names of what the temporary folder holds, but the test's own folder.
+std::vector<std::wstring> temporaryFiles(const TempFolder& own)
+{
+    std::vector<std::wstring> names;
+    wchar_t folder[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, folder);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((std::wstring(folder) + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L".." && own.path().find(name) == std::wstring::npos)
+            names.push_back(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    std::ranges::sort(names);
+    return names;
+}
+
+TEST(SavedDataRoad, AnInterruptedRunSavesWhatItKeptAndLeavesNoTemporaryFile)
+{
+    TempFolder folder;
+    const std::vector<std::wstring> before = temporaryFiles(folder);
+    const std::wstring reportPath = folder.file(L"cancelled.rpt");
+    std::uint32_t kept = 0;
+    {
+        SqliteFixture data(
+            "CREATE TABLE orders(id INTEGER, amount NUMERIC); INSERT INTO orders VALUES (1, 2), (2, 3);");
+        TestReport report;
+        addSqliteTable(report.definition(), data, L"orders");
+        report.placeField(report.detail(), report.column(L"orders.amount"));
+        DataSourceManager& manager = report.document->savedData().manager();
+        DSDataSourceBase* dataSource = nullptr;
+        ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+        ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+        dataSource->setCancelled(true, false);
+        ignoreStatus(dataSource->startBackgroundProcessing(nullptr, 0, false)); // cancelled, whatever it says
+        kept = dataSource->isFirstPassValid() ? dataSource->getSavedRecordCount() : 0;
+
+        report.document->setSaveDataWithReport(true);
+        ASSERT_OK(report.document->saveDocument(reportPath));
+        ASSERT_OK(report->getDatabaseDefinition()->closeConnections(false));
+        report.document->closeDocument();
+    }
+    {
+        const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+        ASSERT_OK(reopened->openDocument(reportPath));
+        DataSourceManager& manager = reopened->savedData().manager();
+        for (std::uint16_t index = 0; index < manager.getDataSourceCount(); ++index) {
+            DSDataSourceBase* dataSource = nullptr;
+            ASSERT_OK(manager.getDataSourceAt(dataSource, index));
+            EXPECT_EQ(dataSource->getSavedRecordCount(), kept);
+        }
+        reopened->closeDocument();
+    }
+    EXPECT_EQ(temporaryFiles(folder), before);
 }
 
 } // namespace

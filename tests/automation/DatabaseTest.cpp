@@ -166,6 +166,23 @@ TEST_F(Database, LinksJoinTablesOnTheirFieldsAndReplaceEachOther)
     EXPECT_EQ(unread->get_JoinType(&join), automationErrorCode(16764));
 }
 
+TEST_F(Database, VerifiesAndConvertsNowOrBeforeTheNextRead)
+{
+    ASSERT_EQ(addTable(L"Orders"), S_OK);
+    report.document->setModified(false);
+    ASSERT_EQ(database()->Verify(), S_OK);
+    EXPECT_TRUE(report.document->isModified());
+
+    report->options().verifyOnFirstRefresh = false;
+    ASSERT_EQ(database()->ConvertDatabaseDriver(Bstr(L"ztdb_sqlite.dll").get(), VARIANT_FALSE), S_OK);
+    EXPECT_TRUE(report->options().verifyOnFirstRefresh) << "to be verified before it next reads";
+    EXPECT_TRUE(FAILED(database()->ConvertDatabaseDriver(Bstr(L"nodriver.dll").get(), VARIANT_TRUE)));
+
+    Bstr location;
+    ASSERT_EQ(database()->get_DictionaryLocation(location.put()), S_OK);
+    EXPECT_EQ(database()->put_DictionaryLocation(nullptr), E_POINTER);
+}
+
 TEST_F(Database, FieldsAreThoseOfTheTableOrOfALinksSide)
 {
     ASSERT_EQ(addTable(L"Orders"), S_OK);

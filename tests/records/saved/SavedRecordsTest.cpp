@@ -55,6 +55,26 @@ TEST(SavedRecords, RecordsComeBackFromTheBatchesThatTheWriterPutOnFile)
     EXPECT_TRUE(target.endOfData);
 }
 
+TEST(SavedRecords, ThousandsOfSmallBatchesPassThroughTheWriterWhole)
+{
+    SavedDataHost host;
+    // Ten records a batch: the producer and the writer meet at every tenth record.
+    const auto saved = host.makeStore(true, 10 * TestRecord::size);
+    SRSortKeyList keys;
+    keys.addUnique(keyOnKey());
+    saved->setSortKeys(keys, true);
+    for (std::uint32_t number = 0; number < 20'000; ++number)
+        ASSERT_OK(saved->addRecord({.database = TestRecord(number, 19'999 - number).bytes}, true));
+    ASSERT_OK(saved->finishRecords());
+    EXPECT_EQ(saved->getBatchCount(), 2000u);
+    EXPECT_EQ(saved->writer().queuedCount(), 0u);
+    EXPECT_EQ(saved->writer().doneCount(), 0u);
+    for (std::uint32_t number = 0; number < 20'000; number += 10) {
+        // Each batch holds its ten records in key order: the last one read first.
+        EXPECT_EQ(TestRecord::ordinalOf(readBack(*saved, number)), number + 9);
+    }
+}
+
 TEST(SavedRecords, ABatchFullByItsBytesIsFoundByItsFirstRecord)
 {
     SavedDataHost host;

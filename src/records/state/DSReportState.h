@@ -264,6 +264,8 @@ private:
     bool dependsOnChanged(const RDFieldDefinition& field) const;
     void checkLinking();
     void checkGrouping();
+    struct GroupSnapshot;
+    void checkDiscardedGroups(const std::vector<GroupSnapshot>& current);
     void checkGroupSorting();
     Status checkSorting();
     Status checkSelectionFormula(RDFormulaFieldDefinition* formula, std::unique_ptr<DSFormulaItem>& snapshot,
@@ -336,6 +338,7 @@ private:
         bool hasNameFormula = false;
     };
     std::vector<GroupSnapshot> m_groups;
+    std::vector<GroupSnapshot> m_groupsBefore;
     std::vector<std::pair<RDFieldDefinition*, SortDirection>> m_groupSorts;
     std::unique_ptr<DSFormulaItem> m_recordSelectionSnapshot;
     std::unique_ptr<DSFormulaItem> m_groupSelectionSnapshot;

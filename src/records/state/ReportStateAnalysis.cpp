@@ -286,6 +286,7 @@ void DSReportState::checkGrouping()
     m_changes.clear(ReportChange::groupingRequiresRefilter);
     m_changes.clear(ReportChange::groupingRequiresRefresh);
 
+    m_groupsBefore = m_groups;
     std::vector<GroupSnapshot> current;
     for (const RDGroupAreaPair* group : m_layout.groupAreaPairs()) {
         const RDGroupOptions& options = group->getGroupOptions();
@@ -340,8 +341,48 @@ void DSReportState::checkGrouping()
         m_changes.raise(ReportChange::grouping);
         m_changes.raise(ReportChange::sorting);
     }
+    checkDiscardedGroups(current);
     if (grouping || m_changes.hasAny(ReportChange::topN, ReportChange::groupNameFormula))
         m_groups = std::move(current);
+    m_groupsBefore.clear();
+}
+
+void DSReportState::checkDiscardedGroups(const std::vector<GroupSnapshot>& current)
+{
+    const auto keepsOnlyNamedGroups = [](const GroupSnapshot& group) {
+        return group.direction == SortDirection::specified &&
+               group.othersMode == static_cast<std::int32_t>(OthersMode::discard);
+    };
+    // A group that keeps only its named groups drops records: when it goes, or keeps others again, the dropped
+    // records must come back (refresh); when its groups change, the records must be filtered again (refilter).
+    const auto& stored = m_groupsBefore;
+    for (const GroupSnapshot& was : stored) {
+        const bool gone =
+            std::ranges::none_of(current, [&](const GroupSnapshot& now) { return now.owner == was.owner; });
+        if (keepsOnlyNamedGroups(was) && gone) {
+            m_changes.raise(ReportChange::groupingRequiresRefresh);
+            return;
+        }
+    }
+    bool refilter = false;
+    for (const GroupSnapshot& now : current) {
+        const auto found =
+            std::ranges::find_if(stored, [&](const GroupSnapshot& was) { return was.owner == now.owner; });
+        if (found == stored.end()) {
+            refilter = refilter || keepsOnlyNamedGroups(now);
+            continue;
+        }
+        if (keepsOnlyNamedGroups(*found) && !keepsOnlyNamedGroups(now)) {
+            m_changes.raise(ReportChange::groupingRequiresRefresh);
+            return;
+        }
+        const bool conditionChanged = now.conditionField != found->conditionField ||
+                                      now.condition != found->condition ||
+                                      now.specifiedNames != found->specifiedNames || now.orderCode != found->orderCode;
+        refilter = refilter || (keepsOnlyNamedGroups(now) && conditionChanged);
+    }
+    if (refilter)
+        m_changes.raise(ReportChange::groupingRequiresRefilter);
 }
 
 // Selections

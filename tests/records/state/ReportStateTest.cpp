@@ -6,6 +6,7 @@
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDSortField.h"
+#include "model/groups/RDValueRangeList.h"
 #include "records/state/StateMessages.h"
 #include "tests/harness/GuardPages.h"
 #include "tests/harness/StreamFixtures.h"
@@ -459,6 +460,40 @@ TEST_F(StateAnalysisTest, ANewOrderOfTextsChangesOnlyWhatDependsOnIt)
                                          ReportChange::summaryFields, ReportChange::recurringFormulaFields})
         EXPECT_FALSE(changes.has(unrelated)) << static_cast<int>(unrelated);
     EXPECT_FALSE(analyse().anythingChanged());
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+/// A group that keeps only its named groups drops records, which its changes must bring back or filter anew.
+TEST_F(StateAnalysisTest, NamedGroupsThatDropTheOthersAskForRecordsToBeFilteredOrBroughtBack)
+{
+    RDGroupAreaPair& group = report.addGroup(*customer);
+    RDGroupOptions options = group.getGroupOptions();
+    const auto name = [&](const wchar_t* condition) {
+        RDValueRangeList named;
+        named.ranges = {{L"A", condition}};
+        named.othersMode = OthersMode::discard;
+        options.setSortDirection(SortDirection::specified);
+        options.setSpecifiedGroups(&named);
+        group.setGroupOptions(options);
+    };
+    name(L"{Orders.Customer} = 'Ann'");
+    makeState();
+    analyse();
+
+    name(L"{Orders.Customer} = 'Bob'");
+    DSReportChangeSet changes = analyse();
+    EXPECT_TRUE(changes.has(ReportChange::groupingRequiresRefilter));
+    EXPECT_FALSE(changes.has(ReportChange::groupingRequiresRefresh));
+
+    options.setSortDirection(SortDirection::ascending);
+    group.setGroupOptions(options);
+    changes = analyse();
+    EXPECT_TRUE(changes.has(ReportChange::groupingRequiresRefresh));
 }
 
 } // namespace

@@ -20,7 +20,10 @@
 #include "fields/values/DSCachedDataValue.h"
 #include "support/files/CSFileBuffer.h"
 #include "support/files/CSTempFile.h"
+#include "formats/valuetext/PeriodValue.h"
+#include "formats/valuetext/PlainValueText.h"
 #include "framework/ResourceStrings.h"
+#include "model/groups/RDGroupOptions.h"
 #include "model/RDReportFormulaInterface.h"
 #include "support/NotBuiltYet.h"
 #include "support/user/MessageBoxes.h"
@@ -433,16 +436,52 @@ Status DSDataSource::getGroupNameText(const RDGroupOptions& options, TotallerRec
     return buffer.getGroupNameText(*field, options, text);
 }
 
-Status DSDataSource::formatGroupNameText(const RDGroupOptions& /*options*/, const void* /*value1*/,
-                                         const void* /*value2*/, std::wstring& /*text*/)
+namespace {
+
+/// The value that stands for a group: for a date or time grouped by a period, the period's first value.
+ValueBytes groupValueOf(const RDGroupOptions& options, const RDFieldDefinition& field, const void* bytes)
 {
-    return notBuiltYet("the name text of a group from its values");
+    ValueBytes value;
+    if (!bytes)
+        return value;
+    const ValueType type = field.getValueType();
+    if (isDateOrTimeType(type) && options.getGroupCondition() != 0) {
+        value = periodValue(bytes, type, static_cast<Period>(options.getGroupCondition()));
+        if (!value.isNull())
+            return value;
+    }
+    copyFieldValueBytes(value, bytes, field);
+    return value;
 }
 
-Status DSDataSource::getGroupNameValue(const RDGroupOptions& /*options*/, TotallerRecord& /*record*/,
-                                       RDFieldDefinition* /*field*/, std::wstring& /*text*/, ValueBytes& /*value*/)
+} // namespace
+
+Status DSDataSource::formatGroupNameText(const RDGroupOptions& options, const void* value1, const void* /*value2*/,
+                                         std::wstring& text)
 {
-    return notBuiltYet("the name and value of a record's group");
+    text.clear();
+    const RDFieldDefinition* field = options.getConditionField();
+    if (!field || !value1)
+        return Status::ok;
+    const ValueBytes value = groupValueOf(options, *field, value1);
+    formatValueAsText(field->getValueType(), value.get(), text);
+    return Status::ok;
+}
+
+Status DSDataSource::getGroupNameValue(const RDGroupOptions& options, TotallerRecord& record, RDFieldDefinition* field,
+                                       std::wstring& text, ValueBytes& value)
+{
+    value.setNull();
+    RETURN_IF_ERROR(getGroupNameText(options, record, text));
+    if (!field)
+        return Status::ok;
+    FieldValueRef fieldValue;
+    RETURN_IF_ERROR(static_cast<DSRecordBuffer&>(record).getFieldValue(*field, fieldValue));
+    const void* bytes = nullptr;
+    if (fieldValue)
+        RETURN_IF_ERROR(fieldValue->getValue(bytes));
+    value = groupValueOf(options, *field, bytes);
+    return Status::ok;
 }
 
 Status DSDataSource::evaluateCondition(RDFormulaFieldDefinition& formula, TotallerRecord& record, bool& result)

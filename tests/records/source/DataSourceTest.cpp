@@ -487,6 +487,43 @@ TEST(RunningTotalContext, ResetsOnAChangeOfFieldAndCountsANullAsAChange)
     EXPECT_EQ(runningValues(dataSource, *total), expected);
 }
 
+TEST(RunningTotalContext, StartsAgainWithEachGroup)
+{
+    ReportOverOrders orders(
+        "INSERT INTO orders VALUES (1, 1, 'A'), (2, 2, 'B'), (2, 3, 'B'), (3, 4, 'C'), (3, 5, 'C')");
+    RDGroupAreaPair& byId = orders.report.addGroup(orders.report.column(L"orders.id"));
+    RDRunningTotalFieldDefinition* total = nullptr;
+    ASSERT_OK(orders.report.fields().addRunningTotalField(
+        L"GroupSpent", {.field = &orders.amount()},
+        new RDRunningTotalCondition(RunningTotalConditionKind::onChangeOfGroup, nullptr, &byId), nullptr, total));
+    orders.report.placeField(orders.report.detail(), *total);
+    DSDataSource& dataSource = orders.run();
+
+    const std::vector<std::optional<double>> expected{100, 200, 500, 400, 900};
+    EXPECT_EQ(runningValues(dataSource, *total), expected);
+}
+
+TEST(RunningTotalContext, APercentageOfAGroupKnowsTheGroupsTotalAhead)
+{
+    ReportOverOrders orders(
+        "INSERT INTO orders VALUES (1, 1, 'A'), (2, 2, 'B'), (2, 3, 'B'), (3, 1, 'C'), (3, 3, 'C')");
+    RDGroupAreaPair& byId = orders.report.addGroup(orders.report.column(L"orders.id"));
+    RDRunningTotalFieldDefinition* total = nullptr;
+    ASSERT_OK(orders.report.fields().addRunningTotalField(
+        L"GroupShare", {.field = &orders.amount(), .isPercentage = true},
+        new RDRunningTotalCondition(RunningTotalConditionKind::onChangeOfGroup, nullptr, &byId), nullptr, total));
+    orders.report.placeField(orders.report.detail(), *total);
+    DSDataSource& dataSource = orders.run();
+
+    // Each value is the share, so far, of its group's whole total.
+    const std::vector<std::optional<double>> values = runningValues(dataSource, *total);
+    ASSERT_EQ(values.size(), 5u);
+    ASSERT_TRUE(values[0] && values[1] && values[2] && values[3] && values[4]);
+    EXPECT_DOUBLE_EQ(*values[1] / *values[0], 0.4);
+    EXPECT_DOUBLE_EQ(*values[2], *values[0]);
+    EXPECT_DOUBLE_EQ(*values[3] / *values[4], 0.25);
+}
+
 TEST(RunningTotalContext, CountsOnlyTheRecordsOfItsFormula)
 {
     ReportOverOrders orders("INSERT INTO orders VALUES (1, 1, 'A'), (2, 2, 'A'), (3, 5, 'B')");

@@ -420,6 +420,18 @@ Status SRSavedRecords::readRecordValues(SRRecordPosition position, std::span<std
     return Status::ok;
 }
 
+bool SRSavedRecords::readRecordPair(SRRecordPosition position, std::vector<std::byte>& database,
+                                    std::vector<std::byte>& formula)
+{
+    const SavedRecordsLayout layout = m_host.currentLayout();
+    if (database.size() < m_databaseRecordSize)
+        database.assign(std::max(layout.databaseRecordSize, m_databaseRecordSize), std::byte{0});
+    if (m_formulaFile && formula.size() < m_formulaRecordSize)
+        formula.assign(std::max(layout.formulaRecordSize, m_formulaRecordSize), std::byte{0});
+    return succeeded(
+        readRecordValues(position, database, m_formulaFile ? std::span<std::byte>(formula) : std::span<std::byte>()));
+}
+
 Status SRSavedRecords::getRecord(std::uint32_t recordNumber, const SRReadRequest& request, SRRecordTarget& target)
 {
     target.endOfData = false;

@@ -185,6 +185,13 @@ public:
 
     Status lookupIndex(std::uint32_t recordNumber, SRRecordPosition& position);
 
+    /// Reads the two stored records of a place into buffers that it makes large enough for the current layout first.
+    /// True when every read succeeded.
+    bool readRecordPair(SRRecordPosition position, std::vector<std::byte>& database, std::vector<std::byte>& formula);
+
+    /// Counts bytes of memo values, for the memo totals that saved data of the one-part layout keeps.
+    void addMemoBytes(std::uint32_t bytes) { m_memoTotals[1] += bytes; }
+
     /// Saved data of the oldest files keeps memo texts in the system's 8-bit code page: the data source converts each
     /// such value (not a BLOB) with this once read, while its text flag says so. Bytes whose text is only a terminator
     /// become no value.

@@ -89,6 +89,11 @@ TEST(SavedRecords, ABatchFullByItsBytesIsFoundByItsFirstRecord)
     SRRecordPosition position;
     ASSERT_OK(saved->locateRecord(1500, position, true));
     EXPECT_EQ(position, (SRRecordPosition{1, 696}));
+    std::vector<std::byte> database;
+    std::vector<std::byte> formula;
+    ASSERT_TRUE(saved->readRecordPair(position, database, formula));
+    EXPECT_EQ(TestRecord::keyOf(database), 1500);
+    EXPECT_FALSE(saved->readRecordPair({3, 0}, database, formula));
     for (std::uint32_t number : {0u, 803u, 804u, 1607u, 1608u, 1999u})
         EXPECT_EQ(TestRecord::keyOf(readBack(*saved, number)), static_cast<std::int32_t>(number));
 }

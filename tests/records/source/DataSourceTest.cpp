@@ -4,7 +4,10 @@
 #include "records/buffers/DSRecordBuffer.h"
 #include "records/layout/DSRecordLayout.h"
 #include "records/state/DSReportState.h"
+#include "model/alerts/RDReportAlert.h"
+#include "support/streams/CSRecordStream.h"
 #include "tests/harness/ScriptedUser.h"
+#include "tests/harness/StreamFixtures.h"
 #include "records/source/DSDataSource.h"
 #include "records/source/DSSyncStatusSink.h"
 #include "fields/RDFieldManager.h"
@@ -412,6 +415,28 @@ TEST(DataSource, ACancelInATwoPassReportAsksWhetherToUseTheDataReadSoFar)
             EXPECT_EQ(dataSource.getSavedRecordCount(), 0u);
         }
     }
+}
+
+TEST(DataSource, StoresTheAlertsThatFiredWithTheirCounts)
+{
+    ReportOverOrders orders(manyOrders(3));
+    const auto late = makeRef<RDReportAlert>(&orders.report.definition());
+    late->setName(L"Late");
+    ASSERT_TRUE(orders.report->addAlert(*late));
+    DSDataSource& dataSource = orders.run();
+    dataSource.addTriggeredAlert(*late);
+    dataSource.addTriggeredAlert(*late);
+    dataSource.setUnicodeConverted(true, false);
+
+    const auto bytes = test::storedRecords([&](CSRecordStream& stream) { return dataSource.writeBaseRecords(stream); });
+    // Record 66: no children, converted, one alert by its name, the second flag clear, the alert's count.
+    // Record 66 of 17 bytes: no children, converted, one alert by its name, the second flag clear, the alert's count.
+    EXPECT_TRUE(test::hasBytes(bytes, "E042 0701 00000011  0000  0001  0001 'Late' 00  0000  00000002"));
+    dataSource.clearTriggeredAlerts();
+    ASSERT_OK(test::loadRecords(bytes, [&](CSRecordStream& stream) { return dataSource.readBaseRecords(stream); }));
+    EXPECT_EQ(dataSource.getAlertCount(*late, false), 2u);
+    EXPECT_TRUE(dataSource.isUnicodeConverted());
+    EXPECT_FALSE(dataSource.isUnicodeConverted2());
 }
 
 TEST(DataSource, UpdateMessagesHaltAndOneAsksToStopAtOnce)

@@ -1,7 +1,13 @@
 #include "database/DBDatabaseDefinition.h"
 #include "document/ReportSavedData.h"
 #include "records/GroupPath.h"
+#include "formula/runtime/FLValue.h"
+#include "records/layout/DSRecordLayout.h"
 #include "records/manager/DSDataNode.h"
+#include "records/manager/DSDataSet.h"
+#include "records/selection/FieldCondition.h"
+#include "records/state/DSReportState.h"
+#include "support/streams/CSRecordStream.h"
 #include "records/manager/DSTimingStatistics.h"
 #include "records/manager/DataSourceManager.h"
 #include "support/files/CSOleStreamFile.h"
@@ -147,6 +153,48 @@ TEST_F(DataSourceManagerTest, TimingKeepsLongestShortestTotalAndCount)
     EXPECT_EQ(timing.getCount(static_cast<TimingCategory>(9)), 0u);
     timing.resetCategory(TimingCategory::firstPass);
     EXPECT_EQ(timing.getFigures(TimingCategory::firstPass).total, 0u);
+}
+
+TEST_F(DataSourceManagerTest, AnOlderDataSetRecordStandsForTheWholeReport)
+{
+    // Record 3 with its count alone, then an empty report state, as older files have it.
+    DSRecordLayout* layout = new DSRecordLayout(report.definition());
+    layout->addRef();
+    struct NoHost final : ReportStateHost
+    {
+        Status compileReportFormulas() override { return Status::ok; }
+        bool isDatabaseDeferred() const override { return true; }
+        std::size_t getReadingLevelCount() const override { return 1; }
+        bool getParameterValue(RDFieldDefinition&, FLValue&) override { return false; }
+        Status getDrillDownConditions(std::vector<FieldCondition>&) override { return Status::ok; }
+        bool canPushDownSorting() const override { return false; }
+        bool canPushDownSelection() const override { return false; }
+    } host;
+    DSReportState* state = new DSReportState(*layout, host);
+    state->addRef();
+    {
+        auto file = document.openStream(42, StorageMode::create, managerStream);
+        ASSERT_NE(file, nullptr);
+        CSRecordStream stream(*file, 0x701);
+        stream.setDocument(&document);
+        ASSERT_OK(stream.writeRecord({.tag = 1, .version = 0x701, .width = LengthWidth::byte}, std::uint16_t{1}));
+        ASSERT_OK(stream.writeRecord({.tag = 3, .version = 0x701, .width = LengthWidth::byte}, std::uint16_t{0}));
+        ASSERT_OK(state->writeRecords(stream));
+        ASSERT_OK(stream.writeRecord({.tag = 4, .version = 0x701, .width = LengthWidth::none}));
+        ASSERT_OK(stream.writeRecord({.tag = 2, .version = 0x701, .width = LengthWidth::none}));
+        ASSERT_OK(stream.flushBuffer());
+        ASSERT_OK(file->close());
+    }
+    state->release();
+    layout->release();
+
+    bool loaded = false;
+    ASSERT_OK(manager.loadDataSources(42, SavedDataLocation::currentFormat, loaded));
+    EXPECT_TRUE(loaded);
+    const LevelPair whole{0, static_cast<std::uint16_t>(manager.getGroupCount() + 1)};
+    ASSERT_EQ(manager.readingLevels(), LevelPairs{whole});
+    ASSERT_EQ(manager.dataSets().size(), 1u);
+    EXPECT_EQ(manager.dataSets().front()->getLastLevel(), whole.last);
 }
 
 } // namespace

@@ -382,6 +382,30 @@ void DSRecordBuffer::setGroupInfo(const RecordGroupInfo& info)
         setGroupBeginLevel(info.beginLevel);
     if (m_groupsEnd)
         setGroupEndLevel(info.endLevel);
+    // A record of an Others group numbers its group as the others of a specified order do.
+    if (info.isOthers && info.othersOrderField)
+        markOthersRecord(*info.othersOrderField);
+}
+
+void DSRecordBuffer::markOthersRecord(RDFieldDefinition& orderField)
+{
+    const double othersNumber = GroupOrderValue::topNOthers * numberScale;
+    const DSFieldSlot* slot = lookUpSlot(orderField, nullptr);
+    if (!slot)
+        return;
+    if (slot->kind != FieldSlotKind::stored) {
+        ignoreStatus(setComputedValue(orderField, &othersNumber, slot)); // computed values cannot fail but for memory
+        return;
+    }
+    // The number goes where the saved record keeps the formula's value, so that sorting puts the record there.
+    if (failed(ensureFormulaPartLoaded()))
+        return;
+    std::vector<std::uint8_t>& block = storedBlock(StoredBlock::formulas);
+    if (slot->recordOffset + sizeof othersNumber > block.size() || slot->nullBit / 8u >= block.size())
+        return;
+    std::memcpy(block.data() + slot->recordOffset, &othersNumber, sizeof othersNumber);
+    block[slot->nullBit / 8u] |= static_cast<std::uint8_t>(1u << (slot->nullBit % 8u));
+    forgetStoredValue(*slot);
 }
 
 Status DSRecordBuffer::copyComputedValues(const DSRecordBuffer& previous, bool carry)

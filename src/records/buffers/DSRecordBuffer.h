@@ -119,6 +119,7 @@ private:
     std::uint32_t computedSizeOf(const RDFieldDefinition& field, const void* bytes) const;
     void dropComputedLongValue(const RDFieldDefinition& field);
     void invalidateFromSlot(std::uint32_t firstSlot);
+    void markOthersRecord(RDFieldDefinition& orderField);
 
     std::uint32_t m_recordNumber = noRecord;
     std::uint32_t m_savedRecordIndex = noRecord;

@@ -353,6 +353,13 @@ void DSRecordValues::setPartsLoaded(bool loaded)
     std::ranges::fill(m_formulaBlock, 0);
 }
 
+void DSRecordValues::forgetStoredValue(const DSFieldSlot& slot)
+{
+    const std::size_t index = slot.field && slot.field->isSummaryField() ? slot.storedIndex : slot.index;
+    if (index < m_states.size())
+        m_states[index] = ValueState::notLookedUp;
+}
+
 void DSRecordValues::releaseValueArrays()
 {
     m_values.clear();

@@ -126,6 +126,8 @@ protected:
         m_formulasLoaded = formulas;
         m_memosLoaded = memos;
     }
+    /// The slot's value is looked up again when next asked for.
+    void forgetStoredValue(const DSFieldSlot& slot);
     /// Gives both blocks back to the data source.
     void returnStoredBlocks();
 

@@ -83,6 +83,7 @@ void DSReportState::buildBufferSlots()
     const auto addComputed = [&](RDFieldDefinition* field) {
         if (!field || m_bufferSlots.contains(field))
             return;
+        offset = alignSlot(*field, offset);
         DSFieldSlot slot{.field = field,
                          .kind = FieldSlotKind::computed,
                          .index = counts.computedSlotCount++,

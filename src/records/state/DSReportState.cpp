@@ -241,6 +241,7 @@ void DSReportState::layOutDatabaseRecords()
     for (std::size_t i = 0; i < m_constantView.size(); ++i) {
         DSFieldSlotItem& item = *m_constantView[i];
         item.setIndex(static_cast<std::uint16_t>(i));
+        running = alignSlot(*item.getField(), running + constantValueLead) - constantValueLead;
         item.setByteOffset(running + constantValueLead);
         running += lengthInRecord(*item.getField(), false) + 1;
     }
@@ -250,6 +251,8 @@ void DSReportState::layOutDatabaseRecords()
     for (std::size_t i = 0; i < m_recordView.size(); ++i) {
         DSFieldSlotItem& item = *m_recordView[i];
         item.setIndex(static_cast<std::uint16_t>(i));
+        if (item.getField())
+            running = alignSlot(*item.getField(), running);
         item.setByteOffset(running);
         running += (item.getField() ? lengthInRecord(*item.getField(), true) : 0) + 1;
     }
@@ -268,6 +271,8 @@ Status DSReportState::buildSpecialFieldSlots()
         RDFieldDefinition* field = manager ? manager->findSpecialVarField(type) : nullptr;
         if (!field)
             return reportError(StateError::missingSpecialField);
+        m_counts.specialSlotLength = alignSlot(*field, m_counts.specialSlotLength + m_counts.constantDatabaseLength) -
+                                     m_counts.constantDatabaseLength;
         const std::uint32_t offset = m_counts.specialSlotLength + m_counts.constantDatabaseLength;
         m_specialSlots.push_back(std::make_unique<DSSpecialFieldItem>(
             field, offset, static_cast<std::uint16_t>(firstBit + m_counts.specialSlots)));
@@ -338,6 +343,8 @@ Status DSReportState::buildFormulaSlots(EvaluationTime time)
     std::uint16_t index = firstIndex;
     for (RDFieldDefinition* formula : formulas) {
         const bool placed = length != nullptr;
+        if (placed)
+            offset = alignSlot(*formula, offset);
         list->push_back(std::make_unique<DSFormulaItem>(formula, placed ? offset : 0, placed ? index : 0, time));
         if (placed) {
             offset += lengthInRecord(*formula, time == EvaluationTime::whileReadingRecords);

@@ -38,6 +38,11 @@ bool isRecurringFormula(const RDFieldDefinition& field)
 
 } // namespace
 
+std::uint32_t alignSlot(const RDFieldDefinition& field, std::uint32_t offset)
+{
+    return isTextType(field.getValueType()) ? (offset + 1u) & ~1u : offset;
+}
+
 bool takesFormulaSlot(const RDFieldDefinition& field)
 {
     if (!field.isFormulaField())

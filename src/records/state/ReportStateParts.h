@@ -14,6 +14,9 @@ class RDFieldDefinition;
 /// A text takes at most this many bytes in a record of values computed while reading or printing.
 inline constexpr std::uint32_t stringSlotLimit = 512;
 
+/// A text is read as 16-bit characters, so its slot starts at an even offset; other values may lie anywhere.
+std::uint32_t alignSlot(const RDFieldDefinition& field, std::uint32_t offset);
+
 /// Plain formulas, orders, running-total conditions and group-name formulas have slots.
 bool takesFormulaSlot(const RDFieldDefinition& field);
 

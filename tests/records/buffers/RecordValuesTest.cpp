@@ -166,3 +166,23 @@ TEST_F(RecordValuesTest, FieldsAtOneIndexOfBothBlocksKeepTheirOwnValues)
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+/// A record of an Others group carries the number of that group in its order formula, where sorting reads it.
+TEST_F(RecordValuesTest, ARecordOfAnOthersGroupCarriesItsGroupsNumber)
+{
+    HeldBuffer buffer(source);
+    EXPECT_FALSE(get(*buffer, *formula));
+    RecordGroupInfo info;
+    info.isOthers = true;
+    info.othersOrderField = formula;
+    buffer->setGroupInfo(info);
+    const FieldValueRef value = get(*buffer, *formula);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(numberOf(value), -100.0);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -8,6 +8,7 @@
 #include "model/groups/RDSortField.h"
 #include "model/groups/RDValueRangeList.h"
 #include "records/state/StateMessages.h"
+#include "records/state/DSSavedRecordConverter.h"
 #include "tests/harness/GuardPages.h"
 #include "tests/harness/StreamFixtures.h"
 
@@ -494,6 +495,41 @@ TEST_F(StateAnalysisTest, NamedGroupsThatDropTheOthersAskForRecordsToBeFilteredO
     group.setGroupOptions(options);
     changes = analyse();
     EXPECT_TRUE(changes.has(ReportChange::groupingRequiresRefresh));
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+/// Texts are read as 16-bit characters: whatever precedes them, their slots start at even offsets.
+TEST_F(ReportStateTest, EveryTextSlotStartsAtAnEvenOffset)
+{
+    report.database.columns.push_back({L"Orders", L"Code", ValueType::int8, 1});
+    report.database.columns.push_back({L"Orders", L"Region", ValueType::string, 22});
+    for (const wchar_t* name : {L"Orders.Code", L"Orders.Customer", L"Orders.Code", L"Orders.Region"})
+        report.placeField(report.detail(), report.column(name));
+    RDFormulaFieldDefinition& label = report.addFormula(L"Label", L"{Orders.Region} & 'x'");
+    report.placeField(report.detail(), label);
+    ASSERT_TRUE(report->setRecordSortField(0, std::make_unique<RDSortField>(&label)));
+    makeState();
+    DSReportChangeSet changes;
+    ASSERT_OK(state->buildFirstPassAnalysis(nullptr, changes, 0, false));
+    const auto check = [](const DSFieldSlotItem& item) {
+        if (isTextType(item.getField()->getValueType()))
+            EXPECT_EQ(item.getByteOffset() % 2, 0u) << item.getField()->getStoredName();
+    };
+    for (const DSFieldSlotItem* item : state->recordDatabaseView())
+        check(*item);
+    for (const auto& item : state->recurringFormulaSlots())
+        check(*item);
+    for (const auto& item : state->specialFieldSlots())
+        check(*item);
+    DSSavedRecordConverter* converter = nullptr;
+    ASSERT_OK(state->getRecordConverter(converter, true));
+    for (const DSFieldSlotItem* item : state->recordDatabaseView())
+        check(*item);
 }
 
 } // namespace

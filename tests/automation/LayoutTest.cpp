@@ -11,6 +11,7 @@
 #include "support/com/VariantArguments.h"
 #include "formats/object/RDFontColour.h"
 #include "formats/object/RDReportObjectFormat.h"
+#include "model/groups/RDSortField.h"
 #include "support/commands/CSCommand.h"
 #include "tests/harness/TestReport.h"
 
@@ -676,6 +677,47 @@ TEST_F(Layout, AnAreaIsHiddenForDrillDownByAnUndoableCommand)
     // The page header offers no such choice.
     ASSERT_EQ(queryInterface<IDArea>(this->area(Variant(L"PH")).get())->showHideArea(), S_OK);
     EXPECT_TRUE(report->getPageAreaPair()->getHeaderArea()->getOptions().showArea);
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(Layout, TopNGroupsAreSortedByASummaryThatTheGroupShows)
+{
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+    RDSummaryFieldDefinition& total = report.addSum(report.column(L"Orders.Amount"), &group);
+    report.placeField(*group.getFooterArea()->getSection(0), total);
+    const ComPtr<IArea> header = area(Variant(L"GH1"));
+
+    startHistory();
+    EXPECT_EQ(header->put_TopOrBottomNGroupSortOrder(ztTopNGroups), S_FALSE) << "the sort field was replaced";
+    ASSERT_EQ(report->groupSortFields().size(), 1u);
+    EXPECT_EQ(report->groupSortFields().front()->getField(), &total);
+    EXPECT_EQ(report->groupSortFields().front()->getDirection(), SortDirection::descending);
+    ZTTopBottomNGroupSortOrder order{};
+    ASSERT_EQ(header->get_TopOrBottomNGroupSortOrder(&order), S_OK);
+    EXPECT_EQ(order, ztTopNGroups);
+    short count = 0;
+    ASSERT_EQ(header->get_NumberOfTopOrBottomNGroups(&count), S_OK);
+    EXPECT_EQ(count, 1) << "no count becomes one";
+    EXPECT_TRUE(historyEmptied());
+
+    ASSERT_EQ(header->put_NumberOfTopOrBottomNGroups(5), S_FALSE);
+    ASSERT_EQ(header->put_TopOrBottomNGroupSortOrder(ztBottomNGroups), S_FALSE);
+    EXPECT_EQ(report->groupSortFields().size(), 1u) << "one sort field for the group";
+    EXPECT_EQ(report->groupSortFields().front()->getDirection(), SortDirection::ascending);
+    ASSERT_EQ(header->get_NumberOfTopOrBottomNGroups(&count), S_OK);
+    EXPECT_EQ(count, 5);
+    ComPtr<ISummaryFieldDefinition> sortedBy;
+    // No installed class makes the automation object of a summary yet: none can be made.
+    EXPECT_EQ(header->get_TopOrBottomNSortField(sortedBy.put()), E_OUTOFMEMORY);
+
+    EXPECT_EQ(header->put_TopOrBottomNGroupSortOrder(ztUnknownGroupsSortOrder), E_NOTIMPL);
+    ASSERT_EQ(header->put_TopOrBottomNGroupSortOrder(ztAllGroupsUnsorted), S_OK);
+    EXPECT_EQ(group.getGroupOptions().getTopN(), 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "automation/proxies/ProxyTable.h"
 
 #include "automation/database/DBDatabaseDefinitionProxy.h"
+#include "automation/objects/RDDrawingObjectProxy.h"
 #include "automation/proxies/RDAreaProxy.h"
 #include "automation/proxies/RDReportObjectProxy.h"
 #include "automation/proxies/RDSectionProxy.h"
@@ -11,10 +12,8 @@ namespace {
 
 // Derived classes come before their bases.
 constexpr ProxyClass automationProxies[] = {
-    proxyClass<RDAreaProxy>,
-    proxyClass<RDSectionProxy>,
-    proxyClass<RDReportObjectProxy>,
-    proxyClass<DBDatabaseDefinitionProxy>,
+    proxyClass<RDAreaProxy>,      proxyClass<RDSectionProxy>,      proxyClass<RDLineObjectProxy>,
+    proxyClass<RDBoxObjectProxy>, proxyClass<RDReportObjectProxy>, proxyClass<DBDatabaseDefinitionProxy>,
 };
 
 } // namespace

@@ -448,21 +448,6 @@ HRESULT RDSectionProxy::ImportSubreport(BSTR, LONG, LONG, ISubreportObject** obj
     return call(object, [] { return notBuiltYet("importing a subreport into a section"); });
 }
 
-HRESULT RDSectionProxy::DeleteObject(VARIANT)
-{
-    return call([] { return notBuiltYet("deleting an object from a section"); });
-}
-
-HRESULT RDSectionProxy::AddLineObject(LONG, LONG, LONG, LONG, VARIANT, ILineObject** object)
-{
-    return call(object, [] { return notBuiltYet("adding a line to a section"); });
-}
-
-HRESULT RDSectionProxy::AddBoxObject(LONG, LONG, LONG, LONG, VARIANT, IBoxObject** object)
-{
-    return call(object, [] { return notBuiltYet("adding a box to a section"); });
-}
-
 HRESULT RDSectionProxy::AddCrossTabObject(LONG, LONG, ICrossTabObject** object)
 {
     return call(object, [] { return notBuiltYet("adding a cross-tab to a section"); });

@@ -1,0 +1,11 @@
+// The texts with which the proxies of report objects refuse a host's request.
+#pragma once
+
+#include "support/Status.h"
+
+namespace zentyr::AutomationText {
+
+DEFINE_STRING(roundedBoxIsClosed, 31431, "CloseAtPageBreak cannot set to be false for rounded corner box object.");
+DEFINE_STRING(roundedBoxHasNoShadow, 31432, "DropShadow cannot set to be true for rounded corner box object.");
+
+} // namespace zentyr::AutomationText

@@ -1,0 +1,154 @@
+// The members of a section that place lines and boxes in it and delete its objects. Each makes or finds the
+// definition object itself, places it through the report definition, and enters one change in the history.
+
+#include "automation/objects/RDDrawingObjectProxy.h"
+#include "automation/proxies/PropertySetter.h"
+#include "automation/proxies/RDSectionProxy.h"
+#include "document/RDReportDocument.h"
+#include "model/RDReportDefinition.h"
+#include "model/changes/SectionChanges.h"
+#include "support/com/CSProxy.h"
+#include "support/com/VariantArguments.h"
+#include "support/strings/Strings.h"
+
+#include <limits>
+
+namespace zentyr {
+namespace {
+
+/// Puts a new object into the section at that rectangle, lets the section grow to hold it, and records the change.
+/// The object stays the section's even when the history fails.
+AutomationResult placeObject(RDSection& section, std::unique_ptr<RDReportObject> object, const TwipsRect& rect,
+                             RDReportObject*& placed)
+{
+    RDReportDefinition& report = *section.getReportDefinition();
+    placed = &report.insertObject(std::move(object), section, rect, RDReportDefinition::anyIndex);
+    const Twips least = section.getMinimumHeight();
+    if (least > section.getHeight()) {
+        RDSectionHeightChange grown(section, section.getHeight());
+        section.setHeight(least);
+        report.updateViews(ViewHint::sectionHeight, &grown);
+    }
+    auto* document = dynamic_cast<CSDoc*>(report.getDocument());
+    return document ? recordChangeInHistory(*document, __uuidof(ISection)) : S_OK;
+}
+
+/// Where a line or box ends: in this section unless another is named.
+HRESULT findEndSection(const RDSection& section, const VARIANT& given, RDSection*& end)
+{
+    end = const_cast<RDSection*>(&section);
+    if (isAbsentVariant(given))
+        return S_OK;
+    return RDSectionProxy::resolveSectionVariant(*section.getReportDefinition(), given, end);
+}
+
+/// The corners of a drawing, as a host gives them: from left to right, and from top to bottom when both are in one
+/// section.
+AutomationResult checkCorners(LONG left, LONG top, LONG right, LONG bottom, bool inOneSection)
+{
+    if (left < 0 || top < 0 || right < left || bottom < 0 || (inOneSection && bottom < top))
+        return E_INVALIDARG;
+    return S_OK;
+}
+
+/// The object that a host names for deletion: its position in the section from 1, its name, or its automation object.
+HRESULT findObjectToDelete(const RDSection& section, const VARIANT& given, RDReportObject*& found)
+{
+    found = nullptr;
+    if (isIntegerVariant(given)) {
+        const std::int32_t position = getIntegerFromVariant(given);
+        if (position < 1 || static_cast<std::size_t>(position) > section.getObjectCount())
+            return DISP_E_BADINDEX;
+        found = section.getObjectAt(static_cast<std::size_t>(position) - 1);
+        return S_OK;
+    }
+    if (isStringVariant(given)) {
+        const std::wstring name = getStringFromVariant(given);
+        for (const auto& object : section.objects()) {
+            if (equalsNoCase(object->getName(), name)) {
+                found = object.get();
+                return S_OK;
+            }
+        }
+        return E_INVALIDARG;
+    }
+    if (isDispatchVariant(given) || isUnknownVariant(given)) {
+        IUnknown* object = isDispatchVariant(given) ? getDispatchFromVariant(given) : getUnknownFromVariant(given);
+        found = getProxiedObject<RDReportObject>(object);
+        // Only the section's own objects: one of another section is not this section's to delete.
+        if (found && found->getSection() != &section)
+            found = nullptr;
+    }
+    return found ? S_OK : E_INVALIDARG;
+}
+
+template <class Drawing, class Interface>
+HRESULT addDrawing(const RDSectionProxy& proxy, RDSection* section, LONG left, LONG top, LONG right, LONG bottom,
+                   const VARIANT& endSection, Interface** result)
+{
+    if (!section)
+        return E_POINTER;
+    if (RDSectionProxy::editStateOf(*section) != EditState::design)
+        return E_ACCESSDENIED;
+    RDSection* end = nullptr;
+    RETURN_IF_FAILED(findEndSection(*section, endSection, end));
+    RETURN_IF_FAILED(checkCorners(left, top, right, bottom, end == section).toHResult(proxy.getDispatchIID()));
+    if (std::int64_t{bottom} - top > std::numeric_limits<Twips>::max())
+        return E_INVALIDARG;
+
+    DrawingLayout layout;
+    layout.section = section;
+    layout.start = {left, top};
+    layout.endSection = end;
+    layout.end = {right, bottom};
+    layout.lineStyle = LineStyle::singleLine;
+    layout.lineWidth = 20;
+    layout.lineColour = RGB(0, 0, 0);
+    auto drawing = std::make_unique<Drawing>(layout);
+    RDReportObject* placed = nullptr;
+    const TwipsRect rect{left, top, right, static_cast<Twips>(std::int64_t{top} + (std::int64_t{bottom} - top))};
+    RETURN_IF_FAILED(placeObject(*section, std::move(drawing), rect, placed).toHResult(proxy.getDispatchIID()));
+    // The rectangle spans the sections the designer shows; the end point stays where the host put it.
+    auto& made = static_cast<Drawing&>(*placed);
+    made.setEndSection(end);
+    made.setEndPoint({right, bottom});
+    made.setExtentFromSections(*section, {left, top});
+    return made.queryProxyInterface(__uuidof(Interface), reinterpret_cast<void**>(result));
+}
+
+} // namespace
+
+HRESULT RDSectionProxy::AddLineObject(LONG left, LONG top, LONG right, LONG bottom, VARIANT endSection,
+                                      ILineObject** object)
+{
+    return call(object, [&] {
+        return addDrawing<RDLineObject>(*this, target(), left, top, right, bottom, endSection, object);
+    });
+}
+
+HRESULT RDSectionProxy::AddBoxObject(LONG left, LONG top, LONG right, LONG bottom, VARIANT endSection,
+                                     IBoxObject** object)
+{
+    return call(object,
+                [&] { return addDrawing<RDBoxObject>(*this, target(), left, top, right, bottom, endSection, object); });
+}
+
+HRESULT RDSectionProxy::DeleteObject(VARIANT reportObject)
+{
+    return call([&]() -> HRESULT {
+        RDSection* section = target();
+        if (!section)
+            return E_POINTER;
+        if (editStateOf(*section) != EditState::design)
+            return E_ACCESSDENIED;
+        RDReportObject* object = nullptr;
+        RETURN_IF_FAILED(findObjectToDelete(*section, reportObject, object));
+        if (auto* document = dynamic_cast<CSDoc*>(section->getReportDefinition()->getDocument()))
+            RETURN_IF_FAILED(recordChangeInHistory(*document, __uuidof(ISection)));
+        // The definition tells the views, deletes the object and marks the report.
+        return AutomationResult(section->getReportDefinition()->deleteObject(*object, false))
+            .toHResult(__uuidof(ISection));
+    });
+}
+
+} // namespace zentyr

@@ -1,0 +1,80 @@
+' A script draws a line and a box in the details, changes them, deletes an object by name, and finds the drawings
+' again after saving and reopening the report. Refused values and deleted objects reach Err.
+
+Const badIndex = 9 ' DISP_E_BADINDEX, as a script sees it
+Const invalidArgument = 5 ' E_INVALIDARG
+Const invalidPointer = &H80004003
+
+Sub Main
+    Dim application, report, details
+    Set application = CreateObject("ZentyrDesignRunTime.Application.10")
+    Set report = application.NewReport()
+    Set details = report.Areas("D").Sections(1)
+
+    Dim line, box, spare
+    Set line = details.AddLineObject(100, 50, 2500, 50)
+    Set box = details.AddBoxObject(80, 20, 3000, 180)
+    Set spare = details.AddLineObject(100, 120, 900, 120)
+    CheckEqual line.Kind, 3, "a line's kind"
+    CheckEqual box.Kind, 4, "a box's kind"
+    CheckEqual details.ReportObjects.Count, 3, "the section's objects"
+
+    line.LineThickness = 40
+    line.Right = 2000
+    box.CornerEllipseWidth = 100
+    box.CornerEllipseHeight = 100
+    box.LineColor = RGB(255, 0, 0)
+    box.Bottom = 600
+    CheckEqual details.Height >= 600, True, "the section grows to hold the box"
+    Check box.CloseAtPageBreak, "a rounded box is closed at a page break"
+
+    Dim spareName
+    spareName = spare.Name
+    details.DeleteObject UCase(spareName)
+    CheckEqual details.ReportObjects.Count, 2, "an object deleted by its name"
+    Refusals details, line, box, spare
+
+    Dim path
+    path = CreateObject("Scripting.FileSystemObject").GetAbsolutePathName("drawings.rpt")
+    report.Save path
+    Set report = Nothing
+    Set report = application.OpenReport(path)
+    FindAgain report.Areas("D").Sections(1)
+End Sub
+
+Sub Refusals(details, line, box, spare)
+    On Error Resume Next
+    details.DeleteObject 0
+    CheckError badIndex, "", "an object before the first"
+    details.DeleteObject "nothing of that name"
+    CheckError invalidArgument, "", "an object of no name in the section"
+    ' The section refuses an object that another section holds, and keeps it.
+    Dim header, other
+    Set header = details.Parent.Parent.Areas("RH").Sections(1)
+    Set other = header.AddBoxObject(0, 0, 400, 100)
+    details.DeleteObject other
+    CheckError invalidArgument, "", "another section's object"
+    CheckEqual header.ReportObjects.Count, 1, "the other section keeps its object"
+    line.LineThickness = 71
+    CheckError invalidArgument, "", "a line thicker than 70 twips"
+    box.HasDropShadow = True
+    CheckError &H80047CC8, "DropShadow cannot set to be true for rounded corner box object.", "a rounded box's shadow"
+    spare.Right = 500
+    CheckError invalidPointer, "", "a deleted line's automation object"
+End Sub
+
+Sub FindAgain(details)
+    Dim drawing, kinds
+    For Each drawing In details.ReportObjects
+        kinds = kinds & drawing.Kind & " "
+    Next
+    CheckEqual kinds, "3 4 ", "the reopened section's line and box"
+    Dim line, box
+    Set line = details.ReportObjects(1)
+    Set box = details.ReportObjects(2)
+    CheckEqual line.Left, 100, "the reopened line's start"
+    CheckEqual line.Right, 2000, "the reopened line's end"
+    CheckEqual line.LineThickness, 40, "the reopened line's thickness"
+    CheckEqual box.CornerEllipseWidth, 100, "the reopened box's rounded corners"
+    CheckEqual box.Bottom, 600, "the reopened box's bottom"
+End Sub

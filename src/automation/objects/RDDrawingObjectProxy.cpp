@@ -280,6 +280,15 @@ bool RDBoxObjectProxy::isRounded() const
     return border.cornerEllipseWidth > 0 && border.cornerEllipseHeight > 0;
 }
 
+HRESULT RDBoxObjectProxy::refuseWhenRounded(StringId refusal) const noexcept
+{
+    return call([&]() -> AutomationResult {
+        if (!target())
+            return E_POINTER;
+        return isRounded() ? AutomationResult(refusal) : S_OK;
+    });
+}
+
 HRESULT RDBoxObjectProxy::put_Left(LONG left)
 {
     return place(
@@ -340,29 +349,15 @@ HRESULT RDBoxObjectProxy::put_LineStyle(ZTLineStyle given)
 
 HRESULT RDBoxObjectProxy::put_HasDropShadow(VARIANT_BOOL shadow)
 {
-    if (shadow != VARIANT_FALSE) {
-        const HRESULT refused = call([&]() -> AutomationResult {
-            if (!target())
-                return E_POINTER;
-            return isRounded() ? AutomationResult(AutomationText::roundedBoxHasNoShadow) : S_OK;
-        });
-        if (FAILED(refused))
-            return refused;
-    }
+    if (shadow != VARIANT_FALSE)
+        RETURN_IF_FAILED(refuseWhenRounded(AutomationText::roundedBoxHasNoShadow));
     return RDReportObjectProxy::put_HasDropShadow(shadow);
 }
 
 HRESULT RDBoxObjectProxy::put_CloseAtPageBreak(VARIANT_BOOL close)
 {
-    if (close == VARIANT_FALSE) {
-        const HRESULT refused = call([&]() -> AutomationResult {
-            if (!target())
-                return E_POINTER;
-            return isRounded() ? AutomationResult(AutomationText::roundedBoxIsClosed) : S_OK;
-        });
-        if (FAILED(refused))
-            return refused;
-    }
+    if (close == VARIANT_FALSE)
+        RETURN_IF_FAILED(refuseWhenRounded(AutomationText::roundedBoxIsClosed));
     return RDReportObjectProxy::put_CloseAtPageBreak(close);
 }
 

@@ -112,6 +112,8 @@ public:
 
 private:
     bool isRounded() const;
+    /// A rounded box refuses a shadow, or an opening at a page break, with that text.
+    HRESULT refuseWhenRounded(StringId refusal) const noexcept;
     HRESULT putCornerEllipse(DISPID member, LONG value, Twips RDAdornmentType::* extent) const noexcept;
 };
 

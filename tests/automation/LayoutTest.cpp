@@ -722,3 +722,42 @@ TEST_F(Layout, TopNGroupsAreSortedByASummaryThatTheGroupShows)
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(Layout, ASectionIsNamedByItsObjectPositionNameOrCode)
+{
+    report.addGroup(report.column(L"Orders.Customer"));
+    RDSection* found = nullptr;
+    const auto resolve = [&](const VARIANT& given) {
+        return RDSectionProxy::resolveSectionVariant(report.definition(), given, found);
+    };
+    ASSERT_EQ(resolve(Variant(L"GH1")), S_OK);
+    EXPECT_EQ(found, report->getGroupAreaPair(0)->getHeaderArea()->getSection(0));
+    ASSERT_EQ(resolve(Variant(1)), S_OK);
+    EXPECT_EQ(found, report->getSectionAt(0));
+    ASSERT_EQ(resolve(Variant(report.detail().getName())), S_OK);
+    EXPECT_EQ(found, &report.detail());
+    ASSERT_EQ(resolve(Variant(report.detail().getProxyDispatch().get())), S_OK);
+    EXPECT_EQ(found, &report.detail());
+
+    const struct
+    {
+        Variant given;
+        HRESULT result;
+    } refused[] = {
+        {Variant(L"0"), DISP_E_BADINDEX},
+        {Variant(L""), DISP_E_BADINDEX},
+        {Variant(L"DA"), DISP_E_BADINDEX},
+        {Variant(L"GH0"), DISP_E_BADINDEX},
+        {Variant(99), DISP_E_BADINDEX},
+        {Variant(2.0), DISP_E_TYPEMISMATCH},
+        {Variant(area(Variant(L"D")).get()), E_INVALIDARG},
+    };
+    for (const auto& each : refused)
+        EXPECT_EQ(resolve(each.given), each.result);
+}
+
+} // namespace
+} // namespace zentyr::test

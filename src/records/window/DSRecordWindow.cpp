@@ -208,10 +208,16 @@ Status DSRecordWindow::continueMove(DSStatusSink* sink, bool skipGroups, std::ui
 
 Status DSRecordWindow::moveNext(DSStatusSink* sink, bool skipGroups, std::uint16_t skipLevel)
 {
+    // The buffer that drops out is read into again when nobody else holds it, so that a walk allocates no buffers.
+    RefPtr<DSRecordBuffer> spare;
+    if (m_previous && m_previous->getRefCount() == 1) {
+        spare = std::move(m_previous);
+        spare->clear();
+    }
     m_previous = std::move(m_current);
     m_current = std::move(m_next);
     ++m_recordCounter;
-    return continueMove(sink, skipGroups, skipLevel, nullptr);
+    return continueMove(sink, skipGroups, skipLevel, std::move(spare));
 }
 
 Status DSRecordWindow::moveNextReusing(DSStatusSink* sink, bool skipGroups, std::uint16_t skipLevel)

@@ -354,7 +354,24 @@ private:
     std::vector<RDFieldDefinition*> m_changedFields;
     /// What the summaries and running totals in use were when last checked.
     std::vector<std::pair<RDFieldDefinition*, SummaryKey>> m_summaries;
-    std::vector<std::pair<RDFieldDefinition*, SummaryKey>> m_runningTotals;
+    /// A running total's summary and its two conditions, as they were when last checked.
+    struct RunningTotalSnapshot
+    {
+        struct Condition
+        {
+            std::int32_t kind = 0;
+            const RDFieldDefinition* field = nullptr;
+            const RDAreaPair* group = nullptr;
+            std::optional<FLCode> code;
+            bool operator==(const Condition&) const = default;
+        };
+        RDFieldDefinition* total = nullptr;
+        SummaryKey key;
+        Condition evaluate;
+        Condition reset;
+        bool operator==(const RunningTotalSnapshot&) const = default;
+    };
+    std::vector<RunningTotalSnapshot> m_runningTotals;
     std::vector<std::pair<RDFieldDefinition*, std::wstring>> m_customFunctions;
     SRSortKeys m_sortSpecification;
     bool m_firstKeyMark = false;

@@ -248,14 +248,23 @@ void DSReportState::checkSummaries()
 
 void DSReportState::checkRunningTotals()
 {
-    std::vector<std::pair<RDFieldDefinition*, SummaryKey>> current;
+    const auto conditionOf = [](const RDRunningTotalCondition& condition) {
+        return RunningTotalSnapshot::Condition{.kind = static_cast<std::int32_t>(condition.getKind()),
+                                               .field = condition.getField(),
+                                               .group = condition.getAreaPair(),
+                                               .code = codeOf(condition.getFormula())};
+    };
+    std::vector<RunningTotalSnapshot> current;
     bool dependsOnChange = false;
     if (const DSFieldManagerInterface* fields = m_layout.getFieldManager()) {
         for (RDFieldDefinition* field : fields->fieldsOfKind(FieldKind::runningTotal)) {
             if (!field->isUsed())
                 continue;
             const auto& total = static_cast<const RDRunningTotalFieldDefinition&>(*field);
-            current.emplace_back(field, total.getKey());
+            current.push_back({.total = field,
+                               .key = total.getKey(),
+                               .evaluate = conditionOf(total.getEvaluateCondition()),
+                               .reset = conditionOf(total.getResetCondition())});
             dependsOnChange = dependsOnChange || dependsOnChanged(*field) ||
                               (m_stringComparisonChanged && field->usesStringExtremeSummary());
         }

@@ -3,6 +3,7 @@
 #include "fields/RDCustomFunctionFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDSortField.h"
@@ -530,6 +531,29 @@ TEST_F(ReportStateTest, EveryTextSlotStartsAtAnEvenOffset)
     ASSERT_OK(state->getRecordConverter(converter, true));
     for (const DSFieldSlotItem* item : state->recordDatabaseView())
         check(*item);
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(StateAnalysisTest, ARunningTotalThatResetsAnotherWayIsChanged)
+{
+    RDGroupAreaPair& group = report.addGroup(*customer);
+    RDRunningTotalFieldDefinition* total = nullptr;
+    auto never = makeRef<RDRunningTotalCondition>();
+    auto always = makeRef<RDRunningTotalCondition>();
+    ASSERT_OK(report.fields().addRunningTotalField(L"Total", {.field = amount}, never.get(), always.get(), total));
+    report.placeField(report.detail(), *total);
+    makeState();
+    analyse();
+    EXPECT_FALSE(analyse().has(ReportChange::runningTotalFields));
+
+    auto byGroup = makeRef<RDRunningTotalCondition>(RunningTotalConditionKind::onChangeOfGroup, nullptr, &group);
+    total->setResetCondition(byGroup.get());
+    EXPECT_TRUE(analyse().has(ReportChange::runningTotalFields));
 }
 
 } // namespace

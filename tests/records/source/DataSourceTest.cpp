@@ -2,6 +2,7 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "records/buffers/DSRecordBuffer.h"
+#include "database/DBDatabaseDefinition.h"
 #include "records/layout/DSRecordLayout.h"
 #include "records/state/DSReportState.h"
 #include "model/alerts/RDReportAlert.h"
@@ -33,17 +34,17 @@
 namespace zentyr {
 namespace {
 
-/// What a data source's manager would be: it only says whether the database is deferred.
+/// What a data source's manager would be: it only says, as the manager does, whether the database is deferred.
 class TestOwner final : public DSDataSourceOwner
 {
 public:
     void removeDataSource(DSDataSourceBase&) override {}
-    bool isDatabaseDeferred() const override { return deferred; }
+    bool isDatabaseDeferred() const override { return !database || database->isDatabaseDeferred(); }
     std::uint16_t indexOfDataSource(const DSDataSourceBase*) const override { return 0; }
     bool ownsMainReport() const override { return true; }
     DSDataSourceBase* findSubreportDataSource(std::uint32_t, std::uint16_t) override { return nullptr; }
 
-    bool deferred = false;
+    const DBDatabaseDefinition* database = nullptr;
 };
 
 /// The data node of the report state: the server may sort unless told otherwise.
@@ -102,6 +103,7 @@ struct ReportOverOrders
             state = new DSReportState(*layout, host);
             state->addRef();
             EXPECT_OK(DSDataSource::create(*layout, report->getDatabaseDefinition(), nullptr, state, dataSource));
+            owner.database = report->getDatabaseDefinition();
             dataSource->setManager(&owner);
         } else {
             EXPECT_OK(layout->build(levels, false));
@@ -218,7 +220,8 @@ TEST(DataSource, StopsAtACountAndCountsThatAsComplete)
 TEST(DataSource, ADeferredDatabaseGivesTenMadeUpRecordsInTwoPasses)
 {
     ReportOverOrders orders(manyOrders(50));
-    orders.owner.deferred = orders.host.deferred = true;
+    orders.report->getDatabaseDefinition()->setDatabaseDeferred(true);
+    orders.host.deferred = true;
     DSDataSource& dataSource = orders.run();
     EXPECT_TRUE(dataSource.isTwoPass());
     EXPECT_EQ(dataSource.getSavedRecordCount(), 10u);
@@ -227,6 +230,7 @@ TEST(DataSource, ADeferredDatabaseGivesTenMadeUpRecordsInTwoPasses)
 TEST(DataSource, TheDatabaseIsNotDeferredUnlessAsked)
 {
     ReportOverOrders orders(manyOrders(12));
+    EXPECT_FALSE(orders.report->getDatabaseDefinition()->isDatabaseDeferred()) << "a new database definition";
     EXPECT_EQ(orders.run().getSavedRecordCount(), 12u) << "real rows, not made-up ones";
 }
 

@@ -164,6 +164,63 @@ TEST_F(Database, AReopenedReportHasItsTablesLinksAndFieldsAndReads)
     EXPECT_EQ(ids, Numbers({12}));
 }
 
+TEST_F(Database, AReopenedReportKeepsItsJoinsHiddenTableExpressionsAndOptions)
+{
+    database.deleteAllLinks();
+    ASSERT_OK(database.createLink(*orders->findField(L"customer"), *customers->findField(L"id"),
+                                  {QEJoin::leftOuter, QELinkComparison::greaterOrEqual}));
+    ASSERT_OK(database.renameTableAlias(L"orders", L"Sales; 'x'"));
+    const QEObjectRef hidden = addSqliteTable(report.definition(), data, L"customers");
+    ASSERT_OK(database.removeTable(L"customers_1"));
+    database.setHiddenTable(hidden);
+    auto& twice = report.fields().addSQLExpressionField(L"Twice");
+    twice.setExpressionText(L"\"Sales; 'x'\".\"id\" * 2");
+    ASSERT_OK(twice.verify());
+    report.placeField(report.detail(), twice);
+    const auto readAll = [&](DBDatabaseDefinition& definition, const RDFieldDefinition& field) {
+        FieldValueQuery query(definition);
+        Numbers values;
+        EXPECT_OK(query.addField(field));
+        EXPECT_OK(query.open());
+        for (bool hasRow; succeeded(query.next(hasRow)) && hasRow;)
+            values.push_back(valueToNumber(field.getValueType(), query.getValue(0)) / numberScale);
+        std::ranges::sort(values);
+        return values;
+    };
+    database.queryOptions().keepsLinkOrder = true;
+    database.queryOptions().clauses[QueryOptions::orderBy] = {true, L"\"id\"", L"1"};
+    database.queryOptions().text = L"option text";
+    // An edited clause may name any table, so every table is joined.
+    const Numbers doubled =
+        data.numbers("SELECT o.id * 2 FROM orders o LEFT JOIN customers c ON o.customer >= c.id ORDER BY 1");
+    EXPECT_EQ(readAll(database, twice), doubled);
+    const std::wstring path = data.path() + L".rpt";
+    ASSERT_OK(report.document->saveDocument(path, SaveKind::copy));
+
+    const auto reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    DBDatabaseDefinition& again = *reopened->getDatabaseDefinition();
+    ASSERT_EQ(again.getTableCount(), 2u);
+    EXPECT_EQ(again.getTables()[0].getName(), L"Sales; 'x'");
+    EXPECT_EQ(again.getTables()[1].getName(), L"customers");
+    ASSERT_EQ(again.getLinks().size(), 1u);
+    EXPECT_EQ(again.getLinks()[0].getJoinKind(), QEJoin::leftOuter);
+    EXPECT_EQ(again.getLinks()[0].getComparison(), QELinkComparison::greaterOrEqual);
+    EXPECT_TRUE(again.getLinks()[0].getFirstTable() == again.getTables()[0]);
+    EXPECT_TRUE(again.findTableByAlias(L"customers_1"));
+    EXPECT_TRUE(again.queryOptions().keepsLinkOrder);
+    EXPECT_TRUE(again.queryOptions().clauses[QueryOptions::orderBy].isEdited);
+    EXPECT_EQ(again.queryOptions().clauses[QueryOptions::orderBy].editedText, L"1");
+    EXPECT_EQ(again.queryOptions().text, L"option text");
+
+    RDFieldDefinition* expression = nullptr;
+    ASSERT_OK(reopened->getFieldManager()->findFieldByName(L"%Twice", expression));
+    ASSERT_TRUE(objectCast<RDSQLExpressionFieldDefinition>(expression));
+    EXPECT_EQ(objectCast<RDSQLExpressionFieldDefinition>(expression)->getExpressionText(),
+              L"\"Sales; 'x'\".\"id\" * 2");
+    EXPECT_EQ(readAll(again, *expression), doubled);
+}
+
 TEST_F(Database, KeepsAliasesUniqueAndFieldsInStep)
 {
     EXPECT_EQ(addSqliteTable(report.definition(), data, L"orders").getName(), L"orders_1");

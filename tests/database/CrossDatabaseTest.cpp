@@ -160,6 +160,29 @@ TEST_P(CrossDatabase, SelectsAsTheSqlDoes)
                     "WHERE c.region = 'We''st;' ORDER BY o.id"));
 }
 
+TEST_P(CrossDatabase, ComparesTextsAndNullsAsTheReportDoes)
+{
+    using enum ConditionOperator;
+    report->options().caseSensitiveSQLData = false;
+    auto& name = column(L"customers.name");
+    auto* id = &column(L"customers.id");
+    const auto select = [&](ConditionOperator op, const wchar_t* value) {
+        DSSelectionFilter filter;
+        filter.addCondition({&name, op, {makeFieldValue(name, value)}});
+        return rowsOf({.resultFields = {id}, .sortItems = {{id}}, .selection = &filter});
+    };
+    EXPECT_EQ(select(equal, L"brown"), judge("SELECT id FROM customers WHERE name = 'Brown'"));
+    EXPECT_EQ(select(less, L"b"), judge("SELECT id FROM customers WHERE name = 'Adams'"));
+    EXPECT_EQ(select(startsWith, L"ZO"), judge("SELECT id FROM customers WHERE name = 'Zorn'"));
+    EXPECT_EQ(rowsOf({.resultFields = {&name}, .sortItems = {{&name, QESortDirection::descending}}}),
+              judge("SELECT name FROM customers ORDER BY lower(name) DESC"));
+
+    // Nulls come first, as the report's own sort has them.
+    auto* amount = &column(L"orders.amount");
+    EXPECT_EQ(rowsOf({.resultFields = {amount}, .sortItems = {{amount}}}),
+              judge("SELECT amount FROM orders ORDER BY amount IS NOT NULL, amount"));
+}
+
 TEST_P(CrossDatabase, GroupsOnTheServer)
 {
     link(L"customers.id", L"orders.customer");

@@ -101,6 +101,17 @@ void DSReportState::empty()
     m_itemOfField.clear();
     m_groups.clear();
     m_groupSorts.clear();
+    m_summaries.clear();
+    m_runningTotals.clear();
+    m_customFunctions.clear();
+    m_tableNames.clear();
+    m_sortSpecification.clear();
+    m_recordSelectionSnapshot.reset();
+    m_groupSelectionSnapshot.reset();
+    m_printTimeOrder.clear();
+    m_bufferSlots.clear();
+    m_slotCounts = DSRecordSlotCounts{};
+    m_converter.reset();
     m_isAnalysed = false;
 }
 

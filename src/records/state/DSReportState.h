@@ -233,7 +233,7 @@ public:
     // Stored form
 
     Status writeRecords(CSRecordStream& stream) const override;
-    /// Into an empty state.
+    /// Into an empty state. After a failure the state is empty.
     Status readRecords(CSRecordStream& stream);
 
 private:
@@ -276,6 +276,7 @@ private:
     std::uint16_t computeLookAheadLevel(bool withPlaceholders) const;
     Status buildSortSpecification(SRSortKeys& keys, bool withSlots) const;
 
+    Status readStoredState(CSRecordStream& stream);
     Status writeSummarySnapshots(CSRecordStream& stream) const;
     Status readSummarySnapshots(CSRecordStream& stream, const StateReadContext& context);
     Status writeGroupSnapshots(CSRecordStream& stream) const;

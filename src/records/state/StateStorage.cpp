@@ -393,6 +393,16 @@ Status DSReportState::writeRecords(CSRecordStream& stream) const
 
 Status DSReportState::readRecords(CSRecordStream& stream)
 {
+    // A state read in part would lay records out by half its slots: after any failure it is empty, and the data
+    // source reads its records again.
+    const Status status = readStoredState(stream);
+    if (failed(status))
+        empty();
+    return status;
+}
+
+Status DSReportState::readStoredState(CSRecordStream& stream)
+{
     RDFieldManager* manager = m_layout.getReportDefinition().getFieldManager();
     if (!manager)
         return Status::notSupported;

@@ -232,7 +232,10 @@ TEST_F(StateAnalysisTest, NoDamagedByteLetsASlotLieOutsideItsRecord)
         auto* copy = new DSReportState(*layout, host);
         copy->addRef();
         const Status status = loadRecords(garbled, [&](CSRecordStream& stream) { return copy->readRecords(stream); });
-        if (succeeded(status)) {
+        if (failed(status)) {
+            EXPECT_TRUE(copy->recordDatabaseView().empty()) << at;
+            EXPECT_TRUE(copy->getSortSpecification().empty()) << at;
+        } else {
             const StateCounts& counts = copy->getCounts();
             for (const DSFieldSlotItem* item : copy->recordDatabaseView())
                 EXPECT_LE(item->getByteOffset() + std::min(item->getField()->getLength(), 512), counts.databaseLength)

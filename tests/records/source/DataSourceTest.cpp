@@ -443,6 +443,32 @@ TEST(DataSource, StoresTheAlertsThatFiredWithTheirCounts)
     EXPECT_FALSE(dataSource.isUnicodeConverted2());
 }
 
+TEST(DataSource, AReportChangeThrowsAwayOnlyWhatItMakesWrong)
+{
+    ReportOverOrders orders(manyOrders(40));
+    DSDataSource& dataSource = orders.run();
+    ASSERT_TRUE(dataSource.isComplete());
+
+    // Nothing changed: the quick path keeps everything.
+    orders.prepare();
+    EXPECT_TRUE(dataSource.isComplete());
+
+    // A formula shown while printing needs no record read again.
+    orders.report.placeField(orders.report.detail(), orders.report.addFormula(L"Shown", L"PageNumber"));
+    orders.prepare();
+    EXPECT_TRUE(dataSource.passState().savedRecordsValid);
+    EXPECT_TRUE(dataSource.passState().totallerComplete);
+
+    // A database field that the records lack empties them, and the next pass reads them again.
+    orders.report.placeField(orders.report.detail(), orders.report.column(L"orders.customer"));
+    orders.prepare();
+    EXPECT_FALSE(dataSource.passState().savedRecordsValid);
+    EXPECT_EQ(dataSource.getSavedRecordCount(), 0u);
+    ASSERT_OK(dataSource.startBackgroundProcessing(nullptr, 0, false));
+    EXPECT_TRUE(dataSource.isComplete());
+    EXPECT_EQ(dataSource.getSavedRecordCount(), 40u);
+}
+
 TEST(DataSource, UpdateMessagesHaltAndOneAsksToStopAtOnce)
 {
     ReportOverOrders orders(manyOrders(3));

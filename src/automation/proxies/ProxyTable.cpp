@@ -2,6 +2,7 @@
 
 #include "automation/database/DBDatabaseDefinitionProxy.h"
 #include "automation/objects/RDDrawingObjectProxy.h"
+#include "automation/objects/sorts/RDSortFieldProxy.h"
 #include "automation/proxies/RDAreaProxy.h"
 #include "automation/proxies/RDReportObjectProxy.h"
 #include "automation/proxies/RDSectionProxy.h"

@@ -257,11 +257,6 @@ HRESULT CMReport::put_GroupSelectionFormula(BSTR)
     return unbuilt("the options, formulas, groups and variables of a report");
 }
 
-HRESULT CMReport::get_RecordSortFields(ISortFields**)
-{
-    return unbuilt("the record sort fields of a report");
-}
-
 HRESULT CMReport::CancelPrinting()
 {
     return unbuilt("running, printing and exporting a report");
@@ -400,11 +395,6 @@ HRESULT CMReport::get_SQLExpressionFields(ISQLExpressionFieldDefinitions**)
 HRESULT CMReport::OpenSubreport(BSTR, IReport**)
 {
     return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::get_GroupSortFields(ISortFields**)
-{
-    return unbuilt("the group sort fields of a report");
 }
 
 HRESULT CMReport::AddGroup(short, IDispatch*, ZTGroupCondition, ZTSortDirection)

@@ -469,6 +469,26 @@ TEST(DataSource, AReportChangeThrowsAwayOnlyWhatItMakesWrong)
     EXPECT_EQ(dataSource.getSavedRecordCount(), 40u);
 }
 
+TEST(DataSource, TheQueryEnginesLimitsEndTheDataOrFailTheRun)
+{
+    {
+        ReportOverOrders orders(manyOrders(50));
+        orders.report->getDatabaseDefinition()->getPollCallback().setLimits({.throughFirstPass = 10});
+        DSDataSource& dataSource = orders.run();
+        EXPECT_TRUE(dataSource.isComplete());
+        EXPECT_EQ(dataSource.getSavedRecordCount(), 10u);
+    }
+    {
+        ReportOverOrders orders(manyOrders(50));
+        orders.report->getDatabaseDefinition()->getPollCallback().setLimits(
+            {.throughFirstPass = 10, .isExceedingAnError = true});
+        DSDataSource& dataSource = orders.prepare();
+        EXPECT_NE(dataSource.startBackgroundProcessing(nullptr, 0, false), Status::ok);
+        EXPECT_TRUE(dataSource.isHalted());
+        EXPECT_FALSE(dataSource.passState().readingOpen);
+    }
+}
+
 TEST(DataSource, UpdateMessagesHaltAndOneAsksToStopAtOnce)
 {
     ReportOverOrders orders(manyOrders(3));

@@ -1,0 +1,242 @@
+// Turns the records of one report or subreport into formatted pages, one page at a time and only as far as a consumer
+// needs them. A consumer asks for page N, or for the page after a known page start; the generator resumes from the
+// nearest page start that the formatting context knows, formats forward page by page, and hands every finished page to
+// the context, which keeps the pages and the page starts for the next request. A separate pass formats pages without
+// keeping them, only to learn the total page count.
+//
+// What goes on a page, area by area (the page body loop, group headers and footers, details, the page header and
+// footer, repeated group headers, new page before and after, keep together), is this class's page composition; one
+// section's objects are laid out by the section formatter.
+//
+//     std::unique_ptr<PFPageGenerator> generator;
+//     RETURN_IF_ERROR(PFPageGenerator::create(dataSource, nullptr, formulas, context, margins, output, generator));
+//     std::uint32_t page = 3;
+//     RETURN_IF_ERROR(generator->getPage(page, {12240, 15840}));
+//     PFFormattedPage* formatted = context.getPage(page);
+//
+// A generator lives for one request and is not shared between threads.
+#pragma once
+
+#include "pages/formatted/PFFormattedPage.h"
+#include "pages/generator/PFSectionFormatter.h"
+#include "pages/printers/PageMargins.h"
+#include "support/drawing/Geometry.h"
+#include "support/objects/CSObject.h"
+#include "support/objects/RefPtr.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace zentyr {
+
+class DSDataSourceBase;
+class DSRecordWindow;
+class DSStatusSink;
+class FLFormulaVariableValues;
+class PFFormattedSection;
+class PFFormattingContext;
+class PFPageStartState;
+class PFVariableSnapshotHolder;
+class RDArea;
+class RDAreaPair;
+class RDReportDefinition;
+class RDReportFormulaInterface;
+class RDSection;
+class RDSectionOptionsInstance;
+
+/// Told after each page that formatNextPage formatted.
+class PFPageListener
+{
+public:
+    virtual void pageFormatted(std::uint32_t pageNumber, bool lastPage) = 0;
+
+protected:
+    ~PFPageListener() = default;
+};
+
+/// The statuses that wrap a failure of page generation, each with the failing status as its cause.
+namespace PageError {
+/// "The page size was not large enough to format the contents of an object in the report."
+inline constexpr std::int32_t pageTooSmall = 29762;
+inline constexpr std::int32_t gettingPage = 29763;
+inline constexpr std::int32_t formattingPage = 29764;
+inline constexpr std::int32_t positioningWindow = 29765;
+inline constexpr std::int32_t pageHeader = 29768;
+inline constexpr std::int32_t pageFooter = 29769;
+inline constexpr std::int32_t groupHeaders = 29771;
+inline constexpr std::int32_t groupFooters = 29772;
+inline constexpr std::int32_t details = 29773;
+inline constexpr std::int32_t areaSection = 29774;
+inline constexpr std::int32_t pageAfter = 29775;
+inline constexpr std::int32_t totalPageCount = 29776;
+inline constexpr std::int32_t inPlaceSubreport = 29813;
+} // namespace PageError
+
+class PFPageGenerator : public CSObject
+{
+    DECLARE_CLASS(PFPageGenerator, CSObject)
+
+public:
+    /// Builds the generator and its section formatter, and makes sure the context holds page 1's state. On failure
+    /// `generator` is null.
+    static Status create(DSDataSourceBase& dataSource, const CSObject* owner, RDReportFormulaInterface* formulas,
+                         PFFormattingContext& context, const PageMargins& margins, void* outputContext,
+                         std::unique_ptr<PFPageGenerator>& generator);
+    PFPageGenerator(const PFPageGenerator&) = delete;
+    PFPageGenerator& operator=(const PFPageGenerator&) = delete;
+    ~PFPageGenerator() override;
+
+    // What the consumer sets before its first request
+
+    void setStatusSink(DSStatusSink* sink);
+    void setPageListener(PFPageListener* listener) { m_listener = listener; }
+    /// Handed through the section formatter to every formatted object's format.
+    void setFormatOption(bool on);
+    /// Format page N without counting all pages first.
+    void setSkipTotalPageCount(bool on) { m_skipTotalPageCount = on; }
+    void setPageMode(bool on) { m_pageMode = on; }
+
+    // Requests
+
+    /// Makes page `pageNumber` available in the formatting context; on return it holds the page reached (the last page
+    /// when the report has fewer).
+    Status getPage(std::uint32_t& pageNumber, TwipsSize pageSize);
+    /// Formats, counting only, the page that starts at `state`.
+    Status formatPageAfter(PFPageStartState& state, TwipsSize pageSize);
+    /// Formats, counting only, the page that starts at `state`, and gives the start of the next one (`state` itself
+    /// when no page follows).
+    Status formatNextPage(PFPageStartState& state, RefPtr<PFPageStartState>& next);
+    /// Counts pages up to `stopPage` or `maximumPages` (0: no limit); `complete` tells whether the totals are known.
+    /// "User cancelled." when the consumer cancelled.
+    Status determineTotalPageCount(TwipsSize pageSize, bool& complete, std::uint32_t stopPage,
+                                   std::uint32_t maximumPages, const bool* stopRequest);
+
+    // What formatting found
+
+    TwipsSize getPrintableSize() const { return {m_printableWidth, m_printableHeight}; }
+    bool isLastRecordReached() const { return m_lastRecordReached; }
+
+protected:
+    PFPageGenerator(DSDataSourceBase& dataSource, const CSObject* owner, RDReportFormulaInterface* formulas,
+                    PFFormattingContext& context, const PageMargins* margins, void* outputContext);
+
+    // What the in-place subreport generator does its own way
+
+    virtual Status recordPageStart(PFPageStartState& state, PFPageStartState* previous, PFFormattedPage& page,
+                                   bool notDetail);
+    virtual Status finishPage(PFFormattedPage& page, bool counting);
+    virtual bool isAtTopOfColumn(const PFFormattedPage& page, const RDArea& area) const;
+    virtual PFPageStartState* findPageStartState(std::uint32_t pageNumber);
+    virtual void releasePageStartState(PFPageStartState& state);
+    virtual Status setPageNumberValues(PFPageStartState& state);
+    virtual FLFormulaVariableValues* getFirstPageVariables();
+    virtual Status createFormattedPage(std::uint32_t pageNumber, RefPtr<PFFormattedPage>& page);
+
+    /// One page from its start state.
+    Status formatPage(PFPageStartState& state, bool counting);
+    void setPageSize(TwipsSize pageSize);
+
+    DSDataSourceBase& m_dataSource;
+    const CSObject* m_owner;
+    PFFormattingContext& m_context;
+    RDReportFormulaInterface* m_formulas;
+    std::unique_ptr<PFSectionFormatter> m_formatter;
+    void* m_outputContext;
+    bool m_counting = false;
+    RefPtr<DSStatusSink> m_sink;
+
+private:
+    // Page composition
+    struct AreaRun;
+
+    Status runPageBody(PFPageStartState& state, PFFormattedPage& page);
+    Status formatGroupHeaders(PFPageStartState& state, PFFormattedPage& page);
+    Status formatDetails(PFPageStartState& state, PFFormattedPage& page);
+    Status formatGroupFooters(PFPageStartState& state, PFFormattedPage& page, const RDAreaPair*& closed,
+                              bool& footerComplete);
+    Status repeatGroupHeaders(PFPageStartState& state, PFFormattedPage& page);
+    Status formatArea(PFPageStartState& state, const RDSection* continued, const RDArea& area, PFFormattedPage& page,
+                      bool repeat, std::size_t stopIndex);
+    Status formatPageHeader(PFPageStartState& state, PFFormattedPage& page);
+    Status formatPageFooter(PFPageStartState& state, PFFormattedPage& page);
+    Status formatPageSection(const RDSection& section, PFPageStartState& state, PFFormattedPage& page, bool footer);
+    Status moveKeptGroup(PFPageStartState& state, PFFormattedPage& page);
+    bool keptGroupMustMove(const PFFormattedPage& page) const;
+    Status evaluateOptions(const RDSection& section, DSRecordWindow& window,
+                           RefPtr<const RDSectionOptionsInstance>& options) const;
+    Status evaluateAreaOptions(const RDArea& area, DSRecordWindow& window,
+                               RefPtr<const RDSectionOptionsInstance>& options) const;
+    bool isPrintable(const RDSection& section, const RDSectionOptionsInstance& area,
+                     const RDSectionOptionsInstance& options) const;
+    void addPlaceholder(const RDArea& area, PFFormattedPage& page);
+    Status makeCandidate(PFPageStartState& state, const RDSection& section, RefPtr<PFPageStartState>& candidate);
+    PFPageStartState* takeNextState(std::uint32_t pageNumber);
+    const RDReportDefinition* definition() const;
+    PFPageLayout pageLayout() const;
+    Status countPages(bool& cancelled, std::uint32_t stopPage, std::uint32_t maximumPages, const bool* stopRequest);
+
+    const PageMargins* m_margins;
+    RefPtr<DSRecordWindow> m_window;
+    Twips m_printableWidth = static_cast<Twips>(0x80000000);
+    Twips m_printableHeight = static_cast<Twips>(0x80000000);
+    Twips m_pageWidth = static_cast<Twips>(0x80000000);
+    Twips m_pageHeight = static_cast<Twips>(0x80000000);
+    bool m_stop = false;
+    PFPageListener* m_listener = nullptr;
+    RefPtr<PFPageStartState> m_columnStart;
+    RefPtr<PFPageStartState> m_previousColumnStart;
+    const RDSection* m_sectionIntoColumn = nullptr;
+    bool m_resetPending = false;
+    PFFormattedSection* m_resetSection = nullptr;
+    RefPtr<PFPageStartState> m_heldState;
+    bool m_pageHeaderDone = false;
+    bool m_pageHeaderPending = false;
+    bool m_pageHeaderHasFields = false;
+    bool m_pageFooterHasFields = false;
+    RefPtr<PFVariableSnapshotHolder> m_pageHeaderVariables;
+    bool m_lastRecordReached = false;
+    const RDAreaPair* m_keptGroup = nullptr;
+    std::size_t m_keptGroupSectionIndex = 0;
+    bool m_skipTotalPageCount = false;
+    bool m_pageMode = false;
+    Twips m_horizontalOffset = 0;
+    bool m_areaComplete = false;
+    RefPtr<PFPageStartState> m_nextState;
+};
+
+/// Formats a subreport inside a page of its parent, one frame at a time.
+class PFInPlaceSubreportGenerator final : public PFPageGenerator
+{
+    DECLARE_CLASS(PFInPlaceSubreportGenerator, PFPageGenerator)
+
+public:
+    PFInPlaceSubreportGenerator(DSDataSourceBase& dataSource, const CSObject* owner,
+                                RDReportFormulaInterface* formulas, PFFormattingContext& context, void* outputContext,
+                                bool keepColumnLayout);
+
+    /// Formats one frame of `frameSize` from `state` (none: the first).
+    Status generate(PFPageStartState* state, bool readRecords, TwipsSize frameSize, bool counting, bool formatOption);
+
+    PFPageStartState* getContinuationState() const { return m_continuation.get(); }
+    PFFormattedPage* getLastPage() const { return m_lastPage.get(); }
+    void setPageTotalsKnown(bool on) { m_pageTotalsKnown = on; }
+
+protected:
+    Status recordPageStart(PFPageStartState& state, PFPageStartState* previous, PFFormattedPage& page,
+                           bool notDetail) override;
+    Status finishPage(PFFormattedPage& page, bool counting) override;
+    bool isAtTopOfColumn(const PFFormattedPage& page, const RDArea& area) const override;
+    PFPageStartState* findPageStartState(std::uint32_t pageNumber) override;
+    void releasePageStartState(PFPageStartState& state) override;
+    Status setPageNumberValues(PFPageStartState& state) override;
+    FLFormulaVariableValues* getFirstPageVariables() override { return nullptr; }
+    Status createFormattedPage(std::uint32_t pageNumber, RefPtr<PFFormattedPage>& page) override;
+
+private:
+    RefPtr<PFPageStartState> m_continuation;
+    RefPtr<PFFormattedPage> m_lastPage;
+    bool m_keepColumnLayout;
+    bool m_pageTotalsKnown = false;
+};
+
+} // namespace zentyr

@@ -60,7 +60,9 @@ public:
     /// Takes a reference on each of `content` and `layout` that is given.
     PFFormattedTextObjectState(const RDReportObject* object, std::int32_t resumePosition, std::int32_t resumeOffset,
                                PFSharedTextContent* content, PFSharedTextLayout* layout)
-        : PFFormattedReportObjectState(object, resumeOffset), m_resumePosition(resumePosition), m_content(content),
+        : PFFormattedReportObjectState(object, resumeOffset),
+          m_resumePosition(resumePosition),
+          m_content(content),
           m_layout(layout)
     {}
 
@@ -108,7 +110,9 @@ public:
     PFFormattedStringFieldObjectState(const RDReportObject* object, std::int32_t resumePosition,
                                       std::int32_t resumeOffset, PFSharedTextContent* content,
                                       PFSharedTextLayout* layout)
-        : PFFormattedFieldObjectState(object, resumeOffset), m_resumePosition(resumePosition), m_content(content),
+        : PFFormattedFieldObjectState(object, resumeOffset),
+          m_resumePosition(resumePosition),
+          m_content(content),
           m_layout(layout)
     {}
 

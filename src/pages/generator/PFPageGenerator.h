@@ -210,9 +210,8 @@ class PFInPlaceSubreportGenerator final : public PFPageGenerator
     DECLARE_CLASS(PFInPlaceSubreportGenerator, PFPageGenerator)
 
 public:
-    PFInPlaceSubreportGenerator(DSDataSourceBase& dataSource, const CSObject* owner,
-                                RDReportFormulaInterface* formulas, PFFormattingContext& context, void* outputContext,
-                                bool keepColumnLayout);
+    PFInPlaceSubreportGenerator(DSDataSourceBase& dataSource, const CSObject* owner, RDReportFormulaInterface* formulas,
+                                PFFormattingContext& context, void* outputContext, bool keepColumnLayout);
 
     /// Formats one frame of `frameSize` from `state` (none: the first).
     Status generate(PFPageStartState* state, bool readRecords, TwipsSize frameSize, bool counting, bool formatOption);

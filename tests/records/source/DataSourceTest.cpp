@@ -615,6 +615,33 @@ TEST(RunningTotalContext, CountsOnlyTheRecordsOfItsFormula)
     EXPECT_EQ(runningValues(dataSource, *total), expected);
 }
 
+TEST(DataSource, AChangedFormulaIsComputedAgainFromTheSavedRecords)
+{
+    ReportOverOrders orders("INSERT INTO orders VALUES (1, 1, 'a'), (2, 2, 'b'), (3, 3, 'c')");
+    RDFormulaFieldDefinition& scaled = orders.report.addFormula(L"Scaled", L"{orders.amount} * 2");
+    orders.report.placeField(orders.report.detail(), scaled);
+    orders.select(L"{@Scaled} > 0"); // so that it is computed while the records are read, and kept with them
+    DSDataSource& dataSource = orders.run();
+
+    orders.data.execute("DROP TABLE orders");
+    orders.report->setFormulaText(scaled, L"{orders.amount} * 10", FormulaSyntax::zentyrScript);
+    orders.run();
+    EXPECT_TRUE(dataSource.isComplete());
+
+    std::vector<std::optional<double>> values;
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
+    DSRecordPosition start;
+    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+    for (int guard = 0; !window->isEndOfData() && guard < 10; ++guard) {
+        FieldValueRef value;
+        ASSERT_OK(window->getCurrentValue(scaled, value));
+        values.push_back(numberOf(value));
+        ASSERT_OK(window->moveNext(nullptr, false, 0));
+    }
+    const std::vector<std::optional<double>> expected{1000, 2000, 3000};
+    EXPECT_EQ(values, expected);
+}
+
 TEST(DrillDownDataSource, ShowsOneGroupNumberedFromItsFirstRecord)
 {
     ReportOverOrders orders("INSERT INTO orders VALUES (1, 1, 'A'), (2, 2, 'B'), (2, 3, 'B'), (3, 4, 'C')");

@@ -122,6 +122,30 @@ struct FieldSlotPlace
     SavedRecordKind record = SavedRecordKind::database;
 };
 
+/// How the values of a run are numbered for evaluation: every item of the state, and the fields that only printing
+/// computes, in the order database fields, SQL expressions, constant, recurring and print-time formulas, special
+/// fields, then each level's group name and summaries. Each counter numbers the items of one evaluation time.
+struct DSEvaluationPlan
+{
+    /// Where each level's items begin among the print-time numbers, and how many the level has.
+    struct Level
+    {
+        std::uint16_t firstPrintTimeNumber = 0;
+        std::uint16_t itemCount = 0;
+    };
+
+    std::uint16_t constantCount = 0;
+    std::uint16_t recurringCount = 0;
+    /// Memos and BLOBs computed while reading have numbers of their own.
+    std::uint16_t longValueCount = 0;
+    std::uint16_t printTimeCount = 0;
+    /// The print-time formulas that no section's order holds yet come first among the print-time numbers.
+    std::uint16_t printTimeFormulaCount = 0;
+    /// The bytes of the record of print-time values; texts count at most 512.
+    std::uint32_t printTimeLength = 0;
+    std::vector<Level> levels;
+};
+
 /// A sort key that the server is asked for.
 struct DSServerSortItem
 {
@@ -168,6 +192,9 @@ public:
         return withPlaceholders ? m_lookAheadWithPlaceholders : m_lookAhead;
     }
     const SRSortKeys& getSortSpecification() const { return m_sortSpecification; }
+    const DSEvaluationPlan& getEvaluationPlan() const { return m_plan; }
+    /// The item that the plan numbered for the field; null for a field outside the plan.
+    const DSFieldSlotItem* findPlanItem(const RDFieldDefinition& field) const;
     /// One key of the specification lies in the formula record.
     bool sortsOnFormulaRecord() const { return m_firstKeyMark; }
 
@@ -284,6 +311,7 @@ private:
 
     Status buildRecordConverter(std::uint8_t kinds);
     void buildPrintTimeOrder();
+    Status buildEvaluationPlan();
     void checkPrintTimeOrder();
 
     void decideSortPushDown();
@@ -347,6 +375,10 @@ private:
     bool m_ignoresCaseMark = false;
     std::vector<RDFieldDefinition*> m_deferredFormulas;
     std::unique_ptr<DSSavedRecordConverter> m_converter;
+    DSEvaluationPlan m_plan;
+    /// The items that only the plan has (specials computed while printing, group names, summaries), and its map.
+    std::vector<std::unique_ptr<DSFieldSlotItem>> m_planItems;
+    std::unordered_map<const RDFieldDefinition*, DSFieldSlotItem*> m_planMap;
     /// For each section of the layout, the print-time formulas that it evaluates, in order.
     std::vector<std::pair<const RDSection*, std::vector<RDFieldDefinition*>>> m_printTimeOrder;
     std::unordered_map<const RDFieldDefinition*, DSFieldSlot> m_bufferSlots;

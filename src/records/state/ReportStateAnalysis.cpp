@@ -514,6 +514,8 @@ Status DSReportState::buildFirstPassAnalysis(const AnalysisCaller* caller, DSRep
     checkRunningTotals();
     mapItems();
     buildBufferSlots();
+    if (const Status status = buildEvaluationPlan(); failed(status))
+        return stepFailed(status);
 
     SRSortKeys specification;
     if (const Status status = buildSortSpecification(specification, true); failed(status))

@@ -547,7 +547,7 @@ Status DSReportState::readStoredState(CSRecordStream& stream)
     // The orders of print-time formulas are not stored: they follow from the report that was saved with the state.
     m_deferredFormulas = collectDeferredFormulas(m_layout);
     buildPrintTimeOrder();
-    return Status::ok;
+    return buildEvaluationPlan();
 }
 
 } // namespace zentyr

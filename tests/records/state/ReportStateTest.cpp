@@ -561,3 +561,37 @@ TEST_F(StateAnalysisTest, ARunningTotalThatResetsAnotherWayIsChanged)
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(StateAnalysisTest, ThePlanNumbersEachValueByItsTimeAndEachLevelsTotalsApart)
+{
+    RDGroupAreaPair& group = report.addGroup(*customer);
+    RDSummaryFieldDefinition& sum = report.addSum(*amount, &group);
+    report.placeField(*group.getFooterArea()->getSection(0), sum);
+    RDFormulaFieldDefinition& shown = report.addFormula(L"Shown", L"{Orders.Amount} * 2");
+    report.placeField(report.detail(), shown);
+    makeState();
+    analyse();
+
+    const DSEvaluationPlan& plan = state->getEvaluationPlan();
+    EXPECT_GE(plan.recurringCount, 2); // the two columns, first
+    ASSERT_EQ(plan.levels.size(), 2u);
+    const DSFieldSlotItem* total = state->findPlanItem(sum);
+    ASSERT_NE(total, nullptr);
+    const DSFieldSlotItem* formula = state->findPlanItem(shown);
+    ASSERT_NE(formula, nullptr);
+    // The print-time formula comes first, then the specials of printing, then group 1's name and sum.
+    EXPECT_LT(formula->getPlanNumber(), total->getPlanNumber());
+    EXPECT_GE(total->getPlanNumber(), plan.levels[1].firstPrintTimeNumber);
+    EXPECT_EQ(plan.levels[1].itemCount, 2);
+    EXPECT_NE(total->getByteOffset(), formula->getByteOffset());
+    EXPECT_LE(total->getByteOffset() + 8, plan.printTimeLength);
+    // Plan numbers are stored with the slots.
+    EXPECT_EQ(state->recordDatabaseView()[0]->getPlanNumber(), 0);
+    EXPECT_EQ(state->recordDatabaseView()[1]->getPlanNumber(), 1);
+}
+
+} // namespace
+} // namespace zentyr::test

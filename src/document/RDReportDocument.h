@@ -25,10 +25,12 @@ namespace zentyr {
 
 class CSCOMObject;
 class DBDatabaseDefinition;
+class DSRecordWindow;
 class RDReportDefinition;
 class RDReportFormulaInterface;
 class RDReportSource;
 class ReportSavedData;
+enum class FormulaSyntax : std::int32_t;
 
 /// Whether an operation on a document also reaches its subreports.
 enum class Subreports { exclude, include };
@@ -143,6 +145,17 @@ public:
     /// While a job reads or prints the report, nothing may change it. Setting it reaches the subreports.
     bool isBusy() const { return m_isBusy; }
     void setBusy(bool busy);
+
+    /// The record window of the formatting event that the document is raising to a host; null at any other time.
+    DSRecordWindow* getEventRecordWindow() const { return m_eventRecordWindow; }
+    void setEventRecordWindow(DSRecordWindow* window) { m_eventRecordWindow = window; }
+
+    /// The syntax in which the formula texts that a host gives are read.
+    FormulaSyntax getAutomationFormulaSyntax() const { return m_automationSyntax; }
+    void setAutomationFormulaSyntax(FormulaSyntax syntax) { m_automationSyntax = syntax; }
+    /// The syntax of the formula text that a host was handed last.
+    FormulaSyntax getLastReadFormulaSyntax() const { return m_lastReadSyntax; }
+    void setLastReadFormulaSyntax(FormulaSyntax syntax) { m_lastReadSyntax = syntax; }
 
     /// Unless the report is busy, a change also throws its formatted pages away.
     void updateViews(ViewHint hint, CSChangeData* change = nullptr) override;
@@ -288,6 +301,9 @@ private:
     bool m_isBusy = false;
     bool m_areViewUpdatesSuspended = false;
     bool m_pumpsMessages = true;
+    DSRecordWindow* m_eventRecordWindow = nullptr;
+    FormulaSyntax m_automationSyntax{};
+    FormulaSyntax m_lastReadSyntax{};
     bool m_promptsToSave = true;
     std::vector<std::wstring> m_temporaryFiles;
     std::wstring m_temporaryExportFile;

@@ -2,8 +2,12 @@
 // without crashing, and the objects still answer afterwards.
 
 #include "automation/application/CMApplication.h"
+#include "automation/fields/ParameterValueObjects.h"
 #include "automation/proxies/ProxyTable.h"
 #include "automation/report/CMReport.h"
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "framework/Bstr.h"
 #include "framework/Variant.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/SqliteTables.h"
@@ -124,6 +128,33 @@ TEST(MemberSweep, NoMemberCrashesOnWhatAHostMayPass)
         ComPtr<ITableLinks> links;
         database->get_Links(links.put());
         take(links.get());
+
+        ComPtr<IFormulaFieldDefinitions> formulas;
+        automation.get_FormulaFields(formulas.put());
+        take(formulas.get());
+        ComPtr<IFormulaFieldDefinition> formula;
+        formulas->Add(Bstr(L"Swept").get(), Bstr(L"1").get(), formula.put());
+        take(formula.get());
+        ComPtr<ISQLExpressionFieldDefinitions> expressions;
+        automation.get_SQLExpressionFields(expressions.put());
+        take(expressions.get());
+        ComPtr<ISQLExpressionFieldDefinition> expression;
+        expressions->Add(Bstr(L"Swept").get(), Bstr(L"1").get(), expression.put());
+        take(expression.get());
+        ComPtr<IGroupNameFieldDefinitions> groupNames;
+        automation.get_GroupNameFields(groupNames.put());
+        take(groupNames.get());
+        ComPtr<IGroupNameFieldDefinition> groupName;
+        groupNames->get_Item(1, groupName.put());
+        take(groupName.get());
+        take(report.column(L"Orders.Amount").getProxyDispatch().get());
+        RDSpecialVarFieldDefinition* pageNumber = nullptr;
+        ASSERT_EQ(report.fields().getSpecialVarField(SpecialVarType::pageNumber, pageNumber), Status::ok);
+        take(pageNumber->getProxyDispatch().get());
+        take(static_cast<IParameterValue*>(makeComObject<CMParameterValue>().get()));
+        take(static_cast<IParameterValues*>(makeComObject<CMParameterValues>().get()));
+        take(static_cast<IParameterValueInfo*>(makeComObject<CMParameterValueInfo>().get()));
+        take(static_cast<IParameterValueInfos*>(makeComObject<CMParameterValueInfos>().get()));
 
         int calls = 0;
         for (const ComPtr<IDispatch>& object : objects)

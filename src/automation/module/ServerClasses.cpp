@@ -1,13 +1,13 @@
 #include "automation/module/ServerClasses.h"
 
 #include "automation/application/CMApplication.h"
+#include "automation/fields/ParameterValueObjects.h"
 #include "automation/module/CDesignRunTimeApp.h"
 #include "automation/report/CMReport.h"
 #include "document/RDReportDocument.h"
 #include "framework/ClassFactory.h"
 #include "framework/ClassRegistration.h"
 #include "framework/ResourceStrings.h"
-#include "support/NotBuiltYet.h"
 
 #include <olectl.h>
 
@@ -30,11 +30,6 @@ struct ServerClass
     ProgramId programId() const { return {programIdPrefix, name, programIdVersion}; }
 };
 
-HRESULT createUnbuiltObject(REFIID interfaceId, void**)
-{
-    return automationCall(interfaceId, [] { return notBuiltYet("the parameter value objects"); });
-}
-
 /// A report that a host makes by itself has no definition until its storage is given, and belongs to no Application.
 HRESULT createReport(REFIID interfaceId, void** result)
 {
@@ -47,10 +42,10 @@ HRESULT createReport(REFIID interfaceId, void** result)
 constexpr ServerClass serverClasses[] = {
     {L"Report", CLSID_Report, createReport},
     {L"Application", CLSID_Application, createComObject<CMApplication>},
-    {L"ParameterValue", CLSID_ParameterValue, createUnbuiltObject},
-    {L"ParameterValues", CLSID_ParameterValues, createUnbuiltObject},
-    {L"ParameterValueInfo", CLSID_ParameterValueInfo, createUnbuiltObject},
-    {L"ParameterValueInfos", CLSID_ParameterValueInfos, createUnbuiltObject},
+    {L"ParameterValue", CLSID_ParameterValue, createComObject<CMParameterValue>},
+    {L"ParameterValues", CLSID_ParameterValues, createComObject<CMParameterValues>},
+    {L"ParameterValueInfo", CLSID_ParameterValueInfo, createComObject<CMParameterValueInfo>},
+    {L"ParameterValueInfos", CLSID_ParameterValueInfos, createComObject<CMParameterValueInfos>},
 };
 
 } // namespace

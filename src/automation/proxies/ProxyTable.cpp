@@ -1,6 +1,7 @@
 #include "automation/proxies/ProxyTable.h"
 
 #include "automation/database/DBDatabaseDefinitionProxy.h"
+#include "automation/fields/KindProxies.h"
 #include "automation/objects/RDDrawingObjectProxy.h"
 #include "automation/objects/sorts/RDSortFieldProxy.h"
 #include "automation/proxies/RDAreaProxy.h"
@@ -13,8 +14,18 @@ namespace {
 
 // Derived classes come before their bases.
 constexpr ProxyClass automationProxies[] = {
-    proxyClass<RDAreaProxy>,      proxyClass<RDSectionProxy>,      proxyClass<RDLineObjectProxy>,
-    proxyClass<RDBoxObjectProxy>, proxyClass<RDReportObjectProxy>, proxyClass<DBDatabaseDefinitionProxy>,
+    proxyClass<RDAreaProxy>,
+    proxyClass<RDSectionProxy>,
+    proxyClass<RDLineObjectProxy>,
+    proxyClass<RDBoxObjectProxy>,
+    proxyClass<RDReportObjectProxy>,
+    proxyClass<DBDatabaseDefinitionProxy>,
+    proxyClass<RDDatabaseFieldDefinitionProxy>,
+    proxyClass<RDFormulaFieldDefinitionProxy>,
+    proxyClass<RDSQLExpressionFieldDefinitionProxy>,
+    proxyClass<RDGroupNameFieldDefinitionProxy>,
+    proxyClass<RDSpecialVarFieldDefinitionProxy>,
+    proxyClass<RDFieldDefinitionProxy>,
 };
 
 } // namespace

@@ -132,19 +132,9 @@ HRESULT CMReport::SelectPrinter(BSTR, BSTR, BSTR)
     return unbuilt("the printer and page of a report");
 }
 
-HRESULT CMReport::get_FormulaFields(IFormulaFieldDefinitions**)
-{
-    return unbuilt("the formula fields of a report");
-}
-
 HRESULT CMReport::get_ParameterFields(IParameterFieldDefinitions**)
 {
     return unbuilt("the parameter fields of a report");
-}
-
-HRESULT CMReport::get_GroupNameFields(IGroupNameFieldDefinitions**)
-{
-    return unbuilt("the group name fields of a report");
 }
 
 HRESULT CMReport::get_SummaryFields(ISummaryFieldDefinitions**)
@@ -385,11 +375,6 @@ HRESULT CMReport::get_SQLQueryString(BSTR*)
 HRESULT CMReport::put_SQLQueryString(BSTR)
 {
     return unbuilt("running, printing and exporting a report");
-}
-
-HRESULT CMReport::get_SQLExpressionFields(ISQLExpressionFieldDefinitions**)
-{
-    return unbuilt("the SQL expressions of a report");
 }
 
 HRESULT CMReport::OpenSubreport(BSTR, IReport**)

@@ -1,0 +1,208 @@
+#include "automation/fields/KindProxies.h"
+
+#include "document/RDReportDocument.h"
+#include "fields/RDFieldManager.h"
+#include "model/RDReportDefinition.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "support/NotBuiltYet.h"
+#include "support/errors/ErrorChain.h"
+
+namespace zentyr {
+namespace {
+
+RDReportDocument* reportDocumentOf(ObjectDocument* document)
+{
+    return dynamic_cast<RDReportDocument*>(document);
+}
+
+std::wstring textOf(BSTR text)
+{
+    return text ? std::wstring(text, SysStringLen(text)) : std::wstring();
+}
+
+/// Hands a formula's text to the host, and tells the document in which syntax it is written.
+HRESULT handOutFormulaText(ObjectDocument* document, const RDFormulaFieldDefinitionBase& formula, BSTR* text)
+{
+    if (RDReportDocument* report = reportDocumentOf(document))
+        report->setLastReadFormulaSyntax(formula.getSyntax());
+    return copyStringToBstr(text, formula.getText());
+}
+
+} // namespace
+
+HRESULT checkAcceptsChanges(ObjectDocument* document)
+{
+    const RDReportDocument* report = reportDocumentOf(document);
+    if (!report)
+        return E_POINTER;
+    return report->isBusy() ? E_ACCESSDENIED : S_OK;
+}
+
+HRESULT reportCheck(Status status, VARIANT_BOOL* ok, BSTR* errorText)
+{
+    if (!ok || !errorText)
+        return E_POINTER;
+    *ok = VARIANT_TRUE;
+    *errorText = nullptr;
+    if (status == Status::ok)
+        return S_OK;
+    *ok = VARIANT_FALSE;
+    std::wstring message;
+    static_cast<void>(getErrorText(setCurrentErrorCode(status), message));
+    return copyStringToBstr(errorText, message);
+}
+
+// Database fields
+
+HRESULT RDDatabaseFieldDefinitionProxy::get_DatabaseFieldName(BSTR* name)
+{
+    return read(name, [](const RDDatabaseFieldDefinition& field) { return field.getColumn().name; });
+}
+
+HRESULT RDDatabaseFieldDefinitionProxy::get_TableAliasName(BSTR* name)
+{
+    return read(name, &RDDatabaseFieldDefinition::getTableName);
+}
+
+HRESULT RDDatabaseFieldDefinitionProxy::get_DatabaseFieldDisplayName(BSTR* name)
+{
+    return read(name, [](const RDDatabaseFieldDefinition& field) { return field.getDisplayName(); });
+}
+
+// Formulas
+
+HRESULT RDFormulaFieldDefinitionProxy::get_FormulaFieldName(BSTR* name)
+{
+    return read(name, &RDFormulaFieldDefinition::getStoredName);
+}
+
+HRESULT RDFormulaFieldDefinitionProxy::get_Text(BSTR* text)
+{
+    return call(text, [&] { return target() ? handOutFormulaText(getDocument(), *target(), text) : E_POINTER; });
+}
+
+HRESULT RDFormulaFieldDefinitionProxy::put_Text(BSTR text)
+{
+    return call([&]() -> HRESULT {
+        if (!target())
+            return E_POINTER;
+        RETURN_IF_FAILED(checkAcceptsChanges(getDocument()));
+        RDReportDocument& document = *reportDocumentOf(getDocument());
+        RDReportDefinition* definition = document.getReportDefinition();
+        if (!definition)
+            return E_POINTER;
+        // A text that does not compile is kept: Check tells the host why.
+        definition->setFormulaText(*target(), textOf(text), document.getAutomationFormulaSyntax());
+        return S_OK;
+    });
+}
+
+HRESULT RDFormulaFieldDefinitionProxy::Check(VARIANT_BOOL* ok, BSTR* errorText)
+{
+    return call([&]() -> HRESULT {
+        if (!target())
+            return E_POINTER;
+        return reportCheck(target()->compile(), ok, errorText);
+    });
+}
+
+// SQL expressions
+
+HRESULT RDSQLExpressionFieldDefinitionProxy::get_SQLExpressionFieldName(BSTR* name)
+{
+    return read(name, &RDSQLExpressionFieldDefinition::getStoredName);
+}
+
+HRESULT RDSQLExpressionFieldDefinitionProxy::get_Text(BSTR* text)
+{
+    return read(text, &RDSQLExpressionFieldDefinition::getExpressionText);
+}
+
+HRESULT RDSQLExpressionFieldDefinitionProxy::put_Text(BSTR text)
+{
+    return call([&]() -> HRESULT {
+        if (!target())
+            return E_POINTER;
+        RETURN_IF_FAILED(checkAcceptsChanges(getDocument()));
+        RDReportDefinition* definition = reportDocumentOf(getDocument())->getReportDefinition();
+        if (!definition)
+            return E_POINTER;
+        definition->setSqlExpressionText(*target(), textOf(text));
+        return S_OK;
+    });
+}
+
+HRESULT RDSQLExpressionFieldDefinitionProxy::Check(VARIANT_BOOL* ok, BSTR* errorText)
+{
+    return call([&]() -> HRESULT {
+        if (!target())
+            return E_POINTER;
+        return reportCheck(target()->verify(), ok, errorText);
+    });
+}
+
+// Group names
+
+HRESULT RDGroupNameFieldDefinitionProxy::get_Kind(ZTFieldKind* kind)
+{
+    return answer(kind, [] { return ztGroupNameField; });
+}
+
+HRESULT RDGroupNameFieldDefinitionProxy::get_GroupNameFieldName(BSTR* name)
+{
+    return read(name, &RDGroupNameFieldDefinition::getName);
+}
+
+HRESULT RDGroupNameFieldDefinitionProxy::get_GroupNumber(short* number)
+{
+    return read(number,
+                [](const RDGroupNameFieldDefinition& field) { return static_cast<short>(field.getGroupIndex() + 1); });
+}
+
+HRESULT RDGroupNameFieldDefinitionProxy::get_GroupNameConditionFormula(BSTR* text)
+{
+    return call(text, [&]() -> HRESULT {
+        if (!target())
+            return E_POINTER;
+        const RDFormulaFieldDefinition* formula = target()->getGroupNameFormula();
+        return formula ? handOutFormulaText(getDocument(), *formula, text) : copyStringToBstr(text, {});
+    });
+}
+
+HRESULT RDGroupNameFieldDefinitionProxy::put_GroupNameConditionFormula(BSTR text)
+{
+    return call([&]() -> AutomationResult {
+        if (!target())
+            return E_POINTER;
+        RETURN_IF_FAILED(checkAcceptsChanges(getDocument()));
+        RDReportDocument& document = *reportDocumentOf(getDocument());
+        RDReportDefinition* definition = document.getReportDefinition();
+        if (!definition)
+            return E_POINTER;
+        RDFormulaFieldDefinition* formula = target()->getGroupNameFormula();
+        if (!formula) {
+            // The group's options hold the formula, which lives as long as they use it.
+            RDGroupAreaPair* group =
+                target()->isReportGroupName() ? definition->getGroupAreaPair(target()->getGroupIndex()) : nullptr;
+            if (!group)
+                return notBuiltYet("the group name formulas of a grid's groups");
+            formula = &definition->getFieldManager()->addFormulaField(L"Group Name Formula",
+                                                                      FormulaRole{.kind = FormulaKind::groupName});
+            group->getGroupOptions().setGroupNameFormula(formula);
+        }
+        formula->setText(textOf(text), document.getAutomationFormulaSyntax());
+        document.discardSavedData(Subreports::exclude);
+        document.setModified();
+        return S_OK;
+    });
+}
+
+// Special fields
+
+HRESULT RDSpecialVarFieldDefinitionProxy::get_specialVarType(ZTSpecialVarType* type)
+{
+    return read(
+        type, [](const RDSpecialVarFieldDefinition& field) { return static_cast<ZTSpecialVarType>(field.getType()); });
+}
+
+} // namespace zentyr

@@ -28,6 +28,20 @@ HRESULT handOutFormulaText(ObjectDocument* document, const RDFormulaFieldDefinit
     return copyStringToBstr(text, formula.getText());
 }
 
+/// The body of a member that changes its field: the field, a document that accepts changes, and its definition.
+template <class Field, class Change>
+AutomationResult changeField(ObjectDocument* document, Field* field, Change&& change)
+{
+    if (!field)
+        return E_POINTER;
+    RETURN_IF_FAILED(checkAcceptsChanges(document));
+    RDReportDocument& report = *reportDocumentOf(document);
+    RDReportDefinition* definition = report.getReportDefinition();
+    if (!definition)
+        return E_POINTER;
+    return resultOf(change, report, *definition, *field);
+}
+
 } // namespace
 
 HRESULT checkAcceptsChanges(ObjectDocument* document)
@@ -83,17 +97,13 @@ HRESULT RDFormulaFieldDefinitionProxy::get_Text(BSTR* text)
 
 HRESULT RDFormulaFieldDefinitionProxy::put_Text(BSTR text)
 {
-    return call([&]() -> HRESULT {
-        if (!target())
-            return E_POINTER;
-        RETURN_IF_FAILED(checkAcceptsChanges(getDocument()));
-        RDReportDocument& document = *reportDocumentOf(getDocument());
-        RDReportDefinition* definition = document.getReportDefinition();
-        if (!definition)
-            return E_POINTER;
-        // A text that does not compile is kept: Check tells the host why.
-        definition->setFormulaText(*target(), textOf(text), document.getAutomationFormulaSyntax());
-        return S_OK;
+    return call([&] {
+        return changeField(
+            getDocument(), target(),
+            [&](RDReportDocument& document, RDReportDefinition& definition, RDFormulaFieldDefinition& formula) {
+                // A text that does not compile is kept: Check tells the host why.
+                definition.setFormulaText(formula, textOf(text), document.getAutomationFormulaSyntax());
+            });
     });
 }
 
@@ -120,15 +130,12 @@ HRESULT RDSQLExpressionFieldDefinitionProxy::get_Text(BSTR* text)
 
 HRESULT RDSQLExpressionFieldDefinitionProxy::put_Text(BSTR text)
 {
-    return call([&]() -> HRESULT {
-        if (!target())
-            return E_POINTER;
-        RETURN_IF_FAILED(checkAcceptsChanges(getDocument()));
-        RDReportDefinition* definition = reportDocumentOf(getDocument())->getReportDefinition();
-        if (!definition)
-            return E_POINTER;
-        definition->setSqlExpressionText(*target(), textOf(text));
-        return S_OK;
+    return call([&] {
+        return changeField(
+            getDocument(), target(),
+            [&](RDReportDocument&, RDReportDefinition& definition, RDSQLExpressionFieldDefinition& field) {
+                definition.setSqlExpressionText(field, textOf(text));
+            });
     });
 }
 
@@ -171,29 +178,27 @@ HRESULT RDGroupNameFieldDefinitionProxy::get_GroupNameConditionFormula(BSTR* tex
 
 HRESULT RDGroupNameFieldDefinitionProxy::put_GroupNameConditionFormula(BSTR text)
 {
-    return call([&]() -> AutomationResult {
-        if (!target())
-            return E_POINTER;
-        RETURN_IF_FAILED(checkAcceptsChanges(getDocument()));
-        RDReportDocument& document = *reportDocumentOf(getDocument());
-        RDReportDefinition* definition = document.getReportDefinition();
-        if (!definition)
-            return E_POINTER;
-        RDFormulaFieldDefinition* formula = target()->getGroupNameFormula();
-        if (!formula) {
-            // The group's options hold the formula, which lives as long as they use it.
-            RDGroupAreaPair* group =
-                target()->isReportGroupName() ? definition->getGroupAreaPair(target()->getGroupIndex()) : nullptr;
-            if (!group)
-                return notBuiltYet("the group name formulas of a grid's groups");
-            formula = &definition->getFieldManager()->addFormulaField(L"Group Name Formula",
-                                                                      FormulaRole{.kind = FormulaKind::groupName});
-            group->getGroupOptions().setGroupNameFormula(formula);
-        }
-        formula->setText(textOf(text), document.getAutomationFormulaSyntax());
-        document.discardSavedData(Subreports::exclude);
-        document.setModified();
-        return S_OK;
+    return call([&] {
+        return changeField(getDocument(), target(),
+                           [&](RDReportDocument& document, RDReportDefinition& definition,
+                               RDGroupNameFieldDefinition& field) -> AutomationResult {
+                               RDFormulaFieldDefinition* formula = field.getGroupNameFormula();
+                               if (!formula) {
+                                   // The group's options hold the formula, which lives as long as they use it.
+                                   RDGroupAreaPair* group = field.isReportGroupName()
+                                                                ? definition.getGroupAreaPair(field.getGroupIndex())
+                                                                : nullptr;
+                                   if (!group)
+                                       return notBuiltYet("the group name formulas of a grid's groups");
+                                   formula = &definition.getFieldManager()->addFormulaField(
+                                       L"Group Name Formula", FormulaRole{.kind = FormulaKind::groupName});
+                                   group->getGroupOptions().setGroupNameFormula(formula);
+                               }
+                               formula->setText(textOf(text), document.getAutomationFormulaSyntax());
+                               document.discardSavedData(Subreports::exclude);
+                               document.setModified();
+                               return S_OK;
+                           });
     });
 }
 

@@ -1,5 +1,6 @@
 // A host orders a report's records and groups through its sort field collections.
 
+#include "automation/fields/RDFieldDefinitionProxy.h"
 #include "automation/objects/sorts/CMSortFields.h"
 #include "automation/objects/sorts/RDSortFieldProxy.h"
 #include "automation/report/CMReport.h"
@@ -15,14 +16,7 @@
 namespace zentyr::test {
 namespace {
 
-/// Field definitions have automation objects of their own elsewhere; a sort field needs only one to be named by.
-class FieldStandIn final : public Proxy<RDFieldDefinition, IFieldDefinition>
-{
-public:
-    using Proxy::Proxy;
-};
-
-constexpr ProxyClass proxies[] = {proxyClass<RDSortFieldProxy>, proxyClass<FieldStandIn>};
+constexpr ProxyClass proxies[] = {proxyClass<RDSortFieldProxy>, proxyClass<RDFieldDefinitionProxy>};
 
 class SortFields : public testing::Test
 {

@@ -17,7 +17,9 @@
 #include "records/saved/SRSortKey.h"
 #include "records/window/DSRecordWindow.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "fields/values/DSCachedDataValue.h"
+#include "totals/totallers/DSGroupAccessor.h"
 #include "support/files/CSFileBuffer.h"
 #include "support/files/CSTempFile.h"
 #include "formats/valuetext/PeriodValue.h"
@@ -323,10 +325,19 @@ void DSDataSource::freeRecordBlock(std::vector<std::uint8_t>&& block)
     block.clear();
 }
 
-Status DSDataSource::storeSummaryValue(RDSummaryFieldDefinition& /*summary*/, std::uint32_t /*recordNumber*/,
-                                       DSRecordBuffer& /*buffer*/)
+Status DSDataSource::storeSummaryValue(RDSummaryFieldDefinition& summary, std::uint32_t recordNumber,
+                                       DSRecordBuffer& buffer)
 {
-    return notBuiltYet("summary values of a record from its group");
+    // The value is the total of the group of the summary's level that holds the record.
+    const int level = summary.getGroupLevel();
+    if (!m_totaller || level < 0)
+        return buffer.setComputedValue(summary, nullptr);
+    GroupAccessorPtr group;
+    RETURN_IF_ERROR(m_totaller->getGroupAccessor(static_cast<std::uint16_t>(level), recordNumber, group));
+    const void* bytes = nullptr;
+    if (group)
+        RETURN_IF_ERROR(group->getSummaryResult(summary, bytes));
+    return buffer.setComputedValue(summary, bytes);
 }
 
 Status DSDataSource::evaluateConstantFormula(RDFormulaFieldDefinition& formula, DSRecordBuffer& buffer,

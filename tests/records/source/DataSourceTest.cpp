@@ -12,6 +12,7 @@
 #include "records/source/DSDataSource.h"
 #include "records/source/DSSyncStatusSink.h"
 #include "fields/RDFieldManager.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "fields/kinds/RDRunningTotalCondition.h"
 #include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "records/source/DSDrillDownDataSource.h"
@@ -640,6 +641,34 @@ TEST(DataSource, AChangedFormulaIsComputedAgainFromTheSavedRecords)
     }
     const std::vector<std::optional<double>> expected{1000, 2000, 3000};
     EXPECT_EQ(values, expected);
+}
+
+TEST(DataSource, EachRecordKnowsTheTotalsOfItsGroups)
+{
+    ReportOverOrders orders("INSERT INTO orders VALUES (1, 1, 'a'), (2, 2, 'b'), (2, 3, 'b'), (3, 4, 'c')");
+    RDGroupAreaPair& byId = orders.report.addGroup(orders.report.column(L"orders.id"));
+    RDSummaryFieldDefinition& grand = orders.report.addSum(orders.amount());
+    RDSummaryFieldDefinition& perGroup = orders.report.addSum(orders.amount(), &byId);
+    orders.report.placeField(orders.report.section(AreaPairKind::report, false), grand);
+    orders.report.placeField(orders.report.section(AreaPairKind::group, false), perGroup);
+    DSDataSource& dataSource = orders.run();
+
+    std::vector<std::optional<double>> grands;
+    std::vector<std::optional<double>> groups;
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
+    DSRecordPosition start;
+    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+    for (int guard = 0; !window->isEndOfData() && guard < 10; ++guard) {
+        FieldValueRef value;
+        ASSERT_OK(window->getCurrentValue(grand, value));
+        grands.push_back(numberOf(value));
+        ASSERT_OK(window->getCurrentValue(perGroup, value));
+        groups.push_back(numberOf(value));
+        ASSERT_OK(window->moveNext(nullptr, false, 0));
+    }
+    const double sum = orders.data.number("SELECT sum(amount) FROM orders") * 100;
+    EXPECT_EQ(grands, (std::vector<std::optional<double>>(4, sum)));
+    EXPECT_EQ(groups, (std::vector<std::optional<double>>{100, 500, 500, 400}));
 }
 
 TEST(DrillDownDataSource, ShowsOneGroupNumberedFromItsFirstRecord)

@@ -1,0 +1,116 @@
+// The records of an encapsulated page file: one formatted page of a report, written by the server's page writer and
+// read by the export modules (companions/export/pagefile reads the framing).
+//
+// A page is a flat sequence of records. The writer's own records frame it and describe the page; the tables of the
+// document part (texts, fonts and colours, formats, borders) come first, and every later record refers to their
+// entries by index, counted from 0 in the order written. An index of `absentIndex` refers to nothing.
+//
+// Numbers are big-endian. Field codes in the comments: B byte, W word, L long, cW and cS compact 16-bit (unsigned and
+// signed; what does not fit is written as 0), cL and cD compact 32-bit, S string.
+#pragma once
+
+#include <cstdint>
+
+namespace zentyr {
+
+inline constexpr std::uint16_t absentIndex = 0xFFFF;
+
+/// The version of record 107; every other record has the stream's default.
+inline constexpr std::uint16_t epfHyperlinkVersion = 2304;
+
+enum class EpfTag : std::uint16_t {
+    endOfPage = 0,
+    startOfPage = 1,
+    endOfPageHead = 2,
+    pageCounts = 3, ///< cW 0; cW picture objects; cW groups of the report
+    endOfPageBody = 4,
+    startOfSubreport = 5, ///< cW group number; cW picture objects; cW groups
+    endOfSubreport = 6,
+    startOfDefinitionObjects = 7,
+    endOfDefinitionObjects = 8,
+    pageGeometry = 9, ///< see EpfGeometryFlag
+    endOfObjects = 10,
+    startOfNestedPage = 11, ///< cS section number
+    endOfNestedPage = 12,
+    fontColour = 13,
+    objectFormat = 14,
+    border = 15,
+    startOfFieldFormat = 16,
+    endOfFieldFormat = 17,
+    commonFormat = 18,
+    numberFormat = 19,
+    stringFormat = 21,
+    dateFormat = 22,
+    timeFormat = 23,
+    dateTimeFormat = 24,
+    booleanFormat = 25,
+    fieldDefinitionObject = 26,
+    formattedTextDefinitionObject = 27,
+    textDefinitionObject = 28,
+    endOfText = 29,
+    gridDefinitionObject = 38,
+    graphicDefinitionObject = 39,
+    chartDefinitionObject = 40,
+    blobDefinitionObject = 41,
+    subreportDefinitionObject = 42,
+    lineDefinitionObject = 43,
+    boxDefinitionObject = 44,
+    oleDefinitionObject = 45,
+    section = 46,
+    endOfSection = 47,
+    field = 48,
+    fieldWithText = 49,
+    endOfObjectText = 50,
+    pageLines = 67,
+    pageBoxes = 68,
+    startOfPictures = 70, ///< cW picture group
+    endOfPictures = 71,
+    bitmap = 72, ///< cW picture index; the packed device-independent bitmap
+    startOfGroupPaths = 74,
+    endOfGroupPaths = 75,
+    groupPath = 76, ///< cW levels n; n x cD group numbers; S group name; S second text
+    mapDefinitionObject = 78,
+    printer = 81,       ///< S name; S driver; S port; W orientation; W paper size; W length; W width
+    documentFlags = 82, ///< B flags; W scale
+    placeHolder = 83,
+    gridHeadingDefinitionObject = 84,
+    gridLineStyle = 87,
+    startOfSections = 89,
+    endOfSections = 90,
+    sectionName = 91,
+    sectionFormat = 92,
+    string = 93, ///< S one entry of the string table
+    documentInformation = 94,
+    pageHeader = 105,
+    metafile = 106,
+    hyperlink = 107,
+    documentInformationEx = 404,
+    pageHeaderEx = 405,
+};
+
+/// The flags byte of record 9.
+enum class EpfGeometryFlag : std::uint8_t {
+    lastPage = 0x01,
+    reportFinished = 0x02,   ///< the number of the last page generated is the total page count
+    beforeTotalCount = 0x04, ///< formatted before the total page count was known
+    hasPlaceHolders = 0x08,
+};
+
+/// Record 9, in the order of its fields. Lengths in twips.
+struct EpfPageGeometry
+{
+    std::int32_t contentWidth = 0;
+    std::int32_t printableHeight = 0;
+    std::int32_t leftMargin = 0;
+    std::int32_t topMargin = 0;
+    std::int32_t rightMargin = 0;
+    std::int32_t bottomMargin = 0;
+    std::uint32_t pageNumber = 0;
+    std::uint32_t lastPageSoFar = 0;
+    std::uint8_t flags = 0; ///< EpfGeometryFlag bits
+    std::uint16_t inPlaceSubreports = 0;
+    std::int32_t printableWidth = 0;
+    std::int32_t printableHeightAgain = 0;
+};
+
+} // namespace zentyr

@@ -1,0 +1,198 @@
+// The entry points of an export module, as the server finds and calls them, and the packed structures that pass
+// between the two.
+//
+// An export-format module ("ztxf_*.dll", or the older "u2f*.dll") turns a report into a file: it is given the report's
+// pages one at a time as encapsulated page files (interfaces/EpfRecords.h), or its records. An export-destination
+// module ("u2d*.dll") delivers the files that a format wrote. The server loads a module by name, binds the entry
+// points below by their plain names, and calls them with the standard calling convention.
+//
+// Every structure begins with a 16-bit field holding its own size, and has no gaps: a pointer is 4 bytes in the 32-bit
+// build, so the offsets below are those of the 32-bit modules; the 64-bit build keeps the order with wider pointers.
+// Texts are zero-terminated UTF-16 for the wide entry points. What a module hands out stays its own until the server
+// gives it back through the matching free entry point.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zentyr {
+
+/// The server's version as major x 65536 + minor, given to every initialise entry point.
+inline constexpr std::uint32_t exportServerVersion = 0x000A0000;
+
+/// What the entry points answer. Any value not named here is a failure.
+enum class ExportResult : std::int32_t {
+    ok = 0,
+    cancelled = 6,   ///< the user cancelled
+    unavailable = 7, ///< from initialise: the module cannot run here; from the server's binder: not loaded or absent
+    unavailableDestination = -1, ///< a destination's second form of "unavailable"
+};
+
+/// The interface versions that a format module may report (its GetVersion entry point).
+enum class FormatInterfaceVersion : std::uint16_t {
+    v0100 = 0x0100,
+    v0452 = 0x0452,
+    v0500 = 0x0500,
+    v0800 = 0x0800, ///< from here on format entries carry their export kind
+    v0801 = 0x0801,
+    v0806 = 0x0806,
+};
+
+/// The interface versions that a destination module may report.
+enum class DestinationInterfaceVersion : std::uint16_t { v0100 = 0x0100, v0500 = 0x0500 };
+
+/// What a format module's entry says of itself: the export road and the kind of sink the server runs.
+enum class ExportFormatKind : std::uint16_t {
+    records = 0,
+    pages = 2,
+    reportFile = 3,
+    recordsFlat = 9,
+    pagesFlat = 10,
+};
+
+/// Bits of a format entry's page flags.
+enum class FormatPageFlag : std::uint32_t {
+    keepEmptyObjects = 0x0003,  ///< objects without content of their own (versions above 0x0800)
+    fieldFormatDetail = 0x0002, ///< versions above 0x0800
+    onlyMarkedObjects = 0x0008, ///< write only the objects whose definition is marked for export
+    markPages = 0x0020,
+};
+
+/// Bits of a format entry's picture encapsulation; both or neither mean both.
+enum class FormatPictureFlag : std::uint16_t { bitmaps = 0x0001, metafiles = 0x0100 };
+
+#pragma pack(push, 1)
+
+/// A module's list of formats or destinations. The module owns it and the entries.
+struct ExportModuleList
+{
+    std::uint16_t size = sizeof(ExportModuleList);
+    std::uint16_t count = 0;
+    const void* const* entries = nullptr; ///< `count` pointers to ExportFormatEntry or ExportDestinationEntry
+};
+
+struct ExportDestinationEntry
+{
+    std::uint16_t size = sizeof(ExportDestinationEntry);
+    const wchar_t* displayName = nullptr;
+    std::uint32_t index = 0; ///< handed back to InitExportDestination and FreeDestinationOptions
+};
+
+/// A format entry. Older modules give a shorter one; the server reads the bytes past `size` as 0.
+struct ExportFormatEntry
+{
+    std::uint16_t size = sizeof(ExportFormatEntry);
+    const wchar_t* displayName = nullptr;
+    std::uint32_t index = 0;     ///< handed back to InitExportFormat and FreeFormatOptions
+    std::uint16_t sinkValue = 0; ///< kept by the server's export sink
+    std::uint16_t unused12 = 0;
+    std::uint16_t kind = 0;      ///< an ExportFormatKind, read from version 0x0800 on
+    std::uint32_t pageFlags = 0; ///< FormatPageFlag bits
+    std::uint8_t unused20[6] = {};
+    std::uint16_t pictures = 0; ///< FormatPictureFlag bits
+};
+
+/// The head of every option block; the rest is the module's own.
+struct ExportOptionBlock
+{
+    std::uint16_t size = sizeof(ExportOptionBlock);
+};
+
+/// What a destination's InitExportDestination gives back.
+struct ExportDestinationOutput
+{
+    std::uint16_t size = sizeof(ExportDestinationOutput);
+    std::uint32_t values[5] = {};
+    std::uint16_t textCount = 0;
+    const wchar_t* const* texts = nullptr;
+    std::uint32_t moreValues[6] = {};
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(void*) != 4 || sizeof(ExportModuleList) == 8);
+static_assert(sizeof(void*) != 4 || sizeof(ExportDestinationEntry) == 10);
+static_assert(sizeof(void*) != 4 ||
+              (sizeof(ExportFormatEntry) == 28 && offsetof(ExportFormatEntry, index) == 6 &&
+               offsetof(ExportFormatEntry, sinkValue) == 10 && offsetof(ExportFormatEntry, kind) == 14 &&
+               offsetof(ExportFormatEntry, pageFlags) == 16 && offsetof(ExportFormatEntry, pictures) == 26));
+static_assert(sizeof(void*) != 4 ||
+              (sizeof(ExportDestinationOutput) == 52 && offsetof(ExportDestinationOutput, textCount) == 22 &&
+               offsetof(ExportDestinationOutput, texts) == 24 && offsetof(ExportDestinationOutput, moreValues) == 28));
+
+/// The format entries that the server reads at most; the rest of a longer entry is the module's.
+inline constexpr std::size_t formatEntryReadSize = 28;
+
+/// A module's own handle of one job.
+using ExportJob = void*;
+
+/// The table of callbacks that the server's export engine hands to StartJob. Its rows belong to the engine; a page
+/// module needs none of them.
+struct ExportEngineCallbacks;
+
+// The entry points of a format module, as the server calls them. Those marked optional may be absent.
+using UXFInitializeW = std::int32_t(__stdcall*)(std::uint32_t serverVersion);
+using UXFTerminateW = std::int32_t(__stdcall*)();
+using UXFGetVersionW = std::uint16_t(__stdcall*)();
+using UXFGetExportFormatsW = const ExportModuleList*(__stdcall*)();
+using UXFInitExportFormatW = std::int32_t(__stdcall*)(HWND parent, const void* reportRecord, std::uint32_t formatIndex,
+                                                      const ExportOptionBlock* options, ExportJob* job,
+                                                      const void** jobInformation);
+using UXFTermExportFormatW = std::int32_t(__stdcall*)(ExportJob job, std::int32_t dropped);
+using UXFEncodeFormatOptionsW = std::int32_t(__stdcall*)(ExportJob job, ExportOptionBlock** block,
+                                                         std::uint16_t* length);
+using UXFDecodeFormatOptionsW = std::int32_t(__stdcall*)(ExportJob job, ExportOptionBlock** block);
+using UXFFreeFormatOptionsW = std::int32_t(__stdcall*)(std::uint32_t formatIndex, ExportOptionBlock* block);
+using UXFStartJobW = std::int32_t(__stdcall*)(ExportJob job, const ExportEngineCallbacks* callbacks);
+using UXFEndJobW = std::int32_t(__stdcall*)(ExportJob job);
+using UXFProcessRecordW = std::int32_t(__stdcall*)(ExportJob job, const void* record, std::int32_t flag);
+using UXFProcessRecordExW = std::int32_t(__stdcall*)(ExportJob job, const void* record); ///< optional
+using UXFGetPageNW = std::uint16_t(__stdcall*)(ExportJob job);
+/// Optional. `needed` comes preset to 1.
+using UXFPageNeededW = std::int32_t(__stdcall*)(ExportJob job, std::uint32_t page, std::int32_t* needed);
+/// Optional. 0: pages are offered one by one through PageNeeded.
+using UXFGetNPageRangesW = std::uint16_t(__stdcall*)(ExportJob job);
+/// Optional. Both come preset to 1; a first page of 0 counts as 1, a last page of 0 runs to the end.
+using UXFGetNthPageRangeW = std::int32_t(__stdcall*)(ExportJob job, std::uint16_t range, std::uint32_t* first,
+                                                     std::uint32_t* last);
+/// Optional. `pageFile` names a file that holds the page's encapsulated records.
+using UXFProcessPageW = std::int32_t(__stdcall*)(ExportJob job, std::uint32_t page, std::int32_t lastPage,
+                                                 const wchar_t* pageFile);
+/// Optional. `records` is a global memory handle of `size` bytes.
+using UXFProcessMemPageW = std::int32_t(__stdcall*)(ExportJob job, std::uint32_t page, std::int32_t lastPage,
+                                                    HGLOBAL records, std::uint32_t size);
+/// Null when there is no error text; job 0 asks for the error of a failed InitExportFormat.
+using UXFGetErrorTextW = const wchar_t*(__stdcall*)(ExportJob job);
+using UXFCallerFreesEncodedOptionsW = std::int32_t(__stdcall*)(); ///< optional
+
+/// The names by which the server binds a format module's entry points.
+namespace formatEntryPoint {
+inline constexpr char initialize[] = "UXFInitializeW";
+inline constexpr char terminate[] = "UXFTerminateW";
+inline constexpr char getVersion[] = "UXFGetVersionW";
+inline constexpr char getExportFormats[] = "UXFGetExportFormatsW";
+inline constexpr char initExportFormat[] = "UXFInitExportFormatW";
+inline constexpr char termExportFormat[] = "UXFTermExportFormatW";
+inline constexpr char encodeFormatOptions[] = "UXFEncodeFormatOptionsW";
+inline constexpr char decodeFormatOptions[] = "UXFDecodeFormatOptionsW";
+inline constexpr char freeFormatOptions[] = "UXFFreeFormatOptionsW";
+inline constexpr char startJob[] = "UXFStartJobW";
+inline constexpr char endJob[] = "UXFEndJobW";
+inline constexpr char processRecord[] = "UXFProcessRecordW";
+inline constexpr char processRecordEx[] = "UXFProcessRecordExW";
+inline constexpr char getPageN[] = "UXFGetPageNW";
+inline constexpr char pageNeeded[] = "UXFPageNeededW";
+inline constexpr char getNPageRanges[] = "UXFGetNPageRangesW";
+inline constexpr char getNthPageRange[] = "UXFGetNthPageRangeW";
+inline constexpr char processPage[] = "UXFProcessPageW";
+inline constexpr char processMemPage[] = "UXFProcessMemPageW";
+inline constexpr char getErrorText[] = "UXFGetErrorTextW";
+inline constexpr char callerFreesEncodedOptions[] = "UXFCallerFreesEncodedOptionsW";
+} // namespace formatEntryPoint
+
+/// A module's base name without folder or extension, as the server compares them (without case).
+inline constexpr wchar_t pdfFormatModuleName[] = L"ztxf_pdf";
+
+} // namespace zentyr

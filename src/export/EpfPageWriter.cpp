@@ -1,0 +1,468 @@
+#include "export/EpfPageWriter.h"
+
+#include "export/ExportMessages.h"
+#include "formats/field/RDFieldFormatInstance.h"
+#include "formats/object/RDAdornmentType.h"
+#include "formats/object/RDFontColour.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "model/areas/RDSection.h"
+#include "model/objects/RDReportObject.h"
+#include "support/errors/ErrorChain.h"
+#include "support/files/CSMemFile.h"
+
+#include <algorithm>
+#include <chrono>
+#include <new>
+
+namespace zentyr {
+namespace {
+
+// What every page starts from: the plain picture form, typed values of fields off and hidden fields off but complex
+// formatting allowed, and only the string kind of field formats but the texts of formats registered.
+constexpr std::uint32_t initialValueFormat = 4;
+constexpr std::uint32_t initialFieldFormatDetail = 2;
+
+// Record 82's scale: a report definition's scale mode 0 and 1, or the plain 100 without one.
+constexpr std::uint16_t plainScale = 100;
+constexpr std::uint16_t scaleModeZero = 65535;
+constexpr std::uint16_t scaleModeOne = 65534;
+
+constexpr RecordType marker(EpfTag tag)
+{
+    return {
+        .tag = static_cast<std::uint16_t>(tag), .version = EpfPageWriter::recordVersion, .width = LengthWidth::none};
+}
+
+constexpr RecordType record(EpfTag tag, LengthWidth width)
+{
+    return {.tag = static_cast<std::uint16_t>(tag), .version = EpfPageWriter::recordVersion, .width = width};
+}
+
+std::uint16_t tableIndex(std::size_t position)
+{
+    return position < PageTables::absent ? static_cast<std::uint16_t>(position) : PageTables::absent;
+}
+
+std::wstring joinedPath(const std::vector<std::uint32_t>& path)
+{
+    std::wstring text;
+    for (const std::uint32_t number : path) {
+        if (!text.empty())
+            text += L'-';
+        text += std::to_wstring(number);
+    }
+    return text;
+}
+
+Status wrap(Status status, Status code)
+{
+    return succeeded(status) ? status : reportError(code, status);
+}
+
+} // namespace
+
+std::unique_ptr<EpfPageWriter> EpfPageWriter::create(CSFileBase& file)
+{
+    auto writer = std::unique_ptr<EpfPageWriter>(new (std::nothrow) EpfPageWriter(file));
+    if (writer) {
+        writer->setOption(EpfOption::imageType, EpfOptions::imageTypeDefault);
+        writer->setOption(EpfOption::valueFormat, initialValueFormat);
+        writer->setOption(EpfOption::fieldFormatDetail, initialFieldFormatDetail);
+    }
+    return writer;
+}
+
+EpfPageWriter::EpfPageWriter(CSFileBase& file) : m_stream(file, recordVersion)
+{
+    m_stream.setDocument(this);
+}
+
+EpfPageWriter::~EpfPageWriter()
+{
+    m_stream.setDocument(nullptr);
+}
+
+void EpfPageWriter::setOption(EpfOption id, std::uint32_t value)
+{
+    m_options.set(id, value);
+    m_stream.options().prefixedStrings = usesLengthPrefixes();
+}
+
+void EpfPageWriter::mergeOptions(const EpfOptions& options)
+{
+    m_options.merge(options);
+    m_stream.options().prefixedStrings = usesLengthPrefixes();
+}
+
+// Registration
+
+template <class Resource>
+void EpfPageWriter::add(Table<Resource>& table, const Resource* item)
+{
+    if (!item || table.indexes.contains(item) || table.items.size() >= absent)
+        return;
+    table.indexes.emplace(item, static_cast<std::uint16_t>(table.items.size()));
+    table.items.push_back(item);
+}
+
+template <class Resource>
+std::uint16_t EpfPageWriter::indexIn(const Table<Resource>& table, const Resource* item)
+{
+    const auto found = table.indexes.find(item);
+    return found == table.indexes.end() ? absent : found->second;
+}
+
+// Walks the items in registration order: one equal to an item already kept maps to that item's index.
+template <class Resource, class Same>
+void EpfPageWriter::merge(Table<Resource>& table, Same same)
+{
+    std::vector<const Resource*> kept;
+    for (const Resource* item : table.items) {
+        const auto equal = std::ranges::find_if(kept, [&](const Resource* other) { return same(*item, *other); });
+        table.indexes[item] = static_cast<std::uint16_t>(equal - kept.begin());
+        if (equal == kept.end())
+            kept.push_back(item);
+    }
+    table.items = std::move(kept);
+}
+
+void EpfPageWriter::addFontColour(const RDFontColourInstance* fontColour)
+{
+    add(m_fonts, fontColour);
+}
+
+void EpfPageWriter::addFieldFormat(const RDFieldFormatInstance* fieldFormat)
+{
+    add(m_fieldFormats, fieldFormat);
+}
+
+void EpfPageWriter::addObjectFormat(const RDReportObjectFormatInstance* objectFormat)
+{
+    if (objectFormat && m_options.has(EpfOption::fieldFormatDetail, EpfFieldFormatDetail::formatTexts))
+        addString(objectFormat->cssClass);
+    add(m_objectFormats, objectFormat);
+}
+
+void EpfPageWriter::addBorder(const RDAdornmentTypeInstance* border)
+{
+    add(m_borders, border);
+}
+
+void EpfPageWriter::addString(std::wstring_view text)
+{
+    if (m_strings.size() >= absent)
+        return;
+    const auto [place, added] = m_stringIndexes.emplace(std::wstring(text), tableIndex(m_strings.size()));
+    if (added)
+        m_strings.push_back(place->first);
+}
+
+void EpfPageWriter::addDefinitionObject(RDReportObject* object)
+{
+    if (!object || m_definitionObjects.size() >= absent)
+        return;
+    if (m_definitionIndexes.emplace(object, tableIndex(m_definitionObjects.size())).second)
+        m_definitionObjects.push_back(object);
+}
+
+void EpfPageWriter::addSection(const RDSection* section)
+{
+    if (!section || m_sections.size() >= absent)
+        return;
+    if (m_sectionIndexes.emplace(section, tableIndex(m_sections.size())).second)
+        m_sections.push_back(section);
+}
+
+std::size_t EpfPageWriter::addGroupPath(EpfGroupPath path)
+{
+    m_groupPaths.push_back(std::move(path));
+    return m_groupPaths.size() - 1;
+}
+
+// Lookups
+
+std::uint16_t EpfPageWriter::stringIndex(std::wstring_view text) const
+{
+    const auto found = m_stringIndexes.find(std::wstring(text));
+    return found == m_stringIndexes.end() ? absent : found->second;
+}
+
+std::uint16_t EpfPageWriter::fontColourIndex(const RDFontColourInstance& fontColour) const
+{
+    return indexIn(m_fonts, &fontColour);
+}
+
+std::uint16_t EpfPageWriter::fieldFormatIndex(const RDFieldFormatInstance& fieldFormat) const
+{
+    return indexIn(m_fieldFormats, &fieldFormat);
+}
+
+std::uint16_t EpfPageWriter::objectFormatIndex(const RDReportObjectFormatInstance& objectFormat) const
+{
+    return indexIn(m_objectFormats, &objectFormat);
+}
+
+std::uint16_t EpfPageWriter::borderIndex(const RDAdornmentTypeInstance& border) const
+{
+    return indexIn(m_borders, &border);
+}
+
+std::uint16_t EpfPageWriter::definitionObjectIndex(const RDReportObject& object) const
+{
+    const auto found = m_definitionIndexes.find(&object);
+    return found == m_definitionIndexes.end() ? absent : found->second;
+}
+
+std::uint16_t EpfPageWriter::sectionIndex(const RDSection& section) const
+{
+    const auto found = m_sectionIndexes.find(&section);
+    return found == m_sectionIndexes.end() ? absent : found->second;
+}
+
+std::uint16_t EpfPageWriter::groupPathIndex(std::size_t registration) const
+{
+    return registration < m_groupPathIndexes.size() ? m_groupPathIndexes[registration] : absent;
+}
+
+// Records
+
+Status EpfPageWriter::checkImageType() const
+{
+    return m_options.valueOf(EpfOption::imageType) == EpfOptions::imageTypeDefault ? Status::ok
+                                                                                   : reportError(Status::notSupported);
+}
+
+Status EpfPageWriter::writeMarker(EpfTag tag, Status failure)
+{
+    return wrap(m_stream.writeRecord(marker(tag)), failure);
+}
+
+Status EpfPageWriter::writePageStart()
+{
+    RETURN_IF_ERROR(checkImageType());
+    m_wholePage = true;
+    return writeMarker(EpfTag::startOfPage, ExportError::documentPart);
+}
+
+Status EpfPageWriter::writeResourceTables()
+{
+    for (const std::wstring& text : m_strings)
+        RETURN_IF_ERROR(m_stream.writeRecord(record(EpfTag::string, LengthWidth::byte), text));
+
+    // Object formats are equal when their records are: flags, alignment, rotation, text and value.
+    const auto recordBytes = [this](const RDReportObjectFormatInstance& format) {
+        CSMemFile file;
+        CSRecordStream bytes(file, recordVersion);
+        bytes.options() = m_stream.options();
+        bytes.setDocument(this);
+        const Status status = format.writeExportRecord(bytes);
+        ignoreStatus(bytes.flushBuffer()); // a memory file fails only for memory, which then throws
+        bytes.setDocument(nullptr);
+        return succeeded(status) ? std::vector<std::byte>(file.bytes().begin(), file.bytes().end())
+                                 : std::vector<std::byte>{};
+    };
+    merge(m_objectFormats, [&](const auto& a, const auto& b) { return recordBytes(a) == recordBytes(b); });
+    for (const RDReportObjectFormatInstance* format : m_objectFormats.items)
+        RETURN_IF_ERROR(format->writeExportRecord(m_stream));
+
+    merge(m_fonts, [](const auto& a, const auto& b) { return a == b; });
+    for (const RDFontColourInstance* font : m_fonts.items)
+        RETURN_IF_ERROR(font->writeExportRecord(m_stream));
+
+    const ExportedKinds kinds = m_options.has(EpfOption::fieldFormatDetail, EpfFieldFormatDetail::allKinds)
+                                    ? ExportedKinds::all
+                                    : ExportedKinds::stringOnly;
+    for (const RDFieldFormatInstance* format : m_fieldFormats.items)
+        RETURN_IF_ERROR(format->writeExportRecord(m_stream, kinds));
+
+    merge(m_borders, [](const auto& a, const auto& b) { return a == b; });
+    for (const RDAdornmentTypeInstance* border : m_borders.items)
+        RETURN_IF_ERROR(border->writeExportRecord(m_stream));
+    return Status::ok;
+}
+
+Status EpfPageWriter::writePageHeader(const EpfDocumentPart& document)
+{
+    std::uint16_t scale = plainScale;
+    if (document.scaleMode)
+        scale = *document.scaleMode == 0 ? scaleModeZero : scaleModeOne;
+    const std::uint8_t flags = document.documentFormat ? 1 : 0;
+    Status status = m_stream.writeRecord(record(EpfTag::documentFlags, LengthWidth::byte), flags, scale);
+    if (succeeded(status))
+        status = m_stream.writeRecord(record(EpfTag::printer, LengthWidth::word), document.printerName,
+                                      document.driverName, document.portName, document.orientation, document.paperSize,
+                                      document.paperLength, document.paperWidth);
+    if (succeeded(status))
+        status = writeResourceTables();
+    return wrap(status, ExportError::documentPart);
+}
+
+Status EpfPageWriter::writePageDescription(const EpfPageInfo* info)
+{
+    if (!info)
+        return Status::ok;
+    const auto kind = static_cast<EpfTag>(info->recordKind);
+    if (kind == EpfTag::documentInformationEx || kind == EpfTag::documentInformation) {
+        // An unset offset is negative, which the compact form writes as 0.
+        RETURN_IF_ERROR(wrap(m_stream.writeRecord(record(kind, LengthWidth::word), joinedPath(info->groupPath),
+                                                  info->groupName, asCompact(info->drillDownLevel), info->reportName,
+                                                  asCompactLong(info->containingPageNumber),
+                                                  joinedPath(info->containingGroupPath), info->containingGroupName,
+                                                  asCompactLong(info->xOffset), asCompactLong(info->yOffset)),
+                             ExportError::documentPart));
+    }
+    const EpfTag headerTag = kind == EpfTag::documentInformation ? EpfTag::pageHeader : EpfTag::pageHeaderEx;
+    using namespace std::chrono;
+    const auto now = duration_cast<milliseconds>(system_clock::now().time_since_epoch());
+    const auto stamp = static_cast<std::uint32_t>(duration_cast<seconds>(now).count() + now.count() % 1000);
+    return wrap(m_stream.writeRecord(record(headerTag, LengthWidth::word), asCompact(info->pageKind),
+                                     asCompactLong(static_cast<std::uint32_t>(GetCurrentProcessId())), info->pageTitle,
+                                     stamp),
+                ExportError::documentPart);
+}
+
+Status EpfPageWriter::writePageHeadEnd()
+{
+    return writeMarker(EpfTag::endOfPageHead, ExportError::documentPart);
+}
+
+Status EpfPageWriter::writePageCounts(std::uint16_t groupCount)
+{
+    // Pictures are not registered with the writer: a page has none of its own to count.
+    constexpr std::uint16_t pictureCount = 0;
+    return wrap(m_stream.writeRecord(record(EpfTag::pageCounts, LengthWidth::byte), asCompact(std::uint16_t{0}),
+                                     asCompact(pictureCount), asCompact(groupCount)),
+                ExportError::pageStructure);
+}
+
+Status EpfPageWriter::writeRecordBlock7()
+{
+    Status status = m_stream.writeRecord(marker(EpfTag::startOfDefinitionObjects));
+    for (RDReportObject* object : m_definitionObjects)
+        if (succeeded(status))
+            status = object->writePageRecord(m_stream);
+    if (succeeded(status))
+        status = m_stream.writeRecord(marker(EpfTag::endOfDefinitionObjects));
+    return wrap(status, ExportError::pageStructure);
+}
+
+Status EpfPageWriter::writeRecordBlock74()
+{
+    // Paths are equal when they have the same group numbers at every level.
+    m_groupPathTable.clear();
+    m_groupPathIndexes.clear();
+    for (std::size_t i = 0; i < m_groupPaths.size(); ++i) {
+        const auto equal = std::ranges::find_if(m_groupPathTable, [&](std::size_t kept) {
+            return m_groupPaths[kept].groupNumbers == m_groupPaths[i].groupNumbers;
+        });
+        m_groupPathIndexes.push_back(tableIndex(equal - m_groupPathTable.begin()));
+        if (equal == m_groupPathTable.end() && m_groupPathTable.size() < absent)
+            m_groupPathTable.push_back(i);
+    }
+
+    Status status = m_stream.writeRecord(marker(EpfTag::startOfGroupPaths));
+    for (const std::size_t kept : m_groupPathTable) {
+        const EpfGroupPath& path = m_groupPaths[kept];
+        if (succeeded(status))
+            status = m_stream.beginRecord(record(EpfTag::groupPath, LengthWidth::dword));
+        if (succeeded(status))
+            status = m_stream.writeCompactWord(tableIndex(path.groupNumbers.size()));
+        for (const std::uint32_t number : path.groupNumbers)
+            if (succeeded(status))
+                status = m_stream.writeCompactDWord(number);
+        if (succeeded(status))
+            status = m_stream.write(path.groupName, path.secondText);
+        if (succeeded(status))
+            status = m_stream.endRecord();
+    }
+    if (succeeded(status))
+        status = m_stream.writeRecord(marker(EpfTag::endOfGroupPaths));
+    return wrap(status, ExportError::pageStructure);
+}
+
+Status EpfPageWriter::writeRecordBlock89()
+{
+    Status status = m_stream.writeRecord(marker(EpfTag::startOfSections));
+    for (const RDSection* section : m_sections)
+        if (succeeded(status))
+            status = section->writePageRecord(m_stream);
+    if (succeeded(status))
+        status = m_stream.writeRecord(marker(EpfTag::endOfSections));
+    return wrap(status, ExportError::pageStructure);
+}
+
+EpfPageGeometry EpfPageWriter::geometryOf(const EpfPageLayout& layout) const
+{
+    EpfPageGeometry geometry;
+    geometry.printableWidth = layout.pageWidth - layout.leftMargin - layout.rightMargin;
+    geometry.printableHeight = layout.pageHeight - layout.topMargin - layout.bottomMargin;
+    geometry.printableHeightAgain = geometry.printableHeight;
+    // A report wider than the paper is printed on pages side by side, each one printable width wide.
+    geometry.contentWidth = std::max(geometry.printableWidth, layout.widestSectionRight);
+    if (geometry.contentWidth > geometry.printableWidth && geometry.printableWidth > 0) {
+        const std::int64_t pages =
+            (std::int64_t{geometry.contentWidth} + geometry.printableWidth - 1) / geometry.printableWidth;
+        geometry.contentWidth =
+            static_cast<std::int32_t>(std::min<std::int64_t>(pages * geometry.printableWidth, INT32_MAX));
+    }
+    geometry.leftMargin = layout.leftMargin;
+    geometry.topMargin = layout.topMargin;
+    geometry.rightMargin = layout.rightMargin;
+    geometry.bottomMargin = layout.bottomMargin;
+    geometry.pageNumber = layout.pageNumber;
+    geometry.lastPageSoFar = layout.lastPageSoFar;
+
+    const bool byMarkedObjects = m_options.has(EpfOption::valueFormat, EpfValueFormat::onlyMarkedObjects);
+    const bool lastPage =
+        layout.isLastPage || (!byMarkedObjects && layout.lastPageKnown && layout.lastPageSoFar == layout.pageNumber);
+    const bool placeHolders =
+        m_options.has(EpfOption::placeHolders, EpfPlaceHolder::allow) && (layout.hasPlaceHolders || m_hasPlaceHolders);
+    const auto bit = [](bool on, EpfGeometryFlag flag) { return on ? static_cast<std::uint8_t>(flag) : 0; };
+    geometry.flags = static_cast<std::uint8_t>(bit(lastPage, EpfGeometryFlag::lastPage) |
+                                               bit(layout.lastPageKnown, EpfGeometryFlag::reportFinished) |
+                                               bit(layout.beforeTotalCount, EpfGeometryFlag::beforeTotalCount) |
+                                               bit(placeHolders, EpfGeometryFlag::hasPlaceHolders));
+    return geometry;
+}
+
+Status EpfPageWriter::writePageGeometry(const EpfPageLayout& layout)
+{
+    const EpfPageGeometry g = geometryOf(layout);
+    return wrap(m_stream.writeRecord(record(EpfTag::pageGeometry, LengthWidth::word), asCompactLong(g.contentWidth),
+                                     asCompactLong(g.printableHeight), asCompactLong(g.leftMargin),
+                                     asCompactLong(g.topMargin), asCompactLong(g.rightMargin),
+                                     asCompactLong(g.bottomMargin), asCompactLong(g.pageNumber),
+                                     asCompactLong(g.lastPageSoFar), g.flags, asCompact(g.inPlaceSubreports),
+                                     asCompactLong(g.printableWidth), asCompactLong(g.printableHeightAgain)),
+                ExportError::pageStructure);
+}
+
+Status EpfPageWriter::writePageBodyEnd()
+{
+    RETURN_IF_ERROR(writeMarker(EpfTag::endOfObjects, ExportError::pageStructure));
+    return writeMarker(EpfTag::endOfPageBody, ExportError::pageStructure);
+}
+
+Status EpfPageWriter::writeSubreportPages()
+{
+    // In-place subreports are not registered with the writer, so a page holds none of their nested pages.
+    return Status::ok;
+}
+
+Status EpfPageWriter::writeClosingRecords()
+{
+    constexpr std::uint16_t mainReportGroup = 0;
+    Status status =
+        m_stream.writeRecord(record(EpfTag::startOfPictures, LengthWidth::byte), asCompact(mainReportGroup));
+    if (succeeded(status))
+        status = m_stream.writeRecord(marker(EpfTag::endOfPictures));
+    return wrap(status, ExportError::pagePictures);
+}
+
+Status EpfPageWriter::writePageEnd()
+{
+    RETURN_IF_ERROR(writeMarker(EpfTag::endOfPage, ExportError::pageStructure));
+    return wrap(m_stream.flushBuffer(), ExportError::pageStructure);
+}
+
+} // namespace zentyr

@@ -1,0 +1,222 @@
+// EpfPageWriter writes one formatted page as an encapsulated page file (interfaces/EpfRecords.h), the form in which
+// an export module receives a page.
+//
+// The page producer makes one writer a page, over a fresh file, and merges the job's options into it. The formatted
+// page then drives it in two passes:
+//  1. collection: every section and object registers what it refers to (fonts, formats, borders, texts, definition
+//     objects, sections, group paths). Equal resources are written once, and records refer to them by index;
+//  2. writing, in this order: writePageStart, writePageHeader, writePageDescription, writePageHeadEnd,
+//     writePageCounts, writeRecordBlock7, writeRecordBlock74, writeRecordBlock89, writePageGeometry, the page's
+//     pieces and sections (their own records, through stream()), writePageBodyEnd, writeSubreportPages,
+//     writeClosingRecords, writePageEnd.
+// The writer is the document of its record stream, so objects that are handed only the stream find their indexes
+// through PageTables::of(stream). It holds pointers to resources of the report definition, which outlives it.
+#pragma once
+
+#include "export/EpfOptions.h"
+#include "formats/PageTables.h"
+#include "interfaces/EpfRecords.h"
+#include "support/streams/CSRecordStream.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace zentyr {
+
+class CSFileBase;
+class RDAdornmentTypeInstance;
+class RDFieldFormatInstance;
+class RDReportObject;
+class RDReportObjectFormatInstance;
+class RDSection;
+
+/// What the document part says of the report and its printer (records 82 and 81).
+struct EpfDocumentPart
+{
+    bool documentFormat = false; ///< the report definition's document-format flag
+    /// The report definition's scale mode, 0 or 1; none gives the plain scale of 100.
+    std::optional<int> scaleMode;
+    std::wstring printerName;
+    std::wstring driverName;
+    std::wstring portName;
+    // What the printer's settings do not give keeps these defaults.
+    std::uint16_t orientation = 1;
+    std::uint16_t paperSize = 1;
+    std::uint16_t paperLength = 0;
+    std::uint16_t paperWidth = 0;
+};
+
+/// The view that a page belongs to, for the page engine's pages (records 94, 404, 105 and 405).
+struct EpfPageInfo
+{
+    static constexpr std::int32_t unsetOffset = INT32_MIN;
+
+    std::vector<std::uint32_t> groupPath;
+    std::wstring groupName;
+    std::uint16_t drillDownLevel = 0;
+    std::wstring reportName;
+    std::uint32_t containingPageNumber = 0;
+    std::vector<std::uint32_t> containingGroupPath;
+    std::wstring containingGroupName;
+    std::int32_t xOffset = unsetOffset;
+    std::int32_t yOffset = unsetOffset;
+    std::uint16_t pageKind = 0;
+    std::wstring pageTitle;
+    std::uint16_t recordKind = 0; ///< 94, 404 or another value (EpfTag)
+};
+
+/// What record 9 is computed from. Lengths in twips.
+struct EpfPageLayout
+{
+    std::int32_t pageWidth = 0;
+    std::int32_t pageHeight = 0;
+    std::int32_t leftMargin = 0;
+    std::int32_t topMargin = 0;
+    std::int32_t rightMargin = 0;
+    std::int32_t bottomMargin = 0;
+    std::int32_t widestSectionRight = 0; ///< the right edge of the widest section of the page
+    std::uint32_t pageNumber = 0;
+    std::uint32_t lastPageSoFar = 0; ///< the latest page known to the formatting context
+    bool isLastPage = false;         ///< the page itself says so
+    bool lastPageKnown = false;      ///< the latest page known is the report's last
+    bool beforeTotalCount = false;   ///< the page was formatted before the total page count was known
+    bool hasPlaceHolders = false;    ///< the page or one of its objects says so
+};
+
+/// A group path (record 76): the group numbers of each level, 0 for a level without a value.
+struct EpfGroupPath
+{
+    std::vector<std::uint32_t> groupNumbers;
+    std::wstring groupName;
+    std::wstring secondText;
+};
+
+class EpfPageWriter final : public PageTables, public StreamDocument
+{
+public:
+    /// The writer's stream begins records with this version.
+    static constexpr std::uint16_t recordVersion = 1360;
+
+    /// With the options that every page starts from. The file outlives the writer.
+    static std::unique_ptr<EpfPageWriter> create(CSFileBase& file);
+    ~EpfPageWriter();
+
+    CSRecordStream& stream() { return m_stream; }
+
+    // Options
+
+    bool getOption(EpfOption id, std::uint32_t& value) const { return m_options.get(id, value); }
+    void setOption(EpfOption id, std::uint32_t value);
+    void mergeOptions(const EpfOptions& options);
+    const EpfOptions& options() const { return m_options; }
+    /// Bit 5 of the value-format option: strings and blobs carry their length.
+    bool usesLengthPrefixes() const { return m_options.has(EpfOption::valueFormat, EpfValueFormat::lengthPrefixes); }
+
+    // Registration while the page is collected. A null argument is ignored. The texts of object formats go into the
+    // string table only with EpfFieldFormatDetail::formatTexts.
+
+    void addFontColour(const RDFontColourInstance* fontColour);
+    void addFieldFormat(const RDFieldFormatInstance* fieldFormat);
+    void addObjectFormat(const RDReportObjectFormatInstance* objectFormat);
+    void addBorder(const RDAdornmentTypeInstance* border);
+    void addString(std::wstring_view text);
+    void addDefinitionObject(RDReportObject* object);
+    void addSection(const RDSection* section);
+    /// Gives the number by which groupPathIndex finds the path once the table has been written.
+    std::size_t addGroupPath(EpfGroupPath path);
+
+    // Index lookups while records are written; PageTables::absent for what was not registered.
+
+    std::uint16_t stringIndex(std::wstring_view text) const override;
+    std::uint16_t fontColourIndex(const RDFontColourInstance& fontColour) const override;
+    std::uint16_t fieldFormatIndex(const RDFieldFormatInstance& fieldFormat) const;
+    std::uint16_t objectFormatIndex(const RDReportObjectFormatInstance& objectFormat) const;
+    std::uint16_t borderIndex(const RDAdornmentTypeInstance& border) const;
+    std::uint16_t definitionObjectIndex(const RDReportObject& object) const;
+    std::uint16_t sectionIndex(const RDSection& section) const;
+    std::uint16_t groupPathIndex(std::size_t registration) const;
+    std::size_t groupPathCount() const { return m_groupPathTable.size(); }
+    const EpfGroupPath& groupPathAt(std::size_t index) const { return m_groupPaths[m_groupPathTable[index]]; }
+
+    // The page's records, in the order of the header comment.
+
+    /// A whole page, or the nested page of an in-place subreport.
+    bool isWholePage() const { return m_wholePage; }
+    bool hasPlaceHolders() const { return m_hasPlaceHolders; }
+    void setHasPlaceHolders(bool hasPlaceHolders) { m_hasPlaceHolders = hasPlaceHolders; }
+
+    Status writePageStart();
+    /// The document part: the report, its printer, and the tables of the page's resources.
+    Status writePageHeader(const EpfDocumentPart& document);
+    /// Nothing without page information.
+    Status writePageDescription(const EpfPageInfo* info);
+    Status writePageHeadEnd();
+    Status writePageCounts(std::uint16_t groupCount);
+    Status writeRecordBlock7();
+    Status writeRecordBlock74();
+    Status writeRecordBlock89();
+    Status writePageGeometry(const EpfPageLayout& layout);
+    Status writePageBodyEnd();
+    Status writeSubreportPages();
+    Status writeClosingRecords();
+    Status writePageEnd();
+
+    /// Record 9 as writePageGeometry writes it.
+    EpfPageGeometry geometryOf(const EpfPageLayout& layout) const;
+
+private:
+    explicit EpfPageWriter(CSFileBase& file);
+
+    // The stream asks its document for these, which a page file never needs.
+    StreamSettings& streamSettings() override { return m_settings; }
+    bool hasSlipStream(std::uint16_t) const override { return false; }
+    std::unique_ptr<CSOleStreamFile> openStream(std::uint32_t, DWORD, const wchar_t*, IStorage*) override
+    {
+        return nullptr;
+    }
+
+    Status checkImageType() const;
+    Status writeMarker(EpfTag tag, Status failure);
+    Status writeResourceTables();
+
+    /// Registered resources, with each one's index after equal ones have been merged.
+    template <class Resource>
+    struct Table
+    {
+        std::vector<const Resource*> items;
+        std::unordered_map<const Resource*, std::uint16_t> indexes;
+    };
+
+    template <class Resource>
+    static void add(Table<Resource>& table, const Resource* item);
+    template <class Resource>
+    static std::uint16_t indexIn(const Table<Resource>& table, const Resource* item);
+    template <class Resource, class Same>
+    static void merge(Table<Resource>& table, Same same);
+
+    CSRecordStream m_stream;
+    StreamSettings m_settings;
+    EpfOptions m_options;
+
+    Table<RDFontColourInstance> m_fonts;
+    Table<RDFieldFormatInstance> m_fieldFormats;
+    Table<RDReportObjectFormatInstance> m_objectFormats;
+    Table<RDAdornmentTypeInstance> m_borders;
+    std::vector<std::wstring> m_strings;
+    std::unordered_map<std::wstring, std::uint16_t> m_stringIndexes;
+    std::vector<RDReportObject*> m_definitionObjects;
+    std::unordered_map<const RDReportObject*, std::uint16_t> m_definitionIndexes;
+    std::vector<const RDSection*> m_sections;
+    std::unordered_map<const RDSection*, std::uint16_t> m_sectionIndexes;
+    std::vector<EpfGroupPath> m_groupPaths;        ///< in registration order
+    std::vector<std::size_t> m_groupPathTable;     ///< the registrations written, after merging
+    std::vector<std::uint16_t> m_groupPathIndexes; ///< of each registration
+
+    bool m_wholePage = true;
+    bool m_hasPlaceHolders = false;
+};
+
+} // namespace zentyr

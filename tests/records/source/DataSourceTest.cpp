@@ -671,6 +671,16 @@ TEST(DataSource, EachRecordKnowsTheTotalsOfItsGroups)
     EXPECT_EQ(groups, (std::vector<std::optional<double>>{100, 500, 500, 400}));
 }
 
+TEST(DataSource, AWindowSkipsTheRecordsOfGroupsThatGroupSelectionRejects)
+{
+    ReportOverOrders orders("INSERT INTO orders VALUES (1, 1, 'a'), (2, 2, 'b'), (2, 3, 'b'), (3, 4, 'c')");
+    orders.report.addGroup(orders.report.column(L"orders.id"));
+    orders.report->setFormulaText(*orders.report->getGroupSelection(), L"Sum ({orders.amount}, {orders.id}) > 2",
+                                  FormulaSyntax::zentyrScript);
+    DSDataSource& dataSource = orders.run();
+    EXPECT_EQ(orders.walk(dataSource), (std::vector<double>{200, 300, 400}));
+}
+
 TEST(DrillDownDataSource, ShowsOneGroupNumberedFromItsFirstRecord)
 {
     ReportOverOrders orders("INSERT INTO orders VALUES (1, 1, 'A'), (2, 2, 'B'), (2, 3, 'B'), (3, 4, 'C')");

@@ -22,7 +22,6 @@
 #include "records/state/SRSortKeys.h"
 #include "fields/SummaryKey.h"
 
-#include <map>
 #include <optional>
 #include <span>
 #include <memory>
@@ -34,12 +33,7 @@ namespace zentyr {
 
 class FLValue;
 class FieldCondition;
-class DSGroupItem;
-class DSPrintTimeOrderItem;
-class DSRunningTotalItem;
-class DSSavedRecordConverter;
 class DSSelectionFilter;
-class DSSummaryItem;
 class RDGroupAreaPair;
 class RDSection;
 
@@ -77,7 +71,7 @@ protected:
     ~AnalysisCaller() = default;
 };
 
-/// The four records of a saved record whose layout the state decides.
+/// The records of a saved record whose layouts the state decides, as bits; print-time values are the plan's own.
 enum class SavedRecordKind : std::uint8_t {
     database = 1,
     recurringFormulas = 2,
@@ -265,10 +259,6 @@ public:
 
 private:
     ~DSReportState() override;
-
-    friend class ReportStateAnalysis;
-    friend class FormulaSlotPlanner;
-    friend class StateStorage;
 
     // Record slots
     Status buildSpecialFieldSlots();

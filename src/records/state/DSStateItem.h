@@ -243,8 +243,6 @@ private:
     bool m_printTimeCopy = true;
 };
 
-class DSRunningTotalItem;
-
 class DSSpecialFieldItem final : public DSFieldSlotItem
 {
     DECLARE_CLASS(DSSpecialFieldItem, DSFieldSlotItem)

@@ -1,4 +1,4 @@
-// The members of a section that place lines and boxes in it and delete its objects. Each makes or finds the
+// The members of a section that place texts, lines and boxes in it and delete its objects. Each makes or finds the
 // definition object itself, places it through the report definition, and enters one change in the history.
 
 #include "automation/objects/RDDrawingObjectProxy.h"
@@ -6,7 +6,13 @@
 #include "automation/proxies/RDSectionProxy.h"
 #include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
+#include "model/NewObjectOptions.h"
 #include "model/changes/SectionChanges.h"
+#include "model/objects/text/RDTextObject.h"
+#include "pages/fonts/FontManager.h"
+#include "pages/fonts/LogicalFont.h"
+#include "pages/printers/Printer.h"
+#include "support/drawing/CSDrawContext.h"
 #include "support/com/CSProxy.h"
 #include "support/com/VariantArguments.h"
 #include "support/strings/Strings.h"
@@ -116,7 +122,54 @@ HRESULT addDrawing(const RDSectionProxy& proxy, RDSection* section, LONG left, L
     return made.queryProxyInterface(__uuidof(Interface), reinterpret_cast<void**>(result));
 }
 
+/// The extent of a text in a font, as the report's printer measures it; the font's line height without a printer.
+TwipsSize measureText(const RDReportDefinition& report, std::wstring_view text, LogicalFont& font)
+{
+    TwipsSize size{0, font.metrics().height};
+    Printer* printer = report.getPrinter();
+    if (printer && printer->isValid() && printer->getDC().setFont(&font)) {
+        size = printer->getDC().getTextExtent(text);
+        printer->deselectFont();
+    }
+    return size;
+}
+
 } // namespace
+
+HRESULT RDSectionProxy::AddTextObject(BSTR text, LONG left, LONG top, VARIANT formatText, ITextObject** object)
+{
+    return call(object, [&]() -> AutomationResult {
+        RDSection* section = target();
+        if (!section)
+            return E_POINTER;
+        if (editStateOf(*section) != EditState::design)
+            return E_ACCESSDENIED;
+        // Whether the text is formatted is only asked as a yes or no.
+        if (!isAbsentVariant(formatText) && !isBooleanVariant(formatText))
+            return E_INVALIDARG;
+        RDReportDefinition& report = *section->getReportDefinition();
+        FontManager* fonts = report.getFontManager();
+        LogicalFont* font = fonts ? getNewObjectDefaultFont(*fonts, NewObjectFontKind::text) : nullptr;
+        if (!font)
+            return E_OUTOFMEMORY;
+        const std::wstring_view words = text ? std::wstring_view(text) : std::wstring_view();
+        std::unique_ptr<RDTextObject> made =
+            RDTextObject::createTextObjectWithText(*section, words, font, RGB(0, 0, 0));
+        if (!made)
+            return E_OUTOFMEMORY;
+        const TwipsSize size = measureText(report, words, *font);
+        const std::int64_t right = std::int64_t{left} + size.width;
+        const std::int64_t bottom = std::int64_t{top} + size.height;
+        if (left < 0 || top < 0 || right > std::numeric_limits<Twips>::max() ||
+            bottom > std::numeric_limits<Twips>::max())
+            return E_INVALIDARG;
+        RDReportObject* placed = nullptr;
+        RETURN_IF_FAILED(placeObject(*section, std::move(made),
+                                     {left, top, static_cast<Twips>(right), static_cast<Twips>(bottom)}, placed)
+                             .toHResult(__uuidof(ISection)));
+        return placed->queryProxyInterface(__uuidof(ITextObject), reinterpret_cast<void**>(object));
+    });
+}
 
 HRESULT RDSectionProxy::AddLineObject(LONG left, LONG top, LONG right, LONG bottom, VARIANT endSection,
                                       ILineObject** object)

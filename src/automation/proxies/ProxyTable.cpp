@@ -3,6 +3,7 @@
 #include "automation/database/DBDatabaseDefinitionProxy.h"
 #include "automation/fields/KindProxies.h"
 #include "automation/objects/RDDrawingObjectProxy.h"
+#include "automation/objects/RDTextObjectProxy.h"
 #include "automation/objects/sorts/RDSortFieldProxy.h"
 #include "automation/proxies/RDAreaProxy.h"
 #include "automation/proxies/RDReportObjectProxy.h"
@@ -17,9 +18,11 @@ constexpr ProxyClass automationProxies[] = {
     proxyClass<RDAreaProxy>,
     proxyClass<RDSectionProxy>,
     proxyClass<RDLineObjectProxy>,
+    proxyClass<RDTextObjectProxy>,
     proxyClass<RDBoxObjectProxy>,
     proxyClass<RDReportObjectProxy>,
     proxyClass<DBDatabaseDefinitionProxy>,
+    proxyClass<RDSortFieldProxy>,
     proxyClass<RDDatabaseFieldDefinitionProxy>,
     proxyClass<RDFormulaFieldDefinitionProxy>,
     proxyClass<RDSQLExpressionFieldDefinitionProxy>,

@@ -423,11 +423,6 @@ HRESULT RDSectionProxy::AddFieldObject(VARIANT, LONG, LONG, IFieldObject** objec
     return call(object, [] { return notBuiltYet("adding a field object to a section"); });
 }
 
-HRESULT RDSectionProxy::AddTextObject(BSTR, LONG, LONG, VARIANT, ITextObject** object)
-{
-    return call(object, [] { return notBuiltYet("adding a text object to a section"); });
-}
-
 HRESULT RDSectionProxy::AddBlobFieldObject(VARIANT, LONG, LONG, IBlobFieldObject** object)
 {
     return call(object, [] { return notBuiltYet("adding a BLOB field object to a section"); });

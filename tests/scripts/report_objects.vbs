@@ -1,5 +1,5 @@
-' A script draws a line and a box in the details, changes them, deletes an object by name, and finds the drawings
-' again after saving and reopening the report. Refused values and deleted objects reach Err.
+' A script writes a text and draws a line and a box in the details, changes them, deletes an object by name, and
+' finds them again after saving and reopening the report. Refused values and deleted objects reach Err.
 
 Const badIndex = 9 ' DISP_E_BADINDEX, as a script sees it
 Const invalidArgument = 5 ' E_INVALIDARG
@@ -11,13 +11,17 @@ Sub Main
     Set report = application.NewReport()
     Set details = report.Areas("D").Sections(1)
 
-    Dim line, box, spare
+    Dim title, line, box, spare
+    Set title = details.AddTextObject("Orders", 100, 300)
+    title.SetText "Orders by customer"
+    title.HorAlignment = 2
+    title.Font.Size = 14
     Set line = details.AddLineObject(100, 50, 2500, 50)
     Set box = details.AddBoxObject(80, 20, 3000, 180)
     Set spare = details.AddLineObject(100, 120, 900, 120)
     CheckEqual line.Kind, 3, "a line's kind"
     CheckEqual box.Kind, 4, "a box's kind"
-    CheckEqual details.ReportObjects.Count, 3, "the section's objects"
+    CheckEqual details.ReportObjects.Count, 4, "the section's objects"
 
     line.LineThickness = 40
     line.Right = 2000
@@ -31,7 +35,7 @@ Sub Main
     Dim spareName
     spareName = spare.Name
     details.DeleteObject UCase(spareName)
-    CheckEqual details.ReportObjects.Count, 2, "an object deleted by its name"
+    CheckEqual details.ReportObjects.Count, 3, "an object deleted by its name"
     Refusals details, line, box, spare
 
     Dim path
@@ -68,10 +72,13 @@ Sub FindAgain(details)
     For Each drawing In details.ReportObjects
         kinds = kinds & drawing.Kind & " "
     Next
-    CheckEqual kinds, "3 4 ", "the reopened section's line and box"
-    Dim line, box
-    Set line = details.ReportObjects(1)
-    Set box = details.ReportObjects(2)
+    CheckEqual kinds, "2 3 4 ", "the reopened section's text, line and box"
+    Dim title, line, box
+    Set title = details.ReportObjects(1)
+    Set line = details.ReportObjects(2)
+    Set box = details.ReportObjects(3)
+    CheckEqual title.Text, "Orders by customer", "the reopened text"
+    CheckEqual title.HorAlignment, 2, "the reopened text's alignment"
     CheckEqual line.Left, 100, "the reopened line's start"
     CheckEqual line.Right, 2000, "the reopened line's end"
     CheckEqual line.LineThickness, 40, "the reopened line's thickness"

@@ -1,0 +1,176 @@
+// A host writes texts into a section and lays out their characters and paragraphs.
+
+#include "automation/objects/RDTextObjectProxy.h"
+#include "automation/proxies/ProxyTable.h"
+#include "automation/report/CMReport.h"
+#include "framework/Bstr.h"
+#include "framework/Variant.h"
+#include "model/areas/RDSection.h"
+#include "pages/fonts/LogicalFont.h"
+#include "support/com/ComErrors.h"
+#include "tests/harness/TestReport.h"
+
+#include <gmock/gmock.h>
+
+#include <olectl.h>
+
+namespace zentyr::test {
+namespace {
+
+class TextObjects : public testing::Test
+{
+protected:
+    TextObjects() { installAutomationProxies(); }
+    ~TextObjects() override { uninstallAutomationProxies(); }
+
+    TestReport report;
+    CMReport& automation = CMReport::attachTo(*report.document);
+
+    ComPtr<ISection> details()
+    {
+        ComPtr<ISections> sections;
+        EXPECT_EQ(static_cast<IReport*>(&automation)->get_Sections(sections.put()), S_OK);
+        ComPtr<ISection> result;
+        EXPECT_EQ(sections->get_Item(Variant(L"D"), result.put()), S_OK);
+        return result;
+    }
+    ComPtr<ITextObject> addText(const wchar_t* words)
+    {
+        ComPtr<ITextObject> text;
+        EXPECT_EQ(details()->AddTextObject(Bstr(words).get(), 100, 50, Variant::missing(), text.put()), S_OK);
+        return text;
+    }
+    static std::wstring textOf(ITextObject* text)
+    {
+        Bstr words;
+        EXPECT_EQ(text->get_Text(words.put()), S_OK);
+        return std::wstring(words.view());
+    }
+};
+
+TEST_F(TextObjects, ATextIsPlacedWithItsWordsAndReplacedWhole)
+{
+    ComPtr<ITextObject> refused;
+    EXPECT_EQ(details()->AddTextObject(Bstr(L"Total").get(), 0, 0, Variant(L"yes"), refused.put()), E_INVALIDARG);
+    EXPECT_FALSE(refused);
+
+    report.document->setModified(false);
+    const ComPtr<ITextObject> text = addText(L"Total");
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(report.document->isModified());
+    ZTObjectKind kind{};
+    EXPECT_EQ(text->get_Kind(&kind), S_OK);
+    EXPECT_EQ(kind, ztTextObject);
+    EXPECT_EQ(textOf(text.get()), L"Total");
+    LONG width = 0;
+    EXPECT_EQ(text->get_Width(&width), S_OK);
+    EXPECT_GT(width, 0) << "the text is measured";
+
+    EXPECT_EQ(text->SetText(Bstr(L"Grand total").get()), S_OK);
+    EXPECT_EQ(textOf(text.get()), L"Grand total");
+    ComPtr<ITextObject> withFormat;
+    EXPECT_EQ(details()->AddTextObject(nullptr, 0, 0, Variant(true), withFormat.put()), S_OK);
+    EXPECT_EQ(textOf(withFormat.get()), L"");
+}
+
+TEST_F(TextObjects, ParagraphsTakeOnlyWhatFits)
+{
+    const ComPtr<ITextObject> text = addText(L"Total");
+    EXPECT_EQ(text->put_HorAlignment(static_cast<ZTAlignment>(0)), S_OK);
+    ZTAlignment alignment{};
+    EXPECT_EQ(text->get_HorAlignment(&alignment), S_OK);
+    EXPECT_EQ(alignment, ztLeftAlignment) << "a text has no alignment by value type";
+    EXPECT_EQ(text->put_HorAlignment(ztRightAlignment), S_OK);
+    EXPECT_EQ(text->get_HorAlignment(&alignment), S_OK);
+    EXPECT_EQ(alignment, ztRightAlignment);
+    EXPECT_EQ(text->put_HorAlignment(static_cast<ZTAlignment>(5)), automationErrorCode(30482));
+
+    EXPECT_EQ(text->SetLineSpacing(1.5, ztLineSpacingMultiple), S_OK);
+    double spacing = 0;
+    EXPECT_EQ(text->get_LineSpacing(&spacing), S_OK);
+    EXPECT_EQ(spacing, 1.5);
+    EXPECT_EQ(text->SetLineSpacing(2.0, static_cast<ZTLineSpacingType>(3)), E_INVALIDARG);
+    EXPECT_EQ(text->SetLineSpacing(1e300, ztLineSpacingExact), E_INVALIDARG);
+    EXPECT_EQ(text->get_LineSpacing(&spacing), S_OK);
+    EXPECT_EQ(spacing, 1.5);
+    EXPECT_EQ(text->SetLineSpacing(300, ztLineSpacingExact), S_OK);
+    ZTLineSpacingType type{};
+    EXPECT_EQ(text->get_LineSpacingType(&type), S_OK);
+    EXPECT_EQ(type, ztLineSpacingExact);
+
+    ASSERT_EQ(text->put_Width(2000), S_OK);
+    EXPECT_EQ(text->put_LeftIndent(2001), E_INVALIDARG);
+    EXPECT_EQ(text->put_LeftIndent(-1), E_INVALIDARG);
+    EXPECT_EQ(text->put_LeftIndent(2000), S_OK);
+    LONG indent = 0;
+    EXPECT_EQ(text->get_LeftIndent(&indent), S_OK);
+    EXPECT_EQ(indent, 2000);
+
+    EXPECT_EQ(text->put_MaxNumberOfLines(-1), E_INVALIDARG);
+    EXPECT_EQ(text->put_MaxNumberOfLines(3), S_OK);
+    short lines = 0;
+    EXPECT_EQ(text->get_MaxNumberOfLines(&lines), S_OK);
+    EXPECT_EQ(lines, 3);
+}
+
+TEST_F(TextObjects, TheFontObjectIsKeptUntilAnotherIsGiven)
+{
+    const ComPtr<ITextObject> text = addText(L"Total");
+    ComPtr<IFontDisp> first, second;
+    ASSERT_EQ(text->get_Font(first.put()), S_OK);
+    ASSERT_EQ(text->get_Font(second.put()), S_OK);
+    EXPECT_EQ(first.get(), second.get());
+
+    wchar_t face[] = L"Arial";
+    FONTDESC description{.cbSizeofstruct = sizeof description,
+                         .lpstrName = face,
+                         .cySize = {.int64 = 240000},
+                         .sWeight = FW_BOLD,
+                         .sCharset = DEFAULT_CHARSET};
+    ComPtr<IFontDisp> bold;
+    ASSERT_EQ(OleCreateFontIndirect(&description, IID_IFontDisp, bold.putVoid()), S_OK);
+    EXPECT_EQ(text->putref_Font(nullptr), E_POINTER);
+    ASSERT_EQ(text->putref_Font(bold.get()), S_OK);
+    const RDReportObject& object = *report.detail().getObjectAt(0);
+    ASSERT_TRUE(object.getFont());
+    EXPECT_EQ(object.getFont()->style().size, 480) << "24 points";
+    ComPtr<IFontDisp> now;
+    ASSERT_EQ(text->get_Font(now.put()), S_OK);
+    EXPECT_EQ(now.get(), bold.get());
+}
+
+TEST_F(TextObjects, ConditionFormulasAndRefusals)
+{
+    const ComPtr<ITextObject> text = addText(L"Total");
+    EXPECT_EQ(text->put_ConditionFormula(Variant(63), Bstr(L"crLeft").get()), E_INVALIDARG);
+    EXPECT_EQ(text->put_ConditionFormula(Variant(L"CssClass"), Bstr(L"\"x\"").get()), E_INVALIDARG);
+    EXPECT_EQ(text->put_ConditionFormula(Variant(2.5), Bstr(L"true").get()), DISP_E_TYPEMISMATCH);
+    ASSERT_EQ(text->put_ConditionFormula(Variant(L"suppress"), Bstr(L"true").get()), S_OK);
+    Bstr formula;
+    EXPECT_EQ(text->get_ConditionFormula(Variant(60), formula.put()), S_OK);
+    EXPECT_EQ(formula.view(), L"true");
+    ComPtr<IDispatch> elements;
+    EXPECT_EQ(text->get_FieldElements(elements.put()), E_NOTIMPL);
+
+    // While a report runs only what holds for one formatting may change; once deleted, nothing.
+    report.detail().enterRunMode();
+    EXPECT_EQ(text->put_CharacterSpacing(20), E_ACCESSDENIED);
+    EXPECT_EQ(text->SetLineSpacing(1.0, ztLineSpacingMultiple), E_ACCESSDENIED);
+    ComPtr<ITextObject> none;
+    EXPECT_EQ(details()->AddTextObject(Bstr(L"x").get(), 0, 0, Variant::missing(), none.put()), E_ACCESSDENIED);
+}
+
+TEST_F(TextObjects, ADeletedTextAnswersThatItHasGone)
+{
+    const ComPtr<ITextObject> text = addText(L"Total");
+    ASSERT_EQ(details()->DeleteObject(Variant(1)), S_OK);
+    Bstr words;
+    EXPECT_EQ(text->get_Text(words.put()), E_POINTER);
+    EXPECT_EQ(text->SetText(Bstr(L"x").get()), E_POINTER);
+    EXPECT_EQ(text->put_TextColor(0), E_POINTER);
+    ComPtr<IFontDisp> font;
+    EXPECT_EQ(text->get_Font(font.put()), E_POINTER);
+}
+
+} // namespace
+} // namespace zentyr::test

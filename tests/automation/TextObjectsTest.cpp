@@ -121,6 +121,16 @@ TEST_F(TextObjects, TheFontObjectIsKeptUntilAnotherIsGiven)
     ASSERT_EQ(text->get_Font(second.put()), S_OK);
     EXPECT_EQ(first.get(), second.get());
 
+    // A change through the font object reaches the text.
+    ComPtr<IFont> handedOut;
+    ASSERT_EQ(first->QueryInterface(IID_IFont, handedOut.putVoid()), S_OK);
+    report.document->setModified(false);
+    ASSERT_EQ(handedOut->put_Bold(TRUE), S_OK);
+    const RDReportObject& changed = *report.detail().getObjectAt(0);
+    ASSERT_TRUE(changed.getFont());
+    EXPECT_GE(changed.getFont()->style().weight, FW_BOLD);
+    EXPECT_TRUE(report.document->isModified());
+
     wchar_t face[] = L"Arial";
     FONTDESC description{.cbSizeofstruct = sizeof description,
                          .lpstrName = face,

@@ -79,6 +79,7 @@ Sub FindAgain(details)
     Set box = details.ReportObjects(3)
     CheckEqual title.Text, "Orders by customer", "the reopened text"
     CheckEqual title.HorAlignment, 2, "the reopened text's alignment"
+    CheckEqual Round(title.Font.Size), 14, "the reopened text's font, changed through its font object"
     CheckEqual line.Left, 100, "the reopened line's start"
     CheckEqual line.Right, 2000, "the reopened line's end"
     CheckEqual line.LineThickness, 40, "the reopened line's thickness"

@@ -2,7 +2,10 @@
 
 #include "automation/AutomationMessages.h"
 #include "automation/arguments/EnumArgument.h"
+#include "document/RDReportDocument.h"
 #include "formats/ConditionFormulaTypes.h"
+#include "framework/ComObject.h"
+#include "framework/ConnectionPoint.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/RDReportDefinition.h"
 #include "model/changes/ObjectChanges.h"
@@ -54,7 +57,64 @@ void announceFormat(RDTextObject& text)
 
 } // namespace
 
+/// Hears of the changes that a host makes to the font object that the proxy handed out.
+class RDTextObjectProxy::FontSink final : public ComObject<IPropertyNotifySink>
+{
+public:
+    explicit FontSink(const RDTextObjectProxy& owner) : m_owner(owner) {}
+
+    HRESULT STDMETHODCALLTYPE OnChanged(DISPID) override
+    {
+        return comBoundary([&] { return m_owner.fontObjectChanged(); });
+    }
+    HRESULT STDMETHODCALLTYPE OnRequestEdit(DISPID) override { return S_OK; }
+
+private:
+    const RDTextObjectProxy& m_owner;
+};
+
 RDTextObjectProxy::RDTextObjectProxy(RDTextObject& text) : Proxy(text) {}
+
+RDTextObjectProxy::~RDTextObjectProxy()
+{
+    static_cast<void>(attachFont(nullptr));
+}
+
+HRESULT RDTextObjectProxy::attachFont(IFontDisp* font) const
+{
+    if (font == m_font.get())
+        return S_OK;
+    if (m_font) {
+        RETURN_IF_FAILED(disconnectSink(*m_font, IID_IPropertyNotifySink, m_fontCookie));
+        m_font = nullptr;
+    }
+    if (font) {
+        if (!m_fontSink)
+            m_fontSink = makeComObject<FontSink>(*this);
+        RETURN_IF_FAILED(connectSink(*font, IID_IPropertyNotifySink, m_fontSink.get(), m_fontCookie));
+        m_font = ComPtr<IFontDisp>(font);
+    }
+    return S_OK;
+}
+
+HRESULT RDTextObjectProxy::fontObjectChanged() const
+{
+    RDTextObject* text = target();
+    if (!text || !m_font)
+        return E_POINTER;
+    ComPtr<IFont> oleFont;
+    RETURN_IF_FAILED(m_font->QueryInterface(IID_IFont, oleFont.putVoid()));
+    FontManager* fonts = text->getReportDefinition()->getFontManager();
+    LogicalFont* logical = fonts ? fonts->getFontForOleFont(*oleFont) : nullptr;
+    if (!logical)
+        return E_OUTOFMEMORY;
+    const HRESULT set = AutomationResult(text->setFont(*logical)).toHResult(__uuidof(ITextObject));
+    if (FAILED(set))
+        return set;
+    announceFormat(*text);
+    text->getReportDefinition()->setModified();
+    return S_OK;
+}
 
 HRESULT RDTextObjectProxy::changeText(DISPID member, EditPermission permission, EditGate gate,
                                       const std::function<AutomationResult()>& validate,
@@ -111,7 +171,7 @@ HRESULT RDTextObjectProxy::get_Font(IFontDisp** font)
                 return E_OUTOFMEMORY;
             ComPtr<IFontDisp> dispatch;
             RETURN_IF_FAILED(made->QueryInterface(IID_IFontDisp, dispatch.putVoid()));
-            m_font = dispatch;
+            RETURN_IF_FAILED(attachFont(dispatch.get()));
         }
         return returnValue(m_font, font);
     });
@@ -132,7 +192,7 @@ HRESULT RDTextObjectProxy::putref_Font(IFontDisp* font)
             LogicalFont* logical = fonts ? fonts->getFontForOleFont(*oleFont) : nullptr;
             if (!logical)
                 return E_OUTOFMEMORY;
-            m_font = ComPtr<IFontDisp>(font);
+            RETURN_IF_FAILED(attachFont(font));
             return target()->setFont(*logical);
         });
 }

@@ -2,7 +2,8 @@
 // any report object through RDReportObjectProxy, and adds the text, its font and colour, and the layout of its
 // paragraphs. A change of the text is recorded and announced as a change of the object's format.
 //
-// The font is handed out as an OLE font object, which the proxy keeps until another is given to it.
+// The font is handed out as an OLE font object, which the proxy keeps until another is given to it. A host that
+// changes that font object changes the text's font.
 #pragma once
 
 #include "automation/proxies/RDReportObjectProxy.h"
@@ -16,6 +17,7 @@ class RDTextObjectProxy final : public Proxy<RDTextObject, ITextObject, RDReport
 
 public:
     explicit RDTextObjectProxy(RDTextObject& text);
+    ~RDTextObjectProxy() override;
 
     STDMETHODIMP get_Name(BSTR* name) override { return RDReportObjectProxy::get_Name(name); }
     STDMETHODIMP put_Name(BSTR name) override { return RDReportObjectProxy::put_Name(name); }
@@ -121,6 +123,13 @@ public:
     STDMETHODIMP get_FieldElements(IDispatch** elements) override;
 
 private:
+    class FontSink;
+
+    /// Keeps the font object and listens to it; the one held before is let go.
+    HRESULT attachFont(IFontDisp* font) const;
+    /// A host changed the font object: the text takes its font. Nothing is asked and nothing enters the history.
+    HRESULT fontObjectChanged() const;
+
     /// A change of the text: steps of its own, then the history, the views and the modified mark.
     HRESULT changeText(DISPID member, EditPermission permission, EditGate gate,
                        const std::function<AutomationResult()>& validate,
@@ -130,6 +139,8 @@ private:
 
     /// The font object handed out, or null until the first is asked for.
     mutable ComPtr<IFontDisp> m_font;
+    mutable ComPtr<IPropertyNotifySink> m_fontSink;
+    mutable DWORD m_fontCookie = 0;
 };
 
 } // namespace zentyr

@@ -17,6 +17,9 @@ DEFINE_STRING(invalidLineStyle, 30478, "Error in File %1s:\nInvalid line style."
 DEFINE_STRING(invalidAlignmentType, 30482, "Error in File %1s:\nInvalid alignment type.");
 DEFINE_STRING(invalidName, 31410, "Invalid Name.");
 DEFINE_STRING(fieldInUse, 30493, "Error in File %1s:\nField is in use.");
+DEFINE_STRING(invalidSummaryType, 30506, "Error in File %1s:\nInvalid summary type.");
+DEFINE_STRING(conditionMismatch, 31430, "Running total condition for evaluation or reset is mismatched.");
+DEFINE_STRING(cannotConvertSummaryType, 31442, "Cannot convert summary type.");
 DEFINE_STRING(notGroupArea, 31411, "Not group area.");
 DEFINE_STRING(notDetailArea, 31412, "Not detail area.");
 DEFINE_STRING(invalidCropping, 31413, "Invalid cropping value.");

@@ -8,6 +8,7 @@
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formula/FormulaKind.h"
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
@@ -219,6 +220,82 @@ TEST_F(FieldDefinitions, SqlExpressionsAreAddedFoundAndDeleted)
     EXPECT_THAT(report.hints, testing::ElementsAre(ViewHint::sqlExpressionAdded, ViewHint::sqlExpressionRemoved));
     EXPECT_TRUE(report.document->isModified());
     EXPECT_EQ(expression->get_Text(text.put()), E_POINTER);
+}
+
+TEST_F(FieldDefinitions, RunningTotalsSummariseOnTheirConditions)
+{
+    ComPtr<IRunningTotalFieldDefinitions> totals;
+    ASSERT_EQ(automation.get_RunningTotalFields(totals.put()), S_OK);
+    ComPtr<IRunningTotalFieldDefinition> lower;
+    ComPtr<IRunningTotalFieldDefinition> total;
+    ASSERT_EQ(totals->Add(Bstr(L"total").get(), lower.put()), S_OK);
+    ASSERT_EQ(totals->Add(Bstr(L"Total").get(), total.put()), S_OK) << "a running total's name counts its case";
+    ComPtr<IRunningTotalFieldDefinition> none;
+    EXPECT_EQ(totals->Add(Bstr(L"Total").get(), none.put()), automationErrorCode(31410));
+    EXPECT_EQ(totals->Add(nullptr, none.put()), E_INVALIDARG);
+    EXPECT_EQ(countOf(totals), 2);
+
+    // Without a field an operation changes nothing.
+    EXPECT_EQ(total->put_SummaryType(ztSTAverage), S_OK);
+    ZTSummaryType type{};
+    ASSERT_EQ(total->get_SummaryType(&type), S_OK);
+    EXPECT_EQ(type, ztSTSum);
+    ASSERT_EQ(total->SetSummarizedField(Variant(L"{Orders.Customer}")), S_OK);
+    ComPtr<IDispatch> summarized;
+    ASSERT_EQ(total->get_SummarizedField(summarized.put()), S_OK);
+    EXPECT_EQ(summarized.get(), report.column(L"Orders.Customer").getProxyDispatch().get());
+    EXPECT_EQ(total->put_SummaryType(ztSTAverage), automationErrorCode(31442));
+    EXPECT_EQ(errorText(), L"Cannot convert summary type.");
+    EXPECT_EQ(total->put_SummaryType(ztSTDPercentage), automationErrorCode(31442));
+    EXPECT_EQ(total->put_SummaryType(static_cast<ZTSummaryType>(20)), automationErrorCode(30506));
+    ASSERT_EQ(total->put_SummaryType(ztSTMaximum), S_OK);
+    ASSERT_EQ(total->get_SummaryType(&type), S_OK);
+    EXPECT_EQ(type, ztSTMaximum);
+    RDSummaryFieldDefinition& sum = report.addSum(report.column(L"Orders.Amount"));
+    EXPECT_EQ(total->SetSummarizedField(Variant(sum.getProxyDispatch().get())), E_INVALIDARG);
+    EXPECT_EQ(total->SetSummarizedField(Variant(L"{Orders.Missing}")), E_INVALIDARG);
+
+    // A condition is read only as the kind that it has.
+    ASSERT_EQ(total->SetEvaluateConditionField(Variant(L"{Orders.Date}")), S_OK);
+    ZTRunningTotalCondition condition{};
+    ASSERT_EQ(total->get_EvaluateCondition(&condition), S_OK);
+    EXPECT_EQ(condition, ztRTEvalOnChangeOfField);
+    short group = 0;
+    EXPECT_EQ(total->get_EvaluateGroupNumber(&group), automationErrorCode(31430));
+    EXPECT_EQ(total->put_EvaluateGroupNumber(1), E_INVALIDARG) << "the report has no groups";
+    report.addGroup(report.column(L"Orders.Customer"));
+    EXPECT_EQ(total->put_EvaluateGroupNumber(0), E_INVALIDARG);
+    EXPECT_EQ(total->put_EvaluateGroupNumber(2), E_INVALIDARG);
+    ASSERT_EQ(total->put_EvaluateGroupNumber(1), S_OK);
+    ASSERT_EQ(total->get_EvaluateGroupNumber(&group), S_OK);
+    EXPECT_EQ(group, 1);
+    ComPtr<IDispatch> conditionField;
+    EXPECT_EQ(total->get_EvaluateConditionField(conditionField.put()), automationErrorCode(31430));
+
+    Bstr text;
+    EXPECT_EQ(total->get_ResetConditionFormula(text.put()), automationErrorCode(31430));
+    ASSERT_EQ(total->put_ResetConditionFormula(Bstr(L"{Orders.Amount} > 10").get()), S_OK);
+    ASSERT_EQ(total->put_ResetConditionFormula(Bstr(L"{Orders.Amount} > 20").get()), S_OK);
+    ASSERT_EQ(total->get_ResetConditionFormula(text.put()), S_OK);
+    EXPECT_EQ(text.view(), L"{Orders.Amount} > 20");
+    ASSERT_EQ(total->SetNoResetCondition(), S_OK);
+    ASSERT_EQ(total->get_ResetCondition(&condition), S_OK);
+    EXPECT_EQ(condition, ztRTEvalNoCondition);
+
+    report.hints.clear();
+    ASSERT_EQ(total->put_SummaryOperationParameter(70000), S_OK);
+    LONG parameter = 0;
+    ASSERT_EQ(total->get_SummaryOperationParameter(&parameter), S_OK);
+    EXPECT_EQ(parameter, 70000 & 0xFFFF);
+    ASSERT_EQ(total->put_HierarchicalSummaryType(ztSummaryAcrossHierarchy), S_OK);
+    EXPECT_THAT(report.hints, testing::ElementsAre(ViewHint::runningTotal, ViewHint::runningTotal));
+
+    report.document->setBusy(true);
+    EXPECT_EQ(total->SetNoEvaluateCondition(), E_ACCESSDENIED);
+    report.document->setBusy(false);
+    ASSERT_EQ(totals->Delete(Variant(L"total")), S_OK);
+    EXPECT_EQ(countOf(totals), 1);
+    EXPECT_EQ(lower->get_SummaryType(&type), E_POINTER);
 }
 
 TEST_F(FieldDefinitions, GroupNamesFollowTheGroups)

@@ -141,6 +141,12 @@ TEST(MemberSweep, NoMemberCrashesOnWhatAHostMayPass)
         ComPtr<ISQLExpressionFieldDefinition> expression;
         expressions->Add(Bstr(L"Swept").get(), Bstr(L"1").get(), expression.put());
         take(expression.get());
+        ComPtr<IRunningTotalFieldDefinitions> totals;
+        automation.get_RunningTotalFields(totals.put());
+        take(totals.get());
+        ComPtr<IRunningTotalFieldDefinition> total;
+        totals->Add(Bstr(L"Swept").get(), total.put());
+        take(total.get());
         ComPtr<IGroupNameFieldDefinitions> groupNames;
         automation.get_GroupNameFields(groupNames.put());
         take(groupNames.get());

@@ -13,6 +13,7 @@ Sub Main
     Set report = application.NewReport()
     Formulas report
     Expressions report
+    RunningTotals report
 
     Dim path
     path = CreateObject("Scripting.FileSystemObject").GetAbsolutePathName("fields.rpt")
@@ -76,6 +77,22 @@ Sub Expressions(report)
     CheckError invalidName, "Invalid Name.", "an expression's name that is taken"
     expressions.Delete 2
     CheckError badIndex, "", "an expression past the end"
+End Sub
+
+Sub RunningTotals(report)
+    Dim total
+    Set total = report.RunningTotalFields.Add("Running")
+    total.SetSummarizedField "{@Tax}"
+    total.SummaryType = 4
+    total.ResetConditionFormula = "{@Tax} > 10"
+    CheckEqual total.SummarizedField.FormulaFieldName, "Tax", "the field that a running total sums"
+    CheckEqual total.ResetCondition, 3, "a running total that starts again on a formula"
+    On Error Resume Next
+    Dim number
+    number = total.EvaluateGroupNumber
+    CheckError &H80047CC6, "Running total condition for evaluation or reset is mismatched.", "a condition of another kind"
+    total.SummaryType = 19
+    CheckError &H80047CD2, "Cannot convert summary type.", "a running total cannot be a percentage"
 End Sub
 
 Sub ParameterValues

@@ -116,6 +116,60 @@ HRESULT CMSQLExpressionFieldDefinitions::GetItemByName(BSTR name, ISQLExpression
     return call(field, [&] { return findByName(name, __uuidof(ISQLExpressionFieldDefinition), field); });
 }
 
+// Running totals
+
+std::size_t CMRunningTotalFieldDefinitions::countIn(const RDReportDefinition& report)
+{
+    return report.getFieldManager()->fieldsOfKind(FieldKind::runningTotal).size();
+}
+
+RDRunningTotalFieldDefinition* CMRunningTotalFieldDefinitions::fieldAt(const RDReportDefinition& report,
+                                                                       std::size_t index)
+{
+    return report.getFieldManager()->fieldAt<RDRunningTotalFieldDefinition>(index);
+}
+
+RDRunningTotalFieldDefinition* CMRunningTotalFieldDefinitions::findIn(const RDFieldManager& fields,
+                                                                      std::wstring_view name)
+{
+    return fields.findRunningTotalField(name);
+}
+
+HRESULT CMRunningTotalFieldDefinitions::Add(BSTR name, IRunningTotalFieldDefinition** field)
+{
+    return call(field, [&]() -> AutomationResult {
+        RETURN_IF_FAILED(checkChangeable());
+        const std::wstring totalName = textOf(name);
+        if (totalName.empty())
+            return E_INVALIDARG;
+        for (const RDRunningTotalFieldDefinition* each : fieldManager().fields<RDRunningTotalFieldDefinition>()) {
+            if (each->getStoredName() == totalName)
+                return comErrorFromStringId(__uuidof(IRunningTotalFieldDefinition), AutomationText::invalidName);
+        }
+        // Nothing summarised yet, and two empty conditions.
+        RDRunningTotalFieldDefinition* total = nullptr;
+        RETURN_IF_ERROR(fieldManager().addRunningTotalField(totalName, SummaryKey{}, nullptr, nullptr, total));
+        announce(ViewHint::runningTotalAdded);
+        return returnValue(*total, field);
+    });
+}
+
+HRESULT CMRunningTotalFieldDefinitions::Delete(VARIANT index)
+{
+    return call([&]() -> AutomationResult {
+        RETURN_IF_FAILED(checkChangeable());
+        RDRunningTotalFieldDefinition* total = nullptr;
+        const IID& errors = __uuidof(IRunningTotalFieldDefinition);
+        RETURN_IF_FAILED(findForDelete(index, errors, total));
+        return removeUnused(*total, errors, {ViewHint::runningTotalAdded, ViewHint::runningTotalRemoved});
+    });
+}
+
+HRESULT CMRunningTotalFieldDefinitions::GetItemByName(BSTR name, IRunningTotalFieldDefinition** field)
+{
+    return call(field, [&] { return findByName(name, __uuidof(IRunningTotalFieldDefinition), field); });
+}
+
 // Group names
 
 std::size_t CMGroupNameFieldDefinitions::countIn(const RDReportDefinition& report)

@@ -11,6 +11,7 @@
 
 #include "automation/AutomationMessages.h"
 #include "automation/fields/KindProxies.h"
+#include "automation/fields/RDRunningTotalFieldDefinitionProxy.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "interfaces/ZentyrReports.h"
@@ -160,6 +161,25 @@ public:
     STDMETHODIMP Add(BSTR name, BSTR text, ISQLExpressionFieldDefinition** field) override;
     STDMETHODIMP Delete(VARIANT index) override;
     STDMETHODIMP GetItemByName(BSTR name, ISQLExpressionFieldDefinition** field) override;
+};
+
+class CMRunningTotalFieldDefinitions final
+    : public FieldDefinitionCollection<CMRunningTotalFieldDefinitions, IRunningTotalFieldDefinitions,
+                                       IRunningTotalFieldDefinition, RDRunningTotalFieldDefinition>
+{
+    DECLARE_CLASS(CMRunningTotalFieldDefinitions, CSCollection)
+
+public:
+    using FieldDefinitionCollection::FieldDefinitionCollection;
+
+    static std::size_t countIn(const RDReportDefinition& report);
+    static RDRunningTotalFieldDefinition* fieldAt(const RDReportDefinition& report, std::size_t index);
+    static RDRunningTotalFieldDefinition* findIn(const RDFieldManager& fields, std::wstring_view name);
+
+    /// The name is compared as it is written: "Total" may stand beside "total".
+    STDMETHODIMP Add(BSTR name, IRunningTotalFieldDefinition** field) override;
+    STDMETHODIMP Delete(VARIANT index) override;
+    STDMETHODIMP GetItemByName(BSTR name, IRunningTotalFieldDefinition** field) override;
 };
 
 /// One group name a group, in group order; the list cannot be changed.

@@ -2,6 +2,7 @@
 
 #include "automation/database/DBDatabaseDefinitionProxy.h"
 #include "automation/fields/KindProxies.h"
+#include "automation/fields/RDRunningTotalFieldDefinitionProxy.h"
 #include "automation/objects/RDDrawingObjectProxy.h"
 #include "automation/objects/RDTextObjectProxy.h"
 #include "automation/objects/sorts/RDSortFieldProxy.h"
@@ -28,6 +29,7 @@ constexpr ProxyClass automationProxies[] = {
     proxyClass<RDSQLExpressionFieldDefinitionProxy>,
     proxyClass<RDGroupNameFieldDefinitionProxy>,
     proxyClass<RDSpecialVarFieldDefinitionProxy>,
+    proxyClass<RDRunningTotalFieldDefinitionProxy>,
     proxyClass<RDFieldDefinitionProxy>,
 };
 

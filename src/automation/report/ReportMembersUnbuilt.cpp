@@ -347,11 +347,6 @@ HRESULT CMReport::GetNextRows(LONG, LONG*, VARIANT*)
     return unbuilt("running, printing and exporting a report");
 }
 
-HRESULT CMReport::get_RunningTotalFields(IRunningTotalFieldDefinitions**)
-{
-    return unbuilt("the running totals of a report");
-}
-
 HRESULT CMReport::get_PerformGroupingOnServer(VARIANT_BOOL*)
 {
     return unbuilt("the options, formulas, groups and variables of a report");

@@ -50,9 +50,9 @@ std::uint32_t DSSavedRecordConverter::layOutAnew(RecordLayout& layout)
         const std::uint32_t newOffset = entry.oldOffset + growth;
         if (entry.item)
             entry.item->setByteOffset(newOffset);
-        // Whole characters, so that the texts after it stay at even offsets.
+        // In steps of 8, so that every value after it stays in line.
         if (entry.type == ValueType::string)
-            growth += (std::min(entry.length / 2, largestGrowth) + 1u) & ~1u;
+            growth += (std::min(entry.length / 2, largestGrowth) + 7u) & ~7u;
     }
     return growth;
 }

@@ -40,7 +40,15 @@ bool isRecurringFormula(const RDFieldDefinition& field)
 
 std::uint32_t alignSlot(const RDFieldDefinition& field, std::uint32_t offset)
 {
-    return isTextType(field.getValueType()) ? (offset + 1u) & ~1u : offset;
+    const ValueType type = field.getValueType();
+    std::uint32_t alignment = 1;
+    if (isTextType(type))
+        alignment = sizeof(wchar_t);
+    else if (type == ValueType::dateTime)
+        alignment = sizeof(std::int32_t);
+    else if (const std::size_t size = fixedValueSize(type))
+        alignment = static_cast<std::uint32_t>(size);
+    return (offset + alignment - 1) / alignment * alignment;
 }
 
 bool takesFormulaSlot(const RDFieldDefinition& field)

@@ -14,7 +14,8 @@ class RDFieldDefinition;
 /// A text takes at most this many bytes in a record of values computed while reading or printing.
 inline constexpr std::uint32_t stringSlotLimit = 512;
 
-/// A text is read as 16-bit characters, so its slot starts at an even offset; other values may lie anywhere.
+/// A value's slot starts at an offset that suits its type: a text's at an even one, a number's at a multiple of its
+/// size, so that no reader meets a value out of line.
 std::uint32_t alignSlot(const RDFieldDefinition& field, std::uint32_t offset);
 
 /// Plain formulas, orders, running-total conditions and group-name formulas have slots.

@@ -91,13 +91,13 @@ TEST_F(StateAnalysisTest, TheDatabaseRecordHoldsEachUsedColumnAtItsOffset)
     analyse();
     const auto& view = state->recordDatabaseView();
     ASSERT_EQ(view.size(), 2u);
-    // A bitmap of one byte, then each value with one byte more than its length.
-    EXPECT_EQ(view[0]->getByteOffset(), 1u);
-    EXPECT_EQ(view[1]->getByteOffset(), 1u + 8 + 1);
-    EXPECT_EQ(state->getCounts().databaseLength, 1u + (8 + 1) + (82 + 1) + 4);
+    // A bitmap of one byte, then each value in line with one byte more than its length, then the trailer.
+    EXPECT_EQ(view[0]->getByteOffset(), 8u);
+    EXPECT_EQ(view[1]->getByteOffset(), 18u);
+    EXPECT_EQ(state->getCounts().databaseLength, 18u + (82 + 1) + 4);
     FieldSlotPlace place;
     ASSERT_OK(state->getFieldSlot(*customer, place));
-    EXPECT_EQ(place.byteOffset, 10u);
+    EXPECT_EQ(place.byteOffset, 18u);
     EXPECT_EQ(place.index, 1);
     EXPECT_EQ(state->getFieldSlot(report.column(L"Orders.Date"), place), StateError::fieldHasNoSlot);
     EXPECT_EQ(state->specialFieldSlots().size(), 14u);
@@ -507,12 +507,12 @@ TEST_F(StateAnalysisTest, NamedGroupsThatDropTheOthersAskForRecordsToBeFilteredO
 namespace zentyr::test {
 namespace {
 
-/// Texts are read as 16-bit characters: whatever precedes them, their slots start at even offsets.
-TEST_F(ReportStateTest, EveryTextSlotStartsAtAnEvenOffset)
+/// Whatever precedes them, texts start at even offsets and numbers at multiples of their size.
+TEST_F(ReportStateTest, EverySlotStartsInLineWithItsValue)
 {
     report.database.columns.push_back({L"Orders", L"Code", ValueType::int8, 1});
     report.database.columns.push_back({L"Orders", L"Region", ValueType::string, 22});
-    for (const wchar_t* name : {L"Orders.Code", L"Orders.Customer", L"Orders.Code", L"Orders.Region"})
+    for (const wchar_t* name : {L"Orders.Code", L"Orders.Customer", L"Orders.Amount", L"Orders.Region"})
         report.placeField(report.detail(), report.column(name));
     RDFormulaFieldDefinition& label = report.addFormula(L"Label", L"{Orders.Region} & 'x'");
     report.placeField(report.detail(), label);
@@ -521,8 +521,11 @@ TEST_F(ReportStateTest, EveryTextSlotStartsAtAnEvenOffset)
     DSReportChangeSet changes;
     ASSERT_OK(state->buildFirstPassAnalysis(nullptr, changes, 0, false));
     const auto check = [](const DSFieldSlotItem& item) {
-        if (isTextType(item.getField()->getValueType()))
+        const ValueType type = item.getField()->getValueType();
+        if (isTextType(type))
             EXPECT_EQ(item.getByteOffset() % 2, 0u) << item.getField()->getStoredName();
+        if (type == ValueType::number)
+            EXPECT_EQ(item.getByteOffset() % 8, 0u) << item.getField()->getStoredName();
     };
     for (const DSFieldSlotItem* item : state->recordDatabaseView())
         check(*item);

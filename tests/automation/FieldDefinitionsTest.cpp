@@ -5,6 +5,7 @@
 #include "automation/fields/ParameterValueObjects.h"
 #include "automation/proxies/ProxyTable.h"
 #include "automation/report/CMReport.h"
+#include "fields/RDCustomFunctionFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
@@ -363,6 +364,17 @@ TEST_F(FieldDefinitions, ProxiesAnswerTheCommonMembers)
 
     const auto support = queryInterface<ISupportErrorInfo>(column.get());
     EXPECT_EQ(support->InterfaceSupportsErrorInfo(__uuidof(IDatabaseFieldDefinition)), S_OK);
+}
+
+TEST_F(FieldDefinitions, AFieldOfAnotherKindAnswersThroughTheBase)
+{
+    RDCustomFunctionFieldDefinition& function = report.fields().addCustomFunction(L"twice");
+    const auto common = function.getProxyInterface<IFieldDefinition>();
+    ASSERT_TRUE(common);
+    std::int32_t kind = 77;
+    ASSERT_EQ(common->get_Kind(reinterpret_cast<ZTFieldKind*>(&kind)), S_OK);
+    EXPECT_EQ(kind, 77) << "a kind that the type library does not name leaves the variable";
+    EXPECT_FALSE(queryInterface<IFormulaFieldDefinition>(common.get()));
 }
 
 /// The bytes of one stored value.

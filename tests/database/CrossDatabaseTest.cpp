@@ -56,13 +56,14 @@ protected:
 
     TextRows judge(const std::string& sql) const { return m_server ? m_server->rows(sql) : m_file->rows(sql); }
 
-    void link(std::wstring_view from, std::wstring_view to, QEJoin join = QEJoin::inner)
+    void link(std::wstring_view from, std::wstring_view to, QEJoin join = QEJoin::inner,
+              QELinkComparison comparison = QELinkComparison::equal)
     {
         IQEField* fromField = nullptr;
         IQEField* toField = nullptr;
         ASSERT_OK(database.findField(from, fromField));
         ASSERT_OK(database.findField(to, toField));
-        ASSERT_OK(database.createLink(*fromField, *toField, {.join = join}));
+        ASSERT_OK(database.createLink(*fromField, *toField, {.join = join, .comparison = comparison}));
     }
 
     RDDatabaseFieldDefinition& column(std::wstring_view name) { return report.column(name); }
@@ -136,6 +137,35 @@ TEST_P(CrossDatabase, KeepsTheRowsOfAnOuterJoin)
     EXPECT_EQ(rowsOf({.resultFields = {customer, order}, .sortItems = {{customer}, {order}}}),
               judge("SELECT c.id, o.id FROM customers c LEFT OUTER JOIN orders o ON c.id = o.customer "
                     "ORDER BY c.id, o.id"));
+}
+
+TEST_P(CrossDatabase, JoinsOfEveryKindAndComparisonKeepTheirRows)
+{
+    using enum QEJoin;
+    using enum QELinkComparison;
+    const struct
+    {
+        QEJoin join;
+        QELinkComparison comparison;
+        const char* sql;
+    } cases[] = {
+        {rightOuter, equal, "RIGHT OUTER JOIN orders o ON c.id = o.customer"},
+        {fullOuter, equal, "FULL OUTER JOIN orders o ON c.id = o.customer"},
+        {inner, notEqual, "JOIN orders o ON c.id <> o.customer"},
+        {leftOuter, less, "LEFT OUTER JOIN orders o ON c.id < o.customer"},
+        {inner, lessOrEqual, "JOIN orders o ON c.id <= o.customer"},
+        {rightOuter, greater, "RIGHT OUTER JOIN orders o ON c.id > o.customer"},
+    };
+    auto* customer = &column(L"customers.id");
+    auto* order = &column(L"orders.id");
+    for (const auto& [join, comparison, sql] : cases) {
+        database.deleteAllLinks();
+        link(L"customers.id", L"orders.customer", join, comparison);
+        EXPECT_EQ(rowsOf({.resultFields = {customer, order}, .sortItems = {{customer}, {order}}}),
+                  judge(std::string("SELECT c.id, o.id FROM customers c ") + sql +
+                        " ORDER BY c.id IS NOT NULL, c.id, o.id IS NOT NULL, o.id"))
+            << sql;
+    }
 }
 
 TEST_P(CrossDatabase, SelectsAsTheSqlDoes)

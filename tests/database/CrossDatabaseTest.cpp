@@ -25,6 +25,8 @@ const std::string salesSql = R"(
     INSERT INTO customers VALUES (1, 'Brown', 'East'), (2, 'Adams', 'East'), (3, 'Emile', 'West'),
         (4, 'O''Neil; --', 'We''st;'), (5, 'Zorn', 'West');
     INSERT INTO orders VALUES (10, 1, 19.99), (11, 1, 0.10), (12, 2, 250), (13, 3, 0.20), (14, 9, NULL), (15, 4, 7.5);
+    CREATE TABLE "odd""; --name"("odd""; col" INTEGER, "it's" VARCHAR(5));
+    INSERT INTO "odd""; --name" VALUES (1, 'a'), (2, 'b;''c');
     INSERT INTO lines VALUES (10, 'nut', 5), (10, 'bolt', 2), (12, 'nut', 100), (13, 'washer', 1), (99, 'lost', 1);
 )";
 
@@ -270,6 +272,20 @@ TEST_P(CrossDatabase, QuotesAndSemicolonsInAliasesAreOnlyData)
     auto* order = &column(L"orders.id");
     EXPECT_EQ(rowsOf({.resultFields = {name, order}, .sortItems = {{order}}}),
               judge("SELECT c.name, o.id FROM customers c JOIN orders o ON c.id = o.customer ORDER BY o.id"));
+}
+
+TEST_P(CrossDatabase, QuotesAndSemicolonsInTableAndColumnNamesAreOnlyData)
+{
+    QEObjectRef odd;
+    ASSERT_OK(connection.findTable(L"odd\"; --name", odd));
+    ASSERT_OK(database.addTable(odd));
+    auto* number = &column(L"odd\"; --name.odd\"; col");
+    auto* text = &column(L"odd\"; --name.it's");
+    const std::wstring value = L"b;'c";
+    DSSelectionFilter filter;
+    filter.addCondition({text, ConditionOperator::equal, {makeFieldValue(*text, value.c_str())}});
+    EXPECT_EQ(rowsOf({.resultFields = {number, text}, .sortItems = {{number}}, .selection = &filter}),
+              judge("SELECT \"odd\"\"; col\", \"it's\" FROM \"odd\"\"; --name\" WHERE \"it's\" = 'b;''c'"));
 }
 
 INSTANTIATE_TEST_SUITE_P(, CrossDatabase, testing::Values(Backend::sqlite, Backend::postgres),

@@ -4,6 +4,7 @@
 #include "database/query/LinkOrder.h"
 #include "fields/kinds/RDSQLExpressionFieldDefinition.h"
 #include "records/selection/DSSelectionFilter.h"
+#include "support/files/Storage.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
 
@@ -219,6 +220,26 @@ TEST_F(Database, AReopenedReportKeepsItsJoinsHiddenTableExpressionsAndOptions)
     EXPECT_EQ(objectCast<RDSQLExpressionFieldDefinition>(expression)->getExpressionText(),
               L"\"Sales; 'x'\".\"id\" * 2");
     EXPECT_EQ(readAll(again, *expression), doubled);
+}
+
+TEST_F(Database, AReportWithoutTablesSavesAnEmptySession)
+{
+    const std::wstring path = data.path() + L".rpt";
+    ASSERT_OK(report.document->saveDocument(path, SaveKind::copy));
+    ASSERT_OK(database.removeTable(L"orders"));
+    ASSERT_OK(database.removeTable(L"customers"));
+    ASSERT_OK(report.document->saveDocument(path, SaveKind::copy));
+
+    {
+        ComPtr<IStorage> storage;
+        ComPtr<IStream> session;
+        ASSERT_OK(openCompoundFile(path, storage));
+        ASSERT_OK(openStream(*storage, L"QESession", session));
+    }
+    const auto reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    EXPECT_EQ(reopened->getDatabaseDefinition()->getTableCount(), 0u);
+    EXPECT_TRUE(reopened->getDatabaseDefinition()->getLinks().empty());
 }
 
 TEST_F(Database, KeepsAliasesUniqueAndFieldsInStep)

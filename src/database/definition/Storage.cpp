@@ -68,16 +68,11 @@ Status DBDatabaseDefinition::storeDatabaseInformation(CSRecordStream& stream)
 
 Status DBDatabaseDefinition::storeQESession()
 {
+    // A report without tables still has a session, with nothing in it.
     const std::vector<IUnknown*> objects = getObjectsToSave();
     IStorage* storage = getStorage();
-    if (objects.empty()) {
-        // A host's storage may still hold the session of tables that have since been removed.
-        if (storage)
-            storage->DestroyElement(sessionStreamName);
-        return Status::ok;
-    }
     if (!storage)
-        return reportError(DatabaseError::savingSession);
+        return objects.empty() ? Status::ok : reportError(DatabaseError::savingSession);
 
     ComPtr<IQueryEngine> engine;
     ComPtr<IStream> stream;

@@ -683,30 +683,42 @@ TEST(DataSource, AWindowSkipsTheRecordsOfGroupsThatGroupSelectionRejects)
 
 TEST(DrillDownDataSource, ShowsOneGroupNumberedFromItsFirstRecord)
 {
-    ReportOverOrders orders("INSERT INTO orders VALUES (1, 1, 'A'), (2, 2, 'B'), (2, 3, 'B'), (3, 4, 'C')");
-    orders.report.addGroup(orders.report.column(L"orders.id"));
-    DSDataSource& main = orders.run();
+    struct Case
+    {
+        const char* rows;
+        const wchar_t* groupColumn;
+    };
+    const Case cases[] = {
+        {"INSERT INTO orders VALUES (1, 1, 'A'), (2, 2, 'B'), (2, 3, 'B'), (3, 4, 'C')", L"orders.id"},
+        {"INSERT INTO orders VALUES (1, 1, 'A'), (2, 2, 'B'), (3, 3, 'B'), (4, 4, 'C')", L"orders.customer"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(std::string(each.rows));
+        ReportOverOrders orders(each.rows);
+        orders.report.addGroup(orders.report.column(each.groupColumn));
+        DSDataSource& main = orders.run();
 
-    DSDataSourceParameters parameters(orders.report.document.get());
-    parameters.setGroupPath(GroupPath(std::array<std::int32_t, 1>{1}));
-    DSDrillDownDataSource drillDown(main, parameters);
-    ASSERT_NE(drillDown.getDrillDownParameters(), nullptr);
-    EXPECT_EQ(drillDown.getSavedRecordCount(), 2u);
-    EXPECT_EQ(drillDown.getFirstRecordNumber(), 1u);
-    EXPECT_GE(drillDown.getRecordCount(), main.getRecordCount());
+        DSDataSourceParameters parameters(orders.report.document.get());
+        parameters.setGroupPath(GroupPath(std::array<std::int32_t, 1>{1}));
+        DSDrillDownDataSource drillDown(main, parameters);
+        ASSERT_NE(drillDown.getDrillDownParameters(), nullptr);
+        EXPECT_EQ(drillDown.getSavedRecordCount(), 2u);
+        EXPECT_EQ(drillDown.getFirstRecordNumber(), 1u);
+        EXPECT_GE(drillDown.getRecordCount(), main.getRecordCount());
 
-    const RefPtr<DSRecordBuffer> buffer = makeRef<DSRecordBuffer>(&main);
-    std::uint32_t number = 0;
-    ASSERT_OK(drillDown.readRecord(number, *buffer, nullptr, false, DSDataSourceBase::noRecord, true));
-    EXPECT_FALSE(buffer->isAtEnd());
-    EXPECT_EQ(number, 0u);
-    EXPECT_TRUE(buffer->doGroupsBegin()) << "the start of the range";
-    number = 2;
-    ASSERT_OK(drillDown.readRecord(number, *buffer, nullptr, false, DSDataSourceBase::noRecord, true));
-    EXPECT_TRUE(buffer->isAtEnd());
+        const RefPtr<DSRecordBuffer> buffer = makeRef<DSRecordBuffer>(&main);
+        std::uint32_t number = 0;
+        ASSERT_OK(drillDown.readRecord(number, *buffer, nullptr, false, DSDataSourceBase::noRecord, true));
+        EXPECT_FALSE(buffer->isAtEnd());
+        EXPECT_EQ(number, 0u);
+        EXPECT_TRUE(buffer->doGroupsBegin()) << "the start of the range";
+        number = 2;
+        ASSERT_OK(drillDown.readRecord(number, *buffer, nullptr, false, DSDataSourceBase::noRecord, true));
+        EXPECT_TRUE(buffer->isAtEnd());
 
-    drillDown.setCancelled(true, false);
-    EXPECT_TRUE(main.isCancelled()) << "a drill-down view's cancel reaches the data source that reads";
+        drillDown.setCancelled(true, false);
+        EXPECT_TRUE(main.isCancelled()) << "a drill-down view's cancel reaches the data source that reads";
+    }
 }
 
 } // namespace

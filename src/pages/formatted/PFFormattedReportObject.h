@@ -117,7 +117,6 @@ public:
     /// Reading order: y, then x, then the index in the section.
     bool isAfter(const PFFormattedReportObject& other) const;
     bool isBefore(const PFFormattedReportObject& other) const { return other.isAfter(*this); }
-    bool isSelectedForExport() const;
 
     Twips getX() const { return m_x; }
     Twips getY() const { return m_y; }
@@ -218,6 +217,7 @@ public:
     void setRepeatedCopy(bool on) { m_repeatedCopy = on; }
 
 protected:
+    bool closesAtPageBreak() const;
     void setNoSplit(bool on) { m_noSplit = on; }
     void setFormattedMark(bool on) { m_formatted = on; }
 

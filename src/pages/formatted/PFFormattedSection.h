@@ -86,8 +86,6 @@ public:
     int indexOf(const PFFormattedReportObject& object) const;
     /// The last object whose outer rectangle holds the point; lines and boxes are never found.
     PFFormattedReportObject* objectAt(TwipsPoint point) const;
-    /// The first object that stands for the section's group value in the group tree, or none.
-    PFFormattedReportObject* groupAnchor() const;
 
     // Geometry (relative to the page's printable area)
 

@@ -1,0 +1,232 @@
+#include "pages/formatted/PFFormattedReportObject.h"
+
+#include "formats/object/RDAdornmentType.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "model/objects/RDReportObject.h"
+#include "pages/formatted/PFFormattedReportObjectState.h"
+#include "pages/formatted/PFFormattedSection.h"
+#include "pages/generator/PFPageStartState.h"
+#include "parameters/DSReportParameters.h"
+#include "model/parameters/RDReportParametersEntry.h"
+#include "support/NotBuiltYet.h"
+#include "support/errors/ErrorChain.h"
+
+namespace zentyr {
+
+
+PFFormattedReportObject::PFFormattedReportObject(const RDReportObject& object, PFFormattedSection* section)
+    : m_object(&object), m_section(section)
+{}
+
+PFFormattedReportObject::PFFormattedReportObject(const PFFormattedReportObject& other) = default;
+
+PFFormattedReportObject::~PFFormattedReportObject() = default;
+
+Status PFFormattedReportObject::initFromReportObject(DSRecordWindow* window)
+{
+    if (const Status status = evaluateFormats(window); failed(status))
+        return reportError(static_cast<Status>(placementError), status);
+    const TwipsPoint position = m_object->getPosition();
+    m_x = position.x;
+    m_y = position.y;
+    m_width = m_object->getWidth();
+    m_height = m_object->getHeight();
+    updateOuterRect();
+    return Status::ok;
+}
+
+Status PFFormattedReportObject::evaluateFormats(DSRecordWindow* window)
+{
+    if (!m_format) {
+        RefPtr<const RDReportObjectFormatInstance> format;
+        if (const Status status = m_object->getObjectFormat().evaluateConditions(window, format); failed(status))
+            return reportError(static_cast<Status>(formatEvaluationError), status);
+        m_format = format;
+    }
+    RefPtr<const RDAdornmentTypeInstance> border;
+    if (const Status status = m_object->getAdornment().evaluateConditions(window, border); failed(status))
+        return reportError(static_cast<Status>(formatEvaluationError), status);
+    m_border = border;
+    return Status::ok;
+}
+
+void PFFormattedReportObject::setFormat(const RDReportObjectFormatInstance* format)
+{
+    m_format = RefPtr<const RDReportObjectFormatInstance>(format);
+}
+
+void PFFormattedReportObject::setBorder(const RDAdornmentTypeInstance* border)
+{
+    m_border = RefPtr<const RDAdornmentTypeInstance>(border);
+}
+
+void PFFormattedReportObject::updateOuterRect()
+{
+    const TwipsRect rect = getRect();
+    m_outer = m_border ? m_border->getOuterRect(rect) : rect;
+}
+
+bool PFFormattedReportObject::closesAtPageBreak() const
+{
+    return m_format && m_format->splitBorder;
+}
+
+Twips PFFormattedReportObject::topBorderExtent() const
+{
+    if (m_continuedFromPrevious && closesAtPageBreak())
+        return 0;
+    return m_y - m_outer.top;
+}
+
+Twips PFFormattedReportObject::bottomBorderExtent() const
+{
+    if (m_continuesOnNext && closesAtPageBreak())
+        return 0;
+    return m_outer.bottom - (m_y + m_height);
+}
+
+bool PFFormattedReportObject::canSplit() const
+{
+    return !(m_format && m_format->keepTogether) && !m_noSplit;
+}
+
+bool PFFormattedReportObject::isAfter(const PFFormattedReportObject& other) const
+{
+    if (m_y != other.m_y)
+        return m_y > other.m_y;
+    if (m_x != other.m_x)
+        return m_x > other.m_x;
+    if (m_section && m_section == other.m_section)
+        return m_section->indexOf(*this) > m_section->indexOf(other);
+    return false;
+}
+
+bool PFFormattedReportObject::isVisible() const
+{
+    return !m_format || m_format->visible;
+}
+
+TwipsPoint PFFormattedReportObject::getSectionOrigin() const
+{
+    return m_section ? TwipsPoint{m_section->getX(), m_section->getY()} : TwipsPoint{0, 0};
+}
+
+Status PFFormattedReportObject::format(const PFFormatRequest& /*request*/, bool& dropped)
+{
+    dropped = false;
+    m_formatted = true;
+    if (m_continuedFromPrevious)
+        m_y = topBorderExtent();
+    return Status::ok;
+}
+
+Status PFFormattedReportObject::split(const PFSplitRequest& request, bool& done)
+{
+    done = true;
+    const Twips fits = request.limit.y - m_y;
+    Twips printedBefore = 0;
+    if (request.resumeState)
+        if (const PFFormattedReportObjectState* state = request.resumeState->getObjectState(*m_object))
+            printedBefore = state->getResumeOffset();
+    if (request.nextState) {
+        request.nextState->setObjectState(
+            std::make_unique<PFFormattedReportObjectState>(m_object, printedBefore + fits));
+        m_continuesOnNext = true;
+    }
+    m_height = fits;
+    return Status::ok;
+}
+
+bool PFFormattedReportObject::findText(std::wstring_view, std::int32_t&, bool, int, int)
+{
+    return false;
+}
+
+Status PFFormattedReportObject::draw(CSDrawContext& context, int mode, Twips dx, Twips dy, int flag)
+{
+    if (!isVisible())
+        return Status::ok;
+    if (m_border)
+        RETURN_IF_ERROR(notBuiltYet("RDAdornmentTypeInstance::draw"));
+    return drawContent(context, mode, dx, dy, flag, 0);
+}
+
+Status PFFormattedReportObject::prepareForEpf(EpfPageWriter&) const
+{
+    return notBuiltYet("EpfPageWriter");
+}
+
+Status PFFormattedReportObject::writeCommonPart(EpfPageWriter&, Twips, Twips) const
+{
+    return notBuiltYet("EpfPageWriter");
+}
+
+Status PFFormattedReportObject::writeHyperlinkRecord(EpfPageWriter&) const
+{
+    return notBuiltYet("EpfPageWriter");
+}
+
+Status PFFormattedReportObject::writePlaceholderRecord(EpfPageWriter&) const
+{
+    return notBuiltYet("EpfPageWriter");
+}
+
+Status PFFormattedReportObject::makeParametersEntry(const DSReportParameters&,
+                                                    std::unique_ptr<RDReportParametersEntry>&) const
+{
+    return notBuiltYet("a report-parameters entry of a formatted object");
+}
+
+Status PFFormattedReportObject::drillDown(PFDrillDownRequest& request)
+{
+    request.reset();
+    return Status::ok;
+}
+
+bool PFFormattedReportObject::isHyperlinkInfoStoredInEpf() const
+{
+    return false;
+}
+
+bool PFFormattedReportObject::isDrillDownStoredInEpf() const
+{
+    return false;
+}
+
+bool PFFormattedReportObject::hasLinkTarget() const
+{
+    return m_format && !m_format->hyperlinkText.empty();
+}
+
+DSRecordWindow* PFFormattedReportObject::getEvaluationWindow() const
+{
+    DSRecordWindow* window = nullptr;
+    if (m_section && succeeded(m_section->getRecordWindow(window)))
+        return window;
+    return nullptr;
+}
+
+std::wstring PFFormattedReportObject::toolTipText() const
+{
+    if (!m_format)
+        return {};
+    std::wstring text = m_format->toolTipResult.empty() ? m_format->toolTipText : m_format->toolTipResult;
+    return text == m_object->getToolTipText() ? std::wstring() : text;
+}
+
+std::wstring PFFormattedReportObject::hyperlinkTarget() const
+{
+    return m_format ? m_format->hyperlinkText : std::wstring();
+}
+
+Status PFFormattedReportObject::evaluateLinkFormula(const RDFormulaFieldDefinition&, std::wstring&) const
+{
+    return notBuiltYet("evaluating a hyperlink formula of a formatted object");
+}
+
+bool PFFormattedReportObject::isRepeatedOnHorizontalPages() const
+{
+    return m_format && m_format->repeatOnHorizontalPages;
+}
+
+} // namespace zentyr

@@ -202,6 +202,10 @@ private:
     Twips m_horizontalOffset = 0;
     bool m_areaComplete = false;
     RefPtr<PFPageStartState> m_nextState;
+    const RDSection* m_continued = nullptr;
+    bool m_needsTotalPageCount = false;
+    bool m_resetPendingAfterPage = false;
+    Twips m_footerReserve = 0;
 };
 
 /// Formats a subreport inside a page of its parent, one frame at a time.

@@ -1,0 +1,958 @@
+#include "pages/generator/PFPageGenerator.h"
+
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDArea.h"
+#include "model/areas/RDAreaPair.h"
+#include "model/areas/RDSection.h"
+#include "model/areas/RDSectionOptions.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "pages/formatted/PFFormattedSection.h"
+#include "pages/generator/PFFormattingContext.h"
+#include "pages/generator/PFPageStartState.h"
+#include "records/buffers/DSRecordBuffer.h"
+#include "records/layout/DSRecordLayout.h"
+#include "records/source/DSDataSourceBase.h"
+#include "records/source/DSStatusSink.h"
+#include "records/window/DSRecordWindow.h"
+#include "support/NotBuiltYet.h"
+#include "support/errors/ErrorChain.h"
+
+#include <algorithm>
+
+namespace zentyr {
+
+namespace {
+
+Status wrap(std::int32_t code, Status status)
+{
+    return reportError(static_cast<Status>(code), status);
+}
+
+bool usesSpecialField(const RDReportDefinition* definition, SpecialVarType type)
+{
+    RDFieldManager* fields = definition ? definition->getFieldManager() : nullptr;
+    RDSpecialVarFieldDefinition* field = nullptr;
+    return fields && succeeded(fields->getSpecialVarField(type, field)) && field && field->isUsed();
+}
+
+/// The group pair of a level: 0 the report, 1 the outermost group.
+const RDAreaPair* pairAtLevel(const RDReportDefinition& definition, int level)
+{
+    if (level <= 0)
+        return definition.getReportAreaPair();
+    if (level > definition.getGroupCount())
+        return nullptr;
+    return definition.getGroupAreaPair(static_cast<std::size_t>(level - 1));
+}
+
+int levelOfPair(const RDAreaPair& pair)
+{
+    return pair.getKind() == AreaPairKind::report ? 0 : pair.getGroupLevel();
+}
+
+} // namespace
+
+PFPageGenerator::PFPageGenerator(DSDataSourceBase& dataSource, const CSObject* owner,
+                                 RDReportFormulaInterface* formulas, PFFormattingContext& context,
+                                 const PageMargins* margins, void* outputContext)
+    : m_dataSource(dataSource), m_owner(owner), m_context(context), m_formulas(formulas),
+      m_formatter(std::make_unique<PFSectionFormatter>(&dataSource, owner, formulas, &context, outputContext)),
+      m_outputContext(outputContext), m_margins(margins)
+{
+    if (const RDReportDefinition* report = definition()) {
+        auto holdsFields = [](const RDArea* area) {
+            if (!area)
+                return false;
+            for (const auto& section : area->sections())
+                for (const auto& object : section->objects())
+                    if (object->getKindCode() == ObjectKind::field || object->isSubreport())
+                        return true;
+            return false;
+        };
+        if (const RDAreaPair* page = report->getPageAreaPair()) {
+            m_pageHeaderHasFields = holdsFields(page->getHeaderArea());
+            m_pageFooterHasFields = holdsFields(page->getFooterArea());
+        }
+        m_needsTotalPageCount = usesSpecialField(report, SpecialVarType::totalPageCount) ||
+                                usesSpecialField(report, SpecialVarType::pageNofM);
+    }
+}
+
+PFPageGenerator::~PFPageGenerator() = default;
+
+Status PFPageGenerator::create(DSDataSourceBase& dataSource, const CSObject* owner,
+                               RDReportFormulaInterface* formulas, PFFormattingContext& context,
+                               const PageMargins& margins, void* outputContext,
+                               std::unique_ptr<PFPageGenerator>& generator)
+{
+    generator.reset();
+    std::unique_ptr<PFPageGenerator> made(
+        new PFPageGenerator(dataSource, owner, formulas, context, &margins, outputContext));
+    if (!context.findPageStartState(1)) {
+        RefPtr<PFPageStartState> first(PFPageStartState::firstPage(1, nullptr, 0, nullptr, nullptr, 1));
+        context.addPageStartState(*first);
+    }
+    generator = std::move(made);
+    return Status::ok;
+}
+
+void PFPageGenerator::setStatusSink(DSStatusSink* sink)
+{
+    m_sink = RefPtr<DSStatusSink>(sink);
+}
+
+void PFPageGenerator::setFormatOption(bool on)
+{
+    m_formatter->setFormatOption(on);
+}
+
+const RDReportDefinition* PFPageGenerator::definition() const
+{
+    const DSRecordLayout* layout = m_dataSource.getRecordLayout();
+    return layout ? &layout->getReportDefinition() : nullptr;
+}
+
+PFPageLayout PFPageGenerator::pageLayout() const
+{
+    PFPageLayout layout;
+    if (const RDReportDefinition* report = definition()) {
+        layout.kind = report->settings().reportKind;
+        const RDReportKindLayout& kind = report->settings().kindLayout;
+        layout.columnWidth = kind.detailWidth;
+        layout.rowHeight = kind.detailHeight;
+        layout.horizontalGap = kind.horizontalGap;
+        layout.verticalGap = kind.verticalGap;
+        layout.downFirst = kind.direction == PrintingDirection::downThenAcross;
+        layout.resetLevelsOnNewRow = kind.formatsGroupsInColumns;
+        layout.groupCount = report->getGroupCount();
+    }
+    return layout;
+}
+
+void PFPageGenerator::setPageSize(TwipsSize pageSize)
+{
+    m_pageWidth = pageSize.width;
+    m_pageHeight = pageSize.height;
+    const PageMargins margins = m_margins ? *m_margins : PageMargins{0, 0, 0, 0};
+    auto margin = [](Twips value) { return value == unsetTwips ? 0 : value; };
+    m_printableWidth = m_pageWidth - margin(margins.left) - margin(margins.right);
+    m_printableHeight = m_pageHeight - margin(margins.top) - margin(margins.bottom);
+    // The page footer's room is kept free of the body.
+    m_footerReserve = 0;
+    if (const RDReportDefinition* report = definition())
+        if (const RDAreaPair* page = report->getPageAreaPair())
+            if (const RDArea* footer = page->getFooterArea())
+                for (const auto& section : footer->sections())
+                    if (!section->getSectionOptions().isAlwaysSuppressed())
+                        m_footerReserve += section->getHeight();
+    m_printableHeight -= m_footerReserve;
+}
+
+PFPageStartState* PFPageGenerator::findPageStartState(std::uint32_t pageNumber)
+{
+    return m_context.findPageStartState(pageNumber);
+}
+
+void PFPageGenerator::releasePageStartState(PFPageStartState& state)
+{
+    m_context.removePageStartState(state);
+}
+
+FLFormulaVariableValues* PFPageGenerator::getFirstPageVariables()
+{
+    return nullptr;
+}
+
+Status PFPageGenerator::createFormattedPage(std::uint32_t pageNumber, RefPtr<PFFormattedPage>& page)
+{
+    page = makeRef<PFFormattedPage>(pageNumber, TwipsSize{m_printableWidth, m_printableHeight}, &m_context,
+                                    pageLayout());
+    return Status::ok;
+}
+
+Status PFPageGenerator::setPageNumberValues(PFPageStartState& state)
+{
+    const std::uint32_t total = m_context.arePageTotalsKnown() && state.getGroupPageCount() > 0
+                                    ? static_cast<std::uint32_t>(state.getGroupPageCount())
+                                    : 0xFFFFFFFF;
+    return m_window->setPageNofM(static_cast<std::uint32_t>(state.getPrintedPageNumber()), total);
+}
+
+bool PFPageGenerator::isAtTopOfColumn(const PFFormattedPage& page, const RDArea& area) const
+{
+    const PFPageLayout& layout = page.getLayout();
+    if (layout.kind == ReportKind::mailingLabel && area.getAreaPairKind() == AreaPairKind::detail)
+        return true;
+    if (page.getSectionCount() == 0)
+        return true;
+    if (layout.kind == ReportKind::columnar)
+        return false;
+    return page.getCursor() == page.getBandTop();
+}
+
+Status PFPageGenerator::recordPageStart(PFPageStartState& state, PFPageStartState* previous, PFFormattedPage& page,
+                                        bool notDetail)
+{
+    (void)previous;
+    const PFPageLayout& layout = page.getLayout();
+    const bool continuesDetail =
+        state.getContinuedSection() && state.getContinuedSection()->getAreaPairKind() == AreaPairKind::detail;
+    if (layout.kind != ReportKind::columnar && continuesDetail && !notDetail && page.canStartNewColumn()) {
+        if (layout.kind == ReportKind::multiColumn) {
+            m_columnStart = RefPtr<PFPageStartState>(&state);
+            page.advanceRow();
+            m_sectionIntoColumn = state.getContinuedSection();
+        }
+        page.setFull(false);
+        return Status::ok;
+    }
+    if (m_resetPending)
+        state.setPrintedPageNumber(1);
+    m_context.addPageStartState(state);
+    m_nextState = RefPtr<PFPageStartState>(&state);
+    return Status::ok;
+}
+
+Status PFPageGenerator::finishPage(PFFormattedPage& page, bool counting)
+{
+    if (page.getSectionCount() == 0 && !page.isBroken() && page.isFull()) {
+        if (m_dataSource.isCancelled())
+            return Status::ok;
+        return reportError(static_cast<Status>(PageError::pageTooSmall));
+    }
+    if (!counting) {
+        page.finishStates();
+        m_context.addPage(page);
+    }
+    return Status::ok;
+}
+
+// Requests
+
+Status PFPageGenerator::getPage(std::uint32_t& pageNumber, TwipsSize pageSize)
+{
+    setPageSize(pageSize);
+    bool countChanged = false;
+    if (!m_skipTotalPageCount && m_needsTotalPageCount) {
+        const std::uint32_t before = m_context.getLastPageNumber();
+        bool complete = false;
+        const Status status = determineTotalPageCount(pageSize, complete, 0, 0, nullptr);
+        if (failed(status) && status != Status::userCancelled)
+            return wrap(PageError::gettingPage, status);
+        countChanged = m_context.getLastPageNumber() != before;
+    }
+    if (m_context.getPage(pageNumber))
+        return Status::ok;
+    RefPtr<PFPageStartState> state(findPageStartState(pageNumber));
+    if (!state)
+        return wrap(PageError::gettingPage, Status::memoryFull);
+    if (state->isLastPage()) {
+        pageNumber = state->getPageNumber();
+        if (m_context.getUsablePage(pageNumber, m_skipTotalPageCount, m_formatter->getFormatOption(), m_pageMode))
+            return Status::ok;
+    }
+    while (state->getPageNumber() < pageNumber && !state->isLastPage()) {
+        RefPtr<PFPageStartState> next;
+        if (const Status status = formatNextPage(*state, next); failed(status))
+            return wrap(PageError::gettingPage, status);
+        m_stop = m_formatter->isCancelled() || m_dataSource.pollForCancel(false);
+        if (m_stop || m_dataSource.isStopReading()) {
+            m_context.discardPageStartStatesFrom(state->getPageNumber() + 1);
+            break;
+        }
+        if (!next)
+            break;
+        if (next.get() == state.get()) {
+            state->setLastPage(true);
+            break;
+        }
+        state = next;
+    }
+    pageNumber = state->getPageNumber();
+    if (pageNumber == 1 && !countChanged && m_context.haveFirstPagesChanged())
+        m_context.setFirstPagesChanged(false);
+    if (state->isLastPage() &&
+        m_context.getUsablePage(pageNumber, m_skipTotalPageCount, m_formatter->getFormatOption(), m_pageMode))
+        return Status::ok;
+    if (const Status status = formatPage(*state, false); failed(status))
+        return wrap(PageError::gettingPage, status);
+    PFFormattedPage* page = m_context.getPage(pageNumber);
+    if (!page && !m_stop)
+        state->setLastPage(true);
+    if (page && m_needsTotalPageCount && !m_context.isLastPageKnown())
+        page->setProvisional(true);
+    return Status::ok;
+}
+
+Status PFPageGenerator::formatPageAfter(PFPageStartState& state, TwipsSize pageSize)
+{
+    m_dataSource.setStopReading(false);
+    setPageSize(pageSize);
+    if (const Status status = formatPage(state, true); failed(status))
+        return wrap(PageError::pageAfter, status);
+    return Status::ok;
+}
+
+Status PFPageGenerator::formatNextPage(PFPageStartState& state, RefPtr<PFPageStartState>& next)
+{
+    next = nullptr;
+    RefPtr<PFPageStartState> holding(&state);
+    if (state.getPageNumber() == 1 && m_context.haveFirstPagesChanged())
+        m_context.setFirstPagesChanged(false);
+    RETURN_IF_ERROR(formatPage(state, true));
+    PFPageStartState* found = m_context.findPageStartState(state.getPageNumber() + 1);
+    if (found && found->getPageNumber() == state.getPageNumber() + 1)
+        next = RefPtr<PFPageStartState>(found);
+    else if (found == &state || state.isLastPage())
+        next = holding;
+    if (m_listener)
+        m_listener->pageFormatted(state.getPageNumber(), state.isLastPage());
+    return Status::ok;
+}
+
+Status PFPageGenerator::determineTotalPageCount(TwipsSize pageSize, bool& complete, std::uint32_t stopPage,
+                                                std::uint32_t maximumPages, const bool* stopRequest)
+{
+    complete = false;
+    m_dataSource.pollForCancel(true);
+    setPageSize(pageSize);
+    if (m_dataSource.isHalted())
+        return Status::ok;
+    bool cancelled = false;
+    if (!m_context.isLastPageKnown())
+        if (const Status status = countPages(cancelled, stopPage, maximumPages, stopRequest); failed(status))
+            return wrap(PageError::totalPageCount, status);
+    m_window = nullptr;
+    if (!m_context.arePageTotalsKnown()) {
+        m_context.fillPageTotals();
+        complete = m_context.arePageTotalsKnown();
+    } else {
+        complete = true;
+    }
+    return cancelled ? Status::userCancelled : Status::ok;
+}
+
+Status PFPageGenerator::countPages(bool& cancelled, std::uint32_t stopPage, std::uint32_t maximumPages,
+                                   const bool* stopRequest)
+{
+    RefPtr<PFPageStartState> state(m_context.getLastPageStartState());
+    for (std::uint32_t formatted = 0; state && !state->isLastPage(); ++formatted) {
+        if ((stopPage && state->getPageNumber() >= stopPage) || (maximumPages && formatted >= maximumPages) ||
+            (formatted > 0 && stopRequest && *stopRequest))
+            break;
+        if (m_stop || m_dataSource.pollForCancel(false)) {
+            cancelled = true;
+            break;
+        }
+        if (m_dataSource.isStopReading())
+            break;
+        RefPtr<PFPageStartState> next;
+        RETURN_IF_ERROR(formatNextPage(*state, next));
+        if (next.get() == state.get())
+            state->setLastPage(true);
+        state = RefPtr<PFPageStartState>(m_context.getLastPageStartState());
+    }
+    return Status::ok;
+}
+
+// One page
+
+Status PFPageGenerator::formatPage(PFPageStartState& state, bool counting)
+{
+    RefPtr<PFPageStartState> holding(&state);
+    m_counting = counting;
+    m_pageHeaderDone = false;
+    m_nextState = nullptr;
+    m_heldState = nullptr;
+    m_keptGroup = nullptr;
+    m_resetPending = false;
+    m_continued = state.getContinuedSection();
+    m_horizontalOffset = state.getHorizontalOffset();
+
+    m_window = makeRef<DSRecordWindow>(&m_dataSource);
+    if (const Status status =
+            m_window->moveToRecord(state.getRecordPosition(), m_sink.get(), false, 0, state.getPageNumber() > 1);
+        failed(status))
+        return wrap(PageError::positioningWindow, status);
+    const bool noRecords = m_window->isEndOfData();
+
+    RefPtr<PFFormattedPage> page;
+    if (const Status status = createFormattedPage(state.getPageNumber(), page); failed(status) || !page)
+        return wrap(PageError::formattingPage, failed(status) ? status : Status::memoryFull);
+    page->setPageMode(m_pageMode);
+    if (const Status status = m_window->setPageNumber(static_cast<std::uint32_t>(state.getPrintedPageNumber()));
+        failed(status))
+        return wrap(PageError::formattingPage, status);
+    if (const Status status = setPageNumberValues(state); failed(status))
+        return wrap(PageError::formattingPage, status);
+
+    if (state.getPageNumber() > 1 && m_continued && m_continued->getAreaPairKind() != AreaPairKind::report)
+        if (const Status status = repeatGroupHeaders(state, *page); failed(status))
+            return wrap(PageError::formattingPage, status);
+    if (const Status status = runPageBody(state, *page); failed(status))
+        return wrap(PageError::formattingPage, status);
+
+    if (!m_stop) {
+        if (noRecords || (m_window->isEndOfData() && !page->isFull()) || m_lastRecordReached) {
+            if (!m_nextState) {
+                page->setLastPage(true);
+                state.setLastPage(true);
+                m_lastRecordReached = true;
+            }
+        }
+        if (!page->isFull() || page->getSectionCount() > 0) {
+            if (!m_pageHeaderDone)
+                if (const Status status = formatPageHeader(state, *page); failed(status))
+                    return wrap(PageError::formattingPage, status);
+            if (const Status status = formatPageFooter(state, *page); failed(status))
+                return wrap(PageError::formattingPage, status);
+        }
+        if (m_nextState && !state.isLastPage())
+            m_nextState->setRecordsFormatted(page->getLastRecordNumber() + 1);
+    }
+    page->tellHorizontalPages(false);
+    if (const Status status = finishPage(*page, counting); failed(status))
+        return wrap(PageError::formattingPage, status);
+
+    if (state.isLastPage() && !m_context.arePageTotalsKnown() && m_needsTotalPageCount) {
+        m_context.discardPagesFrom(1);
+        m_context.fillPageTotals();
+        return formatPage(state, counting);
+    }
+    return Status::ok;
+}
+
+// Page composition
+
+Status PFPageGenerator::runPageBody(PFPageStartState& state, PFFormattedPage& page)
+{
+    if (m_window->isEndOfData()) {
+        // A report without records still shows its report header and footer and its page areas.
+        const RDReportDefinition* report = definition();
+        if (!report)
+            return Status::ok;
+        if (!m_continued || m_continued->getAreaPairKind() == AreaPairKind::report) {
+            const RDAreaPair* pair = report->getReportAreaPair();
+            if (m_continued == nullptr || m_continued->isHeader())
+                if (const Status status = formatArea(state, m_continued, *pair->getHeaderArea(), page, false, 0);
+                    failed(status))
+                    return wrap(PageError::groupHeaders, status);
+            if (!page.isFull() && !m_stop)
+                if (const Status status = formatArea(state, m_continued, *pair->getFooterArea(), page, false, 0);
+                    failed(status))
+                    return wrap(PageError::groupFooters, status);
+        }
+        if (!page.isFull())
+            m_lastRecordReached = true;
+        return Status::ok;
+    }
+    while (!page.isFull() && !m_stop) {
+        RETURN_IF_ERROR(formatGroupHeaders(state, page));
+        RETURN_IF_ERROR(formatDetails(state, page));
+        const RDAreaPair* closed = nullptr;
+        bool footerComplete = false;
+        RETURN_IF_ERROR(formatGroupFooters(state, page, closed, footerComplete));
+        if (page.isFull() && m_keptGroup && closed && keptGroupMustMove(page) &&
+            (closed != m_keptGroup || !footerComplete))
+            RETURN_IF_ERROR(moveKeptGroup(state, page));
+        else if (!page.isFull() && m_keptGroup && closed && levelOfPair(*closed) <= levelOfPair(*m_keptGroup))
+            m_keptGroup = nullptr;
+        if (page.isFull() || m_stop || m_lastRecordReached)
+            break;
+        if (m_window->isEndOfData() || m_window->isLastRecord()) {
+            m_lastRecordReached = true;
+            break;
+        }
+        if (const Status status = m_window->moveNext(m_sink.get(), false, 0); failed(status))
+            return status;
+        if (m_window->isEndOfData()) {
+            m_lastRecordReached = true;
+            break;
+        }
+    }
+    return Status::ok;
+}
+
+bool PFPageGenerator::keptGroupMustMove(const PFFormattedPage& page) const
+{
+    if (page.getPageNumber() != 1 || m_keptGroupSectionIndex >= page.getSectionCount())
+        return true;
+    const PFFormattedSection& start = *page.sections()[m_keptGroupSectionIndex];
+    return start.getY() > page.getPrintableSize().height / 2;
+}
+
+Status PFPageGenerator::moveKeptGroup(PFPageStartState& state, PFFormattedPage& page)
+{
+    if (m_stop || m_keptGroupSectionIndex >= page.getSectionCount())
+        return Status::ok;
+    RefPtr<PFPageStartState> old;
+    if (m_nextState) {
+        old = m_nextState;
+        m_context.removePageStartState(*old);
+    }
+    PFFormattedSection& start = *page.sections()[m_keptGroupSectionIndex];
+    DSRecordPosition position = start.getRecordPosition();
+    const RDSection* section = start.getReportSection();
+    RefPtr<PFPageStartState> moved(PFPageStartState::nextPage(state, section, 0, nullptr, nullptr, m_horizontalOffset));
+    moved->setRecordPosition(position);
+    if (old) {
+        moved->setLastPage(old->isLastPage());
+        moved->setResetsPageNumberAfter(old->resetsPageNumberAfter());
+        moved->setGroupPageCount(old->getGroupPageCount());
+    }
+    RefPtr<PFPageStartState> dropped;
+    page.rollBackTo(m_keptGroupSectionIndex, dropped, nullptr);
+    page.setFull(true);
+    m_keptGroup = nullptr;
+    return recordPageStart(*moved, &state, page, true);
+}
+
+Status PFPageGenerator::formatGroupHeaders(PFPageStartState& state, PFFormattedPage& page)
+{
+    if (m_stop || page.isFull())
+        return Status::ok;
+    const RDReportDefinition* report = definition();
+    if (!report)
+        return Status::ok;
+    int first = 0;
+    if (m_continued) {
+        const AreaPairKind kind = m_continued->getAreaPairKind();
+        if (!m_continued->isHeader() || (kind != AreaPairKind::group && kind != AreaPairKind::report))
+            return Status::ok;
+        first = kind == AreaPairKind::report ? 0 : m_continued->getAreaPair()->getGroupLevel();
+    } else {
+        const DSRecordBuffer* current = m_window->current();
+        if (m_window->isFirstRecord())
+            first = 0;
+        else if (current && current->doGroupsBegin())
+            first = current->getGroupBeginLevel();
+        else
+            return Status::ok;
+    }
+    for (int level = first; level <= report->getGroupCount(); ++level) {
+        const RDAreaPair* pair = pairAtLevel(*report, level);
+        if (!pair)
+            continue;
+        if (const auto* group = dynamic_cast<const RDGroupAreaPair*>(pair)) {
+            if (!m_keptGroup && group->getKeepGroupTogether() && page.getSectionCount() > 0) {
+                m_keptGroup = pair;
+                m_keptGroupSectionIndex = page.getSectionCount();
+            }
+            if (!m_continued && group->getGroupIndent() > 0)
+                m_horizontalOffset += group->getGroupIndent();
+        }
+        if (const Status status = formatArea(state, m_continued, *pair->getHeaderArea(), page, false, 0);
+            failed(status))
+            return wrap(PageError::groupHeaders, status);
+        if (page.isFull()) {
+            if (m_keptGroup == pair && !(m_continued && m_continued->getAreaPair() == pair))
+                m_keptGroup = nullptr;
+            return Status::ok;
+        }
+    }
+    return Status::ok;
+}
+
+Status PFPageGenerator::formatDetails(PFPageStartState& state, PFFormattedPage& page)
+{
+    if (page.isFull() || m_stop)
+        return Status::ok;
+    if (m_continued && m_continued->getAreaPairKind() != AreaPairKind::detail)
+        return Status::ok;
+    const RDReportDefinition* report = definition();
+    const RDDetailArea* details = report ? report->getDetailArea() : nullptr;
+    if (!details)
+        return Status::ok;
+    const std::uint16_t copies = std::max<std::uint16_t>(1, details->getCopiesToPrint());
+    for (std::uint16_t copy = m_continued ? state.getDetailCopy() : 1; copy <= copies && !page.isFull(); ++copy) {
+        if (const Status status = formatArea(state, m_continued, *details->getHeaderArea(), page, false, 0);
+            failed(status))
+            return wrap(PageError::details, status);
+        if (page.isFull() && copies > 1 && m_nextState)
+            m_nextState->setDetailCopy(copy);
+    }
+    return Status::ok;
+}
+
+Status PFPageGenerator::formatGroupFooters(PFPageStartState& state, PFFormattedPage& page, const RDAreaPair*& closed,
+                                           bool& footerComplete)
+{
+    closed = nullptr;
+    footerComplete = false;
+    if (m_stop || page.isFull())
+        return Status::ok;
+    const RDReportDefinition* report = definition();
+    if (!report)
+        return Status::ok;
+    int innermost = report->getGroupCount();
+    if (m_continued) {
+        const AreaPairKind kind = m_continued->getAreaPairKind();
+        if (m_continued->isHeader() || (kind != AreaPairKind::group && kind != AreaPairKind::report))
+            return Status::ok;
+        innermost = kind == AreaPairKind::report ? 0 : m_continued->getAreaPair()->getGroupLevel();
+    } else if (!m_window->isGroupEnd()) {
+        return Status::ok;
+    }
+    const int lowest = m_window->isGroupEnd() ? m_window->getGroupEndLevel() : innermost;
+    for (int level = innermost; level >= lowest; --level) {
+        const RDAreaPair* pair = pairAtLevel(*report, level);
+        if (!pair)
+            continue;
+        if (const Status status = formatArea(state, m_continued, *pair->getFooterArea(), page, false, 0);
+            failed(status))
+            return wrap(PageError::groupFooters, status);
+        if (const auto* group = dynamic_cast<const RDGroupAreaPair*>(pair)) {
+            closed = pair;
+            footerComplete = m_areaComplete;
+            if (group->getGroupIndent() > 0)
+                m_horizontalOffset = std::max<Twips>(0, m_horizontalOffset - group->getGroupIndent());
+        }
+        if (page.isFull())
+            return Status::ok;
+        if (level == 0 && !m_stop) {
+            page.setLastPage(true);
+            state.setLastPage(true);
+            m_lastRecordReached = true;
+            return Status::ok;
+        }
+    }
+    return Status::ok;
+}
+
+Status PFPageGenerator::repeatGroupHeaders(PFPageStartState& state, PFFormattedPage& page)
+{
+    const RDReportDefinition* report = definition();
+    if (!report || !m_continued)
+        return Status::ok;
+    const bool inGroupHeader = m_continued->getAreaPairKind() == AreaPairKind::group && m_continued->isHeader();
+    const int ownLevel = m_continued->getAreaPairKind() == AreaPairKind::group
+                             ? m_continued->getAreaPair()->getGroupLevel()
+                             : report->getGroupCount() + 1;
+    const int last = inGroupHeader ? ownLevel - 1 : std::min<int>(ownLevel - 1, report->getGroupCount());
+    const std::size_t before = page.getSectionCount();
+    m_window->setInRepeatedGroupHeader(true);
+    const RDSection* continued = m_continued;
+    m_continued = nullptr;
+    Status status = Status::ok;
+    for (int level = 1; level <= last && !page.isFull() && succeeded(status); ++level) {
+        const auto* group = dynamic_cast<const RDGroupAreaPair*>(pairAtLevel(*report, level));
+        if (group && group->getRepeatGroupHeader())
+            status = formatArea(state, nullptr, *group->getHeaderArea(), page, true, 0);
+    }
+    if (succeeded(status) && inGroupHeader && !page.isFull()) {
+        const auto* group = dynamic_cast<const RDGroupAreaPair*>(continued->getAreaPair());
+        const int index = continued->getArea()->indexOfSection(continued);
+        if (group && group->getRepeatGroupHeader() && index > 0)
+            status = formatArea(state, nullptr, *group->getHeaderArea(), page, true, static_cast<std::size_t>(index));
+    }
+    m_continued = continued;
+    m_window->setInRepeatedGroupHeader(false);
+    RETURN_IF_ERROR(status);
+    if (page.isFull() && !page.isClosed()) {
+        while (page.getSectionCount() > before)
+            page.removeLastSection();
+        page.reset();
+        page.setFull(false);
+    }
+    return Status::ok;
+}
+
+Status PFPageGenerator::evaluateOptions(const RDSection& section, DSRecordWindow& window,
+                                        RefPtr<const RDSectionOptionsInstance>& options) const
+{
+    return section.getSectionOptions().evaluateConditions(&window, options);
+}
+
+Status PFPageGenerator::evaluateAreaOptions(const RDArea& area, DSRecordWindow& window,
+                                            RefPtr<const RDSectionOptionsInstance>& options) const
+{
+    return area.getOptions().evaluateConditions(&window, options);
+}
+
+bool PFPageGenerator::isPrintable(const RDSection& section, const RDSectionOptionsInstance& area,
+                                  const RDSectionOptionsInstance& options) const
+{
+    (void)section;
+    return area.visible && options.visible;
+}
+
+Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* continued, const RDArea& area,
+                                   PFFormattedPage& page, bool repeat, std::size_t stopIndex)
+{
+    if (m_stop)
+        return Status::ok;
+    m_areaComplete = false;
+    RefPtr<const RDSectionOptionsInstance> areaOptions;
+    RETURN_IF_ERROR(evaluateAreaOptions(area, *m_window, areaOptions));
+    const auto& sections = area.sections();
+    std::size_t start = 0;
+    if (continued && continued->getArea() == &area) {
+        const int index = area.indexOfSection(continued);
+        start = index < 0 ? 0 : static_cast<std::size_t>(index);
+    }
+    const std::size_t end = repeat && stopIndex ? std::min(stopIndex, sections.size()) : sections.size();
+    const bool keepArea = areaOptions->keepTogether && !repeat;
+    const bool detailOfLabels = page.getLayout().kind == ReportKind::mailingLabel &&
+                                area.getAreaPairKind() == AreaPairKind::detail;
+    const std::size_t sectionsBefore = page.getSectionCount();
+    bool printedAny = false;
+    bool formattedAtTop = false;
+    bool lastSplit = false;
+    RefPtr<PFPageStartState> candidate;
+    std::size_t index = start;
+    for (; index < end && !page.isFull() && !m_stop; ++index) {
+        const RDSection& section = *sections[index];
+        RefPtr<const RDSectionOptionsInstance> options;
+        if (const Status status = evaluateOptions(section, *m_window, options); failed(status))
+            return wrap(PageError::areaSection, status);
+        const bool printable = isPrintable(section, *areaOptions, *options);
+        const bool breakBefore = options->newPageBefore || (index == start && areaOptions->newPageBefore && !continued);
+        candidate = RefPtr<PFPageStartState>(
+            PFPageStartState::nextPage(state, &section, 0, m_window.get(), nullptr, m_horizontalOffset));
+        if (breakBefore && page.getSectionCount() > 0 && !(continued == &section))
+            page.setPendingBreak(true);
+        if (page.hasPendingBreak()) {
+            if (!m_heldState)
+                m_heldState = candidate;
+            if (printable && page.getSectionCount() > 0) {
+                page.setFull(true);
+                page.setBroken(true);
+                page.setPendingBreak(false);
+                RefPtr<PFPageStartState> held = m_heldState;
+                m_heldState = nullptr;
+                RETURN_IF_ERROR(recordPageStart(*held, &state, page, area.getAreaPairKind() != AreaPairKind::detail));
+                return Status::ok;
+            }
+        }
+        if (!m_pageHeaderDone && printable && section.getAreaPairKind() != AreaPairKind::report)
+            if (const Status status = formatPageHeader(state, page); failed(status))
+                return status;
+        if (page.isFull())
+            break;
+        if (m_dataSource.pollForCancel(false)) {
+            m_stop = true;
+            break;
+        }
+        if (!printable)
+            continue;
+        m_heldState = nullptr;
+        page.setPendingBreak(false);
+        const bool atTop = isAtTopOfColumn(page, area);
+        if (index == start && atTop)
+            formattedAtTop = true;
+        const TwipsSize room = page.availableSpace(section, options->underlaySection);
+        if (room.height <= 0) {
+            page.setFull(true);
+            break;
+        }
+        RefPtr<PFFormattedSection> instance;
+        PFSectionRequest request{.section = &section,
+                                 .window = m_window.get(),
+                                 .resumeState = continued == &section ? &state : nullptr,
+                                 .nextState = candidate.get(),
+                                 .room = {0, room.height},
+                                 .options = options.get(),
+                                 .counting = m_counting,
+                                 .atTop = atTop,
+                                 .horizontalOffset = m_horizontalOffset};
+        if (const Status status = m_formatter->formatSection(request, instance); failed(status))
+            return wrap(PageError::areaSection, status);
+        if (continued == &section) {
+            continued = nullptr;
+            m_continued = nullptr;
+        }
+        if (!instance) {
+            page.setFull(true);
+            break;
+        }
+        if (m_formatter->hasForcedPageBreak()) {
+            m_formatter->clearForcedPageBreak();
+            page.close();
+            page.setBroken(true);
+        }
+        if (instance->isSuppressed() || instance->getHeight() <= 0) {
+            instance->setHidden(true);
+            if (!instance->isSplit())
+                continue;
+        }
+        instance->setRepeated(repeat);
+        bool pageBreak = false;
+        page.addSection(*instance, pageBreak, nullptr);
+        if (pageBreak) {
+            page.setFull(true);
+            page.setBroken(true);
+            RETURN_IF_ERROR(recordPageStart(*candidate, &state, page, area.getAreaPairKind() != AreaPairKind::detail));
+            return Status::ok;
+        }
+        printedAny = true;
+        lastSplit = instance->isSplit();
+        if (instance->isSplit())
+            page.setFull(true);
+        if ((options->resetPageNumberAfter || areaOptions->resetPageNumberAfter) && !instance->isSplit())
+            m_resetPendingAfterPage = true;
+        if (options->printAtBottomOfPage && !instance->isSplit() && !repeat)
+            page.stackFromBottom(*instance);
+        if (options->newPageAfter && !page.isFull())
+            page.setPendingBreak(true);
+    }
+    if (page.isFull() && !repeat) {
+        if (keepArea && !formattedAtTop && !detailOfLabels && page.getSectionCount() > sectionsBefore) {
+            RefPtr<PFPageStartState> dropped;
+            page.rollBackTo(sectionsBefore, dropped, nullptr);
+            page.setFull(true);
+            RefPtr<PFPageStartState> restart(PFPageStartState::nextPage(state, sections.empty() ? nullptr
+                                                                                              : sections[0].get(),
+                                                                       0, m_window.get(), nullptr, m_horizontalOffset));
+            return recordPageStart(*restart, &state, page, area.getAreaPairKind() != AreaPairKind::detail);
+        }
+        if (candidate && !m_nextState && !page.hasPendingBreak())
+            RETURN_IF_ERROR(recordPageStart(*candidate, &state, page, area.getAreaPairKind() != AreaPairKind::detail));
+    }
+    if (index >= end && !lastSplit) {
+        m_areaComplete = true;
+        if (areaOptions->newPageAfter && printedAny)
+            page.setPendingBreak(true);
+        if (areaOptions->resetPageNumberAfter && printedAny)
+            m_resetPendingAfterPage = true;
+    }
+    if (printedAny && area.getAreaPairKind() == AreaPairKind::detail &&
+        (m_areaComplete || page.getLayout().kind == ReportKind::mailingLabel) &&
+        page.getLayout().kind != ReportKind::columnar)
+        page.advanceColumn();
+    if (m_resetPendingAfterPage) {
+        state.setResetsPageNumberAfter(false);
+        if (m_nextState)
+            m_nextState->setPrintedPageNumber(1);
+    }
+    return Status::ok;
+}
+
+Status PFPageGenerator::formatPageHeader(PFPageStartState& state, PFFormattedPage& page)
+{
+    m_pageHeaderDone = true;
+    const RDReportDefinition* report = definition();
+    const RDAreaPair* pair = report ? report->getPageAreaPair() : nullptr;
+    if (!pair || !pair->getHeaderArea())
+        return Status::ok;
+    for (const auto& section : pair->getHeaderArea()->sections())
+        if (const Status status = formatPageSection(*section, state, page, false); failed(status))
+            return wrap(PageError::pageHeader, status);
+    return Status::ok;
+}
+
+Status PFPageGenerator::formatPageFooter(PFPageStartState& state, PFFormattedPage& page)
+{
+    const RDReportDefinition* report = definition();
+    const RDAreaPair* pair = report ? report->getPageAreaPair() : nullptr;
+    if (!pair || !pair->getFooterArea())
+        return Status::ok;
+    page.setBodyBottom(m_printableHeight);
+    for (const auto& section : pair->getFooterArea()->sections())
+        if (const Status status = formatPageSection(*section, state, page, true); failed(status))
+            return wrap(PageError::pageFooter, status);
+    return Status::ok;
+}
+
+Status PFPageGenerator::formatPageSection(const RDSection& section, PFPageStartState& state, PFFormattedPage& page,
+                                          bool footer)
+{
+    (void)state;
+    RefPtr<const RDSectionOptionsInstance> areaOptions;
+    RETURN_IF_ERROR(evaluateAreaOptions(*section.getArea(), *m_window, areaOptions));
+    RefPtr<const RDSectionOptionsInstance> options;
+    RETURN_IF_ERROR(evaluateOptions(section, *m_window, options));
+    if (!isPrintable(section, *areaOptions, *options))
+        return Status::ok;
+    const Twips room = footer ? section.getHeight() : page.availableSpace(section, options->underlaySection).height;
+    RefPtr<PFFormattedSection> instance;
+    PFSectionRequest request{.section = &section,
+                             .window = m_window.get(),
+                             .room = {0, room},
+                             .options = options.get(),
+                             .counting = m_counting,
+                             .atTop = true};
+    RETURN_IF_ERROR(m_formatter->formatSection(request, instance));
+    if (!instance || instance->isSuppressed())
+        return Status::ok;
+    bool pageBreak = false;
+    page.addSection(*instance, pageBreak, nullptr);
+    if (!footer && instance->isSplit())
+        page.setFull(true);
+    return Status::ok;
+}
+
+void PFPageGenerator::addPlaceholder(const RDArea&, PFFormattedPage&) {}
+
+Status PFPageGenerator::makeCandidate(PFPageStartState& state, const RDSection& section,
+                                      RefPtr<PFPageStartState>& candidate)
+{
+    candidate = RefPtr<PFPageStartState>(
+        PFPageStartState::nextPage(state, &section, 0, m_window.get(), nullptr, m_horizontalOffset));
+    return Status::ok;
+}
+
+PFPageStartState* PFPageGenerator::takeNextState(std::uint32_t pageNumber)
+{
+    return m_context.findPageStartState(pageNumber);
+}
+
+// In-place subreports
+
+PFInPlaceSubreportGenerator::PFInPlaceSubreportGenerator(DSDataSourceBase& dataSource, const CSObject* owner,
+                                                         RDReportFormulaInterface* formulas,
+                                                         PFFormattingContext& context, void* outputContext,
+                                                         bool keepColumnLayout)
+    : PFPageGenerator(dataSource, owner, formulas, context, nullptr, outputContext),
+      m_keepColumnLayout(keepColumnLayout)
+{}
+
+Status PFInPlaceSubreportGenerator::generate(PFPageStartState*, bool, TwipsSize, bool, bool)
+{
+    return notBuiltYet("in-place subreport generation");
+}
+
+Status PFInPlaceSubreportGenerator::recordPageStart(PFPageStartState& state, PFPageStartState* previous,
+                                                    PFFormattedPage& page, bool notDetail)
+{
+    (void)previous, (void)page, (void)notDetail;
+    m_continuation = RefPtr<PFPageStartState>(&state);
+    return Status::ok;
+}
+
+Status PFInPlaceSubreportGenerator::finishPage(PFFormattedPage& page, bool)
+{
+    m_lastPage = RefPtr<PFFormattedPage>(&page);
+    return Status::ok;
+}
+
+bool PFInPlaceSubreportGenerator::isAtTopOfColumn(const PFFormattedPage& page, const RDArea& area) const
+{
+    if (page.getLayout().kind == ReportKind::mailingLabel && area.getAreaPairKind() == AreaPairKind::detail)
+        return true;
+    return m_keepColumnLayout && PFPageGenerator::isAtTopOfColumn(page, area);
+}
+
+PFPageStartState* PFInPlaceSubreportGenerator::findPageStartState(std::uint32_t)
+{
+    return m_continuation.get();
+}
+
+void PFInPlaceSubreportGenerator::releasePageStartState(PFPageStartState&)
+{
+    m_continuation = nullptr;
+}
+
+Status PFInPlaceSubreportGenerator::setPageNumberValues(PFPageStartState& state)
+{
+    (void)state;
+    return Status::ok;
+}
+
+Status PFInPlaceSubreportGenerator::createFormattedPage(std::uint32_t pageNumber, RefPtr<PFFormattedPage>& page)
+{
+    return PFPageGenerator::createFormattedPage(pageNumber, page);
+}
+
+} // namespace zentyr

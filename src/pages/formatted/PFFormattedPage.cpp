@@ -36,8 +36,12 @@ bool isMultiColumnArea(const PFFormattedSection& section)
 
 PFFormattedPage::PFFormattedPage(std::uint32_t pageNumber, TwipsSize printableSize, PFFormattingContext* context,
                                  const PFPageLayout& layout)
-    : m_pageNumber(pageNumber), m_bodyBottom(printableSize.height), m_printableWidth(printableSize.width),
-      m_printableHeight(printableSize.height), m_context(context), m_layout(layout)
+    : m_pageNumber(pageNumber),
+      m_bodyBottom(printableSize.height),
+      m_printableWidth(printableSize.width),
+      m_printableHeight(printableSize.height),
+      m_context(context),
+      m_layout(layout)
 {
     rebuildLevels(false);
     m_deepestLevel = levelCount();
@@ -50,14 +54,10 @@ PFFormattedPage::~PFFormattedPage() = default;
 int PFFormattedPage::levelOf(const RDSection& section) const
 {
     switch (section.getAreaPairKind()) {
-    case AreaPairKind::page:
-        return 0;
-    case AreaPairKind::report:
-        return 1;
-    case AreaPairKind::group:
-        return std::min(section.getLevel() + 1, levelCount() - 1);
-    default:
-        return levelCount() - 1;
+    case AreaPairKind::page: return 0;
+    case AreaPairKind::report: return 1;
+    case AreaPairKind::group: return std::min(section.getLevel() + 1, levelCount() - 1);
+    default: return levelCount() - 1;
     }
 }
 
@@ -356,8 +356,7 @@ TwipsSize PFFormattedPage::availableSpace(const RDSection& section, bool underla
         start = footerOfArea ? lowestStart(level) : m_cursor;
     } else {
         const bool sameKind = !m_sections.empty() && m_sections.back()->isHeader() == section.isHeader();
-        const bool cursorStays = underlay ? sameKind && lastIsUnderlaidBody() && !lastIsInstanceOf(section)
-                                          : sameKind;
+        const bool cursorStays = underlay ? sameKind && lastIsUnderlaidBody() && !lastIsInstanceOf(section) : sameKind;
         start = cursorStays ? m_cursor : std::max(m_cursor, m_levelBottoms[static_cast<std::size_t>(level)]);
     }
     Twips height = m_printableHeight - start;
@@ -554,17 +553,10 @@ void PFFormattedPage::markLevel(const RDSection& section)
 {
     int bit = 0;
     switch (section.getAreaPairKind()) {
-    case AreaPairKind::group:
-        bit = section.getLevel();
-        break;
-    case AreaPairKind::detail:
-        bit = m_layout.groupCount + 1;
-        break;
-    case AreaPairKind::page:
-        bit = m_layout.groupCount + 2;
-        break;
-    default:
-        break;
+    case AreaPairKind::group: bit = section.getLevel(); break;
+    case AreaPairKind::detail: bit = m_layout.groupCount + 1; break;
+    case AreaPairKind::page: bit = m_layout.groupCount + 2; break;
+    default: break;
     }
     if (bit < 32)
         m_levelBitmap |= 1u << bit;
@@ -688,8 +680,7 @@ PFFormattedReportObject* PFFormattedPage::hitTest(TwipsPoint point) const
     return nullptr;
 }
 
-bool PFFormattedPage::findText(std::wstring_view text, int& startSection, int& startObject, bool forward, int a,
-                               int b)
+bool PFFormattedPage::findText(std::wstring_view text, int& startSection, int& startObject, bool forward, int a, int b)
 {
     if (m_sections.empty())
         return false;

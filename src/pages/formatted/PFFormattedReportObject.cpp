@@ -13,7 +13,6 @@
 
 namespace zentyr {
 
-
 PFFormattedReportObject::PFFormattedReportObject(const RDReportObject& object, PFFormattedSection* section)
     : m_object(&object), m_section(section)
 {}

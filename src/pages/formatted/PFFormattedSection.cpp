@@ -75,10 +75,8 @@ int PFFormattedSection::getGroupLevel() const
         return 0;
     switch (m_section->getAreaPairKind()) {
     case AreaPairKind::group:
-    case AreaPairKind::detail:
-        return m_section->getLevel();
-    default:
-        return 0;
+    case AreaPairKind::detail: return m_section->getLevel();
+    default: return 0;
     }
 }
 
@@ -146,17 +144,10 @@ bool PFFormattedSection::isLevelMarked(const RDSection& section) const
     const int groups = definition ? definition->getGroupCount() : 0;
     int bit = 0;
     switch (section.getAreaPairKind()) {
-    case AreaPairKind::group:
-        bit = section.getLevel();
-        break;
-    case AreaPairKind::detail:
-        bit = groups + 1;
-        break;
-    case AreaPairKind::page:
-        bit = groups + 2;
-        break;
-    default:
-        break;
+    case AreaPairKind::group: bit = section.getLevel(); break;
+    case AreaPairKind::detail: bit = groups + 1; break;
+    case AreaPairKind::page: bit = groups + 2; break;
+    default: break;
     }
     return bit < 32 && (m_levelBitmap & (1u << bit)) != 0;
 }
@@ -300,8 +291,8 @@ Status PFFormattedSection::drawObjects(CSDrawContext& context, int mode, Twips d
     return Status::ok;
 }
 
-bool PFFormattedSection::findText(std::wstring_view text, int& startIndex, std::int32_t& position, bool forward,
-                                  int a, int b)
+bool PFFormattedSection::findText(std::wstring_view text, int& startIndex, std::int32_t& position, bool forward, int a,
+                                  int b)
 {
     std::vector<std::size_t> order(m_objects.size());
     for (std::size_t index = 0; index < order.size(); ++index)

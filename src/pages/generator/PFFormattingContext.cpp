@@ -15,7 +15,6 @@
 
 namespace zentyr {
 
-
 // The page store
 
 void PFPageStore::add(PFFormattedPage& page)
@@ -71,14 +70,10 @@ std::size_t PFPageStore::size() const
 int PFDrillDownLevelTracker::levelOf(const RDAreaPair& pair) const
 {
     switch (pair.getKind()) {
-    case AreaPairKind::report:
-        return 0;
-    case AreaPairKind::detail:
-        return (m_definition ? m_definition->getGroupCount() : 0) + 1;
-    case AreaPairKind::group:
-        return pair.getGroupLevel();
-    default:
-        return -1;
+    case AreaPairKind::report: return 0;
+    case AreaPairKind::detail: return (m_definition ? m_definition->getGroupCount() : 0) + 1;
+    case AreaPairKind::group: return pair.getGroupLevel();
+    default: return -1;
     }
 }
 
@@ -210,8 +205,8 @@ void PFFormattingContext::fillPageTotals()
     }
 }
 
-PFFormattedPage* PFFormattingContext::getUsablePage(std::uint32_t pageNumber, bool acceptProvisional,
-                                                    bool formatOption, bool pageMode)
+PFFormattedPage* PFFormattingContext::getUsablePage(std::uint32_t pageNumber, bool acceptProvisional, bool formatOption,
+                                                    bool pageMode)
 {
     PFFormattedPage* page = m_pages.find(pageNumber);
     if (!page)

@@ -93,8 +93,8 @@ Status PFSectionLayout::create(const RDSection& section, std::unique_ptr<PFSecti
     return Status::ok;
 }
 
-const std::vector<const RDFieldDefinition*>* PFSectionLayout::findSubreportVariables(
-    const RDReportObject& subreport) const
+const std::vector<const RDFieldDefinition*>*
+PFSectionLayout::findSubreportVariables(const RDReportObject& subreport) const
 {
     for (const auto& entry : m_subreportVariables)
         if (entry.subreport == &subreport)

@@ -57,9 +57,13 @@ int levelOfPair(const RDAreaPair& pair)
 PFPageGenerator::PFPageGenerator(DSDataSourceBase& dataSource, const CSObject* owner,
                                  RDReportFormulaInterface* formulas, PFFormattingContext& context,
                                  const PageMargins* margins, void* outputContext)
-    : m_dataSource(dataSource), m_owner(owner), m_context(context), m_formulas(formulas),
+    : m_dataSource(dataSource),
+      m_owner(owner),
+      m_context(context),
+      m_formulas(formulas),
       m_formatter(std::make_unique<PFSectionFormatter>(&dataSource, owner, formulas, &context, outputContext)),
-      m_outputContext(outputContext), m_margins(margins)
+      m_outputContext(outputContext),
+      m_margins(margins)
 {
     if (const RDReportDefinition* report = definition()) {
         auto holdsFields = [](const RDArea* area) {
@@ -82,9 +86,8 @@ PFPageGenerator::PFPageGenerator(DSDataSourceBase& dataSource, const CSObject* o
 
 PFPageGenerator::~PFPageGenerator() = default;
 
-Status PFPageGenerator::create(DSDataSourceBase& dataSource, const CSObject* owner,
-                               RDReportFormulaInterface* formulas, PFFormattingContext& context,
-                               const PageMargins& margins, void* outputContext,
+Status PFPageGenerator::create(DSDataSourceBase& dataSource, const CSObject* owner, RDReportFormulaInterface* formulas,
+                               PFFormattingContext& context, const PageMargins& margins, void* outputContext,
                                std::unique_ptr<PFPageGenerator>& generator)
 {
     generator.reset();
@@ -167,8 +170,8 @@ FLFormulaVariableValues* PFPageGenerator::getFirstPageVariables()
 
 Status PFPageGenerator::createFormattedPage(std::uint32_t pageNumber, RefPtr<PFFormattedPage>& page)
 {
-    page = makeRef<PFFormattedPage>(pageNumber, TwipsSize{m_printableWidth, m_printableHeight}, &m_context,
-                                    pageLayout());
+    page =
+        makeRef<PFFormattedPage>(pageNumber, TwipsSize{m_printableWidth, m_printableHeight}, &m_context, pageLayout());
     return Status::ok;
 }
 
@@ -195,7 +198,6 @@ bool PFPageGenerator::isAtTopOfColumn(const PFFormattedPage& page, const RDArea&
 Status PFPageGenerator::recordPageStart(PFPageStartState& state, PFPageStartState* previous, PFFormattedPage& page,
                                         bool notDetail)
 {
-    (void)previous;
     const PFPageLayout& layout = page.getLayout();
     const bool continuesDetail =
         state.getContinuedSection() && state.getContinuedSection()->getAreaPairKind() == AreaPairKind::detail;
@@ -208,8 +210,11 @@ Status PFPageGenerator::recordPageStart(PFPageStartState& state, PFPageStartStat
         page.setFull(false);
         return Status::ok;
     }
-    if (m_resetPending)
+    if (m_resetPendingAfterPage) {
         state.setPrintedPageNumber(1);
+        if (previous)
+            previous->setResetsPageNumberAfter(true);
+    }
     m_context.addPageStartState(state);
     m_nextState = RefPtr<PFPageStartState>(&state);
     return Status::ok;
@@ -363,11 +368,12 @@ Status PFPageGenerator::formatPage(PFPageStartState& state, bool counting)
 {
     RefPtr<PFPageStartState> holding(&state);
     m_counting = counting;
+    m_lastRecordReached = false;
+    m_resetPendingAfterPage = false;
     m_pageHeaderDone = false;
     m_nextState = nullptr;
     m_heldState = nullptr;
     m_keptGroup = nullptr;
-    m_resetPending = false;
     m_continued = state.getContinuedSection();
     m_horizontalOffset = state.getHorizontalOffset();
 
@@ -694,8 +700,8 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
     }
     const std::size_t end = repeat && stopIndex ? std::min(stopIndex, sections.size()) : sections.size();
     const bool keepArea = areaOptions->keepTogether && !repeat;
-    const bool detailOfLabels = page.getLayout().kind == ReportKind::mailingLabel &&
-                                area.getAreaPairKind() == AreaPairKind::detail;
+    const bool detailOfLabels =
+        page.getLayout().kind == ReportKind::mailingLabel && area.getAreaPairKind() == AreaPairKind::detail;
     const std::size_t sectionsBefore = page.getSectionCount();
     bool printedAny = false;
     bool formattedAtTop = false;
@@ -726,7 +732,8 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
                 return Status::ok;
             }
         }
-        if (!m_pageHeaderDone && printable && section.getAreaPairKind() != AreaPairKind::report)
+        if (!m_pageHeaderDone && printable &&
+            !(section.getAreaPairKind() == AreaPairKind::report && section.isHeader()))
             if (const Status status = formatPageHeader(state, page); failed(status))
                 return status;
         if (page.isFull())
@@ -802,9 +809,8 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
             RefPtr<PFPageStartState> dropped;
             page.rollBackTo(sectionsBefore, dropped, nullptr);
             page.setFull(true);
-            RefPtr<PFPageStartState> restart(PFPageStartState::nextPage(state, sections.empty() ? nullptr
-                                                                                              : sections[0].get(),
-                                                                       0, m_window.get(), nullptr, m_horizontalOffset));
+            RefPtr<PFPageStartState> restart(PFPageStartState::nextPage(
+                state, sections.empty() ? nullptr : sections[0].get(), 0, m_window.get(), nullptr, m_horizontalOffset));
             return recordPageStart(*restart, &state, page, area.getAreaPairKind() != AreaPairKind::detail);
         }
         if (candidate && !m_nextState && !page.hasPendingBreak())
@@ -822,7 +828,7 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
         page.getLayout().kind != ReportKind::columnar)
         page.advanceColumn();
     if (m_resetPendingAfterPage) {
-        state.setResetsPageNumberAfter(false);
+        state.setResetsPageNumberAfter(true);
         if (m_nextState)
             m_nextState->setPrintedPageNumber(1);
     }
@@ -874,7 +880,7 @@ Status PFPageGenerator::formatPageSection(const RDSection& section, PFPageStartS
                              .counting = m_counting,
                              .atTop = true};
     RETURN_IF_ERROR(m_formatter->formatSection(request, instance));
-    if (!instance || instance->isSuppressed())
+    if (!instance || instance->isSuppressed() || instance->getHeight() <= 0)
         return Status::ok;
     bool pageBreak = false;
     page.addSection(*instance, pageBreak, nullptr);

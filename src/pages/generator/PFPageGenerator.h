@@ -186,7 +186,6 @@ private:
     RefPtr<PFPageStartState> m_columnStart;
     RefPtr<PFPageStartState> m_previousColumnStart;
     const RDSection* m_sectionIntoColumn = nullptr;
-    bool m_resetPending = false;
     PFFormattedSection* m_resetSection = nullptr;
     RefPtr<PFPageStartState> m_heldState;
     bool m_pageHeaderDone = false;

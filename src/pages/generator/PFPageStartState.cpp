@@ -7,7 +7,6 @@
 
 namespace zentyr {
 
-
 void PFVariableSnapshotHolder::mergeFrom(const PFVariableSnapshotHolder& other)
 {
     if (!m_manager)
@@ -38,8 +37,7 @@ PFPageStartState* PFPageStartState::nextPage(const PFPageStartState& previous, c
     auto* state = new PFPageStartState;
     state->m_pageNumber = previous.m_pageNumber + 1;
     state->m_printedPageNumber = previous.m_resetAfter ? 1 : previous.m_printedPageNumber + 1;
-    state->m_groupPageCount =
-        previous.m_groupPageCount == -1 ? state->m_printedPageNumber : previous.m_groupPageCount;
+    state->m_groupPageCount = previous.m_groupPageCount == -1 ? state->m_printedPageNumber : previous.m_groupPageCount;
     state->m_continued = continued;
     state->m_continuedHeight = continuedHeight;
     state->m_holder = RefPtr<PFVariableSnapshotHolder>(holder);
@@ -218,8 +216,9 @@ constexpr std::uint32_t spreadSteps = 96;
 
 std::size_t PFPageStartStateList::lowerBound(std::uint32_t pageNumber) const
 {
-    const auto found = std::lower_bound(m_states.begin(), m_states.end(), pageNumber,
-                                        [](const auto& state, std::uint32_t page) { return state->getPageNumber() < page; });
+    const auto found =
+        std::lower_bound(m_states.begin(), m_states.end(), pageNumber,
+                         [](const auto& state, std::uint32_t page) { return state->getPageNumber() < page; });
     return static_cast<std::size_t>(found - m_states.begin());
 }
 

@@ -47,8 +47,7 @@ Status sectionFailure(Status status)
 PFSectionFormatter::PFSectionFormatter(DSDataSourceBase* dataSource, const CSObject* owner,
                                        RDReportFormulaInterface* formulas, PFFormattingContext* context,
                                        void* outputContext)
-    : m_dataSource(dataSource), m_owner(owner), m_formulas(formulas), m_context(context),
-      m_outputContext(outputContext)
+    : m_dataSource(dataSource), m_owner(owner), m_formulas(formulas), m_context(context), m_outputContext(outputContext)
 {}
 
 PFSectionFormatter::~PFSectionFormatter() = default;
@@ -142,8 +141,8 @@ Status PFSectionFormatter::formatObjects(Work& work)
             break;
         PFReportObjectAndFormat& pair = *work.pairs[index];
         std::unique_ptr<PFFormattedReportObject> object;
-        if (const Status status = const_cast<RDReportObject&>(pair.getReportObject())
-                                      .createFormattedObject(object, *request.window);
+        if (const Status status =
+                const_cast<RDReportObject&>(pair.getReportObject()).createFormattedObject(object, *request.window);
             failed(status)) {
             work.instance = nullptr;
             return sectionFailure(status);

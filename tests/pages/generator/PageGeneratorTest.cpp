@@ -1,0 +1,336 @@
+// Pages of a report over a small SQLite table. The sections have heights but no objects, so that where pages break
+// follows from the heights alone and can be worked out by hand.
+#include "model/areas/RDSectionOptions.h"
+#include "pages/formatted/PFFormattedPage.h"
+#include "pages/formatted/PFFormattedSection.h"
+#include "pages/generator/PFFormattingContext.h"
+#include "pages/generator/PFPageGenerator.h"
+#include "pages/generator/PFPageStartState.h"
+#include "records/layout/DSRecordLayout.h"
+#include "records/source/DSDataSource.h"
+#include "records/source/DSDataSourceOwner.h"
+#include "records/state/DSReportState.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/harness/TestReport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zentyr {
+namespace {
+
+class NoManager final : public DSDataSourceOwner
+{
+public:
+    void removeDataSource(DSDataSourceBase&) override {}
+    bool isDatabaseDeferred() const override { return false; }
+    std::uint16_t indexOfDataSource(const DSDataSourceBase*) const override { return 0; }
+    bool ownsMainReport() const override { return true; }
+    DSDataSourceBase* findSubreportDataSource(std::uint32_t, std::uint16_t) override { return nullptr; }
+};
+
+class StateHost final : public ReportStateHost
+{
+public:
+    Status compileReportFormulas() override { return Status::ok; }
+    bool isDatabaseDeferred() const override { return false; }
+    std::size_t getReadingLevelCount() const override { return 1; }
+    bool getParameterValue(RDFieldDefinition&, FLValue&) override { return false; }
+    Status getDrillDownConditions(std::vector<FieldCondition>&) override { return Status::ok; }
+    bool canPushDownSorting() const override { return true; }
+    bool canPushDownSelection() const override { return true; }
+};
+
+constexpr Twips pageHeight = 10000;
+constexpr TwipsSize pageSize{12000, pageHeight};
+const PageMargins noMargins{0, 0, 0, 0};
+
+/// Orders 1..count in regions of `perRegion` orders each. Every section starts with height 0 but the details (1000).
+struct PagedReport
+{
+    explicit PagedReport(int count, int perRegion = 1000)
+        : data("CREATE TABLE orders(id INTEGER, region INTEGER); "
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+               std::to_string(count) + ") INSERT INTO orders SELECT i, (i - 1) / " + std::to_string(perRegion) +
+               " FROM n WHERE i <= " + std::to_string(count) + ";")
+    {
+        test::addSqliteTable(report.definition(), data, L"orders");
+        report->setFormulaText(*report->getRecordSelection(), L"{orders.id} > 0", FormulaSyntax::zentyrScript);
+        for (RDSection* section : report->sectionOrder())
+            section->setHeight(0);
+        report.detail().setHeight(1000);
+    }
+    ~PagedReport()
+    {
+        generator.reset();
+        context.reset();
+        dataSource.reset();
+        if (state)
+            state->release();
+        if (layout)
+            layout->release();
+    }
+    PagedReport(const PagedReport&) = delete;
+    PagedReport& operator=(const PagedReport&) = delete;
+
+    RDGroupAreaPair& groupByRegion()
+    {
+        RDGroupAreaPair& group = report.addGroup(report.column(L"orders.region"));
+        groupHeader().setHeight(0);
+        groupFooter().setHeight(0);
+        return group;
+    }
+    RDSection& groupHeader() const { return report.section(AreaPairKind::group, true, 0); }
+    RDSection& groupFooter() const { return report.section(AreaPairKind::group, false, 0); }
+    RDSection& reportHeader() const { return report.section(AreaPairKind::report, true); }
+    RDSection& reportFooter() const { return report.section(AreaPairKind::report, false); }
+    RDSection& pageHeader() const { return report.section(AreaPairKind::page, true); }
+    RDSection& pageFooter() const { return report.section(AreaPairKind::page, false); }
+
+    /// Reads the records, and makes a fresh formatting context and generator over them.
+    PFPageGenerator& run()
+    {
+        if (!dataSource) {
+            const LevelRange levels{0, static_cast<std::uint16_t>(report->getGroupCount() + 1), true};
+            layout = new DSRecordLayout(report.definition());
+            layout->addRef();
+            EXPECT_OK(layout->build(levels, false));
+            state = new DSReportState(*layout, host);
+            state->addRef();
+            EXPECT_OK(DSDataSource::create(*layout, report->getDatabaseDefinition(), nullptr, state, dataSource));
+            dataSource->setManager(&owner);
+            DSReportChangeSet changes;
+            EXPECT_OK(state->buildFirstPassAnalysis(nullptr, changes, 0, false));
+            EXPECT_OK(dataSource->onReportChanged(*state, changes, false));
+            EXPECT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        }
+        return restart();
+    }
+
+    PFPageGenerator& restart()
+    {
+        generator.reset();
+        context = std::make_unique<PFFormattingContext>(report.document.get(), dataSource.get(), nullptr);
+        EXPECT_OK(context->initialise());
+        EXPECT_OK(PFPageGenerator::create(*dataSource, nullptr, nullptr, *context, noMargins, nullptr, generator));
+        return *generator;
+    }
+
+    std::uint32_t countPages()
+    {
+        bool complete = false;
+        EXPECT_OK(generator->determineTotalPageCount(pageSize, complete, 0, 0, nullptr));
+        EXPECT_TRUE(complete);
+        return context->getLastPageNumber();
+    }
+
+    /// Each section of the page: "D3" (detail of record 3), "GH", "GF", "RH", "RF", "PH", "PF"; repeated ones "GH*".
+    std::vector<std::wstring> sectionsOf(std::uint32_t pageNumber)
+    {
+        std::uint32_t reached = pageNumber;
+        EXPECT_OK(generator->getPage(reached, pageSize));
+        EXPECT_EQ(reached, pageNumber);
+        std::vector<std::wstring> names;
+        PFFormattedPage* page = context->getPage(reached);
+        EXPECT_NE(page, nullptr);
+        if (!page)
+            return names;
+        for (const auto& section : page->sections()) {
+            const RDSection& design = *section->getReportSection();
+            std::wstring name;
+            switch (design.getAreaPairKind()) {
+            case AreaPairKind::detail: name = L"D" + std::to_wstring(section->getCurrentRecordNumber() + 1); break;
+            case AreaPairKind::group: name = design.isHeader() ? L"GH" : L"GF"; break;
+            case AreaPairKind::report: name = design.isHeader() ? L"RH" : L"RF"; break;
+            default: name = design.isHeader() ? L"PH" : L"PF";
+            }
+            if (section->isRepeated())
+                name += L"*";
+            if (section->isSplit() || section->isContinuedFromPreviousPage())
+                name += L"~" + std::to_wstring(section->getHeight());
+            names.push_back(name);
+        }
+        return names;
+    }
+
+    /// Where each page starts, as the context's states say: the page's first record.
+    std::vector<std::uint32_t> pageStarts() const
+    {
+        std::vector<std::uint32_t> starts;
+        for (std::size_t index = 0; index < context->pageStartStates().size(); ++index)
+            starts.push_back(context->pageStartStates().at(index)->getRecordPosition().current.recordNumber);
+        return starts;
+    }
+
+    test::TestReport report;
+    test::SqliteFixture data;
+    StateHost host;
+    NoManager owner;
+    DSRecordLayout* layout = nullptr;
+    DSReportState* state = nullptr;
+    std::unique_ptr<DSDataSource> dataSource;
+    std::unique_ptr<PFFormattingContext> context;
+    std::unique_ptr<PFPageGenerator> generator;
+};
+
+std::vector<std::wstring> details(int from, int to)
+{
+    std::vector<std::wstring> names;
+    for (int record = from; record <= to; ++record)
+        names.push_back(L"D" + std::to_wstring(record));
+    return names;
+}
+
+std::vector<std::wstring> operator+(std::vector<std::wstring> left, const std::vector<std::wstring>& right)
+{
+    left.insert(left.end(), right.begin(), right.end());
+    return left;
+}
+
+TEST(PageGenerator, BreaksPagesByTheSectionsHeightsAndHoldsEveryRecordOnceInOrder)
+{
+    PagedReport paged(25);
+    paged.reportHeader().setHeight(2000);
+    paged.run();
+    EXPECT_EQ(paged.countPages(), 3u);
+    EXPECT_EQ(paged.sectionsOf(1), std::vector<std::wstring>{L"RH"} + details(1, 8));
+    EXPECT_EQ(paged.sectionsOf(2), details(9, 18));
+    EXPECT_EQ(paged.sectionsOf(3), details(19, 25));
+}
+
+TEST(PageGenerator, CountingAndFormattingBreakPagesAlikeAndPageNAloneIsThePageInSequence)
+{
+    PagedReport paged(47, 6);
+    paged.groupByRegion();
+    paged.groupHeader().setHeight(700);
+    paged.groupFooter().setHeight(400);
+    paged.pageHeader().setHeight(600);
+    paged.pageFooter().setHeight(500);
+    paged.run();
+    const std::uint32_t pages = paged.countPages();
+    const std::vector<std::uint32_t> counted = paged.pageStarts();
+    ASSERT_GT(pages, 3u);
+
+    std::map<std::uint32_t, std::vector<std::wstring>> inSequence;
+    paged.restart();
+    for (std::uint32_t page = 1; page <= pages; ++page)
+        inSequence[page] = paged.sectionsOf(page);
+    EXPECT_EQ(paged.pageStarts(), counted);
+
+    std::vector<std::wstring> all;
+    for (const auto& [page, names] : inSequence)
+        for (const std::wstring& name : names)
+            if (name[0] == L'D')
+                all.push_back(name);
+    EXPECT_EQ(all, details(1, 47));
+
+    for (std::uint32_t page : {pages, 3u, 2u}) {
+        paged.restart();
+        paged.generator->setSkipTotalPageCount(true);
+        EXPECT_EQ(paged.sectionsOf(page), inSequence[page]) << "page " << page;
+    }
+}
+
+TEST(PageGenerator, AskingBeyondTheLastPageGivesTheLastPage)
+{
+    PagedReport paged(12);
+    PFPageGenerator& generator = paged.run();
+    std::uint32_t page = 40;
+    ASSERT_OK(generator.getPage(page, pageSize));
+    EXPECT_EQ(page, 2u);
+    EXPECT_TRUE(paged.context->isLastPageKnown());
+    ASSERT_NE(paged.context->getPage(2), nullptr);
+    EXPECT_TRUE(paged.context->getPage(2)->isLastPage());
+}
+
+TEST(PageGenerator, AnEmptyReportIsOnePageWithItsReportAndPageAreas)
+{
+    PagedReport paged(0);
+    paged.reportHeader().setHeight(1500);
+    paged.reportFooter().setHeight(800);
+    paged.pageHeader().setHeight(600);
+    paged.run();
+    EXPECT_EQ(paged.countPages(), 1u);
+    EXPECT_EQ(paged.sectionsOf(1), (std::vector<std::wstring>{L"RH", L"PH", L"RF"}));
+}
+
+TEST(PageGenerator, NewPageBeforeAndAfterStartEachGroupOnAPageOfItsOwn)
+{
+    for (const bool before : {true, false}) {
+        PagedReport paged(9, 3);
+        paged.groupByRegion();
+        paged.groupHeader().setHeight(500);
+        RDSection& breaking = before ? paged.groupHeader() : paged.groupFooter();
+        breaking.getSectionOptions().newPageBefore = before;
+        breaking.getSectionOptions().newPageAfter = !before;
+        paged.groupFooter().setHeight(300);
+        // Else a break after the last group would put the report footer on a page of its own.
+        paged.reportFooter().getSectionOptions().visible = false;
+        paged.run();
+        EXPECT_EQ(paged.countPages(), 3u) << before;
+        for (std::uint32_t page = 1; page <= 3; ++page)
+            EXPECT_EQ(paged.sectionsOf(page), std::vector<std::wstring>{L"GH"} +
+                                                  details(static_cast<int>(page) * 3 - 2, static_cast<int>(page) * 3) +
+                                                  std::vector<std::wstring>{L"GF"})
+                << "page " << page << (before ? " before" : " after");
+    }
+}
+
+TEST(PageGenerator, AKeepTogetherSectionMovesWholeAndATallOneIsSplitAtTheTop)
+{
+    PagedReport paged(3);
+    paged.reportHeader().setHeight(8500);
+    paged.report.detail().setHeight(4000);
+    paged.report.detail().getSectionOptions().keepTogether = true;
+    paged.run();
+    // 1500 twips are left under the report header: the first detail moves whole.
+    EXPECT_EQ(paged.sectionsOf(1), std::vector<std::wstring>{L"RH"});
+    EXPECT_EQ(paged.sectionsOf(2), details(1, 2));
+
+    PagedReport tall(1);
+    tall.report.detail().setHeight(25000);
+    tall.report.detail().getSectionOptions().keepTogether = true;
+    tall.run();
+    EXPECT_EQ(tall.countPages(), 3u);
+    EXPECT_EQ(tall.sectionsOf(1), std::vector<std::wstring>{L"D1~10000"});
+    EXPECT_EQ(tall.sectionsOf(2), std::vector<std::wstring>{L"D1~10000"});
+    EXPECT_EQ(tall.sectionsOf(3), std::vector<std::wstring>{L"D1~5000"});
+}
+
+TEST(PageGenerator, RepeatsTheGroupHeaderOnAContinuationPageOnlyWhenAsked)
+{
+    for (const bool repeat : {true, false}) {
+        PagedReport paged(14);
+        paged.groupByRegion().setRepeatGroupHeader(repeat);
+        paged.groupHeader().setHeight(1000);
+        paged.run();
+        EXPECT_EQ(paged.sectionsOf(1), std::vector<std::wstring>{L"GH"} + details(1, 9));
+        EXPECT_EQ(paged.sectionsOf(2), (repeat ? std::vector<std::wstring>{L"GH*"} + details(10, 14) : details(10, 14)))
+            << repeat;
+    }
+}
+
+TEST(PageGenerator, ResetPageNumberAfterAGroupRestartsThePrintedNumbersAndTheirCount)
+{
+    PagedReport paged(30, 15);
+    paged.groupByRegion();
+    paged.groupFooter().setHeight(500);
+    paged.groupFooter().getSectionOptions().resetPageNumberAfter = true;
+    paged.groupFooter().getSectionOptions().newPageAfter = true;
+    paged.reportFooter().getSectionOptions().visible = false;
+    paged.run();
+    ASSERT_EQ(paged.countPages(), 4u);
+    std::vector<std::pair<std::int32_t, std::int32_t>> numbers;
+    for (std::size_t index = 0; index < paged.context->pageStartStates().size(); ++index) {
+        const PFPageStartState& state = *paged.context->pageStartStates().at(index);
+        numbers.emplace_back(state.getPrintedPageNumber(), state.getGroupPageCount());
+    }
+    EXPECT_EQ(numbers, (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 2}, {2, 2}, {1, 2}, {2, 2}}));
+}
+
+} // namespace
+} // namespace zentyr

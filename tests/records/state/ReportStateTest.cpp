@@ -598,3 +598,30 @@ TEST_F(StateAnalysisTest, ThePlanNumbersEachValueByItsTimeAndEachLevelsTotalsApa
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(StateAnalysisTest, NamedGroupsComeBackWithTheStoredState)
+{
+    RDGroupAreaPair& group = report.addGroup(*customer);
+    RDGroupOptions options = group.getGroupOptions();
+    RDValueRangeList named;
+    named.ranges = {{L"A", L"{Orders.Customer} = 'Ann'"}, {L"B", L"{Orders.Customer} = 'Bob'"}};
+    named.othersMode = OthersMode::ownGroups;
+    options.setSortDirection(SortDirection::specified);
+    options.setSpecifiedGroups(&named);
+    group.setGroupOptions(options);
+    makeState();
+    analyse();
+    const auto bytes = storedRecords([&](CSRecordStream& stream) { return state->writeRecords(stream); });
+    auto* copy = new DSReportState(*layout, host);
+    copy->addRef();
+    ASSERT_OK(loadRecords(bytes, [&](CSRecordStream& stream) { return copy->readRecords(stream); }));
+    state->release();
+    state = copy;
+    EXPECT_FALSE(analyse().anythingChanged());
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -110,6 +110,56 @@ struct ExportDestinationOutput
     std::uint32_t moreValues[6] = {};
 };
 
+/// What InitExportFormat announces of a job: the files that it will write, the first being file 0.
+struct ExportFormatJobEntry
+{
+    std::uint16_t size = sizeof(ExportFormatJobEntry);
+    std::uint32_t value = 0;
+    const wchar_t* texts[4] = {};       ///< the module's own; any may be null
+    const wchar_t* extension = nullptr; ///< of the file, without its dot
+};
+
+struct ExportFormatJobInformation
+{
+    std::uint16_t size = sizeof(ExportFormatJobInformation);
+    std::uint16_t count = 0;
+    const ExportFormatJobEntry* const* entries = nullptr;
+};
+
+/// The page-range block of the page formats' options (PDF among them).
+struct ExportPageRangeOptions
+{
+    std::uint16_t size = sizeof(ExportPageRangeOptions);
+    std::uint16_t unused2 = 0;
+    std::uint32_t hasRange = 0; ///< 1: only firstPage to lastPage; 0: every page
+    std::uint8_t unused8[8] = {};
+    std::uint32_t firstPage = 0;
+    std::uint32_t lastPage = 0;
+};
+
+/// The output-file rows of the engine's callback table; the context is the table's, and comes first. Mode 0 asks
+/// for a file to write from its beginning. Both answer 0 on success.
+using ExportOpenOutput = std::int32_t(__stdcall*)(void* context, std::uint16_t fileIndex, std::uint32_t mode,
+                                                  std::uint32_t* grantedMode);
+using ExportWriteOutput = std::int32_t(__stdcall*)(void* context, std::uint16_t fileIndex, const void* data,
+                                                   std::uint32_t length);
+
+/// The table of callbacks that the server's export engine hands to StartJob. Apart from the two output-file rows, its
+/// rows serve the record formats and belong to the engine.
+struct ExportEngineCallbacks
+{
+    static constexpr std::size_t sectionRowCount = 7;
+    static constexpr std::size_t laterRowCount = 23;
+
+    std::uint16_t size = sizeof(ExportEngineCallbacks);
+    void* context = nullptr;
+    HDC memoryContext = nullptr; ///< compatible with the report's printer
+    void* sectionRows[sectionRowCount] = {};
+    ExportOpenOutput openOutput = nullptr;
+    ExportWriteOutput writeOutput = nullptr;
+    void* laterRows[laterRowCount] = {};
+};
+
 #pragma pack(pop)
 
 static_assert(sizeof(void*) != 4 || sizeof(ExportModuleList) == 8);
@@ -127,10 +177,6 @@ inline constexpr std::size_t formatEntryReadSize = 28;
 
 /// A module's own handle of one job.
 using ExportJob = void*;
-
-/// The table of callbacks that the server's export engine hands to StartJob. Its rows belong to the engine; a page
-/// module needs none of them.
-struct ExportEngineCallbacks;
 
 // The entry points of a format module, as the server calls them. Those marked optional may be absent.
 using UXFInitializeW = std::int32_t(__stdcall*)(std::uint32_t serverVersion);

@@ -1,0 +1,186 @@
+#include "companions/export/common/FormatModule.h"
+
+#include <fstream>
+#include <iterator>
+#include <new>
+
+namespace zentyr {
+
+ExportResult FormatJob::fail(std::wstring text)
+{
+    setErrorText(std::move(text));
+    return exportFailed;
+}
+
+namespace formatModule {
+namespace {
+
+constexpr std::int32_t ok = static_cast<std::int32_t>(ExportResult::ok);
+constexpr std::int32_t failure = static_cast<std::int32_t>(exportFailed);
+
+// The error of an InitExportFormat that made no job, which GetErrorText gives for job 0. The server calls a module
+// on one thread.
+std::wstring setupError;
+
+FormatJob* jobOf(ExportJob job)
+{
+    return static_cast<FormatJob*>(job);
+}
+
+// No exception leaves the module: running out of memory becomes a failure with its text.
+template <class Work>
+std::int32_t guarded(FormatJob* job, Work work)
+{
+    try {
+        return static_cast<std::int32_t>(work());
+    } catch (const std::bad_alloc&) {
+        // Setting the text may run out of memory too; the old text then stays.
+        try {
+            if (job)
+                job->setErrorText(L"Memory full.");
+            else
+                setupError = L"Memory full.";
+        } catch (const std::bad_alloc&) {
+        }
+        return failure;
+    }
+}
+
+std::int32_t processBytes(FormatJob& job, std::uint32_t page, std::int32_t lastPage, std::span<const std::byte> bytes)
+{
+    return guarded(&job, [&] { return job.processPage(page, lastPage != 0, bytes); });
+}
+
+} // namespace
+
+std::int32_t initialize(std::uint32_t)
+{
+    return ok;
+}
+
+std::int32_t initExportFormat(const FormatModuleDescription& module, std::uint32_t formatIndex,
+                              const ExportOptionBlock* options, ExportJob* job, const void** jobInformation)
+{
+    if (!job)
+        return failure;
+    *job = nullptr;
+    return guarded(nullptr, [&] {
+        setupError.clear();
+        std::unique_ptr<FormatJob> made = module.createJob(formatIndex, options, setupError);
+        if (!made)
+            return exportFailed;
+        if (jobInformation)
+            *jobInformation = &made->jobInformation();
+        *job = made.release();
+        return ExportResult::ok;
+    });
+}
+
+std::int32_t termExportFormat(ExportJob job)
+{
+    delete jobOf(job);
+    return ok;
+}
+
+std::int32_t encodeOptions(ExportJob job, ExportOptionBlock** block, std::uint16_t* length)
+{
+    if (!job || !block)
+        return failure;
+    return guarded(jobOf(job), [&] {
+        auto encoded = jobOf(job)->encodeOptions();
+        if (length)
+            *length = encoded->size;
+        *block = encoded.release();
+        return ExportResult::ok;
+    });
+}
+
+std::int32_t freeOptions(ExportOptionBlock* block)
+{
+    ::operator delete(block);
+    return ok;
+}
+
+std::int32_t startJob(ExportJob job, const ExportEngineCallbacks* callbacks)
+{
+    if (!job || !callbacks)
+        return failure;
+    return guarded(jobOf(job), [&] { return jobOf(job)->start(*callbacks); });
+}
+
+std::int32_t endJob(ExportJob job)
+{
+    if (!job)
+        return failure;
+    return guarded(jobOf(job), [&] { return jobOf(job)->end(); });
+}
+
+std::uint16_t getNPageRanges(ExportJob job)
+{
+    return job ? jobOf(job)->pageRangeCount() : 0;
+}
+
+std::int32_t getNthPageRange(ExportJob job, std::uint16_t range, std::uint32_t* first, std::uint32_t* last)
+{
+    if (!job || !first || !last || range >= jobOf(job)->pageRangeCount())
+        return failure;
+    jobOf(job)->pageRange(range, *first, *last);
+    return ok;
+}
+
+std::int32_t pageNeeded(ExportJob job, std::uint32_t page, std::int32_t* needed)
+{
+    if (!job || !needed)
+        return failure;
+    std::uint32_t first = 1, last = 0;
+    bool wanted = jobOf(job)->pageRangeCount() == 0;
+    for (std::uint16_t range = 0; !wanted && range < jobOf(job)->pageRangeCount(); ++range) {
+        jobOf(job)->pageRange(range, first, last);
+        wanted = page >= first && (last == 0 || page <= last);
+    }
+    *needed = wanted ? 1 : 0;
+    return ok;
+}
+
+std::int32_t processPageFile(ExportJob job, std::uint32_t page, std::int32_t lastPage, const wchar_t* pageFile)
+{
+    if (!job || !pageFile)
+        return failure;
+    return guarded(jobOf(job), [&] {
+        std::ifstream file(pageFile, std::ios::binary);
+        if (!file) {
+            jobOf(job)->setErrorText(L"The page file cannot be read.");
+            return exportFailed;
+        }
+        const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        return static_cast<ExportResult>(processBytes(*jobOf(job), page, lastPage, std::as_bytes(std::span(bytes))));
+    });
+}
+
+std::int32_t processMemPage(ExportJob job, std::uint32_t page, std::int32_t lastPage, HGLOBAL records,
+                            std::uint32_t size)
+{
+    if (!job || !records || size > GlobalSize(records))
+        return failure;
+    const void* bytes = GlobalLock(records);
+    if (!bytes)
+        return failure;
+    const std::int32_t result =
+        processBytes(*jobOf(job), page, lastPage, std::span(static_cast<const std::byte*>(bytes), size));
+    GlobalUnlock(records);
+    return result;
+}
+
+std::int32_t processRecord(ExportJob)
+{
+    return failure;
+}
+
+const wchar_t* getErrorText(ExportJob job)
+{
+    const std::wstring& text = job ? jobOf(job)->errorText() : setupError;
+    return text.empty() ? nullptr : text.c_str();
+}
+
+} // namespace formatModule
+} // namespace zentyr

@@ -1,0 +1,172 @@
+// The skeleton of an export-format module. A module describes itself once (its formats and how to start a job) and
+// its Dll file says ZENTYR_FORMAT_MODULE_ENTRY_POINTS(description); the entry points of interfaces/ExportModule.h
+// then call the module's FormatJob. The skeleton keeps the module's rules in one place: no exception leaves an entry
+// point, a job's error text lives as long as the job, and every result has a name.
+#pragma once
+
+#include "interfaces/ExportModule.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zentyr {
+
+/// One format job, from InitExportFormat to TermExportFormat. A failure sets the text that GetErrorText gives.
+class FormatJob
+{
+public:
+    virtual ~FormatJob() = default;
+
+    /// What the job will write (the server opens file 0 and those after it).
+    virtual const ExportFormatJobInformation& jobInformation() const = 0;
+    /// The options in force, as a block that the caller frees through FreeFormatOptions.
+    virtual std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> encodeOptions() const = 0;
+
+    virtual ExportResult start(const ExportEngineCallbacks& callbacks) = 0;
+    /// The pages wanted: none means that pages are offered one by one.
+    virtual std::uint16_t pageRangeCount() const = 0;
+    virtual void pageRange(std::uint16_t range, std::uint32_t& first, std::uint32_t& last) const = 0;
+    virtual ExportResult processPage(std::uint32_t page, bool lastPage, std::span<const std::byte> records) = 0;
+    virtual ExportResult end() = 0;
+
+    const std::wstring& errorText() const { return m_errorText; }
+    void setErrorText(std::wstring text) { m_errorText = std::move(text); }
+
+protected:
+    ExportResult fail(std::wstring text);
+
+private:
+    std::wstring m_errorText;
+};
+
+/// What a format module says of itself.
+struct FormatModuleDescription
+{
+    FormatInterfaceVersion version;
+    const ExportModuleList& formats;
+    /// Null, with the text in `error`, when the job cannot start.
+    std::unique_ptr<FormatJob> (*createJob)(std::uint32_t formatIndex, const ExportOptionBlock* options,
+                                            std::wstring& error);
+};
+
+/// A failure that is no ExportResult of its own.
+inline constexpr auto exportFailed = static_cast<ExportResult>(1);
+
+namespace formatModule {
+
+// The bodies of the entry points, for ZENTYR_FORMAT_MODULE_ENTRY_POINTS.
+std::int32_t initialize(std::uint32_t serverVersion);
+std::int32_t initExportFormat(const FormatModuleDescription& module, std::uint32_t formatIndex,
+                              const ExportOptionBlock* options, ExportJob* job, const void** jobInformation);
+std::int32_t termExportFormat(ExportJob job);
+std::int32_t encodeOptions(ExportJob job, ExportOptionBlock** block, std::uint16_t* length);
+std::int32_t freeOptions(ExportOptionBlock* block);
+std::int32_t startJob(ExportJob job, const ExportEngineCallbacks* callbacks);
+std::int32_t endJob(ExportJob job);
+std::uint16_t getNPageRanges(ExportJob job);
+std::int32_t getNthPageRange(ExportJob job, std::uint16_t range, std::uint32_t* first, std::uint32_t* last);
+std::int32_t pageNeeded(ExportJob job, std::uint32_t page, std::int32_t* needed);
+std::int32_t processPageFile(ExportJob job, std::uint32_t page, std::int32_t lastPage, const wchar_t* pageFile);
+std::int32_t processMemPage(ExportJob job, std::uint32_t page, std::int32_t lastPage, HGLOBAL records,
+                            std::uint32_t size);
+/// A page module has no use for records.
+std::int32_t processRecord(ExportJob job);
+const wchar_t* getErrorText(ExportJob job);
+
+} // namespace formatModule
+} // namespace zentyr
+
+// The entry points, as the server binds them by name. `description` names a function that gives the module's
+// FormatModuleDescription.
+#define ZENTYR_FORMAT_MODULE_ENTRY_POINTS(description)                                                                 \
+    extern "C" {                                                                                                       \
+    std::int32_t __stdcall UXFInitializeW(std::uint32_t version)                                                       \
+    {                                                                                                                  \
+        return ::zentyr::formatModule::initialize(version);                                                            \
+    }                                                                                                                  \
+    std::int32_t __stdcall UXFTerminateW()                                                                             \
+    {                                                                                                                  \
+        return 0;                                                                                                      \
+    }                                                                                                                  \
+    std::uint16_t __stdcall UXFGetVersionW()                                                                           \
+    {                                                                                                                  \
+        return static_cast<std::uint16_t>(description().version);                                                      \
+    }                                                                                                                  \
+    const ::zentyr::ExportModuleList* __stdcall UXFGetExportFormatsW()                                                 \
+    {                                                                                                                  \
+        return &description().formats;                                                                                 \
+    }                                                                                                                  \
+    std::int32_t __stdcall UXFInitExportFormatW(HWND, const void*, std::uint32_t index,                                \
+                                                const ::zentyr::ExportOptionBlock* options, ::zentyr::ExportJob* job,  \
+                                                const void** information)                                              \
+    {                                                                                                                  \
+        return ::zentyr::formatModule::initExportFormat(description(), index, options, job, information);              \
+    }                                                                                                                  \
+    std::int32_t __stdcall UXFTermExportFormatW(::zentyr::ExportJob job, std::int32_t)                                 \
+    {                                                                                                                  \
+        return ::zentyr::formatModule::termExportFormat(job);                                                          \
+    }                                                                                                                  \
+    std::int32_t __stdcall UXFEncodeFormatOptionsW(::zentyr::ExportJob job, ::zentyr::ExportOptionBlock** block,       \
+                                                   std::uint16_t* length)                                              \
+    {                                                                                                                  \
+        return ::zentyr::formatModule::encodeOptions(job, block, length);                                              \
+    }                                                                                                                  \
+    std::int32_t __stdcall UXFDecodeFormatOptionsW(::zentyr::ExportJob job, ::zentyr::ExportOptionBlock** block)       \
+    {                                                                                                                  \
+        std::uint16_t length = 0;                                                                                      \
+        return ::zentyr::formatModule::encodeOptions(job, block, &length);                                             \
+    }                                                                                                                  \
+    std::int32_t __stdcall UXFFreeFormatOptionsW(std::uint32_t, ::zentyr::ExportOptionBlock* block)                    \
+    {                                                                                                                  \
+        return ::zentyr::formatModule::freeOptions(block);                                                             \
+    }                                                                                                                  \
+    std::int32_t __stdcall UXFStartJobW(::zentyr::ExportJob job, const ::zentyr::ExportEngineCallbacks* callbacks)     \
+    {                                                                                                                  \
+        return ::zentyr::formatModule::startJob(job, callbacks);                                                       \
+    }                                                                                                                  \
+    std::int32_t __stdcall UXFEndJobW(::zentyr::ExportJob job)                                                         \
+    {                                                                                                                  \
+        return ::zentyr::formatModule::endJob(job);                                                                    \
+    }                                                                                                                  \
+    std::int32_t __stdcall UXFProcessRecordW(::zentyr::ExportJob job, const void*, std::int32_t)                       \
+    {                                                                                                                  \
+        return ::zentyr::formatModule::processRecord(job);                                                             \
+    }                                                                                                                  \
+    std::uint16_t __stdcall UXFGetPageNW(::zentyr::ExportJob)                                                          \
+    {                                                                                                                  \
+        return 0;                                                                                                      \
+    }                                                                                                                  \
+    std::uint16_t __stdcall UXFGetNPageRangesW(::zentyr::ExportJob job)                                                \
+    {                                                                                                                  \
+        return ::zentyr::formatModule::getNPageRanges(job);                                                            \
+    }                                                                                                                  \
+    std::int32_t __stdcall UXFGetNthPageRangeW(::zentyr::ExportJob job, std::uint16_t range, std::uint32_t* first,     \
+                                               std::uint32_t* last)                                                    \
+    {                                                                                                                  \
+        return ::zentyr::formatModule::getNthPageRange(job, range, first, last);                                       \
+    }                                                                                                                  \
+    std::int32_t __stdcall UXFPageNeededW(::zentyr::ExportJob job, std::uint32_t page, std::int32_t* needed)           \
+    {                                                                                                                  \
+        return ::zentyr::formatModule::pageNeeded(job, page, needed);                                                  \
+    }                                                                                                                  \
+    std::int32_t __stdcall UXFProcessPageW(::zentyr::ExportJob job, std::uint32_t page, std::int32_t last,             \
+                                           const wchar_t* file)                                                        \
+    {                                                                                                                  \
+        return ::zentyr::formatModule::processPageFile(job, page, last, file);                                         \
+    }                                                                                                                  \
+    std::int32_t __stdcall UXFProcessMemPageW(::zentyr::ExportJob job, std::uint32_t page, std::int32_t last,          \
+                                              HGLOBAL records, std::uint32_t size)                                     \
+    {                                                                                                                  \
+        return ::zentyr::formatModule::processMemPage(job, page, last, records, size);                                 \
+    }                                                                                                                  \
+    const wchar_t* __stdcall UXFGetErrorTextW(::zentyr::ExportJob job)                                                 \
+    {                                                                                                                  \
+        return ::zentyr::formatModule::getErrorText(job);                                                              \
+    }                                                                                                                  \
+    std::int32_t __stdcall UXFCallerFreesEncodedOptionsW()                                                             \
+    {                                                                                                                  \
+        return 0;                                                                                                      \
+    }                                                                                                                  \
+    }

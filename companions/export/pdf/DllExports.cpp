@@ -1,0 +1,35 @@
+// The entry points of ztxf_pdf.dll (interfaces/ExportModule.h).
+#include "companions/export/common/FormatModule.h"
+#include "companions/export/pdf/PdfJob.h"
+
+namespace {
+
+using namespace zentyr;
+
+const ExportFormatEntry pdfFormat = {
+    .displayName = L"Acrobat Format (PDF)",
+    .index = 0,
+    .kind = static_cast<std::uint16_t>(ExportFormatKind::pages),
+};
+const void* const formatEntries[] = {&pdfFormat};
+const ExportModuleList formats = {.count = 1, .entries = formatEntries};
+
+std::unique_ptr<FormatJob> createPdfJob(std::uint32_t formatIndex, const ExportOptionBlock* options,
+                                        std::wstring& error)
+{
+    if (formatIndex != pdfFormat.index) {
+        error = L"This module writes no such format.";
+        return nullptr;
+    }
+    return std::make_unique<PdfJob>(options);
+}
+
+const FormatModuleDescription& pdfModule()
+{
+    static const FormatModuleDescription description{FormatInterfaceVersion::v0806, formats, &createPdfJob};
+    return description;
+}
+
+} // namespace
+
+ZENTYR_FORMAT_MODULE_ENTRY_POINTS(pdfModule)

@@ -1,0 +1,108 @@
+#include "companions/export/pdf/PdfJob.h"
+
+#include "companions/export/pdf/PdfPageDrawer.h"
+
+#include <cairo/cairo-pdf.h>
+
+#include <cstring>
+#include <new>
+
+namespace zentyr {
+namespace {
+
+constexpr std::uint16_t outputFile = 0;
+constexpr std::uint32_t writeFromStart = 0;
+
+// The size that a page has until its geometry says otherwise: US letter, in points.
+constexpr double defaultWidth = 612, defaultHeight = 792;
+
+} // namespace
+
+PdfJob::PdfJob(const ExportOptionBlock* options)
+{
+    if (options && options->size == sizeof(ExportPageRangeOptions))
+        std::memcpy(&m_options, options, sizeof m_options);
+    m_options.hasRange = m_options.hasRange ? 1 : 0;
+    m_file.extension = L"pdf";
+    m_information.count = 1;
+    m_information.entries = m_files;
+}
+
+PdfJob::~PdfJob()
+{
+    if (m_surface)
+        cairo_surface_destroy(m_surface);
+}
+
+std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> PdfJob::encodeOptions() const
+{
+    // Blocks go back to the module to be freed, as raw memory of their own size.
+    auto* block = static_cast<ExportPageRangeOptions*>(::operator new(sizeof(ExportPageRangeOptions)));
+    std::memcpy(block, &m_options, sizeof m_options);
+    return {reinterpret_cast<ExportOptionBlock*>(block), [](ExportOptionBlock* b) { ::operator delete(b); }};
+}
+
+void PdfJob::pageRange(std::uint16_t, std::uint32_t& first, std::uint32_t& last) const
+{
+    first = m_options.firstPage;
+    last = m_options.lastPage;
+}
+
+cairo_status_t PdfJob::writeBytes(void* job, const unsigned char* data, unsigned int length)
+{
+    auto& self = *static_cast<PdfJob*>(job);
+    if (self.m_callbacks->writeOutput(self.m_callbacks->context, outputFile, data, length) != 0) {
+        self.m_writeFailed = true;
+        return CAIRO_STATUS_WRITE_ERROR;
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+ExportResult PdfJob::start(const ExportEngineCallbacks& callbacks)
+{
+    if (m_surface)
+        return fail(L"The export has started already.");
+    if (!callbacks.openOutput || !callbacks.writeOutput)
+        return fail(L"The export gives no output file.");
+    m_callbacks = &callbacks;
+    std::uint32_t granted = 0;
+    if (const std::int32_t result = callbacks.openOutput(callbacks.context, outputFile, writeFromStart, &granted))
+        return result == static_cast<std::int32_t>(ExportResult::cancelled)
+                   ? ExportResult::cancelled
+                   : fail(L"The output file cannot be opened.");
+    m_surface = cairo_pdf_surface_create_for_stream(&PdfJob::writeBytes, this, defaultWidth, defaultHeight);
+    if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS)
+        return fail(L"The PDF file cannot be made.");
+    cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_CREATOR, "Zentyr Reports");
+    return ExportResult::ok;
+}
+
+ExportResult PdfJob::processPage(std::uint32_t, bool, std::span<const std::byte> records)
+{
+    if (!m_surface)
+        return fail(L"A page came before the export started.");
+    PdfPageDrawer drawer(m_surface);
+    if (!drawer.drawPage(records))
+        return fail(drawer.errorText());
+    if (m_writeFailed)
+        return fail(L"The PDF file could not be written.");
+    ++m_pages;
+    return ExportResult::ok;
+}
+
+ExportResult PdfJob::end()
+{
+    if (!m_surface)
+        return fail(L"The export never started.");
+    if (m_pages == 0)
+        return fail(L"No page was exported.");
+    cairo_surface_finish(m_surface);
+    const cairo_status_t status = cairo_surface_status(m_surface);
+    cairo_surface_destroy(m_surface);
+    m_surface = nullptr;
+    if (m_writeFailed || status != CAIRO_STATUS_SUCCESS)
+        return fail(L"The PDF file could not be written.");
+    return ExportResult::ok;
+}
+
+} // namespace zentyr

@@ -1,0 +1,41 @@
+// PdfJob is one PDF export: it writes the pages that it is given, as they come, into output file 0 through the
+// engine's output callbacks, so that no page is held longer than it takes to draw it.
+#pragma once
+
+#include "companions/export/common/FormatModule.h"
+
+#include <cairo/cairo.h>
+
+namespace zentyr {
+
+class PdfJob final : public FormatJob
+{
+public:
+    /// Null options or a block of another size export every page.
+    explicit PdfJob(const ExportOptionBlock* options);
+    ~PdfJob() override;
+
+    const ExportFormatJobInformation& jobInformation() const override { return m_information; }
+    std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> encodeOptions() const override;
+    ExportResult start(const ExportEngineCallbacks& callbacks) override;
+    std::uint16_t pageRangeCount() const override { return m_options.hasRange ? 1 : 0; }
+    void pageRange(std::uint16_t range, std::uint32_t& first, std::uint32_t& last) const override;
+    ExportResult processPage(std::uint32_t page, bool lastPage, std::span<const std::byte> records) override;
+    ExportResult end() override;
+
+    std::uint32_t pagesWritten() const { return m_pages; }
+
+private:
+    static cairo_status_t writeBytes(void* job, const unsigned char* data, unsigned int length);
+
+    ExportPageRangeOptions m_options;
+    ExportFormatJobEntry m_file;
+    const ExportFormatJobEntry* m_files[1] = {&m_file};
+    ExportFormatJobInformation m_information;
+    const ExportEngineCallbacks* m_callbacks = nullptr;
+    cairo_surface_t* m_surface = nullptr;
+    bool m_writeFailed = false;
+    std::uint32_t m_pages = 0;
+};
+
+} // namespace zentyr

@@ -1,0 +1,351 @@
+#include "companions/export/pdf/PdfPageDrawer.h"
+
+#include "interfaces/EpfRecords.h"
+
+#include <cairo/cairo-pdf.h>
+#include <cairo/cairo-win32.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace zentyr {
+namespace {
+
+// Bits of an object's common part.
+constexpr std::uint8_t placeDiffers = 0x04;
+constexpr std::uint8_t visible = 0x08;
+
+// A field's own flags: a visible number, which also carries the pieces of its formatted value before its lines.
+constexpr std::uint8_t numericField = 0x04;
+
+constexpr int textPieceCount = 10;
+
+// Font effects of record 13.
+constexpr std::uint32_t italicEffect = 2;
+constexpr std::uint32_t underlineEffect = 4;
+constexpr std::uint32_t strikeOutEffect = 8;
+
+enum class Alignment : std::int16_t { byValueType = 0, left = 1, centred = 2, right = 3, justified = 4 };
+enum class Edge { left, right, top, bottom };
+enum class LineStyle : std::int16_t { none = 0, single = 1, doubled = 2, dashed = 3, dotted = 4 };
+
+constexpr std::uint16_t quarterTurn = 90;
+constexpr std::uint16_t threeQuarterTurn = 270;
+
+// Tags of the definition objects, whose records begin with their place in their section.
+constexpr std::uint16_t definitionTags[] = {26, 27, 28, 38, 39, 40, 41, 42, 43, 44, 45, 78, 84};
+
+template <class Item>
+const Item& entryOr(const std::vector<Item>& table, std::uint16_t index, const Item& fallback)
+{
+    return index < table.size() ? table[index] : fallback;
+}
+
+} // namespace
+
+bool PdfPageDrawer::fail(std::wstring text)
+{
+    m_error = std::move(text);
+    return false;
+}
+
+bool PdfPageDrawer::drawPage(std::span<const std::byte> records)
+{
+    m_cairo = cairo_create(m_surface);
+    EpfRecordReader reader(records);
+    EpfRecord record;
+    bool good = true;
+    bool ended = false;
+    while (good && !ended && reader.next(record)) {
+        ended = record.tag == static_cast<std::uint16_t>(EpfTag::endOfPage);
+        good = read(record);
+    }
+    if (good && reader.failed())
+        good = fail(L"The page file is damaged at byte " + std::to_wstring(reader.position()) + L".");
+    if (good && !m_sized)
+        good = fail(L"The page file has no page geometry.");
+    if (good)
+        cairo_show_page(m_cairo);
+    if (good && cairo_status(m_cairo) != CAIRO_STATUS_SUCCESS)
+        good = fail(L"The page could not be drawn: " + wideFromUtf8(cairo_status_to_string(cairo_status(m_cairo))));
+    cairo_destroy(m_cairo);
+    m_cairo = nullptr;
+    return good;
+}
+
+bool PdfPageDrawer::read(const EpfRecord& record)
+{
+    EpfFieldReader fields(record);
+    switch (static_cast<EpfTag>(record.tag)) {
+    case EpfTag::fontColour: {
+        Font font;
+        fields.dword(); // what the character format holds
+        font.face = fields.string();
+        fields.string();
+        fields.byte();
+        fields.byte();
+        fields.dword();
+        font.sizeTwips = fields.compactLong();
+        fields.compactLong();
+        font.effects = fields.dword();
+        font.weight = fields.dword();
+        font.colour = fields.dword();
+        if (font.face.empty())
+            font.face = L"Arial";
+        if (font.sizeTwips <= 0)
+            font.sizeTwips = Font{}.sizeTwips;
+        m_fonts.push_back(font);
+        break;
+    }
+    case EpfTag::objectFormat: {
+        fields.byte();
+        ObjectFormat format;
+        format.alignment = fields.compactShort();
+        format.rotation = fields.compactWord();
+        m_formats.push_back(format);
+        break;
+    }
+    case EpfTag::border: {
+        Border border;
+        for (std::int16_t& style : border.lineStyles)
+            style = fields.compactShort();
+        fields.byte();
+        border.colour = fields.dword();
+        border.background = fields.dword();
+        border.lineWidth = fields.compactLong();
+        m_borders.push_back(border);
+        break;
+    }
+    case EpfTag::pageGeometry: {
+        const std::int32_t contentWidth = fields.compactLong();
+        const std::int32_t printableHeight = fields.compactLong();
+        const std::int32_t left = fields.compactLong(), top = fields.compactLong();
+        const std::int32_t right = fields.compactLong(), bottom = fields.compactLong();
+        if (fields.failed())
+            return fail(L"The page geometry is damaged.");
+        m_left = left;
+        m_top = top;
+        const double width = toPoints(static_cast<double>(contentWidth) + left + right);
+        const double height = toPoints(static_cast<double>(printableHeight) + top + bottom);
+        if (!(width > 0 && height > 0))
+            return fail(L"The page has no size.");
+        cairo_pdf_surface_set_size(m_surface, width, height);
+        m_sized = true;
+        break;
+    }
+    case EpfTag::section: {
+        m_section.x = fields.compactLong();
+        m_section.y = fields.compactLong();
+        m_section.width = fields.compactLong();
+        m_section.height = fields.compactLong();
+        const std::uint32_t background = fields.dword();
+        if (!fields.failed() && background != noColour && m_sized) {
+            setColour(background);
+            cairo_rectangle(m_cairo, toPoints(m_left + m_section.x), toPoints(m_top + m_section.y),
+                            toPoints(m_section.width), toPoints(m_section.height));
+            cairo_fill(m_cairo);
+        }
+        break;
+    }
+    case EpfTag::field: drawField(fields); break;
+    case EpfTag::pageLines:
+    case EpfTag::pageBoxes: drawPiece(fields, record.tag == static_cast<std::uint16_t>(EpfTag::pageBoxes)); break;
+    default:
+        if (std::ranges::find(definitionTags, record.tag) != std::end(definitionTags)) {
+            Rect place;
+            place.x = fields.compactLong();
+            place.y = fields.compactLong();
+            place.width = fields.compactLong();
+            place.height = fields.compactLong();
+            m_definitions.push_back(place);
+        }
+        break;
+    }
+    if (fields.failed())
+        return fail(L"Record " + std::to_wstring(record.tag) + L" of the page file is damaged.");
+    return true;
+}
+
+PdfPageDrawer::ObjectHead PdfPageDrawer::readHead(EpfFieldReader& fields) const
+{
+    ObjectHead head;
+    head.flags = fields.byte();
+    head.format = fields.compactWord();
+    head.border = fields.compactWord();
+    head.definition = fields.compactWord();
+    if (head.flags & placeDiffers) {
+        Rect place;
+        place.x = fields.compactLong();
+        place.y = fields.compactLong();
+        place.width = fields.compactLong();
+        place.height = fields.compactLong();
+        head.place = place;
+    }
+    return head;
+}
+
+// An object's place is kept relative to its section; where it is the definition's, the record leaves it out.
+PdfPageDrawer::Rect PdfPageDrawer::placeOf(const ObjectHead& head) const
+{
+    Rect place = head.place ? *head.place : entryOr(m_definitions, head.definition, Rect{});
+    place.x += m_left + m_section.x;
+    place.y += m_top + m_section.y;
+    return place;
+}
+
+void PdfPageDrawer::drawField(EpfFieldReader& fields)
+{
+    const ObjectHead head = readHead(fields);
+    fields.compactShort(); // the field format: the text comes formatted
+    const std::uint16_t fontIndex = fields.compactWord();
+    const std::uint16_t lineCount = fields.word();
+    const std::uint8_t fieldFlags = fields.byte();
+    if (fieldFlags & numericField)
+        for (int piece = 0; piece < textPieceCount; ++piece)
+            fields.string();
+    std::vector<std::string> lines;
+    if (head.flags & visible)
+        for (std::uint16_t line = 0; line < lineCount && !fields.failed(); ++line)
+            lines.push_back(fields.utf8String());
+    if (fields.failed() || !m_sized)
+        return;
+
+    const Rect place = placeOf(head);
+    if (head.border < m_borders.size())
+        drawBorder(place, m_borders[head.border], false);
+    drawLines(place, lines, entryOr(m_fonts, fontIndex, Font{}), entryOr(m_formats, head.format, ObjectFormat{}),
+              (fieldFlags & numericField) != 0);
+}
+
+void PdfPageDrawer::drawPiece(EpfFieldReader& fields, bool box)
+{
+    // Line and box pieces stand on the page itself, not in a section.
+    const double x1 = fields.compactLong(), y1 = fields.compactLong();
+    const double x2 = fields.compactLong(), y2 = fields.compactLong();
+    fields.compactShort();
+    fields.compactShort();
+    const std::uint16_t borderIndex = fields.compactWord();
+    if (fields.failed() || !m_sized)
+        return;
+    const Border& border = entryOr(m_borders, borderIndex, Border{});
+    if (box) {
+        drawBorder({m_left + x1, m_top + y1, x2 - x1, y2 - y1}, border, false);
+        return;
+    }
+    const LineStyle style = static_cast<LineStyle>(border.lineStyles[static_cast<int>(Edge::top)]);
+    if (style == LineStyle::none)
+        return;
+    setColour(border.colour);
+    cairo_set_line_width(m_cairo, toPoints(std::max(border.lineWidth, 1)));
+    cairo_move_to(m_cairo, toPoints(m_left + x1), toPoints(m_top + y1));
+    cairo_line_to(m_cairo, toPoints(m_left + x2), toPoints(m_top + y2));
+    cairo_stroke(m_cairo);
+}
+
+void PdfPageDrawer::drawBorder(const Rect& rect, const Border& border, bool fillOnly)
+{
+    if (border.background != noColour) {
+        setColour(border.background);
+        cairo_rectangle(m_cairo, toPoints(rect.x), toPoints(rect.y), toPoints(rect.width), toPoints(rect.height));
+        cairo_fill(m_cairo);
+    }
+    if (fillOnly)
+        return;
+    const double x1 = toPoints(rect.x), y1 = toPoints(rect.y);
+    const double x2 = toPoints(rect.x + rect.width), y2 = toPoints(rect.y + rect.height);
+    const struct
+    {
+        Edge edge;
+        double ax, ay, bx, by;
+    } edges[] = {{Edge::left, x1, y1, x1, y2},
+                 {Edge::right, x2, y1, x2, y2},
+                 {Edge::top, x1, y1, x2, y1},
+                 {Edge::bottom, x1, y2, x2, y2}};
+    setColour(border.colour);
+    cairo_set_line_width(m_cairo, toPoints(std::max(border.lineWidth, 1)));
+    for (const auto& edge : edges) {
+        const auto style = static_cast<LineStyle>(border.lineStyles[static_cast<int>(edge.edge)]);
+        if (style != LineStyle::single && style != LineStyle::doubled && style != LineStyle::dashed &&
+            style != LineStyle::dotted)
+            continue;
+        const double dash[] = {style == LineStyle::dotted ? 1.0 : 4.0};
+        cairo_set_dash(m_cairo, dash, style == LineStyle::dashed || style == LineStyle::dotted ? 1 : 0, 0);
+        cairo_move_to(m_cairo, edge.ax, edge.ay);
+        cairo_line_to(m_cairo, edge.bx, edge.by);
+        cairo_stroke(m_cairo);
+    }
+    cairo_set_dash(m_cairo, nullptr, 0, 0);
+}
+
+void PdfPageDrawer::drawLines(const Rect& rect, const std::vector<std::string>& lines, const Font& font,
+                              const ObjectFormat& format, bool numeric)
+{
+    if (lines.empty())
+        return;
+    LOGFONTW logFont{};
+    logFont.lfWeight = static_cast<LONG>(font.weight);
+    logFont.lfItalic = (font.effects & italicEffect) ? TRUE : FALSE;
+    logFont.lfCharSet = DEFAULT_CHARSET;
+    logFont.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+    logFont.lfQuality = ANTIALIASED_QUALITY;
+    font.face.copy(logFont.lfFaceName, LF_FACESIZE - 1);
+    cairo_font_face_t* face = cairo_win32_font_face_create_for_logfontw(&logFont);
+
+    cairo_save(m_cairo);
+    // Rotated text turns about the object's box, and takes its width from the box's height.
+    double boxWidth = toPoints(rect.width), boxHeight = toPoints(rect.height);
+    cairo_translate(m_cairo, toPoints(rect.x), toPoints(rect.y));
+    if (format.rotation == quarterTurn) {
+        cairo_translate(m_cairo, 0, boxHeight);
+        cairo_rotate(m_cairo, -std::numbers::pi / 2);
+        std::swap(boxWidth, boxHeight);
+    } else if (format.rotation == threeQuarterTurn) {
+        cairo_translate(m_cairo, boxWidth, 0);
+        cairo_rotate(m_cairo, std::numbers::pi / 2);
+        std::swap(boxWidth, boxHeight);
+    }
+    cairo_rectangle(m_cairo, 0, 0, boxWidth, boxHeight);
+    cairo_clip(m_cairo);
+    cairo_set_font_face(m_cairo, face);
+    cairo_set_font_size(m_cairo, toPoints(font.sizeTwips));
+    setColour(font.colour);
+
+    cairo_font_extents_t extents;
+    cairo_font_extents(m_cairo, &extents);
+    auto alignment = static_cast<Alignment>(format.alignment);
+    if (alignment == Alignment::byValueType)
+        alignment = numeric ? Alignment::right : Alignment::left;
+    double baseline = extents.ascent;
+    for (const std::string& line : lines) {
+        cairo_text_extents_t text;
+        cairo_text_extents(m_cairo, line.c_str(), &text);
+        double x = 0;
+        if (alignment == Alignment::right)
+            x = boxWidth - text.x_advance;
+        else if (alignment == Alignment::centred)
+            x = (boxWidth - text.x_advance) / 2;
+        cairo_move_to(m_cairo, x, baseline);
+        cairo_show_text(m_cairo, line.c_str());
+        const double thickness = std::max(extents.height / 16, 0.5);
+        for (const auto& [effect, offset] :
+             {std::pair{underlineEffect, extents.descent / 2}, std::pair{strikeOutEffect, -extents.ascent / 3}})
+            if (font.effects & effect) {
+                cairo_set_line_width(m_cairo, thickness);
+                cairo_move_to(m_cairo, x, baseline + offset);
+                cairo_line_to(m_cairo, x + text.x_advance, baseline + offset);
+                cairo_stroke(m_cairo);
+            }
+        baseline += extents.height;
+    }
+    cairo_restore(m_cairo);
+    cairo_font_face_destroy(face);
+}
+
+void PdfPageDrawer::setColour(std::uint32_t colour)
+{
+    const auto channel = [&](int shift) { return ((colour >> shift) & 0xFF) / 255.0; };
+    cairo_set_source_rgb(m_cairo, channel(0), channel(8), channel(16));
+}
+
+} // namespace zentyr

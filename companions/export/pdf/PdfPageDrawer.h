@@ -1,0 +1,94 @@
+// PdfPageDrawer draws one encapsulated page file on a cairo PDF surface: the page's size from its geometry, section
+// backgrounds, fields' text in their fonts and colours, borders, lines and boxes, rotated text. Lengths in a page file
+// are twips; cairo's PDF unit is the point, 20 twips.
+//
+// A page file is untrusted input: an index that points past its table draws with the table's defaults, and damage
+// stops the page with an error text. Records that the drawer does not know are passed over, so that a later writer
+// can add records without breaking older modules.
+#pragma once
+
+#include "companions/export/pagefile/EpfReader.h"
+
+#include <cairo/cairo.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zentyr {
+
+class PdfPageDrawer
+{
+public:
+    /// The surface must be a PDF surface; the page is drawn and shown on it.
+    explicit PdfPageDrawer(cairo_surface_t* surface) : m_surface(surface) {}
+
+    /// False with the error in errorText() when the page is damaged or cairo fails.
+    bool drawPage(std::span<const std::byte> records);
+    const std::wstring& errorText() const { return m_error; }
+
+    struct Font
+    {
+        std::wstring face = L"Arial";
+        std::int32_t sizeTwips = 200;
+        std::uint32_t effects = 0;
+        std::uint32_t weight = 400;
+        std::uint32_t colour = 0; ///< 0x00BBGGRR
+    };
+
+    struct Border
+    {
+        std::int16_t lineStyles[4] = {}; ///< left, right, top, bottom
+        std::uint32_t colour = 0;
+        std::uint32_t background = noColour;
+        std::int32_t lineWidth = 20;
+    };
+
+    static constexpr std::uint32_t noColour = 0xFFFFFFFF;
+
+private:
+    struct Rect
+    {
+        double x = 0, y = 0, width = 0, height = 0;
+    };
+    struct ObjectHead
+    {
+        std::uint8_t flags = 0;
+        std::uint16_t format = 0, border = 0, definition = 0;
+        std::optional<Rect> place; ///< only when it differs from the definition's
+    };
+    struct ObjectFormat
+    {
+        std::int16_t alignment = 0;
+        std::uint16_t rotation = 0;
+    };
+
+    bool fail(std::wstring text);
+    bool read(const EpfRecord& record);
+    ObjectHead readHead(EpfFieldReader& fields) const;
+    Rect placeOf(const ObjectHead& head) const;
+    void drawField(EpfFieldReader& fields);
+    void drawPiece(EpfFieldReader& fields, bool box);
+    void drawBorder(const Rect& rect, const Border& border, bool fillOnly);
+    void drawLines(const Rect& rect, const std::vector<std::string>& lines, const Font& font,
+                   const ObjectFormat& format, bool numeric);
+    void setColour(std::uint32_t colour);
+    double toPoints(double twips) const { return twips / twipsPerPoint; }
+
+    static constexpr double twipsPerPoint = 20.0;
+
+    cairo_surface_t* m_surface;
+    cairo_t* m_cairo = nullptr;
+    std::wstring m_error;
+
+    std::vector<Font> m_fonts;
+    std::vector<Border> m_borders;
+    std::vector<ObjectFormat> m_formats;
+    std::vector<Rect> m_definitions;
+    Rect m_section;
+    double m_left = 0, m_top = 0; ///< the printable area's corner on the paper, in twips
+    bool m_sized = false;
+};
+
+} // namespace zentyr

@@ -1,0 +1,399 @@
+#include "interfaces/EpfRecords.h"
+#include "interfaces/ExportModule.h"
+#include "tests/harness/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+namespace zentyr::test {
+namespace {
+
+// Page records encoded by hand from the record format, apart from the server's writer: big-endian numbers, compact
+// forms, UTF-8 strings with their zero byte.
+using Fields = std::vector<std::vector<std::uint8_t>>;
+
+class PageBytes
+{
+public:
+    PageBytes& record(EpfTag tag, const Fields& fields = {}, int width = 2)
+    {
+        std::vector<std::uint8_t> body;
+        for (const auto& field : fields)
+            body.insert(body.end(), field.begin(), field.end());
+        const auto number = static_cast<std::uint16_t>(tag);
+        const std::uint16_t widthCode = width == 0 ? 0 : width == 1 ? 1 : width == 2 ? 2 : 3;
+        push(word(static_cast<std::uint16_t>(widthCode << 14 | number)));
+        if (width == 1)
+            bytes.push_back(static_cast<std::uint8_t>(body.size()));
+        else if (width == 2)
+            push(word(static_cast<std::uint16_t>(body.size())));
+        else if (width == 4)
+            push(dword(static_cast<std::uint32_t>(body.size())));
+        push(body);
+        return *this;
+    }
+    PageBytes& marker(EpfTag tag) { return record(tag, {}, 0); }
+
+    static std::vector<std::uint8_t> byte(std::uint8_t value) { return {value}; }
+    static std::vector<std::uint8_t> word(std::uint16_t value)
+    {
+        return {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+    }
+    static std::vector<std::uint8_t> dword(std::uint32_t value)
+    {
+        return {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+                static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+    }
+    static std::vector<std::uint8_t> cW(std::uint16_t value)
+    {
+        return value < 0x80 ? byte(static_cast<std::uint8_t>(value)) : word(static_cast<std::uint16_t>(value | 0x8000));
+    }
+    static std::vector<std::uint8_t> cL(std::int32_t value)
+    {
+        return value < 0x8000 ? word(static_cast<std::uint16_t>(value))
+                              : dword(static_cast<std::uint32_t>(value) | 0x80000000u);
+    }
+    static std::vector<std::uint8_t> text(std::string_view utf8)
+    {
+        std::vector<std::uint8_t> bytes(utf8.begin(), utf8.end());
+        bytes.push_back(0);
+        return bytes;
+    }
+
+    std::vector<std::uint8_t> bytes;
+
+private:
+    void push(const std::vector<std::uint8_t>& more) { bytes.insert(bytes.end(), more.begin(), more.end()); }
+};
+
+using P = PageBytes;
+
+constexpr std::uint32_t black = 0x000000, navy = 0x800000, paleYellow = 0xCCFFFF, none = 0xFFFFFFFF;
+
+// A letter page with a heading section: a bold title, a right-aligned amount, a rotated label, a box and a rule.
+std::vector<std::uint8_t> samplePage(std::uint32_t pageNumber, std::string_view title)
+{
+    const auto font = [](std::string_view face, std::int32_t size, std::uint32_t weight, std::uint32_t colour) {
+        return Fields{P::dword(0xA800000F), P::text(face), P::text(""), P::byte(1),  P::byte(0),
+                      P::dword(0),          P::cL(size),   P::cL(0),    P::dword(0), P::dword(weight),
+                      P::dword(colour),     P::byte(0),    P::dword(0)};
+    };
+    const auto objectFormat = [](std::int16_t alignment, std::uint16_t rotation) {
+        return Fields{P::byte(1), P::cW(static_cast<std::uint16_t>(alignment)), P::cW(rotation), P::word(0xFFFF),
+                      P::dword(0)};
+    };
+    const auto border = [](std::int16_t style, std::uint32_t colour, std::uint32_t background) {
+        return Fields{P::cW(style), P::cW(style),     P::cW(style),         P::cW(style),
+                      P::byte(0),   P::dword(colour), P::dword(background), P::cL(20)};
+    };
+    const auto definition = [](std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+        return Fields{P::cL(x), P::cL(y), P::cL(w), P::cL(h), P::cL(0), P::cL(0), P::cL(0), P::cL(0)};
+    };
+    const auto field = [](std::uint16_t format, std::uint16_t borderIndex, std::uint16_t definitionIndex,
+                          std::uint16_t fontIndex, std::uint8_t fieldFlags, std::string_view line) {
+        Fields fields{P::byte(0x08), P::cW(format),    P::cW(borderIndex), P::cW(definitionIndex),
+                      P::cW(0),      P::cW(fontIndex), P::word(1),         P::byte(fieldFlags)};
+        // A numeric field carries the pieces of its formatted value before its lines.
+        if (fieldFlags & 0x04)
+            fields.insert(fields.end(), 10, P::text(""));
+        fields.insert(fields.end(), {P::text(line), P::text(""), P::text("")});
+        return fields;
+    };
+
+    PageBytes page;
+    page.marker(EpfTag::startOfPage)
+        .record(EpfTag::documentFlags, {P::byte(0), P::word(100)}, 1)
+        .record(EpfTag::objectFormat, objectFormat(1, 0))
+        .record(EpfTag::objectFormat, objectFormat(0, 0))
+        .record(EpfTag::objectFormat, objectFormat(1, 90))
+        .record(EpfTag::fontColour, font("Arial", 360, 700, navy))
+        .record(EpfTag::fontColour, font("Arial", 200, 400, black))
+        .record(EpfTag::border, border(1, black, paleYellow))
+        .record(EpfTag::border, border(0, black, none))
+        .marker(EpfTag::endOfPageHead)
+        .record(EpfTag::pageCounts, {P::cW(0), P::cW(0), P::cW(0)}, 1)
+        .marker(EpfTag::startOfDefinitionObjects)
+        .record(EpfTag::fieldDefinitionObject, definition(0, 100, 8000, 500))
+        .record(EpfTag::fieldDefinitionObject, definition(7000, 800, 3000, 300))
+        .record(EpfTag::fieldDefinitionObject, definition(200, 800, 300, 1200))
+        .marker(EpfTag::endOfDefinitionObjects)
+        .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),
+                                       P::cL(static_cast<std::int32_t>(pageNumber)), P::cL(2), P::byte(0), P::cW(0),
+                                       P::cL(10800), P::cL(15120)})
+        .record(EpfTag::pageBoxes,
+                {P::cL(6800), P::cL(700), P::cL(10200), P::cL(1300), P::cW(0), P::cW(0), P::cW(0), P::byte(3)})
+        .record(EpfTag::pageLines, {P::cL(0), P::cL(2100), P::cL(10800), P::cL(2100), P::cW(0), P::cW(0), P::cW(0)})
+        .record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(10800), P::cL(2000), P::dword(none), P::byte(4)})
+        .record(EpfTag::field, field(0, 1, 0, 0, 0, title))
+        .record(EpfTag::field, field(1, 1, 1, 1, 0x04, "1 234,50 €"))
+        .record(EpfTag::field, field(2, 1, 2, 1, 0, "Région"))
+        .marker(EpfTag::endOfSection)
+        .marker(EpfTag::endOfObjects)
+        .marker(EpfTag::endOfPageBody)
+        .record(EpfTag::startOfPictures, {P::cW(0)}, 1)
+        .marker(EpfTag::endOfPictures)
+        .marker(EpfTag::endOfPage);
+    return page.bytes;
+}
+
+// The module, found and bound by name as the server binds it.
+class PdfModule : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        module = LoadLibraryW(L"ztxf_pdf.dll");
+        ASSERT_NE(module, nullptr);
+        bind(initialize, formatEntryPoint::initialize);
+        bind(getVersion, formatEntryPoint::getVersion);
+        bind(getFormats, formatEntryPoint::getExportFormats);
+        bind(initJob, formatEntryPoint::initExportFormat);
+        bind(termJob, formatEntryPoint::termExportFormat);
+        bind(startJob, formatEntryPoint::startJob);
+        bind(endJob, formatEntryPoint::endJob);
+        bind(processPage, formatEntryPoint::processPage);
+        bind(processMemPage, formatEntryPoint::processMemPage);
+        bind(pageRanges, formatEntryPoint::getNPageRanges);
+        bind(nthPageRange, formatEntryPoint::getNthPageRange);
+        bind(errorText, formatEntryPoint::getErrorText);
+        ASSERT_EQ(initialize(exportServerVersion), 0);
+    }
+    void TearDown() override
+    {
+        if (module)
+            FreeLibrary(module);
+    }
+
+    template <class Function>
+    void bind(Function& function, const char* name)
+    {
+        function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+        ASSERT_NE(function, nullptr) << name;
+    }
+
+    // The engine's side of the output file: bytes gathered in memory, or a refusal.
+    static std::int32_t __stdcall openOutput(void* context, std::uint16_t file, std::uint32_t, std::uint32_t*)
+    {
+        return file == 0 && !static_cast<PdfModule*>(context)->refuseOpen ? 0 : 1;
+    }
+    static std::int32_t __stdcall writeOutput(void* context, std::uint16_t, const void* data, std::uint32_t length)
+    {
+        auto& self = *static_cast<PdfModule*>(context);
+        if (self.failWrites)
+            return 3;
+        self.pdf.append(static_cast<const char*>(data), length);
+        return 0;
+    }
+
+    ExportEngineCallbacks callbacks()
+    {
+        ExportEngineCallbacks table;
+        table.context = this;
+        table.openOutput = &openOutput;
+        table.writeOutput = &writeOutput;
+        return table;
+    }
+
+    ExportJob begin(const ExportOptionBlock* options = nullptr)
+    {
+        ExportJob job = nullptr;
+        const void* information = nullptr;
+        EXPECT_EQ(initJob(nullptr, nullptr, 0, options, &job, &information), 0);
+        return job;
+    }
+
+    std::int32_t sendPage(ExportJob job, std::uint32_t number, const std::vector<std::uint8_t>& bytes)
+    {
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+        std::memcpy(GlobalLock(memory), bytes.data(), bytes.size());
+        GlobalUnlock(memory);
+        const std::int32_t result = processMemPage(job, number, 0, memory, static_cast<std::uint32_t>(bytes.size()));
+        GlobalFree(memory);
+        return result;
+    }
+
+    HMODULE module = nullptr;
+    UXFInitializeW initialize = nullptr;
+    UXFGetVersionW getVersion = nullptr;
+    UXFGetExportFormatsW getFormats = nullptr;
+    UXFInitExportFormatW initJob = nullptr;
+    UXFTermExportFormatW termJob = nullptr;
+    UXFStartJobW startJob = nullptr;
+    UXFEndJobW endJob = nullptr;
+    UXFProcessPageW processPage = nullptr;
+    UXFProcessMemPageW processMemPage = nullptr;
+    UXFGetNPageRangesW pageRanges = nullptr;
+    UXFGetNthPageRangeW nthPageRange = nullptr;
+    UXFGetErrorTextW errorText = nullptr;
+    std::string pdf;
+    bool refuseOpen = false;
+    bool failWrites = false;
+};
+
+// Runs a shell command line of this machine's own, which marks its end by making `done`. Wine starts such a program
+// detached, with neither its end nor its exit code to wait for, so the mark is awaited instead.
+bool runShell(const std::wstring& command, const std::wstring& done)
+{
+    STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW)};
+    PROCESS_INFORMATION process{};
+    std::wstring line = L"Z:\\bin\\sh -c \"" + command + L"; touch " + done + L"\"";
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    constexpr int waitSteps = 300;
+    for (int step = 0; step < waitSteps; ++step) {
+        if (GetFileAttributesW((L"Z:" + done).c_str()) != INVALID_FILE_ATTRIBUTES)
+            return true;
+        Sleep(50);
+    }
+    return false;
+}
+
+std::string fileText(const std::wstring& path)
+{
+    std::ifstream file(path.c_str(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(PdfModule, DescribesOnePageFormat)
+{
+    EXPECT_EQ(getVersion(), 0x0806);
+    const ExportModuleList* list = getFormats();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count, 1);
+    const auto* entry = static_cast<const ExportFormatEntry*>(list->entries[0]);
+    // Packed fields are copied out before they are compared: a reference to one may be misaligned.
+    const std::uint32_t index = entry->index;
+    const std::uint16_t kind = entry->kind;
+    const wchar_t* name = entry->displayName;
+    EXPECT_EQ(index, 0u);
+    EXPECT_EQ(kind, static_cast<std::uint16_t>(ExportFormatKind::pages));
+    EXPECT_STREQ(name, L"Acrobat Format (PDF)");
+
+    ExportJob job = nullptr;
+    const void* information = nullptr;
+    EXPECT_NE(initJob(nullptr, nullptr, 5, nullptr, &job, &information), 0);
+    EXPECT_EQ(job, nullptr);
+    EXPECT_NE(errorText(nullptr), nullptr);
+}
+
+TEST_F(PdfModule, StreamsPagesIntoOnePdfWithSearchableTextInEmbeddedFonts)
+{
+    ExportJob job = begin();
+    ASSERT_NE(job, nullptr);
+    const ExportEngineCallbacks table = callbacks();
+    ASSERT_EQ(startJob(job, &table), 0);
+    ASSERT_EQ(sendPage(job, 1, samplePage(1, "Ventes par région")), 0) << errorText(job);
+    const std::size_t afterFirstPage = pdf.size();
+
+    // The second page comes as a file, as the server hands pages over without memory pages.
+    TempFolder folder;
+    const std::wstring pageFile = folder.file(L"page2.epf");
+    const std::vector<std::uint8_t> second = samplePage(2, "Zweite Seite 2/2");
+    std::ofstream(pageFile.c_str(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(second.data()), static_cast<std::streamsize>(second.size()));
+    ASSERT_EQ(processPage(job, 2, 1, pageFile.c_str()), 0) << errorText(job);
+    ASSERT_EQ(endJob(job), 0) << errorText(job);
+    termJob(job, 0);
+
+    EXPECT_GT(pdf.size(), afterFirstPage) << "pages go out as they are drawn";
+    EXPECT_TRUE(pdf.starts_with("%PDF-"));
+    EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
+    EXPECT_NE(pdf.find("/FontFile"), std::string::npos) << "fonts are embedded";
+    const std::regex pageObject(R"(/Type\s*/Page[^s])");
+    EXPECT_EQ(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), pageObject), std::sregex_iterator()), 2);
+    // Letter paper: the geometry's width and height with the margins, in points.
+    EXPECT_NE(pdf.find("/MediaBox [ 0 0 612 792 ]"), std::string::npos);
+
+    // The independent judges: poppler reads the text back in order, and qpdf finds nothing wrong.
+    const std::wstring output = folder.file(L"out.pdf");
+    std::ofstream(output.c_str(), std::ios::binary).write(pdf.data(), static_cast<std::streamsize>(pdf.size()));
+    const std::wstring unixOutput = L"/tmp/zentyr-pdf-test-" + std::to_wstring(GetCurrentProcessId());
+    ASSERT_TRUE(CopyFileW(output.c_str(), (L"Z:" + unixOutput + L".pdf").c_str(), FALSE));
+    ASSERT_TRUE(runShell(L"pdftotext -layout " + unixOutput + L".pdf " + unixOutput + L".txt; qpdf --check " +
+                             unixOutput + L".pdf > " + unixOutput + L".check 2>&1; echo $? >> " + unixOutput +
+                             L".check",
+                         unixOutput + L".done"));
+    const std::string text = fileText(L"Z:" + unixOutput + L".txt");
+    const std::string check = fileText(L"Z:" + unixOutput + L".check");
+    for (const wchar_t* extension : {L".pdf", L".txt", L".check", L".done"})
+        DeleteFileW((L"Z:" + unixOutput + extension).c_str());
+    const std::size_t title = text.find("Ventes par région");
+    const std::size_t amount = text.find("1 234,50 €");
+    const std::size_t nextTitle = text.find("Zweite Seite 2/2");
+    EXPECT_NE(title, std::string::npos) << text;
+    EXPECT_NE(amount, std::string::npos) << text;
+    EXPECT_NE(nextTitle, std::string::npos) << text;
+    EXPECT_LT(title, nextTitle);
+    EXPECT_NE(text.find('\f'), std::string::npos) << "two pages";
+    EXPECT_NE(check.find("No syntax or stream encoding errors found"), std::string::npos) << check;
+    EXPECT_TRUE(check.ends_with("\n0\n")) << check;
+}
+
+TEST_F(PdfModule, FailuresAreReportedWithTheirText)
+{
+    const ExportEngineCallbacks table = callbacks();
+    struct Case
+    {
+        const char* what;
+        std::vector<std::uint8_t> page;
+    };
+    std::vector<std::uint8_t> cut = samplePage(1, "Cut");
+    cut.resize(cut.size() / 2);
+    std::vector<std::uint8_t> noGeometry;
+    noGeometry.push_back(0x00);
+    noGeometry.push_back(0x01);
+    for (const Case& c : {Case{"a cut page", cut}, Case{"a page without geometry", noGeometry}}) {
+        ExportJob job = begin();
+        ASSERT_EQ(startJob(job, &table), 0);
+        EXPECT_NE(sendPage(job, 1, c.page), 0) << c.what;
+        ASSERT_NE(errorText(job), nullptr) << c.what;
+        EXPECT_NE(std::wstring(errorText(job)), L"") << c.what;
+        termJob(job, 1);
+    }
+
+    // Nothing to export, an output that cannot be opened, and one that cannot be written.
+    ExportJob empty = begin();
+    ASSERT_EQ(startJob(empty, &table), 0);
+    EXPECT_NE(endJob(empty), 0);
+    termJob(empty, 0);
+
+    refuseOpen = true;
+    ExportJob refused = begin();
+    EXPECT_NE(startJob(refused, &table), 0);
+    termJob(refused, 1);
+    refuseOpen = false;
+
+    ExportJob broken = begin();
+    ASSERT_EQ(startJob(broken, &table), 0);
+    failWrites = true;
+    const std::int32_t page = sendPage(broken, 1, samplePage(1, "Lost"));
+    EXPECT_TRUE(page != 0 || endJob(broken) != 0);
+    termJob(broken, 1);
+}
+
+TEST_F(PdfModule, AskedForARangeOfPagesOnly)
+{
+    ExportPageRangeOptions range;
+    range.hasRange = 1;
+    range.firstPage = 3;
+    range.lastPage = 5;
+    ExportJob job = begin(reinterpret_cast<const ExportOptionBlock*>(&range));
+    ASSERT_EQ(pageRanges(job), 1);
+    std::uint32_t first = 1, last = 1;
+    ASSERT_EQ(nthPageRange(job, 0, &first, &last), 0);
+    EXPECT_EQ(first, 3u);
+    EXPECT_EQ(last, 5u);
+    EXPECT_NE(nthPageRange(job, 1, &first, &last), 0);
+    termJob(job, 0);
+
+    ExportJob all = begin();
+    EXPECT_EQ(pageRanges(all), 0);
+    termJob(all, 0);
+}
+
+} // namespace
+} // namespace zentyr::test

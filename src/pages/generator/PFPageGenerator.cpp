@@ -383,6 +383,13 @@ Status PFPageGenerator::formatPage(PFPageStartState& state, bool counting)
         failed(status))
         return wrap(PageError::positioningWindow, status);
     const bool noRecords = m_window->isEndOfData();
+    // Formulas see the variables as they were where the page starts, whichever page was formatted last.
+    if (FLFormulaVariableValues* variables = m_window->getVariableManager()) {
+        if (const FLFormulaVariableValues* kept = state.getVariableManager())
+            variables->restoreFrom(kept);
+        else if (state.getPageNumber() == 1)
+            state.setVariableHolder(snapshotVariables().get());
+    }
 
     RefPtr<PFFormattedPage> page;
     if (const Status status = createFormattedPage(state.getPageNumber(), page); failed(status) || !page)
@@ -690,6 +697,8 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
     if (m_stop)
         return Status::ok;
     m_areaComplete = false;
+    // The variables as the area begins: a page that starts inside the area starts with them.
+    const RefPtr<PFVariableSnapshotHolder> variables = snapshotVariables();
     RefPtr<const RDSectionOptionsInstance> areaOptions;
     RETURN_IF_ERROR(evaluateAreaOptions(area, *m_window, areaOptions));
     const auto& sections = area.sections();
@@ -716,7 +725,7 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
         const bool printable = isPrintable(section, *areaOptions, *options);
         const bool breakBefore = options->newPageBefore || (index == start && areaOptions->newPageBefore && !continued);
         candidate = RefPtr<PFPageStartState>(
-            PFPageStartState::nextPage(state, &section, 0, m_window.get(), nullptr, m_horizontalOffset));
+            PFPageStartState::nextPage(state, &section, 0, m_window.get(), variables.get(), m_horizontalOffset));
         if (breakBefore && page.getSectionCount() > 0 && !(continued == &section))
             page.setPendingBreak(true);
         if (page.hasPendingBreak()) {
@@ -889,19 +898,13 @@ Status PFPageGenerator::formatPageSection(const RDSection& section, PFPageStartS
     return Status::ok;
 }
 
-void PFPageGenerator::addPlaceholder(const RDArea&, PFFormattedPage&) {}
-
-Status PFPageGenerator::makeCandidate(PFPageStartState& state, const RDSection& section,
-                                      RefPtr<PFPageStartState>& candidate)
+RefPtr<PFVariableSnapshotHolder> PFPageGenerator::snapshotVariables() const
 {
-    candidate = RefPtr<PFPageStartState>(
-        PFPageStartState::nextPage(state, &section, 0, m_window.get(), nullptr, m_horizontalOffset));
-    return Status::ok;
-}
-
-PFPageStartState* PFPageGenerator::takeNextState(std::uint32_t pageNumber)
-{
-    return m_context.findPageStartState(pageNumber);
+    FLFormulaVariableValues* variables = m_window ? m_window->getVariableManager() : nullptr;
+    if (!variables)
+        return nullptr;
+    return makeRef<PFVariableSnapshotHolder>(
+        FLFormulaVariableValues::create(*variables, VariableValuesKind::printing).get());
 }
 
 // In-place subreports

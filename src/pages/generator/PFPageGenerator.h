@@ -168,9 +168,8 @@ private:
                                RefPtr<const RDSectionOptionsInstance>& options) const;
     bool isPrintable(const RDSection& section, const RDSectionOptionsInstance& area,
                      const RDSectionOptionsInstance& options) const;
-    void addPlaceholder(const RDArea& area, PFFormattedPage& page);
-    Status makeCandidate(PFPageStartState& state, const RDSection& section, RefPtr<PFPageStartState>& candidate);
-    PFPageStartState* takeNextState(std::uint32_t pageNumber);
+    /// A copy of the variables of formulas evaluated while printing, as they are now.
+    RefPtr<PFVariableSnapshotHolder> snapshotVariables() const;
     const RDReportDefinition* definition() const;
     PFPageLayout pageLayout() const;
     Status countPages(bool& cancelled, std::uint32_t stopPage, std::uint32_t maximumPages, const bool* stopRequest);

@@ -625,3 +625,22 @@ TEST_F(StateAnalysisTest, NamedGroupsComeBackWithTheStoredState)
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(StateAnalysisTest, HierarchicalGroupsAreArrangedInASecondPass)
+{
+    RDGroupAreaPair& group = report.addGroup(*customer);
+    makeState();
+    analyse();
+    EXPECT_FALSE(state->needsTwoPasses());
+    RDGroupOptions options = group.getGroupOptions();
+    options.setHierarchical(true);
+    group.setGroupOptions(options);
+    analyse();
+    EXPECT_TRUE(state->needsTwoPasses());
+}
+
+} // namespace
+} // namespace zentyr::test

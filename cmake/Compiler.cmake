@@ -19,8 +19,9 @@ if(ZENTYR_CHECKED)
     list(APPEND ZENTYR_OPTIONS -O0 -gdwarf-4 -gline-tables-only -fdebug-compilation-dir=. -D_GLIBCXX_ASSERTIONS
         -fsanitize=undefined -fsanitize-trap=undefined -fno-sanitize=vptr,function)
 else()
+    # No --gc-sections: on Windows the linker takes the initialiser of an inline variable that nothing names for
+    # garbage, and persistent classes register themselves through such variables.
     list(APPEND ZENTYR_OPTIONS -O2 -DNDEBUG -ffunction-sections -fdata-sections)
-    add_link_options(-Wl,--gc-sections)
 endif()
 
 add_compile_options(${ZENTYR_OPTIONS})

@@ -38,12 +38,25 @@ Sub Main
     CheckEqual details.ReportObjects.Count, 3, "an object deleted by its name"
     Refusals details, line, box, spare
 
+    ' The records come in the order of a formula, and an alert watches them.
+    Dim rank
+    Set rank = report.FormulaFields.Add("Rank", "1")
+    report.RecordSortFields.Add rank, 1
+    report.ReportAlerts.Add "Big order", "Look at this one", True, "true", ""
+    CheckEqual report.RecordSortFields.Count, 1, "the report's sort"
+    CheckEqual report.ReportAlerts("BIG ORDER").AlertInstances.Count, 0, "an alert that has not fired yet"
+
     Dim path
-    path = CreateObject("Scripting.FileSystemObject").GetAbsolutePathName("drawings.rpt")
+    path = CreateObject("Scripting.FileSystemObject").GetAbsolutePathName("objects.rpt")
     report.Save path
     Set report = Nothing
     Set report = application.OpenReport(path)
     FindAgain report.Areas("D").Sections(1)
+    CheckEqual report.RecordSortFields.Count, 1, "the reopened report's sort"
+    CheckEqual report.RecordSortFields(1).SortDirection, 1, "the reopened sort is descending"
+    CheckEqual report.RecordSortFields(1).Field.Name, "{@Rank}", "the reopened sort's field"
+    CheckEqual report.ReportAlerts("Big order").DefaultMessage, "Look at this one", "the reopened alert"
+    CheckEqual report.ReportAlerts("Big order").ConditionFormula, "true", "the reopened alert's condition"
 End Sub
 
 Sub Refusals(details, line, box, spare)

@@ -5,6 +5,7 @@
 #include "automation/fields/RDRunningTotalFieldDefinitionProxy.h"
 #include "automation/objects/RDDrawingObjectProxy.h"
 #include "automation/objects/RDTextObjectProxy.h"
+#include "automation/objects/alerts/AlertObjects.h"
 #include "automation/objects/sorts/RDSortFieldProxy.h"
 #include "automation/proxies/RDAreaProxy.h"
 #include "automation/proxies/RDReportObjectProxy.h"
@@ -24,6 +25,7 @@ constexpr ProxyClass automationProxies[] = {
     proxyClass<RDReportObjectProxy>,
     proxyClass<DBDatabaseDefinitionProxy>,
     proxyClass<RDSortFieldProxy>,
+    proxyClass<RDReportAlertProxy>,
     proxyClass<RDDatabaseFieldDefinitionProxy>,
     proxyClass<RDFormulaFieldDefinitionProxy>,
     proxyClass<RDSQLExpressionFieldDefinitionProxy>,

@@ -527,11 +527,6 @@ HRESULT CMReport::get_NeedUpdatePages(VARIANT_BOOL*)
     return unbuilt("running, printing and exporting a report");
 }
 
-HRESULT CMReport::get_ReportAlerts(IReportAlerts**)
-{
-    return unbuilt("the alerts of a report");
-}
-
 HRESULT CMReport::SwapGroups(short, short)
 {
     return unbuilt("the options, formulas, groups and variables of a report");

@@ -1,0 +1,140 @@
+// A host adds, finds, changes and deletes a report's alerts, and asks how often they fired.
+
+#include "automation/objects/alerts/AlertObjects.h"
+#include "automation/proxies/ProxyTable.h"
+#include "automation/report/CMReport.h"
+#include "framework/Bstr.h"
+#include "framework/Variant.h"
+#include "model/RDReportDefinition.h"
+#include "model/alerts/RDReportAlert.h"
+#include "support/com/ComErrors.h"
+#include "tests/harness/TestReport.h"
+
+#include <gmock/gmock.h>
+
+namespace zentyr::test {
+namespace {
+
+const HRESULT invalidName = automationErrorCode(31410);
+
+class Alerts : public testing::Test
+{
+protected:
+    Alerts() { installAutomationProxies(); }
+    ~Alerts() override { uninstallAutomationProxies(); }
+
+    TestReport report;
+    CMReport& automation = CMReport::attachTo(*report.document);
+
+    ComPtr<IReportAlerts> alerts()
+    {
+        ComPtr<IReportAlerts> result;
+        EXPECT_EQ(static_cast<IReport*>(&automation)->get_ReportAlerts(result.put()), S_OK);
+        return result;
+    }
+    ComPtr<IReportAlert> add(const wchar_t* name, const wchar_t* condition = L"true")
+    {
+        ComPtr<IReportAlert> alert;
+        EXPECT_EQ(alerts()->Add(Bstr(name).get(), Bstr(L"Look").get(), VARIANT_TRUE, Bstr(condition).get(),
+                                Bstr(L"").get(), alert.put()),
+                  S_OK);
+        return alert;
+    }
+    static std::wstring nameOf(IReportAlert* alert)
+    {
+        Bstr name;
+        EXPECT_EQ(alert->get_Name(name.put()), S_OK);
+        return std::wstring(name.view());
+    }
+    static LONG countOf(IReportAlerts* list)
+    {
+        LONG count = -1;
+        EXPECT_EQ(list->get_Count(&count), S_OK);
+        return count;
+    }
+};
+
+TEST_F(Alerts, AlertsAreAddedFoundByPositionOrNameAndDeleted)
+{
+    report.document->setModified(false);
+    const ComPtr<IReportAlert> big = add(L"Big order", L"{Orders.Amount} > 1000");
+    const ComPtr<IReportAlert> broken = add(L"Broken", L"1 +");
+    ASSERT_TRUE(big && broken) << "a condition that does not compile still makes an alert";
+    EXPECT_TRUE(report.document->isModified());
+    const ComPtr<IReportAlerts> list = alerts();
+    EXPECT_EQ(countOf(list.get()), 2);
+
+    ComPtr<IReportAlert> found;
+    ASSERT_EQ(list->get_Item(Variant(L"BIG ORDER"), found.put()), S_OK);
+    EXPECT_EQ(found.get(), big.get());
+    EXPECT_EQ(list->get_Item(Variant(L"none"), found.put()), invalidName);
+    EXPECT_EQ(list->get_Item(Variant(L""), found.put()), DISP_E_BADINDEX);
+    EXPECT_EQ(list->get_Item(Variant(0), found.put()), DISP_E_BADINDEX);
+    EXPECT_EQ(list->get_Item(Variant(3), found.put()), DISP_E_BADINDEX);
+    EXPECT_EQ(list->get_Item(Variant(1.5), found.put()), E_POINTER);
+    ASSERT_EQ(list->get_Item(Variant(2), found.put()), S_OK);
+    EXPECT_EQ(nameOf(found.get()), report->getAlertAt(1, true)->getName()) << "in the report's running order";
+
+    ComPtr<IReportAlert> twin;
+    EXPECT_EQ(list->Add(Bstr(L"big ORDER").get(), nullptr, VARIANT_FALSE, nullptr, nullptr, twin.put()), invalidName);
+    EXPECT_FALSE(twin);
+    EXPECT_EQ(countOf(list.get()), 2);
+
+    EXPECT_EQ(list->Delete(Variant(0)), DISP_E_BADINDEX);
+    EXPECT_EQ(list->Delete(Variant(L"none")), DISP_E_BADINDEX);
+    EXPECT_EQ(list->Delete(Variant(2.5)), E_POINTER);
+    ASSERT_EQ(list->Delete(Variant(L"broken")), S_OK);
+    EXPECT_EQ(countOf(list.get()), 1);
+    Bstr name;
+    EXPECT_EQ(broken->get_Name(name.put()), E_POINTER) << "a deleted alert's object";
+}
+
+TEST_F(Alerts, AnAlertsOwnMembers)
+{
+    const ComPtr<IReportAlert> alert = add(L"Big order", L"{Orders.Amount} > 1000");
+    add(L"Small order");
+    Bstr text;
+    ASSERT_EQ(alert->get_ConditionFormula(text.put()), S_OK);
+    EXPECT_EQ(text.view(), L"{Orders.Amount} > 1000");
+    ASSERT_EQ(alert->put_MessageFormula(Bstr(L"\"Big\"").get()), S_OK);
+    ASSERT_EQ(alert->get_MessageFormula(text.put()), S_OK);
+    EXPECT_EQ(text.view(), L"\"Big\"");
+    EXPECT_EQ(alert->put_IsEnabled(VARIANT_FALSE), S_OK);
+    VARIANT_BOOL enabled = VARIANT_TRUE;
+    EXPECT_EQ(alert->get_IsEnabled(&enabled), S_OK);
+    EXPECT_EQ(enabled, VARIANT_FALSE);
+
+    EXPECT_EQ(alert->put_Name(Bstr(L"SMALL order").get()), invalidName);
+    EXPECT_EQ(alert->put_Name(Bstr(L"big ORDER").get()), invalidName) << "its own name in another case";
+    EXPECT_EQ(alert->put_Name(Bstr(L"Large order").get()), S_OK);
+    EXPECT_EQ(nameOf(alert.get()), L"Large order");
+
+    report.document->setBusy(true);
+    EXPECT_EQ(alert->put_DefaultMessage(Bstr(L"x").get()), E_ACCESSDENIED);
+    ComPtr<IReportAlert> none;
+    EXPECT_EQ(alerts()->Add(Bstr(L"Other").get(), nullptr, VARIANT_TRUE, nullptr, nullptr, none.put()), E_ACCESSDENIED);
+    EXPECT_EQ(alerts()->Delete(Variant(1)), E_ACCESSDENIED);
+    report.document->setBusy(false);
+}
+
+TEST_F(Alerts, AnAlertThatNeverFiredHasNoInstances)
+{
+    const ComPtr<IReportAlert> alert = add(L"Big order");
+    ComPtr<IReportAlertInstances> instances;
+    ASSERT_EQ(alert->get_AlertInstances(instances.put()), S_OK);
+    LONG count = -1;
+    EXPECT_EQ(instances->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 0);
+    ComPtr<IReportAlertInstance> instance;
+    EXPECT_EQ(instances->get_Item(1, instance.put()), DISP_E_BADINDEX);
+    ComPtr<IReportAlert> parent;
+    ASSERT_EQ(instances->get_Parent(parent.put()), S_OK);
+    EXPECT_EQ(parent.get(), alert.get());
+
+    ASSERT_EQ(alerts()->Delete(Variant(1)), S_OK);
+    EXPECT_EQ(instances->get_Count(&count), E_POINTER);
+    EXPECT_EQ(instances->get_Parent(parent.put()), E_POINTER);
+}
+
+} // namespace
+} // namespace zentyr::test

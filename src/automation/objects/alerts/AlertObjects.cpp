@@ -42,6 +42,30 @@ std::int32_t countFirings(RDReportDocument& document, const RDReportAlert& alert
     return static_cast<std::int32_t>(source->getAlertCount(alert, true));
 }
 
+/// An index that is a name that no alert of the report has.
+constexpr HRESULT unknownName = S_FALSE;
+
+/// The alert at a position from 1 over the report and its subreports, or of the report by its name in any case.
+/// A name of no alert answers unknownName; an index of another type names none (E_POINTER).
+HRESULT findAlert(const RDReportDefinition& report, const VARIANT& index, RDReportAlert*& alert)
+{
+    alert = nullptr;
+    if (isIntegerVariant(index)) {
+        const std::int32_t position = getIntegerFromVariant(index);
+        if (position < 1 || static_cast<std::size_t>(position) > report.getAlertCount(true))
+            return DISP_E_BADINDEX;
+        alert = report.getAlertAt(static_cast<std::size_t>(position) - 1, true);
+        return alert ? S_OK : E_POINTER;
+    }
+    if (!isStringVariant(index))
+        return E_POINTER;
+    const std::wstring name = getStringFromVariant(index);
+    if (name.empty())
+        return DISP_E_BADINDEX;
+    alert = report.findAlert(name);
+    return alert ? S_OK : unknownName;
+}
+
 } // namespace
 
 // One alert
@@ -181,20 +205,10 @@ HRESULT CMReportAlerts::get_Item(VARIANT index, IReportAlert** result)
         if (!report)
             return E_POINTER;
         RDReportAlert* alert = nullptr;
-        if (isIntegerVariant(index)) {
-            const std::int32_t position = getIntegerFromVariant(index);
-            if (position < 1 || position > getCount())
-                return DISP_E_BADINDEX;
-            alert = report->getAlertAt(static_cast<std::size_t>(position) - 1, true);
-        } else if (isStringVariant(index)) {
-            const std::wstring name = getStringFromVariant(index);
-            if (name.empty())
-                return DISP_E_BADINDEX;
-            alert = report->findAlert(name);
-            if (!alert)
-                return invalidAlertName();
-        }
-        return alert ? returnValue(alert, result) : E_POINTER;
+        const HRESULT found = findAlert(*report, index, alert);
+        if (found == unknownName)
+            return invalidAlertName();
+        return found == S_OK ? returnValue(alert, result) : found;
     });
 }
 
@@ -247,18 +261,9 @@ HRESULT CMReportAlerts::Delete(VARIANT index)
         if (m_document.isBusy())
             return E_ACCESSDENIED;
         RDReportAlert* alert = nullptr;
-        if (isIntegerVariant(index)) {
-            const std::int32_t position = getIntegerFromVariant(index);
-            if (position < 1 || position > getCount())
-                return DISP_E_BADINDEX;
-            alert = report->getAlertAt(static_cast<std::size_t>(position) - 1, true);
-        } else if (isStringVariant(index)) {
-            alert = report->findAlert(getStringFromVariant(index));
-            if (!alert)
-                return DISP_E_BADINDEX;
-        } else {
-            return E_POINTER;
-        }
+        const HRESULT found = findAlert(*report, index, alert);
+        if (found != S_OK)
+            return found == unknownName ? DISP_E_BADINDEX : found;
         // An alert of a subreport leaves its own report.
         RDReportDefinition* owner = alert->getReportDefinition() ? alert->getReportDefinition() : report;
         owner->removeAlert(*alert);

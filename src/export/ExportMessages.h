@@ -9,4 +9,8 @@ DEFINE_STATUS(pageStructure, 31555, "The page could not be written for export.")
 DEFINE_STATUS(documentPart, 31556, "The page's document part could not be written for export.");
 DEFINE_STATUS(pagePictures, 31557, "The pictures of the page could not be written for export.");
 
+DEFINE_STATUS(missingEntryPoint, 30104, "The export format module %1s lacks an entry point that it must have.");
+DEFINE_STATUS(formatInitializeFailed, 30105, "The export format module %1s could not be initialised.");
+DEFINE_STATUS(unsupportedVersion, 30110, "The export module %1s speaks an interface version that is not supported.");
+
 } // namespace zentyr::ExportError

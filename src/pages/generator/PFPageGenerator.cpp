@@ -464,11 +464,13 @@ Status PFPageGenerator::runPageBody(PFPageStartState& state, PFFormattedPage& pa
     while (!page.isFull() && !m_stop) {
         RETURN_IF_ERROR(formatGroupHeaders(state, page));
         RETURN_IF_ERROR(formatDetails(state, page));
+        const bool mustMove = page.isFull() && m_keptGroup && !page.isClosed() && keptGroupMustMove(page);
         const RDAreaPair* closed = nullptr;
         bool footerComplete = false;
         RETURN_IF_ERROR(formatGroupFooters(state, page, closed, footerComplete));
-        if (page.isFull() && m_keptGroup && closed && keptGroupMustMove(page) &&
-            (closed != m_keptGroup || !footerComplete))
+        // A kept group that did not end on this page moves whole to the next, unless it began in the upper half of
+        // page 1.
+        if (mustMove && (!closed || closed != m_keptGroup || !footerComplete))
             RETURN_IF_ERROR(moveKeptGroup(state, page));
         else if (!page.isFull() && m_keptGroup && closed && levelOfPair(*closed) <= levelOfPair(*m_keptGroup))
             m_keptGroup = nullptr;

@@ -157,6 +157,17 @@ struct PagedReport
         return names;
     }
 
+    /// The top of each section of the page, as `sectionsOf` lists them.
+    std::vector<Twips> topsOf(std::uint32_t pageNumber)
+    {
+        sectionsOf(pageNumber);
+        std::vector<Twips> tops;
+        if (PFFormattedPage* page = context->getPage(pageNumber))
+            for (const auto& section : page->sections())
+                tops.push_back(section->getY());
+        return tops;
+    }
+
     /// Where each page starts, as the context's states say: the page's first record.
     std::vector<std::uint32_t> pageStarts() const
     {
@@ -330,6 +341,39 @@ TEST(PageGenerator, ResetPageNumberAfterAGroupRestartsThePrintedNumbersAndTheirC
         numbers.emplace_back(state.getPrintedPageNumber(), state.getGroupPageCount());
     }
     EXPECT_EQ(numbers, (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 2}, {2, 2}, {1, 2}, {2, 2}}));
+}
+
+TEST(PageGenerator, AGroupKeptTogetherMovesWhenItBeganInTheLowerHalfOfPageOneAndIsSplitWhenInTheUpper)
+{
+    using Names = std::vector<std::wstring>;
+    for (const Twips headerHeight : {6500, 3500}) {
+        PagedReport paged(8, 8);
+        paged.groupByRegion().setKeepGroupTogether(true);
+        paged.reportHeader().setHeight(headerHeight);
+        paged.run();
+        if (headerHeight == 6500) {
+            EXPECT_EQ(paged.sectionsOf(1), (Names{L"RH"}));
+            EXPECT_EQ(paged.sectionsOf(2), details(1, 8));
+        } else {
+            EXPECT_EQ(paged.sectionsOf(1), Names{L"RH"} + details(1, 6));
+            EXPECT_EQ(paged.sectionsOf(2), details(7, 8));
+        }
+    }
+}
+
+TEST(PageGenerator, SuppressedSectionsTakeNoRoomUnderlaidOnesLetTheNextOverlapAndBottomOnesStandOnTheBottom)
+{
+    PagedReport paged(2);
+    paged.reportHeader().setHeight(3000);
+    paged.reportHeader().getSectionOptions().underlaySection = true;
+    paged.pageHeader().setHeight(800);
+    paged.pageHeader().getSectionOptions().visible = false;
+    paged.reportFooter().setHeight(1500);
+    paged.reportFooter().getSectionOptions().printAtBottomOfPage = true;
+    paged.run();
+    EXPECT_EQ(paged.sectionsOf(1), (std::vector<std::wstring>{L"RH", L"D1", L"D2", L"RF"}));
+    // The details start where the underlaid header starts; the footer ends at the bottom of the page.
+    EXPECT_EQ(paged.topsOf(1), (std::vector<Twips>{0, 0, 1000, pageHeight - 1500}));
 }
 
 } // namespace

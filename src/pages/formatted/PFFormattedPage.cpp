@@ -720,12 +720,12 @@ bool PFFormattedPage::hasLinkObjects() const
 
 Status PFFormattedPage::writeToEpf(EpfPageWriter&) const
 {
-    return notBuiltYet("EpfPageWriter");
+    return notBuiltYet("the page records of formatted pages, sections and objects");
 }
 
 Status PFFormattedPage::prepareForEpf(EpfPageWriter&) const
 {
-    return notBuiltYet("EpfPageWriter");
+    return notBuiltYet("the page records of formatted pages, sections and objects");
 }
 
 } // namespace zentyr

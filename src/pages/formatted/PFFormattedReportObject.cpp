@@ -152,22 +152,22 @@ Status PFFormattedReportObject::draw(CSDrawContext& context, int mode, Twips dx,
 
 Status PFFormattedReportObject::prepareForEpf(EpfPageWriter&) const
 {
-    return notBuiltYet("EpfPageWriter");
+    return notBuiltYet("the page records of formatted pages, sections and objects");
 }
 
 Status PFFormattedReportObject::writeCommonPart(EpfPageWriter&, Twips, Twips) const
 {
-    return notBuiltYet("EpfPageWriter");
+    return notBuiltYet("the page records of formatted pages, sections and objects");
 }
 
 Status PFFormattedReportObject::writeHyperlinkRecord(EpfPageWriter&) const
 {
-    return notBuiltYet("EpfPageWriter");
+    return notBuiltYet("the page records of formatted pages, sections and objects");
 }
 
 Status PFFormattedReportObject::writePlaceholderRecord(EpfPageWriter&) const
 {
-    return notBuiltYet("EpfPageWriter");
+    return notBuiltYet("the page records of formatted pages, sections and objects");
 }
 
 Status PFFormattedReportObject::makeParametersEntry(const DSReportParameters&,

@@ -324,14 +324,14 @@ bool PFFormattedSection::findText(std::wstring_view text, int& startIndex, std::
 
 Status PFFormattedSection::prepareForEpf(EpfPageWriter&) const
 {
-    return notBuiltYet("EpfPageWriter");
+    return notBuiltYet("the page records of formatted pages, sections and objects");
 }
 
 Status PFFormattedSection::writeToEpf(EpfPageWriter&) const
 {
     if (m_extra)
         return Status::ok;
-    return notBuiltYet("EpfPageWriter");
+    return notBuiltYet("the page records of formatted pages, sections and objects");
 }
 
 } // namespace zentyr

@@ -3,6 +3,7 @@
 
 #include "automation/application/CMApplication.h"
 #include "automation/fields/ParameterValueObjects.h"
+#include "automation/objects/alerts/AlertObjects.h"
 #include "automation/proxies/ProxyTable.h"
 #include "automation/report/CMReport.h"
 #include "fields/RDFieldManager.h"
@@ -103,6 +104,11 @@ TEST(MemberSweep, NoMemberCrashesOnWhatAHostMayPass)
         ComPtr<ISections> sections;
         automation.get_Sections(sections.put());
         take(sections.get());
+        const auto detail = report.detail().getProxyInterface<ISection>();
+        ComPtr<IBoxObject> box;
+        detail->AddBoxObject(0, 0, 500, 100, Variant::missing(), box.put());
+        ComPtr<ITextObject> text;
+        detail->AddTextObject(Bstr(L"Swept").get(), 0, 0, Variant::missing(), text.put());
         for (RDSection* section : report->sectionOrder()) {
             take(section->getArea()->getProxyDispatch().get());
             const auto proxy = section->getProxyInterface<ISection>();
@@ -135,6 +141,27 @@ TEST(MemberSweep, NoMemberCrashesOnWhatAHostMayPass)
         ComPtr<IFormulaFieldDefinition> formula;
         formulas->Add(Bstr(L"Swept").get(), Bstr(L"1").get(), formula.put());
         take(formula.get());
+        ComPtr<ISortFields> sortFields;
+        automation.get_RecordSortFields(sortFields.put());
+        take(sortFields.get());
+        sortFields->Add(queryInterface<IFieldDefinition>(formula.get()).get(), ztAscendingOrder);
+        ComPtr<ISortField> sortField;
+        sortFields->get_Item(1, sortField.put());
+        take(sortField.get());
+        ComPtr<ISortFields> groupSortFields;
+        automation.get_GroupSortFields(groupSortFields.put());
+        take(groupSortFields.get());
+        ComPtr<IReportAlerts> alerts;
+        automation.get_ReportAlerts(alerts.put());
+        take(alerts.get());
+        ComPtr<IReportAlert> alert;
+        alerts->Add(Bstr(L"Swept").get(), nullptr, VARIANT_TRUE, Bstr(L"true").get(), nullptr, alert.put());
+        take(alert.get());
+        ComPtr<IReportAlertInstances> instances;
+        alert->get_AlertInstances(instances.put());
+        take(instances.get());
+        take(static_cast<IReportAlertInstance*>(makeComObject<CMReportAlertInstance>(*report.document, *alert).get()));
+        ASSERT_TRUE(box && text && sortField && alert && instances) << "the objects of the sweep were made";
         ComPtr<ISQLExpressionFieldDefinitions> expressions;
         automation.get_SQLExpressionFields(expressions.put());
         take(expressions.get());

@@ -77,6 +77,8 @@ struct PagedReport
     PagedReport(const PagedReport&) = delete;
     PagedReport& operator=(const PagedReport&) = delete;
 
+    RDReportDefinition* operator->() const { return &report.definition(); }
+
     RDGroupAreaPair& groupByRegion()
     {
         RDGroupAreaPair& group = report.addGroup(report.column(L"orders.region"));
@@ -359,6 +361,26 @@ TEST(PageGenerator, AGroupKeptTogetherMovesWhenItBeganInTheLowerHalfOfPageOneAnd
             EXPECT_EQ(paged.sectionsOf(2), details(7, 8));
         }
     }
+}
+
+TEST(PageGenerator, LabelsFillEachRowAcrossThenStartTheNextRow)
+{
+    PagedReport paged(19);
+    paged->settings().reportKind = ReportKind::mailingLabel;
+    paged->settings().kindLayout.detailWidth = 4000;
+    paged->settings().kindLayout.detailHeight = 2000;
+    paged->settings().kindLayout.direction = PrintingDirection::acrossThenDown;
+    paged.report.detail().setHeight(2000);
+    paged.run();
+    // Five rows of three labels fill a page.
+    ASSERT_EQ(paged.sectionsOf(1), details(1, 15));
+    ASSERT_EQ(paged.sectionsOf(2), details(16, 19));
+    std::vector<std::pair<Twips, Twips>> places;
+    for (const auto& section : paged.context->getPage(1)->sections())
+        if (places.size() < 7)
+            places.emplace_back(section->getX(), section->getY());
+    EXPECT_EQ(places, (std::vector<std::pair<Twips, Twips>>{
+                          {0, 0}, {4000, 0}, {8000, 0}, {0, 2000}, {4000, 2000}, {8000, 2000}, {0, 4000}}));
 }
 
 TEST(PageGenerator, SuppressedSectionsTakeNoRoomUnderlaidOnesLetTheNextOverlapAndBottomOnesStandOnTheBottom)

@@ -1,5 +1,6 @@
 // Pages of a report over a small SQLite table. The sections have heights but no objects, so that where pages break
 // follows from the heights alone and can be worked out by hand.
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "model/areas/RDSectionOptions.h"
 #include "pages/formatted/PFFormattedPage.h"
 #include "pages/formatted/PFFormattedSection.h"
@@ -381,6 +382,28 @@ TEST(PageGenerator, LabelsFillEachRowAcrossThenStartTheNextRow)
             places.emplace_back(section->getX(), section->getY());
     EXPECT_EQ(places, (std::vector<std::pair<Twips, Twips>>{
                           {0, 0}, {4000, 0}, {8000, 0}, {0, 2000}, {4000, 2000}, {8000, 2000}, {0, 4000}}));
+}
+
+TEST(PageGenerator, AReportThatShowsPageNOfMCountsItsPagesBeforeItFormatsOne)
+{
+    PagedReport paged(25);
+    RDSpecialVarFieldDefinition* pageNofM = nullptr;
+    ASSERT_OK(paged.report.fields().getSpecialVarField(SpecialVarType::pageNofM, pageNofM));
+    // Shown where it is never formatted, so that only its use counts.
+    paged.report.placeField(paged.reportFooter(), *pageNofM);
+    paged.reportFooter().getSectionOptions().visible = false;
+    paged.run();
+    EXPECT_EQ(paged.sectionsOf(2), details(11, 20));
+    EXPECT_TRUE(paged.context->isLastPageKnown());
+    EXPECT_TRUE(paged.context->arePageTotalsKnown());
+    EXPECT_FALSE(paged.context->getPage(2)->isProvisional());
+    for (std::size_t index = 0; index < paged.context->pageStartStates().size(); ++index)
+        EXPECT_EQ(paged.context->pageStartStates().at(index)->getGroupPageCount(), 3);
+
+    paged.restart();
+    paged.generator->setSkipTotalPageCount(true);
+    EXPECT_EQ(paged.sectionsOf(2), details(11, 20));
+    EXPECT_TRUE(paged.context->getPage(2)->isProvisional());
 }
 
 TEST(PageGenerator, SuppressedSectionsTakeNoRoomUnderlaidOnesLetTheNextOverlapAndBottomOnesStandOnTheBottom)

@@ -1,0 +1,200 @@
+#include "database/DBDatabaseDefinition.h"
+#include "document/ReportSavedData.h"
+#include "fields/values/TypedValue.h"
+#include "parameters/DSDataSourceParameters.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSourceBase.h"
+#include "records/window/DSRecordWindow.h"
+#include "support/errors/CSErrorInfo.h"
+#include "support/errors/ErrorChain.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/harness/TestReport.h"
+
+#include <cmath>
+#include <map>
+#include <optional>
+
+namespace zentyr::test {
+namespace {
+
+// Orders in three regions of four buckets each, with null amounts, tied amounts and a group of nulls only.
+const std::string ordersSql =
+    "CREATE TABLE orders(id INTEGER, region INTEGER, bucket INTEGER, amount NUMERIC);"
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+    "INSERT INTO orders SELECT i, i % 3, i % 4, CASE WHEN i % 11 = 0 OR (i % 3 = 2 AND i % 4 = 1) THEN NULL "
+    "ELSE (i * 37) % 50 / 4.0 END FROM n;";
+
+struct Operation
+{
+    SummaryOperation operation;
+    const char* sql; ///< of the amounts of one group
+};
+
+const Operation operations[] = {
+    {SummaryOperation::sum, "sum(amount) * 100"},
+    {SummaryOperation::count, "count(amount) * 100"},
+    {SummaryOperation::average, "avg(amount) * 100"},
+    {SummaryOperation::maximum, "max(amount) * 100"},
+    {SummaryOperation::distinctCount, "count(DISTINCT amount) * 100"},
+};
+
+std::optional<double> numberOf(const FieldValueRef& value)
+{
+    const void* bytes = nullptr;
+    if (!value || failed(value->getValue(bytes)) || !bytes)
+        return std::nullopt;
+    return valueToNumber(value->getValueType(), bytes);
+}
+
+void reportChain(Status status, const char* what)
+{
+    if (failed(status))
+        for (CSErrorRef error = getCurrentError(); error; error = error->cause())
+            ADD_FAILURE() << what << ": chain " << static_cast<int>(error->code());
+}
+
+/// The fields that the road reads: the order's number and every operation at each level (report, region, bucket).
+struct RoadFields
+{
+    /// Finds them in a report, making the totals that it lacks.
+    explicit RoadFields(RDReportDefinition& report)
+    {
+        RDFieldManager& fields = *report.getFieldManager();
+        EXPECT_OK(fields.findDatabaseField(L"orders.id", id));
+        RDDatabaseFieldDefinition* amount = nullptr;
+        EXPECT_OK(fields.findDatabaseField(L"orders.amount", amount));
+        RDAreaPair* const pairs[] = {report.getReportAreaPair(), report.getGroupAreaPair(0),
+                                     report.getGroupAreaPair(1)};
+        for (std::size_t level = 0; level < 3; ++level)
+            for (const Operation& each : operations) {
+                RDSummaryFieldDefinition* summary = nullptr;
+                EXPECT_OK(fields.getSummaryField(
+                    {.areaPair = pairs[level], .field = amount, .operation = each.operation}, summary));
+                summaries[level].push_back(summary);
+            }
+    }
+
+    RDDatabaseFieldDefinition* id = nullptr;
+    std::vector<RDSummaryFieldDefinition*> summaries[3];
+};
+
+/// A report over the orders grouped by region, then bucket, that shows every total of RoadFields.
+struct GroupedOrders
+{
+    explicit GroupedOrders(const SqliteFixture& data)
+    {
+        addSqliteTable(report.definition(), data, L"orders");
+        report.placeField(report.detail(), report.column(L"orders.id"));
+        report.placeField(report.detail(), report.column(L"orders.amount"));
+        report.addGroup(report.column(L"orders.region"));
+        report.addGroup(report.column(L"orders.bucket"));
+        fields.emplace(report.definition());
+        for (std::size_t level = 0; level < 3; ++level)
+            for (RDSummaryFieldDefinition* summary : fields->summaries[level])
+                report.placeField(level == 0 ? report.section(AreaPairKind::report, false)
+                                             : report.section(AreaPairKind::group, false, level - 1),
+                                  *summary);
+    }
+
+    TestReport report;
+    std::optional<RoadFields> fields;
+};
+
+/// The report's data source, checked against the report as a print does before it reads.
+DSDataSourceBase* checkedDataSource(RDReportDocument& document, bool fromSaved)
+{
+    DataSourceManager& manager = document.savedData().manager();
+    DSDataSourceBase* dataSource = nullptr;
+    if (fromSaved) {
+        EXPECT_EQ(manager.getDataSourceCount(), 1u);
+        EXPECT_OK(manager.getDataSourceAt(dataSource, 0));
+    } else {
+        EXPECT_OK(manager.getDataSource(DSDataSourceParameters(&document), dataSource));
+    }
+    if (dataSource)
+        EXPECT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+    return dataSource;
+}
+
+/// What SQL gives for each operation of the groups of one order, at each level (report, region, bucket), in hundredths
+/// as the report holds every number, counts too.
+std::vector<std::optional<double>> judge(const SqliteFixture& data, int orderId)
+{
+    static const char* const conditions[] = {
+        "1",
+        "region = (SELECT region FROM orders WHERE id = %d)",
+        "region = (SELECT region FROM orders WHERE id = %d) AND bucket = (SELECT bucket FROM orders WHERE id = %d)",
+    };
+    std::vector<std::optional<double>> expected;
+    for (const char* condition : conditions) {
+        char where[256];
+        std::snprintf(where, sizeof where, condition, orderId, orderId);
+        for (const Operation& each : operations) {
+            const std::string sql = std::string("SELECT ") + each.sql + " FROM orders WHERE " + where;
+            const std::string nulls = std::string("SELECT count(amount) FROM orders WHERE ") + where;
+            // Of a group without values only the count has one (0); SQL's distinct count says 0 where the report's
+            // is empty.
+            if (data.number(nulls) == 0 && each.operation != SummaryOperation::count)
+                expected.push_back(std::nullopt);
+            else
+                expected.push_back(data.number(sql));
+        }
+    }
+    return expected;
+}
+
+/// Every record's totals, read through a window, each beside SQL's.
+void expectTotalsOfEveryRecord(DSDataSourceBase& dataSource, const RoadFields& fields, const SqliteFixture& judgeData)
+{
+    std::map<int, std::vector<std::optional<double>>> judged;
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
+    DSRecordPosition start;
+    const Status moved = window->moveToRecord(start, nullptr, false, 0, true);
+    reportChain(moved, "first record");
+    ASSERT_OK(moved);
+    int records = 0;
+    for (; !window->isEndOfData() && records < 1000; ++records) {
+        FieldValueRef value;
+        ASSERT_OK(window->getCurrentValue(*fields.id, value));
+        const int orderId = static_cast<int>(numberOf(value).value_or(0) / numberScale);
+        std::vector<std::optional<double>> totals;
+        for (const auto& level : fields.summaries)
+            for (RDSummaryFieldDefinition* summary : level) {
+                const Status read = window->getCurrentValue(*summary, value);
+                reportChain(read, "total");
+                ASSERT_OK(read);
+                totals.push_back(numberOf(value));
+            }
+        const int region = orderId % 3;
+        const int bucket = orderId % 4;
+        auto& expected = judged[region * 4 + bucket];
+        if (expected.empty())
+            expected = judge(judgeData, orderId);
+        ASSERT_EQ(totals.size(), expected.size());
+        for (std::size_t index = 0; index < totals.size(); ++index) {
+            ASSERT_EQ(totals[index].has_value(), expected[index].has_value())
+                << "order " << orderId << ", total " << index;
+            if (expected[index])
+                EXPECT_NEAR(*totals[index], *expected[index], 1e-9 * std::max(1.0, std::fabs(*expected[index])))
+                    << "order " << orderId << ", total " << index;
+        }
+        ASSERT_OK(window->moveNext(nullptr, false, 0));
+    }
+    EXPECT_EQ(records, 600);
+}
+
+TEST(TotalsRoad, EveryTotalThroughTheRecordWindowIsSqlsGroupBy)
+{
+    SqliteFixture data(ordersSql);
+    GroupedOrders orders(data);
+    DSDataSourceBase* dataSource = checkedDataSource(*orders.report.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    const Status ran = dataSource->startBackgroundProcessing(nullptr, 0, false);
+    reportChain(ran, "run");
+    ASSERT_OK(ran);
+    expectTotalsOfEveryRecord(*dataSource, *orders.fields, data);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -296,6 +296,11 @@ void PdfPageDrawer::drawLines(const Rect& rect, const std::vector<std::string>& 
     // Rotated text turns about the object's box, and takes its width from the box's height.
     double boxWidth = toPoints(rect.width), boxHeight = toPoints(rect.height);
     cairo_translate(m_cairo, toPoints(rect.x), toPoints(rect.y));
+    // Upright text stays within its box. Rotated text is not clipped: a clip around it cut its glyphs away.
+    if (format.rotation != quarterTurn && format.rotation != threeQuarterTurn) {
+        cairo_rectangle(m_cairo, 0, 0, boxWidth, boxHeight);
+        cairo_clip(m_cairo);
+    }
     if (format.rotation == quarterTurn) {
         cairo_translate(m_cairo, 0, boxHeight);
         cairo_rotate(m_cairo, -std::numbers::pi / 2);
@@ -305,10 +310,14 @@ void PdfPageDrawer::drawLines(const Rect& rect, const std::vector<std::string>& 
         cairo_rotate(m_cairo, std::numbers::pi / 2);
         std::swap(boxWidth, boxHeight);
     }
-    cairo_rectangle(m_cairo, 0, 0, boxWidth, boxHeight);
-    cairo_clip(m_cairo);
     cairo_set_font_face(m_cairo, face);
     cairo_set_font_size(m_cairo, toPoints(font.sizeTwips));
+    // Positions come laid out already, and a PDF is drawn at any scale: metrics are not fitted to a device grid.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(m_cairo, options);
+    cairo_font_options_destroy(options);
     setColour(font.colour);
 
     cairo_font_extents_t extents;

@@ -406,6 +406,33 @@ TEST(PageGenerator, AReportThatShowsPageNOfMCountsItsPagesBeforeItFormatsOne)
     EXPECT_TRUE(paged.context->getPage(2)->isProvisional());
 }
 
+TEST(PageGenerator, MultipleColumnsRunDownFirstUnderTheReportHeader)
+{
+    PagedReport paged(9);
+    paged->settings().reportKind = ReportKind::multiColumn;
+    paged->settings().kindLayout.detailWidth = 6000;
+    paged->settings().kindLayout.detailHeight = 2000;
+    paged->settings().kindLayout.direction = PrintingDirection::downThenAcross;
+    paged.reportHeader().setHeight(2000);
+    paged.report.detail().setHeight(2000);
+    paged.run();
+    // Four details stand under the header in each of the two columns; the ninth goes to page 2.
+    ASSERT_EQ(paged.sectionsOf(1), std::vector<std::wstring>{L"RH"} + details(1, 8));
+    EXPECT_EQ(paged.sectionsOf(2), details(9, 9));
+    std::vector<std::pair<Twips, Twips>> places;
+    for (const auto& section : paged.context->getPage(1)->sections())
+        places.emplace_back(section->getX(), section->getY());
+    EXPECT_EQ(places, (std::vector<std::pair<Twips, Twips>>{{0, 0},
+                                                            {0, 2000},
+                                                            {0, 4000},
+                                                            {0, 6000},
+                                                            {0, 8000},
+                                                            {6000, 2000},
+                                                            {6000, 4000},
+                                                            {6000, 6000},
+                                                            {6000, 8000}}));
+}
+
 TEST(PageGenerator, SuppressedSectionsTakeNoRoomUnderlaidOnesLetTheNextOverlapAndBottomOnesStandOnTheBottom)
 {
     PagedReport paged(2);

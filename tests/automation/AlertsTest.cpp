@@ -9,6 +9,7 @@
 #include "model/alerts/RDReportAlert.h"
 #include "support/com/ComErrors.h"
 #include "tests/harness/TestReport.h"
+#include "tests/harness/UndoableHistory.h"
 
 #include <gmock/gmock.h>
 
@@ -56,11 +57,11 @@ protected:
 
 TEST_F(Alerts, AlertsAreAddedFoundByPositionOrNameAndDeleted)
 {
-    report.document->setModified(false);
+    startUndoableHistory(*report.document);
     const ComPtr<IReportAlert> big = add(L"Big order", L"{Orders.Amount} > 1000");
+    EXPECT_TRUE(wasRecordedAsAutomationChange(*report.document));
     const ComPtr<IReportAlert> broken = add(L"Broken", L"1 +");
     ASSERT_TRUE(big && broken) << "a condition that does not compile still makes an alert";
-    EXPECT_TRUE(report.document->isModified());
     const ComPtr<IReportAlerts> list = alerts();
     EXPECT_EQ(countOf(list.get()), 2);
 
@@ -83,7 +84,9 @@ TEST_F(Alerts, AlertsAreAddedFoundByPositionOrNameAndDeleted)
     EXPECT_EQ(list->Delete(Variant(0)), DISP_E_BADINDEX);
     EXPECT_EQ(list->Delete(Variant(L"none")), DISP_E_BADINDEX);
     EXPECT_EQ(list->Delete(Variant(2.5)), E_POINTER);
+    startUndoableHistory(*report.document);
     ASSERT_EQ(list->Delete(Variant(L"broken")), S_OK);
+    EXPECT_TRUE(wasRecordedAsAutomationChange(*report.document));
     EXPECT_EQ(countOf(list.get()), 1);
     Bstr name;
     EXPECT_EQ(broken->get_Name(name.put()), E_POINTER) << "a deleted alert's object";
@@ -99,7 +102,11 @@ TEST_F(Alerts, AnAlertsOwnMembers)
     ASSERT_EQ(alert->put_MessageFormula(Bstr(L"\"Big\"").get()), S_OK);
     ASSERT_EQ(alert->get_MessageFormula(text.put()), S_OK);
     EXPECT_EQ(text.view(), L"\"Big\"");
+    startUndoableHistory(*report.document);
+    EXPECT_EQ(alert->put_IsEnabled(VARIANT_TRUE), S_OK);
+    EXPECT_FALSE(wasRecordedAsAutomationChange(*report.document)) << "no change";
     EXPECT_EQ(alert->put_IsEnabled(VARIANT_FALSE), S_OK);
+    EXPECT_TRUE(wasRecordedAsAutomationChange(*report.document));
     VARIANT_BOOL enabled = VARIANT_TRUE;
     EXPECT_EQ(alert->get_IsEnabled(&enabled), S_OK);
     EXPECT_EQ(enabled, VARIANT_FALSE);

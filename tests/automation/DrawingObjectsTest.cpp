@@ -9,22 +9,13 @@
 #include "framework/Variant.h"
 #include "model/areas/RDSection.h"
 #include "support/com/ComErrors.h"
-#include "support/commands/CSCommand.h"
 #include "tests/harness/TestReport.h"
+#include "tests/harness/UndoableHistory.h"
 
 #include <gmock/gmock.h>
 
 namespace zentyr::test {
 namespace {
-
-/// Stays in the history, so that a change through automation shows by emptying it.
-class UndoableCommand final : public CSCommand
-{
-public:
-    explicit UndoableCommand(CSDoc* document) : CSCommand(document) {}
-    bool canUndo() const override { return true; }
-    Status execute() override { return Status::ok; }
-};
 
 const Variant absent = Variant::missing();
 
@@ -64,13 +55,8 @@ protected:
         return box;
     }
 
-    void startHistory()
-    {
-        ASSERT_OK(report.document->doCommand(std::make_unique<UndoableCommand>(report.document.get())));
-        report.document->setModified(false);
-    }
-    /// A change through automation empties the history and marks the report.
-    bool recorded() const { return !report.document->history().canUndo() && report.document->isModified(); }
+    void startHistory() { startUndoableHistory(*report.document); }
+    bool recorded() { return wasRecordedAsAutomationChange(*report.document); }
 
     template <class Interface>
     LONG valueOf(Interface* object, HRESULT (STDMETHODCALLTYPE Interface::*getter)(LONG*))

@@ -10,6 +10,7 @@
 #include "support/com/ComErrors.h"
 #include "support/com/ProxyClasses.h"
 #include "tests/harness/TestReport.h"
+#include "tests/harness/UndoableHistory.h"
 
 #include <gmock/gmock.h>
 
@@ -62,10 +63,10 @@ TEST_F(SortFields, RecordSortsAreAddedInOrderAndDeleted)
     EXPECT_EQ(sortFields->Add(nullptr, ztAscendingOrder), E_INVALIDARG);
     EXPECT_EQ(countOf(sortFields.get()), 0);
 
-    report.document->setModified(false);
+    startUndoableHistory(*report.document);
     ASSERT_EQ(sortFields->Add(customer.get(), ztDescendingOrder), S_OK);
+    EXPECT_TRUE(wasRecordedAsAutomationChange(*report.document));
     ASSERT_EQ(sortFields->Add(date.get(), ztAscendingOrder), S_OK);
-    EXPECT_TRUE(report.document->isModified());
     ASSERT_EQ(report->recordSortFields().size(), 2U);
     EXPECT_EQ(report->getRecordSortField(0)->getField(), &report.column(L"Orders.Customer"));
     EXPECT_EQ(report->getRecordSortField(0)->getDirection(), SortDirection::descending);
@@ -79,7 +80,9 @@ TEST_F(SortFields, RecordSortsAreAddedInOrderAndDeleted)
     EXPECT_EQ(first->get_SortDirection(&direction), S_OK);
     EXPECT_EQ(direction, ztDescendingOrder);
     EXPECT_EQ(first->put_SortDirection(ztOriginalOrder), E_INVALIDARG);
+    startUndoableHistory(*report.document);
     EXPECT_EQ(first->put_SortDirection(ztAscendingOrder), S_OK);
+    EXPECT_TRUE(wasRecordedAsAutomationChange(*report.document));
     EXPECT_EQ(report->getRecordSortField(0)->getDirection(), SortDirection::ascending);
     EXPECT_EQ(first->put_Field(date.get()), S_OK) << "a record sort field sorts on any field";
     ComPtr<IDispatch> field;
@@ -88,7 +91,9 @@ TEST_F(SortFields, RecordSortsAreAddedInOrderAndDeleted)
 
     EXPECT_EQ(sortFields->Delete(0), E_INVALIDARG);
     EXPECT_EQ(sortFields->Delete(3), E_INVALIDARG);
+    startUndoableHistory(*report.document);
     ASSERT_EQ(sortFields->Delete(1), S_OK);
+    EXPECT_TRUE(wasRecordedAsAutomationChange(*report.document));
     EXPECT_EQ(countOf(sortFields.get()), 1);
     // The deleted sort field's automation object answers that it has gone.
     EXPECT_EQ(first->get_SortDirection(&direction), E_POINTER);

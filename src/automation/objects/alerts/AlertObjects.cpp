@@ -1,6 +1,7 @@
 #include "automation/objects/alerts/AlertObjects.h"
 
 #include "automation/AutomationMessages.h"
+#include "automation/proxies/PropertySetter.h"
 #include "automation/report/CMReport.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFormulaFieldDefinition.h"
@@ -84,7 +85,13 @@ HRESULT RDReportAlertProxy::change(const std::function<AutomationResult(RDReport
             return E_POINTER;
         if (document() && document()->isBusy())
             return E_ACCESSDENIED;
-        return body(*target());
+        const HRESULT done = body(*target()).toHResult(__uuidof(IReportAlert));
+        // S_FALSE: nothing changed.
+        if (done != S_OK || !document())
+            return FAILED(done) ? done : S_OK;
+        document()->setModified(true);
+        // An undo from before would no longer fit the report.
+        return recordChangeInHistory(*document(), __uuidof(IReportAlert));
     });
 }
 
@@ -107,7 +114,7 @@ HRESULT RDReportAlertProxy::put_Name(BSTR given)
         if (report && report->findAlert(name))
             return invalidAlertName();
         if (name == alert.getName())
-            return S_OK;
+            return S_FALSE;
         alert.rename(name);
         return S_OK;
     });
@@ -134,8 +141,9 @@ HRESULT RDReportAlertProxy::get_IsEnabled(VARIANT_BOOL* enabled)
 HRESULT RDReportAlertProxy::put_IsEnabled(VARIANT_BOOL enabled)
 {
     return change([&](RDReportAlert& alert) -> AutomationResult {
-        if (alert.isEnabled() != (enabled != VARIANT_FALSE))
-            alert.setEnabled(enabled != VARIANT_FALSE);
+        if (alert.isEnabled() == (enabled != VARIANT_FALSE))
+            return S_FALSE;
+        alert.setEnabled(enabled != VARIANT_FALSE);
         return S_OK;
     });
 }
@@ -248,7 +256,7 @@ HRESULT CMReportAlerts::Add(BSTR name, BSTR defaultMessage, VARIANT_BOOL isEnabl
             return asked;
         }
         m_document.setModified(true);
-        return S_OK;
+        return recordChangeInHistory(m_document, __uuidof(IReportAlerts));
     });
 }
 
@@ -268,7 +276,7 @@ HRESULT CMReportAlerts::Delete(VARIANT index)
         RDReportDefinition* owner = alert->getReportDefinition() ? alert->getReportDefinition() : report;
         owner->removeAlert(*alert);
         m_document.setModified(true);
-        return S_OK;
+        return recordChangeInHistory(m_document, __uuidof(IReportAlerts));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "automation/AutomationMessages.h"
 #include "automation/arguments/EnumArgument.h"
 #include "automation/objects/sorts/RDSortFieldProxy.h"
+#include "automation/proxies/PropertySetter.h"
 #include "automation/report/CMReport.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldDefinition.h"
@@ -82,7 +83,8 @@ HRESULT CMSortFields::Add(IFieldDefinition* field, ZTSortDirection given)
             report->setGroupSortField(end, std::move(sortField));
         m_document.setModified(true);
         m_document.updateViews(ViewHint::sorting);
-        return S_OK;
+        // An undo from before would no longer fit the report.
+        return recordChangeInHistory(m_document, __uuidof(ISortFields));
     });
 }
 
@@ -102,7 +104,7 @@ HRESULT CMSortFields::Delete(LONG index)
         else
             report->removeGroupSortField(at, true);
         m_document.updateViews(ViewHint::sorting);
-        return S_OK;
+        return recordChangeInHistory(m_document, __uuidof(ISortFields));
     });
 }
 

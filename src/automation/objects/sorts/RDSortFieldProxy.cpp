@@ -2,6 +2,7 @@
 
 #include "automation/AutomationMessages.h"
 #include "automation/arguments/EnumArgument.h"
+#include "automation/proxies/PropertySetter.h"
 #include "automation/report/CMReport.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldDefinition.h"
@@ -54,7 +55,8 @@ HRESULT RDSortFieldProxy::put_SortDirection(ZTSortDirection given)
         target()->setDirection(static_cast<SortDirection>(direction));
         document()->setModified(true);
         document()->updateViews(ViewHint::sorting);
-        return S_OK;
+        // An undo from before would no longer fit the report.
+        return recordChangeInHistory(*document(), __uuidof(ISortField));
     });
 }
 
@@ -87,7 +89,8 @@ HRESULT RDSortFieldProxy::put_Field(IDispatch* field)
         target()->setField(given);
         document()->setModified(true);
         document()->updateViews(ViewHint::sorting);
-        return S_OK;
+        // An undo from before would no longer fit the report.
+        return recordChangeInHistory(*document(), __uuidof(ISortField));
     });
 }
 

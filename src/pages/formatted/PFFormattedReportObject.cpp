@@ -182,14 +182,15 @@ Status PFFormattedReportObject::drillDown(PFDrillDownRequest& request)
     return Status::ok;
 }
 
+// The report has no switch that resolves links between report parts, so only links to report objects are stored.
 bool PFFormattedReportObject::isHyperlinkInfoStoredInEpf() const
 {
-    return false;
+    return m_format && !m_format->hyperlinkText.empty() && m_format->hyperlinkType == HyperlinkType::reportObject;
 }
 
 bool PFFormattedReportObject::isDrillDownStoredInEpf() const
 {
-    return false;
+    return m_format && !m_format->hyperlinkText.empty() && m_format->hyperlinkType == HyperlinkType::drillDown;
 }
 
 bool PFFormattedReportObject::hasLinkTarget() const

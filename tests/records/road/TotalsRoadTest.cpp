@@ -1,4 +1,5 @@
 #include "database/DBDatabaseDefinition.h"
+#include "database/engine/QueryEngineHolder.h"
 #include "document/ReportSavedData.h"
 #include "fields/values/TypedValue.h"
 #include "parameters/DSDataSourceParameters.h"
@@ -9,6 +10,7 @@
 #include "support/errors/ErrorChain.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 
 #include <cmath>
@@ -194,6 +196,39 @@ TEST(TotalsRoad, EveryTotalThroughTheRecordWindowIsSqlsGroupBy)
     reportChain(ran, "run");
     ASSERT_OK(ran);
     expectTotalsOfEveryRecord(*dataSource, *orders.fields, data);
+}
+
+TEST(TotalsRoad, EveryTotalOfSavedDataIsSqlsWhenTheTableIsGone)
+{
+    TempFolder folder;
+    const std::wstring reportPath = folder.file(L"orders.rpt");
+    // The judge keeps its own copy, as the report's table is dropped.
+    SqliteFixture judgeData(ordersSql);
+    {
+        SqliteFixture data(ordersSql);
+        GroupedOrders orders(data);
+        DSDataSourceBase* dataSource = checkedDataSource(*orders.report.document, false);
+        ASSERT_NE(dataSource, nullptr);
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        orders.report.document->setSaveDataWithReport(true);
+        ASSERT_OK(orders.report.document->saveDocument(reportPath));
+        ASSERT_OK(orders.report->getDatabaseDefinition()->closeConnections(false));
+        orders.report.document->closeDocument();
+        data.execute("DROP TABLE orders");
+    }
+    releaseSharedQueryEngine();
+
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(reportPath));
+    EXPECT_EQ(reopened->getLastErrorStatus(), Status::ok);
+    DSDataSourceBase* dataSource = checkedDataSource(*reopened, true);
+    ASSERT_NE(dataSource, nullptr);
+    EXPECT_EQ(dataSource->getSavedRecordCount(), 600u);
+    // As a print does before it reads: the totals come back before any record is shown.
+    const Status rebuilt = dataSource->startBackgroundProcessing(nullptr, 0, false);
+    reportChain(rebuilt, "reopened run");
+    ASSERT_OK(rebuilt);
+    expectTotalsOfEveryRecord(*dataSource, RoadFields(*reopened->getReportDefinition()), judgeData);
 }
 
 } // namespace

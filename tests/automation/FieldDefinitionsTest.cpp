@@ -299,6 +299,99 @@ TEST_F(FieldDefinitions, RunningTotalsSummariseOnTheirConditions)
     EXPECT_EQ(lower->get_SummaryType(&type), E_POINTER);
 }
 
+TEST_F(FieldDefinitions, SummariesAreFoundOrMadeAndBecomePercentages)
+{
+    report.addGroup(report.column(L"Orders.Customer"));
+    ComPtr<ISummaryFieldDefinitions> summaries;
+    ASSERT_EQ(automation.get_SummaryFields(summaries.put()), S_OK);
+    startHistory();
+
+    ComPtr<ISummaryFieldDefinition> sum;
+    ASSERT_EQ(summaries->Add(1, Variant(L"{Orders.Amount}"), ztSTSum, Variant(), sum.put()), S_OK) << errorText();
+    ComPtr<ISummaryFieldDefinition> again;
+    ASSERT_EQ(summaries->Add(1, Variant(L"{Orders.Amount}"), ztSTSum, Variant(), again.put()), S_OK);
+    EXPECT_EQ(again.get(), sum.get()) << "the same summary is found";
+    EXPECT_EQ(countOf(summaries), 1);
+    EXPECT_TRUE(report.document->isModified());
+    EXPECT_FALSE(report.document->history().canUndo()) << "a new summary ends the undo history";
+
+    ComPtr<ISummaryFieldDefinition> none;
+    const struct
+    {
+        long level;
+        Variant field;
+        ZTSummaryType type;
+        Variant factor;
+        HRESULT result;
+    } refused[] = {
+        {0, Variant(L"{Orders.Customer}"), ztSTSum, Variant(), automationErrorCode(30506)},
+        {0, Variant(L"{Orders.Amount}"), ztSTDPercentage, Variant(0), automationErrorCode(30506)},
+        {0, Variant(L"{Orders.Amount}"), ztSTDNthLargest, Variant(L"3"), E_INVALIDARG},
+        {0, Variant(L"{Orders.Amount}"), static_cast<ZTSummaryType>(20), Variant(), automationErrorCode(30506)},
+        {0, Variant(L"{Orders.Missing}"), ztSTCount, Variant(), E_INVALIDARG},
+        {1, Variant(sum.get()), ztSTDPercentage, Variant(1), E_INVALIDARG},
+        {0, Variant(sum.get()), ztSTSum, Variant(), E_INVALIDARG},
+    };
+    for (const auto& each : refused)
+        EXPECT_EQ(summaries->Add(each.level, each.field, each.type, each.factor, none.put()), each.result)
+            << static_cast<int>(each.type);
+    EXPECT_EQ(countOf(summaries), 1) << "a refused Add makes nothing";
+
+    ComPtr<ISummaryFieldDefinition> nth;
+    ASSERT_EQ(summaries->Add(0, Variant(L"{Orders.Customer}"), ztSTDNthLargest, Variant(70000), nth.put()), S_OK);
+    LONG parameter = 0;
+    ASSERT_EQ(nth->get_SummaryOperationParameter(&parameter), S_OK);
+    EXPECT_EQ(parameter, 70000 & 0xFFFF);
+    VARIANT_BOOL forCrossTab = VARIANT_TRUE;
+    ASSERT_EQ(nth->get_ForCrossTab(&forCrossTab), S_OK);
+    EXPECT_EQ(forCrossTab, VARIANT_FALSE);
+    EXPECT_EQ(nth->put_SummaryType(ztSTDPercentage), automationErrorCode(31442)) << "a text is no number";
+
+    // A sum becomes a percentage of the grand total: its field is then the group's sum.
+    ASSERT_EQ(sum->put_SummaryType(ztSTDPercentage), S_OK) << errorText();
+    ZTSummaryType type{};
+    ASSERT_EQ(sum->get_SummaryType(&type), S_OK);
+    EXPECT_EQ(type, ztSTDPercentage);
+    ComPtr<IDispatch> numerator;
+    ASSERT_EQ(sum->get_SummarizedField(numerator.put()), S_OK);
+    ASSERT_TRUE(numerator);
+    EXPECT_NE(numerator.get(), report.column(L"Orders.Amount").getProxyDispatch().get());
+    EXPECT_TRUE(queryInterface<ISummaryFieldDefinition>(numerator.get()));
+    EXPECT_EQ(sum->put_SummaryType(ztSTDPercentage), S_OK);
+    ASSERT_EQ(sum->put_SummaryType(ztSTAverage), S_OK);
+    ASSERT_EQ(sum->get_SummaryType(&type), S_OK);
+    EXPECT_EQ(type, ztSTAverage);
+    ComPtr<IDispatch> summarized;
+    ASSERT_EQ(sum->get_SummarizedField(summarized.put()), S_OK);
+    EXPECT_EQ(summarized.get(), report.column(L"Orders.Amount").getProxyDispatch().get());
+    ASSERT_EQ(sum->SetSecondarySummarizedField(Variant::null()), S_OK);
+
+    ComPtr<IArea> header;
+    ASSERT_EQ(sum->get_HeaderArea(header.put()), S_OK);
+    ASSERT_TRUE(header);
+    ZTAreaKind kind{};
+    ASSERT_EQ(header->get_Kind(&kind), S_OK);
+    EXPECT_EQ(kind, ztGroupHeader);
+
+    startHistory();
+    report.placeField(report.detail(), *report.fields().getNthNonCrossTabSummary(1));
+    EXPECT_EQ(summaries->Delete(Variant(2)), automationErrorCode(30493));
+    EXPECT_EQ(summaries->Delete(Variant(L"{@Missing}")), automationErrorCode(31410));
+    EXPECT_EQ(summaries->Delete(Variant(3)), DISP_E_BADINDEX);
+    EXPECT_TRUE(report.document->history().canUndo());
+    const LONG before = countOf(summaries);
+    ASSERT_EQ(summaries->Delete(Variant(1)), S_OK) << errorText();
+    EXPECT_EQ(countOf(summaries), before - 1);
+    EXPECT_TRUE(report.document->isModified()) << "a deleted summary marks the report";
+    EXPECT_FALSE(report.document->history().canUndo());
+
+    report.document->setBusy(true);
+    EXPECT_EQ(summaries->Add(0, Variant(L"{Orders.Amount}"), ztSTCount, Variant(), none.put()), E_ACCESSDENIED);
+    EXPECT_EQ(summaries->Delete(Variant(1)), E_ACCESSDENIED);
+    EXPECT_EQ(countOf(summaries), before - 1) << "the list still answers";
+    report.document->setBusy(false);
+}
+
 TEST_F(FieldDefinitions, GroupNamesFollowTheGroups)
 {
     ComPtr<IGroupNameFieldDefinitions> names;

@@ -712,8 +712,8 @@ TEST_F(Layout, TopNGroupsAreSortedByASummaryThatTheGroupShows)
     ASSERT_EQ(header->get_NumberOfTopOrBottomNGroups(&count), S_OK);
     EXPECT_EQ(count, 5);
     ComPtr<ISummaryFieldDefinition> sortedBy;
-    // A summary's automation object answers only IFieldDefinition until its own interface is built.
-    EXPECT_EQ(header->get_TopOrBottomNSortField(sortedBy.put()), E_NOINTERFACE);
+    ASSERT_EQ(header->get_TopOrBottomNSortField(sortedBy.put()), S_OK);
+    EXPECT_TRUE(sortedBy);
 
     EXPECT_EQ(header->put_TopOrBottomNGroupSortOrder(ztUnknownGroupsSortOrder), E_NOTIMPL);
     ASSERT_EQ(header->put_TopOrBottomNGroupSortOrder(ztAllGroupsUnsorted), S_OK);

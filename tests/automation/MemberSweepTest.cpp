@@ -174,6 +174,12 @@ TEST(MemberSweep, NoMemberCrashesOnWhatAHostMayPass)
         ComPtr<IRunningTotalFieldDefinition> total;
         totals->Add(Bstr(L"Swept").get(), total.put());
         take(total.get());
+        ComPtr<ISummaryFieldDefinitions> summaries;
+        automation.get_SummaryFields(summaries.put());
+        take(summaries.get());
+        ComPtr<ISummaryFieldDefinition> summary;
+        summaries->Add(0, Variant(L"{Orders.Amount}"), ztSTSum, Variant(), summary.put());
+        take(summary.get());
         ComPtr<IGroupNameFieldDefinitions> groupNames;
         automation.get_GroupNameFields(groupNames.put());
         take(groupNames.get());

@@ -1,5 +1,7 @@
 #include "automation/fields/FieldCollections.h"
 
+#include "automation/arguments/FieldArgument.h"
+#include "automation/proxies/PropertySetter.h"
 #include "model/groups/RDGroupAreaPair.h"
 
 namespace zentyr {
@@ -168,6 +170,154 @@ HRESULT CMRunningTotalFieldDefinitions::Delete(VARIANT index)
 HRESULT CMRunningTotalFieldDefinitions::GetItemByName(BSTR name, IRunningTotalFieldDefinition** field)
 {
     return call(field, [&] { return findByName(name, __uuidof(IRunningTotalFieldDefinition), field); });
+}
+
+// Summaries
+
+std::size_t CMSummaryFieldDefinitions::countIn(const RDReportDefinition& report)
+{
+    return report.getFieldManager()->getNumberOfNonCrossTabSummaries();
+}
+
+RDSummaryFieldDefinition* CMSummaryFieldDefinitions::fieldAt(const RDReportDefinition& report, std::size_t index)
+{
+    return report.getFieldManager()->getNthNonCrossTabSummary(index);
+}
+
+bool CMSummaryFieldDefinitions::isValidSummaryType(std::int32_t operation, const RDFieldDefinition& field)
+{
+    if (operation == ztSTDPercentage) {
+        const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(&field);
+        if (!summary)
+            return false;
+        switch (summary->getOperation()) {
+        case SummaryOperation::sum:
+        case SummaryOperation::average:
+        case SummaryOperation::maximum:
+        case SummaryOperation::minimum:
+        case SummaryOperation::count:
+        case SummaryOperation::distinctCount: return true;
+        default: return false;
+        }
+    }
+    if (field.isNumericType())
+        return true;
+    switch (static_cast<SummaryOperation>(operation)) {
+    case SummaryOperation::count:
+    case SummaryOperation::maximum:
+    case SummaryOperation::minimum:
+    case SummaryOperation::distinctCount:
+    case SummaryOperation::nthLargest:
+    case SummaryOperation::nthSmallest:
+    case SummaryOperation::mode:
+    case SummaryOperation::nthMostFrequent: return true;
+    default: return false;
+    }
+}
+
+HRESULT CMSummaryFieldDefinitions::recordChange() const
+{
+    // An undo of an earlier step could bring back a summary that has gone, or lose one that came: the history ends.
+    announce(static_cast<ViewHint>(1027));
+    return recordChangeInHistory(document(), __uuidof(ISummaryFieldDefinitions));
+}
+
+HRESULT CMSummaryFieldDefinitions::Add(long groupLevel, VARIANT field, ZTSummaryType type, VARIANT secondFieldOrFactor,
+                                       ISummaryFieldDefinition** summary)
+{
+    return call(summary, [&]() -> AutomationResult {
+        RETURN_IF_FAILED(checkChangeable());
+        const IID& errors = __uuidof(ISummaryFieldDefinition);
+        const auto operation = static_cast<std::int32_t>(type);
+        if (operation < ztSTSum || operation > ztSTDPercentage)
+            return comErrorFromStringId(errors, AutomationText::invalidSummaryType);
+        std::uint16_t parameter = 0;
+        const bool takesNumber = operation == ztSTDPercentile || operation == ztSTDNthLargest ||
+                                 operation == ztSTDNthSmallest || operation == ztSTDNthMostFrequent ||
+                                 operation == ztSTDPercentage;
+        if (takesNumber) {
+            if (!isIntegerVariant(secondFieldOrFactor))
+                return E_INVALIDARG;
+            parameter = static_cast<std::uint16_t>(getIntegerFromVariant(secondFieldOrFactor));
+        }
+        FLFormulaInterface* formulas = definition()->getFormulaInterface();
+        if (!formulas)
+            return E_POINTER;
+        // Uses that a name took are given back on every way out.
+        FieldArgument second;
+        const bool takesSecondField =
+            operation == ztSTDCorrelation || operation == ztSTDCovariance || operation == ztSTDWeightedAvg;
+        if (takesSecondField &&
+            (!getFieldFromVariant(*formulas, secondFieldOrFactor, second) || second.field->isSummaryField()))
+            return E_INVALIDARG;
+        FieldArgument summarized;
+        if (!getFieldFromVariant(*formulas, field, summarized))
+            return E_INVALIDARG;
+        if (!isValidSummaryType(operation, *summarized.field))
+            return comErrorFromStringId(errors, AutomationText::invalidSummaryType);
+        if (summarized.field->isSummaryField() != (operation == ztSTDPercentage))
+            return E_INVALIDARG;
+
+        RDAreaPair* pair = definition()->getAreaPairAtLevel(static_cast<std::uint16_t>(groupLevel));
+        SummaryKey key{
+            .areaPair = pair, .field = summarized.field, .secondField = second.field, .parameter = parameter};
+        if (operation == ztSTDPercentage) {
+            if (parameter >= static_cast<std::uint16_t>(groupLevel))
+                return E_INVALIDARG;
+            const auto& divided = static_cast<const RDSummaryFieldDefinition&>(*summarized.field);
+            key = {.areaPair = pair,
+                   .field = divided.getSummarizedField(),
+                   .operation = divided.getOperation(),
+                   .isPercentage = true,
+                   .percentageLevel = static_cast<std::int16_t>(parameter)};
+        } else {
+            key.operation = static_cast<SummaryOperation>(operation);
+        }
+        const std::size_t before = countIn(*definition());
+        RDSummaryFieldDefinition* made = nullptr;
+        if (const Status status = fieldManager().getSummaryField(key, made); failed(status))
+            return comErrorFromStatus(errors, status);
+        if (countIn(*definition()) != before)
+            RETURN_IF_FAILED(recordChange());
+        return returnValue(*made, summary);
+    });
+}
+
+HRESULT CMSummaryFieldDefinitions::Delete(VARIANT index)
+{
+    return call([&]() -> AutomationResult {
+        RETURN_IF_FAILED(checkChangeable());
+        const IID& errors = __uuidof(ISummaryFieldDefinition);
+        RDSummaryFieldDefinition* summary = nullptr;
+        if (isIntegerVariant(index)) {
+            std::int32_t position = 0;
+            RETURN_IF_FAILED(readPosition(index, position));
+            summary = fieldAt(*definition(), static_cast<std::size_t>(position) - 1);
+        } else if (isStringVariant(index)) {
+            // The use that the name took goes with `named`, which lets go of a field that is removed; only a listed
+            // summary counts.
+            FLFormulaInterface* formulas = definition()->getFormulaInterface();
+            FieldArgument named;
+            if (!formulas || !getFieldFromVariant(*formulas, index, named))
+                return comErrorFromStringId(errors, AutomationText::invalidName);
+            for (std::size_t each = 0; each < countIn(*definition()) && !summary; ++each) {
+                if (fieldAt(*definition(), each) == named.field)
+                    summary = fieldAt(*definition(), each);
+            }
+            if (summary && summary->getUseCount() > (named.byName() ? 1u : 0u))
+                return comErrorFromStringId(errors, AutomationText::fieldInUse);
+            if (summary) {
+                fieldManager().removeField(*summary);
+                return recordChange();
+            }
+        }
+        if (!summary)
+            return comErrorFromStringId(errors, AutomationText::invalidName);
+        if (summary->isUsed())
+            return comErrorFromStringId(errors, AutomationText::fieldInUse);
+        fieldManager().removeField(*summary);
+        return recordChange();
+    });
 }
 
 // Group names

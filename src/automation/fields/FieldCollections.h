@@ -12,6 +12,7 @@
 #include "automation/AutomationMessages.h"
 #include "automation/fields/KindProxies.h"
 #include "automation/fields/RDRunningTotalFieldDefinitionProxy.h"
+#include "automation/fields/RDSummaryFieldDefinitionProxy.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "interfaces/ZentyrReports.h"
@@ -180,6 +181,30 @@ public:
     STDMETHODIMP Add(BSTR name, IRunningTotalFieldDefinition** field) override;
     STDMETHODIMP Delete(VARIANT index) override;
     STDMETHODIMP GetItemByName(BSTR name, IRunningTotalFieldDefinition** field) override;
+};
+
+/// The summaries of groups and of the report; those of cross-tabs are not listed.
+class CMSummaryFieldDefinitions final
+    : public FieldDefinitionCollection<CMSummaryFieldDefinitions, ISummaryFieldDefinitions, ISummaryFieldDefinition,
+                                       RDSummaryFieldDefinition>
+{
+    DECLARE_CLASS(CMSummaryFieldDefinitions, CSCollection)
+
+public:
+    using FieldDefinitionCollection::FieldDefinitionCollection;
+
+    static std::size_t countIn(const RDReportDefinition& report);
+    static RDSummaryFieldDefinition* fieldAt(const RDReportDefinition& report, std::size_t index);
+
+    /// Finds or makes the summary. Changes of the list mark the report as modified, and end its undo history.
+    STDMETHODIMP Add(long groupLevel, VARIANT field, ZTSummaryType type, VARIANT secondFieldOrFactor,
+                     ISummaryFieldDefinition** summary) override;
+    STDMETHODIMP Delete(VARIANT index) override;
+
+private:
+    /// Whether the operation can summarise the field.
+    static bool isValidSummaryType(std::int32_t operation, const RDFieldDefinition& field);
+    HRESULT recordChange() const;
 };
 
 /// One group name a group, in group order; the list cannot be changed.

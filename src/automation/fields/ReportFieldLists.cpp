@@ -30,6 +30,11 @@ HRESULT CMReport::get_RunningTotalFields(IRunningTotalFieldDefinitions** list)
     return call(list, [&] { return handOutList<CMRunningTotalFieldDefinitions>(document(), list); });
 }
 
+HRESULT CMReport::get_SummaryFields(ISummaryFieldDefinitions** list)
+{
+    return call(list, [&] { return handOutList<CMSummaryFieldDefinitions>(document(), list); });
+}
+
 HRESULT CMReport::get_SQLExpressionFields(ISQLExpressionFieldDefinitions** list)
 {
     return call(list, [&] { return handOutList<CMSQLExpressionFieldDefinitions>(document(), list); });

@@ -3,6 +3,7 @@
 #include "automation/database/DBDatabaseDefinitionProxy.h"
 #include "automation/fields/KindProxies.h"
 #include "automation/fields/RDRunningTotalFieldDefinitionProxy.h"
+#include "automation/fields/RDSummaryFieldDefinitionProxy.h"
 #include "automation/objects/RDDrawingObjectProxy.h"
 #include "automation/objects/RDTextObjectProxy.h"
 #include "automation/objects/alerts/AlertObjects.h"
@@ -32,6 +33,7 @@ constexpr ProxyClass automationProxies[] = {
     proxyClass<RDGroupNameFieldDefinitionProxy>,
     proxyClass<RDSpecialVarFieldDefinitionProxy>,
     proxyClass<RDRunningTotalFieldDefinitionProxy>,
+    proxyClass<RDSummaryFieldDefinitionProxy>,
     proxyClass<RDFieldDefinitionProxy>,
 };
 

@@ -137,11 +137,6 @@ HRESULT CMReport::get_ParameterFields(IParameterFieldDefinitions**)
     return unbuilt("the parameter fields of a report");
 }
 
-HRESULT CMReport::get_SummaryFields(ISummaryFieldDefinitions**)
-{
-    return unbuilt("the summary fields of a report");
-}
-
 HRESULT CMReport::get_MorePrintEngineErrorMessages(VARIANT_BOOL*)
 {
     return unbuilt("the options, formulas, groups and variables of a report");

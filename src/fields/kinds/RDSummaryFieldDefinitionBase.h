@@ -41,6 +41,12 @@ public:
     virtual void setOperation(SummaryOperation operation, bool recompute = true);
     void setOperationParameter(std::uint16_t parameter) { m_parameter = parameter; }
     void setHierarchicalType(HierarchicalSummaryType type) { m_hierarchicalType = type; }
+    /// Makes the total a percentage of the total of the group at `level` (0 the grand total), or an ordinary one.
+    void setPercentage(bool isPercentage, std::int16_t level)
+    {
+        m_isPercentage = isPercentage;
+        m_percentageLevel = isPercentage ? level : std::int16_t{0};
+    }
 
     /// Works out the value type, and tells nobody.
     Status refresh() override;

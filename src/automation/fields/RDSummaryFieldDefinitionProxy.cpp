@@ -1,0 +1,253 @@
+#include "automation/fields/RDSummaryFieldDefinitionProxy.h"
+
+#include "automation/AutomationMessages.h"
+#include "automation/arguments/FieldArgument.h"
+#include "automation/fields/RDRunningTotalFieldDefinitionProxy.h"
+#include "document/RDReportDocument.h"
+#include "fields/RDFieldManager.h"
+#include "formats/field/PercentFormat.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDAreaPair.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "model/objects/field/RDFieldObject.h"
+#include "support/NotBuiltYet.h"
+
+#include <algorithm>
+
+namespace zentyr {
+namespace {
+
+/// The views' hint for a changed summary, whose number the areas' hint shares.
+constexpr auto summaryChanged = static_cast<ViewHint>(1027);
+
+ComPtr<IDispatch> proxyOf(const RDFieldDefinition* field)
+{
+    return field ? field->getProxyDispatch() : nullptr;
+}
+
+/// The total of the group at `level`, from 1, or the report's below 1.
+RDAreaPair* totalPair(const RDReportDefinition& report, int level)
+{
+    return level >= 1 ? report.getGroupAreaPair(static_cast<std::size_t>(level - 1)) : report.getReportAreaPair();
+}
+
+/// The first object that shows the summary takes or drops the percent sign.
+void showPercentOn(const RDReportDefinition& report, const RDSummaryFieldDefinition& summary, bool percent)
+{
+    if (auto* object = dynamic_cast<RDFieldObject*>(report.findObjectShowingField(summary)))
+        ignoreStatus(setFieldObjectPercentFormat(*object, percent));
+}
+
+} // namespace
+
+RDSummaryFieldDefinitionProxy::RDSummaryFieldDefinitionProxy(RDSummaryFieldDefinition& summary)
+    : FieldDefinitionMembers(summary)
+{
+    // Parts that cannot be made leave the summary shown as its own field.
+    ignoreStatus(buildPercentageParts());
+}
+
+Status RDSummaryFieldDefinitionProxy::buildPercentageParts()
+{
+    m_numerator.reset();
+    m_denominator.reset();
+    RDSummaryFieldDefinition* summary = target();
+    if (!summary || !summary->isPercentage())
+        return Status::ok;
+    if (summary->getPlacement() != SummaryPlacement::areaPair)
+        return notBuiltYet("the percentage parts of a grid's summary");
+    RDReportDefinition* report = summary->getReportDefinition();
+    RDAreaPair* denominatorPair = report ? totalPair(*report, summary->getPercentageLevel()) : nullptr;
+    if (!denominatorPair || !summary->getSummarizedField())
+        return Status::ok;
+    RDFieldManager& fields = *report->getFieldManager();
+    SummaryKey part{.areaPair = summary->getAreaPair(),
+                    .field = summary->getSummarizedField(),
+                    .operation = summary->getOperation()};
+    RDSummaryFieldDefinition* numerator = nullptr;
+    RETURN_IF_ERROR(fields.getSummaryField(part, numerator));
+    m_numerator.reset(numerator);
+    part.areaPair = denominatorPair;
+    RDSummaryFieldDefinition* denominator = nullptr;
+    RETURN_IF_ERROR(fields.getSummaryField(part, denominator));
+    m_denominator.reset(denominator);
+    return Status::ok;
+}
+
+template <class Body>
+HRESULT RDSummaryFieldDefinitionProxy::change(Body&& body) noexcept
+{
+    return call([&]() -> AutomationResult {
+        if (!target())
+            return E_POINTER;
+        RETURN_IF_FAILED(checkAcceptsChanges(getDocument()));
+        const HRESULT outcome = resultOf(body, *target()).toHResult(__uuidof(ISummaryFieldDefinition));
+        if (outcome != S_OK)
+            return SUCCEEDED(outcome) ? S_OK : outcome;
+        auto* document = dynamic_cast<RDReportDocument*>(getDocument());
+        document->updateViews(summaryChanged);
+        document->setModified();
+        return S_OK;
+    });
+}
+
+HRESULT RDSummaryFieldDefinitionProxy::get_SummaryType(ZTSummaryType* type)
+{
+    return read(type, [](const RDSummaryFieldDefinition& summary) {
+        return summary.isPercentage() ? ztSTDPercentage : static_cast<ZTSummaryType>(summary.getOperation());
+    });
+}
+
+HRESULT RDSummaryFieldDefinitionProxy::readArea(bool header, IArea** area) const noexcept
+{
+    return call(area, [&]() -> HRESULT {
+        if (!target())
+            return E_POINTER;
+        const RDAreaPair* pair = target()->getAreaPair();
+        RDArea* shown = pair ? pair->getArea(header) : nullptr;
+        return shown ? returnValue(*shown, area) : S_OK;
+    });
+}
+
+HRESULT RDSummaryFieldDefinitionProxy::get_HeaderArea(IArea** area)
+{
+    return readArea(true, area);
+}
+
+HRESULT RDSummaryFieldDefinitionProxy::get_FooterArea(IArea** area)
+{
+    return readArea(false, area);
+}
+
+HRESULT RDSummaryFieldDefinitionProxy::get_SummarizedField(IDispatch** field)
+{
+    return read(field, [&](const RDSummaryFieldDefinition& summary) {
+        return proxyOf(summary.isPercentage() ? m_numerator.get() : summary.getSummarizedField());
+    });
+}
+
+HRESULT RDSummaryFieldDefinitionProxy::get_SecondarySummarizedField(IDispatch** field)
+{
+    return read(field, [&](const RDSummaryFieldDefinition& summary) {
+        return proxyOf(summary.isPercentage() ? m_denominator.get() : summary.getSecondSummarizedField());
+    });
+}
+
+HRESULT RDSummaryFieldDefinitionProxy::SetSummarizedField(VARIANT field)
+{
+    return change([&](RDSummaryFieldDefinition& summary) -> AutomationResult {
+        FieldArgument argument;
+        FLFormulaInterface* formulas = summary.getReportDefinition()->getFormulaInterface();
+        if (!formulas || !getFieldFromVariant(*formulas, field, argument))
+            return E_INVALIDARG;
+        if (argument.field == m_numerator.get())
+            return S_FALSE;
+        if (argument.field->isSummaryField() != summary.isPercentage())
+            return E_INVALIDARG;
+        if (summary.isPercentage()) {
+            // The percentage divides the given summary: it takes its field and operation, and so do its parts.
+            const auto& given = static_cast<const RDSummaryFieldDefinition&>(*argument.field);
+            summary.setSummarizedField(given.getSummarizedField());
+            summary.setOperation(given.getOperation(), false);
+            RETURN_IF_ERROR(buildPercentageParts());
+        } else {
+            summary.setSummarizedField(argument.field);
+        }
+        return summary.refresh();
+    });
+}
+
+HRESULT RDSummaryFieldDefinitionProxy::SetSecondarySummarizedField(VARIANT field)
+{
+    return change([&](RDSummaryFieldDefinition& summary) -> AutomationResult {
+        FieldArgument argument;
+        if (field.vt != VT_NULL) {
+            FLFormulaInterface* formulas = summary.getReportDefinition()->getFormulaInterface();
+            if (!formulas || !getFieldFromVariant(*formulas, field, argument))
+                return E_INVALIDARG;
+            if (argument.field->isSummaryField() != summary.isPercentage())
+                return E_INVALIDARG;
+        }
+        if (!summary.isPercentage()) {
+            summary.setSecondSummarizedField(argument.field);
+            return S_OK;
+        }
+        if (summary.getPlacement() != SummaryPlacement::areaPair)
+            return notBuiltYet("the percentage parts of a grid's summary");
+        // The denominator's group says of which total the summary is a percentage.
+        const int level =
+            argument.field ? static_cast<const RDSummaryFieldDefinition&>(*argument.field).getGroupLevel() : 0;
+        summary.setPercentage(true, static_cast<std::int16_t>(std::max(level, 0)));
+        m_denominator.reset(argument.field);
+        return S_OK;
+    });
+}
+
+HRESULT RDSummaryFieldDefinitionProxy::get_SummaryOperationParameter(long* parameter)
+{
+    return read(parameter, [](const RDSummaryFieldDefinition& summary) {
+        return static_cast<long>(summary.getOperationParameter());
+    });
+}
+
+HRESULT RDSummaryFieldDefinitionProxy::put_SummaryOperationParameter(long parameter)
+{
+    return change([&](RDSummaryFieldDefinition& summary) {
+        summary.setOperationParameter(static_cast<std::uint16_t>(parameter));
+    });
+}
+
+HRESULT RDSummaryFieldDefinitionProxy::put_SummaryType(ZTSummaryType type)
+{
+    return change([&](RDSummaryFieldDefinition& summary) -> AutomationResult {
+        const auto code = static_cast<std::int32_t>(type);
+        if (code < 0 || code > ztSTDPercentage)
+            return AutomationText::invalidSummaryType;
+        const bool toPercentage = code == ztSTDPercentage;
+        if (toPercentage ? summary.isPercentage()
+                         : code == static_cast<std::int32_t>(summary.getOperation()) && !summary.isPercentage())
+            return S_FALSE;
+        const RDFieldDefinition* field = summary.getSummarizedField();
+        if (!field)
+            return S_FALSE;
+        if (toPercentage ? !field->isNumericType() : !suitsSummarizedField(static_cast<SummaryOperation>(code), *field))
+            return AutomationText::cannotConvertSummaryType;
+        if (summary.getPlacement() != SummaryPlacement::areaPair)
+            return notBuiltYet("the percentages of a grid's summaries");
+        const RDReportDefinition& report = *summary.getReportDefinition();
+        if (toPercentage) {
+            summary.setPercentage(true, 0);
+            showPercentOn(report, summary, true);
+            return buildPercentageParts();
+        }
+        if (summary.isPercentage()) {
+            summary.setPercentage(false, 0);
+            showPercentOn(report, summary, false);
+            m_numerator.reset();
+            m_denominator.reset();
+        }
+        summary.setOperation(static_cast<SummaryOperation>(code), true);
+        return S_OK;
+    });
+}
+
+HRESULT RDSummaryFieldDefinitionProxy::get_ForCrossTab(VARIANT_BOOL* forCrossTab)
+{
+    return read(forCrossTab, &RDSummaryFieldDefinition::isForCrossTab);
+}
+
+HRESULT RDSummaryFieldDefinitionProxy::get_HierarchicalSummaryType(ZTHierarchicalSummaryType* type)
+{
+    return read(type, [](const RDSummaryFieldDefinition& summary) {
+        return static_cast<ZTHierarchicalSummaryType>(summary.getHierarchicalType());
+    });
+}
+
+HRESULT RDSummaryFieldDefinitionProxy::put_HierarchicalSummaryType(ZTHierarchicalSummaryType type)
+{
+    return change([&](RDSummaryFieldDefinition& summary) {
+        summary.setHierarchicalType(static_cast<HierarchicalSummaryType>(type));
+    });
+}
+
+} // namespace zentyr

@@ -1,0 +1,45 @@
+// The proxy of a summary. A percentage summary keeps an ordinary operation and a flag; a host sees it as the operation
+// ztSTDPercentage, whose field is the summary divided (the numerator) and whose second field the summary divided by
+// (the denominator). The proxy holds a use of both parts while it stands for a percentage.
+#pragma once
+
+#include "automation/fields/KindProxies.h"
+#include "fields/FieldUse.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
+
+namespace zentyr {
+
+class RDSummaryFieldDefinitionProxy final
+    : public KindProxy<RDSummaryFieldDefinition, ISummaryFieldDefinition, ztSummaryField>
+{
+    DECLARE_CLASS(RDSummaryFieldDefinitionProxy, RDFieldDefinitionProxy)
+
+public:
+    explicit RDSummaryFieldDefinitionProxy(RDSummaryFieldDefinition& summary);
+
+    STDMETHODIMP get_SummaryType(ZTSummaryType* type) override;
+    STDMETHODIMP put_SummaryType(ZTSummaryType type) override;
+    STDMETHODIMP get_HeaderArea(IArea** area) override;
+    STDMETHODIMP get_FooterArea(IArea** area) override;
+    STDMETHODIMP get_SummarizedField(IDispatch** field) override;
+    STDMETHODIMP SetSummarizedField(VARIANT field) override;
+    STDMETHODIMP get_SecondarySummarizedField(IDispatch** field) override;
+    STDMETHODIMP SetSecondarySummarizedField(VARIANT field) override;
+    STDMETHODIMP get_SummaryOperationParameter(long* parameter) override;
+    STDMETHODIMP put_SummaryOperationParameter(long parameter) override;
+    STDMETHODIMP get_ForCrossTab(VARIANT_BOOL* forCrossTab) override;
+    STDMETHODIMP get_HierarchicalSummaryType(ZTHierarchicalSummaryType* type) override;
+    STDMETHODIMP put_HierarchicalSummaryType(ZTHierarchicalSummaryType type) override;
+
+private:
+    /// The numerator and the denominator of a percentage of a group's or the report's total; none otherwise.
+    Status buildPercentageParts();
+    HRESULT readArea(bool header, IArea** area) const noexcept;
+    template <class Body>
+    HRESULT change(Body&& body) noexcept;
+
+    FieldUse m_numerator;
+    FieldUse m_denominator;
+};
+
+} // namespace zentyr

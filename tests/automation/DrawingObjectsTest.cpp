@@ -8,6 +8,7 @@
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
 #include "model/areas/RDSection.h"
+#include "model/objects/text/RDFieldHeadingObject.h"
 #include "support/com/ComErrors.h"
 #include "tests/harness/TestReport.h"
 #include "tests/harness/UndoableHistory.h"
@@ -229,6 +230,24 @@ TEST_F(DrawingObjects, DeleteObjectTakesOnlyTheSectionsOwnObjects)
     EXPECT_EQ(line->get_Right(&right), E_POINTER);
     EXPECT_EQ(box->put_LineThickness(10), E_POINTER);
     EXPECT_EQ(box->put_CornerEllipseWidth(10), E_POINTER);
+}
+
+TEST_F(DrawingObjects, ADetailFieldTakesItsHeadingWithIt)
+{
+    RDSection& header = report.section(AreaPairKind::page);
+    RDDatabaseFieldDefinition& amount = report.column(L"Orders.Amount");
+    report.place(RDFieldHeadingObject::createFieldHeading(L"Other", header, L"Something else"), header);
+    report.place(RDFieldHeadingObject::createFieldHeading(L"Amount", header, amount.getHeading()), header);
+    report.placeField(report.detail(), amount);
+    report.placeField(report.detail(), report.column(L"Orders.Customer"));
+    ASSERT_EQ(header.getObjectCount(), 2U);
+
+    ASSERT_EQ(details()->DeleteObject(Variant(1)), S_OK);
+    ASSERT_EQ(header.getObjectCount(), 1U);
+    EXPECT_EQ(static_cast<RDTextObject*>(header.getObjectAt(0))->getText(), L"Something else")
+        << "only the heading of the field goes";
+    ASSERT_EQ(details()->DeleteObject(Variant(1)), S_OK);
+    EXPECT_EQ(header.getObjectCount(), 1U) << "a field without a heading leaves the others";
 }
 
 TEST_F(DrawingObjects, NothingIsPlacedOrDeletedWhileAReportRuns)

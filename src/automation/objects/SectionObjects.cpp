@@ -8,6 +8,7 @@
 #include "model/RDReportDefinition.h"
 #include "model/NewObjectOptions.h"
 #include "model/changes/SectionChanges.h"
+#include "fields/RDFieldDefinition.h"
 #include "model/objects/text/RDTextObject.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"
@@ -86,6 +87,25 @@ HRESULT findObjectToDelete(const RDSection& section, const VARIANT& given, RDRep
             found = nullptr;
     }
     return found ? S_OK : E_INVALIDARG;
+}
+
+/// The heading that shows a detail field's heading text: the first in the first section of the page header.
+RDReportObject* findFieldHeading(const RDSection& section, const RDReportObject& object)
+{
+    const RDFieldDefinition* field = object.isField() ? object.getFieldDefinition() : nullptr;
+    const RDReportDefinition& report = *section.getReportDefinition();
+    if (!field || section.getAreaPairKind() != AreaPairKind::detail || report.isSubreport())
+        return nullptr;
+    const RDSection* header = report.getSection(AreaPairKind::page, 0, 0, true);
+    if (!header)
+        return nullptr;
+    const std::wstring heading = field->getHeading();
+    for (const auto& each : header->objects()) {
+        const auto* text = objectCast<RDTextObject>(each.get());
+        if (each->isFieldHeading() && text && text->getText() == heading)
+            return each.get();
+    }
+    return nullptr;
 }
 
 template <class Drawing, class Interface>
@@ -196,6 +216,10 @@ HRESULT RDSectionProxy::DeleteObject(VARIANT reportObject)
             return E_ACCESSDENIED;
         RDReportObject* object = nullptr;
         RETURN_IF_FAILED(findObjectToDelete(*section, reportObject, object));
+        // A field of the details takes its heading in the page header with it.
+        if (RDReportObject* heading = findFieldHeading(*section, *object))
+            RETURN_IF_FAILED(AutomationResult(section->getReportDefinition()->deleteObject(*heading, false))
+                                 .toHResult(__uuidof(ISection)));
         if (auto* document = dynamic_cast<CSDoc*>(section->getReportDefinition()->getDocument()))
             RETURN_IF_FAILED(recordChangeInHistory(*document, __uuidof(ISection)));
         // The definition tells the views, deletes the object and marks the report.

@@ -121,7 +121,8 @@ DSDataSourceBase* checkedDataSource(RDReportDocument& document, bool fromSaved)
 
 /// What SQL gives for each operation of the groups of one order, at each level (report, region, bucket), in hundredths
 /// as the report holds every number, counts too.
-std::vector<std::optional<double>> judge(const SqliteFixture& data, int orderId)
+/// Only the orders that `selected` keeps count.
+std::vector<std::optional<double>> judge(const SqliteFixture& data, int orderId, const std::string& selected)
 {
     static const char* const conditions[] = {
         "1",
@@ -132,9 +133,10 @@ std::vector<std::optional<double>> judge(const SqliteFixture& data, int orderId)
     for (const char* condition : conditions) {
         char where[256];
         std::snprintf(where, sizeof where, condition, orderId, orderId);
+        const std::string kept = "(" + selected + ") AND " + where;
         for (const Operation& each : operations) {
-            const std::string sql = std::string("SELECT ") + each.sql + " FROM orders WHERE " + where;
-            const std::string nulls = std::string("SELECT count(amount) FROM orders WHERE ") + where;
+            const std::string sql = std::string("SELECT ") + each.sql + " FROM orders WHERE " + kept;
+            const std::string nulls = "SELECT count(amount) FROM orders WHERE " + kept;
             // Of a group without values only the count has one (0); SQL's distinct count says 0 where the report's
             // is empty.
             if (data.number(nulls) == 0 && each.operation != SummaryOperation::count)
@@ -146,9 +148,11 @@ std::vector<std::optional<double>> judge(const SqliteFixture& data, int orderId)
     return expected;
 }
 
-/// Every record's totals, read through a window, each beside SQL's.
-void expectTotalsOfEveryRecord(DSDataSourceBase& dataSource, const RoadFields& fields, const SqliteFixture& judgeData)
+/// Every record's totals, read through a window, each beside SQL's, and the records in the order of their groups.
+void expectTotalsOfEveryRecord(DSDataSourceBase& dataSource, const RoadFields& fields, const SqliteFixture& judgeData,
+                               const std::string& selected = "1")
 {
+    int lastGroup = -1;
     std::map<int, std::vector<std::optional<double>>> judged;
     const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
     DSRecordPosition start;
@@ -170,9 +174,11 @@ void expectTotalsOfEveryRecord(DSDataSourceBase& dataSource, const RoadFields& f
             }
         const int region = orderId % 3;
         const int bucket = orderId % 4;
+        EXPECT_GE(region * 4 + bucket, lastGroup) << "order " << orderId;
+        lastGroup = region * 4 + bucket;
         auto& expected = judged[region * 4 + bucket];
         if (expected.empty())
-            expected = judge(judgeData, orderId);
+            expected = judge(judgeData, orderId, selected);
         ASSERT_EQ(totals.size(), expected.size());
         for (std::size_t index = 0; index < totals.size(); ++index) {
             ASSERT_EQ(totals[index].has_value(), expected[index].has_value())
@@ -183,19 +189,38 @@ void expectTotalsOfEveryRecord(DSDataSourceBase& dataSource, const RoadFields& f
         }
         ASSERT_OK(window->moveNext(nullptr, false, 0));
     }
-    EXPECT_EQ(records, 600);
+    EXPECT_EQ(records, static_cast<int>(judgeData.number("SELECT count(*) FROM orders WHERE " + selected)));
 }
 
 TEST(TotalsRoad, EveryTotalThroughTheRecordWindowIsSqlsGroupBy)
 {
-    SqliteFixture data(ordersSql);
-    GroupedOrders orders(data);
-    DSDataSourceBase* dataSource = checkedDataSource(*orders.report.document, false);
-    ASSERT_NE(dataSource, nullptr);
-    const Status ran = dataSource->startBackgroundProcessing(nullptr, 0, false);
-    reportChain(ran, "run");
-    ASSERT_OK(ran);
-    expectTotalsOfEveryRecord(*dataSource, *orders.fields, data);
+    struct Case
+    {
+        const wchar_t* selection; ///< none when empty
+        const char* sql;
+    };
+    // On a column the server selects; through a formula the records are selected here.
+    const Case cases[] = {
+        {L"", "1"},
+        {L"{orders.amount} > 3", "amount > 3"},
+        {L"{@Half} > 1.5", "amount / 2.0 > 1.5"},
+        {L"{orders.id} > 100 and not ({@Half} > 5)", "id > 100 AND NOT (amount / 2.0 > 5)"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.sql);
+        SqliteFixture data(ordersSql);
+        GroupedOrders orders(data);
+        orders.report.addFormula(L"Half", L"{orders.amount} / 2");
+        if (*each.selection)
+            orders.report->setFormulaText(*orders.report->getRecordSelection(), each.selection,
+                                          FormulaSyntax::zentyrScript);
+        DSDataSourceBase* dataSource = checkedDataSource(*orders.report.document, false);
+        ASSERT_NE(dataSource, nullptr);
+        const Status ran = dataSource->startBackgroundProcessing(nullptr, 0, false);
+        reportChain(ran, "run");
+        ASSERT_OK(ran);
+        expectTotalsOfEveryRecord(*dataSource, *orders.fields, data, each.sql);
+    }
 }
 
 TEST(TotalsRoad, EveryTotalOfSavedDataIsSqlsWhenTheTableIsGone)

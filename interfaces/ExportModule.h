@@ -238,6 +238,44 @@ inline constexpr char getErrorText[] = "UXFGetErrorTextW";
 inline constexpr char callerFreesEncodedOptions[] = "UXFCallerFreesEncodedOptionsW";
 } // namespace formatEntryPoint
 
+// The entry points of a destination module. The job information and the delivery request are the server's
+// structures of its export sink.
+using UXDInitializeW = std::int32_t(__stdcall*)(std::uint32_t serverVersion);
+using UXDTerminateW = std::int32_t(__stdcall*)();
+using UXDGetVersionW = std::uint16_t(__stdcall*)();
+using UXDGetExportDestinationsW = const ExportModuleList*(__stdcall*)();
+using UXDInitExportDestinationW = std::int32_t(__stdcall*)(HWND parent, std::uint32_t destinationIndex,
+                                                           const ExportOptionBlock* options, const void* jobInformation,
+                                                           ExportJob* job, const ExportDestinationOutput** output);
+using UXDTermExportDestinationW = std::int32_t(__stdcall*)(ExportJob job, std::int32_t dropped);
+using UXDEncodeDestinationOptionsW = std::int32_t(__stdcall*)(ExportJob job, ExportOptionBlock** block,
+                                                              std::uint16_t* length);
+using UXDDecodeDestinationOptionsW = std::int32_t(__stdcall*)(ExportJob job, ExportOptionBlock** block);
+using UXDFreeDestinationOptionsW = std::int32_t(__stdcall*)(std::uint32_t destinationIndex, ExportOptionBlock* block);
+using UXDExportToDestinationW = std::int32_t(__stdcall*)(ExportJob job, const void* request);
+using UXDGetErrorTextW = const wchar_t*(__stdcall*)(ExportJob job);
+
+/// The names by which the server binds a wide destination module's entry points. Of the two forms of each option
+/// converter, one must be there.
+namespace destinationEntryPoint {
+inline constexpr char initialize[] = "UXDInitializeW";
+inline constexpr char terminate[] = "UXDTerminateW";
+inline constexpr char getVersion[] = "UXDGetVersionW";
+inline constexpr char getExportDestinations[] = "UXDGetExportDestinationsW";
+inline constexpr char initExportDestination[] = "UXDInitExportDestinationW";
+inline constexpr char termExportDestination[] = "UXDTermExportDestinationW";
+inline constexpr char encodeDestinationOptions[] = "UXDEncodeDestinationOptionsW";
+inline constexpr char decodeDestinationOptions[] = "UXDDecodeDestinationOptionsW";
+inline constexpr char freeDestinationOptions[] = "UXDFreeDestinationOptionsW";
+inline constexpr char exportToDestination[] = "UXDExportToDestinationW";
+inline constexpr char getErrorText[] = "UXDGetErrorTextW";
+inline constexpr char ansiToWideOptions[] = "UXDA2WDestinationOptions";
+inline constexpr char ansiToWideOptionsEx[] = "UXDA2WDestinationOptionsEx";
+inline constexpr char wideToAnsiOptions[] = "UXDDestinationOptionsW2A";
+inline constexpr char wideToAnsiOptionsEx[] = "UXDW2ADestinationOptionsEx";
+inline constexpr char ansiInitialize[] = "UXDInitialize";
+} // namespace destinationEntryPoint
+
 /// A module's base name without folder or extension, as the server compares them (without case).
 inline constexpr wchar_t pdfFormatModuleName[] = L"ztxf_pdf";
 

@@ -41,7 +41,7 @@ std::wstring baseNameOf(std::wstring_view path)
 } // namespace
 
 DSExportFormatLibrary::DSExportFormatLibrary(std::wstring path, std::uint32_t initialisationArgument)
-    : CSLibrary(std::move(path)), m_initialisationArgument(initialisationArgument)
+    : DSExportModuleLibrary(std::move(path), initialisationArgument)
 {}
 
 DSExportFormatLibrary::~DSExportFormatLibrary()
@@ -52,11 +52,7 @@ DSExportFormatLibrary::~DSExportFormatLibrary()
 std::unique_ptr<DSExportFormatLibrary> DSExportFormatLibrary::create(const std::wstring& path,
                                                                      std::uint32_t initialisationArgument)
 {
-    DWORD previousMode = 0;
-    SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previousMode);
-    const ModuleHandle module(LoadLibraryW(path.c_str()));
-    SetThreadErrorMode(previousMode, nullptr);
-    if (!module || !GetProcAddress(module.get(), formatEntryPoint::initialize))
+    if (!exportsEntryPoint(path, formatEntryPoint::initialize))
         return nullptr;
     return std::make_unique<DSExportFormatLibrary>(path, initialisationArgument);
 }
@@ -93,7 +89,7 @@ Status DSExportFormatLibrary::onLoaded()
     if (!complete)
         return reportError(ExportError::missingEntryPoint, name());
 
-    const std::int32_t ready = m_initialize(m_initialisationArgument);
+    const std::int32_t ready = m_initialize(initialisationArgument());
     if (ready == unavailable)
         return LibraryError::refused;
     if (ready != 0)
@@ -112,11 +108,6 @@ Status DSExportFormatLibrary::onUnloading()
     if (m_terminate)
         m_terminate();
     return Status::ok;
-}
-
-bool DSExportFormatLibrary::ensureLoaded()
-{
-    return isLoaded() || succeeded(load());
 }
 
 std::int32_t DSExportFormatLibrary::terminate()

@@ -6,8 +6,7 @@
 // does not call the module and answers "unavailable" (7), or 0 where the module would answer a number or a pointer.
 #pragma once
 
-#include "interfaces/ExportModule.h"
-#include "support/system/CSLibrary.h"
+#include "export/DSExportModuleLibrary.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +14,7 @@
 
 namespace zentyr {
 
-class DSExportFormatLibrary final : public CSLibrary
+class DSExportFormatLibrary final : public DSExportModuleLibrary
 {
 public:
     /// The value handed to the module's initialise entry point.
@@ -25,8 +24,6 @@ public:
     /// A binder when the file is a wide format module (it exports UXFInitializeW), else null. The binder is not loaded.
     static std::unique_ptr<DSExportFormatLibrary> create(const std::wstring& path,
                                                          std::uint32_t initialisationArgument);
-
-    static constexpr std::int32_t unavailable = static_cast<std::int32_t>(ExportResult::unavailable);
 
     std::int32_t terminate();
     std::uint16_t getVersion();
@@ -62,10 +59,6 @@ protected:
     Status onUnloading() override;
 
 private:
-    bool ensureLoaded();
-
-    std::uint32_t m_initialisationArgument;
-
     UXFInitializeW m_initialize = nullptr;
     UXFTerminateW m_terminate = nullptr;
     UXFGetVersionW m_getVersion = nullptr;

@@ -1,5 +1,6 @@
 #include "export/DSExportFormatLibrary.h"
 #include "export/EpfPageWriter.h"
+#include "export/ExportModuleRegistry.h"
 #include "export/ExportMessages.h"
 #include "framework/ResourceStrings.h"
 #include "support/files/CSMemFile.h"
@@ -148,6 +149,52 @@ TEST(ExportFormatModules, AModuleThatCannotBeBoundIsNeverCalled)
     EXPECT_TRUE(other.hasFailed());
     EXPECT_EQ(other.load(), LibraryError::refused);
     EXPECT_EQ(other.endJob(nullptr), DSExportFormatLibrary::unavailable);
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST(ExportModuleRegistry, AnExportNamesItsFormatByTheOlderModuleName)
+{
+    const auto formats = enumerateFormatModules(L"u2f*.dll", exportServerVersion);
+    struct Case
+    {
+        const wchar_t* module;
+        std::uint32_t index;
+        bool found;
+    };
+    for (const Case& c : {Case{L"UXFPDF.DLL", 0, true}, Case{L"u2fpdf.dll", 0, true}, Case{L"UXFPDF.DLL", 1, false},
+                          Case{L"UXFCSV.DLL", 0, false}}) {
+        DSExportFormatLibrary* binder = nullptr;
+        ExportFormatEntry entry;
+        EXPECT_EQ(findFormatEntry(formats, c.module, c.index, binder, entry), c.found) << c.module << c.index;
+        if (c.found) {
+            ASSERT_NE(binder, nullptr);
+            EXPECT_EQ(binder->getLibraryBaseName(), L"ztxf_pdf");
+            const std::uint16_t kind = entry.kind;
+            EXPECT_EQ(kind, static_cast<std::uint16_t>(ExportFormatKind::pages));
+        }
+    }
+}
+
+// The tests' folder has format modules but no destination module.
+TEST(ExportModuleRegistry, WithoutDestinationsNoExportCanRunAndTheListIsTriedAgain)
+{
+    ExportModuleRegistry& registry = ExportModuleRegistry::instance();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_EQ(registry.ensure(), ExportError::registryFailed);
+        ASSERT_TRUE(getCurrentError());
+        EXPECT_TRUE(getCurrentError()->hasCode(ExportError::noExportModules));
+        EXPECT_FALSE(registry.isInitialised());
+        EXPECT_TRUE(registry.formats().empty());
+    }
+    FoundExportModules found;
+    EXPECT_EQ(registry.findModules(L"UXFPDF.DLL", 0, L"UXDDISK.DLL", 0, found), ExportError::lookupFailed);
+    EXPECT_TRUE(getCurrentError()->hasCode(ExportError::noRegistry));
+    EXPECT_EQ(found.format, nullptr);
 }
 
 } // namespace

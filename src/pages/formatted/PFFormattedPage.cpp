@@ -8,6 +8,7 @@
 #include "pages/formatted/PFFormattedReportObject.h"
 #include "pages/formatted/PFFormattedSection.h"
 #include "pages/generator/PFPageStartState.h"
+#include "pages/generator/PageMessages.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 
@@ -650,7 +651,7 @@ Status PFFormattedPage::draw(CSDrawContext& context, Twips dx, Twips dy, int mod
     for (const auto& section : m_sections)
         if (!section->isExtra())
             if (const Status status = section->drawObjects(context, mode, dx, dy, 0); failed(status))
-                return reportError(static_cast<Status>(drawingError), status);
+                return reportError(PageError::drawingPage, status);
     return Status::ok;
 }
 
@@ -662,7 +663,7 @@ Status PFFormattedPage::drawRegion(CSDrawContext& context, const TwipsRect& clip
     for (const auto& section : m_sections)
         if (!section->isExtra() && (section->isPageSection() || section->overlapsRows(clip.top, clip.bottom, dy)))
             if (const Status status = section->drawObjects(context, 0, dx, dy, 0); failed(status))
-                return reportError(static_cast<Status>(drawingError), status);
+                return reportError(PageError::drawingPage, status);
     return Status::ok;
 }
 

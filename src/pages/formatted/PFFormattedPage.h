@@ -56,9 +56,6 @@ class PFFormattedPage : public CSObject, public RefCounted
 public:
     using Sections = std::vector<RefPtr<PFFormattedSection>>;
 
-    /// Status of a drawing that failed, with the cause under it.
-    static constexpr std::int32_t drawingError = 29778;
-
     PFFormattedPage(std::uint32_t pageNumber, TwipsSize printableSize, PFFormattingContext* context,
                     const PFPageLayout& layout);
     PFFormattedPage(const PFFormattedPage&) = delete;

@@ -8,6 +8,7 @@
 #include "pages/generator/PFPageStartState.h"
 #include "parameters/DSReportParameters.h"
 #include "model/parameters/RDReportParametersEntry.h"
+#include "pages/generator/PageMessages.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 
@@ -24,7 +25,7 @@ PFFormattedReportObject::~PFFormattedReportObject() = default;
 Status PFFormattedReportObject::initFromReportObject(DSRecordWindow* window)
 {
     if (const Status status = evaluateFormats(window); failed(status))
-        return reportError(static_cast<Status>(placementError), status);
+        return reportError(PageError::placingObject, status);
     const TwipsPoint position = m_object->getPosition();
     m_x = position.x;
     m_y = position.y;
@@ -39,12 +40,12 @@ Status PFFormattedReportObject::evaluateFormats(DSRecordWindow* window)
     if (!m_format) {
         RefPtr<const RDReportObjectFormatInstance> format;
         if (const Status status = m_object->getObjectFormat().evaluateConditions(window, format); failed(status))
-            return reportError(static_cast<Status>(formatEvaluationError), status);
+            return reportError(PageError::evaluatingObjectFormat, status);
         m_format = format;
     }
     RefPtr<const RDAdornmentTypeInstance> border;
     if (const Status status = m_object->getAdornment().evaluateConditions(window, border); failed(status))
-        return reportError(static_cast<Status>(formatEvaluationError), status);
+        return reportError(PageError::evaluatingObjectFormat, status);
     m_border = border;
     return Status::ok;
 }

@@ -84,11 +84,6 @@ class PFFormattedReportObject : public CSObject
     DECLARE_CLASS(PFFormattedReportObject, CSObject)
 
 public:
-    /// Design status of a format or border evaluation that failed, with the cause under it.
-    static constexpr std::int32_t formatEvaluationError = 29812;
-    /// Status of a first placement that failed: "Error formatting OLE Object."
-    static constexpr std::int32_t placementError = 29805;
-
     PFFormattedReportObject(const RDReportObject& object, PFFormattedSection* section);
     /// Copies every field and takes a further reference on format and border.
     PFFormattedReportObject(const PFFormattedReportObject& other);

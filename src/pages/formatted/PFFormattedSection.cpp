@@ -207,7 +207,7 @@ Status PFFormattedSection::getRecordWindow(DSRecordWindow*& window)
         else if (m_sharedContext)
             made->setSharedContext(m_sharedContext.get());
         if (const Status status = made->moveToRecord(m_position, nullptr, false, 0, true); failed(status))
-            return reportError(static_cast<Status>(PageError::positioningWindow), status);
+            return reportError(PageError::positioningWindow, status);
         m_window = made;
     }
     window = m_window.get();

@@ -74,8 +74,6 @@ class PFFormattingContext final : public RDViewFormatEntry
     DECLARE_CLASS(PFFormattingContext, RDViewFormatEntry)
 
 public:
-    /// Status of a context that could not be made, with "Memory full." under it.
-    static constexpr std::int32_t initialisationError = 29806;
     /// Pages kept apart from page 1 and the last one.
     static constexpr std::size_t storedPages = PFPageStore::recentPages;
 

@@ -25,9 +25,9 @@ namespace zentyr {
 
 namespace {
 
-Status wrap(std::int32_t code, Status status)
+Status wrap(Status code, Status status)
 {
-    return reportError(static_cast<Status>(code), status);
+    return reportError(code, status);
 }
 
 bool usesSpecialField(const RDReportDefinition* definition, SpecialVarType type)
@@ -225,7 +225,7 @@ Status PFPageGenerator::finishPage(PFFormattedPage& page, bool counting)
     if (page.getSectionCount() == 0 && !page.isBroken() && page.isFull()) {
         if (m_dataSource.isCancelled())
             return Status::ok;
-        return reportError(static_cast<Status>(PageError::pageTooSmall));
+        return reportError(PageError::pageTooSmall);
     }
     if (!counting) {
         page.finishStates();

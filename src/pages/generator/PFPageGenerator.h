@@ -19,6 +19,7 @@
 
 #include "pages/formatted/PFFormattedPage.h"
 #include "pages/generator/PFSectionFormatter.h"
+#include "pages/generator/PageMessages.h"
 #include "pages/printers/PageMargins.h"
 #include "support/drawing/Geometry.h"
 #include "support/objects/CSObject.h"
@@ -53,24 +54,6 @@ public:
 protected:
     ~PFPageListener() = default;
 };
-
-/// The statuses that wrap a failure of page generation, each with the failing status as its cause.
-namespace PageError {
-/// "The page size was not large enough to format the contents of an object in the report."
-inline constexpr std::int32_t pageTooSmall = 29762;
-inline constexpr std::int32_t gettingPage = 29763;
-inline constexpr std::int32_t formattingPage = 29764;
-inline constexpr std::int32_t positioningWindow = 29765;
-inline constexpr std::int32_t pageHeader = 29768;
-inline constexpr std::int32_t pageFooter = 29769;
-inline constexpr std::int32_t groupHeaders = 29771;
-inline constexpr std::int32_t groupFooters = 29772;
-inline constexpr std::int32_t details = 29773;
-inline constexpr std::int32_t areaSection = 29774;
-inline constexpr std::int32_t pageAfter = 29775;
-inline constexpr std::int32_t totalPageCount = 29776;
-inline constexpr std::int32_t inPlaceSubreport = 29813;
-} // namespace PageError
 
 class PFPageGenerator : public CSObject
 {

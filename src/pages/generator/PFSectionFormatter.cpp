@@ -8,6 +8,7 @@
 #include "pages/generator/PFFormattingContext.h"
 #include "pages/generator/PFLayoutCache.h"
 #include "pages/generator/PFPageStartState.h"
+#include "pages/generator/PageMessages.h"
 #include "records/source/DSDataSourceBase.h"
 #include "support/errors/ErrorChain.h"
 
@@ -39,7 +40,7 @@ namespace {
 
 Status sectionFailure(Status status)
 {
-    return reportError(static_cast<Status>(PFSectionFormatter::sectionError), status);
+    return reportError(PageError::formattingSection, status);
 }
 
 } // namespace
@@ -276,7 +277,7 @@ Status PFSectionFormatter::formatObject(Work& work, PFReportObjectAndFormat& pai
     const PFObjectPlacement& placement = pair.getPlacement();
     const bool resumes = work.continuedHere && work.resume() && work.resume()->getObjectState(pair.getReportObject());
     if (const Status status = object->initFromReportObject(request.window); failed(status))
-        return reportError(static_cast<Status>(objectError), status);
+        return reportError(PageError::formattingObject, status);
     if (resumes)
         object->setContinuedFromPreviousPage(true);
     const RDReportObjectFormatInstance* format = pair.getFormat();
@@ -304,7 +305,7 @@ Status PFSectionFormatter::formatObject(Work& work, PFReportObjectAndFormat& pai
     if (failed(status) || dropped) {
         object.reset();
         if (failed(status))
-            return reportError(static_cast<Status>(objectError), status);
+            return reportError(PageError::formattingObject, status);
     }
     if (m_dataSource)
         m_cancelled = m_dataSource->pollForCancel(false);

@@ -57,9 +57,6 @@ class PFSectionFormatter final : public CSObject
     DECLARE_CLASS(PFSectionFormatter, CSObject)
 
 public:
-    /// Statuses of a section and of one of its objects that failed, with the cause under it.
-    static constexpr std::int32_t sectionError = 29784;
-    static constexpr std::int32_t objectError = 29785;
     /// Where the split threshold starts: a keep-together object this far below the top of a split section is split.
     static constexpr Twips initialSplitThreshold = 360;
 

@@ -11,6 +11,7 @@
 #include "records/source/DSDataSource.h"
 #include "records/source/DSDataSourceOwner.h"
 #include "records/state/DSReportState.h"
+#include "support/errors/ErrorChain.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
@@ -431,6 +432,22 @@ TEST(PageGenerator, MultipleColumnsRunDownFirstUnderTheReportHeader)
                                                             {6000, 4000},
                                                             {6000, 6000},
                                                             {6000, 8000}}));
+}
+
+TEST(PageGenerator, APageWithNoRoomForItsBodyFailsWithTheMessageThatThePageIsTooSmall)
+{
+    PagedReport paged(3);
+    paged.pageFooter().setHeight(pageHeight);
+    PFPageGenerator& generator = paged.run();
+    std::uint32_t page = 1;
+    EXPECT_EQ(generator.getPage(page, pageSize), PageError::gettingPage);
+    std::wstring text;
+    // The message the user sees is the cause's.
+    EXPECT_EQ(getErrorText(getCurrentError(), text), PageError::pageTooSmall);
+    EXPECT_NE(text.find(L"The page size was not large enough to format the contents of an object in the report."),
+              std::wstring::npos)
+        << text;
+    EXPECT_EQ(paged.context->getPage(1), nullptr);
 }
 
 TEST(PageGenerator, SuppressedSectionsTakeNoRoomUnderlaidOnesLetTheNextOverlapAndBottomOnesStandOnTheBottom)

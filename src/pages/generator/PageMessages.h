@@ -1,0 +1,29 @@
+// The statuses of page generation: places, each reported on top of the status that failed there, and the one page
+// that is too small for anything.
+#pragma once
+
+#include "support/Status.h"
+
+namespace zentyr::PageError {
+
+DEFINE_STATUS(pageTooSmall, 29762,
+              "The page size was not large enough to format the contents of an object in the report.");
+DEFINE_STATUS(gettingPage, 29763, "");
+DEFINE_STATUS(formattingPage, 29764, "");
+DEFINE_STATUS(positioningWindow, 29765, "");
+DEFINE_STATUS(pageHeader, 29768, "");
+DEFINE_STATUS(pageFooter, 29769, "");
+DEFINE_STATUS(groupHeaders, 29771, "");
+DEFINE_STATUS(groupFooters, 29772, "");
+DEFINE_STATUS(details, 29773, "");
+DEFINE_STATUS(areaSection, 29774, "");
+DEFINE_STATUS(pageAfter, 29775, "");
+DEFINE_STATUS(totalPageCount, 29776, "");
+DEFINE_STATUS(inPlaceSubreport, 29813, "");
+DEFINE_STATUS(drawingPage, 29778, "");
+DEFINE_STATUS(formattingSection, 29784, "");
+DEFINE_STATUS(formattingObject, 29785, "");
+DEFINE_STATUS(placingObject, 29805, "Error formatting OLE Object.");
+DEFINE_STATUS(evaluatingObjectFormat, 29812, "");
+
+} // namespace zentyr::PageError

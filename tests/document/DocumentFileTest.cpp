@@ -4,6 +4,7 @@
 #include "model/RDReportDefinition.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSFile.h"
+#include "tests/document/FailingStorage.h"
 #include "tests/document/PlainContents.h"
 #include "tests/harness/GuardPages.h"
 #include "tests/harness/ScriptedUser.h"
@@ -148,6 +149,31 @@ TEST_F(DocumentFile, ASaveThatFailsHalfWayLeavesTheFileAndTheDocumentIntact)
     ASSERT_OK(document->saveAsCommand(folder.file(L"rescued.rpt"), false));
     document->releaseStorage();
     EXPECT_EQ(readFileBytes(path), before);
+}
+
+TEST_F(DocumentFile, ASaveThatFailsAtAnyWriteLeavesTheEarlierFileByteForByte)
+{
+    const auto before = readFileBytes(path);
+    std::size_t failAt = 1;
+    for (;; ++failAt) {
+        const FailingCompoundFiles files(failAt);
+        const auto document = open();
+        document->setReportName(L"second");
+        document->getSummaryInfo().setTitle(L"Sales");
+        document->setModified();
+        const Status status = document->saveCommand();
+        if (files.changes() < failAt) {
+            ASSERT_OK(status);
+            break;
+        }
+        EXPECT_TRUE(failed(status)) << "the save went on after its change " << failAt << " failed";
+        EXPECT_TRUE(document->isModified()) << failAt;
+        document->releaseStorage();
+        EXPECT_EQ(readFileBytes(path), before) << "after its change " << failAt << " failed";
+        EXPECT_THAT(folder.contents(), ElementsAre(L"report.rpt")) << failAt;
+    }
+    EXPECT_GT(failAt, 10U); // the streams of the file were made, written and committed through the counting storage
+    EXPECT_EQ(open()->getReportName(), L"second");
 }
 
 TEST_F(DocumentFile, WhenItsFileCannotBeReplacedTheDocumentGoesOnInAnother)

@@ -6,6 +6,12 @@ namespace zentyr {
 
 namespace {
 
+CompoundFileFilter& compoundFileFilter()
+{
+    static CompoundFileFilter filter;
+    return filter;
+}
+
 constexpr struct
 {
     HRESULT result;
@@ -83,7 +89,15 @@ Status openCompoundFile(const std::wstring& path, ComPtr<IStorage>& storage, DWO
 
 Status createCompoundFile(const std::wstring& path, ComPtr<IStorage>& storage, DWORD mode)
 {
-    return checkStorageResult(StgCreateDocfile(path.c_str(), mode, 0, storage.put()));
+    RETURN_IF_ERROR(checkStorageResult(StgCreateDocfile(path.c_str(), mode, 0, storage.put())));
+    if (const CompoundFileFilter& filter = compoundFileFilter())
+        storage = filter(std::move(storage));
+    return Status::ok;
+}
+
+void setCompoundFileFilter(CompoundFileFilter filter)
+{
+    compoundFileFilter() = std::move(filter);
 }
 
 Status createTemporaryStorage(ComPtr<IStorage>& storage)

@@ -6,6 +6,7 @@
 #include "support/Status.h"
 #include "support/files/FileMessages.h"
 
+#include <functional>
 #include <string>
 
 namespace zentyr {
@@ -40,6 +41,11 @@ Status destroyElement(IStorage& storage, const std::wstring& name);
 
 Status openCompoundFile(const std::wstring& path, ComPtr<IStorage>& storage, DWORD mode = StorageMode::read);
 Status createCompoundFile(const std::wstring& path, ComPtr<IStorage>& storage, DWORD mode = StorageMode::create);
+
+/// Puts a storage of the caller's in front of every compound file that createCompoundFile makes from now on, such as
+/// one that fails a chosen write; an empty filter, the default, gives the files themselves.
+using CompoundFileFilter = std::function<ComPtr<IStorage>(ComPtr<IStorage> file)>;
+void setCompoundFileFilter(CompoundFileFilter filter);
 
 /// A compound file in the temporary folder that is deleted with its last reference.
 Status createTemporaryStorage(ComPtr<IStorage>& storage);

@@ -1,7 +1,10 @@
 #include "pages/generator/PFPageGenerator.h"
 
 #include "fields/RDFieldManager.h"
+#include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "totals/summaries/DSSummaryInfo.h"
+#include "totals/summaries/DSSummaryInfoList.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDAreaPair.h"
@@ -383,6 +386,8 @@ Status PFPageGenerator::formatPage(PFPageStartState& state, bool counting)
         failed(status))
         return wrap(PageError::positioningWindow, status);
     const bool noRecords = m_window->isEndOfData();
+    if (const Status status = startRunningTotals(state); failed(status))
+        return wrap(PageError::positioningWindow, status);
     // Formulas see the variables as they were where the page starts, whichever page was formatted last.
     if (FLFormulaVariableValues* variables = m_window->getVariableManager()) {
         if (const FLFormulaVariableValues* kept = state.getVariableManager())
@@ -903,10 +908,44 @@ Status PFPageGenerator::formatPageSection(const RDSection& section, PFPageStartS
 RefPtr<PFVariableSnapshotHolder> PFPageGenerator::snapshotVariables() const
 {
     FLFormulaVariableValues* variables = m_window ? m_window->getVariableManager() : nullptr;
-    if (!variables)
+    DSRunningTotalContext* totals = m_window ? m_window->getSharedContext() : nullptr;
+    if (!variables && !totals)
         return nullptr;
-    return makeRef<PFVariableSnapshotHolder>(
-        FLFormulaVariableValues::create(*variables, VariableValuesKind::printing).get());
+    RefPtr<PFVariableSnapshotHolder> holder = makeRef<PFVariableSnapshotHolder>();
+    if (variables)
+        holder->setManager(FLFormulaVariableValues::create(*variables, VariableValuesKind::printing).get());
+    if (totals)
+        holder->setRunningTotals(makeRef<DSRunningTotalContext>(*totals).get());
+    return holder;
+}
+
+Status PFPageGenerator::startRunningTotals(PFPageStartState& state)
+{
+    const RDReportDefinition* report = definition();
+    RDFieldManager* fields = report ? report->getFieldManager() : nullptr;
+    if (!fields)
+        return Status::ok;
+    const PFVariableSnapshotHolder* kept = state.getVariableHolder();
+    if (state.getPageNumber() > 1 && kept && kept->getRunningTotals()) {
+        // A copy, so that formatting this page again starts from the same totals.
+        m_window->setSharedContext(makeRef<DSRunningTotalContext>(*kept->getRunningTotals()).get());
+        return Status::ok;
+    }
+    if (state.getPageNumber() > 1)
+        return Status::ok;
+    RefPtr<DSSummaryInfoList> list;
+    for (RDRunningTotalFieldDefinition* total : fields->fields<RDRunningTotalFieldDefinition>())
+        if (total->isUsed()) {
+            if (!list)
+                list = DSSummaryInfoList::create();
+            list->add(DSSummaryInfo::create(*total, {}));
+        }
+    if (!list)
+        return Status::ok;
+    RefPtr<DSRunningTotalContext> totals = makeRef<DSRunningTotalContext>();
+    RETURN_IF_ERROR(totals->attach(list));
+    m_window->setSharedContext(totals.get());
+    return m_window->isEndOfData() ? Status::ok : totals->processRecord(*m_window);
 }
 
 // In-place subreports

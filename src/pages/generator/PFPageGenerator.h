@@ -153,6 +153,8 @@ private:
                      const RDSectionOptionsInstance& options) const;
     /// A copy of the variables of formulas evaluated while printing, as they are now.
     RefPtr<PFVariableSnapshotHolder> snapshotVariables() const;
+    /// Gives the window the running totals where the page starts: counted afresh on page 1.
+    Status startRunningTotals(PFPageStartState& state);
     const RDReportDefinition* definition() const;
     PFPageLayout pageLayout() const;
     Status countPages(bool& cancelled, std::uint32_t stopPage, std::uint32_t maximumPages, const bool* stopRequest);

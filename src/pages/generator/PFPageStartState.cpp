@@ -13,6 +13,8 @@ void PFVariableSnapshotHolder::mergeFrom(const PFVariableSnapshotHolder& other)
         m_manager = other.m_manager;
     if (!m_valueTable)
         m_valueTable = other.m_valueTable;
+    if (!m_runningTotals)
+        m_runningTotals = other.m_runningTotals;
 }
 
 PFPageStartState* PFPageStartState::firstPage(std::uint32_t pageNumber, const RDSection* continued,

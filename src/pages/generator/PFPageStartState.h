@@ -14,6 +14,7 @@
 #include "pages/formatted/PFFormattedReportObject.h"
 #include "pages/formatted/PFFormattedReportObjectState.h"
 #include "records/window/DSRecordPosition.h"
+#include "records/window/DSRunningTotalContext.h"
 #include "support/drawing/Geometry.h"
 #include "support/objects/CSSortableObject.h"
 #include "support/objects/RefPtr.h"
@@ -46,12 +47,16 @@ public:
     void setManager(FLFormulaVariableValues* manager) { m_manager = RefPtr<FLFormulaVariableValues>(manager); }
     FLFormulaVariableValues* getValueTable() const { return m_valueTable.get(); }
     void setValueTable(FLFormulaVariableValues* table) { m_valueTable = RefPtr<FLFormulaVariableValues>(table); }
+    /// The running totals as they stood, the current record counted.
+    DSRunningTotalContext* getRunningTotals() const { return m_runningTotals.get(); }
+    void setRunningTotals(DSRunningTotalContext* totals) { m_runningTotals = RefPtr<DSRunningTotalContext>(totals); }
     /// Fills only what this holder lacks.
     void mergeFrom(const PFVariableSnapshotHolder& other);
 
 private:
     RefPtr<FLFormulaVariableValues> m_manager;
     RefPtr<FLFormulaVariableValues> m_valueTable;
+    RefPtr<DSRunningTotalContext> m_runningTotals;
 };
 
 /// One entry of a state's variable stack: the area or section whose formulas ran, and their variables.

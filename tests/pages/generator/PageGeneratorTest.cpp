@@ -1,5 +1,6 @@
 // Pages of a report over a small SQLite table. The sections have heights but no objects, so that where pages break
 // follows from the heights alone and can be worked out by hand.
+#include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "model/areas/RDSectionOptions.h"
 #include "pages/formatted/PFFormattedPage.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -448,6 +450,45 @@ TEST(PageGenerator, APageWithNoRoomForItsBodyFailsWithTheMessageThatThePageIsToo
               std::wstring::npos)
         << text;
     EXPECT_EQ(paged.context->getPage(1), nullptr);
+}
+
+/// The running total kept in a page's start state, in hundredths; -1 when there is none.
+double runningTotalAt(PFFormattingContext& context, std::uint32_t pageNumber, RDRunningTotalFieldDefinition& total)
+{
+    const PFPageStartState* state = context.findPageStartState(pageNumber);
+    const PFVariableSnapshotHolder* holder = state ? state->getVariableHolder() : nullptr;
+    if (!holder || !holder->getRunningTotals() || state->getPageNumber() != pageNumber)
+        return -1;
+    FieldValueRef value;
+    const void* bytes = nullptr;
+    if (failed(holder->getRunningTotals()->getValue(total, value)) || !value || failed(value->getValue(bytes)) ||
+        !bytes)
+        return -1;
+    double hundredths = 0;
+    std::memcpy(&hundredths, bytes, sizeof hundredths);
+    return hundredths;
+}
+
+TEST(PageGenerator, EachPageStartsWithTheRunningTotalsOfTheRecordsBeforeItWhicheverPageCameBefore)
+{
+    PagedReport paged(25);
+    paged.reportHeader().setHeight(2000);
+    RDRunningTotalFieldDefinition* total = nullptr;
+    ASSERT_OK(paged.report.fields().addRunningTotalField(L"Ids", {.field = &paged.report.column(L"orders.id")}, nullptr,
+                                                         nullptr, total));
+    paged.report.placeField(paged.reportFooter(), *total);
+    paged.reportFooter().getSectionOptions().visible = false;
+    paged.run();
+    ASSERT_EQ(paged.sectionsOf(3), details(19, 25));
+    // Page 2 starts at record 9 and page 3 at record 19, each counted: 1 + ... + 9 and 1 + ... + 19.
+    EXPECT_EQ(runningTotalAt(*paged.context, 2, *total), 4500);
+    EXPECT_EQ(runningTotalAt(*paged.context, 3, *total), 19000);
+
+    // Page 2 formatted again after page 3, from its own start, makes the same start for page 3.
+    paged.context->discardPagesFrom(2);
+    paged.context->findPageStartState(3)->getVariableHolder()->setRunningTotals(nullptr);
+    EXPECT_EQ(paged.sectionsOf(2), details(9, 18));
+    EXPECT_EQ(runningTotalAt(*paged.context, 3, *total), 19000);
 }
 
 TEST(PageGenerator, SuppressedSectionsTakeNoRoomUnderlaidOnesLetTheNextOverlapAndBottomOnesStandOnTheBottom)

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <new>
 
 namespace zentyr {
@@ -457,6 +458,38 @@ Status EpfPageWriter::writeClosingRecords()
     if (succeeded(status))
         status = m_stream.writeRecord(marker(EpfTag::endOfPictures));
     return wrap(status, ExportError::pagePictures);
+}
+
+Status EpfPageWriter::writeTypedValue(ValueType type, const void* value)
+{
+    if (!value)
+        return reportError(Status::notSupported);
+    // Values may sit at any address within their buffers.
+    const auto as = [value]<class Number>(Number) {
+        Number number;
+        std::memcpy(&number, value, sizeof number);
+        return number;
+    };
+    switch (type) {
+    case ValueType::int8:
+    case ValueType::uint8: return m_stream.writeByte(as(std::uint8_t{}));
+    case ValueType::int16:
+    case ValueType::uint16:
+    case ValueType::boolean: return m_stream.writeWord(as(std::uint16_t{}));
+    case ValueType::int32:
+    case ValueType::uint32:
+    case ValueType::date:
+    case ValueType::time: return m_stream.writeLong(as(std::uint32_t{}));
+    case ValueType::number:
+    case ValueType::currency: return m_stream.writeDouble(as(double{}) / numberScale);
+    case ValueType::string: return m_stream.writeString(static_cast<const wchar_t*>(value));
+    case ValueType::dateTime: {
+        std::uint32_t parts[2];
+        std::memcpy(parts, value, sizeof parts);
+        return m_stream.write(parts[0], parts[1]);
+    }
+    default: return Status::ok;
+    }
 }
 
 Status EpfPageWriter::writePageEnd()

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "export/EpfOptions.h"
+#include "fields/ValueType.h"
 #include "formats/PageTables.h"
 #include "interfaces/EpfRecords.h"
 #include "support/streams/CSRecordStream.h"
@@ -163,6 +164,11 @@ public:
     Status writeSubreportPages();
     Status writeClosingRecords();
     Status writePageEnd();
+
+    /// A field's value in its type, within the field's record: small integers and booleans as bytes and words, dates
+    /// and times as longs, numbers in their own scale (not hundredths), texts as strings, a date-time as two longs.
+    /// Other types write nothing; a null value is Status::notSupported.
+    Status writeTypedValue(ValueType type, const void* value);
 
     /// Record 9 as writePageGeometry writes it.
     EpfPageGeometry geometryOf(const EpfPageLayout& layout) const;

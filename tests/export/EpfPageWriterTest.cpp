@@ -366,3 +366,44 @@ TEST(EpfPageWriter, LengthPrefixedStringsAreReadTheSame)
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST(EpfPageWriter, TypedValuesAreWrittenInTheirType)
+{
+    struct Case
+    {
+        ValueType type;
+        std::vector<std::uint8_t> value; ///< as the server holds it, little-endian
+        std::vector<std::uint8_t> written;
+    };
+    const double twelveFifty = 1250.0; // 12.50 in hundredths
+    std::vector<std::uint8_t> number(sizeof twelveFifty);
+    std::memcpy(number.data(), &twelveFifty, sizeof twelveFifty);
+    const Case cases[] = {
+        {ValueType::int8, {0xFE}, {0xFE}},
+        {ValueType::boolean, {0x01, 0x00}, {0x00, 0x01}},
+        {ValueType::date, {0x10, 0x27, 0x0B, 0x00}, {0x00, 0x0B, 0x27, 0x10}},
+        {ValueType::number, number, {0x40, 0x29, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
+        {ValueType::string, {0x41, 0x00, 0xE9, 0x00, 0x00, 0x00}, {0x41, 0xC3, 0xA9, 0x00}},
+        {ValueType::dateTime, {1, 0, 0, 0, 2, 0, 0, 0}, {0, 0, 0, 1, 0, 0, 0, 2}},
+        {ValueType::blob, {1, 2, 3}, {}},
+    };
+    for (const Case& c : cases) {
+        CSMemFile file;
+        auto writer = EpfPageWriter::create(file);
+        ASSERT_OK(writer->writeTypedValue(c.type, c.value.data()));
+        ASSERT_OK(writer->stream().flushBuffer());
+        const auto bytes = file.bytes();
+        EXPECT_EQ(std::vector<std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                            reinterpret_cast<const std::uint8_t*>(bytes.data()) + bytes.size()),
+                  c.written)
+            << static_cast<int>(c.type);
+    }
+    CSMemFile file;
+    EXPECT_EQ(EpfPageWriter::create(file)->writeTypedValue(ValueType::number, nullptr), Status::notSupported);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -54,7 +54,9 @@ Status DBQueryInfo::applyOptions()
         return clause.isEdited ? std::wstring_view(clause.editedText) : std::wstring_view();
     };
     return getComErrorDescription(m_query->setOptions({
-        .ignoreCase = !report.caseSensitiveSQLData,
+        // Texts are compared, ordered and grouped by the report's own comparison, so that records arrive in the order
+        // its groups take them; the server's case option only says what the server itself does.
+        .ignoreCase = m_database.getReportDefinition().isCaseInsensitiveCompare(),
         .nullsReadAsDefaults = report.convertNullFieldToDefault,
         .asynchronous =
             report.performQueriesAsynchronously && m_database.getCapability(Capability::executeAsynchronously),

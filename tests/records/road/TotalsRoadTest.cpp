@@ -256,5 +256,54 @@ TEST(TotalsRoad, EveryTotalOfSavedDataIsSqlsWhenTheTableIsGone)
     expectTotalsOfEveryRecord(*dataSource, RoadFields(*reopened->getReportDefinition()), judgeData);
 }
 
+TEST(TotalsRoad, TextGroupsFollowTheReportsCaseOption)
+{
+    const std::string sql = "CREATE TABLE orders(id INTEGER, customer TEXT, amount NUMERIC);"
+                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                            "INSERT INTO orders SELECT i, CASE i % 6 WHEN 0 THEN 'alpha' WHEN 1 THEN 'Alpha' WHEN 2 "
+                            "THEN 'ALPHA' WHEN 3 THEN 'beta' WHEN 4 THEN 'Beta' END, i % 7 FROM n;";
+    for (const bool ignoreCase : {true, false}) {
+        SCOPED_TRACE(ignoreCase ? "without case" : "with case");
+        SqliteFixture data(sql);
+        TestReport report;
+        report->setCaseInsensitiveCompare(ignoreCase);
+        addSqliteTable(report.definition(), data, L"orders");
+        RDDatabaseFieldDefinition& id = report.column(L"orders.id");
+        report.placeField(report.detail(), id);
+        RDGroupAreaPair& byCustomer = report.addGroup(report.column(L"orders.customer"));
+        RDSummaryFieldDefinition& sum = report.addSum(report.column(L"orders.amount"), &byCustomer);
+        RDSummaryFieldDefinition* count = nullptr;
+        ASSERT_OK(report.fields().getSummaryField(
+            {.areaPair = &byCustomer, .field = &report.column(L"orders.amount"), .operation = SummaryOperation::count},
+            count));
+        report.placeField(report.section(AreaPairKind::group, false), sum);
+        report.placeField(report.section(AreaPairKind::group, false), *count);
+        DSDataSourceBase* dataSource = checkedDataSource(*report.document, false);
+        ASSERT_NE(dataSource, nullptr);
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+
+        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+        DSRecordPosition start;
+        ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+        int records = 0;
+        for (; !window->isEndOfData() && records < 1000; ++records) {
+            FieldValueRef value;
+            ASSERT_OK(window->getCurrentValue(id, value));
+            const std::string orderId = std::to_string(static_cast<int>(numberOf(value).value_or(0) / numberScale));
+            const std::string same =
+                ignoreCase ? "lower(customer) IS (SELECT lower(customer) FROM orders WHERE id = " + orderId + ")"
+                           : "customer IS (SELECT customer FROM orders WHERE id = " + orderId + ")";
+            ASSERT_OK(window->getCurrentValue(sum, value));
+            EXPECT_EQ(numberOf(value), data.number("SELECT sum(amount) * 100 FROM orders WHERE " + same))
+                << "order " << orderId;
+            ASSERT_OK(window->getCurrentValue(*count, value));
+            EXPECT_EQ(numberOf(value), data.number("SELECT count(amount) * 100 FROM orders WHERE " + same))
+                << "order " << orderId;
+            ASSERT_OK(window->moveNext(nullptr, false, 0));
+        }
+        EXPECT_EQ(records, 300);
+    }
+}
+
 } // namespace
 } // namespace zentyr::test

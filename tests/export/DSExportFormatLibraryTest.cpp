@@ -149,6 +149,14 @@ TEST(ExportFormatModules, AModuleThatCannotBeBoundIsNeverCalled)
     EXPECT_TRUE(other.hasFailed());
     EXPECT_EQ(other.load(), LibraryError::refused);
     EXPECT_EQ(other.endJob(nullptr), DSExportFormatLibrary::unavailable);
+
+    // A destination that lacks its entry points is refused as one that cannot run here, and never called.
+    DSExportDestinationLibrary destination(moduleFolder() + L"ufmanager.dll", exportServerVersion);
+    EXPECT_EQ(DSExportDestinationLibrary::create(destination.name(), exportServerVersion), nullptr);
+    EXPECT_EQ(destination.load(), LibraryError::refused);
+    EXPECT_TRUE(destination.hasFailed());
+    EXPECT_EQ(destination.deliver(nullptr, nullptr), DSExportDestinationLibrary::unavailable);
+    EXPECT_EQ(destination.getList(), nullptr);
 }
 
 } // namespace

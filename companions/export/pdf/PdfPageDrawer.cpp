@@ -213,7 +213,7 @@ void PdfPageDrawer::drawField(EpfFieldReader& fields)
 
     const Rect place = placeOf(head);
     if (head.border < m_borders.size())
-        drawBorder(place, m_borders[head.border], false);
+        drawBorder(place, m_borders[head.border]);
     drawLines(place, lines, entryOr(m_fonts, fontIndex, Font{}), entryOr(m_formats, head.format, ObjectFormat{}),
               (fieldFlags & numericField) != 0);
 }
@@ -230,7 +230,7 @@ void PdfPageDrawer::drawPiece(EpfFieldReader& fields, bool box)
         return;
     const Border& border = entryOr(m_borders, borderIndex, Border{});
     if (box) {
-        drawBorder({m_left + x1, m_top + y1, x2 - x1, y2 - y1}, border, false);
+        drawBorder({m_left + x1, m_top + y1, x2 - x1, y2 - y1}, border);
         return;
     }
     const LineStyle style = static_cast<LineStyle>(border.lineStyles[static_cast<int>(Edge::top)]);
@@ -243,15 +243,13 @@ void PdfPageDrawer::drawPiece(EpfFieldReader& fields, bool box)
     cairo_stroke(m_cairo);
 }
 
-void PdfPageDrawer::drawBorder(const Rect& rect, const Border& border, bool fillOnly)
+void PdfPageDrawer::drawBorder(const Rect& rect, const Border& border)
 {
     if (border.background != noColour) {
         setColour(border.background);
         cairo_rectangle(m_cairo, toPoints(rect.x), toPoints(rect.y), toPoints(rect.width), toPoints(rect.height));
         cairo_fill(m_cairo);
     }
-    if (fillOnly)
-        return;
     const double x1 = toPoints(rect.x), y1 = toPoints(rect.y);
     const double x2 = toPoints(rect.x + rect.width), y2 = toPoints(rect.y + rect.height);
     const struct

@@ -70,7 +70,7 @@ private:
     Rect placeOf(const ObjectHead& head) const;
     void drawField(EpfFieldReader& fields);
     void drawPiece(EpfFieldReader& fields, bool box);
-    void drawBorder(const Rect& rect, const Border& border, bool fillOnly);
+    void drawBorder(const Rect& rect, const Border& border);
     void drawLines(const Rect& rect, const std::vector<std::string>& lines, const Font& font,
                    const ObjectFormat& format, bool numeric);
     void setColour(std::uint32_t colour);

@@ -2,6 +2,7 @@
 #include "database/engine/QueryEngineHolder.h"
 #include "document/ReportSavedData.h"
 #include "fields/values/TypedValue.h"
+#include "model/groups/RDSortField.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSourceBase.h"
@@ -303,6 +304,46 @@ TEST(TotalsRoad, TextGroupsFollowTheReportsCaseOption)
         }
         EXPECT_EQ(records, 300);
     }
+}
+
+TEST(TotalsRoad, TheOthersOfATopNTotalEveryGroupBeyondIt)
+{
+    SqliteFixture data(ordersSql);
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"orders");
+    RDDatabaseFieldDefinition& id = report.column(L"orders.id");
+    report.placeField(report.detail(), id);
+    RDGroupAreaPair& byRegion = report.addGroup(report.column(L"orders.region"));
+    RDSummaryFieldDefinition& sum = report.addSum(report.column(L"orders.amount"), &byRegion);
+    report.placeField(report.section(AreaPairKind::group, false), sum);
+    ASSERT_TRUE(report->setGroupSortField(0, std::make_unique<RDSortField>(&sum, SortDirection::descending)));
+    byRegion.getGroupOptions().setGroupSortOptions(1, false, false);
+    DSDataSourceBase* dataSource = checkedDataSource(*report.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+
+    const int top =
+        static_cast<int>(data.number("SELECT region FROM orders GROUP BY region ORDER BY sum(amount) DESC LIMIT 1"));
+    const double topSum = data.number("SELECT sum(amount) * 100 FROM orders WHERE region = " + std::to_string(top));
+    const double othersSum = data.number("SELECT sum(amount) * 100 FROM orders WHERE region <> " + std::to_string(top));
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+    DSRecordPosition start;
+    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+    int records = 0;
+    bool inOthers = false;
+    for (; !window->isEndOfData() && records < 1000; ++records) {
+        FieldValueRef value;
+        ASSERT_OK(window->getCurrentValue(id, value));
+        const int orderId = static_cast<int>(numberOf(value).value_or(0) / numberScale);
+        const bool isTop = orderId % 3 == top;
+        // The top group comes first, then the others as one.
+        EXPECT_FALSE(isTop && inOthers) << "order " << orderId;
+        inOthers = inOthers || !isTop;
+        ASSERT_OK(window->getCurrentValue(sum, value));
+        EXPECT_EQ(numberOf(value), isTop ? topSum : othersSum) << "order " << orderId;
+        ASSERT_OK(window->moveNext(nullptr, false, 0));
+    }
+    EXPECT_EQ(records, 600);
 }
 
 } // namespace

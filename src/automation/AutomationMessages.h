@@ -11,6 +11,7 @@ DEFINE_STRING(invalidFormulaName, 30412, "Invalid formula name.");
 DEFINE_STRING(invalidSection, 30420, "Error in File %1s:\nInvalid section.");
 DEFINE_STRING(invalidSummaryField, 30423, "Error in File %1s:\nInvalid summary field.");
 DEFINE_STRING(invalidGroupCondition, 30425, "Error in File %1s:\nInvalid group condition.");
+DEFINE_STRING(invalidGroupNumber, 30473, "Error in File %1s:\nInvalid group number.");
 DEFINE_STRING(invalidValueType, 30468, "Error in File %1s:\nInvalid value type.");
 DEFINE_STRING(invalidNegativeValue, 30475, "Error in File %1s:\nInvalid negative value.");
 DEFINE_STRING(invalidLineStyle, 30478, "Error in File %1s:\nInvalid line style.");

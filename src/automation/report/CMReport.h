@@ -10,12 +10,21 @@
 #include "interfaces/ZentyrReports.h"
 #include "support/com/CSConnectionHolder.h"
 #include "support/com/CSDualObject.h"
+#include "automation/proxies/PropertySetter.h"
+#include "model/RDReportOptions.h"
+#include "support/drawing/Geometry.h"
+
+#include <functional>
+#include <string>
 
 #include <span>
 #include <string_view>
 
 namespace zentyr {
 
+class CSSummaryInfo;
+class RDFormulaFieldDefinition;
+struct PageMargins;
 class RDReportDefinition;
 class RDReportDocument;
 
@@ -191,6 +200,20 @@ private:
     /// The definition, or null; the report's members fail with E_POINTER without one.
     RDReportDefinition* definition() const;
     HRESULT unbuilt(std::string_view what) const noexcept;
+
+    // The steps that the report's own setters share.
+    SetterContext reportSetterContext() const;
+    HRESULT getReportFlag(VARIANT_BOOL* value, const std::function<bool(const RDReportDefinition&)>& read);
+    HRESULT putReportFlag(VARIANT_BOOL value, bool RDReportOptions::* option, const SetterRule& rule,
+                          std::function<void()> announce);
+    HRESULT putObsoleteOption(VARIANT_BOOL value);
+    HRESULT getSelectionFormula(BSTR* value, RDFormulaFieldDefinition* (RDReportDefinition::*formula)() const);
+    HRESULT getSummaryText(BSTR* value, std::wstring (CSSummaryInfo::*read)() const);
+    HRESULT putSummaryText(BSTR text, bool (CSSummaryInfo::*write)(std::wstring_view), bool testsBusy);
+    HRESULT getMargin(LONG* value, Twips PageMargins::* side);
+    HRESULT putMargin(LONG value, Twips PageMargins::* side);
+    /// The records read for the report and its subreports, which a change of how they are read makes stale.
+    void discardSavedRecords();
     /// The arguments come last first, as IDispatch::Invoke takes them.
     void fireEvent(DISPID member, std::span<VARIANT> arguments);
 

@@ -7,86 +7,6 @@
 
 namespace zentyr {
 
-HRESULT CMReport::get_PrintDate(DATE*)
-{
-    return unbuilt("the summary information and print date of a report");
-}
-
-HRESULT CMReport::put_PrintDate(DATE)
-{
-    return unbuilt("the summary information and print date of a report");
-}
-
-HRESULT CMReport::get_UseIndexForSpeed(VARIANT_BOOL*)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::put_UseIndexForSpeed(VARIANT_BOOL)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::get_TranslateDosStrings(VARIANT_BOOL*)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::put_TranslateDosStrings(VARIANT_BOOL)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::get_TranslateDosMemos(VARIANT_BOOL*)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::put_TranslateDosMemos(VARIANT_BOOL)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::get_ConvertDateTimeType(ZTConvertDateTimeType*)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::put_ConvertDateTimeType(ZTConvertDateTimeType)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::get_ConvertNullFieldToDefault(VARIANT_BOOL*)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::put_ConvertNullFieldToDefault(VARIANT_BOOL)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::get_CaseInsensitiveSQLData(VARIANT_BOOL*)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::put_CaseInsensitiveSQLData(VARIANT_BOOL)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::get_VerifyOnEveryPrint(VARIANT_BOOL*)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::put_VerifyOnEveryPrint(VARIANT_BOOL)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
 HRESULT CMReport::get_PrinterName(BSTR*)
 {
     return unbuilt("the printer and page of a report");
@@ -137,56 +57,6 @@ HRESULT CMReport::get_ParameterFields(IParameterFieldDefinitions**)
     return unbuilt("the parameter fields of a report");
 }
 
-HRESULT CMReport::get_MorePrintEngineErrorMessages(VARIANT_BOOL*)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::put_MorePrintEngineErrorMessages(VARIANT_BOOL)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::get_LeftMargin(LONG*)
-{
-    return unbuilt("the printer and page of a report");
-}
-
-HRESULT CMReport::put_LeftMargin(LONG)
-{
-    return unbuilt("the printer and page of a report");
-}
-
-HRESULT CMReport::get_RightMargin(LONG*)
-{
-    return unbuilt("the printer and page of a report");
-}
-
-HRESULT CMReport::put_RightMargin(LONG)
-{
-    return unbuilt("the printer and page of a report");
-}
-
-HRESULT CMReport::get_TopMargin(LONG*)
-{
-    return unbuilt("the printer and page of a report");
-}
-
-HRESULT CMReport::put_TopMargin(LONG)
-{
-    return unbuilt("the printer and page of a report");
-}
-
-HRESULT CMReport::get_BottomMargin(LONG*)
-{
-    return unbuilt("the printer and page of a report");
-}
-
-HRESULT CMReport::put_BottomMargin(LONG)
-{
-    return unbuilt("the printer and page of a report");
-}
-
 HRESULT CMReport::get_PageEngine(IPageEngine**)
 {
     return unbuilt("running, printing and exporting a report");
@@ -222,17 +92,7 @@ HRESULT CMReport::put_DisplayProgressDialog(VARIANT_BOOL)
     return unbuilt("running, printing and exporting a report");
 }
 
-HRESULT CMReport::get_RecordSelectionFormula(BSTR*)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
 HRESULT CMReport::put_RecordSelectionFormula(BSTR)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::get_GroupSelectionFormula(BSTR*)
 {
     return unbuilt("the options, formulas, groups and variables of a report");
 }
@@ -260,76 +120,6 @@ HRESULT CMReport::DiscardSavedData()
 HRESULT CMReport::get_PrintingStatus(IPrintingStatus**)
 {
     return unbuilt("running, printing and exporting a report");
-}
-
-HRESULT CMReport::get_ReportTitle(BSTR*)
-{
-    return unbuilt("the summary information and print date of a report");
-}
-
-HRESULT CMReport::put_ReportTitle(BSTR)
-{
-    return unbuilt("the summary information and print date of a report");
-}
-
-HRESULT CMReport::get_ReportSubject(BSTR*)
-{
-    return unbuilt("the summary information and print date of a report");
-}
-
-HRESULT CMReport::put_ReportSubject(BSTR)
-{
-    return unbuilt("the summary information and print date of a report");
-}
-
-HRESULT CMReport::get_ReportAuthor(BSTR*)
-{
-    return unbuilt("the summary information and print date of a report");
-}
-
-HRESULT CMReport::put_ReportAuthor(BSTR)
-{
-    return unbuilt("the summary information and print date of a report");
-}
-
-HRESULT CMReport::get_ReportComments(BSTR*)
-{
-    return unbuilt("the summary information and print date of a report");
-}
-
-HRESULT CMReport::put_ReportComments(BSTR)
-{
-    return unbuilt("the summary information and print date of a report");
-}
-
-HRESULT CMReport::get_ReportTemplate(BSTR*)
-{
-    return unbuilt("the summary information and print date of a report");
-}
-
-HRESULT CMReport::put_ReportTemplate(BSTR)
-{
-    return unbuilt("the summary information and print date of a report");
-}
-
-HRESULT CMReport::get_KeywordsInReport(BSTR*)
-{
-    return unbuilt("the summary information and print date of a report");
-}
-
-HRESULT CMReport::put_KeywordsInReport(BSTR)
-{
-    return unbuilt("the summary information and print date of a report");
-}
-
-HRESULT CMReport::get_ApplicationName(BSTR*)
-{
-    return unbuilt("the summary information and print date of a report");
-}
-
-HRESULT CMReport::put_ApplicationName(BSTR)
-{
-    return unbuilt("the summary information and print date of a report");
 }
 
 HRESULT CMReport::ReadRecords()
@@ -382,26 +172,6 @@ HRESULT CMReport::SetDialogParentWindow(LONG)
     return unbuilt("running, printing and exporting a report");
 }
 
-HRESULT CMReport::get_EnablePerformQueriesAsynchronously(VARIANT_BOOL*)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::put_EnablePerformQueriesAsynchronously(VARIANT_BOOL)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::get_EnableSelectDistinctRecords(VARIANT_BOOL*)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::put_EnableSelectDistinctRecords(VARIANT_BOOL)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
 HRESULT CMReport::AddReportVariable(ZTReportVariableValueType, BSTR, LONG, VARIANT)
 {
     return unbuilt("the options, formulas, groups and variables of a report");
@@ -423,21 +193,6 @@ HRESULT CMReport::get_ReportFormatStyle(ZTReportFormatStyle*)
 }
 
 HRESULT CMReport::put_ReportFormatStyle(ZTReportFormatStyle)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::DeleteGroup(short)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::get_EnableAsyncQuery(VARIANT_BOOL*)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::put_EnableAsyncQuery(VARIANT_BOOL)
 {
     return unbuilt("the options, formulas, groups and variables of a report");
 }
@@ -472,16 +227,6 @@ HRESULT CMReport::get_PaperSource(ZTPaperSource*)
     return unbuilt("the printer and page of a report");
 }
 
-HRESULT CMReport::get_SavePreviewPicture(VARIANT_BOOL*)
-{
-    return unbuilt("the summary information and print date of a report");
-}
-
-HRESULT CMReport::put_SavePreviewPicture(VARIANT_BOOL)
-{
-    return unbuilt("the summary information and print date of a report");
-}
-
 HRESULT CMReport::PrinterSetup(LONG)
 {
     return unbuilt("the printer and page of a report");
@@ -492,39 +237,9 @@ HRESULT CMReport::AutoSetUnboundFieldSource(ZTBindingMatchType, VARIANT)
     return unbuilt("the options, formulas, groups and variables of a report");
 }
 
-HRESULT CMReport::put_FieldMappingType(ZTFieldMappingType)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::get_FieldMappingType(ZTFieldMappingType*)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::get_FormulaSyntax(ZTFormulaSyntax*)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::put_FormulaSyntax(ZTFormulaSyntax)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::get_LastGetFormulaSyntax(ZTFormulaSyntax*)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
 HRESULT CMReport::get_NeedUpdatePages(VARIANT_BOOL*)
 {
     return unbuilt("running, printing and exporting a report");
-}
-
-HRESULT CMReport::SwapGroups(short, short)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
 }
 
 HRESULT CMReport::SetUserPaperSize(short, short)

@@ -1,0 +1,260 @@
+// A host reads and changes a report's options, selection formulas, groups, summary information and print date.
+
+#include "automation/report/CMReport.h"
+#include "document/RDReportDocument.h"
+#include "framework/Bstr.h"
+#include "framework/Variant.h"
+#include "model/RDReportDefinition.h"
+#include "support/dates/Dates.h"
+#include "support/propertysets/CSSummaryInfo.h"
+#include "tests/harness/TestReport.h"
+#include "tests/harness/UndoableHistory.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+namespace zentyr::test {
+namespace {
+
+class ReportOptions : public testing::Test
+{
+protected:
+    TestReport report;
+    IReport* host = &CMReport::attachTo(*report.document);
+
+    /// Invokes a member by name as a script would, and gives the result with the error's text, if any.
+    HRESULT invoke(const wchar_t* name, WORD flags, std::vector<Variant> arguments, std::wstring* error = nullptr)
+    {
+        DISPID member = 0;
+        LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+        EXPECT_EQ(host->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &member), S_OK) << name;
+        std::vector<VARIANT> reversed(arguments.rbegin(), arguments.rend());
+        DISPID named = DISPID_PROPERTYPUT;
+        DISPPARAMS parameters{reversed.data(), flags == DISPATCH_PROPERTYPUT ? &named : nullptr,
+                              static_cast<UINT>(reversed.size()), flags == DISPATCH_PROPERTYPUT ? 1U : 0U};
+        Variant result;
+        EXCEPINFO exception{};
+        UINT badArgument = 0;
+        const HRESULT invoked =
+            host->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters, &result, &exception, &badArgument);
+        if (error && exception.bstrDescription)
+            *error = exception.bstrDescription;
+        SysFreeString(exception.bstrDescription);
+        SysFreeString(exception.bstrSource);
+        SysFreeString(exception.bstrHelpFile);
+        return invoked == DISP_E_EXCEPTION ? exception.scode : invoked;
+    }
+};
+
+using FlagGetter = HRESULT (STDMETHODCALLTYPE IReport::*)(VARIANT_BOOL*);
+using FlagPutter = HRESULT (STDMETHODCALLTYPE IReport::*)(VARIANT_BOOL);
+
+struct OptionRow
+{
+    const char* name;
+    FlagGetter get;
+    FlagPutter put;
+    bool RDReportOptions::* option;
+};
+
+const OptionRow optionRows[] = {
+    {"UseIndexForSpeed", &IReport::get_UseIndexForSpeed, &IReport::put_UseIndexForSpeed,
+     &RDReportOptions::useIndexForSpeed},
+    {"ConvertNullFieldToDefault", &IReport::get_ConvertNullFieldToDefault, &IReport::put_ConvertNullFieldToDefault,
+     &RDReportOptions::convertNullFieldToDefault},
+    {"VerifyOnEveryPrint", &IReport::get_VerifyOnEveryPrint, &IReport::put_VerifyOnEveryPrint,
+     &RDReportOptions::verifyOnFirstRefresh},
+    {"MorePrintEngineErrorMessages", &IReport::get_MorePrintEngineErrorMessages,
+     &IReport::put_MorePrintEngineErrorMessages, &RDReportOptions::morePrintEngineErrorMessages},
+    {"EnablePerformQueriesAsynchronously", &IReport::get_EnablePerformQueriesAsynchronously,
+     &IReport::put_EnablePerformQueriesAsynchronously, &RDReportOptions::performQueriesAsynchronously},
+    {"EnableAsyncQuery", &IReport::get_EnableAsyncQuery, &IReport::put_EnableAsyncQuery,
+     &RDReportOptions::performQueriesAsynchronously},
+    {"EnableSelectDistinctRecords", &IReport::get_EnableSelectDistinctRecords,
+     &IReport::put_EnableSelectDistinctRecords, &RDReportOptions::selectDistinctRecords},
+};
+
+TEST_F(ReportOptions, EachOptionIsReadAndChangedAndAChangeIsRecorded)
+{
+    for (const OptionRow& row : optionRows) {
+        SCOPED_TRACE(row.name);
+        const bool before = report->options().*row.option;
+        VARIANT_BOOL value = 7;
+        ASSERT_EQ((host->*row.get)(&value), S_OK);
+        EXPECT_EQ(value, before ? VARIANT_TRUE : VARIANT_FALSE);
+        EXPECT_EQ((host->*row.get)(nullptr), E_POINTER);
+
+        startUndoableHistory(*report.document);
+        EXPECT_EQ((host->*row.put)(before ? VARIANT_TRUE : VARIANT_FALSE), S_OK);
+        EXPECT_FALSE(report.document->isModified()) << "an equal value changes nothing";
+
+        report.document->setBusy(true);
+        EXPECT_EQ((host->*row.put)(before ? VARIANT_FALSE : VARIANT_TRUE), E_ACCESSDENIED);
+        report.document->setBusy(false);
+        EXPECT_EQ(report->options().*row.option, before);
+
+        // Any non-zero value is true, as a script's own booleans may be.
+        EXPECT_EQ((host->*row.put)(before ? VARIANT_FALSE : 1), S_OK);
+        EXPECT_EQ(report->options().*row.option, !before);
+        EXPECT_TRUE(wasRecordedAsAutomationChange(*report.document));
+        ASSERT_EQ((host->*row.get)(&value), S_OK);
+        EXPECT_EQ(value, before ? VARIANT_FALSE : VARIANT_TRUE);
+        ASSERT_EQ((host->*row.put)(before ? VARIANT_TRUE : VARIANT_FALSE), S_OK);
+    }
+}
+
+TEST_F(ReportOptions, ObsoleteTranslationOptionsReadFalseAndSwitchingThemOnOnlyMarksTheReport)
+{
+    for (const auto& [get, put] : {std::pair{&IReport::get_TranslateDosStrings, &IReport::put_TranslateDosStrings},
+                                   std::pair{&IReport::get_TranslateDosMemos, &IReport::put_TranslateDosMemos}}) {
+        startUndoableHistory(*report.document);
+        EXPECT_EQ((host->*put)(VARIANT_FALSE), S_OK);
+        EXPECT_FALSE(report.document->isModified());
+        EXPECT_EQ((host->*put)(VARIANT_TRUE), S_OK);
+        EXPECT_TRUE(wasRecordedAsAutomationChange(*report.document));
+        VARIANT_BOOL value = VARIANT_TRUE;
+        ASSERT_EQ((host->*get)(&value), S_OK);
+        EXPECT_EQ(value, VARIANT_FALSE);
+    }
+}
+
+TEST_F(ReportOptions, SelectionFormulasAreReadInTheExpressionSyntax)
+{
+    report->setFormulaText(*report->getRecordSelection(), L"{Orders.Amount} > 10", FormulaSyntax::zentyrScript);
+    ASSERT_EQ(host->put_FormulaSyntax(static_cast<ZTFormulaSyntax>(1)), S_OK);
+    EXPECT_TRUE(report.document->isModified());
+    ZTFormulaSyntax syntax{};
+    ASSERT_EQ(host->get_FormulaSyntax(&syntax), S_OK);
+    EXPECT_EQ(syntax, 1);
+    report.document->setLastReadFormulaSyntax(FormulaSyntax::dedudOvovoz);
+
+    Bstr text;
+    ASSERT_EQ(host->get_RecordSelectionFormula(text.put()), S_OK);
+    EXPECT_EQ(text.view(), L"{Orders.Amount} > 10");
+    ASSERT_EQ(host->get_LastGetFormulaSyntax(&syntax), S_OK);
+    EXPECT_EQ(syntax, 0);
+    ASSERT_EQ(host->get_GroupSelectionFormula(text.put()), S_OK);
+    EXPECT_EQ(text.view(), L"");
+    EXPECT_EQ(host->get_RecordSelectionFormula(nullptr), E_POINTER);
+}
+
+TEST_F(ReportOptions, DeleteGroupCountsFromOneAndMarksTheReport)
+{
+    RDGroupAreaPair& customer = report.addGroup(report.column(L"Orders.Customer"));
+    report.addGroup(report.column(L"Orders.Date"));
+    for (const short wrong : {short{0}, short{-1}, short{3}})
+        EXPECT_EQ(host->DeleteGroup(wrong), E_INVALIDARG) << wrong;
+    report.document->setBusy(true);
+    EXPECT_EQ(host->DeleteGroup(1), E_ACCESSDENIED);
+    report.document->setBusy(false);
+    ASSERT_EQ(report->getGroupCount(), 2);
+
+    startUndoableHistory(*report.document);
+    ASSERT_EQ(host->DeleteGroup(2), S_OK);
+    EXPECT_TRUE(wasRecordedAsAutomationChange(*report.document));
+    ASSERT_EQ(report->getGroupCount(), 1);
+    EXPECT_EQ(report->getGroupAreaPair(0), &customer);
+}
+
+TEST_F(ReportOptions, SwapGroupsExchangesTwoGroupsAndMarksTheReport)
+{
+    RDGroupAreaPair& customer = report.addGroup(report.column(L"Orders.Customer"));
+    RDGroupAreaPair& date = report.addGroup(report.column(L"Orders.Date"));
+    std::wstring error;
+    for (const short wrong : {short{0}, short{3}}) {
+        EXPECT_EQ(invoke(L"SwapGroups", DISPATCH_METHOD, {Variant(short{1}), Variant(wrong)}, &error),
+                  static_cast<HRESULT>(0x80047909))
+            << wrong;
+        EXPECT_THAT(error, testing::HasSubstr(L"Invalid group number."));
+        EXPECT_EQ(host->SwapGroups(wrong, 1), static_cast<HRESULT>(0x80047909));
+    }
+    report.document->setBusy(true);
+    EXPECT_EQ(host->SwapGroups(1, 2), E_ACCESSDENIED);
+    report.document->setBusy(false);
+    EXPECT_EQ(report->getGroupAreaPair(0), &customer);
+
+    startUndoableHistory(*report.document);
+    ASSERT_EQ(invoke(L"SwapGroups", DISPATCH_METHOD, {Variant(short{2}), Variant(short{1})}), S_OK);
+    EXPECT_TRUE(wasRecordedAsAutomationChange(*report.document));
+    EXPECT_EQ(report->getGroupAreaPair(0), &date);
+    EXPECT_EQ(report->getGroupAreaPair(1), &customer);
+}
+
+TEST_F(ReportOptions, SummaryTextsAreTheMainDocumentsAndSomeRefuseWhileBusy)
+{
+    ASSERT_EQ(host->put_ReportTitle(Bstr(L"Orders by customer").get()), S_OK);
+    EXPECT_EQ(report.document->getSummaryInfo().getTitle(), L"Orders by customer");
+    EXPECT_TRUE(report.document->isModified());
+    Bstr text;
+    ASSERT_EQ(host->get_ReportTitle(text.put()), S_OK);
+    EXPECT_EQ(text.view(), L"Orders by customer");
+    ASSERT_EQ(host->put_ReportTitle(nullptr), S_OK) << "an empty BSTR is empty text";
+    EXPECT_EQ(report.document->getSummaryInfo().getTitle(), L"");
+
+    report.document->setBusy(true);
+    EXPECT_EQ(host->put_ReportTitle(Bstr(L"x").get()), E_ACCESSDENIED);
+    EXPECT_EQ(host->put_ReportAuthor(Bstr(L"x").get()), E_ACCESSDENIED);
+    EXPECT_EQ(host->put_ReportComments(Bstr(L"x").get()), E_ACCESSDENIED);
+    EXPECT_EQ(host->put_ReportSubject(Bstr(L"Sales").get()), S_OK);
+    EXPECT_EQ(host->put_KeywordsInReport(Bstr(L"orders; sales").get()), S_OK);
+    EXPECT_EQ(host->put_ReportTemplate(Bstr(L"plain").get()), S_OK);
+    EXPECT_EQ(host->put_ApplicationName(Bstr(L"Host").get()), S_OK);
+    report.document->setBusy(false);
+
+    const CSSummaryInfo& summary = report.document->getSummaryInfo();
+    EXPECT_EQ(summary.getSubject(), L"Sales");
+    EXPECT_EQ(summary.getKeywords(), L"orders; sales");
+    EXPECT_EQ(summary.getTemplate(), L"plain");
+    EXPECT_EQ(summary.getAppName(), L"Host");
+    std::wstring error;
+    EXPECT_EQ(invoke(L"ReportAuthor", DISPATCH_PROPERTYPUT, {Variant(L"Ann")}), S_OK);
+    EXPECT_EQ(summary.getAuthor(), L"Ann");
+    EXPECT_EQ(host->get_ReportComments(nullptr), E_POINTER);
+}
+
+TEST_F(ReportOptions, PrintDateIsAWholeDayAndSettingItSetsTheTimeOnce)
+{
+    DATE date = -1;
+    ASSERT_EQ(host->get_PrintDate(&date), S_OK);
+    EXPECT_EQ(date, static_cast<double>(getTodayDayNumber() - 2415018));
+
+    report.document->setBusy(true);
+    EXPECT_EQ(host->put_PrintDate(36526), E_ACCESSDENIED);
+    report.document->setBusy(false);
+
+    startUndoableHistory(*report.document);
+    ASSERT_EQ(host->put_PrintDate(36526.75), S_OK);
+    EXPECT_TRUE(wasRecordedAsAutomationChange(*report.document));
+    EXPECT_EQ(report.document->getPrintDate(), 2451544);
+    EXPECT_TRUE(report.document->isPrintDateTimeSetByUser());
+    const SecondOfDay time = report.document->getPrintTime();
+    EXPECT_GE(time, 0);
+    EXPECT_LT(time, 86400);
+    ASSERT_EQ(host->get_PrintDate(&date), S_OK);
+    EXPECT_EQ(date, 36526.0) << "no second day and no time of day";
+
+    report.document->setPrintTime(3600, true);
+    ASSERT_EQ(host->put_PrintDate(0), S_OK);
+    EXPECT_EQ(report.document->getPrintTime(), 3600) << "a time already set stays";
+    EXPECT_EQ(report.document->getPrintDate(), 2415018);
+    EXPECT_EQ(host->put_PrintDate(std::nan("")), E_INVALIDARG);
+    EXPECT_EQ(host->get_PrintDate(nullptr), E_POINTER);
+}
+
+TEST_F(ReportOptions, SavePreviewPictureRefusesEvenReadingWhileBusy)
+{
+    startUndoableHistory(*report.document);
+    ASSERT_EQ(host->put_SavePreviewPicture(VARIANT_TRUE), S_OK);
+    EXPECT_TRUE(wasRecordedAsAutomationChange(*report.document));
+    VARIANT_BOOL value = VARIANT_FALSE;
+    ASSERT_EQ(host->get_SavePreviewPicture(&value), S_OK);
+    EXPECT_EQ(value, VARIANT_TRUE);
+    report.document->setBusy(true);
+    EXPECT_EQ(host->get_SavePreviewPicture(&value), E_ACCESSDENIED);
+    EXPECT_EQ(host->put_SavePreviewPicture(VARIANT_FALSE), E_ACCESSDENIED);
+    report.document->setBusy(false);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -5,6 +5,7 @@
 
 #include "document/DocumentMessages.h"
 #include "document/RDReportSource.h"
+#include "database/DBDatabaseDefinition.h"
 #include "document/ReportSavedData.h"
 #include "model/RDReportDefinition.h"
 #include "model/RDReportFormulaInterface.h"
@@ -330,6 +331,13 @@ void RDReportDocument::setSecondSaveOption(bool save)
 {
     SaveOptions& options = getMainDocument().m_saveOptions;
     options.summaries = save && options.data;
+}
+
+Status RDReportDocument::setRepositoryConnection(bool on)
+{
+    if (DBDatabaseDefinition* database = getDatabaseDefinition())
+        database->refreshRepositoryObjects(on);
+    return on ? reportError(DocumentError::oleObjectInRepository) : Status::ok;
 }
 
 } // namespace zentyr

@@ -212,6 +212,9 @@ public:
     /// The summaries follow: off with the data, and on with it if that is the user's default.
     void setSaveDataWithReport(bool save);
     void setSecondSaveOption(bool save);
+    /// Switching the repository connection on refreshes the report's tables from the repository, and then answers
+    /// "Linked and Embedded OLE object can not be added to the Repository.".
+    Status setRepositoryConnection(bool on);
 
     Status openDocument(const std::wstring& path, OpenMode mode = OpenMode::readWrite,
                         OpenFrom from = OpenFrom::file) override;

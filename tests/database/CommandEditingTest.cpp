@@ -1,3 +1,4 @@
+#include "document/DocumentMessages.h"
 #include "database/DatabaseMessages.h"
 #include "database/commands/AddCommandPrompt.h"
 #include "database/commands/CommandTables.h"
@@ -179,6 +180,15 @@ TEST(RepositoryTables, AreRefreshedUntilOneSaysThatItWasNot)
     };
     EXPECT_EQ(refresh(0), std::pair(true, false)); // the walk ends at the first
     EXPECT_EQ(refresh(1), std::pair(true, true));
+
+    // The document's switch: off refreshes nothing; on refreshes and then refuses.
+    one.get()->disconnect();
+    two.get()->disconnect();
+    EXPECT_EQ(report.document->setRepositoryConnection(false), Status::ok);
+    EXPECT_FALSE(one.isConnected() || two.isConnected());
+    EXPECT_EQ(report.document->setRepositoryConnection(true), DocumentError::oleObjectInRepository);
+    EXPECT_TRUE(one.isConnected() && two.isConnected());
+    EXPECT_FALSE(database.updatesRepositoryObjects());
 }
 
 } // namespace

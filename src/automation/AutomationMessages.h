@@ -17,6 +17,8 @@ DEFINE_STRING(invalidNegativeValue, 30475, "Error in File %1s:\nInvalid negative
 DEFINE_STRING(invalidLineStyle, 30478, "Error in File %1s:\nInvalid line style.");
 DEFINE_STRING(invalidAlignmentType, 30482, "Error in File %1s:\nInvalid alignment type.");
 DEFINE_STRING(invalidName, 31410, "Invalid Name.");
+DEFINE_STRING(notReportParameter, 31417, "Not report parameter.");
+DEFINE_STRING(notInRangeLimit, 31434, "The parameter value is not in the range limit.");
 DEFINE_STRING(fieldInUse, 30493, "Error in File %1s:\nField is in use.");
 DEFINE_STRING(invalidSummaryType, 30506, "Error in File %1s:\nInvalid summary type.");
 DEFINE_STRING(conditionMismatch, 31430, "Running total condition for evaluation or reset is mismatched.");

@@ -174,6 +174,12 @@ TEST(MemberSweep, NoMemberCrashesOnWhatAHostMayPass)
         ComPtr<IRunningTotalFieldDefinition> total;
         totals->Add(Bstr(L"Swept").get(), total.put());
         take(total.get());
+        ComPtr<IParameterFieldDefinitions> parameters;
+        automation.get_ParameterFields(parameters.put());
+        take(parameters.get());
+        ComPtr<IParameterFieldDefinition> parameter;
+        parameters->Add(Bstr(L"Swept").get(), ztNumberField, parameter.put());
+        take(parameter.get());
         ComPtr<ISummaryFieldDefinitions> summaries;
         automation.get_SummaryFields(summaries.put());
         take(summaries.get());

@@ -333,4 +333,62 @@ RDGroupNameFieldDefinition* CMGroupNameFieldDefinitions::fieldAt(const RDReportD
     return group ? group->getGroupOptions().getGroupNameField() : nullptr;
 }
 
+// Parameters
+
+std::size_t CMParameterFieldDefinitions::countIn(const RDReportDefinition& report)
+{
+    return report.getFieldManager()->fieldsOfKind(FieldKind::parameter).size();
+}
+
+RDPromptingVarFieldDefinition* CMParameterFieldDefinitions::fieldAt(const RDReportDefinition& report, std::size_t index)
+{
+    return report.getFieldManager()->fieldAt<RDPromptingVarFieldDefinition>(index);
+}
+
+RDPromptingVarFieldDefinition* CMParameterFieldDefinitions::findIn(const RDFieldManager& fields, std::wstring_view name)
+{
+    for (RDFieldDefinition* field : fields.fieldsOfKind(FieldKind::parameter))
+        if (compareStringsEx(NORM_IGNORECASE, field->getStoredName(), name) == CSTR_EQUAL)
+            return static_cast<RDPromptingVarFieldDefinition*>(field);
+    return nullptr;
+}
+
+HRESULT CMParameterFieldDefinitions::Add(BSTR name, ZTFieldValueType type, IParameterFieldDefinition** field)
+{
+    return call(field, [&]() -> AutomationResult {
+        RETURN_IF_FAILED(checkChangeable());
+        const std::wstring parameterName = textOf(name);
+        // Only the types whose values have a fixed size.
+        const bool fixedSize = (type >= ztInt8sField && type <= ztStringField) || type == ztDateTimeField;
+        if (parameterName.empty() || !fixedSize)
+            return E_INVALIDARG;
+        if (findIn(fieldManager(), parameterName))
+            return comErrorFromStringId(__uuidof(IParameterFieldDefinition), AutomationText::invalidName);
+        ParameterOptions options;
+        options.valueType = fromAutomationValueType(type);
+        options.allowsNull = false;
+        RDPromptingVarFieldDefinition* parameter = nullptr;
+        RETURN_IF_FAILED(AutomationResult(fieldManager().addPromptingVarField(parameterName, options, parameter))
+                             .toHResult(__uuidof(IParameterFieldDefinitions)));
+        announce(ViewHint::parameterField);
+        return returnValue(*parameter, field);
+    });
+}
+
+HRESULT CMParameterFieldDefinitions::Delete(VARIANT index)
+{
+    return call([&]() -> AutomationResult {
+        RETURN_IF_FAILED(checkChangeable());
+        RDPromptingVarFieldDefinition* parameter = nullptr;
+        const IID& errors = __uuidof(IParameterFieldDefinition);
+        RETURN_IF_FAILED(findForDelete(index, errors, parameter));
+        return removeUnused(*parameter, errors, {ViewHint::parameterField, ViewHint::parameterField});
+    });
+}
+
+HRESULT CMParameterFieldDefinitions::GetItemByName(BSTR name, VARIANT, IParameterFieldDefinition** field)
+{
+    return call(field, [&] { return findByName(name, __uuidof(IParameterFieldDefinition), field); });
+}
+
 } // namespace zentyr

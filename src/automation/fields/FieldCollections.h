@@ -11,6 +11,7 @@
 
 #include "automation/AutomationMessages.h"
 #include "automation/fields/KindProxies.h"
+#include "automation/fields/RDPromptingVarFieldDefinitionProxy.h"
 #include "automation/fields/RDRunningTotalFieldDefinitionProxy.h"
 #include "automation/fields/RDSummaryFieldDefinitionProxy.h"
 #include "document/RDReportDocument.h"
@@ -181,6 +182,26 @@ public:
     STDMETHODIMP Add(BSTR name, IRunningTotalFieldDefinition** field) override;
     STDMETHODIMP Delete(VARIANT index) override;
     STDMETHODIMP GetItemByName(BSTR name, IRunningTotalFieldDefinition** field) override;
+};
+
+/// Every parameter of the report, whatever supplies its value.
+class CMParameterFieldDefinitions final
+    : public FieldDefinitionCollection<CMParameterFieldDefinitions, IParameterFieldDefinitions,
+                                       IParameterFieldDefinition, RDPromptingVarFieldDefinition>
+{
+    DECLARE_CLASS(CMParameterFieldDefinitions, CSCollection)
+
+public:
+    using FieldDefinitionCollection::FieldDefinitionCollection;
+
+    static std::size_t countIn(const RDReportDefinition& report);
+    static RDPromptingVarFieldDefinition* fieldAt(const RDReportDefinition& report, std::size_t index);
+    static RDPromptingVarFieldDefinition* findIn(const RDFieldManager& fields, std::wstring_view name);
+
+    STDMETHODIMP Add(BSTR name, ZTFieldValueType type, IParameterFieldDefinition** field) override;
+    STDMETHODIMP Delete(VARIANT index) override;
+    /// A subreport's name is not looked up: the search is in this list's report.
+    STDMETHODIMP GetItemByName(BSTR name, VARIANT subreportName, IParameterFieldDefinition** field) override;
 };
 
 /// The summaries of groups and of the report; those of cross-tabs are not listed.

@@ -25,6 +25,11 @@ HRESULT CMReport::get_GroupNameFields(IGroupNameFieldDefinitions** list)
     return call(list, [&] { return handOutList<CMGroupNameFieldDefinitions>(document(), list); });
 }
 
+HRESULT CMReport::get_ParameterFields(IParameterFieldDefinitions** list)
+{
+    return call(list, [&] { return handOutList<CMParameterFieldDefinitions>(document(), list); });
+}
+
 HRESULT CMReport::get_RunningTotalFields(IRunningTotalFieldDefinitions** list)
 {
     return call(list, [&] { return handOutList<CMRunningTotalFieldDefinitions>(document(), list); });

@@ -2,6 +2,7 @@
 
 #include "automation/database/DBDatabaseDefinitionProxy.h"
 #include "automation/fields/KindProxies.h"
+#include "automation/fields/RDPromptingVarFieldDefinitionProxy.h"
 #include "automation/fields/RDRunningTotalFieldDefinitionProxy.h"
 #include "automation/fields/RDSummaryFieldDefinitionProxy.h"
 #include "automation/objects/RDDrawingObjectProxy.h"
@@ -33,6 +34,7 @@ constexpr ProxyClass automationProxies[] = {
     proxyClass<RDGroupNameFieldDefinitionProxy>,
     proxyClass<RDSpecialVarFieldDefinitionProxy>,
     proxyClass<RDRunningTotalFieldDefinitionProxy>,
+    proxyClass<RDPromptingVarFieldDefinitionProxy>,
     proxyClass<RDSummaryFieldDefinitionProxy>,
     proxyClass<RDFieldDefinitionProxy>,
 };

@@ -52,11 +52,6 @@ HRESULT CMReport::SelectPrinter(BSTR, BSTR, BSTR)
     return unbuilt("the printer and page of a report");
 }
 
-HRESULT CMReport::get_ParameterFields(IParameterFieldDefinitions**)
-{
-    return unbuilt("the parameter fields of a report");
-}
-
 HRESULT CMReport::get_PageEngine(IPageEngine**)
 {
     return unbuilt("running, printing and exporting a report");

@@ -1,0 +1,562 @@
+#include "automation/fields/RDPromptingVarFieldDefinitionProxy.h"
+
+#include "automation/AutomationMessages.h"
+#include "document/RDReportDocument.h"
+#include "support/NotBuiltYet.h"
+#include "support/com/ComErrors.h"
+#include "support/com/VariantArguments.h"
+
+#include <cmath>
+
+namespace zentyr {
+namespace {
+
+VARIANT_BOOL toBool(bool flag)
+{
+    return flag ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
+const IID& errorsOf()
+{
+    return __uuidof(IParameterFieldDefinition);
+}
+
+/// The types that a parameter's value can take.
+bool isParameterValueType(ValueType type)
+{
+    switch (type) {
+    case ValueType::number:
+    case ValueType::currency:
+    case ValueType::boolean:
+    case ValueType::date:
+    case ValueType::time:
+    case ValueType::string:
+    case ValueType::dateTime: return true;
+    default: return false;
+    }
+}
+
+const VARIANT& dereferenced(const VARIANT& value)
+{
+    if ((V_VT(&value) & VT_BYREF) && V_VT(&value) == (VT_VARIANT | VT_BYREF) && V_VARIANTREF(&value))
+        return *V_VARIANTREF(&value);
+    return value;
+}
+
+/// A value for a parameter of `type`, as its pick list keeps it, or the error that refuses it. The range limit of the
+/// parameter applies when it is on.
+HRESULT valueFromVariant(const VARIANT& argument, ValueType type, const ParameterLimits& limits, ValueBytes& value)
+{
+    const VARIANT& source = dereferenced(argument);
+    const VARTYPE vt = V_VT(&source) & ~VT_BYREF;
+    const bool byReference = (V_VT(&source) & VT_BYREF) != 0;
+    value.setNull();
+    switch (vt) {
+    case VT_EMPTY:
+    case VT_ERROR: return S_OK;
+    case VT_I2:
+    case VT_I4:
+    case VT_R8: {
+        if (type != ValueType::number && type != ValueType::currency)
+            return DISP_E_TYPEMISMATCH;
+        double units = 0;
+        if (vt == VT_I2)
+            units = byReference ? *V_I2REF(&source) : V_I2(&source);
+        else if (vt == VT_I4)
+            units = byReference ? *V_I4REF(&source) : V_I4(&source);
+        else
+            units = byReference ? *V_R8REF(&source) : V_R8(&source);
+        if (limits.isEnabled && (units < limits.minimum || units > limits.maximum))
+            return comErrorFromStringId(errorsOf(), AutomationText::notInRangeLimit);
+        value.set(units * 100);
+        return S_OK;
+    }
+    case VT_BSTR: {
+        if (type != ValueType::string)
+            return DISP_E_TYPEMISMATCH;
+        const BSTR text = byReference ? *V_BSTRREF(&source) : V_BSTR(&source);
+        const double length = text ? SysStringLen(text) : 0;
+        if (limits.isEnabled && (length < limits.minimum || length > limits.maximum))
+            return comErrorFromStringId(errorsOf(), AutomationText::notInRangeLimit);
+        value.setText(text ? std::wstring_view(text, SysStringLen(text)) : std::wstring_view());
+        return S_OK;
+    }
+    case VT_BOOL: {
+        if (type != ValueType::boolean)
+            return DISP_E_TYPEMISMATCH;
+        const std::int16_t flag = byReference ? *V_BOOLREF(&source) : V_BOOL(&source);
+        value.set(flag);
+        return S_OK;
+    }
+    case VT_DATE: {
+        const DateTime split = splitDateTimeValue(byReference ? *V_DATEREF(&source) : V_DATE(&source));
+        if (split.day == invalidDay)
+            return DISP_E_TYPEMISMATCH;
+        const bool hasDay = split.day != splitDateTimeValue(0).day;
+        const bool hasSeconds = split.second != 0;
+        if ((hasDay && hasSeconds) || (hasDay && type != ValueType::date)) {
+            if (type != ValueType::dateTime)
+                return DISP_E_TYPEMISMATCH;
+            if (limits.isEnabled && (split < limits.minimumDateTime || limits.maximumDateTime < split))
+                return comErrorFromStringId(errorsOf(), AutomationText::notInRangeLimit);
+            value.set(split);
+        } else if (hasDay) {
+            if (limits.isEnabled && (split.day < limits.minimumDate || split.day > limits.maximumDate))
+                return comErrorFromStringId(errorsOf(), AutomationText::notInRangeLimit);
+            value.set(split.day);
+        } else {
+            if (type != ValueType::time)
+                return DISP_E_TYPEMISMATCH;
+            if (limits.isEnabled && (split.second < limits.minimumTime || split.second > limits.maximumTime))
+                return comErrorFromStringId(errorsOf(), AutomationText::notInRangeLimit);
+            value.set(split.second);
+        }
+        return S_OK;
+    }
+    default: return DISP_E_TYPEMISMATCH;
+    }
+}
+
+/// The type that a value-type argument names, or the parameter's own.
+HRESULT targetTypeOf(const VARIANT& valueType, ValueType own, ValueType& type)
+{
+    type = own;
+    if (isIntegerVariant(valueType))
+        type = fromAutomationValueType(*variantToInt(valueType));
+    else if (!isIntegerVariant(valueType, Argument::optional))
+        return DISP_E_TYPEMISMATCH;
+    return isParameterValueType(type) ? S_OK : DISP_E_TYPEMISMATCH;
+}
+
+} // namespace
+
+template <class Body>
+HRESULT RDPromptingVarFieldDefinitionProxy::change(ViewHint hint, bool checkBusy, Body&& body) const noexcept
+{
+    return call([&]() -> AutomationResult {
+        if (!target())
+            return E_POINTER;
+        if (checkBusy)
+            RETURN_IF_FAILED(checkAcceptsChanges(getDocument()));
+        const HRESULT outcome = resultOf(body, *target()).toHResult(errorsOf());
+        if (FAILED(outcome))
+            return outcome;
+        if (auto* document = dynamic_cast<RDReportDocument*>(getDocument())) {
+            document->updateViews(hint);
+            document->setModified();
+        }
+        return S_OK;
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::unbuiltMember(const char* what) const noexcept
+{
+    return call([&]() -> AutomationResult {
+        if (!target())
+            return E_POINTER;
+        return notBuiltYet(what);
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_ParameterFieldName(BSTR* name)
+{
+    return read(name, &RDPromptingVarFieldDefinition::getStoredName);
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_Prompt(BSTR* prompt)
+{
+    return read(prompt, &RDPromptingVarFieldDefinition::getPrompt);
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::put_Prompt(BSTR prompt)
+{
+    return change(ViewHint::parameterField, false, [&](RDPromptingVarFieldDefinition& field) -> AutomationResult {
+        if (field.getParameterType() == ParameterType::storedProcedure ||
+            field.getParameterType() == ParameterType::command)
+            return comErrorFromStringId(errorsOf(), AutomationText::notReportParameter);
+        field.setPrompt(prompt ? std::wstring(prompt, SysStringLen(prompt)) : std::wstring());
+        return S_OK;
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_IsDefaultValueSet(VARIANT_BOOL* isSet)
+{
+    return read(isSet, [](const RDPromptingVarFieldDefinition& field) {
+        return toBool(field.getNthDefaultValue(0) != nullptr);
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_ReportName(BSTR*)
+{
+    return unbuiltMember("the subreport name of a parameter");
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_NeedsCurrentValue(VARIANT_BOOL*)
+{
+    return unbuiltMember("the current values of a parameter");
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_IsCurrentValueSet(VARIANT_BOOL*)
+{
+    return unbuiltMember("the current values of a parameter");
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_CurrentValue(VARIANT*)
+{
+    return unbuiltMember("the current values of a parameter");
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_DefaultValue(VARIANT* value)
+{
+    return read(value, [](const RDPromptingVarFieldDefinition& field) {
+        return valueToVariant(field.getValueType(), field.getNthDefaultValue(0));
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::SetCurrentValue(VARIANT, VARIANT)
+{
+    return unbuiltMember("the current values of a parameter");
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::setDefaultFromVariant(const VARIANT& value, const VARIANT& valueType,
+                                                                  std::size_t index) const noexcept
+{
+    return change(ViewHint::parameterField, true, [&](RDPromptingVarFieldDefinition& field) -> AutomationResult {
+        ValueType type = ValueType::unknown;
+        RETURN_IF_FAILED(targetTypeOf(valueType, field.getValueType(), type));
+        // The value is judged before the type changes, since a change of type drops the pick list: a refused value
+        // leaves the parameter as it was.
+        ParameterLimits limits = field.options().limits;
+        if (type != field.getValueType())
+            limits.isEnabled = false;
+        ValueBytes bytes;
+        RETURN_IF_FAILED(valueFromVariant(value, type, limits, bytes));
+        if (type != field.getValueType())
+            RETURN_IF_FAILED(AutomationResult(field.setValueType(type)).toHResult(errorsOf()));
+        if (index >= field.getNumberOfDefaultValues()) {
+            field.addDefaultValue(bytes.get());
+            return S_OK;
+        }
+        field.setNthDefaultValue(index, bytes.get());
+        return S_OK;
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::SetDefaultValue(VARIANT value, VARIANT valueType)
+{
+    return setDefaultFromVariant(value, valueType, 0);
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_EnableRangeLimit(VARIANT_BOOL* enable)
+{
+    return read(enable,
+                [](const RDPromptingVarFieldDefinition& field) { return toBool(field.options().limits.isEnabled); });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::put_EnableRangeLimit(VARIANT_BOOL enable)
+{
+    return change(ViewHint::parameterField, true, [&](RDPromptingVarFieldDefinition& field) -> AutomationResult {
+        if (field.getParameterType() == ParameterType::storedProcedure ||
+            field.getParameterType() == ParameterType::command)
+            return comErrorFromStringId(errorsOf(), AutomationText::notReportParameter);
+        ParameterLimits limits = field.options().limits;
+        limits.isEnabled = enable != VARIANT_FALSE;
+        field.setLimits(limits);
+        return S_OK;
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_MinimumValue(VARIANT*)
+{
+    return unbuiltMember("the range limits of a parameter");
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::put_MinimumValue(VARIANT)
+{
+    return unbuiltMember("the range limits of a parameter");
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_MaximumValue(VARIANT*)
+{
+    return unbuiltMember("the range limits of a parameter");
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::put_MaximumValue(VARIANT)
+{
+    return unbuiltMember("the range limits of a parameter");
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_EditMask(BSTR* mask)
+{
+    return read(mask, [](const RDPromptingVarFieldDefinition& field) { return field.options().editMask; });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::put_EditMask(BSTR mask)
+{
+    return call([&]() -> AutomationResult {
+        if (!target())
+            return E_POINTER;
+        RETURN_IF_FAILED(checkAcceptsChanges(getDocument()));
+        std::wstring text = mask ? std::wstring(mask, SysStringLen(mask)) : std::wstring();
+        if (text == target()->options().editMask)
+            return S_OK;
+        return change(ViewHint::parameterField, false, [&](RDPromptingVarFieldDefinition& field) {
+            // The field keeps no mask on a parameter that is not a string; the call succeeds all the same.
+            field.setEditMask(std::move(text));
+        });
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_ParameterType(ZTParameterFieldType* type)
+{
+    return read(type, [](const RDPromptingVarFieldDefinition& field) {
+        return static_cast<ZTParameterFieldType>(field.getParameterType());
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_DisallowEditing(VARIANT_BOOL* disallow)
+{
+    return read(disallow,
+                [](const RDPromptingVarFieldDefinition& field) { return toBool(field.options().disallowsEditing); });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::put_DisallowEditing(VARIANT_BOOL disallow)
+{
+    return change(ViewHint::parameterField, true,
+                  [&](RDPromptingVarFieldDefinition& field) { field.setDisallowEditing(disallow != VARIANT_FALSE); });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_NumberOfDefaultValues(short* count)
+{
+    return read(count, [](const RDPromptingVarFieldDefinition& field) {
+        return static_cast<short>(field.getNumberOfDefaultValues());
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::GetNthDefaultValue(short index, VARIANT* value)
+{
+    if (!value)
+        return E_POINTER;
+    return withTarget([&](const RDPromptingVarFieldDefinition& field) -> AutomationResult {
+        if (index < 1 || static_cast<std::size_t>(index) > field.getNumberOfDefaultValues())
+            return DISP_E_BADINDEX;
+        const void* bytes = field.getNthDefaultValue(static_cast<std::size_t>(index) - 1);
+        if (bytes)
+            RETURN_IF_FAILED(returnValue(valueToVariant(field.getValueType(), bytes), value));
+        return S_OK;
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::SetNthDefaultValue(short index, VARIANT value)
+{
+    return call([&]() -> AutomationResult {
+        if (!target())
+            return E_POINTER;
+        RETURN_IF_FAILED(checkAcceptsChanges(getDocument()));
+        if (index < 1 || static_cast<std::size_t>(index) > target()->getNumberOfDefaultValues() + 1)
+            return DISP_E_BADINDEX;
+        return setDefaultFromVariant(value, Variant(), static_cast<std::size_t>(index) - 1);
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::AddDefaultValue(VARIANT value)
+{
+    return call([&]() -> AutomationResult {
+        if (!target())
+            return E_POINTER;
+        return setDefaultFromVariant(value, Variant(), target()->getNumberOfDefaultValues());
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::DeleteNthDefaultValue(short index)
+{
+    return change(ViewHint::parameterField, true, [&](RDPromptingVarFieldDefinition& field) -> AutomationResult {
+        if (index < 1 || static_cast<std::size_t>(index) > field.getNumberOfDefaultValues())
+            return DISP_E_BADINDEX;
+        field.removeNthDefaultValue(static_cast<std::size_t>(index) - 1);
+        return S_OK;
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_EnableNullValue(VARIANT_BOOL* enable)
+{
+    return read(enable, [](const RDPromptingVarFieldDefinition& field) { return toBool(field.allowsNull()); });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::put_EnableNullValue(VARIANT_BOOL enable)
+{
+    return change(ViewHint::parameterField, true,
+                  [&](RDPromptingVarFieldDefinition& field) { field.setNullAllowed(enable != VARIANT_FALSE); });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_EnableMultipleValues(VARIANT_BOOL* enable)
+{
+    return read(enable,
+                [](const RDPromptingVarFieldDefinition& field) { return toBool(field.allowsMultipleValues()); });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::put_EnableMultipleValues(VARIANT_BOOL enable)
+{
+    return change(ViewHint::parameterField, true, [&](RDPromptingVarFieldDefinition& field) {
+        field.setEnableMultipleValues(enable != VARIANT_FALSE);
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_DiscreteOrRangeKind(ZTDiscreteOrRangeKind* kind)
+{
+    return read(kind, [](const RDPromptingVarFieldDefinition& field) {
+        return static_cast<ZTDiscreteOrRangeKind>(field.getDiscreteOrRangeKind());
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::put_DiscreteOrRangeKind(ZTDiscreteOrRangeKind)
+{
+    return unbuiltMember("the current values of a parameter");
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_PlaceInGroup(VARIANT_BOOL* place)
+{
+    return read(place,
+                [](const RDPromptingVarFieldDefinition& field) { return toBool(field.options().isPlacedInGroup); });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::put_PlaceInGroup(VARIANT_BOOL place)
+{
+    return change(ViewHint::parameterField, true,
+                  [&](RDPromptingVarFieldDefinition& field) { field.setPlaceInGroup(place != VARIANT_FALSE); });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_GroupNumber(short* number)
+{
+    return read(number, [](const RDPromptingVarFieldDefinition& field) {
+        return static_cast<short>(field.options().groupNumber);
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::put_GroupNumber(short number)
+{
+    return call([&]() -> AutomationResult {
+        if (!target())
+            return E_POINTER;
+        RETURN_IF_FAILED(checkAcceptsChanges(getDocument()));
+        if (number < 0)
+            return E_INVALIDARG;
+        // The views are not told and the report is not marked.
+        target()->setGroupNumber(static_cast<std::uint16_t>(number));
+        return S_OK;
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_EnableExclusiveGroup(VARIANT_BOOL* enable)
+{
+    return read(enable,
+                [](const RDPromptingVarFieldDefinition& field) { return toBool(field.options().isGroupExclusive); });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::put_EnableExclusiveGroup(VARIANT_BOOL enable)
+{
+    return change(ViewHint::parameterField, true,
+                  [&](RDPromptingVarFieldDefinition& field) { field.setExclusiveGroup(enable != VARIANT_FALSE); });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_NumberOfCurrentValues(short*)
+{
+    return unbuiltMember("the current values of a parameter");
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_NumberOfCurrentRanges(short*)
+{
+    return unbuiltMember("the current values of a parameter");
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::GetNthCurrentValue(short, VARIANT*)
+{
+    return unbuiltMember("the current values of a parameter");
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::AddCurrentValue(VARIANT)
+{
+    return unbuiltMember("the current values of a parameter");
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::GetNthCurrentRange(short, VARIANT*, VARIANT*, ZTRangeInfo*)
+{
+    return unbuiltMember("the current values of a parameter");
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::AddCurrentRange(VARIANT, VARIANT, ZTRangeInfo)
+{
+    return unbuiltMember("the current values of a parameter");
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::ClearCurrentValueAndRange()
+{
+    return unbuiltMember("the current values of a parameter");
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_NthValueDescription(short index, BSTR* description)
+{
+    RETURN_IF_FAILED(clearResult(description));
+    return withTarget([&](const RDPromptingVarFieldDefinition& field) -> AutomationResult {
+        std::wstring text;
+        if (index < 1 || !field.getNthDescription(static_cast<std::size_t>(index) - 1, text))
+            return DISP_E_BADINDEX;
+        return returnValue(text, description);
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::put_NthValueDescription(short index, BSTR description)
+{
+    return change(ViewHint::parameterPickList, true, [&](RDPromptingVarFieldDefinition& field) -> AutomationResult {
+        if (index < 1 || static_cast<std::size_t>(index) > field.getNumberOfDefaultValues())
+            return DISP_E_BADINDEX;
+        field.setNthDescription(static_cast<std::size_t>(index) - 1,
+                                description ? std::wstring(description, SysStringLen(description)) : std::wstring());
+        return S_OK;
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_EnableShowDescriptionOnly(VARIANT_BOOL* enable)
+{
+    return read(enable, [](const RDPromptingVarFieldDefinition& field) {
+        return toBool(field.options().showsDescriptionOnly);
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::put_EnableShowDescriptionOnly(VARIANT_BOOL enable)
+{
+    return change(ViewHint::parameterPickList, true,
+                  [&](RDPromptingVarFieldDefinition& field) { field.setShowDescriptionOnly(enable != VARIANT_FALSE); });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_PicklistSortMethod(ZTParameterPicklistSortMethod* method)
+{
+    return read(method, [](const RDPromptingVarFieldDefinition& field) {
+        return static_cast<ZTParameterPicklistSortMethod>(field.options().sortOrder);
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::put_PicklistSortMethod(ZTParameterPicklistSortMethod method)
+{
+    return change(ViewHint::parameterPickList, true, [&](RDPromptingVarFieldDefinition& field) -> AutomationResult {
+        if (method < 0 || method > 4)
+            return E_INVALIDARG;
+        field.setPickListSortMethod(static_cast<PickListOrder>(method), field.options().sortsOnDescription, true);
+        return S_OK;
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_EnableSortBasedOnDesc(VARIANT_BOOL* enable)
+{
+    return read(enable,
+                [](const RDPromptingVarFieldDefinition& field) { return toBool(field.options().sortsOnDescription); });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::put_EnableSortBasedOnDesc(VARIANT_BOOL enable)
+{
+    return change(ViewHint::parameterPickList, true, [&](RDPromptingVarFieldDefinition& field) {
+        field.setPickListSortMethod(field.options().sortOrder, enable != VARIANT_FALSE, true);
+    });
+}
+
+} // namespace zentyr

@@ -1,0 +1,214 @@
+// A host adds, changes and deletes a report's parameters through their list and proxies.
+
+#include "automation/fields/FieldCollections.h"
+#include "automation/proxies/ProxyTable.h"
+#include "automation/report/CMReport.h"
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
+#include "framework/Bstr.h"
+#include "framework/Variant.h"
+#include "tests/harness/TestReport.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+namespace zentyr::test {
+namespace {
+
+std::wstring errorText()
+{
+    ComPtr<IErrorInfo> info;
+    if (GetErrorInfo(0, info.put()) != S_OK || !info)
+        return {};
+    Bstr text;
+    info->GetDescription(text.put());
+    return std::wstring(text.view());
+}
+
+constexpr HRESULT messageCode(int id)
+{
+    return static_cast<HRESULT>(0x80040000u | static_cast<unsigned>(id + 512));
+}
+
+class ParameterFields : public testing::Test
+{
+protected:
+    ParameterFields() { installAutomationProxies(); }
+    ~ParameterFields() override { uninstallAutomationProxies(); }
+
+    TestReport report;
+    CMReport& automation = CMReport::attachTo(*report.document);
+
+    ComPtr<IParameterFieldDefinitions> parameters()
+    {
+        ComPtr<IParameterFieldDefinitions> list;
+        EXPECT_EQ(automation.get_ParameterFields(list.put()), S_OK);
+        return list;
+    }
+
+    ComPtr<IParameterFieldDefinition> add(const wchar_t* name, ZTFieldValueType type)
+    {
+        ComPtr<IParameterFieldDefinition> parameter;
+        EXPECT_EQ(parameters()->Add(Bstr(name).get(), type, parameter.put()), S_OK) << errorText();
+        return parameter;
+    }
+
+    RDPromptingVarFieldDefinition& field(const wchar_t* name)
+    {
+        auto* found = CMParameterFieldDefinitions::findIn(report.fields(), name);
+        EXPECT_NE(found, nullptr);
+        return *found;
+    }
+
+    static double defaultNumber(IParameterFieldDefinition& parameter, short index)
+    {
+        Variant value;
+        EXPECT_EQ(parameter.GetNthDefaultValue(index, &value), S_OK);
+        EXPECT_EQ(V_VT(&value), VT_R8);
+        return V_R8(&value);
+    }
+};
+
+TEST_F(ParameterFields, AddTakesOnlyFixedSizeTypesAndNewNames)
+{
+    const ComPtr<IParameterFieldDefinition> region = add(L"Region", ztStringField);
+    add(L"When", ztDateTimeField);
+    LONG count = 0;
+    ASSERT_EQ(parameters()->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 2);
+
+    ComPtr<IParameterFieldDefinition> refused;
+    for (const ZTFieldValueType type : {ztPersistentMemoField, ztUnknownField, ztBlobField})
+        EXPECT_EQ(parameters()->Add(Bstr(L"Other").get(), type, refused.put()), E_INVALIDARG) << type;
+    EXPECT_EQ(parameters()->Add(Bstr(L"").get(), ztNumberField, refused.put()), E_INVALIDARG);
+    EXPECT_EQ(parameters()->Add(Bstr(L"REGION").get(), ztNumberField, refused.put()), messageCode(31410));
+    EXPECT_EQ(errorText(), L"Invalid Name.");
+
+    // A new parameter starts as the list promises.
+    ZTFieldKind kind{};
+    ASSERT_EQ(region->get_Kind(&kind), S_OK);
+    EXPECT_EQ(kind, ztParameterField);
+    VARIANT_BOOL flag = VARIANT_TRUE;
+    ASSERT_EQ(region->get_EnableNullValue(&flag), S_OK);
+    EXPECT_EQ(flag, VARIANT_FALSE);
+    ASSERT_EQ(region->get_EnableExclusiveGroup(&flag), S_OK);
+    EXPECT_EQ(flag, VARIANT_TRUE);
+    Bstr name;
+    ASSERT_EQ(region->get_Name(name.put()), S_OK);
+    EXPECT_EQ(name.view(), L"{?Region}");
+
+    ComPtr<IParameterFieldDefinition> found;
+    ASSERT_EQ(parameters()->GetItemByName(Bstr(L"region").get(), Variant(), found.put()), S_OK);
+    EXPECT_EQ(found.get(), region.get()) << "one field, one proxy";
+    ComPtr<IParameterFieldDefinition> item;
+    ASSERT_EQ(parameters()->get_Item(1, item.put()), S_OK);
+    EXPECT_EQ(item.get(), region.get());
+    EXPECT_EQ(parameters()->get_Item(3, item.put()), DISP_E_BADINDEX);
+}
+
+TEST_F(ParameterFields, DeleteRemovesAnUnusedParameterAndItsProxyAnswersEPointer)
+{
+    const ComPtr<IParameterFieldDefinition> region = add(L"Region", ztStringField);
+    ASSERT_EQ(parameters()->Delete(Variant(L"Missing")), messageCode(31410));
+    ASSERT_EQ(parameters()->Delete(Variant(L"region")), S_OK);
+    LONG count = -1;
+    ASSERT_EQ(parameters()->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 0);
+    Bstr text;
+    EXPECT_EQ(region->get_Prompt(text.put()), E_POINTER);
+    EXPECT_EQ(region->AddDefaultValue(Variant(L"x")), E_POINTER);
+}
+
+TEST_F(ParameterFields, PickListTakesValuesOfItsTypeAndRefusalsLeaveItAsItWas)
+{
+    const ComPtr<IParameterFieldDefinition> amount = add(L"Amount", ztNumberField);
+    ASSERT_EQ(amount->AddDefaultValue(Variant(5)), S_OK);
+    ASSERT_EQ(amount->AddDefaultValue(Variant(2.5)), S_OK);
+    ASSERT_EQ(amount->put_NthValueDescription(2, Bstr(L"half").get()), S_OK);
+    ASSERT_EQ(amount->put_EditMask(Bstr(L"").get()), S_OK);
+    EXPECT_EQ(defaultNumber(*amount, 1), 5.0);
+    EXPECT_EQ(defaultNumber(*amount, 2), 2.5);
+    // Hundredths inside.
+    double stored = 0;
+    std::memcpy(&stored, field(L"Amount").getNthDefaultValue(0), sizeof stored);
+    EXPECT_EQ(stored, 500.0);
+
+    // A text of another type, with or without a type named, is refused before anything changes.
+    EXPECT_EQ(amount->AddDefaultValue(Variant(L"five")), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(amount->SetDefaultValue(Variant(true), Variant(static_cast<int>(ztStringField))), DISP_E_TYPEMISMATCH);
+    short count = 0;
+    ASSERT_EQ(amount->get_NumberOfDefaultValues(&count), S_OK);
+    EXPECT_EQ(count, 2) << "a refused value keeps the pick list";
+    ZTFieldValueType type{};
+    ASSERT_EQ(amount->get_ValueType(&type), S_OK);
+    EXPECT_EQ(type, ztNumberField);
+
+    Variant value;
+    EXPECT_EQ(amount->GetNthDefaultValue(0, &value), DISP_E_BADINDEX);
+    EXPECT_EQ(amount->GetNthDefaultValue(3, &value), DISP_E_BADINDEX);
+    EXPECT_EQ(amount->SetNthDefaultValue(4, Variant(1)), DISP_E_BADINDEX);
+    ASSERT_EQ(amount->SetNthDefaultValue(3, Variant(7)), S_OK) << "one past the end appends";
+    Bstr description;
+    ASSERT_EQ(amount->get_NthValueDescription(2, description.put()), S_OK);
+    EXPECT_EQ(description.view(), L"half");
+    ASSERT_EQ(amount->DeleteNthDefaultValue(1), S_OK);
+    EXPECT_EQ(defaultNumber(*amount, 1), 2.5);
+    EXPECT_EQ(amount->DeleteNthDefaultValue(3), DISP_E_BADINDEX);
+
+    // A value of a type that is named changes the parameter's type, which drops the old pick list.
+    ASSERT_EQ(amount->SetDefaultValue(Variant(L"north"), Variant(static_cast<int>(ztStringField))), S_OK);
+    ASSERT_EQ(amount->get_ValueType(&type), S_OK);
+    EXPECT_EQ(type, ztStringField);
+    ASSERT_EQ(amount->get_NumberOfDefaultValues(&count), S_OK);
+    EXPECT_EQ(count, 1);
+    Variant first;
+    ASSERT_EQ(amount->get_DefaultValue(&first), S_OK);
+    ASSERT_EQ(V_VT(&first), VT_BSTR);
+    EXPECT_STREQ(V_BSTR(&first), L"north");
+}
+
+TEST_F(ParameterFields, RangeLimitRefusesValuesOutsideIt)
+{
+    const ComPtr<IParameterFieldDefinition> code = add(L"Code", ztStringField);
+    ParameterLimits limits = field(L"Code").options().limits;
+    limits.minimum = 2;
+    limits.maximum = 5;
+    field(L"Code").setLimits(limits);
+    ASSERT_EQ(code->put_EnableRangeLimit(VARIANT_TRUE), S_OK);
+    EXPECT_EQ(code->AddDefaultValue(Variant(L"a")), messageCode(31434));
+    EXPECT_EQ(errorText(), L"The parameter value is not in the range limit.");
+    EXPECT_EQ(code->AddDefaultValue(Variant(L"abc")), S_OK);
+
+    field(L"Code").setParameterType(ParameterType::storedProcedure);
+    EXPECT_EQ(code->put_Prompt(Bstr(L"Which?").get()), messageCode(31417));
+    EXPECT_EQ(errorText(), L"Not report parameter.");
+}
+
+TEST_F(ParameterFields, ChangesTellTheViewsWithTheirHints)
+{
+    const ComPtr<IParameterFieldDefinition> region = add(L"Region", ztStringField);
+    ASSERT_EQ(region->AddDefaultValue(Variant(L"north")), S_OK);
+    report.document->setModified(false);
+    report.hints.clear();
+
+    ASSERT_EQ(region->put_Prompt(Bstr(L"Which region?").get()), S_OK);
+    ASSERT_EQ(region->put_EnableShowDescriptionOnly(VARIANT_TRUE), S_OK);
+    EXPECT_THAT(report.hints, testing::ElementsAre(ViewHint::parameterField, ViewHint::parameterPickList));
+    EXPECT_TRUE(report.document->isModified());
+
+    report.document->setModified(false);
+    report.hints.clear();
+    EXPECT_EQ(region->put_GroupNumber(-1), E_INVALIDARG);
+    ASSERT_EQ(region->put_GroupNumber(3), S_OK);
+    EXPECT_FALSE(report.document->isModified()) << "a group number marks nothing";
+    EXPECT_TRUE(report.hints.empty());
+    EXPECT_EQ(region->put_PicklistSortMethod(static_cast<ZTParameterPicklistSortMethod>(5)), E_INVALIDARG);
+    ASSERT_EQ(region->put_PicklistSortMethod(ztAlphanumericDescending), S_OK);
+    ZTParameterPicklistSortMethod method{};
+    ASSERT_EQ(region->get_PicklistSortMethod(&method), S_OK);
+    EXPECT_EQ(method, ztAlphanumericDescending);
+}
+
+} // namespace
+} // namespace zentyr::test

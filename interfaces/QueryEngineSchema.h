@@ -47,6 +47,10 @@ struct IQEParameter : IQEField
     /// The value for verifying the table, and for queries that give none. VT_NULL is the null value; VT_EMPTY brings
     /// the default back; an array of VARIANTs is a list, as in "IN ({?Regions})".
     virtual HRESULT setValue(const VARIANT& value) = 0;
+
+    /// A secret's values are bound as any other, but the query's text and its dumps show a marker in their place.
+    virtual bool isSecret() = 0;
+    virtual void setSecret(bool secret) = 0;
 };
 
 struct QEParameterDefinition

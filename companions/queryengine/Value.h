@@ -46,6 +46,8 @@ struct Value
     std::int32_t day = 0;
     std::int32_t second = 0;
     std::wstring text = {};
+    /// Bound, but never written out.
+    bool isSecret = false;
 
     static Value ofText(std::wstring text) { return {.isNull = false, .text = std::move(text)}; }
     static Value ofNumber(double number);

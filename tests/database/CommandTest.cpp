@@ -2,6 +2,7 @@
 #include "database/commands/CommandParameter.h"
 #include "database/commands/CommandTables.h"
 #include "database/query/FieldValueQuery.h"
+#include "database/query/QueryBuilder.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "parameters/DSPromptingVarValue.h"
 #include "parameters/ParameterValuesPrompt.h"
@@ -172,6 +173,14 @@ TEST_F(Commands, KeepNoValueThatWasTypedBehindAPasswordMask)
     ASSERT_EQ(database.findRememberedValues(L"ByRegion")->size(), 1u);
     report.placeField(report.detail(), report.column(L"ByRegion.id"));
     EXPECT_EQ(readIds(database, report.column(L"ByRegion.id")), std::vector<double>({3, 4}));
+
+    // Nor is it shown with the query's text.
+    DBQueryInfo query(database);
+    std::wstring text;
+    ASSERT_OK(buildDatabaseQuery({.resultFields = {&report.column(L"ByRegion.id")}}, query));
+    ASSERT_OK(getQueryText(query, text));
+    EXPECT_NE(text.find(L"region"), std::wstring::npos) << toUtf8(text);
+    EXPECT_EQ(text.find(L"South"), std::wstring::npos) << toUtf8(text);
 
     const std::wstring path = data.path() + L".rpt";
     ASSERT_OK(report.document->saveDocument(path, SaveKind::copy));

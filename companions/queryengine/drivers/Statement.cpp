@@ -34,7 +34,7 @@ Statement& Statement::operator<<(const Statement& other)
 Statement& Statement::bind(const Value& value, bool isOutput)
 {
     m_text += L'?';
-    m_readableText += literalOf(value.cell());
+    m_readableText += value.isSecret ? L"?" : literalOf(value.cell());
     m_bindings.push_back({value, isOutput});
     return *this;
 }

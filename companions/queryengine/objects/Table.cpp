@@ -156,8 +156,10 @@ ComPtr<Table> Table::copy() const
     made->m_dataObject = m_dataObject;
     for (const Field* field : m_fields)
         made->addField(field->column());
-    for (const Parameter* parameter : m_parameters) {
-        if (FAILED(made->addParameter(parameter->column(), parameter->settings()).setValue(parameter->currentValue())))
+    for (Parameter* parameter : m_parameters) {
+        Parameter& copy = made->addParameter(parameter->column(), parameter->settings());
+        copy.setSecret(parameter->isSecret());
+        if (FAILED(copy.setValue(parameter->currentValue())))
             throw std::bad_alloc();
     }
     return made;

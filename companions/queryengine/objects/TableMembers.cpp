@@ -37,8 +37,10 @@ std::vector<Value> Parameter::values(const ParameterValues* given) const
         throw EngineError{QEResult::rowsetFailed, L"The parameter " + inQuotes(m_column.name) + L" has no value."};
 
     std::vector<Value> values;
-    for (const Variant& element : elementsOf(*chosen))
+    for (const Variant& element : elementsOf(*chosen)) {
         values.push_back(Value::from(element, m_column.type));
+        values.back().isSecret = m_isSecret;
+    }
     // "IN ()" is not SQL, and "IN (NULL)" finds as little.
     if (values.empty())
         values.push_back(Value::from(Variant(), m_column.type));

@@ -39,6 +39,8 @@ public:
     bool allowsMultipleValues() override { return m_settings.allowsMultipleValues; }
     HRESULT getDefaultValue(VARIANT& value) override;
     HRESULT setValue(const VARIANT& value) override;
+    bool isSecret() override { return m_isSecret; }
+    void setSecret(bool secret) override { m_isSecret = secret; }
 
     const Settings& settings() const { return m_settings; }
     const Variant& currentValue() const { return m_value; }
@@ -51,6 +53,7 @@ public:
 private:
     Settings m_settings;
     Variant m_value;
+    bool m_isSecret = false;
 };
 
 } // namespace zentyr::qe

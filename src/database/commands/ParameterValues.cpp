@@ -186,6 +186,8 @@ Status DBDatabaseDefinition::passParameterValues(std::span<DSPromptingVarValue* 
         }
         Variant variant;
         RETURN_IF_ERROR(promptingValueToVariant(*value, variant));
+        // What is typed behind a password mask is not shown with the query's text.
+        parameter->setSecret(field->isPassword());
         RETURN_IF_ERROR(getComErrorDescription(parameter->setValue(variant)));
     }
     return Status::ok;

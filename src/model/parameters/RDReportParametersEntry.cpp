@@ -4,7 +4,7 @@
 #include "document/ReportSavedData.h"
 #include "framework/Handles.h"
 #include "parameters/DSReportParameters.h"
-#include "support/NotBuiltYet.h"
+#include "support/errors/ErrorChain.h"
 
 namespace zentyr {
 namespace {
@@ -18,7 +18,8 @@ Status createDataSource(RDReportDocument* document, const DSDataSourceParameters
                         RefPtr<ParameterDataSource>& dataSource)
 {
     ParameterDataSources* dataSources = dataSourcesOf(document);
-    return dataSources ? dataSources->createDataSourceFor(values, dataSource) : notBuiltYet("DataSourceManager");
+    // Without a document there is no data-source manager to make one.
+    return dataSources ? dataSources->createDataSourceFor(values, dataSource) : reportError(Status::notSupported);
 }
 
 } // namespace

@@ -12,6 +12,7 @@ DEFINE_STRING(invalidSection, 30420, "Error in File %1s:\nInvalid section.");
 DEFINE_STRING(invalidSummaryField, 30423, "Error in File %1s:\nInvalid summary field.");
 DEFINE_STRING(invalidGroupCondition, 30425, "Error in File %1s:\nInvalid group condition.");
 DEFINE_STRING(invalidGroupNumber, 30473, "Error in File %1s:\nInvalid group number.");
+DEFINE_STRING(selectionSyntaxUnsupported, 31429, "Basic syntax is not supported in group or record selection formula.");
 DEFINE_STRING(invalidValueType, 30468, "Error in File %1s:\nInvalid value type.");
 DEFINE_STRING(invalidNegativeValue, 30475, "Error in File %1s:\nInvalid negative value.");
 DEFINE_STRING(invalidLineStyle, 30478, "Error in File %1s:\nInvalid line style.");

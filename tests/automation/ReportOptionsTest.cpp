@@ -2,9 +2,11 @@
 
 #include "automation/report/CMReport.h"
 #include "document/RDReportDocument.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
 #include "model/RDReportDefinition.h"
+#include "pages/printers/UnPrinter.h"
 #include "support/dates/Dates.h"
 #include "support/propertysets/CSSummaryInfo.h"
 #include "tests/harness/TestReport.h"
@@ -13,6 +15,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <limits>
 
 namespace zentyr::test {
 namespace {
@@ -254,6 +257,109 @@ TEST_F(ReportOptions, SavePreviewPictureRefusesEvenReadingWhileBusy)
     EXPECT_EQ(host->get_SavePreviewPicture(&value), E_ACCESSDENIED);
     EXPECT_EQ(host->put_SavePreviewPicture(VARIANT_FALSE), E_ACCESSDENIED);
     report.document->setBusy(false);
+}
+
+TEST_F(ReportOptions, MarginsKeepAReserveOfThePageAndTheMarkerTakesThePrintersMargin)
+{
+    DEVMODEW settings{};
+    settings.dmSize = sizeof settings;
+    settings.dmFields = DM_PAPERSIZE;
+    settings.dmPaperSize = DMPAPER_LETTER;
+    report->setPrinter(std::make_unique<UnPrinter>(&settings), DesignPrinter::discard);
+    LONG margin = 0;
+    ASSERT_EQ(host->get_LeftMargin(&margin), S_OK);
+    EXPECT_EQ(margin, 360) << "a printer without margins of its own gives a quarter inch";
+
+    EXPECT_EQ(host->put_LeftMargin(12061), E_INVALIDARG) << "a letter page is 12240 twips wide";
+    EXPECT_EQ(host->put_LeftMargin(-1), E_INVALIDARG);
+    report.document->setBusy(true);
+    EXPECT_EQ(host->put_LeftMargin(100), E_ACCESSDENIED);
+    report.document->setBusy(false);
+
+    startUndoableHistory(*report.document);
+    ASSERT_EQ(host->put_LeftMargin(12060), S_OK);
+    EXPECT_TRUE(wasRecordedAsAutomationChange(*report.document));
+    EXPECT_EQ(host->put_RightMargin(1), E_INVALIDARG) << "the right margin counts the left one";
+    EXPECT_EQ(host->put_RightMargin(0), S_OK);
+    EXPECT_EQ(report->getStoredMargins(), (PageMargins{12060, 0, 360, 360}));
+
+    EXPECT_EQ(host->put_BottomMargin(15840 - 180 - 360 + 1), E_INVALIDARG);
+    EXPECT_EQ(host->put_BottomMargin(15840 - 180 - 360), S_OK);
+    EXPECT_EQ(host->put_LeftMargin(std::numeric_limits<LONG>::min()), S_OK);
+    ASSERT_EQ(host->get_LeftMargin(&margin), S_OK);
+    EXPECT_EQ(margin, 360);
+    EXPECT_EQ(host->get_TopMargin(nullptr), E_POINTER);
+}
+
+TEST_F(ReportOptions, DateTimeConversionIsTestedBeforeAnythingAndCaseFollowsTheServer)
+{
+    for (const int wrong : {-1, 3})
+        EXPECT_EQ(host->put_ConvertDateTimeType(static_cast<ZTConvertDateTimeType>(wrong)), E_INVALIDARG) << wrong;
+    ZTConvertDateTimeType conversion{};
+    ASSERT_EQ(host->get_ConvertDateTimeType(&conversion), S_OK);
+    EXPECT_EQ(conversion, static_cast<int>(report->options().convertDateTimeType));
+
+    ASSERT_EQ(host->put_CaseInsensitiveSQLData(VARIANT_TRUE), S_OK);
+    EXPECT_FALSE(report->options().caseSensitiveSQLData);
+    EXPECT_TRUE(report->isCaseInsensitiveCompare());
+    startUndoableHistory(*report.document);
+    ASSERT_EQ(host->put_CaseInsensitiveSQLData(VARIANT_FALSE), S_OK);
+    EXPECT_TRUE(report->options().caseSensitiveSQLData);
+    EXPECT_FALSE(report->isCaseInsensitiveCompare());
+    EXPECT_TRUE(wasRecordedAsAutomationChange(*report.document));
+    VARIANT_BOOL value = VARIANT_TRUE;
+    ASSERT_EQ(host->get_CaseInsensitiveSQLData(&value), S_OK);
+    EXPECT_EQ(value, VARIANT_FALSE);
+
+    // The mapping type is stored as given, and refused while a job runs.
+    ASSERT_EQ(host->put_FieldMappingType(static_cast<ZTFieldMappingType>(2)), S_OK);
+    ZTFieldMappingType mapping{};
+    ASSERT_EQ(host->get_FieldMappingType(&mapping), S_OK);
+    EXPECT_EQ(mapping, 2);
+    report.document->setBusy(true);
+    EXPECT_EQ(host->get_FieldMappingType(&mapping), E_ACCESSDENIED);
+    report.document->setBusy(false);
+}
+
+TEST_F(ReportOptions, SelectionFormulasTakeTheExpressionSyntaxOnlyAndKeepATextThatDoesNotCompile)
+{
+    for (const wchar_t* name : {L"RecordSelectionFormula", L"GroupSelectionFormula"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+        RDFormulaFieldDefinition& formula =
+            name[0] == L'R' ? *report->getRecordSelection() : *report->getGroupSelection();
+        ASSERT_EQ(host->put_FormulaSyntax(static_cast<ZTFormulaSyntax>(1)), S_OK);
+        std::wstring error;
+        EXPECT_EQ(invoke(name, DISPATCH_PROPERTYPUT, {Variant(L"{Orders.Amount} > 10")}, &error),
+                  static_cast<HRESULT>(0x80047CC5));
+        EXPECT_EQ(error, L"Basic syntax is not supported in group or record selection formula.");
+        EXPECT_EQ(formula.getText(), L"");
+        ASSERT_EQ(host->put_FormulaSyntax(static_cast<ZTFormulaSyntax>(0)), S_OK);
+
+        report.document->setBusy(true);
+        EXPECT_EQ(invoke(name, DISPATCH_PROPERTYPUT, {Variant(L"{Orders.Amount} > 10")}), E_ACCESSDENIED);
+        report.document->setBusy(false);
+        startUndoableHistory(*report.document);
+        ASSERT_EQ(invoke(name, DISPATCH_PROPERTYPUT, {Variant(L"{Orders.Amount} > 10")}), S_OK);
+        EXPECT_EQ(formula.getText(), L"{Orders.Amount} > 10");
+        EXPECT_TRUE(wasRecordedAsAutomationChange(*report.document));
+
+        EXPECT_TRUE(FAILED(invoke(name, DISPATCH_PROPERTYPUT, {Variant(L"{Orders.Amount} >")})));
+        EXPECT_EQ(formula.getText(), L"{Orders.Amount} >") << "the text is kept for the user to mend";
+        EXPECT_TRUE(FAILED(invoke(name, DISPATCH_PROPERTYPUT, {Variant(short{3})})) || formula.getText() == L"3")
+            << "a number is either refused or taken as its text";
+    }
+}
+
+TEST_F(ReportOptions, GroupingOnTheServerNeedsIndexesAndTheDriversConsent)
+{
+    report->options().useIndexForSpeed = false;
+    VARIANT_BOOL can = VARIANT_TRUE;
+    ASSERT_EQ(host->get_CanPerformGroupingOnServer(&can), S_OK);
+    EXPECT_EQ(can, VARIANT_FALSE);
+    startUndoableHistory(*report.document);
+    ASSERT_EQ(host->put_PerformGroupingOnServer(VARIANT_TRUE), S_OK);
+    EXPECT_FALSE(report->getPerformGroupingOnServer());
+    EXPECT_FALSE(report.document->isModified()) << "what cannot be done changes nothing";
 }
 
 } // namespace

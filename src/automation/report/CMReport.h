@@ -210,6 +210,9 @@ private:
     HRESULT getSelectionFormula(BSTR* value, RDFormulaFieldDefinition* (RDReportDefinition::*formula)() const);
     HRESULT getSummaryText(BSTR* value, std::wstring (CSSummaryInfo::*read)() const);
     HRESULT putSummaryText(BSTR text, bool (CSSummaryInfo::*write)(std::wstring_view), bool testsBusy);
+    HRESULT putSelectionFormula(BSTR text, RDFormulaFieldDefinition* (RDReportDefinition::*formula)() const,
+                                bool isRecordSelection);
+    static bool canGroupOnServer(const RDReportDefinition& report);
     HRESULT getMargin(LONG* value, Twips PageMargins::* side);
     HRESULT putMargin(LONG value, Twips PageMargins::* side);
     /// The records read for the report and its subreports, which a change of how they are read makes stale.

@@ -87,16 +87,6 @@ HRESULT CMReport::put_DisplayProgressDialog(VARIANT_BOOL)
     return unbuilt("running, printing and exporting a report");
 }
 
-HRESULT CMReport::put_RecordSelectionFormula(BSTR)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::put_GroupSelectionFormula(BSTR)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
 HRESULT CMReport::CancelPrinting()
 {
     return unbuilt("running, printing and exporting a report");
@@ -125,21 +115,6 @@ HRESULT CMReport::ReadRecords()
 HRESULT CMReport::GetNextRows(LONG, LONG*, VARIANT*)
 {
     return unbuilt("running, printing and exporting a report");
-}
-
-HRESULT CMReport::get_PerformGroupingOnServer(VARIANT_BOOL*)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::put_PerformGroupingOnServer(VARIANT_BOOL)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::get_CanPerformGroupingOnServer(VARIANT_BOOL*)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
 }
 
 HRESULT CMReport::get_SQLQueryString(BSTR*)

@@ -634,4 +634,80 @@ HRESULT CMReport::put_BottomMargin(LONG value)
     return putMargin(value, &PageMargins::bottom);
 }
 
+HRESULT CMReport::putSelectionFormula(BSTR text, RDFormulaFieldDefinition* (RDReportDefinition::*formula)() const,
+                                      bool isRecordSelection)
+{
+    return call([&]() -> AutomationResult {
+        RDReportDefinition* report = definition();
+        if (!report)
+            return E_POINTER;
+        if (m_document.isBusy())
+            return E_ACCESSDENIED;
+        RDFormulaFieldDefinition* selection = (report->*formula)();
+        if (!selection)
+            return E_POINTER;
+        const std::wstring_view given = text ? std::wstring_view(text, SysStringLen(text)) : std::wstring_view();
+        if (selection->getText() == given)
+            return S_OK;
+        if (!isRecordSelection) {
+            // The pages formatted so far chose their groups with the old formula.
+            m_document.refreshViewFormatEntries(false, Subreports::exclude);
+            if (!m_document.isPrintDateTimeSetByUser()) {
+                m_document.getMainDocument().setPrintDate(getTodayDayNumber(), false);
+                m_document.getMainDocument().setPrintTime(getNowSecondOfDay(), false);
+            }
+        }
+        if (m_document.getAutomationFormulaSyntax() != FormulaSyntax::zentyrScript)
+            return AutomationText::selectionSyntaxUnsupported;
+        report->setFormulaText(*selection, std::wstring(given), FormulaSyntax::zentyrScript);
+        if (isRecordSelection)
+            m_document.savedData().manager().markDataSetsChanged();
+        // A formula that does not compile keeps its text, as in the designer.
+        RETURN_IF_ERROR(selection->compile());
+        return recordChangeInHistory(m_document, __uuidof(IReport));
+    });
+}
+
+HRESULT CMReport::put_RecordSelectionFormula(BSTR text)
+{
+    return putSelectionFormula(text, &RDReportDefinition::getRecordSelection, true);
+}
+
+HRESULT CMReport::put_GroupSelectionFormula(BSTR text)
+{
+    return putSelectionFormula(text, &RDReportDefinition::getGroupSelection, false);
+}
+
+HRESULT CMReport::get_PerformGroupingOnServer(VARIANT_BOOL* value)
+{
+    return getReportFlag(value, [](const RDReportDefinition& report) { return report.getPerformGroupingOnServer(); });
+}
+
+HRESULT CMReport::get_CanPerformGroupingOnServer(VARIANT_BOOL* value)
+{
+    return getReportFlag(value, [](const RDReportDefinition& report) { return canGroupOnServer(report); });
+}
+
+bool CMReport::canGroupOnServer(const RDReportDefinition& report)
+{
+    const DBDatabaseDefinition* database = report.getDatabaseDefinition();
+    return report.options().useIndexForSpeed && database && database->getCapability(Capability::pushDownGrouping);
+}
+
+HRESULT CMReport::put_PerformGroupingOnServer(VARIANT_BOOL value)
+{
+    const bool on = value != VARIANT_FALSE;
+    return call([&]() -> AutomationResult {
+        RDReportDefinition* report = definition();
+        if (!report)
+            return E_POINTER;
+        if (m_document.isBusy())
+            return E_ACCESSDENIED;
+        if (report->getPerformGroupingOnServer() == on || !canGroupOnServer(*report))
+            return S_OK;
+        report->setPerformGroupingOnServer(on);
+        return recordChangeInHistory(m_document, __uuidof(IReport));
+    });
+}
+
 } // namespace zentyr

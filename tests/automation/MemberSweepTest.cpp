@@ -109,6 +109,8 @@ TEST(MemberSweep, NoMemberCrashesOnWhatAHostMayPass)
         detail->AddBoxObject(0, 0, 500, 100, Variant::missing(), box.put());
         ComPtr<ITextObject> text;
         detail->AddTextObject(Bstr(L"Swept").get(), 0, 0, Variant::missing(), text.put());
+        ComPtr<IFieldObject> field;
+        detail->AddFieldObject(Variant(L"{Orders.Amount}"), 0, 0, field.put());
         for (RDSection* section : report->sectionOrder()) {
             take(section->getArea()->getProxyDispatch().get());
             const auto proxy = section->getProxyInterface<ISection>();

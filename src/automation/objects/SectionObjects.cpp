@@ -1,6 +1,8 @@
-// The members of a section that place texts, lines and boxes in it and delete its objects. Each makes or finds the
+// The members of a section that place fields, texts, lines and boxes in it and delete its objects. Each makes or finds the
 // definition object itself, places it through the report definition, and enters one change in the history.
 
+#include "automation/AutomationMessages.h"
+#include "automation/arguments/FieldArgument.h"
 #include "automation/objects/RDDrawingObjectProxy.h"
 #include "automation/proxies/PropertySetter.h"
 #include "automation/proxies/RDSectionProxy.h"
@@ -9,6 +11,13 @@
 #include "model/NewObjectOptions.h"
 #include "model/changes/SectionChanges.h"
 #include "fields/RDFieldDefinition.h"
+#include "fields/RDFieldManager.h"
+#include "formats/field/RDDefaultFieldFormats.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "formats/object/RDFontColour.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "formats/valuetext/SampleValueText.h"
+#include "model/objects/field/RDFieldObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"
@@ -154,7 +163,114 @@ TwipsSize measureText(const RDReportDefinition& report, std::wstring_view text, 
     return size;
 }
 
+
+/// The size of a new field object: a sample value of the field's type and length, formatted as the object will be
+/// and measured by the report's printer.
+TwipsSize measureFieldSample(const RDReportDefinition& report, const RDFieldDefinition& field,
+                             const FieldObjectStyle& style)
+{
+    const ValueType type = field.getValueType();
+    std::int32_t length = field.getLength();
+    if (type == ValueType::string)
+        length = std::min(length, 41);
+    else if (isMemoType(type))
+        length = 21;
+    TwipsSize size{0, 0};
+    Printer* printer = report.getPrinter();
+    if (printer && printer->isValid() && printer->getDC().setFont(style.font)) {
+        FormattedValueText sample;
+        const RDFieldFormat format(*style.fieldFormat);
+        const RDFontColour fontColour(style.font, style.colour);
+        if (succeeded(formatSampleWithFontColour(sample, &printer->getDC(), isMemoType(type) ? ValueType::string : type,
+                                            length, *style.objectFormat, format, fontColour)))
+            size = printer->getDC().getTextExtent(sample.buildFullText());
+        printer->deselectFont();
+    }
+    if (size.width == 0)
+        size.width = 1440;
+    // A value that is the same all through the report is often wider than its sample.
+    else if (field.isEvaluatedBeforeReadingRecords())
+        size.width = static_cast<std::int16_t>(static_cast<float>(size.width) * 1.35f);
+    if (size.height == 0)
+        size.height = 200;
+    return size;
+}
+
+/// Makes a field object for the field with the defaults of new objects, and places it in the section.
+AutomationResult makeFieldObject(RDSection& section, RDFieldDefinition& field, NewObjectFontKind fontKind, LONG left,
+                                 LONG top, RDReportObject*& placed)
+{
+    RDReportDefinition& report = *section.getReportDefinition();
+    FontManager* fonts = report.getFontManager();
+    LogicalFont* font = fonts ? getNewObjectDefaultFont(*fonts, fontKind) : nullptr;
+    if (!font)
+        return E_OUTOFMEMORY;
+    const ValueType type = field.getValueType();
+    NewObjectOptions& defaults = getNewObjectOptions();
+    const RDReportObjectFormat* objectFormat = defaults.getCommonFormat(type);
+    const RDAdornmentType* border = defaults.getBorderFormat(type);
+    const RDFieldFormat* fieldFormat = getDefaultFieldFormats().getFormatForValueType(type);
+    if (!objectFormat || !border || !fieldFormat)
+        return E_OUTOFMEMORY;
+    const FieldObjectStyle style{font, RGB(0, 0, 0), objectFormat, border, fieldFormat};
+    auto made = std::make_unique<RDFieldObject>(&section, field, style);
+    const TwipsSize size = measureFieldSample(report, field, style);
+    const std::int64_t right = std::int64_t{left} + size.width;
+    const std::int64_t bottom = std::int64_t{top} + size.height;
+    if (left < 0 || top < 0 || right > std::numeric_limits<Twips>::max() || bottom > std::numeric_limits<Twips>::max())
+        return E_INVALIDARG;
+    return placeObject(section, std::move(made), {left, top, static_cast<Twips>(right), static_cast<Twips>(bottom)},
+                       placed);
+}
+
 } // namespace
+
+HRESULT RDSectionProxy::AddFieldObject(VARIANT field, LONG left, LONG top, IFieldObject** object)
+{
+    return call(object, [&]() -> AutomationResult {
+        RDSection* section = target();
+        if (!section)
+            return E_POINTER;
+        if (editStateOf(*section) != EditState::design)
+            return E_ACCESSDENIED;
+        FLFormulaInterface* formulas = section->getReportDefinition()->getFormulaInterface();
+        FieldArgument argument;
+        if (!formulas || !getFieldFromVariant(*formulas, field, argument))
+            return E_INVALIDARG;
+        // A picture held in the database has an object of its own kind.
+        if (argument.field->isBlobType())
+            return AutomationText::invalidValueType;
+        const NewObjectFontKind font =
+            argument.field->isGroupNameField() ? NewObjectFontKind::groupNameField : NewObjectFontKind::field;
+        RDReportObject* placed = nullptr;
+        RETURN_IF_FAILED(
+            makeFieldObject(*section, *argument.field, font, left, top, placed).toHResult(__uuidof(ISection)));
+        return placed->queryProxyInterface(__uuidof(IFieldObject), reinterpret_cast<void**>(object));
+    });
+}
+
+HRESULT RDSectionProxy::AddSpecialVarFieldObject(ZTSpecialVarType given, LONG left, LONG top, IFieldObject** object)
+{
+    const std::int32_t type = static_cast<std::int32_t>(given);
+    return call(object, [&]() -> AutomationResult {
+        RDSection* section = target();
+        if (!section)
+            return E_POINTER;
+        if (editStateOf(*section) != EditState::design)
+            return E_ACCESSDENIED;
+        if (type < static_cast<std::int32_t>(SpecialVarType::printDate) ||
+            type > static_cast<std::int32_t>(SpecialVarType::pageNofM))
+            return E_INVALIDARG;
+        RDSpecialVarFieldDefinition* special = nullptr;
+        RETURN_IF_FAILED(AutomationResult(section->getReportDefinition()->getFieldManager()->getSpecialVarField(
+                                              static_cast<SpecialVarType>(type), special))
+                             .toHResult(__uuidof(ISection)));
+        RDReportObject* placed = nullptr;
+        RETURN_IF_FAILED(makeFieldObject(*section, *special, NewObjectFontKind::field, left, top, placed)
+                             .toHResult(__uuidof(ISection)));
+        return placed->queryProxyInterface(__uuidof(IFieldObject), reinterpret_cast<void**>(object));
+    });
+}
 
 HRESULT RDSectionProxy::AddTextObject(BSTR text, LONG left, LONG top, VARIANT formatText, ITextObject** object)
 {

@@ -6,6 +6,7 @@
 #include "automation/fields/RDRunningTotalFieldDefinitionProxy.h"
 #include "automation/fields/RDSummaryFieldDefinitionProxy.h"
 #include "automation/objects/RDDrawingObjectProxy.h"
+#include "automation/objects/RDFieldObjectProxy.h"
 #include "automation/objects/RDTextObjectProxy.h"
 #include "automation/objects/alerts/AlertObjects.h"
 #include "automation/objects/sorts/RDSortFieldProxy.h"
@@ -23,6 +24,7 @@ constexpr ProxyClass automationProxies[] = {
     proxyClass<RDSectionProxy>,
     proxyClass<RDLineObjectProxy>,
     proxyClass<RDTextObjectProxy>,
+    proxyClass<RDFieldObjectProxy>,
     proxyClass<RDBoxObjectProxy>,
     proxyClass<RDReportObjectProxy>,
     proxyClass<DBDatabaseDefinitionProxy>,

@@ -418,19 +418,9 @@ HRESULT RDSectionProxy::put_ConditionFormula(VARIANT name, BSTR text)
 
 // Objects: added and deleted through the members of the objects' own kinds.
 
-HRESULT RDSectionProxy::AddFieldObject(VARIANT, LONG, LONG, IFieldObject** object)
-{
-    return call(object, [] { return notBuiltYet("adding a field object to a section"); });
-}
-
 HRESULT RDSectionProxy::AddBlobFieldObject(VARIANT, LONG, LONG, IBlobFieldObject** object)
 {
     return call(object, [] { return notBuiltYet("adding a BLOB field object to a section"); });
-}
-
-HRESULT RDSectionProxy::AddSpecialVarFieldObject(ZTSpecialVarType, LONG, LONG, IFieldObject** object)
-{
-    return call(object, [] { return notBuiltYet("adding a special field object to a section"); });
 }
 
 HRESULT RDSectionProxy::AddSubreportObject(BSTR, LONG, LONG, ISubreportObject** object)

@@ -1,0 +1,360 @@
+#include "automation/objects/RDFieldObjectProxy.h"
+
+#include "automation/AutomationMessages.h"
+#include "automation/arguments/EnumArgument.h"
+#include "automation/fields/RDFieldDefinitionProxy.h"
+#include "automation/objects/ObjectMessages.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "formats/ConditionFormulaTypes.h"
+#include "formats/field/RDFieldFormat.h"
+#include "formats/object/RDFontColour.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "framework/ComObject.h"
+#include "framework/ConnectionPoint.h"
+#include "model/RDReportDefinition.h"
+#include "pages/fonts/FontManager.h"
+#include "pages/fonts/LogicalFont.h"
+#include "support/com/VariantArguments.h"
+
+#include <olectl.h>
+
+#include <optional>
+
+namespace zentyr {
+namespace {
+
+enum FieldObjectMember : DISPID {
+    textColorId = 117,
+    fontId = 118,
+    horAlignmentId = 120,
+    setUnboundFieldSourceId = 474,
+};
+
+using Property = FormatPropertyId;
+
+/// Which options of a field object a condition formula belongs to.
+enum class ConditionGroup { objectOrBorder, fontColour, fieldFormat };
+
+struct ConditionRange
+{
+    std::int32_t first;
+    std::int32_t last;
+    ConditionGroup group;
+    FieldFormatKind kind = FieldFormatKind::common;
+};
+
+/// The condition formulas of a field object's own options. The object format and the border are the base's.
+constexpr ConditionRange fieldConditionRanges[] = {
+    {20, 20, ConditionGroup::fieldFormat, FieldFormatKind::boolean},
+    {80, 80, ConditionGroup::fieldFormat, FieldFormatKind::common},
+    {100, 112, ConditionGroup::fieldFormat, FieldFormatKind::number},
+    {114, 114, ConditionGroup::fieldFormat, FieldFormatKind::number},
+    {120, 134, ConditionGroup::fieldFormat, FieldFormatKind::date},
+    {140, 141, ConditionGroup::fieldFormat, FieldFormatKind::dateTime},
+    {160, 168, ConditionGroup::fieldFormat, FieldFormatKind::time},
+    {180, 185, ConditionGroup::fontColour},
+    {200, 200, ConditionGroup::fieldFormat, FieldFormatKind::string},
+};
+
+constexpr auto colourConditionType = static_cast<ConditionFormulaType>(180);
+
+/// The object-format formulas that a field object has no option for.
+constexpr std::int32_t refusedFormatTypes[] = {66};
+
+HRESULT readFieldConditionType(const VARIANT& given, std::int32_t& type)
+{
+    if (isIntegerVariant(given)) {
+        type = getIntegerFromVariant(given);
+        return S_OK;
+    }
+    if (!isStringVariant(given))
+        return DISP_E_TYPEMISMATCH;
+    ConditionFormulaType named{};
+    RETURN_IF_FAILED(conditionFormulaTypeFromName(getStringFromVariant(given), named));
+    type = static_cast<std::int32_t>(named);
+    return S_OK;
+}
+
+/// Null for a formula of the object format or the border, which the base answers.
+const ConditionRange* findFieldCondition(std::int32_t type)
+{
+    for (const ConditionRange& range : fieldConditionRanges) {
+        if (type >= range.first && type <= range.last)
+            return &range;
+    }
+    return nullptr;
+}
+
+/// A number's formulas are the currency's when the field holds an amount of money.
+FieldFormatKind kindForValue(const ConditionRange& range, ValueType type)
+{
+    return range.kind == FieldFormatKind::number && type == ValueType::currency ? FieldFormatKind::currency
+                                                                                : range.kind;
+}
+
+std::wstring formulaText(const FieldHold& formula)
+{
+    const auto* definition = dynamic_cast<const RDFormulaFieldDefinition*>(formula.get());
+    return definition ? definition->getText() : std::wstring();
+}
+
+} // namespace
+
+/// Hears of the changes that a host makes to the font object that the proxy handed out.
+class RDFieldObjectProxy::FontSink final : public ComObject<IPropertyNotifySink>
+{
+public:
+    explicit FontSink(const RDFieldObjectProxy& owner) : m_owner(owner) {}
+
+    HRESULT STDMETHODCALLTYPE OnChanged(DISPID) override
+    {
+        return comBoundary([&] { return m_owner.fontObjectChanged(); });
+    }
+    HRESULT STDMETHODCALLTYPE OnRequestEdit(DISPID) override { return S_OK; }
+
+private:
+    const RDFieldObjectProxy& m_owner;
+};
+
+RDFieldObjectProxy::RDFieldObjectProxy(RDFieldObject& object) : Proxy(object) {}
+
+RDFieldObjectProxy::~RDFieldObjectProxy()
+{
+    static_cast<void>(attachFont(nullptr));
+}
+
+HRESULT RDFieldObjectProxy::attachFont(IFontDisp* font) const
+{
+    if (font == m_font.get())
+        return S_OK;
+    if (m_font) {
+        RETURN_IF_FAILED(disconnectSink(*m_font, IID_IPropertyNotifySink, m_fontCookie));
+        m_font = nullptr;
+    }
+    if (font) {
+        if (!m_fontSink)
+            m_fontSink = makeComObject<FontSink>(*this);
+        RETURN_IF_FAILED(connectSink(*font, IID_IPropertyNotifySink, m_fontSink.get(), m_fontCookie));
+        m_font = ComPtr<IFontDisp>(font);
+    }
+    return S_OK;
+}
+
+HRESULT RDFieldObjectProxy::fontObjectChanged() const
+{
+    if (!target() || !m_font)
+        return E_POINTER;
+    ComPtr<IFont> oleFont;
+    RETURN_IF_FAILED(m_font->QueryInterface(IID_IFont, oleFont.putVoid()));
+    FontManager* fonts = target()->getReportDefinition()->getFontManager();
+    LogicalFont* logical = fonts ? fonts->getFontForOleFont(*oleFont) : nullptr;
+    if (!logical)
+        return E_OUTOFMEMORY;
+    RDFontColour copy(*target()->getFontColour());
+    copy.setFont(logical);
+    return applyFontColour(fontId, copy);
+}
+
+// The field and its value
+
+HRESULT RDFieldObjectProxy::get_Field(IDispatch** field)
+{
+    return call(field, [&]() -> HRESULT {
+        if (!target())
+            return E_POINTER;
+        const RDFieldDefinition* definition = target()->getFieldDefinition();
+        if (!definition)
+            return E_POINTER;
+        return definition->queryProxyInterface(IID_IDispatch, reinterpret_cast<void**>(field));
+    });
+}
+
+HRESULT RDFieldObjectProxy::valueAt(RecordPosition position, VARIANT* value) const noexcept
+{
+    return call(value, [&]() -> AutomationResult {
+        if (!target())
+            return E_POINTER;
+        return getFieldValue(target()->getFieldDefinition(), position, value);
+    });
+}
+
+HRESULT RDFieldObjectProxy::SetUnboundFieldSource(BSTR formulaText)
+{
+    return call([&]() -> AutomationResult {
+        if (!target())
+            return E_POINTER;
+        if (!requestEdit(setUnboundFieldSourceId))
+            return S_OK;
+        auto* formula = dynamic_cast<RDFormulaFieldDefinitionBase*>(target()->getFieldDefinition());
+        if (!formula || !formula->isFormulaField())
+            return AutomationText::notBlankField;
+        const ComPtr<IFormulaFieldDefinition> automation = formula->getProxyInterface<IFormulaFieldDefinition>();
+        if (!automation)
+            return E_NOINTERFACE;
+        RETURN_IF_FAILED(automation->put_Text(formulaText));
+        return formula->compile();
+    });
+}
+
+// Colour and font: always through a copy of the object's font and colour.
+
+HRESULT RDFieldObjectProxy::get_TextColor(OLE_COLOR* colour)
+{
+    return read(colour, [](RDFieldObject& object) -> OLE_COLOR {
+        const RDFontColour* fontColour = object.getFontColour();
+        return fontColour ? fontColour->colour : OLE_COLOR(-1);
+    });
+}
+
+HRESULT RDFieldObjectProxy::put_TextColor(OLE_COLOR colour)
+{
+    return call([&]() -> AutomationResult {
+        if (!target())
+            return E_POINTER;
+        if (!requestEdit(textColorId))
+            return S_OK;
+        COLORREF wanted = colour;
+        if (colour != 0xFFFFFFFF)
+            RETURN_IF_FAILED(OleTranslateColor(colour, nullptr, &wanted));
+        RDFontColour copy(*target()->getFontColour());
+        const FormatPropertyId formula = propertyOfConditionFormulaType(colourConditionType);
+        if (copy.colour == wanted && !copy.conditions().get(formula))
+            return S_OK;
+        copy.colour = wanted;
+        copy.setConditionFormula(nullptr, formula);
+        return applyFontColour(textColorId, copy);
+    });
+}
+
+HRESULT RDFieldObjectProxy::get_Font(IFontDisp** font)
+{
+    return call(font, [&]() -> HRESULT {
+        if (!target())
+            return E_POINTER;
+        if (!m_font) {
+            LogicalFont* logical = target()->getFont();
+            const ComPtr<IFont> made = logical ? logical->createOleFont() : nullptr;
+            // A font that cannot be made into an OLE font object is out of memory.
+            if (!made)
+                return E_OUTOFMEMORY;
+            ComPtr<IFontDisp> dispatch;
+            RETURN_IF_FAILED(made->QueryInterface(IID_IFontDisp, dispatch.putVoid()));
+            RETURN_IF_FAILED(attachFont(dispatch.get()));
+        }
+        return returnValue(m_font, font);
+    });
+}
+
+HRESULT RDFieldObjectProxy::putref_Font(IFontDisp* font)
+{
+    return call([&]() -> AutomationResult {
+        if (!target())
+            return E_POINTER;
+        if ((static_cast<std::uint8_t>(editState()) & static_cast<std::uint8_t>(EditPermission::designOrFormatting)) ==
+            0)
+            return E_ACCESSDENIED;
+        if (!requestEdit(fontId))
+            return S_OK;
+        if (!font)
+            return E_POINTER;
+        ComPtr<IFont> oleFont;
+        RETURN_IF_FAILED(font->QueryInterface(IID_IFont, oleFont.putVoid()));
+        FontManager* fonts = target()->getReportDefinition()->getFontManager();
+        LogicalFont* logical = fonts ? fonts->getFontForOleFont(*oleFont) : nullptr;
+        if (!logical)
+            return E_OUTOFMEMORY;
+        RDFontColour copy(*target()->getFontColour());
+        copy.setFont(logical);
+        RETURN_IF_FAILED(attachFont(font));
+        return applyFontColour(fontId, copy);
+    });
+}
+
+// Alignment
+
+HRESULT RDFieldObjectProxy::get_HorAlignment(ZTAlignment* alignment)
+{
+    return read(alignment, [](RDFieldObject& object) { return object.getObjectFormat().horizontalAlignment; });
+}
+
+HRESULT RDFieldObjectProxy::put_HorAlignment(ZTAlignment given)
+{
+    const std::int32_t alignment = enumArgument(given);
+    return call([&]() -> AutomationResult {
+        if (!target())
+            return E_POINTER;
+        if (!requestEdit(horAlignmentId))
+            return S_OK;
+        if (alignment < static_cast<std::int32_t>(HorizontalAlignment::byValueType) ||
+            alignment > static_cast<std::int32_t>(HorizontalAlignment::justified))
+            return AutomationText::invalidAlignmentType;
+        const auto wanted = static_cast<HorizontalAlignment>(alignment);
+        return putObjectFormat(
+            horAlignmentId,
+            [&](const RDReportObjectFormat& format) {
+                return format.horizontalAlignment == wanted && !format.conditions().get(Property::horAlignment);
+            },
+            [&](RDReportObjectFormat& format) {
+                format.horizontalAlignment = wanted;
+                format.setConditionFormula(nullptr, Property::horAlignment);
+            });
+    });
+}
+
+// Condition formulas: no sink is asked and nothing enters the history.
+
+HRESULT RDFieldObjectProxy::get_ConditionFormula(VARIANT formulaType, BSTR* text)
+{
+    std::int32_t type = 0;
+    const HRESULT read = readFieldConditionType(formulaType, type);
+    const ConditionRange* range = SUCCEEDED(read) ? findFieldCondition(type) : nullptr;
+    if (SUCCEEDED(read) && !range && std::ranges::find(refusedFormatTypes, type) == std::end(refusedFormatTypes))
+        return RDReportObjectProxy::get_ConditionFormula(formulaType, text);
+    return call(text, [&]() -> HRESULT {
+        if (!target())
+            return E_POINTER;
+        if (FAILED(read))
+            return read;
+        if (!range)
+            return E_INVALIDARG;
+        const auto conditionType = static_cast<ConditionFormulaType>(type);
+        RDFieldObject& object = *target();
+        if (range->group == ConditionGroup::fontColour)
+            return copyStringToBstr(text, formulaText(getConditionFormulaByType(*object.getFontColour(), conditionType)));
+        const RDFieldFormat& format = *object.getFieldFormatOptions();
+        const RDFormatOptionsBase& kind = format.kind(kindForValue(*range, object.getValueType()));
+        return copyStringToBstr(text, formulaText(getConditionFormulaByType(kind, conditionType)));
+    });
+}
+
+HRESULT RDFieldObjectProxy::put_ConditionFormula(VARIANT formulaType, BSTR text)
+{
+    std::int32_t type = 0;
+    const HRESULT read = readFieldConditionType(formulaType, type);
+    const ConditionRange* range = SUCCEEDED(read) ? findFieldCondition(type) : nullptr;
+    if (SUCCEEDED(read) && !range && std::ranges::find(refusedFormatTypes, type) == std::end(refusedFormatTypes))
+        return RDReportObjectProxy::put_ConditionFormula(formulaType, text);
+    return call([&]() -> AutomationResult {
+        if (!target())
+            return E_POINTER;
+        if (FAILED(read))
+            return read;
+        if (!range)
+            return E_INVALIDARG;
+        const auto conditionType = static_cast<ConditionFormulaType>(type);
+        RDFieldObject& object = *target();
+        RDFieldManager& fields = *object.getReportDefinition()->getFieldManager();
+        const std::wstring given = text ? text : L"";
+        if (range->group == ConditionGroup::fontColour) {
+            RDFontColour copy(*object.getFontColour());
+            setConditionFormulaByType(copy, conditionType, given, FormulaSyntax::zentyrScript, fields);
+            return object.setFontColour(copy);
+        }
+        RDFieldFormat copy(*object.getFieldFormatOptions());
+        RDFormatOptionsBase& kind = copy.kind(kindForValue(*range, object.getValueType()));
+        setConditionFormulaByType(kind, conditionType, given, FormulaSyntax::zentyrScript, fields);
+        return object.setFieldFormat(copy);
+    });
+}
+
+} // namespace zentyr

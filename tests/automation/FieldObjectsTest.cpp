@@ -1,0 +1,222 @@
+// A host places fields in a section, and changes their font, colour, alignment and condition formulas.
+
+#include "automation/objects/RDFieldObjectProxy.h"
+#include "automation/proxies/ProxyTable.h"
+#include "automation/report/CMReport.h"
+#include "formats/field/RDFieldFormat.h"
+#include "formats/object/RDFontColour.h"
+#include "framework/Bstr.h"
+#include "framework/Variant.h"
+#include "model/areas/RDSection.h"
+#include "pages/fonts/LogicalFont.h"
+#include "support/com/ComErrors.h"
+#include "tests/harness/TestReport.h"
+
+#include <gmock/gmock.h>
+
+#include <olectl.h>
+
+namespace zentyr::test {
+namespace {
+
+class FieldObjects : public testing::Test
+{
+protected:
+    FieldObjects() { installAutomationProxies(); }
+    ~FieldObjects() override { uninstallAutomationProxies(); }
+
+    TestReport report;
+    CMReport& automation = CMReport::attachTo(*report.document);
+
+    ComPtr<ISection> details() const { return report.detail().getProxyInterface<ISection>(); }
+    ComPtr<IFieldObject> addField(const wchar_t* reference)
+    {
+        ComPtr<IFieldObject> field;
+        EXPECT_EQ(details()->AddFieldObject(Variant(reference), 100, 50, field.put()), S_OK);
+        return field;
+    }
+    RDFieldObject& fieldObject(std::size_t index = 0) const
+    {
+        return *objectCast<RDFieldObject>(report.detail().getObjectAt(index));
+    }
+    static std::wstring conditionOf(IFieldObject* field, std::int32_t id)
+    {
+        Bstr text;
+        EXPECT_EQ(field->get_ConditionFormula(Variant(id), text.put()), S_OK);
+        return std::wstring(text.view());
+    }
+};
+
+TEST_F(FieldObjects, AFieldIsPlacedMeasuredAndShowsItsDefinition)
+{
+    ComPtr<IFieldObject> refused;
+    EXPECT_EQ(details()->AddFieldObject(Variant(L"{Orders.Nowhere}"), 0, 0, refused.put()), E_INVALIDARG);
+    EXPECT_EQ(details()->AddFieldObject(Variant(L"{Orders.Amount}"), -1, 0, refused.put()), E_INVALIDARG);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(report.detail().getObjectCount(), 0u);
+
+    report.document->setModified(false);
+    const ComPtr<IFieldObject> field = addField(L"{Orders.Amount}");
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(report.document->isModified());
+    ZTObjectKind kind{};
+    EXPECT_EQ(field->get_Kind(&kind), S_OK);
+    EXPECT_EQ(kind, ztFieldObject);
+    LONG left = 0, width = 0, height = 0;
+    EXPECT_EQ(field->get_Left(&left), S_OK);
+    EXPECT_EQ(field->get_Width(&width), S_OK);
+    EXPECT_EQ(field->get_Height(&height), S_OK);
+    EXPECT_EQ(left, 100);
+    EXPECT_GT(width, 0);
+    EXPECT_GT(height, 0);
+    EXPECT_EQ(fieldObject().getFieldDefinition(), &report.column(L"Orders.Amount"));
+
+    ComPtr<IDispatch> shown;
+    ASSERT_EQ(field->get_Field(shown.put()), S_OK);
+    const auto definition = queryInterface<IFieldDefinition>(shown.get());
+    ASSERT_TRUE(definition);
+    Bstr name;
+    EXPECT_EQ(definition->get_Name(name.put()), S_OK);
+    EXPECT_EQ(name.view(), L"{Orders.Amount}");
+
+    // No report runs: the value is empty.
+    Variant value;
+    EXPECT_EQ(field->get_Value(value.put()), S_OK);
+    EXPECT_TRUE(value.isEmpty());
+}
+
+TEST_F(FieldObjects, ASpecialFieldIsMadeOnceAndItsTypeIsChecked)
+{
+    ComPtr<IFieldObject> refused;
+    EXPECT_EQ(details()->AddSpecialVarFieldObject(static_cast<ZTSpecialVarType>(18), 0, 0, refused.put()),
+              E_INVALIDARG);
+    EXPECT_FALSE(refused);
+    ComPtr<IFieldObject> first, second;
+    ASSERT_EQ(details()->AddSpecialVarFieldObject(static_cast<ZTSpecialVarType>(7), 0, 0, first.put()), S_OK);
+    ASSERT_EQ(details()->AddSpecialVarFieldObject(static_cast<ZTSpecialVarType>(7), 0, 300, second.put()), S_OK);
+    ASSERT_EQ(report.detail().getObjectCount(), 2u);
+    EXPECT_EQ(fieldObject(0).getFieldDefinition(), fieldObject(1).getFieldDefinition());
+    EXPECT_TRUE(fieldObject(0).getFieldDefinition()->isSpecialVarField());
+}
+
+TEST_F(FieldObjects, ColourAndAlignmentChangeOnlyWhenTheyDiffer)
+{
+    const ComPtr<IFieldObject> field = addField(L"{Orders.Amount}");
+    report.document->setModified(false);
+    EXPECT_EQ(field->put_TextColor(fieldObject().getFontColour()->colour), S_OK);
+    EXPECT_FALSE(report.document->isModified()) << "the colour it has already";
+    EXPECT_EQ(field->put_TextColor(RGB(200, 0, 0)), S_OK);
+    EXPECT_TRUE(report.document->isModified());
+    OLE_COLOR colour = 0;
+    EXPECT_EQ(field->get_TextColor(&colour), S_OK);
+    EXPECT_EQ(colour, RGB(200, 0, 0));
+
+    // A colour formula is dropped by a colour that is given.
+    EXPECT_EQ(field->put_ConditionFormula(Variant(180), Bstr(L"crRed").get()), S_OK);
+    EXPECT_EQ(conditionOf(field.get(), 180), L"crRed");
+    EXPECT_EQ(field->put_TextColor(RGB(200, 0, 0)), S_OK);
+    EXPECT_EQ(conditionOf(field.get(), 180), L"");
+
+    EXPECT_EQ(field->put_HorAlignment(static_cast<ZTAlignment>(5)), automationErrorCode(30482));
+    EXPECT_EQ(field->put_HorAlignment(ztRightAlignment), S_OK);
+    ZTAlignment alignment{};
+    EXPECT_EQ(field->get_HorAlignment(&alignment), S_OK);
+    EXPECT_EQ(alignment, ztRightAlignment);
+    report.document->setModified(false);
+    EXPECT_EQ(field->put_HorAlignment(ztRightAlignment), S_OK);
+    EXPECT_FALSE(report.document->isModified());
+}
+
+TEST_F(FieldObjects, ConditionFormulasReachTheGroupOfTheirId)
+{
+    const ComPtr<IFieldObject> field = addField(L"{Orders.Amount}");
+    Bstr text;
+    for (const std::int32_t refused : {66, 113, 21, 201})
+        EXPECT_EQ(field->get_ConditionFormula(Variant(refused), text.put()), E_INVALIDARG) << refused;
+    EXPECT_EQ(field->get_ConditionFormula(Variant(1.5), text.put()), DISP_E_TYPEMISMATCH);
+
+    // A number's formula is the number group's for a number field.
+    EXPECT_EQ(field->put_ConditionFormula(Variant(105), Bstr(L"2").get()), S_OK);
+    EXPECT_EQ(conditionOf(field.get(), 105), L"2");
+    const RDFieldFormat& format = *fieldObject().getFieldFormatOptions();
+    EXPECT_FALSE(format.number().conditions().formulas().empty());
+    EXPECT_TRUE(format.currency().conditions().formulas().empty());
+
+    // The object format's formulas are the base's.
+    EXPECT_EQ(field->put_ConditionFormula(Variant(60), Bstr(L"true").get()), S_OK);
+    EXPECT_EQ(conditionOf(field.get(), 60), L"true");
+
+    // An empty text takes the formula away.
+    EXPECT_EQ(field->put_ConditionFormula(Variant(105), Bstr(L"").get()), S_OK);
+    EXPECT_EQ(conditionOf(field.get(), 105), L"");
+}
+
+TEST_F(FieldObjects, TheFontObjectIsKeptAndFollowed)
+{
+    const ComPtr<IFieldObject> field = addField(L"{Orders.Amount}");
+    ComPtr<IFontDisp> first, second;
+    ASSERT_EQ(field->get_Font(first.put()), S_OK);
+    ASSERT_EQ(field->get_Font(second.put()), S_OK);
+    EXPECT_EQ(first.get(), second.get());
+
+    ComPtr<IFont> handedOut;
+    ASSERT_EQ(first->QueryInterface(IID_IFont, handedOut.putVoid()), S_OK);
+    report.document->setModified(false);
+    ASSERT_EQ(handedOut->put_Bold(TRUE), S_OK);
+    ASSERT_TRUE(fieldObject().getFont());
+    EXPECT_GE(fieldObject().getFont()->style().weight, FW_BOLD);
+    EXPECT_TRUE(report.document->isModified());
+
+    // An object that is no font is refused with its own answer.
+    ComPtr<IFontDisp> notAFont(reinterpret_cast<IFontDisp*>(static_cast<IFieldObject*>(field.get())));
+    EXPECT_EQ(field->putref_Font(notAFont.get()), E_NOINTERFACE);
+    EXPECT_GE(fieldObject().getFont()->style().weight, FW_BOLD);
+    static_cast<void>(notAFont.detach());
+
+    wchar_t face[] = L"Arial";
+    FONTDESC description{.cbSizeofstruct = sizeof description,
+                         .lpstrName = face,
+                         .cySize = {.int64 = 240000},
+                         .sWeight = FW_NORMAL,
+                         .sCharset = DEFAULT_CHARSET,
+                         .fItalic = FALSE,
+                         .fUnderline = FALSE,
+                         .fStrikethrough = FALSE};
+    ComPtr<IFontDisp> given;
+    ASSERT_EQ(OleCreateFontIndirect(&description, IID_IFontDisp, given.putVoid()), S_OK);
+    ASSERT_EQ(field->putref_Font(given.get()), S_OK);
+    EXPECT_EQ(fieldObject().getFont()->style().size, 480) << "24 points";
+    ComPtr<IFontDisp> now;
+    ASSERT_EQ(field->get_Font(now.put()), S_OK);
+    EXPECT_EQ(now.get(), given.get());
+}
+
+TEST_F(FieldObjects, OnlyABlankFormulaTakesASource)
+{
+    const ComPtr<IFieldObject> column = addField(L"{Orders.Amount}");
+    EXPECT_EQ(column->SetUnboundFieldSource(Bstr(L"1").get()), automationErrorCode(31427));
+
+    report.addFormula(L"Blank", L"0");
+    const ComPtr<IFieldObject> formula = addField(L"{@Blank}");
+    ASSERT_TRUE(formula);
+    EXPECT_EQ(formula->SetUnboundFieldSource(Bstr(L"{Orders.Amount} * 2").get()), S_OK);
+    const auto* definition = dynamic_cast<const RDFormulaFieldDefinition*>(fieldObject(1).getFieldDefinition());
+    ASSERT_TRUE(definition);
+    EXPECT_EQ(definition->getText(), L"{Orders.Amount} * 2");
+}
+
+TEST_F(FieldObjects, EveryMemberAnswersEPointerOnceTheObjectHasGone)
+{
+    const ComPtr<IFieldObject> field = addField(L"{Orders.Amount}");
+    ASSERT_EQ(details()->DeleteObject(Variant(1)), S_OK);
+    OLE_COLOR colour = 0;
+    EXPECT_EQ(field->get_TextColor(&colour), E_POINTER);
+    EXPECT_EQ(field->put_HorAlignment(ztLeftAlignment), E_POINTER);
+    ComPtr<IFontDisp> font;
+    EXPECT_EQ(field->get_Font(font.put()), E_POINTER);
+    EXPECT_EQ(field->put_ConditionFormula(Variant(200), Bstr(L"").get()), E_POINTER);
+    EXPECT_EQ(field->SetUnboundFieldSource(Bstr(L"1").get()), E_POINTER);
+}
+
+} // namespace
+} // namespace zentyr::test

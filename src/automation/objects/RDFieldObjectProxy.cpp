@@ -320,7 +320,8 @@ HRESULT RDFieldObjectProxy::get_ConditionFormula(VARIANT formulaType, BSTR* text
         const auto conditionType = static_cast<ConditionFormulaType>(type);
         RDFieldObject& object = *target();
         if (range->group == ConditionGroup::fontColour)
-            return copyStringToBstr(text, formulaText(getConditionFormulaByType(*object.getFontColour(), conditionType)));
+            return copyStringToBstr(text,
+                                    formulaText(getConditionFormulaByType(*object.getFontColour(), conditionType)));
         const RDFieldFormat& format = *object.getFieldFormatOptions();
         const RDFormatOptionsBase& kind = format.kind(kindForValue(*range, object.getValueType()));
         return copyStringToBstr(text, formulaText(getConditionFormulaByType(kind, conditionType)));

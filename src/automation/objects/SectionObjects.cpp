@@ -1,5 +1,5 @@
-// The members of a section that place fields, texts, lines and boxes in it and delete its objects. Each makes or finds the
-// definition object itself, places it through the report definition, and enters one change in the history.
+// The members of a section that place fields, texts, lines and boxes in it and delete its objects. Each makes or finds
+// the definition object itself, places it through the report definition, and enters one change in the history.
 
 #include "automation/AutomationMessages.h"
 #include "automation/arguments/FieldArgument.h"
@@ -163,7 +163,6 @@ TwipsSize measureText(const RDReportDefinition& report, std::wstring_view text, 
     return size;
 }
 
-
 /// The size of a new field object: a sample value of the field's type and length, formatted as the object will be
 /// and measured by the report's printer.
 TwipsSize measureFieldSample(const RDReportDefinition& report, const RDFieldDefinition& field,
@@ -182,7 +181,7 @@ TwipsSize measureFieldSample(const RDReportDefinition& report, const RDFieldDefi
         const RDFieldFormat format(*style.fieldFormat);
         const RDFontColour fontColour(style.font, style.colour);
         if (succeeded(formatSampleWithFontColour(sample, &printer->getDC(), isMemoType(type) ? ValueType::string : type,
-                                            length, *style.objectFormat, format, fontColour)))
+                                                 length, *style.objectFormat, format, fontColour)))
             size = printer->getDC().getTextExtent(sample.buildFullText());
         printer->deselectFont();
     }

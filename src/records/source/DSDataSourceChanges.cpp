@@ -107,7 +107,10 @@ Status DSDataSource::createTotaller()
     TotallerLayout layout;
     getRecordLayout()->fillTotallerLayout(layout);
     RefPtr<DSTotallerInfo> info;
-    Status status = DSTotallerInfo::build(info, layout);
+    // Records that the server grouped are groups of the innermost level already, with the server's summaries.
+    const DSReportState* state = getReportState();
+    const bool serverGrouped = state && !state->serverGroupFields().empty();
+    Status status = DSTotallerInfo::build(info, layout, {.serverSummarized = serverGrouped});
     if (succeeded(status))
         status = createReportTotaller(
             m_totaller, info,

@@ -347,60 +347,63 @@ TEST(TotalsRoad, TheOthersOfATopNTotalEveryGroupBeyondIt)
     EXPECT_EQ(records, 600);
 }
 
-TEST(TotalsRoad, GroupTotalsOfHiddenDetailsAreSqls)
+TEST(TotalsRoad, GroupTotalsAreTheSameGroupedOnTheServerOrHere)
 {
-    const SummaryOperation kinds[] = {SummaryOperation::sum, SummaryOperation::count, SummaryOperation::maximum};
-    const char* const sqlOf[] = {"sum(amount) * 100", "count(amount) * 100", "max(amount) * 100"};
-    SqliteFixture data(ordersSql);
-    TestReport report;
-    addSqliteTable(report.definition(), data, L"orders");
-    RDDatabaseFieldDefinition& region = report.column(L"orders.region");
-    RDDatabaseFieldDefinition& bucket = report.column(L"orders.bucket");
-    report.placeField(report.detail(), report.column(L"orders.amount"));
-    for (RDArea* area : {report->getDetailArea()->getHeaderArea(), report->getDetailArea()->getFooterArea()})
-        area->getOptions().showArea = false;
-    RDGroupAreaPair& byRegion = report.addGroup(region);
-    RDGroupAreaPair& byBucket = report.addGroup(bucket);
-    report->setPerformGroupingOnServer(false);
-    std::vector<RDSummaryFieldDefinition*> totals;
-    for (RDGroupAreaPair* pair : {&byRegion, &byBucket})
-        for (const SummaryOperation kind : kinds) {
-            RDSummaryFieldDefinition* summary = nullptr;
-            ASSERT_OK(report.fields().getSummaryField(
-                {.areaPair = pair, .field = &report.column(L"orders.amount"), .operation = kind}, summary));
-            report.placeField(report.section(AreaPairKind::group, false, pair == &byRegion ? 0 : 1), *summary);
-            totals.push_back(summary);
-        }
-    DSDataSourceBase* dataSource = checkedDataSource(*report.document, false);
-    ASSERT_NE(dataSource, nullptr);
-    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    for (const bool onServer : {false, true}) {
+        SCOPED_TRACE(onServer ? "on the server" : "here");
+        const SummaryOperation kinds[] = {SummaryOperation::sum, SummaryOperation::count, SummaryOperation::maximum};
+        const char* const sqlOf[] = {"sum(amount) * 100", "count(amount) * 100", "max(amount) * 100"};
+        SqliteFixture data(ordersSql);
+        TestReport report;
+        addSqliteTable(report.definition(), data, L"orders");
+        RDDatabaseFieldDefinition& region = report.column(L"orders.region");
+        RDDatabaseFieldDefinition& bucket = report.column(L"orders.bucket");
+        report.placeField(report.detail(), report.column(L"orders.amount"));
+        for (RDArea* area : {report->getDetailArea()->getHeaderArea(), report->getDetailArea()->getFooterArea()})
+            area->getOptions().showArea = false;
+        RDGroupAreaPair& byRegion = report.addGroup(region);
+        RDGroupAreaPair& byBucket = report.addGroup(bucket);
+        report->setPerformGroupingOnServer(onServer);
+        std::vector<RDSummaryFieldDefinition*> totals;
+        for (RDGroupAreaPair* pair : {&byRegion, &byBucket})
+            for (const SummaryOperation kind : kinds) {
+                RDSummaryFieldDefinition* summary = nullptr;
+                ASSERT_OK(report.fields().getSummaryField(
+                    {.areaPair = pair, .field = &report.column(L"orders.amount"), .operation = kind}, summary));
+                report.placeField(report.section(AreaPairKind::group, false, pair == &byRegion ? 0 : 1), *summary);
+                totals.push_back(summary);
+            }
+        DSDataSourceBase* dataSource = checkedDataSource(*report.document, false);
+        ASSERT_NE(dataSource, nullptr);
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
 
-    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
-    DSRecordPosition start;
-    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
-    std::set<int> groupsSeen;
-    for (int records = 0; !window->isEndOfData() && records < 1000; ++records) {
-        FieldValueRef value;
-        ASSERT_OK(window->getCurrentValue(region, value));
-        const std::string regionValue = std::to_string(static_cast<int>(*numberOf(value) / numberScale));
-        ASSERT_OK(window->getCurrentValue(bucket, value));
-        const std::string bucketValue = std::to_string(static_cast<int>(*numberOf(value) / numberScale));
-        groupsSeen.insert(std::stoi(regionValue) * 4 + std::stoi(bucketValue));
-        const std::string wheres[] = {"region = " + regionValue,
-                                      "region = " + regionValue + " AND bucket = " + bucketValue};
-        for (std::size_t index = 0; index < totals.size(); ++index) {
-            ASSERT_OK(window->getCurrentValue(*totals[index], value));
-            const std::string& where = wheres[index / 3];
-            const std::optional<double> expected =
-                data.number("SELECT count(amount) FROM orders WHERE " + where) == 0 && index % 3 != 1
-                    ? std::nullopt
-                    : std::optional<double>(
-                          data.number(std::string("SELECT ") + sqlOf[index % 3] + " FROM orders WHERE " + where));
-            EXPECT_EQ(numberOf(value), expected) << where << ", total " << index;
+        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+        DSRecordPosition start;
+        ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+        std::set<int> groupsSeen;
+        for (int records = 0; !window->isEndOfData() && records < 1000; ++records) {
+            FieldValueRef value;
+            ASSERT_OK(window->getCurrentValue(region, value));
+            const std::string regionValue = std::to_string(static_cast<int>(*numberOf(value) / numberScale));
+            ASSERT_OK(window->getCurrentValue(bucket, value));
+            const std::string bucketValue = std::to_string(static_cast<int>(*numberOf(value) / numberScale));
+            groupsSeen.insert(std::stoi(regionValue) * 4 + std::stoi(bucketValue));
+            const std::string wheres[] = {"region = " + regionValue,
+                                          "region = " + regionValue + " AND bucket = " + bucketValue};
+            for (std::size_t index = 0; index < totals.size(); ++index) {
+                ASSERT_OK(window->getCurrentValue(*totals[index], value));
+                const std::string& where = wheres[index / 3];
+                const std::optional<double> expected =
+                    data.number("SELECT count(amount) FROM orders WHERE " + where) == 0 && index % 3 != 1
+                        ? std::nullopt
+                        : std::optional<double>(
+                              data.number(std::string("SELECT ") + sqlOf[index % 3] + " FROM orders WHERE " + where));
+                EXPECT_EQ(numberOf(value), expected) << where << ", total " << index;
+            }
+            ASSERT_OK(window->moveNext(nullptr, false, 0));
         }
-        ASSERT_OK(window->moveNext(nullptr, false, 0));
+        EXPECT_EQ(groupsSeen.size(), 12u);
     }
-    EXPECT_EQ(groupsSeen.size(), 12u);
 }
 
 } // namespace

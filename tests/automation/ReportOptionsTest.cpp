@@ -1,6 +1,8 @@
 // A host reads and changes a report's options, selection formulas, groups, summary information and print date.
 
+#include "automation/fields/RDFieldDefinitionProxy.h"
 #include "automation/report/CMReport.h"
+#include "support/com/ProxyClasses.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "framework/Bstr.h"
@@ -360,6 +362,38 @@ TEST_F(ReportOptions, GroupingOnTheServerNeedsIndexesAndTheDriversConsent)
     ASSERT_EQ(host->put_PerformGroupingOnServer(VARIANT_TRUE), S_OK);
     EXPECT_FALSE(report->getPerformGroupingOnServer());
     EXPECT_FALSE(report.document->isModified()) << "what cannot be done changes nothing";
+}
+
+TEST_F(ReportOptions, AddGroupCountsFromZeroAndChecksDirectionFieldAndCondition)
+{
+    constexpr ProxyClass proxies[] = {proxyClass<RDFieldDefinitionProxy>};
+    installProxyClasses(proxies);
+    ComPtr<IDispatch> customer;
+    ASSERT_EQ(report.column(L"Orders.Customer").queryProxyInterface(__uuidof(IDispatch), customer.putVoid()), S_OK);
+    ComPtr<IDispatch> date;
+    ASSERT_EQ(report.column(L"Orders.Date").queryProxyInterface(__uuidof(IDispatch), date.putVoid()), S_OK);
+    ComPtr<IDispatch> notes;
+    ASSERT_EQ(report.column(L"Orders.Notes").queryProxyInterface(__uuidof(IDispatch), notes.putVoid()), S_OK);
+
+    EXPECT_EQ(host->AddGroup(0, customer.get(), ztGCAnyValue, ztSpecifiedOrder), static_cast<HRESULT>(0x800478CD));
+    EXPECT_EQ(host->AddGroup(0, nullptr, ztGCAnyValue, ztAscendingOrder), E_INVALIDARG);
+    EXPECT_EQ(host->AddGroup(0, notes.get(), ztGCAnyValue, ztAscendingOrder), E_INVALIDARG);
+    EXPECT_EQ(host->AddGroup(0, customer.get(), ztGCDaily, ztAscendingOrder), static_cast<HRESULT>(0x800478D9));
+    EXPECT_EQ(host->AddGroup(1, customer.get(), ztGCAnyValue, ztAscendingOrder), static_cast<HRESULT>(0x80047909));
+    EXPECT_EQ(host->AddGroup(-2, customer.get(), ztGCAnyValue, ztAscendingOrder), static_cast<HRESULT>(0x80047909));
+    EXPECT_EQ(report->getGroupCount(), 0);
+
+    startUndoableHistory(*report.document);
+    ASSERT_EQ(host->AddGroup(-1, customer.get(), ztGCAnyValue, ztDescendingOrder), S_OK);
+    EXPECT_TRUE(wasRecordedAsAutomationChange(*report.document));
+    ASSERT_EQ(host->AddGroup(0, date.get(), ztGCMonthly, ztAscendingOrder), S_OK);
+    ASSERT_EQ(report->getGroupCount(), 2);
+    const RDGroupOptions& outer = report->getGroupAreaPair(0)->getGroupOptions();
+    EXPECT_EQ(outer.getConditionField(), &report.column(L"Orders.Date")) << "position 0 is the outermost group";
+    const RDGroupOptions& inner = report->getGroupAreaPair(1)->getGroupOptions();
+    EXPECT_EQ(inner.getConditionField(), &report.column(L"Orders.Customer"));
+    EXPECT_EQ(inner.getSortDirection(), SortDirection::descending);
+    installProxyClasses({});
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "automation/proxies/RDAreaProxy.h"
 
+#include "automation/arguments/GroupConditions.h"
+
 #include "automation/proxies/Renaming.h"
 
 #include "automation/AutomationMessages.h"
@@ -127,40 +129,6 @@ HRESULT readConditionType(const VARIANT& name, std::int32_t& type)
 const AreaConditionRow* conditionRow(std::int32_t type)
 {
     return type >= 0 && static_cast<std::size_t>(type) < std::size(conditionRows) ? &conditionRows[type] : nullptr;
-}
-
-// A group's condition is stored by the value type of its field; hosts see one list of conditions.
-
-constexpr ZTGroupCondition booleanConditions[] = {ztGCAnyValue, ztGCToYes,     ztGCToNo,    ztGCEveryYes,
-                                                  ztGCEveryNo,  ztGCNextIsYes, ztGCNextIsNo};
-constexpr ZTGroupCondition dateConditions[] = {ztGCDaily,   ztGCWeekly,    ztGCBiweekly,     ztGCSemimonthly,
-                                               ztGCMonthly, ztGCQuarterly, ztGCSemiAnnually, ztGCAnnually};
-constexpr ZTGroupCondition timeConditions[] = {ztGCBySecond, ztGCByMinute, ztGCByHour, ztGCByAMPM};
-constexpr ZTGroupCondition dateTimeConditions[] = {ztGCDaily,    ztGCWeekly,    ztGCBiweekly,     ztGCSemimonthly,
-                                                   ztGCMonthly,  ztGCQuarterly, ztGCSemiAnnually, ztGCAnnually,
-                                                   ztGCBySecond, ztGCByMinute,  ztGCByHour,       ztGCByAMPM};
-constexpr ZTGroupCondition anyValueCondition[] = {ztGCAnyValue};
-
-/// Without a condition field, a group takes any value as one, as a field of no particular type would.
-std::span<const ZTGroupCondition> conditionsOf(const RDFieldDefinition* field)
-{
-    switch (field ? field->getValueType() : ValueType::unknown) {
-    case ValueType::boolean: return booleanConditions;
-    case ValueType::date: return dateConditions;
-    case ValueType::time: return timeConditions;
-    case ValueType::dateTime: return dateTimeConditions;
-    default: return anyValueCondition;
-    }
-}
-
-/// Memos, BLOBs and pictures cannot be grouped on at all.
-bool isUngroupableType(const RDFieldDefinition* field)
-{
-    if (!field)
-        return false;
-    const ValueType type = field->getValueType();
-    return (type >= ValueType::transientMemo && type <= ValueType::blob) ||
-           (type >= ValueType::bitmap && type <= ValueType::chart);
 }
 
 /// Errors that the automation layer raises itself come out as E_OUTOFMEMORY or E_FAIL.

@@ -132,11 +132,6 @@ HRESULT CMReport::OpenSubreport(BSTR, IReport**)
     return unbuilt("the options, formulas, groups and variables of a report");
 }
 
-HRESULT CMReport::AddGroup(short, IDispatch*, ZTGroupCondition, ZTSortDirection)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
 HRESULT CMReport::SetDialogParentWindow(LONG)
 {
     return unbuilt("running, printing and exporting a report");

@@ -1,5 +1,6 @@
 #include "automation/AutomationMessages.h"
 #include "automation/arguments/EnumArgument.h"
+#include "automation/arguments/GroupConditions.h"
 #include "automation/proxies/PropertySetter.h"
 #include "automation/report/CMReport.h"
 #include "document/RDReportDocument.h"
@@ -8,6 +9,9 @@
 #include "database/DBDatabaseDefinition.h"
 #include "model/DatabaseVerification.h"
 #include "model/RDReportDefinition.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "model/groups/RDGroupOptions.h"
+#include "support/com/CSProxy.h"
 #include "pages/printers/PageMargins.h"
 #include "pages/printers/Printer.h"
 #include "records/manager/DataSourceManager.h"
@@ -707,6 +711,45 @@ HRESULT CMReport::put_PerformGroupingOnServer(VARIANT_BOOL value)
             return S_OK;
         report->setPerformGroupingOnServer(on);
         return recordChangeInHistory(m_document, __uuidof(IReport));
+    });
+}
+
+HRESULT CMReport::AddGroup(short groupNumber, IDispatch* conditionField, ZTGroupCondition givenCondition,
+                           ZTSortDirection givenDirection)
+{
+    const std::int32_t condition = enumArgument(givenCondition);
+    const std::int32_t direction = enumArgument(givenDirection);
+    return call([&]() -> AutomationResult {
+        RDReportDefinition* report = definition();
+        if (!report)
+            return E_POINTER;
+        if (m_document.isBusy())
+            return E_ACCESSDENIED;
+        if (direction != ztAscendingOrder && direction != ztDescendingOrder && direction != ztOriginalOrder)
+            return AutomationText::invalidSortDirection;
+        RDFieldDefinition* field = getProxiedObject<RDFieldDefinition>(conditionField);
+        if (!field || !field->isSortableField() || isUngroupableType(field))
+            return E_INVALIDARG;
+        const std::span<const ZTGroupCondition> known = conditionsOf(field);
+        const auto found = std::ranges::find(known, condition);
+        if (found == known.end())
+            return AutomationText::invalidGroupCondition;
+        // Here the position counts from 0, and -1 is after the last group.
+        const std::uint16_t count = report->getGroupCount();
+        const std::size_t position = groupNumber == -1 ? count : static_cast<std::size_t>(groupNumber);
+        if (groupNumber < -1 || position > count)
+            return AutomationText::invalidGroupNumber;
+        RDGroupAreaPair& added = report->insertGroupAreaPair(std::make_unique<RDGroupAreaPair>(count, *report));
+        std::vector<RDGroupAreaPair*> order = report->getGroupAreaPairs();
+        std::erase(order, &added);
+        order.insert(order.begin() + static_cast<std::ptrdiff_t>(position), &added);
+        RETURN_IF_ERROR(report->setGroupOrder(order));
+        added.setGroupOptions(RDGroupOptions(field, static_cast<GroupCondition>(found - known.begin()),
+                                             static_cast<SortDirection>(direction)));
+        RETURN_IF_FAILED(recordChangeInHistory(m_document, __uuidof(IReport)));
+        m_document.setModified(true);
+        m_document.updateViews(ViewHint::areas);
+        return S_OK;
     });
 }
 

@@ -1,4 +1,4 @@
-' A script writes a text and draws a line and a box in the details, changes them, deletes an object by name, and
+' A script writes a text, draws a line and a box and places a field in the details, changes them, deletes an object by name, and
 ' finds them again after saving and reopening the report. Refused values and deleted objects reach Err.
 
 Const badIndex = 9 ' DISP_E_BADINDEX, as a script sees it
@@ -42,6 +42,11 @@ Sub Main
     Dim rank
     Set rank = report.FormulaFields.Add("Rank", "1")
     report.RecordSortFields.Add rank, 1
+    Dim shown
+    Set shown = details.AddFieldObject("{@Rank}", 3200, 300)
+    shown.HorAlignment = 3
+    shown.Font.Bold = True
+    CheckEqual shown.Field.Name, "{@Rank}", "the field that a field object shows"
     report.ReportAlerts.Add "Big order", "Look at this one", True, "true", ""
     CheckEqual report.RecordSortFields.Count, 1, "the report's sort"
     CheckEqual report.ReportAlerts("BIG ORDER").AlertInstances.Count, 0, "an alert that has not fired yet"
@@ -85,7 +90,7 @@ Sub FindAgain(details)
     For Each drawing In details.ReportObjects
         kinds = kinds & drawing.Kind & " "
     Next
-    CheckEqual kinds, "2 3 4 ", "the reopened section's text, line and box"
+    CheckEqual kinds, "2 3 4 1 ", "the reopened section's text, line, box and field"
     Dim title, line, box
     Set title = details.ReportObjects(1)
     Set line = details.ReportObjects(2)
@@ -98,4 +103,9 @@ Sub FindAgain(details)
     CheckEqual line.LineThickness, 40, "the reopened line's thickness"
     CheckEqual box.CornerEllipseWidth, 100, "the reopened box's rounded corners"
     CheckEqual box.Bottom, 600, "the reopened box's bottom"
+    Dim shown
+    Set shown = details.ReportObjects(4)
+    CheckEqual shown.Field.Name, "{@Rank}", "the reopened field object's field"
+    CheckEqual shown.HorAlignment, 3, "the reopened field object's alignment"
+    Check shown.Font.Bold, "the reopened field object's font, changed through its font object"
 End Sub

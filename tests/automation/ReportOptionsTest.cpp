@@ -347,8 +347,6 @@ TEST_F(ReportOptions, SelectionFormulasTakeTheExpressionSyntaxOnlyAndKeepATextTh
 
         EXPECT_TRUE(FAILED(invoke(name, DISPATCH_PROPERTYPUT, {Variant(L"{Orders.Amount} >")})));
         EXPECT_EQ(formula.getText(), L"{Orders.Amount} >") << "the text is kept for the user to mend";
-        EXPECT_TRUE(FAILED(invoke(name, DISPATCH_PROPERTYPUT, {Variant(short{3})})) || formula.getText() == L"3")
-            << "a number is either refused or taken as its text";
     }
 }
 

@@ -20,6 +20,8 @@ DEFINE_STRING(invalidAlignmentType, 30482, "Error in File %1s:\nInvalid alignmen
 DEFINE_STRING(invalidName, 31410, "Invalid Name.");
 DEFINE_STRING(notReportParameter, 31417, "Not report parameter.");
 DEFINE_STRING(notInRangeLimit, 31434, "The parameter value is not in the range limit.");
+DEFINE_STRING(minimumAboveMaximum, 31435, "The minimum parameter value cannot be greater than the maximum.");
+DEFINE_STRING(invalidDate, 30443, "Error in File %1s:\nInvalid date.");
 DEFINE_STRING(fieldInUse, 30493, "Error in File %1s:\nField is in use.");
 DEFINE_STRING(invalidSummaryType, 30506, "Error in File %1s:\nInvalid summary type.");
 DEFINE_STRING(conditionMismatch, 31430, "Running total condition for evaluation or reset is mismatched.");

@@ -185,6 +185,32 @@ TEST_F(ParameterFields, RangeLimitRefusesValuesOutsideIt)
     EXPECT_EQ(errorText(), L"Not report parameter.");
 }
 
+TEST_F(ParameterFields, SettingALimitTurnsTheLimitsOnAndPrunesThePickList)
+{
+    const ComPtr<IParameterFieldDefinition> code = add(L"Code", ztStringField);
+    EXPECT_EQ(code->put_MinimumValue(Variant(300)), E_INVALIDARG);
+    ASSERT_EQ(code->put_MaximumValue(Variant(5)), S_OK);
+    EXPECT_EQ(code->put_MinimumValue(Variant(10)), messageCode(31435));
+    VARIANT_BOOL enabled = VARIANT_FALSE;
+    ASSERT_EQ(code->get_EnableRangeLimit(&enabled), S_OK);
+    EXPECT_EQ(enabled, VARIANT_TRUE);
+    EXPECT_EQ(code->put_MinimumValue(Variant::fromDate(45000)), DISP_E_TYPEMISMATCH);
+
+    const ComPtr<IParameterFieldDefinition> amount = add(L"Amount", ztNumberField);
+    for (const int value : {5, 50, 500})
+        ASSERT_EQ(amount->AddDefaultValue(Variant(value)), S_OK);
+    ASSERT_EQ(amount->put_MaximumValue(Variant(100)), S_OK);
+    short count = 0;
+    ASSERT_EQ(amount->get_NumberOfDefaultValues(&count), S_OK);
+    EXPECT_EQ(count, 2) << "500 is above the new maximum";
+    EXPECT_EQ(defaultNumber(*amount, 2), 50.0);
+    Variant maximum;
+    ASSERT_EQ(amount->get_MaximumValue(&maximum), S_OK);
+    ASSERT_EQ(V_VT(&maximum), VT_R8);
+    EXPECT_EQ(V_R8(&maximum), 100.0);
+    EXPECT_EQ(amount->AddDefaultValue(Variant(101)), messageCode(31434));
+}
+
 TEST_F(ParameterFields, ChangesTellTheViewsWithTheirHints)
 {
     const ComPtr<IParameterFieldDefinition> region = add(L"Region", ztStringField);

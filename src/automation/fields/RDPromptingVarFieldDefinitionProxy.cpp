@@ -6,7 +6,8 @@
 #include "support/com/ComErrors.h"
 #include "support/com/VariantArguments.h"
 
-#include <cmath>
+#include <cstring>
+#include <cwchar>
 
 namespace zentyr {
 namespace {
@@ -266,24 +267,119 @@ HRESULT RDPromptingVarFieldDefinitionProxy::put_EnableRangeLimit(VARIANT_BOOL en
     });
 }
 
-HRESULT RDPromptingVarFieldDefinitionProxy::get_MinimumValue(VARIANT*)
+HRESULT RDPromptingVarFieldDefinitionProxy::readLimit(bool minimum, VARIANT* value) const noexcept
 {
-    return unbuiltMember("the range limits of a parameter");
+    return read(value, [&](const RDPromptingVarFieldDefinition& field) {
+        const ParameterLimits& limits = field.options().limits;
+        switch (field.getValueType()) {
+        case ValueType::number:
+        case ValueType::currency:
+        case ValueType::string: return Variant(minimum ? limits.minimum : limits.maximum);
+        case ValueType::date:
+            return Variant::fromDate(makeDateTimeValue(minimum ? limits.minimumDate : limits.maximumDate, 0));
+        case ValueType::time:
+            return Variant::fromDate(
+                makeDateTimeValue(splitDateTimeValue(0).day, minimum ? limits.minimumTime : limits.maximumTime));
+        case ValueType::dateTime: {
+            const DateTime& limit = minimum ? limits.minimumDateTime : limits.maximumDateTime;
+            return Variant::fromDate(makeDateTimeValue(limit.day, limit.second));
+        }
+        case ValueType::boolean: return Variant(false);
+        default: return Variant();
+        }
+    });
 }
 
-HRESULT RDPromptingVarFieldDefinitionProxy::put_MinimumValue(VARIANT)
+HRESULT RDPromptingVarFieldDefinitionProxy::get_MinimumValue(VARIANT* value)
 {
-    return unbuiltMember("the range limits of a parameter");
+    return readLimit(true, value);
 }
 
-HRESULT RDPromptingVarFieldDefinitionProxy::get_MaximumValue(VARIANT*)
+HRESULT RDPromptingVarFieldDefinitionProxy::get_MaximumValue(VARIANT* value)
 {
-    return unbuiltMember("the range limits of a parameter");
+    return readLimit(false, value);
 }
 
-HRESULT RDPromptingVarFieldDefinitionProxy::put_MaximumValue(VARIANT)
+HRESULT RDPromptingVarFieldDefinitionProxy::put_MinimumValue(VARIANT value)
 {
-    return unbuiltMember("the range limits of a parameter");
+    return setLimit(value, true);
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::put_MaximumValue(VARIANT value)
+{
+    return setLimit(value, false);
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::setLimit(const VARIANT& argument, bool minimum) const noexcept
+{
+    return call([&]() -> AutomationResult {
+        if (!target())
+            return E_POINTER;
+        RETURN_IF_FAILED(checkAcceptsChanges(getDocument()));
+        // Setting a limit turns the limits on, except for a parameter that the database supplies.
+        static_cast<void>(const_cast<RDPromptingVarFieldDefinitionProxy*>(this)->put_EnableRangeLimit(VARIANT_TRUE));
+        return change(ViewHint::parameterField, false, [&](RDPromptingVarFieldDefinition& field) -> AutomationResult {
+            const VARIANT& source = dereferenced(argument);
+            const VARTYPE vt = V_VT(&source) & ~VT_BYREF;
+            const bool byReference = (V_VT(&source) & VT_BYREF) != 0;
+            const ValueType type = field.getValueType();
+            ParameterLimits limits = field.options().limits;
+            if (vt == VT_I2 || vt == VT_I4 || vt == VT_R8) {
+                if (type != ValueType::number && type != ValueType::currency && type != ValueType::string)
+                    return DISP_E_TYPEMISMATCH;
+                const double number = vt == VT_I2   ? (byReference ? *V_I2REF(&source) : V_I2(&source))
+                                      : vt == VT_I4 ? (byReference ? *V_I4REF(&source) : V_I4(&source))
+                                                    : (byReference ? *V_R8REF(&source) : V_R8(&source));
+                if (type == ValueType::string && (number < 0 || number > 255))
+                    return E_INVALIDARG;
+                if (minimum ? number > limits.maximum : number < limits.minimum)
+                    return comErrorFromStringId(errorsOf(), AutomationText::minimumAboveMaximum);
+                (minimum ? limits.minimum : limits.maximum) = number;
+                field.setLimits(limits);
+                // The pick list keeps only what the limits let in, numbers in units and texts by their length.
+                for (std::size_t index = field.getNumberOfDefaultValues(); index-- > 0;) {
+                    const void* bytes = field.getNthDefaultValue(index);
+                    if (!bytes)
+                        continue;
+                    double measure = 0;
+                    if (type == ValueType::string)
+                        measure = static_cast<double>(std::wcslen(static_cast<const wchar_t*>(bytes)));
+                    else {
+                        std::memcpy(&measure, bytes, sizeof measure);
+                        measure *= 0.01;
+                    }
+                    if (measure < limits.minimum || measure > limits.maximum)
+                        field.removeNthDefaultValue(index);
+                }
+                return S_OK;
+            }
+            if (vt != VT_DATE)
+                return DISP_E_TYPEMISMATCH;
+            const DateTime split = splitDateTimeValue(byReference ? *V_DATEREF(&source) : V_DATE(&source));
+            if (split.day == invalidDay)
+                return comErrorFromStringId(errorsOf(), AutomationText::invalidDate);
+            const bool timeOnly = split.day == splitDateTimeValue(0).day;
+            if (timeOnly) {
+                if (type != ValueType::time)
+                    return DISP_E_TYPEMISMATCH;
+                if (minimum ? split.second > limits.maximumTime : split.second < limits.minimumTime)
+                    return comErrorFromStringId(errorsOf(), AutomationText::minimumAboveMaximum);
+                (minimum ? limits.minimumTime : limits.maximumTime) = split.second;
+            } else if (split.second == 0 && type == ValueType::date) {
+                if (minimum ? split.day > limits.maximumDate : split.day < limits.minimumDate)
+                    return comErrorFromStringId(errorsOf(), AutomationText::minimumAboveMaximum);
+                (minimum ? limits.minimumDate : limits.maximumDate) = split.day;
+            } else {
+                if (type != ValueType::dateTime)
+                    return DISP_E_TYPEMISMATCH;
+                if (minimum ? limits.maximumDateTime < split : split < limits.minimumDateTime)
+                    return comErrorFromStringId(errorsOf(), AutomationText::minimumAboveMaximum);
+                (minimum ? limits.minimumDateTime : limits.maximumDateTime) = split;
+            }
+            field.setLimits(limits);
+            return S_OK;
+        });
+    });
 }
 
 HRESULT RDPromptingVarFieldDefinitionProxy::get_EditMask(BSTR* mask)

@@ -77,6 +77,8 @@ private:
     HRESULT change(ViewHint hint, bool checkBusy, Body&& body) const noexcept;
     /// Puts a value into the pick list at `index` (the count appends), in the type that `valueType` names if any.
     HRESULT setDefaultFromVariant(const VARIANT& value, const VARIANT& valueType, std::size_t index) const noexcept;
+    HRESULT readLimit(bool minimum, VARIANT* value) const noexcept;
+    HRESULT setLimit(const VARIANT& value, bool minimum) const noexcept;
     HRESULT unbuiltMember(const char* what) const noexcept;
 };
 

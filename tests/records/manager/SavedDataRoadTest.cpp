@@ -45,6 +45,31 @@ std::vector<double> amountsOf(DSDataSourceBase& dataSource, RDFieldDefinition& a
     return amounts;
 }
 
+/// Reads the amounts of every order of the table into the report, as a print would.
+void readAmounts(TestReport& report, const SqliteFixture& data, std::vector<double>& amounts)
+{
+    addSqliteTable(report.definition(), data, L"orders");
+    RDDatabaseFieldDefinition& amount = report.column(L"orders.amount");
+    report.placeField(report.detail(), amount);
+    DataSourceManager& manager = report.document->savedData().manager();
+    DSDataSourceBase* dataSource = nullptr;
+    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    amounts = amountsOf(*dataSource, amount);
+    EXPECT_EQ(dataSource->getSavedRecordCount(), amounts.size());
+}
+
+/// The amount field of a reopened report.
+RDDatabaseFieldDefinition* amountField(RDReportDocument& document)
+{
+    RDDatabaseFieldDefinition* amount = nullptr;
+    for (auto* field : document.getFieldManager()->fields<RDDatabaseFieldDefinition>())
+        if (field->getName().find(L"amount") != std::wstring::npos)
+            amount = field;
+    return amount;
+}
+
 // The road by which a report's results outlive its database: read once, saved with the report, read back from the
 // file when the database is gone.
 TEST(SavedDataRoad, AReportReopensWithItsRecordsWhenTheDatabaseIsGone)
@@ -60,17 +85,7 @@ TEST(SavedDataRoad, AReportReopensWithItsRecordsWhenTheDatabaseIsGone)
             std::to_string(orderCount) + ") INSERT INTO orders SELECT i, (i * 37) % 1000 / 4.0 FROM n;");
         databasePath = data->path();
         TestReport report;
-        addSqliteTable(report.definition(), *data, L"orders");
-        RDDatabaseFieldDefinition& amount = report.column(L"orders.amount");
-        report.placeField(report.detail(), amount);
-
-        DataSourceManager& manager = report.document->savedData().manager();
-        DSDataSourceBase* dataSource = nullptr;
-        ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
-        ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
-        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-        ASSERT_EQ(dataSource->getSavedRecordCount(), static_cast<std::uint32_t>(orderCount));
-        expected = amountsOf(*dataSource, amount);
+        ASSERT_NO_FATAL_FAILURE(readAmounts(report, *data, expected));
         ASSERT_EQ(expected.size(), static_cast<std::size_t>(orderCount));
 
         report.document->setSaveDataWithReport(true);
@@ -98,11 +113,7 @@ TEST(SavedDataRoad, AReportReopensWithItsRecordsWhenTheDatabaseIsGone)
     ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
     EXPECT_EQ(dataSource->getSavedRecordCount(), static_cast<std::uint32_t>(orderCount));
 
-    RDFieldManager* fields = reopened->getFieldManager();
-    RDDatabaseFieldDefinition* amount = nullptr;
-    for (auto* field : fields->fields<RDDatabaseFieldDefinition>())
-        if (field->getName().find(L"amount") != std::wstring::npos)
-            amount = field;
+    RDDatabaseFieldDefinition* amount = amountField(*reopened);
     ASSERT_NE(amount, nullptr);
     const std::vector<double> reread = amountsOf(*dataSource, *amount);
     EXPECT_EQ(reread.size(), expected.size());
@@ -121,12 +132,40 @@ TEST(SavedDataRoad, AReportReopensWithItsRecordsWhenTheDatabaseIsGone)
     DSDataSourceBase* againSource = nullptr;
     ASSERT_OK(againManager.getDataSourceAt(againSource, 0));
     ASSERT_OK(againManager.checkForDataSourceChanges(againSource, {}));
-    RDDatabaseFieldDefinition* againAmount = nullptr;
-    for (auto* field : again->getFieldManager()->fields<RDDatabaseFieldDefinition>())
-        if (field->getName().find(L"amount") != std::wstring::npos)
-            againAmount = field;
+    RDDatabaseFieldDefinition* againAmount = amountField(*again);
     ASSERT_NE(againAmount, nullptr);
     EXPECT_EQ(amountsOf(*againSource, *againAmount), expected);
+}
+
+// A kept report saved with its records, for readers of the file that never see the database. Only a deliberate change
+// of the format is a reason to save it anew, with ZENTYR_KEEP_REPORT_WITH_DATA naming where.
+TEST(SavedDataRoad, TheKeptReportWithItsDataHoldsTheRecordsSavedNow)
+{
+    TempFolder folder;
+    const std::wstring reportPath = folder.file(L"with_data.rpt");
+    const SqliteFixture data("CREATE TABLE orders(id INTEGER, amount NUMERIC); INSERT INTO orders VALUES (1, 12.5), "
+                             "(2, 0), (3, -7.25), (4, 1000);");
+    TestReport report;
+    std::vector<double> expected;
+    ASSERT_NO_FATAL_FAILURE(readAmounts(report, data, expected));
+    ASSERT_EQ(expected.size(), 4u);
+    report.document->setSaveDataWithReport(true);
+    ASSERT_OK(report.document->saveDocument(reportPath));
+    if (const wchar_t* copy = _wgetenv(L"ZENTYR_KEEP_REPORT_WITH_DATA"))
+        CopyFileW(reportPath.c_str(), copy, FALSE);
+
+    // The kept file names a database in a folder long gone: its records can only come from the file.
+    const RefPtr<RDReportDocument> kept = RDReportDocument::create();
+    ASSERT_OK(kept->openDocument(fixturePath(L"reports/with_data.rpt"), OpenMode::sharedRead, OpenFrom::temporaryCopy));
+    DataSourceManager& keptManager = kept->savedData().manager();
+    ASSERT_EQ(keptManager.getDataSourceCount(), 1u);
+    DSDataSourceBase* keptSource = nullptr;
+    ASSERT_OK(keptManager.getDataSourceAt(keptSource, 0));
+    EXPECT_EQ(keptSource->getSavedRecordCount(), 4u);
+    ASSERT_OK(keptManager.checkForDataSourceChanges(keptSource, {}));
+    RDDatabaseFieldDefinition* keptAmount = amountField(*kept);
+    ASSERT_NE(keptAmount, nullptr);
+    EXPECT_EQ(amountsOf(*keptSource, *keptAmount), expected);
 }
 
 /// The names of what the temporary folder holds, but the test's own folder.

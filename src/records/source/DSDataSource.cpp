@@ -94,7 +94,7 @@ void DSDataSource::applySortKeys()
     if (!state)
         return;
     SRSortKeyList keys;
-    keys.assign(state->getSortSpecification());
+    keys.assign(state->getRecordSortKeys());
     keys.setStrings(stringComparison());
     m_dataView.setSortKeys(keys);
     if (m_savedRecords)

@@ -105,7 +105,7 @@ void DSReportState::empty()
     m_runningTotals.clear();
     m_customFunctions.clear();
     m_tableNames.clear();
-    m_sortSpecification.clear();
+    m_recordSortKeys.clear();
     m_recordSelectionSnapshot.reset();
     m_groupSelectionSnapshot.reset();
     m_printTimeOrder.clear();

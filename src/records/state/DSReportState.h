@@ -185,11 +185,11 @@ public:
     {
         return withPlaceholders ? m_lookAheadWithPlaceholders : m_lookAhead;
     }
-    const SRSortKeys& getSortSpecification() const { return m_sortSpecification; }
+    const SRSortKeys& getRecordSortKeys() const { return m_recordSortKeys; }
     const DSEvaluationPlan& getEvaluationPlan() const { return m_plan; }
     /// The item that the plan numbered for the field; null for a field outside the plan.
     const DSFieldSlotItem* findPlanItem(const RDFieldDefinition& field) const;
-    /// One key of the specification lies in the formula record.
+    /// One of the record sort keys lies in the formula record.
     bool sortsOnFormulaRecord() const { return m_firstKeyMark; }
 
     // The record layout
@@ -291,7 +291,7 @@ private:
     // Verdicts
     bool decideTwoPasses() const;
     std::uint16_t computeLookAheadLevel(bool withPlaceholders) const;
-    Status buildSortSpecification(SRSortKeys& keys, bool withSlots) const;
+    Status buildRecordSortKeys(SRSortKeys& keys, bool withSlots) const;
 
     Status readStoredState(CSRecordStream& stream);
     Status writeSummarySnapshots(CSRecordStream& stream) const;
@@ -396,7 +396,7 @@ private:
     };
     std::vector<RunningTotalSnapshot> m_runningTotals;
     std::vector<std::pair<RDFieldDefinition*, std::wstring>> m_customFunctions;
-    SRSortKeys m_sortSpecification;
+    SRSortKeys m_recordSortKeys;
     bool m_firstKeyMark = false;
     std::uint16_t m_lookAhead = noLookAhead;
     std::uint16_t m_lookAheadWithPlaceholders = noLookAhead;

@@ -97,8 +97,8 @@ Status DSReportState::buildRecordConverter(std::uint8_t kinds)
     // The keys find their values at the offsets that just moved.
     if (has(kinds, SavedRecordKind::database) || has(kinds, SavedRecordKind::recurringFormulas)) {
         SRSortKeys keys;
-        RETURN_IF_ERROR(buildSortSpecification(keys, true));
-        m_sortSpecification = std::move(keys);
+        RETURN_IF_ERROR(buildRecordSortKeys(keys, true));
+        m_recordSortKeys = std::move(keys);
     }
     buildBufferSlots();
     trace.logLong(L"New database record length", static_cast<std::int32_t>(m_counts.databaseLength));

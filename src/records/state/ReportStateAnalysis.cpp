@@ -517,11 +517,11 @@ Status DSReportState::buildFirstPassAnalysis(const AnalysisCaller* caller, DSRep
     if (const Status status = buildEvaluationPlan(); failed(status))
         return stepFailed(status);
 
-    SRSortKeys specification;
-    if (const Status status = buildSortSpecification(specification, true); failed(status))
+    SRSortKeys sortKeys;
+    if (const Status status = buildRecordSortKeys(sortKeys, true); failed(status))
         return stepFailed(status);
-    m_sortSpecification = std::move(specification);
-    m_firstKeyMark = m_sortSpecification.usesFormulaRecord();
+    m_recordSortKeys = std::move(sortKeys);
+    m_firstKeyMark = m_recordSortKeys.usesFormulaRecord();
 
     changes = DSReportChangeSet(m_changes);
     for (const ReportChange change : reportChangeLogOrder) {

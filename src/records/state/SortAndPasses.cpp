@@ -1,4 +1,4 @@
-// The verdicts of an analysis: the sort specification, whether two passes are needed, and how far ahead formatting
+// The verdicts of an analysis: the record sort keys, whether two passes are needed, and how far ahead formatting
 // must read.
 #include "fields/FieldCollector.h"
 #include "fields/RDFormulaFieldDefinition.h"
@@ -55,7 +55,7 @@ int levelOfSummary(const RDSummaryFieldDefinition& summary)
 
 } // namespace
 
-Status DSReportState::buildSortSpecification(SRSortKeys& keys, bool withSlots) const
+Status DSReportState::buildRecordSortKeys(SRSortKeys& keys, bool withSlots) const
 {
     keys.clear();
     const auto keyOn = [&](RDFieldDefinition* field, SortDirection direction, std::int32_t condition,
@@ -119,12 +119,12 @@ Status DSReportState::buildSortSpecification(SRSortKeys& keys, bool withSlots) c
 Status DSReportState::checkSorting()
 {
     SRSortKeys keys;
-    if (failed(buildSortSpecification(keys, false)))
+    if (failed(buildRecordSortKeys(keys, false)))
         return reportError(StateError::checkingSorting);
     if (m_changes.has(ReportChange::sorting))
         return Status::ok;
-    const bool stringKeys = m_sortSpecification.hasStringKey();
-    if (!sameOrder(keys, m_sortSpecification)) {
+    const bool stringKeys = m_recordSortKeys.hasStringKey();
+    if (!sameOrder(keys, m_recordSortKeys)) {
         m_changes.raise(ReportChange::sorting);
         return Status::ok;
     }

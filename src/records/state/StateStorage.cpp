@@ -372,8 +372,8 @@ Status DSReportState::writeRecords(CSRecordStream& stream) const
     RETURN_IF_ERROR(
         stream.writeRecord({.tag = Tag::tableNamesEnd, .version = stateRecordVersion, .width = LengthWidth::none}));
 
-    RETURN_IF_ERROR(writeCount(stream, sortKeyList, m_sortSpecification.size()));
-    for (const SRSortKey& key : m_sortSpecification.keys()) {
+    RETURN_IF_ERROR(writeCount(stream, sortKeyList, m_recordSortKeys.size()));
+    for (const SRSortKey& key : m_recordSortKeys.keys()) {
         RETURN_IF_ERROR(stream.beginRecord(Tag::sortKey, stateRecordVersion, LengthWidth::dword));
         RETURN_IF_ERROR(stream.write(asCompact(static_cast<std::int32_t>(key.valueType)), asCompact(key.recordKind),
                                      key.length, key.byteOffset, key.slotIndex,
@@ -483,7 +483,7 @@ Status DSReportState::readStoredState(CSRecordStream& stream)
     std::uint16_t keyCount = 0;
     bool present = false;
     RETURN_IF_ERROR(readCount(stream, sortKeyList, keyCount, Tag::end, present));
-    m_sortSpecification.clear();
+    m_recordSortKeys.clear();
     for (std::uint16_t i = 0; present && i < keyCount; ++i) {
         SRSortKey key;
         std::int32_t type = 0;
@@ -508,7 +508,7 @@ Status DSReportState::readStoredState(CSRecordStream& stream)
         }
         key.valueType = static_cast<ValueType>(type);
         key.direction = static_cast<SortDirection>(direction);
-        m_sortSpecification.add(key);
+        m_recordSortKeys.add(key);
     }
     if (present)
         RETURN_IF_ERROR(readEnd(stream, sortKeyList));
@@ -530,7 +530,7 @@ Status DSReportState::readStoredState(CSRecordStream& stream)
         slotsFit(m_recordView, c.databaseLength, std::max<std::size_t>(1, m_recordView.size()), true) &&
         slotsFit(pointersOf(m_constantFormulas), c.constantFormulaLength, c.constantFormulas, false) &&
         slotsFit(pointersOf(m_recurringFormulas), c.recurringFormulaLength, c.recurringFormulas, true);
-    const bool keysAgree = std::ranges::all_of(m_sortSpecification.keys(), [&](const SRSortKey& key) {
+    const bool keysAgree = std::ranges::all_of(m_recordSortKeys.keys(), [&](const SRSortKey& key) {
         const std::uint32_t length = key.isInFormulaRecord() ? c.recurringFormulaLength : c.databaseLength;
         return key.byteOffset < length;
     });

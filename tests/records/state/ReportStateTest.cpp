@@ -121,7 +121,7 @@ TEST_F(StateAnalysisTest, ARecurringFormulaThatOnlyObjectsShowIsComputedWhilePri
     EXPECT_EQ(state->printTimeFormulaSlots()[0]->getField(), &shown);
 
     // The sort key lies where the formula's value does.
-    const SRSortKeys& keys = state->getSortSpecification();
+    const SRSortKeys& keys = state->getRecordSortKeys();
     ASSERT_EQ(keys.size(), 1u);
     EXPECT_EQ(keys[0].field, &sorted);
     EXPECT_EQ(keys[0].byteOffset, state->recurringFormulaSlots()[0]->getByteOffset());
@@ -164,7 +164,7 @@ TEST_F(StateAnalysisTest, TheStoredStateComesBackAndAGarbledOneIsRefused)
     EXPECT_EQ(copy->getCounts().databaseLength, state->getCounts().databaseLength);
     ASSERT_EQ(copy->recordDatabaseView().size(), 2u);
     EXPECT_EQ(copy->recordDatabaseView()[1]->getByteOffset(), state->recordDatabaseView()[1]->getByteOffset());
-    EXPECT_EQ(copy->getSortSpecification(), state->getSortSpecification());
+    EXPECT_EQ(copy->getRecordSortKeys(), state->getRecordSortKeys());
     EXPECT_EQ(copy->specialFieldSlots().size(), 14u);
 
     // The database record claims to be shorter than its last value needs.
@@ -234,7 +234,7 @@ TEST_F(StateAnalysisTest, NoDamagedByteLetsASlotLieOutsideItsRecord)
         const Status status = loadRecords(garbled, [&](CSRecordStream& stream) { return copy->readRecords(stream); });
         if (failed(status)) {
             EXPECT_TRUE(copy->recordDatabaseView().empty()) << at;
-            EXPECT_TRUE(copy->getSortSpecification().empty()) << at;
+            EXPECT_TRUE(copy->getRecordSortKeys().empty()) << at;
         } else {
             const StateCounts& counts = copy->getCounts();
             for (const DSFieldSlotItem* item : copy->recordDatabaseView())
@@ -242,7 +242,7 @@ TEST_F(StateAnalysisTest, NoDamagedByteLetsASlotLieOutsideItsRecord)
                     << at;
             for (const auto& item : copy->recurringFormulaSlots())
                 EXPECT_LE(item->getByteOffset(), counts.recurringFormulaLength) << at;
-            for (const SRSortKey& key : copy->getSortSpecification().keys())
+            for (const SRSortKey& key : copy->getRecordSortKeys().keys())
                 EXPECT_TRUE(key.valueType <= ValueType::chart) << at;
         }
         copy->release();

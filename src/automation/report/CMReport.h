@@ -23,6 +23,8 @@
 namespace zentyr {
 
 class CSSummaryInfo;
+/// An option of the report that is on or off: which it is, and what a change of it tells.
+struct ReportFlagOption;
 class RDFormulaFieldDefinition;
 struct PageMargins;
 class RDReportDefinition;
@@ -204,8 +206,8 @@ private:
     // The steps that the report's own setters share.
     SetterContext reportSetterContext() const;
     HRESULT getReportFlag(VARIANT_BOOL* value, const std::function<bool(const RDReportDefinition&)>& read);
-    HRESULT putReportFlag(VARIANT_BOOL value, bool RDReportOptions::* option, const SetterRule& rule,
-                          std::function<void()> announce);
+    HRESULT getReportOption(VARIANT_BOOL* value, const ReportFlagOption& flag);
+    HRESULT putReportOption(VARIANT_BOOL value, const ReportFlagOption& flag);
     HRESULT putObsoleteOption(VARIANT_BOOL value);
     HRESULT getSelectionFormula(BSTR* value, RDFormulaFieldDefinition* (RDReportDefinition::*formula)() const);
     HRESULT getSummaryText(BSTR* value, std::wstring (CSSummaryInfo::*read)() const);

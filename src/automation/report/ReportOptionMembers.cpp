@@ -63,19 +63,48 @@ HRESULT CMReport::getReportFlag(VARIANT_BOOL* value, const std::function<bool(co
     });
 }
 
-HRESULT CMReport::putReportFlag(VARIANT_BOOL value, bool RDReportOptions::* option, const SetterRule& rule,
-                                std::function<void()> announce)
+/// The change either makes the saved records stale or only tells the views, with this hint.
+struct ReportFlagOption
+{
+    bool RDReportOptions::* option;
+    bool discardsRecords;
+    ViewHint hint;
+};
+
+namespace {
+
+constexpr ReportFlagOption useIndexForSpeed{&RDReportOptions::useIndexForSpeed, true, {}};
+constexpr ReportFlagOption convertNullFieldToDefault{&RDReportOptions::convertNullFieldToDefault, true, {}};
+constexpr ReportFlagOption verifyOnFirstRefresh{&RDReportOptions::verifyOnFirstRefresh, false, runOptionHint};
+constexpr ReportFlagOption performQueriesAsynchronously{&RDReportOptions::performQueriesAsynchronously, false,
+                                                        ViewHint::tables};
+constexpr ReportFlagOption selectDistinctRecords{&RDReportOptions::selectDistinctRecords, false, ViewHint::tables};
+
+} // namespace
+
+HRESULT CMReport::getReportOption(VARIANT_BOOL* value, const ReportFlagOption& flag)
+{
+    return getReportFlag(value, [&](const RDReportDefinition& report) { return report.options().*flag.option; });
+}
+
+HRESULT CMReport::putReportOption(VARIANT_BOOL value, const ReportFlagOption& flag)
 {
     const bool on = value != VARIANT_FALSE;
     return call([&] {
-        return runSetter(rule, reportSetterContext(),
+        return runSetter(flag.discardsRecords ? thenDiscard : thenNotify, reportSetterContext(),
                          {
-                             .isUnchanged = [&] { return definition()->options().*option == on; },
+                             .isUnchanged = [&] { return definition()->options().*flag.option == on; },
                              .apply = [&]() -> AutomationResult {
-                                 definition()->options().*option = on;
+                                 definition()->options().*flag.option = on;
                                  return S_OK;
                              },
-                             .announce = std::move(announce),
+                             .announce =
+                                 [this, &flag] {
+                                     if (flag.discardsRecords)
+                                         discardSavedRecords();
+                                     else
+                                         m_document.updateViews(flag.hint);
+                                 },
                          });
     });
 }
@@ -89,35 +118,32 @@ void CMReport::discardSavedRecords()
 
 HRESULT CMReport::get_UseIndexForSpeed(VARIANT_BOOL* value)
 {
-    return getReportFlag(value, [](const RDReportDefinition& report) { return report.options().useIndexForSpeed; });
+    return getReportOption(value, useIndexForSpeed);
 }
 
 HRESULT CMReport::put_UseIndexForSpeed(VARIANT_BOOL value)
 {
-    return putReportFlag(value, &RDReportOptions::useIndexForSpeed, thenDiscard, [this] { discardSavedRecords(); });
+    return putReportOption(value, useIndexForSpeed);
 }
 
 HRESULT CMReport::get_ConvertNullFieldToDefault(VARIANT_BOOL* value)
 {
-    return getReportFlag(value,
-                         [](const RDReportDefinition& report) { return report.options().convertNullFieldToDefault; });
+    return getReportOption(value, convertNullFieldToDefault);
 }
 
 HRESULT CMReport::put_ConvertNullFieldToDefault(VARIANT_BOOL value)
 {
-    return putReportFlag(value, &RDReportOptions::convertNullFieldToDefault, thenDiscard,
-                         [this] { discardSavedRecords(); });
+    return putReportOption(value, convertNullFieldToDefault);
 }
 
 HRESULT CMReport::get_VerifyOnEveryPrint(VARIANT_BOOL* value)
 {
-    return getReportFlag(value, [](const RDReportDefinition& report) { return report.options().verifyOnFirstRefresh; });
+    return getReportOption(value, verifyOnFirstRefresh);
 }
 
 HRESULT CMReport::put_VerifyOnEveryPrint(VARIANT_BOOL value)
 {
-    return putReportFlag(value, &RDReportOptions::verifyOnFirstRefresh, thenNotify,
-                         [this] { m_document.updateViews(runOptionHint); });
+    return putReportOption(value, verifyOnFirstRefresh);
 }
 
 HRESULT CMReport::get_MorePrintEngineErrorMessages(VARIANT_BOOL* value)
@@ -147,14 +173,12 @@ HRESULT CMReport::put_MorePrintEngineErrorMessages(VARIANT_BOOL value)
 
 HRESULT CMReport::get_EnablePerformQueriesAsynchronously(VARIANT_BOOL* value)
 {
-    return getReportFlag(
-        value, [](const RDReportDefinition& report) { return report.options().performQueriesAsynchronously; });
+    return getReportOption(value, performQueriesAsynchronously);
 }
 
 HRESULT CMReport::put_EnablePerformQueriesAsynchronously(VARIANT_BOOL value)
 {
-    return putReportFlag(value, &RDReportOptions::performQueriesAsynchronously, thenNotify,
-                         [this] { m_document.updateViews(ViewHint::tables); });
+    return putReportOption(value, performQueriesAsynchronously);
 }
 
 HRESULT CMReport::get_EnableAsyncQuery(VARIANT_BOOL* value)
@@ -169,14 +193,12 @@ HRESULT CMReport::put_EnableAsyncQuery(VARIANT_BOOL value)
 
 HRESULT CMReport::get_EnableSelectDistinctRecords(VARIANT_BOOL* value)
 {
-    return getReportFlag(value,
-                         [](const RDReportDefinition& report) { return report.options().selectDistinctRecords; });
+    return getReportOption(value, selectDistinctRecords);
 }
 
 HRESULT CMReport::put_EnableSelectDistinctRecords(VARIANT_BOOL value)
 {
-    return putReportFlag(value, &RDReportOptions::selectDistinctRecords, thenNotify,
-                         [this] { m_document.updateViews(ViewHint::tables); });
+    return putReportOption(value, selectDistinctRecords);
 }
 
 HRESULT CMReport::get_TranslateDosStrings(VARIANT_BOOL* value)

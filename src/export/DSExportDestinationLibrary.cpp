@@ -42,9 +42,9 @@ Status DSExportDestinationLibrary::onLoaded()
         bindEntryPoint(entry::initialize, m_initialize),
         bindEntryPoint(entry::terminate, m_terminate),
         bindEntryPoint(entry::getVersion, m_getVersion),
-        bindEntryPoint(entry::getExportDestinations, m_getExportDestinations),
+        bindEntryPoint(entry::getExportDestinations, m_getList),
         bindEntryPoint(entry::initExportDestination, m_initExportDestination),
-        bindEntryPoint(entry::termExportDestination, m_termExportDestination),
+        bindEntryPoint(entry::termExportDestination, m_termJob),
         bindEntryPoint(entry::encodeDestinationOptions, m_encodeOptions),
         bindEntryPoint(entry::decodeDestinationOptions, m_decodeOptions),
         bindEntryPoint(entry::freeDestinationOptions, m_freeOptions),
@@ -63,66 +63,20 @@ Status DSExportDestinationLibrary::onLoaded()
     if (ready != 0)
         return reportError(ExportError::destinationInitializeFailed, name());
     const auto version = static_cast<DestinationInterfaceVersion>(m_getVersion());
-    if (std::ranges::find(supportedVersions, version) == std::end(supportedVersions)) {
-        m_terminate();
-        return reportError(ExportError::unsupportedVersion, name());
-    }
-    return Status::ok;
-}
-
-Status DSExportDestinationLibrary::onUnloading()
-{
-    if (m_terminate)
-        m_terminate();
-    return Status::ok;
-}
-
-std::uint16_t DSExportDestinationLibrary::getVersion()
-{
-    return ensureLoaded() ? m_getVersion() : 0;
-}
-
-const ExportModuleList* DSExportDestinationLibrary::getList()
-{
-    return ensureLoaded() ? m_getExportDestinations() : nullptr;
+    return terminateUnlessSupported(std::ranges::find(supportedVersions, version) != std::end(supportedVersions));
 }
 
 std::int32_t DSExportDestinationLibrary::initJob(HWND parent, std::uint32_t destinationIndex,
                                                  const ExportOptionBlock* options, const void* jobInformation,
                                                  ExportJob* job, const ExportDestinationOutput** output)
 {
-    return ensureLoaded() ? m_initExportDestination(parent, destinationIndex, options, jobInformation, job, output)
-                          : unavailable;
-}
-
-std::int32_t DSExportDestinationLibrary::termJob(ExportJob job, bool dropped)
-{
-    return ensureLoaded() ? m_termExportDestination(job, dropped ? 1 : 0) : unavailable;
-}
-
-std::int32_t DSExportDestinationLibrary::encodeOptions(ExportJob job, ExportOptionBlock** block, std::uint16_t* length)
-{
-    return ensureLoaded() ? m_encodeOptions(job, block, length) : unavailable;
-}
-
-std::int32_t DSExportDestinationLibrary::decodeOptions(ExportJob job, ExportOptionBlock** block)
-{
-    return ensureLoaded() ? m_decodeOptions(job, block) : unavailable;
-}
-
-std::int32_t DSExportDestinationLibrary::freeOptions(std::uint32_t destinationIndex, ExportOptionBlock* block)
-{
-    return ensureLoaded() ? m_freeOptions(destinationIndex, block) : unavailable;
+    return callLoaded(m_initExportDestination, unavailable, parent, destinationIndex, options, jobInformation, job,
+                      output);
 }
 
 std::int32_t DSExportDestinationLibrary::deliver(ExportJob job, const void* request)
 {
-    return ensureLoaded() ? m_exportToDestination(job, request) : unavailable;
-}
-
-const wchar_t* DSExportDestinationLibrary::getErrorText(ExportJob job)
-{
-    return ensureLoaded() ? m_getErrorText(job) : nullptr;
+    return callLoaded(m_exportToDestination, unavailable, job, request);
 }
 
 std::vector<std::unique_ptr<DSExportDestinationLibrary>>

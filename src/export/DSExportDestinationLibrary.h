@@ -22,33 +22,17 @@ public:
     static std::unique_ptr<DSExportDestinationLibrary> create(const std::wstring& path,
                                                               std::uint32_t initialisationArgument);
 
-    std::uint16_t getVersion();
-    const ExportModuleList* getList();
     std::int32_t initJob(HWND parent, std::uint32_t destinationIndex, const ExportOptionBlock* options,
                          const void* jobInformation, ExportJob* job, const ExportDestinationOutput** output);
-    std::int32_t termJob(ExportJob job, bool dropped);
-    std::int32_t encodeOptions(ExportJob job, ExportOptionBlock** block, std::uint16_t* length);
-    std::int32_t decodeOptions(ExportJob job, ExportOptionBlock** block);
-    std::int32_t freeOptions(std::uint32_t destinationIndex, ExportOptionBlock* block);
     std::int32_t deliver(ExportJob job, const void* request);
-    const wchar_t* getErrorText(ExportJob job);
 
 protected:
     Status onLoaded() override;
-    Status onUnloading() override;
 
 private:
     UXDInitializeW m_initialize = nullptr;
-    UXDTerminateW m_terminate = nullptr;
-    UXDGetVersionW m_getVersion = nullptr;
-    UXDGetExportDestinationsW m_getExportDestinations = nullptr;
     UXDInitExportDestinationW m_initExportDestination = nullptr;
-    UXDTermExportDestinationW m_termExportDestination = nullptr;
-    UXDEncodeDestinationOptionsW m_encodeOptions = nullptr;
-    UXDDecodeDestinationOptionsW m_decodeOptions = nullptr;
-    UXDFreeDestinationOptionsW m_freeOptions = nullptr;
     UXDExportToDestinationW m_exportToDestination = nullptr;
-    UXDGetErrorTextW m_getErrorText = nullptr;
 };
 
 /// The binders of the destination modules ("u2d*.dll") on the module search path, each base name once.

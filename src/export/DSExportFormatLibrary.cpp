@@ -65,12 +65,12 @@ Status DSExportFormatLibrary::onLoaded()
         bindEntryPoint(entry::initialize, m_initialize),
         bindEntryPoint(entry::terminate, m_terminate),
         bindEntryPoint(entry::getVersion, m_getVersion),
-        bindEntryPoint(entry::getExportFormats, m_getExportFormats),
+        bindEntryPoint(entry::getExportFormats, m_getList),
         bindEntryPoint(entry::initExportFormat, m_initExportFormat),
-        bindEntryPoint(entry::termExportFormat, m_termExportFormat),
-        bindEntryPoint(entry::encodeFormatOptions, m_encodeFormatOptions),
-        bindEntryPoint(entry::decodeFormatOptions, m_decodeFormatOptions),
-        bindEntryPoint(entry::freeFormatOptions, m_freeFormatOptions),
+        bindEntryPoint(entry::termExportFormat, m_termJob),
+        bindEntryPoint(entry::encodeFormatOptions, m_encodeOptions),
+        bindEntryPoint(entry::decodeFormatOptions, m_decodeOptions),
+        bindEntryPoint(entry::freeFormatOptions, m_freeOptions),
         bindEntryPoint(entry::startJob, m_startJob),
         bindEntryPoint(entry::endJob, m_endJob),
         bindEntryPoint(entry::processRecord, m_processRecord),
@@ -96,115 +96,72 @@ Status DSExportFormatLibrary::onLoaded()
         return reportError(ExportError::formatInitializeFailed, name());
 
     const auto version = static_cast<FormatInterfaceVersion>(m_getVersion());
-    if (std::ranges::find(supportedVersions, version) == std::end(supportedVersions)) {
-        m_terminate();
-        return reportError(ExportError::unsupportedVersion, name());
-    }
-    return Status::ok;
-}
-
-Status DSExportFormatLibrary::onUnloading()
-{
-    if (m_terminate)
-        m_terminate();
-    return Status::ok;
+    return terminateUnlessSupported(std::ranges::find(supportedVersions, version) != std::end(supportedVersions));
 }
 
 std::int32_t DSExportFormatLibrary::terminate()
 {
-    return ensureLoaded() ? m_terminate() : unavailable;
-}
-
-std::uint16_t DSExportFormatLibrary::getVersion()
-{
-    return ensureLoaded() ? m_getVersion() : 0;
-}
-
-const ExportModuleList* DSExportFormatLibrary::getList()
-{
-    return ensureLoaded() ? m_getExportFormats() : nullptr;
+    return callLoaded(m_terminate, unavailable);
 }
 
 std::int32_t DSExportFormatLibrary::initJob(HWND parent, const void* reportRecord, std::uint32_t formatIndex,
                                             const ExportOptionBlock* options, ExportJob* job,
                                             const void** jobInformation)
 {
-    return ensureLoaded() ? m_initExportFormat(parent, reportRecord, formatIndex, options, job, jobInformation)
-                          : unavailable;
-}
-
-std::int32_t DSExportFormatLibrary::termJob(ExportJob job, bool dropped)
-{
-    return ensureLoaded() ? m_termExportFormat(job, dropped ? 1 : 0) : unavailable;
-}
-
-std::int32_t DSExportFormatLibrary::encodeOptions(ExportJob job, ExportOptionBlock** block, std::uint16_t* length)
-{
-    return ensureLoaded() ? m_encodeFormatOptions(job, block, length) : unavailable;
-}
-
-std::int32_t DSExportFormatLibrary::decodeOptions(ExportJob job, ExportOptionBlock** block)
-{
-    return ensureLoaded() ? m_decodeFormatOptions(job, block) : unavailable;
-}
-
-std::int32_t DSExportFormatLibrary::freeOptions(std::uint32_t formatIndex, ExportOptionBlock* block)
-{
-    return ensureLoaded() ? m_freeFormatOptions(formatIndex, block) : unavailable;
+    return callLoaded(m_initExportFormat, unavailable, parent, reportRecord, formatIndex, options, job, jobInformation);
 }
 
 std::int32_t DSExportFormatLibrary::startJob(ExportJob job, const ExportEngineCallbacks* callbacks)
 {
-    return ensureLoaded() ? m_startJob(job, callbacks) : unavailable;
+    return callLoaded(m_startJob, unavailable, job, callbacks);
 }
 
 std::int32_t DSExportFormatLibrary::endJob(ExportJob job)
 {
-    return ensureLoaded() ? m_endJob(job) : unavailable;
+    return callLoaded(m_endJob, unavailable, job);
 }
 
 std::int32_t DSExportFormatLibrary::processRecord(ExportJob job, const void* record, std::int16_t flag)
 {
-    return ensureLoaded() ? m_processRecord(job, record, flag) : unavailable;
+    return callLoaded(m_processRecord, unavailable, job, record, flag);
 }
 
 std::int32_t DSExportFormatLibrary::processRecordEx(ExportJob job, const void* record)
 {
-    return ensureLoaded() && m_processRecordEx ? m_processRecordEx(job, record) : unavailable;
+    return callLoaded(m_processRecordEx, unavailable, job, record);
 }
 
 std::int32_t DSExportFormatLibrary::callerFreesEncodedOptions()
 {
-    return ensureLoaded() && m_callerFreesEncodedOptions ? m_callerFreesEncodedOptions() : 0;
+    return callLoaded(m_callerFreesEncodedOptions, 0);
 }
 
 std::uint16_t DSExportFormatLibrary::getPageN(ExportJob job)
 {
-    return ensureLoaded() ? m_getPageN(job) : 0;
+    return callLoaded(m_getPageN, 0, job);
 }
 
 std::int32_t DSExportFormatLibrary::pageNeeded(ExportJob job, std::uint32_t page, std::int32_t& needed)
 {
     needed = 1;
-    return ensureLoaded() && m_pageNeeded ? m_pageNeeded(job, page, &needed) : unavailable;
+    return callLoaded(m_pageNeeded, unavailable, job, page, &needed);
 }
 
 std::int32_t DSExportFormatLibrary::processPage(ExportJob job, std::uint32_t page, bool lastPage,
                                                 const wchar_t* pageFile)
 {
-    return ensureLoaded() && m_processPage ? m_processPage(job, page, lastPage ? 1 : 0, pageFile) : unavailable;
+    return callLoaded(m_processPage, unavailable, job, page, lastPage ? 1 : 0, pageFile);
 }
 
 std::int32_t DSExportFormatLibrary::processMemPage(ExportJob job, std::uint32_t page, bool lastPage, HGLOBAL records,
                                                    std::uint32_t size)
 {
-    return ensureLoaded() && m_processMemPage ? m_processMemPage(job, page, lastPage ? 1 : 0, records, size)
-                                              : unavailable;
+    return callLoaded(m_processMemPage, unavailable, job, page, lastPage ? 1 : 0, records, size);
 }
 
 std::uint16_t DSExportFormatLibrary::getNPageRanges(ExportJob job)
 {
-    return ensureLoaded() && m_getNPageRanges ? m_getNPageRanges(job) : 0;
+    return callLoaded(m_getNPageRanges, 0, job);
 }
 
 std::int32_t DSExportFormatLibrary::getNthPageRange(ExportJob job, std::uint16_t range, std::uint32_t& first,
@@ -212,12 +169,7 @@ std::int32_t DSExportFormatLibrary::getNthPageRange(ExportJob job, std::uint16_t
 {
     first = 1;
     last = 1;
-    return ensureLoaded() && m_getNthPageRange ? m_getNthPageRange(job, range, &first, &last) : unavailable;
-}
-
-const wchar_t* DSExportFormatLibrary::getErrorText(ExportJob job)
-{
-    return ensureLoaded() ? m_getErrorText(job) : nullptr;
+    return callLoaded(m_getNthPageRange, unavailable, job, range, &first, &last);
 }
 
 FileSearchPath exportModuleSearchPath()

@@ -26,14 +26,8 @@ public:
                                                          std::uint32_t initialisationArgument);
 
     std::int32_t terminate();
-    std::uint16_t getVersion();
-    const ExportModuleList* getList();
     std::int32_t initJob(HWND parent, const void* reportRecord, std::uint32_t formatIndex,
                          const ExportOptionBlock* options, ExportJob* job, const void** jobInformation);
-    std::int32_t termJob(ExportJob job, bool dropped);
-    std::int32_t encodeOptions(ExportJob job, ExportOptionBlock** block, std::uint16_t* length);
-    std::int32_t decodeOptions(ExportJob job, ExportOptionBlock** block);
-    std::int32_t freeOptions(std::uint32_t formatIndex, ExportOptionBlock* block);
     std::int32_t startJob(ExportJob job, const ExportEngineCallbacks* callbacks);
     std::int32_t endJob(ExportJob job);
     std::int32_t processRecord(ExportJob job, const void* record, std::int16_t flag);
@@ -47,8 +41,6 @@ public:
     std::uint16_t getNPageRanges(ExportJob job);
     /// Both are preset to 1.
     std::int32_t getNthPageRange(ExportJob job, std::uint16_t range, std::uint32_t& first, std::uint32_t& last);
-    /// Null when the module has no text.
-    const wchar_t* getErrorText(ExportJob job);
 
     bool hasProcessMemPage() const { return m_hasProcessMemPage; }
     bool hasProcessRecordEx() const { return m_hasProcessRecordEx; }
@@ -56,18 +48,10 @@ public:
 
 protected:
     Status onLoaded() override;
-    Status onUnloading() override;
 
 private:
     UXFInitializeW m_initialize = nullptr;
-    UXFTerminateW m_terminate = nullptr;
-    UXFGetVersionW m_getVersion = nullptr;
-    UXFGetExportFormatsW m_getExportFormats = nullptr;
     UXFInitExportFormatW m_initExportFormat = nullptr;
-    UXFTermExportFormatW m_termExportFormat = nullptr;
-    UXFEncodeFormatOptionsW m_encodeFormatOptions = nullptr;
-    UXFDecodeFormatOptionsW m_decodeFormatOptions = nullptr;
-    UXFFreeFormatOptionsW m_freeFormatOptions = nullptr;
     UXFStartJobW m_startJob = nullptr;
     UXFEndJobW m_endJob = nullptr;
     UXFProcessRecordW m_processRecord = nullptr;
@@ -78,7 +62,6 @@ private:
     UXFGetNthPageRangeW m_getNthPageRange = nullptr;
     UXFProcessPageW m_processPage = nullptr;
     UXFProcessMemPageW m_processMemPage = nullptr;
-    UXFGetErrorTextW m_getErrorText = nullptr;
     UXFCallerFreesEncodedOptionsW m_callerFreesEncodedOptions = nullptr;
 
     bool m_hasProcessMemPage = false;

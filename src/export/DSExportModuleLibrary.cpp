@@ -1,8 +1,18 @@
 #include "export/DSExportModuleLibrary.h"
 
+#include "export/ExportMessages.h"
 #include "framework/Handles.h"
+#include "support/errors/ErrorChain.h"
 
 namespace zentyr {
+
+Status DSExportModuleLibrary::terminateUnlessSupported(bool supported)
+{
+    if (supported)
+        return Status::ok;
+    m_terminate();
+    return reportError(ExportError::unsupportedVersion, name());
+}
 
 bool exportsEntryPoint(const std::wstring& path, const char* name)
 {

@@ -9,8 +9,6 @@
 #include "formats/field/RDFieldFormat.h"
 #include "formats/object/RDFontColour.h"
 #include "formats/object/RDReportObjectFormat.h"
-#include "framework/ComObject.h"
-#include "framework/ConnectionPoint.h"
 #include "model/RDReportDefinition.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"
@@ -100,52 +98,14 @@ std::wstring formulaText(const FieldHold& formula)
 
 } // namespace
 
-/// Hears of the changes that a host makes to the font object that the proxy handed out.
-class RDFieldObjectProxy::FontSink final : public ComObject<IPropertyNotifySink>
-{
-public:
-    explicit FontSink(const RDFieldObjectProxy& owner) : m_owner(owner) {}
-
-    HRESULT STDMETHODCALLTYPE OnChanged(DISPID) override
-    {
-        return comBoundary([&] { return m_owner.fontObjectChanged(); });
-    }
-    HRESULT STDMETHODCALLTYPE OnRequestEdit(DISPID) override { return S_OK; }
-
-private:
-    const RDFieldObjectProxy& m_owner;
-};
-
-RDFieldObjectProxy::RDFieldObjectProxy(RDFieldObject& object) : Proxy(object) {}
-
-RDFieldObjectProxy::~RDFieldObjectProxy()
-{
-    static_cast<void>(attachFont(nullptr));
-}
-
-HRESULT RDFieldObjectProxy::attachFont(IFontDisp* font) const
-{
-    if (font == m_font.get())
-        return S_OK;
-    if (m_font) {
-        RETURN_IF_FAILED(disconnectSink(*m_font, IID_IPropertyNotifySink, m_fontCookie));
-        m_font = nullptr;
-    }
-    if (font) {
-        if (!m_fontSink)
-            m_fontSink = makeComObject<FontSink>(*this);
-        RETURN_IF_FAILED(connectSink(*font, IID_IPropertyNotifySink, m_fontSink.get(), m_fontCookie));
-        m_font = ComPtr<IFontDisp>(font);
-    }
-    return S_OK;
-}
+RDFieldObjectProxy::RDFieldObjectProxy(RDFieldObject& object) : RDTextualObjectProxy(object) {}
 
 HRESULT RDFieldObjectProxy::fontObjectChanged() const
 {
-    if (!target() || !m_font)
+    if (!target() || !m_font.get())
         return E_POINTER;
     ComPtr<IFont> oleFont;
-    RETURN_IF_FAILED(m_font->QueryInterface(IID_IFont, oleFont.putVoid()));
+    RETURN_IF_FAILED(m_font.get()->QueryInterface(IID_IFont, oleFont.putVoid()));
     FontManager* fonts = target()->getReportDefinition()->getFontManager();
     LogicalFont* logical = fonts ? fonts->getFontForOleFont(*oleFont) : nullptr;
     if (!logical)
@@ -231,17 +191,7 @@ HRESULT RDFieldObjectProxy::get_Font(IFontDisp** font)
     return call(font, [&]() -> HRESULT {
         if (!target())
             return E_POINTER;
-        if (!m_font) {
-            LogicalFont* logical = target()->getFont();
-            const ComPtr<IFont> made = logical ? logical->createOleFont() : nullptr;
-            // A font that cannot be made into an OLE font object is out of memory.
-            if (!made)
-                return E_OUTOFMEMORY;
-            ComPtr<IFontDisp> dispatch;
-            RETURN_IF_FAILED(made->QueryInterface(IID_IFontDisp, dispatch.putVoid()));
-            RETURN_IF_FAILED(attachFont(dispatch.get()));
-        }
-        return returnValue(m_font, font);
+        return m_font.provide([&] { return target()->getFont(); }, font);
     });
 }
 
@@ -265,7 +215,7 @@ HRESULT RDFieldObjectProxy::putref_Font(IFontDisp* font)
             return E_OUTOFMEMORY;
         RDFontColour copy(*target()->getFontColour());
         copy.setFont(logical);
-        RETURN_IF_FAILED(attachFont(font));
+        RETURN_IF_FAILED(m_font.attach(font));
         return applyFontColour(fontId, copy);
     });
 }

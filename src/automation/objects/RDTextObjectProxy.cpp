@@ -4,8 +4,6 @@
 #include "automation/arguments/EnumArgument.h"
 #include "document/RDReportDocument.h"
 #include "formats/ConditionFormulaTypes.h"
-#include "framework/ComObject.h"
-#include "framework/ConnectionPoint.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/RDReportDefinition.h"
 #include "model/changes/ObjectChanges.h"
@@ -57,53 +55,15 @@ void announceFormat(RDTextObject& text)
 
 } // namespace
 
-/// Hears of the changes that a host makes to the font object that the proxy handed out.
-class RDTextObjectProxy::FontSink final : public ComObject<IPropertyNotifySink>
-{
-public:
-    explicit FontSink(const RDTextObjectProxy& owner) : m_owner(owner) {}
-
-    HRESULT STDMETHODCALLTYPE OnChanged(DISPID) override
-    {
-        return comBoundary([&] { return m_owner.fontObjectChanged(); });
-    }
-    HRESULT STDMETHODCALLTYPE OnRequestEdit(DISPID) override { return S_OK; }
-
-private:
-    const RDTextObjectProxy& m_owner;
-};
-
-RDTextObjectProxy::RDTextObjectProxy(RDTextObject& text) : Proxy(text) {}
-
-RDTextObjectProxy::~RDTextObjectProxy()
-{
-    static_cast<void>(attachFont(nullptr));
-}
-
-HRESULT RDTextObjectProxy::attachFont(IFontDisp* font) const
-{
-    if (font == m_font.get())
-        return S_OK;
-    if (m_font) {
-        RETURN_IF_FAILED(disconnectSink(*m_font, IID_IPropertyNotifySink, m_fontCookie));
-        m_font = nullptr;
-    }
-    if (font) {
-        if (!m_fontSink)
-            m_fontSink = makeComObject<FontSink>(*this);
-        RETURN_IF_FAILED(connectSink(*font, IID_IPropertyNotifySink, m_fontSink.get(), m_fontCookie));
-        m_font = ComPtr<IFontDisp>(font);
-    }
-    return S_OK;
-}
+RDTextObjectProxy::RDTextObjectProxy(RDTextObject& text) : RDTextualObjectProxy(text) {}
 
 HRESULT RDTextObjectProxy::fontObjectChanged() const
 {
     RDTextObject* text = target();
-    if (!text || !m_font)
+    if (!text || !m_font.get())
         return E_POINTER;
     ComPtr<IFont> oleFont;
-    RETURN_IF_FAILED(m_font->QueryInterface(IID_IFont, oleFont.putVoid()));
+    RETURN_IF_FAILED(m_font.get()->QueryInterface(IID_IFont, oleFont.putVoid()));
     FontManager* fonts = text->getReportDefinition()->getFontManager();
     LogicalFont* logical = fonts ? fonts->getFontForOleFont(*oleFont) : nullptr;
     if (!logical)
@@ -164,16 +124,7 @@ HRESULT RDTextObjectProxy::get_Font(IFontDisp** font)
     return call(font, [&]() -> HRESULT {
         if (!target())
             return E_POINTER;
-        if (!m_font) {
-            LogicalFont* logical = target()->getFont();
-            const ComPtr<IFont> made = logical ? logical->createOleFont() : nullptr;
-            if (!made)
-                return E_OUTOFMEMORY;
-            ComPtr<IFontDisp> dispatch;
-            RETURN_IF_FAILED(made->QueryInterface(IID_IFontDisp, dispatch.putVoid()));
-            RETURN_IF_FAILED(attachFont(dispatch.get()));
-        }
-        return returnValue(m_font, font);
+        return m_font.provide([&] { return target()->getFont(); }, font);
     });
 }
 
@@ -192,7 +143,7 @@ HRESULT RDTextObjectProxy::putref_Font(IFontDisp* font)
             LogicalFont* logical = fonts ? fonts->getFontForOleFont(*oleFont) : nullptr;
             if (!logical)
                 return E_OUTOFMEMORY;
-            RETURN_IF_FAILED(attachFont(font));
+            RETURN_IF_FAILED(m_font.attach(font));
             return target()->setFont(*logical);
         });
 }

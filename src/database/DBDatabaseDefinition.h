@@ -12,11 +12,13 @@
 #include "database/query/QEPollCallback.h"
 #include "document/FileVersion.h"
 #include "fields/FieldDatabase.h"
+#include "framework/Variant.h"
 #include "support/com/CSObjectWithProxy.h"
 
 #include <array>
 #include <map>
 #include <memory>
+#include <span>
 
 namespace zentyr {
 
@@ -49,6 +51,25 @@ enum class Capability {
     parameterizedCommand,
 };
 
+/// The values of a parameter of a table, given by a caller rather than by the user, as automation gives them: each is
+/// typed as the parameter is when it is handed over.
+struct GivenParameterValue
+{
+    /// One value, or a range from `start` to `end` whose bounds the flags tell.
+    struct Entry
+    {
+        Variant start;
+        Variant end = {};
+        bool isRange = false;
+        std::uint8_t flags = 0; ///< bits of RangeFlag
+    };
+
+    std::wstring name;
+    std::vector<Entry> values = {};
+
+    bool hasValues() const { return !values.empty(); }
+};
+
 struct AddTableOptions
 {
     bool copy = false;           ///< adds a clone, and leaves the given table alone
@@ -57,6 +78,8 @@ struct AddTableOptions
     bool promptForParameters = false;
     /// The values remembered under the pending name (setPendingAssociationName) go to the table in place of asking.
     bool fromAssociation = false;
+    /// Handed to the table's parameters in place of asking. They must outlive the call.
+    std::span<const GivenParameterValue> parameterValues = {};
     std::size_t index = SIZE_MAX;
 };
 
@@ -144,23 +167,6 @@ struct EditedClause
     bool isEdited = false;
     std::wstring generatedText;
     std::wstring editedText;
-};
-
-/// A value for a parameter of a table, given by a caller rather than by the user.
-struct GivenParameterValue
-{
-    struct Range
-    {
-        ValueBytes start;
-        ValueBytes end;
-        std::uint8_t flags; ///< bits of RangeFlag
-    };
-
-    std::wstring name;
-    std::vector<ValueBytes> discreteValues = {};
-    std::vector<Range> ranges = {};
-
-    bool hasValues() const { return !discreteValues.empty() || !ranges.empty(); }
 };
 
 /// Stored with the report.
@@ -443,7 +449,8 @@ public:
     /// The command, or the recordset, and then the table that the location names, on a new connection; with a
     /// recordset and no location, every table that it has.
     Status addTableWithLogon(std::wstring_view driver, std::wstring_view connectionText,
-                             const QETableLocation& location, QEObjectRef& table, bool promptForParameters);
+                             const QETableLocation& location, QEObjectRef& table, bool promptForParameters,
+                             std::span<const GivenParameterValue> parameterValues = {});
     Status addCommandTableFromLocation(const QEPropertyBagRef& connection, const QETableLocation& location,
                                        QEObjectRef& table);
     Status addObjectTableFromLocation(const QEPropertyBagRef& connection, const QETableLocation& location,
@@ -510,7 +517,7 @@ private:
     Status askForValues(std::vector<std::unique_ptr<DSPromptingVarValue>>& values) const;
     void addTableToList(const QEObjectRef& table, std::size_t index);
     void followRenamedValues(std::wstring_view oldAlias, std::wstring_view newAlias);
-    Status giveParameterValues(const QEObjectRef& table, bool fromAssociation);
+    Status giveParameterValues(const QEObjectRef& table, const AddTableOptions& options);
     std::vector<DatabaseColumn> getReportColumnsOf(std::wstring_view alias) const;
     Status finishTableChange();
     Status countQueries(bool usedTablesOnly, bool& several) const;

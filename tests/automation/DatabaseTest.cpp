@@ -1,13 +1,18 @@
 // A host adds, links, moves and removes a report's tables through its database's interfaces.
 
+#include "automation/fields/ParameterValueObjects.h"
 #include "automation/proxies/ProxyTable.h"
 #include "automation/report/CMReport.h"
 #include "database/DBDatabaseDefinition.h"
+#include "database/query/FieldValueQuery.h"
+#include "fields/values/TypedValue.h"
 #include "framework/Bstr.h"
 #include "framework/SafeArray.h"
 #include "framework/Variant.h"
 #include "support/com/ComErrors.h"
+#include "tests/harness/PostgresFixture.h"
 #include "tests/harness/SqliteFixture.h"
+#include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 
 #include <gmock/gmock.h>
@@ -71,6 +76,11 @@ TEST_F(Database, TablesAreAddedFromADataFileAndRemovedByPosition)
     EXPECT_EQ(nameOf(1), L"Orders");
     EXPECT_EQ(nameOf(2), L"Customers");
     EXPECT_TRUE(report.document->isModified());
+
+    // Nobody is there to be asked whether a table that the report has should come again: the host asked for it.
+    ASSERT_EQ(addTable(L"Orders"), S_OK);
+    EXPECT_EQ(nameOf(3), L"Orders_1");
+    ASSERT_EQ(tables()->Delete(3), S_OK);
 
     const Variant missing = Variant::missing();
     EXPECT_EQ(tables()->Add(Bstr(data.path()).get(), missing, missing, Variant(3), missing, missing, missing, missing,
@@ -201,6 +211,12 @@ TEST_F(Database, FieldsAreThoseOfTheTableOrOfALinksSide)
     EXPECT_FALSE(field);
     EXPECT_EQ(fields->GetItemByName(Bstr(L"amount").get(), field.put()), automationErrorCode(31410))
         << "names are exact";
+    uninstallAutomationProxies();
+    EXPECT_EQ(fields->get_Item(1, field.put()), E_OUTOFMEMORY) << "no automation object can be made for the field";
+    EXPECT_FALSE(field);
+    installAutomationProxies();
+    ASSERT_EQ(fields->get_Item(1, field.put()), S_OK);
+    ASSERT_TRUE(field);
 
     ComPtr<ITableLinks> links;
     ASSERT_EQ(database()->get_Links(links.put()), S_OK);
@@ -216,6 +232,70 @@ TEST_F(Database, FieldsAreThoseOfTheTableOrOfALinksSide)
     ASSERT_EQ(link->get_SourceFields(joined.put()), S_OK);
     ASSERT_EQ(joined->get_Count(&count), S_OK);
     EXPECT_EQ(count, 1) << "one pair: the shorter list decides";
+}
+
+/// The host's objects for a parameter's values: each a value, or a range from the first to the second.
+ComPtr<IParameterValueInfos> parameterValues(std::wstring_view name, std::initializer_list<std::vector<Variant>> given)
+{
+    const auto values = makeComObject<CMParameterValues>();
+    for (const std::vector<Variant>& bounds : given) {
+        const auto value = makeComObject<CMParameterValue>();
+        EXPECT_EQ(value->put_StartValue(bounds[0]), S_OK);
+        if (bounds.size() > 1) {
+            EXPECT_EQ(value->put_RangeValue(VARIANT_TRUE), S_OK);
+            EXPECT_EQ(value->put_EndValue(bounds[1]), S_OK);
+            EXPECT_EQ(value->put_rangeInfo(static_cast<ZTRangeInfo>(ztRangeIncludeLowerBound)), S_OK);
+        }
+        EXPECT_EQ(values->Add(value.get()), S_OK);
+    }
+    const auto info = makeComObject<CMParameterValueInfo>();
+    EXPECT_EQ(info->put_parameterName(Bstr(name).get()), S_OK);
+    EXPECT_EQ(info->putref_ParameterValues(values.get()), S_OK);
+    const auto infos = makeComObject<CMParameterValueInfos>();
+    EXPECT_EQ(infos->Add(info.get()), S_OK);
+    return infos;
+}
+
+TEST_F(Database, StoredProceduresTakeTheValuesOfTheHostsParameterValueObjects)
+{
+    REQUIRE_POSTGRES();
+    PostgresFixture server("CREATE FUNCTION twice(n INTEGER) RETURNS TABLE(m INTEGER) AS 'SELECT n * 2' LANGUAGE SQL");
+    const auto addProcedure = [&](const VARIANT& values) {
+        const Variant missing = Variant::missing();
+        return tables()->AddStoredProcedure(Bstr(L"twice").get(), missing, missing, missing, Variant(L"ztdb_odbc.dll"),
+                                            Variant(PostgresFixture::dataSource()), missing, Variant(server.database()),
+                                            Variant(PostgresFixture::user()), Variant(PostgresFixture::password()),
+                                            values);
+    };
+    const auto readTwice = [&] {
+        FieldValueQuery query(*report->getDatabaseDefinition());
+        const RDFieldDefinition& m = report.column(L"twice.m");
+        std::vector<double> read;
+        EXPECT_OK(query.addField(m));
+        EXPECT_OK(query.open());
+        for (bool hasRow; succeeded(query.next(hasRow)) && hasRow;)
+            read.push_back(valueToNumber(m.getValueType(), query.getValue(0)) / numberScale);
+        return read;
+    };
+    LONG count = -1;
+
+    // Refusals come before anything changes.
+    EXPECT_EQ(addProcedure(Variant(parameterValues(L"size", {{Variant(21)}}).get())), automationErrorCode(31813))
+        << "the procedure has no parameter of that name";
+    EXPECT_EQ(addProcedure(Variant(parameterValues(L"n", {{Variant(L"many")}}).get())), automationErrorCode(31853))
+        << "a value that is no number for a number";
+    EXPECT_EQ(addProcedure(Variant(static_cast<IDispatch*>(makeComObject<CMParameterValue>().get()))), E_NOINTERFACE);
+    ASSERT_EQ(tables()->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 0);
+
+    ASSERT_EQ(addProcedure(Variant(parameterValues(L"n", {{Variant(L"21")}}).get())), S_OK);
+    EXPECT_EQ(nameOf(1), L"twice");
+    EXPECT_EQ(readTwice(), std::vector<double>{42});
+    EXPECT_TRUE(report->getDatabaseDefinition()->findRememberedValues(L"twice"));
+
+    // Nothing, as no values: the parameter then has none, and the host's own procedure comes under a second alias.
+    ASSERT_EQ(addProcedure(Variant(static_cast<IDispatch*>(nullptr))), S_OK);
+    EXPECT_EQ(nameOf(2), L"twice_1");
 }
 
 TEST_F(Database, ConnectionPropertiesKeepTheirSecrets)

@@ -127,11 +127,11 @@ TEST_F(Commands, AskForTheirParametersBindTheValuesAndRememberThem)
     const RDFieldDefinition& id = report.column(L"ByRegion.id");
     EXPECT_EQ(readIds(database, id), std::vector<double>({2})); // the quote and the semicolon were only data
 
-    const GivenParameterValue south{.name = L"region", .discreteValues = {ValueBytes(ValueType::string, L"South")}};
+    const GivenParameterValue south{.name = L"region", .values = {{Variant(L"South")}}};
     ASSERT_OK(database.collectTableParameterValues(command, false, {&south, 1}));
     EXPECT_EQ(readIds(database, id), std::vector<double>({3, 4}));
 
-    const GivenParameterValue unknown{.name = L"Year", .discreteValues = {ValueBytes(ValueType::string, L"1")}};
+    const GivenParameterValue unknown{.name = L"Year", .values = {{Variant(L"1")}}};
     EXPECT_EQ(database.collectTableParameterValues(command, false, {&unknown, 1}), DatabaseError::parameterNotFound);
 
     // The values are saved with the report, and the reopened command reads with them.
@@ -153,9 +153,7 @@ TEST_F(Commands, GiveAListToAParameterThatTakesSeveralValues)
                               L"SELECT id FROM orders WHERE region IN ({?Regions})", command));
     ASSERT_OK(database.addTable(command));
     findParameter(report.fields(), L"Regions")->setEnableMultipleValues(true);
-    const GivenParameterValue both{
-        .name = L"Regions",
-        .discreteValues = {ValueBytes(ValueType::string, L"North"), ValueBytes(ValueType::string, L"South")}};
+    const GivenParameterValue both{.name = L"Regions", .values = {{Variant(L"North")}, {Variant(L"South")}}};
     ASSERT_OK(database.collectTableParameterValues(command, false, {&both, 1}));
     EXPECT_EQ(readIds(database, report.column(L"InRegions.id")), std::vector<double>({1, 3, 4}));
 }
@@ -168,7 +166,7 @@ TEST_F(Commands, KeepNoValueThatWasTypedBehindAPasswordMask)
     ASSERT_OK(database.addTable(command));
     // Values that rest on the old options go with them, and the new ones are typed behind the mask.
     ASSERT_TRUE(findParameter(report.fields(), L"Region")->setEditMask(std::wstring(invariantPasswordMask)));
-    const GivenParameterValue secret{.name = L"Region", .discreteValues = {ValueBytes(ValueType::string, L"South")}};
+    const GivenParameterValue secret{.name = L"Region", .values = {{Variant(L"South")}}};
     ASSERT_OK(database.collectTableParameterValues(command, false, {&secret, 1}));
     ASSERT_EQ(database.findRememberedValues(L"ByRegion")->size(), 1u);
     report.placeField(report.detail(), report.column(L"ByRegion.id"));

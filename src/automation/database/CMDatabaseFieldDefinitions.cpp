@@ -7,7 +7,6 @@
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "model/RDReportDefinition.h"
-#include "support/NotBuiltYet.h"
 #include "support/com/CSProxy.h"
 #include "support/com/ComErrors.h"
 
@@ -86,9 +85,7 @@ HRESULT CMDatabaseFieldDefinitions::fieldAt(std::int32_t position, IDatabaseFiel
     RDDatabaseFieldDefinition* field = nullptr;
     RETURN_IF_FAILED(comErrorFromStatus(__uuidof(IDatabaseFieldDefinitions),
                                         fields->getDatabaseField(item.name, item.tableName, field)));
-    if (!field->existingProxy() && !field->getProxy())
-        return comErrorFromStatus(__uuidof(IDatabaseFieldDefinitions),
-                                  notBuiltYet("the automation object of a database field"));
+    // E_OUTOFMEMORY when no automation object can be made for the field.
     RETURN_IF_FAILED(field->queryProxyInterface(__uuidof(IDatabaseFieldDefinition), reinterpret_cast<void**>(result)));
     // A field that nothing uses yet tells the views that it is known, as its first use and its last.
     field->incrementUseCount();

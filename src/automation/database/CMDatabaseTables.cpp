@@ -5,9 +5,9 @@
 #include "database/location/ConnectTexts.h"
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
+#include "framework/Bstr.h"
 #include "fields/RDFieldManager.h"
 #include "model/RDReportDefinition.h"
-#include "support/NotBuiltYet.h"
 #include "support/com/CSProxy.h"
 #include "support/com/ComErrors.h"
 #include "support/com/VariantArguments.h"
@@ -30,6 +30,52 @@ std::wstring optionalText(const VARIANT& given)
     return isAbsentVariant(given) ? std::wstring() : getStringFromVariant(given);
 }
 
+HRESULT readParameterValue(IParameterValue& given, GivenParameterValue::Entry& entry)
+{
+    VARIANT_BOOL isRange = VARIANT_FALSE;
+    ZTRangeInfo bounds{};
+    RETURN_IF_FAILED(given.get_StartValue(entry.start.put()));
+    RETURN_IF_FAILED(given.get_RangeValue(&isRange));
+    entry.isRange = isRange != VARIANT_FALSE;
+    if (!entry.isRange)
+        return S_OK;
+    RETURN_IF_FAILED(given.get_EndValue(entry.end.put()));
+    RETURN_IF_FAILED(given.get_rangeInfo(&bounds));
+    // The objects keep any number; the bits beyond the four flags mean nothing.
+    entry.flags = static_cast<std::uint8_t>(static_cast<std::uint32_t>(bounds) & 0x0F);
+    return S_OK;
+}
+
+/// A parameter with no values collection is given no value.
+HRESULT readParameterValues(IParameterValueInfos& infos, std::vector<GivenParameterValue>& parameters)
+{
+    LONG count = 0;
+    RETURN_IF_FAILED(infos.get_Count(&count));
+    for (LONG position = 1; position <= count; ++position) {
+        ComPtr<IParameterValueInfo> info;
+        RETURN_IF_FAILED(infos.get_Item(position, info.put()));
+        if (!info)
+            return E_POINTER;
+        GivenParameterValue& parameter = parameters.emplace_back();
+        Bstr name;
+        RETURN_IF_FAILED(info->get_parameterName(name.put()));
+        parameter.name = name.view();
+        ComPtr<IParameterValues> values;
+        RETURN_IF_FAILED(info->get_ParameterValues(values.put()));
+        LONG valueCount = 0;
+        if (values)
+            RETURN_IF_FAILED(values->get_Count(&valueCount));
+        for (LONG index = 1; index <= valueCount; ++index) {
+            ComPtr<IParameterValue> value;
+            RETURN_IF_FAILED(values->get_Item(index, value.put()));
+            if (!value)
+                return E_POINTER;
+            RETURN_IF_FAILED(readParameterValue(*value, parameter.values.emplace_back()));
+        }
+    }
+    return S_OK;
+}
+
 } // namespace
 
 /// The arguments of Add once they are checked.
@@ -45,6 +91,8 @@ struct CMDatabaseTables::TableRequest
     std::wstring connectInfo;
     ComPtr<IUnknown> connectionObject;
     std::int16_t tableType = plainTableType;
+    /// A stored procedure's, from the host's parameter value objects.
+    std::vector<GivenParameterValue> parameterValues;
 
     /// DISP_E_TYPEMISMATCH for a value of another type, E_INVALIDARG for a table type that is not offered.
     /// The texts in the order of Add's arguments: sub-location, driver, server, server type, database, user, password.
@@ -130,8 +178,9 @@ HRESULT CMDatabaseTables::addTable(BSTR location, const TableRequest& request) c
     }
     // Prompts would stop a host that is not there to answer them: a host that wants values gives them.
     QEObjectRef added;
-    RETURN_IF_FAILED(comErrorFromStatus(__uuidof(IDatabaseTables),
-                                        definition->addTableWithLogon(request.dllName, text, table, added, false)));
+    RETURN_IF_FAILED(
+        comErrorFromStatus(__uuidof(IDatabaseTables), definition->addTableWithLogon(request.dllName, text, table, added,
+                                                                                    false, request.parameterValues)));
     RDReportDefinition& report = definition->getReportDefinition();
     if (RDFieldManager* fields = report.getFieldManager())
         RETURN_IF_FAILED(comErrorFromStatus(__uuidof(IDatabaseTables), fields->remapDatabaseFields(false)));
@@ -185,11 +234,11 @@ HRESULT CMDatabaseTables::AddStoredProcedure(BSTR location, VARIANT subLocation,
             request.read(connectInfo, tableType,
                          {&subLocation, &dllName, &serverName, &serverType, &databaseName, &userId, &password}));
         request.tableType = storedProcedureTableType;
-        if (!isAbsentVariant(paramValueInfos)) {
+        // Nothing is no values, as a missing argument is.
+        if (IDispatch* given = isAbsentVariant(paramValueInfos) ? nullptr : getDispatchFromVariant(paramValueInfos)) {
             ComPtr<IParameterValueInfos> values;
-            RETURN_IF_FAILED(getDispatchFromVariant(paramValueInfos)
-                                 ->QueryInterface(__uuidof(IParameterValueInfos), values.putVoid()));
-            return notBuiltYet("the values of a host's parameter value objects");
+            RETURN_IF_FAILED(given->QueryInterface(__uuidof(IParameterValueInfos), values.putVoid()));
+            RETURN_IF_FAILED(readParameterValues(*values, request.parameterValues));
         }
         return addTable(location, request);
     });

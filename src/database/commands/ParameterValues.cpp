@@ -70,13 +70,30 @@ void removeValue(PromptingValues& values, const DSPromptingVarValue* value)
     std::erase_if(values, [value](const auto& candidate) { return candidate.get() == value; });
 }
 
+/// A value that is given and yet does not become one of the parameter's type is refused, not taken as null.
+Status toParameterType(ValueType type, const Variant& given, ValueBytes& value)
+{
+    value = variantToTypedValue(type, given);
+    if (value.isNull() && !given.isEmpty() && !given.isNull())
+        return reportError(DatabaseError::invalidArgument);
+    return Status::ok;
+}
+
 Status takeGivenValue(DSPromptingVarValue& value, const GivenParameterValue& given)
 {
+    const ValueType type = value.getPromptingVarField()->getValueType();
     value.clearValues();
-    for (const GivenParameterValue::Range& range : given.ranges)
-        RETURN_IF_ERROR(value.addRange(range.start.get(), range.end.get(), range.flags));
-    for (const ValueBytes& discrete : given.discreteValues)
-        value.addDiscreteValue(discrete.get());
+    for (const GivenParameterValue::Entry& entry : given.values) {
+        ValueBytes start;
+        RETURN_IF_ERROR(toParameterType(type, entry.start, start));
+        if (!entry.isRange) {
+            value.addDiscreteValue(start.get());
+            continue;
+        }
+        ValueBytes end;
+        RETURN_IF_ERROR(toParameterType(type, entry.end, end));
+        RETURN_IF_ERROR(value.addRange(start.get(), end.get(), entry.flags));
+    }
     return Status::ok;
 }
 

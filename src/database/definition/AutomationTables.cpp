@@ -44,6 +44,11 @@ bool anyFieldSharesAName(const QEObjectRef& oldTable, const QEObjectRef& newTabl
     return false;
 }
 
+/// How a host's tables are added. No one is there to answer the question whether a table that the report has already
+/// should have a second alias: the host asked for the table, and so it comes under the first alias that is free
+/// ("Orders_1"), which the host reads back from the table's name.
+constexpr AddTableOptions hostTable{.copy = true, .askOnDuplicate = false, .openFirst = true};
+
 } // namespace
 
 Status DBDatabaseDefinition::getConnectionAt(std::size_t position, QEPropertyBagRef& connection) const
@@ -107,7 +112,7 @@ Status DBDatabaseDefinition::addCommandTableFromLocation(const QEPropertyBagRef&
         return reportError(Status::notSupported);
     RETURN_IF_ERROR(addCommandTable(*this, connection, primaryName(location), location.commandText, table));
     // Its parameters were asked for as it was set up, and their values are handed to the copy.
-    return addTable(table, {.copy = true, .askOnDuplicate = true, .openFirst = true});
+    return addTable(table, hostTable);
 }
 
 Status DBDatabaseDefinition::addObjectTableFromLocation(const QEPropertyBagRef& connection,
@@ -116,12 +121,13 @@ Status DBDatabaseDefinition::addObjectTableFromLocation(const QEPropertyBagRef& 
     if (!location.object)
         return reportError(Status::notSupported);
     RETURN_IF_ERROR(addObjectTable(connection, location.object.get(), primaryName(location), table));
-    return addTable(table, {.copy = true, .askOnDuplicate = true, .openFirst = true});
+    return addTable(table, hostTable);
 }
 
 Status DBDatabaseDefinition::addTableWithLogon(std::wstring_view driver, std::wstring_view connectionText,
                                                const QETableLocation& location, QEObjectRef& table,
-                                               bool promptForParameters)
+                                               bool promptForParameters,
+                                               std::span<const GivenParameterValue> parameterValues)
 {
     if (!location.isValid())
         return reportError(Status::notSupported);
@@ -139,8 +145,9 @@ Status DBDatabaseDefinition::addTableWithLogon(std::wstring_view driver, std::ws
                                             : addCommandTableFromLocation(connection, location, table);
     }
 
-    const AddTableOptions options{
-        .copy = true, .askOnDuplicate = true, .openFirst = true, .promptForParameters = promptForParameters};
+    AddTableOptions options = hostTable;
+    options.promptForParameters = promptForParameters;
+    options.parameterValues = parameterValues;
     if (!location.location.empty() || !location.object) {
         RETURN_IF_ERROR(connection.findTable(location.location, table));
         if (!location.name.empty())

@@ -107,10 +107,10 @@ Status DBDatabaseDefinition::addTable(QEObjectRef table, const AddTableOptions& 
     if (table->parameterCount() > 0)
         followRenamedValues(givenAlias, table.getName());
 
-    const bool asksForValues =
-        options.promptForParameters && table->parameterCount() > 0 && !hasVendorParameters(table);
+    const bool takesValues = options.promptForParameters || !options.parameterValues.empty();
+    const bool asksForValues = takesValues && table->parameterCount() > 0 && !hasVendorParameters(table);
     if (asksForValues) {
-        if (const Status status = giveParameterValues(table, options.fromAssociation); failed(status)) {
+        if (const Status status = giveParameterValues(table, options); failed(status)) {
             const CSErrorRef error = getCurrentError();
             ignoreStatus(removeTable(table.getName(), FieldsInUse::remove));
             ignoreStatus(setCurrentError(error));
@@ -123,16 +123,18 @@ Status DBDatabaseDefinition::addTable(QEObjectRef table, const AddTableOptions& 
     return finishTableChange();
 }
 
-/// From the values kept for the table that this one takes the place of, or else from the user. Then the table is
-/// run with them, so that it knows its fields.
-Status DBDatabaseDefinition::giveParameterValues(const QEObjectRef& table, bool fromAssociation)
+/// From the values kept for the table that this one takes the place of, or else from the caller's or the user's. Then
+/// the table is run with them, so that it knows its fields.
+Status DBDatabaseDefinition::giveParameterValues(const QEObjectRef& table, const AddTableOptions& options)
 {
-    if (const auto* kept = fromAssociation ? findRememberedValues(m_pendingAssociationName) : nullptr) {
+    // A stored procedure's parameter fields come with the remapping, and take the values.
+    RETURN_IF_ERROR(m_report.remapDatabaseFields(false));
+    if (const auto* kept = options.fromAssociation ? findRememberedValues(m_pendingAssociationName) : nullptr) {
         RETURN_IF_ERROR(passParameterValues(*kept, table));
         renameRememberedValues(m_pendingAssociationName, table.getName());
         m_pendingAssociationName.clear();
     } else {
-        RETURN_IF_ERROR(collectTableParameterValues(table, true));
+        RETURN_IF_ERROR(collectTableParameterValues(table, options.parameterValues.empty(), options.parameterValues));
     }
     QETableChanges changes;
     return getComErrorDescription(table->verify(QEVerify::update, changes));

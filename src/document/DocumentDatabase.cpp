@@ -39,7 +39,11 @@ void RDReportDocument::setDatabaseReportPath(const std::wstring& path)
 Status RDReportDocument::finishLoadingDatabase()
 {
     DBDatabaseDefinition* database = ownDatabaseOf(*this);
-    return database ? database->endSessionLoad() : Status::ok;
+    if (!database)
+        return Status::ok;
+    RETURN_IF_ERROR(database->endSessionLoad());
+    // Each report's stored procedures are brought in line with what a database that is at hand says of them now.
+    return database->refreshParametersAfterLoad();
 }
 
 void RDReportDocument::endDatabaseSave()

@@ -1,5 +1,6 @@
 #include "database/DatabaseMessages.h"
 #include "database/location/FieldMappingEvent.h"
+#include "database/location/QETableLocation.h"
 #include "database/query/FieldValueQuery.h"
 #include "model/DatabaseVerification.h"
 #include "model/ModelMessages.h"
@@ -10,6 +11,7 @@
 #include "tests/harness/PostgresFixture.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 
 #include <gmock/gmock.h>
@@ -204,6 +206,37 @@ TEST(StoredProcedures, AreFoundWithoutTheirNumber)
     ASSERT_EQ(procedure->setOverriddenName(L"none;1"), S_OK);
     ASSERT_OK(report->getDatabaseDefinition()->findCorrespondingTable(procedure, connection, found));
     EXPECT_FALSE(found);
+}
+
+TEST(StoredProcedures, ThatChangedAreBroughtInLineWhenTheirReportIsOpened)
+{
+    REQUIRE_POSTGRES();
+    PostgresFixture server("CREATE FUNCTION twice(n INTEGER) RETURNS TABLE(m INTEGER) AS 'SELECT n * 2' LANGUAGE SQL");
+    TempFolder folder;
+    const std::wstring path = folder.file(L"twice.rpt");
+    TestReport report;
+    report->setFieldDatabase(nullptr);
+    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+    QEObjectRef procedure;
+    const GivenParameterValue n{.name = L"n", .values = {{Variant(21)}}};
+    ASSERT_OK(database.addTableWithLogon(QEDriver::odbc, server.connectionText(),
+                                         {.kind = QETableKind::storedProcedure, .location = L"twice"}, procedure, false,
+                                         {&n, 1}));
+    report.placeField(report.detail(), report.column(L"twice.m"));
+    ASSERT_OK(report.document->saveDocument(path, SaveKind::copy));
+
+    server.execute("DROP FUNCTION twice; CREATE FUNCTION twice(n INTEGER) RETURNS TABLE(m INTEGER, k INTEGER) AS "
+                   "'SELECT n * 2, n * 3' LANGUAGE SQL");
+    // The first report still holds its connection open, and the reopened one is given it: it can tell at once.
+    const auto reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    const QEObjectRef table = reopened->getDatabaseDefinition()->findTableByAlias(L"twice");
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(table.getPropertyBag().isConnected(true));
+    EXPECT_EQ(table->fieldCount(), 2u);
+    EXPECT_TRUE(table->findField(L"k"));
+    RDDatabaseFieldDefinition* m = nullptr;
+    EXPECT_OK(reopened->getFieldManager()->findDatabaseField(L"twice.m", m));
 }
 
 class Verifying : public Location

@@ -719,7 +719,7 @@ bool PFFormattedPage::hasLinkObjects() const
     return false;
 }
 
-Status PFFormattedPage::writeToEpf(EpfPageWriter&) const
+Status PFFormattedPage::writeToEpf(EpfPageWriter&, const EpfPageInfo*, std::int16_t)
 {
     return notBuiltYet("the page records of formatted pages, sections and objects");
 }
@@ -727,6 +727,11 @@ Status PFFormattedPage::writeToEpf(EpfPageWriter&) const
 Status PFFormattedPage::prepareForEpf(EpfPageWriter&) const
 {
     return notBuiltYet("the page records of formatted pages, sections and objects");
+}
+
+Status PFFormattedPage::storeThumbnail()
+{
+    return notBuiltYet("the thumbnail of the first page");
 }
 
 } // namespace zentyr

@@ -14,6 +14,8 @@
 #pragma once
 
 #include "model/RDReportKindLayout.h"
+#include "pages/formatted/PFSpanningPiece.h"
+#include "pages/printers/PageMargins.h"
 #include "records/window/DSRecordPosition.h"
 #include "support/drawing/Geometry.h"
 #include "support/objects/CSObject.h"
@@ -28,6 +30,7 @@ namespace zentyr {
 
 class CSDrawContext;
 class EpfPageWriter;
+struct EpfPageInfo;
 class PFFormattedReportObject;
 class PFFormattedSection;
 class PFFormattingContext;
@@ -55,6 +58,7 @@ class PFFormattedPage : public CSObject, public RefCounted
 
 public:
     using Sections = std::vector<RefPtr<PFFormattedSection>>;
+    using Pieces = std::vector<std::unique_ptr<PFSpanningPiece>>;
 
     PFFormattedPage(std::uint32_t pageNumber, TwipsSize printableSize, PFFormattingContext* context,
                     const PFPageLayout& layout);
@@ -63,6 +67,14 @@ public:
     ~PFFormattedPage() override;
 
     std::uint32_t getPageNumber() const { return m_pageNumber; }
+    /// The paper the page is printed on: its full size and margins, which the page records describe.
+    void setPaper(TwipsSize pageSize, const PageMargins& margins)
+    {
+        m_paperSize = pageSize;
+        m_margins = margins;
+    }
+    TwipsSize getPaperSize() const { return m_paperSize; }
+    const PageMargins& getMargins() const { return m_margins; }
     TwipsSize getPrintableSize() const { return {m_printableWidth, m_printableHeight}; }
     const PFPageLayout& getLayout() const { return m_layout; }
     PFFormattingContext* getFormattingContext() const { return m_context; }
@@ -158,7 +170,16 @@ public:
     std::size_t stretchForHorizontalPages();
     void replicateForHorizontalPages();
     void tellHorizontalPages(bool flag);
+
+    // Lines and boxes
+
+    /// Once a page: cuts the lines and boxes that touch the page into pieces, then copies the repeating ones onto the
+    /// further horizontal pages.
     void buildSpanningPieces();
+    const Pieces& linePieces() const { return m_linePieces; }
+    const Pieces& boxPieces() const { return m_boxPieces; }
+    /// Keeps the pieces of each kind in the report's section order, then in object order within a section.
+    void insertPiece(std::unique_ptr<PFSpanningPiece> piece);
 
     // Drawing, finding and the page records
 
@@ -168,8 +189,15 @@ public:
     bool findText(std::wstring_view text, int& startSection, int& startObject, bool forward, int a, int b);
     bool hasPlaceholderObjects() const;
     bool hasLinkObjects() const;
-    Status writeToEpf(EpfPageWriter& writer) const;
+    /// Writes the page's records, with its lines and boxes, sections and objects, through `writer`, which the caller
+    /// made for this page with the job's options merged. A whole page (the writer's usual case) is framed by the
+    /// writer's own records and `description` (records 94/404 and 105/405; none without it); a page of an in-place
+    /// subreport that the writer is writing is records 11 and 12 round its body. Builds the spanning pieces first.
+    Status writeToEpf(EpfPageWriter& writer, const EpfPageInfo* description = nullptr, std::int16_t subPageIndex = 0);
+    /// Every section and piece registers what its records refer to. writeToEpf does this itself.
     Status prepareForEpf(EpfPageWriter& writer) const;
+    /// Stores page 1 as the report file's thumbnail, or removes the thumbnail when the report does not keep one.
+    Status storeThumbnail();
 
 private:
     int levelOf(const RDSection& section) const;
@@ -185,6 +213,8 @@ private:
     void stepToNextColumn();
     void runOutOfRoom();
     void raiseToBandTop();
+    Status writeFullPage(EpfPageWriter& writer, const EpfPageInfo* description);
+    Status writeBody(EpfPageWriter& writer) const;
 
     std::uint32_t m_pageNumber;
     Sections m_sections;
@@ -210,6 +240,10 @@ private:
     Twips m_firstBodyY = 0;
     std::uint16_t m_firstBodyValue = 0;
     bool m_piecesBuilt = false;
+    Pieces m_linePieces;
+    Pieces m_boxPieces;
+    TwipsSize m_paperSize{};
+    PageMargins m_margins{};
     std::uint32_t m_levelBitmap = 0;
     std::uint32_t m_lastRecordNumber = 0;
     DSRecordPosition m_position;

@@ -6,10 +6,11 @@
 // each report object (PFPageStartState::setObjectState replaces an older one). On the next page the formatted object of
 // the same report object finds it there and resumes from it.
 //
-//     auto state = std::make_unique<PFFormattedTextObjectState>(object, position, printed, content, layout);
+//     auto state = std::make_unique<PFFormattedTextObjectState>(object, position, printed, PFSharedText{list, layout});
 //     RETURN_IF_ERROR(next.setObjectState(std::move(state)));
 #pragma once
 
+#include "model/objects/text/RDTextLayout.h"
 #include "support/objects/CSObject.h"
 #include "support/objects/RefPtr.h"
 
@@ -44,12 +45,13 @@ private:
     std::int32_t m_resumeOffset;
 };
 
-/// The content and the layout of a text, which a state shares with the formatted objects that show it. The content
-/// counts its users and the layout its references; the last one to let go deletes either.
-class PFSharedTextContent : public RefCounted
-{};
-class PFSharedTextLayout : public RefCounted
-{};
+/// The paragraphs of a text and their layout, which a state shares with the formatted objects that show them: the
+/// last of them to let go deletes either.
+struct PFSharedText
+{
+    RefPtr<RDParagraphList> content;
+    RefPtr<RDTextLayout> layout;
+};
 
 /// A text object cut at a page break.
 class PFFormattedTextObjectState : public PFFormattedReportObjectState
@@ -57,33 +59,24 @@ class PFFormattedTextObjectState : public PFFormattedReportObjectState
     DECLARE_CLASS(PFFormattedTextObjectState, PFFormattedReportObjectState)
 
 public:
-    /// Takes a reference on each of `content` and `layout` that is given.
-    PFFormattedTextObjectState(const RDReportObject* object, std::int32_t resumePosition, std::int32_t resumeOffset,
-                               PFSharedTextContent* content, PFSharedTextLayout* layout)
-        : PFFormattedReportObjectState(object, resumeOffset),
-          m_resumePosition(resumePosition),
-          m_content(content),
-          m_layout(layout)
+    PFFormattedTextObjectState(const RDReportObject* object, LinePosition resumePosition, std::int32_t resumeOffset,
+                               PFSharedText text)
+        : PFFormattedReportObjectState(object, resumeOffset), m_resumePosition(resumePosition), m_text(std::move(text))
     {}
 
-    /// Where in the text the next page starts, as the formatted text object counts.
-    std::int32_t getResumePosition() const { return m_resumePosition; }
+    /// The line with which the next page starts.
+    LinePosition getResumePosition() const { return m_resumePosition; }
+    /// Set: the next page builds its lines again from the resume position. Clear: it only continues by the offset.
     std::uint16_t getFlag() const { return m_flag; }
     void setFlag(std::uint16_t flag) { m_flag = flag; }
 
-    /// The shared content and layout, without adding references: the formatted object of the next page takes them
-    /// over.
-    void getSharedObjects(PFSharedTextContent*& content, PFSharedTextLayout*& layout) const
-    {
-        content = m_content.get();
-        layout = m_layout.get();
-    }
+    /// The shared paragraphs and layout, which the formatted object of the next page takes over.
+    const PFSharedText& getSharedText() const { return m_text; }
 
 private:
-    std::int32_t m_resumePosition;
+    LinePosition m_resumePosition;
     std::uint16_t m_flag = 1;
-    RefPtr<PFSharedTextContent> m_content;
-    RefPtr<PFSharedTextLayout> m_layout;
+    PFSharedText m_text;
 };
 
 /// The base of the states of field objects.
@@ -94,11 +87,32 @@ class PFFormattedFieldObjectState : public PFFormattedReportObjectState
 public:
     using PFFormattedReportObjectState::PFFormattedReportObjectState;
 
+    /// Set: the next page builds the text again and skips what was shown. Clear: it continues by the offset only.
     std::uint16_t getFlag() const { return m_flag; }
     void setFlag(std::uint16_t flag) { m_flag = flag; }
 
 private:
     std::uint16_t m_flag = 1;
+};
+
+/// A field whose value is shown as text lines (a number, a date, a single-line string) cut at a page break.
+class PFFormattedOtherFieldObjectState final : public PFFormattedFieldObjectState
+{
+    DECLARE_CLASS(PFFormattedOtherFieldObjectState, PFFormattedFieldObjectState)
+
+public:
+    PFFormattedOtherFieldObjectState(const RDReportObject* object, std::int32_t resumeOffset, std::uint16_t firstLine,
+                                     std::uint16_t linesShown)
+        : PFFormattedFieldObjectState(object, resumeOffset), m_firstLine(firstLine), m_linesShown(linesShown)
+    {}
+
+    /// The first text line still to show, and how many earlier pages showed.
+    std::uint16_t getFirstLine() const { return m_firstLine; }
+    std::uint16_t getLinesShown() const { return m_linesShown; }
+
+private:
+    std::uint16_t m_firstLine;
+    std::uint16_t m_linesShown;
 };
 
 /// A string field cut at a page break: as a text, with the position inside the string.
@@ -107,26 +121,17 @@ class PFFormattedStringFieldObjectState final : public PFFormattedFieldObjectSta
     DECLARE_CLASS(PFFormattedStringFieldObjectState, PFFormattedFieldObjectState)
 
 public:
-    PFFormattedStringFieldObjectState(const RDReportObject* object, std::int32_t resumePosition,
-                                      std::int32_t resumeOffset, PFSharedTextContent* content,
-                                      PFSharedTextLayout* layout)
-        : PFFormattedFieldObjectState(object, resumeOffset),
-          m_resumePosition(resumePosition),
-          m_content(content),
-          m_layout(layout)
+    PFFormattedStringFieldObjectState(const RDReportObject* object, LinePosition resumePosition,
+                                      std::int32_t resumeOffset, PFSharedText text)
+        : PFFormattedFieldObjectState(object, resumeOffset), m_resumePosition(resumePosition), m_text(std::move(text))
     {}
 
-    std::int32_t getResumePosition() const { return m_resumePosition; }
-    void getSharedObjects(PFSharedTextContent*& content, PFSharedTextLayout*& layout) const
-    {
-        content = m_content.get();
-        layout = m_layout.get();
-    }
+    LinePosition getResumePosition() const { return m_resumePosition; }
+    const PFSharedText& getSharedText() const { return m_text; }
 
 private:
-    std::int32_t m_resumePosition;
-    RefPtr<PFSharedTextContent> m_content;
-    RefPtr<PFSharedTextLayout> m_layout;
+    LinePosition m_resumePosition;
+    PFSharedText m_text;
 };
 
 } // namespace zentyr

@@ -87,7 +87,8 @@ TEST(PageStartStates, ANewObjectStateOfTheSameObjectReplacesTheOldAndAChangedSec
     RefPtr<PFPageStartState> state(PFPageStartState::firstPage(2, nullptr, 0, nullptr, nullptr, 2));
     const auto* object = reinterpret_cast<const RDReportObject*>(0x1000);
     state->setObjectState(std::make_unique<PFFormattedReportObjectState>(object, 100));
-    state->setObjectState(std::make_unique<PFFormattedTextObjectState>(object, 7, 300, nullptr, nullptr));
+    state->setObjectState(
+        std::make_unique<PFFormattedTextObjectState>(object, LinePosition{0, 7}, 300, PFSharedText{}));
     ASSERT_EQ(state->objectStates().size(), 1u);
     EXPECT_EQ(state->objectStates().front()->getResumeOffset(), 300);
     state->setContinuedSection(nullptr);

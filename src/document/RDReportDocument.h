@@ -112,6 +112,10 @@ public:
     /// references to it keep the document alive.
     CSCOMObject* getAutomationObject() const { return m_automationObject.get(); }
     void setAutomationObject(std::unique_ptr<CSCOMObject> object);
+    /// The print and export job (export/job/PrintExportJob.h), which makes itself on first use. It goes first when the
+    /// document goes.
+    CSObject* getPrintJob() const { return m_printJob.get(); }
+    void setPrintJob(std::unique_ptr<CSObject> job) { m_printJob = std::move(job); }
     /// A member of the automation object's interface, which no section or object may be named after.
     std::optional<DISPID> findMemberId(std::wstring_view name) override;
 
@@ -310,6 +314,7 @@ private:
     bool m_promptsToSave = true;
     std::vector<std::wstring> m_temporaryFiles;
     std::wstring m_temporaryExportFile;
+    std::unique_ptr<CSObject> m_printJob;
 };
 
 } // namespace zentyr

@@ -1,0 +1,222 @@
+// PrintExportJob is the one object through which a report document prints, exports, reads its records, hands out rows
+// and renders pages on request. The document owns it: `of` makes it on first use, and it goes with the document.
+//
+// Every run goes the same way: the job finds the report-parameters entry of the view and its data source, lets the
+// data source catch up with the report, has the records read when the run needs them, installs one page sink of the
+// kind the run needs as its current sink, and records a progress state that the printing-status object reports. While
+// the state is "in progress" the document and its subreports are busy (their run mode), and every way out of a run
+// sets the state again, so no failure leaves the report busy.
+//
+//     PrintExportJob& job = PrintExportJob::of(document);
+//     RETURN_IF_FAILED(job.exportReport(noPrompt, IID_IReport));   // the export options name format and destination
+//
+// Members that serve an automation method answer an HRESULT for the interface `errTarget`, with the thread's error
+// chain as its error information; the others give a Status. The job runs on the host's thread and takes no lock; one
+// sink is current at a time, so its operations never overlap.
+#pragma once
+
+#include "export/EpfOptions.h"
+#include "export/job/DSPageRequest.h"
+#include "export/ExportModuleRegistry.h"
+#include "export/options/DSExportOptions.h"
+#include "interfaces/ExportModule.h"
+#include "support/Status.h"
+#include "support/objects/CSObjectWithDependencies.h"
+#include "support/objects/RefPtr.h"
+
+#include <windows.h>
+
+#include <oaidl.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zentyr {
+
+class DSDataSourceBase;
+class DSExportDestinationLibrary;
+class DSExportFormatLibrary;
+class DSPageSink;
+class DSReportParameters;
+class DSSyncStatusSink;
+class RDReportDocument;
+class RDReportParametersEntry;
+class RDDatabaseFieldDefinition;
+class RDReportDefinition;
+
+/// What the printing-status object reports (ZTPrintingProgress). The job sets inProgress to cancelled.
+enum class PrintingProgress : std::int32_t {
+    notStarted = 1,
+    inProgress = 2,
+    completed = 3,
+    failed = 4,
+    cancelled = 5,
+    halted = 6,
+};
+
+/// A range of pages to print, its copies and where to. Page numbers are whole: a report may have more than 65535.
+struct PrintSettings
+{
+    /// The last page of the report.
+    static constexpr std::uint32_t toLastPage = 0xFFFFFFFF;
+
+    std::uint32_t startPage = 1;
+    std::uint32_t stopPage = toLastPage;
+    bool collated = true;
+    std::uint32_t copies = 1;
+    std::wstring printFileName; ///< empty: to the printer
+};
+
+class PrintExportJob final : public CSObjectWithDependencies
+{
+    DECLARE_CLASS(PrintExportJob, CSObjectWithDependencies)
+
+public:
+    /// The main or subreport document's job, made when it has none. Without memory: std::bad_alloc.
+    static PrintExportJob& of(RDReportDocument& document);
+
+    explicit PrintExportJob(RDReportDocument& document);
+    PrintExportJob(const PrintExportJob&) = delete;
+    PrintExportJob& operator=(const PrintExportJob&) = delete;
+    ~PrintExportJob() override;
+
+    RDReportDocument& document() const { return m_document; }
+
+    // The automation methods of the report
+
+    /// PrintOut and PrintOutEx. Each VARIANT may be missing; promptUser and collated are booleans, the numbers 16- or
+    /// 32-bit integers (DISP_E_TYPEMISMATCH otherwise); pages below 1, a stop page below 1 other than -1, or fewer
+    /// than one copy are E_INVALIDARG.
+    HRESULT printOut(const VARIANT& promptUser, const VARIANT& copies, const VARIANT& collated,
+                     const VARIANT& startPage, const VARIANT& stopPage, std::wstring_view printFileName,
+                     REFIID errTarget);
+    /// Export: without a prompt the export options choose; with one, the Export dialog.
+    HRESULT exportReport(const VARIANT& promptUser, REFIID errTarget);
+    HRESULT readRecords(REFIID errTarget, bool discardFirst);
+    /// The report's database fields in `columns` and its formula fields, row by row from `startRow`. `rowCount` comes
+    /// in as the rows wanted and goes out as the rows given.
+    HRESULT getNextRows(std::int32_t startRow, std::int32_t& rowCount, VARIANT& rowset,
+                        const std::vector<RDDatabaseFieldDefinition*>& columns);
+    void cancelPrinting();
+    void discardSavedData();
+    HRESULT setDialogParentWindow(REFIID errTarget, HWND window);
+    /// Reads the query text when `text` is empty; else replaces it.
+    HRESULT sqlQueryString(REFIID errTarget, std::wstring& text);
+
+    bool getEnableParameterPrompting() const { return m_enableParameterPrompting; }
+    void setEnableParameterPrompting(bool on) { m_enableParameterPrompting = on; }
+    bool getDisplayProgressDialog() const { return m_displayProgressDialog; }
+    void setDisplayProgressDialog(bool on) { m_displayProgressDialog = on; }
+
+    // The printing-status object
+
+    PrintingProgress progress() const { return m_progress; }
+    std::uint32_t getRecordsRead();
+    std::uint32_t getRecordsSelected();
+    std::uint32_t getRecordsPrinted();
+    /// Formats the report to count its pages for the printer.
+    HRESULT countPrintedPages(REFIID errTarget, std::uint32_t& pageCount);
+
+    // The export options
+
+    /// The record, made with its defaults the first time.
+    DSExportOptions& ensureExportOptions();
+    /// The Export dialog, then the modules' option dialogs; the choice is read back into the record. The chosen
+    /// file is left as it is.
+    HRESULT promptForExportOptions(REFIID errTarget);
+
+    // Page requests (the page engine and the report-source interface)
+
+    /// Resolves the request's report-parameters entry and data source, lets the data source catch up with the report
+    /// and, with `readNow`, reads the records. On failure both outs are null.
+    Status prepareForRequest(const DSPageRequest* request, DSReportParameters*& parameters,
+                             DSDataSourceBase*& dataSource, bool readNow);
+    /// One page as page records, in a byte array (`resultType` 8209, VT_ARRAY | VT_UI1; any other is E_NOTIMPL).
+    HRESULT renderPageEpf(const DSPageRequest* request, std::wstring_view selectionFormula, std::uint32_t page,
+                          VARTYPE resultType, VARIANT& result, REFIID errTarget);
+    /// The same into a temporary file ("epf"), whose path the caller removes after reading it.
+    HRESULT writePageEpfFile(const DSPageRequest* request, std::uint32_t page, std::wstring& fileName,
+                             REFIID errTarget);
+    /// `count` in: the pages wanted (0: all); out: the pages there are up to that, at most 65535.
+    HRESULT countPages(const DSPageRequest* request, std::uint32_t& count, REFIID errTarget);
+    HRESULT getLastPageNumber(const DSPageRequest* request, std::wstring_view selectionFormula, std::uint32_t& lastPage,
+                              REFIID errTarget);
+    HRESULT isLastPage(const DSPageRequest* request, std::uint32_t page, bool& last, REFIID errTarget);
+    /// Exports the view with the export options, into a byte array. The host's own export options are left as they
+    /// were: the view goes to a temporary disk file through a copy of them.
+    HRESULT exportToBytes(const DSPageRequest* request, VARIANT& result, REFIID errTarget);
+    /// The Export dialog for one view.
+    HRESULT exportForRequest(const DSPageRequest* request, REFIID errTarget);
+    /// Printing one view, always through the print dialog.
+    HRESULT printForRequest(const DSPageRequest* request, REFIID errTarget);
+
+    /// The options merged into every page that a page request writes (imageType starts at 0x0101).
+    EpfOptions& pageRenderOptions() { return m_pageRenderOptions; }
+    std::uint8_t getImageOption() const;
+    void setImageOption(std::uint8_t value);
+    /// A flag above 0 asks for charts, maps, pictures and database pictures in their encapsulated forms.
+    void setEncapsulation(std::int16_t flag);
+
+    // What the document and the sinks use
+
+    /// True when no operation runs.
+    bool isIdle();
+    DSSyncStatusSink& getStatusSink();
+    DSPageSink* currentSink() const { return m_currentSink.get(); }
+
+    // The steps of a run, also used by the page requests and the tests
+
+    /// Sets the state; inProgress makes the document and its subreports busy, any other state ends that.
+    void setProgress(PrintingProgress state);
+    /// Null takes over the counters of the current sink and deletes it.
+    void setCurrentSink(std::unique_ptr<DSPageSink> sink);
+    Status prepareRecords(DSReportParameters*& parameters, DSDataSourceBase*& dataSource);
+    /// Finds the document's modules of the selection, and converts its blocks to the forms that they speak.
+    HRESULT bindExportModules(DSExportSelection& selection, REFIID errTarget);
+    /// Exports with the bound modules; progress and the result as for Export.
+    HRESULT runExport(const DSPageRequest* request, REFIID errTarget);
+    Status promptForExportSelection(DSExportSelection& selection);
+
+    const FoundExportModules& boundModules() const { return m_bound; }
+
+private:
+    Status ensureParametersEntry(bool prompt);
+    Status getReportParameters(DSReportParameters*& parameters, bool prompt);
+    void setParametersEntry(RDReportParametersEntry* entry);
+    Status resolveRequestEntry(const DSPageRequest* request);
+    Status applySelectionFormula(std::wstring_view text);
+    /// A run that failed: progress "failed", and the COM error of the status.
+    HRESULT failRun(Status status, REFIID errTarget);
+    HRESULT printWithSettings(PrintSettings settings, bool prompt, REFIID errTarget, const DSPageRequest* request);
+    HRESULT exportFromOptions(DSExportOptions& options, const DSPageRequest* request, REFIID errTarget);
+    void releasePromptedBlocks();
+    void onDependencyChanged(CSObject& sender, Notice notice, NoticeData data) override;
+
+    RDReportDocument& m_document;
+    bool m_promptAllowed = true;
+    bool m_enableParameterPrompting = true;
+    RDReportParametersEntry* m_parametersEntry = nullptr;
+    std::unique_ptr<DSPageSink> m_currentSink;
+    PrintingProgress m_progress = PrintingProgress::notStarted;
+    EpfOptions m_pageRenderOptions;
+    HWND m_parentWindow = nullptr;
+    bool m_displayProgressDialog = true;
+    std::unique_ptr<DSExportOptions> m_exportOptions;
+    ExportOptionBlockCopy m_formatOptionsBlock;
+    ExportOptionBlockCopy m_destinationOptionsBlock;
+    FoundExportModules m_bound;
+    const ExportOptionBlock* m_formatOptionsInUse = nullptr;
+    const ExportOptionBlock* m_destinationOptionsInUse = nullptr;
+    /// Blocks that a binder converted for its module; the binder's until the next binding.
+    ExportOptionBlockCopy m_convertedFormatOptions;
+    ExportOptionBlockCopy m_convertedDestinationOptions;
+    std::uint32_t m_recordsRead = 0;
+    std::uint32_t m_recordsSelected = 0;
+    std::uint32_t m_recordsPrinted = 0;
+    std::wstring m_lastSelectionFormula;
+    RefPtr<DSSyncStatusSink> m_statusSink;
+};
+
+} // namespace zentyr

@@ -1,0 +1,629 @@
+#include "export/options/DSExportOptions.h"
+
+#include "export/ExportMessages.h"
+#include "interfaces/ExportOptionBlocks.h"
+#include "support/errors/ErrorChain.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cwctype>
+#include <optional>
+
+namespace zentyr {
+namespace {
+
+/// Which block an export of a format or destination is handed.
+enum class BlockKind {
+    none,
+    numberDate,
+    separatedValues,
+    separatedValuesDelimited,
+    paginatedText,
+    pageRangeRtf,
+    pageRangeWord,
+    pageRangePdf,
+    excel,
+    odbc,
+    html,
+    xml,
+    disk,
+    mapi,
+    vim,
+    exchange,
+    application,
+    domino,
+};
+
+struct FormatRow
+{
+    std::int32_t type;
+    const wchar_t* setterName; ///< what the FormatType setter names; null leaves the name
+    const wchar_t* moduleName; ///< what an export loads
+    std::uint32_t index;
+    BlockKind block;
+};
+
+// The formats that the options can name. A type missing here (15 to 17, 39) is no format.
+constexpr FormatRow formatRows[] = {
+    {1, L"UXFZT.DLL", L"UXFZT.DLL", 0, BlockKind::none},
+    {2, L"UXFDIF.DLL", L"U2FDIF.DLL", 0, BlockKind::numberDate},
+    {3, L"UXFREC.DLL", L"UXFREC.DLL", 0, BlockKind::numberDate},
+    {4, L"UXFRTF.DLL", L"UXFRTF.DLL", 0, BlockKind::pageRangeRtf},
+    {5, L"UXFSEPV.DLL", L"UXFSEPV.DLL", 0, BlockKind::separatedValues},
+    {6, L"UXFSEPV.DLL", L"UXFSEPV.DLL", 1, BlockKind::separatedValues},
+    {7, L"UXFSEPV.DLL", L"UXFSEPV.DLL", 2, BlockKind::separatedValuesDelimited},
+    {8, L"UXFTEXT.DLL", L"UXFTEXT.DLL", 0, BlockKind::none},
+    {9, L"UXFTEXT.DLL", L"UXFTEXT.DLL", 1, BlockKind::none},
+    {10, L"UXFTEXT.DLL", L"UXFTEXT.DLL", 2, BlockKind::paginatedText},
+    {11, nullptr, L"UXFWKS.DLL", 0, BlockKind::none},
+    {12, nullptr, L"UXFWKS.DLL", 1, BlockKind::none},
+    {13, nullptr, L"UXFWKS.DLL", 2, BlockKind::none},
+    {14, L"UXFWORDW.DLL", L"UXFWORDW.DLL", 0, BlockKind::pageRangeWord},
+    {18, L"UXFXLS.DLL", L"UXFXLS.DLL", 0, BlockKind::none},
+    {19, L"UXFXLS.DLL", L"UXFXLS.DLL", 1, BlockKind::none},
+    {20, L"UXFXLS.DLL", L"UXFXLS.DLL", 2, BlockKind::none},
+    {21, L"UXFXLS.DLL", L"UXFXLS.DLL", 3, BlockKind::excel},
+    {22, L"UXFXLS.DLL", L"UXFXLS.DLL", 4, BlockKind::excel},
+    {23, L"UXFODBC.DLL", L"UXFODBC.DLL", 101, BlockKind::odbc},
+    {24, L"UXFHTML.DLL", L"UXFHTML.DLL", 2, BlockKind::html},
+    {25, L"UXFHTML.DLL", L"UXFHTML.DLL", 1, BlockKind::html},
+    {26, L"UXFHTML.DLL", L"UXFHTML.DLL", 2, BlockKind::html},
+    {27, L"UXFXLS.DLL", L"UXFXLS.DLL", 5, BlockKind::excel},
+    {28, L"UXFXLS.DLL", L"UXFXLS.DLL", 6, BlockKind::excel},
+    {29, L"UXFXLS.DLL", L"UXFXLS.DLL", 7, BlockKind::excel},
+    {30, L"UXFXLS.DLL", L"UXFXLS.DLL", 8, BlockKind::excel},
+    {31, L"UXFPDF.DLL", L"UXFPDF.DLL", 0, BlockKind::pageRangePdf},
+    {32, L"UXFHTML.DLL", L"UXFHTML.DLL", 3, BlockKind::html},
+    {33, L"UXFZT.DLL", L"UXFZT.DLL", 0, BlockKind::none},
+    {34, L"UXFRDEF.DLL", L"UXFRDEF.DLL", 0, BlockKind::none},
+    {35, L"UXFRTF.DLL", L"UXFRTF.DLL", 0, BlockKind::pageRangeRtf},
+    {36, L"UXFXLS.DLL", L"UXFXLS.DLL", 9, BlockKind::excel},
+    {37, L"UXFXML.DLL", L"UXFXML.DLL", 0, BlockKind::xml},
+    {38, L"UXFXLS.DLL", L"UXFXLS.DLL", 10, BlockKind::excel},
+    {40, L"UXFSEPV.DLL", L"UXFSEPV.DLL", 3, BlockKind::separatedValuesDelimited},
+};
+
+struct DestinationRow
+{
+    std::int32_t type;
+    const wchar_t* moduleName;
+    std::uint32_t index;
+    BlockKind block;
+};
+
+constexpr DestinationRow destinationRows[] = {
+    {1, L"UXDDISK.DLL", 0, BlockKind::disk},       {2, L"UXDMAPI.DLL", 0, BlockKind::mapi},
+    {3, L"UXDVIM.DLL", 0, BlockKind::vim},         {4, L"UXDPOST.DLL", 0, BlockKind::exchange},
+    {5, L"UXDAPP.DLL", 0, BlockKind::application}, {6, L"UXDNOTES.DLL", 3, BlockKind::domino},
+};
+
+const FormatRow* findFormat(std::int32_t type)
+{
+    const auto row = std::ranges::find(formatRows, type, &FormatRow::type);
+    return row == std::end(formatRows) ? nullptr : row;
+}
+
+const DestinationRow* findDestination(std::int32_t type)
+{
+    const auto row = std::ranges::find(destinationRows, type, &DestinationRow::type);
+    return row == std::end(destinationRows) ? nullptr : row;
+}
+
+std::uint32_t flag(bool on)
+{
+    return on ? 1 : 0;
+}
+
+const wchar_t* text(const std::wstring& value)
+{
+    return value.c_str();
+}
+
+ExportPageRangeOptions pageRange(bool allPages, std::int32_t first, std::int32_t last)
+{
+    ExportPageRangeOptions block;
+    block.hasRange = allPages ? 0 : 1;
+    block.firstPage = static_cast<std::uint32_t>(first);
+    block.lastPage = static_cast<std::uint32_t>(last);
+    return block;
+}
+
+ExportOptionBlockCopy buildBlock(BlockKind kind, const DSExportOptions& options)
+{
+    switch (kind) {
+    case BlockKind::none: return {};
+    case BlockKind::numberDate: {
+        ExportNumberDateOptions block;
+        block.useReportNumberFormat = flag(options.useReportNumberFormat);
+        block.useReportDateFormat = flag(options.useReportDateFormat);
+        return ExportOptionBlockCopy::of(block);
+    }
+    case BlockKind::separatedValues:
+    case BlockKind::separatedValuesDelimited: {
+        ExportSeparatedValuesOptions block;
+        block.useReportNumberFormat = flag(options.useReportNumberFormat);
+        block.useReportDateFormat = flag(options.useReportDateFormat);
+        if (kind == BlockKind::separatedValuesDelimited) {
+            block.stringDelimiter = options.charStringDelimiter.empty() ? 0 : options.charStringDelimiter[0];
+            block.fieldDelimiter = text(options.charFieldDelimiter);
+        }
+        return ExportOptionBlockCopy::of(block);
+    }
+    case BlockKind::paginatedText: {
+        ExportPaginatedTextOptions block;
+        block.linesPerPage = options.numberOfLinesPerPage;
+        block.useDefaultCharactersPerInch = flag(options.useDefaultCharactersPerInch);
+        block.userDefinedCharactersPerInch = static_cast<std::uint32_t>(options.userDefinedCharactersPerInch);
+        return ExportOptionBlockCopy::of(block);
+    }
+    case BlockKind::pageRangeRtf:
+        return ExportOptionBlockCopy::of(
+            pageRange(options.rtfExportAllPages, options.rtfFirstPageNumber, options.rtfLastPageNumber));
+    case BlockKind::pageRangeWord:
+        return ExportOptionBlockCopy::of(
+            pageRange(options.wordwExportAllPages, options.wordwFirstPageNumber, options.wordwLastPageNumber));
+    case BlockKind::pageRangePdf:
+        return ExportOptionBlockCopy::of(
+            pageRange(options.pdfExportAllPages, options.pdfFirstPageNumber, options.pdfLastPageNumber));
+    case BlockKind::excel: {
+        ExportExcelOptions block;
+        block.tabHasColumnHeadings = flag(options.tabHasColumnHeadings);
+        block.useConstantColumnWidth = flag(options.excelUseConstantColumnWidth);
+        block.constantColumnWidth = options.excelConstantColumnWidth;
+        block.useTabularFormat = flag(options.excelUseTabularFormat);
+        block.areaType = options.excelAreaType;
+        block.areaGroupNumber = options.excelAreaGroupNumber;
+        block.useWorksheetFunctions = flag(options.excelUseWorksheetFunctions);
+        block.pageBreaks = flag(options.excelPageBreaks);
+        block.convertDateToString = flag(options.excelConvertDateToString);
+        block.exportAllPages = flag(options.excelExportAllPages);
+        block.firstPageNumber = options.excelFirstPageNumber;
+        block.lastPageNumber = options.excelLastPageNumber;
+        block.chopPageHeader = flag(options.excelChopPageHeader);
+        block.exportImagesInDataOnly = flag(options.excelExportImagesInDataOnly);
+        block.useFormatInDataOnly = flag(options.excelUseFormatInDataOnly);
+        block.maintainColumnAlignment = flag(options.excelMaintainColumnAlignment);
+        block.maintainRelativeObjectPosition = flag(options.excelMaintainRelativeObjectPosition);
+        block.showGridlines = flag(options.excelShowGridlines);
+        block.exportPageAreaPair = static_cast<std::uint16_t>(options.excelExportPageAreaPair);
+        return ExportOptionBlockCopy::of(block);
+    }
+    case BlockKind::odbc: {
+        ExportOdbcOptions block;
+        block.dataSourceName = text(options.odbcDataSourceName);
+        block.userId = text(options.odbcDataSourceUserID);
+        block.password = text(options.odbcDataSourcePassword);
+        block.tableName = text(options.odbcExportTableName);
+        return ExportOptionBlockCopy::of(block);
+    }
+    case BlockKind::html: {
+        ExportHtmlOptions block;
+        block.fileName = text(options.htmlFileName);
+        block.hasPageNavigator = flag(options.htmlHasPageNavigator);
+        block.enableSeparatedPages = flag(options.htmlEnableSeparatedPages);
+        return ExportOptionBlockCopy::of(block);
+    }
+    case BlockKind::xml: {
+        ExportXmlOptions block;
+        block.fileName = text(options.xmlFileName);
+        block.allowMultipleFiles = options.xmlAllowMultipleFiles ? 1 : 0;
+        return ExportOptionBlockCopy::of(block);
+    }
+    case BlockKind::disk: {
+        ExportDiskOptions block;
+        block.fileName = text(options.diskFileName);
+        return ExportOptionBlockCopy::of(block);
+    }
+    case BlockKind::mapi: {
+        ExportMapiOptions block;
+        block.toList = text(options.mailToList);
+        block.ccList = text(options.mailCcList);
+        block.subject = text(options.mailSubject);
+        block.message = text(options.mailMessage);
+        block.userName = text(options.mailUserName);
+        block.password = text(options.mailPassword);
+        return ExportOptionBlockCopy::of(block);
+    }
+    case BlockKind::vim: {
+        ExportVimOptions block;
+        block.toList = text(options.mailToList);
+        block.ccList = text(options.mailCcList);
+        block.bccList = text(options.mailBccList);
+        block.subject = text(options.mailSubject);
+        block.message = text(options.mailMessage);
+        block.userName = text(options.mailUserName);
+        block.password = text(options.mailPassword);
+        return ExportOptionBlockCopy::of(block);
+    }
+    case BlockKind::exchange: {
+        ExportExchangeOptions block;
+        block.profile = text(options.exchangeProfile);
+        block.password = text(options.exchangePassword);
+        block.destinationType = static_cast<std::uint16_t>(options.exchangeDestinationType);
+        block.folderPath = text(options.exchangeFolderPath);
+        return ExportOptionBlockCopy::of(block);
+    }
+    case BlockKind::application: {
+        ExportApplicationOptions block;
+        block.fileName = text(options.applicationFileName);
+        return ExportOptionBlockCopy::of(block);
+    }
+    case BlockKind::domino: {
+        ExportDominoOptions block;
+        block.databaseName = text(options.lotusDominoDatabaseName);
+        block.formName = text(options.lotusDominoFormName);
+        block.comments = text(options.lotusDominoComments);
+        return ExportOptionBlockCopy::of(block);
+    }
+    }
+    return {};
+}
+
+// Reading a decoded block back. A module's block may be shorter than the layout: only what lies inside its own size
+// is read, and a text pointer that is null reads as empty.
+
+template <class Block>
+std::optional<Block> decoded(const ExportOptionBlock* block)
+{
+    if (!block || block->size < sizeof(std::uint16_t))
+        return std::nullopt;
+    Block copy{};
+    std::memcpy(&copy, block, std::min<std::size_t>(block->size, sizeof(Block)));
+    copy.size = block->size;
+    return copy;
+}
+
+template <class Block, class Field>
+bool holds(const Block& block, Field Block::* field)
+{
+    const auto* base = reinterpret_cast<const std::byte*>(&block);
+    const auto* end = reinterpret_cast<const std::byte*>(&(block.*field)) + sizeof(Field);
+    return static_cast<std::size_t>(end - base) <= block.size;
+}
+
+template <class Block>
+void readFlag(const Block& block, std::uint32_t Block::* field, bool& target)
+{
+    if (holds(block, field))
+        target = (block.*field & 0xFFFF) != 0;
+}
+
+template <class Block>
+void readText(const Block& block, const wchar_t* Block::* field, std::wstring& target)
+{
+    if (holds(block, field))
+        target = block.*field ? std::wstring(block.*field) : std::wstring();
+}
+
+template <class Block, class Field, class Target>
+void readNumber(const Block& block, Field Block::* field, Target& target)
+{
+    if (holds(block, field))
+        target = static_cast<Target>(block.*field);
+}
+
+void readPageRange(const ExportOptionBlock* block, bool& allPages, std::int32_t& first, std::int32_t& last)
+{
+    if (const auto range = decoded<ExportPageRangeOptions>(block)) {
+        if (holds(*range, &ExportPageRangeOptions::hasRange))
+            allPages = range->hasRange == 0;
+        readNumber(*range, &ExportPageRangeOptions::firstPage, first);
+        readNumber(*range, &ExportPageRangeOptions::lastPage, last);
+    }
+}
+
+void readNumberDate(const ExportOptionBlock* block, DSExportOptions& options)
+{
+    if (const auto formats = decoded<ExportNumberDateOptions>(block)) {
+        readFlag(*formats, &ExportNumberDateOptions::useReportNumberFormat, options.useReportNumberFormat);
+        readFlag(*formats, &ExportNumberDateOptions::useReportDateFormat, options.useReportDateFormat);
+    }
+}
+
+bool sameName(std::wstring_view a, std::wstring_view b)
+{
+    return std::ranges::equal(a, b, [](wchar_t x, wchar_t y) { return std::towupper(x) == std::towupper(y); });
+}
+
+/// A module's base name, without folder and extension, with the newer module's "ztxf_" read as "u2f".
+std::wstring familyName(std::wstring_view moduleName)
+{
+    if (const auto slash = moduleName.find_last_of(L"\\/"); slash != std::wstring_view::npos)
+        moduleName.remove_prefix(slash + 1);
+    if (const auto dot = moduleName.rfind(L'.'); dot != std::wstring_view::npos)
+        moduleName = moduleName.substr(0, dot);
+    std::wstring name(moduleName);
+    if (name.size() >= 5 && sameName(std::wstring_view(name).substr(0, 5), L"ztxf_"))
+        name = L"u2f" + name.substr(5);
+    return name;
+}
+
+/// Whether `name` is one of the family's two names.
+bool isFamily(std::wstring_view name, std::wstring_view newer, std::wstring_view older)
+{
+    return sameName(name, newer) || sameName(name, older);
+}
+
+/// The format type of a family name and index; 0 when the table has none.
+std::int32_t formatTypeOf(std::wstring_view name, std::uint32_t index)
+{
+    struct Family
+    {
+        const wchar_t* newer;
+        const wchar_t* older;
+        std::vector<std::int32_t> typeByIndex;
+    };
+    static const Family families[] = {
+        {L"UXFZT", L"U2FZT", {1, 33}},
+        {L"UXFRDEF", L"U2FRDEF", {34}},
+        {L"UXFDIF", L"U2FDIF", {2}},
+        {L"UXFWORDW", L"U2FWORDW", {14}},
+        {L"UXFREC", L"U2FREC", {3}},
+        {L"UXFSEPV", L"U2FSEPV", {5, 6, 7, 40}},
+        {L"UXFTEXT", L"U2FTEXT", {8, 9, 10}},
+        {L"UXFWKS", L"U2FWKS", {11, 12, 13}},
+        {L"UXFXLS", L"U2FXLS", {18, 19, 20, 21, 22, 27, 28, 29, 30, 36, 38}},
+        {L"UXFODBC", L"U2FODBC", {23}},
+        {L"UXFHTML", L"U2FHTML", {26, 25, 24, 32}},
+        {L"UXFPDF", L"U2FPDF", {31}},
+        {L"UXFRTF", L"U2FRTF", {35}},
+        {L"UXFXML", L"V2AZIR", {37}},
+    };
+    for (const Family& family : families) {
+        if (isFamily(name, family.newer, family.older)) {
+            // Families of one format answer it for any index; the others by their index.
+            if (family.typeByIndex.size() == 1)
+                return family.typeByIndex[0];
+            return index < family.typeByIndex.size() ? family.typeByIndex[index] : 0;
+        }
+    }
+    return 0;
+}
+
+void readFormatFields(std::int32_t type, const ExportOptionBlock* block, DSExportOptions& options)
+{
+    switch (static_cast<ExportFormatType>(type)) {
+    case ExportFormatType::dataInterchange:
+    case ExportFormatType::recordStyle: readNumberDate(block, options); break;
+    case ExportFormatType::wordForWindows:
+        readPageRange(block, options.wordwExportAllPages, options.wordwFirstPageNumber, options.wordwLastPageNumber);
+        break;
+    case ExportFormatType::commaSeparatedValues:
+    case ExportFormatType::tabSeparatedValues:
+    case ExportFormatType::charSeparatedValues:
+    case ExportFormatType::separatedValues:
+        if (const auto values = decoded<ExportSeparatedValuesOptions>(block)) {
+            readFlag(*values, &ExportSeparatedValuesOptions::useReportNumberFormat, options.useReportNumberFormat);
+            readFlag(*values, &ExportSeparatedValuesOptions::useReportDateFormat, options.useReportDateFormat);
+            if (type == 7 || type == 40) {
+                if (holds(*values, &ExportSeparatedValuesOptions::stringDelimiter))
+                    options.charStringDelimiter =
+                        values->stringDelimiter ? std::wstring(1, values->stringDelimiter) : std::wstring();
+                readText(*values, &ExportSeparatedValuesOptions::fieldDelimiter, options.charFieldDelimiter);
+            }
+        }
+        break;
+    case ExportFormatType::paginatedText:
+        if (const auto paginated = decoded<ExportPaginatedTextOptions>(block)) {
+            readNumber(*paginated, &ExportPaginatedTextOptions::linesPerPage, options.numberOfLinesPerPage);
+            readFlag(*paginated, &ExportPaginatedTextOptions::useDefaultCharactersPerInch,
+                     options.useDefaultCharactersPerInch);
+            readNumber(*paginated, &ExportPaginatedTextOptions::userDefinedCharactersPerInch,
+                       options.userDefinedCharactersPerInch);
+        }
+        break;
+    case ExportFormatType::excel50:
+    case ExportFormatType::excel50Tabular:
+    case ExportFormatType::excel70:
+    case ExportFormatType::excel70Tabular:
+    case ExportFormatType::excel80:
+    case ExportFormatType::excel80Tabular:
+    case ExportFormatType::excel97:
+    case ExportFormatType::excelDataOnly:
+        if (const auto excel = decoded<ExportExcelOptions>(block)) {
+            using E = ExportExcelOptions;
+            readFlag(*excel, &E::tabHasColumnHeadings, options.tabHasColumnHeadings);
+            readFlag(*excel, &E::useConstantColumnWidth, options.excelUseConstantColumnWidth);
+            readNumber(*excel, &E::constantColumnWidth, options.excelConstantColumnWidth);
+            readFlag(*excel, &E::useTabularFormat, options.excelUseTabularFormat);
+            readNumber(*excel, &E::areaType, options.excelAreaType);
+            readNumber(*excel, &E::areaGroupNumber, options.excelAreaGroupNumber);
+            readFlag(*excel, &E::useWorksheetFunctions, options.excelUseWorksheetFunctions);
+            readFlag(*excel, &E::pageBreaks, options.excelPageBreaks);
+            readFlag(*excel, &E::convertDateToString, options.excelConvertDateToString);
+            readFlag(*excel, &E::exportAllPages, options.excelExportAllPages);
+            readNumber(*excel, &E::firstPageNumber, options.excelFirstPageNumber);
+            readNumber(*excel, &E::lastPageNumber, options.excelLastPageNumber);
+            readFlag(*excel, &E::chopPageHeader, options.excelChopPageHeader);
+            readFlag(*excel, &E::exportImagesInDataOnly, options.excelExportImagesInDataOnly);
+            readFlag(*excel, &E::useFormatInDataOnly, options.excelUseFormatInDataOnly);
+            readFlag(*excel, &E::maintainColumnAlignment, options.excelMaintainColumnAlignment);
+            readFlag(*excel, &E::maintainRelativeObjectPosition, options.excelMaintainRelativeObjectPosition);
+            readFlag(*excel, &E::showGridlines, options.excelShowGridlines);
+            readNumber(*excel, &E::exportPageAreaPair, options.excelExportPageAreaPair);
+        }
+        break;
+    case ExportFormatType::odbc:
+        if (const auto odbc = decoded<ExportOdbcOptions>(block)) {
+            readText(*odbc, &ExportOdbcOptions::dataSourceName, options.odbcDataSourceName);
+            readText(*odbc, &ExportOdbcOptions::userId, options.odbcDataSourceUserID);
+            readText(*odbc, &ExportOdbcOptions::password, options.odbcDataSourcePassword);
+            readText(*odbc, &ExportOdbcOptions::tableName, options.odbcExportTableName);
+        }
+        break;
+    case ExportFormatType::html32Standard:
+    case ExportFormatType::explorer32Extend:
+    case ExportFormatType::netscape20:
+    case ExportFormatType::html40:
+        if (const auto html = decoded<ExportHtmlOptions>(block)) {
+            readText(*html, &ExportHtmlOptions::fileName, options.htmlFileName);
+            readFlag(*html, &ExportHtmlOptions::hasPageNavigator, options.htmlHasPageNavigator);
+            readFlag(*html, &ExportHtmlOptions::enableSeparatedPages, options.htmlEnableSeparatedPages);
+        }
+        break;
+    case ExportFormatType::portableDocument:
+        readPageRange(block, options.pdfExportAllPages, options.pdfFirstPageNumber, options.pdfLastPageNumber);
+        break;
+    case ExportFormatType::exactRichText:
+        readPageRange(block, options.rtfExportAllPages, options.rtfFirstPageNumber, options.rtfLastPageNumber);
+        break;
+    case ExportFormatType::xml:
+        if (const auto xml = decoded<ExportXmlOptions>(block)) {
+            readText(*xml, &ExportXmlOptions::fileName, options.xmlFileName);
+            if (holds(*xml, &ExportXmlOptions::allowMultipleFiles))
+                options.xmlAllowMultipleFiles = xml->allowMultipleFiles != 0;
+        }
+        break;
+    default: break;
+    }
+}
+
+void readDestination(std::wstring_view name, const ExportOptionBlock* block, DSExportOptions& options)
+{
+    if (isFamily(name, L"UXDDISK", L"U2DDISK")) {
+        options.destinationType = 1;
+        if (const auto disk = decoded<ExportDiskOptions>(block))
+            readText(*disk, &ExportDiskOptions::fileName, options.diskFileName);
+    } else if (isFamily(name, L"UXDMAPI", L"U2DMAPI")) {
+        options.destinationType = 2;
+        if (const auto mail = decoded<ExportMapiOptions>(block)) {
+            using M = ExportMapiOptions;
+            readText(*mail, &M::toList, options.mailToList);
+            readText(*mail, &M::ccList, options.mailCcList);
+            readText(*mail, &M::subject, options.mailSubject);
+            readText(*mail, &M::message, options.mailMessage);
+            readText(*mail, &M::userName, options.mailUserName);
+            readText(*mail, &M::password, options.mailPassword);
+        }
+    } else if (isFamily(name, L"UXDVIM", L"U2DVIM")) {
+        options.destinationType = 3;
+        if (const auto mail = decoded<ExportVimOptions>(block)) {
+            using V = ExportVimOptions;
+            readText(*mail, &V::toList, options.mailToList);
+            readText(*mail, &V::ccList, options.mailCcList);
+            readText(*mail, &V::bccList, options.mailBccList);
+            readText(*mail, &V::subject, options.mailSubject);
+            readText(*mail, &V::message, options.mailMessage);
+            readText(*mail, &V::userName, options.mailUserName);
+            readText(*mail, &V::password, options.mailPassword);
+        }
+    } else if (isFamily(name, L"UXDAPP", L"U2DAPP")) {
+        options.destinationType = 5;
+        if (const auto application = decoded<ExportApplicationOptions>(block))
+            readText(*application, &ExportApplicationOptions::fileName, options.applicationFileName);
+    } else if (isFamily(name, L"UXDNOTES", L"U2DNOTES")) {
+        options.destinationType = 6;
+        if (const auto domino = decoded<ExportDominoOptions>(block)) {
+            readText(*domino, &ExportDominoOptions::databaseName, options.lotusDominoDatabaseName);
+            readText(*domino, &ExportDominoOptions::formName, options.lotusDominoFormName);
+            readText(*domino, &ExportDominoOptions::comments, options.lotusDominoComments);
+        }
+    } else if (isFamily(name, L"UXDPOST", L"U2DPOST")) {
+        options.destinationType = 4;
+        if (const auto exchange = decoded<ExportExchangeOptions>(block)) {
+            readText(*exchange, &ExportExchangeOptions::profile, options.exchangeProfile);
+            readText(*exchange, &ExportExchangeOptions::password, options.exchangePassword);
+            readNumber(*exchange, &ExportExchangeOptions::destinationType, options.exchangeDestinationType);
+            readText(*exchange, &ExportExchangeOptions::folderPath, options.exchangeFolderPath);
+        }
+    }
+}
+
+} // namespace
+
+HRESULT DSExportOptions::putFormatType(std::int32_t type)
+{
+    if (type < 0 || type > lastExportFormatType)
+        return E_INVALIDARG;
+    formatType = type;
+    const FormatRow* row = findFormat(type);
+    if (!row)
+        return S_OK;
+    if (!row->setterName)
+        return E_NOTIMPL; // the spreadsheet formats of that family are not offered
+    formatDllName = row->setterName;
+    return S_OK;
+}
+
+HRESULT DSExportOptions::putDestinationType(std::int32_t type)
+{
+    if (type < 0 || type > lastExportDestinationType)
+        return E_INVALIDARG;
+    destinationType = type;
+    if (const DestinationRow* row = findDestination(type))
+        destinationDllName = row->moduleName;
+    return S_OK;
+}
+
+Status ExportOptionBlockCopy::copyOf(const ExportOptionBlock& block, std::uint16_t length, ExportOptionBlockCopy& copy)
+{
+    const std::size_t size = length ? length : block.size;
+    try {
+        const auto* bytes = reinterpret_cast<const std::byte*>(&block);
+        copy.m_bytes.assign(bytes, bytes + size);
+    } catch (const std::bad_alloc&) {
+        return reportError(Status::memoryFull);
+    }
+    return Status::ok;
+}
+
+void DSExportSelection::freeBlocks()
+{
+    formatOptions = nullptr;
+    destinationOptions = nullptr;
+    ownedFormatOptions = {};
+    ownedDestinationOptions = {};
+}
+
+Status selectionFromOptions(DSExportOptions& options, DSExportSelection& selection)
+{
+    bool valid = true;
+    selection.formatModuleName.clear();
+    selection.ownedFormatOptions = {};
+    if (options.formatType != 0) {
+        if (const FormatRow* row = findFormat(options.formatType)) {
+            selection.formatModuleName = row->moduleName;
+            selection.formatIndex = row->index;
+            selection.ownedFormatOptions = buildBlock(row->block, options);
+        } else {
+            valid = false;
+        }
+    }
+    options.formatDllName = selection.formatModuleName;
+
+    selection.destinationModuleName.clear();
+    selection.ownedDestinationOptions = {};
+    if (options.destinationType != 0) {
+        if (const DestinationRow* row = findDestination(options.destinationType)) {
+            selection.destinationModuleName = row->moduleName;
+            selection.destinationIndex = row->index;
+            selection.ownedDestinationOptions = buildBlock(row->block, options);
+        } else {
+            valid = false;
+        }
+    }
+    options.destinationDllName = selection.destinationModuleName;
+
+    if (!valid)
+        return reportError(ExportError::invalidOptions);
+    selection.formatOptions = selection.ownedFormatOptions.get();
+    selection.formatOptionsLength = selection.ownedFormatOptions.length();
+    selection.destinationOptions = selection.ownedDestinationOptions.get();
+    selection.destinationOptionsLength = selection.ownedDestinationOptions.length();
+    return Status::ok;
+}
+
+void readBackOptions(DSExportOptions& options, const DecodedExportChoice& format,
+                     const DecodedExportChoice& destination)
+{
+    options.reset();
+    options.formatDllName = format.moduleName;
+    const std::wstring formatName = familyName(format.moduleName);
+    options.formatType = formatTypeOf(formatName, format.index);
+    readFormatFields(options.formatType, format.block, options);
+
+    options.destinationDllName = destination.moduleName;
+    readDestination(familyName(destination.moduleName), destination.block, options);
+}
+
+} // namespace zentyr

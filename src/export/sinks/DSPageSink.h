@@ -1,0 +1,200 @@
+// A page sink is how the print and export job, the export engine and the page engine get the formatted pages of one
+// view of a report and do something with them: print them, write one page as page records (interfaces/EpfRecords.h)
+// into a file or a memory block, find the page of a group, search text, or act at a point of a page.
+//
+// A sink is bound to one document, one data source and one view (the owner object of the view; null for the main
+// view). It keeps no pages: the document keeps one formatting context per (data source, view), which holds the pages
+// formatted so far, and the sink finds or makes it, asks it for a page, and has a page generator format what is
+// missing. The job owns the sink it installs as its current sink, and reads its record counters and cancelled flag.
+//
+//     DSPageProducer producer(nullptr, dataSource, document);
+//     PageProduction page;
+//     RETURN_IF_ERROR(producer.producePage(3, nullptr, PageTarget::file, file, options, page));
+#pragma once
+
+#include "export/EpfOptions.h"
+#include "export/EpfPageWriter.h"
+#include "pages/printers/PageMargins.h"
+#include "support/Status.h"
+#include "support/drawing/CSDrawContext.h"
+#include "support/drawing/Geometry.h"
+#include "support/objects/CSObject.h"
+#include "support/objects/RefPtr.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zentyr {
+
+class CSFileBase;
+class DSDataSourceBase;
+class DSStatusSink;
+class PFFormattedPage;
+class PFFormattingContext;
+class RDReportDocument;
+
+class DSPageSink : public CSObject
+{
+    DECLARE_CLASS(DSPageSink, CSObject)
+
+public:
+    DSPageSink(const CSObject* view, DSDataSourceBase* dataSource, RDReportDocument& document);
+    DSPageSink(const DSPageSink&) = delete;
+    DSPageSink& operator=(const DSPageSink&) = delete;
+    ~DSPageSink() override;
+
+    RDReportDocument& document() const { return m_document; }
+    DSDataSourceBase* dataSource() const { return m_dataSource; }
+    const CSObject* view() const { return m_view; }
+
+    virtual void setCancelled(bool cancelled) { m_cancelled = cancelled; }
+    virtual bool isCancelled() const { return m_cancelled; }
+    void setShowProgress(bool show) { m_showProgress = show; }
+    bool showProgress() const { return m_showProgress; }
+    virtual std::uint32_t getRecordsPrinted() { return 0; }
+    virtual std::uint32_t getLastPageNumber() { return 0; }
+    /// A sync status sink stays quiet while it belongs to a page sink; the page sink releases it when it goes.
+    void setStatusSink(DSStatusSink* sink);
+    DSStatusSink* statusSink() const { return m_statusSink.get(); }
+    void setRecordSink(void* sink) { m_recordSink = sink; }
+
+    // The counters that the job keeps after the sink is gone
+    std::uint32_t getRecordsRead() const;
+    std::uint32_t getRecordsSelected() const;
+
+protected:
+    const CSObject* m_view;
+    DSDataSourceBase* m_dataSource;
+    RDReportDocument& m_document;
+    bool m_cancelled = false;
+    bool m_showProgress = true;
+    RefPtr<DSStatusSink> m_statusSink;
+    void* m_recordSink = nullptr;
+};
+
+/// Where producePage writes a page.
+enum class PageTarget : std::int32_t {
+    file = 0,          ///< an open file handle
+    virtualMemory = 1, ///< committed read-write virtual memory, which the receiver frees with VirtualFree
+    globalMemory = 2,  ///< a movable shareable global block, which the receiver frees with GlobalFree
+};
+
+/// What producePage wrote.
+struct PageProduction
+{
+    std::uint32_t pageNumber = 0; ///< the page written: the last one when the one asked for lies beyond the end
+    bool lastPage = false;
+    bool missingTotalPageCount = false;
+    bool hasPlaceHolders = false;
+    bool wroteBitmap = false;
+    bool wroteMetafile = false;
+    void* memory = nullptr; ///< for the memory targets: the block (a HGLOBAL for globalMemory), the receiver's
+    std::uint32_t size = 0;
+    std::vector<EpfGroupPath> groupPaths; ///< filled when `wantGroupPaths`
+};
+
+/// A sink that formats pages through the document's formatting context of its view.
+class DSPageGeneratorSink : public DSPageSink
+{
+    DECLARE_CLASS(DSPageGeneratorSink, DSPageSink)
+
+public:
+    using DSPageSink::DSPageSink;
+    ~DSPageGeneratorSink() override;
+
+    void setCancelled(bool cancelled) override;
+    std::uint32_t getRecordsPrinted() override;
+    std::uint32_t getLastPageNumber() override;
+
+    /// Makes page `pageNumber` available and gives it; the number comes back as the page given. A page cached from
+    /// an earlier request is used when the flags allow it.
+    virtual Status getPage(std::uint32_t& pageNumber, CSDrawContext* drawContext, RefPtr<PFFormattedPage>& page);
+    /// When the report shows its total page count: counts the pages, and says that it did.
+    Status ensureTotalPageCount(CSDrawContext* drawContext, bool& ran);
+
+    void setAcceptProvisionalPages(bool on) { m_acceptProvisional = on; }
+    void setAllowPlaceHolders(bool on) { m_allowPlaceHolders = on; }
+    void setIncludeFieldValues(bool on) { m_includeFieldValues = on; }
+    /// The view's page information written with every page (records 94 and 105 and their kin).
+    void setDocumentInformation(const EpfPageInfo& info) { m_documentInformation = info; }
+
+    /// The formatting context of the sink's data source and view, made when the document has none.
+    Status findFormattingContext(PFFormattingContext*& context);
+
+protected:
+    bool m_acceptProvisional = false;
+    bool m_allowPlaceHolders = false;
+    bool m_includeFieldValues = false;
+    std::optional<EpfPageInfo> m_documentInformation;
+};
+
+/// The sink of page requests: one page as page records, page counts, last-page tests, the page of a group, text
+/// search, drill-down. A page beyond the end of the report gives the last page.
+class DSPageProducer final : public DSPageGeneratorSink
+{
+    DECLARE_CLASS(DSPageProducer, DSPageGeneratorSink)
+
+public:
+    using DSPageGeneratorSink::DSPageGeneratorSink;
+
+    Status getPage(std::uint32_t& pageNumber, CSDrawContext* drawContext, RefPtr<PFFormattedPage>& page) override;
+
+    /// Writes page `pageNumber` as page records to `target`: the open file `file`, or a memory block given back in
+    /// `produced`. The options come from the caller's map (3: provisional pages and place holders; 2: field values and
+    /// length-prefixed strings). A failure is 31558 around its cause.
+    Status producePage(std::uint32_t pageNumber, CSDrawContext* drawContext, PageTarget target, HANDLE file,
+                       const EpfOptions& options, PageProduction& produced, bool wantGroupPaths = false,
+                       EpfPageInfo* pageInformation = nullptr);
+};
+
+/// What print() is asked to do.
+struct PrintOptions
+{
+    std::uint32_t firstPage = 1;
+    std::uint32_t lastPage = 0xFFFFFFFF;
+    bool collated = true;
+    std::uint32_t copies = 1;
+    std::wstring outputFileName; ///< empty: to the printer
+};
+
+/// Prints a range of pages on the report's printer.
+class DSPrintSink final : public DSPageGeneratorSink
+{
+    DECLARE_CLASS(DSPrintSink, DSPageGeneratorSink)
+
+public:
+    using DSPageGeneratorSink::DSPageGeneratorSink;
+
+    Status getPage(std::uint32_t& pageNumber, CSDrawContext* drawContext, RefPtr<PFFormattedPage>& page) override;
+    Status print(const PrintOptions& options, HWND parent);
+    /// Formats the whole report to count its pages (-1 while not counted).
+    Status countPages(std::int32_t& pageCount);
+};
+
+/// The sink that the export-module sink is: it formats no pages itself.
+class DSRecordPageSink : public DSPageSink
+{
+    DECLARE_CLASS(DSRecordPageSink, DSPageSink)
+
+public:
+    using DSPageSink::DSPageSink;
+};
+
+/// A drawing context over the screen at 1:1 whose reference device is the report's printer: the export engine and
+/// the text search measure through it.
+class DSScreenDrawContext final : public CSDrawContext
+{
+public:
+    explicit DSScreenDrawContext(RDReportDocument& document);
+    ~DSScreenDrawContext() override;
+
+private:
+    HDC m_screen = nullptr;
+};
+
+} // namespace zentyr

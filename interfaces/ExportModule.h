@@ -12,6 +12,8 @@
 // gives it back through the matching free entry point.
 #pragma once
 
+#include "interfaces/ExportRecords.h"
+
 #include <windows.h>
 
 #include <cstddef>
@@ -62,6 +64,9 @@ enum class FormatPageFlag : std::uint32_t {
 
 /// Bits of a format entry's picture encapsulation; both or neither mean both.
 enum class FormatPictureFlag : std::uint16_t { bitmaps = 0x0001, metafiles = 0x0100 };
+
+/// A module's own handle of one job.
+using ExportJob = void*;
 
 #pragma pack(push, 1)
 
@@ -144,20 +149,110 @@ using ExportOpenOutput = std::int32_t(__stdcall*)(void* context, std::uint16_t f
 using ExportWriteOutput = std::int32_t(__stdcall*)(void* context, std::uint16_t fileIndex, const void* data,
                                                    std::uint32_t length);
 
+// The rows of the engine's callback table that serve the record formats. Each answers an ExportCallbackResult; the
+// records handed out are the engine's and stay valid until the next call of the same row. A value is a raw value
+// block of the field's type.
+using ExportBeginSections = std::int32_t(__stdcall*)(void* context, const void* bandOrAreaPair, std::int32_t evaluate);
+using ExportEndSection = std::int32_t(__stdcall*)(void* context);
+using ExportBeginSection = std::int32_t(__stdcall*)(void* context, const SectionRecord* section,
+                                                    std::int32_t evaluate);
+using ExportGetLineItemText = std::int32_t(__stdcall*)(void* context, const LineItemRecord* item,
+                                                       const ValueTextRecord** text, std::int32_t* duplicate);
+using ExportGetLineItemValue = std::int32_t(__stdcall*)(void* context, const LineItemRecord* item, const void** value,
+                                                        std::int32_t* duplicate);
+using ExportFormatLineItemValue = std::int32_t(__stdcall*)(void* context, const LineItemRecord* item,
+                                                           std::int32_t applyOverrides, std::int32_t reserved,
+                                                           const void* value, const ValueTextRecord** text);
+using ExportGetFieldText = std::int32_t(__stdcall*)(void* context, const FieldObjectRecord* field,
+                                                    const ValueTextRecord** text, std::int32_t* duplicate);
+using ExportGetFieldValue = std::int32_t(__stdcall*)(void* context, const FieldObjectRecord* field,
+                                                     const void** value, std::int32_t* duplicate);
+using ExportFormatFieldValue = std::int32_t(__stdcall*)(void* context, const FieldObjectRecord* field,
+                                                        std::int32_t applyOverrides, std::int32_t reserved,
+                                                        const void* value, const ValueTextRecord** text);
+using ExportGetLegacyGridTable = std::int32_t(__stdcall*)(void* context, const GridTableRecord** table);
+using ExportGetGridTable = std::int32_t(__stdcall*)(void* context, const GridObjectRecord* grid,
+                                                    const GridTableRecord** table);
+using ExportGetPicture = std::int32_t(__stdcall*)(void* context, const PictureRecord* picture, HANDLE* handle);
+using ExportGetObjectPicture = std::int32_t(__stdcall*)(void* context, const ObjectRecord* object, HANDLE* handle);
+using ExportGetFont = std::int32_t(__stdcall*)(void* context, const FontRecord* font, FontRecord** evaluated);
+using ExportGetFontForValue = std::int32_t(__stdcall*)(void* context, const FontRecord* font, FontRecord** evaluated,
+                                                       const void* value);
+using ExportGetBorder = std::int32_t(__stdcall*)(void* context, const BorderRecord* border,
+                                                 const BorderRecord** evaluated);
+using ExportGetBorderForValue = std::int32_t(__stdcall*)(void* context, const BorderRecord* border,
+                                                         const BorderRecord** evaluated, const void* value);
+using ExportGetFieldFormat = std::int32_t(__stdcall*)(void* context, const FieldFormatRecord* format,
+                                                      std::int32_t reserved, const FieldFormatRecord** evaluated);
+using ExportGetFieldFormatForValue = std::int32_t(__stdcall*)(void* context, const FieldFormatRecord* format,
+                                                              std::int32_t reserved,
+                                                              const FieldFormatRecord** evaluated, const void* value);
+using ExportGetObjectFormat = std::int32_t(__stdcall*)(void* context, const ObjectFormatRecord* format,
+                                                       const ObjectFormatRecord** evaluated);
+using ExportGetObjectFormatForValue = std::int32_t(__stdcall*)(void* context, const ObjectFormatRecord* format,
+                                                               const ObjectFormatRecord** evaluated,
+                                                               const void* value);
+using ExportGetSectionFormat = std::int32_t(__stdcall*)(void* context, const SectionFormatRecord* format,
+                                                        const SectionFormatRecord** evaluated);
+using ExportExportSubreport = std::int32_t(__stdcall*)(void* context, const SubreportRecord* subreport,
+                                                       ExportJob subreportJob);
+using ExportGetPosition = std::int32_t(__stdcall*)(void* context, ExportPositionRecord* position);
+using ExportGetGroupPath = std::int32_t(__stdcall*)(void* context, std::int16_t level, ExportGroupPathRecord* path);
+using ExportGetFormattedFieldText = std::int32_t(__stdcall*)(void* context, const FieldObjectRecord* field,
+                                                             const TextRecord** text, std::int32_t* duplicate);
+using ExportGetFormattedTextObject = std::int32_t(__stdcall*)(void* context, const TextRecord* textObject,
+                                                              const TextRecord** text);
+using ExportGetSubreportCaption = std::int32_t(__stdcall*)(void* context, const SubreportRecord* subreport,
+                                                           const wchar_t** caption);
+
+/// What the record rows of the callback table answer.
+enum class ExportCallbackResult : std::int32_t {
+    ok = 0,
+    notHere = 1,     ///< a subreport's engine exports no subreports of its own
+    failed = 2,      ///< out of memory, a formula or format failed, no picture was made
+    badArgument = 5, ///< or no job has started
+    unavailable = 7, ///< not in this kind of engine
+};
+
 /// The table of callbacks that the server's export engine hands to StartJob. Apart from the two output-file rows, its
 /// rows serve the record formats and belong to the engine.
 struct ExportEngineCallbacks
 {
-    static constexpr std::size_t sectionRowCount = 7;
-    static constexpr std::size_t laterRowCount = 23;
-
     std::uint16_t size = sizeof(ExportEngineCallbacks);
     void* context = nullptr;
     HDC memoryContext = nullptr; ///< compatible with the report's printer
-    void* sectionRows[sectionRowCount] = {};
+    ExportBeginSections beginSections = nullptr;
+    ExportEndSection endSection = nullptr;
+    ExportEndSection reevaluateSections = nullptr;
+    ExportGetLineItemText getFieldObjectText = nullptr;
+    ExportGetLineItemValue getFieldObjectValue = nullptr;
+    ExportFormatLineItemValue formatFieldObjectValue = nullptr;
+    ExportGetLegacyGridTable getGridTableLegacy = nullptr;
     ExportOpenOutput openOutput = nullptr;
     ExportWriteOutput writeOutput = nullptr;
-    void* laterRows[laterRowCount] = {};
+    ExportGetPicture getObjectPicture = nullptr;
+    ExportBeginSection beginSection = nullptr;
+    ExportGetFieldText getFieldText = nullptr;
+    ExportGetFieldValue getFieldValue = nullptr;
+    ExportFormatFieldValue formatFieldValue = nullptr;
+    ExportGetGridTable getGridTable = nullptr;
+    ExportGetObjectPicture getObjectPictureChecked = nullptr;
+    ExportGetFont getFontRecord = nullptr;
+    ExportGetBorder getBorderRecord = nullptr;
+    ExportGetFieldFormat getFieldFormatRecord = nullptr;
+    ExportGetObjectFormat getObjectFormatRecord = nullptr;
+    ExportGetSectionFormat getSectionFormatRecord = nullptr;
+    ExportExportSubreport exportSubreport = nullptr;
+    ExportGetPosition getPosition = nullptr;
+    ExportGetGroupPath getGroupPath = nullptr;
+    ExportGetFontForValue getFontRecordForValue = nullptr;
+    ExportGetBorderForValue getBorderRecordForValue = nullptr;
+    ExportGetFieldFormatForValue getFieldFormatRecordForValue = nullptr;
+    ExportGetObjectFormatForValue getObjectFormatRecordForValue = nullptr;
+    ExportGetFormattedFieldText getFormattedFieldText = nullptr;
+    ExportGetFormattedTextObject getFormattedTextObject = nullptr;
+    ExportGetSubreportCaption getSubreportCaption = nullptr;
+    ExportGetGridTable getLabelledGridTable = nullptr; ///< as getGridTable, with the headings' labels
 };
 
 #pragma pack(pop)
@@ -169,14 +264,16 @@ static_assert(sizeof(void*) != 4 ||
                offsetof(ExportFormatEntry, sinkValue) == 10 && offsetof(ExportFormatEntry, kind) == 14 &&
                offsetof(ExportFormatEntry, pageFlags) == 16 && offsetof(ExportFormatEntry, pictures) == 26));
 static_assert(sizeof(void*) != 4 ||
+              (sizeof(ExportEngineCallbacks) == 138 && offsetof(ExportEngineCallbacks, beginSections) == 10 &&
+               offsetof(ExportEngineCallbacks, openOutput) == 38 && offsetof(ExportEngineCallbacks, writeOutput) == 42 &&
+               offsetof(ExportEngineCallbacks, exportSubreport) == 94 &&
+               offsetof(ExportEngineCallbacks, getLabelledGridTable) == 134));
+static_assert(sizeof(void*) != 4 ||
               (sizeof(ExportDestinationOutput) == 52 && offsetof(ExportDestinationOutput, textCount) == 22 &&
                offsetof(ExportDestinationOutput, texts) == 24 && offsetof(ExportDestinationOutput, moreValues) == 28));
 
 /// The format entries that the server reads at most; the rest of a longer entry is the module's.
 inline constexpr std::size_t formatEntryReadSize = 28;
-
-/// A module's own handle of one job.
-using ExportJob = void*;
 
 // The entry points of a format module, as the server calls them. Those marked optional may be absent.
 using UXFInitializeW = std::int32_t(__stdcall*)(std::uint32_t serverVersion);

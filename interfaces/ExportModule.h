@@ -154,8 +154,7 @@ using ExportWriteOutput = std::int32_t(__stdcall*)(void* context, std::uint16_t 
 // block of the field's type.
 using ExportBeginSections = std::int32_t(__stdcall*)(void* context, const void* bandOrAreaPair, std::int32_t evaluate);
 using ExportEndSection = std::int32_t(__stdcall*)(void* context);
-using ExportBeginSection = std::int32_t(__stdcall*)(void* context, const SectionRecord* section,
-                                                    std::int32_t evaluate);
+using ExportBeginSection = std::int32_t(__stdcall*)(void* context, const SectionRecord* section, std::int32_t evaluate);
 using ExportGetLineItemText = std::int32_t(__stdcall*)(void* context, const LineItemRecord* item,
                                                        const ValueTextRecord** text, std::int32_t* duplicate);
 using ExportGetLineItemValue = std::int32_t(__stdcall*)(void* context, const LineItemRecord* item, const void** value,
@@ -165,8 +164,8 @@ using ExportFormatLineItemValue = std::int32_t(__stdcall*)(void* context, const 
                                                            const void* value, const ValueTextRecord** text);
 using ExportGetFieldText = std::int32_t(__stdcall*)(void* context, const FieldObjectRecord* field,
                                                     const ValueTextRecord** text, std::int32_t* duplicate);
-using ExportGetFieldValue = std::int32_t(__stdcall*)(void* context, const FieldObjectRecord* field,
-                                                     const void** value, std::int32_t* duplicate);
+using ExportGetFieldValue = std::int32_t(__stdcall*)(void* context, const FieldObjectRecord* field, const void** value,
+                                                     std::int32_t* duplicate);
 using ExportFormatFieldValue = std::int32_t(__stdcall*)(void* context, const FieldObjectRecord* field,
                                                         std::int32_t applyOverrides, std::int32_t reserved,
                                                         const void* value, const ValueTextRecord** text);
@@ -190,8 +189,7 @@ using ExportGetFieldFormatForValue = std::int32_t(__stdcall*)(void* context, con
 using ExportGetObjectFormat = std::int32_t(__stdcall*)(void* context, const ObjectFormatRecord* format,
                                                        const ObjectFormatRecord** evaluated);
 using ExportGetObjectFormatForValue = std::int32_t(__stdcall*)(void* context, const ObjectFormatRecord* format,
-                                                               const ObjectFormatRecord** evaluated,
-                                                               const void* value);
+                                                               const ObjectFormatRecord** evaluated, const void* value);
 using ExportGetSectionFormat = std::int32_t(__stdcall*)(void* context, const SectionFormatRecord* format,
                                                         const SectionFormatRecord** evaluated);
 using ExportExportSubreport = std::int32_t(__stdcall*)(void* context, const SubreportRecord* subreport,
@@ -265,7 +263,8 @@ static_assert(sizeof(void*) != 4 ||
                offsetof(ExportFormatEntry, pageFlags) == 16 && offsetof(ExportFormatEntry, pictures) == 26));
 static_assert(sizeof(void*) != 4 ||
               (sizeof(ExportEngineCallbacks) == 138 && offsetof(ExportEngineCallbacks, beginSections) == 10 &&
-               offsetof(ExportEngineCallbacks, openOutput) == 38 && offsetof(ExportEngineCallbacks, writeOutput) == 42 &&
+               offsetof(ExportEngineCallbacks, openOutput) == 38 &&
+               offsetof(ExportEngineCallbacks, writeOutput) == 42 &&
                offsetof(ExportEngineCallbacks, exportSubreport) == 94 &&
                offsetof(ExportEngineCallbacks, getLabelledGridTable) == 134));
 static_assert(sizeof(void*) != 4 ||

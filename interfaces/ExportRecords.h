@@ -101,11 +101,11 @@ struct FontRecord
 {
     std::uint16_t size = 114;
     std::uint32_t reserved = 0;
-    LOGFONTW logFont{};            ///< proof quality, default character set
-    HFONT font = nullptr;          ///< 0 when filled; a font a module stores here is deleted when the server refills
-    COLORREF colour = 0xFFFFFF;    ///< of the text; 0xFFFFFF when no font and colour apply
+    LOGFONTW logFont{};         ///< proof quality, default character set
+    HFONT font = nullptr;       ///< 0 when filled; a font a module stores here is deleted when the server refills
+    COLORREF colour = 0xFFFFFF; ///< of the text; 0xFFFFFF when no font and colour apply
     const wchar_t* colourFormula = nullptr;
-    std::uint32_t fontSize = 200;  ///< twips
+    std::uint32_t fontSize = 200; ///< twips
 };
 
 /// How a field object shows a number or an amount. Texts are the record's own.
@@ -439,8 +439,8 @@ struct AreaPairRecord
 {
     std::uint16_t size = 30;
     std::uint32_t reserved = 0;
-    std::uint16_t bandKind = 0;        ///< ExportBandKind
-    void* groupOrDetail = nullptr;     ///< GroupRecord for group headers and footers, DetailRecord for the details
+    std::uint16_t bandKind = 0;    ///< ExportBandKind
+    void* groupOrDetail = nullptr; ///< GroupRecord for group headers and footers, DetailRecord for the details
     SectionFormatRecord* areaFormat = nullptr;
     std::uint16_t sectionCount = 0;
     SectionRecord** sections = nullptr; ///< top to bottom
@@ -795,16 +795,16 @@ struct ExportGroupPathRecord
 
 static_assert(sizeof(void*) != 4 ||
               (sizeof(FontRecord) == 114 && offsetof(FontRecord, font) == 98 && offsetof(FontRecord, fontSize) == 110));
-static_assert(sizeof(void*) != 4 || (sizeof(NumberFormatRecord) == 60 &&
-                                     offsetof(NumberFormatRecord, currencySymbol) == 48 &&
-                                     offsetof(NumberFormatRecord, useOneSymbolPerPage) == 32));
+static_assert(sizeof(void*) != 4 ||
+              (sizeof(NumberFormatRecord) == 60 && offsetof(NumberFormatRecord, currencySymbol) == 48 &&
+               offsetof(NumberFormatRecord, useOneSymbolPerPage) == 32));
 static_assert(sizeof(BooleanFormatRecord) == 12);
 static_assert(sizeof(void*) != 4 || sizeof(DateFormatRecord) == 24);
 static_assert(sizeof(StringFormatRecord) == 20 && offsetof(StringFormatRecord, canGrow) == 12);
 static_assert(sizeof(void*) != 4 || sizeof(CommonFormatSubRecord) == 18);
-static_assert(sizeof(void*) != 4 || (sizeof(NumberFormatSubRecord) == 112 &&
-                                     offsetof(NumberFormatSubRecord, currencyPosition) == 62 &&
-                                     offsetof(NumberFormatSubRecord, zeroValueString) == 108));
+static_assert(sizeof(void*) != 4 ||
+              (sizeof(NumberFormatSubRecord) == 112 && offsetof(NumberFormatSubRecord, currencyPosition) == 62 &&
+               offsetof(NumberFormatSubRecord, zeroValueString) == 108));
 static_assert(sizeof(void*) != 4 || sizeof(BooleanFormatSubRecord) == 12);
 static_assert(sizeof(void*) != 4 ||
               (sizeof(DateFormatSubRecord) == 82 && offsetof(DateFormatSubRecord, firstSeparator) == 42));
@@ -815,15 +815,14 @@ static_assert(sizeof(void*) != 4 ||
               (sizeof(StringFormatSubRecord) == 44 && offsetof(StringFormatSubRecord, textFormat) == 38));
 static_assert(sizeof(void*) != 4 || sizeof(FieldFormatRecord) == 34);
 static_assert(sizeof(PlaceholderRecord) == 8);
-static_assert(sizeof(void*) != 4 || (sizeof(SectionFormatRecord) == 86 &&
-                                     offsetof(SectionFormatRecord, backgroundColour) == 42));
+static_assert(sizeof(void*) != 4 ||
+              (sizeof(SectionFormatRecord) == 86 && offsetof(SectionFormatRecord, backgroundColour) == 42));
 static_assert(sizeof(void*) != 4 ||
               (sizeof(ObjectFormatRecord) == 80 && offsetof(ObjectFormatRecord, canGrow) == 42 &&
                offsetof(ObjectFormatRecord, rotation) == 66 && offsetof(ObjectFormatRecord, lastFormula) == 76));
 static_assert(sizeof(void*) != 4 || (sizeof(BorderRecord) == 70 && offsetof(BorderRecord, backgroundColour) == 30));
-static_assert(sizeof(void*) != 4 ||
-              (sizeof(ObjectRecord) == 52 && offsetof(ObjectRecord, objectKind) == 22 &&
-               offsetof(ObjectRecord, kindRecord) == 24 && offsetof(ObjectRecord, top) == 36));
+static_assert(sizeof(void*) != 4 || (sizeof(ObjectRecord) == 52 && offsetof(ObjectRecord, objectKind) == 22 &&
+                                     offsetof(ObjectRecord, kindRecord) == 24 && offsetof(ObjectRecord, top) == 36));
 static_assert(sizeof(void*) != 4 || (sizeof(SectionRecord) == 22 && offsetof(SectionRecord, objects) == 14));
 static_assert(sizeof(void*) != 4 || sizeof(GroupRecord) == 24);
 static_assert(sizeof(void*) != 4 || (sizeof(DetailRecord) == 38 && offsetof(DetailRecord, grid) == 34));

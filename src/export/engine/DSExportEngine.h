@@ -79,8 +79,7 @@ public:
     virtual CallbackResult reevaluateSections();
     virtual CallbackResult getFieldObjectText(const LineItemRecord* item, const ValueTextRecord** text,
                                               std::int32_t* duplicate);
-    virtual CallbackResult getFieldObjectValue(const LineItemRecord* item, const void** value,
-                                               std::int32_t* duplicate);
+    virtual CallbackResult getFieldObjectValue(const LineItemRecord* item, const void** value, std::int32_t* duplicate);
     virtual CallbackResult formatFieldObjectValue(const LineItemRecord* item, bool applyOverrides, const void* value,
                                                   const ValueTextRecord** text);
     virtual CallbackResult getGridTableLegacy(const GridTableRecord** table);
@@ -98,8 +97,8 @@ public:
                                            const void* value);
     virtual CallbackResult getFieldFormatRecord(const FieldFormatRecord* format, const FieldFormatRecord** evaluated,
                                                 const void* value);
-    virtual CallbackResult getObjectFormatRecord(const ObjectFormatRecord* format,
-                                                 const ObjectFormatRecord** evaluated, const void* value);
+    virtual CallbackResult getObjectFormatRecord(const ObjectFormatRecord* format, const ObjectFormatRecord** evaluated,
+                                                 const void* value);
     virtual CallbackResult getSectionFormatRecord(const SectionFormatRecord* format,
                                                   const SectionFormatRecord** evaluated);
     /// A nested engine exports no subreports of its own: notHere.
@@ -188,8 +187,8 @@ Status createExportEngine(std::unique_ptr<DSExportEngine>& engine, ExportJob job
                           RDReportDocument& document, DSDataSourceBase& dataSource);
 /// The engine of the record road, with the sink's job.
 Status createRecordExportEngine(std::unique_ptr<DSExportEngine>& engine, DSExportEngineSink& sink,
-                                RDReportDocument& document, DSDataSourceBase& dataSource,
-                                const CSObject* viewContext, std::uint16_t groupLevel, bool showProgress);
+                                RDReportDocument& document, DSDataSourceBase& dataSource, const CSObject* viewContext,
+                                std::uint16_t groupLevel, bool showProgress);
 /// The engine of the page road, with the sink's job.
 Status createPageExportEngine(std::unique_ptr<DSExportEngine>& engine, DSExportEngineSink& sink,
                               RDReportDocument& document, DSDataSourceBase& dataSource, const CSObject* viewContext,

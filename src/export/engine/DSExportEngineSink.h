@@ -27,7 +27,7 @@ enum class ExportSinkKind : std::uint32_t {
     refused3 = 3,
     refused4 = 4,
     recordsFlat = 5,
-    reportFile = 6,         ///< the report itself is saved into the first output file after the run
+    reportFile = 6,          ///< the report itself is saved into the first output file after the run
     pagesInGlobalMemory = 7, ///< pages in movable global memory
 };
 

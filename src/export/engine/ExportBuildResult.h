@@ -30,7 +30,7 @@ Status statusOf(ExportBuildResult result);
 
 #define RETURN_IF_BUILD_FAILED(expression)                                                                             \
     do {                                                                                                               \
-        if (const ::zentyr::ExportBuildResult result_ = (expression); ::zentyr::failed(result_))                      \
+        if (const ::zentyr::ExportBuildResult result_ = (expression); ::zentyr::failed(result_))                       \
             return result_;                                                                                            \
     } while (false)
 

@@ -32,9 +32,9 @@ public:
 };
 
 /// The main report. `layout` is the data source's record layout; `filter` may be null.
-ExportBuildResult buildReportRecord(ReportRecordData*& record, RDReportDocument& document,
-                                    std::wstring_view fileTitle, const ExportSectionFilter* filter,
-                                    ExportContext& context, const DSRecordLayout* layout);
+ExportBuildResult buildReportRecord(ReportRecordData*& record, RDReportDocument& document, std::wstring_view fileTitle,
+                                    const ExportSectionFilter* filter, ExportContext& context,
+                                    const DSRecordLayout* layout);
 /// A subreport that is not on demand: its own document, an empty title, no filter.
 ExportBuildResult buildSubreportReportRecord(ReportRecordData*& record, const SubreportRecordData& subreport,
                                              RDReportDocument& document, ExportContext& context);
@@ -46,8 +46,7 @@ void freeObjectRecord(ObjectRecord* record);
 
 ExportBuildResult buildSectionFormatRecord(SectionFormatRecordData*& record, const RDSection& section,
                                            ExportContext& context);
-ExportBuildResult buildAreaFormatRecord(SectionFormatRecordData*& record, const RDArea& area,
-                                        ExportContext& context);
+ExportBuildResult buildAreaFormatRecord(SectionFormatRecordData*& record, const RDArea& area, ExportContext& context);
 /// Every value 0, every text null.
 ExportBuildResult buildEmptySectionFormatRecord(SectionFormatRecordData*& record);
 void freeSectionFormatRecord(SectionFormatRecord* record);
@@ -57,8 +56,7 @@ ExportBuildResult buildBorderRecord(BorderRecordData*& record, const RDReportObj
 void freeBorderRecord(BorderRecord* record);
 ExportBuildResult buildGroupRecord(GroupRecord*& record, const RDAreaPair& pair, ExportContext& context);
 void freeGroupRecord(GroupRecord* record);
-ExportBuildResult buildDetailRecord(DetailRecord*& record, const RDReportDocument& document,
-                                    ExportContext& context);
+ExportBuildResult buildDetailRecord(DetailRecord*& record, const RDReportDocument& document, ExportContext& context);
 ExportBuildResult buildPlaceholderRecord(PlaceholderRecord*& record);
 
 // Refills of the engine's own records, from formats evaluated at the current record (no formula texts).

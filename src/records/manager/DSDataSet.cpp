@@ -189,6 +189,15 @@ Status DSDataSet::needsTwoPasses(bool& found)
     return Status::ok;
 }
 
+Status DSDataSet::haveTablesChanged(bool& found)
+{
+    found = false;
+    if (needsBuilding())
+        RETURN_IF_ERROR(build());
+    found = m_reportState->haveTablesChanged();
+    return Status::ok;
+}
+
 // ReportStateHost
 
 Status DSDataSet::compileReportFormulas()

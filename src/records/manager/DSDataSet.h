@@ -94,6 +94,7 @@ public:
     // The report state's three queries; each builds the set first.
     Status checkRecordSelection(bool& found);
     Status needsTwoPasses(bool& found);
+    Status haveTablesChanged(bool& found);
 
 private:
     DataSourceManager& m_manager;

@@ -15,6 +15,8 @@
 #include "support/errors/ErrorChain.h"
 #include "support/tracing/CSTraceScope.h"
 
+#include <utility>
+
 namespace zentyr {
 
 namespace {
@@ -193,8 +195,20 @@ Status DataSourceManager::checkForDataSourceChanges(DSDataSourceBase*& dataSourc
             return Status::ok;
         m_savedDataDiscarded = false;
     }
+    // Dropping saved data deletes the data sources that nobody uses: the one being checked stays, invalidated.
+    const DSDataSourceBase* const checkedBefore = std::exchange(m_checkedDataSource, dataSource);
+    struct Restore
+    {
+        const DSDataSourceBase*& slot;
+        const DSDataSourceBase* value;
+        ~Restore() { slot = value; }
+    } restore{m_checkedDataSource, checkedBefore};
+    RETURN_IF_ERROR(discardIfFirstCheckFinds());
+    bool selectionChanged = false;
+    RETURN_IF_ERROR(checkSavedDataUsable(selectionChanged, arguments.refresh, true));
+    RETURN_IF_ERROR(getDataSet(dataSet, *dataSource));
     return dataSet->checkForDataSourceChanges(nullptr, static_cast<std::uint16_t>(arguments.value), arguments.refresh,
-                                              false);
+                                              selectionChanged);
 }
 
 } // namespace zentyr

@@ -345,7 +345,7 @@ void DataSourceManager::deleteUnusedDataSources()
     for (bool removed = true; removed;) {
         removed = false;
         for (const std::unique_ptr<DSDataSourceBase>& dataSource : m_dataSources)
-            if (dataSource->getUseCount() == 0) {
+            if (dataSource->getUseCount() == 0 && dataSource.get() != m_checkedDataSource) {
                 removeDataSource(*dataSource);
                 removed = true;
                 break;

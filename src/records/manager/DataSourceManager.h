@@ -173,6 +173,23 @@ public:
     Status checkForSavedDataChanges(bool refresh);
     bool wasDatabaseVerified() const { return m_databaseVerified; }
 
+    /// Whether the saved records still answer to the report's record selection. When a data set's selection changed
+    /// (`changed`), the saved data goes unless the new selection can be applied to the saved records: every state is
+    /// analysed, reads the fields that the selections name, and chose its records with no selection of the server's.
+    /// `alwaysDiscard` drops it on any change; `keepWhenAnalysed` clear never keeps it.
+    Status checkSavedDataUsable(bool& changed, bool alwaysDiscard, bool keepWhenAnalysed);
+    /// Drops the saved data when a data set's tables are no longer those that its saved records were read from.
+    Status discardIfFirstCheckFinds();
+    /// Drops the saved data when a data set needs two passes.
+    Status discardIfSecondCheckFinds();
+    /// The record selection of some data set changed: each data source then selects its records itself, and each
+    /// state prepares its query again. Subreports too.
+    Status selectionCheck(bool& found);
+    /// Some data set's tables changed (here, else in a subreport).
+    Status firstDataSetCheck(bool& found);
+    /// Some data set needs two passes (here, else in a subreport).
+    Status secondDataSetCheck(bool& found);
+
     void setDataChecked(bool withSubreports);
     void clearDataChecked() { m_dataSourcesChecked = false; }
     bool areDataSourcesChecked(bool withSubreports) const;
@@ -240,6 +257,8 @@ private:
     bool m_checkRequested = true;
     bool m_recompileAll = false;
     bool m_savedDataModified = false;
+    /// The data source that a change check works on, which no discarding of saved data deletes.
+    const DSDataSourceBase* m_checkedDataSource = nullptr;
     std::unique_ptr<DSTimingStatistics> m_timing;
     /// Where each reading data source finds its saved-data streams.
     std::unordered_map<const DSDataSourceBase*, std::unique_ptr<DSSavedDataStreams>> m_savedStreams;

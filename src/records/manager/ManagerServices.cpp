@@ -8,6 +8,7 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDSQLExpressionFieldDefinition.h"
 #include "model/RDReportDefinition.h"
+#include "model/ViewHint.h"
 #include "parameters/DSReportParameters.h"
 #include "records/manager/DSDataSet.h"
 #include "records/manager/DSSavedDataStreams.h"
@@ -105,6 +106,113 @@ Status DataSourceManager::checkSqlExpressionFields()
 
 // Checks
 
+namespace {
+
+/// Asks each data set of the manager in turn, and then each subreport's, until one finds something.
+template <typename Query>
+Status askDataSets(const DataSourceManager& manager, bool& found, Query query)
+{
+    found = false;
+    for (const std::unique_ptr<DSDataSet>& dataSet : manager.dataSets()) {
+        RETURN_IF_ERROR(query(*dataSet, found));
+        if (found)
+            return Status::ok;
+    }
+    for (const DataSourceManager* subreport : manager.getSubreportManagers()) {
+        RETURN_IF_ERROR(askDataSets(*subreport, found, query));
+        if (found)
+            return Status::ok;
+    }
+    return Status::ok;
+}
+
+} // namespace
+
+Status DataSourceManager::firstDataSetCheck(bool& found)
+{
+    return askDataSets(*this, found,
+                       [](DSDataSet& dataSet, bool& answer) { return dataSet.haveTablesChanged(answer); });
+}
+
+Status DataSourceManager::secondDataSetCheck(bool& found)
+{
+    return askDataSets(*this, found, [](DSDataSet& dataSet, bool& answer) { return dataSet.needsTwoPasses(answer); });
+}
+
+Status DataSourceManager::selectionCheck(bool& found)
+{
+    found = false;
+    for (const std::unique_ptr<DSDataSet>& dataSet : m_dataSets) {
+        bool changed = false;
+        RETURN_IF_ERROR(dataSet->checkRecordSelection(changed));
+        if (!changed)
+            continue;
+        found = true;
+        for (const std::unique_ptr<DSDataSourceBase>& dataSource : m_dataSources)
+            dataSource->setEvaluateRecordSelection(true);
+        for (const std::unique_ptr<DSDataSet>& each : m_dataSets)
+            if (DSReportState* state = each->getReportState())
+                state->requestQueryPreparation();
+        break;
+    }
+    for (DataSourceManager* subreport : getSubreportManagers()) {
+        bool changed = false;
+        RETURN_IF_ERROR(subreport->selectionCheck(changed));
+        found = found || changed;
+    }
+    return Status::ok;
+}
+
+Status DataSourceManager::discardIfFirstCheckFinds()
+{
+    bool found = false;
+    RETURN_IF_ERROR(firstDataSetCheck(found));
+    return found ? discardSavedData(true) : Status::ok;
+}
+
+Status DataSourceManager::discardIfSecondCheckFinds()
+{
+    bool found = false;
+    RETURN_IF_ERROR(secondDataSetCheck(found));
+    return found ? discardSavedData(true) : Status::ok;
+}
+
+Status DataSourceManager::checkSavedDataUsable(bool& changed, bool alwaysDiscard, bool keepWhenAnalysed)
+{
+    changed = false;
+    bool found = false;
+    RETURN_IF_ERROR(selectionCheck(found));
+    if (!found)
+        return Status::ok;
+    bool discard = true;
+    if (!alwaysDiscard) {
+        bool keep = keepWhenAnalysed;
+        for (const std::unique_ptr<DSDataSet>& dataSet : m_dataSets) {
+            const DSReportState* state = dataSet->getReportState();
+            if (!state)
+                continue;
+            if (!state->isAnalysed()) {
+                keep = false;
+            } else if (!state->areSelectionFieldsRead()) {
+                // The saved records lack what the new selection asks about.
+                keep = false;
+                break;
+            }
+        }
+        if (keep)
+            discard = false;
+    }
+    if (!discard) {
+        m_document.getMainDocument().updateViews(ViewHint::alertsSorted);
+    } else {
+        RETURN_IF_ERROR(discardSavedData(true));
+        bool again = false;
+        RETURN_IF_ERROR(selectionCheck(again));
+    }
+    changed = found;
+    return Status::ok;
+}
+
 Status DataSourceManager::checkForSavedDataChanges(bool refresh)
 {
     CSTraceScope trace;
@@ -114,12 +222,14 @@ Status DataSourceManager::checkForSavedDataChanges(bool refresh)
     RETURN_IF_ERROR(analyzeGroupBy(nullptr));
     for (DataSourceManager* subreport : getSubreportManagers())
         RETURN_IF_ERROR(subreport->analyzeGroupBy(nullptr));
+    bool selectionChanged = false;
+    RETURN_IF_ERROR(checkSavedDataUsable(selectionChanged, refresh, true));
     // A data set may go while its data sources hear of the changes: walk a copy.
     std::vector<DSDataSet*> dataSets;
     for (const std::unique_ptr<DSDataSet>& dataSet : m_dataSets)
         dataSets.push_back(dataSet.get());
     for (DSDataSet* dataSet : dataSets)
-        RETURN_IF_ERROR(dataSet->checkForDataSourceChanges(nullptr, 0, refresh, false));
+        RETURN_IF_ERROR(dataSet->checkForDataSourceChanges(nullptr, 0, refresh, selectionChanged));
     return Status::ok;
 }
 

@@ -218,6 +218,10 @@ public:
     void applyConstantFormulaOffsets(std::span<const std::uint32_t> offsets, std::uint32_t recordLength);
     /// Brings the stored table names up to date, without counting it as a change of linking.
     void checkLinkingQuietly();
+    /// Whether the tables of the fields in use are no longer those that the state last read from; a state that has
+    /// read from none answers no. The stored names then follow the report: the saved records of the old tables are
+    /// to be dropped with the state.
+    bool haveTablesChanged();
     /// Lays out the database slots again from the fields in use, then decides what the server sorts and selects.
     Status buildDatabaseSlots();
     /// Forgets every slot, count and length.

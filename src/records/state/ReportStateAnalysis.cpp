@@ -107,6 +107,19 @@ void DSReportState::checkLinkingQuietly()
     m_changes.clear(ReportChange::linking);
 }
 
+bool DSReportState::haveTablesChanged()
+{
+    if (m_tableNames.empty())
+        return false;
+    const bool raised = m_changes.has(ReportChange::linking);
+    m_changes.clear(ReportChange::linking);
+    checkLinking();
+    const bool changed = m_changes.has(ReportChange::linking);
+    if (!changed && raised)
+        m_changes.raise(ReportChange::linking);
+    return changed;
+}
+
 // Formulas
 
 Status DSReportState::checkFormulaSlots(bool everyFormulaChanged)

@@ -1,0 +1,120 @@
+#include "database/DBDatabaseDefinition.h"
+#include "document/ReportSavedData.h"
+#include "parameters/DSDataSourceParameters.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSourceBase.h"
+#include "records/window/DSRecordWindow.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/harness/TestReport.h"
+
+namespace zentyr::test {
+namespace {
+
+const std::string ordersSql = "CREATE TABLE orders(id INTEGER, region INTEGER, amount NUMERIC);"
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                              "INSERT INTO orders SELECT i, i % 3, (i * 37) % 50 / 4.0 FROM n;";
+
+/// The ids of the records that a print of the report would show, in order.
+std::vector<int> idsOf(DSDataSourceBase& dataSource, RDFieldDefinition& id)
+{
+    std::vector<int> ids;
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
+    DSRecordPosition start;
+    EXPECT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+    for (int guard = 0; !window->isEndOfData() && guard < 10000; ++guard) {
+        FieldValueRef value;
+        EXPECT_OK(window->getCurrentValue(id, value));
+        const void* bytes = nullptr;
+        if (value && succeeded(value->getValue(bytes)) && bytes) {
+            double hundredths = 0;
+            std::memcpy(&hundredths, bytes, sizeof hundredths);
+            ids.push_back(static_cast<int>(hundredths / 100));
+        }
+        EXPECT_OK(window->moveNext(nullptr, false, 0));
+    }
+    return ids;
+}
+
+struct Orders
+{
+    explicit Orders(const SqliteFixture& data)
+    {
+        addSqliteTable(report.definition(), data, L"orders");
+        report.placeField(report.detail(), report.column(L"orders.id"));
+        report.placeField(report.detail(), report.column(L"orders.amount"));
+    }
+
+    /// Checks the data source against the report and reads, as a print does; `refresh` as the user's refresh does.
+    std::vector<int> print(bool refresh = false)
+    {
+        DataSourceManager& manager = report.document->savedData().manager();
+        DSDataSourceBase* dataSource = nullptr;
+        EXPECT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+        if (!dataSource)
+            return {};
+        EXPECT_OK(manager.checkForDataSourceChanges(dataSource, {.refresh = refresh}));
+        EXPECT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        saved = dataSource->getSavedRecordCount();
+        selected = dataSource->getSelectedRecordCount();
+        return idsOf(*dataSource, report.column(L"orders.id"));
+    }
+
+    void select(const wchar_t* text)
+    {
+        report->setFormulaText(*report->getRecordSelection(), text, FormulaSyntax::zentyrScript);
+    }
+
+    TestReport report;
+    std::uint32_t saved = 0;
+    std::uint32_t selected = 0;
+};
+
+std::vector<int> idsWhere(const SqliteFixture& data, const std::string& condition)
+{
+    std::vector<int> ids;
+    for (int each = 1; each <= 300; ++each)
+        if (data.number("SELECT count(*) FROM orders WHERE id = " + std::to_string(each) + " AND " + condition) > 0)
+            ids.push_back(each);
+    return ids;
+}
+
+// A changed record selection keeps the saved records when it can be applied to them, and reads again otherwise.
+TEST(SavedDataUsable, AChangedRecordSelectionIsAppliedAtTheNextPrint)
+{
+    struct Case
+    {
+        const wchar_t* selection;
+        const char* sql;
+        bool refresh;
+        bool readAgain; ///< the saved records are then those that the server selected
+    };
+    const Case cases[] = {
+        {L"{orders.amount} > 10", "amount > 10", false, false},
+        {L"{orders.amount} > 5", "amount > 5", false, false},
+        // The region is not among the fields read: the saved records cannot tell.
+        {L"{orders.region} = 1", "region = 1", false, true},
+        {L"{orders.region} = 2", "region = 2", true, true},
+    };
+    SqliteFixture data(ordersSql);
+    Orders orders(data);
+    EXPECT_EQ(orders.print().size(), 300u);
+    std::uint32_t saved = orders.saved;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.sql);
+        orders.select(each.selection);
+        const std::vector<int> ids = orders.print(each.refresh);
+        const std::vector<int> expected = idsWhere(data, each.sql);
+        EXPECT_EQ(orders.selected, expected.size());
+        if (each.readAgain) {
+            EXPECT_EQ(orders.saved, expected.size());
+            EXPECT_EQ(ids, expected);
+        } else {
+            EXPECT_EQ(orders.saved, saved);
+        }
+        saved = orders.saved;
+    }
+}
+
+} // namespace
+} // namespace zentyr::test

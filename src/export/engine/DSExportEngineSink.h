@@ -6,6 +6,7 @@
 // runs on the host's thread, re-entrantly while the engine is inside a call into the module.
 #pragma once
 
+#include "export/engine/ExportSinkKind.h"
 #include "interfaces/ExportModule.h"
 #include "support/Status.h"
 
@@ -18,29 +19,16 @@ class CSObject;
 class DSExportFormatLibrary;
 class DSPageProducer;
 
-/// The export kinds of a sink. 3 and 4 are refused; 2 and 7 take the page road; every other kind the record road, on
-/// which only 1 and 5 walk the records.
-enum class ExportSinkKind : std::uint32_t {
-    recordLayout = 0,  ///< a format of version 0x0800 or later that wants the report's layout only
-    records = 1,       ///< every format older than 0x0800, apart from the two below
-    pagesInMemory = 2, ///< pages in virtual memory
-    refused3 = 3,
-    refused4 = 4,
-    recordsFlat = 5,
-    reportFile = 6,          ///< the report itself is saved into the first output file after the run
-    pagesInGlobalMemory = 7, ///< pages in movable global memory
-};
-
 class DSExportEngineSink
 {
 public:
     virtual ~DSExportEngineSink() = default;
 
-    virtual DSExportFormatLibrary& formatLibrary() = 0;
+    virtual DSExportFormatLibrary& formatLibrary() const = 0;
     /// The entry that the module lists for the chosen format (module memory; read at most formatEntryReadSize bytes).
-    virtual const ExportFormatEntry& formatEntry() = 0;
-    virtual ExportJob formatJob() = 0;
-    virtual ExportSinkKind exportKind() const = 0;
+    virtual const ExportFormatEntry& formatEntry() const = 0;
+    virtual ExportJob formatJob() const = 0;
+    virtual ExportSinkKind kind() const = 0;
     /// The drill-down view that the export shows, or null for the main view.
     virtual const CSObject* viewContext() const = 0;
 

@@ -98,7 +98,7 @@ void DSDataSource::applySortKeys()
     keys.setStrings(stringComparison());
     m_dataView.setSortKeys(keys);
     if (m_savedRecords)
-        m_savedRecords->setSortKeys(keys, keys.empty());
+        m_savedRecords->setSortKeys(keys, true); // sorted records are merged until the pass says they came in order
 }
 
 DSDataSourceBase& DSDataSource::getMainDataSource()

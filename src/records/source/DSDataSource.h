@@ -110,6 +110,8 @@ public:
     Status closeConnectionsAfterFirstPass(bool mainOnly) override;
     /// Record selection, the view-time selection and the per-record subreport links, on the current record.
     Status evaluateRecordSelection(bool& passes);
+    /// Drops the current record when a group in specified order that discards the others has no named group for it.
+    Status applyRecordFilterItems(bool& passes);
     /// The group selection, for one record.
     Status evaluateGroupSelection(DSRecordBuffer& record, bool& passes);
 

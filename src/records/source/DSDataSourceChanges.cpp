@@ -285,8 +285,16 @@ Status DSDataSource::onReportChanged(DSReportState& state, const DSReportChangeS
         if (const Status status = prepareNewPass(); failed(status))
             return fail(DataSourceError::beginningReading, status);
         determinePreSorted(state.isSortPushedDown());
+        if (m_state.readThroughDataView && m_state.sortValid)
+            m_state.recordsPreSorted = true;
+        if (m_savedRecords)
+            m_savedRecords->setInOrder(m_state.recordsPreSorted ||
+                                       (m_previousSavedRecords && m_previousSavedRecords->isInOrder()));
     }
     determineTwoPasses();
+    // Records read in one pass and not sorted after it are in the report's order as they come.
+    if (!m_state.twoPasses && !m_state.savedRecordsValid && m_savedRecords)
+        m_savedRecords->setInOrder(true);
     if (!m_state.totallerComplete)
         if (const Status status = createTotaller(); failed(status))
             return status;

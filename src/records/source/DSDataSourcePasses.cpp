@@ -4,6 +4,9 @@
 
 #include "database/DBDatabaseDefinition.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "fields/values/TypedValue.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "model/groups/RDGroupOptions.h"
 #include "formula/variables/FLFormulaVariableValues.h"
 #include "records/buffers/DSRecordBuffer.h"
 #include "records/layout/DSRecordLayout.h"
@@ -306,6 +309,37 @@ Status DSDataSource::evaluateRecordSelection(bool& passes)
     return Status::ok;
 }
 
+Status DSDataSource::applyRecordFilterItems(bool& passes)
+{
+    if (!passes)
+        return Status::ok;
+    const LevelRange range = getRecordLayout()->getLevelRange();
+    for (const RDGroupAreaPair* group : getRecordLayout()->groupAreaPairs()) {
+        const auto level = static_cast<std::uint16_t>(group->getGroupLevel());
+        const RDGroupOptions& options = group->getGroupOptions();
+        RDFormulaFieldDefinition* order = options.getOrderFormula();
+        if (level < range.first || level > range.last || !options.discardsOthers() || !order)
+            continue;
+        FieldValueRef value;
+        if (const Status status = m_currentRecord->getFieldValue(*order, value); failed(status))
+            return reportError(DataSourceError::recordFilterItems, status);
+        const void* bytes = nullptr;
+        if (value)
+            if (const Status status = value->getValue(bytes); failed(status))
+                return reportError(DataSourceError::recordFilterItems, status);
+        // The order formula numbers a record that no named group takes with 1 when such records are discarded.
+        if (!bytes) {
+            passes = false;
+        } else {
+            const double number = std::trunc(valueToNumber(value->getValueType(), bytes) / numberScale);
+            passes = (static_cast<std::int64_t>(number) & 0xFFFF) != GroupOrderValue::discarded;
+        }
+        if (!passes)
+            return Status::ok;
+    }
+    return Status::ok;
+}
+
 Status DSDataSource::evaluateGroupSelection(DSRecordBuffer& record, bool& passes)
 {
     passes = true;
@@ -417,9 +451,13 @@ Status DSDataSource::runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, 
         bool passes = true;
         if (status = evaluatePreSelectionFormulas(); failed(status))
             break;
-        if (!isDatabaseDeferred())
+        if (!isDatabaseDeferred()) {
             if (status = evaluateRecordSelection(passes); failed(status))
                 break;
+            if (!m_previousSavedRecords)
+                if (status = applyRecordFilterItems(passes); failed(status))
+                    break;
+        }
         if (passes) {
             if (status = addToTotaller(); failed(status))
                 break;
@@ -518,7 +556,9 @@ void DSDataSource::determineTwoPasses()
         return verdict(true, L"Report state requires two passes");
     if (isDatabaseDeferred() && m_database)
         return verdict(true, L"Using dummy values");
-    const bool hasSorts = !getRecordLayout()->recordSortFields().empty();
+    // Groups sort the records as much as the report's sort fields do; the state's sort keys hold both.
+    const bool hasSorts =
+        !getRecordLayout()->recordSortFields().empty() || (state && !state->getRecordSortKeys().empty());
     if ((hasSorts || (m_state.savedRecordsValid && !m_state.sortValid)) && !m_state.recordsPreSorted) {
         m_state.twoPasses = true;
         trace.logText(L"Two passes are needed", L"Records require sorting, but are not pre-sorted");

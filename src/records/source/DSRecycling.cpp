@@ -45,6 +45,8 @@ Status DSDataSource::recycleRecord(bool& passes, bool doingFilter, bool doingFor
         bool selected = true;
         if (const Status status = evaluateRecordSelection(selected); failed(status))
             return reportError(DataSourceError::readingLoop, status);
+        if (const Status status = applyRecordFilterItems(selected); failed(status))
+            return reportError(DataSourceError::readingLoop, status);
         if (selected)
             m_dataView.selectRecord(m_currentRecord->getSavedRecordIndex());
         passes = selected;

@@ -17,6 +17,8 @@
 #include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "records/source/DSDrillDownDataSource.h"
 #include "model/groups/RDSortField.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "model/groups/RDValueRangeList.h"
 #include "records/window/DSRecordWindow.h"
 #include "records/window/DSRunningTotalContext.h"
 #include "totals/summaries/DSSummaryInfo.h"
@@ -121,6 +123,24 @@ struct ReportOverOrders
         DSDataSource& prepared = prepare();
         EXPECT_OK(prepared.startBackgroundProcessing(sink, 0, false));
         return prepared;
+    }
+
+    /// The texts of a field at every record that a window walks, in order; "(none)" for a null.
+    std::vector<std::wstring> texts(DSDataSource& walked, RDFieldDefinition& field) const
+    {
+        std::vector<std::wstring> found;
+        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&walked);
+        DSRecordPosition start;
+        EXPECT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+        for (int guard = 0; !window->isEndOfData() && guard < 100000; ++guard) {
+            FieldValueRef value;
+            EXPECT_OK(window->getCurrentValue(field, value));
+            const void* bytes = nullptr;
+            found.push_back(value && succeeded(value->getValue(bytes)) && bytes ? static_cast<const wchar_t*>(bytes)
+                                                                                : L"(none)");
+            EXPECT_OK(window->moveNext(nullptr, false, 0));
+        }
+        return found;
     }
 
     /// The amounts, in hundredths, of every record that a window walks, in order.
@@ -279,6 +299,43 @@ TEST(DataSource, AChangedSelectionRecyclesTheSavedRecordsWithoutTheDatabase)
     EXPECT_TRUE(dataSource.isComplete());
 }
 
+/// Groups in a specified order that discard the records of no named group.
+void nameCustomerGroups(RDGroupAreaPair& group, std::vector<RDValueRange> ranges)
+{
+    RDGroupOptions options = group.getGroupOptions();
+    RDValueRangeList named;
+    named.ranges = std::move(ranges);
+    named.othersMode = OthersMode::discard;
+    options.setSortDirection(SortDirection::specified);
+    options.setSpecifiedGroups(&named);
+    group.setGroupOptions(options);
+}
+
+TEST(DataSource, NamedGroupsThatDiscardTheOthersDropTheirRecordsAndRefilterWithoutTheDatabase)
+{
+    ReportOverOrders orders(manyOrders(700));
+    RDGroupAreaPair& group = orders.report.addGroup(orders.report.column(L"orders.customer"));
+    nameCustomerGroups(group, {{L"Five", L"{orders.customer} = 'c5'"}, {L"Three", L"{orders.customer} = 'c3'"}});
+    const auto expected = [&](const char* customers) {
+        std::vector<double> amounts;
+        for (const double amount : orders.data.numbers(std::string("SELECT amount FROM orders WHERE customer IN (") +
+                                                       customers + ") ORDER BY customer DESC, id"))
+            amounts.push_back(amount * 100);
+        return amounts;
+    };
+    DSDataSource& dataSource = orders.run();
+    EXPECT_EQ(orders.walk(dataSource), expected("'c3', 'c5'"));
+    EXPECT_EQ(dataSource.getSavedRecordCount(), expected("'c3', 'c5'").size());
+
+    // Naming other groups filters the saved records again: they still hold every record that the first run kept.
+    const std::vector<double> before = expected("'c3'");
+    orders.data.execute("DROP TABLE orders");
+    nameCustomerGroups(group, {{L"Three", L"{orders.customer} = 'c3'"}});
+    DSDataSource& again = orders.run();
+    EXPECT_TRUE(again.isComplete());
+    EXPECT_EQ(orders.walk(again), before);
+}
+
 /// A clock that moves on a poll interval at every reading, so that every record's poll gives the host a turn.
 class RushingClock final : public DSPollClock
 {
@@ -347,20 +404,8 @@ TEST(DataSource, KeepsTextsTooLongForTheirRecordBesideIt)
     orders.report.placeField(orders.report.detail(), customer);
     DSDataSource& dataSource = orders.run();
 
-    std::vector<std::wstring> texts;
-    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
-    DSRecordPosition start;
-    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
-    for (int guard = 0; !window->isEndOfData() && guard < 10; ++guard) {
-        FieldValueRef value;
-        ASSERT_OK(window->getCurrentValue(customer, value));
-        const void* bytes = nullptr;
-        texts.push_back(value && succeeded(value->getValue(bytes)) && bytes ? static_cast<const wchar_t*>(bytes)
-                                                                            : L"(none)");
-        ASSERT_OK(window->moveNext(nullptr, false, 0));
-    }
     const std::vector<std::wstring> expected{L"short", std::wstring(400, L'x'), L"end"};
-    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(orders.texts(dataSource, customer), expected);
 }
 
 TEST(DataSource, KeepsMemoValuesWithTheirRecords)
@@ -372,20 +417,8 @@ TEST(DataSource, KeepsMemoValuesWithTheirRecords)
     orders.report.placeField(orders.report.detail(), note);
     DSDataSource& dataSource = orders.run();
 
-    std::vector<std::wstring> texts;
-    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
-    DSRecordPosition start;
-    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
-    for (int guard = 0; !window->isEndOfData() && guard < 10; ++guard) {
-        FieldValueRef value;
-        ASSERT_OK(window->getCurrentValue(note, value));
-        const void* bytes = nullptr;
-        texts.push_back(value && succeeded(value->getValue(bytes)) && bytes ? static_cast<const wchar_t*>(bytes)
-                                                                            : L"(none)");
-        ASSERT_OK(window->moveNext(nullptr, false, 0));
-    }
     const std::vector<std::wstring> expected{L"first", L"(none)", std::wstring(700, L'm')};
-    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(orders.texts(dataSource, note), expected);
 }
 
 TEST(DataSource, ACancelInATwoPassReportAsksWhetherToUseTheDataReadSoFar)

@@ -96,6 +96,7 @@ std::vector<Parameter> readParameters(ITypeInfo& info, const FUNCDESC& function)
         const VariantType type = variantTypeOf(info, element.tdesc);
         const bool isWritten = (flags & PARAMFLAG_FOUT) != 0;
         parameters.push_back({.referent = type.indirections == 1 ? type.type : VARTYPE{VT_EMPTY},
+                              .value = type.indirections == 0 ? type.type : VARTYPE{VT_EMPTY},
                               .isRead = (flags & PARAMFLAG_FIN) || !isWritten,
                               .isWritten = isWritten});
     }
@@ -119,8 +120,12 @@ public:
     {
         for (UINT slot = 0; slot < m_given.cArgs; ++slot) {
             const std::size_t position = positionOf(slot, parameters.size());
-            if (!isVariable(m_arguments[slot]) || position >= parameters.size())
+            if (position >= parameters.size())
                 continue;
+            if (!isVariable(m_arguments[slot])) {
+                takeSignedAsUnsigned(m_arguments[slot], parameters[position]);
+                continue;
+            }
             if (const HRESULT result = bindVariable(slot, parameters[position]); FAILED(result)) {
                 if (badArgument)
                     *badArgument = slot;
@@ -142,6 +147,14 @@ public:
     }
 
 private:
+    /// A script has no unsigned numbers: its long stands for the same 32 bits, so that a colour such as -1 (none) or
+    /// a system colour reaches an unsigned parameter. The argument is a shallow copy, and owns nothing.
+    static void takeSignedAsUnsigned(VARIANT& argument, const Parameter& parameter)
+    {
+        if (parameter.value == VT_UI4 && argument.vt == VT_I4)
+            argument.vt = VT_UI4;
+    }
+
     /// The named arguments come first, then the others from the last to the first.
     std::size_t positionOf(UINT slot, std::size_t parameterCount) const
     {
@@ -155,7 +168,10 @@ private:
     {
         VARIANT& argument = m_arguments[slot];
         switch (parameter.referent) {
-        case VT_EMPTY: argument = *argument.pvarVal; return S_OK;
+        case VT_EMPTY:
+            argument = *argument.pvarVal;
+            takeSignedAsUnsigned(argument, parameter);
+            return S_OK;
         case VT_VARIANT:
             // A member overwrites an out-argument without freeing what was there.
             if (!parameter.isRead) {
@@ -263,17 +279,21 @@ HRESULT DispatchType::invoke(IDispatch* instance, DISPID member, WORD flags, DIS
     // Or a member that fails without a message would be reported with an earlier call's.
     SetErrorInfo(0, nullptr);
 
-    const bool hasVariables = std::any_of(arguments->rgvarg, arguments->rgvarg + arguments->cArgs, isVariable);
-    const Signature* signature = hasVariables ? findSignature(member, flags) : nullptr;
-    if (!signature)
-        return m_info->Invoke(instance, member, flags, arguments, result, exception, badArgument);
-
-    ScriptArguments script(*arguments);
-    RETURN_IF_FAILED(script.bind(signature->parameters, badArgument));
-    DISPPARAMS bound = script.get();
-    const HRESULT outcome = m_info->Invoke(instance, member, flags, &bound, result, exception, badArgument);
-    if (SUCCEEDED(outcome))
-        script.storeResults();
+    const Signature* signature = arguments->cArgs > 0 ? findSignature(member, flags) : nullptr;
+    HRESULT outcome = S_OK;
+    if (!signature) {
+        outcome = m_info->Invoke(instance, member, flags, arguments, result, exception, badArgument);
+    } else {
+        ScriptArguments script(*arguments);
+        RETURN_IF_FAILED(script.bind(signature->parameters, badArgument));
+        DISPPARAMS bound = script.get();
+        outcome = m_info->Invoke(instance, member, flags, &bound, result, exception, badArgument);
+        if (SUCCEEDED(outcome))
+            script.storeResults();
+    }
+    // Script hosts take no unsigned 32-bit values (a colour): they get the same bits as a long.
+    if (SUCCEEDED(outcome) && result && result->vt == VT_UI4)
+        result->vt = VT_I4;
     return outcome;
 }
 

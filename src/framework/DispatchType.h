@@ -21,6 +21,8 @@ public:
     {
         /// What the parameter points to; VT_EMPTY if it is a value.
         VARTYPE referent = VT_EMPTY;
+        /// The value's type; VT_EMPTY if the parameter points to one.
+        VARTYPE value = VT_EMPTY;
         bool isRead = true;
         bool isWritten = false;
     };

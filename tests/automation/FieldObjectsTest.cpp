@@ -127,6 +127,32 @@ TEST_F(FieldObjects, ColourAndAlignmentChangeOnlyWhenTheyDiffer)
     EXPECT_FALSE(report.document->isModified());
 }
 
+TEST_F(FieldObjects, AColourReachesAScriptAsALong)
+{
+    // A script has no unsigned numbers: it gives and gets the colour's bits as a long, -1 being no colour.
+    const ComPtr<IFieldObject> field = addField(L"{Orders.Amount}");
+    const auto put = [&](VARIANT value) {
+        DISPID named = DISPID_PROPERTYPUT;
+        DISPPARAMS parameters{&value, &named, 1, 1};
+        return field->Invoke(117, IID_NULL, 0, DISPATCH_PROPERTYPUT, &parameters, nullptr, nullptr, nullptr);
+    };
+    Variant read;
+    DISPPARAMS none{};
+    ASSERT_EQ(put(Variant(std::int32_t{RGB(0, 0, 255)})), S_OK);
+    ASSERT_EQ(field->Invoke(117, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, read.put(), nullptr, nullptr), S_OK);
+    EXPECT_EQ(read.vt, VT_I4);
+    EXPECT_EQ(read.lVal, std::int32_t{RGB(0, 0, 255)});
+
+    Variant variable(std::int32_t{-1});
+    VARIANT byReference{};
+    byReference.vt = VT_BYREF | VT_VARIANT;
+    byReference.pvarVal = &variable;
+    ASSERT_EQ(put(byReference), S_OK);
+    EXPECT_EQ(fieldObject().getFontColour()->colour, 0xFFFFFFFF) << "no colour";
+    ASSERT_EQ(field->Invoke(117, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, read.put(), nullptr, nullptr), S_OK);
+    EXPECT_EQ(read.lVal, -1);
+}
+
 TEST_F(FieldObjects, ConditionFormulasReachTheGroupOfTheirId)
 {
     const ComPtr<IFieldObject> field = addField(L"{Orders.Amount}");

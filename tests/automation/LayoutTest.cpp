@@ -13,6 +13,7 @@
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/groups/RDSortField.h"
 #include "support/commands/CSCommand.h"
+#include "tests/harness/EditSink.h"
 #include "tests/harness/TestReport.h"
 
 #include <gmock/gmock.h>
@@ -306,21 +307,6 @@ TEST_F(Layout, AreaSettersKeepTheirHistoryAndMarks)
 
 namespace zentyr::test {
 namespace {
-
-/// Answers every request to edit with what it is told to.
-class EditSink final : public ComObject<IPropertyNotifySink>
-{
-public:
-    HRESULT answer = S_OK;
-    std::vector<DISPID> asked;
-
-    HRESULT STDMETHODCALLTYPE OnChanged(DISPID) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnRequestEdit(DISPID member) override
-    {
-        asked.push_back(member);
-        return answer;
-    }
-};
 
 class ReportObjects : public Layout
 {

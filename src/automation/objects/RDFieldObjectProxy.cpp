@@ -2,10 +2,12 @@
 
 #include "automation/AutomationMessages.h"
 #include "automation/arguments/EnumArgument.h"
+#include "automation/arguments/LineSpacingArgument.h"
 #include "automation/fields/RDFieldDefinitionProxy.h"
 #include "automation/objects/ObjectMessages.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formats/ConditionFormulaTypes.h"
+#include "formats/field/RDDefaultFieldFormats.h"
 #include "formats/field/RDFieldFormat.h"
 #include "formats/object/RDFontColour.h"
 #include "formats/object/RDReportObjectFormat.h"
@@ -25,6 +27,9 @@ enum FieldObjectMember : DISPID {
     textColorId = 117,
     fontId = 118,
     horAlignmentId = 120,
+    useSystemDefaultsId = 125,
+    dateWindowsDefaultTypeId = 138,
+    lineSpacingTypeId = 501,
     setUnboundFieldSourceId = 474,
 };
 
@@ -94,6 +99,30 @@ std::wstring formulaText(const FieldHold& formula)
 {
     const auto* definition = dynamic_cast<const RDFormulaFieldDefinition*>(formula.get());
     return definition ? definition->getText() : std::wstring();
+}
+
+/// A format property asks the host's sinks once the object is known to be there, and the section is asked whether it
+/// may change only when the value does.
+constexpr SetterRule formatPropertyRule(DISPID member)
+{
+    return {member,
+            EditPermission::designOrFormatting,
+            EditGate::afterChecks,
+            HistoryEntry::beforeChange,
+            WhileFormatting::recorded,
+            ModifiedMark::none,
+            PermissionOrder::afterNoChangeTest};
+}
+
+/// Going back to the regional settings is a matter of design: not while the section is formatted.
+constexpr SetterRule systemDefaultsRule(DISPID member)
+{
+    return {member,
+            EditPermission::design,
+            EditGate::afterChecks,
+            HistoryEntry::beforeChange,
+            WhileFormatting::recorded,
+            ModifiedMark::none};
 }
 
 } // namespace
@@ -249,6 +278,175 @@ HRESULT RDFieldObjectProxy::put_HorAlignment(ZTAlignment given)
                 format.setConditionFormula(nullptr, Property::horAlignment);
             });
     });
+}
+
+// The options of the field format: the rows of FieldFormatProperties.cpp.
+
+HRESULT RDFieldObjectProxy::getFormatProperty(DISPID member, short* value) const noexcept
+{
+    return read(value, [&](RDFieldObject& object) {
+        const FieldFormatProperty& property = *findFieldFormatProperty(member);
+        const OptionValue stored = readFieldFormatProperty(property, object);
+        if (fieldFormatPropertyType(property) == OptionType::flag)
+            return static_cast<short>(stored.number != 0 ? VARIANT_TRUE : VARIANT_FALSE);
+        return static_cast<short>(stored.number);
+    });
+}
+
+HRESULT RDFieldObjectProxy::getFormatProperty(DISPID member, LONG* value) const noexcept
+{
+    return read(value, [&](RDFieldObject& object) {
+        return static_cast<LONG>(readFieldFormatProperty(*findFieldFormatProperty(member), object).number);
+    });
+}
+
+HRESULT RDFieldObjectProxy::getFormatProperty(DISPID member, BSTR* value) const noexcept
+{
+    return read(value, [&](RDFieldObject& object) {
+        return std::wstring(readFieldFormatProperty(*findFieldFormatProperty(member), object).text);
+    });
+}
+
+HRESULT RDFieldObjectProxy::putFormatProperty(DISPID member, OptionValue value) const noexcept
+{
+    const FieldFormatProperty& property = *findFieldFormatProperty(member);
+    return call([&]() -> AutomationResult {
+        if (!target())
+            return E_POINTER;
+        // A few properties refuse a value even when a host's sink would refuse the edit.
+        const bool validatesFirst = validatesBeforeGate(property);
+        if (validatesFirst)
+            RETURN_IF_FAILED(validateFieldFormatProperty(property, value).toHResult(__uuidof(IFieldObject)));
+        std::optional<RDFieldFormat> copy;
+        return runSetter(formatPropertyRule(member), setterContext(),
+                         {
+                             .validate = [&]() -> AutomationResult {
+                                 return validatesFirst ? S_OK : validateFieldFormatProperty(property, value);
+                             },
+                             .isUnchanged =
+                                 [&] {
+                                     copy.emplace(*target()->getFieldFormatOptions());
+                                     return hasFieldFormatValue(property, *target(), *copy, value);
+                                 },
+                             .apply =
+                                 [&] {
+                                     const bool customised = setFieldFormatProperty(property, *target(), *copy, value);
+                                     return applyFieldFormat(*copy, customised);
+                                 },
+                         });
+    });
+}
+
+AutomationResult RDFieldObjectProxy::applyFieldFormat(RDFieldFormat& format, bool customised) const
+{
+    RDFieldObject& object = *target();
+    if (customised)
+        format.markCustomised(object.getValueType());
+    // The report tells the views and marks itself, unless the section is being formatted.
+    return object.getReportDefinition()->setFieldFormat(object, [&] { return object.setFieldFormat(format); });
+}
+
+HRESULT RDFieldObjectProxy::get_UseSystemDefaults(VARIANT_BOOL* use)
+{
+    return read(use, [](RDFieldObject& object) { return object.getFieldFormatOptions()->common().useSystemDefaults; });
+}
+
+HRESULT RDFieldObjectProxy::put_UseSystemDefaults(VARIANT_BOOL use)
+{
+    return setProperty(systemDefaultsRule(useSystemDefaultsId), {.apply = [&] {
+                           RDFieldObject& object = *target();
+                           const ValueType type = object.getValueType();
+                           RDFieldFormat copy(*object.getFieldFormatOptions());
+                           copy.common().useSystemDefaults = (use != VARIANT_FALSE);
+                           if ((use != VARIANT_FALSE)) {
+                               const bool hadSymbol = copy.currency().currencySymbolType != CurrencySymbolType::none;
+                               const WindowsDateType windowsDate = copy.date().windowsDefaultType;
+                               const RDDefaultFieldFormats& defaults = getDefaultFieldFormats();
+                               defaults.initialiseFieldFormat(copy, type);
+                               if (type == ValueType::number && !hadSymbol)
+                                   copy.number().currencySymbolType = CurrencySymbolType::none;
+                               if (type == ValueType::date && windowsDate != WindowsDateType::none)
+                                   copy.date().assignOptions(defaults.regional().getWindowsDate(windowsDate));
+                           }
+                           return applyFieldFormat(copy, false);
+                       }});
+}
+
+HRESULT RDFieldObjectProxy::get_DateWindowsDefaultType(ZTDateWindowsDefaultType* type)
+{
+    return read(type, [](RDFieldObject& object) { return object.getFieldFormatOptions()->date().windowsDefaultType; });
+}
+
+HRESULT RDFieldObjectProxy::put_DateWindowsDefaultType(ZTDateWindowsDefaultType given)
+{
+    const std::int32_t type = enumArgument(given);
+    return setProperty(
+        systemDefaultsRule(dateWindowsDefaultTypeId),
+        {
+            .validate = [&]() -> AutomationResult {
+                return type < ztWindowsLong || type > ztNotUsingWindowsDefaults ? E_INVALIDARG : S_OK;
+            },
+            .apply =
+                [&] {
+                    RDFieldObject& object = *target();
+                    const auto wanted = static_cast<WindowsDateType>(type);
+                    RDFieldFormat copy(*object.getFieldFormatOptions());
+                    // The dates, times and date-times start again from the regional settings, with the date of the
+                    // system's long or short form.
+                    RDFieldFormat fresh;
+                    const RDDefaultFieldFormats& defaults = getDefaultFieldFormats();
+                    defaults.initialiseFieldFormat(fresh, ValueType::dateTime);
+                    fresh.date().assignOptions(defaults.regional().getWindowsDate(
+                        wanted == WindowsDateType::longDate ? WindowsDateType::longDate : WindowsDateType::shortDate));
+                    fresh.date().windowsDefaultType = wanted;
+                    copy.common().useSystemDefaults = true;
+                    copy.date() = fresh.date();
+                    copy.dateTime() = fresh.dateTime();
+                    copy.time() = fresh.time();
+                    return applyFieldFormat(copy, wanted == WindowsDateType::none);
+                },
+        });
+}
+
+HRESULT RDFieldObjectProxy::get_LineSpacing(double* spacing)
+{
+    return read(spacing, [](RDFieldObject& object) {
+        const RDStringFieldFormat& string = object.getFieldFormatOptions()->string();
+        if (string.lineSpacingType == LineSpacingType::exact)
+            return double(static_cast<std::uint32_t>(string.lineSpacing));
+        return double(string.lineSpacing) / singleLineSpacing;
+    });
+}
+
+HRESULT RDFieldObjectProxy::get_LineSpacingType(ZTLineSpacingType* type)
+{
+    return read(type, [](RDFieldObject& object) { return object.getFieldFormatOptions()->string().lineSpacingType; });
+}
+
+HRESULT RDFieldObjectProxy::SetLineSpacing(double spacing, ZTLineSpacingType given)
+{
+    const std::int32_t type = enumArgument(given);
+    LineSpacing wanted;
+    return setProperty(formatPropertyRule(lineSpacingTypeId),
+                       {
+                           .validate = [&]() -> AutomationResult {
+                               if (!(spacing >= 0))
+                                   return E_INVALIDARG;
+                               return lineSpacingFromHost(spacing, type, wanted);
+                           },
+                           .isUnchanged =
+                               [&] {
+                                   const RDStringFieldFormat& string = target()->getFieldFormatOptions()->string();
+                                   return string.lineSpacingType == wanted.type && string.lineSpacing == wanted.value;
+                               },
+                           .apply =
+                               [&] {
+                                   RDFieldFormat copy(*target()->getFieldFormatOptions());
+                                   copy.string().lineSpacingType = wanted.type;
+                                   copy.string().lineSpacing = wanted.value;
+                                   return applyFieldFormat(copy, false);
+                               },
+                       });
 }
 
 // Condition formulas: no sink is asked and nothing enters the history.

@@ -1,11 +1,13 @@
 // The automation object of a field object. It answers the members of any report object through RDReportObjectProxy,
 // and adds the field that the object shows, its value while a report runs, the object's font, colour and alignment,
-// and the condition formulas of its field format.
+// the options of its field format (FieldFormatProperties.h) and their condition formulas.
 //
 // The font is handed out as an OLE font object, which the proxy keeps until another is given to it. A host that
 // changes that font object changes the field object's font.
 #pragma once
 
+#include "automation/arguments/EnumArgument.h"
+#include "automation/objects/FieldFormatProperties.h"
 #include "automation/objects/ProxyFontHolder.h"
 #include "automation/objects/RDTextualObjectProxy.h"
 #include "formula/FLFormulaInterface.h"
@@ -43,7 +45,55 @@ public:
     STDMETHODIMP get_NextValue(VARIANT* value) override { return valueAt(RecordPosition::next, value); }
     STDMETHODIMP SetUnboundFieldSource(BSTR formulaText) override;
 
+#define ZENTYR_FORMAT_MEMBERS(Name, Type, member)                                                                      \
+    STDMETHODIMP get_##Name(Type* value) override { return getFormatProperty(member, value); }                         \
+    STDMETHODIMP put_##Name(Type value) override { return putFormatProperty(member, value); }
+    ZENTYR_FIELD_FORMAT_PROPERTIES(ZENTYR_FORMAT_MEMBERS)
+#undef ZENTYR_FORMAT_MEMBERS
+
+    STDMETHODIMP get_UseSystemDefaults(VARIANT_BOOL* use) override;
+    STDMETHODIMP put_UseSystemDefaults(VARIANT_BOOL use) override;
+    STDMETHODIMP get_DateWindowsDefaultType(ZTDateWindowsDefaultType* type) override;
+    STDMETHODIMP put_DateWindowsDefaultType(ZTDateWindowsDefaultType type) override;
+    STDMETHODIMP get_LineSpacing(double* spacing) override;
+    STDMETHODIMP get_LineSpacingType(ZTLineSpacingType* type) override;
+    STDMETHODIMP SetLineSpacing(double spacing, ZTLineSpacingType type) override;
+
 private:
+    // The format properties. Flags go out as VARIANT_BOOL, which is a short, as are the 16-bit options.
+    HRESULT getFormatProperty(DISPID member, short* value) const noexcept;
+    HRESULT getFormatProperty(DISPID member, LONG* value) const noexcept;
+    HRESULT getFormatProperty(DISPID member, BSTR* value) const noexcept;
+    template <class Choice>
+        requires std::is_enum_v<Choice>
+    HRESULT getFormatProperty(DISPID member, Choice* value) const noexcept
+    {
+        static_assert(sizeof(Choice) == sizeof(LONG));
+        return getFormatProperty(member, reinterpret_cast<LONG*>(value));
+    }
+    HRESULT putFormatProperty(DISPID member, OptionValue value) const noexcept;
+    HRESULT putFormatProperty(DISPID member, short value) const noexcept
+    {
+        return putFormatProperty(member, OptionValue{.number = double(value)});
+    }
+    HRESULT putFormatProperty(DISPID member, LONG value) const noexcept
+    {
+        return putFormatProperty(member, OptionValue{.number = double(value)});
+    }
+    HRESULT putFormatProperty(DISPID member, BSTR value) const noexcept
+    {
+        return putFormatProperty(member, OptionValue{.text = value ? std::wstring_view(value) : std::wstring_view()});
+    }
+    template <class Choice>
+        requires std::is_enum_v<Choice>
+    HRESULT putFormatProperty(DISPID member, Choice value) const noexcept
+    {
+        return putFormatProperty(member, OptionValue{.number = double(enumArgument(value))});
+    }
+    /// Gives the object the changed copy of its field format, once the change is in the history. A customised format
+    /// no longer follows the regional settings.
+    AutomationResult applyFieldFormat(RDFieldFormat& format, bool customised) const;
+
     HRESULT valueAt(RecordPosition position, VARIANT* value) const noexcept;
     /// A host changed the font object: the field object takes its font.
     HRESULT fontObjectChanged() const;

@@ -2,6 +2,7 @@
 
 #include "automation/AutomationMessages.h"
 #include "automation/arguments/EnumArgument.h"
+#include "automation/arguments/LineSpacingArgument.h"
 #include "document/RDReportDocument.h"
 #include "formats/ConditionFormulaTypes.h"
 #include "formats/object/RDReportObjectFormat.h"
@@ -257,16 +258,7 @@ HRESULT RDTextObjectProxy::SetLineSpacing(double spacing, ZTLineSpacingType give
     LineSpacing wanted;
     return changeText(
         setLineSpacingId, EditPermission::design, EditGate::none,
-        [&]() -> AutomationResult {
-            if (type != ztLineSpacingMultiple && type != ztLineSpacingExact)
-                return E_INVALIDARG;
-            const double stored = type == ztLineSpacingMultiple ? spacing * singleLineSpacing : spacing;
-            // Truncated toward zero, as long as it fits.
-            if (!std::isfinite(stored) || stored < INT32_MIN || stored > INT32_MAX)
-                return E_INVALIDARG;
-            wanted = {static_cast<std::int32_t>(std::trunc(stored)), static_cast<LineSpacingType>(type)};
-            return S_OK;
-        },
+        [&]() -> AutomationResult { return lineSpacingFromHost(spacing, type, wanted); },
         [&]() -> AutomationResult { return target()->setLineSpacing(wanted); });
 }
 

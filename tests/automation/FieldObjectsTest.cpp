@@ -112,8 +112,8 @@ TEST_F(FieldObjects, ColourAndAlignmentChangeOnlyWhenTheyDiffer)
     EXPECT_EQ(colour, RGB(200, 0, 0));
 
     // A colour formula is dropped by a colour that is given.
-    EXPECT_EQ(field->put_ConditionFormula(Variant(180), Bstr(L"crRed").get()), S_OK);
-    EXPECT_EQ(conditionOf(field.get(), 180), L"crRed");
+    EXPECT_EQ(field->put_ConditionFormula(Variant(180), Bstr(L"ztRed").get()), S_OK);
+    EXPECT_EQ(conditionOf(field.get(), 180), L"ztRed");
     EXPECT_EQ(field->put_TextColor(RGB(200, 0, 0)), S_OK);
     EXPECT_EQ(conditionOf(field.get(), 180), L"");
 
@@ -162,11 +162,20 @@ TEST_F(FieldObjects, ConditionFormulasReachTheGroupOfTheirId)
     EXPECT_EQ(field->get_ConditionFormula(Variant(1.5), text.put()), DISP_E_TYPEMISMATCH);
 
     // A number's formula is the number group's for a number field.
-    EXPECT_EQ(field->put_ConditionFormula(Variant(105), Bstr(L"2").get()), S_OK);
-    EXPECT_EQ(conditionOf(field.get(), 105), L"2");
+    EXPECT_EQ(field->put_ConditionFormula(Variant(105), Bstr(L"CurrentFieldValue < 0").get()), S_OK);
+    EXPECT_EQ(conditionOf(field.get(), 105), L"CurrentFieldValue < 0");
     const RDFieldFormat& format = *fieldObject().getFieldFormatOptions();
     EXPECT_FALSE(format.number().conditions().formulas().empty());
     EXPECT_TRUE(format.currency().conditions().formulas().empty());
+
+    // A text that does not compile is refused with the compiler's error, and the formula keeps its text: here one of
+    // the wrong type, and one edited in place.
+    const HRESULT wrongType = field->put_ConditionFormula(Variant(105), Bstr(L"2").get());
+    EXPECT_TRUE(FAILED(wrongType) && HRESULT_FACILITY(wrongType) == FACILITY_ITF) << std::hex << wrongType;
+    EXPECT_EQ(conditionOf(field.get(), 105), L"CurrentFieldValue < 0");
+    EXPECT_EQ(field->put_ConditionFormula(Variant(125), Bstr(L"ztShortLeadingDay").get()), S_OK);
+    EXPECT_TRUE(FAILED(field->put_ConditionFormula(Variant(125), Bstr(L"ztNoSuchDay").get())));
+    EXPECT_EQ(conditionOf(field.get(), 125), L"ztShortLeadingDay");
 
     // The object format's formulas are the base's.
     EXPECT_EQ(field->put_ConditionFormula(Variant(60), Bstr(L"true").get()), S_OK);

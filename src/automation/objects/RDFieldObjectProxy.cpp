@@ -11,6 +11,7 @@
 #include "formats/field/RDFieldFormat.h"
 #include "formats/object/RDFontColour.h"
 #include "formats/object/RDReportObjectFormat.h"
+#include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"
@@ -449,6 +450,34 @@ HRESULT RDFieldObjectProxy::SetLineSpacing(double spacing, ZTLineSpacingType giv
                        });
 }
 
+HRESULT RDFieldObjectProxy::setCompiledCondition(RDFormatOptionsBase& copy, ConditionFormulaType type,
+                                                 const std::wstring& text) const
+{
+    RDFieldObject& object = *target();
+    RDReportDefinition& report = *object.getReportDefinition();
+    const auto* document = dynamic_cast<const RDReportDocument*>(report.getDocument());
+    const FormulaSyntax syntax = document ? document->getAutomationFormulaSyntax() : FormulaSyntax::zentyrScript;
+    const FormatPropertyId property = propertyOfConditionFormulaType(type);
+
+    // A formula may be given its new text in place, where the object's own options see it too: a text that does not
+    // compile gives the old one back.
+    RDFormulaFieldDefinition* before = copy.getConditionFormula(property);
+    const std::optional<std::wstring> oldText = before ? std::optional(before->getText()) : std::nullopt;
+    const FormulaSyntax oldSyntax = before ? before->getSyntax() : syntax;
+    setConditionFormulaByType(copy, type, text, syntax, *report.getFieldManager());
+    RDFormulaFieldDefinition* formula = copy.getConditionFormula(property);
+    if (!formula || text.empty())
+        return S_OK;
+    const Status compiled = formula->setFormulaOwner(&object, object.getFieldDefinition());
+    if (succeeded(compiled))
+        return S_OK;
+    if (formula == before && oldText) {
+        formula->setText(*oldText, oldSyntax);
+        ignoreStatus(formula->compile());
+    }
+    return AutomationResult(compiled).toHResult(__uuidof(IFieldObject));
+}
+
 // Condition formulas: no sink is asked and nothing enters the history.
 
 HRESULT RDFieldObjectProxy::get_ConditionFormula(VARIANT formulaType, BSTR* text)
@@ -492,16 +521,15 @@ HRESULT RDFieldObjectProxy::put_ConditionFormula(VARIANT formulaType, BSTR text)
             return E_INVALIDARG;
         const auto conditionType = static_cast<ConditionFormulaType>(type);
         RDFieldObject& object = *target();
-        RDFieldManager& fields = *object.getReportDefinition()->getFieldManager();
         const std::wstring given = text ? text : L"";
         if (range->group == ConditionGroup::fontColour) {
             RDFontColour copy(*object.getFontColour());
-            setConditionFormulaByType(copy, conditionType, given, FormulaSyntax::zentyrScript, fields);
+            RETURN_IF_FAILED(setCompiledCondition(copy, conditionType, given));
             return object.setFontColour(copy);
         }
         RDFieldFormat copy(*object.getFieldFormatOptions());
-        RDFormatOptionsBase& kind = copy.kind(kindForValue(*range, object.getValueType()));
-        setConditionFormulaByType(kind, conditionType, given, FormulaSyntax::zentyrScript, fields);
+        RETURN_IF_FAILED(
+            setCompiledCondition(copy.kind(kindForValue(*range, object.getValueType())), conditionType, given));
         return object.setFieldFormat(copy);
     });
 }

@@ -10,6 +10,7 @@
 #include "automation/objects/FieldFormatProperties.h"
 #include "automation/objects/ProxyFontHolder.h"
 #include "automation/objects/RDTextualObjectProxy.h"
+#include "formats/ConditionFormulaTypes.h"
 #include "formula/FLFormulaInterface.h"
 #include "model/objects/field/RDFieldObject.h"
 
@@ -90,6 +91,8 @@ private:
     {
         return putFormatProperty(member, OptionValue{.number = double(enumArgument(value))});
     }
+    /// Sets a condition formula in a copy of one of the object's options, and compiles it for the object.
+    HRESULT setCompiledCondition(RDFormatOptionsBase& copy, ConditionFormulaType type, const std::wstring& text) const;
     /// Gives the object the changed copy of its field format, once the change is in the history. A customised format
     /// no longer follows the regional settings.
     AutomationResult applyFieldFormat(RDFieldFormat& format, bool customised) const;

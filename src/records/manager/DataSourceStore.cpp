@@ -2,19 +2,27 @@
 
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
+#include "model/RDReportDefinition.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "formula/variables/FLFormulaVariableValues.h"
 #include "model/RDReportFormulaInterface.h"
+#include "records/layout/DSRecordLayout.h"
+#include "records/manager/DSStreamTable.h"
 #include "records/manager/DataSourceManager.h"
+#include "records/saved/SavedDataStreams.h"
 #include "records/saved/SRSavedRecords.h"
 #include "records/source/DSDataSource.h"
 #include "records/source/DSDrillDownDataSource.h"
+#include "records/source/DSStatusSink.h"
+#include "records/source/SourceMessages.h"
 #include "records/state/DSReportState.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
+#include "support/files/CSFileBase.h"
 #include "support/streams/CSRecordStream.h"
 #include "support/streams/StreamMessages.h"
 #include "support/tracing/CSTraceScope.h"
+#include "totals/totallers/DSTotallerBase.h"
 
 namespace zentyr {
 
@@ -30,6 +38,8 @@ constexpr RecordType drillDownEndRecord{.tag = 53, .version = 0x701, .width = Le
 constexpr std::uint16_t firstLongLengths = 0x702;
 /// No record of a report is this long; a larger length is damage.
 constexpr std::uint32_t longestRecord = 0x1000000;
+/// Saved totals are copied between storages in pieces of this size.
+constexpr std::uint32_t copyChunk = 64512;
 /// A drill-down keeps few values of its own.
 constexpr std::uint16_t mostDrillDownValues = 4096;
 
@@ -108,40 +118,166 @@ Status DataSourceStore::writeReading(CSRecordStream& stream, DSDataSource& dataS
     DSPassState& state = dataSource.m_state;
     const bool isChild = dataSource.isDrillDownChild();
     const bool savedRecordsValid = state.savedRecordsValid && !isChild && dataSource.m_savedRecords;
-    // Constant formulas are computed again from the saved records, as are the totals.
+    // Constant formulas are computed again from the saved records.
     const bool formulasValid = state.formulasValid && counts.constantFormulas == 0;
     const bool hasPassVariables = formulasValid && dataSource.m_passVariables;
     trace.logShort(L"Number of constant formula fields", counts.constantFormulas);
 
-    RETURN_IF_ERROR(stream.beginRecord(bodyRecord));
-    RETURN_IF_ERROR(dataSource.writeBaseRecords(stream));
-    RETURN_IF_ERROR(stream.write(counts.constantDatabaseFields, counts.recurringDatabaseFields, counts.memoBlobFields,
-                                 counts.constantFormulas, counts.recurringFormulas, counts.specialFields));
-    RETURN_IF_ERROR(stream.write(counts.constantDatabaseLength, counts.databaseRecordLength,
-                                 counts.constantFormulaLength, counts.recurringFormulaLength,
-                                 counts.specialFieldLength));
-    RETURN_IF_ERROR(stream.write(dataSource.m_counters.recordsRead, std::uint16_t{0}, dataSource.m_savedDataDate,
-                                 dataSource.m_savedDataTime));
-    RETURN_IF_ERROR(stream.write(word(savedRecordsValid), word(formulasValid), word(false)));
-    RETURN_IF_ERROR(stream.write(std::uint32_t{0})); // no stream of constant records
-    RETURN_IF_ERROR(stream.write(word(state.sortValid && savedRecordsValid), word(hasPassVariables)));
-    // The places of the totaller and of the constant records; then no offset lists; then the constant record's length.
-    RETURN_IF_ERROR(stream.write(std::uint32_t{0}, std::uint32_t{0}, std::uint32_t{0}, std::uint32_t{0}));
-    RETURN_IF_ERROR(stream.write(std::uint16_t{0}, std::uint16_t{0}, counts.constantFormulaLength));
-    RETURN_IF_ERROR(stream.endRecord());
+    // The totals go first: where they were written is part of the body record.
+    DSTotallerStream totals;
+    RETURN_IF_ERROR(placeTotaller(dataSource, totals));
+    const Status status = [&] {
+        RETURN_IF_ERROR(stream.beginRecord(bodyRecord));
+        RETURN_IF_ERROR(dataSource.writeBaseRecords(stream));
+        RETURN_IF_ERROR(stream.write(counts.constantDatabaseFields, counts.recurringDatabaseFields,
+                                     counts.memoBlobFields, counts.constantFormulas, counts.recurringFormulas,
+                                     counts.specialFields));
+        RETURN_IF_ERROR(stream.write(counts.constantDatabaseLength, counts.databaseRecordLength,
+                                     counts.constantFormulaLength, counts.recurringFormulaLength,
+                                     counts.specialFieldLength));
+        RETURN_IF_ERROR(stream.write(dataSource.m_counters.recordsRead, std::uint16_t{0}, dataSource.m_savedDataDate,
+                                     dataSource.m_savedDataTime));
+        RETURN_IF_ERROR(stream.write(word(savedRecordsValid), word(formulasValid), word(totals.exists())));
+        RETURN_IF_ERROR(stream.write(std::uint32_t{0})); // no stream of constant records
+        if (totals.exists()) {
+            trace.logLong(L"TotallerStream ID", static_cast<std::int32_t>(totals.number));
+            trace.logShort(L"TotallerStream type", totals.version);
+            RETURN_IF_ERROR(stream.write(totals.number, totals.version));
+        }
+        RETURN_IF_ERROR(stream.write(word(state.sortValid && savedRecordsValid), word(hasPassVariables)));
+        // The places of the totals and of the constant records; then no offset lists; then the constant record's
+        // length.
+        RETURN_IF_ERROR(stream.write(totals.start, totals.length, std::uint32_t{0}, std::uint32_t{0}));
+        RETURN_IF_ERROR(stream.write(std::uint16_t{0}, std::uint16_t{0}, counts.constantFormulaLength));
+        RETURN_IF_ERROR(stream.endRecord());
 
-    RETURN_IF_ERROR(dataSource.getParameters().writeRecords(stream));
-    RDFieldManager* fields =
-        dataSource.getReportDocument() ? dataSource.getReportDocument()->getFieldManager() : nullptr;
-    if (savedRecordsValid) {
-        if (!fields)
-            return reportError(Status::notSupported);
-        RETURN_IF_ERROR(dataSource.m_savedRecords->writeRecords(stream, *fields));
+        RETURN_IF_ERROR(dataSource.getParameters().writeRecords(stream));
+        RDFieldManager* fields =
+            dataSource.getReportDocument() ? dataSource.getReportDocument()->getFieldManager() : nullptr;
+        if (savedRecordsValid) {
+            if (!fields)
+                return reportError(Status::notSupported);
+            RETURN_IF_ERROR(dataSource.m_savedRecords->writeRecords(stream, *fields));
+        }
+        if (hasPassVariables)
+            RETURN_IF_ERROR(dataSource.m_passVariables->writeRecords(stream));
+        RETURN_IF_ERROR(dataSource.m_dataView.store(stream));
+        return stream.writeRecord(endRecord);
+    }();
+    settleTotaller(dataSource, totals, succeeded(status));
+    return status;
+}
+
+Status DataSourceStore::placeTotaller(DSDataSource& dataSource, DSTotallerStream& written)
+{
+    written = {};
+    SavedDataStreams* streams = dataSource.m_savedDataStreams;
+    const DSTotallerStream& saved = dataSource.m_totallerStream;
+    if (!dataSource.m_state.totallerComplete || !streams || (!dataSource.m_totaller && !saved.exists()))
+        return Status::ok;
+    // Totals of an older layout are read and written again in the present one.
+    if (saved.exists() && (saved.inOwnStream || saved.hasEarlierPacking()))
+        RETURN_IF_ERROR(dataSource.loadTotaller(nullptr));
+    if (!dataSource.m_state.totallerComplete || (!dataSource.m_totaller && !saved.exists()))
+        return Status::ok;
+
+    if (saved.exists() && !saved.inOwnStream && !saved.hasEarlierPacking()) {
+        // The block is kept in the storage that holds it, and copied into another.
+        if (streams->isWritingOwnStorage()) {
+            written = saved;
+            return Status::ok;
+        }
+        return copyTotallerStream(dataSource, written);
     }
-    if (hasPassVariables)
-        RETURN_IF_ERROR(dataSource.m_passVariables->writeRecords(stream));
-    RETURN_IF_ERROR(dataSource.m_dataView.store(stream));
-    return stream.writeRecord(endRecord);
+    return compressTotaller(dataSource, written);
+}
+
+Status DataSourceStore::compressTotaller(DSDataSource& dataSource, DSTotallerStream& written)
+{
+    CSTraceScope trace;
+    trace.start(L"Compressing totaller stream");
+    SavedDataStreams& streams = *dataSource.m_savedDataStreams;
+    if (!dataSource.m_totaller)
+        return reportError(DataSourceError::loadingSavedData);
+    DSTotallerStream made;
+    RETURN_IF_ERROR(streams.newStreamId(made.number));
+    CSFileBase* file = streams.openStream(made.number, DSTotallerStream::baseName, StreamAccess::create);
+    if (!file)
+        return reportError(DataSourceError::loadingSavedData, Status::memoryFull);
+    const Status stored =
+        storeTotaller(dataSource.m_totaller, *file, made.start, made.length, dataSource.getStatusSink());
+    if (failed(stored)) {
+        const CSErrorRef error = getCurrentError();
+        streams.releaseStream(made.number, DSTotallerStream::baseName, true);
+        // A totaller that could not be converted is gone: the next pass makes it again.
+        if (!dataSource.m_totaller)
+            ignoreStatus(dataSource.invalidateTotaller());
+        ignoreStatus(setCurrentError(error));
+        return reportError(DataSourceError::loadingSavedData, stored);
+    }
+    written = made;
+    return Status::ok;
+}
+
+Status DataSourceStore::copyTotallerStream(DSDataSource& dataSource, DSTotallerStream& written)
+{
+    CSTraceScope trace;
+    trace.start(L"Copying totaller stream");
+    SavedDataStreams& streams = *dataSource.m_savedDataStreams;
+    const DSTotallerStream& saved = dataSource.m_totallerStream;
+    DSTotallerStream made;
+    RETURN_IF_ERROR(streams.newStreamId(made.number));
+    made.length = saved.length;
+    const Status status = [&] {
+        CSFileBase* from = streams.openStream(saved.number, DSTotallerStream::baseName, StreamAccess::read);
+        CSFileBase* to = streams.openStream(made.number, DSTotallerStream::baseName, StreamAccess::create);
+        if (!from || !to)
+            return reportError(DataSourceError::loadingSavedData, Status::memoryFull);
+        if (std::uint64_t{saved.start} + saved.length > from->getLength())
+            return reportError(DataSourceError::loadingSavedData, StreamError::invalidData);
+        RETURN_IF_ERROR(to->seekToEnd(made.start));
+        RETURN_IF_ERROR(from->seekTo(saved.start));
+        std::vector<std::byte> chunk(copyChunk);
+        for (std::uint32_t left = saved.length; left != 0;) {
+            const auto count = std::min<std::uint32_t>(left, copyChunk);
+            RETURN_IF_ERROR(from->readExactly(chunk.data(), count));
+            RETURN_IF_ERROR(to->write(chunk.data(), count));
+            left -= count;
+        }
+        return Status::ok;
+    }();
+    if (failed(status)) {
+        const CSErrorRef error = getCurrentError();
+        streams.releaseStream(made.number, DSTotallerStream::baseName, true);
+        return setCurrentError(error);
+    }
+    written = made;
+    return Status::ok;
+}
+
+void DataSourceStore::settleTotaller(DSDataSource& dataSource, const DSTotallerStream& written, bool savedWell)
+{
+    SavedDataStreams* streams = dataSource.m_savedDataStreams;
+    DSTotallerStream& saved = dataSource.m_totallerStream;
+    if (!streams)
+        return;
+    const bool adopted = savedWell && streams->continuesWithWrittenFile();
+    if (!written.exists()) {
+        // Totals that are stale have no place in the file that the document goes on with.
+        if (adopted && saved.exists())
+            dataSource.releaseTotallerStream();
+        return;
+    }
+    if (written.number == saved.number)
+        return;
+    if (!adopted) {
+        // A copy saved elsewhere, or a save that failed: the data source keeps to the stream that it had.
+        streams->releaseStream(written.number, DSTotallerStream::baseName, false);
+        return;
+    }
+    if (saved.exists() && !saved.inOwnStream)
+        streams->releaseStream(saved.number, DSTotallerStream::baseName, false);
+    saved = written;
 }
 
 Status DataSourceStore::writeDrillDown(CSRecordStream& stream, DSDrillDownDataSource& dataSource)
@@ -223,13 +359,20 @@ Status DataSourceStore::readReading(CSRecordStream& stream, RDReportDocument& do
         return reportError(StreamError::invalidData);
     RETURN_IF_ERROR(stream.read(recordsRead, reserved, date, time, savedRecordsValid, formulasValid, totallerComplete,
                                 constantStream));
-    if (totallerComplete == 1) {
-        std::uint32_t totallerStream = 0;
-        std::uint16_t totallerVersion = 0;
-        RETURN_IF_ERROR(stream.read(totallerStream, totallerVersion));
-    }
+    DSTotallerStream totals;
+    if (totallerComplete == 1)
+        RETURN_IF_ERROR(stream.read(totals.number, totals.version));
     RETURN_IF_ERROR(stream.read(sortValid, hasPassVariables));
-    RETURN_IF_ERROR(stream.closeRecord()); // The places and offsets that follow name streams that are not read.
+    // Older records end here: their totals are a stream of their own.
+    if (stream.moreInRecord() >= 2 * sizeof(std::uint32_t))
+        RETURN_IF_ERROR(stream.read(totals.start, totals.length));
+    else
+        totals.inOwnStream = true;
+    RETURN_IF_ERROR(stream.closeRecord()); // The constant records' place and offsets name nothing kept here.
+    // Totals of another version or of a report with cross-tabs, whose grids are not kept with them, are made again.
+    const RDReportDefinition* report = document.getReportDefinition();
+    const bool totalsUsable =
+        totallerComplete == 1 && totals.exists() && totals.isKnownVersion() && report && !report->hasCrossTabs();
 
     // Values kept in a stream of their own are not read back: such saved data is read afresh.
     if (constantStream != 0 || counts.constantDatabaseFields > 0)
@@ -269,18 +412,21 @@ Status DataSourceStore::readReading(CSRecordStream& stream, RDReportDocument& do
         }
         state.formulasValid = !mustRecompute;
     }
-    // A totaller is always built again from the saved records.
-    state.totallerComplete = false;
-    state.totallerLoaded = true;
+    // The totals are loaded when the records are first wanted.
+    state.totallerComplete = totalsUsable && state.savedRecordsValid;
+    state.totallerLoaded = !state.totallerComplete;
+    dataSource.m_totallerStream = state.totallerComplete ? totals : DSTotallerStream{};
+    if (state.totallerComplete)
+        RETURN_IF_ERROR(dataSource.getRecordLayout()->getStreamTable().addUse(totals.number, DSTotallerStream::baseName,
+                                                                              document.getRootStorage()));
 
     const Status view = dataSource.m_dataView.load(stream);
     if (failed(view) && view != FileError::recordNotFound)
         return view;
     state.sortValid = sortValid == 1 && state.savedRecordsValid;
-    // The pass that builds the totals again counts the records as it goes over them, from the first.
-    static_cast<void>(recordsRead);
-    dataSource.m_counters.recordsRead = 0;
-    dataSource.m_counters.recordsSelected = 0;
+    // Without their totals the pass that builds them again counts the records as it goes over them, from the first.
+    dataSource.m_counters.recordsRead = state.totallerComplete ? recordsRead : 0;
+    dataSource.m_counters.recordsSelected = state.totallerComplete ? dataSource.m_dataView.getRecordCount() : 0;
     dataSource.setSavedDataTime(date, time);
     return stream.readRecord(endRecord);
 }

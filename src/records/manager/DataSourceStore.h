@@ -1,6 +1,7 @@
 // How one data source goes into a report's saved data and comes back: its records in the "DataSourceManager" stream.
-// The saved records keep their own streams; the totals are not stored, and the next pass builds them again from the
-// saved records, as it does for a totaller of another generation.
+// The saved records keep their own streams; the totals go, in the spilled totaller's form, into a block of a shared
+// "TotallerStream" stream. Totals of another generation, or that cannot be read, are dropped, and the next pass builds
+// them again from the saved records.
 //
 //     record 54    kind, drill-down flag
 //     record 43    base records, counts, lengths, validity, stream numbers and offsets   (a drill-down one: 52)
@@ -21,6 +22,7 @@ class DSDataSourceBase;
 class DSDrillDownDataSource;
 class DSRecordLayout;
 class DSReportState;
+struct DSTotallerStream;
 class RDReportDocument;
 
 /// Friend of the data sources, whose state it writes and reads.
@@ -36,6 +38,14 @@ public:
 private:
     static Status writeReading(CSRecordStream& stream, DSDataSource& dataSource);
     static Status readReading(CSRecordStream& stream, RDReportDocument& document, DSDataSource& dataSource);
+    /// Writes the totals where the save needs them, in `written`; nothing when they are stale or cannot be had.
+    static Status placeTotaller(DSDataSource& dataSource, DSTotallerStream& written);
+    /// Converts the totaller to its spilled form and appends that to a new stream.
+    static Status compressTotaller(DSDataSource& dataSource, DSTotallerStream& written);
+    /// Copies the saved block into a new stream of the storage being written.
+    static Status copyTotallerStream(DSDataSource& dataSource, DSTotallerStream& written);
+    /// After the save: the data source goes on with the stream written when the document goes on with the file.
+    static void settleTotaller(DSDataSource& dataSource, const DSTotallerStream& written, bool savedWell);
     static Status writeDrillDown(CSRecordStream& stream, DSDrillDownDataSource& dataSource);
     static Status readDrillDown(CSRecordStream& stream, RDReportDocument& document, DSDrillDownDataSource& dataSource);
 };

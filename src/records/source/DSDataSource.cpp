@@ -160,14 +160,21 @@ bool DSDataSource::hasSavedData() const
     return m_state.totallerLoaded && (!m_savedRecords || m_savedRecords->isLoaded());
 }
 
-Status DSDataSource::loadSavedData(DSStatusSink* /*sink*/)
+Status DSDataSource::loadSavedData(DSStatusSink* sink)
 {
     if (!m_savedRecords || hasSavedData())
         return Status::ok;
-    if (const Status status = m_savedRecords->loadStreams(); failed(status)) {
+    // A failed load of the totals has dropped them already; only a cancel stops the rest.
+    const bool recordsLoaded = m_savedRecords->isLoaded();
+    Status status = loadTotaller(sink ? sink : getStatusSink());
+    if (succeeded(status) && !recordsLoaded)
+        status = m_savedRecords->loadStreams();
+    if (failed(status)) {
         invalidate(true);
         return reportError(DataSourceError::loadingSavedData, status);
     }
+    if (recordsLoaded)
+        return Status::ok;
     if (m_savedRecords->areFormulasInvalid())
         RETURN_IF_ERROR(invalidateFormulas(true));
     if (!m_dataView.buildCursors())

@@ -22,6 +22,7 @@
 #include "records/source/DSDataSourceBase.h"
 #include "records/source/DSFieldSlotTable.h"
 #include "records/source/DSRecordSource.h"
+#include "records/source/DSTotallerStream.h"
 #include "records/view/DSDataView.h"
 #include "support/buffers/CSSpillStore.h"
 #include "totals/totallers/TotallerDataSource.h"
@@ -38,6 +39,7 @@ class ValueBytes;
 class DSRecordWindow;
 class DSRowsetReader;
 class DSTotallerBase;
+class DSTotallerInfo;
 class FLFormulaVariableValues;
 
 class DSDataSource final : public DSDataSourceBase,
@@ -152,6 +154,12 @@ public:
     void setSavedDataTime(std::int32_t date, std::int32_t time);
     /// "Today" or the date, two blanks and the time; `shortTime` leaves the seconds out.
     static std::wstring formatSavedDataTime(std::int32_t date, std::int32_t time, bool shortTime);
+    /// Makes the totaller from the saved totals, once. Totals that cannot be read are dropped (their status stays on
+    /// the document) and made again by the next pass over the saved records.
+    Status loadTotaller(DSStatusSink* sink);
+    /// Gives up the stream of the saved totals, which is destroyed unless the document is closing.
+    void releaseTotallerStream();
+    const DSTotallerStream& getTotallerStream() const { return m_totallerStream; }
 
     // Recycling: re-processing saved records instead of reading the database
 
@@ -228,6 +236,8 @@ private:
     DSDataSource(DSRecordLayout& layout, DBDatabaseDefinition* database, const DSDataSourceParameters* parameters);
 
     Status createSavedRecords();
+    /// What the totaller keeps, from the record layout and the report state.
+    Status describeTotals(RefPtr<DSTotallerInfo>& info) const;
     /// Gives the report state's sort keys to the saved records and the data view.
     void applySortKeys();
     void releasePreviousSavedRecords();
@@ -274,6 +284,7 @@ private:
     RefPtr<DSRecordWindow> m_window;
     DSDataView m_dataView;
     SavedDataStreams* m_savedDataStreams = nullptr;
+    DSTotallerStream m_totallerStream;
     std::int32_t m_savedDataDate = -1;
     std::int32_t m_savedDataTime = -1;
     std::wstring m_savedDataText;

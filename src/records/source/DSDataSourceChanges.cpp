@@ -96,27 +96,24 @@ Status DSDataSource::invalidateTotaller()
     clearCurrentRecords();
     m_totaller.reset();
     m_state.totallerComplete = false;
+    // Saved totals of the report as it was are no use to the report as it is.
+    releaseTotallerStream();
     m_state.totallerLoaded = true;
     return Status::ok;
 }
 
 Status DSDataSource::createTotaller()
 {
-    if (m_totaller)
+    // Saved totals that wait to be loaded are the totaller.
+    if (m_totaller || (m_totallerStream.exists() && !m_state.totallerLoaded))
         return Status::ok;
-    TotallerLayout layout;
-    getRecordLayout()->fillTotallerLayout(layout);
     RefPtr<DSTotallerInfo> info;
-    // Records that the server grouped are groups of the innermost level already, with the server's summaries.
-    const DSReportState* state = getReportState();
-    const bool serverGrouped = state && !state->serverGroupFields().empty();
-    Status status = DSTotallerInfo::build(info, layout, {.serverSummarized = serverGrouped});
+    Status status = describeTotals(info);
+    // createReportTotaller initialises what it makes.
     if (succeeded(status))
         status = createReportTotaller(
             m_totaller, info,
             {.dataSource = this, .recordsInGroupOrder = m_state.recordsPreSorted || !m_state.twoPasses});
-    if (succeeded(status))
-        status = m_totaller->init();
     if (failed(status)) {
         m_totaller.reset();
         return reportError(DataSourceError::makingTotaller, status);

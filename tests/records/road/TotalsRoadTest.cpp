@@ -5,16 +5,20 @@
 #include "model/groups/RDSortField.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "records/manager/DataSourceManager.h"
-#include "records/source/DSDataSourceBase.h"
+#include "records/source/DSDataSource.h"
+#include "totals/totallers/DSTotallerBase.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/errors/CSErrorInfo.h"
 #include "support/errors/ErrorChain.h"
+#include "support/files/CSOleStreamFile.h"
+#include "support/files/Storage.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -225,37 +229,150 @@ TEST(TotalsRoad, EveryTotalThroughTheRecordWindowIsSqlsGroupBy)
     }
 }
 
-TEST(TotalsRoad, EveryTotalOfSavedDataIsSqlsWhenTheTableIsGone)
+/// A report over the orders, saved with its data and reopened after its table is gone. The judge keeps a copy of the
+/// table.
+struct SavedOrders
 {
-    TempFolder folder;
-    const std::wstring reportPath = folder.file(L"orders.rpt");
-    // The judge keeps its own copy, as the report's table is dropped.
-    SqliteFixture judgeData(ordersSql);
+    /// Runs the report as `prepare` leaves it and saves it with its data.
+    explicit SavedOrders(const std::function<void(GroupedOrders&)>& prepare = {})
     {
         SqliteFixture data(ordersSql);
         GroupedOrders orders(data);
+        if (prepare)
+            prepare(orders);
         DSDataSourceBase* dataSource = checkedDataSource(*orders.report.document, false);
-        ASSERT_NE(dataSource, nullptr);
-        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        EXPECT_NE(dataSource, nullptr);
+        if (!dataSource)
+            return;
+        EXPECT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
         orders.report.document->setSaveDataWithReport(true);
-        ASSERT_OK(orders.report.document->saveDocument(reportPath));
-        ASSERT_OK(orders.report->getDatabaseDefinition()->closeConnections(false));
+        EXPECT_OK(orders.report.document->saveDocument(path));
+        EXPECT_OK(orders.report->getDatabaseDefinition()->closeConnections(false));
         orders.report.document->closeDocument();
         data.execute("DROP TABLE orders");
+        releaseSharedQueryEngine();
     }
-    releaseSharedQueryEngine();
 
-    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
-    ASSERT_OK(reopened->openDocument(reportPath));
-    EXPECT_EQ(reopened->getLastErrorStatus(), Status::ok);
-    DSDataSourceBase* dataSource = checkedDataSource(*reopened, true);
+    /// Opens the saved report and gives its one data source, checked as a print does before it reads.
+    DSDataSource* reopen()
+    {
+        reopened = RDReportDocument::create();
+        EXPECT_OK(reopened->openDocument(path));
+        DSDataSourceBase* dataSource = checkedDataSource(*reopened, true);
+        return dataSource ? objectCast<DSDataSource>(dataSource) : nullptr;
+    }
+
+    /// Changes the bytes of the saved totals in the file.
+    void changeSavedTotals(const std::function<void(std::vector<std::uint8_t>&)>& change) const
+    {
+        ComPtr<IStorage> storage;
+        ASSERT_OK(openCompoundFile(path, storage, StorageMode::readWrite));
+        ComPtr<IEnumSTATSTG> elements;
+        ASSERT_EQ(storage->EnumElements(0, nullptr, 0, elements.put()), S_OK);
+        std::wstring name;
+        for (STATSTG element{}; elements->Next(1, &element, nullptr) == S_OK;) {
+            if (std::wstring_view(element.pwcsName).starts_with(L"TotallerStream "))
+                name = element.pwcsName;
+            CoTaskMemFree(element.pwcsName);
+        }
+        ASSERT_FALSE(name.empty()) << "no saved totals";
+        CSOleStreamFile file;
+        ASSERT_OK(file.openStream(*storage, name));
+        std::vector<std::uint8_t> bytes(file.getLength());
+        ASSERT_OK(file.readExactly(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+        ASSERT_OK(file.close());
+        change(bytes);
+        ASSERT_OK(file.createStream(*storage, name));
+        ASSERT_OK(file.write(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+        ASSERT_OK(file.close());
+    }
+
+    TempFolder folder;
+    const std::wstring path = folder.file(L"orders.rpt");
+    SqliteFixture judgeData{ordersSql};
+    RefPtr<RDReportDocument> reopened;
+};
+
+TEST(TotalsRoad, EveryTotalOfSavedDataIsSqlsWhenTheTableIsGone)
+{
+    SavedOrders saved;
+    DSDataSource* dataSource = saved.reopen();
     ASSERT_NE(dataSource, nullptr);
+    EXPECT_EQ(saved.reopened->getLastErrorStatus(), Status::ok);
     EXPECT_EQ(dataSource->getSavedRecordCount(), 600u);
-    // As a print does before it reads: the totals come back before any record is shown.
-    const Status rebuilt = dataSource->startBackgroundProcessing(nullptr, 0, false);
-    reportChain(rebuilt, "reopened run");
-    ASSERT_OK(rebuilt);
-    expectTotalsOfEveryRecord(*dataSource, RoadFields(*reopened->getReportDefinition()), judgeData);
+    // The totals were saved with the records, and are read back rather than made again.
+    EXPECT_TRUE(dataSource->passState().totallerComplete);
+    EXPECT_TRUE(dataSource->getTotallerStream().exists());
+    // As a print does before it reads.
+    const Status started = dataSource->startBackgroundProcessing(nullptr, 0, false);
+    reportChain(started, "reopened run");
+    ASSERT_OK(started);
+    ASSERT_NE(dataSource->getTotaller(), nullptr);
+    EXPECT_TRUE(dataSource->getTotaller()->isSpilled());
+    const DSTotallerBase* loaded = dataSource->getTotaller();
+    expectTotalsOfEveryRecord(*dataSource, RoadFields(*saved.reopened->getReportDefinition()), saved.judgeData);
+    EXPECT_EQ(dataSource->getTotaller(), loaded);
+}
+
+TEST(TotalsRoad, SavedTotalsGoWithEverySaveAndACopyLeavesThemWhereTheyAre)
+{
+    SavedOrders saved;
+    DSDataSource* dataSource = saved.reopen();
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    const DSTotallerStream before = dataSource->getTotallerStream();
+    ASSERT_TRUE(before.exists());
+
+    // A copy elsewhere takes the totals along, and the report goes on with the stream that it had.
+    const std::wstring copyPath = saved.folder.file(L"copy.rpt");
+    ASSERT_OK(saved.reopened->saveDocument(copyPath, SaveKind::copy));
+    EXPECT_EQ(dataSource->getTotallerStream().number, before.number);
+    EXPECT_EQ(dataSource->getTotallerStream().start, before.start);
+    // Saved again over itself, the totals are copied into the new file.
+    ASSERT_OK(saved.reopened->saveDocument(saved.path));
+    saved.reopened->closeDocument();
+
+    for (const std::wstring* path : {&saved.path, &copyPath}) {
+        SCOPED_TRACE(path == &copyPath ? "the copy" : "saved again");
+        const RefPtr<RDReportDocument> document = RDReportDocument::create();
+        ASSERT_OK(document->openDocument(*path));
+        auto* again = objectCast<DSDataSource>(checkedDataSource(*document, true));
+        ASSERT_NE(again, nullptr);
+        EXPECT_TRUE(again->passState().totallerComplete);
+        ASSERT_OK(again->startBackgroundProcessing(nullptr, 0, false));
+        EXPECT_EQ(document->getLastErrorStatus(), Status::ok);
+        expectTotalsOfEveryRecord(*again, RoadFields(*document->getReportDefinition()), saved.judgeData);
+        document->closeDocument();
+    }
+}
+
+TEST(TotalsRoad, DamagedSavedTotalsAreMadeAgainFromTheSavedRecords)
+{
+    struct Damage
+    {
+        const char* what;
+        std::function<void(std::vector<std::uint8_t>&)> change;
+    };
+    const Damage damages[] = {
+        {"a byte changed", [](std::vector<std::uint8_t>& bytes) { bytes.at(bytes.size() / 2) ^= 0x5A; }},
+        {"the first bytes changed", [](std::vector<std::uint8_t>& bytes) { bytes.at(0) ^= 0xFF; }},
+        {"cut short", [](std::vector<std::uint8_t>& bytes) { bytes.resize(bytes.size() / 2); }},
+        {"emptied", [](std::vector<std::uint8_t>& bytes) { bytes.clear(); }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        SavedOrders saved;
+        saved.changeSavedTotals(damage.change);
+        DSDataSource* dataSource = saved.reopen();
+        ASSERT_NE(dataSource, nullptr);
+        const Status started = dataSource->startBackgroundProcessing(nullptr, 0, false);
+        reportChain(started, "reopened run");
+        ASSERT_OK(started);
+        // The reason stays on the document, and the saved records give the totals again.
+        EXPECT_TRUE(failed(saved.reopened->getLastErrorStatus()));
+        EXPECT_FALSE(dataSource->getTotallerStream().exists());
+        expectTotalsOfEveryRecord(*dataSource, RoadFields(*saved.reopened->getReportDefinition()), saved.judgeData);
+    }
 }
 
 TEST(TotalsRoad, TextGroupsFollowTheReportsCaseOption)

@@ -128,6 +128,8 @@ public:
     bool onUpdate(std::uint32_t message, std::intptr_t parameter) override;
     void setReportState(DSReportState* state) override;
     Status keepPreviousSavedRecords();
+    /// Saved data of the 8-bit form counts as converted once its records are read again.
+    void endUnicodeConversion();
     Status prepareNewPass();
     void setForceFullHandling() { m_state.forceFullHandling = true; }
     void setRecurringChangePending() { m_state.recurringChangePending = true; }

@@ -62,8 +62,11 @@ Status DSDataSource::invalidateSavedRecords(bool keepPrevious)
     m_counters.recordsFetched = m_counters.recordsRead = m_counters.recordsSelected = 0;
     m_counters.filterIndex = m_counters.nextBatchToSort = 0;
     m_state.endOfData = false;
-    if (!m_previousSavedRecords)
+    if (!m_previousSavedRecords) {
         m_state.sortValid = true;
+        if (!isUnicodeConverted())
+            endUnicodeConversion();
+    }
     if (m_state.readingOpen)
         if (const Status status = endReadingFromDatabase(); failed(status))
             return reportError(DataSourceError::beginningReading, status);
@@ -98,8 +101,17 @@ Status DSDataSource::invalidateTotaller()
     m_state.totallerComplete = false;
     // Saved totals of the report as it was are no use to the report as it is.
     releaseTotallerStream();
+    // A totaller made again is made in the Unicode form.
+    setUnicodeConverted(isUnicodeConverted(), true);
     m_state.totallerLoaded = true;
     return Status::ok;
+}
+
+void DSDataSource::endUnicodeConversion()
+{
+    CSTraceScope trace;
+    trace.start(L"Ending Unicode Conversion");
+    setUnicodeConverted(true, true);
 }
 
 Status DSDataSource::createTotaller()
@@ -118,6 +130,7 @@ Status DSDataSource::createTotaller()
         m_totaller.reset();
         return reportError(DataSourceError::makingTotaller, status);
     }
+    setUnicodeConverted(isUnicodeConverted(), true);
     m_state.totallerLoaded = true;
     return Status::ok;
 }

@@ -535,6 +535,9 @@ Status DSDataSource::finishFirstPass()
             return status;
         }
     }
+    // Records read again are in the Unicode form, whatever the saved data was before.
+    if (!isUnicodeConverted())
+        endUnicodeConversion();
     if (!m_dataView.buildCursors())
         return reportError(Status::memoryFull);
     m_state.totallerComplete = m_state.firstPassFinished = true;

@@ -467,7 +467,6 @@ TEST(DataSource, StoresTheAlertsThatFiredWithTheirCounts)
     dataSource.setUnicodeConverted(true, false);
 
     const auto bytes = test::storedRecords([&](CSRecordStream& stream) { return dataSource.writeBaseRecords(stream); });
-    // Record 66: no children, converted, one alert by its name, the second flag clear, the alert's count.
     // Record 66 of 17 bytes: no children, converted, one alert by its name, the second flag clear, the alert's count.
     EXPECT_TRUE(test::hasBytes(bytes, "E042 0701 00000011  0000  0001  0001 'Late' 00  0000  00000002"));
     dataSource.clearTriggeredAlerts();
@@ -475,6 +474,17 @@ TEST(DataSource, StoresTheAlertsThatFiredWithTheirCounts)
     EXPECT_EQ(dataSource.getAlertCount(*late, false), 2u);
     EXPECT_TRUE(dataSource.isUnicodeConverted());
     EXPECT_FALSE(dataSource.isUnicodeConverted2());
+}
+
+TEST(DataSource, SavedDataOfThe8BitFormCountsAsConvertedOnceItsRecordsAreReadAgain)
+{
+    ReportOverOrders orders(manyOrders(30));
+    DSDataSource& dataSource = orders.prepare();
+    dataSource.setUnicodeConverted(false, false); // as record 66 of an older file says
+    ASSERT_OK(dataSource.startBackgroundProcessing(nullptr, 0, false));
+    EXPECT_TRUE(dataSource.isComplete());
+    EXPECT_TRUE(dataSource.isUnicodeConverted());
+    EXPECT_TRUE(dataSource.isUnicodeConverted2());
 }
 
 TEST(DataSource, AReportChangeThrowsAwayOnlyWhatItMakesWrong)
@@ -702,6 +712,42 @@ TEST(DataSource, EachRecordKnowsTheTotalsOfItsGroups)
     const double sum = orders.data.number("SELECT sum(amount) FROM orders") * 100;
     EXPECT_EQ(grands, (std::vector<std::optional<double>>(4, sum)));
     EXPECT_EQ(groups, (std::vector<std::optional<double>>{100, 500, 500, 400}));
+}
+
+TEST(DataSource, GroupsSortedHereInTwoPassesHaveSqlsTotals)
+{
+    // Rows arrive in no order of their group, and the server is not asked to sort them.
+    ReportOverOrders orders("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                            "INSERT INTO orders SELECT (i * 7919) % 211, (i * 37) % 1000 / 4.0, 'c' FROM n;");
+    orders.host.serverSorts = false;
+    RDGroupAreaPair& byId = orders.report.addGroup(orders.report.column(L"orders.id"));
+    RDSummaryFieldDefinition& perGroup = orders.report.addSum(orders.amount(), &byId);
+    orders.report.placeField(orders.report.section(AreaPairKind::group, false), perGroup);
+    DSDataSource& dataSource = orders.run();
+    ASSERT_TRUE(dataSource.isTwoPass());
+
+    std::vector<double> ids;
+    std::vector<double> sums;
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
+    DSRecordPosition start;
+    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+    for (int guard = 0; !window->isEndOfData() && guard < 5000; ++guard) {
+        FieldValueRef value;
+        ASSERT_OK(window->getCurrentValue(orders.report.column(L"orders.id"), value));
+        ids.push_back(numberOf(value).value_or(-1));
+        ASSERT_OK(window->getCurrentValue(perGroup, value));
+        sums.push_back(numberOf(value).value_or(-1));
+        ASSERT_OK(window->moveNext(nullptr, false, 0));
+    }
+    std::vector<double> expectedIds;
+    std::vector<double> expectedSums;
+    for (const double id : orders.data.numbers("SELECT id FROM orders ORDER BY id"))
+        expectedIds.push_back(id * 100);
+    for (const double sum : orders.data.numbers(
+             "SELECT (SELECT sum(amount) FROM orders AS b WHERE b.id = a.id) FROM orders AS a ORDER BY id"))
+        expectedSums.push_back(sum * 100);
+    EXPECT_EQ(ids, expectedIds);
+    EXPECT_EQ(sums, expectedSums);
 }
 
 TEST(DataSource, AWindowSkipsTheRecordsOfGroupsThatGroupSelectionRejects)

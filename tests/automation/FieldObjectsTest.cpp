@@ -3,6 +3,7 @@
 #include "automation/objects/RDFieldObjectProxy.h"
 #include "automation/proxies/ProxyTable.h"
 #include "automation/report/CMReport.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/field/RDFieldFormat.h"
 #include "formats/object/RDFontColour.h"
 #include "framework/Bstr.h"
@@ -97,6 +98,87 @@ TEST_F(FieldObjects, ASpecialFieldIsMadeOnceAndItsTypeIsChecked)
     ASSERT_EQ(report.detail().getObjectCount(), 2u);
     EXPECT_EQ(fieldObject(0).getFieldDefinition(), fieldObject(1).getFieldDefinition());
     EXPECT_TRUE(fieldObject(0).getFieldDefinition()->isSpecialVarField());
+}
+
+TEST_F(FieldObjects, AnUnboundFieldIsANamedFormulaOfItsType)
+{
+    ComPtr<IFieldObject> first, second, refused;
+    EXPECT_EQ(details()->AddUnboundFieldObject(static_cast<ZTFieldValueType>(13), 0, 0, refused.put()), E_INVALIDARG);
+    EXPECT_EQ(details()->AddUnboundFieldObject(static_cast<ZTFieldValueType>(0), 0, 0, refused.put()), E_INVALIDARG);
+    ASSERT_EQ(details()->AddUnboundFieldObject(ztNumberField, 100, 50, first.put()), S_OK);
+    report.addFormula(L"UnboundNumber2", L"2");
+    ASSERT_EQ(details()->AddUnboundFieldObject(ztNumberField, 100, 400, second.put()), S_OK);
+    Bstr name;
+    ASSERT_EQ(first->get_Name(name.put()), S_OK);
+    EXPECT_EQ(name.view(), L"UnboundNumber1");
+    ASSERT_EQ(second->get_Name(name.put()), S_OK);
+    EXPECT_EQ(name.view(), L"UnboundNumber3") << "the name of a formula is passed over";
+
+    const auto* formula = dynamic_cast<const RDFormulaFieldDefinition*>(fieldObject(0).getFieldDefinition());
+    ASSERT_TRUE(formula);
+    EXPECT_EQ(formula->getName(), L"@UnboundNumber1");
+    EXPECT_EQ(formula->getText(), L"WhileReadingRecords; \n0.0");
+    EXPECT_EQ(fieldObject(0).getValueType(), ValueType::number);
+    EXPECT_GT(fieldObject(0).getWidth(), 0);
+
+    // Its source is given later.
+    EXPECT_EQ(first->SetUnboundFieldSource(Bstr(L"{Orders.Amount}").get()), S_OK);
+    EXPECT_EQ(formula->getText(), L"{Orders.Amount}");
+
+    ComPtr<IFieldObject> text;
+    ASSERT_EQ(details()->AddUnboundFieldObject(ztStringField, 100, 800, text.put()), S_OK);
+    ASSERT_EQ(text->get_Name(name.put()), S_OK);
+    EXPECT_EQ(name.view(), L"UnboundString1");
+}
+
+TEST_F(FieldObjects, ASummaryIsPlacedOnceInASectionThatHoldsTotals)
+{
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+    const auto footer = report.section(AreaPairKind::group, false, 0).getProxyInterface<ISection>();
+    ComPtr<IFieldObject> made, again;
+    EXPECT_EQ(details()->AddSummaryFieldObject(Variant(L"{Orders.Amount}"), ztSTSum, 0, 0, Variant(), made.put()),
+              automationErrorCode(30420));
+    EXPECT_EQ(footer->AddSummaryFieldObject(Variant(L"{Orders.Amount}"), static_cast<ZTSummaryType>(20), 0, 0,
+                                            Variant(), made.put()),
+              automationErrorCode(30506));
+    EXPECT_EQ(
+        footer->AddSummaryFieldObject(Variant(L"{Orders.Amount}"), ztSTDPercentile, 0, 0, Variant(L"50"), made.put()),
+        E_INVALIDARG);
+    EXPECT_EQ(footer->AddSummaryFieldObject(Variant(L"{Orders.Customer}"), ztSTSum, 0, 0, Variant(), made.put()),
+              automationErrorCode(30506))
+        << "a text has no sum";
+    EXPECT_EQ(footer->AddSummaryFieldObject(Variant(L"{Orders.Amount}"), ztSTDCorrelation, 0, 0, Variant(), made.put()),
+              E_INVALIDARG)
+        << "a correlation needs a second field";
+    EXPECT_FALSE(made);
+
+    ASSERT_EQ(footer->AddSummaryFieldObject(Variant(L"{Orders.Amount}"), ztSTSum, 100, 0, Variant(), made.put()), S_OK);
+    ASSERT_TRUE(made);
+    RDSection& section = report.section(AreaPairKind::group, false, 0);
+    ASSERT_EQ(section.getObjectCount(), 1u);
+    const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(section.getObjectAt(0)->getFieldDefinition());
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->getAreaPair(), &group);
+    EXPECT_EQ(footer->AddSummaryFieldObject(Variant(L"{Orders.Amount}"), ztSTSum, 100, 300, Variant(), again.put()),
+              S_OK);
+    EXPECT_FALSE(again) << "the section shows that summary already";
+    EXPECT_EQ(section.getObjectCount(), 1u);
+
+    // A percentage of the grand total; there is no group outside the outermost one.
+    ComPtr<IDispatch> summed;
+    ASSERT_EQ(made->get_Field(summed.put()), S_OK);
+    EXPECT_EQ(footer->AddSummaryFieldObject(Variant(summed.get()), ztSTDPercentage, 100, 300, Variant(1), again.put()),
+              E_INVALIDARG);
+    ASSERT_EQ(footer->AddSummaryFieldObject(Variant(summed.get()), ztSTDPercentage, 100, 300, Variant(0), again.put()),
+              S_OK);
+    ASSERT_EQ(section.getObjectCount(), 2u);
+    EXPECT_EQ(objectCast<RDFieldObject>(section.getObjectAt(1))->getFieldFormatOptions()->number().currencySymbol,
+              L"%");
+
+    // A database picture needs a BLOB field.
+    ComPtr<IBlobFieldObject> picture;
+    EXPECT_EQ(details()->AddBlobFieldObject(Variant(L"{Orders.Amount}"), 0, 0, picture.put()),
+              automationErrorCode(30468));
 }
 
 TEST_F(FieldObjects, ColourAndAlignmentChangeOnlyWhenTheyDiffer)

@@ -222,9 +222,10 @@ public:
                      ISummaryFieldDefinition** summary) override;
     STDMETHODIMP Delete(VARIANT index) override;
 
-private:
-    /// Whether the operation can summarise the field.
+    /// Whether the operation can summarise the field. A section's summaries are checked the same way.
     static bool isValidSummaryType(std::int32_t operation, const RDFieldDefinition& field);
+
+private:
     HRESULT recordChange() const;
 };
 

@@ -2,7 +2,10 @@
 // the definition object itself, places it through the report definition, and enters one change in the history.
 
 #include "automation/AutomationMessages.h"
+#include "automation/arguments/EnumArgument.h"
 #include "automation/arguments/FieldArgument.h"
+#include "automation/fields/FieldCollections.h"
+#include "automation/objects/ObjectMessages.h"
 #include "automation/objects/RDDrawingObjectProxy.h"
 #include "automation/proxies/PropertySetter.h"
 #include "automation/proxies/RDSectionProxy.h"
@@ -12,6 +15,9 @@
 #include "model/changes/SectionChanges.h"
 #include "fields/RDFieldDefinition.h"
 #include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "framework/Bstr.h"
 #include "formats/field/RDDefaultFieldFormats.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "formats/object/RDFontColour.h"
@@ -23,9 +29,11 @@
 #include "pages/fonts/LogicalFont.h"
 #include "pages/printers/Printer.h"
 #include "support/drawing/CSDrawContext.h"
+#include "support/drawing/GdiHelpers.h"
 #include "support/com/CSProxy.h"
 #include "support/com/VariantArguments.h"
 #include "support/strings/Strings.h"
+#include "support/NotBuiltYet.h"
 
 #include <limits>
 
@@ -195,31 +203,127 @@ TwipsSize measureFieldSample(const RDReportDefinition& report, const RDFieldDefi
     return size;
 }
 
-/// Makes a field object for the field with the defaults of new objects, and places it in the section.
-AutomationResult makeFieldObject(RDSection& section, RDFieldDefinition& field, NewObjectFontKind fontKind, LONG left,
-                                 LONG top, RDReportObject*& placed)
+/// The rectangle of a new object at that position; none when it would pass the largest position.
+std::optional<TwipsRect> rectAt(LONG left, LONG top, TwipsSize size)
 {
-    RDReportDefinition& report = *section.getReportDefinition();
-    FontManager* fonts = report.getFontManager();
-    LogicalFont* font = fonts ? getNewObjectDefaultFont(*fonts, fontKind) : nullptr;
-    if (!font)
-        return E_OUTOFMEMORY;
-    const ValueType type = field.getValueType();
-    NewObjectOptions& defaults = getNewObjectOptions();
-    const RDReportObjectFormat* objectFormat = defaults.getCommonFormat(type);
-    const RDAdornmentType* border = defaults.getBorderFormat(type);
-    const RDFieldFormat* fieldFormat = getDefaultFieldFormats().getFormatForValueType(type);
-    if (!objectFormat || !border || !fieldFormat)
-        return E_OUTOFMEMORY;
-    const FieldObjectStyle style{font, RGB(0, 0, 0), objectFormat, border, fieldFormat};
-    auto made = std::make_unique<RDFieldObject>(&section, field, style);
-    const TwipsSize size = measureFieldSample(report, field, style);
     const std::int64_t right = std::int64_t{left} + size.width;
     const std::int64_t bottom = std::int64_t{top} + size.height;
     if (left < 0 || top < 0 || right > std::numeric_limits<Twips>::max() || bottom > std::numeric_limits<Twips>::max())
+        return std::nullopt;
+    return TwipsRect{left, top, static_cast<Twips>(right), static_cast<Twips>(bottom)};
+}
+
+/// The look of a new field object of the type: the defaults of new objects and of new fields.
+AutomationResult newFieldObjectStyle(RDReportDefinition& report, ValueType type, NewObjectFontKind fontKind,
+                                     FieldObjectStyle& style)
+{
+    FontManager* fonts = report.getFontManager();
+    LogicalFont* font = fonts ? getNewObjectDefaultFont(*fonts, fontKind) : nullptr;
+    NewObjectOptions& defaults = getNewObjectOptions();
+    style = {font, RGB(0, 0, 0), defaults.getCommonFormat(type), defaults.getBorderFormat(type),
+             getDefaultFieldFormats().getFormatForValueType(type)};
+    if (!style.font || !style.objectFormat || !style.border || !style.fieldFormat)
+        return E_OUTOFMEMORY;
+    return S_OK;
+}
+
+/// Makes a field object for the field with the defaults of new objects, and places it in the section.
+AutomationResult makeFieldObject(RDSection& section, RDFieldDefinition& given, NewObjectFontKind fontKind, LONG left,
+                                 LONG top, RDReportObject*& placed)
+{
+    RDReportDefinition& report = *section.getReportDefinition();
+    RDFieldDefinition* field = &given;
+    // A summary of another group is shown here as the same summary of this section's group.
+    auto* summary = dynamic_cast<RDSummaryFieldDefinition*>(field);
+    if (summary && !summary->isForCrossTab() && section.getAreaPair() &&
+        summary->getAreaPair() != section.getAreaPair()) {
+        RDSummaryFieldDefinition* here = nullptr;
+        RETURN_IF_ERROR(report.getFieldManager()->getSummaryFieldForPair(*summary, *section.getAreaPair(), here));
+        field = summary = here;
+    }
+    FieldObjectStyle style;
+    RETURN_IF_FAILED(newFieldObjectStyle(report, field->getValueType(), fontKind, style).toHResult(__uuidof(ISection)));
+    RDFieldFormat fieldFormat(*style.fieldFormat);
+    if (summary && summary->getKey().isPercentage)
+        fieldFormat.setPercentFormat(true);
+    style.fieldFormat = &fieldFormat;
+    auto made = std::make_unique<RDFieldObject>(&section, *field, style);
+    const std::optional<TwipsRect> rect = rectAt(left, top, measureFieldSample(report, *field, style));
+    if (!rect)
         return E_INVALIDARG;
-    return placeObject(section, std::move(made), {left, top, static_cast<Twips>(right), static_cast<Twips>(bottom)},
-                       placed);
+    return placeObject(section, std::move(made), *rect, placed);
+}
+
+/// The default text of an unbound field's formula: a constant of its type, computed while the records are read.
+std::wstring defaultUnboundFormulaText(ValueType type)
+{
+    std::wstring_view constant;
+    switch (type) {
+    case ValueType::number: constant = L"0.0"; break;
+    case ValueType::currency: constant = L"$0.0"; break;
+    case ValueType::boolean: constant = L"True"; break;
+    case ValueType::date: constant = L"Date(0, 0, 0)"; break;
+    case ValueType::time: constant = L"Time(0, 0, 0)"; break;
+    case ValueType::string: constant = L"Space(10)"; break;
+    case ValueType::dateTime: constant = L"DateTime(0, 0, 0, 0, 0, 0)"; break;
+    default: break;
+    }
+    return L"WhileReadingRecords; \n" + std::wstring(constant);
+}
+
+struct UnboundType
+{
+    std::int32_t automationType;
+    ValueType type;
+    std::wstring_view name;
+};
+
+constexpr UnboundType unboundTypes[] = {
+    {ztNumberField, ValueType::number, L"Number"},
+    {ztCurrencyField, ValueType::currency, L"Currency"},
+    {ztBooleanField, ValueType::boolean, L"Boolean"},
+    {ztDateField, ValueType::date, L"Date"},
+    {ztTimeField, ValueType::time, L"Time"},
+    {ztStringField, ValueType::string, L"String"},
+    {ztDateTimeField, ValueType::dateTime, L"DateTime"},
+};
+
+/// The last number that an unbound field's name may take.
+constexpr int lastUnboundNumber = 16000;
+
+/// "Unbound" and the type's name, with the first number from 1 that names neither a formula of the report nor an
+/// object of the document. Empty when the numbers run out.
+std::wstring makeUnboundName(const RDReportDefinition& report, std::wstring_view typeName)
+{
+    CSDoc* document = dynamic_cast<CSDoc*>(report.getDocument());
+    for (int number = 1;; ++number) {
+        const std::wstring candidate = L"Unbound" + std::wstring(typeName) + std::to_wstring(number);
+        const bool namesObject = document && document->getNameRegistry().lookup(candidate);
+        const bool namesFormula =
+            number <= lastUnboundNumber && report.getFieldManager()->isFieldNameUsed(candidate, FieldKind::formula);
+        if (namesObject || namesFormula)
+            continue;
+        return number >= lastUnboundNumber ? std::wstring() : candidate;
+    }
+}
+
+/// The size of an unbound field: a sample of its type as the display writes it, and the default font's height.
+TwipsSize measureUnboundSample(ValueType type, const FieldObjectStyle& style)
+{
+    TwipsSize size{0, style.font->metrics().height};
+    const DcHandle display = createDisplayIC();
+    if (!display)
+        return size;
+    CSDrawContext context(DeviceContext(display.get()));
+    if (context.setFont(style.font)) {
+        FormattedValueText sample;
+        const RDFieldFormat format(*style.fieldFormat);
+        const RDFontColour fontColour(style.font, style.colour);
+        if (succeeded(formatSampleWithFontColour(sample, &context, type, 0, *style.objectFormat, format, fontColour)))
+            size.width = context.getTextExtent(sample.buildFullText()).width;
+        context.setFont(nullptr);
+    }
+    return size;
 }
 
 } // namespace
@@ -245,6 +349,142 @@ HRESULT RDSectionProxy::AddFieldObject(VARIANT field, LONG left, LONG top, IFiel
         RETURN_IF_FAILED(
             makeFieldObject(*section, *argument.field, font, left, top, placed).toHResult(__uuidof(ISection)));
         return placed->queryProxyInterface(__uuidof(IFieldObject), reinterpret_cast<void**>(object));
+    });
+}
+
+HRESULT RDSectionProxy::AddBlobFieldObject(VARIANT field, LONG, LONG, IBlobFieldObject** object)
+{
+    return call(object, [&]() -> AutomationResult {
+        RDSection* section = target();
+        if (!section)
+            return E_POINTER;
+        if (editStateOf(*section) != EditState::design)
+            return E_ACCESSDENIED;
+        FLFormulaInterface* formulas = section->getReportDefinition()->getFormulaInterface();
+        FieldArgument argument;
+        if (!formulas || !getFieldFromVariant(*formulas, field, argument))
+            return E_INVALIDARG;
+        if (!argument.field->isBlobType())
+            return AutomationText::invalidValueType;
+        return notBuiltYet("database picture objects");
+    });
+}
+
+HRESULT RDSectionProxy::AddSummaryFieldObject(VARIANT field, ZTSummaryType given, LONG left, LONG top,
+                                              VARIANT secondFieldOrFactor, IFieldObject** object)
+{
+    const std::int32_t operation = enumArgument(given);
+    return call(object, [&]() -> AutomationResult {
+        RDSection* section = target();
+        if (!section)
+            return E_POINTER;
+        if (editStateOf(*section) != EditState::design)
+            return E_ACCESSDENIED;
+        const AreaPairKind kind = section->getAreaPairKind();
+        if (kind == AreaPairKind::page || kind == AreaPairKind::detail)
+            return AutomationText::invalidSection;
+        if (operation < ztSTSum || operation > ztSTDPercentage)
+            return AutomationText::invalidSummaryType;
+        const bool takesNumber = operation == ztSTDPercentile || operation == ztSTDNthLargest ||
+                                 operation == ztSTDNthSmallest || operation == ztSTDNthMostFrequent ||
+                                 operation == ztSTDPercentage;
+        std::int32_t factor = 0;
+        if (takesNumber) {
+            if (!isIntegerVariant(secondFieldOrFactor))
+                return E_INVALIDARG;
+            factor = getIntegerFromVariant(secondFieldOrFactor);
+        }
+        RDReportDefinition& report = *section->getReportDefinition();
+        FLFormulaInterface* formulas = report.getFormulaInterface();
+        if (!formulas)
+            return E_INVALIDARG;
+        // The uses that names took are given back on every way out.
+        FieldArgument second;
+        const bool takesSecondField =
+            operation == ztSTDCorrelation || operation == ztSTDCovariance || operation == ztSTDWeightedAvg;
+        if (takesSecondField && !getFieldFromVariant(*formulas, secondFieldOrFactor, second))
+            return E_INVALIDARG;
+        FieldArgument summarized;
+        if (!getFieldFromVariant(*formulas, field, summarized))
+            return E_INVALIDARG;
+        if (!CMSummaryFieldDefinitions::isValidSummaryType(operation, *summarized.field))
+            return AutomationText::invalidSummaryType;
+
+        SummaryKey key{.areaPair = section->getAreaPair(),
+                       .field = summarized.field,
+                       .operation = static_cast<SummaryOperation>(operation),
+                       .secondField = second.field,
+                       .parameter = static_cast<std::uint16_t>(factor)};
+        if (operation == ztSTDPercentage) {
+            // The level of the total that counts as a hundred: a group outside this section's.
+            if (factor < 0 || factor >= section->getLevel())
+                return E_INVALIDARG;
+            const auto& divided = static_cast<const RDSummaryFieldDefinition&>(*summarized.field);
+            key = {.areaPair = section->getAreaPair(),
+                   .field = divided.getSummarizedField(),
+                   .operation = divided.getOperation(),
+                   .isPercentage = true,
+                   .percentageLevel = static_cast<std::int16_t>(factor)};
+        } else if (factor < 0 || factor > std::numeric_limits<std::uint16_t>::max()) {
+            return E_INVALIDARG;
+        }
+        RDSummaryFieldDefinition* summary = nullptr;
+        RETURN_IF_ERROR(report.getFieldManager()->getSummaryField(key, summary));
+        // A section shows a summary once.
+        if (section->findObject([&](const RDReportObject& each) { return each.getFieldDefinition() == summary; }))
+            return S_OK;
+        RDReportObject* placed = nullptr;
+        RETURN_IF_FAILED(makeFieldObject(*section, *summary, NewObjectFontKind::field, left, top, placed)
+                             .toHResult(__uuidof(ISection)));
+        return placed->queryProxyInterface(__uuidof(IFieldObject), reinterpret_cast<void**>(object));
+    });
+}
+
+HRESULT RDSectionProxy::AddUnboundFieldObject(ZTFieldValueType given, LONG left, LONG top, IFieldObject** object)
+{
+    const std::int32_t automationType = enumArgument(given);
+    return call(object, [&]() -> AutomationResult {
+        RDSection* section = target();
+        if (!section)
+            return E_POINTER;
+        if (editStateOf(*section) != EditState::design)
+            return E_ACCESSDENIED;
+        const auto unbound = std::ranges::find(unboundTypes, automationType, &UnboundType::automationType);
+        if (unbound == std::end(unboundTypes))
+            return E_INVALIDARG;
+        RDReportDefinition& report = *section->getReportDefinition();
+        const std::wstring name = makeUnboundName(report, unbound->name);
+        if (name.empty())
+            return E_OUTOFMEMORY;
+
+        // Its size comes from the defaults of new objects, measured on the display.
+        FieldObjectStyle style;
+        RETURN_IF_FAILED(
+            newFieldObjectStyle(report, unbound->type, NewObjectFontKind::field, style).toHResult(__uuidof(ISection)));
+        TwipsSize size = measureUnboundSample(unbound->type, style);
+        if (size.width == 0)
+            size.width = 1440;
+        const std::optional<TwipsRect> rect = rectAt(left, top, size);
+        if (!rect)
+            return E_INVALIDARG;
+
+        // The field is a formula that the host gives a source later; until then it computes a constant of its type.
+        RDFormulaFieldDefinition& formula = report.getFieldManager()->addFormulaField(name);
+        const auto* document = dynamic_cast<const RDReportDocument*>(report.getDocument());
+        formula.setText(defaultUnboundFormulaText(unbound->type),
+                        document ? document->getAutomationFormulaSyntax() : FormulaSyntax::zentyrScript);
+        ignoreStatus(formula.compile());
+        report.updateViews(ViewHint::formulaAdded);
+        report.setModified();
+
+        auto made = std::make_unique<RDFieldObject>(section, formula, style);
+        RDReportObject* placed = nullptr;
+        RETURN_IF_FAILED(placeObject(*section, std::move(made), *rect, placed).toHResult(__uuidof(ISection)));
+        ComPtr<IFieldObject> proxy;
+        RETURN_IF_FAILED(placed->queryProxyInterface(__uuidof(IFieldObject), proxy.putVoid()));
+        RETURN_IF_FAILED(proxy->put_Name(Bstr(name).get()));
+        *object = proxy.detach();
+        return S_OK;
     });
 }
 

@@ -418,11 +418,6 @@ HRESULT RDSectionProxy::put_ConditionFormula(VARIANT name, BSTR text)
 
 // Objects: added and deleted through the members of the objects' own kinds.
 
-HRESULT RDSectionProxy::AddBlobFieldObject(VARIANT, LONG, LONG, IBlobFieldObject** object)
-{
-    return call(object, [] { return notBuiltYet("adding a BLOB field object to a section"); });
-}
-
 HRESULT RDSectionProxy::AddSubreportObject(BSTR, LONG, LONG, ISubreportObject** object)
 {
     return call(object, [] { return notBuiltYet("adding a subreport to a section"); });
@@ -446,16 +441,6 @@ HRESULT RDSectionProxy::AddPictureObject(BSTR, LONG, LONG, IZTOleObject** object
 HRESULT RDSectionProxy::AddGraphObject(ZTGraphDataType, LONG, LONG, VARIANT, IGraphObject** object)
 {
     return call(object, [] { return notBuiltYet("adding a chart to a section"); });
-}
-
-HRESULT RDSectionProxy::AddSummaryFieldObject(VARIANT, ZTSummaryType, LONG, LONG, VARIANT, IFieldObject** object)
-{
-    return call(object, [] { return notBuiltYet("adding a summary field object to a section"); });
-}
-
-HRESULT RDSectionProxy::AddUnboundFieldObject(ZTFieldValueType, LONG, LONG, IFieldObject** object)
-{
-    return call(object, [] { return notBuiltYet("adding an unbound field object to a section"); });
 }
 
 // Property browsers

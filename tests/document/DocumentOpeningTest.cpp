@@ -106,5 +106,62 @@ TEST_F(DocumentOpening, ATruncatedFileIsRefusedOrReadWhole)
     EXPECT_GT(refusals, 0);
 }
 
+/// A subreport, and a picture with its data: a report holds each as an object in a section and what the object keeps
+/// beside it. Neither kind can be read yet. The fixture is the saved report with a line, whose record is made one of
+/// that kind, and the storage or the stream that such an object comes with.
+TEST_F(DocumentOpening, AnObjectOfAKindThatCannotBeReadYetKeepsItsReportShut)
+{
+    struct Kind
+    {
+        const char* name;
+        std::uint8_t tag;
+        bool isStorage;
+        const wchar_t* beside;
+    };
+    // A record of "Contents" begins with a word of flags and the tag, then the version, each with its high byte first.
+    // Everything in a record is masked with a byte that the records around it make.
+    constexpr std::uint8_t flags = 0xF8, lineTag = 170, version[] = {0x07, 0x00};
+    for (const Kind& kind :
+         {Kind{"subreport", 163, true, L"Subdocument 1"}, Kind{"picture", 175, false, L"Binary Data 1l"}}) {
+        SCOPED_TRACE(kind.name);
+        report.placeLine(report.detail());
+        save();
+        {
+            ComPtr<IStorage> storage;
+            ASSERT_OK(openCompoundFile(path, storage, StorageMode::readWrite));
+            std::vector<std::uint8_t> records = plainContents(*storage);
+            std::vector<std::pair<std::size_t, std::uint8_t>> lines;
+            for (std::size_t at = 0; at + 4 <= records.size(); ++at) {
+                const std::uint8_t mask = records[at + 3] ^ version[1];
+                if ((records[at] ^ mask) == flags && (records[at + 1] ^ mask) == lineTag &&
+                    (records[at + 2] ^ mask) == version[0])
+                    lines.emplace_back(at + 1, mask);
+            }
+            ASSERT_EQ(lines.size(), 1u) << "the line's record is found by its header alone";
+            records[lines[0].first] = static_cast<std::uint8_t>(kind.tag ^ lines[0].second);
+
+            CSOleStreamFile file;
+            ASSERT_OK(file.createStream(*storage, L"Contents"));
+            ASSERT_OK(file.write(records.data(), records.size()));
+            ASSERT_OK(file.close());
+            ComPtr<IStorage> substorage;
+            if (kind.isStorage) {
+                ASSERT_EQ(storage->CreateStorage(kind.beside, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
+                                                 substorage.put()),
+                          S_OK);
+            } else {
+                ASSERT_OK(file.createStream(*storage, kind.beside));
+                ASSERT_OK(file.write("\x89PNG", 4));
+                ASSERT_OK(file.close());
+            }
+        }
+        const auto bytes = readFileBytes(path);
+        EXPECT_EQ(opened->openDocument(path), Status::notImplemented);
+        EXPECT_EQ(opened->getReportDefinition(), nullptr);
+        EXPECT_EQ(readFileBytes(path), bytes);
+        ASSERT_OK(report->deleteObject(*report.detail().getObjectAt(0), false));
+    }
+}
+
 } // namespace
 } // namespace zentyr::test

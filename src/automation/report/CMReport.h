@@ -27,6 +27,7 @@ class CSSummaryInfo;
 struct ReportFlagOption;
 class RDFormulaFieldDefinition;
 struct PageMargins;
+struct PrinterNames;
 class RDReportDefinition;
 class RDReportDocument;
 
@@ -217,6 +218,13 @@ private:
     static bool canGroupOnServer(const RDReportDefinition& report);
     HRESULT getMargin(LONG* value, Twips PageMargins::* side);
     HRESULT putMargin(LONG value, Twips PageMargins::* side);
+    // The printer's names and settings (ReportPrinterMembers.cpp).
+    HRESULT getPrinterName(BSTR* value, std::wstring PrinterNames::* name);
+    HRESULT getDeviceModeField(std::int32_t* value, DWORD field);
+    HRESULT putDeviceModeField(DWORD field, short value);
+    HRESULT changeDeviceMode(DWORD fields, const std::function<void(DEVMODEW&)>& change);
+    HRESULT selectPrinterFromSettings(const PrinterNames& names, const DEVMODEW* settings);
+    HRESULT runPrinterSetup(LONG window, bool& cancelled);
     /// The records read for the report and its subreports, which a change of how they are read makes stale.
     void discardSavedRecords();
     /// The arguments come last first, as IDispatch::Invoke takes them.

@@ -2,54 +2,14 @@
 
 #include "support/NotBuiltYet.h"
 
-// The members whose work is told elsewhere: running and exporting, options and groups, printer and page, summary
+// The members whose work is told elsewhere: running and exporting, options and groups, summary
 // information, and the report's lists of fields, sorts and alerts.
 
 namespace zentyr {
 
-HRESULT CMReport::get_PrinterName(BSTR*)
-{
-    return unbuilt("the printer and page of a report");
-}
-
-HRESULT CMReport::get_DriverName(BSTR*)
-{
-    return unbuilt("the printer and page of a report");
-}
-
-HRESULT CMReport::get_PortName(BSTR*)
-{
-    return unbuilt("the printer and page of a report");
-}
-
-HRESULT CMReport::get_PaperOrientation(ZTPaperOrientation*)
-{
-    return unbuilt("the printer and page of a report");
-}
-
-HRESULT CMReport::put_PaperOrientation(ZTPaperOrientation)
-{
-    return unbuilt("the printer and page of a report");
-}
-
-HRESULT CMReport::get_PaperSize(ZTPaperSize*)
-{
-    return unbuilt("the printer and page of a report");
-}
-
-HRESULT CMReport::put_PaperSize(ZTPaperSize)
-{
-    return unbuilt("the printer and page of a report");
-}
-
 HRESULT CMReport::PrintOut(VARIANT, VARIANT, VARIANT, VARIANT, VARIANT)
 {
     return unbuilt("running, printing and exporting a report");
-}
-
-HRESULT CMReport::SelectPrinter(BSTR, BSTR, BSTR)
-{
-    return unbuilt("the printer and page of a report");
 }
 
 HRESULT CMReport::get_PageEngine(IPageEngine**)
@@ -172,31 +132,6 @@ HRESULT CMReport::put_EnableGeneratingDataForHiddenObject(VARIANT_BOOL)
     return unbuilt("the options, formulas, groups and variables of a report");
 }
 
-HRESULT CMReport::put_PrinterDuplex(ZTPrinterDuplexType)
-{
-    return unbuilt("the printer and page of a report");
-}
-
-HRESULT CMReport::get_PrinterDuplex(ZTPrinterDuplexType*)
-{
-    return unbuilt("the printer and page of a report");
-}
-
-HRESULT CMReport::put_PaperSource(ZTPaperSource)
-{
-    return unbuilt("the printer and page of a report");
-}
-
-HRESULT CMReport::get_PaperSource(ZTPaperSource*)
-{
-    return unbuilt("the printer and page of a report");
-}
-
-HRESULT CMReport::PrinterSetup(LONG)
-{
-    return unbuilt("the printer and page of a report");
-}
-
 HRESULT CMReport::AutoSetUnboundFieldSource(ZTBindingMatchType, VARIANT)
 {
     return unbuilt("the options, formulas, groups and variables of a report");
@@ -207,18 +142,9 @@ HRESULT CMReport::get_NeedUpdatePages(VARIANT_BOOL*)
     return unbuilt("running, printing and exporting a report");
 }
 
-HRESULT CMReport::SetUserPaperSize(short, short)
-{
-    return unbuilt("the printer and page of a report");
-}
-
 HRESULT CMReport::PrintOutEx(VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, BSTR)
 {
     return unbuilt("running, printing and exporting a report");
 }
 
-HRESULT CMReport::PrinterSetupEx(LONG, LONG*)
-{
-    return unbuilt("the printer and page of a report");
-}
 } // namespace zentyr

@@ -6,6 +6,7 @@
 #include "formula/variables/FLFormulaVariableValues.h"
 #include "model/RDReportDefinition.h"
 #include "model/RDReportOptions.h"
+#include "records/bursting/DSBurstingIndexes.h"
 #include "records/buffers/DSRecordBuffer.h"
 #include "records/layout/DSRecordLayout.h"
 #include "records/manager/DSTempFileCache.h"
@@ -78,7 +79,23 @@ Status DSDataSource::createSavedRecords()
     if (!m_savedRecords)
         return reportError(DataSourceError::makingSavedRecords, Status::memoryFull);
     applySortKeys();
+    renewBurstingIndexes();
     return Status::ok;
+}
+
+void DSDataSource::renewBurstingIndexes()
+{
+    if (m_savedRecords)
+        m_savedRecords->setBurstingIndexes(nullptr);
+    m_bursting.reset();
+    const DSReportState* state = getReportState();
+    if (!state || !m_savedRecords)
+        return;
+    m_bursting = DSBurstingIndexes::create(*state, stringComparison(),
+                                           {.savedDataStreams = [this] { return m_savedDataStreams; },
+                                            .holdsUnicodeText = [this] { return isUnicodeConverted(); }});
+    if (m_bursting)
+        m_savedRecords->setBurstingIndexes(&m_bursting->set());
 }
 
 void DSDataSource::setReportState(DSReportState* state)

@@ -17,6 +17,7 @@
 //     RETURN_IF_ERROR(dataSource.readRecord(number, buffer, nullptr, false, DSDataSourceBase::noRecord, true));
 #pragma once
 
+#include "records/bursting/DSBurstingRecordFilter.h"
 #include "records/buffers/RecordBufferSource.h"
 #include "records/saved/SavedRecordsHost.h"
 #include "records/source/DSDataSourceBase.h"
@@ -34,6 +35,7 @@
 namespace zentyr {
 
 class DBQueryInfo;
+class DSBurstingIndexes;
 class DSFieldSlotItem;
 class ValueBytes;
 class DSRecordWindow;
@@ -170,6 +172,15 @@ public:
     Status recycle(DSStatusSink* sink, std::uint32_t stopRecord, const std::uint32_t* stopRequest);
     /// Sorts the saved records batch by batch into the data view.
     Status sortSavedRecords(DSStatusSink* sink);
+    /// Settles record selection for whole batches from the bursting indexes, once after each report change.
+    Status runBurstingPrefilter();
+    /// The marks of the bursting indexes in the data view's filter, and what they mean.
+    Status evaluateBurstingSelection(BurstingResultKind& kind);
+    /// Whether a saved record passes at once, or must still be judged by record selection, after the prefilter.
+    Status getPrefilterDecision(std::uint32_t batch, std::uint32_t index, BurstingResultKind kind, bool& passes,
+                                bool& mustEvaluate) const;
+    BurstingResultKind getPrefilterResult() const { return m_prefilterResult; }
+    void setBurstingPrefilterEnabled(bool enabled) { m_state.burstingPrefilterEnabled = enabled; }
 
     // Groups, through the totaller
 
@@ -263,9 +274,14 @@ private:
     /// The record at a position of the report's order: through the data view once the records are sorted.
     Status readReportRecord(std::uint32_t position, DSRecordBuffer& buffer, SRSavedRecords& records);
     Status recycleRecord(bool& passes, bool doingFilter, bool doingFormulas, bool readFromDataView);
+    Status recycleRecordByPrefilter(bool& passes, bool doingFilter, bool doingFormulas, bool readFromDataView);
+    Status readRecycledRecord(bool doingFormulas, bool readFromDataView);
+    /// Makes the bursting indexes anew for saved records that start afresh, and hands them over.
+    void renewBurstingIndexes();
     Status cancelRecycling(bool doingFilter, bool doingFormulas, bool doingTotaller);
 
     DSPassState m_state;
+    BurstingResultKind m_prefilterResult = BurstingResultKind::exact;
     DSPassCounters m_counters;
 
     DBDatabaseDefinition* m_database;
@@ -274,6 +290,8 @@ private:
     std::unique_ptr<DSRecordSource> m_databaseSource;
     /// The saved records of an earlier run, which the pass reads instead.
     std::unique_ptr<DSRecordSource> m_savedSource;
+    /// The bursting indexes of the saved records, which point to them: declared first, so that they go last.
+    std::unique_ptr<DSBurstingIndexes> m_bursting;
     std::shared_ptr<SRSavedRecords> m_savedRecords;
     std::shared_ptr<SRSavedRecords> m_previousSavedRecords;
     RefPtr<FLFormulaVariableValues> m_formulaVariables;

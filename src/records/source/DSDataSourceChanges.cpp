@@ -4,6 +4,7 @@
 #include "records/source/DSDataSource.h"
 
 #include "formula/variables/FLFormulaVariableValues.h"
+#include "records/bursting/DSBurstingIndexes.h"
 #include "records/buffers/DSRecordBuffer.h"
 #include "records/layout/DSRecordLayout.h"
 #include "records/saved/SRSavedRecords.h"
@@ -55,6 +56,7 @@ Status DSDataSource::invalidateSavedRecords(bool keepPrevious)
         if (const Status status = m_savedRecords->reset(currentLayout()); failed(status))
             return reportError(DataSourceError::invalidatingSavedRecords, status);
         applySortKeys();
+        renewBurstingIndexes();
     } else if (const Status status = createSavedRecords(); failed(status)) {
         return reportError(DataSourceError::invalidatingSavedRecords, status);
     }
@@ -155,6 +157,9 @@ Status DSDataSource::keepPreviousSavedRecords()
     if (m_previousSavedRecords) {
         m_savedRecords.reset();
     } else {
+        // The earlier records are only read from now on; their indexes are made again with the new ones.
+        m_savedRecords->setBurstingIndexes(nullptr);
+        m_bursting.reset();
         m_previousSavedRecords = std::move(m_savedRecords);
         m_state.previousFormulasValid = m_state.formulasValid;
     }

@@ -210,8 +210,9 @@ Status DSDataSource::readRecord(std::uint32_t& number, DSRecordBuffer& buffer, D
 
 Status DSDataSource::readReportRecord(std::uint32_t position, DSRecordBuffer& buffer, SRSavedRecords& records)
 {
-    // Until the pass has finished, the records are read in the order that they came.
-    if (!m_state.firstPassFinished || m_dataView.isIdentity())
+    // Until the pass has finished, the records are read in the order that they came; after it, in that order too
+    // unless a sort or the record filter of a recycled selection stands between.
+    if (!m_state.firstPassFinished || (m_dataView.isIdentity() && !m_dataView.filter()))
         return readSavedRecord(position, buffer, records, true);
     SRRecordTarget target;
     target.database =

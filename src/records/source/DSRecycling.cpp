@@ -4,7 +4,11 @@
 #include "records/source/DSDataSource.h"
 
 #include "formula/variables/FLFormulaVariableValues.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "records/bursting/DSBurstingIndexes.h"
 #include "records/buffers/DSRecordBuffer.h"
+#include "records/layout/DSRecordLayout.h"
+#include "records/selection/DSSelectionFilter.h"
 #include "records/saved/SRSavedRecords.h"
 #include "records/source/DSStatusSink.h"
 #include "records/source/SourceMessages.h"
@@ -13,11 +17,12 @@
 #include "support/tracing/CSTraceScope.h"
 #include "totals/totallers/DSTotallerBase.h"
 
+#include <limits>
+
 namespace zentyr {
 
-Status DSDataSource::recycleRecord(bool& passes, bool doingFilter, bool doingFormulas, bool readFromDataView)
+Status DSDataSource::readRecycledRecord(bool doingFormulas, bool readFromDataView)
 {
-    passes = false;
     SRSavedRecords& records = *m_savedRecords;
     const std::uint32_t position = m_counters.filterIndex;
     if (readFromDataView) {
@@ -34,10 +39,18 @@ Status DSDataSource::recycleRecord(bool& passes, bool doingFilter, bool doingFor
                failed(status)) {
         return reportError(DataSourceError::recyclingRecord, status);
     }
-    ++m_counters.recordsFetched;
     m_currentRecord->setPartsLoaded(true);
     m_currentRecord->setRecordNumber(m_counters.recordsRead);
+    return Status::ok;
+}
 
+Status DSDataSource::recycleRecord(bool& passes, bool doingFilter, bool doingFormulas, bool readFromDataView)
+{
+    if (m_state.burstingPrefilterEnabled)
+        return recycleRecordByPrefilter(passes, doingFilter, doingFormulas, readFromDataView);
+    passes = false;
+    RETURN_IF_ERROR(readRecycledRecord(doingFormulas, readFromDataView));
+    ++m_counters.recordsFetched;
     if (doingFormulas)
         if (const Status status = evaluatePreSelectionFormulas(); failed(status))
             return reportError(DataSourceError::recyclingRecord, status);
@@ -53,6 +66,109 @@ Status DSDataSource::recycleRecord(bool& passes, bool doingFilter, bool doingFor
         return Status::ok;
     }
     passes = readFromDataView || m_dataView.isRecordSelected(m_currentRecord->getSavedRecordIndex());
+    return Status::ok;
+}
+
+Status DSDataSource::recycleRecordByPrefilter(bool& passes, bool doingFilter, bool doingFormulas, bool readFromDataView)
+{
+    passes = true;
+    bool mustEvaluate = false;
+    std::uint32_t batch = 0;
+    std::uint32_t index = 0;
+    if (doingFilter) {
+        m_dataView.locateRecord(m_counters.filterIndex, batch, index);
+        if (const Status status = getPrefilterDecision(batch, index, m_prefilterResult, passes, mustEvaluate);
+            failed(status))
+            return reportError(DataSourceError::readingLoop, status);
+    } else if (!readFromDataView) {
+        passes = m_dataView.isRecordSelected(m_counters.filterIndex);
+    }
+    // A record whose fate the prefilter settled is not even read, unless its formulas are computed again.
+    const bool reads = passes || mustEvaluate || doingFormulas;
+    if (reads)
+        RETURN_IF_ERROR(readRecycledRecord(doingFormulas, readFromDataView));
+    ++m_counters.recordsFetched;
+    if (reads && doingFormulas)
+        if (const Status status = evaluatePreSelectionFormulas(); failed(status))
+            return reportError(DataSourceError::recyclingRecord, status);
+    if (!doingFilter || !mustEvaluate)
+        return Status::ok;
+    if (const Status status = evaluateRecordSelection(passes); failed(status))
+        return reportError(DataSourceError::readingLoop, status);
+    if (const Status status = applyRecordFilterItems(passes); failed(status))
+        return reportError(DataSourceError::readingLoop, status);
+    // Marks change only where they must, so that the filter's count of selected records stays exact.
+    const bool marked = m_dataView.filter() && m_dataView.isRecordSelectedAt(batch, index);
+    if (passes && !marked)
+        m_dataView.selectRecordAt(batch, index);
+    else if (!passes && marked)
+        m_dataView.deselectRecordAt(batch, index);
+    return Status::ok;
+}
+
+Status DSDataSource::getPrefilterDecision(std::uint32_t batch, std::uint32_t index, BurstingResultKind kind,
+                                          bool& passes, bool& mustEvaluate) const
+{
+    passes = mustEvaluate = false;
+    if (!m_savedRecords)
+        return Status::ok;
+    const bool marked = !m_dataView.filter() || m_dataView.isRecordSelectedAt(batch, index);
+    switch (kind) {
+    case BurstingResultKind::exact: passes = marked; break;
+    case BurstingResultKind::reducedAnd: mustEvaluate = marked; break;
+    case BurstingResultKind::reducedOr:
+        passes = marked;
+        mustEvaluate = !marked;
+        break;
+    case BurstingResultKind::unusable: mustEvaluate = true; break;
+    default: return reportError(Status::notSupported);
+    }
+    return Status::ok;
+}
+
+Status DSDataSource::runBurstingPrefilter()
+{
+    if (!m_state.burstingPrefilterPending || !m_state.burstingPrefilterEnabled)
+        return Status::ok;
+    m_prefilterResult = BurstingResultKind::unusable;
+    const RDFormulaFieldDefinition* selection = getRecordLayout()->getRecordSelection();
+    if (m_bursting && selection && selection->getCode())
+        RETURN_IF_ERROR(evaluateBurstingSelection(m_prefilterResult));
+    m_state.burstingPrefilterPending = false;
+    return Status::ok;
+}
+
+Status DSDataSource::evaluateBurstingSelection(BurstingResultKind& kind)
+{
+    kind = BurstingResultKind::unusable;
+    DSReportState* state = getReportState();
+    if (!m_savedRecords || !m_bursting || !state)
+        return Status::ok;
+    const std::uint32_t batches = m_savedRecords->getBatchCount();
+    if (batches > std::numeric_limits<std::uint16_t>::max())
+        return Status::ok;
+    // Parts of the selection that no index can answer stay in the tree, so that the bits know what they leave out.
+    DSSelectionFilter selection(UnrecognisedConditions::keepOpaque);
+    bool allPushed = true;
+    RETURN_IF_ERROR(state->buildSimplifiedSelection(selection, allPushed));
+    DSBurstingRecordFilter filter(m_bursting->set(), static_cast<std::uint16_t>(batches),
+                                  m_savedRecords->getRecordCount(), false);
+    RETURN_IF_ERROR(filter.update(selection));
+    BurstingResultKind result = filter.resultKind();
+    // What the analysis left out of the selection is for the records to settle: no record passes on its bit alone.
+    if (!allPushed)
+        result = result == BurstingResultKind::exact       ? BurstingResultKind::reducedAnd
+                 : result == BurstingResultKind::reducedOr ? BurstingResultKind::unusable
+                                                           : result;
+    if (result == BurstingResultKind::unusable)
+        return Status::ok;
+    std::vector<std::uint32_t> counts(batches);
+    for (std::uint32_t batch = 0; batch < batches; ++batch)
+        counts[batch] = m_savedRecords->getBatchRecordCount(batch);
+    std::vector<std::uint8_t> bits;
+    RETURN_IF_ERROR(filter.evaluate(counts, bits));
+    RETURN_IF_ERROR(m_dataView.setFilterFromBursting(bits));
+    kind = result;
     return Status::ok;
 }
 
@@ -92,6 +208,9 @@ Status DSDataSource::recycle(DSStatusSink* sink, std::uint32_t stopRecord, const
     trace.logBool(L"buildFilterInSeparatePass", separateFilter);
 
     const std::uint32_t limit = readFromDataView ? m_dataView.getRecordCount() : m_savedRecords->getRecordCount();
+    if (m_state.burstingPrefilterEnabled && doingFilter && m_state.burstingPrefilterPending)
+        if (const Status status = runBurstingPrefilter(); failed(status))
+            return errorCleanup(reportError(DataSourceError::readingLoop, status));
     if (doingFilter && !m_dataView.filter())
         m_dataView.createFilter(); // without memory for it, every record counts as selected
     clearTriggeredAlerts();

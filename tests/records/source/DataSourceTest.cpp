@@ -17,6 +17,7 @@
 #include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "records/source/DSDrillDownDataSource.h"
 #include "model/groups/RDSortField.h"
+#include "records/bursting/RDBurstingField.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDValueRangeList.h"
 #include "records/window/DSRecordWindow.h"
@@ -334,6 +335,47 @@ TEST(DataSource, NamedGroupsThatDiscardTheOthersDropTheirRecordsAndRefilterWitho
     DSDataSource& again = orders.run();
     EXPECT_TRUE(again.isComplete());
     EXPECT_EQ(orders.walk(again), before);
+}
+
+TEST(DataSource, TheBurstingIndexSettlesAChangedSelectionAsTheRecordsWould)
+{
+    struct Case
+    {
+        const wchar_t* selection;
+        const char* where;
+        /// None where the indexes answer a part of the selection.
+        std::optional<BurstingResultKind> kind;
+    };
+    const Case cases[] = {
+        {L"{orders.customer} = 'c3'", "customer = 'c3'", BurstingResultKind::exact},
+        {L"{orders.customer} in ['c1', 'c5'] and Remainder({orders.id}, 2) = 0",
+         "customer IN ('c1', 'c5') AND id % 2 = 0", std::nullopt},
+        // A null makes the whole formula false; and no index answers the amounts, so the records judge every one.
+        {L"{orders.customer} = 'c2' or {orders.amount} > 240",
+         "customer IS NOT NULL AND (customer = 'c2' OR amount > 240)", BurstingResultKind::unusable},
+        {L"not ({orders.customer} = 'c3')", "customer <> 'c3'", std::nullopt},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.where);
+        ReportOverOrders orders(manyOrders(3500) + "UPDATE orders SET customer = NULL WHERE id % 11 = 0;");
+        orders.report->addBurstingField(std::make_unique<RDBurstingField>(&orders.report.column(L"orders.customer")));
+        EXPECT_EQ(orders.run().getSavedRecordCount(), 3500u);
+        std::vector<double> expected;
+        for (const double amount :
+             orders.data.numbers(std::string("SELECT amount FROM orders WHERE ") + each.where + " ORDER BY id"))
+            expected.push_back(amount * 100);
+
+        orders.data.execute("DROP TABLE orders"); // the saved records and their index must do
+        orders.select(each.selection);
+        DSDataSource& dataSource = orders.run();
+        EXPECT_TRUE(dataSource.isComplete());
+        EXPECT_EQ(orders.walk(dataSource), expected);
+        EXPECT_EQ(dataSource.getSelectedRecordCount(), expected.size());
+        if (each.kind)
+            EXPECT_EQ(dataSource.getPrefilterResult(), *each.kind);
+        else
+            EXPECT_NE(dataSource.getPrefilterResult(), BurstingResultKind::unusable);
+    }
 }
 
 /// A clock that moves on a poll interval at every reading, so that every record's poll gives the host a turn.

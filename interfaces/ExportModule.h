@@ -289,8 +289,9 @@ using UXFDecodeFormatOptionsW = std::int32_t(__stdcall*)(ExportJob job, ExportOp
 using UXFFreeFormatOptionsW = std::int32_t(__stdcall*)(std::uint32_t formatIndex, ExportOptionBlock* block);
 using UXFStartJobW = std::int32_t(__stdcall*)(ExportJob job, const ExportEngineCallbacks* callbacks);
 using UXFEndJobW = std::int32_t(__stdcall*)(ExportJob job);
-using UXFProcessRecordW = std::int32_t(__stdcall*)(ExportJob job, const void* record, std::int32_t flag);
-using UXFProcessRecordExW = std::int32_t(__stdcall*)(ExportJob job, const void* record); ///< optional
+/// `levelsEnding`: the group levels that end after this record; `lastRecord` is 1 at the last record.
+using UXFProcessRecordW = std::int32_t(__stdcall*)(ExportJob job, std::uint32_t levelsEnding, std::int32_t lastRecord);
+using UXFProcessRecordExW = std::int32_t(__stdcall*)(ExportJob job, const ExportRecordPosition* position); ///< optional
 using UXFGetPageNW = std::uint16_t(__stdcall*)(ExportJob job);
 /// Optional. `needed` comes preset to 1.
 using UXFPageNeededW = std::int32_t(__stdcall*)(ExportJob job, std::uint32_t page, std::int32_t* needed);

@@ -121,14 +121,14 @@ std::int32_t DSExportFormatLibrary::endJob(ExportJob job)
     return callLoaded(m_endJob, unavailable, job);
 }
 
-std::int32_t DSExportFormatLibrary::processRecord(ExportJob job, const void* record, std::int16_t flag)
+std::int32_t DSExportFormatLibrary::processRecord(ExportJob job, std::uint32_t levelsEnding, std::int16_t lastRecord)
 {
-    return callLoaded(m_processRecord, unavailable, job, record, flag);
+    return callLoaded(m_processRecord, unavailable, job, levelsEnding, lastRecord);
 }
 
-std::int32_t DSExportFormatLibrary::processRecordEx(ExportJob job, const void* record)
+std::int32_t DSExportFormatLibrary::processRecordEx(ExportJob job, const ExportRecordPosition* position)
 {
-    return callLoaded(m_processRecordEx, unavailable, job, record);
+    return callLoaded(m_processRecordEx, unavailable, job, position);
 }
 
 std::int32_t DSExportFormatLibrary::callerFreesEncodedOptions()

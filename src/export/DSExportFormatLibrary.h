@@ -30,8 +30,8 @@ public:
                          const ExportOptionBlock* options, ExportJob* job, const void** jobInformation);
     std::int32_t startJob(ExportJob job, const ExportEngineCallbacks* callbacks);
     std::int32_t endJob(ExportJob job);
-    std::int32_t processRecord(ExportJob job, const void* record, std::int16_t flag);
-    std::int32_t processRecordEx(ExportJob job, const void* record);
+    std::int32_t processRecord(ExportJob job, std::uint32_t levelsEnding, std::int16_t lastRecord);
+    std::int32_t processRecordEx(ExportJob job, const ExportRecordPosition* position);
     std::int32_t callerFreesEncodedOptions();
     std::uint16_t getPageN(ExportJob job);
     /// `needed` is preset to 1.

@@ -130,7 +130,7 @@ const wchar_t* getErrorText(ExportJob job);
     {                                                                                                                  \
         return ::zentyr::formatModule::endJob(job);                                                                    \
     }                                                                                                                  \
-    std::int32_t __stdcall UXFProcessRecordW(::zentyr::ExportJob job, const void*, std::int32_t)                       \
+    std::int32_t __stdcall UXFProcessRecordW(::zentyr::ExportJob job, std::uint32_t, std::int32_t)                     \
     {                                                                                                                  \
         return ::zentyr::formatModule::processRecord(job);                                                             \
     }                                                                                                                  \

@@ -36,7 +36,6 @@ namespace zentyr {
 
 class CSDrawContext;
 class DSDataSourceBase;
-class DSPageProducer;
 class DSRecordWindow;
 class DSStatusSink;
 class ProgressWindow;
@@ -46,6 +45,12 @@ class RDSection;
 
 /// What a callback answers. The values are those of the module interface.
 using CallbackResult = ExportCallbackResult;
+
+#define RETURN_IF_CALLBACK_FAILED(expression)                                                                          \
+    do {                                                                                                               \
+        if (const ::zentyr::CallbackResult result_ = (expression); result_ != ::zentyr::CallbackResult::ok)            \
+            return result_;                                                                                            \
+    } while (false)
 
 class DSExportEngine : public CSObject
 {
@@ -68,6 +73,7 @@ public:
     /// The records (or pages) exported so far.
     std::uint32_t getCounter() const { return m_exportedCount; }
     ExportJob job() const { return m_job; }
+    DSExportEngineSink& sink() const { return m_sink; }
     DSRecordWindow* recordWindow() const { return m_window.get(); }
 
     // The callbacks, one for each row of the callback table. Each works at the record window's current record and
@@ -108,12 +114,11 @@ public:
     virtual CallbackResult getFormattedFieldText(const FieldObjectRecord* field, const TextRecord** text,
                                                  std::int32_t* duplicate);
     virtual CallbackResult getFormattedTextObject(const TextRecord* textObject, const TextRecord** text);
-    /// Has the total page count worked out when the report needs it; makes the producer and drawing context that
-    /// are not given. `counted` says that the counting pass ran. No callback of the table.
-    virtual Status preparePageProducer(DSPageProducer* producer, CSDrawContext* drawContext, bool* counted);
+    /// Has the total page count worked out when the report needs it; `counted` (may be null) says that the counting
+    /// pass ran. No callback of the table.
+    virtual Status preparePageProducer(bool* counted);
 
 protected:
-    DSExportEngineSink& sink() const { return m_sink; }
     RDReportDocument& document() const { return m_document; }
     DSDataSourceBase& dataSource() const { return m_dataSource; }
     bool showsProgress() const { return m_showProgress; }
@@ -141,6 +146,9 @@ private:
                                RDFieldDefinition* field, bool applyOverrides, const LineItemRecord* item,
                                const FieldFormatRecord* bundle, const void* value, const ValueTextRecord** text);
     Status evaluateSection(RDSection& section);
+    /// A text object's text at the current record, its fields formatted, paragraphs apart by a line break.
+    Status textObjectPlainText(const class RDTextObject& text, std::wstring& plain);
+    CallbackResult pictureOf(const RDReportObject& object, HANDLE* handle, bool reportFailure);
 
     ExportJob m_job;
     DSExportEngineSink& m_sink;
@@ -153,6 +161,8 @@ private:
     FieldValueRef m_currentValue;
 
     std::vector<RDSection*> m_sectionStack;
+    /// Set while the module is in sections other than the details: no duplicate flag is worked out there.
+    bool m_sectionMark = false;
     std::vector<std::uint16_t> m_pushedCounts;
     HWND m_parent = nullptr;
     DcHandle m_memoryContext;

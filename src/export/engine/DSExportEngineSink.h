@@ -7,17 +7,16 @@
 #pragma once
 
 #include "export/engine/ExportSinkKind.h"
+#include "export/sinks/DSPageSink.h"
 #include "interfaces/ExportModule.h"
 #include "support/Status.h"
 
 #include <cstdint>
-#include <memory>
 
 namespace zentyr {
 
 class CSObject;
 class DSExportFormatLibrary;
-class DSPageProducer;
 
 class DSExportEngineSink
 {
@@ -42,8 +41,13 @@ public:
     virtual std::int32_t openOutput(std::uint16_t fileIndex, std::uint32_t mode, std::uint32_t* grantedMode) = 0;
     virtual std::int32_t writeOutput(std::uint16_t fileIndex, const void* data, std::uint32_t length) = 0;
 
-    /// A page producer over the sink's document, data source and view (the page road).
-    virtual Status createPageProducer(std::unique_ptr<DSPageProducer>& producer) = 0;
+    // The pages of the sink's document, data source and view, through its page producer.
+
+    /// Works out the total page count when the report needs it; `counted` says that the counting pass ran.
+    virtual Status ensureTotalPageCount(bool& counted) = 0;
+    /// Writes page `pageNumber` as page records into `file` or a memory block, as DSPageProducer::producePage.
+    virtual Status producePage(std::uint32_t pageNumber, PageTarget target, HANDLE file, const EpfOptions& options,
+                               PageProduction& produced) = 0;
 };
 
 } // namespace zentyr

@@ -44,6 +44,7 @@ ExportBuildResult buildBandSectionFormatRecord(SectionFormatRecordData*& record,
 
 struct BandLayoutObject
 {
+    bool lineObject = false; ///< a field or text object, which goes into lines
     std::int32_t left = -1;
     std::int32_t top = -1;
     std::int32_t height = -1;

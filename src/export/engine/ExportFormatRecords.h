@@ -22,9 +22,9 @@ struct ExportContext;
 /// A field object's own font and colour; for a text object those of `element`, or the report's default font for new
 /// objects when `element` is null (colour 0xFFFFFF); badArgument for other objects.
 ExportBuildResult buildObjectFontRecord(FontRecordData*& record, const RDReportObject& object,
-                                        const RDFieldElement* element, ExportContext& context);
-/// A field element's own font and colour; the default font for new objects when `element` is null.
-ExportBuildResult buildElementFontRecord(FontRecordData*& record, const RDFieldElement* element,
+                                        const RDParagraphElement* element, ExportContext& context);
+/// An element's own font and colour; badArgument when `element` is null.
+ExportBuildResult buildElementFontRecord(FontRecordData*& record, const RDParagraphElement* element,
                                          ExportContext& context);
 /// One reference less; the last frees the record, its font handle and its text.
 void releaseFontRecord(FontRecord* record);

@@ -19,6 +19,7 @@ class LogicalFont;
 class RDArea;
 class RDFieldDefinition;
 class RDFieldElement;
+class RDParagraphElement;
 class RDReportObject;
 class RDSection;
 class SubreportRole;
@@ -33,7 +34,7 @@ struct FontRecordData : FontRecord, SharedRecordCount
 {
     const LogicalFont* logicalFont = nullptr;
     const RDReportObject* object = nullptr;
-    const RDFieldElement* element = nullptr;
+    const RDParagraphElement* element = nullptr;
 };
 
 struct FieldRecordData : FieldRecord, SharedRecordCount

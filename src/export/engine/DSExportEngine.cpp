@@ -1,0 +1,981 @@
+#include "export/engine/DSExportEngine.h"
+
+#include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
+#include "export/DSExportFormatLibrary.h"
+#include "export/engine/DSPageExportEngine.h"
+#include "export/engine/DSRecordExportEngine.h"
+#include "export/engine/EngineMessages.h"
+#include "export/engine/ExportFieldRecords.h"
+#include "export/engine/ExportFormatRecords.h"
+#include "export/engine/ExportModel.h"
+#include "export/engine/ExportRecordHeap.h"
+#include "formats/field/RDFieldFormat.h"
+#include "formats/object/RDAdornmentType.h"
+#include "formats/object/RDFontColour.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDArea.h"
+#include "model/areas/RDSection.h"
+#include "model/areas/RDSectionOptions.h"
+#include "model/objects/RDReportObject.h"
+#include "model/objects/text/RDParagraphList.h"
+#include "model/objects/text/RDTextObject.h"
+#include "pages/printers/Printer.h"
+#include "pages/text/RDFieldElement.h"
+#include "pages/text/RDParagraph.h"
+#include "records/buffers/DSRecordBuffer.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSourceBase.h"
+#include "records/source/DSStatusSink.h"
+#include "records/source/SourceMessages.h"
+#include "records/window/DSRecordWindow.h"
+#include "support/NotBuiltYet.h"
+#include "support/errors/ErrorChain.h"
+#include "framework/ResourceStrings.h"
+#include "export/engine/ExportPictures.h"
+#include "totals/totallers/DSGroupAccessor.h"
+#include "support/tracing/CSTraceScope.h"
+#include "support/user/UserInterface.h"
+
+#include <algorithm>
+
+namespace zentyr {
+namespace {
+
+/// Progress is shown, and the sink asked whether it was cancelled, at most this often.
+constexpr DWORD throttleMilliseconds = 1000;
+/// Below this interface version a module knows no area pairs, and no grids.
+constexpr std::uint16_t areaPairVersion = 0x0500;
+constexpr std::int32_t moduleCancelled = static_cast<std::int32_t>(ExportResult::cancelled);
+
+std::wstring textOf(StringId id)
+{
+    return loadString(id);
+}
+
+/// Shows the data source's reading progress in the export's progress window.
+class ExportProgressStatusSink final : public DSStatusSink
+{
+public:
+    explicit ExportProgressStatusSink(ProgressWindow* window) : m_window(window) {}
+
+    bool showReadingRecords(std::uint32_t count, std::uint32_t total, bool, bool) override
+    {
+        if (m_window)
+            m_window->setPosition(count, total);
+        return true;
+    }
+    bool setProgress(std::uint32_t current, std::uint32_t total) override
+    {
+        if (m_window)
+            m_window->setPosition(current, total);
+        return true;
+    }
+
+private:
+    ProgressWindow* m_window;
+};
+
+bool isDetailsSection(const RDSection* section)
+{
+    return section && section->getAreaPairKind() == AreaPairKind::detail;
+}
+
+/// The report object that a field-object or field-element record of the model stands for, and its element.
+struct NamedField
+{
+    const RDReportObject* object = nullptr;
+    const RDFieldElement* element = nullptr;
+    RDFieldDefinition* field = nullptr;
+};
+
+NamedField namedFieldOf(const FieldObjectRecord* record)
+{
+    NamedField named;
+    if (!record || record->size < sizeof(FieldObjectRecord))
+        return named;
+    const auto& data = *static_cast<const FieldObjectRecordData*>(record);
+    named.object = data.object;
+    named.element = data.element;
+    if (named.object && named.object->isField() && !named.element)
+        named.field = named.object->getFieldDefinition();
+    else if (named.element)
+        named.field = named.element->getField();
+    return named;
+}
+
+} // namespace
+
+DSExportEngine::DSExportEngine(ExportJob job, DSExportEngineSink& sink, RDReportDocument& document,
+                               DSDataSourceBase& dataSource, const CSObject* viewContext, std::uint16_t groupLevel,
+                               bool showProgress)
+    : m_job(job),
+      m_sink(sink),
+      m_document(document),
+      m_dataSource(dataSource),
+      m_viewContext(viewContext),
+      m_groupLevel(groupLevel),
+      m_showProgress(showProgress)
+{}
+
+DSExportEngine::~DSExportEngine()
+{
+    if (!m_pushedCounts.empty())
+        (void)endSection();
+    if (!m_jobEnded)
+        m_sink.setCancelled(true);
+    m_progress.reset();
+    m_statusSink.reset();
+    releaseCurrentValue();
+    m_window.reset();
+    if (m_fontRecord)
+        releaseFontRecord(m_fontRecord);
+    freeFieldFormatRecord(m_fieldFormatRecord);
+    freeTextRecord(m_formattedTextRecord);
+    for (const wchar_t** text :
+         {&m_objectFormatRecord.toolTip, &m_objectFormatRecord.hyperlink, &m_objectFormatRecord.lastText})
+        exportHeap::freeText(*text);
+}
+
+Status DSExportEngine::initialize()
+{
+    if (failed(makeEmptyFontRecord(m_fontRecord)) || failed(makeEmptyFieldFormatRecord(m_fieldFormatRecord)))
+        return reportError(Status::memoryFull);
+    return Status::ok;
+}
+
+// Running
+
+Status DSExportEngine::run(HWND parent, bool& done, const std::uint32_t* stop)
+{
+    CSTraceScope trace;
+    trace.start(L"Exporting Report");
+    done = false;
+    if (!m_started) {
+        const ExportSinkKind kind = m_sink.kind();
+        if (kind == ExportSinkKind::refused3 || kind == ExportSinkKind::refused4)
+            return reportError(Status::notSupported);
+        m_parent = parent;
+        if (m_showProgress) {
+            m_progress = userInterface().openProgress(textOf(ExportEngineString::exportingRecords), parent);
+            m_statusSink = makeRef<ExportProgressStatusSink>(m_progress.get());
+        }
+        m_totalRecords = 0;
+        if (kind != ExportSinkKind::records && kind != ExportSinkKind::refused3 && kind != ExportSinkKind::refused4) {
+            RETURN_IF_ERROR(readRecordsIfNeeded());
+            m_totalRecords = m_dataSource.getSavedRecords(false) ? m_dataSource.getSavedRecordCount()
+                                                                 : m_dataSource.getRecordCount();
+            if (kind == ExportSinkKind::reportFile) {
+                for (RDReportDocument* each : {&m_document}) {
+                    RETURN_IF_ERROR(each->savedData().manager().checkForSavedDataChanges(false));
+                    for (RDReportDocument* subreport : each->getSubreportDocuments())
+                        RETURN_IF_ERROR(subreport->savedData().manager().checkForSavedDataChanges(false));
+                }
+                if (!m_document.getSubreportDocuments().empty())
+                    return notBuiltYet("preparing the saved data of subreports for a report file");
+            }
+            if (m_progress) {
+                m_progress->setText(textOf(ExportEngineString::exportingRecords));
+                m_progress->setPosition(0, m_totalRecords);
+            }
+            RETURN_IF_ERROR(createRecordWindow());
+            RETURN_IF_ERROR(m_window->setPageNumber(1));
+            RETURN_IF_ERROR(m_window->setPageNofM(1, 0xFFFFFFFF));
+        }
+        RETURN_IF_ERROR(startJob());
+    }
+    m_lastProgressTick = m_lastCancelTick = GetTickCount();
+    bool stepDone = false;
+    const Status stepped = exportStep(stepDone, stop);
+    m_started = true;
+    if (failed(stepped)) {
+        // The module is not asked to end a job that failed, and the sink is not cancelled again.
+        m_jobEnded = true;
+        return stepped;
+    }
+    if (!stepDone)
+        return Status::ok;
+    if (m_progress)
+        m_progress->setPosition(100, 100);
+    m_progress.reset();
+    RETURN_IF_ERROR(endJob());
+    done = true;
+    return Status::ok;
+}
+
+Status DSExportEngine::exportStep(bool& done, const std::uint32_t* stop)
+{
+    return recordLoop(done, stop);
+}
+
+Status DSExportEngine::readRecordsIfNeeded()
+{
+    if (m_dataSource.hasRecords(true) && m_dataSource.isComplete())
+        return Status::ok;
+    if (m_progress)
+        m_progress->setText(loadString(DataSourceText::readingRecords));
+    RETURN_IF_ERROR(m_dataSource.startBackgroundProcessing(m_statusSink.get(), 0, false));
+    if (m_dataSource.isCancelled())
+        return reportError(Status::userCancelled);
+    return Status::ok;
+}
+
+Status DSExportEngine::createRecordWindow()
+{
+    const auto fail = [](Status cause) {
+        return reportError(ExportEngineError::exportFailed, reportError(ExportEngineError::recordWindowFailed, cause));
+    };
+    RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&m_dataSource);
+    DSRecordPosition start;
+    start.reset();
+    if (const Status moved = window->moveToRecord(start, m_statusSink.get(), false, 0, false); failed(moved))
+        return fail(moved);
+    m_window = std::move(window);
+    return Status::ok;
+}
+
+Status DSExportEngine::moduleStatus(std::int32_t result, bool wrapCancel)
+{
+    if (result == 0)
+        return Status::ok;
+    if (result == moduleCancelled)
+        return wrapCancel ? reportError(ExportEngineError::exportFailed, reportError(Status::userCancelled))
+                          : reportError(Status::userCancelled);
+    const wchar_t* text = m_sink.formatLibrary().getErrorText(m_job);
+    return reportError(ExportEngineError::exportFailed, text ? std::wstring_view(text) : std::wstring_view());
+}
+
+Status DSExportEngine::startJob()
+{
+    const RDReportDefinition* report = m_document.getReportDefinition();
+    Printer* printer = report ? report->getPrinter() : nullptr;
+    DcHandle reference = printer ? printer->createMeasuringIC() : DcHandle();
+    m_memoryContext.reset(CreateCompatibleDC(reference.get()));
+    if (!m_memoryContext)
+        return reportError(ExportEngineError::exportFailed, reportError(Status::memoryFull));
+    m_callbacks = std::make_unique<ExportEngineCallbacks>();
+    fillCallbackTable(*m_callbacks, *this, m_memoryContext.get());
+    const std::int32_t result = m_sink.formatLibrary().startJob(m_job, m_callbacks.get());
+    return moduleStatus(result, false);
+}
+
+Status DSExportEngine::endJob()
+{
+    const bool cancelled = m_sink.isCancelled();
+    const std::int32_t result = cancelled ? 0 : m_sink.formatLibrary().endJob(m_job);
+    m_jobEnded = true;
+    m_callbacks.reset();
+    m_memoryContext.reset();
+    if (cancelled)
+        return reportError(ExportEngineError::exportFailed, reportError(Status::userCancelled));
+    // A module that could not finish its files has failed the export, however well the records went.
+    return moduleStatus(result, true);
+}
+
+void DSExportEngine::reportProgress(std::uint32_t count)
+{
+    const DWORD now = GetTickCount();
+    if (now - m_lastProgressTick <= throttleMilliseconds || !m_showProgress)
+        return;
+    const std::uint32_t shown = std::min(count + 1, m_totalRecords);
+    m_sink.setRecordsExported(count + 1);
+    if (m_progress)
+        m_progress->setPosition(shown, m_totalRecords);
+    m_lastProgressTick = now;
+}
+
+bool DSExportEngine::testCancelled()
+{
+    const DWORD now = GetTickCount();
+    if (now - m_lastCancelTick <= throttleMilliseconds)
+        return false;
+    if (m_sink.isCancelledPumping())
+        return true;
+    m_lastCancelTick = now;
+    return false;
+}
+
+Status DSExportEngine::recordLoop(bool& done, const std::uint32_t* stop)
+{
+    CSTraceScope trace;
+    trace.start(L"Exporting Report");
+    done = false;
+    const ExportSinkKind kind = m_sink.kind();
+    if (kind != ExportSinkKind::recordsGeneral && kind != ExportSinkKind::recordsFlat) {
+        done = true;
+        return Status::ok;
+    }
+    const RDReportDefinition* report = m_document.getReportDefinition();
+    if (report && report->hasCrossTabs() && !report->anyCrossTabTotalledInPass())
+        RETURN_IF_ERROR(preparePageProducer(nullptr));
+    if (!m_started)
+        m_exportedCount = 0;
+    const std::uint32_t levels = report ? report->getGroupCount() : 0;
+    while (m_window && !m_window->isEndOfData()) {
+        reportProgress(m_exportedCount);
+        const bool last = m_window->isLastRecord();
+        const std::uint32_t nextLevel = m_window->isGroupEnd() ? m_window->getGroupEndLevel() : 0;
+        const std::uint32_t ending = last ? levels : nextLevel > 0 ? levels - std::min(nextLevel, levels) + 1 : 0;
+        RETURN_IF_ERROR(processRecord(static_cast<std::uint16_t>(ending), last, levels));
+        releaseCurrentValue();
+        ++m_exportedCount;
+        if (testCancelled())
+            return Status::ok;
+        if (last)
+            break;
+        if (const Status moved = m_window->moveNext(m_statusSink.get(), false, 0); failed(moved))
+            return reportError(ExportEngineError::exportFailed, moved);
+        if (stop && *stop)
+            return Status::ok;
+    }
+    if (m_totalRecords == 0)
+        RETURN_IF_ERROR(processRecord(0, true, levels));
+    done = true;
+    return Status::ok;
+}
+
+Status DSExportEngine::processRecord(std::uint16_t levelsEnding, bool lastRecord, std::uint32_t levelCount)
+{
+    DSExportFormatLibrary& module = m_sink.formatLibrary();
+    if (m_window)
+        RETURN_IF_ERROR(m_window->setPageNumber(module.getPageN(m_job)));
+    const std::uint16_t version = module.getVersion();
+    const RDReportDefinition* report = m_document.getReportDefinition();
+    if (version < areaPairVersion && (levelsEnding > 0 || lastRecord) && report &&
+        (report->hasCrossTabs() || report->hasOlapGrids()))
+        return notBuiltYet("the value grids of a cross-tab or OLAP grid at a record");
+    std::int32_t result = 0;
+    if (!module.hasProcessRecordEx()) {
+        result = module.processRecord(m_job, levelsEnding, lastRecord ? 1 : 0);
+    } else {
+        ExportRecordPosition position;
+        const DSRecordBuffer* current = m_window ? m_window->current() : nullptr;
+        position.recordNumber = current ? current->getRecordNumber() : 0;
+        const auto levels = static_cast<std::uint16_t>(levelCount);
+        const auto count = [&](bool all, bool some, std::uint16_t level) -> std::uint16_t {
+            if (all)
+                return levels;
+            if (!some)
+                return 0;
+            return static_cast<std::uint16_t>(levels - std::min<std::uint16_t>(level, levels) + 1);
+        };
+        const bool first = !m_window || m_window->isFirstRecord();
+        position.levelsBeginning =
+            count(first, current && current->doGroupsBegin(), current ? current->getGroupBeginLevel() : 0);
+        position.levelsEnding =
+            count(lastRecord, m_window && m_window->isGroupEnd(), m_window ? m_window->getGroupEndLevel() : 0);
+        position.lastRecord = lastRecord ? 1 : 0;
+        result = module.processRecordEx(m_job, &position);
+    }
+    return moduleStatus(result, true);
+}
+
+void DSExportEngine::releaseCurrentValue()
+{
+    m_currentValue.reset();
+}
+
+Status DSExportEngine::preparePageProducer(bool* counted)
+{
+    bool ran = false;
+    RETURN_IF_ERROR(m_sink.ensureTotalPageCount(ran));
+    if (counted)
+        *counted = ran;
+    return Status::ok;
+}
+
+// Sections
+
+Status DSExportEngine::evaluateSection(RDSection& section)
+{
+    RefPtr<const RDSectionOptionsInstance> options;
+    RETURN_IF_ERROR(section.getSectionOptions().evaluateConditions(m_window.get(), options));
+    // Reading the values of the section's fields runs the formulas that are evaluated while printing.
+    for (std::size_t index = 0; index < section.getObjectCount(); ++index)
+        if (RDFieldDefinition* field = section.getObjectAt(index)->getFieldDefinition()) {
+            FieldValueRef value;
+            RETURN_IF_ERROR(m_window->getCurrentValue(*field, value));
+        }
+    return Status::ok;
+}
+
+CallbackResult DSExportEngine::beginSections(const void* bandOrAreaPair, bool evaluate)
+{
+    if (!m_window || !bandOrAreaPair || !m_pushedCounts.empty())
+        return CallbackResult::badArgument;
+    const auto size = *static_cast<const std::uint16_t*>(bandOrAreaPair);
+    const std::vector<RDSection*>* sections = nullptr;
+    if (size == BandRecord{}.size)
+        sections = &static_cast<const BandRecordData*>(bandOrAreaPair)->sectionList;
+    else if (size == AreaPairRecord{}.size)
+        sections = &static_cast<const AreaPairRecordData*>(bandOrAreaPair)->sectionList;
+    else
+        return CallbackResult::badArgument;
+    if (failed(m_window->setPageNumber(m_sink.formatLibrary().getPageN(m_job))))
+        return CallbackResult::failed;
+    if (evaluate)
+        for (RDSection* section : *sections)
+            if (failed(evaluateSection(*section)))
+                return CallbackResult::failed;
+    m_sectionStack.assign(sections->begin(), sections->end());
+    if (!m_sectionStack.empty() && !isDetailsSection(m_sectionStack.front()) && !m_detailsEnded)
+        m_sectionMark = true;
+    m_pushedCounts.push_back(static_cast<std::uint16_t>(m_sectionStack.size()));
+    return CallbackResult::ok;
+}
+
+CallbackResult DSExportEngine::beginSection(const SectionRecord* section, bool evaluate)
+{
+    if (!m_window || !section || section->size < sizeof(SectionRecord) || !m_pushedCounts.empty())
+        return CallbackResult::badArgument;
+    RDSection* definition = static_cast<const SectionRecordData*>(section)->section;
+    if (!definition)
+        return CallbackResult::badArgument;
+    if (evaluate && failed(evaluateSection(*definition)))
+        return CallbackResult::failed;
+    if (m_viewContext && definition->getObjectCount() > 0)
+        for (std::uint16_t index = 0; section->objects && index < section->objectCount; ++index)
+            if (const ObjectRecord* object = section->objects[index];
+                object && object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::subreport)) {
+                (void)notBuiltYet("the formula variables of a subreport in a drill-down view");
+                return CallbackResult::failed;
+            }
+    m_sectionStack.push_back(definition);
+    if (!isDetailsSection(definition))
+        m_sectionMark = true;
+    m_pushedCounts.push_back(1);
+    return CallbackResult::ok;
+}
+
+CallbackResult DSExportEngine::endSection()
+{
+    if (m_pushedCounts.empty())
+        return CallbackResult::badArgument;
+    if (!m_sectionStack.empty() && isDetailsSection(m_sectionStack.front())) {
+        m_sectionMark = false;
+        m_detailsEnded = true;
+    }
+    const std::size_t pushed = std::min<std::size_t>(m_pushedCounts.back(), m_sectionStack.size());
+    m_pushedCounts.pop_back();
+    m_sectionStack.resize(m_sectionStack.size() - pushed);
+    return CallbackResult::ok;
+}
+
+CallbackResult DSExportEngine::reevaluateSections()
+{
+    if (!m_window || m_sectionStack.empty())
+        return CallbackResult::badArgument;
+    for (RDSection* section : m_sectionStack)
+        if (failed(evaluateSection(*section)))
+            return CallbackResult::failed;
+    return CallbackResult::ok;
+}
+
+// Values and text
+
+CallbackResult DSExportEngine::readValue(const RDReportObject* object, RDFieldDefinition* field, const void** value,
+                                         std::int32_t* duplicate)
+{
+    if (!m_window || !value)
+        return CallbackResult::badArgument;
+    if (duplicate)
+        *duplicate = 0;
+    if (object && object->isText()) {
+        if (failed(textObjectPlainText(static_cast<const RDTextObject&>(*object), m_interpretedText)))
+            return CallbackResult::failed;
+        *value = m_interpretedText.c_str();
+        return CallbackResult::ok;
+    }
+    if (!field)
+        return CallbackResult::badArgument;
+    releaseCurrentValue();
+    if (failed(m_window->getCurrentValue(*field, m_currentValue)))
+        return CallbackResult::failed;
+    const void* bytes = nullptr;
+    if (m_currentValue && failed(m_currentValue->getValue(bytes)))
+        return CallbackResult::failed;
+    *value = bytes;
+    if (duplicate && !m_sectionMark && !m_window->isFirstRecord()) {
+        const RDFieldFormat* format = object ? object->getFieldFormatOptions() : nullptr;
+        RefPtr<const RDFieldFormatInstance> evaluated;
+        if (format && failed(format->evaluateConditions(m_window.get(), field->getValueType(), evaluated)))
+            return CallbackResult::failed;
+        if (evaluated && evaluated->common().suppressIfDuplicated) {
+            FieldValueRef previous;
+            if (failed(m_window->getPreviousValue(*field, previous)))
+                return CallbackResult::failed;
+            const bool bothMissing = !previous && !m_currentValue;
+            *duplicate = bothMissing || (previous && m_currentValue && previous->valueEquals(*m_currentValue)) ? 1 : 0;
+        }
+    }
+    return CallbackResult::ok;
+}
+
+Status DSExportEngine::textObjectPlainText(const RDTextObject& text, std::wstring& plain)
+{
+    plain.clear();
+    const RDParagraphList* content = text.getContent();
+    if (!content)
+        return Status::ok;
+    bool firstParagraph = true;
+    for (const auto& paragraph : content->paragraphs()) {
+        if (!firstParagraph)
+            plain += L"\r\n";
+        firstParagraph = false;
+        for (const auto& element : paragraph->elements()) {
+            if (!element->isFieldElement()) {
+                plain += element->getText();
+                continue;
+            }
+            const auto& fieldElement = static_cast<const RDFieldElement&>(*element);
+            RDFieldDefinition* field = fieldElement.getField();
+            if (!field)
+                continue;
+            FieldValueRef value;
+            RETURN_IF_ERROR(m_window->getCurrentValue(*field, value));
+            if (!value)
+                continue;
+            RefPtr<const RDFieldFormatInstance> format;
+            RETURN_IF_ERROR(
+                fieldElement.getFieldFormat().evaluateConditions(m_window.get(), field->getValueType(), format));
+            FormattedValueText formatted;
+            RETURN_IF_ERROR(formatted.formatWithFieldFormat(field->getValueType(), *value, *format));
+            plain += formatted.buildFullText();
+        }
+    }
+    return Status::ok;
+}
+
+CallbackResult DSExportEngine::formatValue(const RDReportObject* object, const RDFieldElement* element,
+                                           RDFieldDefinition* field, bool applyOverrides, const LineItemRecord* item,
+                                           const FieldFormatRecord* bundle, const void* value,
+                                           const ValueTextRecord** text)
+{
+    if (!m_window || !text)
+        return CallbackResult::badArgument;
+    *text = nullptr;
+    if (object && object->isText() && !element) {
+        if (failed(textObjectPlainText(static_cast<const RDTextObject&>(*object), m_plainText)))
+            return CallbackResult::failed;
+        fillValueTextRecord(m_textRecord, nullptr, &m_plainText);
+        *text = &m_textRecord;
+        return CallbackResult::ok;
+    }
+    if (!field)
+        return CallbackResult::badArgument;
+    const RDFieldFormat* design = element  ? &element->getFieldFormat()
+                                  : object ? object->getFieldFormatOptions()
+                                           : nullptr;
+    const ValueType type = field->getValueType();
+    RefPtr<const RDFieldFormatInstance> evaluated;
+    if (design && failed(design->evaluateConditions(m_window.get(), type, evaluated)))
+        return CallbackResult::failed;
+    RDFieldFormat copy;
+    if (evaluated) {
+        copy.common().assignOptions(evaluated->common());
+        copy.numeric(type).assignOptions(evaluated->numeric(type));
+        copy.boolean().assignOptions(evaluated->boolean());
+        copy.date().assignOptions(evaluated->date());
+        copy.time().assignOptions(evaluated->time());
+        copy.dateTime().assignOptions(evaluated->dateTime());
+        copy.string().assignOptions(evaluated->string());
+    }
+    if (applyOverrides &&
+        failed(writeBackFieldFormat(copy, static_cast<std::uint16_t>(type), item, item ? nullptr : bundle)))
+        return CallbackResult::failed;
+    const DSFieldDataValue shown(field, value);
+    m_formattedText.reset();
+    if (value && failed(m_formattedText.formatWithFieldFormat(type, shown, copy)))
+        return CallbackResult::failed;
+    m_plainText = m_formattedText.buildFullText();
+    constexpr std::size_t longestText = 32767;
+    if (m_plainText.size() > longestText)
+        m_plainText.resize(longestText);
+    fillValueTextRecord(m_textRecord, &m_formattedText, &m_plainText);
+    *text = &m_textRecord;
+    return CallbackResult::ok;
+}
+
+CallbackResult DSExportEngine::getFieldObjectValue(const LineItemRecord* item, const void** value,
+                                                   std::int32_t* duplicate)
+{
+    if (!m_window || !item || item->size < sizeof(LineItemRecord))
+        return CallbackResult::badArgument;
+    const RDReportObject* object = static_cast<const LineItemRecordData*>(item)->object;
+    if (!object)
+        return CallbackResult::badArgument;
+    return readValue(object, object->getFieldDefinition(), value, duplicate);
+}
+
+CallbackResult DSExportEngine::getFieldObjectText(const LineItemRecord* item, const ValueTextRecord** text,
+                                                  std::int32_t* duplicate)
+{
+    const void* value = nullptr;
+    RETURN_IF_CALLBACK_FAILED(getFieldObjectValue(item, &value, duplicate));
+    return formatFieldObjectValue(item, false, value, text);
+}
+
+CallbackResult DSExportEngine::formatFieldObjectValue(const LineItemRecord* item, bool applyOverrides,
+                                                      const void* value, const ValueTextRecord** text)
+{
+    if (!m_window || !item || item->size < sizeof(LineItemRecord))
+        return CallbackResult::badArgument;
+    const RDReportObject* object = static_cast<const LineItemRecordData*>(item)->object;
+    if (!object)
+        return CallbackResult::badArgument;
+    return formatValue(object, nullptr, object->getFieldDefinition(), applyOverrides, item, nullptr, value, text);
+}
+
+CallbackResult DSExportEngine::getFieldValue(const FieldObjectRecord* field, const void** value,
+                                             std::int32_t* duplicate)
+{
+    const NamedField named = namedFieldOf(field);
+    if (!named.object && !named.element)
+        return CallbackResult::badArgument;
+    return readValue(named.element ? nullptr : named.object, named.field, value, duplicate);
+}
+
+CallbackResult DSExportEngine::getFieldText(const FieldObjectRecord* field, const ValueTextRecord** text,
+                                            std::int32_t* duplicate)
+{
+    const void* value = nullptr;
+    RETURN_IF_CALLBACK_FAILED(getFieldValue(field, &value, duplicate));
+    return formatFieldValue(field, false, value, text);
+}
+
+CallbackResult DSExportEngine::formatFieldValue(const FieldObjectRecord* field, bool applyOverrides, const void* value,
+                                                const ValueTextRecord** text)
+{
+    const NamedField named = namedFieldOf(field);
+    if (!named.object && !named.element)
+        return CallbackResult::badArgument;
+    return formatValue(named.element ? nullptr : named.object, named.element, named.field, applyOverrides, nullptr,
+                       field->fieldFormat, value, text);
+}
+
+CallbackResult DSExportEngine::getFormattedFieldText(const FieldObjectRecord* field, const TextRecord** text,
+                                                     std::int32_t* duplicate)
+{
+    const NamedField named = namedFieldOf(field);
+    if (!m_window || !text || !named.field)
+        return CallbackResult::badArgument;
+    const ValueType type = named.field->getValueType();
+    if (type != ValueType::string && !isMemoType(type))
+        return CallbackResult::badArgument;
+    const void* value = nullptr;
+    RETURN_IF_CALLBACK_FAILED(getFieldValue(field, &value, duplicate));
+    (void)notBuiltYet("laying out a string value as paragraphs for export");
+    return CallbackResult::failed;
+}
+
+CallbackResult DSExportEngine::getFormattedTextObject(const TextRecord* textObject, const TextRecord** text)
+{
+    if (!m_window || !textObject || !text || textObject->size < sizeof(TextRecord))
+        return CallbackResult::badArgument;
+    (void)notBuiltYet("laying out a text object as paragraphs for export");
+    return CallbackResult::failed;
+}
+
+CallbackResult DSExportEngine::getSubreportCaption(const SubreportRecord* subreport, const wchar_t** caption)
+{
+    if (!m_window || !subreport || !caption || subreport->size < sizeof(SubreportRecord))
+        return CallbackResult::badArgument;
+    const RDReportObject* object = static_cast<const SubreportRecordData*>(subreport)->object;
+    if (!object)
+        return CallbackResult::badArgument;
+    m_captionText = object->getName();
+    *caption = m_captionText.c_str();
+    return CallbackResult::ok;
+}
+
+CallbackResult DSExportEngine::getPosition(ExportPositionRecord* position)
+{
+    if (!m_window || !position)
+        return CallbackResult::badArgument;
+    position->recordNumber = 0;
+    position->previousChangeLevel = 0;
+    position->nextChangeLevel = 0;
+    position->lastRecord = 0;
+    const DSRecordBuffer* current = m_window->current();
+    if (m_window->isEndOfData() || !current)
+        return CallbackResult::ok;
+    position->recordNumber = current->getRecordNumber();
+    position->previousChangeLevel =
+        static_cast<std::int16_t>(current->doGroupsBegin() ? current->getGroupBeginLevel() : 0);
+    position->nextChangeLevel = static_cast<std::int16_t>(m_window->isGroupEnd() ? m_window->getGroupEndLevel() : 0);
+    position->lastRecord = m_window->isLastRecord() ? 1 : 0;
+    return CallbackResult::ok;
+}
+
+CallbackResult DSExportEngine::getGroupPath(std::int16_t level, ExportGroupPathRecord* path)
+{
+    if (!m_window || !path || path->size < offsetof(ExportGroupPathRecord, groupNumbers))
+        return CallbackResult::badArgument;
+    path->count = 0;
+    const RDReportDefinition* report = m_document.getReportDefinition();
+    const std::uint16_t levels = report ? report->getGroupCount() : 0;
+    if (levels == 0 || m_window->isEndOfData())
+        return CallbackResult::ok;
+    const auto wanted = static_cast<std::uint16_t>(std::clamp<int>(level, 0, levels - 1) + 1);
+    // The module's record says how much room it has: what does not fit is refused rather than written past it.
+    const std::size_t room = (path->size - offsetof(ExportGroupPathRecord, groupNumbers)) / sizeof(std::uint32_t);
+    if (room < wanted)
+        return CallbackResult::badArgument;
+    const DSRecordBuffer* current = m_window->current();
+    const std::uint32_t record = current ? current->getRecordNumber() : 0;
+    GroupAccessorPtr node;
+    if (current && failed(m_dataSource.getGroupNodeAt(0, record, node)))
+        node.reset();
+    for (std::uint16_t each = 0; each < wanted; ++each) {
+        // A group's number is its place among its parent's groups, from 1; 0 for a level without a group here.
+        std::uint32_t number = 0;
+        GroupAccessorPtr found;
+        for (std::uint32_t index = 0; node && index < node->getChildCount(); ++index) {
+            GroupAccessorPtr child;
+            if (failed(node->getChild(index, child)) || !child)
+                break;
+            const std::uint32_t first = child->getFirstRecordNumber();
+            if (record >= first && record - first < child->getRecordCount()) {
+                number = index + 1;
+                found = std::move(child);
+                break;
+            }
+        }
+        path->groupNumbers[each] = number;
+        node = std::move(found);
+    }
+    path->count = wanted;
+    return CallbackResult::ok;
+}
+
+// Formats
+
+CallbackResult DSExportEngine::getFontRecord(const FontRecord* font, FontRecord** evaluated, const void* value)
+{
+    if (!m_window || !font || !evaluated || font->size < sizeof(FontRecord))
+        return CallbackResult::badArgument;
+    const auto& data = *static_cast<const FontRecordData*>(font);
+    const RDFontColour* fontColour = nullptr;
+    if (data.object && data.object->isField())
+        fontColour = data.object->getFontColour();
+    else if (data.element)
+        fontColour = &data.element->getFontColour();
+    if (!fontColour)
+        return CallbackResult::badArgument;
+    (void)value;
+    RefPtr<const RDFontColourInstance> instance;
+    if (failed(fontColour->evaluateConditions(m_window.get(), instance)))
+        return CallbackResult::failed;
+    refillFontRecord(*m_fontRecord, *instance);
+    *evaluated = m_fontRecord;
+    return CallbackResult::ok;
+}
+
+CallbackResult DSExportEngine::getBorderRecord(const BorderRecord* border, const BorderRecord** evaluated,
+                                               const void* value)
+{
+    if (!m_window || !border || !evaluated || border->size < sizeof(BorderRecord))
+        return CallbackResult::badArgument;
+    const RDReportObject* object = static_cast<const BorderRecordData*>(border)->object;
+    if (!object)
+        return CallbackResult::badArgument;
+    (void)value;
+    RefPtr<const RDAdornmentTypeInstance> instance;
+    if (failed(object->getAdornment().evaluateConditions(m_window.get(), instance)))
+        return CallbackResult::failed;
+    refillBorderRecord(m_borderRecord, *instance);
+    m_borderRecord.object = object;
+    *evaluated = &m_borderRecord;
+    return CallbackResult::ok;
+}
+
+CallbackResult DSExportEngine::getFieldFormatRecord(const FieldFormatRecord* format,
+                                                    const FieldFormatRecord** evaluated, const void* value)
+{
+    if (!m_window || !format || !evaluated || format->size < sizeof(FieldFormatRecord))
+        return CallbackResult::badArgument;
+    const auto& data = *static_cast<const FieldFormatRecordData*>(format);
+    const RDFieldFormat* design = nullptr;
+    RDFieldDefinition* field = data.definition;
+    if (data.element)
+        design = &data.element->getFieldFormat();
+    else if (data.object && data.object->isField())
+        design = data.object->getFieldFormatOptions();
+    if (!design || !field)
+        return CallbackResult::badArgument;
+    (void)value;
+    RefPtr<const RDFieldFormatInstance> instance;
+    if (failed(design->evaluateConditions(m_window.get(), field->getValueType(), instance)))
+        return CallbackResult::failed;
+    if (failed(refillFieldFormatRecord(*m_fieldFormatRecord, *instance,
+                                       static_cast<std::uint16_t>(field->getValueType()))))
+        return CallbackResult::failed;
+    *evaluated = m_fieldFormatRecord;
+    return CallbackResult::ok;
+}
+
+CallbackResult DSExportEngine::getObjectFormatRecord(const ObjectFormatRecord* format,
+                                                     const ObjectFormatRecord** evaluated, const void* value)
+{
+    if (!m_window || !format || !evaluated || format->size < sizeof(ObjectFormatRecord))
+        return CallbackResult::badArgument;
+    const RDReportObject* object = static_cast<const ObjectFormatRecordData*>(format)->object;
+    if (!object)
+        return CallbackResult::badArgument;
+    (void)value;
+    RefPtr<const RDReportObjectFormatInstance> instance;
+    if (failed(object->getObjectFormat().evaluateConditions(m_window.get(), instance)))
+        return CallbackResult::failed;
+    if (failed(refillObjectFormatRecord(m_objectFormatRecord, *instance)))
+        return CallbackResult::failed;
+    if (object->isText())
+        if (const auto alignment = static_cast<const RDTextObject&>(*object).getHorAlignment())
+            m_objectFormatRecord.alignment = static_cast<std::uint16_t>(*alignment);
+    m_objectFormatRecord.object = object;
+    *evaluated = &m_objectFormatRecord;
+    return CallbackResult::ok;
+}
+
+CallbackResult DSExportEngine::getSectionFormatRecord(const SectionFormatRecord* format,
+                                                      const SectionFormatRecord** evaluated)
+{
+    if (!m_window || !format || !evaluated || format->size < sizeof(SectionFormatRecord))
+        return CallbackResult::badArgument;
+    const auto& data = *static_cast<const SectionFormatRecordData*>(format);
+    const RDArea* area = data.section ? data.section->getArea() : data.area;
+    if (!area)
+        return CallbackResult::badArgument;
+    const RDSectionOptions& options = data.section ? data.section->getSectionOptions() : area->getOptions();
+    RefPtr<const RDSectionOptionsInstance> instance;
+    if (failed(options.evaluateConditions(m_window.get(), instance)))
+        return CallbackResult::failed;
+    refillSectionFormatRecord(m_sectionFormatRecord, *instance, data.section, *area, m_groupLevel);
+    m_sectionFormatRecord.section = data.section;
+    m_sectionFormatRecord.area = area;
+    *evaluated = &m_sectionFormatRecord;
+    return CallbackResult::ok;
+}
+
+// Pictures and grids
+
+CallbackResult DSExportEngine::getObjectPicture(const PictureRecord* picture, HANDLE* handle)
+{
+    if (!m_window || !picture || !handle || picture->size < sizeof(PictureRecord))
+        return CallbackResult::badArgument;
+    const RDReportObject* object = static_cast<const PictureRecordData*>(picture)->object;
+    if (!object)
+        return CallbackResult::badArgument;
+    return pictureOf(*object, handle, false);
+}
+
+CallbackResult DSExportEngine::getObjectPictureChecked(const ObjectRecord* object, HANDLE* handle)
+{
+    if (!m_window || !object || !handle || object->size < sizeof(ObjectRecord))
+        return CallbackResult::badArgument;
+    const RDReportObject* definition = static_cast<const ObjectRecordData*>(object)->object;
+    if (!definition)
+        return CallbackResult::badArgument;
+    return pictureOf(*definition, handle, true);
+}
+
+CallbackResult DSExportEngine::pictureOf(const RDReportObject& object, HANDLE* handle, bool reportFailure)
+{
+    *handle = nullptr;
+    Status status = Status::ok;
+    if (object.isBlobField()) {
+        RDFieldDefinition* field = object.getFieldDefinition();
+        if (!field)
+            return CallbackResult::badArgument;
+        releaseCurrentValue();
+        HGLOBAL block = nullptr;
+        status = m_window->getCurrentValue(*field, m_currentValue);
+        if (succeeded(status) && m_currentValue)
+            status = m_currentValue->getGlobalHandle(block);
+        if (succeeded(status) && block) {
+            GlobalMemory bitmap;
+            status = packedBitmapOfBlob(block, bitmap);
+            if (succeeded(status)) {
+                *handle = bitmap.detach();
+                return CallbackResult::ok;
+            }
+        }
+        if (succeeded(status))
+            return CallbackResult::ok;
+    } else if (object.isOle() || object.isMap() || object.isChart()) {
+        status = notBuiltYet("the pictures of OLE, chart and map objects for export");
+    } else {
+        status = reportError(Status::memoryFull);
+    }
+    if (reportFailure)
+        m_document.getReportDefinition()->reportError(status);
+    return CallbackResult::failed;
+}
+
+CallbackResult DSExportEngine::getGridTableLegacy(const GridTableRecord** table)
+{
+    if (!m_window || !table)
+        return CallbackResult::badArgument;
+    *table = nullptr;
+    return CallbackResult::ok;
+}
+
+CallbackResult DSExportEngine::getGridTable(const GridObjectRecord* grid, const GridTableRecord** table,
+                                            bool /*labelled*/)
+{
+    if (!m_window || !grid || !table)
+        return CallbackResult::badArgument;
+    *table = nullptr;
+    (void)notBuiltYet("the cell tables of grids for export");
+    return CallbackResult::failed;
+}
+
+CallbackResult DSExportEngine::exportSubreport(const SubreportRecord*, ExportJob)
+{
+    return m_window ? CallbackResult::notHere : CallbackResult::badArgument;
+}
+
+// Creation
+
+namespace {
+
+template <class Engine>
+Status createEngine(std::unique_ptr<DSExportEngine>& engine, ExportJob job, DSExportEngineSink& sink,
+                    RDReportDocument& document, DSDataSourceBase& dataSource, const CSObject* viewContext,
+                    std::uint16_t groupLevel, bool showProgress)
+{
+    engine.reset();
+    auto made = std::unique_ptr<DSExportEngine>(
+        new (std::nothrow) Engine(job, sink, document, dataSource, viewContext, groupLevel, showProgress));
+    if (!made)
+        return reportError(Status::memoryFull);
+    RETURN_IF_ERROR(made->initialize());
+    engine = std::move(made);
+    return Status::ok;
+}
+
+} // namespace
+
+Status createExportEngine(std::unique_ptr<DSExportEngine>& engine, ExportJob job, DSExportEngineSink& sink,
+                          RDReportDocument& document, DSDataSourceBase& dataSource)
+{
+    return createEngine<DSExportEngine>(engine, job, sink, document, dataSource, nullptr, 0, false);
+}
+
+Status createRecordExportEngine(std::unique_ptr<DSExportEngine>& engine, DSExportEngineSink& sink,
+                                RDReportDocument& document, DSDataSourceBase& dataSource, const CSObject* viewContext,
+                                std::uint16_t groupLevel, bool showProgress)
+{
+    return createEngine<DSRecordExportEngine>(engine, sink.formatJob(), sink, document, dataSource, viewContext,
+                                              groupLevel, showProgress);
+}
+
+Status createPageExportEngine(std::unique_ptr<DSExportEngine>& engine, DSExportEngineSink& sink,
+                              RDReportDocument& document, DSDataSourceBase& dataSource, const CSObject* viewContext,
+                              std::uint16_t groupLevel, bool showProgress)
+{
+    return createEngine<DSPageExportEngine>(engine, sink.formatJob(), sink, document, dataSource, viewContext,
+                                            groupLevel, showProgress);
+}
+
+} // namespace zentyr

@@ -1,0 +1,249 @@
+// The rows of the callback table: plain functions with the engine as their context, as a module calls them. No
+// exception leaves them; running out of memory is the failure code.
+#include "export/engine/DSExportEngine.h"
+
+#include <new>
+
+namespace zentyr {
+namespace {
+
+template <class Work>
+std::int32_t guarded(void* context, Work work)
+{
+    if (!context)
+        return static_cast<std::int32_t>(CallbackResult::badArgument);
+    try {
+        return static_cast<std::int32_t>(work(*static_cast<DSExportEngine*>(context)));
+    } catch (const std::bad_alloc&) {
+        return static_cast<std::int32_t>(CallbackResult::failed);
+    }
+}
+
+std::int32_t __stdcall beginSections(void* context, const void* record, std::int32_t evaluate)
+{
+    return guarded(context, [&](DSExportEngine& engine) { return engine.beginSections(record, evaluate != 0); });
+}
+
+std::int32_t __stdcall endSection(void* context)
+{
+    return guarded(context, [&](DSExportEngine& engine) { return engine.endSection(); });
+}
+
+std::int32_t __stdcall reevaluateSections(void* context)
+{
+    return guarded(context, [&](DSExportEngine& engine) { return engine.reevaluateSections(); });
+}
+
+std::int32_t __stdcall getFieldObjectText(void* context, const LineItemRecord* item, const ValueTextRecord** text,
+                                          std::int32_t* duplicate)
+{
+    return guarded(context, [&](DSExportEngine& engine) { return engine.getFieldObjectText(item, text, duplicate); });
+}
+
+std::int32_t __stdcall getFieldObjectValue(void* context, const LineItemRecord* item, const void** value,
+                                           std::int32_t* duplicate)
+{
+    return guarded(context, [&](DSExportEngine& engine) { return engine.getFieldObjectValue(item, value, duplicate); });
+}
+
+std::int32_t __stdcall formatFieldObjectValue(void* context, const LineItemRecord* item, std::int32_t apply,
+                                              std::int32_t, const void* value, const ValueTextRecord** text)
+{
+    return guarded(
+        context, [&](DSExportEngine& engine) { return engine.formatFieldObjectValue(item, apply != 0, value, text); });
+}
+
+std::int32_t __stdcall getGridTableLegacy(void* context, const GridTableRecord** table)
+{
+    return guarded(context, [&](DSExportEngine& engine) { return engine.getGridTableLegacy(table); });
+}
+
+std::int32_t __stdcall openOutput(void* context, std::uint16_t fileIndex, std::uint32_t mode,
+                                  std::uint32_t* grantedMode)
+{
+    return guarded(context, [&](DSExportEngine& engine) {
+        return static_cast<CallbackResult>(engine.sink().openOutput(fileIndex, mode, grantedMode));
+    });
+}
+
+std::int32_t __stdcall writeOutput(void* context, std::uint16_t fileIndex, const void* data, std::uint32_t length)
+{
+    return guarded(context, [&](DSExportEngine& engine) {
+        return static_cast<CallbackResult>(engine.sink().writeOutput(fileIndex, data, length));
+    });
+}
+
+std::int32_t __stdcall getObjectPicture(void* context, const PictureRecord* picture, HANDLE* handle)
+{
+    return guarded(context, [&](DSExportEngine& engine) { return engine.getObjectPicture(picture, handle); });
+}
+
+std::int32_t __stdcall beginSection(void* context, const SectionRecord* section, std::int32_t evaluate)
+{
+    return guarded(context, [&](DSExportEngine& engine) { return engine.beginSection(section, evaluate != 0); });
+}
+
+std::int32_t __stdcall getFieldText(void* context, const FieldObjectRecord* field, const ValueTextRecord** text,
+                                    std::int32_t* duplicate)
+{
+    return guarded(context, [&](DSExportEngine& engine) { return engine.getFieldText(field, text, duplicate); });
+}
+
+std::int32_t __stdcall getFieldValue(void* context, const FieldObjectRecord* field, const void** value,
+                                     std::int32_t* duplicate)
+{
+    return guarded(context, [&](DSExportEngine& engine) { return engine.getFieldValue(field, value, duplicate); });
+}
+
+std::int32_t __stdcall formatFieldValue(void* context, const FieldObjectRecord* field, std::int32_t apply, std::int32_t,
+                                        const void* value, const ValueTextRecord** text)
+{
+    return guarded(context,
+                   [&](DSExportEngine& engine) { return engine.formatFieldValue(field, apply != 0, value, text); });
+}
+
+std::int32_t __stdcall getGridTable(void* context, const GridObjectRecord* grid, const GridTableRecord** table)
+{
+    return guarded(context, [&](DSExportEngine& engine) { return engine.getGridTable(grid, table, false); });
+}
+
+std::int32_t __stdcall getLabelledGridTable(void* context, const GridObjectRecord* grid, const GridTableRecord** table)
+{
+    return guarded(context, [&](DSExportEngine& engine) { return engine.getGridTable(grid, table, true); });
+}
+
+std::int32_t __stdcall getObjectPictureChecked(void* context, const ObjectRecord* object, HANDLE* handle)
+{
+    return guarded(context, [&](DSExportEngine& engine) { return engine.getObjectPictureChecked(object, handle); });
+}
+
+std::int32_t __stdcall getFontRecord(void* context, const FontRecord* font, FontRecord** evaluated)
+{
+    return guarded(context, [&](DSExportEngine& engine) { return engine.getFontRecord(font, evaluated, nullptr); });
+}
+
+std::int32_t __stdcall getFontRecordForValue(void* context, const FontRecord* font, FontRecord** evaluated,
+                                             const void* value)
+{
+    return guarded(context, [&](DSExportEngine& engine) { return engine.getFontRecord(font, evaluated, value); });
+}
+
+std::int32_t __stdcall getBorderRecord(void* context, const BorderRecord* border, const BorderRecord** evaluated)
+{
+    return guarded(context, [&](DSExportEngine& engine) { return engine.getBorderRecord(border, evaluated, nullptr); });
+}
+
+std::int32_t __stdcall getBorderRecordForValue(void* context, const BorderRecord* border,
+                                               const BorderRecord** evaluated, const void* value)
+{
+    return guarded(context, [&](DSExportEngine& engine) { return engine.getBorderRecord(border, evaluated, value); });
+}
+
+std::int32_t __stdcall getFieldFormatRecord(void* context, const FieldFormatRecord* format, std::int32_t,
+                                            const FieldFormatRecord** evaluated)
+{
+    return guarded(context,
+                   [&](DSExportEngine& engine) { return engine.getFieldFormatRecord(format, evaluated, nullptr); });
+}
+
+std::int32_t __stdcall getFieldFormatRecordForValue(void* context, const FieldFormatRecord* format, std::int32_t,
+                                                    const FieldFormatRecord** evaluated, const void* value)
+{
+    return guarded(context,
+                   [&](DSExportEngine& engine) { return engine.getFieldFormatRecord(format, evaluated, value); });
+}
+
+std::int32_t __stdcall getObjectFormatRecord(void* context, const ObjectFormatRecord* format,
+                                             const ObjectFormatRecord** evaluated)
+{
+    return guarded(context,
+                   [&](DSExportEngine& engine) { return engine.getObjectFormatRecord(format, evaluated, nullptr); });
+}
+
+std::int32_t __stdcall getObjectFormatRecordForValue(void* context, const ObjectFormatRecord* format,
+                                                     const ObjectFormatRecord** evaluated, const void* value)
+{
+    return guarded(context,
+                   [&](DSExportEngine& engine) { return engine.getObjectFormatRecord(format, evaluated, value); });
+}
+
+std::int32_t __stdcall getSectionFormatRecord(void* context, const SectionFormatRecord* format,
+                                              const SectionFormatRecord** evaluated)
+{
+    return guarded(context, [&](DSExportEngine& engine) { return engine.getSectionFormatRecord(format, evaluated); });
+}
+
+std::int32_t __stdcall exportSubreport(void* context, const SubreportRecord* subreport, ExportJob job)
+{
+    return guarded(context, [&](DSExportEngine& engine) { return engine.exportSubreport(subreport, job); });
+}
+
+std::int32_t __stdcall getPosition(void* context, ExportPositionRecord* position)
+{
+    return guarded(context, [&](DSExportEngine& engine) { return engine.getPosition(position); });
+}
+
+std::int32_t __stdcall getGroupPath(void* context, std::int16_t level, ExportGroupPathRecord* path)
+{
+    return guarded(context, [&](DSExportEngine& engine) { return engine.getGroupPath(level, path); });
+}
+
+std::int32_t __stdcall getFormattedFieldText(void* context, const FieldObjectRecord* field, const TextRecord** text,
+                                             std::int32_t* duplicate)
+{
+    return guarded(context,
+                   [&](DSExportEngine& engine) { return engine.getFormattedFieldText(field, text, duplicate); });
+}
+
+std::int32_t __stdcall getFormattedTextObject(void* context, const TextRecord* textObject, const TextRecord** text)
+{
+    return guarded(context, [&](DSExportEngine& engine) { return engine.getFormattedTextObject(textObject, text); });
+}
+
+std::int32_t __stdcall getSubreportCaption(void* context, const SubreportRecord* subreport, const wchar_t** caption)
+{
+    return guarded(context, [&](DSExportEngine& engine) { return engine.getSubreportCaption(subreport, caption); });
+}
+
+} // namespace
+
+void fillCallbackTable(ExportEngineCallbacks& table, DSExportEngine& engine, HDC memoryContext)
+{
+    table = ExportEngineCallbacks{};
+    table.context = &engine;
+    table.memoryContext = memoryContext;
+    table.beginSections = &beginSections;
+    table.endSection = &endSection;
+    table.reevaluateSections = &reevaluateSections;
+    table.getFieldObjectText = &getFieldObjectText;
+    table.getFieldObjectValue = &getFieldObjectValue;
+    table.formatFieldObjectValue = &formatFieldObjectValue;
+    table.getGridTableLegacy = &getGridTableLegacy;
+    table.openOutput = &openOutput;
+    table.writeOutput = &writeOutput;
+    table.getObjectPicture = &getObjectPicture;
+    table.beginSection = &beginSection;
+    table.getFieldText = &getFieldText;
+    table.getFieldValue = &getFieldValue;
+    table.formatFieldValue = &formatFieldValue;
+    table.getGridTable = &getGridTable;
+    table.getObjectPictureChecked = &getObjectPictureChecked;
+    table.getFontRecord = &getFontRecord;
+    table.getBorderRecord = &getBorderRecord;
+    table.getFieldFormatRecord = &getFieldFormatRecord;
+    table.getObjectFormatRecord = &getObjectFormatRecord;
+    table.getSectionFormatRecord = &getSectionFormatRecord;
+    table.exportSubreport = &exportSubreport;
+    table.getPosition = &getPosition;
+    table.getGroupPath = &getGroupPath;
+    table.getFontRecordForValue = &getFontRecordForValue;
+    table.getBorderRecordForValue = &getBorderRecordForValue;
+    table.getFieldFormatRecordForValue = &getFieldFormatRecordForValue;
+    table.getObjectFormatRecordForValue = &getObjectFormatRecordForValue;
+    table.getFormattedFieldText = &getFormattedFieldText;
+    table.getFormattedTextObject = &getFormattedTextObject;
+    table.getSubreportCaption = &getSubreportCaption;
+    table.getLabelledGridTable = &getLabelledGridTable;
+}
+
+} // namespace zentyr

@@ -1,0 +1,815 @@
+#include "export/engine/ExportFormatRecords.h"
+
+#include "export/engine/ExportContext.h"
+#include "export/engine/ExportRecordHeap.h"
+#include "fields/RDFieldDefinition.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "formats/field/RDBooleanFieldFormat.h"
+#include "formats/field/RDCommonFieldFormat.h"
+#include "formats/field/RDDateFieldFormat.h"
+#include "formats/field/RDDateTimeFieldFormat.h"
+#include "formats/field/RDFieldFormat.h"
+#include "formats/field/RDNumericFieldFormat.h"
+#include "formats/field/RDStringFieldFormat.h"
+#include "formats/field/RDTimeFieldFormat.h"
+#include "formats/object/RDFontColour.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "model/NewObjectOptions.h"
+#include "model/objects/RDReportObject.h"
+#include "pages/fonts/LogicalFont.h"
+#include "pages/text/RDFieldElement.h"
+#include "pages/text/RDParagraphElement.h"
+
+namespace zentyr {
+namespace {
+
+using exportHeap::copyText;
+using exportHeap::freeText;
+
+constexpr COLORREF noFontColour = 0xFFFFFF;
+constexpr std::uint32_t noFontSize = 200;
+
+const wchar_t* formulaTextOf(const ConditionFormulas& conditions, FormatPropertyId property)
+{
+    const RDFormulaFieldDefinition* formula = conditions.get(property);
+    return formula ? copyText(formula->getText()) : nullptr;
+}
+
+bool sameText(const wchar_t* a, const wchar_t* b)
+{
+    if (!a || !b)
+        return a == b;
+    return std::wstring_view(a) == std::wstring_view(b);
+}
+
+class FontNode final : public ExportRecordNode
+{
+public:
+    explicit FontNode(FontRecordData* record) : ExportRecordNode(record) {}
+    ~FontNode() override { releaseFontRecord(static_cast<FontRecordData*>(record())); }
+
+    bool matches(const void* other) const override
+    {
+        const auto& mine = *static_cast<const FontRecordData*>(record());
+        const auto& theirs = *static_cast<const FontRecordData*>(other);
+        const bool sameSource = theirs.object ? mine.object == theirs.object : mine.element == theirs.element;
+        return sameSource && mine.logicalFont == theirs.logicalFont && mine.colour == theirs.colour &&
+               sameText(mine.colourFormula, theirs.colourFormula);
+    }
+};
+
+void fillLogFont(FontRecordData& record, const LogicalFont* font)
+{
+    record.logFont = {};
+    record.fontSize = noFontSize;
+    if (!font)
+        return;
+    font->getLogFont(record.logFont, false);
+    record.logFont.lfQuality = PROOF_QUALITY;
+    record.logFont.lfCharSet = DEFAULT_CHARSET;
+    record.fontSize = static_cast<std::uint32_t>(font->style().size);
+}
+
+void freeFontRecord(FontRecordData* record)
+{
+    if (record->font)
+        DeleteObject(record->font);
+    freeText(record->colourFormula);
+    exportHeap::destroy(record);
+}
+
+/// Builds a record for `font` and `colour`, then shares it through the context's list.
+ExportBuildResult shareFontRecord(FontRecordData*& result, const RDReportObject* object,
+                                  const RDParagraphElement* element, const LogicalFont* font, COLORREF colour,
+                                  const RDFontColour* fontColour, ExportContext& context)
+{
+    FontRecordData* record = exportHeap::make<FontRecordData>();
+    if (!record)
+        return ExportBuildResult::memoryFull;
+    record->object = object;
+    record->element = element;
+    record->logicalFont = font;
+    record->colour = colour;
+    fillLogFont(*record, font);
+    if (fontColour && fontColour->conditions().get(FormatPropertyId::fontColor)) {
+        record->colourFormula = formulaTextOf(fontColour->conditions(), FormatPropertyId::fontColor);
+        if (!record->colourFormula) {
+            freeFontRecord(record);
+            return ExportBuildResult::memoryFull;
+        }
+    }
+    if (auto* existing = static_cast<FontRecordData*>(context.fonts.find(record))) {
+        freeFontRecord(record);
+        ++existing->references;
+        result = existing;
+        return ExportBuildResult::ok;
+    }
+    auto node = std::unique_ptr<FontNode>(new (std::nothrow) FontNode(record));
+    if (node) {
+        ++record->references;
+        context.fonts.push(std::move(node));
+    }
+    result = record;
+    return ExportBuildResult::ok;
+}
+
+ExportBuildResult defaultFontRecord(FontRecordData*& record, const RDReportObject& object,
+                                    const RDParagraphElement* owner, ExportContext& context)
+{
+    FontManager* fonts = object.getFontManager();
+    const LogicalFont* font = fonts ? getNewObjectDefaultFont(*fonts, NewObjectFontKind::text) : nullptr;
+    return shareFontRecord(record, &object, owner, font, noFontColour, nullptr, context);
+}
+
+std::uint16_t alignmentCode(HorizontalAlignment alignment)
+{
+    const auto code = static_cast<std::int32_t>(alignment);
+    return code >= 0 && code <= 3 ? static_cast<std::uint16_t>(code) : 0;
+}
+
+std::uint16_t objectAlignment(const RDReportObject& object)
+{
+    return alignmentCode(object.getObjectFormat().horizontalAlignment);
+}
+
+/// The evaluated or designed format of a field object, or of the field of an element.
+const RDFieldFormat* designFormatOf(const RDReportObject* object, const RDFieldElement* element)
+{
+    if (element)
+        return &element->getFieldFormat();
+    return object ? object->getFieldFormatOptions() : nullptr;
+}
+
+// Field-format sub-records
+
+template <class Record>
+Record* makeSubRecord(bool& ok)
+{
+    Record* record = exportHeap::make<Record>();
+    ok = ok && record;
+    return record;
+}
+
+/// Sets a text field and its formula field; a failed copy of a non-empty text clears `ok`.
+void setText(const wchar_t*& field, std::wstring_view text, bool& ok)
+{
+    freeText(field);
+    field = copyText(text);
+    ok = ok && field;
+}
+
+void setFormula(const wchar_t*& field, const ConditionFormulas* conditions, FormatPropertyId property, bool& ok)
+{
+    freeText(field);
+    if (!conditions || !conditions->get(property))
+        return;
+    field = formulaTextOf(*conditions, property);
+    ok = ok && field;
+}
+
+void freeCommon(CommonFormatSubRecord* record)
+{
+    if (!record)
+        return;
+    freeText(record->suppressIfDuplicatedFormula);
+    exportHeap::destroy(record);
+}
+
+void freeNumber(NumberFormatSubRecord* record)
+{
+    if (!record)
+        return;
+    for (const wchar_t** text :
+         {&record->suppressIfZeroFormula, &record->negativeTypeFormula, &record->thousandsSeparatorsFormula,
+          &record->useLeadingZeroFormula, &record->decimalPlacesFormula, &record->roundingFormula,
+          &record->currencySymbolTypeFormula, &record->useOneSymbolPerPageFormula, &record->currencyPositionFormula,
+          &record->thousandSymbol, &record->thousandSymbolFormula, &record->decimalSymbol,
+          &record->decimalSymbolFormula, &record->currencySymbol, &record->currencySymbolFormula,
+          &record->allowFieldClippingFormula, &record->displayReverseSignFormula, &record->zeroValueString})
+        freeText(*text);
+    exportHeap::destroy(record);
+}
+
+void freeBoolean(BooleanFormatSubRecord* record)
+{
+    if (!record)
+        return;
+    freeText(record->outputTypeFormula);
+    exportHeap::destroy(record);
+}
+
+void freeSettings(std::initializer_list<FormattedSetting*> settings, std::initializer_list<FormattedText*> texts)
+{
+    for (FormattedSetting* setting : settings)
+        freeText(setting->formula);
+    for (FormattedText* text : texts) {
+        freeText(text->text);
+        freeText(text->formula);
+    }
+}
+
+void freeDate(DateFormatSubRecord* record)
+{
+    if (!record)
+        return;
+    freeSettings({&record->windowsDefaultType, &record->dateOrder, &record->yearType, &record->monthType,
+                  &record->dayType, &record->leadingDayType},
+                 {&record->firstSeparator, &record->secondSeparator, &record->leadingDaySeparator,
+                  &record->prefixSeparator, &record->suffixSeparator});
+    exportHeap::destroy(record);
+}
+
+void freeTime(TimeFormatSubRecord* record)
+{
+    if (!record)
+        return;
+    freeSettings({&record->timeBase, &record->amPmType, &record->hourType, &record->minuteType, &record->secondType},
+                 {&record->amString, &record->pmString, &record->hourMinuteSeparator, &record->minuteSecondSeparator});
+    exportHeap::destroy(record);
+}
+
+void freeDateTime(DateTimeFormatSubRecord* record)
+{
+    if (!record)
+        return;
+    freeSettings({&record->order}, {&record->separator});
+    exportHeap::destroy(record);
+}
+
+void freeString(StringFormatSubRecord* record)
+{
+    if (!record)
+        return;
+    freeText(record->wordWrapFormula);
+    freeSettings({&record->firstLineIndent, &record->leftIndent, &record->rightIndent, &record->maxNumberOfLines,
+                  &record->textFormat},
+                 {});
+    exportHeap::destroy(record);
+}
+
+std::uint16_t word(std::int32_t value)
+{
+    return static_cast<std::uint16_t>(value);
+}
+
+/// Fills a sub-record from an instance; `conditions` gives the formula texts (null in the engine's refills).
+void fillCommon(CommonFormatSubRecord& record, const RDCommonFieldFormatInstance& format,
+                const ConditionFormulas* conditions, bool& ok)
+{
+    record.suppressIfDuplicated = format.suppressIfDuplicated ? 1 : 0;
+    setFormula(record.suppressIfDuplicatedFormula, conditions, FormatPropertyId::suppressIfDuplicate, ok);
+    record.useSystemDefaults = format.useSystemDefaults ? 1 : 0;
+}
+
+void fillNumber(NumberFormatSubRecord& record, const RDNumericFieldFormatInstance& format,
+                const ConditionFormulas* conditions, bool& ok)
+{
+    record.suppressIfZero = format.suppressIfZero ? 1 : 0;
+    setFormula(record.suppressIfZeroFormula, conditions, FormatPropertyId::suppressIfZero, ok);
+    record.negativeType = word(static_cast<std::int32_t>(format.negativeType));
+    setFormula(record.negativeTypeFormula, conditions, FormatPropertyId::negativeType, ok);
+    record.thousandsSeparators = format.thousandsSeparators ? 1 : 0;
+    setFormula(record.thousandsSeparatorsFormula, conditions, FormatPropertyId::useThousandsSeparators, ok);
+    record.useLeadingZero = format.useLeadingZero ? 1 : 0;
+    setFormula(record.useLeadingZeroFormula, conditions, FormatPropertyId::useLeadingZero, ok);
+    record.decimalPlaces = format.decimalPlaces;
+    setFormula(record.decimalPlacesFormula, conditions, FormatPropertyId::nDecimalPlaces, ok);
+    record.rounding = exportRoundingCode(word(static_cast<std::int32_t>(format.roundingType)));
+    setFormula(record.roundingFormula, conditions, FormatPropertyId::roundingType, ok);
+    record.currencySymbolType = word(static_cast<std::int32_t>(format.currencySymbolType));
+    setFormula(record.currencySymbolTypeFormula, conditions, FormatPropertyId::currencySymbolType, ok);
+    record.useOneSymbolPerPage = format.oneSymbolPerPage ? 1 : 0;
+    setFormula(record.useOneSymbolPerPageFormula, conditions, FormatPropertyId::useOneCurrencySymbolPerPage, ok);
+    record.currencyPosition = word(static_cast<std::int32_t>(format.currencyPosition));
+    setFormula(record.currencyPositionFormula, conditions, FormatPropertyId::currencyPositionType, ok);
+    setText(record.thousandSymbol, format.thousandSymbol, ok);
+    setFormula(record.thousandSymbolFormula, conditions, FormatPropertyId::thousandSymbol, ok);
+    setText(record.decimalSymbol, format.decimalSymbol, ok);
+    setFormula(record.decimalSymbolFormula, conditions, FormatPropertyId::decimalSymbol, ok);
+    setText(record.currencySymbol, format.currencySymbol, ok);
+    setFormula(record.currencySymbolFormula, conditions, FormatPropertyId::currencySymbol, ok);
+    record.allowFieldClipping = format.allowFieldClipping ? 1 : 0;
+    setFormula(record.allowFieldClippingFormula, conditions, FormatPropertyId::allowFieldClipping, ok);
+    record.displayReverseSign = format.displayReverseSign ? 1 : 0;
+    setFormula(record.displayReverseSignFormula, conditions, FormatPropertyId::useReverseSignForDisplay, ok);
+    freeText(record.zeroValueString);
+    if (format.zeroValueString != defaultZeroValueString)
+        setText(record.zeroValueString, format.zeroValueString, ok);
+}
+
+void fillBoolean(BooleanFormatSubRecord& record, const RDBooleanFieldFormatInstance& format,
+                 const ConditionFormulas* conditions, bool& ok)
+{
+    record.outputType = word(static_cast<std::int32_t>(format.outputType));
+    setFormula(record.outputTypeFormula, conditions, FormatPropertyId::booleanOutputType, ok);
+}
+
+void fillSetting(FormattedSetting& setting, std::int32_t value, const ConditionFormulas* conditions,
+                 FormatPropertyId property, bool& ok)
+{
+    setting.value = word(value);
+    setFormula(setting.formula, conditions, property, ok);
+}
+
+void fillText(FormattedText& text, std::wstring_view value, const ConditionFormulas* conditions,
+              FormatPropertyId property, bool& ok)
+{
+    setText(text.text, value, ok);
+    setFormula(text.formula, conditions, property, ok);
+}
+
+void fillDate(DateFormatSubRecord& record, const RDDateFieldFormatInstance& format, const ConditionFormulas* conditions,
+              bool& ok)
+{
+    fillSetting(record.windowsDefaultType, static_cast<std::int32_t>(format.windowsDefaultType), conditions,
+                FormatPropertyId::dateWindowsDefaultType, ok);
+    fillSetting(record.dateOrder, static_cast<std::int32_t>(format.dateOrder), conditions, FormatPropertyId::dateOrder,
+                ok);
+    fillSetting(record.yearType, static_cast<std::int32_t>(format.yearType), conditions, FormatPropertyId::yearType,
+                ok);
+    fillSetting(record.monthType, static_cast<std::int32_t>(format.monthType), conditions, FormatPropertyId::monthType,
+                ok);
+    fillSetting(record.dayType, static_cast<std::int32_t>(format.dayType), conditions, FormatPropertyId::dayType, ok);
+    fillSetting(record.leadingDayType, static_cast<std::int32_t>(format.dayOfWeekType), conditions,
+                FormatPropertyId::dayOfWeekType, ok);
+    fillText(record.firstSeparator, format.firstSeparator, conditions, FormatPropertyId::dateFirstSeparator, ok);
+    fillText(record.secondSeparator, format.secondSeparator, conditions, FormatPropertyId::dateSecondSeparator, ok);
+    fillText(record.leadingDaySeparator, format.dayOfWeekSeparator, conditions, FormatPropertyId::dayOfWeekSeparator,
+             ok);
+    fillText(record.prefixSeparator, format.prefixSeparator, conditions, FormatPropertyId::dateZeroSeparator, ok);
+    fillText(record.suffixSeparator, format.suffixSeparator, conditions, FormatPropertyId::dateThirdSeparator, ok);
+}
+
+void fillTime(TimeFormatSubRecord& record, const RDTimeFieldFormatInstance& format, const ConditionFormulas* conditions,
+              bool& ok)
+{
+    fillSetting(record.timeBase, static_cast<std::int32_t>(format.timeBase), conditions, FormatPropertyId::timeBase,
+                ok);
+    fillSetting(record.amPmType, static_cast<std::int32_t>(format.amPmType), conditions, FormatPropertyId::amPmType,
+                ok);
+    fillSetting(record.hourType, static_cast<std::int32_t>(format.hourType), conditions, FormatPropertyId::hourType,
+                ok);
+    fillSetting(record.minuteType, static_cast<std::int32_t>(format.minuteType), conditions,
+                FormatPropertyId::minuteType, ok);
+    fillSetting(record.secondType, static_cast<std::int32_t>(format.secondType), conditions,
+                FormatPropertyId::secondType, ok);
+    // The time format keeps the formulas of its four texts in the reverse order of the texts.
+    fillText(record.amString, format.amString, conditions, FormatPropertyId::minuteSecondSeparator, ok);
+    fillText(record.pmString, format.pmString, conditions, FormatPropertyId::hourMinuteSeparator, ok);
+    fillText(record.hourMinuteSeparator, format.hourMinuteSeparator, conditions, FormatPropertyId::pmString, ok);
+    fillText(record.minuteSecondSeparator, format.minuteSecondSeparator, conditions, FormatPropertyId::amString, ok);
+}
+
+void fillDateTime(DateTimeFormatSubRecord& record, const RDDateTimeFieldFormatInstance& format,
+                  const ConditionFormulas* conditions, bool& ok)
+{
+    fillSetting(record.order, static_cast<std::int32_t>(format.order), conditions, FormatPropertyId::dateTimeOrder, ok);
+    fillText(record.separator, format.separator, conditions, FormatPropertyId::dateTimeSeparatorString, ok);
+}
+
+void fillString(StringFormatSubRecord& record, const RDStringFieldFormatInstance& format,
+                const ConditionFormulas* conditions, bool& ok)
+{
+    record.wordWrap = format.wordWrap == WordWrap::on ? 1 : 0;
+    setFormula(record.wordWrapFormula, conditions, FormatPropertyId::wordWrap, ok);
+    fillSetting(record.firstLineIndent, format.firstLineIndent, conditions, FormatPropertyId::firstLineIndent, ok);
+    fillSetting(record.leftIndent, format.leftIndent, conditions, FormatPropertyId::leftIndent, ok);
+    fillSetting(record.rightIndent, format.rightIndent, conditions, FormatPropertyId::rightIndent, ok);
+    fillSetting(record.maxNumberOfLines, format.maxNumberOfLines, conditions, FormatPropertyId::maxNLines, ok);
+    fillSetting(record.textFormat, static_cast<std::int32_t>(format.textInterpretation), conditions,
+                FormatPropertyId::textInterpretation, ok);
+}
+
+enum class ValueFamily { other, number, boolean, date, time, dateTime, string };
+
+ValueFamily familyOf(std::uint16_t systemValueType)
+{
+    const auto type = static_cast<ValueType>(systemValueType);
+    if (isNumericType(type))
+        return ValueFamily::number;
+    switch (type) {
+    case ValueType::boolean: return ValueFamily::boolean;
+    case ValueType::date: return ValueFamily::date;
+    case ValueType::time: return ValueFamily::time;
+    case ValueType::dateTime: return ValueFamily::dateTime;
+    case ValueType::string:
+    case ValueType::transientMemo:
+    case ValueType::persistentMemo: return ValueFamily::string;
+    default: return ValueFamily::other;
+    }
+}
+
+/// Fills the sub-records that `record` holds from `format` (with its definition's formulas when given).
+void fillBundle(FieldFormatRecord& record, const RDFieldFormatInstance& format, const RDFieldFormat* definition,
+                ValueType type, bool& ok)
+{
+    const bool withFormulas = definition != nullptr;
+    if (record.common)
+        fillCommon(*record.common, format.common(), withFormulas ? &definition->common().conditions() : nullptr, ok);
+    if (record.number) {
+        const ConditionFormulas* conditions = nullptr;
+        if (definition)
+            conditions = &definition->numeric(type).conditions();
+        fillNumber(*record.number, format.numeric(type), conditions, ok);
+    }
+    if (record.boolean)
+        fillBoolean(*record.boolean, format.boolean(), withFormulas ? &definition->boolean().conditions() : nullptr,
+                    ok);
+    if (record.date)
+        fillDate(*record.date, format.date(), withFormulas ? &definition->date().conditions() : nullptr, ok);
+    if (record.time)
+        fillTime(*record.time, format.time(), withFormulas ? &definition->time().conditions() : nullptr, ok);
+    if (record.dateTime)
+        fillDateTime(*record.dateTime, format.dateTime(), withFormulas ? &definition->dateTime().conditions() : nullptr,
+                     ok);
+    if (record.string)
+        fillString(*record.string, format.string(), withFormulas ? &definition->string().conditions() : nullptr, ok);
+}
+
+} // namespace
+
+ExportBuildResult buildObjectFontRecord(FontRecordData*& record, const RDReportObject& object,
+                                        const RDParagraphElement* element, ExportContext& context)
+{
+    record = nullptr;
+    if (object.isField()) {
+        const RDFontColour* fontColour = object.getFontColour();
+        if (!fontColour)
+            return ExportBuildResult::badArgument;
+        return shareFontRecord(record, &object, nullptr, fontColour->getFont(), fontColour->colour, fontColour,
+                               context);
+    }
+    if (object.isText()) {
+        if (!element)
+            return defaultFontRecord(record, object, nullptr, context);
+        const RDFontColour& fontColour = element->getFontColour();
+        return shareFontRecord(record, &object, element, fontColour.getFont(), fontColour.colour, &fontColour, context);
+    }
+    if (const RDFontColour* fontColour = object.getFontColour())
+        return shareFontRecord(record, &object, nullptr, fontColour->getFont(), fontColour->colour, fontColour,
+                               context);
+    return ExportBuildResult::badArgument;
+}
+
+ExportBuildResult buildElementFontRecord(FontRecordData*& record, const RDParagraphElement* element,
+                                         ExportContext& context)
+{
+    record = nullptr;
+    if (!element)
+        return ExportBuildResult::badArgument;
+    const RDFontColour& fontColour = element->getFontColour();
+    return shareFontRecord(record, nullptr, element, fontColour.getFont(), fontColour.colour, &fontColour, context);
+}
+
+void releaseFontRecord(FontRecord* record)
+{
+    if (!record)
+        return;
+    auto* data = static_cast<FontRecordData*>(record);
+    if (--data->references == 0)
+        freeFontRecord(data);
+}
+
+ExportBuildResult makeEmptyFontRecord(FontRecordData*& record)
+{
+    record = exportHeap::make<FontRecordData>();
+    return record ? ExportBuildResult::ok : ExportBuildResult::memoryFull;
+}
+
+void refillFontRecord(FontRecordData& record, const RDFontColourInstance& evaluated)
+{
+    if (record.font)
+        DeleteObject(record.font);
+    record.font = nullptr;
+    record.colour = evaluated.colour;
+    record.logicalFont = evaluated.getFont();
+    fillLogFont(record, evaluated.getFont());
+}
+
+ExportBuildResult buildNumberFormatRecord(NumberFormatRecord*& record, const RDReportObject& object)
+{
+    record = nullptr;
+    const RDFieldFormat* format = object.getFieldFormatOptions();
+    const RDFieldDefinition* field = object.getFieldDefinition();
+    if (!format || !field)
+        return ExportBuildResult::badArgument;
+    NumberFormatRecord* made = exportHeap::make<NumberFormatRecord>();
+    if (!made)
+        return ExportBuildResult::memoryFull;
+    const RDNumericFieldFormatInstance& number = format->numeric(field->getValueType());
+    made->alignment = objectAlignment(object);
+    made->suppressIfZero = number.suppressIfZero ? 1 : 0;
+    made->negativeType = word(static_cast<std::int32_t>(number.negativeType));
+    made->thousandsSeparators = number.thousandsSeparators ? 1 : 0;
+    made->useLeadingZero = number.useLeadingZero ? 1 : 0;
+    made->decimalPlaces = number.decimalPlaces;
+    made->rounding = exportRoundingCode(word(static_cast<std::int32_t>(number.roundingType)));
+    made->currencySymbolType = word(static_cast<std::int32_t>(number.currencySymbolType));
+    made->useOneSymbolPerPage = number.oneSymbolPerPage ? 1 : 0;
+    const auto position = number.currencyPosition;
+    made->currencyLeads =
+        position == CurrencyPosition::leadingInside || position == CurrencyPosition::leadingOutside ? 1 : 0;
+    made->currencyInsideSign =
+        position == CurrencyPosition::leadingInside || position == CurrencyPosition::trailingInside ? 1 : 0;
+    made->thousandSymbol = number.thousandSymbol.empty() ? 0 : number.thousandSymbol[0];
+    made->decimalSymbol = number.decimalSymbol.empty() ? 0 : number.decimalSymbol[0];
+    made->currencySymbol = copyText(number.currencySymbol);
+    if (!made->currencySymbol) {
+        exportHeap::destroy(made);
+        return ExportBuildResult::memoryFull;
+    }
+    record = made;
+    return ExportBuildResult::ok;
+}
+
+ExportBuildResult buildBooleanFormatRecord(BooleanFormatRecord*& record, const RDReportObject& object)
+{
+    record = nullptr;
+    const RDFieldFormat* format = object.getFieldFormatOptions();
+    if (!format)
+        return ExportBuildResult::badArgument;
+    record = exportHeap::make<BooleanFormatRecord>();
+    if (!record)
+        return ExportBuildResult::memoryFull;
+    record->alignment = objectAlignment(object);
+    record->outputType = word(static_cast<std::int32_t>(format->boolean().outputType));
+    return ExportBuildResult::ok;
+}
+
+ExportBuildResult buildDateFormatRecord(DateFormatRecord*& record, const RDReportObject& object)
+{
+    record = nullptr;
+    const RDFieldFormat* format = object.getFieldFormatOptions();
+    if (!format)
+        return ExportBuildResult::badArgument;
+    DateFormatRecord* made = exportHeap::make<DateFormatRecord>();
+    if (!made)
+        return ExportBuildResult::memoryFull;
+    const RDDateFieldFormatInstance& date = format->date();
+    made->alignment = objectAlignment(object);
+    made->dateOrder = word(static_cast<std::int32_t>(date.dateOrder));
+    made->dayType = word(static_cast<std::int32_t>(date.dayType));
+    made->monthType = word(static_cast<std::int32_t>(date.monthType));
+    made->yearType = word(static_cast<std::int32_t>(date.yearType));
+    made->firstSeparator = copyText(date.firstSeparator);
+    made->secondSeparator = copyText(date.secondSeparator);
+    if (!made->firstSeparator || !made->secondSeparator) {
+        freeDateFormatRecord(made);
+        return ExportBuildResult::memoryFull;
+    }
+    record = made;
+    return ExportBuildResult::ok;
+}
+
+ExportBuildResult buildStringFormatRecord(StringFormatRecord*& record, const RDReportObject& object)
+{
+    record = exportHeap::make<StringFormatRecord>();
+    if (!record)
+        return ExportBuildResult::memoryFull;
+    const RDReportObjectFormat& format = object.getObjectFormat();
+    record->alignment = object.isText() ? word(static_cast<std::int32_t>(format.horizontalAlignment))
+                                        : alignmentCode(format.horizontalAlignment);
+    record->canGrow = format.canGrow ? 1 : 0;
+    return ExportBuildResult::ok;
+}
+
+void freeNumberFormatRecord(NumberFormatRecord* record)
+{
+    if (!record)
+        return;
+    freeText(record->currencySymbol);
+    exportHeap::destroy(record);
+}
+
+void freeDateFormatRecord(DateFormatRecord* record)
+{
+    if (!record)
+        return;
+    freeText(record->firstSeparator);
+    freeText(record->secondSeparator);
+    exportHeap::destroy(record);
+}
+
+ExportBuildResult buildFieldFormatRecord(FieldFormatRecordData*& record, const RDReportObject* object,
+                                         const RDFieldElement* element, RDFieldDefinition* definition)
+{
+    record = nullptr;
+    const RDFieldFormat* format = designFormatOf(object, element);
+    FieldFormatRecordData* made = exportHeap::make<FieldFormatRecordData>();
+    if (!made)
+        return ExportBuildResult::memoryFull;
+    made->object = object;
+    made->element = element;
+    made->definition = definition;
+    bool ok = true;
+    made->common = makeSubRecord<CommonFormatSubRecord>(ok);
+    const ValueType type = definition ? definition->getValueType() : ValueType::string;
+    switch (familyOf(static_cast<std::uint16_t>(type))) {
+    case ValueFamily::number: made->number = makeSubRecord<NumberFormatSubRecord>(ok); break;
+    case ValueFamily::boolean: made->boolean = makeSubRecord<BooleanFormatSubRecord>(ok); break;
+    case ValueFamily::date: made->date = makeSubRecord<DateFormatSubRecord>(ok); break;
+    case ValueFamily::time: made->time = makeSubRecord<TimeFormatSubRecord>(ok); break;
+    case ValueFamily::dateTime: made->dateTime = makeSubRecord<DateTimeFormatSubRecord>(ok); break;
+    case ValueFamily::string: made->string = makeSubRecord<StringFormatSubRecord>(ok); break;
+    case ValueFamily::other: break;
+    }
+    if (ok && format)
+        fillBundle(*made, *format, format, type, ok);
+    if (!ok) {
+        freeFieldFormatRecord(made);
+        return ExportBuildResult::memoryFull;
+    }
+    record = made;
+    return ExportBuildResult::ok;
+}
+
+ExportBuildResult makeEmptyFieldFormatRecord(FieldFormatRecordData*& record)
+{
+    record = exportHeap::make<FieldFormatRecordData>();
+    if (!record)
+        return ExportBuildResult::memoryFull;
+    bool ok = true;
+    record->common = makeSubRecord<CommonFormatSubRecord>(ok);
+    record->number = makeSubRecord<NumberFormatSubRecord>(ok);
+    record->boolean = makeSubRecord<BooleanFormatSubRecord>(ok);
+    record->date = makeSubRecord<DateFormatSubRecord>(ok);
+    record->time = makeSubRecord<TimeFormatSubRecord>(ok);
+    record->dateTime = makeSubRecord<DateTimeFormatSubRecord>(ok);
+    record->string = makeSubRecord<StringFormatSubRecord>(ok);
+    if (!ok) {
+        freeFieldFormatRecord(record);
+        record = nullptr;
+        return ExportBuildResult::memoryFull;
+    }
+    return ExportBuildResult::ok;
+}
+
+void freeFieldFormatRecord(FieldFormatRecord* record)
+{
+    if (!record)
+        return;
+    freeCommon(record->common);
+    freeNumber(record->number);
+    freeBoolean(record->boolean);
+    freeDate(record->date);
+    freeTime(record->time);
+    freeDateTime(record->dateTime);
+    freeString(record->string);
+    exportHeap::destroy(static_cast<FieldFormatRecordData*>(record));
+}
+
+ExportBuildResult refillFieldFormatRecord(FieldFormatRecord& record, const RDFieldFormatInstance& evaluated,
+                                          std::uint16_t systemValueType)
+{
+    const auto type = static_cast<ValueType>(systemValueType);
+    bool ok = true;
+    fillCommon(*record.common, evaluated.common(), nullptr, ok);
+    switch (familyOf(systemValueType)) {
+    case ValueFamily::number: fillNumber(*record.number, evaluated.numeric(type), nullptr, ok); break;
+    case ValueFamily::boolean: fillBoolean(*record.boolean, evaluated.boolean(), nullptr, ok); break;
+    case ValueFamily::date: fillDate(*record.date, evaluated.date(), nullptr, ok); break;
+    case ValueFamily::time: fillTime(*record.time, evaluated.time(), nullptr, ok); break;
+    case ValueFamily::dateTime:
+        fillDateTime(*record.dateTime, evaluated.dateTime(), nullptr, ok);
+        fillDate(*record.date, evaluated.date(), nullptr, ok);
+        fillTime(*record.time, evaluated.time(), nullptr, ok);
+        break;
+    case ValueFamily::string: fillString(*record.string, evaluated.string(), nullptr, ok); break;
+    case ValueFamily::other: break;
+    }
+    return ok ? ExportBuildResult::ok : ExportBuildResult::memoryFull;
+}
+
+namespace {
+
+/// A rounding code of the format records as the format's rounding: 17 down to 13 are 1 to 5, 1 to 12 are 6 to 17,
+/// and 0 counts as 17.
+RoundingType roundingTypeOfCode(std::uint16_t code)
+{
+    if (code == 0)
+        code = 17;
+    if (code >= 13 && code <= 17)
+        return static_cast<RoundingType>(18 - code);
+    if (code >= 1 && code <= 12)
+        return static_cast<RoundingType>(code + 5);
+    return RoundingType::hundredth;
+}
+
+NegativeType negativeTypeOf(std::uint16_t code)
+{
+    return code >= 1 && code <= 3 ? static_cast<NegativeType>(code) : NegativeType::none;
+}
+
+std::wstring firstCharacter(wchar_t character)
+{
+    return character ? std::wstring(1, character) : std::wstring();
+}
+
+std::wstring textOf(const wchar_t* text)
+{
+    return text ? std::wstring(text) : std::wstring();
+}
+
+void writeBackNumber(RDNumericFieldFormat& number, const NumberFormatRecord& record)
+{
+    number.suppressIfZero = record.suppressIfZero != 0;
+    number.negativeType = negativeTypeOf(record.negativeType);
+    number.thousandsSeparators = record.thousandsSeparators != 0;
+    number.useLeadingZero = record.useLeadingZero != 0;
+    number.setDecimalPlaces(record.decimalPlaces);
+    number.setRoundingType(roundingTypeOfCode(record.rounding));
+    if (record.currencySymbolType <= 2)
+        number.currencySymbolType = static_cast<CurrencySymbolType>(record.currencySymbolType);
+    number.oneSymbolPerPage = record.useOneSymbolPerPage != 0;
+    const bool leads = record.currencyLeads != 0, inside = record.currencyInsideSign != 0;
+    number.currencyPosition = leads ? (inside ? CurrencyPosition::leadingInside : CurrencyPosition::leadingOutside)
+                                    : (inside ? CurrencyPosition::trailingInside : CurrencyPosition::trailingOutside);
+    number.thousandSymbol = firstCharacter(record.thousandSymbol);
+    number.decimalSymbol = firstCharacter(record.decimalSymbol);
+    number.currencySymbol = textOf(record.currencySymbol);
+}
+
+void writeBackNumberSub(RDNumericFieldFormat& number, const NumberFormatSubRecord& record)
+{
+    number.suppressIfZero = record.suppressIfZero != 0;
+    number.negativeType = negativeTypeOf(record.negativeType);
+    number.thousandsSeparators = record.thousandsSeparators != 0;
+    number.useLeadingZero = record.useLeadingZero != 0;
+    number.setDecimalPlaces(record.decimalPlaces);
+    number.setRoundingType(roundingTypeOfCode(record.rounding));
+    if (record.currencySymbolType <= 2)
+        number.currencySymbolType = static_cast<CurrencySymbolType>(record.currencySymbolType);
+    number.oneSymbolPerPage = record.useOneSymbolPerPage != 0;
+    if (record.currencyPosition <= 3)
+        number.currencyPosition = static_cast<CurrencyPosition>(record.currencyPosition);
+    number.thousandSymbol = record.thousandSymbol ? std::wstring(record.thousandSymbol, 0, 1) : std::wstring();
+    number.decimalSymbol = record.decimalSymbol ? std::wstring(record.decimalSymbol, 0, 1) : std::wstring();
+    number.currencySymbol = textOf(record.currencySymbol);
+    number.allowFieldClipping = record.allowFieldClipping != 0;
+    number.displayReverseSign = record.displayReverseSign != 0;
+}
+
+} // namespace
+
+Status writeBackFieldFormat(RDFieldFormat& format, std::uint16_t systemValueType, const LineItemRecord* item,
+                            const FieldFormatRecord* bundle)
+{
+    const auto type = static_cast<ValueType>(systemValueType);
+    const ValueFamily family = familyOf(systemValueType);
+    if (item) {
+        if (!item->valueFormat)
+            return Status::ok;
+        switch (family) {
+        case ValueFamily::number:
+            writeBackNumber(format.numeric(type), *static_cast<const NumberFormatRecord*>(item->valueFormat));
+            break;
+        case ValueFamily::boolean: {
+            const auto& record = *static_cast<const BooleanFormatRecord*>(item->valueFormat);
+            format.boolean().outputType = static_cast<BooleanOutputType>(record.outputType);
+            break;
+        }
+        case ValueFamily::date:
+        case ValueFamily::time:
+        case ValueFamily::dateTime: {
+            const auto& record = *static_cast<const DateFormatRecord*>(item->valueFormat);
+            RDDateFieldFormat& date = format.date();
+            date.dateOrder = static_cast<DateOrder>(record.dateOrder);
+            date.dayType = static_cast<DayType>(record.dayType);
+            date.monthType = static_cast<MonthType>(record.monthType);
+            date.yearType = static_cast<YearType>(record.yearType);
+            date.firstSeparator = textOf(record.firstSeparator);
+            date.secondSeparator = textOf(record.secondSeparator);
+            break;
+        }
+        case ValueFamily::string: {
+            const auto& record = *static_cast<const StringFormatRecord*>(item->valueFormat);
+            format.string().wordWrap = record.canGrow ? WordWrap::on : WordWrap::off;
+            break;
+        }
+        case ValueFamily::other: break;
+        }
+        return Status::ok;
+    }
+    if (!bundle)
+        return Status::ok;
+    if (bundle->common)
+        format.common().suppressIfDuplicated = bundle->common->suppressIfDuplicated != 0;
+    switch (family) {
+    case ValueFamily::number:
+        if (bundle->number)
+            writeBackNumberSub(format.numeric(type), *bundle->number);
+        break;
+    case ValueFamily::boolean:
+        if (bundle->boolean)
+            format.boolean().outputType = static_cast<BooleanOutputType>(bundle->boolean->outputType);
+        break;
+    case ValueFamily::string:
+        if (bundle->string)
+            format.string().wordWrap = bundle->string->wordWrap ? WordWrap::on : WordWrap::off;
+        break;
+    default: break;
+    }
+    return Status::ok;
+}
+
+} // namespace zentyr

@@ -1,0 +1,61 @@
+// How the export model allocates its records and texts. The records are plain structures that a module reads through
+// raw pointers, so each builder frees what it made through these two pairs, and nowhere else.
+#pragma once
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string_view>
+
+namespace zentyr::exportHeap {
+
+/// A new record with its defaults, or null when memory runs out.
+template <class Record>
+Record* make()
+{
+    return new (std::nothrow) Record();
+}
+
+template <class Record>
+void destroy(Record* record)
+{
+    std::unique_ptr<Record> owner(record);
+}
+
+/// A zero-terminated copy, or null when memory runs out. An empty text is a block holding only the terminator.
+inline const wchar_t* copyText(std::wstring_view text, std::size_t extra = 0)
+{
+    wchar_t* copy = new (std::nothrow) wchar_t[text.size() + 1 + extra]();
+    if (copy)
+        std::memcpy(copy, text.data(), text.size() * sizeof(wchar_t));
+    return copy;
+}
+
+inline void freeText(const wchar_t*& text)
+{
+    std::unique_ptr<wchar_t[]> owner(const_cast<wchar_t*>(text));
+    text = nullptr;
+}
+
+/// Replaces `field` by a copy of `text`; false when memory runs out (the field is then null).
+inline bool replaceText(const wchar_t*& field, std::wstring_view text)
+{
+    freeText(field);
+    field = copyText(text);
+    return field != nullptr;
+}
+
+/// An array of `count` null pointers, or null for none (and when memory runs out: check `count`).
+template <class Pointer>
+Pointer* makeArray(std::size_t count)
+{
+    return count == 0 ? nullptr : new (std::nothrow) Pointer[count]();
+}
+
+template <class Pointer>
+void destroyArray(Pointer* array)
+{
+    std::unique_ptr<Pointer[]> owner(array);
+}
+
+} // namespace zentyr::exportHeap

@@ -61,6 +61,7 @@ enum class EpfTag : std::uint16_t {
     field = 48,
     fieldWithText = 49,
     endOfObjectText = 50,
+    text = 51,
     pageLines = 67,
     pageBoxes = 68,
     startOfPictures = 70, ///< cW picture group
@@ -87,6 +88,40 @@ enum class EpfTag : std::uint16_t {
     documentInformationEx = 404,
     pageHeaderEx = 405,
 };
+
+/// The first byte of every formatted object's record (48, 49, 51, ...).
+enum class EpfObjectFlag : std::uint8_t {
+    continuedFromPrevious = 0x01,
+    continuesOnNext = 0x02,
+    placeDiffers = 0x04, ///< the place and size follow: cL x, cL y, cL width, cL height
+    visible = 0x08,
+    hyperlinkStored = 0x10,
+    drillDownStored = 0x20,
+};
+
+/// The kind byte of record 46.
+enum class EpfSectionFlag : std::uint8_t {
+    groupHeader = 0x01,
+    groupFooter = 0x02,
+    reportHeader = 0x04,
+    reportFooter = 0x08,
+    pageHeader = 0x10,
+    pageFooter = 0x20,
+    detailOrRepeated = 0x40, ///< a detail section, a repeated group header, or any section of a nested page
+    underlay = 0x80,
+};
+
+/// The field flags byte of records 48 and 58.
+enum class EpfFieldFlag : std::uint8_t {
+    firstPlacement = 0x01,
+    secondPlacement = 0x02,
+    numeric = 0x04, ///< a visible number: the ten text pieces follow
+    valueFollows = 0x08,
+    noClipping = 0x10,
+};
+
+/// The flags byte of record 68.
+enum class EpfBoxFlag : std::uint8_t { topEdge = 0x01, bottomEdge = 0x02 };
 
 /// The flags byte of record 9.
 enum class EpfGeometryFlag : std::uint8_t {

@@ -70,6 +70,18 @@ struct BorderValues
     bool operator==(const BorderValues&) const = default;
 };
 
+/// Where a border is painted, in device units: the frame (the rectangle with the gap), the inner line of a double line,
+/// the outer edge of the lines, and the size of the shadow.
+struct BorderDeviceRects
+{
+    RECT frame{};
+    RECT inner{};
+    RECT outer{};
+    POINT shadowOffset{};
+};
+
+class CSDrawContext;
+
 class RDAdornmentTypeInstance : public RDFormatOptionsBase
 {
     DECLARE_PERSISTENT_CLASS(RDAdornmentTypeInstance, RDFormatOptionsBase)
@@ -120,6 +132,13 @@ public:
     TwipsRect insetForGap(const TwipsRect& rect) const;
     /// All that an object of this rectangle covers, with its lines and its shadow.
     TwipsRect getOuterRect(const TwipsRect& rect) const;
+
+    BorderDeviceRects computeDeviceRects(const TwipsRect& rect, const CSDrawContext& context) const;
+    /// Paints the border of an object of `rect` (twips): background, lines or rounded outline, and shadow. A colour
+    /// override other than noBackColour replaces the border colour, and the back colour with the second override.
+    /// What the system cannot make (a pen, a brush) is left unpainted.
+    void draw(const TwipsRect& rect, CSDrawContext& context, COLORREF borderColourOverride = noBackColour,
+              COLORREF backColourOverride = noBackColour) const;
 
     BorderValues getValues() const;
     /// Marks all the options in the mask.

@@ -4,7 +4,6 @@
 #include "formats/object/RDFontColour.h"
 #include "formats/valuetext/DateValueText.h"
 #include "formats/valuetext/ValueTextMessages.h"
-#include "support/NotBuiltYet.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/errors/ErrorChain.h"
 #include "support/options/SavedDataOptions.h"
@@ -12,8 +11,7 @@
 namespace zentyr {
 namespace {
 
-/// Of a string that is not broken into lines, and of one line.
-constexpr std::size_t longestUnbrokenText = 32766;
+/// Of one line, as getText gives it.
 constexpr std::size_t longestLine = 32767;
 
 /// A transient memo is gone by the time that pages are made.
@@ -169,20 +167,6 @@ Status FormattedValueText::formatDateOrTime(ValueType type, const void* bytes, c
     case ValueType::time: formatTime(valueText, valueAs<SecondOfDay>(bytes), format.time()); return Status::ok;
     default: return formatDateTime(valueText, valueAs<DateTime>(bytes), format);
     }
-}
-
-Status FormattedValueText::formatString(std::wstring_view source, const RDStringFieldFormatInstance&, ValueFrame& frame)
-{
-    if (frame.drawContext && frame.size.width != 0 && (frame.size.height != 0 || canGrow))
-        return notBuiltYet("breaking a string value into lines");
-
-    valueText = left(source, longestUnbrokenText);
-    return Status::ok;
-}
-
-Status FormattedValueText::truncateToFit(const ValueFrame& frame)
-{
-    return frame.drawContext && !canGrow ? notBuiltYet("cutting a value's text to its width") : Status::ok;
 }
 
 /// On the side that the value is not aligned to, nothing needs room kept for it.

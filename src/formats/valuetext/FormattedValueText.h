@@ -20,6 +20,7 @@ class CSDrawContext;
 class DSFieldDataValue;
 class RDFontColourInstance;
 class RDReportObjectFormat;
+struct RotationRecord;
 class RDReportObjectFormatInstance;
 
 /// One line of a string that was broken into lines.
@@ -95,6 +96,16 @@ public:
     /// Clears `hasText` for an object that shows nothing.
     Status formatForReportObject(const FieldObjectState& state, ValueFrame& frame, PageSymbol symbol);
 
+    // Placing and drawing, in the field's rectangle (twips). A rotated text turns about the rectangle.
+
+    /// `drawn` is the rectangle narrowed to what the text takes.
+    void draw(CSDrawContext& context, const TwipsRect& rect, TwipsRect& drawn);
+    /// The part of `rect` that the text takes, on the axes asked for; the rectangle itself when the font cannot be had.
+    TwipsRect tightBounds(const TwipsRect& rect, bool tightHorizontal, bool tightVertical, CSDrawContext& context,
+                          std::uint16_t rotation);
+    /// Without lines the width of the value; else that of the line with the most characters.
+    Twips widestLineWidth(CSDrawContext& context) const;
+
     /// All the pieces, or all the lines, run together.
     std::wstring buildFullText() const;
     /// The value's text, which the first line replaces if there is one.
@@ -119,7 +130,11 @@ private:
                             CSDrawContext* drawContext);
     Status formatString(std::wstring_view source, const RDStringFieldFormatInstance& format, ValueFrame& frame);
     Status truncateToFit(const ValueFrame& frame);
+    bool linesFit(Twips availableHeight, const TwipsSize& size, Twips lineHeight);
+    bool maxLinesReached(std::uint16_t maxLines) const;
+    bool lastLineEndedWithBreak() const;
     void mergeFloatingPieces();
+    void drawLines(CSDrawContext& context, const TwipsRect& box, const RotationRecord& rotation) const;
     void growToFontHeight(TwipsSize& size) const;
 
     RefPtr<const RDFontColourInstance> m_fontColour;

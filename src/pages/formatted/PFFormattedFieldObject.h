@@ -102,6 +102,11 @@ protected:
     virtual bool writesLineRecords(const EpfPageWriter& writer) const = 0;
     /// A state for a continuation by offset only (rebuild flag clear).
     virtual Status addOffsetState(PFPageStartState& next, Twips offset) = 0;
+    /// Whether the object writes a record at all.
+    virtual bool isWrittenToEpf(const EpfPageWriter& writer) const = 0;
+    /// Record 49: where the first line shown lies in the laid-out text, and the records of the lines.
+    virtual Twips lineRecordsStartY() const { return 0; }
+    virtual Status writeLineRecords(EpfPageWriter&) const { return Status::ok; }
 
     bool hasValue() const { return m_value != nullptr; }
     /// The bytes of the value, or null.
@@ -109,10 +114,16 @@ protected:
     bool isTotalPageCountField() const;
     PFTextBox textBoxOf(Twips width, Twips height) const;
     Twips offsetPlacedBefore(const PFPageStartState* resume) const;
+    /// How much of the object's section earlier pages printed, when this page continues that section.
+    Twips printedHeightOf(const PFPageStartState* resume) const;
     const PFFormattedFieldObjectState* stateIn(const PFPageStartState* resume) const;
     /// Height of one line of the object's font, with its leading.
     Twips lineHeight() const;
     bool writesRawValues(const EpfPageWriter& writer) const;
+    /// The report printer's context, on which text is measured, or null when the printer cannot be opened.
+    CSDrawContext* reportContext() const;
+    /// That, or the caller's output context.
+    CSDrawContext* measuringContext(const PFFormatRequest& request) const;
     void setRotation(std::uint16_t rotation) { m_rotation = rotation; }
 
 private:

@@ -31,7 +31,7 @@ public:
     Status addContinuationState(PFPageStartState& next, std::uint16_t firstLine, std::uint16_t lineCount, Twips offset,
                                 bool rebuild) override;
     std::wstring getText() const override;
-    bool hasText() const override { return m_text != nullptr; }
+    bool hasText() const override;
     TwipsRect measureText(CSDrawContext* context, const TwipsRect& box, bool tight) const override;
     Status drawText(CSDrawContext& context, const TwipsRect& box) const override;
     std::uint32_t getLineCount(bool& single) const override;
@@ -44,6 +44,7 @@ protected:
                      PFTextBox& box) override;
     bool writesLineRecords(const EpfPageWriter&) const override { return false; }
     Status addOffsetState(PFPageStartState& next, Twips offset) override;
+    bool isWrittenToEpf(const EpfPageWriter& writer) const override;
 
 private:
     Status formatInto(FormattedValueText& text, const DSFieldDataValue* value, CSDrawContext* context, TwipsSize& size,

@@ -1,5 +1,13 @@
 #include "pages/formatted/PFFormattedPage.h"
 
+#include "document/RDReportDocument.h"
+#include "export/EpfPageWriter.h"
+#include "export/ExportMessages.h"
+#include "model/RDReportDefinition.h"
+#include "pages/formatted/PFSpanningPieceBuilder.h"
+#include "pages/generator/PFFormattingContext.h"
+#include "pages/printers/Printer.h"
+
 #include "model/areas/RDArea.h"
 #include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
@@ -626,7 +634,20 @@ std::size_t PFFormattedPage::stretchForHorizontalPages()
 
 void PFFormattedPage::replicateForHorizontalPages()
 {
-    // Lines and boxes that span sections are pieces of the page; with none built there is nothing to copy.
+    const std::uint32_t count = horizontalPageCount();
+    for (Pieces* pieces : {&m_linePieces, &m_boxPieces})
+        for (std::size_t index = 0; index < pieces->size(); ++index) {
+            const PFSpanningPiece& original = *(*pieces)[index];
+            if (!original.repeatsOnHorizontalPages() || original.isRepeatedCopy())
+                continue;
+            for (std::uint32_t further = 1; further < count; ++further) {
+                std::unique_ptr<PFSpanningPiece> copy = original.copy();
+                copy->shift(static_cast<Twips>(further) * m_printableWidth);
+                copy->setRepeatedCopy(true);
+                pieces->insert(pieces->begin() + static_cast<std::ptrdiff_t>(index + further), std::move(copy));
+            }
+            index += count - 1;
+        }
 }
 
 void PFFormattedPage::tellHorizontalPages(bool flag)
@@ -638,7 +659,32 @@ void PFFormattedPage::tellHorizontalPages(bool flag)
 
 void PFFormattedPage::buildSpanningPieces()
 {
-    m_piecesBuilt = true;
+    if (!m_piecesBuilt) {
+        PFSpanningPieceBuilder builder(*this);
+        m_piecesBuilt = builder.build();
+    }
+    replicateForHorizontalPages();
+}
+
+bool PFFormattedPage::pieceOrderLess(const PFSpanningPiece& a, const PFSpanningPiece& b) const
+{
+    const RDSection* sectionA = a.getReportObject().getSection();
+    const RDSection* sectionB = b.getReportObject().getSection();
+    if (sectionA != sectionB) {
+        const RDReportDefinition* report = sectionA ? sectionA->getReportDefinition() : nullptr;
+        if (!report || !sectionB)
+            return false;
+        const auto& order = report->sectionOrder();
+        return std::ranges::find(order, sectionA) < std::ranges::find(order, sectionB);
+    }
+    return sectionA && sectionA->indexOfObject(&a.getReportObject()) < sectionA->indexOfObject(&b.getReportObject());
+}
+
+void PFFormattedPage::insertPiece(std::unique_ptr<PFSpanningPiece> piece)
+{
+    Pieces& pieces = piece->isBox() ? m_boxPieces : m_linePieces;
+    const auto at = std::ranges::find_if(pieces, [&](const auto& kept) { return !pieceOrderLess(*kept, *piece); });
+    pieces.insert(at, std::move(piece));
 }
 
 // Drawing, finding, records
@@ -648,6 +694,11 @@ Status PFFormattedPage::draw(CSDrawContext& context, Twips dx, Twips dy, int mod
     for (const auto& section : m_sections)
         if (!section->isExtra())
             section->fillBackground(context, dx, dy);
+    buildSpanningPieces();
+    for (const Pieces* pieces : {&m_boxPieces, &m_linePieces})
+        for (const auto& piece : *pieces)
+            if (const Status status = piece->draw(context, dx, dy); failed(status))
+                return reportError(PageError::drawingPage, status);
     for (const auto& section : m_sections)
         if (!section->isExtra())
             if (const Status status = section->drawObjects(context, mode, dx, dy, 0); failed(status))
@@ -660,6 +711,11 @@ Status PFFormattedPage::drawRegion(CSDrawContext& context, const TwipsRect& clip
     for (const auto& section : m_sections)
         if (!section->isExtra() && (section->isPageSection() || section->overlapsRows(clip.top, clip.bottom, dy)))
             section->fillBackground(context, dx, dy);
+    buildSpanningPieces();
+    for (const Pieces* pieces : {&m_boxPieces, &m_linePieces})
+        for (const auto& piece : *pieces)
+            if (const Status status = piece->draw(context, dx, dy); failed(status))
+                return reportError(PageError::drawingPage, status);
     for (const auto& section : m_sections)
         if (!section->isExtra() && (section->isPageSection() || section->overlapsRows(clip.top, clip.bottom, dy)))
             if (const Status status = section->drawObjects(context, 0, dx, dy, 0); failed(status))
@@ -719,14 +775,118 @@ bool PFFormattedPage::hasLinkObjects() const
     return false;
 }
 
-Status PFFormattedPage::writeToEpf(EpfPageWriter&, const EpfPageInfo*, std::int16_t)
+// The page records
+
+Status PFFormattedPage::prepareForEpf(EpfPageWriter& writer) const
 {
-    return notBuiltYet("the page records of formatted pages, sections and objects");
+    for (const auto& section : m_sections)
+        RETURN_IF_ERROR(section->prepareForEpf(writer));
+    for (const Pieces* pieces : {&m_linePieces, &m_boxPieces})
+        for (const auto& piece : *pieces)
+            RETURN_IF_ERROR(piece->prepareForEpf(writer));
+    return Status::ok;
 }
 
-Status PFFormattedPage::prepareForEpf(EpfPageWriter&) const
+Status PFFormattedPage::writeBody(EpfPageWriter& writer) const
 {
-    return notBuiltYet("the page records of formatted pages, sections and objects");
+    for (const Pieces* pieces : {&m_linePieces, &m_boxPieces})
+        for (const auto& piece : *pieces)
+            RETURN_IF_ERROR(piece->writeToEpf(writer, 0, 0));
+    for (const auto& section : m_sections)
+        RETURN_IF_ERROR(section->writeToEpf(writer));
+    return Status::ok;
+}
+
+const RDReportDefinition* PFFormattedPage::reportDefinition() const
+{
+    const RDReportDocument* document = m_context ? m_context->getReportDocument() : nullptr;
+    return document ? document->getReportDefinition() : nullptr;
+}
+
+EpfDocumentPart PFFormattedPage::documentPart() const
+{
+    EpfDocumentPart part;
+    const RDReportDefinition* report = reportDefinition();
+    Printer* printer = report ? report->getPrinter() : nullptr;
+    if (!printer)
+        return part;
+    if (const std::optional<PrinterConnection> connection = printer->getConnection()) {
+        part.printerName = connection->names.device;
+        part.driverName = connection->names.driver;
+        part.portName = connection->names.port;
+    }
+    if (const DEVMODEW* settings = printer->getSettings()) {
+        if (settings->dmFields & DM_ORIENTATION)
+            part.orientation = static_cast<std::uint16_t>(settings->dmOrientation);
+        if (settings->dmFields & DM_PAPERSIZE)
+            part.paperSize = static_cast<std::uint16_t>(settings->dmPaperSize);
+        if (settings->dmFields & DM_PAPERLENGTH)
+            part.paperLength = static_cast<std::uint16_t>(settings->dmPaperLength);
+        if (settings->dmFields & DM_PAPERWIDTH)
+            part.paperWidth = static_cast<std::uint16_t>(settings->dmPaperWidth);
+    }
+    return part;
+}
+
+EpfPageLayout PFFormattedPage::epfLayout(const EpfPageWriter& writer) const
+{
+    auto margin = [](Twips value) { return value == unsetTwips ? 0 : value; };
+    EpfPageLayout layout;
+    layout.pageWidth = m_paperSize.width;
+    layout.pageHeight = m_paperSize.height;
+    layout.leftMargin = margin(m_margins.left);
+    layout.topMargin = margin(m_margins.top);
+    layout.rightMargin = margin(m_margins.right);
+    layout.bottomMargin = margin(m_margins.bottom);
+    for (const auto& section : m_sections)
+        if (!section->isExtra())
+            layout.widestSectionRight = std::max(layout.widestSectionRight, section->getX() + section->getWidth());
+    layout.pageNumber = m_pageNumber;
+    layout.lastPageSoFar = m_context ? m_context->getLastPageNumber() : m_pageNumber;
+    layout.isLastPage = m_lastPage;
+    layout.lastPageKnown = m_context && m_context->isLastPageKnown();
+    layout.beforeTotalCount = m_provisional;
+    layout.hasPlaceHolders = writer.hasPlaceHolders();
+    return layout;
+}
+
+Status PFFormattedPage::writeToEpf(EpfPageWriter& writer, const EpfPageInfo* description, std::int16_t subPageIndex)
+{
+    buildSpanningPieces();
+    if (!writer.isWholePage()) {
+        constexpr RecordType nestedPage{static_cast<std::uint16_t>(EpfTag::startOfNestedPage),
+                                        EpfPageWriter::recordVersion, LengthWidth::byte};
+        constexpr RecordType nestedPageEnd{static_cast<std::uint16_t>(EpfTag::endOfNestedPage),
+                                           EpfPageWriter::recordVersion, LengthWidth::none};
+        RETURN_IF_ERROR(writer.stream().writeRecord(nestedPage, asCompact(subPageIndex)));
+        RETURN_IF_ERROR(writeBody(writer));
+        return writer.stream().writeRecord(nestedPageEnd);
+    }
+    return writeFullPage(writer, description);
+}
+
+Status PFFormattedPage::writeFullPage(EpfPageWriter& writer, const EpfPageInfo* description)
+{
+    if (writer.options().has(EpfOption::placeHolders, EpfPlaceHolder::allow))
+        writer.setHasPlaceHolders(hasPlaceholderObjects());
+    const auto structure = [](Status status) {
+        return succeeded(status) ? status : reportError(ExportError::pageStructure, status);
+    };
+    RETURN_IF_ERROR(structure(prepareForEpf(writer)));
+    RETURN_IF_ERROR(writer.writePageStart());
+    RETURN_IF_ERROR(writer.writePageHeader(documentPart()));
+    RETURN_IF_ERROR(writer.writePageDescription(description));
+    RETURN_IF_ERROR(writer.writePageHeadEnd());
+    RETURN_IF_ERROR(writer.writePageCounts(m_layout.groupCount));
+    RETURN_IF_ERROR(writer.writeRecordBlock7());
+    RETURN_IF_ERROR(writer.writeRecordBlock74());
+    RETURN_IF_ERROR(writer.writeRecordBlock89());
+    RETURN_IF_ERROR(writer.writePageGeometry(epfLayout(writer)));
+    RETURN_IF_ERROR(structure(writeBody(writer)));
+    RETURN_IF_ERROR(writer.writePageBodyEnd());
+    RETURN_IF_ERROR(writer.writeSubreportPages());
+    RETURN_IF_ERROR(writer.writeClosingRecords());
+    return writer.writePageEnd();
 }
 
 Status PFFormattedPage::storeThumbnail()

@@ -30,7 +30,10 @@ namespace zentyr {
 
 class CSDrawContext;
 class EpfPageWriter;
+class RDReportDefinition;
+struct EpfDocumentPart;
 struct EpfPageInfo;
+struct EpfPageLayout;
 class PFFormattedReportObject;
 class PFFormattedSection;
 class PFFormattingContext;
@@ -215,6 +218,10 @@ private:
     void raiseToBandTop();
     Status writeFullPage(EpfPageWriter& writer, const EpfPageInfo* description);
     Status writeBody(EpfPageWriter& writer) const;
+    const RDReportDefinition* reportDefinition() const;
+    EpfDocumentPart documentPart() const;
+    EpfPageLayout epfLayout(const EpfPageWriter& writer) const;
+    bool pieceOrderLess(const PFSpanningPiece& a, const PFSpanningPiece& b) const;
 
     std::uint32_t m_pageNumber;
     Sections m_sections;

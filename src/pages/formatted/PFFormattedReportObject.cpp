@@ -1,5 +1,8 @@
 #include "pages/formatted/PFFormattedReportObject.h"
 
+#include "export/EpfPageWriter.h"
+#include "model/objects/RDReportPartLink.h"
+
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/RDReportObject.h"
@@ -13,6 +16,15 @@
 #include "support/errors/ErrorChain.h"
 
 namespace zentyr {
+namespace {
+
+/// An index that the writer lacks is -1 as a compact short, which the stream writes as 0.
+std::int16_t asIndex(std::uint16_t index)
+{
+    return static_cast<std::int16_t>(index);
+}
+
+} // namespace
 
 PFFormattedReportObject::PFFormattedReportObject(const RDReportObject& object, PFFormattedSection* section)
     : m_object(&object), m_section(section)
@@ -146,29 +158,90 @@ Status PFFormattedReportObject::draw(CSDrawContext& context, int mode, Twips dx,
 {
     if (!isVisible())
         return Status::ok;
-    if (m_border)
-        RETURN_IF_ERROR(notBuiltYet("RDAdornmentTypeInstance::draw"));
+    if (m_border) {
+        // Where a page break cuts an object whose border closes there, the cut edge is left open.
+        RDAdornmentTypeInstance border(*m_border);
+        if (closesAtPageBreak()) {
+            if (m_continuedFromPrevious)
+                border.topLineStyle = LineStyle::openEdge;
+            if (m_continuesOnNext)
+                border.bottomLineStyle = LineStyle::openEdge;
+        }
+        border.draw({m_x + dx, m_y + dy, m_x + dx + m_width, m_y + dy + m_height}, context);
+    }
     return drawContent(context, mode, dx, dy, flag, 0);
 }
 
-Status PFFormattedReportObject::prepareForEpf(EpfPageWriter&) const
+Status PFFormattedReportObject::prepareForEpf(EpfPageWriter& writer) const
 {
-    return notBuiltYet("the page records of formatted pages, sections and objects");
+    // The writer puts the format's style text into its strings itself when the options ask for format texts.
+    writer.addBorder(m_border.get());
+    writer.addObjectFormat(m_format.get());
+    return Status::ok;
 }
 
-Status PFFormattedReportObject::writeCommonPart(EpfPageWriter&, Twips, Twips) const
+bool PFFormattedReportObject::differsFromDesign() const
 {
-    return notBuiltYet("the page records of formatted pages, sections and objects");
+    const TwipsPoint position = m_object->getPosition();
+    return m_x != position.x || m_y != position.y || m_width != m_object->getWidth() ||
+           m_height != m_object->getHeight() || m_object->hasRuntimeSize();
 }
 
-Status PFFormattedReportObject::writeHyperlinkRecord(EpfPageWriter&) const
+Status PFFormattedReportObject::writeCommonPart(EpfPageWriter& writer, Twips dx, Twips dy) const
 {
-    return notBuiltYet("the page records of formatted pages, sections and objects");
+    const bool moved = differsFromDesign();
+    std::uint8_t flags = 0;
+    const auto flag = [&](bool on, EpfObjectFlag bit) {
+        if (on)
+            flags |= static_cast<std::uint8_t>(bit);
+    };
+    flag(m_continuedFromPrevious, EpfObjectFlag::continuedFromPrevious);
+    flag(m_continuesOnNext, EpfObjectFlag::continuesOnNext);
+    flag(moved, EpfObjectFlag::placeDiffers);
+    flag(isVisible(), EpfObjectFlag::visible);
+    flag(isHyperlinkInfoStoredInEpf(), EpfObjectFlag::hyperlinkStored);
+    flag(isDrillDownStoredInEpf(), EpfObjectFlag::drillDownStored);
+
+    CSRecordStream& stream = writer.stream();
+    RETURN_IF_ERROR(stream.write(flags));
+    RETURN_IF_ERROR(stream.writeCompactShort(asIndex(m_format ? writer.objectFormatIndex(*m_format) : absentIndex)));
+    RETURN_IF_ERROR(stream.writeCompactShort(asIndex(m_border ? writer.borderIndex(*m_border) : absentIndex)));
+    RETURN_IF_ERROR(stream.writeCompactShort(asIndex(writer.definitionObjectIndex(*m_object))));
+    if (!moved)
+        return Status::ok;
+    // What lies above the page is cut off.
+    const std::int64_t top = std::int64_t{m_y} + dy;
+    const Twips writtenTop = top > 0 ? saturatedLength(top) : 0;
+    const Twips writtenHeight =
+        top > 0 ? m_height : static_cast<Twips>(std::max<std::int64_t>(0, std::int64_t{m_height} + top));
+    RETURN_IF_ERROR(stream.writeCompactLongPair(saturatedLength(std::int64_t{m_x} + dx), writtenTop));
+    return stream.writeCompactLongPair(m_width, writtenHeight);
 }
 
-Status PFFormattedReportObject::writePlaceholderRecord(EpfPageWriter&) const
+Status PFFormattedReportObject::writeHyperlinkRecord(EpfPageWriter& writer) const
 {
-    return notBuiltYet("the page records of formatted pages, sections and objects");
+    const RDReportPartLink* link = m_object->getReportPartLink();
+    if (!link || link->isEmpty())
+        return Status::ok;
+    std::wstring texts[3] = {link->getReportUri(), link->getObjectName(), link->getDataContext()};
+    const RDReportPartLink::Item items[3] = {RDReportPartLink::Item::reportUri, RDReportPartLink::Item::objectName,
+                                             RDReportPartLink::Item::dataContext};
+    if (getEvaluationWindow())
+        for (std::size_t index = 0; index < 3; ++index)
+            if (const RDFormulaFieldDefinition* formula = link->getFormula(items[index]))
+                RETURN_IF_ERROR(evaluateLinkFormula(*formula, texts[index]));
+    // Address, the object's name (the link's text) and the data context.
+    constexpr RecordType hyperlinkRecord{static_cast<std::uint16_t>(EpfTag::hyperlink), epfHyperlinkVersion,
+                                         LengthWidth::word};
+    return writer.stream().writeRecord(hyperlinkRecord, texts[0], texts[1], texts[2]);
+}
+
+Status PFFormattedReportObject::writePlaceholderRecord(EpfPageWriter& writer) const
+{
+    constexpr RecordType placeholderRecord{static_cast<std::uint16_t>(EpfTag::placeHolder),
+                                           EpfPageWriter::recordVersion, LengthWidth::word};
+    return writer.stream().writeRecord(placeholderRecord, asCompactLong(m_x), asCompactLong(m_y),
+                                       asCompactLong(m_width), asCompactLong(m_height), m_object->getToolTipText());
 }
 
 Status PFFormattedReportObject::makeParametersEntry(const DSReportParameters&,

@@ -213,6 +213,8 @@ public:
 
 protected:
     bool closesAtPageBreak() const;
+    /// Place or size differ from the design, or the report object has a run-time size.
+    bool differsFromDesign() const;
     void setNoSplit(bool on) { m_noSplit = on; }
     void setFormattedMark(bool on) { m_formatted = on; }
 

@@ -11,7 +11,9 @@
 #include "pages/formatted/PFFormattedReportObject.h"
 #include "pages/generator/PFPageGenerator.h"
 #include "pages/generator/PFPageStartState.h"
+#include "export/EpfPageWriter.h"
 #include "records/source/DSDataSourceBase.h"
+#include "totals/totallers/DSGroupAccessor.h"
 #include "support/NotBuiltYet.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/errors/ErrorChain.h"
@@ -322,16 +324,125 @@ bool PFFormattedSection::findText(std::wstring_view text, int& startIndex, std::
     return false;
 }
 
-Status PFFormattedSection::prepareForEpf(EpfPageWriter&) const
+// The page records
+
+bool PFFormattedSection::isWrittenToEpf(const PFFormattedReportObject& object, const EpfPageWriter& writer) const
 {
-    return notBuiltYet("the page records of formatted pages, sections and objects");
+    // The report keeps no per-object export selection, so with "only marked objects" every object counts as marked.
+    if (object.getWidth() < 1 || object.getHeight() < 1)
+        return false;
+    if (object.isVisible())
+        return true;
+    return writer.options().has(EpfOption::valueFormat, EpfValueFormat::hiddenFields) &&
+           object.getReportObject().isField();
 }
 
-Status PFFormattedSection::writeToEpf(EpfPageWriter&) const
+bool PFFormattedSection::writesGroupPath(bool wholePage) const
+{
+    if (!wholePage || m_extra)
+        return false;
+    return (isGroupSection() && !(isHeader() && m_repeated)) || isDetailSection();
+}
+
+Status PFFormattedSection::prepareForEpf(EpfPageWriter& writer) const
+{
+    m_groupPathRegistration.reset();
+    for (const auto& object : m_objects) {
+        if (!isWrittenToEpf(*object, writer))
+            continue;
+        if (writer.hasPlaceHolders() && object->isWrittenAsPlaceholder())
+            continue;
+        writer.addDefinitionObject(const_cast<RDReportObject*>(&object->getReportObject()));
+        RETURN_IF_ERROR(object->prepareForEpf(writer));
+    }
+    if (m_extra)
+        return Status::ok;
+    writer.addSection(m_section);
+    if (!writesGroupPath(writer.isWholePage()))
+        return Status::ok;
+
+    const RDReportDefinition* definition = m_section->getReportDefinition();
+    const std::size_t groups = definition ? definition->getGroupCount() : 0;
+    const std::size_t depth = std::min<std::size_t>(
+        isDetailSection() ? groups : static_cast<std::size_t>(getGroupLevel()), GroupPath::maxLevels);
+    EpfGroupPath path;
+    path.groupNumbers.assign(depth, 0);
+    GroupAccessorPtr node;
+    if (m_dataSource && depth > 0 &&
+        succeeded(m_dataSource->getGroupNodeAt(static_cast<std::uint16_t>(depth), m_currentRecord, node)) && node) {
+        const auto numbers = node->getPath().numbers();
+        for (std::size_t level = 0; level < std::min(depth, numbers.size()); ++level)
+            path.groupNumbers[level] = static_cast<std::uint32_t>(numbers[level]);
+        if (writer.options().has(EpfOption::valueFormat, EpfValueFormat::groupNames))
+            ignoreStatus(m_dataSource->getGroupPathText(path.groupName, node->getPath()));
+    }
+    m_groupPathRegistration = writer.addGroupPath(std::move(path));
+    return Status::ok;
+}
+
+std::uint8_t PFFormattedSection::epfKindFlags(bool wholePage) const
+{
+    auto bit = [](EpfSectionFlag flag) { return static_cast<std::uint8_t>(flag); };
+    std::uint8_t flags = bit(EpfSectionFlag::detailOrRepeated);
+    if (wholePage && m_section) {
+        const bool header = isHeader();
+        switch (m_section->getAreaPairKind()) {
+        case AreaPairKind::group:
+            flags = header ? (m_repeated ? bit(EpfSectionFlag::detailOrRepeated) : bit(EpfSectionFlag::groupHeader))
+                           : bit(EpfSectionFlag::groupFooter);
+            break;
+        case AreaPairKind::report:
+            flags = bit(header ? EpfSectionFlag::reportHeader : EpfSectionFlag::reportFooter);
+            break;
+        case AreaPairKind::page: flags = bit(header ? EpfSectionFlag::pageHeader : EpfSectionFlag::pageFooter); break;
+        default: break;
+        }
+    }
+    if (isUnderlay())
+        flags |= bit(EpfSectionFlag::underlay);
+    return flags;
+}
+
+Status PFFormattedSection::writeToEpf(EpfPageWriter& writer) const
 {
     if (m_extra)
         return Status::ok;
-    return notBuiltYet("the page records of formatted pages, sections and objects");
+    CSRecordStream& stream = writer.stream();
+    const bool wholePage = writer.isWholePage();
+    const std::uint16_t pathIndex =
+        m_groupPathRegistration ? writer.groupPathIndex(*m_groupPathRegistration) : PageTables::absent;
+    const auto asIndex = [](std::uint16_t index) { return static_cast<std::int16_t>(index); };
+    const std::uint32_t background = m_format ? static_cast<std::uint32_t>(m_format->backColour) : 0xFFFFFFFF;
+
+    constexpr RecordType sectionRecord{static_cast<std::uint16_t>(EpfTag::section), EpfPageWriter::recordVersion,
+                                       LengthWidth::word};
+    RETURN_IF_ERROR(stream.beginRecord(sectionRecord));
+    RETURN_IF_ERROR(stream.write(asCompactLong(m_x), asCompactLong(m_y), asCompactLong(m_width),
+                                 asCompactLong(m_height), background, epfKindFlags(wholePage)));
+    const bool groupSection = isGroupSection() && !(isHeader() && m_repeated);
+    if (wholePage && groupSection)
+        RETURN_IF_ERROR(stream.writeCompactShort(asIndex(pathIndex)));
+    RETURN_IF_ERROR(
+        stream.writeCompactShort(asIndex(m_section ? writer.sectionIndex(*m_section) : PageTables::absent)));
+    // The writer keeps no table of section formats.
+    RETURN_IF_ERROR(stream.writeCompactShort(asIndex(PageTables::absent)));
+    RETURN_IF_ERROR(stream.writeCompactWord(static_cast<std::uint16_t>(m_section ? m_section->getLevel() : 0)));
+    RETURN_IF_ERROR(stream.write(static_cast<std::uint8_t>(isDetailSection() ? 1 : 0)));
+    if (wholePage && isDetailSection())
+        RETURN_IF_ERROR(stream.writeCompactShort(asIndex(pathIndex)));
+    RETURN_IF_ERROR(stream.endRecord());
+
+    for (const auto& object : m_objects) {
+        if (!isWrittenToEpf(*object, writer))
+            continue;
+        if (writer.hasPlaceHolders() && object->isWrittenAsPlaceholder())
+            RETURN_IF_ERROR(object->writePlaceholderRecord(writer));
+        else
+            RETURN_IF_ERROR(object->writeToEpf(writer, 0, 0));
+    }
+    constexpr RecordType sectionEnd{static_cast<std::uint16_t>(EpfTag::endOfSection), EpfPageWriter::recordVersion,
+                                    LengthWidth::none};
+    return stream.writeRecord(sectionEnd);
 }
 
 } // namespace zentyr

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -181,6 +182,10 @@ public:
     Status writeToEpf(EpfPageWriter& writer) const;
 
 private:
+    bool isWrittenToEpf(const PFFormattedReportObject& object, const EpfPageWriter& writer) const;
+    bool writesGroupPath(bool wholePage) const;
+    std::uint8_t epfKindFlags(bool wholePage) const;
+
     struct VariableEntry
     {
         const CSObject* key;
@@ -220,6 +225,8 @@ private:
     DSRecordPosition m_position;
     RefPtr<DSRunningTotalContext> m_windowContext;
     PFFormattedReportObject* m_lastContainerPiece = nullptr;
+    /// The writer's number of the group path that the preparation pass registered.
+    mutable std::optional<std::size_t> m_groupPathRegistration;
 };
 
 } // namespace zentyr

@@ -53,16 +53,17 @@ protected:
                      PFTextBox& box) override;
     bool writesLineRecords(const EpfPageWriter& writer) const override;
     Status addOffsetState(PFPageStartState& next, Twips offset) override;
+    bool isWrittenToEpf(const EpfPageWriter& writer) const override;
+    Twips lineRecordsStartY() const override;
+    Status writeLineRecords(EpfPageWriter& writer) const override;
 
 private:
-    Status buildParagraphs(CSDrawContext& context);
-    Status layOut(CSDrawContext& context, bool again);
-    Status writeLineRecords(EpfPageWriter& writer) const;
+    Status buildParagraphs();
+    Status layOut(CSDrawContext& context, bool singleLine);
 
     PFSharedText m_text;
     LinePosition m_start;
     std::uint32_t m_lineCount = 0;
-    friend class PFFormattedFieldObject;
 };
 
 } // namespace zentyr

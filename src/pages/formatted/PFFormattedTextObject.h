@@ -82,6 +82,8 @@ private:
     LinePosition m_start;
     std::uint32_t m_lineCount = 0;
     bool m_lineRecords = false;
+    /// The built paragraphs mark the runs of a horizontal page number.
+    bool m_pageNumberTags = false;
 };
 
 } // namespace zentyr

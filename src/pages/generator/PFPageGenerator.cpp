@@ -175,6 +175,7 @@ Status PFPageGenerator::createFormattedPage(std::uint32_t pageNumber, RefPtr<PFF
 {
     page =
         makeRef<PFFormattedPage>(pageNumber, TwipsSize{m_printableWidth, m_printableHeight}, &m_context, pageLayout());
+    page->setPaper({m_pageWidth, m_pageHeight}, m_margins ? *m_margins : PageMargins{0, 0, 0, 0});
     return Status::ok;
 }
 

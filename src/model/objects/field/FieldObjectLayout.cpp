@@ -1,5 +1,8 @@
 // How a field object is measured, drawn in the designer and handed to page formatting.
 #include "model/objects/field/RDFieldObject.h"
+#include "pages/formatted/PFFormattedOtherFieldObject.h"
+#include "pages/formatted/PFFormattedStringFieldObject.h"
+#include "records/window/DSRecordWindow.h"
 
 #include "fields/RDFieldDefinition.h"
 #include "formats/field/RDDefaultFieldFormats.h"
@@ -188,9 +191,35 @@ bool RDFieldObject::isBlankValue(const void* value, const RDFieldFormatInstance&
     return isDateOrTimeType(type) && valueAs<std::int32_t>(value) == noDateOrTime;
 }
 
-Status RDFieldObject::createFormattedObject(std::unique_ptr<PFFormattedReportObject>&, DSRecordWindow&)
+Status RDFieldObject::createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow& window)
 {
-    return notBuiltYet("PFFormattedFieldObject");
+    formatted.reset();
+    RDFieldDefinition* field = getFieldDefinition();
+    if (!field)
+        return Status::notSupported;
+    FieldValueRef value;
+    RETURN_IF_ERROR(window.getCurrentValue(*field, value));
+    FLFormatContext context;
+    context.currentField = value.get();
+    RefPtr<const RDFieldFormatInstance> format;
+    RETURN_IF_ERROR(getFieldFormatOptions()->evaluateConditions(&window, getValueType(), format, context));
+
+    std::unique_ptr<PFFormattedFieldObject> object;
+    switch (chooseFormatter(*format)) {
+    case FieldFormatterKind::multiLine: object = std::make_unique<PFFormattedStringFieldObject>(*this, nullptr); break;
+    case FieldFormatterKind::singleLine:
+        if (isBlobOrGraphicType(getValueType()))
+            return notBuiltYet("formatted picture and BLOB fields");
+        object = std::make_unique<PFFormattedOtherFieldObject>(*this, nullptr);
+        break;
+    default: return Status::notSupported;
+    }
+    // A value that the format suppresses is shown as none.
+    const void* bytes = nullptr;
+    const bool shown = value && succeeded(value->getValue(bytes)) && !isBlankValue(bytes, *format);
+    object->setValue(shown ? value.get() : nullptr, format.get());
+    formatted = std::move(object);
+    return Status::ok;
 }
 
 } // namespace zentyr

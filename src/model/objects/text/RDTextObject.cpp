@@ -1,6 +1,7 @@
 // A text object's content, layout and options. Its formats are in TextObjectFormats.cpp, its stored forms in
 // TextObjectStorage.cpp.
 #include "model/objects/text/RDTextObject.h"
+#include "pages/formatted/PFFormattedTextObject.h"
 
 #include "fields/RDFieldDefinition.h"
 #include "formats/field/RDFieldFormat.h"
@@ -174,9 +175,10 @@ Status RDTextObject::drawContent(CSDrawContext& context, TwipsSize offset, std::
         ->draw(context, getRect().movedBy(offset), getObjectFormat().rotation);
 }
 
-Status RDTextObject::createFormattedObject(std::unique_ptr<PFFormattedReportObject>&, DSRecordWindow&)
+Status RDTextObject::createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow&)
 {
-    return notBuiltYet("PFFormattedTextObject");
+    formatted = std::make_unique<PFFormattedTextObject>(*this, nullptr);
+    return Status::ok;
 }
 
 // Text

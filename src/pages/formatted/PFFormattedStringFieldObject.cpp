@@ -1,0 +1,321 @@
+#include "pages/formatted/PFFormattedStringFieldObject.h"
+
+#include "export/EpfPageWriter.h"
+#include "fields/RDFieldDefinition.h"
+#include "formats/field/RDFieldFormat.h"
+#include "formats/object/RDFontColour.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "model/RDReportDefinition.h"
+#include "model/objects/field/RDFieldObject.h"
+#include "pages/formatted/PFLaidOutText.h"
+#include "pages/generator/PFPageStartState.h"
+#include "pages/generator/PageMessages.h"
+#include "pages/text/RDParagraph.h"
+#include "pages/text/TextFormatter.h"
+#include "support/drawing/CSDrawContext.h"
+#include "support/errors/ErrorChain.h"
+#include "support/options/FormatOptions.h"
+
+#include <algorithm>
+
+namespace zentyr {
+
+PFFormattedStringFieldObject::PFFormattedStringFieldObject(const PFFormattedStringFieldObject& other) = default;
+
+PFFormattedStringFieldObject::~PFFormattedStringFieldObject() = default;
+
+std::unique_ptr<PFFormattedReportObject> PFFormattedStringFieldObject::clone() const
+{
+    return std::make_unique<PFFormattedStringFieldObject>(*this);
+}
+
+// Building and laying out
+
+Status PFFormattedStringFieldObject::buildParagraphs()
+{
+    m_text = {};
+    if (!isVisible())
+        return Status::ok;
+    std::wstring text;
+    if (getFieldObject().getObjectFormat().hasDisplayString() && getFormat()) {
+        text = getFormat()->displayString;
+    } else {
+        const void* bytes = valueBytes();
+        if (!bytes)
+            return Status::ok;
+        text = valueAsText(bytes);
+    }
+    const RDFieldObject& object = getFieldObject();
+    RDReportDefinition* report = object.getReportDefinition();
+    const RDFieldFormatInstance* fieldFormat = getFieldFormat() ? getFieldFormat() : object.getFieldFormatOptions();
+    const RDStringFieldFormatInstance* format = fieldFormat ? &fieldFormat->string() : nullptr;
+
+    // Rich text and HTML are read as plain text: the system has no converter for them.
+    auto paragraph = std::make_unique<RDParagraph>(report);
+    ParagraphStyle& style = paragraph->style();
+    if (format) {
+        style.readingOrder = format->readingOrder;
+        style.lineSpacingType = format->lineSpacingType;
+        style.lineSpacing = format->lineSpacing;
+        style.firstLineIndent = format->firstLineIndent;
+        style.leftIndent = format->leftIndent;
+        style.rightIndent = format->rightIndent;
+    }
+    const HorizontalAlignment alignment = getFormat() ? getFormat()->horizontalAlignment : HorizontalAlignment::left;
+    style.alignment = alignment == HorizontalAlignment::byValueType ? HorizontalAlignment::left : alignment;
+
+    RefPtr<RDParagraphList> list = makeRef<RDParagraphList>();
+    list->appendParagraph(std::move(paragraph));
+    const RDFontColourInstance* evaluated = getFontColour();
+    const RDFontColour run(evaluated ? evaluated->getFont() : object.getFont(),
+                           evaluated ? evaluated->colour : RGB(0, 0, 0));
+    RETURN_IF_ERROR(
+        list->appendTextWithFontColour(text, run, format ? format->characterSpacing : 0, TrailingBreak::keep));
+    m_text.content = list;
+    setRotation(getFormat() ? getFormat()->rotation : 0);
+    return Status::ok;
+}
+
+Status PFFormattedStringFieldObject::layOut(CSDrawContext& context, bool singleLine)
+{
+    if (!m_text.content)
+        return Status::notSupported;
+    const Twips width = getRotation() != 0 ? m_height : m_width;
+    RefPtr<RDTextLayout> layout;
+    RETURN_IF_ERROR(
+        layOutParagraphs(*m_text.content, context, width, singleLine, getReportObject().getReportDefinition(), layout));
+    m_text.layout = layout;
+    return Status::ok;
+}
+
+Status PFFormattedStringFieldObject::relayoutAtWidth(CSDrawContext& context)
+{
+    return layOut(context, false);
+}
+
+Status PFFormattedStringFieldObject::measureAndGrow(CSDrawContext& context, PFTextBox& box, Twips& height)
+{
+    const bool canGrow = getFormat() && getFormat()->canGrow;
+    const bool canShrink = canGrow && getFormatOptions().textualObjectsCanShrink;
+    Twips toFill = getRotation() != 0 ? box.width() : box.height();
+    if (isContinuedFromPreviousPage() && m_start != LinePosition{}) {
+        const Twips before = m_text.layout->getHeightBetween({}, m_start, LineEdge::top);
+        toFill -= before;
+        height -= before;
+    }
+    const RDFieldFormatInstance* format = getFieldFormat();
+    const std::uint16_t maxLines = format ? format->string().maxNumberOfLines : 0;
+    LineFit fit = m_text.layout->fitLines(toFill, canGrow ? FitMode::growing : FitMode::fixedHeight, m_start, maxLines);
+    if (fit.wantsSingleLine) {
+        RETURN_IF_ERROR(layOut(context, true));
+        fit = m_text.layout->fitLines(toFill, canGrow ? FitMode::growing : FitMode::fixedHeight, m_start, maxLines);
+    }
+    m_lineCount = static_cast<std::uint32_t>(fit.lineCount);
+    if ((fit.height > toFill && canGrow) || (fit.height < toFill && canShrink)) {
+        const ObjectMargins& insets = getReportObject().getMargins();
+        height = insets.top + insets.bottom + fit.height;
+        box.rect.bottom = box.rect.top + fit.height;
+    }
+    return Status::ok;
+}
+
+Status PFFormattedStringFieldObject::buildText(const PFFormatRequest& request, const PFFormattedFieldObjectState* state,
+                                               Twips available, PFTextBox& box)
+{
+    CSDrawContext* context = measuringContext(request);
+    if (const auto* resumed = objectCast<PFFormattedStringFieldObjectState>(state)) {
+        m_start = resumed->getResumePosition();
+        m_text = resumed->getSharedText();
+    } else {
+        if (!m_text.content)
+            RETURN_IF_ERROR(buildParagraphs());
+        if (!m_text.content)
+            return Status::ok;
+        if (!context)
+            return Status::notSupported;
+        RETURN_IF_ERROR(layOut(*context, false));
+    }
+    if (!m_text.layout || !context)
+        return m_text.content ? Status::notSupported : Status::ok;
+    Twips height = m_height;
+    RETURN_IF_ERROR(measureAndGrow(*context, box, height));
+    m_height = height;
+    if (height > available && getRotation() == 0)
+        setContinuesOnNextPage(true);
+    return Status::ok;
+}
+
+// Page breaks
+
+Status PFFormattedStringFieldObject::addContinuationState(PFPageStartState& next, std::uint16_t, std::uint16_t,
+                                                          Twips offset, bool)
+{
+    next.setObjectState(
+        std::make_unique<PFFormattedStringFieldObjectState>(&getReportObject(), LinePosition{}, offset, m_text));
+    return Status::ok;
+}
+
+Status PFFormattedStringFieldObject::addOffsetState(PFPageStartState& next, Twips offset)
+{
+    auto state = std::make_unique<PFFormattedStringFieldObjectState>(&getReportObject(), m_start, offset, m_text);
+    state->setFlag(0);
+    next.setObjectState(std::move(state));
+    return Status::ok;
+}
+
+Status PFFormattedStringFieldObject::split(const PFSplitRequest& request, bool& fits)
+{
+    fits = false;
+    const Twips placed = offsetPlacedBefore(request.resumeState);
+    const Twips limit = request.limit.y;
+    const bool keepsState = request.nextState && getRotation() == 0;
+    const auto mark = [&](Status status) {
+        if (failed(status))
+            return reportError(PageError::splittingText, status);
+        setContinuesOnNextPage(true);
+        return Status::ok;
+    };
+    if (!isVisible()) {
+        const Twips bottom = std::min(limit, topBorderExtent() + m_height + bottomBorderExtent() - placed);
+        m_height = bottom - topBorderExtent() - bottomBorderExtent();
+        if (keepsState)
+            RETURN_IF_ERROR(mark(addContinuationState(*request.nextState, 0, 0, placed + bottom, true)));
+        fits = true;
+        return Status::ok;
+    }
+    const Twips top = isContinuedFromPreviousPage() ? topBorderExtent() : m_y;
+    const auto cutByOffset = [&]() {
+        const Twips part = limit - top - bottomBorderExtent();
+        if (keepsState)
+            RETURN_IF_ERROR(mark(addOffsetState(*request.nextState, part + placed)));
+        m_height = part;
+        fits = true;
+        return Status::ok;
+    };
+    const PFFormattedFieldObjectState* state = stateIn(request.resumeState);
+    if (isContinuedFromPreviousPage() && state && state->getFlag() == 0)
+        return cutByOffset();
+    if (top >= limit || !m_text.layout)
+        return Status::ok;
+    const Twips all = m_text.layout->getHeightBetween(m_start);
+    if (std::int64_t{top} + all + bottomBorderExtent() <= limit)
+        return cutByOffset();
+    const LineFit fit =
+        fitAtPageEnd(*m_text.layout, m_start, limit - top - bottomBorderExtent(), request.atTop && top == 0);
+    if (fit.lineCount == 0)
+        return Status::ok;
+    m_lineCount = static_cast<std::uint32_t>(fit.lineCount);
+    if (keepsState) {
+        auto next = std::make_unique<PFFormattedStringFieldObjectState>(
+            &getReportObject(), positionAfter(*m_text.layout, m_start, fit.lineCount), fit.height + placed, m_text);
+        next->setFlag(1);
+        request.nextState->setObjectState(std::move(next));
+        setContinuesOnNextPage(true);
+    }
+    m_height = fit.height;
+    fits = true;
+    return Status::ok;
+}
+
+// Text
+
+std::wstring PFFormattedStringFieldObject::getText() const
+{
+    return m_text.content ? m_text.content->getText(false) : std::wstring();
+}
+
+TwipsRect PFFormattedStringFieldObject::measureText(CSDrawContext*, const TwipsRect& box, bool tight) const
+{
+    if (!m_text.layout)
+        return box;
+    return m_text.layout->getExtent(box, {.fitWidth = tight, .fitHeight = tight, .rotation = getRotation()});
+}
+
+Status PFFormattedStringFieldObject::drawText(CSDrawContext& context, const TwipsRect& box) const
+{
+    if (!m_text.layout)
+        return Status::ok;
+    return createLineWalker(*m_text.layout, m_start, m_lineCount)->draw(context, box, getRotation());
+}
+
+std::uint32_t PFFormattedStringFieldObject::getLineCount(bool& single) const
+{
+    single = false;
+    return m_text.layout ? m_lineCount : 0;
+}
+
+Status PFFormattedStringFieldObject::writeTextPieces(CSRecordStream& stream) const
+{
+    for (int piece = 0; piece < 10; ++piece)
+        RETURN_IF_ERROR(stream.write(std::wstring()));
+    return Status::ok;
+}
+
+// A field split over pages writes the lines of this page only, one string a line, as many as its line count says.
+Status PFFormattedStringFieldObject::writeLines(CSRecordStream& stream) const
+{
+    if (!m_text.layout)
+        return Status::ok;
+    for (const std::wstring& line : lineTexts(*m_text.layout, m_start, m_lineCount))
+        RETURN_IF_ERROR(stream.write(line));
+    return Status::ok;
+}
+
+std::uint8_t PFFormattedStringFieldObject::getFieldFlags(const EpfPageWriter& writer) const
+{
+    return writesRawValues(writer) && getValue() ? static_cast<std::uint8_t>(EpfFieldFlag::valueFollows) : 0;
+}
+
+bool PFFormattedStringFieldObject::isWrittenToEpf(const EpfPageWriter&) const
+{
+    return isVisible() && m_text.content;
+}
+
+bool PFFormattedStringFieldObject::writesLineRecords(const EpfPageWriter& writer) const
+{
+    if (!writer.options().has(EpfOption::valueFormat, EpfValueFormat::complexFormatting) || !m_text.layout)
+        return false;
+    const RDFieldFormatInstance* format = getFieldFormat();
+    const bool interpreted = format && format->string().textInterpretation != TextInterpretation::plain;
+    const RDFontColour* simple = m_text.layout->isSimpleText();
+    const RDFontColourInstance* own = getFontColour();
+    const bool ownLook = simple && own && simple->getFont() == own->getFont() && simple->colour == own->colour;
+    return !(ownLook && !interpreted);
+}
+
+Twips PFFormattedStringFieldObject::lineRecordsStartY() const
+{
+    return m_text.layout ? m_text.layout->getLineY(m_start) : 0;
+}
+
+Status PFFormattedStringFieldObject::writeLineRecords(EpfPageWriter& writer) const
+{
+    if (!m_text.layout)
+        return Status::ok;
+    return createLineWalker(*m_text.layout, m_start, m_lineCount)->writePageRecords(writer.stream());
+}
+
+Status PFFormattedStringFieldObject::prepareForEpf(EpfPageWriter& writer) const
+{
+    RETURN_IF_ERROR(PFFormattedFieldObject::prepareForEpf(writer));
+    if (!writer.options().has(EpfOption::valueFormat, EpfValueFormat::complexFormatting) || !m_text.content)
+        return Status::ok;
+    for (const RDParagraphElement* element : m_text.content->elements())
+        if (!element->isTagElement())
+            writer.addFontColour(&element->getFontColour());
+    return Status::ok;
+}
+
+bool PFFormattedStringFieldObject::findText(std::wstring_view text, std::int32_t& position, bool, int a, int b)
+{
+    if (!m_text.content || position < 0)
+        return false;
+    const std::optional<std::size_t> found =
+        m_text.content->findText(text, static_cast<std::size_t>(position), a != 0, b != 0);
+    if (!found)
+        return false;
+    position = static_cast<std::int32_t>(*found);
+    return true;
+}
+
+} // namespace zentyr

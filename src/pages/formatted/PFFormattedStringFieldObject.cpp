@@ -300,22 +300,13 @@ Status PFFormattedStringFieldObject::prepareForEpf(EpfPageWriter& writer) const
     RETURN_IF_ERROR(PFFormattedFieldObject::prepareForEpf(writer));
     if (!writer.options().has(EpfOption::valueFormat, EpfValueFormat::complexFormatting) || !m_text.content)
         return Status::ok;
-    for (const RDParagraphElement* element : m_text.content->elements())
-        if (!element->isTagElement())
-            writer.addFontColour(&element->getFontColour());
+    registerElementFonts(writer, *m_text.content);
     return Status::ok;
 }
 
 bool PFFormattedStringFieldObject::findText(std::wstring_view text, std::int32_t& position, bool, int a, int b)
 {
-    if (!m_text.content || position < 0)
-        return false;
-    const std::optional<std::size_t> found =
-        m_text.content->findText(text, static_cast<std::size_t>(position), a != 0, b != 0);
-    if (!found)
-        return false;
-    position = static_cast<std::int32_t>(*found);
-    return true;
+    return findInParagraphs(m_text.content.get(), text, position, a != 0, b != 0);
 }
 
 } // namespace zentyr

@@ -376,23 +376,14 @@ Status PFFormattedTextObject::drawContent(CSDrawContext& context, int, Twips dx,
 
 bool PFFormattedTextObject::findText(std::wstring_view text, std::int32_t& position, bool, int a, int b)
 {
-    if (!m_text.content || position < 0)
-        return false;
-    const std::optional<std::size_t> found =
-        m_text.content->findText(text, static_cast<std::size_t>(position), a != 0, b != 0);
-    if (!found)
-        return false;
-    position = static_cast<std::int32_t>(*found);
-    return true;
+    return findInParagraphs(m_text.content.get(), text, position, a != 0, b != 0);
 }
 
 Status PFFormattedTextObject::prepareForEpf(EpfPageWriter& writer) const
 {
     RETURN_IF_ERROR(PFFormattedReportObject::prepareForEpf(writer));
     if (m_text.content)
-        for (const RDParagraphElement* element : m_text.content->elements())
-            if (!element->isTagElement())
-                writer.addFontColour(&element->getFontColour());
+        registerElementFonts(writer, *m_text.content);
     return Status::ok;
 }
 

@@ -1,6 +1,8 @@
 #include "pages/formatted/PFLaidOutText.h"
 
+#include "export/EpfPageWriter.h"
 #include "model/RDReportDefinition.h"
+#include "pages/text/RDParagraphElement.h"
 #include "pages/text/TextFormatter.h"
 #include "pages/text/layout/ComplexTextLayout.h"
 #include "support/drawing/CSDrawContext.h"
@@ -53,6 +55,30 @@ LineFit fitAtPageEnd(const RDTextLayout& layout, LinePosition start, Twips room,
         fit.lineCount = 0;
     }
     return fit;
+}
+
+} // namespace zentyr
+
+namespace zentyr {
+
+bool findInParagraphs(const RDParagraphList* content, std::wstring_view text, std::int32_t& position, bool matchCase,
+                      bool wholeWord)
+{
+    if (!content || position < 0)
+        return false;
+    const std::optional<std::size_t> found =
+        content->findText(text, static_cast<std::size_t>(position), matchCase, wholeWord);
+    if (!found)
+        return false;
+    position = static_cast<std::int32_t>(*found);
+    return true;
+}
+
+void registerElementFonts(EpfPageWriter& writer, const RDParagraphList& content)
+{
+    for (const RDParagraphElement* element : content.elements())
+        if (!element->isTagElement())
+            writer.addFontColour(&element->getFontColour());
 }
 
 } // namespace zentyr

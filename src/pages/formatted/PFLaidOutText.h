@@ -10,6 +10,7 @@
 namespace zentyr {
 
 class CSDrawContext;
+class EpfPageWriter;
 class RDReportDefinition;
 
 /// Lays `content` out at `width`. `singleLine` fills the one line that the object has room for. "Not supported." when
@@ -29,5 +30,15 @@ namespace zentyr {
 
 /// The lines from `start` that fit `room` at the end of a page. None fit unless `force`, which places one.
 LineFit fitAtPageEnd(const RDTextLayout& layout, LinePosition start, Twips room, bool force);
+
+} // namespace zentyr
+
+namespace zentyr {
+
+/// Searches the plain text of `content` from `position` on, and moves that to the match.
+bool findInParagraphs(const RDParagraphList* content, std::wstring_view text, std::int32_t& position, bool matchCase,
+                      bool wholeWord);
+/// Registers the font and colour of every element that shows something.
+void registerElementFonts(EpfPageWriter& writer, const RDParagraphList& content);
 
 } // namespace zentyr

@@ -11,7 +11,6 @@
 #include "records/state/StateMessages.h"
 #include "records/state/DSSavedRecordConverter.h"
 #include "tests/harness/GuardPages.h"
-#include "tests/harness/StreamFixtures.h"
 
 namespace zentyr::test {
 namespace {
@@ -25,6 +24,20 @@ protected:
         customer = &report.column(L"Orders.Customer");
         report.placeField(report.detail(), *amount);
         report.placeField(report.detail(), *customer);
+    }
+
+    /// A group on the customer whose footer shows the sum of the amounts.
+    struct GroupTotal
+    {
+        RDGroupAreaPair& group;
+        RDSummaryFieldDefinition& sum;
+    };
+    GroupTotal addGroupTotal()
+    {
+        RDGroupAreaPair& group = report.addGroup(*customer);
+        RDSummaryFieldDefinition& sum = report.addSum(*amount, &group);
+        report.placeField(*group.getFooterArea()->getSection(0), sum);
+        return {group, sum};
     }
 
     RDFieldDefinition* amount;
@@ -137,9 +150,7 @@ TEST_F(StateAnalysisTest, ARecurringFormulaThatOnlyObjectsShowIsComputedWhilePri
 
 TEST_F(StateAnalysisTest, GroupSortsNeedTwoPassesAndPercentagesOfTheWholeReadAhead)
 {
-    RDGroupAreaPair& group = report.addGroup(*customer);
-    RDSummaryFieldDefinition& sum = report.addSum(*amount, &group);
-    report.placeField(*group.getFooterArea()->getSection(0), sum);
+    auto [group, sum] = addGroupTotal();
     ASSERT_TRUE(report->setGroupSortField(0, std::make_unique<RDSortField>(&sum)));
     RDSummaryFieldDefinition* share = nullptr;
     ASSERT_OK(report.fields().getSummaryField(
@@ -156,11 +167,11 @@ TEST_F(StateAnalysisTest, TheStoredStateComesBackAndAGarbledOneIsRefused)
     report.addGroup(*customer);
     makeState();
     analyse();
-    const auto bytes = storedRecords([&](CSRecordStream& stream) { return state->writeRecords(stream); });
+    const auto bytes = storedState();
 
-    auto* copy = new DSReportState(*layout, host);
-    copy->addRef();
-    ASSERT_OK(loadRecords(bytes, [&](CSRecordStream& stream) { return copy->readRecords(stream); }));
+    Status status = Status::ok;
+    DSReportState* copy = &readState(bytes, status);
+    ASSERT_OK(status);
     EXPECT_EQ(copy->getCounts().databaseLength, state->getCounts().databaseLength);
     ASSERT_EQ(copy->recordDatabaseView().size(), 2u);
     EXPECT_EQ(copy->recordDatabaseView()[1]->getByteOffset(), state->recordDatabaseView()[1]->getByteOffset());
@@ -176,20 +187,11 @@ TEST_F(StateAnalysisTest, TheStoredStateComesBackAndAGarbledOneIsRefused)
     EXPECT_EQ(loadRecords(garbled, [&](CSRecordStream& stream) { return copy->readRecords(stream); }),
               StreamError::invalidData);
     EXPECT_TRUE(copy->recordDatabaseView().empty());
-    copy->release();
 }
-
-} // namespace
-} // namespace zentyr::test
-
-namespace zentyr::test {
-namespace {
 
 TEST_F(StateAnalysisTest, RecordBuffersFindEachFieldInItsBlockOrInTheRunOfItsLevel)
 {
-    RDGroupAreaPair& group = report.addGroup(*customer);
-    RDSummaryFieldDefinition& sum = report.addSum(*amount, &group);
-    report.placeField(*group.getFooterArea()->getSection(0), sum);
+    auto [group, sum] = addGroupTotal();
     makeState();
     analyse();
 
@@ -211,12 +213,6 @@ TEST_F(StateAnalysisTest, RecordBuffersFindEachFieldInItsBlockOrInTheRunOfItsLev
     EXPECT_EQ(state->findFieldSlot(report.column(L"Orders.Date")), nullptr);
 }
 
-} // namespace
-} // namespace zentyr::test
-
-namespace zentyr::test {
-namespace {
-
 /// Whatever byte is damaged, a state read back lays out no value beyond its record.
 TEST_F(StateAnalysisTest, NoDamagedByteLetsASlotLieOutsideItsRecord)
 {
@@ -225,13 +221,12 @@ TEST_F(StateAnalysisTest, NoDamagedByteLetsASlotLieOutsideItsRecord)
     ASSERT_TRUE(report->setRecordSortField(0, std::make_unique<RDSortField>(&sorted)));
     makeState();
     analyse();
-    const auto bytes = storedRecords([&](CSRecordStream& stream) { return state->writeRecords(stream); });
+    const auto bytes = storedState();
     for (std::size_t at = 0; at < bytes.size(); ++at) {
         auto garbled = bytes;
         garbled[at] ^= std::byte{0xA5};
-        auto* copy = new DSReportState(*layout, host);
-        copy->addRef();
-        const Status status = loadRecords(garbled, [&](CSRecordStream& stream) { return copy->readRecords(stream); });
+        Status status = Status::ok;
+        const DSReportState* copy = &readState(garbled, status);
         if (failed(status)) {
             EXPECT_TRUE(copy->recordDatabaseView().empty()) << at;
             EXPECT_TRUE(copy->getRecordSortKeys().empty()) << at;
@@ -245,32 +240,19 @@ TEST_F(StateAnalysisTest, NoDamagedByteLetsASlotLieOutsideItsRecord)
             for (const SRSortKey& key : copy->getRecordSortKeys().keys())
                 EXPECT_TRUE(key.valueType <= ValueType::chart) << at;
         }
-        copy->release();
     }
 }
-
-} // namespace
-} // namespace zentyr::test
-
-namespace zentyr::test {
-namespace {
 
 /// A report reopened with its saved data finds the changes made after its records were read, and no others.
 TEST_F(StateAnalysisTest, AReadStateComparesTheReportWithWhatWasSaved)
 {
-    RDGroupAreaPair& group = report.addGroup(*customer);
-    RDSummaryFieldDefinition& sum = report.addSum(*amount, &group);
-    report.placeField(*group.getFooterArea()->getSection(0), sum);
+    auto [group, sum] = addGroupTotal();
     makeState();
     analyse();
-    const auto bytes = storedRecords([&](CSRecordStream& stream) { return state->writeRecords(stream); });
+    const auto bytes = storedState();
 
     const auto reopen = [&] {
-        auto* copy = new DSReportState(*layout, host);
-        copy->addRef();
-        EXPECT_EQ(loadRecords(bytes, [&](CSRecordStream& stream) { return copy->readRecords(stream); }), Status::ok);
-        state->release();
-        state = copy;
+        reopenState(bytes);
         return analyse();
     };
     EXPECT_FALSE(reopen().anythingChanged());
@@ -281,12 +263,6 @@ TEST_F(StateAnalysisTest, AReadStateComparesTheReportWithWhatWasSaved)
     EXPECT_FALSE(changes.has(ReportChange::grouping));
     EXPECT_FALSE(changes.has(ReportChange::summaryFields));
 }
-
-} // namespace
-} // namespace zentyr::test
-
-namespace zentyr::test {
-namespace {
 
 TEST_F(StateAnalysisTest, ANewTextOfACustomFunctionChangesTheFormulasThatCallIt)
 {
@@ -305,25 +281,12 @@ TEST_F(StateAnalysisTest, ANewTextOfACustomFunctionChangesTheFormulasThatCallIt)
     EXPECT_TRUE(changes.has(ReportChange::sorting));
 }
 
-} // namespace
-} // namespace zentyr::test
-
-namespace zentyr::test {
-namespace {
-
 /// A node that reads the rows of a server's grouping finds each group's summary in the row.
 TEST_F(StateAnalysisTest, ARowGroupedByTheServerCarriesTheSummariesOfItsLevel)
 {
-    RDGroupAreaPair& group = report.addGroup(*customer);
-    RDSummaryFieldDefinition& sum = report.addSum(*amount, &group);
-    report.placeField(*group.getFooterArea()->getSection(0), sum);
+    auto [group, sum] = addGroupTotal();
     report->getDetailArea()->getHeaderArea()->getOptions().showArea = false;
-    layout = new DSRecordLayout(report.definition());
-    layout->addRef();
-    ASSERT_OK(layout->build({0, 1, false}, false));
-    state = new DSReportState(*layout, host);
-    state->addRef();
-    state->setGroupRange({0, 1, false});
+    makeState(LevelRange{0, 1, false});
     DSReportChangeSet changes;
     ASSERT_OK(state->buildFirstPassAnalysis(nullptr, changes, 0, false));
 
@@ -336,23 +299,14 @@ TEST_F(StateAnalysisTest, ARowGroupedByTheServerCarriesTheSummariesOfItsLevel)
     EXPECT_NE(std::ranges::find(state->resultFields(), customer), state->resultFields().end());
 
     // And finds it there again after the state is stored and read.
-    const auto bytes = storedRecords([&](CSRecordStream& stream) { return state->writeRecords(stream); });
-    auto* copy = new DSReportState(*layout, host);
-    copy->addRef();
-    copy->setGroupRange({0, 1, false});
-    ASSERT_OK(loadRecords(bytes, [&](CSRecordStream& stream) { return copy->readRecords(stream); }));
-    const DSFieldSlot* read = copy->findFieldSlot(sum);
+    const auto bytes = storedState();
+    Status status = Status::ok;
+    const DSFieldSlot* read = readState(bytes, status, LevelRange{0, 1, false}).findFieldSlot(sum);
+    ASSERT_OK(status);
     ASSERT_NE(read, nullptr);
     EXPECT_TRUE(read->isServerSummary);
     EXPECT_EQ(read->recordOffset, slot->recordOffset);
-    copy->release();
 }
-
-} // namespace
-} // namespace zentyr::test
-
-namespace zentyr::test {
-namespace {
 
 /// A constant formula that sets a variable of the report changes what the formulas that read it compute.
 TEST_F(StateAnalysisTest, AChangedFormulaChangesThoseThatShareItsVariables)
@@ -368,12 +322,6 @@ TEST_F(StateAnalysisTest, AChangedFormulaChangesThoseThatShareItsVariables)
     report->setFormulaText(setter, L"Global NumberVar rate := 3; rate", FormulaSyntax::zentyrScript);
     EXPECT_TRUE(analyse().has(ReportChange::recurringFormulaFields));
 }
-
-} // namespace
-} // namespace zentyr::test
-
-namespace zentyr::test {
-namespace {
 
 TEST_F(StateAnalysisTest, ConstantFormulasTakeTheOffsetsThatTheirRecordGivesThemWhereTheyFit)
 {
@@ -394,12 +342,6 @@ TEST_F(StateAnalysisTest, ConstantFormulasTakeTheOffsetsThatTheirRecordGivesThem
     state->applyConstantFormulaOffsets(offsets, 48);
     EXPECT_EQ(state->constantFormulaSlots()[0]->getByteOffset(), 40u);
 }
-
-} // namespace
-} // namespace zentyr::test
-
-namespace zentyr::test {
-namespace {
 
 TEST_F(StateAnalysisTest, EachSectionEvaluatesItsPrintTimeFormulasAfterThoseThatTheyName)
 {
@@ -422,12 +364,6 @@ TEST_F(StateAnalysisTest, EachSectionEvaluatesItsPrintTimeFormulasAfterThoseThat
     EXPECT_EQ(state->getPrintTimeOrder(report.section(AreaPairKind::report, false)).size(), 1u);
 }
 
-} // namespace
-} // namespace zentyr::test
-
-namespace zentyr::test {
-namespace {
-
 TEST_F(StateAnalysisTest, ATotalShownBeforeItsRecordsAreReadMakesFormattingReadAhead)
 {
     RDGroupAreaPair& group = report.addGroup(*customer);
@@ -443,12 +379,6 @@ TEST_F(StateAnalysisTest, ATotalShownBeforeItsRecordsAreReadMakesFormattingReadA
     EXPECT_EQ(state->getLookAheadLevel(false), 0);
     EXPECT_EQ(state->getLookAheadLevel(true), 0);
 }
-
-} // namespace
-} // namespace zentyr::test
-
-namespace zentyr::test {
-namespace {
 
 TEST_F(StateAnalysisTest, ANewOrderOfTextsChangesOnlyWhatDependsOnIt)
 {
@@ -466,12 +396,6 @@ TEST_F(StateAnalysisTest, ANewOrderOfTextsChangesOnlyWhatDependsOnIt)
         EXPECT_FALSE(changes.has(unrelated)) << static_cast<int>(unrelated);
     EXPECT_FALSE(analyse().anythingChanged());
 }
-
-} // namespace
-} // namespace zentyr::test
-
-namespace zentyr::test {
-namespace {
 
 /// A group that keeps only its named groups drops records, which its changes must bring back or filter anew.
 TEST_F(StateAnalysisTest, NamedGroupsThatDropTheOthersAskForRecordsToBeFilteredOrBroughtBack)
@@ -500,12 +424,6 @@ TEST_F(StateAnalysisTest, NamedGroupsThatDropTheOthersAskForRecordsToBeFilteredO
     changes = analyse();
     EXPECT_TRUE(changes.has(ReportChange::groupingRequiresRefresh));
 }
-
-} // namespace
-} // namespace zentyr::test
-
-namespace zentyr::test {
-namespace {
 
 /// Whatever precedes them, texts start at even offsets and numbers at multiples of their size.
 TEST_F(ReportStateTest, EverySlotStartsInLineWithItsValue)
@@ -539,12 +457,6 @@ TEST_F(ReportStateTest, EverySlotStartsInLineWithItsValue)
         check(*item);
 }
 
-} // namespace
-} // namespace zentyr::test
-
-namespace zentyr::test {
-namespace {
-
 TEST_F(StateAnalysisTest, ARunningTotalThatResetsAnotherWayIsChanged)
 {
     RDGroupAreaPair& group = report.addGroup(*customer);
@@ -562,17 +474,9 @@ TEST_F(StateAnalysisTest, ARunningTotalThatResetsAnotherWayIsChanged)
     EXPECT_TRUE(analyse().has(ReportChange::runningTotalFields));
 }
 
-} // namespace
-} // namespace zentyr::test
-
-namespace zentyr::test {
-namespace {
-
 TEST_F(StateAnalysisTest, ThePlanNumbersEachValueByItsTimeAndEachLevelsTotalsApart)
 {
-    RDGroupAreaPair& group = report.addGroup(*customer);
-    RDSummaryFieldDefinition& sum = report.addSum(*amount, &group);
-    report.placeField(*group.getFooterArea()->getSection(0), sum);
+    auto [group, sum] = addGroupTotal();
     RDFormulaFieldDefinition& shown = report.addFormula(L"Shown", L"{Orders.Amount} * 2");
     report.placeField(report.detail(), shown);
     makeState();
@@ -596,12 +500,6 @@ TEST_F(StateAnalysisTest, ThePlanNumbersEachValueByItsTimeAndEachLevelsTotalsApa
     EXPECT_EQ(state->recordDatabaseView()[1]->getPlanNumber(), 1);
 }
 
-} // namespace
-} // namespace zentyr::test
-
-namespace zentyr::test {
-namespace {
-
 TEST_F(StateAnalysisTest, NamedGroupsComeBackWithTheStoredState)
 {
     RDGroupAreaPair& group = report.addGroup(*customer);
@@ -614,20 +512,10 @@ TEST_F(StateAnalysisTest, NamedGroupsComeBackWithTheStoredState)
     group.setGroupOptions(options);
     makeState();
     analyse();
-    const auto bytes = storedRecords([&](CSRecordStream& stream) { return state->writeRecords(stream); });
-    auto* copy = new DSReportState(*layout, host);
-    copy->addRef();
-    ASSERT_OK(loadRecords(bytes, [&](CSRecordStream& stream) { return copy->readRecords(stream); }));
-    state->release();
-    state = copy;
+    const auto bytes = storedState();
+    reopenState(bytes);
     EXPECT_FALSE(analyse().anythingChanged());
 }
-
-} // namespace
-} // namespace zentyr::test
-
-namespace zentyr::test {
-namespace {
 
 TEST_F(StateAnalysisTest, HierarchicalGroupsAreArrangedInASecondPass)
 {

@@ -56,11 +56,7 @@ TEST_F(ReportStateTest, ABufferReadsTheServersSummaryFromTheRowAndItsOwnOtherwis
     RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
     RDSummaryFieldDefinition& sum = report.addSum(amount, &group);
     report.placeField(*group.getFooterArea()->getSection(0), sum);
-    layout = new DSRecordLayout(report.definition());
-    layout->addRef();
-    ASSERT_OK(layout->build({0, 1, false}, false));
-    state = new DSReportState(*layout, host);
-    state->addRef();
+    makeState(LevelRange{0, 1, false});
     DSReportChangeSet changes;
     ASSERT_OK(state->buildFirstPassAnalysis(nullptr, changes, 0, false));
 

@@ -289,6 +289,20 @@ private:
     void checkDiscardedGroups(const std::vector<GroupSnapshot>& current);
     void checkGroupSorting();
     Status checkSorting();
+    Status checkCrossTabGrouping();
+    Status checkAnalysisObjects();
+    void checkFirstRunOrUpgrade();
+    /// What depends on the order of texts.
+    struct StringHints
+    {
+        bool sortKeys = false;
+        bool groupCondition = false;
+        bool summary = false;
+        bool groupSort = false;
+        bool recurringFormula = false;
+        bool constantFormula = false;
+    };
+    StringHints collectStringHints() const;
     Status checkSelectionFormula(RDFormulaFieldDefinition* formula, std::unique_ptr<DSFormulaItem>& snapshot,
                                  bool& changed);
 

@@ -15,6 +15,7 @@
 #include "records/state/ReportStateParts.h"
 #include "records/state/StateMessages.h"
 #include "support/dates/Dates.h"
+#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/Strings.h"
 #include "support/tracing/CSTraceScope.h"
@@ -407,6 +408,77 @@ void DSReportState::checkDiscardedGroups(const std::vector<GroupSnapshot>& curre
         m_changes.raise(ReportChange::groupingRequiresRefilter);
 }
 
+// Cross-tabs and first-pass analysis objects
+
+Status DSReportState::checkCrossTabGrouping()
+{
+    m_changes.clear(ReportChange::crossTabGrouping);
+    if (m_layout.crossTabs().empty())
+        return Status::ok;
+    return notBuiltYet("DSReportState: the grouping of cross-tabs");
+}
+
+Status DSReportState::checkAnalysisObjects()
+{
+    if (!m_layout.hasChartOrMap())
+        return Status::ok;
+    return notBuiltYet("DSReportState: the first-pass data of charts and maps");
+}
+
+// An upgrade of a state stored by an older version
+
+void DSReportState::checkFirstRunOrUpgrade()
+{
+    if (m_version == currentVersion)
+        return;
+    // The older version compared texts otherwise. What is computed anew anyway is computed with the new comparison,
+    // and so is all that depends on it.
+    const StringHints hints = collectStringHints();
+    const bool recomputed =
+        m_changes.hasAny(ReportChange::sorting, ReportChange::grouping, ReportChange::recurringFormulaFields,
+                         ReportChange::recurringFormulaFieldsSize, ReportChange::recordSelection);
+    const bool regrouped =
+        (hints.summary || hints.groupSort) &&
+        m_changes.hasAny(ReportChange::summaryFields, ReportChange::grouping, ReportChange::crossTabGrouping,
+                         ReportChange::groupSorting, ReportChange::topN, ReportChange::groupNameFormula,
+                         ReportChange::firstPassAnalysisObject);
+    if (!recomputed && !regrouped)
+        return;
+    if (hints.sortKeys)
+        m_changes.raise(ReportChange::sorting);
+    if (hints.groupCondition) {
+        m_changes.raise(ReportChange::grouping);
+        m_changes.raise(ReportChange::sorting);
+    }
+    if (hints.recurringFormula)
+        m_changes.raise(ReportChange::recurringFormulaFields);
+    if (hints.constantFormula)
+        m_changes.raise(ReportChange::constantFormulaFields);
+    if (hints.summary)
+        m_changes.raise(ReportChange::summaryFields);
+    if (hints.groupSort)
+        m_changes.raise(ReportChange::groupSorting);
+    m_version = currentVersion;
+}
+
+DSReportState::StringHints DSReportState::collectStringHints() const
+{
+    StringHints hints;
+    hints.sortKeys = m_recordSortKeys.hasStringKey();
+    hints.groupCondition = std::ranges::any_of(m_groups, &GroupSnapshot::stringCondition);
+    for (const auto& [summary, key] : m_summaries)
+        hints.summary = hints.summary || summary->usesStringExtremeSummary();
+    for (const auto& [field, direction] : m_groupSorts)
+        hints.groupSort = hints.groupSort || (field && field->getValueType() == ValueType::string);
+    const auto anyString = [](const std::vector<std::unique_ptr<DSFieldSlotItem>>& slots) {
+        return std::ranges::any_of(
+            slots, [](const auto& item) { return item->getField() && item->getField()->usesStringExtremeSummary(); });
+    };
+    hints.recurringFormula = anyString(m_recurringFormulas);
+    hints.constantFormula = anyString(m_constantFormulas);
+    return hints;
+}
+
 // Selections
 
 Status DSReportState::checkSelectionFormula(RDFormulaFieldDefinition* formula, std::unique_ptr<DSFormulaItem>& snapshot,
@@ -512,7 +584,11 @@ Status DSReportState::buildFirstPassAnalysis(const AnalysisCaller* caller, DSRep
     }
     checkLinking();
     checkGrouping();
+    if (const Status status = checkCrossTabGrouping(); failed(status))
+        return reportError(StateError::groupSnapshots, status);
     RETURN_IF_ERROR(checkSorting());
+    if (const Status status = checkAnalysisObjects(); failed(status))
+        return stepFailed(status);
 
     if (m_changes.hasAny(ReportChange::databaseFields, ReportChange::constantDatabaseFields, ReportChange::linking,
                          ReportChange::groupingRequiresRefresh)) {
@@ -524,6 +600,7 @@ Status DSReportState::buildFirstPassAnalysis(const AnalysisCaller* caller, DSRep
         return status;
     m_changes.clear(ReportChange::dictionaryViewRestriction);
     checkViewTimeSelection();
+    checkFirstRunOrUpgrade();
     checkRunningTotals();
     mapItems();
     buildBufferSlots();

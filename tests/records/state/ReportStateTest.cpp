@@ -10,6 +10,9 @@
 #include "model/groups/RDValueRangeList.h"
 #include "records/state/StateMessages.h"
 #include "records/state/DSSavedRecordConverter.h"
+#include "model/ObjectRoles.h"
+#include "support/errors/CSErrorInfo.h"
+#include "support/errors/ErrorChain.h"
 #include "tests/harness/GuardPages.h"
 
 namespace zentyr::test {
@@ -410,9 +413,16 @@ TEST_F(StateAnalysisTest, NamedGroupsThatDropTheOthersAskForRecordsToBeFilteredO
         options.setSpecifiedGroups(&named);
         group.setGroupOptions(options);
     };
+    const auto orderSlots = [&] {
+        return std::ranges::count_if(state->recurringFormulaSlots(), [](const auto& item) {
+            const auto* formula = dynamic_cast<const RDFormulaFieldDefinition*>(item->getField());
+            return formula && formula->getKind() == FormulaKind::order;
+        });
+    };
     name(L"{Orders.Customer} = 'Ann'");
     makeState();
     analyse();
+    EXPECT_EQ(orderSlots(), 1);
 
     name(L"{Orders.Customer} = 'Bob'");
     DSReportChangeSet changes = analyse();
@@ -423,6 +433,15 @@ TEST_F(StateAnalysisTest, NamedGroupsThatDropTheOthersAskForRecordsToBeFilteredO
     group.setGroupOptions(options);
     changes = analyse();
     EXPECT_TRUE(changes.has(ReportChange::groupingRequiresRefresh));
+
+    // The group goes: its order formula leaves the recurring record.
+    name(L"{Orders.Customer} = 'Ann'");
+    analyse();
+    ASSERT_EQ(orderSlots(), 1);
+    report->deleteGroupAreaPair(group);
+    changes = analyse();
+    EXPECT_TRUE(changes.has(ReportChange::groupingRequiresRefresh));
+    EXPECT_EQ(orderSlots(), 0);
 }
 
 /// Whatever precedes them, texts start at even offsets and numbers at multiples of their size.
@@ -528,6 +547,70 @@ TEST_F(StateAnalysisTest, HierarchicalGroupsAreArrangedInASecondPass)
     group.setGroupOptions(options);
     analyse();
     EXPECT_TRUE(state->needsTwoPasses());
+}
+
+/// Stands in for a chart, whose first-pass data the state does not keep yet.
+class FakeChart final : public RDReportObject
+{
+public:
+    explicit FakeChart(RDSection& section) : RDReportObject(&section) {}
+    bool isChart() const override { return true; }
+};
+
+/// Stands in for a cross-tab, whose grouping the state does not keep yet.
+class FakeCrossTab final : public RDReportObject, public CrossTabRole
+{
+public:
+    explicit FakeCrossTab(RDSection& section) : RDReportObject(&section) {}
+    bool isGrid() const override { return true; }
+    RDReportObject& asReportObject() override { return *this; }
+    GridId getGridId() const override { return 1; }
+    void renameField(std::wstring_view, std::wstring_view, FieldKind) override {}
+    void refreshGrid() override {}
+    const GroupAxis& getRowAxis() const override { throw std::logic_error("no rows"); }
+    const GroupAxis& getColumnAxis() const override { throw std::logic_error("no columns"); }
+    bool isTotalledInPass() const override { return true; }
+    std::optional<ValueType> findGroupValueType(std::wstring_view) const override { return {}; }
+    bool needsGroupOrderFormulas() const override { return false; }
+};
+
+bool chainHolds(Status code)
+{
+    for (CSErrorRef error = getCurrentError(); error; error = error->cause())
+        if (error->code() == code)
+            return true;
+    return false;
+}
+
+/// A report with a cross-tab or a chart is refused plainly, rather than analysed without it.
+TEST_F(StateAnalysisTest, CrossTabsAndChartsAreNotAnalysedYet)
+{
+    for (const bool chart : {false, true}) {
+        SCOPED_TRACE(chart ? "chart" : "cross-tab");
+        TestReport other;
+        other.placeField(other.detail(), other.column(L"Orders.Amount"));
+        RDSection& detail = other.detail();
+        if (chart) {
+            detail.addObject(std::make_unique<FakeChart>(detail));
+        } else {
+            auto& grid = static_cast<FakeCrossTab&>(detail.addObject(std::make_unique<FakeCrossTab>(detail)));
+            other->registerGridObject(grid);
+        }
+        auto* otherLayout = new DSRecordLayout(other.definition());
+        otherLayout->addRef();
+        ASSERT_OK(otherLayout->build({0, 1, true}, false));
+        auto* otherState = new DSReportState(*otherLayout, host);
+        otherState->addRef();
+        DSReportChangeSet changes;
+        clearCurrentError();
+        EXPECT_NE(otherState->buildFirstPassAnalysis(nullptr, changes, 0, false), Status::ok);
+        EXPECT_TRUE(chainHolds(Status::notImplemented));
+        EXPECT_FALSE(otherState->isAnalysed());
+        otherState->release();
+        otherLayout->release();
+        if (!chart)
+            other->unregisterGridObject(static_cast<FakeCrossTab&>(*detail.objects().back()));
+    }
 }
 
 } // namespace

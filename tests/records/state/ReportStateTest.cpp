@@ -549,6 +549,35 @@ TEST_F(StateAnalysisTest, HierarchicalGroupsAreArrangedInASecondPass)
     EXPECT_TRUE(state->needsTwoPasses());
 }
 
+/// A state stored by the older version, whose order of texts differed, has what depends on that order computed
+/// anew once something else makes the records go through again; until then it stands.
+TEST_F(StateAnalysisTest, AStateOfTheOlderVersionRedoesWhatDependsOnTheOrderOfTexts)
+{
+    report.addGroup(*customer);
+    makeState();
+    analyse();
+    auto bytes = storedState();
+    // The version record: its header word (a length of one byte, a version, tag 9), version 0x701, the length, and
+    // the version itself.
+    const std::vector<std::byte> current{std::byte{0x60}, std::byte{9}, std::byte{7},
+                                         std::byte{1},    std::byte{1}, std::byte{DSReportState::currentVersion}};
+    const auto at = std::ranges::search(bytes, current);
+    ASSERT_FALSE(at.empty());
+    at.back() = std::byte{1};
+
+    reopenState(bytes);
+    EXPECT_FALSE(analyse().anythingChanged());
+    reopenState(bytes);
+    RDFormulaFieldDefinition& sorted = report.addFormula(L"Sorted", L"{Orders.Amount} * 3");
+    ASSERT_TRUE(report->setRecordSortField(0, std::make_unique<RDSortField>(&sorted)));
+    const DSReportChangeSet changes = analyse();
+    EXPECT_TRUE(changes.has(ReportChange::sorting));
+    // The group is on a text.
+    EXPECT_TRUE(changes.has(ReportChange::grouping));
+    // Upgraded: the next analysis finds nothing.
+    EXPECT_FALSE(analyse().anythingChanged());
+}
+
 /// Stands in for a chart, whose first-pass data the state does not keep yet.
 class FakeChart final : public RDReportObject
 {

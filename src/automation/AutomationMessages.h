@@ -20,6 +20,9 @@ DEFINE_STRING(invalidNegativeValue, 30475, "Error in File %1s:\nInvalid negative
 DEFINE_STRING(invalidLineStyle, 30478, "Error in File %1s:\nInvalid line style.");
 DEFINE_STRING(invalidAlignmentType, 30482, "Error in File %1s:\nInvalid alignment type.");
 DEFINE_STRING(invalidName, 31410, "Invalid Name.");
+DEFINE_STRING(reportVariableExists, 31425, "Report variable already exists.");
+DEFINE_STRING(reportVariableMissing, 31426, "Named report variable not exist.");
+DEFINE_STRING(invalidSubreportName, 30464, "Error in File %1s:\nInvalid subreport name.");
 DEFINE_STRING(notReportParameter, 31417, "Not report parameter.");
 DEFINE_STRING(notInRangeLimit, 31434, "The parameter value is not in the range limit.");
 DEFINE_STRING(minimumAboveMaximum, 31435, "The minimum parameter value cannot be greater than the maximum.");

@@ -150,6 +150,9 @@ public:
     bool isBusy() const { return m_isBusy; }
     void setBusy(bool busy);
 
+    /// Whether the records of hidden objects are made too. The main document's flag counts.
+    bool generatesHiddenObjectData() const { return m_generatesHiddenObjectData; }
+    void setGeneratesHiddenObjectData(bool generates) { m_generatesHiddenObjectData = generates; }
     /// The record window of the formatting event that the document is raising to a host; null at any other time.
     DSRecordWindow* getEventRecordWindow() const { return m_eventRecordWindow; }
     void setEventRecordWindow(DSRecordWindow* window) { m_eventRecordWindow = window; }
@@ -309,6 +312,7 @@ private:
     bool m_areViewUpdatesSuspended = false;
     bool m_pumpsMessages = true;
     DSRecordWindow* m_eventRecordWindow = nullptr;
+    bool m_generatesHiddenObjectData = false;
     FormulaSyntax m_automationSyntax{};
     FormulaSyntax m_lastReadSyntax{};
     bool m_promptsToSave = true;

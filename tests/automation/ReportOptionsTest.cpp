@@ -5,6 +5,9 @@
 #include "support/com/ProxyClasses.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "formula/FLFormulaInterface.h"
+#include "formula/variables/FLFormulaVariableManager.h"
+#include "support/com/ComErrors.h"
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
 #include "model/RDReportDefinition.h"
@@ -392,6 +395,71 @@ TEST_F(ReportOptions, AddGroupCountsFromZeroAndChecksDirectionFieldAndCondition)
     EXPECT_EQ(inner.getConditionField(), &report.column(L"Orders.Customer"));
     EXPECT_EQ(inner.getSortDirection(), SortDirection::descending);
     installProxyClasses({});
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+class ReportVariables : public ReportOptions
+{};
+
+TEST_F(ReportVariables, AVariableIsAddedOnceAndItsValueIsOnlyReachedWhilePagesAreFormatted)
+{
+    EXPECT_EQ(host->AddReportVariable(static_cast<ZTReportVariableValueType>(7), Bstr(L"Total").get(), 0, Variant()),
+              E_INVALIDARG);
+    EXPECT_EQ(host->AddReportVariable(ztRVNumber, nullptr, 0, Variant()), E_POINTER);
+    ASSERT_EQ(host->AddReportVariable(ztRVCurrency, Bstr(L"Total").get(), 0, Variant()), S_OK);
+    EXPECT_EQ(host->AddReportVariable(ztRVString, Bstr(L"TOTAL").get(), 0, Variant()), automationErrorCode(31425));
+    const FLFormulaVariable* made =
+        report->getFormulaInterface()->variables().findVariable(L"total", VariableScope::global, nullptr);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->valueType(), FormulaType::currency);
+
+    // A formula of the report reaches it.
+    RDFormulaFieldDefinition& formula = report.addFormula(L"Running", L"Global CurrencyVar Total := Total + 1");
+    EXPECT_TRUE(formula.isCompiled());
+
+    Variant value;
+    EXPECT_EQ(host->GetReportVariableValue(Bstr(L"Total").get(), value.put()), E_ACCESSDENIED);
+    EXPECT_EQ(host->SetReportVariableValue(Bstr(L"Total").get(), Variant(1.0)), E_ACCESSDENIED);
+    report.document->setBusy(true);
+    EXPECT_EQ(host->GetReportVariableValue(Bstr(L"Total").get(), value.put()), E_ACCESSDENIED)
+        << "a job runs, but no page is being formatted";
+    EXPECT_EQ(host->AddReportVariable(ztRVNumber, Bstr(L"Other").get(), 0, Variant()), E_ACCESSDENIED);
+    report.document->setBusy(false);
+}
+
+TEST_F(ReportVariables, TheHiddenObjectsDataIsTheMainReportsAndItsChangeIsRecorded)
+{
+    startUndoableHistory(*report.document);
+    ASSERT_EQ(host->put_EnableGeneratingDataForHiddenObject(VARIANT_FALSE), S_OK);
+    EXPECT_TRUE(report.document->history().canUndo()) << "no change";
+    ASSERT_EQ(host->put_EnableGeneratingDataForHiddenObject(VARIANT_TRUE), S_OK);
+    EXPECT_TRUE(wasRecordedAsAutomationChange(*report.document));
+    EXPECT_TRUE(report.document->generatesHiddenObjectData());
+    VARIANT_BOOL value = VARIANT_FALSE;
+    ASSERT_EQ(host->get_EnableGeneratingDataForHiddenObject(&value), S_OK);
+    EXPECT_EQ(value, VARIANT_TRUE);
+}
+
+TEST_F(ReportVariables, AFormatStyleIsCheckedAndASubreportIsFoundByItsExactName)
+{
+    ZTReportFormatStyle style = ztRFMartoonTealBoxStyle;
+    ASSERT_EQ(host->get_ReportFormatStyle(&style), S_OK);
+    EXPECT_EQ(style, ztRFStandardStyle);
+    EXPECT_EQ(host->put_ReportFormatStyle(static_cast<ZTReportFormatStyle>(10)), E_INVALIDARG);
+
+    ComPtr<IReport> found;
+    EXPECT_EQ(host->OpenSubreport(Bstr(L"Sub").get(), found.put()), automationErrorCode(30464));
+    RDReportDocument* subreport = report.document->addSubreportDocument();
+    ASSERT_TRUE(subreport);
+    subreport->setReportName(L"Sub");
+    EXPECT_EQ(host->OpenSubreport(Bstr(L"sub").get(), found.put()), automationErrorCode(30464));
+    ASSERT_EQ(host->OpenSubreport(Bstr(L"Sub").get(), found.put()), S_OK);
+    EXPECT_EQ(found.get(), static_cast<IReport*>(&CMReport::attachTo(*subreport)));
 }
 
 } // namespace

@@ -28,6 +28,7 @@ struct ReportFlagOption;
 class RDFormulaFieldDefinition;
 struct PageMargins;
 struct PrinterNames;
+class FLFormulaVariableValues;
 class RDReportDefinition;
 class RDReportDocument;
 
@@ -225,6 +226,8 @@ private:
     HRESULT changeDeviceMode(DWORD fields, const std::function<void(DEVMODEW&)>& change);
     HRESULT selectPrinterFromSettings(const PrinterNames& names, const DEVMODEW* settings);
     HRESULT runPrinterSetup(LONG window, bool& cancelled);
+    /// The values of the report's variables while pages are formatted and a host hears of it; null at any other time.
+    FLFormulaVariableValues* formattingVariables() const;
     /// The records read for the report and its subreports, which a change of how they are read makes stale.
     void discardSavedRecords();
     /// The arguments come last first, as IDispatch::Invoke takes them.

@@ -87,49 +87,9 @@ HRESULT CMReport::put_SQLQueryString(BSTR)
     return unbuilt("running, printing and exporting a report");
 }
 
-HRESULT CMReport::OpenSubreport(BSTR, IReport**)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
 HRESULT CMReport::SetDialogParentWindow(LONG)
 {
     return unbuilt("running, printing and exporting a report");
-}
-
-HRESULT CMReport::AddReportVariable(ZTReportVariableValueType, BSTR, LONG, VARIANT)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::GetReportVariableValue(BSTR, VARIANT*)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::SetReportVariableValue(BSTR, VARIANT)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::get_ReportFormatStyle(ZTReportFormatStyle*)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::put_ReportFormatStyle(ZTReportFormatStyle)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::get_EnableGeneratingDataForHiddenObject(VARIANT_BOOL*)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
-HRESULT CMReport::put_EnableGeneratingDataForHiddenObject(VARIANT_BOOL)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
 }
 
 HRESULT CMReport::AutoSetUnboundFieldSource(ZTBindingMatchType, VARIANT)

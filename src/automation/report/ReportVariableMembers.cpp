@@ -1,0 +1,242 @@
+#include "automation/AutomationMessages.h"
+#include "automation/arguments/EnumArgument.h"
+#include "automation/report/CMReport.h"
+#include "document/RDReportDocument.h"
+#include "formula/FLFormulaInterface.h"
+#include "formula/runtime/FLValue.h"
+#include "formula/variables/FLFormulaVariableManager.h"
+#include "formula/variables/FLFormulaVariableValues.h"
+#include "model/RDReportDefinition.h"
+#include "records/window/DSRecordWindow.h"
+#include "support/NotBuiltYet.h"
+#include "support/com/ComErrors.h"
+#include "support/com/VariantArguments.h"
+
+// The report's variables, which formulas share, and which a host reads and sets while pages are formatted; the
+// report's format style; the report's subreports; and the data of hidden objects.
+
+namespace zentyr {
+namespace {
+
+/// What the views hear when anything about the report changes.
+constexpr ViewHint reportChangeHint = static_cast<ViewHint>(2004);
+
+/// The longest text that a variable holds.
+constexpr std::size_t longestVariableText = 65534;
+
+/// A report variable's type is one step along the formula types.
+FormulaType variableTypeOf(std::int32_t automationType)
+{
+    return static_cast<FormulaType>(automationType + 1);
+}
+
+FLFormulaVariable* findReportVariable(RDReportDefinition& report, BSTR name)
+{
+    FLFormulaInterface* formulas = report.getFormulaInterface();
+    return formulas ? formulas->variables().findVariable(name, VariableScope::global, nullptr) : nullptr;
+}
+
+Variant variantFromVariable(const FLValue& value)
+{
+    switch (value.type()) {
+    case FormulaType::number:
+    case FormulaType::currency: return Variant(value.number());
+    case FormulaType::boolean: return Variant(value.flag());
+    case FormulaType::date: return variantFromDate(value.day());
+    case FormulaType::time: return variantFromTime(value.seconds());
+    case FormulaType::dateTime: return variantFromDateTime(value.day(), value.seconds());
+    case FormulaType::string: return Variant(value.text());
+    default: break;
+    }
+    return Variant();
+}
+
+/// E_INVALIDARG for a value that does not suit the variable's type.
+HRESULT storeInVariable(FLValue& stored, FormulaType type, const VARIANT& given)
+{
+    const VARTYPE kind = dereference(given).vt;
+    switch (type) {
+    case FormulaType::number:
+    case FormulaType::currency:
+        if (kind != VT_R8 && kind != VT_I2 && kind != VT_I4)
+            return E_INVALIDARG;
+        stored.setScaled(getDoubleFromVariant(given) * numberScale, type);
+        return S_OK;
+    case FormulaType::boolean:
+        if (kind != VT_BOOL)
+            return E_INVALIDARG;
+        stored.setBoolean(getBooleanFromVariant(given));
+        return S_OK;
+    case FormulaType::date:
+    case FormulaType::time:
+    case FormulaType::dateTime: {
+        if (kind != VT_DATE)
+            return E_INVALIDARG;
+        const DateTime moment = getDateTimeFromVariant(given);
+        if (type == FormulaType::date)
+            stored.setDate(moment.day);
+        else if (type == FormulaType::time)
+            stored.setTime(moment.second);
+        else
+            stored.setDateTime(moment);
+        return S_OK;
+    }
+    case FormulaType::string: {
+        if (kind != VT_BSTR)
+            return E_INVALIDARG;
+        const std::wstring text = getStringFromVariant(given);
+        stored.setString(std::wstring_view(text).substr(0, longestVariableText));
+        return S_OK;
+    }
+    default: break;
+    }
+    return E_INVALIDARG;
+}
+
+} // namespace
+
+HRESULT CMReport::AddReportVariable(ZTReportVariableValueType given, BSTR name, LONG, VARIANT)
+{
+    // The array size and the last argument are taken and not used.
+    const std::int32_t type = enumArgument(given);
+    return call([&]() -> AutomationResult {
+        RDReportDefinition* report = definition();
+        if (!report)
+            return E_POINTER;
+        if (m_document.isBusy())
+            return E_ACCESSDENIED;
+        if (!name)
+            return E_POINTER;
+        if (type < ztRVNumber || type > ztRVString)
+            return E_INVALIDARG;
+        FLFormulaInterface* formulas = report->getFormulaInterface();
+        if (!formulas)
+            return E_POINTER;
+        if (formulas->variables().findVariable(name, VariableScope::global, nullptr))
+            return AutomationText::reportVariableExists;
+        // The report holds it from now on, whether or not a formula uses it.
+        formulas->variables().createVariable(name, variableTypeOf(type), VariableScope::global, nullptr).addUse();
+        return S_OK;
+    });
+}
+
+HRESULT CMReport::GetReportVariableValue(BSTR name, VARIANT* value)
+{
+    return call(value, [&]() -> AutomationResult {
+        RDReportDefinition* report = definition();
+        if (!report)
+            return E_POINTER;
+        FLFormulaVariableValues* values = formattingVariables();
+        if (!values)
+            return E_ACCESSDENIED;
+        if (!name)
+            return E_POINTER;
+        const FLFormulaVariable* variable = findReportVariable(*report, name);
+        if (!variable)
+            return AutomationText::reportVariableMissing;
+        const FLValue* held = values->findValue(*variable);
+        *value = held && !held->isNull() ? variantFromVariable(*held).detach() : VARIANT{};
+        return S_OK;
+    });
+}
+
+HRESULT CMReport::SetReportVariableValue(BSTR name, VARIANT value)
+{
+    return call([&]() -> AutomationResult {
+        RDReportDefinition* report = definition();
+        if (!report)
+            return E_POINTER;
+        FLFormulaVariableValues* values = formattingVariables();
+        if (!values)
+            return E_ACCESSDENIED;
+        if (!name)
+            return E_POINTER;
+        FLFormulaVariable* variable = findReportVariable(*report, name);
+        if (!variable)
+            return AutomationText::reportVariableMissing;
+        FLValue converted(variable->valueType());
+        RETURN_IF_FAILED(storeInVariable(converted, variable->valueType(), value));
+        values->getValueForWriting(*variable) = std::move(converted);
+        return S_OK;
+    });
+}
+
+FLFormulaVariableValues* CMReport::formattingVariables() const
+{
+    // Only while a job formats pages and a formatting event gives the host its records.
+    DSRecordWindow* window = m_document.getEventRecordWindow();
+    return m_document.isBusy() && window ? window->getVariableManager() : nullptr;
+}
+
+HRESULT CMReport::get_ReportFormatStyle(ZTReportFormatStyle* value)
+{
+    return call(value, [&]() -> HRESULT {
+        RDReportDefinition* report = definition();
+        if (!report)
+            return E_POINTER;
+        if (m_document.isBusy())
+            return E_ACCESSDENIED;
+        return returnValue(report->settings().reportFormatStyle, value);
+    });
+}
+
+HRESULT CMReport::put_ReportFormatStyle(ZTReportFormatStyle given)
+{
+    const std::int32_t style = enumArgument(given);
+    return call([&]() -> AutomationResult {
+        if (!definition())
+            return E_POINTER;
+        if (m_document.isBusy())
+            return E_ACCESSDENIED;
+        if (style < ztRFStandardStyle || style > ztRFMartoonTealBoxStyle)
+            return E_INVALIDARG;
+        return notBuiltYet("laying a report out in a format style");
+    });
+}
+
+HRESULT CMReport::get_EnableGeneratingDataForHiddenObject(VARIANT_BOOL* value)
+{
+    return call(value, [&]() -> HRESULT {
+        if (!definition())
+            return E_POINTER;
+        const auto* main = dynamic_cast<const RDReportDocument*>(&m_document.getMainDocument());
+        return returnValue(main && main->generatesHiddenObjectData(), value);
+    });
+}
+
+HRESULT CMReport::put_EnableGeneratingDataForHiddenObject(VARIANT_BOOL value)
+{
+    return call([&]() -> AutomationResult {
+        if (!definition())
+            return E_POINTER;
+        auto* main = dynamic_cast<RDReportDocument*>(&m_document.getMainDocument());
+        const bool wanted = value != VARIANT_FALSE;
+        if (!main || main->generatesHiddenObjectData() == wanted)
+            return S_OK;
+        main->setGeneratesHiddenObjectData(wanted);
+        RETURN_IF_FAILED(recordChangeInHistory(m_document, __uuidof(IReport)));
+        m_document.updateViews(reportChangeHint);
+        m_document.setModified(true);
+        return S_OK;
+    });
+}
+
+HRESULT CMReport::OpenSubreport(BSTR name, IReport** subreport)
+{
+    return call(subreport, [&]() -> AutomationResult {
+        if (!definition())
+            return E_POINTER;
+        const std::wstring_view wanted = name ? std::wstring_view(name) : std::wstring_view();
+        for (RDReportDocument* each : m_document.getSubreportDocuments()) {
+            if (each->getReportName() != wanted)
+                continue;
+            CMReport& found = attachTo(*each);
+            if (!found.getApplication() && m_application)
+                found.setApplication(*m_application);
+            return found.QueryInterface(__uuidof(IReport), reinterpret_cast<void**>(subreport));
+        }
+        return AutomationText::invalidSubreportName;
+    });
+}
+
+} // namespace zentyr

@@ -11,6 +11,8 @@
 #include "framework/Variant.h"
 #include "support/com/ComErrors.h"
 #include "tests/harness/PostgresFixture.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "model/areas/RDSection.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
@@ -31,7 +33,8 @@ protected:
     ~Database() override { uninstallAutomationProxies(); }
 
     SqliteFixture data{"CREATE TABLE Orders(Id INTEGER, Customer TEXT, Amount NUMERIC);"
-                       "CREATE TABLE Customers(Name TEXT, Region TEXT)"};
+                       "CREATE TABLE Customers(Name TEXT, Region TEXT);"
+                       "CREATE TABLE Lines(\"Line Total\" NUMERIC, Note TEXT)"};
     TestReport report;
     CMReport& automation = CMReport::attachTo(*report.document);
 
@@ -126,6 +129,28 @@ TEST_F(Database, RefusalsOfTheDefinitionAreReported)
     EXPECT_EQ(count, 0) << "a table of a data file has no owner";
     Bstr text;
     EXPECT_EQ(qualifiers->get_Item(1, text.put()), E_INVALIDARG);
+}
+
+TEST_F(Database, UnboundFieldsTakeTheColumnsThatBearTheirNames)
+{
+    ASSERT_EQ(addTable(L"Lines"), S_OK);
+    const auto details = report.detail().getProxyInterface<ISection>();
+    ComPtr<IFieldObject> total, note;
+    ASSERT_EQ(details->AddUnboundFieldObject(ztNumberField, 100, 50, total.put()), S_OK);
+    ASSERT_EQ(details->AddUnboundFieldObject(ztNumberField, 100, 400, note.put()), S_OK);
+    ASSERT_EQ(total->put_Name(Bstr(L"LineTotal").get()), S_OK);
+    ASSERT_EQ(note->put_Name(Bstr(L"note").get()), S_OK);
+    const auto textOf = [&](std::size_t index) {
+        const RDReportObject& object = *report.detail().getObjectAt(index);
+        return dynamic_cast<const RDFormulaFieldDefinition&>(*object.getFieldDefinition()).getText();
+    };
+
+    // A column's name without its blank names the field; with the types compared, a number takes no text.
+    ASSERT_EQ(automation.AutoSetUnboundFieldSource(ztBMTNameAndValue, Variant()), S_OK);
+    EXPECT_EQ(textOf(0), L"{Lines.Line Total}");
+    EXPECT_EQ(textOf(1), L"WhileReadingRecords; \n0.0");
+    EXPECT_EQ(automation.AutoSetUnboundFieldSource(ztBMTName, Variant(L"yes")), E_INVALIDARG);
+    EXPECT_EQ(textOf(1), L"{Lines.Note}") << "the report's own fields are bound before the argument is read";
 }
 
 TEST_F(Database, LinksJoinTablesOnTheirFieldsAndReplaceEachOther)

@@ -92,11 +92,6 @@ HRESULT CMReport::SetDialogParentWindow(LONG)
     return unbuilt("running, printing and exporting a report");
 }
 
-HRESULT CMReport::AutoSetUnboundFieldSource(ZTBindingMatchType, VARIANT)
-{
-    return unbuilt("the options, formulas, groups and variables of a report");
-}
-
 HRESULT CMReport::get_NeedUpdatePages(VARIANT_BOOL*)
 {
     return unbuilt("running, printing and exporting a report");

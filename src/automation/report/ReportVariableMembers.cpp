@@ -6,14 +6,19 @@
 #include "formula/runtime/FLValue.h"
 #include "formula/variables/FLFormulaVariableManager.h"
 #include "formula/variables/FLFormulaVariableValues.h"
+#include "framework/Bstr.h"
 #include "model/RDReportDefinition.h"
+#include "model/objects/RDReportObject.h"
+#include "fields/RDFieldDefinition.h"
+#include "support/com/CSProxy.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/NotBuiltYet.h"
 #include "support/com/ComErrors.h"
 #include "support/com/VariantArguments.h"
 
 // The report's variables, which formulas share, and which a host reads and sets while pages are formatted; the
-// report's format style; the report's subreports; and the data of hidden objects.
+// report's format style; the report's subreports and the binding of their unbound fields; and the data of hidden
+// objects.
 
 namespace zentyr {
 namespace {
@@ -93,7 +98,92 @@ HRESULT storeInVariable(FLValue& stored, FormulaType type, const VARIANT& given)
     return E_INVALIDARG;
 }
 
+/// The unbound field object that a column of that name binds to, or null: an object of the document by the name, which
+/// shows a formula of the kind that an unbound field has.
+RDReportObject* findUnboundObject(RDReportDocument& document, std::wstring_view name)
+{
+    RDReportObject* object = document.getReportDefinition()->findObjectByName(name);
+    const RDFieldDefinition* field = object ? object->getFieldDefinition() : nullptr;
+    return field && field->isFormulaField() && field->isSortableField() ? object : nullptr;
+}
+
+/// An unbound number takes a column of any kind of number; any other unbound field only its own type.
+bool valueTypesMatch(ValueType unbound, ValueType column)
+{
+    if (unbound == ValueType::number)
+        return column == ValueType::number || isIntegerType(column);
+    return unbound == column;
+}
+
+/// Gives each unbound field that a column of the table names the column as its source.
+HRESULT bindTableColumns(RDReportDocument& document, IDatabaseTable& table, std::int32_t matchType)
+{
+    Bstr tableName;
+    RETURN_IF_FAILED(table.get_Name(tableName.put()));
+    ComPtr<IDatabaseFieldDefinitions> columns;
+    RETURN_IF_FAILED(table.get_Fields(columns.put()));
+    LONG count = 0;
+    RETURN_IF_FAILED(columns->get_Count(&count));
+    for (LONG index = 1; index <= count; ++index) {
+        ComPtr<IDatabaseFieldDefinition> column;
+        RETURN_IF_FAILED(columns->get_Item(index, column.put()));
+        Bstr columnName;
+        RETURN_IF_FAILED(column->get_DatabaseFieldName(columnName.put()));
+        std::wstring name;
+        std::ranges::copy_if(columnName.view(), std::back_inserter(name),
+                             [](wchar_t each) { return IsCharAlphaNumericW(each); });
+        RDReportObject* unbound = findUnboundObject(document, name);
+        const auto* columnField = getProxiedObject<RDFieldDefinition>(column.get());
+        if (!unbound || !columnField)
+            continue;
+        const RDFieldDefinition& formula = *unbound->getFieldDefinition();
+        if (matchType == ztBMTNameAndValue && !valueTypesMatch(formula.getValueType(), columnField->getValueType()))
+            continue;
+        RDReportObject* shown = document.getReportDefinition()->findObjectShowingField(formula);
+        if (!shown)
+            continue;
+        ComPtr<IFieldObject> object;
+        RETURN_IF_FAILED(shown->queryProxyInterface(__uuidof(IFieldObject), object.putVoid()));
+        const std::wstring source =
+            L"{" + std::wstring(tableName.view()) + L"." + std::wstring(columnName.view()) + L"}";
+        RETURN_IF_FAILED(object->SetUnboundFieldSource(Bstr(source).get()));
+    }
+    return S_OK;
+}
+
 } // namespace
+
+HRESULT CMReport::AutoSetUnboundFieldSource(ZTBindingMatchType given, VARIANT bindSubreports)
+{
+    const std::int32_t matchType = enumArgument(given);
+    return call([&]() -> HRESULT {
+        if (!definition())
+            return E_POINTER;
+        if (m_document.isBusy())
+            return E_ACCESSDENIED;
+        ComPtr<IDatabase> database;
+        RETURN_IF_FAILED(get_Database(database.put()));
+        ComPtr<IDatabaseTables> tables;
+        RETURN_IF_FAILED(database->get_Tables(tables.put()));
+        LONG count = 0;
+        RETURN_IF_FAILED(tables->get_Count(&count));
+        for (LONG index = 1; index <= count; ++index) {
+            ComPtr<IDatabaseTable> table;
+            RETURN_IF_FAILED(tables->get_Item(index, table.put()));
+            RETURN_IF_FAILED(bindTableColumns(m_document, *table, matchType));
+        }
+
+        if (isAbsentVariant(bindSubreports))
+            return S_OK;
+        if (!isBooleanVariant(bindSubreports))
+            return E_INVALIDARG;
+        if (!getBooleanFromVariant(bindSubreports))
+            return S_OK;
+        for (RDReportDocument* subreport : m_document.getSubreportDocuments())
+            RETURN_IF_FAILED(attachTo(*subreport).AutoSetUnboundFieldSource(given, bindSubreports));
+        return S_OK;
+    });
+}
 
 HRESULT CMReport::AddReportVariable(ZTReportVariableValueType given, BSTR name, LONG, VARIANT)
 {

@@ -99,6 +99,14 @@ std::span<const std::uint8_t> DSRecordValues::getDefaultValueForField(NullConver
     return getDefaultValue(conversion, field.getValueType());
 }
 
+std::span<const std::uint8_t> DSRecordValues::getConvertedNull(NullConversion conversion,
+                                                               const RDFieldDefinition& field)
+{
+    const bool converts = (!field.isFormulaField() && conversion.databaseNullsToDefault) ||
+                          (!field.isDatabaseField() && conversion.otherNullsToDefault);
+    return converts ? defaultBytesOf(field.getValueType()) : std::span<const std::uint8_t>();
+}
+
 void DSRecordValues::setStoredBlock(StoredBlock which, std::vector<std::uint8_t> block)
 {
     // Short values point into the block that they were read from.
@@ -169,11 +177,8 @@ void DSRecordValues::getValuePointer(const DSFieldSlot& slot, void*& bytes, bool
         return;
     }
 
-    const NullConversion conversion = m_source ? m_source->getNullConversion() : NullConversion{};
-    const bool converts = (!field.isFormulaField() && conversion.databaseNullsToDefault) ||
-                          (!field.isDatabaseField() && conversion.otherNullsToDefault);
     const std::span<const std::uint8_t> defaultBytes =
-        converts ? defaultBytesOf(type) : std::span<const std::uint8_t>();
+        getConvertedNull(m_source ? m_source->getNullConversion() : NullConversion{}, field);
     if (defaultBytes.empty() || slot.recordOffset + defaultBytes.size() > block.size() ||
         slot.nullBit / 8 >= block.size())
         return;

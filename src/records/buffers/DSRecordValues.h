@@ -72,7 +72,7 @@ public:
 
     /// The address of the field's bytes in its stored block; null for a null value. Converts a null to its type's
     /// default where the report asks for it, and writes the default into the block.
-    void getValuePointer(const DSFieldSlot& slot, void*& bytes, bool& isNull);
+    virtual void getValuePointer(const DSFieldSlot& slot, void*& bytes, bool& isNull);
 
     /// With `loaded` false, every part counts as not read: short values are looked up again (their objects are kept,
     /// since they point into the blocks at fixed offsets), long values and holders go, the formula block is emptied.
@@ -101,6 +101,9 @@ public:
     static std::span<const std::uint8_t> getDefaultValue(NullConversion conversion, ValueType type);
     static std::span<const std::uint8_t> getDefaultValueForField(NullConversion conversion,
                                                                  const RDFieldDefinition& field);
+    /// What a null of the field becomes under the report's conversion: a database field's by the one option, any
+    /// other field's by the other; empty when it stays null.
+    static std::span<const std::uint8_t> getConvertedNull(NullConversion conversion, const RDFieldDefinition& field);
 
 protected:
     DSRecordValues() = default;

@@ -6,6 +6,7 @@
 #include "parameters/DSDataSourceParameters.h"
 #include "formula/variables/FLFormulaVariableValues.h"
 #include "model/RDReportFormulaInterface.h"
+#include "records/buffers/DSDataSourceRecord.h"
 #include "records/layout/DSRecordLayout.h"
 #include "records/manager/DSStreamTable.h"
 #include "records/manager/DataSourceManager.h"
@@ -16,9 +17,10 @@
 #include "records/source/DSStatusSink.h"
 #include "records/source/SourceMessages.h"
 #include "records/state/DSReportState.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSFileBase.h"
+#include "support/files/CSOleStreamFile.h"
+#include "support/files/Storage.h"
 #include "support/streams/CSRecordStream.h"
 #include "support/streams/StreamMessages.h"
 #include "support/tracing/CSTraceScope.h"
@@ -38,6 +40,7 @@ constexpr RecordType drillDownEndRecord{.tag = 53, .version = 0x701, .width = Le
 constexpr std::uint16_t firstLongLengths = 0x702;
 /// No record of a report is this long; a larger length is damage.
 constexpr std::uint32_t longestRecord = 0x1000000;
+constexpr const wchar_t* constantRecordsName = L"ConstantRecordsStream";
 /// Saved totals are copied between storages in pieces of this size.
 constexpr std::uint32_t copyChunk = 64512;
 /// A drill-down keeps few values of its own.
@@ -92,6 +95,124 @@ std::uint16_t word(bool value)
     return value ? 1 : 0;
 }
 
+/// Where one save put a data source's constant records.
+struct ConstantRecordsPlace
+{
+    std::uint32_t number = 0;
+    std::uint32_t start = 0;
+    std::uint32_t length = 0;
+    /// The older layout: the stream holds only these records, from its start.
+    bool inOwnStream = false;
+};
+
+/// Appends the packed sides of the data source record to a new "ConstantRecordsStream" stream.
+Status writeConstantRecords(DSDataSource& dataSource, const StoredCounts& counts, ConstantRecordsPlace& written)
+{
+    written = {};
+    if (counts.constantFormulas == 0 && counts.constantDatabaseFields == 0)
+        return Status::ok;
+    SavedDataStreams* streams = dataSource.savedDataStreams();
+    if (!streams)
+        return reportError(Status::memoryFull);
+    std::uint32_t number = 0;
+    RETURN_IF_ERROR(streams->newStreamId(number));
+    CSFileBase* file = streams->openStream(number, constantRecordsName, StreamAccess::create);
+    if (!file)
+        return reportError(DataSourceError::loadingSavedData);
+    written.number = number;
+    RETURN_IF_ERROR(file->seekToEnd(written.start));
+    DSDataSourceRecord& record = dataSource.getDataSourceRecord();
+    const auto writeSide = [&](DSDataSourceRecord::Side side, std::uint32_t length) {
+        std::vector<std::uint8_t> block;
+        if (const Status status = record.packSide(side, block); failed(status))
+            return reportError(DataSourceError::loadingSavedData, status);
+        // A side without values is written as a record with none present.
+        block.resize(length, 0);
+        return file->write(block.data(), static_cast<std::uint32_t>(block.size()));
+    };
+    if (counts.constantFormulas > 0)
+        RETURN_IF_ERROR(writeSide(DSDataSourceRecord::Side::formulas, counts.constantFormulaLength));
+    if (counts.constantDatabaseFields > 0)
+        RETURN_IF_ERROR(
+            writeSide(DSDataSourceRecord::Side::others, counts.constantDatabaseLength + counts.specialFieldLength));
+    std::uint32_t end = 0;
+    RETURN_IF_ERROR(file->seekToEnd(end));
+    written.length = end - written.start;
+    return Status::ok;
+}
+
+Status readConstantRecords(RDReportDocument& document, DSDataSource& dataSource, const StoredCounts& counts,
+                           const ConstantRecordsPlace& place)
+{
+    if ((counts.constantFormulas == 0 && counts.constantDatabaseFields == 0) || place.number == 0)
+        return Status::ok;
+    const std::unique_ptr<CSOleStreamFile> file =
+        document.openStream(place.number, StorageMode::read, constantRecordsName);
+    if (!file)
+        return reportError(DataSourceError::loadingSavedData);
+    const std::uint32_t start = place.inOwnStream ? 0 : place.start;
+    const std::uint64_t formulaBytes = counts.constantFormulas > 0 ? counts.constantFormulaLength : 0;
+    const std::uint64_t otherBytes = counts.constantDatabaseFields > 0
+                                         ? std::uint64_t{counts.constantDatabaseLength} + counts.specialFieldLength
+                                         : 0;
+    // The place and the lengths come from the file.
+    if (start + formulaBytes + otherBytes > file->getLength())
+        return reportError(DataSourceError::loadingSavedData, StreamError::invalidData);
+    RETURN_IF_ERROR(file->seekTo(start));
+    DSDataSourceRecord& record = dataSource.getDataSourceRecord();
+    const auto readSide = [&](DSDataSourceRecord::Side side, std::uint64_t length) {
+        std::vector<std::uint8_t> block(static_cast<std::size_t>(length));
+        RETURN_IF_ERROR(file->readExactly(block.data(), static_cast<std::uint32_t>(block.size())));
+        if (const Status status = record.unpackSide(side, &block); failed(status))
+            return reportError(DataSourceError::loadingSavedData, status);
+        return Status::ok;
+    };
+    if (formulaBytes > 0)
+        RETURN_IF_ERROR(readSide(DSDataSourceRecord::Side::formulas, formulaBytes));
+    if (otherBytes > 0)
+        RETURN_IF_ERROR(readSide(DSDataSourceRecord::Side::others, otherBytes));
+    // An older file's stream of its own goes: the next save writes the records into a shared one.
+    if (place.inOwnStream) {
+        ignoreStatus(file->close()); // only read
+        document.removeStream(place.number, constantRecordsName);
+    }
+    return Status::ok;
+}
+
+/// The optional end of the body record: two offset lists, each behind its flag, and the constant record's length.
+Status readOffsetLists(CSRecordStream& stream, std::vector<std::uint32_t>& constantOffsets,
+                       std::uint32_t& constantRecordLength)
+{
+    // Each list is there only when its flag says so, and the record may end before any of them.
+    const auto readList = [&](std::vector<std::uint32_t>* kept) {
+        std::uint16_t present = 0;
+        if (stream.moreInRecord() < sizeof present)
+            return Status::ok;
+        RETURN_IF_ERROR(stream.read(present));
+        if (present != 1)
+            return Status::ok;
+        std::uint32_t count = 0;
+        RETURN_IF_ERROR(stream.read(count));
+        // Each offset takes four bytes of the record.
+        if (count > stream.moreInRecord() / sizeof(std::uint32_t))
+            return reportError(StreamError::invalidData);
+        std::vector<std::uint32_t> offsets(count);
+        for (std::uint32_t& offset : offsets)
+            RETURN_IF_ERROR(stream.read(offset));
+        if (kept)
+            *kept = std::move(offsets);
+        return Status::ok;
+    };
+    // The first list belonged to a formula record of older versions, whose offsets the report state now gives.
+    RETURN_IF_ERROR(readList(nullptr));
+    RETURN_IF_ERROR(readList(&constantOffsets));
+    if (stream.moreInRecord() >= sizeof constantRecordLength)
+        RETURN_IF_ERROR(stream.read(constantRecordLength));
+    if (constantRecordLength > longestRecord)
+        return reportError(StreamError::invalidData);
+    return Status::ok;
+}
+
 } // namespace
 
 Status DataSourceStore::write(CSRecordStream& stream, DSDataSourceBase& dataSource)
@@ -111,22 +232,20 @@ Status DataSourceStore::writeReading(CSRecordStream& stream, DSDataSource& dataS
     RETURN_IF_ERROR(stream.writeRecord(dataSourceRecord, asCompact(std::uint16_t{1}), word(isDrillDown)));
 
     const StoredCounts counts = countsOf(dataSource.getReportState());
-    // The values that are the same for every record would go into a stream of their own: their record is not built.
-    if (counts.constantDatabaseFields > 0)
-        return notBuiltYet("DSDataSourceRecord: the constant database fields of saved data");
 
     DSPassState& state = dataSource.m_state;
     const bool isChild = dataSource.isDrillDownChild();
     const bool savedRecordsValid = state.savedRecordsValid && !isChild && dataSource.m_savedRecords;
-    // Constant formulas are computed again from the saved records.
-    const bool formulasValid = state.formulasValid && counts.constantFormulas == 0;
+    const bool formulasValid = state.formulasValid;
     const bool hasPassVariables = formulasValid && dataSource.m_passVariables;
     trace.logShort(L"Number of constant formula fields", counts.constantFormulas);
 
     // The totals go first: where they were written is part of the body record.
     DSTotallerStream totals;
     RETURN_IF_ERROR(placeTotaller(dataSource, totals));
+    ConstantRecordsPlace constants;
     const Status status = [&] {
+        RETURN_IF_ERROR(writeConstantRecords(dataSource, counts, constants));
         RETURN_IF_ERROR(stream.beginRecord(bodyRecord));
         RETURN_IF_ERROR(dataSource.writeBaseRecords(stream));
         RETURN_IF_ERROR(stream.write(counts.constantDatabaseFields, counts.recurringDatabaseFields,
@@ -138,7 +257,7 @@ Status DataSourceStore::writeReading(CSRecordStream& stream, DSDataSource& dataS
         RETURN_IF_ERROR(stream.write(dataSource.m_counters.recordsRead, std::uint16_t{0}, dataSource.m_savedDataDate,
                                      dataSource.m_savedDataTime));
         RETURN_IF_ERROR(stream.write(word(savedRecordsValid), word(formulasValid), word(totals.exists())));
-        RETURN_IF_ERROR(stream.write(std::uint32_t{0})); // no stream of constant records
+        RETURN_IF_ERROR(stream.write(constants.number));
         if (totals.exists()) {
             trace.logLong(L"TotallerStream ID", static_cast<std::int32_t>(totals.number));
             trace.logShort(L"TotallerStream type", totals.version);
@@ -147,7 +266,7 @@ Status DataSourceStore::writeReading(CSRecordStream& stream, DSDataSource& dataS
         RETURN_IF_ERROR(stream.write(word(state.sortValid && savedRecordsValid), word(hasPassVariables)));
         // The places of the totals and of the constant records; then no offset lists; then the constant record's
         // length.
-        RETURN_IF_ERROR(stream.write(totals.start, totals.length, std::uint32_t{0}, std::uint32_t{0}));
+        RETURN_IF_ERROR(stream.write(totals.start, totals.length, constants.start, constants.length));
         RETURN_IF_ERROR(stream.write(std::uint16_t{0}, std::uint16_t{0}, counts.constantFormulaLength));
         RETURN_IF_ERROR(stream.endRecord());
 
@@ -165,6 +284,9 @@ Status DataSourceStore::writeReading(CSRecordStream& stream, DSDataSource& dataS
         return stream.writeRecord(endRecord);
     }();
     settleTotaller(dataSource, totals, succeeded(status));
+    // The constant records are written afresh at every save; the data source keeps no use of their stream.
+    if (constants.number != 0)
+        dataSource.savedDataStreams()->releaseStream(constants.number, constantRecordsName, false);
     return status;
 }
 
@@ -364,19 +486,28 @@ Status DataSourceStore::readReading(CSRecordStream& stream, RDReportDocument& do
         RETURN_IF_ERROR(stream.read(totals.number, totals.version));
     RETURN_IF_ERROR(stream.read(sortValid, hasPassVariables));
     // Older records end here: their totals are a stream of their own.
+    ConstantRecordsPlace constants{.number = constantStream};
     if (stream.moreInRecord() >= 2 * sizeof(std::uint32_t))
         RETURN_IF_ERROR(stream.read(totals.start, totals.length));
     else
         totals.inOwnStream = true;
-    RETURN_IF_ERROR(stream.closeRecord()); // The constant records' place and offsets name nothing kept here.
+    if (stream.moreInRecord() >= 2 * sizeof(std::uint32_t))
+        RETURN_IF_ERROR(stream.read(constants.start, constants.length));
+    else
+        constants.inOwnStream = true;
+    std::vector<std::uint32_t> constantFormulaOffsets;
+    std::uint32_t constantRecordLength = counts.constantFormulaLength;
+    RETURN_IF_ERROR(readOffsetLists(stream, constantFormulaOffsets, constantRecordLength));
+    RETURN_IF_ERROR(stream.closeRecord());
     // Totals of another version or of a report with cross-tabs, whose grids are not kept with them, are made again.
     const RDReportDefinition* report = document.getReportDefinition();
     const bool totalsUsable =
         totallerComplete == 1 && totals.exists() && totals.isKnownVersion() && report && !report->hasCrossTabs();
 
-    // Values kept in a stream of their own are not read back: such saved data is read afresh.
-    if (constantStream != 0 || counts.constantDatabaseFields > 0)
-        return notBuiltYet("DSDataSourceRecord: the constant values of saved data");
+    if (DSReportState* reportState = dataSource.getReportState()) {
+        reportState->applyConstantFormulaOffsets(constantFormulaOffsets, constantRecordLength);
+        RETURN_IF_ERROR(readConstantRecords(document, dataSource, counts, constants));
+    }
 
     RDFieldManager* fields = document.getFieldManager();
     if (!fields)

@@ -7,6 +7,7 @@
 #include "model/RDReportDefinition.h"
 #include "model/RDReportOptions.h"
 #include "records/bursting/DSBurstingIndexes.h"
+#include "records/buffers/DSDataSourceRecord.h"
 #include "records/buffers/DSRecordBuffer.h"
 #include "records/layout/DSRecordLayout.h"
 #include "records/manager/DSTempFileCache.h"
@@ -44,6 +45,7 @@ DSDataSource::DSDataSource(DSRecordLayout& layout, DBDatabaseDefinition* databas
       m_formulaVariables(makeRef<FLFormulaVariableValues>(VariableValuesKind::live)),
       m_currentRecord(makeRef<DSRecordBuffer>(this)),
       m_formulaRecord(makeRef<DSRecordBuffer>(this)),
+      m_sourceRecord(new DSDataSourceRecord),
       m_window(makeRef<DSRecordWindow>(m_currentRecord.get(), this)),
       m_dataView(*this)
 {}
@@ -103,6 +105,43 @@ void DSDataSource::setReportState(DSReportState* state)
     DSDataSourceBase::setReportState(state);
     m_slots.rebuild(state);
     applySortKeys();
+    resetSourceRecord();
+}
+
+void DSDataSource::resetSourceRecord()
+{
+    m_sourceRecord->setDataSource(this);
+    const DSReportState* state = getReportState();
+    if (!state)
+        return;
+    SourceLevelFields fields;
+    const auto slotOf = [&](const DSFieldSlotItem& item) {
+        const DSFieldSlot* slot = item.getField() ? state->findFieldSlot(*item.getField()) : nullptr;
+        return slot && slot->kind == FieldSlotKind::sourceLevel ? slot : nullptr;
+    };
+    for (const auto& item : state->constantFormulaSlots())
+        if (const DSFieldSlot* slot = slotOf(*item))
+            fields.formulas.push_back(*slot);
+    for (const DSFieldSlotItem* item : state->constantDatabaseView())
+        if (const DSFieldSlot* slot = slotOf(*item))
+            fields.constants.push_back(*slot);
+    for (const auto& item : state->specialFieldSlots())
+        if (const DSFieldSlot* slot = slotOf(*item))
+            fields.specials.push_back(*slot);
+    const StateCounts& counts = state->getCounts();
+    fields.formulaSlotCount = static_cast<std::uint16_t>(fields.formulas.size());
+    fields.otherSlotCount = static_cast<std::uint16_t>(fields.constants.size() + fields.specials.size());
+    fields.formulaBlockLength = counts.constantFormulaLength;
+    fields.otherBlockLength = counts.constantDatabaseLength + counts.specialSlotLength;
+    m_sourceRecord->clear();
+    m_sourceRecord->setFields(std::move(fields));
+    ignoreStatus(m_sourceRecord->resetSide(DSDataSourceRecord::Side::formulas)); // makes nothing that can fail
+    ignoreStatus(m_sourceRecord->resetSide(DSDataSourceRecord::Side::others));
+}
+
+DSRecordValues* DSDataSource::getSourceRecord()
+{
+    return m_sourceRecord.get();
 }
 
 void DSDataSource::applySortKeys()

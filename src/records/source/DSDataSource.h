@@ -36,6 +36,7 @@ namespace zentyr {
 
 class DBQueryInfo;
 class DSBurstingIndexes;
+class DSDataSourceRecord;
 class DSFieldSlotItem;
 class ValueBytes;
 class DSRecordWindow;
@@ -199,7 +200,9 @@ public:
     const DSRecordSlotCounts& getRecordSlotCounts() const override;
     NullConversion getNullConversion() const override;
     RDReportDefinition* getReportDefinition() const override;
-    DSRecordValues* getSourceRecord() override { return nullptr; }
+    DSRecordValues* getSourceRecord() override;
+    /// The values that are the same for every record of the run.
+    DSDataSourceRecord& getDataSourceRecord() const { return *m_sourceRecord; }
     Status loadRecordParts(DSRecordBuffer& buffer, bool database, bool formulas, bool memos) override;
     Status loadLongValue(DSRecordValues& values, DSLongValueHolder& holder) override;
     void freeRecordBlock(std::vector<std::uint8_t>&& block) override;
@@ -251,6 +254,8 @@ private:
     Status createSavedRecords();
     /// What the totaller keeps, from the record layout and the report state.
     Status describeTotals(RefPtr<DSTotallerInfo>& info) const;
+    /// Makes both sides of the data source record afresh for the report state's source-level fields.
+    void resetSourceRecord();
     /// Gives the report state's sort keys to the saved records and the data view.
     void applySortKeys();
     void releasePreviousSavedRecords();
@@ -299,6 +304,7 @@ private:
     std::unique_ptr<DSTotallerBase> m_totaller;
     RefPtr<DSRecordBuffer> m_currentRecord;
     RefPtr<DSRecordBuffer> m_formulaRecord;
+    RefPtr<DSDataSourceRecord> m_sourceRecord;
     /// Lent to the totaller by readRecordAt.
     RefPtr<DSRecordBuffer> m_totallerRecord;
     RefPtr<DSRecordWindow> m_window;

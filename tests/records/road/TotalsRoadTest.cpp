@@ -28,10 +28,10 @@ namespace {
 
 // Orders in three regions of four buckets each, with null amounts, tied amounts and a group of nulls only.
 const std::string ordersSql =
-    "CREATE TABLE orders(id INTEGER, region INTEGER, bucket INTEGER, amount NUMERIC);"
+    "CREATE TABLE orders(id INTEGER, region INTEGER, bucket INTEGER, amount NUMERIC, shop TEXT);"
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
     "INSERT INTO orders SELECT i, i % 3, i % 4, CASE WHEN i % 11 = 0 OR (i % 3 = 2 AND i % 4 = 1) THEN NULL "
-    "ELSE (i * 37) % 50 / 4.0 END FROM n;";
+    "ELSE (i * 37) % 50 / 4.0 END, 'Main' FROM n;";
 
 struct Operation
 {
@@ -229,6 +229,20 @@ TEST(TotalsRoad, EveryTotalThroughTheRecordWindowIsSqlsGroupBy)
     }
 }
 
+/// Whether the storage holds a stream whose name begins so.
+bool hasStreamNamed(IStorage& storage, std::wstring_view prefix)
+{
+    ComPtr<IEnumSTATSTG> elements;
+    if (storage.EnumElements(0, nullptr, 0, elements.put()) != S_OK)
+        return false;
+    bool found = false;
+    for (STATSTG element{}; elements->Next(1, &element, nullptr) == S_OK;) {
+        found = found || std::wstring_view(element.pwcsName).starts_with(prefix);
+        CoTaskMemFree(element.pwcsName);
+    }
+    return found;
+}
+
 /// A report over the orders, saved with its data and reopened after its table is gone. The judge keeps a copy of the
 /// table.
 struct SavedOrders
@@ -344,6 +358,53 @@ TEST(TotalsRoad, SavedTotalsGoWithEverySaveAndACopyLeavesThemWhereTheyAre)
         expectTotalsOfEveryRecord(*again, RoadFields(*document->getReportDefinition()), saved.judgeData);
         document->closeDocument();
     }
+}
+
+TEST(TotalsRoad, ConstantFormulasKeepTheSavedFormulasAndTotalsValid)
+{
+    SavedOrders saved([](GroupedOrders& orders) {
+        orders.report.placeField(orders.report.section(AreaPairKind::report),
+                                 orders.report.addFormula(L"Three", L"1 + 2"));
+    });
+    ComPtr<IStorage> storage;
+    ASSERT_OK(openCompoundFile(saved.path, storage));
+    EXPECT_TRUE(hasStreamNamed(*storage, L"ConstantRecordsStream "));
+    storage = nullptr;
+
+    DSDataSource* dataSource = saved.reopen();
+    ASSERT_NE(dataSource, nullptr);
+    EXPECT_EQ(saved.reopened->getLastErrorStatus(), Status::ok);
+    // Nothing is computed again from the saved records.
+    EXPECT_TRUE(dataSource->passState().formulasValid);
+    EXPECT_TRUE(dataSource->passState().totallerComplete);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    const RDReportDefinition& report = *saved.reopened->getReportDefinition();
+    expectTotalsOfEveryRecord(*dataSource, RoadFields(*saved.reopened->getReportDefinition()), saved.judgeData);
+
+    RDFormulaFieldDefinition* three = report.getFieldManager()->findFormulaField(L"Three");
+    ASSERT_NE(three, nullptr);
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+    DSRecordPosition start;
+    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+    FieldValueRef value;
+    ASSERT_OK(window->getCurrentValue(*three, value));
+    EXPECT_EQ(numberOf(value), 3 * numberScale);
+}
+
+TEST(TotalsRoad, AReportWithAColumnKnownBeforeReadingIsSavedWithItsData)
+{
+    // The column's value lies with the data source's constant values, which go into a stream of their own.
+    SavedOrders saved([](GroupedOrders& orders) {
+        RDDatabaseFieldDefinition& shop = orders.report.column(L"orders.shop");
+        DatabaseColumn column = shop.getColumn();
+        column.isKnownBeforeReading = true;
+        shop.setColumn(column);
+        orders.report.placeField(orders.report.section(AreaPairKind::report), shop);
+    });
+    ComPtr<IStorage> storage;
+    ASSERT_OK(openCompoundFile(saved.path, storage));
+    EXPECT_TRUE(hasStreamNamed(*storage, L"ConstantRecordsStream "));
+    EXPECT_TRUE(hasStreamNamed(*storage, L"TotallerStream "));
 }
 
 TEST(TotalsRoad, DamagedSavedTotalsAreMadeAgainFromTheSavedRecords)

@@ -87,6 +87,8 @@ Status DSDataSource::createSavedRecords()
 
 void DSDataSource::renewBurstingIndexes()
 {
+    if (sharesRecords())
+        return; // the records and their indexes are the shared data source's
     if (m_savedRecords)
         m_savedRecords->setBurstingIndexes(nullptr);
     m_bursting.reset();

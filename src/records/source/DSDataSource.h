@@ -97,6 +97,10 @@ public:
     Status runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, const std::uint32_t* stopRequest);
     void determineTwoPasses();
     void determinePreSorted(bool serverSorts);
+    /// A data source that shows the records that its shared data source read (a linked subreport's).
+    bool sharesRecords() const;
+    /// Runs the shared data source's pass if need be, and takes its saved records as this one's.
+    Status takeOverSharedData(DSStatusSink* sink);
     /// Stops everything after a failure, so that no reader waits for more records; gives `status`.
     Status errorCleanup(Status status);
     bool pollForCancel(bool force) override;

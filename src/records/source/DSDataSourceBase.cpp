@@ -160,22 +160,35 @@ void DSDataSourceBase::setSharedDataSource(DSDataSourceBase* shared)
 {
     if (m_sharedDataSource == shared)
         return;
-    if (m_sharedDataSource)
-        m_sharedDataSource->removeDependent(*this);
-    m_sharedDataSource = shared;
-    if (shared)
+    DSDataSourceBase* old = std::exchange(m_sharedDataSource, shared);
+    if (shared && shared == m_secondaryDataSource) {
+        // The use that the secondary slot held moves over.
+        m_secondaryDataSource = nullptr;
+    } else if (shared) {
         shared->addDependent(*this);
+        shared->addRef();
+    }
+    if (old) {
+        old->removeDependent(*this);
+        old->release(); // its manager may delete it now
+    }
 }
 
 void DSDataSourceBase::setSecondaryDataSource(DSDataSourceBase* secondary)
 {
     if (m_secondaryDataSource == secondary)
         return;
-    if (m_secondaryDataSource)
-        m_secondaryDataSource->removeDependent(*this);
-    m_secondaryDataSource = secondary;
-    if (secondary)
+    DSDataSourceBase* old = std::exchange(m_secondaryDataSource, nullptr);
+    // The shared data source is watched already; the secondary slot then stays empty.
+    if (secondary && secondary != m_sharedDataSource) {
+        m_secondaryDataSource = secondary;
         secondary->addDependent(*this);
+        secondary->addRef();
+    }
+    if (old) {
+        old->removeDependent(*this);
+        old->release();
+    }
 }
 
 void DSDataSourceBase::onDependencyChanged(CSObject& sender, Notice notice, NoticeData /*data*/)

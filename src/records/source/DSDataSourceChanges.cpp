@@ -52,7 +52,9 @@ Status DSDataSource::invalidateSavedRecords(bool keepPrevious)
     m_formulaVariables->restoreFrom(nullptr);
     m_passVariables.reset();
     m_state.formulasValid = false;
-    if (m_savedRecords) {
+    if (sharesRecords()) {
+        // The records are the shared data source's, and stay as they are.
+    } else if (m_savedRecords) {
         if (const Status status = m_savedRecords->reset(currentLayout()); failed(status))
             return reportError(DataSourceError::invalidatingSavedRecords, status);
         applySortKeys();
@@ -85,7 +87,7 @@ Status DSDataSource::invalidateFormulas(bool force)
     m_passVariables.reset();
     m_state.formulasValid = false;
     m_state.recurringChangePending = false;
-    if (m_savedRecords && (m_savedRecords->formulaRecordSize() != 0 || force)) {
+    if (m_savedRecords && !sharesRecords() && (m_savedRecords->formulaRecordSize() != 0 || force)) {
         if (const Status status = m_savedRecords->resetFormulas(); failed(status))
             return reportError(DataSourceError::invalidatingFormulas, status);
     }

@@ -8,6 +8,7 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
 #include "formula/variables/FLFormulaVariableValues.h"
+#include "records/bursting/DSBurstingIndexes.h"
 #include "records/buffers/DSRecordBuffer.h"
 #include "records/layout/DSRecordLayout.h"
 #include "records/saved/SRRecordStreamFile.h"
@@ -127,10 +128,12 @@ Status DSDataSource::doFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, b
         if (m_poll.halted)
             return Status::ok;
         Status status = Status::ok;
-        if (!m_state.recyclingEnabled || !m_state.savedRecordsValid) {
-            if (!m_state.savedRecordsValid)
-                status = runFirstPass(sink, stopRecord, stopRequest);
-        }
+        const bool sharing = sharesRecords();
+        if (!m_state.savedRecordsValid && !(m_state.recyclingEnabled && sharing))
+            status = runFirstPass(sink, stopRecord, stopRequest);
+        if (succeeded(status) && m_state.recyclingEnabled && sharing &&
+            (!m_state.savedRecordsValid || !m_state.formulasValid))
+            status = takeOverSharedData(sink);
         if (succeeded(status) && m_state.recyclingEnabled && m_state.savedRecordsValid) {
             if (!m_dataView.buildCursors())
                 status = reportError(Status::memoryFull);
@@ -160,6 +163,40 @@ Status DSDataSource::doFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, b
         if (pollAround)
             pollForCancel(true);
     }
+    return Status::ok;
+}
+
+// Records that another data source read
+
+bool DSDataSource::sharesRecords() const
+{
+    return getSharedDataSource() && !hasDrillDownParameters();
+}
+
+Status DSDataSource::takeOverSharedData(DSStatusSink* sink)
+{
+    auto* shared = dynamic_cast<DSDataSource*>(getSharedDataSource());
+    if (!shared)
+        return reportError(Status::notSupported);
+    if (!shared->isComplete())
+        RETURN_IF_ERROR(shared->startBackgroundProcessing(sink, 0, false));
+    if (!shared->isComplete())
+        return reportError(Status::userCancelled);
+    // Its saved records become ours, to be filtered, sorted and totalled by our own view and totaller.
+    if (m_savedRecords != shared->m_savedRecords) {
+        if (m_savedRecords)
+            m_savedRecords->setBurstingIndexes(nullptr);
+        m_bursting.reset();
+        m_savedRecords = shared->m_savedRecords;
+    }
+    if (shared->m_dataView.isSorted())
+        m_state.sortValid = false;
+    m_dataView.reset();
+    m_state.filterValid = false;
+    m_state.formulasValid = shared->m_state.formulasValid;
+    m_state.recordsPreSorted = shared->m_state.recordsPreSorted;
+    setUnicodeConverted(shared->isUnicodeConverted(), shared->isUnicodeConverted2());
+    m_state.savedRecordsValid = shared->hasRecords(false);
     return Status::ok;
 }
 

@@ -378,6 +378,34 @@ TEST(DataSource, TheBurstingIndexSettlesAChangedSelectionAsTheRecordsWould)
     }
 }
 
+TEST(DataSource, ADataSourceThatSharesAnothersRecordsTakesThemOverWithoutTheDatabase)
+{
+    ReportOverOrders orders(manyOrders(1200));
+    orders.host.serverSorts = false;
+    orders.report->setRecordSortField(0, std::make_unique<RDSortField>(&orders.amount(), SortDirection::ascending));
+    DSDataSource& shared = orders.run();
+    const std::vector<double> sharedOrder = orders.walk(shared);
+    orders.data.execute("DROP TABLE orders");
+
+    std::unique_ptr<DSDataSource> linked;
+    ASSERT_OK(
+        DSDataSource::create(*orders.layout, orders.report->getDatabaseDefinition(), nullptr, orders.state, linked));
+    linked->setManager(&orders.owner);
+    linked->setSharedDataSource(&shared);
+    EXPECT_EQ(shared.getUseCount(), 1u);
+    ASSERT_OK(linked->onReportChanged(*orders.state, DSReportChangeSet(), false));
+    ASSERT_OK(linked->startBackgroundProcessing(nullptr, 0, false));
+
+    EXPECT_TRUE(linked->isComplete());
+    EXPECT_EQ(linked->getSavedRecords(false), shared.getSavedRecords(false));
+    EXPECT_EQ(orders.walk(*linked), sharedOrder);
+    EXPECT_TRUE(std::ranges::is_sorted(sharedOrder));
+    // The shared records are as they were.
+    EXPECT_EQ(orders.walk(shared), sharedOrder);
+    linked.reset();
+    EXPECT_EQ(shared.getUseCount(), 0u);
+}
+
 /// A clock that moves on a poll interval at every reading, so that every record's poll gives the host a turn.
 class RushingClock final : public DSPollClock
 {

@@ -28,6 +28,8 @@ Status DSDatabaseRecordSource::create(DBDatabaseDefinition& database, DSReportSt
         request.resultFields.push_back(field);
     for (RDFieldDefinition* field : state.serverGroupFields())
         request.groupFields.push_back(field);
+    // Where the server summarises, it must join the tables that the details would, or its totals count other rows.
+    request.coversDetails = state.getGroupRange().coversDetail;
     if (state.isSortPushedDown())
         for (const DSServerSortItem& item : state.serverSortItems())
             request.sortItems.push_back(

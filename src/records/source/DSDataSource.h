@@ -19,6 +19,7 @@
 
 #include "records/bursting/DSBurstingRecordFilter.h"
 #include "records/buffers/RecordBufferSource.h"
+#include "records/manager/DSPerformanceCategory.h"
 #include "records/saved/SavedRecordsHost.h"
 #include "records/source/DSDataSourceBase.h"
 #include "records/source/DSFieldSlotTable.h"
@@ -121,6 +122,10 @@ public:
     Status evaluateRecordSelection(bool& passes);
     /// Drops the current record when a group in specified order that discards the others has no named group for it.
     Status applyRecordFilterItems(bool& passes);
+    /// The group selection, evaluated through the own window showing the records of `window`, with `previous` and
+    /// `next` in place of its neighbours where they are given.
+    Status evaluateWithWindow(const DSRecordWindow& window, bool& passes, DSRecordBuffer* previous = nullptr,
+                              DSRecordBuffer* next = nullptr);
     /// The group selection, for one record.
     Status evaluateGroupSelection(DSRecordBuffer& record, bool& passes);
 
@@ -186,6 +191,13 @@ public:
                                 bool& mustEvaluate) const;
     BurstingResultKind getPrefilterResult() const { return m_prefilterResult; }
     void setBurstingPrefilterEnabled(bool enabled) { m_state.burstingPrefilterEnabled = enabled; }
+
+    // Performance information
+
+    /// What the last run pushed to the server and how big its group tree grew.
+    ProcessingFacts getProcessingFacts();
+    /// Appends the "Processing" and "Latest Report Changes" categories of this data source.
+    Status collectPerformanceInfo(std::vector<std::unique_ptr<DSPerformanceCategory>>& list);
 
     // Groups, through the totaller
 

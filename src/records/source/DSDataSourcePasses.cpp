@@ -389,6 +389,32 @@ Status DSDataSource::evaluateGroupSelection(DSRecordBuffer& record, bool& passes
     return Status::ok;
 }
 
+Status DSDataSource::evaluateWithWindow(const DSRecordWindow& window, bool& passes, DSRecordBuffer* previous,
+                                        DSRecordBuffer* next)
+{
+    passes = true;
+    RDFormulaFieldDefinition* formula = getRecordLayout()->getGroupSelection();
+    if (!formula)
+        return Status::ok;
+    // The own window is the report's formula context: it shows the caller's records for the evaluation.
+    const RefPtr<DSRecordBuffer> ownPrevious(m_window->previous());
+    const RefPtr<DSRecordBuffer> ownNext(m_window->next());
+    m_window->setCurrent(window.current());
+    m_window->setPrevious(previous ? previous : window.previous());
+    m_window->setNext(next ? next : window.next());
+    Status status;
+    {
+        const BusyScope busy(*this, m_poll.busyCount, std::nullopt);
+        status = formula->evaluateCondition(m_window.get(), passes);
+    }
+    m_window->setCurrent(m_currentRecord.get());
+    m_window->setPrevious(ownPrevious.get());
+    m_window->setNext(ownNext.get());
+    if (failed(status))
+        return reportError(DataSourceError::groupSelection, status);
+    return Status::ok;
+}
+
 Status DSDataSource::addToTotaller()
 {
     if (m_state.totallerComplete)

@@ -756,9 +756,21 @@ TEST(DataSource, AChangedFormulaIsComputedAgainFromTheSavedRecords)
     EXPECT_EQ(values, expected);
 }
 
+/// Groups by id of sums 1, 5 and 4.
+constexpr const char* groupsByIdRows = "INSERT INTO orders VALUES (1, 1, 'a'), (2, 2, 'b'), (2, 3, 'b'), (3, 4, 'c')";
+
+/// Groups by id, of which group selection keeps those whose sum is over 2; the data source run.
+DSDataSource& selectGroupsOverTwo(ReportOverOrders& orders)
+{
+    orders.report.addGroup(orders.report.column(L"orders.id"));
+    orders.report->setFormulaText(*orders.report->getGroupSelection(), L"Sum ({orders.amount}, {orders.id}) > 2",
+                                  FormulaSyntax::zentyrScript);
+    return orders.run();
+}
+
 TEST(DataSource, EachRecordKnowsTheTotalsOfItsGroups)
 {
-    ReportOverOrders orders("INSERT INTO orders VALUES (1, 1, 'a'), (2, 2, 'b'), (2, 3, 'b'), (3, 4, 'c')");
+    ReportOverOrders orders(groupsByIdRows);
     RDGroupAreaPair& byId = orders.report.addGroup(orders.report.column(L"orders.id"));
     RDSummaryFieldDefinition& grand = orders.report.addSum(orders.amount());
     RDSummaryFieldDefinition& perGroup = orders.report.addSum(orders.amount(), &byId);
@@ -822,12 +834,74 @@ TEST(DataSource, GroupsSortedHereInTwoPassesHaveSqlsTotals)
 
 TEST(DataSource, AWindowSkipsTheRecordsOfGroupsThatGroupSelectionRejects)
 {
-    ReportOverOrders orders("INSERT INTO orders VALUES (1, 1, 'a'), (2, 2, 'b'), (2, 3, 'b'), (3, 4, 'c')");
-    orders.report.addGroup(orders.report.column(L"orders.id"));
-    orders.report->setFormulaText(*orders.report->getGroupSelection(), L"Sum ({orders.amount}, {orders.id}) > 2",
-                                  FormulaSyntax::zentyrScript);
-    DSDataSource& dataSource = orders.run();
+    ReportOverOrders orders(groupsByIdRows);
+    DSDataSource& dataSource = selectGroupsOverTwo(orders);
     EXPECT_EQ(orders.walk(dataSource), (std::vector<double>{200, 300, 400}));
+}
+
+TEST(DataSource, EvaluatesGroupSelectionThroughAnotherWindowsRecords)
+{
+    ReportOverOrders orders(groupsByIdRows);
+    DSDataSource& dataSource = selectGroupsOverTwo(orders);
+
+    std::vector<bool> verdicts;
+    for (std::uint32_t number = 0; number < 4; ++number) {
+        const RefPtr<DSRecordBuffer> record = makeRef<DSRecordBuffer>(&dataSource);
+        std::uint32_t read = number;
+        ASSERT_OK(dataSource.readRecord(read, *record, nullptr, false, DSDataSourceBase::noRecord, true));
+        ASSERT_EQ(read, number);
+        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(record.get(), &dataSource);
+        bool passes = false;
+        ASSERT_OK(dataSource.evaluateWithWindow(*window, passes));
+        verdicts.push_back(passes);
+    }
+    EXPECT_EQ(verdicts, (std::vector<bool>{false, true, true, true}));
+    // The data source's own window shows its record being read again.
+    EXPECT_EQ(dataSource.getWindow().current(), &dataSource.getCurrentRecord());
+}
+
+/// The value of the item of that name in a category; "(none)" when it has none.
+std::wstring itemValue(const DSPerformanceCategory& category, std::wstring_view name)
+{
+    const auto found = std::ranges::find(category.items(), name, &DSPerformanceItem::name);
+    return found == category.items().end() ? L"(none)" : found->value;
+}
+
+TEST(DataSource, TellsWhatItsLastRunPushedToTheServerAndWhatChanged)
+{
+    struct Case
+    {
+        const wchar_t* selection;
+        const wchar_t* onServer;
+    };
+    const Case cases[] = {
+        {L"{orders.amount} > 100", L"Yes"},
+        {L"{orders.amount} > 100 and Remainder({orders.id}, 3) = 0", L"Partial"},
+        {L"Remainder({orders.id}, 3) = 0", L"No"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.onServer);
+        ReportOverOrders orders(manyOrders(50));
+        orders.report.addGroup(orders.report.column(L"orders.customer"));
+        DSDataSource& first = orders.run();
+        std::vector<std::unique_ptr<DSPerformanceCategory>> categories;
+        ASSERT_OK(first.collectPerformanceInfo(categories));
+        ASSERT_EQ(categories.size(), 2u);
+        EXPECT_EQ(categories[0]->getTitle(), L"Processing");
+        // The report, and a group for each of the seven customers.
+        EXPECT_EQ(itemValue(*categories[0], L"Number of Nodes in Group Tree"), L"8");
+
+        orders.select(each.selection);
+        DSDataSource& dataSource = orders.run();
+        categories.clear();
+        ASSERT_OK(dataSource.collectPerformanceInfo(categories));
+        ASSERT_EQ(categories.size(), 2u);
+        EXPECT_EQ(itemValue(*categories[0], L"Record Selection Done on Database Server"), each.onServer);
+        EXPECT_EQ(itemValue(*categories[0], L"Require Two Passes"), dataSource.isTwoPass() ? L"Yes" : L"No");
+        EXPECT_EQ(categories[1]->getTitle(), L"Latest Report Changes");
+        EXPECT_EQ(itemValue(*categories[1], L"Record Selection Formula"), L"Changed");
+        EXPECT_EQ(itemValue(*categories[1], L"Report Groups"), L"(none)");
+    }
 }
 
 TEST(DrillDownDataSource, ShowsOneGroupNumberedFromItsFirstRecord)

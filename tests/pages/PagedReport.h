@@ -11,7 +11,11 @@
 #include "pages/generator/PFFormattingContext.h"
 #include "pages/generator/PFPageGenerator.h"
 #include "pages/generator/PFPageStartState.h"
+#include "document/RDReportDocument.h"
 #include "records/layout/DSRecordLayout.h"
+#include "document/ReportSavedData.h"
+#include "parameters/DSDataSourceParameters.h"
+#include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSource.h"
 #include "records/source/DSDataSourceOwner.h"
 #include "records/state/DSReportState.h"
@@ -53,14 +57,14 @@ inline constexpr Twips pageHeight = 10000;
 inline constexpr TwipsSize pageSize{12000, pageHeight};
 inline const PageMargins noMargins{0, 0, 0, 0};
 
-/// Orders 1..count in regions of `perRegion` orders each.
+/// Orders 1..count in regions of `perRegion` orders each; order i has the amount i * 1.25 and the note "Note i".
 struct PagedReport
 {
     explicit PagedReport(int count, int perRegion = 1000)
-        : data("CREATE TABLE orders(id INTEGER, region INTEGER); "
+        : data("CREATE TABLE orders(id INTEGER, region INTEGER, amount REAL, note TEXT); "
                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                std::to_string(count) + ") INSERT INTO orders SELECT i, (i - 1) / " + std::to_string(perRegion) +
-               " FROM n WHERE i <= " + std::to_string(count) + ";")
+               ", i * 1.25, 'Note ' || i" + " FROM n WHERE i <= " + std::to_string(count) + ";")
     {
         test::addSqliteTable(report.definition(), data, L"orders");
         report->setFormulaText(*report->getRecordSelection(), L"{orders.id} > 0", FormulaSyntax::zentyrScript);
@@ -117,12 +121,28 @@ struct PagedReport
         return restart();
     }
 
+    /// As a print does: through the data source that the document's manager keeps, which evaluates formulas.
+    PFPageGenerator& runThroughDocument()
+    {
+        if (!shared) {
+            DataSourceManager& manager = report.document->savedData().manager();
+            EXPECT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), shared));
+            if (!shared)
+                throw std::runtime_error("The report has no data source.");
+            EXPECT_OK(manager.checkForDataSourceChanges(shared, {}));
+            EXPECT_OK(shared->startBackgroundProcessing(nullptr, 0, false));
+        }
+        return restart();
+    }
+
+    DSDataSourceBase& source() const { return shared ? *shared : *dataSource; }
+
     PFPageGenerator& restart()
     {
         generator.reset();
-        context = std::make_unique<PFFormattingContext>(report.document.get(), dataSource.get(), nullptr);
+        context = std::make_unique<PFFormattingContext>(report.document.get(), &source(), nullptr);
         EXPECT_OK(context->initialise());
-        EXPECT_OK(PFPageGenerator::create(*dataSource, nullptr, nullptr, *context, noMargins, nullptr, generator));
+        EXPECT_OK(PFPageGenerator::create(source(), nullptr, nullptr, *context, noMargins, nullptr, generator));
         return *generator;
     }
 
@@ -190,6 +210,7 @@ struct PagedReport
     DSRecordLayout* layout = nullptr;
     DSReportState* state = nullptr;
     std::unique_ptr<DSDataSource> dataSource;
+    DSDataSourceBase* shared = nullptr;
     std::unique_ptr<PFFormattingContext> context;
     std::unique_ptr<PFPageGenerator> generator;
 };

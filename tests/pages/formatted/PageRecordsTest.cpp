@@ -1,9 +1,13 @@
 // The page records of formatted pages over SQLite, read back through the reader that the export modules use.
-#include "export/EpfPageWriter.h"
-#include "companions/export/pagefile/EpfReader.h"
+#include "model/objects/RDBoxObject.h"
+#include "model/objects/RDLineObject.h"
 #include "model/objects/text/RDTextObject.h"
-#include "support/files/CSMemFile.h"
-#include "tests/pages/PagedReport.h"
+#include "pages/formatted/PFFormattedTextObject.h"
+#include "pages/formatted/PFFormattedFieldObject.h"
+#include "model/objects/field/RDFieldObject.h"
+#include "tests/pages/formatted/PageReading.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -13,113 +17,7 @@
 namespace zentyr {
 namespace {
 
-using test::PagedReport;
-using test::pageSize;
-
-/// What a page's records say, record by record, in the order written.
-struct ReadPage
-{
-    struct Section
-    {
-        std::int32_t x = 0, y = 0, width = 0, height = 0;
-        std::uint8_t flags = 0;
-    };
-    struct Field
-    {
-        std::size_t section = 0;
-        std::uint8_t flags = 0;
-        std::int32_t x = 0, y = 0, width = 0, height = 0; ///< when the place differs from the design
-        std::vector<std::wstring> lines;
-    };
-    std::vector<std::uint16_t> tags;
-    std::vector<Section> sections;
-    std::vector<Field> fields;
-    std::vector<std::uint16_t> textRecords; ///< 49 and 51, as written for text objects
-    std::uint32_t pageNumber = 0;
-    std::uint8_t geometryFlags = 0;
-};
-
-ReadPage readPage(const std::vector<std::byte>& bytes)
-{
-    ReadPage page;
-    EpfRecordReader records(bytes);
-    EpfRecord record;
-    while (records.next(record)) {
-        page.tags.push_back(record.tag);
-        EpfFieldReader fields(record);
-        switch (static_cast<EpfTag>(record.tag)) {
-        case EpfTag::pageGeometry:
-            for (int skip = 0; skip < 6; ++skip)
-                fields.compactLong();
-            page.pageNumber = fields.compactDWord();
-            fields.compactDWord();
-            page.geometryFlags = fields.byte();
-            break;
-        case EpfTag::section: {
-            ReadPage::Section section;
-            section.x = fields.compactLong();
-            section.y = fields.compactLong();
-            section.width = fields.compactLong();
-            section.height = fields.compactLong();
-            fields.dword();
-            section.flags = fields.byte();
-            page.sections.push_back(section);
-            break;
-        }
-        case EpfTag::field: {
-            ReadPage::Field field;
-            field.section = page.sections.size() - 1;
-            field.flags = fields.byte();
-            fields.compactWord(), fields.compactWord(), fields.compactWord();
-            if (field.flags & static_cast<std::uint8_t>(EpfObjectFlag::placeDiffers)) {
-                field.x = fields.compactLong();
-                field.y = fields.compactLong();
-                field.width = fields.compactLong();
-                field.height = fields.compactLong();
-            }
-            fields.compactShort(), fields.compactShort();
-            const std::uint16_t lines = fields.word();
-            const std::uint8_t fieldFlags = fields.byte();
-            if (fieldFlags & static_cast<std::uint8_t>(EpfFieldFlag::numeric))
-                for (int piece = 0; piece < 10; ++piece)
-                    fields.string();
-            for (std::uint16_t line = 0; line < lines; ++line)
-                field.lines.push_back(fields.string());
-            EXPECT_FALSE(fields.failed()) << "field record " << page.fields.size();
-            page.fields.push_back(field);
-            break;
-        }
-        case EpfTag::fieldWithText:
-        case EpfTag::text: page.textRecords.push_back(record.tag); break;
-        default: break;
-        }
-    }
-    EXPECT_FALSE(records.failed());
-    return page;
-}
-
-/// Page `number` of the report, written through a fresh writer and read back.
-ReadPage writePage(PagedReport& report, std::uint32_t number)
-{
-    std::uint32_t reached = number;
-    EXPECT_OK(report.generator->getPage(reached, pageSize));
-    PFFormattedPage* page = report.context->getPage(reached);
-    EXPECT_NE(page, nullptr);
-    if (!page)
-        return {};
-    CSMemFile file;
-    const std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(file);
-    EXPECT_OK(page->writeToEpf(*writer));
-    return readPage(std::vector<std::byte>(file.bytes().begin(), file.bytes().end()));
-}
-
-std::vector<std::wstring> firstLines(const ReadPage& page)
-{
-    std::vector<std::wstring> texts;
-    for (const auto& field : page.fields)
-        texts.push_back(field.lines.empty() ? L"" : field.lines.front());
-    return texts;
-}
+using namespace test;
 
 TEST(PageRecords, AFieldInEachDetailIsWrittenInItsSectionWithItsValueText)
 {
@@ -141,6 +39,151 @@ TEST(PageRecords, AFieldInEachDetailIsWrittenInItsSectionWithItsValueText)
     EXPECT_EQ(firstLines(second), (std::vector<std::wstring>{L"11.00", L"12.00"}));
     EXPECT_EQ(second.tags.front(), static_cast<std::uint16_t>(EpfTag::startOfPage));
     EXPECT_EQ(second.tags.back(), static_cast<std::uint16_t>(EpfTag::endOfPage));
+}
+
+double numberIn(std::wstring text)
+{
+    std::erase(text, L',');
+    return std::stod(text);
+}
+
+std::vector<std::wstring> linesInSections(const ReadPage& page, std::uint8_t sectionFlags)
+{
+    std::vector<std::wstring> lines;
+    for (const auto& field : page.fields)
+        if ((page.sections[field.section].flags & ~static_cast<std::uint8_t>(EpfSectionFlag::underlay)) == sectionFlags)
+            lines.insert(lines.end(), field.lines.begin(), field.lines.end());
+    return lines;
+}
+
+std::uint8_t flagOf(EpfSectionFlag flag)
+{
+    return static_cast<std::uint8_t>(flag);
+}
+
+/// The plain text of each text object of the page, in the order of its sections.
+std::vector<std::wstring> textsOf(PFFormattedPage& page)
+{
+    std::vector<std::wstring> texts;
+    for (const auto& section : page.sections())
+        for (const auto& object : section->objects())
+            if (const auto* text = objectCast<PFFormattedTextObject>(object.get()))
+                texts.push_back(text->getSharedText().content ? text->getSharedText().content->getText(true) : L"");
+    return texts;
+}
+
+TEST(PageRecords, AGroupedReportShowsItsTitleDetailsAndSubtotalsBetweenPageHeadersAndFooters)
+{
+    PagedReport paged(20, 5);
+    TestReport& report = paged.report;
+    RDGroupAreaPair& region = paged.groupByRegion();
+    paged.groupFooter().setHeight(500);
+    paged.pageHeader().setHeight(500);
+    paged.pageFooter().setHeight(500);
+    report.place(RDTextObject::createTextObject(paged.pageHeader(), L"Orders by region"), paged.pageHeader(),
+                 {0, 0, 5000, 400});
+    report.placeField(report.detail(), report.column(L"orders.id"), {100, 100, 1500, 400});
+    report.placeField(report.detail(), report.column(L"orders.amount"), {2000, 100, 3500, 400});
+    report.placeField(paged.groupFooter(), report.addSum(report.column(L"orders.amount"), &region),
+                      {2000, 100, 4500, 400});
+    RDSpecialVarFieldDefinition* pageNumber = nullptr;
+    ASSERT_OK(report.fields().getSpecialVarField(SpecialVarType::pageNumber, pageNumber));
+    report.placeField(paged.pageFooter(), *pageNumber, {0, 0, 4000, 400});
+    paged.runThroughDocument();
+
+    // 9000 twips of body a page: nine details, or eight and a group footer, and so on.
+    const std::uint32_t pages = paged.countPages();
+    ASSERT_GE(pages, 3u);
+    std::vector<double> ids, amounts, sums;
+    for (std::uint32_t number = 1; number <= pages; ++number) {
+        const ReadPage page = writePage(paged, number);
+        ASSERT_FALSE(page.sections.empty());
+        EXPECT_EQ(page.sections.front().flags, flagOf(EpfSectionFlag::pageHeader));
+        EXPECT_EQ(page.sections.back().flags, flagOf(EpfSectionFlag::pageFooter));
+        const std::vector<std::wstring> details = linesInSections(page, flagOf(EpfSectionFlag::detailOrRepeated));
+        for (std::size_t index = 0; index + 1 < details.size(); index += 2) {
+            ids.push_back(numberIn(details[index]));
+            amounts.push_back(numberIn(details[index + 1]));
+        }
+        for (const std::wstring& sum : linesInSections(page, flagOf(EpfSectionFlag::groupFooter)))
+            sums.push_back(numberIn(sum));
+        EXPECT_EQ(textsOf(*paged.context->getPage(number)).front(), L"Orders by region");
+    }
+    EXPECT_EQ(ids, paged.data.numbers("SELECT id FROM orders ORDER BY id"));
+    EXPECT_EQ(amounts, paged.data.numbers("SELECT amount FROM orders ORDER BY id"));
+    EXPECT_EQ(sums, paged.data.numbers("SELECT SUM(amount) FROM orders GROUP BY region ORDER BY region"));
+}
+
+TEST(PageRecords, ABoxAroundAGroupOverThreePagesLeavesItsCutEdgesOpen)
+{
+    PagedReport paged(25);
+    TestReport& report = paged.report;
+    paged.groupByRegion();
+    paged.groupHeader().setHeight(300);
+    paged.groupFooter().setHeight(300);
+    const DrawingLayout layout{
+        .section = &paged.groupHeader(), .start = {100, 100}, .endSection = &paged.groupFooter(), .end = {6000, 200}};
+    RDBoxObject& box = report.place(std::make_unique<RDBoxObject>(layout), paged.groupHeader(), {100, 100, 6000, 200});
+    box.getObjectFormat().splitBorder = true;
+    paged.run();
+
+    ASSERT_EQ(paged.countPages(), 3u);
+    const auto top = static_cast<std::uint8_t>(EpfBoxFlag::topEdge);
+    const auto bottom = static_cast<std::uint8_t>(EpfBoxFlag::bottomEdge);
+    const std::uint8_t expected[] = {top, 0, bottom};
+    for (std::uint32_t number = 1; number <= 3; ++number) {
+        const ReadPage page = writePage(paged, number);
+        ASSERT_EQ(page.boxes.size(), 1u) << "page " << number;
+        const ReadPage::Piece& piece = page.boxes.front();
+        EXPECT_EQ(piece.flags, expected[number - 1]) << "page " << number;
+        EXPECT_EQ(piece.x1, 100);
+        EXPECT_EQ(piece.x2, 6000);
+        EXPECT_EQ(piece.y1, number == 1 ? 100 : 0);
+        if (number < 3)
+            EXPECT_EQ(piece.y2, pageSize.height);
+        else
+            EXPECT_EQ(piece.y2, page.sections.back().y + 200);
+    }
+
+    // A box that closes its border at page breaks keeps all its edges on every page.
+    box.getObjectFormat().splitBorder = false;
+    paged.restart();
+    for (std::uint32_t number = 1; number <= 3; ++number)
+        EXPECT_EQ(writePage(paged, number).boxes.front().flags, top | bottom);
+}
+
+TEST(PageRecords, AVerticalLineOfEachDetailIsOnePieceAndAnInvisibleOneIsNone)
+{
+    PagedReport paged(3);
+    TestReport& report = paged.report;
+    RDLineObject& line = report.placeLine(report.detail(), {500, 100}, {500, 800});
+    paged.run();
+    ReadPage page = writePage(paged, 1);
+    ASSERT_EQ(page.lines.size(), 3u);
+    std::ranges::sort(page.lines, {}, &ReadPage::Piece::y1);
+    for (std::size_t index = 0; index < 3; ++index) {
+        const auto y = static_cast<std::int32_t>(index) * 1000;
+        EXPECT_EQ((std::array{page.lines[index].x1, page.lines[index].y1, page.lines[index].x2, page.lines[index].y2}),
+                  (std::array{500, y + 100, 500, y + 800}));
+    }
+    line.getObjectFormat().visible = false;
+    paged.restart();
+    EXPECT_TRUE(writePage(paged, 1).lines.empty());
+}
+
+TEST(PageRecords, AnEmptyReportStillWritesAWholePage)
+{
+    PagedReport paged(0);
+    paged.reportHeader().setHeight(500);
+    paged.report.place(RDTextObject::createTextObject(paged.reportHeader(), L"Nothing to show"), paged.reportHeader(),
+                       {0, 0, 4000, 300});
+    paged.run();
+    const ReadPage page = writePage(paged, 1);
+    ASSERT_EQ(page.sections.size(), 1u);
+    EXPECT_EQ(page.sections.front().flags, flagOf(EpfSectionFlag::reportHeader));
+    EXPECT_EQ(page.textRecords, std::vector<std::uint16_t>{static_cast<std::uint16_t>(EpfTag::text)});
+    EXPECT_TRUE(page.geometryFlags & static_cast<std::uint8_t>(EpfGeometryFlag::lastPage));
+    EXPECT_EQ(page.tags.back(), static_cast<std::uint16_t>(EpfTag::endOfPage));
 }
 
 } // namespace

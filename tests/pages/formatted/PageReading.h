@@ -1,0 +1,159 @@
+// Reads the records of a formatted page back through the reader that the export modules use, for the tests of pages.
+#pragma once
+
+#include "companions/export/pagefile/EpfReader.h"
+#include "export/EpfPageWriter.h"
+#include "support/files/CSMemFile.h"
+#include "tests/pages/PagedReport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zentyr::test {
+
+/// What a page's records say, record by record, in the order written.
+struct ReadPage
+{
+    struct Section
+    {
+        std::int32_t x = 0, y = 0, width = 0, height = 0;
+        std::uint8_t flags = 0;
+    };
+    struct Field
+    {
+        std::size_t section = 0;
+        std::uint8_t flags = 0;
+        std::int32_t x = 0, y = 0, width = 0, height = 0; ///< when the place differs from the design
+        std::vector<std::wstring> lines;
+    };
+    struct Piece
+    {
+        std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        std::uint8_t flags = 0; ///< boxes only
+    };
+    std::vector<Piece> lines;
+    std::vector<Piece> boxes;
+    std::vector<std::uint16_t> tags;
+    std::vector<Section> sections;
+    std::vector<Field> fields;
+    std::vector<std::uint16_t> textRecords; ///< 49 and 51, as written for text objects
+    std::uint32_t pageNumber = 0;
+    std::uint8_t geometryFlags = 0;
+};
+
+inline ReadPage readPage(const std::vector<std::byte>& bytes)
+{
+    ReadPage page;
+    EpfRecordReader records(bytes);
+    EpfRecord record;
+    while (records.next(record)) {
+        page.tags.push_back(record.tag);
+        EpfFieldReader fields(record);
+        switch (static_cast<EpfTag>(record.tag)) {
+        case EpfTag::pageGeometry:
+            for (int skip = 0; skip < 6; ++skip)
+                fields.compactLong();
+            page.pageNumber = fields.compactDWord();
+            fields.compactDWord();
+            page.geometryFlags = fields.byte();
+            break;
+        case EpfTag::section: {
+            ReadPage::Section section;
+            section.x = fields.compactLong();
+            section.y = fields.compactLong();
+            section.width = fields.compactLong();
+            section.height = fields.compactLong();
+            fields.dword();
+            section.flags = fields.byte();
+            page.sections.push_back(section);
+            break;
+        }
+        case EpfTag::field: {
+            ReadPage::Field field;
+            field.section = page.sections.size() - 1;
+            field.flags = fields.byte();
+            fields.compactWord(), fields.compactWord(), fields.compactWord();
+            if (field.flags & static_cast<std::uint8_t>(EpfObjectFlag::placeDiffers)) {
+                field.x = fields.compactLong();
+                field.y = fields.compactLong();
+                field.width = fields.compactLong();
+                field.height = fields.compactLong();
+            }
+            fields.compactShort(), fields.compactShort();
+            const std::uint16_t lines = fields.word();
+            const std::uint8_t fieldFlags = fields.byte();
+            if (fieldFlags & static_cast<std::uint8_t>(EpfFieldFlag::numeric))
+                for (int piece = 0; piece < 10; ++piece)
+                    fields.string();
+            for (std::uint16_t line = 0; line < lines; ++line)
+                field.lines.push_back(fields.string());
+            EXPECT_FALSE(fields.failed()) << "field record " << page.fields.size();
+            page.fields.push_back(field);
+            break;
+        }
+        case EpfTag::pageLines:
+        case EpfTag::pageBoxes: {
+            ReadPage::Piece piece;
+            piece.x1 = fields.compactLong();
+            piece.y1 = fields.compactLong();
+            piece.x2 = fields.compactLong();
+            piece.y2 = fields.compactLong();
+            fields.compactShort(), fields.compactShort(), fields.compactShort();
+            const bool box = record.tag == static_cast<std::uint16_t>(EpfTag::pageBoxes);
+            if (box)
+                piece.flags = fields.byte();
+            EXPECT_FALSE(fields.failed());
+            (box ? page.boxes : page.lines).push_back(piece);
+            break;
+        }
+        case EpfTag::fieldWithText:
+        case EpfTag::text: page.textRecords.push_back(record.tag); break;
+        default: break;
+        }
+    }
+    EXPECT_FALSE(records.failed());
+    return page;
+}
+
+/// Page `number` of the report, written through a fresh writer and read back.
+inline ReadPage writePage(PagedReport& report, std::uint32_t number, const EpfOptions* options = nullptr)
+{
+    std::uint32_t reached = number;
+    EXPECT_OK(report.generator->getPage(reached, pageSize));
+    PFFormattedPage* page = report.context->getPage(reached);
+    EXPECT_NE(page, nullptr);
+    if (!page)
+        return {};
+    CSMemFile file;
+    const std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(file);
+    if (options)
+        writer->mergeOptions(*options);
+    EXPECT_OK(page->writeToEpf(*writer));
+    return readPage(std::vector<std::byte>(file.bytes().begin(), file.bytes().end()));
+}
+
+inline std::vector<std::wstring> firstLines(const ReadPage& page)
+{
+    std::vector<std::wstring> texts;
+    for (const auto& field : page.fields)
+        texts.push_back(field.lines.empty() ? L"" : field.lines.front());
+    return texts;
+}
+
+} // namespace zentyr::test
+
+namespace zentyr::test {
+
+/// The lines of every field of the pages from `first` to `last`, in the order written.
+inline std::vector<std::wstring> fieldLinesOf(PagedReport& report, std::uint32_t first, std::uint32_t last)
+{
+    std::vector<std::wstring> lines;
+    for (std::uint32_t number = first; number <= last; ++number)
+        for (const auto& field : writePage(report, number).fields)
+            lines.insert(lines.end(), field.lines.begin(), field.lines.end());
+    return lines;
+}
+
+} // namespace zentyr::test

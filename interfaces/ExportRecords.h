@@ -3,7 +3,8 @@
 // server's export engine hands out from its callbacks at the current record, and the two position records of the
 // record road.
 //
-// Every record begins with a 16-bit field holding its size on the interface; the fields follow packed, little-endian.
+// Every record begins with a 16-bit field holding its size on the interface (its sizeof, which the 32-bit asserts below
+// fix); the fields follow packed, little-endian.
 // Most records hold a reserved 32-bit 0 at offset 2. A few (marked "natural") keep the layout that a 32-bit compiler
 // gives them without packing: 2 bytes of padding after the size and the reserved 0 at offset 4. Pointers are 4 bytes
 // in the 32-bit build, so the offsets in the comments are those of the 32-bit modules; the 64-bit build keeps the
@@ -99,7 +100,7 @@ struct GridTableRecord;  ///< the cell table of a grid at the current record
 /// One distinct font and colour. Equal ones are shared by every object that shows them.
 struct FontRecord
 {
-    std::uint16_t size = 114;
+    std::uint16_t size = sizeof(FontRecord);
     std::uint32_t reserved = 0;
     LOGFONTW logFont{};         ///< proof quality, default character set
     HFONT font = nullptr;       ///< 0 when filled; a font a module stores here is deleted when the server refills
@@ -111,7 +112,7 @@ struct FontRecord
 /// How a field object shows a number or an amount. Texts are the record's own.
 struct NumberFormatRecord
 {
-    std::uint16_t size = 60;
+    std::uint16_t size = sizeof(NumberFormatRecord);
     std::uint32_t reserved = 0;
     std::uint16_t alignment = 0; ///< 0 to 3; justified is sent as 0
     std::uint32_t suppressIfZero = 0;
@@ -133,7 +134,7 @@ struct NumberFormatRecord
 
 struct BooleanFormatRecord
 {
-    std::uint16_t size = 12;
+    std::uint16_t size = sizeof(BooleanFormatRecord);
     std::uint8_t reserved[6] = {};
     std::uint16_t alignment = 0;
     std::uint16_t outputType = 0;
@@ -142,7 +143,7 @@ struct BooleanFormatRecord
 /// Of dates, times and date-times.
 struct DateFormatRecord
 {
-    std::uint16_t size = 24;
+    std::uint16_t size = sizeof(DateFormatRecord);
     std::uint32_t reserved = 0;
     std::uint16_t alignment = 0;
     std::uint16_t dateOrder = 0;
@@ -156,7 +157,7 @@ struct DateFormatRecord
 /// Of strings and memos, and of every text object.
 struct StringFormatRecord
 {
-    std::uint16_t size = 20;
+    std::uint16_t size = sizeof(StringFormatRecord);
     std::uint8_t reserved[6] = {};
     std::uint16_t alignment = 0; ///< a text object's alignment is sent unchanged
     std::uint16_t reserved10 = 0;
@@ -170,7 +171,7 @@ struct StringFormatRecord
 
 struct CommonFormatSubRecord
 {
-    std::uint16_t size = 18;
+    std::uint16_t size = sizeof(CommonFormatSubRecord);
     std::uint32_t reserved = 0;
     std::uint32_t suppressIfDuplicated = 0;
     const wchar_t* suppressIfDuplicatedFormula = nullptr;
@@ -179,7 +180,7 @@ struct CommonFormatSubRecord
 
 struct NumberFormatSubRecord
 {
-    std::uint16_t size = 112;
+    std::uint16_t size = sizeof(NumberFormatSubRecord);
     std::uint32_t reserved = 0;
     std::int32_t suppressIfZero = 0;
     const wchar_t* suppressIfZeroFormula = nullptr;
@@ -214,7 +215,7 @@ struct NumberFormatSubRecord
 
 struct BooleanFormatSubRecord
 {
-    std::uint16_t size = 12;
+    std::uint16_t size = sizeof(BooleanFormatSubRecord);
     std::uint32_t reserved = 0;
     std::uint16_t outputType = 0;
     const wchar_t* outputTypeFormula = nullptr;
@@ -236,7 +237,7 @@ struct FormattedText
 
 struct DateFormatSubRecord
 {
-    std::uint16_t size = 82;
+    std::uint16_t size = sizeof(DateFormatSubRecord);
     std::uint32_t reserved = 0;
     FormattedSetting windowsDefaultType, dateOrder, yearType, monthType, dayType, leadingDayType;
     FormattedText firstSeparator, secondSeparator, leadingDaySeparator, prefixSeparator, suffixSeparator;
@@ -244,7 +245,7 @@ struct DateFormatSubRecord
 
 struct TimeFormatSubRecord
 {
-    std::uint16_t size = 68;
+    std::uint16_t size = sizeof(TimeFormatSubRecord);
     std::uint32_t reserved = 0;
     FormattedSetting timeBase, amPmType, hourType, minuteType, secondType;
     FormattedText amString, pmString, hourMinuteSeparator, minuteSecondSeparator;
@@ -252,7 +253,7 @@ struct TimeFormatSubRecord
 
 struct DateTimeFormatSubRecord
 {
-    std::uint16_t size = 20;
+    std::uint16_t size = sizeof(DateTimeFormatSubRecord);
     std::uint32_t reserved = 0;
     FormattedSetting order;
     FormattedText separator;
@@ -260,7 +261,7 @@ struct DateTimeFormatSubRecord
 
 struct StringFormatSubRecord
 {
-    std::uint16_t size = 44;
+    std::uint16_t size = sizeof(StringFormatSubRecord);
     std::uint32_t reserved = 0;
     std::uint32_t wordWrap = 0;
     const wchar_t* wordWrapFormula = nullptr;
@@ -271,7 +272,7 @@ struct StringFormatSubRecord
 /// Only the common sub-record and the one of the field's value family are there, unless the engine fills it.
 struct FieldFormatRecord
 {
-    std::uint16_t size = 34;
+    std::uint16_t size = sizeof(FieldFormatRecord);
     std::uint32_t reserved = 0;
     CommonFormatSubRecord* common = nullptr;
     NumberFormatSubRecord* number = nullptr;     ///< value types 0 to 7
@@ -296,7 +297,7 @@ inline constexpr std::uint16_t exportRoundingCode(std::uint16_t roundingType)
 
 struct PlaceholderRecord ///< natural
 {
-    std::uint16_t size = 8;
+    std::uint16_t size = sizeof(PlaceholderRecord);
     std::uint16_t padding = 0;
     std::uint32_t reserved = 0;
 };
@@ -304,7 +305,7 @@ struct PlaceholderRecord ///< natural
 /// The condition formulas, one a value in the order of the values.
 struct SectionFormatRecord
 {
-    std::uint16_t size = 86;
+    std::uint16_t size = sizeof(SectionFormatRecord);
     std::uint32_t reserved = 0;
     std::int32_t visible = 0; ///< 1 shown, 0 suppressed
     std::int32_t newPageBefore = 0;
@@ -321,7 +322,7 @@ struct SectionFormatRecord
 
 struct ObjectFormatRecord
 {
-    std::uint16_t size = 80;
+    std::uint16_t size = sizeof(ObjectFormatRecord);
     std::uint32_t reserved = 0;
     std::int32_t visible = 1;
     const wchar_t* visibleFormula = nullptr;
@@ -348,7 +349,7 @@ struct ObjectFormatRecord
 /// Line styles: 0 none, 1 single, 2 double, 3 dashed, 4 dotted.
 struct BorderRecord
 {
-    std::uint16_t size = 70;
+    std::uint16_t size = sizeof(BorderRecord);
     std::uint32_t reserved = 0;
     std::uint16_t top = 0;
     std::uint16_t left = 0;
@@ -372,7 +373,7 @@ struct BorderRecord
 
 struct ObjectRecord
 {
-    std::uint16_t size = 52;
+    std::uint16_t size = sizeof(ObjectRecord);
     std::uint32_t reserved = 0;
     std::uint16_t top16 = 0; ///< the low 16 bits of `top`
     std::uint16_t left16 = 0;
@@ -392,7 +393,7 @@ struct ObjectRecord
 
 struct SectionRecord
 {
-    std::uint16_t size = 22;
+    std::uint16_t size = sizeof(SectionRecord);
     std::uint32_t reserved = 0;
     std::uint16_t height = 0;
     SectionFormatRecord* sectionFormat = nullptr;
@@ -404,7 +405,7 @@ struct SectionRecord
 /// Sort directions of groups and sorts: 0 ascending, 1 descending, 2 original order, 3 specified order.
 struct GroupRecord
 {
-    std::uint16_t size = 24;
+    std::uint16_t size = sizeof(GroupRecord);
     std::uint32_t reserved = 0;
     std::uint16_t groupNumber = 0; ///< 1 for the outermost group
     FieldRecord* conditionField = nullptr;
@@ -416,7 +417,7 @@ struct GroupRecord
 
 struct DetailRecord
 {
-    std::uint16_t size = 38;
+    std::uint16_t size = sizeof(DetailRecord);
     std::uint32_t reserved = 0;
     std::uint16_t one = 1;
     std::uint32_t labelReport = 0;
@@ -428,7 +429,7 @@ struct DetailRecord
 
 struct AreaRecord
 {
-    std::uint16_t size = 12;
+    std::uint16_t size = sizeof(AreaRecord);
     std::uint32_t reserved = 0;
     std::uint16_t areaPairKind = 0; ///< ExportAreaPairKind
     XmlTagRecord* xmlTag = nullptr;
@@ -437,7 +438,7 @@ struct AreaRecord
 /// One area that has sections: header or footer of an area pair, or the details.
 struct AreaPairRecord
 {
-    std::uint16_t size = 30;
+    std::uint16_t size = sizeof(AreaPairRecord);
     std::uint32_t reserved = 0;
     std::uint16_t bandKind = 0;    ///< ExportBandKind
     void* groupOrDetail = nullptr; ///< GroupRecord for group headers and footers, DetailRecord for the details
@@ -450,7 +451,7 @@ struct AreaPairRecord
 
 struct ReportLayoutRecord
 {
-    std::uint16_t size = 24;
+    std::uint16_t size = sizeof(ReportLayoutRecord);
     std::uint32_t reserved = 0;
     const wchar_t* texts[2] = {};
     std::uint16_t numbers[5] = {};
@@ -458,7 +459,7 @@ struct ReportLayoutRecord
 
 struct SortRecord
 {
-    std::uint16_t size = 12;
+    std::uint16_t size = sizeof(SortRecord);
     std::uint32_t reserved = 0;
     FieldRecord* field = nullptr;
     std::uint16_t direction = 0;
@@ -466,7 +467,7 @@ struct SortRecord
 
 struct XmlAttributeRecord
 {
-    std::uint16_t size = 26;
+    std::uint16_t size = sizeof(XmlAttributeRecord);
     std::uint32_t reserved = 0;
     ObjectRecord* object = nullptr; ///< the object the attribute takes its value from
     const wchar_t* texts[3] = {};
@@ -476,7 +477,7 @@ struct XmlAttributeRecord
 
 struct XmlTagRecord
 {
-    std::uint16_t size = 22;
+    std::uint16_t size = sizeof(XmlTagRecord);
     std::uint32_t reserved = 0;
     std::int32_t value = 0;
     const wchar_t* name = nullptr;
@@ -486,7 +487,7 @@ struct XmlTagRecord
 
 struct PointRecord ///< natural
 {
-    std::uint16_t size = 16;
+    std::uint16_t size = sizeof(PointRecord);
     std::uint16_t padding = 0;
     std::uint32_t reserved = 0;
     std::uint16_t sectionIndex = 0; ///< in the report's section order
@@ -498,7 +499,7 @@ struct PointRecord ///< natural
 /// The extent of a line or box is the width and height of its ObjectRecord.
 struct LineBoxRecord ///< natural
 {
-    std::uint16_t size = 20;
+    std::uint16_t size = sizeof(LineBoxRecord);
     std::uint16_t padding = 0;
     std::uint32_t reserved = 0;
     PointRecord* start = nullptr;
@@ -511,7 +512,7 @@ struct ReportRecord;
 /// An on-demand subreport has no report record but a font.
 struct SubreportRecord
 {
-    std::uint16_t size = 18;
+    std::uint16_t size = sizeof(SubreportRecord);
     std::uint32_t reserved = 0;
     ReportRecord* report = nullptr;
     std::uint16_t onDemand = 0;
@@ -524,7 +525,7 @@ struct BandRecord;
 /// The root of the export model.
 struct ReportRecord
 {
-    std::uint16_t size = 128;
+    std::uint16_t size = sizeof(ReportRecord);
     std::uint32_t reserved = 0;
     const wchar_t* fileTitle = nullptr; ///< empty for a subreport
     const wchar_t* title = nullptr;     ///< of the summary information; a subreport's name
@@ -567,7 +568,7 @@ struct ReportRecord
 
 struct FieldRecord
 {
-    std::uint16_t size = 24;
+    std::uint16_t size = sizeof(FieldRecord);
     std::uint32_t reserved = 0;
     const wchar_t* name = nullptr; ///< as formulas name the field; the text of a text pseudo-field
     std::uint16_t fieldKind = 0;   ///< ExportFieldKind
@@ -579,7 +580,7 @@ struct FieldRecord
 
 struct FormulaInfoRecord
 {
-    std::uint16_t size = 14;
+    std::uint16_t size = sizeof(FormulaInfoRecord);
     std::uint32_t reserved = 0;
     const wchar_t* text = nullptr;
     std::uint16_t constant = 0; ///< the same value for the whole run
@@ -588,7 +589,7 @@ struct FormulaInfoRecord
 
 struct SummaryInfoRecord
 {
-    std::uint16_t size = 12;
+    std::uint16_t size = sizeof(SummaryInfoRecord);
     std::uint32_t reserved = 0;
     std::uint16_t operation = 0;
     FieldRecord* summarized = nullptr;
@@ -596,7 +597,7 @@ struct SummaryInfoRecord
 
 struct SpecialFieldInfoRecord ///< natural
 {
-    std::uint16_t size = 12;
+    std::uint16_t size = sizeof(SpecialFieldInfoRecord);
     std::uint16_t padding = 0;
     std::uint32_t reserved = 0;
     std::uint16_t type = 0;
@@ -605,7 +606,7 @@ struct SpecialFieldInfoRecord ///< natural
 
 struct GroupNameInfoRecord ///< natural
 {
-    std::uint16_t size = 12;
+    std::uint16_t size = sizeof(GroupNameInfoRecord);
     std::uint16_t padding = 0;
     std::uint32_t reserved = 0;
     std::uint16_t groupKind = 0; ///< 0 of the report, 1 a column group, 2 a row group of a cross-tab; 0xFFFF none
@@ -614,7 +615,7 @@ struct GroupNameInfoRecord ///< natural
 
 struct TextInfoRecord
 {
-    std::uint16_t size = 10;
+    std::uint16_t size = sizeof(TextInfoRecord);
     std::uint32_t reserved = 0;
     const wchar_t* text = nullptr;
 };
@@ -622,7 +623,7 @@ struct TextInfoRecord
 /// The kind record of a field object; a field element of a text has the same layout.
 struct FieldObjectRecord
 {
-    std::uint16_t size = 18;
+    std::uint16_t size = sizeof(FieldObjectRecord);
     std::uint32_t reserved = 0;
     FontRecord* font = nullptr;
     FieldFormatRecord* fieldFormat = nullptr;
@@ -633,7 +634,7 @@ using FieldElementRecord = FieldObjectRecord;
 /// A field or text object placed in a line of a band.
 struct LineItemRecord
 {
-    std::uint16_t size = 42;
+    std::uint16_t size = sizeof(LineItemRecord);
     std::uint32_t reserved = 0;
     std::uint16_t left16 = 0;
     std::uint16_t width = 0;
@@ -649,7 +650,7 @@ struct LineItemRecord
 
 struct TabStopRecord ///< natural
 {
-    std::uint16_t size = 12;
+    std::uint16_t size = sizeof(TabStopRecord);
     std::uint16_t padding = 0;
     std::uint32_t reserved = 0;
     std::uint16_t position = 0;
@@ -658,7 +659,7 @@ struct TabStopRecord ///< natural
 
 struct TextRunRecord
 {
-    std::uint16_t size = 14;
+    std::uint16_t size = sizeof(TextRunRecord);
     std::uint32_t reserved = 0;
     FontRecord* font = nullptr;
     const wchar_t* text = nullptr; ///< a paragraph that is not the last ends with a line feed
@@ -666,7 +667,7 @@ struct TextRunRecord
 
 struct TextElementRecord
 {
-    std::uint16_t size = 12;
+    std::uint16_t size = sizeof(TextElementRecord);
     std::uint32_t reserved = 0;
     std::uint16_t isField = 0;
     void* element = nullptr; ///< FieldElementRecord or TextRunRecord
@@ -674,7 +675,7 @@ struct TextElementRecord
 
 struct ParagraphRecord
 {
-    std::uint16_t size = 26;
+    std::uint16_t size = sizeof(ParagraphRecord);
     std::uint32_t reserved = 0;
     std::uint16_t alignment = 0;
     std::uint16_t firstLineIndent = 0;
@@ -689,7 +690,7 @@ struct ParagraphRecord
 /// The kind record of a text object, and the formatted text that the engine hands out.
 struct TextRecord
 {
-    std::uint16_t size = 20;
+    std::uint16_t size = sizeof(TextRecord);
     std::uint32_t reserved = 0;
     std::uint16_t paragraphCount = 0;
     ParagraphRecord** paragraphs = nullptr;
@@ -700,7 +701,7 @@ struct TextRecord
 /// A value formatted as the report shows it. The pieces are the parts of the text that the layout places apart.
 struct ValueTextRecord
 {
-    std::uint16_t size = 56;
+    std::uint16_t size = sizeof(ValueTextRecord);
     const wchar_t* fixedLeading = nullptr;
     const wchar_t* fixedLeadingMeasure = nullptr;
     std::int32_t option10 = 1;
@@ -721,7 +722,7 @@ struct ValueTextRecord
 
 struct LineRecord
 {
-    std::uint16_t size = 34;
+    std::uint16_t size = sizeof(LineRecord);
     std::uint32_t reserved = 0;
     std::uint16_t height = 0;
     std::uint16_t height2 = 0;
@@ -734,7 +735,7 @@ struct LineRecord
 
 struct PictureRecord ///< natural
 {
-    std::uint16_t size = 24;
+    std::uint16_t size = sizeof(PictureRecord);
     std::uint16_t padding = 0;
     std::uint32_t reserved = 0;
     std::uint16_t top = 0; ///< from the top of the band
@@ -749,7 +750,7 @@ struct PictureRecord ///< natural
 /// An area of the report cut into lines of one height each, with its pictures.
 struct BandRecord
 {
-    std::uint16_t size = 30;
+    std::uint16_t size = sizeof(BandRecord);
     std::uint32_t reserved = 0;
     std::uint16_t bandKind = 0;    ///< ExportBandKind
     void* groupOrDetail = nullptr; ///< as AreaPairRecord's
@@ -766,7 +767,7 @@ struct BandRecord
 /// What the engine fills in for GetPosition. The module owns it and sets its size.
 struct ExportPositionRecord
 {
-    std::uint16_t size = 14;
+    std::uint16_t size = sizeof(ExportPositionRecord);
     std::uint32_t recordNumber = 0;
     std::int16_t previousChangeLevel = 0; ///< -1 on the page road
     std::int16_t nextChangeLevel = 0;
@@ -776,7 +777,7 @@ struct ExportPositionRecord
 /// What ProcessRecordEx receives with each record.
 struct ExportRecordPosition
 {
-    std::uint16_t size = 14;
+    std::uint16_t size = sizeof(ExportRecordPosition);
     std::uint32_t recordNumber = 0;
     std::uint16_t levelsBeginning = 0; ///< group levels that begin at this record
     std::uint16_t levelsEnding = 0;    ///< group levels that end after it
@@ -786,7 +787,7 @@ struct ExportRecordPosition
 /// What GetGroupPath fills in: the module gives its size, which must hold `count` group numbers.
 struct ExportGroupPathRecord
 {
-    std::uint16_t size = 4;
+    std::uint16_t size = sizeof(ExportGroupPathRecord);
     std::uint16_t count = 0;
     std::uint32_t groupNumbers[1] = {}; ///< as many as `size` leaves room for; 0 for a level without a value
 };

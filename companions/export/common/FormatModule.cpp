@@ -58,15 +58,16 @@ std::int32_t initialize(std::uint32_t)
     return ok;
 }
 
-std::int32_t initExportFormat(const FormatModuleDescription& module, std::uint32_t formatIndex,
-                              const ExportOptionBlock* options, ExportJob* job, const void** jobInformation)
+std::int32_t initExportFormat(const FormatModuleDescription& module, const void* reportRecord,
+                              std::uint32_t formatIndex, const ExportOptionBlock* options, ExportJob* job,
+                              const void** jobInformation)
 {
     if (!job)
         return failure;
     *job = nullptr;
     return guarded(nullptr, [&] {
         setupError.clear();
-        std::unique_ptr<FormatJob> made = module.createJob(formatIndex, options, setupError);
+        std::unique_ptr<FormatJob> made = module.createJob(formatIndex, options, reportRecord, setupError);
         if (!made)
             return exportFailed;
         if (jobInformation)
@@ -171,9 +172,24 @@ std::int32_t processMemPage(ExportJob job, std::uint32_t page, std::int32_t last
     return result;
 }
 
-std::int32_t processRecord(ExportJob)
+std::int32_t processRecord(ExportJob job, std::uint32_t levelsEnding, std::int32_t lastRecord)
 {
-    return failure;
+    ExportRecordPosition position;
+    position.levelsEnding = static_cast<std::uint16_t>(levelsEnding);
+    position.lastRecord = lastRecord ? 1 : 0;
+    return processRecordEx(job, &position);
+}
+
+std::int32_t processRecordEx(ExportJob job, const ExportRecordPosition* position)
+{
+    if (!job || !position || position->size < sizeof(ExportRecordPosition))
+        return failure;
+    return guarded(jobOf(job), [&] { return jobOf(job)->processRecord(*position); });
+}
+
+std::uint16_t getPageN(ExportJob job)
+{
+    return job ? jobOf(job)->currentPage() : 0;
 }
 
 const wchar_t* getErrorText(ExportJob job)

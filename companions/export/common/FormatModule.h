@@ -2,6 +2,9 @@
 // its Dll file says ZENTYR_FORMAT_MODULE_ENTRY_POINTS(description); the entry points of interfaces/ExportModule.h
 // then call the module's FormatJob. The skeleton keeps the module's rules in one place: no exception leaves an entry
 // point, a job's error text lives as long as the job, and every result has a name.
+//
+// A page module overrides the page operations; a record module (interfaces/ExportRecords.h) overrides processRecord
+// and exports UXFProcessRecordExW too, and reads the server's report record and callback table.
 #pragma once
 
 #include "interfaces/ExportModule.h"
@@ -26,9 +29,24 @@ public:
 
     virtual ExportResult start(const ExportEngineCallbacks& callbacks) = 0;
     /// The pages wanted: none means that pages are offered one by one.
-    virtual std::uint16_t pageRangeCount() const = 0;
-    virtual void pageRange(std::uint16_t range, std::uint32_t& first, std::uint32_t& last) const = 0;
-    virtual ExportResult processPage(std::uint32_t page, bool lastPage, std::span<const std::byte> records) = 0;
+    virtual std::uint16_t pageRangeCount() const { return 0; }
+    virtual void pageRange(std::uint16_t /*range*/, std::uint32_t& first, std::uint32_t& last) const
+    {
+        first = last = 0;
+    }
+    /// A record module gets no pages.
+    virtual ExportResult processPage(std::uint32_t /*page*/, bool /*lastPage*/, std::span<const std::byte>)
+    {
+        return fail(L"This format takes no pages.");
+    }
+    /// One record of the report, or, with `lastRecord` set and no record number, the one call of a report without
+    /// records. A page module takes no records.
+    virtual ExportResult processRecord(const ExportRecordPosition& /*position*/)
+    {
+        return fail(L"This format takes no records.");
+    }
+    /// The page that the module has reached, for the report's page-number field.
+    virtual std::uint16_t currentPage() const { return 0; }
     virtual ExportResult end() = 0;
 
     const std::wstring& errorText() const { return m_errorText; }
@@ -46,9 +64,9 @@ struct FormatModuleDescription
 {
     FormatInterfaceVersion version;
     const ExportModuleList& formats;
-    /// Null, with the text in `error`, when the job cannot start.
+    /// Null, with the text in `error`, when the job cannot start. `reportRecord` is the server's ReportRecord.
     std::unique_ptr<FormatJob> (*createJob)(std::uint32_t formatIndex, const ExportOptionBlock* options,
-                                            std::wstring& error);
+                                            const void* reportRecord, std::wstring& error);
 };
 
 /// A failure that is no ExportResult of its own.
@@ -58,8 +76,9 @@ namespace formatModule {
 
 // The bodies of the entry points, for ZENTYR_FORMAT_MODULE_ENTRY_POINTS.
 std::int32_t initialize(std::uint32_t serverVersion);
-std::int32_t initExportFormat(const FormatModuleDescription& module, std::uint32_t formatIndex,
-                              const ExportOptionBlock* options, ExportJob* job, const void** jobInformation);
+std::int32_t initExportFormat(const FormatModuleDescription& module, const void* reportRecord,
+                              std::uint32_t formatIndex, const ExportOptionBlock* options, ExportJob* job,
+                              const void** jobInformation);
 std::int32_t termExportFormat(ExportJob job);
 std::int32_t encodeOptions(ExportJob job, ExportOptionBlock** block, std::uint16_t* length);
 std::int32_t freeOptions(ExportOptionBlock* block);
@@ -71,8 +90,10 @@ std::int32_t pageNeeded(ExportJob job, std::uint32_t page, std::int32_t* needed)
 std::int32_t processPageFile(ExportJob job, std::uint32_t page, std::int32_t lastPage, const wchar_t* pageFile);
 std::int32_t processMemPage(ExportJob job, std::uint32_t page, std::int32_t lastPage, HGLOBAL records,
                             std::uint32_t size);
-/// A page module has no use for records.
-std::int32_t processRecord(ExportJob job);
+/// Without a position the record's number is not known: it is 0, and the levels that begin are not told.
+std::int32_t processRecord(ExportJob job, std::uint32_t levelsEnding, std::int32_t lastRecord);
+std::int32_t processRecordEx(ExportJob job, const ExportRecordPosition* position);
+std::uint16_t getPageN(ExportJob job);
 const wchar_t* getErrorText(ExportJob job);
 
 } // namespace formatModule
@@ -98,11 +119,11 @@ const wchar_t* getErrorText(ExportJob job);
     {                                                                                                                  \
         return &description().formats;                                                                                 \
     }                                                                                                                  \
-    std::int32_t __stdcall UXFInitExportFormatW(HWND, const void*, std::uint32_t index,                                \
+    std::int32_t __stdcall UXFInitExportFormatW(HWND, const void* report, std::uint32_t index,                         \
                                                 const ::zentyr::ExportOptionBlock* options, ::zentyr::ExportJob* job,  \
                                                 const void** information)                                              \
     {                                                                                                                  \
-        return ::zentyr::formatModule::initExportFormat(description(), index, options, job, information);              \
+        return ::zentyr::formatModule::initExportFormat(description(), report, index, options, job, information);      \
     }                                                                                                                  \
     std::int32_t __stdcall UXFTermExportFormatW(::zentyr::ExportJob job, std::int32_t)                                 \
     {                                                                                                                  \
@@ -130,13 +151,17 @@ const wchar_t* getErrorText(ExportJob job);
     {                                                                                                                  \
         return ::zentyr::formatModule::endJob(job);                                                                    \
     }                                                                                                                  \
-    std::int32_t __stdcall UXFProcessRecordW(::zentyr::ExportJob job, std::uint32_t, std::int32_t)                     \
+    std::int32_t __stdcall UXFProcessRecordW(::zentyr::ExportJob job, std::uint32_t ending, std::int32_t last)         \
     {                                                                                                                  \
-        return ::zentyr::formatModule::processRecord(job);                                                             \
+        return ::zentyr::formatModule::processRecord(job, ending, last);                                               \
     }                                                                                                                  \
-    std::uint16_t __stdcall UXFGetPageNW(::zentyr::ExportJob)                                                          \
+    std::int32_t __stdcall UXFProcessRecordExW(::zentyr::ExportJob job, const ::zentyr::ExportRecordPosition* place)   \
     {                                                                                                                  \
-        return 0;                                                                                                      \
+        return ::zentyr::formatModule::processRecordEx(job, place);                                                    \
+    }                                                                                                                  \
+    std::uint16_t __stdcall UXFGetPageNW(::zentyr::ExportJob job)                                                      \
+    {                                                                                                                  \
+        return ::zentyr::formatModule::getPageN(job);                                                                  \
     }                                                                                                                  \
     std::uint16_t __stdcall UXFGetNPageRangesW(::zentyr::ExportJob job)                                                \
     {                                                                                                                  \

@@ -14,7 +14,7 @@ const ExportFormatEntry pdfFormat = {
 const void* const formatEntries[] = {&pdfFormat};
 const ExportModuleList formats = {.count = 1, .entries = formatEntries};
 
-std::unique_ptr<FormatJob> createPdfJob(std::uint32_t formatIndex, const ExportOptionBlock* options,
+std::unique_ptr<FormatJob> createPdfJob(std::uint32_t formatIndex, const ExportOptionBlock* options, const void*,
                                         std::wstring& error)
 {
     if (formatIndex != pdfFormat.index) {

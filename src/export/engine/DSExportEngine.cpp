@@ -39,6 +39,7 @@
 #include "support/user/UserInterface.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zentyr {
 namespace {
@@ -133,9 +134,8 @@ DSExportEngine::~DSExportEngine()
         releaseFontRecord(m_fontRecord);
     freeFieldFormatRecord(m_fieldFormatRecord);
     freeTextRecord(m_formattedTextRecord);
-    for (const wchar_t** text :
-         {&m_objectFormatRecord.toolTip, &m_objectFormatRecord.hyperlink, &m_objectFormatRecord.lastText})
-        exportHeap::freeText(*text);
+    exportHeap::freeTexts(
+        {m_objectFormatRecord.toolTip, m_objectFormatRecord.hyperlink, m_objectFormatRecord.lastText});
 }
 
 Status DSExportEngine::initialize()
@@ -404,21 +404,22 @@ CallbackResult DSExportEngine::beginSections(const void* bandOrAreaPair, bool ev
 {
     if (!m_window || !bandOrAreaPair || !m_pushedCounts.empty())
         return CallbackResult::badArgument;
-    const auto size = *static_cast<const std::uint16_t*>(bandOrAreaPair);
-    const std::vector<RDSection*>* sections = nullptr;
-    if (size == BandRecord{}.size)
-        sections = &static_cast<const BandRecordData*>(bandOrAreaPair)->sectionList;
-    else if (size == AreaPairRecord{}.size)
-        sections = &static_cast<const AreaPairRecordData*>(bandOrAreaPair)->sectionList;
-    else
+    // Bands and area pairs have the same size: the module's version says which model it was given.
+    std::uint16_t size = 0;
+    std::memcpy(&size, bandOrAreaPair, sizeof size);
+    if (size != sizeof(AreaPairRecord) && size != sizeof(BandRecord))
         return CallbackResult::badArgument;
+    const std::vector<RDSection*>& sections =
+        m_sink.formatLibrary().getVersion() < areaPairVersion
+            ? static_cast<const BandRecordData*>(static_cast<const BandRecord*>(bandOrAreaPair))->sectionList
+            : static_cast<const AreaPairRecordData*>(static_cast<const AreaPairRecord*>(bandOrAreaPair))->sectionList;
     if (failed(m_window->setPageNumber(m_sink.formatLibrary().getPageN(m_job))))
         return CallbackResult::failed;
     if (evaluate)
-        for (RDSection* section : *sections)
+        for (RDSection* section : sections)
             if (failed(evaluateSection(*section)))
                 return CallbackResult::failed;
-    m_sectionStack.assign(sections->begin(), sections->end());
+    m_sectionStack.assign(sections.begin(), sections.end());
     if (!m_sectionStack.empty() && !isDetailsSection(m_sectionStack.front()) && !m_detailsEnded)
         m_sectionMark = true;
     m_pushedCounts.push_back(static_cast<std::uint16_t>(m_sectionStack.size()));
@@ -742,7 +743,9 @@ CallbackResult DSExportEngine::getGroupPath(std::int16_t level, ExportGroupPathR
                 break;
             }
         }
-        path->groupNumbers[each] = number;
+        std::memcpy(reinterpret_cast<std::byte*>(path) + offsetof(ExportGroupPathRecord, groupNumbers) +
+                        each * sizeof number,
+                    &number, sizeof number);
         node = std::move(found);
     }
     path->count = wanted;

@@ -118,7 +118,10 @@ ExportBuildResult buildPictureRecord(PictureRecord*& record, const RDReportObjec
     else if (object.isChart())
         kind = ExportPictureKind::chart;
     made->pictureKind = static_cast<std::uint16_t>(kind);
-    if (failed(buildPlaceholderRecord(made->placeholder))) {
+    PlaceholderRecord* placeholder = nullptr;
+    const ExportBuildResult built = buildPlaceholderRecord(placeholder);
+    made->placeholder = placeholder;
+    if (failed(built)) {
         freePicture(made);
         return ExportBuildResult::memoryFull;
     }
@@ -428,8 +431,9 @@ ExportBuildResult buildBandSectionFormatRecord(SectionFormatRecordData*& record,
     };
     for (std::size_t index = 0; index < std::size(properties); ++index)
         if (const RDFormulaFieldDefinition* formula = lastOptions.conditions().get(properties[index])) {
-            record->formulas[index] = copyText(formula->getText());
-            if (!record->formulas[index]) {
+            const wchar_t* text = copyText(formula->getText());
+            exportHeap::storeField(&record->formulas[index], text);
+            if (!text) {
                 freeSectionFormatRecord(record);
                 record = nullptr;
                 return ExportBuildResult::memoryFull;

@@ -64,9 +64,12 @@ void fillLogFont(FontRecordData& record, const LogicalFont* font)
     record.fontSize = noFontSize;
     if (!font)
         return;
-    font->getLogFont(record.logFont, false);
-    record.logFont.lfQuality = PROOF_QUALITY;
-    record.logFont.lfCharSet = DEFAULT_CHARSET;
+    // The record is packed: the font is described aside and copied in.
+    LOGFONTW logFont{};
+    font->getLogFont(logFont, false);
+    logFont.lfQuality = PROOF_QUALITY;
+    logFont.lfCharSet = DEFAULT_CHARSET;
+    record.logFont = logFont;
     record.fontSize = static_cast<std::uint32_t>(font->style().size);
 }
 
@@ -150,21 +153,21 @@ Record* makeSubRecord(bool& ok)
     return record;
 }
 
-/// Sets a text field and its formula field; a failed copy of a non-empty text clears `ok`.
-void setText(const wchar_t*& field, std::wstring_view text, bool& ok)
+/// A copy of `text` in place of `old`; a failed copy clears `ok`.
+const wchar_t* textCopy(const wchar_t* old, std::wstring_view text, bool& ok)
 {
-    freeText(field);
-    field = copyText(text);
-    ok = ok && field;
+    return exportHeap::replacedText(old, text, ok);
 }
 
-void setFormula(const wchar_t*& field, const ConditionFormulas* conditions, FormatPropertyId property, bool& ok)
+/// The text of the condition formula of `property` in place of `old`, or null without one.
+const wchar_t* formulaCopy(const wchar_t* old, const ConditionFormulas* conditions, FormatPropertyId property, bool& ok)
 {
-    freeText(field);
+    freeText(old);
     if (!conditions || !conditions->get(property))
-        return;
-    field = formulaTextOf(*conditions, property);
-    ok = ok && field;
+        return nullptr;
+    const wchar_t* text = formulaTextOf(*conditions, property);
+    ok = ok && text;
+    return text;
 }
 
 void freeCommon(CommonFormatSubRecord* record)
@@ -179,14 +182,13 @@ void freeNumber(NumberFormatSubRecord* record)
 {
     if (!record)
         return;
-    for (const wchar_t** text :
-         {&record->suppressIfZeroFormula, &record->negativeTypeFormula, &record->thousandsSeparatorsFormula,
-          &record->useLeadingZeroFormula, &record->decimalPlacesFormula, &record->roundingFormula,
-          &record->currencySymbolTypeFormula, &record->useOneSymbolPerPageFormula, &record->currencyPositionFormula,
-          &record->thousandSymbol, &record->thousandSymbolFormula, &record->decimalSymbol,
-          &record->decimalSymbolFormula, &record->currencySymbol, &record->currencySymbolFormula,
-          &record->allowFieldClippingFormula, &record->displayReverseSignFormula, &record->zeroValueString})
-        freeText(*text);
+    exportHeap::freeTexts({record->suppressIfZeroFormula, record->negativeTypeFormula,
+                           record->thousandsSeparatorsFormula, record->useLeadingZeroFormula,
+                           record->decimalPlacesFormula, record->roundingFormula, record->currencySymbolTypeFormula,
+                           record->useOneSymbolPerPageFormula, record->currencyPositionFormula, record->thousandSymbol,
+                           record->thousandSymbolFormula, record->decimalSymbol, record->decimalSymbolFormula,
+                           record->currencySymbol, record->currencySymbolFormula, record->allowFieldClippingFormula,
+                           record->displayReverseSignFormula, record->zeroValueString});
     exportHeap::destroy(record);
 }
 
@@ -257,7 +259,8 @@ void fillCommon(CommonFormatSubRecord& record, const RDCommonFieldFormatInstance
                 const ConditionFormulas* conditions, bool& ok)
 {
     record.suppressIfDuplicated = format.suppressIfDuplicated ? 1 : 0;
-    setFormula(record.suppressIfDuplicatedFormula, conditions, FormatPropertyId::suppressIfDuplicate, ok);
+    record.suppressIfDuplicatedFormula =
+        formulaCopy(record.suppressIfDuplicatedFormula, conditions, FormatPropertyId::suppressIfDuplicate, ok);
     record.useSystemDefaults = format.useSystemDefaults ? 1 : 0;
 }
 
@@ -265,57 +268,72 @@ void fillNumber(NumberFormatSubRecord& record, const RDNumericFieldFormatInstanc
                 const ConditionFormulas* conditions, bool& ok)
 {
     record.suppressIfZero = format.suppressIfZero ? 1 : 0;
-    setFormula(record.suppressIfZeroFormula, conditions, FormatPropertyId::suppressIfZero, ok);
+    record.suppressIfZeroFormula =
+        formulaCopy(record.suppressIfZeroFormula, conditions, FormatPropertyId::suppressIfZero, ok);
     record.negativeType = word(static_cast<std::int32_t>(format.negativeType));
-    setFormula(record.negativeTypeFormula, conditions, FormatPropertyId::negativeType, ok);
+    record.negativeTypeFormula =
+        formulaCopy(record.negativeTypeFormula, conditions, FormatPropertyId::negativeType, ok);
     record.thousandsSeparators = format.thousandsSeparators ? 1 : 0;
-    setFormula(record.thousandsSeparatorsFormula, conditions, FormatPropertyId::useThousandsSeparators, ok);
+    record.thousandsSeparatorsFormula =
+        formulaCopy(record.thousandsSeparatorsFormula, conditions, FormatPropertyId::useThousandsSeparators, ok);
     record.useLeadingZero = format.useLeadingZero ? 1 : 0;
-    setFormula(record.useLeadingZeroFormula, conditions, FormatPropertyId::useLeadingZero, ok);
+    record.useLeadingZeroFormula =
+        formulaCopy(record.useLeadingZeroFormula, conditions, FormatPropertyId::useLeadingZero, ok);
     record.decimalPlaces = format.decimalPlaces;
-    setFormula(record.decimalPlacesFormula, conditions, FormatPropertyId::nDecimalPlaces, ok);
+    record.decimalPlacesFormula =
+        formulaCopy(record.decimalPlacesFormula, conditions, FormatPropertyId::nDecimalPlaces, ok);
     record.rounding = exportRoundingCode(word(static_cast<std::int32_t>(format.roundingType)));
-    setFormula(record.roundingFormula, conditions, FormatPropertyId::roundingType, ok);
+    record.roundingFormula = formulaCopy(record.roundingFormula, conditions, FormatPropertyId::roundingType, ok);
     record.currencySymbolType = word(static_cast<std::int32_t>(format.currencySymbolType));
-    setFormula(record.currencySymbolTypeFormula, conditions, FormatPropertyId::currencySymbolType, ok);
+    record.currencySymbolTypeFormula =
+        formulaCopy(record.currencySymbolTypeFormula, conditions, FormatPropertyId::currencySymbolType, ok);
     record.useOneSymbolPerPage = format.oneSymbolPerPage ? 1 : 0;
-    setFormula(record.useOneSymbolPerPageFormula, conditions, FormatPropertyId::useOneCurrencySymbolPerPage, ok);
+    record.useOneSymbolPerPageFormula =
+        formulaCopy(record.useOneSymbolPerPageFormula, conditions, FormatPropertyId::useOneCurrencySymbolPerPage, ok);
     record.currencyPosition = word(static_cast<std::int32_t>(format.currencyPosition));
-    setFormula(record.currencyPositionFormula, conditions, FormatPropertyId::currencyPositionType, ok);
-    setText(record.thousandSymbol, format.thousandSymbol, ok);
-    setFormula(record.thousandSymbolFormula, conditions, FormatPropertyId::thousandSymbol, ok);
-    setText(record.decimalSymbol, format.decimalSymbol, ok);
-    setFormula(record.decimalSymbolFormula, conditions, FormatPropertyId::decimalSymbol, ok);
-    setText(record.currencySymbol, format.currencySymbol, ok);
-    setFormula(record.currencySymbolFormula, conditions, FormatPropertyId::currencySymbol, ok);
+    record.currencyPositionFormula =
+        formulaCopy(record.currencyPositionFormula, conditions, FormatPropertyId::currencyPositionType, ok);
+    record.thousandSymbol = textCopy(record.thousandSymbol, format.thousandSymbol, ok);
+    record.thousandSymbolFormula =
+        formulaCopy(record.thousandSymbolFormula, conditions, FormatPropertyId::thousandSymbol, ok);
+    record.decimalSymbol = textCopy(record.decimalSymbol, format.decimalSymbol, ok);
+    record.decimalSymbolFormula =
+        formulaCopy(record.decimalSymbolFormula, conditions, FormatPropertyId::decimalSymbol, ok);
+    record.currencySymbol = textCopy(record.currencySymbol, format.currencySymbol, ok);
+    record.currencySymbolFormula =
+        formulaCopy(record.currencySymbolFormula, conditions, FormatPropertyId::currencySymbol, ok);
     record.allowFieldClipping = format.allowFieldClipping ? 1 : 0;
-    setFormula(record.allowFieldClippingFormula, conditions, FormatPropertyId::allowFieldClipping, ok);
+    record.allowFieldClippingFormula =
+        formulaCopy(record.allowFieldClippingFormula, conditions, FormatPropertyId::allowFieldClipping, ok);
     record.displayReverseSign = format.displayReverseSign ? 1 : 0;
-    setFormula(record.displayReverseSignFormula, conditions, FormatPropertyId::useReverseSignForDisplay, ok);
+    record.displayReverseSignFormula =
+        formulaCopy(record.displayReverseSignFormula, conditions, FormatPropertyId::useReverseSignForDisplay, ok);
     freeText(record.zeroValueString);
+    record.zeroValueString = nullptr;
     if (format.zeroValueString != defaultZeroValueString)
-        setText(record.zeroValueString, format.zeroValueString, ok);
+        record.zeroValueString = textCopy(record.zeroValueString, format.zeroValueString, ok);
 }
 
 void fillBoolean(BooleanFormatSubRecord& record, const RDBooleanFieldFormatInstance& format,
                  const ConditionFormulas* conditions, bool& ok)
 {
     record.outputType = word(static_cast<std::int32_t>(format.outputType));
-    setFormula(record.outputTypeFormula, conditions, FormatPropertyId::booleanOutputType, ok);
+    record.outputTypeFormula =
+        formulaCopy(record.outputTypeFormula, conditions, FormatPropertyId::booleanOutputType, ok);
 }
 
 void fillSetting(FormattedSetting& setting, std::int32_t value, const ConditionFormulas* conditions,
                  FormatPropertyId property, bool& ok)
 {
     setting.value = word(value);
-    setFormula(setting.formula, conditions, property, ok);
+    setting.formula = formulaCopy(setting.formula, conditions, property, ok);
 }
 
 void fillText(FormattedText& text, std::wstring_view value, const ConditionFormulas* conditions,
               FormatPropertyId property, bool& ok)
 {
-    setText(text.text, value, ok);
-    setFormula(text.formula, conditions, property, ok);
+    text.text = textCopy(text.text, value, ok);
+    text.formula = formulaCopy(text.formula, conditions, property, ok);
 }
 
 void fillDate(DateFormatSubRecord& record, const RDDateFieldFormatInstance& format, const ConditionFormulas* conditions,
@@ -371,7 +389,7 @@ void fillString(StringFormatSubRecord& record, const RDStringFieldFormatInstance
                 const ConditionFormulas* conditions, bool& ok)
 {
     record.wordWrap = format.wordWrap == WordWrap::on ? 1 : 0;
-    setFormula(record.wordWrapFormula, conditions, FormatPropertyId::wordWrap, ok);
+    record.wordWrapFormula = formulaCopy(record.wordWrapFormula, conditions, FormatPropertyId::wordWrap, ok);
     fillSetting(record.firstLineIndent, format.firstLineIndent, conditions, FormatPropertyId::firstLineIndent, ok);
     fillSetting(record.leftIndent, format.leftIndent, conditions, FormatPropertyId::leftIndent, ok);
     fillSetting(record.rightIndent, format.rightIndent, conditions, FormatPropertyId::rightIndent, ok);

@@ -86,7 +86,8 @@ void adjustForGroupLevelLimit(SectionFormatRecord& record, const RDArea& area, b
     const AreaPairKind kind = area.getAreaPairKind();
     const auto hide = [&] {
         record.visible = 0;
-        freeText(record.formulas[0]);
+        freeText(exportHeap::loadField<const wchar_t*>(&record.formulas[0]));
+        exportHeap::storeField<const wchar_t*>(&record.formulas[0], nullptr);
     };
     if (kind == AreaPairKind::report || kind == AreaPairKind::page) {
         hide();
@@ -94,7 +95,8 @@ void adjustForGroupLevelLimit(SectionFormatRecord& record, const RDArea& area, b
     }
     const auto showWithoutDrillDown = [&] {
         record.shownWithoutDrillDown = 1;
-        freeText(record.formulas[7]);
+        freeText(exportHeap::loadField<const wchar_t*>(&record.formulas[7]));
+        exportHeap::storeField<const wchar_t*>(&record.formulas[7], nullptr);
     };
     if (kind == AreaPairKind::group) {
         const int group = area.getGroupNumber();
@@ -118,7 +120,8 @@ ExportBuildResult buildOptionsFormat(SectionFormatRecordData*& record, const RDS
     fillSectionValues(*record, options);
     bool ok = true;
     for (std::size_t index = 0; index < std::size(sectionFormatProperties); ++index)
-        record->formulas[index] = formulaText(options.conditions(), sectionFormatProperties[index], ok);
+        exportHeap::storeField(&record->formulas[index],
+                               formulaText(options.conditions(), sectionFormatProperties[index], ok));
     if (!ok) {
         freeSectionFormatRecord(record);
         record = nullptr;
@@ -132,21 +135,21 @@ ExportBuildResult buildOptionsFormat(SectionFormatRecordData*& record, const RDS
 
 void freeObjectFormatTexts(ObjectFormatRecord& record)
 {
-    for (const wchar_t** text :
-         {&record.visibleFormula, &record.alignmentFormula, &record.sixFormula, &record.keepTogetherFormula,
-          &record.notClosedAtPageBreakFormula, &record.canGrowFormula, &record.toolTip, &record.toolTipFormula,
-          &record.hyperlink, &record.hyperlinkFormula, &record.rotationFormula, &record.lastText, &record.lastFormula})
-        freeText(*text);
+    exportHeap::freeTexts({record.visibleFormula, record.alignmentFormula, record.sixFormula,
+                           record.keepTogetherFormula, record.notClosedAtPageBreakFormula, record.canGrowFormula,
+                           record.toolTip, record.toolTipFormula, record.hyperlink, record.hyperlinkFormula,
+                           record.rotationFormula, record.lastText, record.lastFormula});
 }
 
-/// A text, or null when it is empty; false when the copy failed.
-bool copyUnlessEmpty(const wchar_t*& field, const std::wstring& text)
+/// A copy of `text` in place of `old`, or null when it is empty; a failed copy clears `ok`.
+const wchar_t* copyUnlessEmpty(const wchar_t* old, const std::wstring& text, bool& ok)
 {
-    freeText(field);
+    freeText(old);
     if (text.empty())
-        return true;
-    field = copyText(text);
-    return field != nullptr;
+        return nullptr;
+    const wchar_t* copy = copyText(text);
+    ok = ok && copy;
+    return copy;
 }
 
 void fillObjectFormatValues(ObjectFormatRecord& record, const RDReportObjectFormatInstance& format)
@@ -175,10 +178,9 @@ void setExportLineStyles(BorderRecord& record, const RDAdornmentTypeInstance& bo
 
 void freeBorderTexts(BorderRecord& record)
 {
-    for (const wchar_t** text : {&record.topFormula, &record.leftFormula, &record.rightFormula, &record.bottomFormula,
-                                 &record.tightHorizontalFormula, &record.nullFormula, &record.dropShadowFormula,
-                                 &record.borderColourFormula, &record.backgroundColourFormula})
-        freeText(*text);
+    exportHeap::freeTexts({record.topFormula, record.leftFormula, record.rightFormula, record.bottomFormula,
+                           record.tightHorizontalFormula, record.nullFormula, record.dropShadowFormula,
+                           record.borderColourFormula, record.backgroundColourFormula});
 }
 
 // Objects
@@ -235,8 +237,8 @@ void freeXmlTagRecord(XmlTagRecord* record)
         if (!attribute)
             continue;
         freeObjectRecord(attribute->object);
-        for (const wchar_t*& text : attribute->texts)
-            freeText(text);
+        for (std::size_t text = 0; text < sizeof attribute->texts / sizeof(const wchar_t*); ++text)
+            freeText(exportHeap::loadField<const wchar_t*>(&attribute->texts[text]));
         exportHeap::destroy(attribute);
     }
     exportHeap::destroyArray(record->attributes);
@@ -268,10 +270,14 @@ ExportBuildResult buildXmlTagRecord(XmlTagRecord*& record, const RDXmlTag& tag, 
             return fail();
         record->attributes[index] = attribute;
         const RDXmlAttribute& source = attributes[index];
-        attribute->texts[0] = copyText(source.name);
-        attribute->texts[1] = copyText(source.value);
-        attribute->texts[2] = copyText(source.reservedText);
-        if (!attribute->texts[0] || !attribute->texts[1] || !attribute->texts[2])
+        bool copied = true;
+        for (const auto& [slot, text] :
+             {std::pair{0, &source.name}, std::pair{1, &source.value}, std::pair{2, &source.reservedText}}) {
+            const wchar_t* copy = copyText(*text);
+            exportHeap::storeField(&attribute->texts[slot], copy);
+            copied = copied && copy;
+        }
+        if (!copied)
             return fail();
         attribute->fromObject = source.valueIsLiteral ? 0 : 1;
         const auto kind = source.reservedNumber;
@@ -280,12 +286,11 @@ ExportBuildResult buildXmlTagRecord(XmlTagRecord*& record, const RDXmlTag& tag, 
     return ExportBuildResult::ok;
 }
 
-ExportBuildResult buildXmlTagIfWanted(XmlTagRecord*& record, const RDXmlTag& tag, const ExportContext& context)
+/// The tag record of a definition object when the export is the XML one and the object has a tag, else null.
+ExportBuildResult buildXmlTagIfWanted(XmlTagRecord*& made, const RDXmlTag& tag, const ExportContext& context)
 {
-    record = nullptr;
-    if (!context.xml || tag.getName().empty())
-        return ExportBuildResult::ok;
-    return buildXmlTagRecord(record, tag, 0);
+    made = nullptr;
+    return context.xml && !tag.getName().empty() ? buildXmlTagRecord(made, tag, 0) : ExportBuildResult::ok;
 }
 
 void freeKindRecordOf(ObjectRecord& record)
@@ -492,8 +497,11 @@ ExportBuildResult buildAreaPairRecord(AreaPairRecordData*& record, const RDRepor
     if (const ExportBuildResult built = buildAreaFormatRecord(format, area, context); failed(built))
         return fail(built);
     record->areaFormat = format;
-    if (const ExportBuildResult built = buildXmlTagIfWanted(record->xmlTag, area.getXmlTag(), context); failed(built))
-        return fail(built);
+    XmlTagRecord* tag = nullptr;
+    const ExportBuildResult tagBuilt = buildXmlTagIfWanted(tag, area.getXmlTag(), context);
+    record->xmlTag = tag;
+    if (failed(tagBuilt))
+        return fail(tagBuilt);
     const ExportBandKind kind = bandKindOf(pair, header);
     record->bandKind = static_cast<std::uint16_t>(kind);
     if (kind == ExportBandKind::groupHeader || kind == ExportBandKind::groupFooter) {
@@ -524,9 +532,11 @@ ExportBuildResult buildAreaPairRecord(AreaPairRecordData*& record, const RDRepor
     if (!record->area)
         return fail(ExportBuildResult::memoryFull);
     record->area->areaPairKind = static_cast<std::uint16_t>(areaPairKindOf(pair));
-    if (const ExportBuildResult built = buildXmlTagIfWanted(record->area->xmlTag, pair.getXmlTag(), context);
-        failed(built))
-        return fail(built);
+    XmlTagRecord* pairTag = nullptr;
+    const ExportBuildResult pairTagBuilt = buildXmlTagIfWanted(pairTag, pair.getXmlTag(), context);
+    record->area->xmlTag = pairTag;
+    if (failed(pairTagBuilt))
+        return fail(pairTagBuilt);
     return ExportBuildResult::ok;
 }
 
@@ -577,40 +587,49 @@ void freeFieldArray(FieldRecord** fields, std::uint16_t count)
     exportHeap::destroyArray(fields);
 }
 
-ExportBuildResult buildSortLists(ReportRecordData& record, const RDReportDefinition& report, ExportContext& context)
+/// The field records and sort records of one list of sort fields; both arrays are made, or neither.
+ExportBuildResult buildSortList(const RDReportDefinition::SortFields& sorts, std::uint16_t& count,
+                                FieldRecord**& fields, SortRecord**& records, ExportContext& context)
 {
-    struct List
-    {
-        const RDReportDefinition::SortFields& sorts;
-        std::uint16_t& count;
-        FieldRecord**& fields;
-        SortRecord**& records;
-    };
-    for (const List& list :
-         {List{report.recordSortFields(), record.recordSortCount, record.recordSortFields, record.recordSorts},
-          List{report.groupSortFields(), record.groupSortCount, record.groupSortFields, record.groupSorts}}) {
-        const std::size_t count = std::min<std::size_t>(list.sorts.size(), 0xFFFF);
-        list.fields = exportHeap::makeArray<FieldRecord*>(count);
-        list.records = exportHeap::makeArray<SortRecord*>(count);
-        if (count && (!list.fields || !list.records))
+    count = static_cast<std::uint16_t>(std::min<std::size_t>(sorts.size(), 0xFFFF));
+    fields = exportHeap::makeArray<FieldRecord*>(count);
+    records = exportHeap::makeArray<SortRecord*>(count);
+    if (count && (!fields || !records))
+        return ExportBuildResult::memoryFull;
+    for (std::size_t index = 0; index < count; ++index) {
+        const RDSortField& sort = *sorts[index];
+        FieldRecordData* field = nullptr;
+        RETURN_IF_BUILD_FAILED(buildFieldRecord(field, sort.getField(), context));
+        fields[index] = field;
+        auto* sortRecord = exportHeap::make<SortRecord>();
+        if (!sortRecord)
             return ExportBuildResult::memoryFull;
-        list.count = static_cast<std::uint16_t>(count);
-        for (std::size_t index = 0; index < count; ++index) {
-            const RDSortField& sort = *list.sorts[index];
-            FieldRecordData* field = nullptr;
-            RETURN_IF_BUILD_FAILED(buildFieldRecord(field, sort.getField(), context));
-            list.fields[index] = field;
-            auto* sortRecord = exportHeap::make<SortRecord>();
-            if (!sortRecord)
-                return ExportBuildResult::memoryFull;
-            list.records[index] = sortRecord;
-            FieldRecordData* sortField = nullptr;
-            RETURN_IF_BUILD_FAILED(buildFieldRecord(sortField, sort.getField(), context));
-            sortRecord->field = sortField;
-            sortRecord->direction = static_cast<std::uint16_t>(sort.getDirection());
-        }
+        records[index] = sortRecord;
+        FieldRecordData* sortField = nullptr;
+        RETURN_IF_BUILD_FAILED(buildFieldRecord(sortField, sort.getField(), context));
+        sortRecord->field = sortField;
+        sortRecord->direction = static_cast<std::uint16_t>(sort.getDirection());
     }
     return ExportBuildResult::ok;
+}
+
+ExportBuildResult buildSortLists(ReportRecordData& record, const RDReportDefinition& report, ExportContext& context)
+{
+    // The record's fields are packed: the lists are built aside and stored whole, built or not, so that freeing the
+    // record frees what was made.
+    std::uint16_t count = 0;
+    FieldRecord** fields = nullptr;
+    SortRecord** sorts = nullptr;
+    ExportBuildResult built = buildSortList(report.recordSortFields(), count, fields, sorts, context);
+    record.recordSortCount = count;
+    record.recordSortFields = fields;
+    record.recordSorts = sorts;
+    RETURN_IF_BUILD_FAILED(built);
+    built = buildSortList(report.groupSortFields(), count, fields, sorts, context);
+    record.groupSortCount = count;
+    record.groupSortFields = fields;
+    record.groupSorts = sorts;
+    return built;
 }
 
 /// A copy of the printer's settings, without paper dimensions when it names a standard paper size.
@@ -643,22 +662,24 @@ ExportBuildResult buildReportLayoutRecord(ReportLayoutRecord*& record, const RDR
     if (!record)
         return ExportBuildResult::memoryFull;
     const RDReportKindLayout& layout = report.settings().kindLayout;
-    record->texts[0] = copyText(layout.labelName);
-    record->texts[1] = copyText(layout.labelDescription);
+    const wchar_t* name = copyText(layout.labelName);
+    const wchar_t* description = copyText(layout.labelDescription);
+    exportHeap::storeField(&record->texts[0], name);
+    exportHeap::storeField(&record->texts[1], description);
     record->numbers[0] = low16(layout.detailWidth);
     record->numbers[1] = low16(layout.detailHeight);
     record->numbers[2] = low16(layout.horizontalGap);
     record->numbers[3] = low16(layout.verticalGap);
     record->numbers[4] = low16(static_cast<std::int32_t>(layout.direction));
-    return record->texts[0] && record->texts[1] ? ExportBuildResult::ok : ExportBuildResult::memoryFull;
+    return name && description ? ExportBuildResult::ok : ExportBuildResult::memoryFull;
 }
 
 void freeReportLayoutRecord(ReportLayoutRecord* record)
 {
     if (!record)
         return;
-    freeText(record->texts[0]);
-    freeText(record->texts[1]);
+    freeText(exportHeap::loadField<const wchar_t*>(&record->texts[0]));
+    freeText(exportHeap::loadField<const wchar_t*>(&record->texts[1]));
     exportHeap::destroy(record);
 }
 
@@ -717,14 +738,14 @@ ExportBuildResult fillReportRecord(ReportRecordData& record, RDReportDocument& d
             record.reportFormat = 3;
     }
 
-    for (const auto& [formula, slot] : {std::pair{report->getRecordSelection(), &record.recordSelection},
-                                        std::pair{report->getGroupSelection(), &record.groupSelection}}) {
-        if (!formula)
-            continue;
-        FieldRecordData* field = nullptr;
-        RETURN_IF_BUILD_FAILED(buildFieldRecord(field, formula, context));
-        *slot = field;
-    }
+    FieldRecordData* selection = nullptr;
+    if (RDFormulaFieldDefinition* formula = report->getRecordSelection())
+        RETURN_IF_BUILD_FAILED(buildFieldRecord(selection, formula, context));
+    record.recordSelection = selection;
+    selection = nullptr;
+    if (RDFormulaFieldDefinition* formula = report->getGroupSelection())
+        RETURN_IF_BUILD_FAILED(buildFieldRecord(selection, formula, context));
+    record.groupSelection = selection;
     RETURN_IF_BUILD_FAILED(buildSortLists(record, *report, context));
 
     const std::vector<ExportedArea> areas = exportedAreas(*report);
@@ -763,9 +784,12 @@ ExportBuildResult fillReportRecord(ReportRecordData& record, RDReportDocument& d
     const FileVersion version = document.getFileVersion();
     record.fileVersion = std::uint32_t(version.major) << 16 | version.minor;
     const XmlSettings& xml = report->settings().xml;
-    record.options[0] = static_cast<std::int16_t>(xml.namingScheme);
-    record.options[1] = static_cast<std::int16_t>(xml.value);
-    RETURN_IF_BUILD_FAILED(buildXmlTagIfWanted(record.xmlTag, report->getXmlTag(), context));
+    exportHeap::storeField<std::int32_t>(&record.options[0], static_cast<std::int16_t>(xml.namingScheme));
+    exportHeap::storeField<std::int32_t>(&record.options[1], static_cast<std::int16_t>(xml.value));
+    XmlTagRecord* tag = nullptr;
+    const ExportBuildResult tagBuilt = buildXmlTagIfWanted(tag, report->getXmlTag(), context);
+    record.xmlTag = tag;
+    RETURN_IF_BUILD_FAILED(tagBuilt);
     record.option114 = static_cast<std::uint16_t>(xml.number);
     record.optionText = copyText(xml.text);
     return record.optionText ? ExportBuildResult::ok : ExportBuildResult::memoryFull;
@@ -809,10 +833,8 @@ void freeReportRecord(ReportRecord* record)
     if (!record)
         return;
     auto* data = static_cast<ReportRecordData*>(record);
-    for (const wchar_t** text :
-         {&record->fileTitle, &record->title, &record->comments, &record->printerDriver, &record->printerDevice,
-          &record->printerPort, &record->optionText, &record->temporaryFolder})
-        freeText(*text);
+    exportHeap::freeTexts({record->fileTitle, record->title, record->comments, record->printerDriver,
+                           record->printerDevice, record->printerPort, record->optionText, record->temporaryFolder});
     freeDevMode(record->devMode);
     for (std::uint16_t index = 0; record->bands && index < record->bandCount; ++index)
         freeBandRecord(record->bands[index]);
@@ -863,8 +885,11 @@ ExportBuildResult buildObjectRecord(ObjectRecordData*& record, RDReportObject& o
     record->border = border;
     if (const ExportBuildResult built = buildKindRecord(*record, object, context); failed(built))
         return fail(built);
-    if (const ExportBuildResult built = buildXmlTagIfWanted(record->xmlTag, object.getXmlTag(), context); failed(built))
-        return fail(built);
+    XmlTagRecord* tag = nullptr;
+    const ExportBuildResult tagBuilt = buildXmlTagIfWanted(tag, object.getXmlTag(), context);
+    record->xmlTag = tag;
+    if (failed(tagBuilt))
+        return fail(tagBuilt);
     const std::wstring& name = object.getName();
     record->name = copyText(name);
     if (!record->name)
@@ -908,8 +933,8 @@ void freeSectionFormatRecord(SectionFormatRecord* record)
 {
     if (!record)
         return;
-    for (const wchar_t*& text : record->formulas)
-        freeText(text);
+    for (std::size_t index = 0; index < std::size(sectionFormatProperties); ++index)
+        freeText(exportHeap::loadField<const wchar_t*>(&record->formulas[index]));
     exportHeap::destroy(static_cast<SectionFormatRecordData*>(record));
 }
 
@@ -921,9 +946,10 @@ ExportBuildResult buildObjectFormatRecord(ObjectFormatRecordData*& record, const
     record->object = &object;
     const RDReportObjectFormat& format = object.getObjectFormat();
     fillObjectFormatValues(*record, format);
-    bool ok = copyUnlessEmpty(record->toolTip, format.toolTipText) &&
-              copyUnlessEmpty(record->hyperlink, format.hyperlinkText) &&
-              copyUnlessEmpty(record->lastText, format.cssClass);
+    bool ok = true;
+    record->toolTip = copyUnlessEmpty(record->toolTip, format.toolTipText, ok);
+    record->hyperlink = copyUnlessEmpty(record->hyperlink, format.hyperlinkText, ok);
+    record->lastText = copyUnlessEmpty(record->lastText, format.cssClass, ok);
     const ConditionFormulas& conditions = format.conditions();
     record->visibleFormula = formulaText(conditions, FormatPropertyId::objectVisibility, ok);
     record->alignmentFormula = formulaText(conditions, FormatPropertyId::horAlignment, ok);
@@ -1044,10 +1070,11 @@ void refillBorderRecord(BorderRecord& record, const RDAdornmentTypeInstance& eva
 ExportBuildResult refillObjectFormatRecord(ObjectFormatRecord& record, const RDReportObjectFormatInstance& evaluated)
 {
     fillObjectFormatValues(record, evaluated);
-    const bool ok = copyUnlessEmpty(record.toolTip, evaluated.toolTipResult.empty() ? evaluated.toolTipText
-                                                                                    : evaluated.toolTipResult) &&
-                    copyUnlessEmpty(record.hyperlink, evaluated.hyperlinkText) &&
-                    copyUnlessEmpty(record.lastText, evaluated.cssClass);
+    bool ok = true;
+    record.toolTip = copyUnlessEmpty(
+        record.toolTip, evaluated.toolTipResult.empty() ? evaluated.toolTipText : evaluated.toolTipResult, ok);
+    record.hyperlink = copyUnlessEmpty(record.hyperlink, evaluated.hyperlinkText, ok);
+    record.lastText = copyUnlessEmpty(record.lastText, evaluated.cssClass, ok);
     return ok ? ExportBuildResult::ok : ExportBuildResult::memoryFull;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -31,18 +32,41 @@ inline const wchar_t* copyText(std::wstring_view text, std::size_t extra = 0)
     return copy;
 }
 
-inline void freeText(const wchar_t*& text)
+// The fields of packed records may lie at any address, so texts go in and out by value, never by reference.
+
+inline void freeText(const wchar_t* text)
 {
     std::unique_ptr<wchar_t[]> owner(const_cast<wchar_t*>(text));
-    text = nullptr;
 }
 
-/// Replaces `field` by a copy of `text`; false when memory runs out (the field is then null).
-inline bool replaceText(const wchar_t*& field, std::wstring_view text)
+inline void freeTexts(std::initializer_list<const wchar_t*> texts)
 {
-    freeText(field);
-    field = copyText(text);
-    return field != nullptr;
+    for (const wchar_t* text : texts)
+        freeText(text);
+}
+
+/// Frees `old` and gives a copy of `text`; null, with `ok` cleared, when memory runs out.
+inline const wchar_t* replacedText(const wchar_t* old, std::wstring_view text, bool& ok)
+{
+    freeText(old);
+    const wchar_t* copy = copyText(text);
+    ok = ok && copy;
+    return copy;
+}
+
+/// An element of an array in a packed record, by its address: read and written whole, whatever its alignment.
+template <class Value>
+Value loadField(const void* field)
+{
+    Value value;
+    std::memcpy(&value, field, sizeof value);
+    return value;
+}
+
+template <class Value>
+void storeField(void* field, Value value)
+{
+    std::memcpy(field, &value, sizeof value);
 }
 
 /// An array of `count` null pointers, or null for none (and when memory runs out: check `count`).

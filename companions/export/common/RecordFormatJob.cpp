@@ -1,0 +1,307 @@
+#include "companions/export/common/RecordFormatJob.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+namespace zentyr {
+namespace {
+
+constexpr std::uint16_t outputFile = 0;
+constexpr std::uint32_t writeFromStart = 0;
+/// The output is handed to the server in pieces of about this size.
+constexpr std::size_t flushSize = 64 * 1024;
+constexpr auto ok = static_cast<std::int32_t>(ExportCallbackResult::ok);
+
+/// Day 2451544 is 1 January 2000; the calendar is Gregorian from 15 October 1582 (day 2299160) on, Julian before.
+constexpr std::int64_t julianDayOffset = 1;
+constexpr std::int64_t firstGregorianJulianDay = 2299161;
+
+double hundredthsToNumber(double hundredths)
+{
+    return hundredths / 100.0;
+}
+
+std::wstring numberText(double value)
+{
+    char digits[64];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    if (error != std::errc())
+        return {};
+    return std::wstring(digits, end);
+}
+
+template <class Integer>
+std::wstring integerText(const void* bytes)
+{
+    Integer value;
+    std::memcpy(&value, bytes, sizeof value);
+    return std::to_wstring(value);
+}
+
+} // namespace
+
+std::string toUtf8(std::wstring_view text)
+{
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        std::uint32_t code = static_cast<std::uint16_t>(text[index]);
+        if (code >= 0xD800 && code <= 0xDBFF && index + 1 < text.size() &&
+            static_cast<std::uint16_t>(text[index + 1]) >= 0xDC00 &&
+            static_cast<std::uint16_t>(text[index + 1]) <= 0xDFFF) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<std::uint16_t>(text[++index]) - 0xDC00);
+        } else if (code >= 0xD800 && code <= 0xDFFF) {
+            code = 0xFFFD;
+        }
+        if (code < 0x80) {
+            bytes += static_cast<char>(code);
+        } else if (code < 0x800) {
+            bytes += static_cast<char>(0xC0 | (code >> 6));
+            bytes += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            bytes += static_cast<char>(0xE0 | (code >> 12));
+            bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            bytes += static_cast<char>(0xF0 | (code >> 18));
+            bytes += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return bytes;
+}
+
+std::wstring dateText(std::int32_t dayNumber)
+{
+    if (dayNumber < 0)
+        return {};
+    // The Julian day number of the date, turned into a calendar date (Gregorian or Julian as the day falls).
+    const std::int64_t julianDay = dayNumber + julianDayOffset;
+    std::int64_t c = 0;
+    if (julianDay >= firstGregorianJulianDay) {
+        const std::int64_t a = julianDay + 32044;
+        const std::int64_t b = (4 * a + 3) / 146097;
+        c = a - 146097 * b / 4;
+        const std::int64_t d = (4 * c + 3) / 1461;
+        const std::int64_t e = c - 1461 * d / 4;
+        const std::int64_t m = (5 * e + 2) / 153;
+        const std::int64_t day = e - (153 * m + 2) / 5 + 1;
+        const std::int64_t month = m + 3 - 12 * (m / 10);
+        const std::int64_t year = 100 * b + d - 4800 + m / 10;
+        wchar_t text[32];
+        std::swprintf(text, std::size(text), L"%04lld-%02lld-%02lld", static_cast<long long>(year),
+                      static_cast<long long>(month), static_cast<long long>(day));
+        return text;
+    }
+    const std::int64_t cj = julianDay + 32082;
+    const std::int64_t d = (4 * cj + 3) / 1461;
+    const std::int64_t e = cj - 1461 * d / 4;
+    const std::int64_t m = (5 * e + 2) / 153;
+    const std::int64_t day = e - (153 * m + 2) / 5 + 1;
+    const std::int64_t month = m + 3 - 12 * (m / 10);
+    const std::int64_t year = d - 4800 + m / 10;
+    wchar_t text[32];
+    std::swprintf(text, std::size(text), L"%04lld-%02lld-%02lld", static_cast<long long>(year),
+                  static_cast<long long>(month), static_cast<long long>(day));
+    return text;
+}
+
+std::wstring timeText(std::int32_t seconds)
+{
+    if (seconds < 0)
+        return {};
+    wchar_t text[16];
+    std::swprintf(text, std::size(text), L"%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return text;
+}
+
+RecordFormatJob::RecordFormatJob(const ReportRecord* report, const wchar_t* extension) : m_report(report)
+{
+    m_file.extension = extension;
+    m_information.count = 1;
+    m_information.entries = m_files;
+}
+
+ExportResult RecordFormatJob::start(const ExportEngineCallbacks& callbacks)
+{
+    if (!m_report || !callbacks.openOutput || !callbacks.writeOutput || !callbacks.getFieldValue ||
+        !callbacks.getFieldText || !callbacks.beginSections || !callbacks.endSection || !callbacks.getPosition)
+        return fail(L"The server's callbacks are not all there.");
+    m_callbacks = &callbacks;
+    std::uint32_t granted = 0;
+    if (callbacks.openOutput(callbacks.context, outputFile, writeFromStart, &granted) != 0)
+        return fail(L"The output file cannot be opened.");
+    return ExportResult::ok;
+}
+
+ExportResult RecordFormatJob::end()
+{
+    return flush();
+}
+
+std::vector<const AreaPairRecord*> RecordFormatJob::areasOfKind(ExportBandKind kind) const
+{
+    std::vector<const AreaPairRecord*> areas;
+    for (std::uint16_t index = 0; m_report && m_report->areaPairs && index < m_report->areaPairCount; ++index)
+        if (const AreaPairRecord* area = m_report->areaPairs[index];
+            area && area->bandKind == static_cast<std::uint16_t>(kind))
+            areas.push_back(area);
+    return areas;
+}
+
+std::vector<RecordColumn> RecordFormatJob::columnsOf(const AreaPairRecord& area)
+{
+    std::vector<RecordColumn> columns;
+    for (std::uint16_t index = 0; area.sections && index < area.sectionCount; ++index) {
+        const SectionRecord* section = area.sections[index];
+        if (!section)
+            continue;
+        const std::size_t first = columns.size();
+        for (std::uint16_t each = 0; section->objects && each < section->objectCount; ++each)
+            if (const ObjectRecord* object = section->objects[each];
+                object && object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::field) &&
+                object->kindRecord)
+                columns.push_back({static_cast<const FieldObjectRecord*>(object->kindRecord), object});
+        std::stable_sort(columns.begin() + static_cast<std::ptrdiff_t>(first), columns.end(),
+                         [](const RecordColumn& a, const RecordColumn& b) { return a.object->left < b.object->left; });
+    }
+    return columns;
+}
+
+std::vector<const ObjectRecord*> RecordFormatJob::objectsOf(const AreaPairRecord& area)
+{
+    std::vector<const ObjectRecord*> objects;
+    for (std::uint16_t index = 0; area.sections && index < area.sectionCount; ++index)
+        for (std::uint16_t each = 0;
+             area.sections[index] && area.sections[index]->objects && each < area.sections[index]->objectCount; ++each)
+            if (const ObjectRecord* object = area.sections[index]->objects[each])
+                objects.push_back(object);
+    return objects;
+}
+
+bool RecordFormatJob::isAtRecord(const ExportRecordPosition& record)
+{
+    if (!record.lastRecord)
+        return true;
+    // The one call of a report without records comes as its last record, while the engine stands past the end.
+    ExportPositionRecord position;
+    return m_callbacks->getPosition(m_callbacks->context, &position) == ok && position.lastRecord != 0;
+}
+
+ExportResult RecordFormatJob::enterArea(const AreaPairRecord& area)
+{
+    if (const std::int32_t result = m_callbacks->beginSections(m_callbacks->context, &area, 1); result != ok)
+        return fail(L"The server could not enter a section of the report (" + std::to_wstring(result) + L").");
+    return ExportResult::ok;
+}
+
+void RecordFormatJob::leaveArea()
+{
+    m_callbacks->endSection(m_callbacks->context);
+}
+
+bool RecordFormatJob::isAreaShown(const AreaPairRecord& area)
+{
+    if (!m_callbacks->getSectionFormatRecord)
+        return true;
+    const SectionFormatRecord* evaluated = nullptr;
+    if (area.areaFormat &&
+        m_callbacks->getSectionFormatRecord(m_callbacks->context, area.areaFormat, &evaluated) == ok && evaluated &&
+        !evaluated->visible)
+        return false;
+    bool anyShown = area.sectionCount == 0;
+    for (std::uint16_t index = 0; area.sections && index < area.sectionCount; ++index) {
+        const SectionRecord* section = area.sections[index];
+        if (!section || !section->sectionFormat)
+            continue;
+        if (m_callbacks->getSectionFormatRecord(m_callbacks->context, section->sectionFormat, &evaluated) != ok ||
+            !evaluated || evaluated->visible)
+            anyShown = true;
+    }
+    return anyShown;
+}
+
+ExportResult RecordFormatJob::reportText(const FieldObjectRecord& field, std::wstring& text)
+{
+    text.clear();
+    const ValueTextRecord* formatted = nullptr;
+    std::int32_t duplicate = 0;
+    if (m_callbacks->getFieldText(m_callbacks->context, &field, &formatted, &duplicate) != ok)
+        return fail(L"The server could not give the text of a field.");
+    if (formatted && formatted->text)
+        text = formatted->text;
+    return ExportResult::ok;
+}
+
+ExportResult RecordFormatJob::plainText(const FieldObjectRecord& field, std::wstring& text)
+{
+    text.clear();
+    const void* value = nullptr;
+    std::int32_t duplicate = 0;
+    if (m_callbacks->getFieldValue(m_callbacks->context, &field, &value, &duplicate) != ok)
+        return fail(L"The server could not give the value of a field.");
+    if (!value || !field.field)
+        return ExportResult::ok;
+    double number = 0;
+    std::int32_t whole = 0;
+    switch (static_cast<ExportValueType>(field.field->valueType)) {
+    case ExportValueType::int8: text = integerText<std::int8_t>(value); break;
+    case ExportValueType::uint8: text = integerText<std::uint8_t>(value); break;
+    case ExportValueType::int16: text = integerText<std::int16_t>(value); break;
+    case ExportValueType::uint16: text = integerText<std::uint16_t>(value); break;
+    case ExportValueType::int32: text = integerText<std::int32_t>(value); break;
+    case ExportValueType::uint32: text = integerText<std::uint32_t>(value); break;
+    case ExportValueType::number:
+    case ExportValueType::currency:
+        std::memcpy(&number, value, sizeof number);
+        text = numberText(hundredthsToNumber(number));
+        break;
+    case ExportValueType::boolean: {
+        std::uint16_t flag = 0;
+        std::memcpy(&flag, value, sizeof flag);
+        text = flag ? L"True" : L"False";
+        break;
+    }
+    case ExportValueType::date:
+        std::memcpy(&whole, value, sizeof whole);
+        text = dateText(whole);
+        break;
+    case ExportValueType::time:
+        std::memcpy(&whole, value, sizeof whole);
+        text = timeText(whole);
+        break;
+    case ExportValueType::dateTime: {
+        std::int32_t parts[2] = {};
+        std::memcpy(parts, value, sizeof parts);
+        text = dateText(parts[0]);
+        if (!text.empty())
+            text += L' ' + timeText(parts[1]);
+        break;
+    }
+    case ExportValueType::string:
+    case ExportValueType::memo: text = static_cast<const wchar_t*>(value); break;
+    }
+    return ExportResult::ok;
+}
+
+ExportResult RecordFormatJob::write(std::wstring_view text)
+{
+    m_buffer += toUtf8(text);
+    return m_buffer.size() >= flushSize ? flush() : ExportResult::ok;
+}
+
+ExportResult RecordFormatJob::flush()
+{
+    if (m_buffer.empty() || !m_callbacks)
+        return ExportResult::ok;
+    if (m_callbacks->writeOutput(m_callbacks->context, outputFile, m_buffer.data(),
+                                 static_cast<std::uint32_t>(m_buffer.size())) != 0)
+        return fail(L"The output file cannot be written.");
+    m_buffer.clear();
+    return ExportResult::ok;
+}
+
+} // namespace zentyr

@@ -1,0 +1,42 @@
+// SeparatedValuesJob writes one row for each record of the report: the values of the field objects of its details,
+// from left to right, in UTF-8 with CR LF after each row. A value that holds the separator, the quote, a carriage
+// return or a line feed is enclosed in quotes, and a quote inside it is doubled, as RFC 4180 says; with a string
+// delimiter of the user's, every string is enclosed in it. Numbers and dates are plain unless the options ask for the
+// report's formats.
+#pragma once
+
+#include "companions/export/common/RecordFormatJob.h"
+#include "interfaces/ExportOptionBlocks.h"
+
+namespace zentyr {
+
+/// The formats of the module, by their index.
+enum class SeparatedValuesFormat : std::uint32_t {
+    commaSeparated = 0,
+    tabSeparated = 1,
+    characterSeparated = 2,
+    separatedValues = 3,
+};
+
+class SeparatedValuesJob final : public RecordFormatJob
+{
+public:
+    /// Null options, or a block of another size, take the format's defaults.
+    SeparatedValuesJob(SeparatedValuesFormat format, const ExportSeparatedValuesOptions* options,
+                       const ReportRecord* report);
+
+    std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> encodeOptions() const override;
+    ExportResult processRecord(const ExportRecordPosition& position) override;
+
+    /// `value` as a field of a row.
+    std::wstring quoted(std::wstring_view value, bool isString) const;
+
+private:
+    ExportSeparatedValuesOptions m_options;
+    std::wstring m_separator;
+    wchar_t m_quote = L'"';
+    bool m_quoteEveryString = false;
+    std::wstring m_row;
+};
+
+} // namespace zentyr

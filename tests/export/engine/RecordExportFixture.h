@@ -1,0 +1,160 @@
+// An export of a report through the record road as the export sink runs one: the real format module bound by its
+// binder, the export model built and handed to InitExportFormat, and an engine fed through a sink of the test's own,
+// which keeps the output files in memory.
+#pragma once
+
+#include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
+#include "export/DSExportFormatLibrary.h"
+#include "export/engine/DSExportEngine.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/ExportModel.h"
+#include "framework/ResourceStrings.h"
+#include "parameters/DSDataSourceParameters.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSourceBase.h"
+#include "support/NotBuiltYet.h"
+#include "support/errors/ErrorChain.h"
+#include "tests/harness/StatusChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace zentyr::test {
+
+class TestExportSink final : public DSExportEngineSink
+{
+public:
+    DSExportFormatLibrary* library = nullptr;
+    ExportFormatEntry entry{};
+    ExportJob job = nullptr;
+    ExportSinkKind sinkKind = ExportSinkKind::recordsFlat;
+    bool cancelled = false;
+    std::uint32_t recordsExported = 0;
+    std::map<std::uint16_t, std::string> files;
+    bool refuseWrites = false;
+
+    DSExportFormatLibrary& formatLibrary() const override { return *library; }
+    const ExportFormatEntry& formatEntry() const override { return entry; }
+    ExportJob formatJob() const override { return job; }
+    ExportSinkKind kind() const override { return sinkKind; }
+    const CSObject* viewContext() const override { return nullptr; }
+    bool isCancelledPumping() override { return cancelled; }
+    bool isCancelled() const override { return cancelled; }
+    void setCancelled(bool on) override { cancelled = on; }
+    void setRecordsExported(std::uint32_t count) override { recordsExported = count; }
+    std::int32_t openOutput(std::uint16_t fileIndex, std::uint32_t, std::uint32_t* granted) override
+    {
+        if (granted)
+            *granted = 0;
+        files[fileIndex].clear();
+        return 0;
+    }
+    std::int32_t writeOutput(std::uint16_t fileIndex, const void* data, std::uint32_t length) override
+    {
+        if (refuseWrites)
+            return 3;
+        files[fileIndex].append(static_cast<const char*>(data), length);
+        return 0;
+    }
+    Status ensureTotalPageCount(bool& counted) override
+    {
+        counted = false;
+        return notBuiltYet("page production in the record road's test");
+    }
+    Status producePage(std::uint32_t, PageTarget, HANDLE, const EpfOptions&, PageProduction&) override
+    {
+        return notBuiltYet("page production in the record road's test");
+    }
+};
+
+/// The thread's error chain as text, for a failure's message.
+inline std::string errorChainText()
+{
+    std::string text;
+    for (CSErrorRef error = getCurrentError(); error; error = error->cause()) {
+        std::wstring message;
+        (void)getErrorText(error, message);
+        text +=
+            std::to_string(static_cast<int>(error->code())) + " " + std::string(message.begin(), message.end()) + "; ";
+    }
+    return text;
+}
+
+/// The sink kind that the export sink gives a format entry of a module of version 0x0800 or later.
+inline ExportSinkKind sinkKindOf(std::uint16_t formatKind)
+{
+    switch (static_cast<ExportFormatKind>(formatKind)) {
+    case ExportFormatKind::records: return ExportSinkKind::records;
+    case ExportFormatKind::pages: return ExportSinkKind::pages;
+    case ExportFormatKind::reportFile: return ExportSinkKind::reportFile;
+    case ExportFormatKind::recordsFlat: return ExportSinkKind::recordsFlat;
+    case ExportFormatKind::pagesFlat: return ExportSinkKind::pagesGlobalMemory;
+    default: return ExportSinkKind::recordsGeneral;
+    }
+}
+
+/// One export of `document` with format `index` of `moduleName` ("ztxf_sepv"); `output` holds file 0.
+struct RecordExport
+{
+    Status run(RDReportDocument& document, const wchar_t* moduleName, std::uint32_t index,
+               const ExportOptionBlock* options = nullptr)
+    {
+        library = std::make_unique<DSExportFormatLibrary>(moduleFolder() + moduleName + L".dll", exportServerVersion);
+        const ExportModuleList* list = library->getList();
+        if (!list)
+            return Status::notSupported;
+        const ExportFormatEntry* found = nullptr;
+        for (std::uint16_t each = 0; each < list->count; ++each)
+            if (const auto* entry = static_cast<const ExportFormatEntry*>(list->entries[each]); entry->index == index)
+                found = entry;
+        if (!found)
+            return Status::notSupported;
+        sink.library = library.get();
+        std::memcpy(&sink.entry, found, std::min<std::size_t>(found->size, sizeof sink.entry));
+        sink.sinkKind = sinkKindOf(sink.entry.kind);
+
+        DataSourceManager& manager = document.savedData().manager();
+        DSDataSourceBase* dataSource = nullptr;
+        RETURN_IF_ERROR(manager.getDataSource(DSDataSourceParameters(&document), dataSource));
+        RETURN_IF_ERROR(manager.checkForDataSourceChanges(dataSource, {}));
+
+        context.interfaceVersion = library->getVersion();
+        ReportRecordData* built = nullptr;
+        RETURN_IF_ERROR(statusOf(buildReportRecord(built, document, L"Sales", nullptr, context, nullptr)));
+        report.reset(built);
+        const void* information = nullptr;
+        if (library->initJob(nullptr, report.get(), index, options, &sink.job, &information) != 0)
+            return Status::notSupported;
+
+        std::unique_ptr<DSExportEngine> engine;
+        RETURN_IF_ERROR(createRecordExportEngine(engine, sink, document, *dataSource, nullptr, 0, false));
+        bool done = false;
+        const Status ran = engine->run(nullptr, done, nullptr);
+        exported = engine->getCounter();
+        engine.reset();
+        library->termJob(sink.job, !done);
+        finished = done;
+        output = sink.files[0];
+        return ran;
+    }
+
+    struct FreeReport
+    {
+        void operator()(ReportRecordData* record) const { freeReportRecord(record); }
+    };
+
+    ExportContext context;
+    std::unique_ptr<ReportRecordData, FreeReport> report;
+    std::unique_ptr<DSExportFormatLibrary> library;
+    TestExportSink sink;
+    std::string output;
+    std::uint32_t exported = 0;
+    bool finished = false;
+};
+
+} // namespace zentyr::test

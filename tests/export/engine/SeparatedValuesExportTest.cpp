@@ -1,0 +1,145 @@
+#include "interfaces/ExportOptionBlocks.h"
+#include "tests/export/engine/RecordExportFixture.h"
+#include "tests/harness/SqliteFixture.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/TestReport.h"
+
+#include <fstream>
+
+namespace zentyr::test {
+namespace {
+
+// Values that a separated-values file must carry through: separators, quotes, line breaks, text beyond ASCII and
+// beyond the basic plane, an empty text and no value at all.
+const std::string itemsSql =
+    "CREATE TABLE items(id INTEGER, name TEXT, amount NUMERIC);"
+    "INSERT INTO items VALUES (1, 'plain', 12.5), (2, 'comma, inside', -3.25), (3, 'say \"hi\"', 0),"
+    "(4, 'two' || char(13) || char(10) || 'lines', 1000000.75), (5, 'Grüße aus Köln €', 7),"
+    "(6, '日本語 😀', NULL), (7, '', 2.5), (8, NULL, 99.99), (9, 'tab' || char(9) || 'in', 1),"
+    "(10, 'only' || char(10) || 'feed;semi', 0.01);";
+
+/// A report of the items, one line of id, name and amount a record.
+struct ItemsReport
+{
+    explicit ItemsReport(const SqliteFixture& data)
+    {
+        addSqliteTable(report.definition(), data, L"items");
+        report.placeField(report.detail(), report.column(L"items.amount"), {3000, 0, 4200, 220});
+        report.placeField(report.detail(), report.column(L"items.id"), {0, 0, 600, 220});
+        report.placeField(report.detail(), report.column(L"items.name"), {800, 0, 2800, 220});
+    }
+
+    TestReport report;
+};
+
+// Runs a shell command line of this machine's own, which marks its end by making `done`: Wine starts such a program
+// detached, so the mark is awaited instead of its exit.
+bool runShell(const std::wstring& command, const std::wstring& done)
+{
+    STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW)};
+    PROCESS_INFORMATION process{};
+    std::wstring line = L"Z:\\bin\\sh -c \"" + command + L"; touch " + done + L"\"";
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    constexpr int waitSteps = 300;
+    for (int step = 0; step < waitSteps; ++step) {
+        if (GetFileAttributesW((L"Z:" + done).c_str()) != INVALID_FILE_ATTRIBUTES)
+            return true;
+        Sleep(50);
+    }
+    return false;
+}
+
+std::string fileText(const std::wstring& path)
+{
+    std::ifstream file(path.c_str(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Python's csv module reads the file back, with the dialect's separator and quote, and compares every row with the
+// table read by Python's own SQLite: the judge shares no code with the export.
+const char judgeScript[] = R"(import csv, sqlite3, sys
+path, database, separator, quote, out = sys.argv[1:6]
+rows = list(csv.reader(open(path, newline='', encoding='utf-8'), delimiter=separator, quotechar=quote))
+table = sqlite3.connect(database).execute('SELECT id, name, amount FROM items ORDER BY rowid').fetchall()
+problems = []
+if len(rows) != len(table):
+    problems.append('rows %d, table %d' % (len(rows), len(table)))
+for row, (id, name, amount) in zip(rows, table):
+    expected = [str(id), '' if name is None else name, amount]
+    if len(row) != 3 or row[0] != expected[0] or row[1] != expected[1]:
+        problems.append('row %r, expected %r' % (row, expected))
+    elif (amount is None) != (row[2] == '') or (amount is not None and abs(float(row[2]) - amount) > 1e-9):
+        problems.append('amount %r, expected %r' % (row[2], amount))
+open(out, 'w', encoding='utf-8').write('\n'.join(problems) if problems else 'same %d' % len(rows))
+)";
+
+/// What the judge says of `csvBytes`, exported from `data`.
+std::string judge(const SqliteFixture& data, const std::string& csvBytes, char separator, char quote)
+{
+    const std::wstring base = L"/tmp/zentyr-sepv-test-" + std::to_wstring(GetCurrentProcessId());
+    std::ofstream((L"Z:" + base + L".csv").c_str(), std::ios::binary) << csvBytes;
+    std::ofstream((L"Z:" + base + L".py").c_str(), std::ios::binary) << judgeScript;
+    EXPECT_TRUE(CopyFileW(data.path().c_str(), (L"Z:" + base + L".db").c_str(), FALSE));
+    const std::wstring sep = separator == '\t' ? L"'\t'" : L"'" + std::wstring(1, separator) + L"'";
+    const std::wstring quoted = quote == '"' ? L"'\\\"'" : L"\\\"" + std::wstring(1, quote) + L"\\\"";
+    const bool ran = runShell(L"python3 " + base + L".py " + base + L".csv " + base + L".db " + sep + L" " + quoted +
+                                  L" " + base + L".out",
+                              base + L".done");
+    const std::string verdict = ran ? fileText(L"Z:" + base + L".out") : "the judge did not run";
+    for (const wchar_t* extension : {L".csv", L".py", L".db", L".out", L".done"})
+        DeleteFileW((L"Z:" + base + extension).c_str());
+    return verdict;
+}
+
+TEST(SeparatedValuesExport, RowsParseBackToTheTableThroughEveryDialect)
+{
+    SqliteFixture data(itemsSql);
+    ItemsReport items(data);
+    ExportSeparatedValuesOptions semicolons;
+    semicolons.fieldDelimiter = L";";
+    semicolons.stringDelimiter = L'\'';
+    struct Case
+    {
+        std::uint32_t format;
+        const ExportSeparatedValuesOptions* options;
+        char separator;
+        char quote;
+    };
+    for (const Case& each :
+         {Case{0, nullptr, ',', '"'}, Case{1, nullptr, '\t', '"'}, Case{2, &semicolons, ';', '\''}}) {
+        SCOPED_TRACE(each.format);
+        RecordExport run;
+        ASSERT_OK(run.run(*items.report.document, L"ztxf_sepv", each.format,
+                          reinterpret_cast<const ExportOptionBlock*>(each.options)))
+            << errorChainText();
+        EXPECT_TRUE(run.finished);
+        EXPECT_EQ(run.exported, 10u);
+        EXPECT_EQ(judge(data, run.output, each.separator, each.quote), "same 10") << run.output;
+    }
+}
+
+TEST(SeparatedValuesExport, QuotesOnlyWhatNeedsItAndEndsEveryRowWithCrLf)
+{
+    SqliteFixture data("CREATE TABLE items(id INTEGER, name TEXT, amount NUMERIC);"
+                       "INSERT INTO items VALUES (1, 'a,b', 2), (2, 'say \"x\"', NULL), (3, 'plain', 1.5);");
+    ItemsReport items(data);
+    RecordExport run;
+    ASSERT_OK(run.run(*items.report.document, L"ztxf_sepv", 0));
+    EXPECT_EQ(run.output, "1,\"a,b\",2\r\n2,\"say \"\"x\"\"\",\r\n3,plain,1.5\r\n");
+}
+
+TEST(SeparatedValuesExport, AnEmptyReportWritesAnEmptyFile)
+{
+    SqliteFixture data("CREATE TABLE items(id INTEGER, name TEXT, amount NUMERIC);");
+    ItemsReport items(data);
+    RecordExport run;
+    ASSERT_OK(run.run(*items.report.document, L"ztxf_sepv", 0));
+    EXPECT_TRUE(run.finished);
+    EXPECT_EQ(run.output, "");
+}
+
+} // namespace
+} // namespace zentyr::test

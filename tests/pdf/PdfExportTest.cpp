@@ -1,6 +1,7 @@
 #include "interfaces/EpfRecords.h"
 #include "interfaces/ExportModule.h"
 #include "tests/harness/TempFolder.h"
+#include "tests/harness/UnixShell.h"
 
 #include <gtest/gtest.h>
 
@@ -231,32 +232,6 @@ protected:
     bool refuseOpen = false;
     bool failWrites = false;
 };
-
-// Runs a shell command line of this machine's own, which marks its end by making `done`. Wine starts such a program
-// detached, with neither its end nor its exit code to wait for, so the mark is awaited instead.
-bool runShell(const std::wstring& command, const std::wstring& done)
-{
-    STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW)};
-    PROCESS_INFORMATION process{};
-    std::wstring line = L"Z:\\bin\\sh -c \"" + command + L"; touch " + done + L"\"";
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    constexpr int waitSteps = 300;
-    for (int step = 0; step < waitSteps; ++step) {
-        if (GetFileAttributesW((L"Z:" + done).c_str()) != INVALID_FILE_ATTRIBUTES)
-            return true;
-        Sleep(50);
-    }
-    return false;
-}
-
-std::string fileText(const std::wstring& path)
-{
-    std::ifstream file(path.c_str(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 TEST_F(PdfModule, DescribesOnePageFormat)
 {

@@ -3,6 +3,7 @@
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
+#include "tests/harness/UnixShell.h"
 
 #include <fstream>
 
@@ -31,32 +32,6 @@ struct ItemsReport
 
     TestReport report;
 };
-
-// Runs a shell command line of this machine's own, which marks its end by making `done`: Wine starts such a program
-// detached, so the mark is awaited instead of its exit.
-bool runShell(const std::wstring& command, const std::wstring& done)
-{
-    STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW)};
-    PROCESS_INFORMATION process{};
-    std::wstring line = L"Z:\\bin\\sh -c \"" + command + L"; touch " + done + L"\"";
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    constexpr int waitSteps = 300;
-    for (int step = 0; step < waitSteps; ++step) {
-        if (GetFileAttributesW((L"Z:" + done).c_str()) != INVALID_FILE_ATTRIBUTES)
-            return true;
-        Sleep(50);
-    }
-    return false;
-}
-
-std::string fileText(const std::wstring& path)
-{
-    std::ifstream file(path.c_str(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // Python's csv module reads the file back, with the dialect's separator and quote, and compares every row with the
 // table read by Python's own SQLite: the judge shares no code with the export.

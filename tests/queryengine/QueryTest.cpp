@@ -190,6 +190,38 @@ TEST_P(QueryTest, ConditionsCompareAsAReportDoes)
               "13 14 15");
 }
 
+TEST_P(QueryTest, TextsCompareWithoutTheirTrailingBlanksOfEveryKind)
+{
+    // A no-break space and an ideographic space are blanks to a report too.
+    change("CREATE TABLE notes(id INTEGER, note VARCHAR(10)); INSERT INTO notes VALUES (1, 'abc'), (2, 'abc  '), "
+           "(3, 'abc\xC2\xA0'), (4, 'abc\xE3\x80\x80'), (5, 'ab'), (6, 'abcd')");
+    add(*m_connection, L"notes");
+    struct Case
+    {
+        QEOperator test;
+        Variant values;
+        const char* expected;
+        bool ignoreCase = false;
+    };
+    const Case cases[] = {
+        {equal, Variant(L"abc"), "1 2 3 4"},
+        {equal, Variant(L"abc \t"), "1 2 3 4"},
+        {equal, Variant(L"ABC "), "1 2 3 4", true},
+        {equal, list({Variant(L"ab "), Variant(L"x")}), "5"},
+        {notEqual, Variant(L"abc "), "5 6"},
+        {greaterOrEqual, Variant(L"abc "), "1 2 3 4 6"},
+        {equal, range(Variant(L"ab  "), Variant(L"abc ")), "1 2 3 4 5"},
+    };
+    for (const Case& each : cases) {
+        const auto query = select({L"notes.id"}, {L"notes.id"}, {}, condition(L"notes.note", each.test, each.values));
+        ASSERT_DONE(query->setOptions({.ignoreCase = each.ignoreCase}));
+        std::string ids;
+        for (const std::string& row : rowsOf(query))
+            ids += (ids.empty() ? "" : " ") + row;
+        EXPECT_EQ(ids, each.expected) << "case " << &each - cases;
+    }
+}
+
 TEST_P(QueryTest, SortsAsAReportDoes)
 {
     EXPECT_THAT(rowsOf(select({L"customers.name"}, {L"customers.name"})),

@@ -5,6 +5,8 @@
 #include "interfaces/QueryEngineSchema.h"
 #include "support/strings/Strings.h"
 
+#include <optional>
+
 namespace zentyr::qe {
 namespace {
 
@@ -67,10 +69,37 @@ void comparable(sqlite3_context* context, sqlite3_value** arguments)
     giveCell(context, cell);
 }
 
+/// Whether the UTF-8 text ends in a character that a report counts as a blank, and where that character starts.
+std::optional<std::size_t> findTrailingBlank(std::string_view text)
+{
+    constexpr std::string_view asciiBlanks = " \t\n\v\f\r";
+    const auto last = static_cast<unsigned char>(text.back());
+    if (last < 0x80)
+        return asciiBlanks.find(static_cast<char>(last)) == asciiBlanks.npos ? std::nullopt
+                                                                             : std::optional(text.size() - 1);
+    // Every other blank, such as a no-break space or an ideographic space, is one UTF-16 unit.
+    constexpr unsigned char continuationMask = 0xC0;
+    constexpr unsigned char continuation = 0x80;
+    std::size_t start = text.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & continuationMask) == continuation)
+        --start;
+    wchar_t character = 0;
+    const int converted = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data() + start,
+                                              static_cast<int>(text.size() - start), &character, 1);
+    return converted == 1 && isSpace(character) ? std::optional(start) : std::nullopt;
+}
+
+/// Without the trailing blanks that the report's own comparison leaves out.
 std::string_view trimmedTextOf(sqlite3_value* value)
 {
-    const std::string_view text = textOf(value);
-    return text.substr(0, text.find_last_not_of(" \t\n\v\f\r") + 1);
+    std::string_view text = textOf(value);
+    while (!text.empty()) {
+        const std::optional<std::size_t> blank = findTrailingBlank(text);
+        if (!blank)
+            break;
+        text = text.substr(0, *blank);
+    }
+    return text;
 }
 
 void comparableText(sqlite3_context* context, sqlite3_value** arguments)

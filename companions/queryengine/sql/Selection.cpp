@@ -1,6 +1,7 @@
 #include "companions/queryengine/sql/Selection.h"
 
 #include "companions/queryengine/EngineError.h"
+#include "support/strings/Strings.h"
 
 namespace zentyr::qe {
 namespace {
@@ -118,6 +119,11 @@ Condition Condition::make(Term term, QEOperator test, std::span<const RangeOpera
     for (Interval& interval : condition.intervals) {
         if (!interval.low.exists() && !interval.high.exists())
             return unusable;
+        // A report compares texts without their trailing blanks, the value's as well as the field's.
+        for (Bound* bound : {&interval.low, &interval.high}) {
+            if (kind == Test::within && bound->value && column.family() == Family::text)
+                bound->value->text = trimRight(bound->value->text);
+        }
         blur(interval.low, -1);
         blur(interval.high, 1);
     }

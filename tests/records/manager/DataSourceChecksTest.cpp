@@ -1,0 +1,120 @@
+#include "database/DBDatabaseDefinition.h"
+#include "database/commands/CommandTables.h"
+#include "document/ReportSavedData.h"
+#include "fields/values/TypedValue.h"
+#include "parameters/DSDataSourceParameters.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSourceBase.h"
+#include "records/window/DSRecordWindow.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/harness/TestReport.h"
+
+#include <optional>
+
+namespace zentyr::test {
+namespace {
+
+const std::string ordersSql = "CREATE TABLE orders(id INTEGER, region INTEGER, amount NUMERIC);"
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                              "INSERT INTO orders SELECT i, i % 3, (i * 37) % 50 / 4.0 FROM n;";
+
+std::optional<double> numberOf(const FieldValueRef& value)
+{
+    const void* bytes = nullptr;
+    if (!value || failed(value->getValue(bytes)) || !bytes)
+        return std::nullopt;
+    return valueToNumber(value->getValueType(), bytes);
+}
+
+/// A database that cannot group, asked to: the records are read in detail, and every group's total is still right.
+TEST(DataSourceChecks, AServerThatCannotGroupHasTheDetailsRead)
+{
+    SqliteFixture data(ordersSql);
+    TestReport report;
+    report.definition().setFieldDatabase(nullptr);
+    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+    std::wstring text;
+    appendConnectionItem(text, QEPropertyName::dataFile, data.path());
+    QEPropertyBagRef connection;
+    ASSERT_OK(QEPropertyBagRef::create(text, connection));
+    ASSERT_OK(connection.openConnection());
+    QEObjectRef command;
+    // A command's rows are the server's to give: it groups none of them.
+    ASSERT_OK(addCommandTable(database, connection, L"orders", L"SELECT id, region, amount FROM orders", command));
+    ASSERT_OK(database.addTable(command));
+
+    RDDatabaseFieldDefinition& region = report.column(L"orders.region");
+    RDDatabaseFieldDefinition& amount = report.column(L"orders.amount");
+    report.placeField(report.detail(), amount);
+    for (RDArea* area : {report->getDetailArea()->getHeaderArea(), report->getDetailArea()->getFooterArea()})
+        area->getOptions().showArea = false;
+    RDGroupAreaPair& byRegion = report.addGroup(region);
+    report->setPerformGroupingOnServer(true);
+    RDSummaryFieldDefinition* sum = nullptr;
+    ASSERT_OK(report.fields().getSummaryField(
+        {.areaPair = &byRegion, .field = &amount, .operation = SummaryOperation::sum}, sum));
+    report.placeField(report.section(AreaPairKind::group, false, 0), *sum);
+
+    DataSourceManager& manager = report.document->savedData().manager();
+    EXPECT_FALSE(manager.canServerGroup());
+    DSDataSourceBase* dataSource = nullptr;
+    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+    ASSERT_NE(dataSource, nullptr);
+    EXPECT_TRUE(manager.isGroupByOverridden());
+    EXPECT_EQ(manager.readingLevels().size(), 1u);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    EXPECT_EQ(dataSource->getSavedRecordCount(), 300u);
+
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+    DSRecordPosition start;
+    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+    int records = 0;
+    for (; !window->isEndOfData() && records < 1000; ++records) {
+        FieldValueRef value;
+        ASSERT_OK(window->getCurrentValue(region, value));
+        const int regionValue = static_cast<int>(*numberOf(value) / 100);
+        ASSERT_OK(window->getCurrentValue(*sum, value));
+        EXPECT_EQ(numberOf(value),
+                  data.number("SELECT sum(amount) * 100 FROM orders WHERE region = " + std::to_string(regionValue)));
+        ASSERT_OK(window->moveNext(nullptr, false, 0));
+    }
+    EXPECT_EQ(records, 300);
+}
+
+/// Before a first read the database is verified once, unless the report says not to or its records were read from a
+/// database verified already.
+TEST(DataSourceChecks, TheDatabaseIsVerifiedBeforeTheFirstRead)
+{
+    struct Case
+    {
+        bool option;
+        bool marked;
+        bool verified;
+    };
+    for (const Case& each : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
+        SCOPED_TRACE(::testing::Message() << each.option << each.marked);
+        SqliteFixture data(ordersSql);
+        TestReport report;
+        addSqliteTable(report.definition(), data, L"orders");
+        report.placeField(report.detail(), report.column(L"orders.amount"));
+        report->options().verifyOnFirstRefresh = each.option;
+        report->options().verifyStoredProceduresOnFirstRefresh = false;
+        DataSourceManager& manager = report.document->savedData().manager();
+        if (each.marked)
+            ASSERT_OK(manager.markDatabaseVerified(true));
+        DSDataSourceBase* dataSource = nullptr;
+        ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+        ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+        EXPECT_EQ(manager.wasDatabaseVerified(), each.verified);
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        EXPECT_EQ(dataSource->getSavedRecordCount(), 300u);
+        // Once is enough.
+        ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+        EXPECT_EQ(dataSource->getSavedRecordCount(), 300u);
+    }
+}
+
+} // namespace
+} // namespace zentyr::test

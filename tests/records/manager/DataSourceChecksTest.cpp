@@ -1,16 +1,13 @@
 #include "database/DBDatabaseDefinition.h"
 #include "database/commands/CommandTables.h"
 #include "document/ReportSavedData.h"
-#include "fields/values/TypedValue.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSourceBase.h"
-#include "records/window/DSRecordWindow.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
-
-#include <optional>
+#include "tests/records/manager/RecordWalk.h"
 
 namespace zentyr::test {
 namespace {
@@ -18,14 +15,6 @@ namespace {
 const std::string ordersSql = "CREATE TABLE orders(id INTEGER, region INTEGER, amount NUMERIC);"
                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
                               "INSERT INTO orders SELECT i, i % 3, (i * 37) % 50 / 4.0 FROM n;";
-
-std::optional<double> numberOf(const FieldValueRef& value)
-{
-    const void* bytes = nullptr;
-    if (!value || failed(value->getValue(bytes)) || !bytes)
-        return std::nullopt;
-    return valueToNumber(value->getValueType(), bytes);
-}
 
 /// A database that cannot group, asked to: the records are read in detail, and every group's total is still right.
 TEST(DataSourceChecks, AServerThatCannotGroupHasTheDetailsRead)
@@ -67,19 +56,11 @@ TEST(DataSourceChecks, AServerThatCannotGroupHasTheDetailsRead)
     ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
     EXPECT_EQ(dataSource->getSavedRecordCount(), 300u);
 
-    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
-    DSRecordPosition start;
-    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
-    int records = 0;
-    for (; !window->isEndOfData() && records < 1000; ++records) {
-        FieldValueRef value;
-        ASSERT_OK(window->getCurrentValue(region, value));
-        const int regionValue = static_cast<int>(*numberOf(value) / 100);
-        ASSERT_OK(window->getCurrentValue(*sum, value));
-        EXPECT_EQ(numberOf(value),
+    const int records = walkRecords(*dataSource, [&](DSRecordWindow& window) {
+        const int regionValue = static_cast<int>(*currentNumber(window, region) / 100);
+        EXPECT_EQ(currentNumber(window, *sum),
                   data.number("SELECT sum(amount) * 100 FROM orders WHERE region = " + std::to_string(regionValue)));
-        ASSERT_OK(window->moveNext(nullptr, false, 0));
-    }
+    });
     EXPECT_EQ(records, 300);
 }
 

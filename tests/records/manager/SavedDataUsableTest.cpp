@@ -3,10 +3,10 @@
 #include "parameters/DSDataSourceParameters.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSourceBase.h"
-#include "records/window/DSRecordWindow.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
+#include "tests/records/manager/RecordWalk.h"
 
 namespace zentyr::test {
 namespace {
@@ -19,20 +19,10 @@ const std::string ordersSql = "CREATE TABLE orders(id INTEGER, region INTEGER, a
 std::vector<int> idsOf(DSDataSourceBase& dataSource, RDFieldDefinition& id)
 {
     std::vector<int> ids;
-    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
-    DSRecordPosition start;
-    EXPECT_OK(window->moveToRecord(start, nullptr, false, 0, true));
-    for (int guard = 0; !window->isEndOfData() && guard < 10000; ++guard) {
-        FieldValueRef value;
-        EXPECT_OK(window->getCurrentValue(id, value));
-        const void* bytes = nullptr;
-        if (value && succeeded(value->getValue(bytes)) && bytes) {
-            double hundredths = 0;
-            std::memcpy(&hundredths, bytes, sizeof hundredths);
-            ids.push_back(static_cast<int>(hundredths / 100));
-        }
-        EXPECT_OK(window->moveNext(nullptr, false, 0));
-    }
+    walkRecords(dataSource, [&](DSRecordWindow& window) {
+        if (const std::optional<double> number = currentNumber(window, id))
+            ids.push_back(static_cast<int>(*number / 100));
+    });
     return ids;
 }
 

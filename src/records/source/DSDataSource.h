@@ -192,6 +192,10 @@ public:
     BurstingResultKind getPrefilterResult() const { return m_prefilterResult; }
     void setBurstingPrefilterEnabled(bool enabled) { m_state.burstingPrefilterEnabled = enabled; }
 
+    // Data of the report objects that have data of their own
+
+    Status prepareSubreportData(CSObject* collector, bool& allReady, bool active, bool run) override;
+
     // Performance information
 
     /// What the last run pushed to the server and how big its group tree grew.

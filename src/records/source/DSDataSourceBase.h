@@ -114,6 +114,17 @@ public:
     virtual void setReportState(DSReportState* state);
     DSReportState* getReportState() const { return m_reportState.get(); }
 
+    // Data of the report objects that have data of their own
+
+    /// Has each subreport, chart, map, analysis object, cross-tab and OLAP grid of the report prepare its data for
+    /// the records or groups that it is shown with. With `run` clear it only asks, and clears `allReady` at the first
+    /// object that is not ready; `collector` is the caller's context, handed on to every object. Nothing at all
+    /// when `active` is clear.
+    virtual Status prepareSubreportData(CSObject* /*collector*/, bool& /*allReady*/, bool /*active*/, bool /*run*/)
+    {
+        return Status::ok;
+    }
+
     // Saved data
 
     virtual Status loadSavedData(DSStatusSink* sink) = 0;

@@ -33,6 +33,7 @@ DEFINE_STATUS(makingTotaller, 29747, "");
 DEFINE_STATUS(loadingSavedData, 29748, "");
 DEFINE_STATUS(drillDownParameters, 31641, "");
 DEFINE_STATUS(exportingTotals, 31636, "");
+DEFINE_STATUS(preparingObjectData, 31638, "");
 
 // Causes with a text.
 DEFINE_STATUS(cannotOpenDatabase, 29729, "Cannot open database.");

@@ -11,6 +11,7 @@
 #include "tests/harness/StreamFixtures.h"
 #include "records/source/DSDataSource.h"
 #include "records/source/DSSyncStatusSink.h"
+#include "records/source/SourceMessages.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "fields/kinds/RDRunningTotalCondition.h"
@@ -21,6 +22,8 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDValueRangeList.h"
 #include "records/window/DSRecordWindow.h"
+#include "model/areas/RDSection.h"
+#include "model/objects/RDReportObject.h"
 #include "records/window/DSRunningTotalContext.h"
 #include "totals/summaries/DSSummaryInfo.h"
 #include "totals/summaries/DSSummaryInfoList.h"
@@ -902,6 +905,28 @@ TEST(DataSource, TellsWhatItsLastRunPushedToTheServerAndWhatChanged)
         EXPECT_EQ(itemValue(*categories[1], L"Record Selection Formula"), L"Changed");
         EXPECT_EQ(itemValue(*categories[1], L"Report Groups"), L"(none)");
     }
+}
+
+/// An object that says it is a chart, as the charts of a later version will.
+class ChartStandIn final : public RDReportObject
+{
+public:
+    bool isChart() const override { return true; }
+};
+
+TEST(DataSource, ObjectsWithoutDataOfTheirOwnAreReadyAndTheOthersAreNotBuiltYet)
+{
+    ReportOverOrders orders(manyOrders(5));
+    DSDataSource& dataSource = orders.run();
+    bool allReady = false;
+    ASSERT_OK(dataSource.prepareSubreportData(nullptr, allReady, false, true));
+    EXPECT_FALSE(allReady); // an inactive call touches nothing
+    ASSERT_OK(dataSource.prepareSubreportData(nullptr, allReady, true, true));
+    EXPECT_TRUE(allReady);
+
+    // The layout holds the report's sections themselves, so it sees the new object.
+    orders.report.section(AreaPairKind::report, true).addObject(std::make_unique<ChartStandIn>());
+    EXPECT_EQ(dataSource.prepareSubreportData(nullptr, allReady, true, false), DataSourceError::preparingObjectData);
 }
 
 TEST(DrillDownDataSource, ShowsOneGroupNumberedFromItsFirstRecord)

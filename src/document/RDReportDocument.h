@@ -197,6 +197,8 @@ public:
     // Formatted pages
 
     RDViewFormatEntry* findViewFormatEntry(const CSObject* dataSource, const CSObject* view) const;
+    /// Whether any view of the report has been formatted.
+    bool hasViewFormatEntries() const { return !m_viewFormatEntries.empty(); }
     Status addViewFormatEntry(std::unique_ptr<RDViewFormatEntry> entry);
     void removeViewFormatEntry(const CSObject* dataSource, const CSObject* view);
     void refreshViewFormatEntries(bool alsoSavedState, Subreports subreports);

@@ -23,14 +23,12 @@ DEFINE_STATUS(invalidOptions, 31416, "Invalid export options.");
 DEFINE_STATUS(missingExportModule, 30444, "Error in File %1s:\nMissing or out-of-date export DLL.");
 DEFINE_STATUS(firstPassNotFinished, 30511, "Error in File %1s:\nFirst pass not finished.");
 DEFINE_STATUS(invalidParentWindow, 30466, "Error in File %1s:\nInvalid  parent window.");
-DEFINE_STATUS(exportFailed, 30084, "Failed to export the report.\n%1s");
 DEFINE_STATUS(outputFileFailed, 30085, "The export's output file could not be opened.\n%1s");
 DEFINE_STATUS(formatOptionsFailed, 30099, "The export format's options could not be chosen.\n%1s");
 DEFINE_STATUS(destinationOptionsFailed, 30100, "The export destination's options could not be chosen.\n%1s");
 DEFINE_STATUS(formatDecodeFailed, 30101, "The export format's options could not be read.\n%1s");
 DEFINE_STATUS(destinationDecodeFailed, 30102, "The export destination's options could not be read.\n%1s");
 DEFINE_STATUS(deliveryFailed, 30103, "The export could not be delivered to its destination.\n%1s");
-DEFINE_STATUS(noPagesExported, 30113, "No pages have been exported!");
 DEFINE_STATUS(pageNotObtained, 31558, "The page could not be formatted.");
 DEFINE_STATUS(pointActionFailed, 31559, "Nothing could be done at that point of the page.");
 DEFINE_STATUS(noObjectAtPoint, 31560, "There is no object at that point of the page.");
@@ -41,7 +39,7 @@ DEFINE_STATUS(
     noDetailData, 31415,
     "Drilled on an area that does not have detail data.\nTo drill down, please click on an area that has data.");
 DEFINE_STATUS(searchNotFound, 31428, "Formula search can not be found in the report.");
-DEFINE_STATUS(exportTargetNotReplaced, 30086, "The export could not replace the file %1s.");
+DEFINE_STATUS(exportTargetNotReplaced, 30088, "The export could not replace the file %1s.");
 
 } // namespace zentyr::ExportError
 

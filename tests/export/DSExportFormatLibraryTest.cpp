@@ -188,21 +188,26 @@ TEST(ExportModuleRegistry, AnExportNamesItsFormatByTheOlderModuleName)
     }
 }
 
-// The tests' folder has format modules but no destination module.
-TEST(ExportModuleRegistry, WithoutDestinationsNoExportCanRunAndTheListIsTriedAgain)
+// The tests' folder holds the format modules and the disk destination that the build makes.
+TEST(ExportModuleRegistry, FindsTheModulesOfAnExportByTheNamesOfTheTables)
 {
     ExportModuleRegistry& registry = ExportModuleRegistry::instance();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        EXPECT_EQ(registry.ensure(), ExportError::registryFailed);
-        ASSERT_TRUE(getCurrentError());
-        EXPECT_TRUE(getCurrentError()->hasCode(ExportError::noExportModules));
-        EXPECT_FALSE(registry.isInitialised());
-        EXPECT_TRUE(registry.formats().empty());
-    }
+    ASSERT_OK(registry.ensure());
+    EXPECT_TRUE(registry.isInitialised());
+
     FoundExportModules found;
-    EXPECT_EQ(registry.findModules(L"UXFPDF.DLL", 0, L"UXDDISK.DLL", 0, found), ExportError::lookupFailed);
-    EXPECT_TRUE(getCurrentError()->hasCode(ExportError::noRegistry));
-    EXPECT_EQ(found.format, nullptr);
+    ASSERT_OK(registry.findModules(L"UXFPDF.DLL", 0, L"UXDDISK.DLL", 0, found));
+    ASSERT_NE(found.format, nullptr);
+    EXPECT_EQ(found.format->getLibraryBaseName(), L"ztxf_pdf");
+    ASSERT_NE(found.destination, nullptr);
+    EXPECT_EQ(found.destination->getLibraryBaseName(), L"u2ddisk");
+    EXPECT_EQ(found.destination->getVersion(), 0x0500);
+
+    // A missing destination is no failure of the lookup; a missing format is.
+    ASSERT_OK(registry.findModules(L"UXFPDF.DLL", 0, L"UXDMAPI.DLL", 0, found));
+    EXPECT_EQ(found.destination, nullptr);
+    EXPECT_EQ(registry.findModules(L"UXFWKS.DLL", 0, L"UXDDISK.DLL", 0, found), ExportError::lookupFailed);
+    EXPECT_TRUE(getCurrentError()->hasCode(ExportError::formatNotFound));
 }
 
 } // namespace

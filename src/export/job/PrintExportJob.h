@@ -181,11 +181,17 @@ public:
 
     const FoundExportModules& boundModules() const { return m_bound; }
 
+    /// Whether the thread's error chain holds the code.
+    static bool errorChainHolds(Status code);
+
 private:
     Status ensureParametersEntry(bool prompt);
     Status getReportParameters(DSReportParameters*& parameters, bool prompt);
     void setParametersEntry(RDReportParametersEntry* entry);
     Status resolveRequestEntry(const DSPageRequest* request);
+    /// The data source of the entry, made when missing, brought up to date with the report and given the job's
+    /// status sink.
+    Status checkEntryDataSource(DSReportParameters*& parameters, DSDataSourceBase*& dataSource);
     Status applySelectionFormula(std::wstring_view text);
     /// A run that failed: progress "failed", and the COM error of the status.
     HRESULT failRun(Status status, REFIID errTarget);

@@ -259,64 +259,81 @@ ExportOptionBlockCopy buildBlock(BlockKind kind, const DSExportOptions& options)
     return {};
 }
 
-// Reading a decoded block back. A module's block may be shorter than the layout: only what lies inside its own size
-// is read, and a text pointer that is null reads as empty.
+// Reading a decoded block back. A module's block may be shorter than the layout, and may lie at any address: only
+// what lies inside its own size is read, byte by byte, and a text pointer that is null reads as empty.
 
-template <class Block>
-std::optional<Block> decoded(const ExportOptionBlock* block)
+/// A decoded block's bytes.
+struct BlockBytes
 {
-    if (!block || block->size < sizeof(std::uint16_t))
-        return std::nullopt;
-    Block copy{};
-    std::memcpy(&copy, block, std::min<std::size_t>(block->size, sizeof(Block)));
-    copy.size = block->size;
-    return copy;
+    const std::byte* bytes = nullptr;
+    std::size_t size = 0;
+
+    explicit operator bool() const { return bytes != nullptr; }
+};
+
+BlockBytes bytesOf(const ExportOptionBlock* block)
+{
+    if (!block)
+        return {};
+    std::uint16_t size = 0;
+    std::memcpy(&size, block, sizeof size);
+    if (size < sizeof size)
+        return {};
+    return {reinterpret_cast<const std::byte*>(block), size};
 }
 
-template <class Block, class Field>
-bool holds(const Block& block, Field Block::* field)
+/// A field of a layout: its offset, and its type through a null pointer.
+#define BLOCK_FIELD(Block, name) offsetof(Block, name), static_cast<decltype(Block::name)*>(nullptr)
+
+template <class Field>
+bool readField(const BlockBytes& block, std::size_t offset, Field*, Field& value)
 {
-    const auto* base = reinterpret_cast<const std::byte*>(&block);
-    const auto* end = reinterpret_cast<const std::byte*>(&(block.*field)) + sizeof(Field);
-    return static_cast<std::size_t>(end - base) <= block.size;
+    if (offset + sizeof(Field) > block.size)
+        return false;
+    std::memcpy(&value, block.bytes + offset, sizeof value);
+    return true;
 }
 
-template <class Block>
-void readFlag(const Block& block, std::uint32_t Block::* field, bool& target)
+void readFlag(const BlockBytes& block, std::size_t offset, std::uint32_t* type, bool& target)
 {
-    if (holds(block, field))
-        target = (block.*field & 0xFFFF) != 0;
+    std::uint32_t value = 0;
+    if (readField(block, offset, type, value))
+        target = (value & 0xFFFF) != 0;
 }
 
-template <class Block>
-void readText(const Block& block, const wchar_t* Block::* field, std::wstring& target)
+void readText(const BlockBytes& block, std::size_t offset, const wchar_t** type, std::wstring& target)
 {
-    if (holds(block, field))
-        target = block.*field ? std::wstring(block.*field) : std::wstring();
+    const wchar_t* text = nullptr;
+    if (readField(block, offset, type, text))
+        target = text ? std::wstring(text) : std::wstring();
 }
 
-template <class Block, class Field, class Target>
-void readNumber(const Block& block, Field Block::* field, Target& target)
+template <class Field, class Target>
+void readNumber(const BlockBytes& block, std::size_t offset, Field* type, Target& target)
 {
-    if (holds(block, field))
-        target = static_cast<Target>(block.*field);
+    Field value{};
+    if (readField(block, offset, type, value))
+        target = static_cast<Target>(value);
 }
 
-void readPageRange(const ExportOptionBlock* block, bool& allPages, std::int32_t& first, std::int32_t& last)
+void readPageRange(const ExportOptionBlock* decodedBlock, bool& allPages, std::int32_t& first, std::int32_t& last)
 {
-    if (const auto range = decoded<ExportPageRangeOptions>(block)) {
-        if (holds(*range, &ExportPageRangeOptions::hasRange))
-            allPages = range->hasRange == 0;
-        readNumber(*range, &ExportPageRangeOptions::firstPage, first);
-        readNumber(*range, &ExportPageRangeOptions::lastPage, last);
+    using R = ExportPageRangeOptions;
+    if (const BlockBytes block = bytesOf(decodedBlock)) {
+        std::uint32_t hasRange = 0;
+        if (readField(block, BLOCK_FIELD(R, hasRange), hasRange))
+            allPages = hasRange == 0;
+        readNumber(block, BLOCK_FIELD(R, firstPage), first);
+        readNumber(block, BLOCK_FIELD(R, lastPage), last);
     }
 }
 
-void readNumberDate(const ExportOptionBlock* block, DSExportOptions& options)
+void readNumberDate(const ExportOptionBlock* decodedBlock, DSExportOptions& options)
 {
-    if (const auto formats = decoded<ExportNumberDateOptions>(block)) {
-        readFlag(*formats, &ExportNumberDateOptions::useReportNumberFormat, options.useReportNumberFormat);
-        readFlag(*formats, &ExportNumberDateOptions::useReportDateFormat, options.useReportDateFormat);
+    using N = ExportNumberDateOptions;
+    if (const BlockBytes block = bytesOf(decodedBlock)) {
+        readFlag(block, BLOCK_FIELD(N, useReportNumberFormat), options.useReportNumberFormat);
+        readFlag(block, BLOCK_FIELD(N, useReportDateFormat), options.useReportDateFormat);
     }
 }
 
@@ -392,24 +409,24 @@ void readFormatFields(std::int32_t type, const ExportOptionBlock* block, DSExpor
     case ExportFormatType::tabSeparatedValues:
     case ExportFormatType::charSeparatedValues:
     case ExportFormatType::separatedValues:
-        if (const auto values = decoded<ExportSeparatedValuesOptions>(block)) {
-            readFlag(*values, &ExportSeparatedValuesOptions::useReportNumberFormat, options.useReportNumberFormat);
-            readFlag(*values, &ExportSeparatedValuesOptions::useReportDateFormat, options.useReportDateFormat);
+        if (const BlockBytes values = bytesOf(block)) {
+            using F = ExportSeparatedValuesOptions;
+            readFlag(values, BLOCK_FIELD(F, useReportNumberFormat), options.useReportNumberFormat);
+            readFlag(values, BLOCK_FIELD(F, useReportDateFormat), options.useReportDateFormat);
             if (type == 7 || type == 40) {
-                if (holds(*values, &ExportSeparatedValuesOptions::stringDelimiter))
-                    options.charStringDelimiter =
-                        values->stringDelimiter ? std::wstring(1, values->stringDelimiter) : std::wstring();
-                readText(*values, &ExportSeparatedValuesOptions::fieldDelimiter, options.charFieldDelimiter);
+                wchar_t delimiter = 0;
+                if (readField(values, BLOCK_FIELD(F, stringDelimiter), delimiter))
+                    options.charStringDelimiter = delimiter ? std::wstring(1, delimiter) : std::wstring();
+                readText(values, BLOCK_FIELD(F, fieldDelimiter), options.charFieldDelimiter);
             }
         }
         break;
     case ExportFormatType::paginatedText:
-        if (const auto paginated = decoded<ExportPaginatedTextOptions>(block)) {
-            readNumber(*paginated, &ExportPaginatedTextOptions::linesPerPage, options.numberOfLinesPerPage);
-            readFlag(*paginated, &ExportPaginatedTextOptions::useDefaultCharactersPerInch,
-                     options.useDefaultCharactersPerInch);
-            readNumber(*paginated, &ExportPaginatedTextOptions::userDefinedCharactersPerInch,
-                       options.userDefinedCharactersPerInch);
+        if (const BlockBytes paginated = bytesOf(block)) {
+            using F = ExportPaginatedTextOptions;
+            readNumber(paginated, BLOCK_FIELD(F, linesPerPage), options.numberOfLinesPerPage);
+            readFlag(paginated, BLOCK_FIELD(F, useDefaultCharactersPerInch), options.useDefaultCharactersPerInch);
+            readNumber(paginated, BLOCK_FIELD(F, userDefinedCharactersPerInch), options.userDefinedCharactersPerInch);
         }
         break;
     case ExportFormatType::excel50:
@@ -420,45 +437,47 @@ void readFormatFields(std::int32_t type, const ExportOptionBlock* block, DSExpor
     case ExportFormatType::excel80Tabular:
     case ExportFormatType::excel97:
     case ExportFormatType::excelDataOnly:
-        if (const auto excel = decoded<ExportExcelOptions>(block)) {
-            using E = ExportExcelOptions;
-            readFlag(*excel, &E::tabHasColumnHeadings, options.tabHasColumnHeadings);
-            readFlag(*excel, &E::useConstantColumnWidth, options.excelUseConstantColumnWidth);
-            readNumber(*excel, &E::constantColumnWidth, options.excelConstantColumnWidth);
-            readFlag(*excel, &E::useTabularFormat, options.excelUseTabularFormat);
-            readNumber(*excel, &E::areaType, options.excelAreaType);
-            readNumber(*excel, &E::areaGroupNumber, options.excelAreaGroupNumber);
-            readFlag(*excel, &E::useWorksheetFunctions, options.excelUseWorksheetFunctions);
-            readFlag(*excel, &E::pageBreaks, options.excelPageBreaks);
-            readFlag(*excel, &E::convertDateToString, options.excelConvertDateToString);
-            readFlag(*excel, &E::exportAllPages, options.excelExportAllPages);
-            readNumber(*excel, &E::firstPageNumber, options.excelFirstPageNumber);
-            readNumber(*excel, &E::lastPageNumber, options.excelLastPageNumber);
-            readFlag(*excel, &E::chopPageHeader, options.excelChopPageHeader);
-            readFlag(*excel, &E::exportImagesInDataOnly, options.excelExportImagesInDataOnly);
-            readFlag(*excel, &E::useFormatInDataOnly, options.excelUseFormatInDataOnly);
-            readFlag(*excel, &E::maintainColumnAlignment, options.excelMaintainColumnAlignment);
-            readFlag(*excel, &E::maintainRelativeObjectPosition, options.excelMaintainRelativeObjectPosition);
-            readFlag(*excel, &E::showGridlines, options.excelShowGridlines);
-            readNumber(*excel, &E::exportPageAreaPair, options.excelExportPageAreaPair);
+        if (const BlockBytes excel = bytesOf(block)) {
+            using F = ExportExcelOptions;
+                        readFlag(excel, BLOCK_FIELD(F, tabHasColumnHeadings), options.tabHasColumnHeadings);
+            readFlag(excel, BLOCK_FIELD(F, useConstantColumnWidth), options.excelUseConstantColumnWidth);
+            readNumber(excel, BLOCK_FIELD(F, constantColumnWidth), options.excelConstantColumnWidth);
+            readFlag(excel, BLOCK_FIELD(F, useTabularFormat), options.excelUseTabularFormat);
+            readNumber(excel, BLOCK_FIELD(F, areaType), options.excelAreaType);
+            readNumber(excel, BLOCK_FIELD(F, areaGroupNumber), options.excelAreaGroupNumber);
+            readFlag(excel, BLOCK_FIELD(F, useWorksheetFunctions), options.excelUseWorksheetFunctions);
+            readFlag(excel, BLOCK_FIELD(F, pageBreaks), options.excelPageBreaks);
+            readFlag(excel, BLOCK_FIELD(F, convertDateToString), options.excelConvertDateToString);
+            readFlag(excel, BLOCK_FIELD(F, exportAllPages), options.excelExportAllPages);
+            readNumber(excel, BLOCK_FIELD(F, firstPageNumber), options.excelFirstPageNumber);
+            readNumber(excel, BLOCK_FIELD(F, lastPageNumber), options.excelLastPageNumber);
+            readFlag(excel, BLOCK_FIELD(F, chopPageHeader), options.excelChopPageHeader);
+            readFlag(excel, BLOCK_FIELD(F, exportImagesInDataOnly), options.excelExportImagesInDataOnly);
+            readFlag(excel, BLOCK_FIELD(F, useFormatInDataOnly), options.excelUseFormatInDataOnly);
+            readFlag(excel, BLOCK_FIELD(F, maintainColumnAlignment), options.excelMaintainColumnAlignment);
+            readFlag(excel, BLOCK_FIELD(F, maintainRelativeObjectPosition), options.excelMaintainRelativeObjectPosition);
+            readFlag(excel, BLOCK_FIELD(F, showGridlines), options.excelShowGridlines);
+            readNumber(excel, BLOCK_FIELD(F, exportPageAreaPair), options.excelExportPageAreaPair);
         }
         break;
     case ExportFormatType::odbc:
-        if (const auto odbc = decoded<ExportOdbcOptions>(block)) {
-            readText(*odbc, &ExportOdbcOptions::dataSourceName, options.odbcDataSourceName);
-            readText(*odbc, &ExportOdbcOptions::userId, options.odbcDataSourceUserID);
-            readText(*odbc, &ExportOdbcOptions::password, options.odbcDataSourcePassword);
-            readText(*odbc, &ExportOdbcOptions::tableName, options.odbcExportTableName);
+        if (const BlockBytes odbc = bytesOf(block)) {
+            using F = ExportOdbcOptions;
+            readText(odbc, BLOCK_FIELD(F, dataSourceName), options.odbcDataSourceName);
+            readText(odbc, BLOCK_FIELD(F, userId), options.odbcDataSourceUserID);
+            readText(odbc, BLOCK_FIELD(F, password), options.odbcDataSourcePassword);
+            readText(odbc, BLOCK_FIELD(F, tableName), options.odbcExportTableName);
         }
         break;
     case ExportFormatType::html32Standard:
     case ExportFormatType::explorer32Extend:
     case ExportFormatType::netscape20:
     case ExportFormatType::html40:
-        if (const auto html = decoded<ExportHtmlOptions>(block)) {
-            readText(*html, &ExportHtmlOptions::fileName, options.htmlFileName);
-            readFlag(*html, &ExportHtmlOptions::hasPageNavigator, options.htmlHasPageNavigator);
-            readFlag(*html, &ExportHtmlOptions::enableSeparatedPages, options.htmlEnableSeparatedPages);
+        if (const BlockBytes html = bytesOf(block)) {
+            using F = ExportHtmlOptions;
+            readText(html, BLOCK_FIELD(F, fileName), options.htmlFileName);
+            readFlag(html, BLOCK_FIELD(F, hasPageNavigator), options.htmlHasPageNavigator);
+            readFlag(html, BLOCK_FIELD(F, enableSeparatedPages), options.htmlEnableSeparatedPages);
         }
         break;
     case ExportFormatType::portableDocument:
@@ -468,10 +487,12 @@ void readFormatFields(std::int32_t type, const ExportOptionBlock* block, DSExpor
         readPageRange(block, options.rtfExportAllPages, options.rtfFirstPageNumber, options.rtfLastPageNumber);
         break;
     case ExportFormatType::xml:
-        if (const auto xml = decoded<ExportXmlOptions>(block)) {
-            readText(*xml, &ExportXmlOptions::fileName, options.xmlFileName);
-            if (holds(*xml, &ExportXmlOptions::allowMultipleFiles))
-                options.xmlAllowMultipleFiles = xml->allowMultipleFiles != 0;
+        if (const BlockBytes xml = bytesOf(block)) {
+            using F = ExportXmlOptions;
+            readText(xml, BLOCK_FIELD(F, fileName), options.xmlFileName);
+            std::uint16_t multiple = 0;
+            if (readField(xml, BLOCK_FIELD(F, allowMultipleFiles), multiple))
+                options.xmlAllowMultipleFiles = multiple != 0;
         }
         break;
     default: break;
@@ -482,49 +503,51 @@ void readDestination(std::wstring_view name, const ExportOptionBlock* block, DSE
 {
     if (isFamily(name, L"UXDDISK", L"U2DDISK")) {
         options.destinationType = 1;
-        if (const auto disk = decoded<ExportDiskOptions>(block))
-            readText(*disk, &ExportDiskOptions::fileName, options.diskFileName);
+        if (const BlockBytes disk = bytesOf(block))
+            readText(disk, BLOCK_FIELD(ExportDiskOptions, fileName), options.diskFileName);
     } else if (isFamily(name, L"UXDMAPI", L"U2DMAPI")) {
         options.destinationType = 2;
-        if (const auto mail = decoded<ExportMapiOptions>(block)) {
-            using M = ExportMapiOptions;
-            readText(*mail, &M::toList, options.mailToList);
-            readText(*mail, &M::ccList, options.mailCcList);
-            readText(*mail, &M::subject, options.mailSubject);
-            readText(*mail, &M::message, options.mailMessage);
-            readText(*mail, &M::userName, options.mailUserName);
-            readText(*mail, &M::password, options.mailPassword);
+        if (const BlockBytes mail = bytesOf(block)) {
+            using F = ExportMapiOptions;
+                        readText(mail, BLOCK_FIELD(F, toList), options.mailToList);
+            readText(mail, BLOCK_FIELD(F, ccList), options.mailCcList);
+            readText(mail, BLOCK_FIELD(F, subject), options.mailSubject);
+            readText(mail, BLOCK_FIELD(F, message), options.mailMessage);
+            readText(mail, BLOCK_FIELD(F, userName), options.mailUserName);
+            readText(mail, BLOCK_FIELD(F, password), options.mailPassword);
         }
     } else if (isFamily(name, L"UXDVIM", L"U2DVIM")) {
         options.destinationType = 3;
-        if (const auto mail = decoded<ExportVimOptions>(block)) {
-            using V = ExportVimOptions;
-            readText(*mail, &V::toList, options.mailToList);
-            readText(*mail, &V::ccList, options.mailCcList);
-            readText(*mail, &V::bccList, options.mailBccList);
-            readText(*mail, &V::subject, options.mailSubject);
-            readText(*mail, &V::message, options.mailMessage);
-            readText(*mail, &V::userName, options.mailUserName);
-            readText(*mail, &V::password, options.mailPassword);
+        if (const BlockBytes mail = bytesOf(block)) {
+            using F = ExportVimOptions;
+                        readText(mail, BLOCK_FIELD(F, toList), options.mailToList);
+            readText(mail, BLOCK_FIELD(F, ccList), options.mailCcList);
+            readText(mail, BLOCK_FIELD(F, bccList), options.mailBccList);
+            readText(mail, BLOCK_FIELD(F, subject), options.mailSubject);
+            readText(mail, BLOCK_FIELD(F, message), options.mailMessage);
+            readText(mail, BLOCK_FIELD(F, userName), options.mailUserName);
+            readText(mail, BLOCK_FIELD(F, password), options.mailPassword);
         }
     } else if (isFamily(name, L"UXDAPP", L"U2DAPP")) {
         options.destinationType = 5;
-        if (const auto application = decoded<ExportApplicationOptions>(block))
-            readText(*application, &ExportApplicationOptions::fileName, options.applicationFileName);
+        if (const BlockBytes application = bytesOf(block))
+            readText(application, BLOCK_FIELD(ExportApplicationOptions, fileName), options.applicationFileName);
     } else if (isFamily(name, L"UXDNOTES", L"U2DNOTES")) {
         options.destinationType = 6;
-        if (const auto domino = decoded<ExportDominoOptions>(block)) {
-            readText(*domino, &ExportDominoOptions::databaseName, options.lotusDominoDatabaseName);
-            readText(*domino, &ExportDominoOptions::formName, options.lotusDominoFormName);
-            readText(*domino, &ExportDominoOptions::comments, options.lotusDominoComments);
+        if (const BlockBytes domino = bytesOf(block)) {
+            using F = ExportDominoOptions;
+            readText(domino, BLOCK_FIELD(F, databaseName), options.lotusDominoDatabaseName);
+            readText(domino, BLOCK_FIELD(F, formName), options.lotusDominoFormName);
+            readText(domino, BLOCK_FIELD(F, comments), options.lotusDominoComments);
         }
     } else if (isFamily(name, L"UXDPOST", L"U2DPOST")) {
         options.destinationType = 4;
-        if (const auto exchange = decoded<ExportExchangeOptions>(block)) {
-            readText(*exchange, &ExportExchangeOptions::profile, options.exchangeProfile);
-            readText(*exchange, &ExportExchangeOptions::password, options.exchangePassword);
-            readNumber(*exchange, &ExportExchangeOptions::destinationType, options.exchangeDestinationType);
-            readText(*exchange, &ExportExchangeOptions::folderPath, options.exchangeFolderPath);
+        if (const BlockBytes exchange = bytesOf(block)) {
+            using F = ExportExchangeOptions;
+            readText(exchange, BLOCK_FIELD(F, profile), options.exchangeProfile);
+            readText(exchange, BLOCK_FIELD(F, password), options.exchangePassword);
+            readNumber(exchange, BLOCK_FIELD(F, destinationType), options.exchangeDestinationType);
+            readText(exchange, BLOCK_FIELD(F, folderPath), options.exchangeFolderPath);
         }
     }
 }

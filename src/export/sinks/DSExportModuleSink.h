@@ -13,6 +13,8 @@
 #pragma once
 
 #include "export/ExportModuleRegistry.h"
+#include "export/engine/DSExportEngineSink.h"
+#include "export/engine/ExportContext.h"
 #include "export/sinks/DSPageSink.h"
 #include "export/sinks/DestinationJobInfo.h"
 #include "support/files/CSFile.h"
@@ -26,18 +28,8 @@ namespace zentyr {
 
 class DSExportEngine;
 struct DSPageRequest;
-
-/// The kind of run, from the format module's version and the chosen format entry.
-enum class ExportSinkKind : std::int32_t {
-    records = 0,
-    recordsGeneral = 1,
-    pages = 2,
-    refused3 = 3,
-    refused4 = 4,
-    recordsFlat = 5,
-    reportFile = 6,
-    pagesGlobalMemory = 7,
-};
+struct ReportRecordData;
+class DSRecordLayout;
 
 /// One file that the format writes. Files that the destination names are written beside their target (`writtenPath`)
 /// and renamed over it at the end.
@@ -69,7 +61,7 @@ struct ExportSinkSetup
     bool showProgress = true;
 };
 
-class DSExportModuleSink final : public DSRecordPageSink
+class DSExportModuleSink final : public DSRecordPageSink, public DSExportEngineSink
 {
     DECLARE_CLASS(DSExportModuleSink, DSRecordPageSink)
 
@@ -91,32 +83,34 @@ public:
     void freeDecodedOptions(ExportOptionBlock* formatBlock, ExportOptionBlock* destinationBlock);
 
     void setCancelled(bool cancelled) override;
-    std::uint32_t getRecordsPrinted() override;
-    /// When progress is shown, lets pending window messages through first.
-    bool isCancelledPumping();
+    bool isCancelled() const override { return DSRecordPageSink::isCancelled(); }
+    std::uint32_t getRecordsPrinted() override { return m_recordsExported; }
+    bool isCancelledPumping() override;
 
-    // What the export engine uses
+    // What the export engine uses (DSExportEngineSink)
 
-    ExportSinkKind kind() const { return m_kind; }
-    DSExportFormatLibrary& formatLibrary() const { return *m_format; }
-    const ExportFormatEntry& formatEntry() const { return m_formatEntry; }
-    ExportJob formatJob() const { return m_formatJob; }
-    /// The export model's report record handed to the format module.
-    const void* reportRecord() const;
-    std::uint16_t groupLevel() const { return m_groupLevel; }
+    ExportSinkKind kind() const override { return m_kind; }
+    DSExportFormatLibrary& formatLibrary() const override { return *m_format; }
+    const ExportFormatEntry& formatEntry() const override { return m_formatEntry; }
+    ExportJob formatJob() const override { return m_formatJob; }
+    const CSObject* viewContext() const override { return view(); }
+    void setRecordsExported(std::uint32_t count) override { m_recordsExported = count; }
     /// Opens output file `fileIndex`; answers as a module does (0 success).
-    std::int32_t openOutput(std::uint16_t fileIndex, std::uint32_t mode, std::uint32_t* grantedMode);
-    std::int32_t writeOutput(std::uint16_t fileIndex, const void* data, std::uint32_t length);
-    /// The remaining callback rows that the destination may be handed; each answers 1.
-    std::int32_t unservedCallback() const { return 1; }
+    std::int32_t openOutput(std::uint16_t fileIndex, std::uint32_t mode, std::uint32_t* grantedMode) override;
+    std::int32_t writeOutput(std::uint16_t fileIndex, const void* data, std::uint32_t length) override;
+    Status ensureTotalPageCount(bool& counted) override;
+    /// As DSPageProducer::producePage; a file target is an open handle, written from where it stands.
+    Status producePage(std::uint32_t pageNumber, PageTarget target, HANDLE file, const EpfOptions& options,
+                       PageProduction& produced) override;
+
+    std::uint16_t groupLevel() const { return m_groupLevel; }
     const std::vector<std::unique_ptr<DSExportFile>>& outputFiles() const { return m_files; }
-    /// A page producer over the sink's document, data source and view, for the page road.
-    Status createPageProducer(std::unique_ptr<DSPageProducer>& producer);
 
 private:
     DSExportModuleSink(RDReportDocument& document, DSDataSourceBase* dataSource, const ExportSinkSetup& setup);
 
     Status openJobs(const ExportSinkSetup& setup, const std::wstring& title);
+    Status ensurePageProducer();
     Status openOutputFiles();
     Status openOutputFile(DSExportFile& file, std::size_t index);
     /// Closes the open files; `keep` moves the written files over their targets, else they are removed.
@@ -136,12 +130,19 @@ private:
     const ExportOptionBlock* m_formatOptions;
     const ExportOptionBlock* m_destinationOptions;
     ExportSinkKind m_kind = ExportSinkKind::recordsGeneral;
+    ExportContext m_context;
+    ReportRecordData* m_reportRecord = nullptr;
+    RefPtr<DSRecordLayout> m_layout;
     std::unique_ptr<DestinationJobInfoBlock> m_jobInfo;
     std::vector<std::unique_ptr<DSExportFile>> m_files;
     std::unique_ptr<DSExportEngine> m_engine;
+    /// The pages of the page road, and the context they are measured in; made on first use.
+    std::unique_ptr<DSPageProducer> m_pages;
+    std::unique_ptr<DSScreenDrawContext> m_pageContext;
     bool m_started = false;
     bool m_finished = false;
     std::uint16_t m_groupLevel = 0;
+    std::uint32_t m_recordsExported = 0;
     std::wstring m_title;
 };
 

@@ -9,7 +9,7 @@
 //
 //     DSPageProducer producer(nullptr, dataSource, document);
 //     PageProduction page;
-//     RETURN_IF_ERROR(producer.producePage(3, nullptr, PageTarget::file, file, options, page));
+//     RETURN_IF_ERROR(producer.producePage(3, nullptr, PageTarget::file, &file, options, page));
 #pragma once
 
 #include "export/EpfOptions.h"
@@ -79,7 +79,7 @@ protected:
 
 /// Where producePage writes a page.
 enum class PageTarget : std::int32_t {
-    file = 0,          ///< an open file handle
+    file = 0,          ///< an open file
     virtualMemory = 1, ///< committed read-write virtual memory, which the receiver frees with VirtualFree
     globalMemory = 2,  ///< a movable shareable global block, which the receiver frees with GlobalFree
 };
@@ -144,10 +144,11 @@ public:
 
     Status getPage(std::uint32_t& pageNumber, CSDrawContext* drawContext, RefPtr<PFFormattedPage>& page) override;
 
-    /// Writes page `pageNumber` as page records to `target`: the open file `file`, or a memory block given back in
-    /// `produced`. The options come from the caller's map (3: provisional pages and place holders; 2: field values and
-    /// length-prefixed strings). A failure is 31558 around its cause.
-    Status producePage(std::uint32_t pageNumber, CSDrawContext* drawContext, PageTarget target, HANDLE file,
+    /// Writes page `pageNumber` as page records to `target`: the open file `file` (from where it stands), or a memory
+    /// block given back in `produced`. The options come from the caller's map (3: provisional pages and place
+    /// holders; 2: field values and length-prefixed strings). A failure is 31558 around its cause; a file target
+    /// without an open file is 14535 "Invalid file handle." in 31558.
+    Status producePage(std::uint32_t pageNumber, CSDrawContext* drawContext, PageTarget target, CSFileBase* file,
                        const EpfOptions& options, PageProduction& produced, bool wantGroupPaths = false,
                        EpfPageInfo* pageInformation = nullptr);
 };

@@ -2,6 +2,7 @@
 
 #include "support/errors/ErrorChain.h"
 
+#include <iterator>
 #include <new>
 
 namespace zentyr {
@@ -93,11 +94,12 @@ DeliveryRequestBlock::DeliveryRequestBlock(const std::vector<const wchar_t*>& na
     m_request.fileCount = static_cast<std::uint16_t>(m_names.size());
     m_request.fileNames = m_names.empty() ? nullptr : m_names.data();
     m_request.context = context;
+    // The request is packed: its rows are set one by one, never through references.
     if (anyFileOnDisk) {
-        for (DeliveryFileCallback& each : m_request.callbacks)
-            each = callback;
-        for (DeliveryFileCallbackEx& each : m_request.callbacksEx)
-            each = callbackEx;
+        for (std::size_t i = 0; i < std::size(m_request.callbacks); ++i)
+            m_request.callbacks[i] = callback;
+        for (std::size_t i = 0; i < std::size(m_request.callbacksEx); ++i)
+            m_request.callbacksEx[i] = callbackEx;
     }
 }
 

@@ -15,54 +15,6 @@
 
 namespace zentyr {
 
-#pragma pack(push, 1)
-
-/// One format file of the job information.
-struct DestinationFormatEntry
-{
-    std::uint16_t size = sizeof(DestinationFormatEntry);
-    std::uint32_t value = 0;                  ///< 2: the format job entry's value
-    const wchar_t* texts[4] = {};             ///< 6, 10, 14, 18: the format job entry's texts
-    const wchar_t* applicationText = nullptr; ///< 22
-    const wchar_t* filePattern = nullptr;     ///< 26: the title's file name with the entry's extension ("Q1.pdf")
-    const wchar_t* extension = nullptr;       ///< 30
-};
-
-/// Handed to the destination's InitExportDestination.
-struct DestinationJobInfo
-{
-    std::uint16_t size = sizeof(DestinationJobInfo);
-    std::uint32_t formatIndex = 0;                          ///< 2
-    ExportJob formatJob = nullptr;                          ///< 6: the format job's handle
-    std::uint16_t entryCount = 0;                           ///< 10
-    const DestinationFormatEntry* const* entries = nullptr; ///< 12
-    const wchar_t* title = nullptr;                         ///< 16: the export's title
-    const wchar_t* reportTitle = nullptr;                   ///< 20
-    const wchar_t* comments = nullptr;                      ///< 24: null for a subreport
-    std::uint32_t one = 1;                                  ///< 28
-};
-
-/// A callback of the delivery request: the context and a file index, and for the last two three values more.
-using DeliveryFileCallback = std::int32_t(__stdcall*)(void* context, std::uint16_t fileIndex);
-using DeliveryFileCallbackEx = std::int32_t(__stdcall*)(void* context, std::uint16_t fileIndex, std::uint32_t a,
-                                                        std::uint32_t b, std::uint32_t c);
-
-/// Handed to the destination's ExportToDestination: the files that the format wrote.
-struct DeliveryRequest
-{
-    std::uint16_t size = sizeof(DeliveryRequest);
-    std::uint16_t fileCount = 0;                ///< 2
-    const wchar_t* const* fileNames = nullptr;  ///< 4: null for a file without a name
-    void* context = nullptr;                    ///< 8
-    DeliveryFileCallback callbacks[3] = {};     ///< 12, 16, 20
-    DeliveryFileCallbackEx callbacksEx[2] = {}; ///< 24, 28
-};
-
-#pragma pack(pop)
-
-static_assert(sizeof(void*) != 4 || sizeof(DestinationFormatEntry) == 34);
-static_assert(sizeof(void*) != 4 || (sizeof(DestinationJobInfo) == 32 && offsetof(DestinationJobInfo, entries) == 12));
-static_assert(sizeof(void*) != 4 || sizeof(DeliveryRequest) == 32);
 
 /// Owns a DestinationJobInfo, its entries and every text.
 class DestinationJobInfoBlock

@@ -1,0 +1,203 @@
+#include "companions/export/disk/DiskDestination.h"
+
+#include "interfaces/ExportOptionBlocks.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <new>
+
+namespace zentyr {
+namespace {
+
+/// The disk block of the 8-bit entry points: the same layout with a text in the ANSI code page.
+#pragma pack(push, 1)
+struct AnsiDiskOptions
+{
+    std::uint16_t size = sizeof(AnsiDiskOptions);
+    const char* fileName = nullptr;
+};
+#pragma pack(pop)
+
+/// The longest path that the module accepts, in characters, as the extended form of the system allows.
+constexpr DWORD maximumPath = 32767;
+
+/// Makes one allocation of a block followed by its text, and points the block's text there.
+template <class Block, class Char>
+ExportOptionBlock* blockWithText(const Char* text, std::size_t length)
+{
+    const std::size_t bytes = sizeof(Block) + (length + 1) * sizeof(Char);
+    auto* memory = static_cast<std::byte*>(::operator new(bytes));
+    auto* block = new (memory) Block{};
+    auto* copy = reinterpret_cast<Char*>(memory + sizeof(Block));
+    std::memcpy(copy, text, length * sizeof(Char));
+    copy[length] = 0;
+    block->fileName = copy;
+    return reinterpret_cast<ExportOptionBlock*>(block);
+}
+
+/// The folder of a path, with its last separator.
+std::wstring folderOf(const std::wstring& path)
+{
+    const auto slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+std::wstring systemErrorText(DWORD error)
+{
+    wchar_t* text = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring result = length ? std::wstring(text, length) : L"error " + std::to_wstring(error);
+    if (text)
+        LocalFree(text);
+    while (!result.empty() && (result.back() == L'\n' || result.back() == L'\r' || result.back() == L' '))
+        result.pop_back();
+    return result;
+}
+
+bool samePath(const std::wstring& a, const std::wstring& b)
+{
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
+                                TRUE) == CSTR_EQUAL;
+}
+
+} // namespace
+
+DiskDestinationJob::DiskDestinationJob(std::wstring target, std::vector<std::wstring> patterns)
+    : m_target(std::move(target)), m_patterns(std::move(patterns)), m_texts{m_target.c_str()}
+{
+    m_output.textCount = 1;
+    m_output.texts = m_texts;
+}
+
+ExportOptionBlock* DiskDestinationJob::encodeOptions() const
+{
+    return makeDiskBlock(m_target);
+}
+
+ExportResult DiskDestinationJob::place(const std::wstring& from, const std::wstring& to)
+{
+    wchar_t beside[MAX_PATH + 1] = {};
+    const std::wstring folder = folderOf(to);
+    if (folder.size() >= MAX_PATH - 14 || !GetTempFileNameW(folder.c_str(), L"exp", 0, beside))
+        return fail(L"The file " + to + L" could not be written: " + systemErrorText(GetLastError()) + L".");
+    if (!CopyFileW(from.c_str(), beside, FALSE) ||
+        !MoveFileExW(beside, to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        DeleteFileW(beside);
+        return fail(L"The file " + to + L" could not be written: " + systemErrorText(error) + L".");
+    }
+    return ExportResult::ok;
+}
+
+ExportResult DiskDestinationJob::deliver(const DeliveryRequest& request)
+{
+    for (std::uint16_t i = 0; i < request.fileCount; ++i) {
+        const wchar_t* name = request.fileNames[i];
+        if (!name || !*name)
+            return fail(L"The export's file " + std::to_wstring(i + 1) + L" has no name, so it cannot go to disk.");
+        std::wstring target = m_target;
+        if (i > 0) {
+            if (i - 1u >= m_patterns.size() || m_patterns[i - 1].empty())
+                return fail(L"The export wrote more files than it announced.");
+            target = folderOf(m_target) + m_patterns[i - 1];
+        }
+        // The server wrote this file in place already.
+        if (samePath(name, target))
+            continue;
+        if (const ExportResult placed = place(name, target); placed != ExportResult::ok)
+            return placed;
+    }
+    return ExportResult::ok;
+}
+
+std::unique_ptr<DestinationJob> createDiskJob(std::uint32_t index, const ExportOptionBlock* options,
+                                              const DestinationJobInfo* information, std::wstring& error)
+{
+    if (index != 0) {
+        error = L"This module has no such destination.";
+        return nullptr;
+    }
+    ExportDiskOptions disk;
+    if (options && options->size >= sizeof(std::uint16_t))
+        std::memcpy(&disk, options, std::min<std::size_t>(options->size, sizeof disk));
+    if (!options || options->size < sizeof(ExportDiskOptions) || !disk.fileName || !*disk.fileName) {
+        error = L"No file was named for the export.";
+        return nullptr;
+    }
+    const std::size_t length = wcsnlen(disk.fileName, maximumPath);
+    if (length >= maximumPath) {
+        error = L"The file name for the export is too long.";
+        return nullptr;
+    }
+    // The full path, in a buffer that is asked for its size first.
+    const std::wstring given(disk.fileName, length);
+    const DWORD needed = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+    if (needed == 0 || needed > maximumPath) {
+        error = L"The file name " + given + L" is not valid.";
+        return nullptr;
+    }
+    std::wstring full(needed, L'\0');
+    const DWORD written = GetFullPathNameW(given.c_str(), needed, full.data(), nullptr);
+    if (written == 0 || written >= needed) {
+        error = L"The file name " + given + L" is not valid.";
+        return nullptr;
+    }
+    full.resize(written);
+    const DWORD attributes = GetFileAttributesW(full.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        error = L"The export's file " + full + L" is a folder.";
+        return nullptr;
+    }
+
+    std::vector<std::wstring> patterns;
+    if (information && information->size >= sizeof(DestinationJobInfo) && information->entries) {
+        for (std::uint16_t i = 1; i < information->entryCount; ++i) {
+            const DestinationFormatEntry* entry = information->entries[i];
+            patterns.emplace_back(entry && entry->filePattern ? entry->filePattern : L"");
+        }
+    }
+    return std::make_unique<DiskDestinationJob>(std::move(full), std::move(patterns));
+}
+
+ExportOptionBlock* makeDiskBlock(const std::wstring& fileName)
+{
+    return blockWithText<ExportDiskOptions>(fileName.c_str(), fileName.size());
+}
+
+ExportOptionBlock* diskBlockToWide(const ExportOptionBlock& block)
+{
+    AnsiDiskOptions ansi;
+    if (block.size < sizeof ansi)
+        return nullptr;
+    std::memcpy(&ansi, &block, sizeof ansi);
+    if (!ansi.fileName)
+        return makeDiskBlock({});
+    const int length = MultiByteToWideChar(CP_ACP, 0, ansi.fileName, -1, nullptr, 0);
+    if (length <= 0)
+        return nullptr;
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, ansi.fileName, -1, wide.data(), length);
+    wide.resize(static_cast<std::size_t>(length - 1));
+    return makeDiskBlock(wide);
+}
+
+ExportOptionBlock* diskBlockToAnsi(const ExportOptionBlock& block)
+{
+    ExportDiskOptions wide;
+    if (block.size < sizeof wide)
+        return nullptr;
+    std::memcpy(&wide, &block, sizeof wide);
+    const wchar_t* text = wide.fileName ? wide.fileName : L"";
+    const int length = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 0)
+        return nullptr;
+    std::string ansi(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text, -1, ansi.data(), length, nullptr, nullptr);
+    ansi.resize(static_cast<std::size_t>(length - 1));
+    return blockWithText<AnsiDiskOptions>(ansi.c_str(), ansi.size());
+}
+
+} // namespace zentyr

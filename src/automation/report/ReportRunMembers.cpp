@@ -1,0 +1,259 @@
+// The members of a report that read, print and export it, and those that steer such runs. Each goes through the
+// document's print and export job.
+#include "automation/report/CMExportOptions.h"
+#include "automation/report/CMPrintingStatus.h"
+#include "automation/report/CMReport.h"
+#include "database/DBDatabaseDefinition.h"
+#include "document/RDReportDocument.h"
+#include "export/job/PrintExportJob.h"
+#include "fields/RDDatabaseFieldDefinition.h"
+#include "fields/RDFieldManager.h"
+#include "model/RDReportDefinition.h"
+#include "records/manager/DataSourceManager.h"
+#include "document/ReportSavedData.h"
+
+namespace zentyr {
+namespace {
+
+/// Whether GetNextRows hands a host the values of a field of this type.
+bool isRowType(ValueType type)
+{
+    switch (type) {
+    case ValueType::transientMemo:
+    case ValueType::persistentMemo:
+    case ValueType::blob:
+    case ValueType::bitmap:
+    case ValueType::icon:
+    case ValueType::picture:
+    case ValueType::oleObject:
+    case ValueType::chart:
+    case ValueType::unknown: return false;
+    default: return true;
+    }
+}
+
+/// The database fields in use, table by table in the order of the report's tables.
+std::vector<RDDatabaseFieldDefinition*> rowColumns(const RDReportDefinition& definition)
+{
+    std::vector<RDDatabaseFieldDefinition*> columns;
+    const RDFieldManager* fields = definition.getFieldManager();
+    const DBDatabaseDefinition* database = definition.getDatabaseDefinition();
+    if (!fields || !database)
+        return columns;
+    const auto& databaseFields = fields->fieldsOfKind(FieldKind::database);
+    for (const QEObjectRef& table : database->getTables()) {
+        const std::wstring alias = table.getName();
+        for (RDFieldDefinition* each : databaseFields) {
+            auto* field = static_cast<RDDatabaseFieldDefinition*>(each);
+            if (field->getTableName() == alias && field->getUseCount() != 0 && isRowType(field->getValueType()))
+                columns.push_back(field);
+        }
+    }
+    return columns;
+}
+
+
+} // namespace
+
+HRESULT CMReport::PrintOut(VARIANT promptUser, VARIANT numberOfCopy, VARIANT collated, VARIANT startPageN,
+                           VARIANT stopPageN)
+{
+    return PrintOutEx(promptUser, numberOfCopy, collated, startPageN, stopPageN, nullptr);
+}
+
+HRESULT CMReport::PrintOutEx(VARIANT promptUser, VARIANT numberOfCopy, VARIANT collated, VARIANT startPageN,
+                             VARIANT stopPageN, BSTR printFileName)
+{
+    return call([&]() -> HRESULT {
+        if (!definition())
+            return E_POINTER;
+        if (m_document.isBusy())
+            return E_ACCESSDENIED;
+        const std::wstring file = printFileName ? std::wstring(printFileName, SysStringLen(printFileName)) : L"";
+        return PrintExportJob::of(m_document).printOut(promptUser, numberOfCopy, collated, startPageN, stopPageN,
+                                                       file, __uuidof(IReport));
+    });
+}
+
+HRESULT CMReport::Export(VARIANT promptUser)
+{
+    return call([&]() -> HRESULT {
+        if (!definition())
+            return E_POINTER;
+        if (m_document.isBusy())
+            return E_ACCESSDENIED;
+        return PrintExportJob::of(m_document).exportReport(promptUser, __uuidof(IReport));
+    });
+}
+
+HRESULT CMReport::get_ExportOptions(IExportOptions** options)
+{
+    return call(options, [&]() -> HRESULT {
+        if (!definition())
+            return E_POINTER;
+        (void)PrintExportJob::of(m_document).ensureExportOptions();
+        return returnValue(makeComObject<CMExportOptions>(m_document), options);
+    });
+}
+
+HRESULT CMReport::ReadRecords()
+{
+    return call([&]() -> HRESULT {
+        if (!definition())
+            return E_POINTER;
+        if (m_document.isBusy())
+            return E_ACCESSDENIED;
+        return PrintExportJob::of(m_document).readRecords(__uuidof(IReport), false);
+    });
+}
+
+HRESULT CMReport::GetNextRows(LONG startRowN, LONG* pRowN, VARIANT* pRowset)
+{
+    if (!pRowN || !pRowset)
+        return E_POINTER;
+    return call(pRowset, [&]() -> HRESULT {
+        if (!definition())
+            return E_POINTER;
+        std::int32_t rows = *pRowN;
+        const HRESULT result =
+            PrintExportJob::of(m_document).getNextRows(startRowN, rows, *pRowset, rowColumns(*definition()));
+        *pRowN = rows;
+        return result;
+    });
+}
+
+HRESULT CMReport::CancelPrinting()
+{
+    return call([&]() -> HRESULT {
+        if (!definition())
+            return E_POINTER;
+        PrintExportJob::of(m_document).cancelPrinting();
+        return S_OK;
+    });
+}
+
+HRESULT CMReport::get_HasSavedData(VARIANT_BOOL* value)
+{
+    return call(value, [&]() -> HRESULT {
+        if (!definition())
+            return E_POINTER;
+        bool saved = true;
+        for (RDReportDocument* report : m_document.getDocumentTree())
+            saved = saved && report->savedData().manager().hasData();
+        *value = saved ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    });
+}
+
+HRESULT CMReport::DiscardSavedData()
+{
+    return call([&]() -> HRESULT {
+        if (!definition())
+            return E_POINTER;
+        if (m_document.isBusy())
+            return E_ACCESSDENIED;
+        PrintExportJob::of(m_document).discardSavedData();
+        return S_OK;
+    });
+}
+
+HRESULT CMReport::get_PrintingStatus(IPrintingStatus** status)
+{
+    return call(status, [&]() -> HRESULT {
+        if (!definition())
+            return E_POINTER;
+        return returnValue(makeComObject<CMPrintingStatus>(m_document), status);
+    });
+}
+
+HRESULT CMReport::get_NeedUpdatePages(VARIANT_BOOL* value)
+{
+    return call(value, [&]() -> HRESULT {
+        *value = m_document.hasViewFormatEntries() ? VARIANT_FALSE : VARIANT_TRUE;
+        return S_OK;
+    });
+}
+
+HRESULT CMReport::get_EnableParameterPrompting(VARIANT_BOOL* value)
+{
+    return call(value, [&]() -> HRESULT {
+        if (!definition())
+            return E_POINTER;
+        *value = PrintExportJob::of(m_document).getEnableParameterPrompting() ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    });
+}
+
+HRESULT CMReport::put_EnableParameterPrompting(VARIANT_BOOL value)
+{
+    return call([&]() -> HRESULT {
+        if (!definition())
+            return E_POINTER;
+        if (m_document.isBusy())
+            return E_ACCESSDENIED;
+        PrintExportJob::of(m_document).setEnableParameterPrompting(value != 0);
+        return S_OK;
+    });
+}
+
+HRESULT CMReport::get_DisplayProgressDialog(VARIANT_BOOL* value)
+{
+    return call(value, [&]() -> HRESULT {
+        if (!definition())
+            return E_POINTER;
+        *value = PrintExportJob::of(m_document).getDisplayProgressDialog() ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    });
+}
+
+HRESULT CMReport::put_DisplayProgressDialog(VARIANT_BOOL value)
+{
+    return call([&]() -> HRESULT {
+        if (!definition())
+            return E_POINTER;
+        if (m_document.isBusy())
+            return E_ACCESSDENIED;
+        PrintExportJob::of(m_document).setDisplayProgressDialog(value != 0);
+        return S_OK;
+    });
+}
+
+HRESULT CMReport::SetDialogParentWindow(LONG hWnd)
+{
+    return call([&]() -> HRESULT {
+        if (!definition())
+            return E_POINTER;
+        if (m_document.isBusy())
+            return E_ACCESSDENIED;
+        // A host hands the window as a long; the handle is widened back, as window handles are 32-bit values.
+        const auto window = reinterpret_cast<HWND>(static_cast<std::intptr_t>(hWnd));
+        return PrintExportJob::of(m_document).setDialogParentWindow(__uuidof(IReport), window);
+    });
+}
+
+HRESULT CMReport::get_SQLQueryString(BSTR* value)
+{
+    return call(value, [&]() -> HRESULT {
+        if (!definition())
+            return E_POINTER;
+        std::wstring text;
+        RETURN_IF_FAILED(PrintExportJob::of(m_document).sqlQueryString(__uuidof(IReport), text));
+        return returnValue(std::wstring_view(text), value);
+    });
+}
+
+HRESULT CMReport::put_SQLQueryString(BSTR value)
+{
+    return call([&]() -> HRESULT {
+        if (!definition())
+            return E_POINTER;
+        if (m_document.isBusy())
+            return E_ACCESSDENIED;
+        std::wstring text = value ? std::wstring(value, SysStringLen(value)) : std::wstring();
+        if (text.empty())
+            return S_OK;
+        return PrintExportJob::of(m_document).sqlQueryString(__uuidof(IReport), text);
+    });
+}
+
+} // namespace zentyr

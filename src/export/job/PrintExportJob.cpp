@@ -1,0 +1,610 @@
+#include "export/job/PrintExportJob.h"
+
+#include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
+#include "export/ExportMessages.h"
+#include "export/sinks/DSPageSink.h"
+#include "fields/RDDatabaseFieldDefinition.h"
+#include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "fields/values/DSFieldDataValue.h"
+#include "model/RDReportDefinition.h"
+#include "model/parameters/RDReportParametersEntry.h"
+#include "pages/printers/PrinterDialogs.h"
+#include "parameters/DSReportParameters.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSource.h"
+#include "records/source/DSSyncStatusSink.h"
+#include "records/window/DSRecordWindow.h"
+#include "support/NotBuiltYet.h"
+#include "support/com/ComErrors.h"
+#include "support/com/VariantArguments.h"
+#include "support/errors/ErrorChain.h"
+
+#include <oleauto.h>
+
+#include <limits>
+#include <new>
+
+namespace zentyr {
+namespace {
+
+/// Automation dates count days from 30 December 1899, day numbers from the Julian epoch.
+constexpr double automationDateEpoch = 2415018.0;
+constexpr double secondsPerDay = 86400.0;
+
+/// An argument of a print: absent, or one of the types it takes (by value or by reference).
+bool isOptionalBoolean(const VARIANT& argument) { return isBooleanVariant(argument, Argument::optional); }
+
+bool isOptionalInteger(const VARIANT& argument) { return isIntegerVariant(argument, Argument::optional); }
+
+bool booleanOr(const VARIANT& argument, bool fallback)
+{
+    return isAbsentVariant(argument) ? fallback : getBooleanFromVariant(argument);
+}
+
+std::int32_t integerOr(const VARIANT& argument, std::int32_t fallback)
+{
+    return isAbsentVariant(argument) ? fallback : getIntegerFromVariant(argument);
+}
+
+/// A value of the report's value types as a host sees it. Unsigned values keep their sign, and a time is the exact
+/// part of a day that its seconds are, so that it does not drift by a second when a host turns it back.
+HRESULT fieldValueToVariant(const DSFieldDataValue& value, VARIANT& result)
+{
+    const void* bytes = nullptr;
+    if (failed(value.getValue(bytes)))
+        return E_FAIL;
+    VariantInit(&result);
+    if (!bytes)
+        return S_OK;
+    switch (value.getValueType()) {
+    case ValueType::int8:
+        result.vt = VT_I2;
+        result.iVal = *static_cast<const std::int8_t*>(bytes);
+        break;
+    case ValueType::uint8:
+        result.vt = VT_UI1;
+        result.bVal = *static_cast<const std::uint8_t*>(bytes);
+        break;
+    case ValueType::int16:
+        result.vt = VT_I2;
+        result.iVal = *static_cast<const std::int16_t*>(bytes);
+        break;
+    case ValueType::uint16:
+        result.vt = VT_I4;
+        result.lVal = *static_cast<const std::uint16_t*>(bytes);
+        break;
+    case ValueType::int32:
+        result.vt = VT_I4;
+        result.lVal = *static_cast<const std::int32_t*>(bytes);
+        break;
+    case ValueType::uint32: {
+        // Scripting hosts know no unsigned 32-bit type: a value beyond the signed range goes as a double.
+        const std::uint32_t number = *static_cast<const std::uint32_t*>(bytes);
+        if (number <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) {
+            result.vt = VT_I4;
+            result.lVal = static_cast<LONG>(number);
+        } else {
+            result.vt = VT_R8;
+            result.dblVal = number;
+        }
+        break;
+    }
+    case ValueType::number:
+    case ValueType::currency:
+        result.vt = VT_R8;
+        result.dblVal = *static_cast<const double*>(bytes) / numberScale;
+        break;
+    case ValueType::boolean:
+        result.vt = VT_BOOL;
+        result.boolVal = *static_cast<const std::int16_t*>(bytes) ? VARIANT_TRUE : VARIANT_FALSE;
+        break;
+    case ValueType::date:
+        result.vt = VT_DATE;
+        result.date = *static_cast<const std::int32_t*>(bytes) - automationDateEpoch;
+        break;
+    case ValueType::time:
+        result.vt = VT_DATE;
+        result.date = *static_cast<const std::int32_t*>(bytes) / secondsPerDay;
+        break;
+    case ValueType::string:
+        result.bstrVal = SysAllocString(static_cast<const wchar_t*>(bytes));
+        if (!result.bstrVal)
+            return E_OUTOFMEMORY;
+        result.vt = VT_BSTR;
+        break;
+    case ValueType::dateTime: {
+        const auto* parts = static_cast<const std::int32_t*>(bytes);
+        result.vt = VT_DATE;
+        result.date = (parts[0] - automationDateEpoch) + parts[1] / secondsPerDay;
+        break;
+    }
+    default:
+        break;
+    }
+    return S_OK;
+}
+
+/// The formula columns of GetNextRows: formulas in use whose values a host can take.
+bool isRowFormula(const RDFieldDefinition& field)
+{
+    switch (field.getValueType()) {
+    case ValueType::blob:
+    case ValueType::bitmap:
+    case ValueType::icon:
+    case ValueType::picture:
+    case ValueType::oleObject:
+    case ValueType::chart:
+    case ValueType::unknown:
+        return false;
+    default:
+        return !field.isMemoType() && field.getUseCount() != 0;
+    }
+}
+
+} // namespace
+
+bool PrintExportJob::errorChainHolds(Status code)
+{
+    const CSErrorRef error = getCurrentError();
+    return error && error->hasCode(code);
+}
+
+PrintExportJob& PrintExportJob::of(RDReportDocument& document)
+{
+    // Only this class puts a job into the document's slot.
+    if (CSObject* job = document.getPrintJob())
+        return static_cast<PrintExportJob&>(*job);
+    auto job = std::make_unique<PrintExportJob>(document);
+    PrintExportJob& made = *job;
+    document.setPrintJob(std::move(job));
+    return made;
+}
+
+PrintExportJob::PrintExportJob(RDReportDocument& document) : m_document(document)
+{
+    m_pageRenderOptions.set(EpfOption::imageType, EpfOptions::imageTypeDefault);
+}
+
+PrintExportJob::~PrintExportJob()
+{
+    m_currentSink.reset();
+    setParametersEntry(nullptr);
+    releasePromptedBlocks();
+}
+
+// Progress and sinks
+
+void PrintExportJob::setProgress(PrintingProgress state)
+{
+    m_progress = state;
+    m_document.setBusy(state == PrintingProgress::inProgress);
+}
+
+void PrintExportJob::setCurrentSink(std::unique_ptr<DSPageSink> sink)
+{
+    if (!sink) {
+        if (m_currentSink) {
+            m_recordsRead = m_currentSink->getRecordsRead();
+            m_recordsSelected = m_currentSink->getRecordsSelected();
+            m_recordsPrinted = m_currentSink->getRecordsPrinted();
+        }
+        m_currentSink.reset();
+        return;
+    }
+    m_currentSink = std::move(sink);
+    DSSyncStatusSink& status = getStatusSink();
+    status.resetProgress();
+    m_currentSink->setStatusSink(&status);
+}
+
+DSSyncStatusSink& PrintExportJob::getStatusSink()
+{
+    if (!m_statusSink)
+        m_statusSink = RefPtr<DSSyncStatusSink>(new DSSyncStatusSink(&m_document));
+    return *m_statusSink;
+}
+
+bool PrintExportJob::isIdle()
+{
+    return !getStatusSink().isActive() || m_progress != PrintingProgress::inProgress;
+}
+
+HRESULT PrintExportJob::failRun(Status status, REFIID errTarget)
+{
+    setProgress(PrintingProgress::failed);
+    return comErrorFromStatus(errTarget, status);
+}
+
+// The report-parameters entry
+
+void PrintExportJob::setParametersEntry(RDReportParametersEntry* entry)
+{
+    if (entry == m_parametersEntry)
+        return;
+    if (m_parametersEntry)
+        m_parametersEntry->removeDependent(*this);
+    m_parametersEntry = entry;
+    if (m_parametersEntry)
+        m_parametersEntry->addDependent(*this);
+}
+
+void PrintExportJob::onDependencyChanged(CSObject& sender, Notice notice, NoticeData)
+{
+    if (&sender == m_parametersEntry && notice == Notice::senderDestroyed)
+        m_parametersEntry = nullptr;
+}
+
+Status PrintExportJob::ensureParametersEntry(bool prompt)
+{
+    RDReportParametersRegistry& registry = m_document.getReportParametersRegistry();
+    RDReportParametersEntry* entry = registry.findEntry(m_document, true, true);
+    Status status = Status::ok;
+    if (entry) {
+        status = entry->promptForValues(prompt && m_promptAllowed, false);
+    } else {
+        std::unique_ptr<RDReportParametersEntry> made;
+        status = RDReportParametersEntry::createReportParametersEntry(m_document, made, prompt);
+        if (succeeded(status))
+            entry = &m_document.addReportParametersEntry(std::move(made));
+    }
+    if (failed(status)) {
+        if (status == Status::userCancelled || errorChainHolds(Status::userCancelled))
+            m_promptAllowed = false;
+        return status;
+    }
+    setParametersEntry(entry);
+    return Status::ok;
+}
+
+Status PrintExportJob::getReportParameters(DSReportParameters*& parameters, bool prompt)
+{
+    parameters = nullptr;
+    RETURN_IF_ERROR(ensureParametersEntry(prompt));
+    parameters = m_parametersEntry->getParameters();
+    return Status::ok;
+}
+
+Status PrintExportJob::prepareRecords(DSReportParameters*& parameters, DSDataSourceBase*& dataSource)
+{
+    dataSource = nullptr;
+    RETURN_IF_ERROR(getReportParameters(parameters, m_enableParameterPrompting));
+    return checkEntryDataSource(parameters, dataSource);
+}
+
+Status PrintExportJob::checkEntryDataSource(DSReportParameters*& parameters, DSDataSourceBase*& dataSource)
+{
+    dataSource = nullptr;
+    if (!m_parametersEntry)
+        return Status::ok;
+    parameters = m_parametersEntry->getParameters();
+    ParameterDataSource* found = nullptr;
+    RETURN_IF_ERROR(m_parametersEntry->prepareDataSource(found));
+    dataSource = dynamic_cast<DSDataSourceBase*>(found);
+    if (!dataSource)
+        return Status::ok;
+    {
+        const RDReportParametersHold busy(*m_parametersEntry);
+        ChangeCheckArguments arguments;
+        arguments.parameters = parameters;
+        arguments.mayPrompt = m_enableParameterPrompting && m_promptAllowed;
+        DSDataSourceBase* checked = dataSource;
+        RETURN_IF_ERROR(m_document.savedData().manager().checkForDataSourceChanges(checked, arguments));
+        if (checked != dataSource) {
+            m_parametersEntry->setDataSource(checked);
+            dataSource = checked;
+        }
+    }
+    if (dataSource) {
+        DSSyncStatusSink& status = getStatusSink();
+        status.resetProgress();
+        dataSource->setStatusSink(&status);
+    }
+    return Status::ok;
+}
+
+// Printing
+
+HRESULT PrintExportJob::printOut(const VARIANT& promptUser, const VARIANT& copies, const VARIANT& collated,
+                                 const VARIANT& startPage, const VARIANT& stopPage, std::wstring_view printFileName,
+                                 REFIID errTarget)
+{
+    if (!isOptionalBoolean(promptUser) || !isOptionalBoolean(collated) || !isOptionalInteger(copies) ||
+        !isOptionalInteger(startPage) || !isOptionalInteger(stopPage))
+        return DISP_E_TYPEMISMATCH;
+    const bool prompt = booleanOr(promptUser, true);
+    const std::int32_t copyCount = integerOr(copies, 1);
+    const std::int32_t first = integerOr(startPage, 1);
+    const std::int32_t last = integerOr(stopPage, -1);
+    if (first < 1 || (last < 1 && last != -1) || copyCount < 1)
+        return E_INVALIDARG;
+
+    PrintSettings settings;
+    settings.startPage = static_cast<std::uint32_t>(first);
+    settings.stopPage = last == -1 ? PrintSettings::toLastPage : static_cast<std::uint32_t>(last);
+    settings.collated = booleanOr(collated, true);
+    settings.copies = static_cast<std::uint32_t>(copyCount);
+    settings.printFileName = printFileName;
+    return printWithSettings(std::move(settings), prompt, errTarget, nullptr);
+}
+
+HRESULT PrintExportJob::printWithSettings(PrintSettings settings, bool prompt, REFIID errTarget,
+                                          const DSPageRequest* request)
+{
+    RDReportDefinition* definition = m_document.getMainDocument().getReportDefinition();
+    Printer* printer = definition ? definition->getPrinter() : nullptr;
+    if (!printer)
+        return S_OK;
+    if (prompt) {
+        PrintRequest dialog;
+        dialog.fromPage = static_cast<std::uint16_t>(std::min<std::uint32_t>(settings.startPage, 0xFFFF));
+        dialog.toPage = static_cast<std::uint16_t>(std::min<std::uint32_t>(settings.stopPage, 0xFFFF));
+        dialog.collate = settings.collated;
+        dialog.copies = static_cast<std::uint16_t>(std::min<std::uint32_t>(settings.copies, 0xFFFF));
+        const Status status = showPrintDialog(m_parentWindow, *printer, dialog);
+        if (status == Status::userCancelled) {
+            m_progress = PrintingProgress::cancelled;
+            return S_OK;
+        }
+        if (failed(status))
+            return comErrorFromStatus(errTarget, status);
+        settings.startPage = dialog.fromPage;
+        settings.stopPage = dialog.toPage == 0xFFFF ? PrintSettings::toLastPage : dialog.toPage;
+        settings.collated = dialog.collate;
+        settings.copies = dialog.copies;
+    }
+
+    setProgress(PrintingProgress::inProgress);
+    DSReportParameters* parameters = nullptr;
+    DSDataSourceBase* dataSource = nullptr;
+    Status status = request ? prepareForRequest(request, parameters, dataSource, true)
+                            : prepareRecords(parameters, dataSource);
+    if (succeeded(status) && parameters)
+        status = parameters->promptForValues(m_promptAllowed && m_enableParameterPrompting, false);
+    if (failed(status))
+        return failRun(status, errTarget);
+
+    std::unique_ptr<DSPrintSink> sink;
+    try {
+        sink = std::make_unique<DSPrintSink>(nullptr, dataSource, m_document);
+    } catch (const std::bad_alloc&) {
+        setProgress(PrintingProgress::failed);
+        return E_OUTOFMEMORY;
+    }
+    sink->setShowProgress(m_displayProgressDialog);
+    DSPrintSink& printing = *sink;
+    setCurrentSink(std::move(sink));
+    PrintOptions options;
+    options.firstPage = settings.startPage;
+    options.lastPage = settings.stopPage;
+    options.collated = settings.collated;
+    options.copies = settings.copies;
+    options.outputFileName = settings.printFileName;
+    status = printing.print(options, m_parentWindow);
+    setCurrentSink(nullptr);
+    if (failed(status))
+        return failRun(status, errTarget);
+    setProgress(PrintingProgress::completed);
+    return S_OK;
+}
+
+HRESULT PrintExportJob::countPrintedPages(REFIID errTarget, std::uint32_t& pageCount)
+{
+    setProgress(PrintingProgress::inProgress);
+    DSReportParameters* parameters = nullptr;
+    DSDataSourceBase* dataSource = nullptr;
+    Status status = prepareRecords(parameters, dataSource);
+    if (succeeded(status) && parameters)
+        status = parameters->promptForValues(m_promptAllowed, false);
+    if (failed(status))
+        return failRun(status, errTarget);
+    std::unique_ptr<DSPrintSink> sink;
+    try {
+        sink = std::make_unique<DSPrintSink>(nullptr, dataSource, m_document);
+    } catch (const std::bad_alloc&) {
+        setProgress(PrintingProgress::failed);
+        return E_OUTOFMEMORY;
+    }
+    DSPrintSink& counting = *sink;
+    setCurrentSink(std::move(sink));
+    std::int32_t count = -1;
+    status = counting.countPages(count);
+    setCurrentSink(nullptr);
+    if (failed(status))
+        return failRun(status, errTarget);
+    setProgress(PrintingProgress::completed);
+    pageCount = count < 0 ? 0 : static_cast<std::uint32_t>(count);
+    return S_OK;
+}
+
+// Records and rows
+
+HRESULT PrintExportJob::readRecords(REFIID errTarget, bool discardFirst)
+{
+    if (discardFirst)
+        discardSavedData();
+    setProgress(PrintingProgress::inProgress);
+    DSReportParameters* parameters = nullptr;
+    DSDataSourceBase* dataSource = nullptr;
+    Status status = prepareRecords(parameters, dataSource);
+    if (succeeded(status) && dataSource)
+        status = dataSource->startBackgroundProcessing(m_statusSink.get(), 0, false);
+    if (failed(status))
+        return failRun(status, errTarget);
+    if (!dataSource || !dataSource->isFirstPassValid())
+        return failRun(reportError(ExportError::firstPassNotFinished), errTarget);
+    setProgress(PrintingProgress::completed);
+    m_recordsRead = dataSource->getRecordCount();
+    m_recordsSelected = dataSource->getSelectedRecordCount();
+    m_recordsPrinted = 0;
+    return S_OK;
+}
+
+HRESULT PrintExportJob::getNextRows(std::int32_t startRow, std::int32_t& rowCount, VARIANT& rowset,
+                                    const std::vector<RDDatabaseFieldDefinition*>& columns)
+{
+    const std::int32_t wanted = rowCount;
+    rowCount = 0;
+    setProgress(PrintingProgress::inProgress);
+    DSReportParameters* parameters = nullptr;
+    DSDataSourceBase* dataSource = nullptr;
+    if (failed(prepareForRequest(nullptr, parameters, dataSource, true)) || !dataSource) {
+        setProgress(PrintingProgress::failed);
+        return E_FAIL;
+    }
+    // From here on every way out ends the run, so that the report never stays busy.
+    const auto finish = [this](HRESULT result) {
+        setProgress(SUCCEEDED(result) ? PrintingProgress::completed : PrintingProgress::failed);
+        return result;
+    };
+
+    RefPtr<DSRecordWindow> window;
+    try {
+        window = RefPtr<DSRecordWindow>(new DSRecordWindow(dataSource));
+    } catch (const std::bad_alloc&) {
+        return finish(E_OUTOFMEMORY);
+    }
+    // Hosts count rows from 1, the record engine its records from 0: row 1 (and row 0) is the first record.
+    DSRecordPosition position;
+    const std::uint32_t start = startRow <= 1 ? 0 : static_cast<std::uint32_t>(startRow) - 1;
+    if (start > 0) {
+        position.previous.recordNumber = start - 1;
+        position.current.recordNumber = start;
+    }
+    if (failed(window->moveToRecord(position, m_statusSink.get(), false, 0, false)))
+        return finish(E_FAIL);
+
+    RDReportDefinition* definition = m_document.getReportDefinition();
+    if (!definition)
+        return finish(E_POINTER);
+    std::vector<RDFieldDefinition*> formulas;
+    if (RDFieldManager* fields = definition->getFieldManager()) {
+        for (RDFieldDefinition* field : fields->fieldsOfKind(FieldKind::formula)) {
+            if (isRowFormula(*field))
+                formulas.push_back(field);
+        }
+    }
+
+    const ULONG rows = wanted > 0 ? static_cast<ULONG>(wanted) : 0;
+    SAFEARRAYBOUND bounds[2] = {{rows, 0}, {static_cast<ULONG>(columns.size() + formulas.size()), 0}};
+    SAFEARRAY* array = SafeArrayCreate(VT_VARIANT, 2, bounds);
+    if (!array)
+        return finish(E_OUTOFMEMORY);
+    VariantInit(&rowset);
+    rowset.vt = VT_ARRAY | VT_VARIANT;
+    rowset.parray = array;
+
+    const auto put = [&](LONG row, LONG column, RDFieldDefinition& field) -> HRESULT {
+        FieldValueRef value;
+        if (failed(window->getCurrentValue(field, value)))
+            return E_FAIL;
+        VARIANT element;
+        VariantInit(&element);
+        if (value)
+            RETURN_IF_FAILED(fieldValueToVariant(*value, element));
+        LONG index[2] = {row, column};
+        const HRESULT result = SafeArrayPutElement(array, index, &element);
+        VariantClear(&element);
+        return result;
+    };
+
+    for (std::int32_t row = 0; row < wanted && !window->isEndOfData(); ++row) {
+        ++rowCount;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (columns[c] && columns[c]->getUseCount() != 0) {
+                if (const HRESULT result = put(row, static_cast<LONG>(c), *columns[c]); FAILED(result))
+                    return finish(result);
+            }
+        }
+        for (std::size_t j = 0; j < formulas.size(); ++j) {
+            if (const HRESULT result = put(row, static_cast<LONG>(columns.size() + j), *formulas[j]); FAILED(result))
+                return finish(result);
+        }
+        if (window->isLastRecord())
+            break;
+        if (failed(window->moveNext(m_statusSink.get(), false, 0)))
+            return finish(E_FAIL);
+    }
+    return finish(S_OK);
+}
+
+// Cancelling, discarding, the parent window, the query
+
+void PrintExportJob::cancelPrinting()
+{
+    if (!m_parametersEntry)
+        return;
+    ParameterDataSource* found = m_parametersEntry->getDataSource();
+    if (auto* dataSource = dynamic_cast<DSDataSourceBase*>(found))
+        dataSource->setCancelled(true, true);
+    if (m_currentSink)
+        m_currentSink->setCancelled(true);
+}
+
+void PrintExportJob::discardSavedData()
+{
+    setParametersEntry(nullptr);
+    (void)m_document.savedData().manager().discardSavedData(true);
+    m_document.discardSavedData(Subreports::include);
+    m_promptAllowed = true;
+}
+
+HRESULT PrintExportJob::setDialogParentWindow(REFIID errTarget, HWND window)
+{
+    if (!window) {
+        m_parentWindow = nullptr;
+        return S_OK;
+    }
+    if (!IsWindow(window))
+        return comErrorFromStatus(errTarget, reportError(ExportError::invalidParentWindow));
+    m_parentWindow = window;
+    return S_OK;
+}
+
+HRESULT PrintExportJob::sqlQueryString(REFIID errTarget, std::wstring& text)
+{
+    DSReportParameters* parameters = nullptr;
+    DSDataSourceBase* dataSource = nullptr;
+    Status status = prepareForRequest(nullptr, parameters, dataSource, false);
+    if (failed(status))
+        return comErrorFromStatus(errTarget, status);
+    auto* reading = dynamic_cast<DSDataSource*>(dataSource ? &dataSource->getReadingDataSource() : nullptr);
+    std::wstring current;
+    if (!reading)
+        return comErrorFromStatus(errTarget, notBuiltYet("the query text of a report without a database"));
+    if (status = reading->getSqlQueryText(current); failed(status))
+        return comErrorFromStatus(errTarget, status);
+    if (text.empty()) {
+        text = std::move(current);
+        return S_OK;
+    }
+    if (text == current)
+        return S_OK;
+    return comErrorFromStatus(errTarget, notBuiltYet("replacing the query text of a report's database"));
+}
+
+// The printing-status counters
+
+std::uint32_t PrintExportJob::getRecordsRead()
+{
+    if (m_currentSink)
+        m_recordsRead = m_currentSink->getRecordsRead();
+    return m_recordsRead;
+}
+
+std::uint32_t PrintExportJob::getRecordsSelected()
+{
+    if (m_currentSink)
+        m_recordsSelected = m_currentSink->getRecordsSelected();
+    return m_recordsSelected;
+}
+
+std::uint32_t PrintExportJob::getRecordsPrinted()
+{
+    if (m_currentSink)
+        m_recordsPrinted = m_currentSink->getRecordsPrinted();
+    return m_recordsPrinted;
+}
+
+} // namespace zentyr

@@ -1,0 +1,211 @@
+// Exporting: the choice of format and destination, from the export options or the dialogs, the binding of their
+// modules, and the run through the export-module sink.
+#include "document/RDReportDocument.h"
+#include "export/ExportMessages.h"
+#include "export/ExportModuleRegistry.h"
+#include "export/job/PrintExportJob.h"
+#include "export/sinks/DSExportModuleSink.h"
+#include "parameters/DSReportParameters.h"
+#include "records/source/DSDataSourceBase.h"
+#include "support/NotBuiltYet.h"
+#include "support/com/ComErrors.h"
+#include "support/com/VariantArguments.h"
+#include "support/errors/ErrorChain.h"
+
+#include <new>
+#include <utility>
+
+namespace zentyr {
+
+DSExportOptions& PrintExportJob::ensureExportOptions()
+{
+    if (!m_exportOptions)
+        m_exportOptions = std::make_unique<DSExportOptions>();
+    return *m_exportOptions;
+}
+
+void PrintExportJob::releasePromptedBlocks()
+{
+    // The job keeps only copies of the blocks that the dialogs chose: it never holds a module's own block.
+    m_formatOptionsBlock = {};
+    m_destinationOptionsBlock = {};
+}
+
+HRESULT PrintExportJob::exportReport(const VARIANT& promptUser, REFIID errTarget)
+{
+    if (!isBooleanVariant(promptUser, Argument::optional))
+        return DISP_E_TYPEMISMATCH;
+    const bool prompt = isAbsentVariant(promptUser) || getBooleanFromVariant(promptUser);
+    if (!prompt) {
+        DSExportOptions* options = nullptr;
+        try {
+            options = &ensureExportOptions();
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
+        return exportFromOptions(*options, nullptr, errTarget);
+    }
+    return exportForRequest(nullptr, errTarget);
+}
+
+HRESULT PrintExportJob::exportFromOptions(DSExportOptions& options, const DSPageRequest* request, REFIID errTarget)
+{
+    DSExportSelection selection;
+    Status status = Status::ok;
+    try {
+        status = selectionFromOptions(options, selection);
+    } catch (const std::bad_alloc&) {
+        setProgress(PrintingProgress::failed);
+        return E_OUTOFMEMORY;
+    }
+    if (failed(status))
+        return failRun(status, errTarget);
+    if (const HRESULT bound = bindExportModules(selection, errTarget); FAILED(bound)) {
+        setProgress(PrintingProgress::failed);
+        return bound;
+    }
+    const HRESULT result = runExport(request, errTarget);
+    selection.freeBlocks();
+    return result;
+}
+
+HRESULT PrintExportJob::bindExportModules(DSExportSelection& selection, REFIID errTarget)
+{
+    FoundExportModules found;
+    const Status status =
+        ExportModuleRegistry::instance().findModules(selection.formatModuleName, selection.formatIndex,
+                                                     selection.destinationModuleName, selection.destinationIndex, found);
+    if (failed(status) || !found.format || !found.destination) {
+        const std::wstring& missing =
+            failed(status) || !found.format ? selection.formatModuleName : selection.destinationModuleName;
+        // The host is told of the missing module itself, not of the lookup's steps.
+        return comErrorFromStatus(errTarget, reportError(ExportError::missingExportModule, missing));
+    }
+    m_bound = found;
+    m_formatOptionsInUse = selection.formatOptions;
+    m_destinationOptionsInUse = selection.destinationOptions;
+    // Every module that the server binds speaks the wide form, and so do the blocks of the options and of the dialogs.
+    if (!selection.formatOptionsWide || !selection.destinationOptionsWide) {
+        const Status convert = notBuiltYet("export option blocks in the ANSI form");
+        return comErrorFromStatus(errTarget, reportError(ExportError::missingExportModule, convert,
+                                                         selection.formatModuleName));
+    }
+    return S_OK;
+}
+
+HRESULT PrintExportJob::runExport(const DSPageRequest* request, REFIID errTarget)
+{
+    setProgress(PrintingProgress::inProgress);
+    DSReportParameters* parameters = nullptr;
+    DSDataSourceBase* dataSource = nullptr;
+    if (const Status status = prepareForRequest(request, parameters, dataSource, true); failed(status))
+        return failRun(status, errTarget);
+
+    ExportSinkSetup setup;
+    setup.document = dataSource && dataSource->getReportDocument() ? dataSource->getReportDocument() : &m_document;
+    setup.request = request;
+    setup.dataSource = dataSource;
+    setup.format = m_bound.format;
+    setup.formatEntry = m_bound.formatEntry;
+    setup.destination = m_bound.destination;
+    setup.destinationEntry = m_bound.destinationEntry;
+    setup.formatOptions = m_formatOptionsInUse;
+    setup.destinationOptions = m_destinationOptionsInUse;
+    setup.parent = m_parentWindow;
+    setup.showProgress = m_displayProgressDialog;
+    std::unique_ptr<DSExportModuleSink> sink = DSExportModuleSink::create(setup);
+    if (!sink) {
+        if (errorChainHolds(Status::userCancelled)) {
+            setProgress(PrintingProgress::cancelled);
+            return S_OK;
+        }
+        const CSErrorRef error = getCurrentError();
+        return failRun(error ? error->code() : Status::memoryFull, errTarget);
+    }
+    DSExportModuleSink& exporting = *sink;
+    setCurrentSink(std::move(sink));
+
+    if (parameters) {
+        if (const Status status = parameters->promptForValues(m_enableParameterPrompting && m_promptAllowed, false);
+            failed(status)) {
+            setCurrentSink(nullptr);
+            return failRun(status, errTarget);
+        }
+    }
+    const Status status = exporting.runExport(m_parentWindow);
+    const bool cancelled = exporting.isCancelled();
+    HRESULT result = S_OK;
+    if (succeeded(status))
+        setProgress(cancelled ? PrintingProgress::cancelled : PrintingProgress::completed);
+    else
+        result = failRun(status, errTarget);
+    setCurrentSink(nullptr);
+    return result;
+}
+
+Status PrintExportJob::promptForExportSelection(DSExportSelection& selection)
+{
+    RETURN_IF_ERROR(ExportModuleRegistry::instance().ensure());
+    if (!selection.formatModuleName.empty() && !selection.destinationModuleName.empty()) {
+        FoundExportModules first;
+        RETURN_IF_ERROR(ExportModuleRegistry::instance().findModules(selection.formatModuleName,
+                                                                     selection.formatIndex,
+                                                                     selection.destinationModuleName,
+                                                                     selection.destinationIndex, first));
+    }
+    return notBuiltYet("the Export dialog");
+}
+
+HRESULT PrintExportJob::promptForExportOptions(REFIID errTarget)
+{
+    DSExportSelection selection;
+    if (const Status status = promptForExportSelection(selection); failed(status)) {
+        if (errorChainHolds(Status::userCancelled))
+            m_progress = PrintingProgress::cancelled;
+        return comErrorFromStatus(errTarget, status);
+    }
+    RETURN_IF_FAILED(bindExportModules(selection, errTarget));
+
+    // The modules decode the blocks that their dialogs chose, while nothing may prompt.
+    const bool promptAllowed = std::exchange(m_promptAllowed, false);
+    const bool enablePrompting = std::exchange(m_enableParameterPrompting, false);
+    DSReportParameters* parameters = nullptr;
+    DSDataSourceBase* dataSource = nullptr;
+    Status status = prepareRecords(parameters, dataSource);
+    std::unique_ptr<DSExportModuleSink> sink;
+    if (succeeded(status)) {
+        ExportSinkSetup setup;
+        setup.document = &m_document;
+        setup.dataSource = dataSource;
+        setup.format = m_bound.format;
+        setup.formatEntry = m_bound.formatEntry;
+        setup.destination = m_bound.destination;
+        setup.destinationEntry = m_bound.destinationEntry;
+        setup.formatOptions = m_formatOptionsInUse;
+        setup.destinationOptions = m_destinationOptionsInUse;
+        setup.parent = m_parentWindow;
+        sink = DSExportModuleSink::create(setup);
+        if (!sink) {
+            const CSErrorRef error = getCurrentError();
+            status = error ? error->code() : Status::memoryFull;
+        }
+    }
+    ExportOptionBlock* formatBlock = nullptr;
+    ExportOptionBlock* destinationBlock = nullptr;
+    if (sink)
+        status = sink->decodeOptions(formatBlock, destinationBlock);
+    m_promptAllowed = promptAllowed;
+    m_enableParameterPrompting = enablePrompting;
+    if (failed(status))
+        return comErrorFromStatus(errTarget, status);
+
+    const std::wstring formatName = m_bound.format->getLibraryBaseName();
+    const std::wstring destinationName = m_bound.destination->getLibraryBaseName();
+    readBackOptions(ensureExportOptions(), {formatName, m_bound.formatEntry.index, formatBlock},
+                    {destinationName, m_bound.destinationEntry.index, destinationBlock});
+    sink->freeDecodedOptions(formatBlock, destinationBlock);
+    // The file that the user named is the export's target, and stays as it is until an export writes it.
+    return S_OK;
+}
+
+} // namespace zentyr

@@ -1,0 +1,344 @@
+// The page requests of the print and export job: one page as page records, page counts, last-page tests, an export
+// or a print of one view.
+#include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
+#include "export/ExportMessages.h"
+#include "export/job/PrintExportJob.h"
+#include "export/sinks/DSPageSink.h"
+#include "model/RDReportDefinition.h"
+#include "model/parameters/RDReportParametersEntry.h"
+#include "pages/formatted/PFFormattedPage.h"
+#include "pages/generator/PFFormattingContext.h"
+#include "parameters/DSReportParameters.h"
+#include "records/source/DSDataSourceBase.h"
+#include "records/source/DSSyncStatusSink.h"
+#include "support/NotBuiltYet.h"
+#include "support/com/ComErrors.h"
+#include "support/errors/ErrorChain.h"
+#include "support/files/CSFile.h"
+
+#include <oleauto.h>
+
+#include <new>
+
+namespace zentyr {
+namespace {
+
+/// The one result type that byte results are served in: a VARIANT holding an array of bytes.
+constexpr VARTYPE byteArrayResult = VT_ARRAY | VT_UI1;
+
+/// The most pages that a page count reports.
+constexpr std::uint32_t countLimit = 65535;
+
+/// Reads the file into a byte array and removes it.
+HRESULT fileToVariant(const std::wstring& path, VARIANT& result, VARTYPE resultType)
+{
+    if (resultType != byteArrayResult)
+        return E_NOTIMPL;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return HRESULT_FROM_WIN32(GetLastError());
+    const auto close = [&file] { CloseHandle(file); };
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size) || size.QuadPart > 0x7FFFFFFF) {
+        close();
+        return E_FAIL;
+    }
+    SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(size.QuadPart));
+    if (!array) {
+        close();
+        return E_OUTOFMEMORY;
+    }
+    void* bytes = nullptr;
+    HRESULT outcome = SafeArrayAccessData(array, &bytes);
+    if (SUCCEEDED(outcome)) {
+        DWORD read = 0;
+        if (!ReadFile(file, bytes, static_cast<DWORD>(size.QuadPart), &read, nullptr) ||
+            read != static_cast<DWORD>(size.QuadPart))
+            outcome = HRESULT_FROM_WIN32(GetLastError());
+        SafeArrayUnaccessData(array);
+    }
+    close();
+    if (FAILED(outcome)) {
+        SafeArrayDestroy(array);
+        return outcome;
+    }
+    VariantInit(&result);
+    result.vt = byteArrayResult;
+    result.parray = array;
+    return S_OK;
+}
+
+} // namespace
+
+Status PrintExportJob::applySelectionFormula(std::wstring_view text)
+{
+    if (text == m_lastSelectionFormula)
+        return Status::ok;
+    return notBuiltYet("the view selection formula of page requests");
+}
+
+Status PrintExportJob::resolveRequestEntry(const DSPageRequest* request)
+{
+    if (request && request->isDrilledView())
+        return notBuiltYet("page requests for a view drilled into from another page");
+    RETURN_IF_ERROR(ensureParametersEntry(m_enableParameterPrompting));
+    if (request && !request->groupPath.empty())
+        return notBuiltYet("page requests for a group's drill-down view");
+    return Status::ok;
+}
+
+Status PrintExportJob::prepareForRequest(const DSPageRequest* request, DSReportParameters*& parameters,
+                                         DSDataSourceBase*& dataSource, bool readNow)
+{
+    parameters = nullptr;
+    dataSource = nullptr;
+    Status status = resolveRequestEntry(request);
+    if (succeeded(status))
+        status = checkEntryDataSource(parameters, dataSource);
+    if (succeeded(status) && readNow && dataSource && !dataSource->isFirstPassValid()) {
+        // The records are read again: pages formatted from the old ones are of no use.
+        m_document.refreshViewFormatEntries(false, Subreports::include);
+        status = dataSource->startBackgroundProcessing(m_statusSink.get(), 0, false);
+    }
+    if (failed(status)) {
+        parameters = nullptr;
+        dataSource = nullptr;
+    }
+    return status;
+}
+
+// Pages
+
+HRESULT PrintExportJob::writePageEpfFile(const DSPageRequest* request, std::uint32_t page, std::wstring& fileName,
+                                         REFIID errTarget)
+{
+    setProgress(PrintingProgress::inProgress);
+    CSFile file;
+    Status status = file.openTempFile({}, CSFile::tempFileFlags, L"epf");
+    if (failed(status))
+        return failRun(status, errTarget);
+    const std::wstring path = file.getPath();
+
+    DSReportParameters* parameters = nullptr;
+    DSDataSourceBase* dataSource = nullptr;
+    status = prepareForRequest(request, parameters, dataSource, true);
+    if (failed(status)) {
+        (void)file.close();
+        DeleteFileW(path.c_str());
+        return failRun(status, errTarget);
+    }
+    auto producer = std::make_unique<DSPageProducer>(nullptr, dataSource, m_document);
+    DSPageProducer& producing = *producer;
+    setCurrentSink(std::move(producer));
+    if (request) {
+        EpfPageInfo info;
+        info.groupPath.assign(request->groupPath.begin(), request->groupPath.end());
+        info.groupName = request->groupName;
+        info.drillDownLevel = request->drillDownLevel;
+        info.reportName = request->reportName;
+        info.containingPageNumber = static_cast<std::uint32_t>(std::max(request->containingPageNumber, 0));
+        info.containingGroupPath.assign(request->containingGroupPath.begin(), request->containingGroupPath.end());
+        info.containingGroupName = request->containingGroupName;
+        info.xOffset = request->xOffset;
+        info.yOffset = request->yOffset;
+        producing.setDocumentInformation(info);
+    }
+    PageProduction produced;
+    status = producing.producePage(page, nullptr, PageTarget::file, &file, m_pageRenderOptions, produced);
+    const bool cancelled = producing.isCancelled();
+    setCurrentSink(nullptr);
+    const Status closed = file.close();
+    if (succeeded(status))
+        status = closed;
+    if (failed(status)) {
+        DeleteFileW(path.c_str());
+        return failRun(status, errTarget);
+    }
+    setProgress(cancelled ? PrintingProgress::failed : PrintingProgress::completed);
+    fileName = path;
+    return S_OK;
+}
+
+HRESULT PrintExportJob::renderPageEpf(const DSPageRequest* request, std::wstring_view selectionFormula,
+                                      std::uint32_t page, VARTYPE resultType, VARIANT& result, REFIID errTarget)
+{
+    // A result that cannot be served is refused before any page is made, so that no file is left behind.
+    if (resultType != byteArrayResult) {
+        setProgress(PrintingProgress::failed);
+        return E_NOTIMPL;
+    }
+    if (const Status status = applySelectionFormula(selectionFormula); failed(status))
+        return failRun(status, errTarget);
+    std::wstring path;
+    RETURN_IF_FAILED(writePageEpfFile(request, page, path, errTarget));
+    if (const HRESULT outcome = fileToVariant(path, result, resultType); FAILED(outcome)) {
+        DeleteFileW(path.c_str());
+        setProgress(PrintingProgress::failed);
+        return outcome;
+    }
+    return S_OK;
+}
+
+HRESULT PrintExportJob::countPages(const DSPageRequest* request, std::uint32_t& count, REFIID errTarget)
+{
+    setProgress(PrintingProgress::inProgress);
+    DSReportParameters* parameters = nullptr;
+    DSDataSourceBase* dataSource = nullptr;
+    Status status = prepareForRequest(request, parameters, dataSource, true);
+    if (failed(status))
+        return failRun(status, errTarget);
+    auto producer = std::make_unique<DSPageProducer>(nullptr, dataSource, m_document);
+    DSPageProducer& producing = *producer;
+    setCurrentSink(std::move(producer));
+
+    std::uint32_t answer = count;
+    PFFormattingContext* context = nullptr;
+    const bool cached = count != 0 && succeeded(producing.findFormattingContext(context)) && context &&
+                        context->getLastPageNumber() > count;
+    if (!cached) {
+        producing.setAcceptProvisionalPages(true);
+        std::uint32_t page = count == 0 ? PrintSettings::toLastPage : count;
+        RefPtr<PFFormattedPage> formatted;
+        status = producing.getPage(page, nullptr, formatted);
+        answer = std::min(page, countLimit);
+    }
+    const bool cancelled = producing.isCancelled();
+    setCurrentSink(nullptr);
+    if (failed(status)) {
+        count = 0;
+        return failRun(status, errTarget);
+    }
+    count = cancelled ? 0 : answer;
+    setProgress(cancelled ? PrintingProgress::cancelled : PrintingProgress::completed);
+    return S_OK;
+}
+
+HRESULT PrintExportJob::getLastPageNumber(const DSPageRequest* request, std::wstring_view selectionFormula,
+                                          std::uint32_t& lastPage, REFIID errTarget)
+{
+    if (const Status status = applySelectionFormula(selectionFormula); failed(status))
+        return failRun(status, errTarget);
+    setProgress(PrintingProgress::inProgress);
+    DSReportParameters* parameters = nullptr;
+    DSDataSourceBase* dataSource = nullptr;
+    Status status = prepareForRequest(request, parameters, dataSource, true);
+    if (failed(status))
+        return failRun(status, errTarget);
+    auto producer = std::make_unique<DSPageProducer>(nullptr, dataSource, m_document);
+    DSPageProducer& producing = *producer;
+    setCurrentSink(std::move(producer));
+    std::uint32_t page = PrintSettings::toLastPage;
+    RefPtr<PFFormattedPage> formatted;
+    status = producing.getPage(page, nullptr, formatted);
+    const bool cancelled = producing.isCancelled();
+    setCurrentSink(nullptr);
+    if (failed(status))
+        return failRun(status, errTarget);
+    lastPage = page;
+    setProgress(cancelled ? PrintingProgress::cancelled : PrintingProgress::completed);
+    return S_OK;
+}
+
+HRESULT PrintExportJob::isLastPage(const DSPageRequest* request, std::uint32_t page, bool& last, REFIID errTarget)
+{
+    setProgress(PrintingProgress::inProgress);
+    DSReportParameters* parameters = nullptr;
+    DSDataSourceBase* dataSource = nullptr;
+    Status status = prepareForRequest(request, parameters, dataSource, true);
+    if (failed(status))
+        return failRun(status, errTarget);
+    auto producer = std::make_unique<DSPageProducer>(nullptr, dataSource, m_document);
+    DSPageProducer& producing = *producer;
+    setCurrentSink(std::move(producer));
+    RefPtr<PFFormattedPage> formatted;
+    status = producing.getPage(page, nullptr, formatted);
+    const bool cancelled = producing.isCancelled();
+    setCurrentSink(nullptr);
+    if (failed(status))
+        return failRun(status, errTarget);
+    last = formatted && formatted->isLastPage();
+    setProgress(cancelled ? PrintingProgress::cancelled : PrintingProgress::completed);
+    return S_OK;
+}
+
+// Exporting and printing one view
+
+HRESULT PrintExportJob::exportForRequest(const DSPageRequest* request, REFIID errTarget)
+{
+    DSExportSelection selection;
+    if (const Status status = promptForExportSelection(selection); failed(status)) {
+        if (errorChainHolds(Status::userCancelled)) {
+            m_progress = PrintingProgress::cancelled;
+            return S_OK;
+        }
+        return failRun(status, errTarget);
+    }
+    if (const HRESULT bound = bindExportModules(selection, errTarget); FAILED(bound)) {
+        setProgress(PrintingProgress::failed);
+        return bound;
+    }
+    return runExport(request, errTarget);
+}
+
+HRESULT PrintExportJob::exportToBytes(const DSPageRequest* request, VARIANT& result, REFIID errTarget)
+{
+    DSExportOptions* options = nullptr;
+    try {
+        options = &ensureExportOptions();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    CSFile file;
+    if (const Status status = file.openTempFile({}, CSFile::tempFileFlags, L"exp"); failed(status))
+        return failRun(status, errTarget);
+    const std::wstring path = file.getPath();
+    (void)file.close();
+
+    // The host's options stay as they are: the view goes to the temporary file through a copy of them.
+    DSExportOptions toFile = *options;
+    if (toFile.formatType == static_cast<std::int32_t>(ExportFormatType::html32Standard))
+        toFile.htmlFileName = path;
+    toFile.destinationType = static_cast<std::int32_t>(ExportDestinationType::diskFile);
+    toFile.diskFileName = path;
+    if (const HRESULT exported = exportFromOptions(toFile, request, errTarget); FAILED(exported)) {
+        DeleteFileW(path.c_str());
+        return exported;
+    }
+    if (const HRESULT outcome = fileToVariant(path, result, byteArrayResult); FAILED(outcome)) {
+        DeleteFileW(path.c_str());
+        setProgress(PrintingProgress::failed);
+        return outcome;
+    }
+    return S_OK;
+}
+
+HRESULT PrintExportJob::printForRequest(const DSPageRequest* request, REFIID errTarget)
+{
+    return printWithSettings(PrintSettings{}, true, errTarget, request);
+}
+
+// The options of the pages that requests write
+
+std::uint8_t PrintExportJob::getImageOption() const
+{
+    return static_cast<std::uint8_t>(m_pageRenderOptions.valueOf(EpfOption::imageType) & 0xFF);
+}
+
+void PrintExportJob::setImageOption(std::uint8_t value)
+{
+    const std::uint32_t option = m_pageRenderOptions.valueOf(EpfOption::imageType);
+    m_pageRenderOptions.set(EpfOption::imageType, (option & ~0xFFu) | value);
+}
+
+void PrintExportJob::setEncapsulation(std::int16_t flag)
+{
+    const bool on = flag > 0;
+    m_pageRenderOptions.set(EpfOption::chartPictures, on ? static_cast<std::uint32_t>(EpfEncapsulation::metafiles) : 0);
+    m_pageRenderOptions.set(EpfOption::mapPictures, on ? static_cast<std::uint32_t>(EpfEncapsulation::metafiles) : 0);
+    m_pageRenderOptions.set(EpfOption::objectPictures, on ? static_cast<std::uint32_t>(EpfEncapsulation::both) : 0);
+    m_pageRenderOptions.set(EpfOption::blobPictures, on ? static_cast<std::uint32_t>(EpfEncapsulation::bitmaps) : 0);
+}
+
+} // namespace zentyr

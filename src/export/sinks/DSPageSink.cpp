@@ -1,0 +1,382 @@
+#include "export/sinks/DSPageSink.h"
+
+#include "document/DocumentMessages.h"
+#include "document/RDReportDocument.h"
+#include "export/ExportMessages.h"
+#include "model/RDReportDefinition.h"
+#include "model/objects/ObjectMessages.h"
+#include "pages/formatted/PFFormattedPage.h"
+#include "pages/generator/PFFormattingContext.h"
+#include "pages/generator/PFPageGenerator.h"
+#include "pages/printers/Printer.h"
+#include "records/source/DSDataSourceBase.h"
+#include "records/source/DSStatusSink.h"
+#include "support/ApplicationName.h"
+#include "support/errors/ErrorChain.h"
+#include "support/files/CSMemFile.h"
+
+#include <cstring>
+#include <new>
+
+namespace zentyr {
+namespace {
+
+/// The paper that a report without a printer is laid out on: US Letter.
+constexpr TwipsSize letterPaper{12240, 15840};
+
+TwipsSize paperOf(const RDReportDefinition* definition)
+{
+    Printer* printer = definition ? definition->getPrinter() : nullptr;
+    const TwipsSize size = printer ? printer->getPaperSize() : TwipsSize{};
+    return size.width > 0 && size.height > 0 ? size : letterPaper;
+}
+
+PageMargins marginsOf(const RDReportDefinition* definition)
+{
+    PageMargins margins;
+    if (definition)
+        (void)definition->getPageMargins(margins);
+    return margins;
+}
+
+} // namespace
+
+// DSPageSink
+
+DSPageSink::DSPageSink(const CSObject* view, DSDataSourceBase* dataSource, RDReportDocument& document)
+    : m_view(view), m_dataSource(dataSource), m_document(document)
+{}
+
+DSPageSink::~DSPageSink() = default;
+
+void DSPageSink::setStatusSink(DSStatusSink* sink)
+{
+    m_statusSink = RefPtr<DSStatusSink>(sink);
+}
+
+std::uint32_t DSPageSink::getRecordsRead() const
+{
+    return m_dataSource ? m_dataSource->getRecordCount() : 0;
+}
+
+std::uint32_t DSPageSink::getRecordsSelected() const
+{
+    return m_dataSource ? m_dataSource->getSelectedRecordCount() : 0;
+}
+
+// DSPageGeneratorSink
+
+DSPageGeneratorSink::~DSPageGeneratorSink() = default;
+
+void DSPageGeneratorSink::setCancelled(bool cancelled)
+{
+    DSPageSink::setCancelled(cancelled);
+    if (m_dataSource)
+        m_dataSource->setCancelled(cancelled, true);
+}
+
+Status DSPageGeneratorSink::findFormattingContext(PFFormattingContext*& context)
+{
+    context = nullptr;
+    if (!m_dataSource)
+        return reportError(ExportError::pageNotObtained);
+    auto* view = const_cast<CSObject*>(m_view);
+    if (RDViewFormatEntry* entry = m_document.findViewFormatEntry(m_dataSource, view)) {
+        context = dynamic_cast<PFFormattingContext*>(entry);
+        if (context)
+            return Status::ok;
+    }
+    std::unique_ptr<PFFormattingContext> made;
+    try {
+        made = std::make_unique<PFFormattingContext>(&m_document, m_dataSource, view);
+    } catch (const std::bad_alloc&) {
+        return reportError(DocumentError::makingViewFormat, Status::memoryFull);
+    }
+    if (const Status status = made->initialise(); failed(status))
+        return reportError(DocumentError::makingViewFormat, status);
+    if (const Status status = m_document.addViewFormatEntry(std::move(made)); failed(status))
+        return reportError(DocumentError::makingViewFormat, status);
+    context = dynamic_cast<PFFormattingContext*>(m_document.findViewFormatEntry(m_dataSource, view));
+    return context ? Status::ok : reportError(DocumentError::makingViewFormat, Status::memoryFull);
+}
+
+std::uint32_t DSPageGeneratorSink::getRecordsPrinted()
+{
+    PFFormattingContext* context = nullptr;
+    if (failed(findFormattingContext(context)) || !context)
+        return 0;
+    return context->getRecordsFormatted();
+}
+
+std::uint32_t DSPageGeneratorSink::getLastPageNumber()
+{
+    PFFormattingContext* context = nullptr;
+    if (failed(findFormattingContext(context)) || !context)
+        return 0;
+    return context->getFormattedPageCount();
+}
+
+Status DSPageGeneratorSink::getPage(std::uint32_t& pageNumber, CSDrawContext* drawContext,
+                                    RefPtr<PFFormattedPage>& page)
+{
+    page = nullptr;
+    PFFormattingContext* context = nullptr;
+    RETURN_IF_ERROR(findFormattingContext(context));
+    if (PFFormattedPage* cached = context->getUsablePage(pageNumber, m_acceptProvisional, false, false)) {
+        const bool placeHoldersOk = m_allowPlaceHolders || !cached->hasPlaceholderObjects();
+        if (placeHoldersOk) {
+            page = RefPtr<PFFormattedPage>(cached);
+            return Status::ok;
+        }
+        context->discardPagesFrom(pageNumber);
+    }
+    const RDReportDefinition* definition = m_document.getReportDefinition();
+    const PageMargins margins = marginsOf(definition);
+    std::unique_ptr<PFPageGenerator> generator;
+    RETURN_IF_ERROR(PFPageGenerator::create(*m_dataSource, m_view, m_document.getFormulaInterface(), *context, margins,
+                                            drawContext, generator));
+    generator->setStatusSink(m_statusSink.get());
+    RETURN_IF_ERROR(generator->getPage(pageNumber, paperOf(definition)));
+    generator.reset();
+    page = RefPtr<PFFormattedPage>(context->getPage(pageNumber));
+    return Status::ok;
+}
+
+Status DSPageGeneratorSink::ensureTotalPageCount(CSDrawContext* drawContext, bool& ran)
+{
+    ran = false;
+    const RDReportDefinition* definition = m_document.getReportDefinition();
+    if (!definition || !definition->requiresTotalPageCount())
+        return Status::ok;
+    PFFormattingContext* context = nullptr;
+    RETURN_IF_ERROR(findFormattingContext(context));
+    if (context->isLastPageKnown() && context->arePageTotalsKnown())
+        return Status::ok;
+    std::unique_ptr<PFPageGenerator> generator;
+    RETURN_IF_ERROR(PFPageGenerator::create(*m_dataSource, m_view, m_document.getFormulaInterface(), *context,
+                                            marginsOf(definition), drawContext, generator));
+    generator->setStatusSink(m_statusSink.get());
+    bool complete = false;
+    RETURN_IF_ERROR(generator->determineTotalPageCount(paperOf(definition), complete, 0, 0, &m_cancelled));
+    ran = true;
+    return Status::ok;
+}
+
+// DSPageProducer
+
+Status DSPageProducer::getPage(std::uint32_t& pageNumber, CSDrawContext* drawContext, RefPtr<PFFormattedPage>& page)
+{
+    RETURN_IF_ERROR(DSPageGeneratorSink::getPage(pageNumber, drawContext, page));
+    if (page || !m_dataSource || !m_dataSource->isComplete())
+        return Status::ok;
+    PFFormattingContext* context = nullptr;
+    RETURN_IF_ERROR(findFormattingContext(context));
+    const std::uint32_t last = context->getLastPageNumber();
+    if (last == 0)
+        return Status::ok;
+    // The page asked for lies beyond the end: the request is made again for a page that exists.
+    m_dataSource->setCancelled(false, true);
+    std::uint32_t again = last > 1 ? last - 1 : last;
+    RETURN_IF_ERROR(DSPageGeneratorSink::getPage(again, drawContext, page));
+    pageNumber = again;
+    return Status::ok;
+}
+
+Status DSPageProducer::producePage(std::uint32_t pageNumber, CSDrawContext* drawContext, PageTarget target,
+                                   CSFileBase* file, const EpfOptions& options, PageProduction& produced,
+                                   bool wantGroupPaths, EpfPageInfo* pageInformation)
+{
+    produced = {};
+    const auto fail = [](Status cause) { return reportError(ExportError::pageNotObtained, cause); };
+
+    const std::uint32_t placeHolders = options.valueOf(EpfOption::placeHolders);
+    m_acceptProvisional =
+        (placeHolders & (static_cast<std::uint32_t>(EpfPlaceHolder::delayTotalPageCount) |
+                         static_cast<std::uint32_t>(EpfPlaceHolder::allow))) != 0;
+    m_allowPlaceHolders = (placeHolders & static_cast<std::uint32_t>(EpfPlaceHolder::allow)) != 0;
+    m_includeFieldValues = options.has(EpfOption::valueFormat, EpfValueFormat::fieldValues);
+
+    std::uint32_t reached = pageNumber;
+    RefPtr<PFFormattedPage> page;
+    if (const Status status = getPage(reached, drawContext, page); failed(status))
+        return fail(status);
+    m_acceptProvisional = false;
+
+    CSMemFile memory;
+    CSFileBase* output = nullptr;
+    switch (target) {
+    case PageTarget::file:
+        if (!file)
+            return fail(reportError(FileError::invalidFile));
+        output = file;
+        break;
+    case PageTarget::virtualMemory:
+    case PageTarget::globalMemory:
+        output = &memory;
+        break;
+    default:
+        return fail(reportError(Status::memoryFull));
+    }
+
+    std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(*output);
+    if (!writer)
+        return fail(reportError(Status::memoryFull));
+    writer->mergeOptions(options);
+
+    std::optional<EpfPageInfo> information = m_documentInformation;
+    if (pageInformation) {
+        if (m_dataSource)
+            pageInformation->pageTitle = m_dataSource->getSavedDataDateText();
+        information = *pageInformation;
+    }
+    EpfPageInfo* described = information ? &*information : nullptr;
+
+    if (!page) {
+        // A report with no page at all still gives one empty page, its last.
+        PFFormattingContext* context = nullptr;
+        (void)findFormattingContext(context);
+        RefPtr<PFFormattedPage> empty(new PFFormattedPage(1, paperOf(m_document.getReportDefinition()), context, {}));
+        empty->setPaper(paperOf(m_document.getReportDefinition()), marginsOf(m_document.getReportDefinition()));
+        empty->setLastPage(true);
+        if (const Status status = empty->writeToEpf(*writer, described); failed(status))
+            return fail(status);
+        produced.pageNumber = 1;
+        produced.lastPage = true;
+    } else {
+        if (const Status status = page->writeToEpf(*writer, described); failed(status))
+            return fail(status);
+        produced.pageNumber = reached;
+        produced.lastPage = page->isLastPage();
+        produced.missingTotalPageCount = page->isProvisional();
+        produced.hasPlaceHolders = writer->hasPlaceHolders();
+        if (wantGroupPaths) {
+            for (std::size_t i = 0; i < writer->groupPathCount(); ++i)
+                produced.groupPaths.push_back(writer->groupPathAt(i));
+        }
+    }
+    writer.reset();
+
+    if (target == PageTarget::file)
+        return Status::ok;
+    const std::vector<std::byte> bytes = memory.detach();
+    produced.size = static_cast<std::uint32_t>(bytes.size());
+    if (target == PageTarget::globalMemory) {
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE, bytes.size() ? bytes.size() : 1);
+        void* locked = block ? GlobalLock(block) : nullptr;
+        if (!locked) {
+            if (block)
+                GlobalFree(block);
+            return fail(reportError(Status::memoryFull));
+        }
+        std::memcpy(locked, bytes.data(), bytes.size());
+        GlobalUnlock(block);
+        produced.memory = block;
+    } else {
+        void* block = VirtualAlloc(nullptr, bytes.size() ? bytes.size() : 1, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        if (!block)
+            return fail(reportError(Status::memoryFull));
+        std::memcpy(block, bytes.data(), bytes.size());
+        produced.memory = block;
+    }
+    return Status::ok;
+}
+
+// DSPrintSink
+
+Status DSPrintSink::getPage(std::uint32_t& pageNumber, CSDrawContext* drawContext, RefPtr<PFFormattedPage>& page)
+{
+    bool counted = false;
+    RETURN_IF_ERROR(ensureTotalPageCount(drawContext, counted));
+    if (counted) {
+        PFFormattingContext* context = nullptr;
+        RETURN_IF_ERROR(findFormattingContext(context));
+        context->discardPagesFrom(1);
+    }
+    return DSPageGeneratorSink::getPage(pageNumber, drawContext, page);
+}
+
+Status DSPrintSink::countPages(std::int32_t& pageCount)
+{
+    pageCount = -1;
+    std::uint32_t page = 0xFFFFFFFF;
+    RefPtr<PFFormattedPage> formatted;
+    RETURN_IF_ERROR(DSPageGeneratorSink::getPage(page, nullptr, formatted));
+    pageCount = formatted ? static_cast<std::int32_t>(page) : 0;
+    return Status::ok;
+}
+
+Status DSPrintSink::print(const PrintOptions& options, HWND)
+{
+    const RDReportDefinition* definition = m_document.getReportDefinition();
+    Printer* printer = definition ? definition->getPrinter() : nullptr;
+    if (!printer)
+        return Status::ok;
+    DcHandle dc = printer->createPrintingDC();
+    if (!dc)
+        return reportError(ObjectError::noPrinterForText);
+    CSDrawContext drawing(DeviceContext(dc.get()));
+    const std::wstring documentName = applicationName() + L" - " + m_document.getTitle();
+
+    // Copies and collation are done here, page by page: each page is formatted once a pass.
+    const std::uint32_t passes = options.collated ? options.copies : 1;
+    const std::uint32_t repeats = options.collated ? 1 : options.copies;
+    for (std::uint32_t pass = 0; pass < passes && !m_cancelled; ++pass) {
+        DOCINFOW info{};
+        info.cbSize = sizeof info;
+        info.lpszDocName = documentName.c_str();
+        info.lpszOutput = options.outputFileName.empty() ? nullptr : options.outputFileName.c_str();
+        if (StartDocW(dc.get(), &info) <= 0) {
+            m_cancelled = true;
+            return reportError(ObjectError::noPrinterForText);
+        }
+        Status status = Status::ok;
+        for (std::uint32_t number = options.firstPage; number <= options.lastPage && !m_cancelled; ++number) {
+            std::uint32_t reached = number;
+            RefPtr<PFFormattedPage> page;
+            if (status = getPage(reached, &drawing, page); failed(status))
+                break;
+            if (!page || reached < number) {
+                if (number == options.firstPage)
+                    status = reportError(ExportError::firstPageBeyondReport);
+                break;
+            }
+            m_document.pumpMessages();
+            for (std::uint32_t copy = 0; copy < repeats && succeeded(status); ++copy) {
+                if (StartPage(dc.get()) <= 0) {
+                    status = reportError(ObjectError::noPrinterForText);
+                    break;
+                }
+                status = page->draw(drawing, 0, 0, 0);
+                EndPage(dc.get());
+            }
+            if (failed(status) || page->isLastPage())
+                break;
+        }
+        if (m_cancelled || failed(status)) {
+            AbortDoc(dc.get());
+            return status;
+        }
+        EndDoc(dc.get());
+    }
+    return Status::ok;
+}
+
+// DSScreenDrawContext
+
+DSScreenDrawContext::DSScreenDrawContext(RDReportDocument& document) : m_screen(GetDC(nullptr))
+{
+    attach(DeviceContext(m_screen));
+    if (RDReportDefinition* definition = document.getReportDefinition()) {
+        if (Printer* printer = definition->getPrinter())
+            setReferenceContext(&printer->getDC());
+    }
+}
+
+DSScreenDrawContext::~DSScreenDrawContext()
+{
+    detach();
+    if (m_screen)
+        ReleaseDC(nullptr, m_screen);
+}
+
+} // namespace zentyr

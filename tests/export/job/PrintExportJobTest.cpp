@@ -1,0 +1,175 @@
+// The print and export job over a report of a small SQLite table: reading records, handing out rows, exporting with
+// the export options through the real PDF and disk modules that the build puts beside the tests.
+#include "document/RDReportDocument.h"
+#include "export/ExportMessages.h"
+#include "export/job/PrintExportJob.h"
+#include "fields/RDDatabaseFieldDefinition.h"
+#include "support/com/ComErrors.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/harness/TestReport.h"
+
+#include <gtest/gtest.h>
+
+
+namespace zentyr::test {
+namespace {
+
+const IID& errTarget = IID_IUnknown;
+
+std::string fileBytes(const std::wstring& path)
+{
+    const std::vector<std::uint8_t> bytes = readFileBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+void writeFile(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+VARIANT boolean(bool value)
+{
+    VARIANT variant;
+    VariantInit(&variant);
+    variant.vt = VT_BOOL;
+    variant.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+    return variant;
+}
+
+/// Orders 1 to `count` with an amount, a date and an unsigned count each.
+struct OrdersReport
+{
+    explicit OrdersReport(int count = 30)
+        : data("CREATE TABLE orders(id INTEGER, amount DECIMAL(10,2), placed DATE);"
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+               std::to_string(count) +
+               ") INSERT INTO orders SELECT i, i * 1.25, date('2024-01-01', '+' || i || ' days') FROM n;")
+    {
+        addSqliteTable(report.definition(), data, L"orders");
+        id = &report.column(L"orders.id");
+        amount = &report.column(L"orders.amount");
+        report.placeField(report.detail(), *id, {0, 0, 1000, 240});
+        report.placeField(report.detail(), *amount, {1200, 0, 1500, 240});
+    }
+
+    PrintExportJob& job() const { return PrintExportJob::of(*report.document); }
+
+    SqliteFixture data;
+    TestReport report;
+    RDDatabaseFieldDefinition* id = nullptr;
+    RDDatabaseFieldDefinition* amount = nullptr;
+};
+
+TEST(PrintExportJob, ReadRecordsCountsThemAndLeavesTheReportIdle)
+{
+    OrdersReport orders(12);
+    PrintExportJob& job = orders.job();
+    EXPECT_EQ(&job, &PrintExportJob::of(*orders.report.document)) << "one job a document";
+    EXPECT_EQ(job.progress(), PrintingProgress::notStarted);
+    ASSERT_HRESULT_SUCCEEDED(job.readRecords(errTarget, false));
+    EXPECT_EQ(job.progress(), PrintingProgress::completed);
+    EXPECT_EQ(job.getRecordsRead(), 12u);
+    EXPECT_EQ(job.getRecordsSelected(), 12u);
+    EXPECT_FALSE(orders.report.document->isBusy());
+}
+
+TEST(PrintExportJob, GetNextRowsGivesTheRowsThatRemain)
+{
+    OrdersReport orders(4);
+    PrintExportJob& job = orders.job();
+    const std::vector<RDDatabaseFieldDefinition*> columns{orders.id, orders.amount};
+
+    std::int32_t count = 10;
+    VARIANT rows;
+    VariantInit(&rows);
+    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(1, count, rows, columns));
+    EXPECT_EQ(count, 4);
+    ASSERT_EQ(rows.vt, VT_ARRAY | VT_VARIANT);
+    LONG upper = 0;
+    SafeArrayGetUBound(rows.parray, 1, &upper);
+    EXPECT_EQ(upper, 9) << "the array has the rows asked for";
+    for (LONG row = 0; row < 4; ++row) {
+        LONG index[2] = {row, 1};
+        VARIANT amount;
+        VariantInit(&amount);
+        ASSERT_HRESULT_SUCCEEDED(SafeArrayGetElement(rows.parray, index, &amount));
+        EXPECT_EQ(amount.vt, VT_R8);
+        EXPECT_DOUBLE_EQ(amount.dblVal, (row + 1) * 1.25) << row;
+        VariantClear(&amount);
+    }
+    LONG empty[2] = {4, 0};
+    VARIANT beyond;
+    VariantInit(&beyond);
+    ASSERT_HRESULT_SUCCEEDED(SafeArrayGetElement(rows.parray, empty, &beyond));
+    EXPECT_EQ(beyond.vt, VT_EMPTY);
+    VariantClear(&rows);
+    EXPECT_FALSE(orders.report.document->isBusy());
+
+    count = 0;
+    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(1, count, rows, columns));
+    EXPECT_EQ(count, 0);
+    VariantClear(&rows);
+}
+
+TEST(PrintExportJob, ExportsAPdfToTheDiskFileOfTheOptions)
+{
+    OrdersReport orders(80);
+    PrintExportJob& job = orders.job();
+    TempFolder folder;
+    const std::wstring target = folder.file(L"orders.pdf");
+    DSExportOptions& options = job.ensureExportOptions();
+    ASSERT_HRESULT_SUCCEEDED(options.putFormatType(31));
+    ASSERT_HRESULT_SUCCEEDED(options.putDestinationType(1));
+    options.diskFileName = target;
+
+    ASSERT_HRESULT_SUCCEEDED(job.exportReport(boolean(false), errTarget));
+    EXPECT_EQ(job.progress(), PrintingProgress::completed);
+    EXPECT_FALSE(orders.report.document->isBusy());
+    const std::string pdf = fileBytes(target);
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
+    EXPECT_EQ(folder.contents(), std::vector<std::wstring>{L"orders.pdf"}) << "nothing is left beside the target";
+}
+
+TEST(PrintExportJob, AFailedExportLeavesTheTargetAsItWas)
+{
+    OrdersReport orders(3);
+    PrintExportJob& job = orders.job();
+    TempFolder folder;
+    const std::wstring target = folder.file(L"orders.pdf");
+    writeFile(target, "the report of last month");
+    DSExportOptions& options = job.ensureExportOptions();
+    ASSERT_HRESULT_SUCCEEDED(options.putFormatType(31));
+    ASSERT_HRESULT_SUCCEEDED(options.putDestinationType(1));
+    options.diskFileName = target;
+    // Pages that the report does not have: the format gets no page, and the export fails.
+    options.pdfExportAllPages = false;
+    options.pdfFirstPageNumber = 70000;
+    options.pdfLastPageNumber = 70005;
+
+    EXPECT_HRESULT_FAILED(job.exportReport(boolean(false), errTarget));
+    EXPECT_EQ(job.progress(), PrintingProgress::failed);
+    EXPECT_FALSE(orders.report.document->isBusy());
+    EXPECT_EQ(fileBytes(target), "the report of last month");
+    EXPECT_EQ(folder.contents(), std::vector<std::wstring>{L"orders.pdf"});
+}
+
+TEST(PrintExportJob, OptionsThatNameNoModuleFailBeforeAnythingRuns)
+{
+    OrdersReport orders(2);
+    PrintExportJob& job = orders.job();
+    DSExportOptions& options = job.ensureExportOptions();
+    EXPECT_EQ(job.exportReport(boolean(false), errTarget), automationErrorCode(30444));
+    ASSERT_HRESULT_SUCCEEDED(options.putFormatType(15));
+    EXPECT_EQ(job.exportReport(boolean(false), errTarget), automationErrorCode(31416));
+    EXPECT_EQ(job.progress(), PrintingProgress::failed);
+    EXPECT_FALSE(orders.report.document->isBusy());
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -92,7 +92,7 @@ const wchar_t* getErrorText(ExportJob job);
                                                      const void* information, ::zentyr::ExportJob* job,                \
                                                      const ::zentyr::ExportDestinationOutput** output)                 \
     {                                                                                                                  \
-        return ::zentyr::destinationModule::initExportDestination(description(), index, options, information, job,    \
+        return ::zentyr::destinationModule::initExportDestination(description(), index, options, information, job,     \
                                                                   output);                                             \
     }                                                                                                                  \
     std::int32_t __stdcall UXDTermExportDestinationW(::zentyr::ExportJob job, std::int32_t)                            \

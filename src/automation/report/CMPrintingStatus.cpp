@@ -88,8 +88,12 @@ HRESULT CMPrintingStatus::get_NumberOfPages(LONG* value)
 
 CMFieldMappingData::CMFieldMappingData(RDReportDocument& document, ZTFieldValueType valueType, std::wstring tableName,
                                        std::wstring fieldName, std::int16_t mappingTo)
-    : Dual(&document), m_document(document), m_valueType(valueType), m_tableName(std::move(tableName)),
-      m_fieldName(std::move(fieldName)), m_mappingTo(mappingTo)
+    : Dual(&document),
+      m_document(document),
+      m_valueType(valueType),
+      m_tableName(std::move(tableName)),
+      m_fieldName(std::move(fieldName)),
+      m_mappingTo(mappingTo)
 {}
 
 HRESULT CMFieldMappingData::checkDefinition() const

@@ -52,7 +52,6 @@ std::vector<RDDatabaseFieldDefinition*> rowColumns(const RDReportDefinition& def
     return columns;
 }
 
-
 } // namespace
 
 HRESULT CMReport::PrintOut(VARIANT promptUser, VARIANT numberOfCopy, VARIANT collated, VARIANT startPageN,
@@ -70,8 +69,8 @@ HRESULT CMReport::PrintOutEx(VARIANT promptUser, VARIANT numberOfCopy, VARIANT c
         if (m_document.isBusy())
             return E_ACCESSDENIED;
         const std::wstring file = printFileName ? std::wstring(printFileName, SysStringLen(printFileName)) : L"";
-        return PrintExportJob::of(m_document).printOut(promptUser, numberOfCopy, collated, startPageN, stopPageN,
-                                                       file, __uuidof(IReport));
+        return PrintExportJob::of(m_document)
+            .printOut(promptUser, numberOfCopy, collated, startPageN, stopPageN, file, __uuidof(IReport));
     });
 }
 

@@ -34,9 +34,15 @@ constexpr double automationDateEpoch = 2415018.0;
 constexpr double secondsPerDay = 86400.0;
 
 /// An argument of a print: absent, or one of the types it takes (by value or by reference).
-bool isOptionalBoolean(const VARIANT& argument) { return isBooleanVariant(argument, Argument::optional); }
+bool isOptionalBoolean(const VARIANT& argument)
+{
+    return isBooleanVariant(argument, Argument::optional);
+}
 
-bool isOptionalInteger(const VARIANT& argument) { return isIntegerVariant(argument, Argument::optional); }
+bool isOptionalInteger(const VARIANT& argument)
+{
+    return isIntegerVariant(argument, Argument::optional);
+}
 
 bool booleanOr(const VARIANT& argument, bool fallback)
 {
@@ -120,8 +126,7 @@ HRESULT fieldValueToVariant(const DSFieldDataValue& value, VARIANT& result)
         result.date = (parts[0] - automationDateEpoch) + parts[1] / secondsPerDay;
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return S_OK;
 }
@@ -136,10 +141,8 @@ bool isRowFormula(const RDFieldDefinition& field)
     case ValueType::picture:
     case ValueType::oleObject:
     case ValueType::chart:
-    case ValueType::unknown:
-        return false;
-    default:
-        return !field.isMemoType() && field.getUseCount() != 0;
+    case ValueType::unknown: return false;
+    default: return !field.isMemoType() && field.getUseCount() != 0;
     }
 }
 
@@ -358,8 +361,8 @@ HRESULT PrintExportJob::printWithSettings(PrintSettings settings, bool prompt, R
     setProgress(PrintingProgress::inProgress);
     DSReportParameters* parameters = nullptr;
     DSDataSourceBase* dataSource = nullptr;
-    Status status = request ? prepareForRequest(request, parameters, dataSource, true)
-                            : prepareRecords(parameters, dataSource);
+    Status status =
+        request ? prepareForRequest(request, parameters, dataSource, true) : prepareRecords(parameters, dataSource);
     if (succeeded(status) && parameters)
         status = parameters->promptForValues(m_promptAllowed && m_enableParameterPrompting, false);
     if (failed(status))

@@ -72,9 +72,9 @@ HRESULT PrintExportJob::exportFromOptions(DSExportOptions& options, const DSPage
 HRESULT PrintExportJob::bindExportModules(DSExportSelection& selection, REFIID errTarget)
 {
     FoundExportModules found;
-    const Status status =
-        ExportModuleRegistry::instance().findModules(selection.formatModuleName, selection.formatIndex,
-                                                     selection.destinationModuleName, selection.destinationIndex, found);
+    const Status status = ExportModuleRegistry::instance().findModules(
+        selection.formatModuleName, selection.formatIndex, selection.destinationModuleName, selection.destinationIndex,
+        found);
     if (failed(status) || !found.format || !found.destination) {
         const std::wstring& missing =
             failed(status) || !found.format ? selection.formatModuleName : selection.destinationModuleName;
@@ -87,8 +87,8 @@ HRESULT PrintExportJob::bindExportModules(DSExportSelection& selection, REFIID e
     // Every module that the server binds speaks the wide form, and so do the blocks of the options and of the dialogs.
     if (!selection.formatOptionsWide || !selection.destinationOptionsWide) {
         const Status convert = notBuiltYet("export option blocks in the ANSI form");
-        return comErrorFromStatus(errTarget, reportError(ExportError::missingExportModule, convert,
-                                                         selection.formatModuleName));
+        return comErrorFromStatus(errTarget,
+                                  reportError(ExportError::missingExportModule, convert, selection.formatModuleName));
     }
     return S_OK;
 }
@@ -148,8 +148,7 @@ Status PrintExportJob::promptForExportSelection(DSExportSelection& selection)
     RETURN_IF_ERROR(ExportModuleRegistry::instance().ensure());
     if (!selection.formatModuleName.empty() && !selection.destinationModuleName.empty()) {
         FoundExportModules first;
-        RETURN_IF_ERROR(ExportModuleRegistry::instance().findModules(selection.formatModuleName,
-                                                                     selection.formatIndex,
+        RETURN_IF_ERROR(ExportModuleRegistry::instance().findModules(selection.formatModuleName, selection.formatIndex,
                                                                      selection.destinationModuleName,
                                                                      selection.destinationIndex, first));
     }

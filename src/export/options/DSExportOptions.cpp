@@ -439,7 +439,7 @@ void readFormatFields(std::int32_t type, const ExportOptionBlock* block, DSExpor
     case ExportFormatType::excelDataOnly:
         if (const BlockBytes excel = bytesOf(block)) {
             using F = ExportExcelOptions;
-                        readFlag(excel, BLOCK_FIELD(F, tabHasColumnHeadings), options.tabHasColumnHeadings);
+            readFlag(excel, BLOCK_FIELD(F, tabHasColumnHeadings), options.tabHasColumnHeadings);
             readFlag(excel, BLOCK_FIELD(F, useConstantColumnWidth), options.excelUseConstantColumnWidth);
             readNumber(excel, BLOCK_FIELD(F, constantColumnWidth), options.excelConstantColumnWidth);
             readFlag(excel, BLOCK_FIELD(F, useTabularFormat), options.excelUseTabularFormat);
@@ -455,7 +455,8 @@ void readFormatFields(std::int32_t type, const ExportOptionBlock* block, DSExpor
             readFlag(excel, BLOCK_FIELD(F, exportImagesInDataOnly), options.excelExportImagesInDataOnly);
             readFlag(excel, BLOCK_FIELD(F, useFormatInDataOnly), options.excelUseFormatInDataOnly);
             readFlag(excel, BLOCK_FIELD(F, maintainColumnAlignment), options.excelMaintainColumnAlignment);
-            readFlag(excel, BLOCK_FIELD(F, maintainRelativeObjectPosition), options.excelMaintainRelativeObjectPosition);
+            readFlag(excel, BLOCK_FIELD(F, maintainRelativeObjectPosition),
+                     options.excelMaintainRelativeObjectPosition);
             readFlag(excel, BLOCK_FIELD(F, showGridlines), options.excelShowGridlines);
             readNumber(excel, BLOCK_FIELD(F, exportPageAreaPair), options.excelExportPageAreaPair);
         }
@@ -509,7 +510,7 @@ void readDestination(std::wstring_view name, const ExportOptionBlock* block, DSE
         options.destinationType = 2;
         if (const BlockBytes mail = bytesOf(block)) {
             using F = ExportMapiOptions;
-                        readText(mail, BLOCK_FIELD(F, toList), options.mailToList);
+            readText(mail, BLOCK_FIELD(F, toList), options.mailToList);
             readText(mail, BLOCK_FIELD(F, ccList), options.mailCcList);
             readText(mail, BLOCK_FIELD(F, subject), options.mailSubject);
             readText(mail, BLOCK_FIELD(F, message), options.mailMessage);
@@ -520,7 +521,7 @@ void readDestination(std::wstring_view name, const ExportOptionBlock* block, DSE
         options.destinationType = 3;
         if (const BlockBytes mail = bytesOf(block)) {
             using F = ExportVimOptions;
-                        readText(mail, BLOCK_FIELD(F, toList), options.mailToList);
+            readText(mail, BLOCK_FIELD(F, toList), options.mailToList);
             readText(mail, BLOCK_FIELD(F, ccList), options.mailCcList);
             readText(mail, BLOCK_FIELD(F, bccList), options.mailBccList);
             readText(mail, BLOCK_FIELD(F, subject), options.mailSubject);

@@ -81,9 +81,13 @@ std::wstring folderOf(const std::wstring& path)
 
 DSExportModuleSink::DSExportModuleSink(RDReportDocument& document, DSDataSourceBase* dataSource,
                                        const ExportSinkSetup& setup)
-    : DSRecordPageSink(nullptr, dataSource, document), m_format(setup.format), m_formatEntry(setup.formatEntry),
-      m_destination(setup.destination), m_destinationEntry(setup.destinationEntry),
-      m_formatOptions(setup.formatOptions), m_destinationOptions(setup.destinationOptions)
+    : DSRecordPageSink(nullptr, dataSource, document),
+      m_format(setup.format),
+      m_formatEntry(setup.formatEntry),
+      m_destination(setup.destination),
+      m_destinationEntry(setup.destinationEntry),
+      m_formatOptions(setup.formatOptions),
+      m_destinationOptions(setup.destinationOptions)
 {
     setShowProgress(setup.showProgress);
 }
@@ -151,7 +155,8 @@ Status DSExportModuleSink::openJobs(const ExportSinkSetup& setup, const std::wst
         m_context.xml = true;
         return notBuiltYet("preparing a report for the XML export format");
     }
-    if (const ExportBuildResult built = buildReportRecord(m_reportRecord, m_document, title, nullptr, m_context, layout);
+    if (const ExportBuildResult built =
+            buildReportRecord(m_reportRecord, m_document, title, nullptr, m_context, layout);
         failed(built))
         return reportError(Status::memoryFull, statusOf(built));
 
@@ -170,8 +175,8 @@ Status DSExportModuleSink::openJobs(const ExportSinkSetup& setup, const std::wst
     const std::wstring reportTitle = subreport ? m_document.getReportName() : m_document.getSummaryTitle();
     const std::wstring comments = m_document.getSummaryComments();
     RETURN_IF_ERROR(DestinationJobInfoBlock::build(m_formatEntry.index, m_formatJob, m_formatJobInformation,
-                                                   std::wstring(), title, reportTitle,
-                                                   subreport ? nullptr : &comments, m_jobInfo));
+                                                   std::wstring(), title, reportTitle, subreport ? nullptr : &comments,
+                                                   m_jobInfo));
     const std::int32_t destinationResult =
         m_destination->initJob(setup.parent, m_destinationEntry.index, m_destinationOptions, &m_jobInfo->info(),
                                &m_destinationJob, &m_destinationOutput);
@@ -192,9 +197,8 @@ Status DSExportModuleSink::openJobs(const ExportSinkSetup& setup, const std::wst
 
 Status DSExportModuleSink::openOutputFiles()
 {
-    const std::size_t count = m_formatJobInformation && m_formatJobInformation->entries
-                                  ? m_formatJobInformation->count
-                                  : 0;
+    const std::size_t count =
+        m_formatJobInformation && m_formatJobInformation->entries ? m_formatJobInformation->count : 0;
     for (std::size_t i = 0; i < count; ++i)
         m_files.push_back(std::make_unique<DSExportFile>());
     for (std::size_t i = 0; i < count; ++i)
@@ -221,8 +225,8 @@ Status DSExportModuleSink::openOutputFile(DSExportFile& file, std::size_t index)
     }
     // A file of the target's name is never opened for writing: the export goes into a new file beside it, which
     // takes the target's place only once everything has succeeded.
-    if (const Status status = file.file.openTempFile(folderOf(target), OpenFlags::readWrite | OpenFlags::shareDenyRead,
-                                                     L"exp");
+    if (const Status status =
+            file.file.openTempFile(folderOf(target), OpenFlags::readWrite | OpenFlags::shareDenyRead, L"exp");
         failed(status))
         return reportError(ExportError::outputFileFailed, status, target);
     file.name = target;
@@ -251,8 +255,8 @@ Status DSExportModuleSink::closeOutputFiles(bool keep)
         if (keep && succeeded(result)) {
             if (!MoveFileExW(file->writtenPath.c_str(), file->name.c_str(),
                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
-                result = reportError(ExportError::exportTargetNotReplaced, systemErrorToStatus(GetLastError()),
-                                     file->name);
+                result =
+                    reportError(ExportError::exportTargetNotReplaced, systemErrorToStatus(GetLastError()), file->name);
             else
                 file->writtenPath.clear();
         }
@@ -311,11 +315,10 @@ Status DSExportModuleSink::runExport(HWND parent)
         if (!m_dataSource)
             return reportError(ExportEngineError::exportFailed, Status::memoryFull);
         const bool pages = m_kind == ExportSinkKind::pages || m_kind == ExportSinkKind::pagesGlobalMemory;
-        const Status created =
-            pages ? createPageExportEngine(m_engine, *this, m_document, *m_dataSource, view(), m_groupLevel,
-                                           showProgress())
-                  : createRecordExportEngine(m_engine, *this, m_document, *m_dataSource, view(), m_groupLevel,
-                                             showProgress());
+        const Status created = pages ? createPageExportEngine(m_engine, *this, m_document, *m_dataSource, view(),
+                                                              m_groupLevel, showProgress())
+                                     : createRecordExportEngine(m_engine, *this, m_document, *m_dataSource, view(),
+                                                                m_groupLevel, showProgress());
         RETURN_IF_ERROR(created);
         m_started = true;
     }
@@ -460,8 +463,7 @@ Status DSExportModuleSink::producePage(std::uint32_t pageNumber, PageTarget targ
     RETURN_IF_ERROR(m_pages->producePage(pageNumber, m_pageContext.get(), PageTarget::file, &page, options, produced));
     const std::vector<std::byte> bytes = page.detach();
     DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-        written != bytes.size())
+    if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) || written != bytes.size())
         return reportError(ExportError::pageNotObtained, systemErrorToStatus(GetLastError()));
     return Status::ok;
 }

@@ -190,9 +190,8 @@ Status DSPageProducer::producePage(std::uint32_t pageNumber, CSDrawContext* draw
     const auto fail = [](Status cause) { return reportError(ExportError::pageNotObtained, cause); };
 
     const std::uint32_t placeHolders = options.valueOf(EpfOption::placeHolders);
-    m_acceptProvisional =
-        (placeHolders & (static_cast<std::uint32_t>(EpfPlaceHolder::delayTotalPageCount) |
-                         static_cast<std::uint32_t>(EpfPlaceHolder::allow))) != 0;
+    m_acceptProvisional = (placeHolders & (static_cast<std::uint32_t>(EpfPlaceHolder::delayTotalPageCount) |
+                                           static_cast<std::uint32_t>(EpfPlaceHolder::allow))) != 0;
     m_allowPlaceHolders = (placeHolders & static_cast<std::uint32_t>(EpfPlaceHolder::allow)) != 0;
     m_includeFieldValues = options.has(EpfOption::valueFormat, EpfValueFormat::fieldValues);
 
@@ -211,11 +210,8 @@ Status DSPageProducer::producePage(std::uint32_t pageNumber, CSDrawContext* draw
         output = file;
         break;
     case PageTarget::virtualMemory:
-    case PageTarget::globalMemory:
-        output = &memory;
-        break;
-    default:
-        return fail(reportError(Status::memoryFull));
+    case PageTarget::globalMemory: output = &memory; break;
+    default: return fail(reportError(Status::memoryFull));
     }
 
     std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(*output);

@@ -15,7 +15,6 @@
 
 namespace zentyr {
 
-
 /// Owns a DestinationJobInfo, its entries and every text.
 class DestinationJobInfoBlock
 {

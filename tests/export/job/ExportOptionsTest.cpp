@@ -43,9 +43,15 @@ TEST(ExportOptions, TheFormatTypeNamesItsModule)
         std::int32_t stored;
     };
     const Case cases[] = {
-        {31, S_OK, L"UXFPDF.DLL", 31},   {2, S_OK, L"UXFDIF.DLL", 2},     {40, S_OK, L"UXFSEPV.DLL", 40},
-        {0, S_OK, L"", 0},                {15, S_OK, L"", 15},             {11, E_NOTIMPL, L"", 11},
-        {41, E_INVALIDARG, L"", 0},       {-1, E_INVALIDARG, L"", 0},      {29, S_OK, L"UXFXLS.DLL", 29},
+        {31, S_OK, L"UXFPDF.DLL", 31},
+        {2, S_OK, L"UXFDIF.DLL", 2},
+        {40, S_OK, L"UXFSEPV.DLL", 40},
+        {0, S_OK, L"", 0},
+        {15, S_OK, L"", 15},
+        {11, E_NOTIMPL, L"", 11},
+        {41, E_INVALIDARG, L"", 0},
+        {-1, E_INVALIDARG, L"", 0},
+        {29, S_OK, L"UXFXLS.DLL", 29},
     };
     for (const Case& c : cases) {
         DSExportOptions options;

@@ -1,4 +1,5 @@
 #include "companions/export/common/DestinationModule.h"
+#include "companions/export/common/GuardedCall.h"
 
 #include <new>
 
@@ -25,22 +26,10 @@ DestinationJob* jobOf(ExportJob job)
     return static_cast<DestinationJob*>(job);
 }
 
-// No exception leaves the module: running out of memory becomes a failure with its text.
 template <class Work>
 std::int32_t guarded(DestinationJob* job, Work work)
 {
-    try {
-        return static_cast<std::int32_t>(work());
-    } catch (const std::bad_alloc&) {
-        try {
-            if (job)
-                job->setErrorText(L"Memory full.");
-            else
-                setupError = L"Memory full.";
-        } catch (const std::bad_alloc&) {
-        }
-        return failure;
-    }
+    return guardedCall(job, setupError, work);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "companions/export/common/FormatModule.h"
+#include "companions/export/common/GuardedCall.h"
 
 #include <fstream>
 #include <iterator>
@@ -27,23 +28,10 @@ FormatJob* jobOf(ExportJob job)
     return static_cast<FormatJob*>(job);
 }
 
-// No exception leaves the module: running out of memory becomes a failure with its text.
 template <class Work>
 std::int32_t guarded(FormatJob* job, Work work)
 {
-    try {
-        return static_cast<std::int32_t>(work());
-    } catch (const std::bad_alloc&) {
-        // Setting the text may run out of memory too; the old text then stays.
-        try {
-            if (job)
-                job->setErrorText(L"Memory full.");
-            else
-                setupError = L"Memory full.";
-        } catch (const std::bad_alloc&) {
-        }
-        return failure;
-    }
+    return guardedCall(job, setupError, work);
 }
 
 std::int32_t processBytes(FormatJob& job, std::uint32_t page, std::int32_t lastPage, std::span<const std::byte> bytes)

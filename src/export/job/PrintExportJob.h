@@ -29,6 +29,7 @@
 #include <oaidl.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ namespace zentyr {
 class DSDataSourceBase;
 class DSExportDestinationLibrary;
 class DSExportFormatLibrary;
+class DSPageProducer;
 class DSPageSink;
 class DSReportParameters;
 class DSSyncStatusSink;
@@ -197,6 +199,10 @@ private:
     HRESULT failRun(Status status, REFIID errTarget);
     HRESULT printWithSettings(PrintSettings settings, bool prompt, REFIID errTarget, const DSPageRequest* request);
     HRESULT exportFromOptions(DSExportOptions& options, const DSPageRequest* request, REFIID errTarget);
+    /// The frame of the page requests: a page producer over the request's view as the current sink while `work`
+    /// runs, and the progress after it. S_FALSE when the producer was cancelled.
+    HRESULT withPageProducer(const DSPageRequest* request, REFIID errTarget,
+                             const std::function<Status(DSPageProducer&)>& work);
     void releasePromptedBlocks();
     void onDependencyChanged(CSObject& sender, Notice notice, NoticeData data) override;
 

@@ -19,6 +19,7 @@
 
 #include <oleauto.h>
 
+#include <functional>
 #include <new>
 
 namespace zentyr {
@@ -181,7 +182,8 @@ HRESULT PrintExportJob::renderPageEpf(const DSPageRequest* request, std::wstring
     return S_OK;
 }
 
-HRESULT PrintExportJob::countPages(const DSPageRequest* request, std::uint32_t& count, REFIID errTarget)
+HRESULT PrintExportJob::withPageProducer(const DSPageRequest* request, REFIID errTarget,
+                                         const std::function<Status(DSPageProducer&)>& work)
 {
     setProgress(PrintingProgress::inProgress);
     DSReportParameters* parameters = nullptr;
@@ -192,27 +194,37 @@ HRESULT PrintExportJob::countPages(const DSPageRequest* request, std::uint32_t& 
     auto producer = std::make_unique<DSPageProducer>(nullptr, dataSource, m_document);
     DSPageProducer& producing = *producer;
     setCurrentSink(std::move(producer));
-
-    std::uint32_t answer = count;
-    PFFormattingContext* context = nullptr;
-    const bool cached = count != 0 && succeeded(producing.findFormattingContext(context)) && context &&
-                        context->getLastPageNumber() > count;
-    if (!cached) {
-        producing.setAcceptProvisionalPages(true);
-        std::uint32_t page = count == 0 ? PrintSettings::toLastPage : count;
-        RefPtr<PFFormattedPage> formatted;
-        status = producing.getPage(page, nullptr, formatted);
-        answer = std::min(page, countLimit);
-    }
+    status = work(producing);
     const bool cancelled = producing.isCancelled();
     setCurrentSink(nullptr);
-    if (failed(status)) {
-        count = 0;
+    if (failed(status))
         return failRun(status, errTarget);
-    }
-    count = cancelled ? 0 : answer;
     setProgress(cancelled ? PrintingProgress::cancelled : PrintingProgress::completed);
-    return S_OK;
+    return cancelled ? S_FALSE : S_OK;
+}
+
+HRESULT PrintExportJob::countPages(const DSPageRequest* request, std::uint32_t& count, REFIID errTarget)
+{
+    const std::uint32_t wanted = count;
+    count = 0;
+    std::uint32_t answer = wanted;
+    const HRESULT result = withPageProducer(request, errTarget, [&](DSPageProducer& producer) {
+        // Pages formatted already answer a count that they cover without formatting more.
+        PFFormattingContext* context = nullptr;
+        if (wanted != 0 && succeeded(producer.findFormattingContext(context)) && context &&
+            context->getLastPageNumber() > wanted)
+            return Status::ok;
+        producer.setAcceptProvisionalPages(true);
+        std::uint32_t page = wanted == 0 ? PrintSettings::toLastPage : wanted;
+        RefPtr<PFFormattedPage> formatted;
+        RETURN_IF_ERROR(producer.getPage(page, nullptr, formatted));
+        answer = std::min(page, countLimit);
+        return Status::ok;
+    });
+    // A cancelled count answers 0.
+    if (result == S_OK)
+        count = answer;
+    return FAILED(result) ? result : S_OK;
 }
 
 HRESULT PrintExportJob::getLastPageNumber(const DSPageRequest* request, std::wstring_view selectionFormula,
@@ -220,47 +232,25 @@ HRESULT PrintExportJob::getLastPageNumber(const DSPageRequest* request, std::wst
 {
     if (const Status status = applySelectionFormula(selectionFormula); failed(status))
         return failRun(status, errTarget);
-    setProgress(PrintingProgress::inProgress);
-    DSReportParameters* parameters = nullptr;
-    DSDataSourceBase* dataSource = nullptr;
-    Status status = prepareForRequest(request, parameters, dataSource, true);
-    if (failed(status))
-        return failRun(status, errTarget);
-    auto producer = std::make_unique<DSPageProducer>(nullptr, dataSource, m_document);
-    DSPageProducer& producing = *producer;
-    setCurrentSink(std::move(producer));
-    std::uint32_t page = PrintSettings::toLastPage;
-    RefPtr<PFFormattedPage> formatted;
-    status = producing.getPage(page, nullptr, formatted);
-    const bool cancelled = producing.isCancelled();
-    setCurrentSink(nullptr);
-    if (failed(status))
-        return failRun(status, errTarget);
-    lastPage = page;
-    setProgress(cancelled ? PrintingProgress::cancelled : PrintingProgress::completed);
-    return S_OK;
+    const HRESULT result = withPageProducer(request, errTarget, [&](DSPageProducer& producer) {
+        std::uint32_t page = PrintSettings::toLastPage;
+        RefPtr<PFFormattedPage> formatted;
+        RETURN_IF_ERROR(producer.getPage(page, nullptr, formatted));
+        lastPage = page;
+        return Status::ok;
+    });
+    return FAILED(result) ? result : S_OK;
 }
 
 HRESULT PrintExportJob::isLastPage(const DSPageRequest* request, std::uint32_t page, bool& last, REFIID errTarget)
 {
-    setProgress(PrintingProgress::inProgress);
-    DSReportParameters* parameters = nullptr;
-    DSDataSourceBase* dataSource = nullptr;
-    Status status = prepareForRequest(request, parameters, dataSource, true);
-    if (failed(status))
-        return failRun(status, errTarget);
-    auto producer = std::make_unique<DSPageProducer>(nullptr, dataSource, m_document);
-    DSPageProducer& producing = *producer;
-    setCurrentSink(std::move(producer));
-    RefPtr<PFFormattedPage> formatted;
-    status = producing.getPage(page, nullptr, formatted);
-    const bool cancelled = producing.isCancelled();
-    setCurrentSink(nullptr);
-    if (failed(status))
-        return failRun(status, errTarget);
-    last = formatted && formatted->isLastPage();
-    setProgress(cancelled ? PrintingProgress::cancelled : PrintingProgress::completed);
-    return S_OK;
+    const HRESULT result = withPageProducer(request, errTarget, [&](DSPageProducer& producer) {
+        RefPtr<PFFormattedPage> formatted;
+        RETURN_IF_ERROR(producer.getPage(page, nullptr, formatted));
+        last = formatted && formatted->isLastPage();
+        return Status::ok;
+    });
+    return FAILED(result) ? result : S_OK;
 }
 
 // Exporting and printing one view

@@ -2,6 +2,8 @@
 
 #include "database/DBDatabaseDefinition.h"
 #include "database/query/QueryBuilder.h"
+#include "framework/Handles.h"
+#include "support/errors/ErrorChain.h"
 #include "records/buffers/DSRecordBuffer.h"
 #include "records/selection/DSSelectionFilter.h"
 #include "records/state/DSReportState.h"
@@ -98,18 +100,34 @@ Status DSDatabaseRecordSource::fetch(DSRecordBuffer& record, bool& taken)
         keep(text.offset, text.text);
     // A memo's text always lies beside the record; the row gave only its presence bit.
     const std::span block(const_cast<std::uint8_t*>(constBlock.data()), constBlock.size());
+    // So does a BLOB's: its bytes as the engine gave them, which are as long as the value.
     for (const RecordFieldEntry& entry : m_entries) {
-        if (!entry.field->isMemoType())
+        const bool isMemo = entry.field->isMemoType();
+        if (!isMemo && !entry.field->isBlobType())
             continue;
-        std::optional<std::wstring> text = m_reader->readTextColumn(entry);
+        std::optional<std::vector<std::byte>> value;
+        if (isMemo) {
+            if (const std::optional<std::wstring> text = m_reader->readTextColumn(entry)) {
+                const auto* bytes = reinterpret_cast<const std::byte*>(text->c_str());
+                value.emplace(bytes, bytes + (text->size() + 1) * sizeof(wchar_t));
+            }
+        } else {
+            GlobalMemory memory;
+            RETURN_IF_ERROR(m_reader->readBlobColumn(entry, memory));
+            if (memory) {
+                const LockedGlobal<std::byte> bytes(memory.get());
+                if (!bytes.get())
+                    return reportError(Status::memoryFull);
+                value.emplace(bytes.get(), bytes.get() + GlobalSize(memory.get()));
+            }
+        }
         if (entry.presenceBit / 8u < block.size()) {
             const auto mask = static_cast<std::uint8_t>(1u << (entry.presenceBit % 8u));
-            block[entry.presenceBit / 8u] = static_cast<std::uint8_t>(text ? block[entry.presenceBit / 8u] | mask
-                                                                           : block[entry.presenceBit / 8u] & ~mask);
+            block[entry.presenceBit / 8u] = static_cast<std::uint8_t>(value ? block[entry.presenceBit / 8u] | mask
+                                                                            : block[entry.presenceBit / 8u] & ~mask);
         }
-        if (text) {
-            const auto* bytes = reinterpret_cast<const std::byte*>(text->c_str());
-            m_memoBytes.emplace_back(bytes, bytes + (text->size() + 1) * sizeof(wchar_t));
+        if (value) {
+            m_memoBytes.push_back(std::move(*value));
             m_memoIds.push_back(static_cast<std::uint16_t>(m_memoOrdinals[&entry - m_entries.data()]));
         }
     }
@@ -124,7 +142,7 @@ Status DSDatabaseRecordSource::fetch(DSRecordBuffer& record, bool& taken)
 
 Status DSDatabaseRecordSource::fetchMemoAndBlobFields(DSRecordBuffer& /*record*/)
 {
-    // Memo values are read with their row, by fetch.
+    // Memo and BLOB values are read with their row, by fetch.
     return Status::ok;
 }
 

@@ -494,6 +494,38 @@ TEST(DataSource, KeepsMemoValuesWithTheirRecords)
     EXPECT_EQ(orders.texts(dataSource, note), expected);
 }
 
+TEST(DataSource, KeepsBlobValuesWithTheirRecords)
+{
+    ReportOverOrders orders("ALTER TABLE orders ADD COLUMN picture BLOB; INSERT INTO orders VALUES (1, 1, 'a', "
+                            "x'00FF10'), (2, 2, 'b', NULL), (3, 3, 'c', randomblob(5000))");
+    RDDatabaseFieldDefinition& picture = orders.report.column(L"orders.picture");
+    ASSERT_TRUE(picture.isBlobType());
+    orders.report.placeField(orders.report.detail(), picture);
+    DSDataSource& dataSource = orders.run();
+
+    std::vector<std::vector<std::uint8_t>> pictures;
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
+    DSRecordPosition start;
+    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+    for (int guard = 0; !window->isEndOfData() && guard < 10; ++guard) {
+        FieldValueRef value;
+        ASSERT_OK(window->getCurrentValue(picture, value));
+        HGLOBAL memory = nullptr;
+        std::vector<std::uint8_t> bytes;
+        if (value && succeeded(value->getGlobalHandle(memory)) && memory) {
+            const auto* locked = static_cast<const std::uint8_t*>(GlobalLock(memory));
+            bytes.assign(locked, locked + GlobalSize(memory));
+            GlobalUnlock(memory);
+        }
+        pictures.push_back(std::move(bytes));
+        ASSERT_OK(window->moveNext(nullptr, false, 0));
+    }
+    ASSERT_EQ(pictures.size(), 3u);
+    EXPECT_EQ(pictures[0], (std::vector<std::uint8_t>{0x00, 0xFF, 0x10}));
+    EXPECT_TRUE(pictures[1].empty());
+    EXPECT_EQ(pictures[2].size(), orders.data.number("SELECT length(picture) FROM orders WHERE id = 3"));
+}
+
 TEST(DataSource, ACancelInATwoPassReportAsksWhetherToUseTheDataReadSoFar)
 {
     for (const int answer : {IDYES, IDNO}) {

@@ -48,6 +48,9 @@ enum class EpfTag : std::uint16_t {
     formattedTextDefinitionObject = 27,
     textDefinitionObject = 28,
     endOfText = 29,
+    textParagraph = 30, ///< laid-out text: paragraph 30 (end 31), line 32 (end 33), run 35
+    textLine = 32,
+    textRun = 35,
     gridDefinitionObject = 38,
     graphicDefinitionObject = 39,
     chartDefinitionObject = 40,

@@ -180,6 +180,8 @@ public:
     /// Text, field and subreport objects finish their formatting with the output context once placed.
     virtual bool completesAfterPlacing() const { return false; }
     virtual Status completeFormatting(void* /*outputContext*/) { return Status::ok; }
+    /// Whether the object itself, rather than its state, goes on to the next page when a page break cuts it.
+    virtual bool isCarriedToNextPage() const { return false; }
     /// A container (a box of objects laid out relative to each other) and its sub-objects.
     virtual bool isContainer() const { return false; }
     /// Whether the object could tell, without being formatted, that it shows nothing.

@@ -72,8 +72,10 @@ bool PFPageStartState::isEqual(const CSObject& other) const
 
 void PFPageStartState::setContinuedSection(const RDSection* section)
 {
+    // Only forgetting the section forgets how far its objects got: the states that splitting left stay with it.
     m_continued = section;
-    m_objectStates.clear();
+    if (!section)
+        m_objectStates.clear();
 }
 
 PFFormattedReportObjectState* PFPageStartState::getObjectState(const RDReportObject& object) const
@@ -111,10 +113,11 @@ Status PFPageStartState::moveCarriedObjects(PFFormattedSection& section)
 {
     if (!m_continued)
         return Status::notSupported;
-    // Objects whose remainder continues here leave the section that cut them.
+    // Objects whose formatted object itself goes on here (an in-place subreport with its pages) leave the section
+    // that cut them. A field or a text stays: the next page makes its own from the object's state.
     std::vector<const PFFormattedReportObject*> moving;
     for (const auto& object : section.objects())
-        if (object->continuesOnNextPage() && getObjectState(object->getReportObject()))
+        if (object->isCarriedToNextPage() && object->continuesOnNextPage() && getObjectState(object->getReportObject()))
             moving.push_back(object.get());
     for (const PFFormattedReportObject* object : moving) {
         const int index = section.indexOf(*object);

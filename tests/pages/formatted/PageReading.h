@@ -13,6 +13,7 @@
 
 namespace zentyr::test {
 
+/// The records that the text layout writes for each line of a text written with its lines.
 /// What a page's records say, record by record, in the order written.
 struct ReadPage
 {
@@ -38,7 +39,9 @@ struct ReadPage
     std::vector<std::uint16_t> tags;
     std::vector<Section> sections;
     std::vector<Field> fields;
-    std::vector<std::uint16_t> textRecords; ///< 49 and 51, as written for text objects
+    std::vector<std::uint16_t> textRecords; ///< 49 and 51
+    /// For each record 49, the characters of each line that its line records carry.
+    std::vector<std::vector<std::wstring>> laidOutLines;
     std::uint32_t pageNumber = 0;
     std::uint8_t geometryFlags = 0;
 };
@@ -109,7 +112,20 @@ inline ReadPage readPage(const std::vector<std::byte>& bytes)
             break;
         }
         case EpfTag::fieldWithText:
+            page.laidOutLines.emplace_back();
+            page.textRecords.push_back(record.tag);
+            break;
         case EpfTag::text: page.textRecords.push_back(record.tag); break;
+        case EpfTag::textLine:
+            if (!page.laidOutLines.empty())
+                page.laidOutLines.back().emplace_back();
+            break;
+        case EpfTag::textRun:
+            if (!page.laidOutLines.empty() && !page.laidOutLines.back().empty()) {
+                fields.compactShort();
+                page.laidOutLines.back().back() += fields.string();
+            }
+            break;
         default: break;
         }
     }
@@ -150,9 +166,13 @@ namespace zentyr::test {
 inline std::vector<std::wstring> fieldLinesOf(PagedReport& report, std::uint32_t first, std::uint32_t last)
 {
     std::vector<std::wstring> lines;
-    for (std::uint32_t number = first; number <= last; ++number)
-        for (const auto& field : writePage(report, number).fields)
+    for (std::uint32_t number = first; number <= last; ++number) {
+        const ReadPage page = writePage(report, number);
+        for (const auto& field : page.fields)
             lines.insert(lines.end(), field.lines.begin(), field.lines.end());
+        for (const auto& text : page.laidOutLines)
+            lines.insert(lines.end(), text.begin(), text.end());
+    }
     return lines;
 }
 

@@ -114,6 +114,26 @@ TEST(PageRecords, AGroupedReportShowsItsTitleDetailsAndSubtotalsBetweenPageHeade
     EXPECT_EQ(sums, paged.data.numbers("SELECT SUM(amount) FROM orders GROUP BY region ORDER BY region"));
 }
 
+TEST(PageRecords, AGrowingTextFieldSplitOverPagesShowsEachLineOnceAndInOrder)
+{
+    PagedReport paged(1);
+    paged.data.execute("UPDATE orders SET note = (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                       "WHERE i < 60) SELECT group_concat('Line ' || i, char(13, 10)) FROM n)");
+    TestReport& report = paged.report;
+    RDFieldObject& note = report.placeField(report.detail(), report.column(L"orders.note"), {100, 0, 6000, 300});
+    note.getObjectFormat().canGrow = true;
+    paged.run();
+
+    const std::uint32_t pages = paged.countPages();
+    ASSERT_GE(pages, 2u);
+    std::vector<std::wstring> expected;
+    for (int line = 1; line <= 60; ++line)
+        expected.push_back(L"Line " + std::to_wstring(line));
+    EXPECT_EQ(fieldLinesOf(paged, 1, pages), expected);
+    // The continuation starts at the top of its page.
+    EXPECT_EQ(writePage(paged, 2).sections.front().y, 0);
+}
+
 TEST(PageRecords, ABoxAroundAGroupOverThreePagesLeavesItsCutEdgesOpen)
 {
     PagedReport paged(25);

@@ -1,0 +1,235 @@
+#include "companions/export/text/TextJob.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zentyr {
+namespace {
+
+constexpr std::uint32_t twipsPerInch = 1440;
+/// Characters to the inch when the options name none.
+constexpr std::uint32_t defaultCharactersPerInch = 10;
+constexpr std::uint16_t defaultLinesPerPage = 60;
+constexpr auto ok = static_cast<std::int32_t>(ExportCallbackResult::ok);
+
+} // namespace
+
+TextJob::TextJob(TextFormat format, const ExportOptionBlock* options, const ReportRecord* report)
+    : RecordFormatJob(report, L"txt"), m_format(format)
+{
+    if (format == TextFormat::paginated && options && options->size == sizeof(ExportPaginatedTextOptions))
+        std::memcpy(&m_options, options, sizeof m_options);
+    const std::uint32_t perInch = m_options.useDefaultCharactersPerInch || m_options.userDefinedCharactersPerInch == 0
+                                      ? defaultCharactersPerInch
+                                      : m_options.userDefinedCharactersPerInch;
+    m_twipsPerCharacter = std::max<std::uint32_t>(twipsPerInch / perInch, 1);
+}
+
+std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> TextJob::encodeOptions() const
+{
+    auto* block = static_cast<ExportPaginatedTextOptions*>(::operator new(sizeof(ExportPaginatedTextOptions)));
+    std::memcpy(block, &m_options, sizeof m_options);
+    return {reinterpret_cast<ExportOptionBlock*>(block), [](ExportOptionBlock* b) { ::operator delete(b); }};
+}
+
+std::uint32_t TextJob::bodyLines() const
+{
+    return m_options.linesPerPage ? m_options.linesPerPage : defaultLinesPerPage;
+}
+
+ExportResult TextJob::objectText(const ObjectRecord& object, std::wstring& text)
+{
+    text.clear();
+    if (!object.kindRecord)
+        return ExportResult::ok;
+    if (object.objectKind == static_cast<std::uint16_t>(ExportObjectKind::field))
+        return reportText(*static_cast<const FieldObjectRecord*>(object.kindRecord), text);
+    if (object.objectKind != static_cast<std::uint16_t>(ExportObjectKind::text))
+        return ExportResult::ok;
+    // A text object: its runs as they are and its fields as the report formats them, paragraphs on one line.
+    const auto& record = *static_cast<const TextRecord*>(object.kindRecord);
+    for (std::uint16_t index = 0; record.paragraphs && index < record.paragraphCount; ++index) {
+        const ParagraphRecord* paragraph = record.paragraphs[index];
+        for (std::uint16_t each = 0; paragraph && paragraph->elements && each < paragraph->elementCount; ++each) {
+            const TextElementRecord* element = paragraph->elements[each];
+            if (!element || !element->element)
+                continue;
+            if (element->isField) {
+                std::wstring value;
+                if (const ExportResult result =
+                        reportText(*static_cast<const FieldObjectRecord*>(element->element), value);
+                    result != ExportResult::ok)
+                    return result;
+                text += value;
+            } else if (const wchar_t* run = static_cast<const TextRunRecord*>(element->element)->text) {
+                text += run;
+            }
+        }
+    }
+    std::replace_if(text.begin(), text.end(), [](wchar_t c) { return c == L'\r' || c == L'\n' || c == L'\t'; }, L' ');
+    return ExportResult::ok;
+}
+
+ExportResult TextJob::sectionLine(const SectionRecord& section, std::vector<std::wstring>& lines)
+{
+    if (section.sectionFormat && engine().getSectionFormatRecord) {
+        const SectionFormatRecord* evaluated = nullptr;
+        if (engine().getSectionFormatRecord(engine().context, section.sectionFormat, &evaluated) == ok && evaluated &&
+            !evaluated->visible)
+            return ExportResult::ok;
+    }
+    std::vector<const ObjectRecord*> objects;
+    for (std::uint16_t index = 0; section.objects && index < section.objectCount; ++index)
+        if (const ObjectRecord* object = section.objects[index];
+            object && (object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::field) ||
+                       object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::text)))
+            objects.push_back(object);
+    if (objects.empty())
+        return ExportResult::ok;
+    std::stable_sort(objects.begin(), objects.end(),
+                     [](const ObjectRecord* a, const ObjectRecord* b) { return a->left < b->left; });
+    std::wstring line, text;
+    for (const ObjectRecord* object : objects) {
+        if (const ExportResult result = objectText(*object, text); result != ExportResult::ok)
+            return result;
+        if (m_format == TextFormat::tabSeparated) {
+            if (!line.empty() || object != objects.front())
+                line += L'\t';
+            line += text;
+            continue;
+        }
+        const std::size_t column = object->left / m_twipsPerCharacter;
+        const std::size_t width = std::max<std::size_t>(object->width / m_twipsPerCharacter, 1);
+        if (line.size() < column)
+            line.resize(column, L' ');
+        line += text.substr(0, width);
+    }
+    while (!line.empty() && line.back() == L' ')
+        line.pop_back();
+    lines.push_back(std::move(line));
+    return ExportResult::ok;
+}
+
+ExportResult TextJob::writeArea(const AreaPairRecord& area)
+{
+    // The lines are made while the area is entered and written after it is left: a page break between them enters
+    // the page areas.
+    if (const ExportResult entered = enterArea(area); entered != ExportResult::ok)
+        return entered;
+    std::vector<std::wstring> lines;
+    ExportResult result = ExportResult::ok;
+    for (std::uint16_t index = 0; result == ExportResult::ok && area.sections && index < area.sectionCount; ++index)
+        if (area.sections[index])
+            result = sectionLine(*area.sections[index], lines);
+    leaveArea();
+    for (const std::wstring& line : lines)
+        if (result == ExportResult::ok)
+            result = writeLine(line);
+    return result;
+}
+
+ExportResult TextJob::writeAreas(ExportBandKind kind, std::uint16_t firstGroup, std::uint16_t lastGroup, bool reverse)
+{
+    std::vector<const AreaPairRecord*> areas = areasOfKind(kind);
+    const bool grouped = kind == ExportBandKind::groupHeader || kind == ExportBandKind::groupFooter;
+    if (grouped)
+        std::erase_if(areas, [&](const AreaPairRecord* area) {
+            const auto* group = static_cast<const GroupRecord*>(area->groupOrDetail);
+            return !group || group->groupNumber < firstGroup || group->groupNumber > lastGroup;
+        });
+    if (reverse)
+        std::reverse(areas.begin(), areas.end());
+    for (const AreaPairRecord* area : areas)
+        if (const ExportResult result = writeArea(*area); result != ExportResult::ok)
+            return result;
+    return ExportResult::ok;
+}
+
+ExportResult TextJob::startPage()
+{
+    m_pageOpen = true;
+    m_linesOnPage = 0;
+    if (m_format != TextFormat::paginated)
+        return ExportResult::ok;
+    if (m_page > 1)
+        if (const ExportResult result = write(L"\f"); result != ExportResult::ok)
+            return result;
+    m_inPageArea = true;
+    const ExportResult result = writeAreas(ExportBandKind::pageHeader, 0, 0, false);
+    m_inPageArea = false;
+    return result;
+}
+
+ExportResult TextJob::finishPage()
+{
+    if (!m_pageOpen)
+        return ExportResult::ok;
+    m_pageOpen = false;
+    if (m_format != TextFormat::paginated)
+        return ExportResult::ok;
+    m_inPageArea = true;
+    const ExportResult result = writeAreas(ExportBandKind::pageFooter, 0, 0, false);
+    m_inPageArea = false;
+    ++m_page;
+    return result;
+}
+
+ExportResult TextJob::writeLine(const std::wstring& line)
+{
+    if (m_format == TextFormat::paginated && !m_inPageArea) {
+        if (m_pageOpen && m_linesOnPage >= bodyLines())
+            if (const ExportResult result = finishPage(); result != ExportResult::ok)
+                return result;
+        if (!m_pageOpen)
+            if (const ExportResult result = startPage(); result != ExportResult::ok)
+                return result;
+        ++m_linesOnPage;
+    }
+    return write(line + L"\r\n");
+}
+
+ExportResult TextJob::processRecord(const ExportRecordPosition& position)
+{
+    const bool atRecord = isAtRecord(position);
+    const auto levels = report()->groupLevels;
+    const bool first = !m_pageOpen && m_page == 1;
+    if (first) {
+        if (const ExportResult result = startPage(); result != ExportResult::ok)
+            return result;
+        if (const ExportResult result = writeAreas(ExportBandKind::reportHeader, 0, 0, false);
+            result != ExportResult::ok)
+            return result;
+    }
+    if (atRecord) {
+        // The levels that begin are the innermost ones: a change at level g opens groups g to the innermost.
+        const std::uint16_t beginning = std::min(position.levelsBeginning, levels);
+        if (beginning > 0)
+            if (const ExportResult result = writeAreas(
+                    ExportBandKind::groupHeader, static_cast<std::uint16_t>(levels - beginning + 1), levels, false);
+                result != ExportResult::ok)
+                return result;
+        if (const ExportResult result = writeAreas(ExportBandKind::details, 0, 0, false); result != ExportResult::ok)
+            return result;
+        const std::uint16_t ending = std::min(position.levelsEnding, levels);
+        if (ending > 0)
+            if (const ExportResult result = writeAreas(ExportBandKind::groupFooter,
+                                                       static_cast<std::uint16_t>(levels - ending + 1), levels, true);
+                result != ExportResult::ok)
+                return result;
+    }
+    if (position.lastRecord) {
+        for (const ExportBandKind kind : {ExportBandKind::reportFooter, ExportBandKind::firstReportFooter})
+            if (const ExportResult result = writeAreas(kind, 0, 0, false); result != ExportResult::ok)
+                return result;
+    }
+    return ExportResult::ok;
+}
+
+ExportResult TextJob::end()
+{
+    if (const ExportResult result = finishPage(); result != ExportResult::ok)
+        return result;
+    return RecordFormatJob::end();
+}
+
+} // namespace zentyr

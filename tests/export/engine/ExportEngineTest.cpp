@@ -1,0 +1,113 @@
+#include "export/engine/EngineMessages.h"
+#include "export/engine/ExportPictures.h"
+#include "tests/export/engine/RecordExportFixture.h"
+#include "tests/harness/SqliteFixture.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/TestReport.h"
+
+#include <cstring>
+#include <vector>
+
+namespace zentyr::test {
+namespace {
+
+struct OneColumnReport
+{
+    explicit OneColumnReport(const SqliteFixture& data)
+    {
+        addSqliteTable(report.definition(), data, L"items");
+        report.placeField(report.detail(), report.column(L"items.name"));
+    }
+
+    TestReport report;
+};
+
+const char itemsSql[] = "CREATE TABLE items(name TEXT); INSERT INTO items VALUES ('a'), ('b'), ('c');";
+
+TEST(ExportEngine, AModuleThatCannotEndItsJobFailsTheRun)
+{
+    // The separated-values module writes its last rows when the job ends: the refused write must fail the export,
+    // not leave the caller with a run that says it succeeded.
+    SqliteFixture data(itemsSql);
+    OneColumnReport items(data);
+    RecordExport run;
+    run.sink.refuseWrites = true;
+    EXPECT_EQ(run.run(*items.report.document, L"ztxf_sepv", 0), ExportEngineError::exportFailed);
+    EXPECT_FALSE(run.finished);
+    EXPECT_NE(errorChainText().find("cannot be written"), std::string::npos) << errorChainText();
+}
+
+TEST(ExportEngine, ACancelledSinkEndsNoJob)
+{
+    SqliteFixture data(itemsSql);
+    OneColumnReport items(data);
+    RecordExport run;
+    run.sink.cancelled = true;
+    EXPECT_EQ(run.run(*items.report.document, L"ztxf_sepv", 0), ExportEngineError::exportFailed);
+    EXPECT_FALSE(run.finished);
+    EXPECT_EQ(run.output, "");
+}
+
+TEST(ExportEngine, TheReportFileFormatWalksNoRecordsAndLeavesTheFileToTheSink)
+{
+    SqliteFixture data(itemsSql);
+    OneColumnReport items(data);
+    RecordExport run;
+    ASSERT_OK(run.run(*items.report.document, L"u2fzt", 0)) << errorChainText();
+    EXPECT_EQ(run.sink.sinkKind, ExportSinkKind::reportFile);
+    EXPECT_TRUE(run.finished);
+    EXPECT_EQ(run.exported, 0u);
+    EXPECT_EQ(run.output, "");
+}
+
+/// A block of `size` bytes of `fill`, with a bitmap file of a 40-byte header at `at` when `header` says so.
+std::vector<std::byte> blobWith(std::size_t size, std::size_t at, bool header)
+{
+    std::vector<std::byte> bytes(size, std::byte{'x'});
+    bytes[at] = std::byte{'B'};
+    bytes[at + 1] = std::byte{'M'};
+    if (header) {
+        const std::uint32_t fileSize = static_cast<std::uint32_t>(size - at), bits = 14 + 40, headerSize = 40;
+        std::memcpy(&bytes[at + 2], &fileSize, 4);
+        std::memcpy(&bytes[at + 10], &bits, 4);
+        std::memcpy(&bytes[at + 14], &headerSize, 4);
+    }
+    return bytes;
+}
+
+TEST(ExportEnginePictures, ABitmapFileIsFoundOnlyByAWholeHeaderNearTheStart)
+{
+    struct Case
+    {
+        std::size_t at;
+        bool header;
+        std::optional<std::size_t> found;
+    };
+    for (const Case& each : {Case{0, true, 0}, Case{78, true, 78}, Case{498, true, 498}, Case{499, true, {}},
+                             Case{0, false, {}}, Case{10, false, {}}}) {
+        SCOPED_TRACE(each.at);
+        EXPECT_EQ(findBitmapFile(blobWith(1000, each.at, each.header)), each.found);
+    }
+    const std::string text = "BMW owners club, founded 1969";
+    EXPECT_EQ(findBitmapFile(std::as_bytes(std::span(text))), std::nullopt);
+}
+
+TEST(ExportEnginePictures, TheBitmapAfterAHeaderOfAnotherDatabaseLosesBothHeaders)
+{
+    const std::vector<std::byte> bytes = blobWith(300, 78, true);
+    GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, bytes.size()));
+    std::memcpy(LockedGlobal<std::byte>(block.get()).get(), bytes.data(), bytes.size());
+    GlobalMemory bitmap;
+    ASSERT_OK(packedBitmapOfBlob(block.get(), bitmap));
+    ASSERT_EQ(GlobalSize(bitmap.get()), 300u - 78 - 14);
+    EXPECT_EQ(std::memcmp(LockedGlobal<std::byte>(bitmap.get()).get(), bytes.data() + 78 + 14, 300 - 78 - 14), 0);
+
+    // Text that happens to hold "BM" is no picture at all.
+    const std::string text = "BM is not a picture";
+    GlobalMemory notPicture(GlobalAlloc(GMEM_MOVEABLE, text.size()));
+    std::memcpy(LockedGlobal<char>(notPicture.get()).get(), text.data(), text.size());
+    EXPECT_EQ(packedBitmapOfBlob(notPicture.get(), bitmap), Status::notSupported);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -1,0 +1,143 @@
+#include "interfaces/ExportOptionBlocks.h"
+#include "model/objects/text/RDTextObject.h"
+#include "tests/export/engine/RecordExportFixture.h"
+#include "tests/harness/SqliteFixture.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/TestReport.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace zentyr::test {
+namespace {
+
+const std::string ordersSql =
+    "CREATE TABLE orders(id INTEGER, region TEXT, amount NUMERIC);"
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+    "INSERT INTO orders SELECT i, CASE i % 3 WHEN 0 THEN 'East' WHEN 1 THEN 'North' ELSE 'West' END, "
+    "(i * 37) % 50 + 0.25 FROM n;";
+
+/// Orders grouped by region: a title, the details, a subtotal for each region and a grand total.
+struct RegionReport
+{
+    explicit RegionReport(const SqliteFixture& data)
+    {
+        addSqliteTable(report.definition(), data, L"orders");
+        RDSection& header = report.section(AreaPairKind::report, true);
+        report.place(RDTextObject::createTextObject(header, L"Sales by region"), header, {0, 0, 4000, 240});
+        report.placeField(report.detail(), report.column(L"orders.id"), {0, 0, 1000, 220});
+        report.placeField(report.detail(), report.column(L"orders.amount"), {1440, 0, 2880, 220});
+        RDGroupAreaPair& region = report.addGroup(report.column(L"orders.region"));
+        report.placeField(report.section(AreaPairKind::group, false, 0),
+                          report.addSum(report.column(L"orders.amount"), &region), {1440, 0, 2880, 220});
+        report.placeField(report.section(AreaPairKind::report, false), report.addSum(report.column(L"orders.amount")),
+                          {1440, 0, 2880, 220});
+    }
+
+    TestReport report;
+};
+
+std::vector<std::string> linesOf(const std::string& text, const std::string& breakText = "\r\n")
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find(breakText, start)) != std::string::npos; start = at + breakText.size())
+        lines.push_back(text.substr(start, at - start));
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+    return lines;
+}
+
+/// A number as the report shows it, without its grouping.
+double numberOf(std::string text)
+{
+    std::erase(text, ',');
+    return std::stod(text);
+}
+
+TEST(TextExport, TabSeparatedLinesCarryTheDetailsAndTotalsThatSqlGives)
+{
+    SqliteFixture data(ordersSql);
+    RegionReport regions(data);
+    RecordExport run;
+    ASSERT_OK(run.run(*regions.report.document, L"ztxf_text", 1)) << errorChainText();
+    const std::vector<std::string> lines = linesOf(run.output);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "Sales by region");
+
+    // Details are "id<tab>amount"; a subtotal is "<amount>" alone and closes its region.
+    std::vector<double> subtotals;
+    int details = 0;
+    std::string lastRegionOfDetails;
+    for (std::size_t index = 1; index + 1 < lines.size(); ++index) {
+        const std::string& line = lines[index];
+        if (const std::size_t tab = line.find('\t'); tab != std::string::npos && tab > 0) {
+            ++details;
+            continue;
+        }
+        subtotals.push_back(numberOf(line.substr(line.find_first_not_of('\t'))));
+    }
+    EXPECT_EQ(details, 40);
+    const std::vector<double> expected = data.numbers("SELECT sum(amount) FROM orders GROUP BY region ORDER BY region");
+    ASSERT_EQ(subtotals.size(), expected.size()) << run.output;
+    for (std::size_t index = 0; index < expected.size(); ++index)
+        EXPECT_NEAR(subtotals[index], expected[index], 1e-9) << index;
+    const std::string& last = lines.back();
+    EXPECT_NEAR(numberOf(last.substr(last.find_first_not_of('\t'))), data.number("SELECT sum(amount) FROM orders"),
+                1e-9);
+}
+
+TEST(TextExport, PlainTextPlacesObjectsAtTheColumnsOfTheirLeftEdges)
+{
+    SqliteFixture data("CREATE TABLE orders(id INTEGER, region TEXT, amount NUMERIC);"
+                       "INSERT INTO orders VALUES (7, 'North', 12.5);");
+    RegionReport regions(data);
+    RecordExport run;
+    ASSERT_OK(run.run(*regions.report.document, L"ztxf_text", 0)) << errorChainText();
+    const std::vector<std::string> lines = linesOf(run.output);
+    ASSERT_EQ(lines.size(), 4u) << run.output;
+    SCOPED_TRACE(lines[1]);
+    // Ten characters to the inch: the amount's left edge of 1440 twips is column 10.
+    ASSERT_GT(lines[1].size(), 10u);
+    EXPECT_NEAR(numberOf(lines[1].substr(0, 10)), 7, 1e-9);
+    EXPECT_EQ(lines[1][9], ' ');
+    EXPECT_NE(lines[1][10], ' ');
+    EXPECT_NEAR(numberOf(lines[1].substr(10)), 12.5, 1e-9);
+}
+
+TEST(TextExport, PaginatedTextRepeatsThePageHeaderOnPagesOfTheGivenLength)
+{
+    SqliteFixture data(ordersSql);
+    RegionReport regions(data);
+    RDSection& pageHeader = regions.report.section(AreaPairKind::page, true);
+    regions.report.place(RDTextObject::createTextObject(pageHeader, L"Orders"), pageHeader, {0, 0, 2000, 240});
+    ExportPaginatedTextOptions options;
+    options.linesPerPage = 9;
+    options.useDefaultCharactersPerInch = 1;
+    RecordExport run;
+    ASSERT_OK(run.run(*regions.report.document, L"ztxf_text", 2, reinterpret_cast<const ExportOptionBlock*>(&options)))
+        << errorChainText();
+    const std::vector<std::string> pages = linesOf(run.output, "\f");
+    // A title, 40 details, 3 subtotals and a grand total: 45 lines of 9 a page.
+    ASSERT_EQ(pages.size(), 5u) << run.output;
+    for (const std::string& page : pages) {
+        const std::vector<std::string> lines = linesOf(page);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), "Orders");
+        EXPECT_EQ(lines.size(), 10u);
+    }
+}
+
+TEST(TextExport, AnEmptyReportKeepsItsHeaderAndFooter)
+{
+    SqliteFixture data("CREATE TABLE orders(id INTEGER, region TEXT, amount NUMERIC);");
+    RegionReport regions(data);
+    RecordExport run;
+    ASSERT_OK(run.run(*regions.report.document, L"ztxf_text", 1)) << errorChainText();
+    const std::vector<std::string> lines = linesOf(run.output);
+    ASSERT_EQ(lines.size(), 2u) << run.output;
+    EXPECT_EQ(lines[0], "Sales by region");
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -118,6 +118,16 @@ std::wstring timeText(std::int32_t seconds)
     return text;
 }
 
+bool canStartRecordJob(std::uint32_t formatIndex, std::uint32_t formatCount, const void* reportRecord,
+                       std::wstring& error)
+{
+    if (formatIndex >= formatCount)
+        error = L"This module writes no such format.";
+    else if (!reportRecord)
+        error = L"The report is not described.";
+    return error.empty();
+}
+
 RecordFormatJob::RecordFormatJob(const ReportRecord* report, const wchar_t* extension) : m_report(report)
 {
     m_file.extension = extension;

@@ -71,6 +71,10 @@ private:
     std::string m_buffer;
 };
 
+/// Whether a record module can start a job of format `formatIndex` of its `formatCount`; else says why in `error`.
+bool canStartRecordJob(std::uint32_t formatIndex, std::uint32_t formatCount, const void* reportRecord,
+                       std::wstring& error);
+
 /// The UTF-8 form of UTF-16 text; an unpaired surrogate becomes U+FFFD.
 std::string toUtf8(std::wstring_view text);
 /// A day number as year-month-day.

@@ -20,14 +20,8 @@ const ExportModuleList formats = {.count = 4, .entries = formatEntries};
 std::unique_ptr<FormatJob> createJob(std::uint32_t formatIndex, const ExportOptionBlock* options,
                                      const void* reportRecord, std::wstring& error)
 {
-    if (formatIndex > static_cast<std::uint32_t>(SeparatedValuesFormat::separatedValues)) {
-        error = L"This module writes no such format.";
+    if (!canStartRecordJob(formatIndex, formats.count, reportRecord, error))
         return nullptr;
-    }
-    if (!reportRecord) {
-        error = L"The report is not described.";
-        return nullptr;
-    }
     return std::make_unique<SeparatedValuesJob>(static_cast<SeparatedValuesFormat>(formatIndex),
                                                 reinterpret_cast<const ExportSeparatedValuesOptions*>(options),
                                                 static_cast<const ReportRecord*>(reportRecord));

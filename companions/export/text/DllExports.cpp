@@ -17,14 +17,8 @@ const ExportModuleList formats = {.count = 3, .entries = formatEntries};
 std::unique_ptr<FormatJob> createJob(std::uint32_t formatIndex, const ExportOptionBlock* options,
                                      const void* reportRecord, std::wstring& error)
 {
-    if (formatIndex > static_cast<std::uint32_t>(TextFormat::paginated)) {
-        error = L"This module writes no such format.";
+    if (!canStartRecordJob(formatIndex, formats.count, reportRecord, error))
         return nullptr;
-    }
-    if (!reportRecord) {
-        error = L"The report is not described.";
-        return nullptr;
-    }
     return std::make_unique<TextJob>(static_cast<TextFormat>(formatIndex), options,
                                      static_cast<const ReportRecord*>(reportRecord));
 }

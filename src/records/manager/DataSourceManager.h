@@ -205,6 +205,14 @@ public:
     Status compileReportFormulas(DSDataSourceBase* dataSource, bool force);
     Status checkSqlExpressionFields();
     Status updateParameterSets(const DSReportParameters& values);
+    /// Whether the kept sets of parameter values must be brought up to date: the report has no parameters, or some
+    /// set lacks values (with `requireValues`, one that has no value chosen). Sets kept for documents that are no
+    /// longer this report's are dropped first. Always false for a subreport or without kept sets.
+    bool checkParameterLinks(bool requireValues);
+    /// Brings every kept set of parameter values in line with the report, without asking the user, and lets go of the
+    /// data sources that are no longer any set's.
+    Status refreshParameterValues();
+
     Status releaseUnneededDataSources();
     Status releaseIncompleteDataSources();
 

@@ -8,6 +8,8 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDSQLExpressionFieldDefinition.h"
 #include "model/RDReportDefinition.h"
+#include "model/parameters/RDReportParametersEntry.h"
+#include "model/parameters/RDReportParametersRegistry.h"
 #include "model/ViewHint.h"
 #include "parameters/DSReportParameters.h"
 #include "records/manager/DSDataSet.h"
@@ -219,6 +221,8 @@ Status DataSourceManager::checkForSavedDataChanges(bool refresh)
     trace.start(L"Checking for saved data changes");
     if (!getReportDefinition())
         return Status::ok;
+    if (checkParameterLinks(true))
+        RETURN_IF_ERROR(refreshParameterValues());
     RETURN_IF_ERROR(analyzeGroupBy(nullptr));
     for (DataSourceManager* subreport : getSubreportManagers())
         RETURN_IF_ERROR(subreport->analyzeGroupBy(nullptr));
@@ -285,6 +289,47 @@ Status DataSourceManager::updateParameterSets(const DSReportParameters& values)
     for (DataSourceManager* subreport : getSubreportManagers())
         RETURN_IF_ERROR(subreport->updateParameterSets(values));
     return Status::ok;
+}
+
+namespace {
+
+bool hasParameterFields(const RDReportDocument& document)
+{
+    const RDFieldManager* fields = document.getFieldManager();
+    return fields && !fields->fieldsOfKind(FieldKind::parameter).empty();
+}
+
+} // namespace
+
+bool DataSourceManager::checkParameterLinks(bool requireValues)
+{
+    if (m_document.isSubdocument())
+        return false;
+    RDReportParametersRegistry& registry = m_document.getReportParametersRegistry();
+    if (registry.entries().empty())
+        return false;
+    const std::vector<RDReportDocument*> documents = m_document.getDocumentTree();
+    std::vector<const RDReportParametersEntry*> strangers;
+    for (const auto& entry : registry.entries()) {
+        RDReportDocument* owner = entry->getDocument();
+        if (!entry->isInUse() && (!owner || std::ranges::find(documents, owner) == documents.end()))
+            strangers.push_back(entry.get());
+    }
+    for (const RDReportParametersEntry* stranger : strangers)
+        registry.remove(*stranger);
+    if (!hasParameterFields(m_document))
+        return !registry.entries().empty();
+    return std::ranges::any_of(registry.entries(), [&](const auto& entry) {
+        return entry->getParameters() && !entry->getParameters()->isComplete(requireValues);
+    });
+}
+
+Status DataSourceManager::refreshParameterValues()
+{
+    RDReportParametersRegistry& registry = m_document.getReportParametersRegistry();
+    for (const auto& entry : registry.entries())
+        RETURN_IF_ERROR(entry->promptForValues(false, false));
+    return releaseUnneededDataSources();
 }
 
 Status DataSourceManager::releaseUnneededDataSources()

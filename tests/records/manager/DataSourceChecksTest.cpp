@@ -1,6 +1,9 @@
 #include "database/DBDatabaseDefinition.h"
 #include "database/commands/CommandTables.h"
 #include "document/ReportSavedData.h"
+#include "model/parameters/RDReportParametersRegistry.h"
+#include "parameters/DSPromptingVarValue.h"
+#include "parameters/DSReportParameters.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSourceBase.h"
@@ -95,6 +98,39 @@ TEST(DataSourceChecks, TheDatabaseIsVerifiedBeforeTheFirstRead)
         ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
         EXPECT_EQ(dataSource->getSavedRecordCount(), 300u);
     }
+}
+
+/// The kept sets of parameter values are brought up to date when one of them lacks a value, or the report no longer
+/// has parameters.
+TEST(DataSourceChecks, KeptParameterValuesAreRefreshedWhenTheyLackSome)
+{
+    TestReport report;
+    RDReportDocument& document = *report.document;
+    RDPromptingVarFieldDefinition* region = nullptr;
+    ASSERT_OK(report.fields().addPromptingVarField(L"Region", {}, region));
+    FieldUse use(region);
+    DataSourceManager& manager = document.savedData().manager();
+    RDReportParametersRegistry& registry = document.getReportParametersRegistry();
+    EXPECT_FALSE(manager.checkParameterLinks(true));
+
+    const auto keep = [&](const wchar_t* value) {
+        auto parameters = std::make_unique<DSReportParameters>(&document);
+        DSPromptingVarValue& values = parameters->replaceSet(DSDataSourceParameters(&document)).valuesOf(*region);
+        if (value)
+            values.setDiscreteValue(value);
+        registry.findOrCreate(std::move(parameters));
+    };
+    keep(L"East");
+    EXPECT_FALSE(manager.checkParameterLinks(true));
+    keep(nullptr);
+    EXPECT_TRUE(manager.checkParameterLinks(true));
+
+    registry.clear();
+    keep(L"East");
+    use = FieldUse();
+    report.fields().removeField(*region);
+    EXPECT_TRUE(manager.checkParameterLinks(true));
+    EXPECT_OK(manager.refreshParameterValues());
 }
 
 } // namespace

@@ -7,6 +7,10 @@
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
+#include "model/parameters/RDReportParametersEntry.h"
+#include "model/parameters/RDReportParametersRegistry.h"
+#include "parameters/DSDataSourceParameters.h"
+#include "parameters/DSReportParameters.h"
 #include "tests/harness/TestReport.h"
 
 #include <gmock/gmock.h>
@@ -234,6 +238,146 @@ TEST_F(ParameterFields, ChangesTellTheViewsWithTheirHints)
     ZTParameterPicklistSortMethod method{};
     ASSERT_EQ(region->get_PicklistSortMethod(&method), S_OK);
     EXPECT_EQ(method, ztAlphanumericDescending);
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(ParameterFields, OnlyASubreportsParameterHasAReportName)
+{
+    Bstr name(L"x");
+    ASSERT_EQ(add(L"Region", ztStringField)->get_ReportName(name.put()), S_OK);
+    EXPECT_EQ(name.view(), L"");
+
+    RDReportDocument& sub = *report.document->addSubreportDocument();
+    ASSERT_EQ(sub.getReportDefinition()->initialise(), Status::ok);
+    ASSERT_EQ(sub.createFormulaInterface(), Status::ok);
+    sub.setReportName(L"Details by region");
+    ComPtr<IParameterFieldDefinitions> list;
+    ASSERT_EQ(CMReport::attachTo(sub).get_ParameterFields(list.put()), S_OK);
+    ComPtr<IParameterFieldDefinition> parameter;
+    ASSERT_EQ(list->Add(Bstr(L"Year").get(), ztNumberField, parameter.put()), S_OK);
+    ASSERT_EQ(parameter->get_ReportName(name.put()), S_OK);
+    EXPECT_EQ(name.view(), L"Details by region");
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+/// A report whose next run has a value set for its parameter, as a report that was run or opened with its parameters
+/// has.
+class CurrentValues : public ParameterFields
+{
+protected:
+    CurrentValues()
+    {
+        amount = add(L"Amount", ztNumberField);
+        EXPECT_EQ(amount->put_EnableMultipleValues(VARIANT_TRUE), S_OK);
+        RDReportParametersEntry& entry = report.document->getReportParametersRegistry().findOrCreate(
+            std::make_unique<DSReportParameters>(report.document.get()));
+        DSDataSourceParameters& set = entry.getParameters()->replaceSet(DSDataSourceParameters(report.document.get()));
+        set.valuesOf(field(L"Amount"));
+    }
+
+    /// Found again each time: a change of the parameter's options may make the set anew.
+    DSPromptingVarValue& values()
+    {
+        RDReportParametersEntry* entry = report.document->getReportParametersRegistry().findEntry(*report.document);
+        return *entry->getParameters()
+                    ->findSet(report.document.get())
+                    ->findPromptingVarValue(field(L"Amount").getNumber());
+    }
+
+    double currentNumber(short index)
+    {
+        Variant value;
+        EXPECT_EQ(amount->GetNthCurrentValue(index, &value), S_OK);
+        EXPECT_EQ(V_VT(&value), VT_R8);
+        return V_R8(&value);
+    }
+
+    ComPtr<IParameterFieldDefinition> amount;
+};
+
+TEST_F(ParameterFields, CurrentValuesWaitForTheReportParametersOfAPrintJob)
+{
+    const ComPtr<IParameterFieldDefinition> parameter = add(L"Region", ztStringField);
+    VARIANT_BOOL isSet = VARIANT_TRUE;
+    EXPECT_EQ(parameter->get_IsCurrentValueSet(&isSet), E_NOTIMPL);
+    EXPECT_EQ(parameter->SetCurrentValue(Variant(L"North"), Variant()), E_NOTIMPL);
+}
+
+TEST_F(CurrentValues, ValuesAreSetAddedInHundredthsAndNotTwice)
+{
+    VARIANT_BOOL flag = VARIANT_TRUE;
+    ASSERT_EQ(amount->get_IsCurrentValueSet(&flag), S_OK);
+    EXPECT_EQ(flag, VARIANT_FALSE);
+
+    ASSERT_EQ(amount->SetCurrentValue(Variant(5), Variant()), S_OK);
+    EXPECT_EQ(*static_cast<const double*>(values().getDiscreteValue(0)), 500.0) << "in hundredths";
+    Variant current;
+    ASSERT_EQ(amount->get_CurrentValue(&current), S_OK);
+    EXPECT_EQ(V_R8(&current), 5.0);
+    ASSERT_EQ(amount->AddCurrentValue(Variant(7.5)), S_OK);
+    EXPECT_EQ(amount->AddCurrentValue(Variant(5)), automationErrorCode(31439));
+    short count = 0;
+    ASSERT_EQ(amount->get_NumberOfCurrentValues(&count), S_OK);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(currentNumber(2), 7.5);
+    Variant none;
+    EXPECT_EQ(amount->GetNthCurrentValue(3, &none), DISP_E_BADINDEX);
+
+    // Setting replaces them all, without a duplicate's error.
+    ASSERT_EQ(amount->SetCurrentValue(Variant(7.5), Variant()), S_OK);
+    ASSERT_EQ(amount->get_NumberOfCurrentValues(&count), S_OK);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(amount->SetCurrentValue(Variant(L"text"), Variant()), DISP_E_TYPEMISMATCH);
+
+    // A text with a string type makes it a string parameter.
+    ASSERT_EQ(amount->SetCurrentValue(Variant(L"North"), Variant(12)), S_OK);
+    ZTFieldValueType type{};
+    ASSERT_EQ(amount->get_ValueType(&type), S_OK);
+    EXPECT_EQ(type, ztStringField);
+}
+
+TEST_F(CurrentValues, RangesNeedTheirKindAndBoundsThatMakeSense)
+{
+    EXPECT_EQ(amount->AddCurrentRange(Variant(1), Variant(9), ztRangeIncludeLowerBound), automationErrorCode(31419))
+        << "a parameter of discrete values";
+    ASSERT_EQ(amount->put_DiscreteOrRangeKind(ztRangeValue), S_OK);
+    EXPECT_EQ(amount->AddCurrentValue(Variant(1)), automationErrorCode(31422));
+    EXPECT_EQ(amount->AddCurrentRange(Variant(1), Variant(L"9"), ztRangeIncludeLowerBound), DISP_E_TYPEMISMATCH);
+    for (const std::int32_t bounds : {12, 10, 5, 16})
+        EXPECT_EQ(amount->AddCurrentRange(Variant(1), Variant(9), static_cast<ZTRangeInfo>(bounds)), E_INVALIDARG)
+            << bounds;
+    EXPECT_EQ(amount->AddCurrentRange(Variant(9), Variant(1), ztRangeIncludeLowerBound), automationErrorCode(31435));
+
+    ASSERT_EQ(amount->AddCurrentRange(Variant(1), Variant(9), static_cast<ZTRangeInfo>(3)), S_OK);
+    ASSERT_EQ(amount->AddCurrentRange(Variant(20), Variant(30), ztRangeNoUpperBound), S_OK);
+    EXPECT_EQ(amount->AddCurrentRange(Variant(1), Variant(9), static_cast<ZTRangeInfo>(3)), automationErrorCode(31439));
+    short ranges = 0;
+    ASSERT_EQ(amount->get_NumberOfCurrentRanges(&ranges), S_OK);
+    EXPECT_EQ(ranges, 2);
+    Variant start, end;
+    ZTRangeInfo bounds{};
+    ASSERT_EQ(amount->GetNthCurrentRange(2, &start, &end, &bounds), S_OK);
+    EXPECT_EQ(V_R8(&start), 20.0);
+    EXPECT_EQ(V_R8(&end), 20.0) << "an open end holds the start twice";
+    EXPECT_EQ(bounds, ztRangeNoUpperBound);
+
+    // The same kind keeps the values; another clears them first.
+    ASSERT_EQ(amount->put_DiscreteOrRangeKind(ztRangeValue), S_OK);
+    EXPECT_EQ(values().getNumberOfRanges(), 2u);
+    EXPECT_EQ(amount->put_DiscreteOrRangeKind(static_cast<ZTDiscreteOrRangeKind>(3)), E_INVALIDARG);
+    ASSERT_EQ(amount->put_DiscreteOrRangeKind(ztDiscreteValue), S_OK);
+    EXPECT_EQ(values().getNumberOfRanges(), 0u);
+    EXPECT_FALSE(values().areValuesSet());
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #include "automation/fields/RDPromptingVarFieldDefinitionProxy.h"
 
 #include "automation/AutomationMessages.h"
+#include "automation/arguments/EnumArgument.h"
+#include "model/parameters/RDReportParametersEntry.h"
+#include "model/parameters/RDReportParametersRegistry.h"
+#include "parameters/DSDataSourceParameters.h"
+#include "parameters/DSReportParameters.h"
 #include "document/RDReportDocument.h"
 #include "support/NotBuiltYet.h"
 #include "support/com/ComErrors.h"
@@ -129,6 +134,50 @@ HRESULT targetTypeOf(const VARIANT& valueType, ValueType own, ValueType& type)
     return isParameterValueType(type) ? S_OK : DISP_E_TYPEMISMATCH;
 }
 
+/// Equal as the parameter's type compares: numbers as doubles, texts with their letter case.
+bool isSameValue(ValueType type, const void* a, const void* b)
+{
+    if (!a || !b)
+        return a == b;
+    switch (type) {
+    case ValueType::number:
+    case ValueType::currency: return *static_cast<const double*>(a) == *static_cast<const double*>(b);
+    case ValueType::boolean: return *static_cast<const std::int16_t*>(a) == *static_cast<const std::int16_t*>(b);
+    case ValueType::date:
+    case ValueType::time: return *static_cast<const std::int32_t*>(a) == *static_cast<const std::int32_t*>(b);
+    case ValueType::dateTime: return *static_cast<const DateTime*>(a) == *static_cast<const DateTime*>(b);
+    case ValueType::string: return std::wcscmp(static_cast<const wchar_t*>(a), static_cast<const wchar_t*>(b)) == 0;
+    default: break;
+    }
+    return false;
+}
+
+const void* bytesOf(const DSCachedDataValue* value)
+{
+    const void* bytes = nullptr;
+    if (value)
+        ignoreStatus(value->getValue(bytes));
+    return bytes;
+}
+
+/// A start before its end, as the type orders them.
+bool isAfter(ValueType type, const void* start, const void* end)
+{
+    if (!start || !end)
+        return false;
+    switch (type) {
+    case ValueType::number:
+    case ValueType::currency: return *static_cast<const double*>(start) > *static_cast<const double*>(end);
+    case ValueType::date:
+    case ValueType::time: return *static_cast<const std::int32_t*>(start) > *static_cast<const std::int32_t*>(end);
+    case ValueType::dateTime: return *static_cast<const DateTime*>(end) < *static_cast<const DateTime*>(start);
+    case ValueType::string:
+        return std::wcscmp(static_cast<const wchar_t*>(start), static_cast<const wchar_t*>(end)) > 0;
+    default: break;
+    }
+    return false;
+}
+
 } // namespace
 
 template <class Body>
@@ -147,15 +196,6 @@ HRESULT RDPromptingVarFieldDefinitionProxy::change(ViewHint hint, bool checkBusy
             document->setModified();
         }
         return S_OK;
-    });
-}
-
-HRESULT RDPromptingVarFieldDefinitionProxy::unbuiltMember(const char* what) const noexcept
-{
-    return call([&]() -> AutomationResult {
-        if (!target())
-            return E_POINTER;
-        return notBuiltYet(what);
     });
 }
 
@@ -187,24 +227,16 @@ HRESULT RDPromptingVarFieldDefinitionProxy::get_IsDefaultValueSet(VARIANT_BOOL* 
     });
 }
 
-HRESULT RDPromptingVarFieldDefinitionProxy::get_ReportName(BSTR*)
+HRESULT RDPromptingVarFieldDefinitionProxy::get_ReportName(BSTR* name)
 {
-    return unbuiltMember("the subreport name of a parameter");
-}
-
-HRESULT RDPromptingVarFieldDefinitionProxy::get_NeedsCurrentValue(VARIANT_BOOL*)
-{
-    return unbuiltMember("the current values of a parameter");
-}
-
-HRESULT RDPromptingVarFieldDefinitionProxy::get_IsCurrentValueSet(VARIANT_BOOL*)
-{
-    return unbuiltMember("the current values of a parameter");
-}
-
-HRESULT RDPromptingVarFieldDefinitionProxy::get_CurrentValue(VARIANT*)
-{
-    return unbuiltMember("the current values of a parameter");
+    // A parameter of the main report has no report name.
+    return call(name, [&]() -> HRESULT {
+        if (!target())
+            return E_POINTER;
+        const auto* document = dynamic_cast<const RDReportDocument*>(getDocument());
+        const bool isSubreport = document && &document->getMainDocument() != document;
+        return copyStringToBstr(name, isSubreport ? std::wstring_view(document->getReportName()) : std::wstring_view());
+    });
 }
 
 HRESULT RDPromptingVarFieldDefinitionProxy::get_DefaultValue(VARIANT* value)
@@ -214,9 +246,275 @@ HRESULT RDPromptingVarFieldDefinitionProxy::get_DefaultValue(VARIANT* value)
     });
 }
 
-HRESULT RDPromptingVarFieldDefinitionProxy::SetCurrentValue(VARIANT, VARIANT)
+// Current values: those of the report parameters that the next run of the report uses.
+
+HRESULT RDPromptingVarFieldDefinitionProxy::findCurrentValues(DSPromptingVarValue*& values) const
 {
-    return unbuiltMember("the current values of a parameter");
+    values = nullptr;
+    auto* document = dynamic_cast<RDReportDocument*>(getDocument());
+    if (!document || !target())
+        return E_POINTER;
+    auto& main = static_cast<RDReportDocument&>(document->getMainDocument());
+    RDReportParametersEntry* entry = main.getReportParametersRegistry().findEntry(main);
+    if (!entry || !entry->getParameters())
+        return AutomationResult(notBuiltYet("preparing the report parameters of a report's print job"))
+            .toHResult(errorsOf());
+    // Either may be missing: the parameter then has no current values.
+    if (DSDataSourceParameters* set = entry->getParameters()->findSet(document))
+        values = set->findPromptingVarValue(target()->getNumber());
+    return S_OK;
+}
+
+bool RDPromptingVarFieldDefinitionProxy::hasFirstCurrentValue(const DSPromptingVarValue* values,
+                                                              DiscreteOrRangeKind kind)
+{
+    if (!values)
+        return false;
+    if (kind == DiscreteOrRangeKind::discrete)
+        return values->getDiscreteValue(0) != nullptr;
+    return values->getNumberOfRanges() > 0 && bytesOf(values->getRange(0).start) != nullptr;
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_NeedsCurrentValue(VARIANT_BOOL* needs)
+{
+    return call(needs, [&]() -> HRESULT {
+        DSPromptingVarValue* values = nullptr;
+        RETURN_IF_FAILED(findCurrentValues(values));
+        const RDPromptingVarFieldDefinition& field = *target();
+        // A subreport's parameter that the main report fills through a link needs no value: links come with
+        // subreport objects, of which a report has none yet.
+        *needs = toBool(field.isUsed() && !hasFirstCurrentValue(values, field.getDiscreteOrRangeKind()));
+        return S_OK;
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_IsCurrentValueSet(VARIANT_BOOL* isSet)
+{
+    return call(isSet, [&]() -> HRESULT {
+        DSPromptingVarValue* values = nullptr;
+        RETURN_IF_FAILED(findCurrentValues(values));
+        *isSet = toBool(hasFirstCurrentValue(values, target()->getDiscreteOrRangeKind()));
+        return S_OK;
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_CurrentValue(VARIANT* value)
+{
+    return call(value, [&]() -> HRESULT {
+        DSPromptingVarValue* values = nullptr;
+        RETURN_IF_FAILED(findCurrentValues(values));
+        const void* bytes = values ? values->getDiscreteValue(0) : nullptr;
+        return bytes ? returnValue(valueToVariant(target()->getValueType(), bytes), value) : S_OK;
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_NumberOfCurrentValues(short* count)
+{
+    return call(count, [&]() -> HRESULT {
+        DSPromptingVarValue* values = nullptr;
+        RETURN_IF_FAILED(findCurrentValues(values));
+        *count = values ? static_cast<short>(values->getNumberOfDiscreteValues()) : 0;
+        return S_OK;
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::get_NumberOfCurrentRanges(short* count)
+{
+    return call(count, [&]() -> HRESULT {
+        DSPromptingVarValue* values = nullptr;
+        RETURN_IF_FAILED(findCurrentValues(values));
+        *count = values ? static_cast<short>(values->getNumberOfRanges()) : 0;
+        return S_OK;
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::GetNthCurrentValue(short index, VARIANT* value)
+{
+    return call(value, [&]() -> HRESULT {
+        DSPromptingVarValue* values = nullptr;
+        RETURN_IF_FAILED(findCurrentValues(values));
+        const std::size_t count = values ? values->getNumberOfDiscreteValues() : 0;
+        if (index < 1 || static_cast<std::size_t>(index) > count)
+            return DISP_E_BADINDEX;
+        const void* bytes = values->getDiscreteValue(static_cast<std::size_t>(index) - 1);
+        return bytes ? returnValue(valueToVariant(target()->getValueType(), bytes), value) : S_OK;
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::GetNthCurrentRange(short index, VARIANT* start, VARIANT* end,
+                                                               ZTRangeInfo* rangeInfo)
+{
+    return call([&]() -> HRESULT {
+        if (!start || !end || !rangeInfo)
+            return E_POINTER;
+        *start = VARIANT{};
+        *end = VARIANT{};
+        DSPromptingVarValue* values = nullptr;
+        RETURN_IF_FAILED(findCurrentValues(values));
+        const std::size_t count = values ? values->getNumberOfRanges() : 0;
+        if (index < 1 || static_cast<std::size_t>(index) > count)
+            return DISP_E_BADINDEX;
+        const ParameterRange range = values->getRange(static_cast<std::size_t>(index) - 1);
+        *rangeInfo = static_cast<ZTRangeInfo>(range.flags);
+        const ValueType type = target()->getValueType();
+        if (const void* bytes = bytesOf(range.start))
+            RETURN_IF_FAILED(returnValue(valueToVariant(type, bytes), start));
+        if (const void* bytes = bytesOf(range.end))
+            RETURN_IF_FAILED(returnValue(valueToVariant(type, bytes), end));
+        return S_OK;
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::setCurrentFromVariant(const VARIANT& value, const VARIANT& valueType,
+                                                                  std::size_t index, const VARIANT* end,
+                                                                  std::uint8_t bounds) const noexcept
+{
+    return change(ViewHint::parameterField, true, [&](RDPromptingVarFieldDefinition& field) -> AutomationResult {
+        ValueType type = ValueType::unknown;
+        RETURN_IF_FAILED(targetTypeOf(valueType, field.getValueType(), type));
+        ParameterLimits limits = field.options().limits;
+        if (type != field.getValueType())
+            limits.isEnabled = false;
+        ValueBytes bytes;
+        ValueBytes endBytes;
+        RETURN_IF_FAILED(valueFromVariant(value, type, limits, bytes));
+        if (end) {
+            RETURN_IF_FAILED(valueFromVariant(*end, type, limits, endBytes));
+            if (isAfter(type, bytes.get(), endBytes.get()))
+                return comErrorFromStringId(errorsOf(), AutomationText::minimumAboveMaximum);
+        }
+        // A change of type lets the set go of the parameter: it is found first, and taken back after.
+        DSPromptingVarValue* values = nullptr;
+        RETURN_IF_FAILED(findCurrentValues(values));
+        if (type != field.getValueType())
+            RETURN_IF_FAILED(AutomationResult(field.setValueType(type)).toHResult(errorsOf()));
+
+        // Without a set for the next run the value goes to the pick list.
+        if (!values) {
+            if (index >= field.getNumberOfDefaultValues())
+                field.addDefaultValue(bytes.get());
+            else
+                field.setNthDefaultValue(index, bytes.get());
+            return S_OK;
+        }
+        // The set follows the parameter's type and kind; values that no longer suit them are dropped.
+        values->setPromptingVarField(&field);
+        const bool isRange = end != nullptr;
+        const std::size_t count =
+            isRange ? values->getNumberOfRanges() : (values->isRange() ? 0 : values->getNumberOfDiscreteValues());
+        const bool isNull = bytes.isNull() && (field.getParameterType() == ParameterType::storedProcedure ||
+                                               field.getParameterType() == ParameterType::command);
+        for (std::size_t each = 0; each < std::min(index, count); ++each) {
+            const bool same = isRange ? [&] {
+                const ParameterRange range = values->getRange(each);
+                return range.flags == bounds && isSameValue(type, bytesOf(range.start), bytes.get()) &&
+                       isSameValue(type, bytesOf(range.end), endBytes.get());
+            }()
+                                      : isSameValue(type, values->getDiscreteValue(each), bytes.get());
+            if (same)
+                return comErrorFromStringId(errorsOf(), AutomationText::parameterValueExists);
+        }
+        if (index != count) {
+            values->setDiscreteValue(isNull ? nullptr : bytes.get());
+        } else if (isRange) {
+            RETURN_IF_FAILED(
+                AutomationResult(values->addRange(bytes.get(), endBytes.get(), bounds)).toHResult(errorsOf()));
+        } else if (isNull) {
+            values->setDiscreteValue(nullptr);
+        } else {
+            values->addDiscreteValue(bytes.get());
+        }
+        values->setValuesSet(true);
+        return S_OK;
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::SetCurrentValue(VARIANT value, VARIANT valueType)
+{
+    return setCurrentFromVariant(value, valueType, 0);
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::AddCurrentValue(VARIANT value)
+{
+    return call([&]() -> HRESULT {
+        if (!target())
+            return E_POINTER;
+        RETURN_IF_FAILED(checkAcceptsChanges(getDocument()));
+        if (target()->getDiscreteOrRangeKind() == DiscreteOrRangeKind::range)
+            return comErrorFromStringId(errorsOf(), AutomationText::parameterNotRange);
+        DSPromptingVarValue* values = nullptr;
+        RETURN_IF_FAILED(findCurrentValues(values));
+        const std::size_t count = values && !values->isRange() ? values->getNumberOfDiscreteValues() : 0;
+        return setCurrentFromVariant(value, Variant::missing(), count);
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::AddCurrentRange(VARIANT start, VARIANT end, ZTRangeInfo given)
+{
+    const std::int32_t bounds = enumArgument(given);
+    return call([&]() -> HRESULT {
+        if (!target())
+            return E_POINTER;
+        RETURN_IF_FAILED(checkAcceptsChanges(getDocument()));
+        if (target()->getDiscreteOrRangeKind() == DiscreteOrRangeKind::discrete)
+            return comErrorFromStringId(errorsOf(), AutomationText::parameterNotDiscrete);
+        if (dereferenced(start).vt != dereferenced(end).vt)
+            return DISP_E_TYPEMISMATCH;
+        const bool noLower = bounds & ztRangeNoLowerBound;
+        const bool noUpper = bounds & ztRangeNoUpperBound;
+        if (bounds < 0 || bounds > 15 || (noLower && (bounds & ztRangeIncludeLowerBound)) ||
+            (noUpper && (bounds & ztRangeIncludeUpperBound)) || (noLower && noUpper))
+            return E_INVALIDARG;
+        DSPromptingVarValue* values = nullptr;
+        RETURN_IF_FAILED(findCurrentValues(values));
+        const std::size_t count = values ? values->getNumberOfRanges() : 0;
+        // An open end stores the other end twice.
+        const VARIANT& first = noLower ? end : start;
+        const VARIANT& last = noUpper ? start : end;
+        return setCurrentFromVariant(first, Variant::missing(), count, &last, static_cast<std::uint8_t>(bounds));
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::clearCurrentValues() const
+{
+    DSPromptingVarValue* values = nullptr;
+    RETURN_IF_FAILED(findCurrentValues(values));
+    if (values) {
+        values->clearValues();
+        values->setValuesSet(false);
+    }
+    return S_OK;
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::ClearCurrentValueAndRange()
+{
+    return call([&]() -> HRESULT {
+        if (!target())
+            return E_POINTER;
+        RETURN_IF_FAILED(checkAcceptsChanges(getDocument()));
+        return clearCurrentValues();
+    });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::put_DiscreteOrRangeKind(ZTDiscreteOrRangeKind given)
+{
+    const std::int32_t kind = enumArgument(given);
+    return change(ViewHint::parameterField, true, [&](RDPromptingVarFieldDefinition& field) -> AutomationResult {
+        if (kind < ztDiscreteValue || kind > ztDiscreteAndRangeValue)
+            return E_INVALIDARG;
+        const auto wanted = static_cast<DiscreteOrRangeKind>(kind);
+        if (field.getDiscreteOrRangeKind() == wanted)
+            return S_OK;
+        // The current values of the other kind would not fit.
+        RETURN_IF_FAILED(clearCurrentValues());
+        // The set lets go of the parameter when its options change, and takes it back with the new kind.
+        DSPromptingVarValue* values = nullptr;
+        RETURN_IF_FAILED(findCurrentValues(values));
+        field.setDiscreteOrRangeKind(wanted);
+        if (values)
+            values->setPromptingVarField(&field);
+        return S_OK;
+    });
 }
 
 HRESULT RDPromptingVarFieldDefinitionProxy::setDefaultFromVariant(const VARIANT& value, const VARIANT& valueType,
@@ -505,11 +803,6 @@ HRESULT RDPromptingVarFieldDefinitionProxy::get_DiscreteOrRangeKind(ZTDiscreteOr
     });
 }
 
-HRESULT RDPromptingVarFieldDefinitionProxy::put_DiscreteOrRangeKind(ZTDiscreteOrRangeKind)
-{
-    return unbuiltMember("the current values of a parameter");
-}
-
 HRESULT RDPromptingVarFieldDefinitionProxy::get_PlaceInGroup(VARIANT_BOOL* place)
 {
     return read(place,
@@ -553,41 +846,6 @@ HRESULT RDPromptingVarFieldDefinitionProxy::put_EnableExclusiveGroup(VARIANT_BOO
 {
     return change(ViewHint::parameterField, true,
                   [&](RDPromptingVarFieldDefinition& field) { field.setExclusiveGroup(enable != VARIANT_FALSE); });
-}
-
-HRESULT RDPromptingVarFieldDefinitionProxy::get_NumberOfCurrentValues(short*)
-{
-    return unbuiltMember("the current values of a parameter");
-}
-
-HRESULT RDPromptingVarFieldDefinitionProxy::get_NumberOfCurrentRanges(short*)
-{
-    return unbuiltMember("the current values of a parameter");
-}
-
-HRESULT RDPromptingVarFieldDefinitionProxy::GetNthCurrentValue(short, VARIANT*)
-{
-    return unbuiltMember("the current values of a parameter");
-}
-
-HRESULT RDPromptingVarFieldDefinitionProxy::AddCurrentValue(VARIANT)
-{
-    return unbuiltMember("the current values of a parameter");
-}
-
-HRESULT RDPromptingVarFieldDefinitionProxy::GetNthCurrentRange(short, VARIANT*, VARIANT*, ZTRangeInfo*)
-{
-    return unbuiltMember("the current values of a parameter");
-}
-
-HRESULT RDPromptingVarFieldDefinitionProxy::AddCurrentRange(VARIANT, VARIANT, ZTRangeInfo)
-{
-    return unbuiltMember("the current values of a parameter");
-}
-
-HRESULT RDPromptingVarFieldDefinitionProxy::ClearCurrentValueAndRange()
-{
-    return unbuiltMember("the current values of a parameter");
 }
 
 HRESULT RDPromptingVarFieldDefinitionProxy::get_NthValueDescription(short index, BSTR* description)

@@ -8,6 +8,8 @@
 
 namespace zentyr {
 
+class DSPromptingVarValue;
+
 class RDPromptingVarFieldDefinitionProxy final
     : public KindProxy<RDPromptingVarFieldDefinition, IParameterFieldDefinition, ztParameterField>
 {
@@ -79,7 +81,14 @@ private:
     HRESULT setDefaultFromVariant(const VARIANT& value, const VARIANT& valueType, std::size_t index) const noexcept;
     HRESULT readLimit(bool minimum, VARIANT* value) const noexcept;
     HRESULT setLimit(const VARIANT& value, bool minimum) const noexcept;
-    HRESULT unbuiltMember(const char* what) const noexcept;
+    /// The parameter's current values in the report parameters of the main report; null where there are none.
+    HRESULT findCurrentValues(DSPromptingVarValue*& values) const;
+    /// Whether there is a first current value: a discrete one, or the start of a range, as the kind says.
+    static bool hasFirstCurrentValue(const DSPromptingVarValue* values, DiscreteOrRangeKind kind);
+    /// Puts a current value or range at `index` (the count adds one), in the type that `valueType` names if any.
+    HRESULT setCurrentFromVariant(const VARIANT& value, const VARIANT& valueType, std::size_t index,
+                                  const VARIANT* end = nullptr, std::uint8_t bounds = 0) const noexcept;
+    HRESULT clearCurrentValues() const;
 };
 
 } // namespace zentyr

@@ -21,6 +21,7 @@ struct ReadPage
     {
         std::int32_t x = 0, y = 0, width = 0, height = 0;
         std::uint8_t flags = 0;
+        std::uint16_t level = 0;
     };
     struct Field
     {
@@ -70,6 +71,19 @@ inline ReadPage readPage(const std::vector<std::byte>& bytes)
             section.height = fields.compactLong();
             fields.dword();
             section.flags = fields.byte();
+            // A group header printed the first time and a group footer name their group path first, a detail
+            // section last.
+            const std::uint8_t kind = section.flags & 0x7F;
+            const bool group = kind == static_cast<std::uint8_t>(EpfSectionFlag::groupHeader) ||
+                               kind == static_cast<std::uint8_t>(EpfSectionFlag::groupFooter);
+            if (group)
+                fields.compactShort();
+            fields.compactShort(), fields.compactShort();
+            section.level = fields.compactWord();
+            const bool detail = fields.byte() == 1;
+            if (detail)
+                fields.compactShort();
+            EXPECT_EQ(fields.remaining(), 0u) << "section record " << page.sections.size();
             page.sections.push_back(section);
             break;
         }

@@ -191,6 +191,23 @@ TEST(PageRecords, AVerticalLineOfEachDetailIsOnePieceAndAnInvisibleOneIsNone)
     EXPECT_TRUE(writePage(paged, 1).lines.empty());
 }
 
+TEST(PageRecords, ARepeatedGroupHeaderIsWrittenAsADetailWithoutAGroupPath)
+{
+    PagedReport paged(14);
+    paged.groupByRegion().setRepeatGroupHeader(true);
+    paged.groupHeader().setHeight(1000);
+    paged.run();
+    const ReadPage first = writePage(paged, 1);
+    const ReadPage second = writePage(paged, 2);
+    ASSERT_FALSE(first.sections.empty());
+    ASSERT_FALSE(second.sections.empty());
+    EXPECT_EQ(first.sections.front().flags, flagOf(EpfSectionFlag::groupHeader));
+    EXPECT_EQ(first.sections.front().level, 1);
+    EXPECT_EQ(second.sections.front().flags, flagOf(EpfSectionFlag::detailOrRepeated));
+    EXPECT_EQ(second.sections.front().level, 1);
+    EXPECT_EQ(second.sections[1].level, 2) << "a detail of a report with one group";
+}
+
 TEST(PageRecords, AnEmptyReportStillWritesAWholePage)
 {
     PagedReport paged(0);

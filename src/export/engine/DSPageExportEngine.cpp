@@ -80,11 +80,12 @@ void DSPageExportEngine::setEncapsulationOptions(EpfOptions& options, const Expo
 {
     if (moduleVersion < encapsulationVersion)
         return;
-    // Whatever size the entry announces, no more than the part the server reads is taken; the rest counts as 0.
-    std::byte copy[formatEntryReadSize] = {};
-    std::memcpy(copy, &entry, std::min<std::size_t>(std::max<std::uint16_t>(entry.size, 0), formatEntryReadSize));
-    const std::size_t announced = std::min<std::size_t>(entry.size, formatEntryReadSize);
-    std::fill(copy + announced, copy + formatEntryReadSize, std::byte{0});
+    // Whatever size the entry announces, no more than the part the server reads is taken (28 bytes in the 32-bit
+    // build, the same fields with wider pointers in the 64-bit one); what the entry lacks counts as 0.
+    constexpr std::size_t readSize = sizeof(ExportFormatEntry);
+    static_assert(sizeof(void*) != 4 || readSize == formatEntryReadSize);
+    std::byte copy[readSize] = {};
+    std::memcpy(copy, &entry, std::min<std::size_t>(entry.size, readSize));
     const auto flags = static_cast<std::uint8_t>(copy[offsetof(ExportFormatEntry, pageFlags)]);
     const bool bitmaps = (static_cast<std::uint8_t>(copy[offsetof(ExportFormatEntry, pictures)]) & 1) != 0;
     const bool metafiles = (static_cast<std::uint8_t>(copy[offsetof(ExportFormatEntry, pictures) + 1]) & 1) != 0;

@@ -20,6 +20,32 @@ struct IDArea : IUnknown
 
 __CRT_UUID_DECL(zentyr::IDArea, 0x2B78E401, 0xE7D0, 0x49BF, 0x8F, 0x16, 0xCF, 0xD6, 0x32, 0x4D, 0xB3, 0x07)
 
+struct ICrossTabObject;
+
+namespace zentyr {
+
+/// A field object's face for a designer: what its menus may offer, and the dialogs that edit its summary and its
+/// highlighting. Answers are 1 or 0.
+struct IDFieldObject : IUnknown
+{
+    virtual HRESULT STDMETHODCALLTYPE canBeSummarized(BOOL* can) = 0;
+    virtual HRESULT STDMETHODCALLTYPE canBeSubtotalled(BOOL* can) = 0;
+    virtual HRESULT STDMETHODCALLTYPE canBeGrandTotalled(BOOL* can) = 0;
+    /// The text that the design view shows for the object.
+    virtual HRESULT STDMETHODCALLTYPE getFieldFormattedName(BSTR* name) = 0;
+    virtual HRESULT STDMETHODCALLTYPE isSummaryField(BOOL* is) = 0;
+    virtual HRESULT STDMETHODCALLTYPE editSummaryField() = 0;
+    virtual HRESULT STDMETHODCALLTYPE canHighlight(BOOL* can) = 0;
+    virtual HRESULT STDMETHODCALLTYPE changeHighlight() = 0;
+    virtual HRESULT STDMETHODCALLTYPE isFieldObjectInCrossTab(BOOL* is) = 0;
+    /// Null, and a failure, outside a cross-tab.
+    virtual HRESULT STDMETHODCALLTYPE getFieldObjectInCrossTabParent(ICrossTabObject** parent) = 0;
+};
+
+} // namespace zentyr
+
+__CRT_UUID_DECL(zentyr::IDFieldObject, 0x2B78E404, 0xE7D0, 0x49BF, 0x8F, 0x16, 0xCF, 0xD6, 0x32, 0x4D, 0xB3, 0x07)
+
 /// How a property browser groups an object's properties.
 struct ICategorizeProperties : IUnknown
 {

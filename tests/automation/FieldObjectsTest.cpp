@@ -322,6 +322,46 @@ TEST_F(FieldObjects, OnlyABlankFormulaTakesASource)
     EXPECT_EQ(definition->getText(), L"{Orders.Amount} * 2");
 }
 
+TEST_F(FieldObjects, ADesignerAsksWhatTheFieldOffers)
+{
+    const ComPtr<IFieldObject> amount = addField(L"{Orders.Amount}");
+    const ComPtr<IFieldObject> notes = addField(L"{Orders.Notes}");
+    const auto designer = queryInterface<IDFieldObject>(amount.get());
+    const auto memo = queryInterface<IDFieldObject>(notes.get());
+    ASSERT_TRUE(designer && memo);
+    const auto ask = [](IDFieldObject& object, HRESULT (STDMETHODCALLTYPE IDFieldObject::*question)(BOOL*)) {
+        BOOL answer = -1;
+        EXPECT_EQ((object.*question)(&answer), S_OK);
+        return answer;
+    };
+    EXPECT_EQ(ask(*designer, &IDFieldObject::canBeSummarized), TRUE);
+    EXPECT_EQ(ask(*designer, &IDFieldObject::canBeSubtotalled), TRUE);
+    EXPECT_EQ(ask(*memo, &IDFieldObject::canBeSummarized), FALSE) << "a memo";
+    EXPECT_EQ(ask(*memo, &IDFieldObject::canBeGrandTotalled), FALSE);
+    EXPECT_EQ(ask(*designer, &IDFieldObject::isSummaryField), FALSE);
+    EXPECT_EQ(ask(*memo, &IDFieldObject::canHighlight), TRUE);
+    EXPECT_EQ(ask(*designer, &IDFieldObject::isFieldObjectInCrossTab), FALSE);
+
+    Bstr shown;
+    ASSERT_EQ(designer->getFieldFormattedName(shown.put()), S_OK);
+    EXPECT_FALSE(shown.view().empty());
+    ComPtr<ICrossTabObject> crossTab;
+    EXPECT_TRUE(FAILED(designer->getFieldObjectInCrossTabParent(crossTab.put())));
+    EXPECT_FALSE(crossTab);
+    EXPECT_EQ(designer->changeHighlight(), E_NOTIMPL);
+
+    // Errors are the field object's.
+    const auto errors = queryInterface<ISupportErrorInfo>(amount.get());
+    ASSERT_TRUE(errors);
+    EXPECT_EQ(errors->InterfaceSupportsErrorInfo(__uuidof(IFieldObject)), S_OK);
+    EXPECT_EQ(errors->InterfaceSupportsErrorInfo(__uuidof(IReportObject)), S_FALSE);
+
+    ASSERT_EQ(details()->DeleteObject(Variant(1)), S_OK);
+    BOOL answer = TRUE;
+    EXPECT_EQ(designer->canBeSummarized(&answer), E_POINTER);
+    EXPECT_EQ(answer, FALSE);
+}
+
 TEST_F(FieldObjects, EveryMemberAnswersEPointerOnceTheObjectHasGone)
 {
     const ComPtr<IFieldObject> field = addField(L"{Orders.Amount}");

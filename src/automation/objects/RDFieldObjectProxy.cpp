@@ -15,6 +15,8 @@
 #include "model/RDReportDefinition.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"
+#include "formats/valuetext/FormattedValueText.h"
+#include "support/NotBuiltYet.h"
 #include "support/com/VariantArguments.h"
 
 #include <olectl.h>
@@ -531,6 +533,109 @@ HRESULT RDFieldObjectProxy::put_ConditionFormula(VARIANT formulaType, BSTR text)
         RETURN_IF_FAILED(
             setCompiledCondition(copy.kind(kindForValue(*range, object.getValueType())), conditionType, given));
         return object.setFieldFormat(copy);
+    });
+}
+
+} // namespace zentyr
+
+namespace zentyr {
+
+// The designer's questions
+
+HRESULT RDFieldObjectProxy::askDesigner(BOOL* answer,
+                                        const std::function<bool(const RDFieldObject&)>& question) const noexcept
+{
+    return automationCall(__uuidof(IDFieldObject), [&]() -> HRESULT {
+        if (!answer)
+            return E_POINTER;
+        *answer = FALSE;
+        if (!target() || !target()->getFieldDefinition())
+            return E_POINTER;
+        *answer = question(*target()) ? TRUE : FALSE;
+        return S_OK;
+    });
+}
+
+HRESULT RDFieldObjectProxy::canBeSummarized(BOOL* can)
+{
+    return askDesigner(can, [](const RDFieldObject& object) { return object.getFieldDefinition()->isSortableField(); });
+}
+
+HRESULT RDFieldObjectProxy::canBeSubtotalled(BOOL* can)
+{
+    return askDesigner(can, [](const RDFieldObject& object) {
+        const RDFieldDefinition& field = *object.getFieldDefinition();
+        return field.isSortableField() && isNumericType(field.getValueType());
+    });
+}
+
+HRESULT RDFieldObjectProxy::canBeGrandTotalled(BOOL* can)
+{
+    return canBeSummarized(can);
+}
+
+HRESULT RDFieldObjectProxy::isSummaryField(BOOL* is)
+{
+    return askDesigner(is, [](const RDFieldObject& object) { return object.getFieldDefinition()->isSummaryField(); });
+}
+
+HRESULT RDFieldObjectProxy::canHighlight(BOOL* can)
+{
+    // Numbers, amounts, Booleans, dates, times, texts, memos and date-times; not an object repeated on each page
+    // across.
+    return askDesigner(can, [](const RDFieldObject& object) {
+        const auto type = static_cast<std::int32_t>(object.getValueType());
+        const bool highlightable = (type >= 0 && type <= static_cast<std::int32_t>(ValueType::persistentMemo)) ||
+                                   object.getValueType() == ValueType::dateTime;
+        return highlightable && !object.getObjectFormat().repeatOnHorizontalPages;
+    });
+}
+
+HRESULT RDFieldObjectProxy::isFieldObjectInCrossTab(BOOL* is)
+{
+    return askDesigner(is, [](const RDFieldObject& object) { return object.isFieldInCrossTab(); });
+}
+
+HRESULT RDFieldObjectProxy::getFieldFormattedName(BSTR* name)
+{
+    return automationCall(__uuidof(IDFieldObject), [&]() -> AutomationResult {
+        RETURN_IF_FAILED(clearResult(name));
+        if (!target())
+            return E_POINTER;
+        FormattedValueText text;
+        RETURN_IF_ERROR(target()->buildDesignerText(text, nullptr));
+        return copyStringToBstr(name, text.buildFullText());
+    });
+}
+
+HRESULT RDFieldObjectProxy::getFieldObjectInCrossTabParent(ICrossTabObject** parent)
+{
+    return automationCall(__uuidof(IDFieldObject), [&]() -> AutomationResult {
+        RETURN_IF_FAILED(clearResult(parent));
+        if (!target())
+            return E_POINTER;
+        // A field object outside a cross-tab has no cross-tab to give.
+        if (!target()->isFieldInCrossTab())
+            return E_NOINTERFACE;
+        return notBuiltYet("the automation object of a cross-tab");
+    });
+}
+
+HRESULT RDFieldObjectProxy::editSummaryField()
+{
+    return automationCall(__uuidof(IDFieldObject), [&]() -> AutomationResult {
+        if (!target())
+            return E_POINTER;
+        return notBuiltYet("the Edit Summary dialog");
+    });
+}
+
+HRESULT RDFieldObjectProxy::changeHighlight()
+{
+    return automationCall(__uuidof(IDFieldObject), [&]() -> AutomationResult {
+        if (!target())
+            return E_POINTER;
+        return notBuiltYet("the Highlighting Expert");
     });
 }
 

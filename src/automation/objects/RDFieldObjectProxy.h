@@ -10,13 +10,14 @@
 #include "automation/objects/FieldFormatProperties.h"
 #include "automation/objects/ProxyFontHolder.h"
 #include "automation/objects/RDTextualObjectProxy.h"
+#include "interfaces/DesignerLayout.h"
 #include "formats/ConditionFormulaTypes.h"
 #include "formula/FLFormulaInterface.h"
 #include "model/objects/field/RDFieldObject.h"
 
 namespace zentyr {
 
-class RDFieldObjectProxy final : public RDTextualObjectProxy<RDFieldObject, IFieldObject>
+class RDFieldObjectProxy final : public RDTextualObjectProxy<RDFieldObject, IFieldObject, IDFieldObject>
 {
     DECLARE_CLASS(RDFieldObjectProxy, RDReportObjectProxy)
 
@@ -60,7 +61,23 @@ public:
     STDMETHODIMP get_LineSpacingType(ZTLineSpacingType* type) override;
     STDMETHODIMP SetLineSpacing(double spacing, ZTLineSpacingType type) override;
 
+    // IDFieldObject
+
+    STDMETHODIMP canBeSummarized(BOOL* can) override;
+    STDMETHODIMP canBeSubtotalled(BOOL* can) override;
+    STDMETHODIMP canBeGrandTotalled(BOOL* can) override;
+    STDMETHODIMP getFieldFormattedName(BSTR* name) override;
+    STDMETHODIMP isSummaryField(BOOL* is) override;
+    STDMETHODIMP editSummaryField() override;
+    STDMETHODIMP canHighlight(BOOL* can) override;
+    STDMETHODIMP changeHighlight() override;
+    STDMETHODIMP isFieldObjectInCrossTab(BOOL* is) override;
+    STDMETHODIMP getFieldObjectInCrossTabParent(ICrossTabObject** parent) override;
+
 private:
+    /// A designer's question about the field: asked with the id of the designer interface.
+    HRESULT askDesigner(BOOL* answer, const std::function<bool(const RDFieldObject&)>& question) const noexcept;
+
     // The format properties. Flags go out as VARIANT_BOOL, which is a short, as are the 16-bit options.
     HRESULT getFormatProperty(DISPID member, short* value) const noexcept;
     HRESULT getFormatProperty(DISPID member, LONG* value) const noexcept;

@@ -6,11 +6,11 @@
 
 namespace zentyr {
 
-template <class Object, class Interface>
-class RDTextualObjectProxy : public Proxy<Object, Interface, RDReportObjectProxy>
+template <class Object, class Interface, class... Others>
+class RDTextualObjectProxy : public Proxy<Object, Interface, RDReportObjectProxy, Others...>
 {
 public:
-    explicit RDTextualObjectProxy(Object& object) : Proxy<Object, Interface, RDReportObjectProxy>(object) {}
+    explicit RDTextualObjectProxy(Object& object) : Proxy<Object, Interface, RDReportObjectProxy, Others...>(object) {}
 
     STDMETHODIMP get_Name(BSTR* name) override { return RDReportObjectProxy::get_Name(name); }
     STDMETHODIMP put_Name(BSTR name) override { return RDReportObjectProxy::put_Name(name); }

@@ -2,6 +2,8 @@
 
 #include "support/errors/ErrorChain.h"
 
+#include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <new>
 
@@ -18,6 +20,30 @@ std::wstring_view fileNamePart(std::wstring_view title)
     if (const auto dot = title.rfind(L'.'); dot != std::wstring_view::npos && dot != 0)
         title = title.substr(0, dot);
     return title;
+}
+
+// The texts of a format job entry, and the two kinds of callback of a delivery request.
+constexpr std::size_t jobEntryTextCount = 4;
+constexpr std::size_t fileCallbackCount = 3;
+constexpr std::size_t fileCallbackExCount = 2;
+static_assert(sizeof(ExportFormatJobEntry::texts) == jobEntryTextCount * sizeof(const wchar_t*));
+static_assert(sizeof(DeliveryRequest::callbacks) == fileCallbackCount * sizeof(DeliveryFileCallback));
+static_assert(sizeof(DeliveryRequest::callbacksEx) == fileCallbackExCount * sizeof(DeliveryFileCallbackEx));
+
+// The records are packed, so an element of one of their arrays may lie at any address: it is read and written by its
+// bytes, at its offset, never through a pointer of its type.
+template <class Value, class Record>
+Value loadField(const Record& record, std::size_t offset)
+{
+    Value value;
+    std::memcpy(&value, reinterpret_cast<const std::byte*>(&record) + offset, sizeof value);
+    return value;
+}
+
+template <class Record, class Value>
+void storeField(Record& record, std::size_t offset, const Value& value)
+{
+    std::memcpy(reinterpret_cast<std::byte*>(&record) + offset, &value, sizeof value);
 }
 
 std::wstring bounded(std::wstring text)
@@ -60,14 +86,18 @@ Status DestinationJobInfoBlock::build(std::uint32_t formatIndex, ExportJob forma
         for (std::size_t i = 0; i < count; ++i) {
             const ExportFormatJobEntry* source = information->entries[i];
             DestinationFormatEntry& entry = made->m_entries[i];
+            const wchar_t* extension = source ? source->extension : nullptr;
             if (source) {
                 entry.value = source->value;
-                for (std::size_t t = 0; t < 4; ++t)
-                    entry.texts[t] = keepOptional(source->texts[t]);
-                entry.extension = keepOptional(source->extension);
+                for (std::size_t t = 0; t < jobEntryTextCount; ++t) {
+                    const std::size_t from = offsetof(ExportFormatJobEntry, texts) + t * sizeof(const wchar_t*);
+                    const std::size_t to = offsetof(DestinationFormatEntry, texts) + t * sizeof(const wchar_t*);
+                    storeField(entry, to, keepOptional(loadField<const wchar_t*>(*source, from)));
+                }
+                entry.extension = keepOptional(extension);
             }
             entry.applicationText = keep(std::wstring(applicationText));
-            entry.filePattern = keep(destinationFilePattern(title, source ? source->extension : nullptr));
+            entry.filePattern = keep(destinationFilePattern(title, extension));
         }
         for (const DestinationFormatEntry& entry : made->m_entries)
             made->m_entryPointers.push_back(&entry);
@@ -96,10 +126,10 @@ DeliveryRequestBlock::DeliveryRequestBlock(const std::vector<const wchar_t*>& na
     m_request.context = context;
     // The request is packed: its rows are set one by one, never through references.
     if (anyFileOnDisk) {
-        for (std::size_t i = 0; i < std::size(m_request.callbacks); ++i)
-            m_request.callbacks[i] = callback;
-        for (std::size_t i = 0; i < std::size(m_request.callbacksEx); ++i)
-            m_request.callbacksEx[i] = callbackEx;
+        for (std::size_t i = 0; i < fileCallbackCount; ++i)
+            storeField(m_request, offsetof(DeliveryRequest, callbacks) + i * sizeof callback, callback);
+        for (std::size_t i = 0; i < fileCallbackExCount; ++i)
+            storeField(m_request, offsetof(DeliveryRequest, callbacksEx) + i * sizeof callbackEx, callbackEx);
     }
 }
 

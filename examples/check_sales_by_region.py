@@ -1,0 +1,77 @@
+"""Checks what scripts/example wrote against the database it was made from.
+usage: check_sales_by_region.py FOLDER
+The PDF must hold every order once, region by region, with each region's subtotal and the grand total that SQL gives;
+qpdf must find nothing wrong with it; and the separated values must parse back to the same orders.
+"""
+import csv
+import re
+import sqlite3
+import subprocess
+import sys
+from pathlib import Path
+
+
+def money(value):
+    return f"{value:,.2f}"
+
+
+def fail(message):
+    print(f"FAILED: {message}")
+    sys.exit(1)
+
+
+def check_pdf(folder, connection):
+    pdf = folder / "sales_by_region.pdf"
+    qpdf = subprocess.run(["qpdf", "--check", str(pdf)], capture_output=True, text=True)
+    if qpdf.returncode != 0:
+        fail(f"qpdf finds the PDF damaged:\n{qpdf.stdout}{qpdf.stderr}")
+    text = subprocess.run(["pdftotext", "-layout", str(pdf), "-"], capture_output=True, text=True, check=True).stdout
+    lines = [line.split() for line in text.splitlines() if line.strip()]
+
+    # An order's line starts with its number and holds its amount last; a subtotal is a line of one amount.
+    expected = []
+    for (region,) in connection.execute("SELECT DISTINCT Region FROM Orders ORDER BY Region"):
+        expected.append(("region", region))
+        for order, amount in connection.execute(
+                "SELECT OrderId, Amount FROM Orders WHERE Region = ? ORDER BY OrderId", (region,)):
+            expected.append(("order", f"{order}.00", money(amount)))
+        (total,) = connection.execute("SELECT sum(Amount) FROM Orders WHERE Region = ?", (region,)).fetchone()
+        expected.append(("total", money(total)))
+    (grand,) = connection.execute("SELECT sum(Amount) FROM Orders").fetchone()
+    expected.append(("total", money(grand)))
+
+    found = []
+    regions = {region for (region,) in connection.execute("SELECT DISTINCT Region FROM Orders")}
+    for words in lines:
+        if len(words) == 1 and words[0] in regions:
+            found.append(("region", words[0]))
+        elif re.fullmatch(r"\d+\.00", words[0]) and len(words) >= 3:
+            found.append(("order", words[0], words[-1]))
+        elif len(words) == 1 and re.fullmatch(r"[\d,]+\.\d\d", words[0]):
+            found.append(("total", words[0]))
+    if found != expected:
+        for index, (want, got) in enumerate(zip(expected, found)):
+            if want != got:
+                fail(f"the PDF differs from SQL at item {index}: expected {want}, found {got}")
+        fail(f"the PDF has {len(found)} items where SQL gives {len(expected)}")
+
+
+def check_csv(folder, connection):
+    with open(folder / "sales_by_region.csv", newline="", encoding="utf-8") as file:
+        rows = [row for row in csv.reader(file) if row]
+    got = sorted((int(row[0]), float(row[-1])) for row in rows)
+    want = sorted((order, amount) for order, amount in connection.execute("SELECT OrderId, Amount FROM Orders"))
+    if got != want:
+        fail(f"the separated values give {len(got)} orders that differ from the {len(want)} of SQL")
+
+
+def main(folder):
+    folder = Path(folder)
+    connection = sqlite3.connect(folder / "sales.db")
+    check_pdf(folder, connection)
+    check_csv(folder, connection)
+    print("The example's PDF and separated values agree with SQL.")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])

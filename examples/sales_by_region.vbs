@@ -1,0 +1,89 @@
+' Builds a sales report through automation alone, over the database that scripts/example makes, and writes it three
+' ways: the report file, a PDF and separated values.
+' usage: cscript sales_by_region.vbs FOLDER   (the folder holds sales.db; the outputs go there too)
+
+Const groupOnAnyValue = 14   ' ztGCAnyValue
+Const ascending = 0
+Const sumOf = 0              ' ztSTSum
+Const pageNofM = 17          ' ztSVTPageNofM
+Const printDate = 0          ' ztSVTPrintDate
+Const pdfFormat = 31         ' ztEFTPortableDocFormat
+Const separatedValues = 5    ' ztEFTCommaSeparatedValues
+Const toDisk = 1             ' ztEDTDiskFile
+Const fontColour = 180       ' the condition formula of a field's colour
+
+Sub Main(folder)
+    Dim application, report, orders
+    Set application = CreateObject("ZentyrDesignRunTime.Application.10")
+    Set report = application.NewReport()
+    report.Database.Tables.Add folder & "\sales.db", "Orders"
+    Set orders = report.Database.Tables(1)
+    report.ReportTitle = "Sales by region"
+
+    ' A title, and headings on every page.
+    Dim title, heading, details, pageFooter
+    Set title = report.Areas("RH").Sections(1).AddTextObject("Sales by region, 2024", 0, 60)
+    title.Font.Size = 18
+    title.Font.Bold = True
+    report.Areas("RH").Sections(1).AddSpecialVarFieldObject printDate, 7600, 120
+    Set heading = report.Areas("PH").Sections(1)
+    Headings heading, Array("Order", "Date", "Customer", "Quantity", "Unit price", "Amount")
+    heading.AddLineObject 0, 300, 9600, 300
+
+    ' The orders of each region, with a formula and the large amounts in red.
+    report.AddGroup 0, orders.Fields.GetItemByName("Region"), groupOnAnyValue, ascending
+    Dim region, unitPrice, amount
+    Set region = report.Areas("GH1").Sections(1).AddFieldObject("{Orders.Region}", 0, 60)
+    region.Font.Bold = True
+    Set details = report.Areas("D").Sections(1)
+    Columns details, Array("{Orders.OrderId}", "{Orders.OrderDate}", "{Orders.Customer}", "{Orders.Quantity}")
+    Set unitPrice = report.FormulaFields.Add("UnitPrice", "{Orders.Amount} / {Orders.Quantity}")
+    details.AddFieldObject "{@UnitPrice}", 6400, 0
+    Set amount = details.AddFieldObject("{Orders.Amount}", 8000, 0)
+    amount.ConditionFormula(fontColour) = "If {Orders.Amount} > 1000 Then Red Else Black"
+
+    ' A subtotal under each region, a rule and the grand total at the end, and the page count in the footer.
+    Dim footer
+    Set footer = report.Areas("GF1").Sections(1)
+    footer.AddLineObject 8000, 20, 9600, 20
+    footer.AddSummaryFieldObject "{Orders.Amount}", sumOf, 8000, 60
+    report.Areas("RF").Sections(1).AddTextObject "Total", 0, 60
+    report.Areas("RF").Sections(1).AddSummaryFieldObject "{Orders.Amount}", sumOf, 8000, 60
+    report.Areas("PF").Sections(1).AddSpecialVarFieldObject pageNofM, 8000, 60
+
+    report.Save folder & "\sales_by_region.rpt"
+    ExportTo report, pdfFormat, folder & "\sales_by_region.pdf"
+    ExportTo report, separatedValues, folder & "\sales_by_region.csv"
+End Sub
+
+Sub Headings(section, texts)
+    Dim i
+    For i = 0 To UBound(texts)
+        section.AddTextObject(texts(i), i * 1600, 60).Font.Bold = True
+    Next
+End Sub
+
+Sub Columns(section, fields)
+    Dim i
+    For i = 0 To UBound(fields)
+        section.AddFieldObject fields(i), i * 1600, 0
+    Next
+End Sub
+
+Sub ExportTo(report, format, path)
+    Dim options
+    Set options = report.ExportOptions
+    options.FormatType = format
+    options.DestinationType = toDisk
+    options.DiskFileName = path
+    report.Export False
+End Sub
+
+' Wine's script host shows nothing of an uncaught error, so the script reports its own.
+On Error Resume Next
+Main WScript.Arguments(0)
+If Err.Number <> 0 Then
+    WScript.Echo "FAILED: error " & Hex(Err.Number) & ": " & Err.Description
+    WScript.Quit 1
+End If
+WScript.Echo "Wrote sales_by_region.rpt, .pdf and .csv"

@@ -70,6 +70,17 @@ public:
     bool serverSorts = true;
 };
 
+/// The value of a number field in hundredths; none for null.
+std::optional<double> numberOf(const FieldValueRef& value)
+{
+    const void* bytes = nullptr;
+    if (!value || failed(value->getValue(bytes)) || !bytes)
+        return std::nullopt;
+    double hundredths = 0;
+    std::memcpy(&hundredths, bytes, sizeof hundredths);
+    return hundredths;
+}
+
 /// A report over one SQLite table of orders, with the record layout, report state and data source that its data
 /// source manager would make.
 struct ReportOverOrders
@@ -129,42 +140,54 @@ struct ReportOverOrders
         return prepared;
     }
 
-    /// The texts of a field at every record that a window walks, in order; "(none)" for a null.
-    std::vector<std::wstring> texts(DSDataSource& walked, RDFieldDefinition& field) const
+    /// What `read` makes of a field's value at every record that a window walks, in order; the window shares
+    /// `context` when one is given.
+    template <typename Read>
+    static auto collect(DSDataSource& walked, RDFieldDefinition& field, Read read,
+                        DSRunningTotalContext* context = nullptr)
     {
-        std::vector<std::wstring> found;
+        std::vector<decltype(read(FieldValueRef()))> found;
         const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&walked);
+        window->setSharedContext(context);
         DSRecordPosition start;
         EXPECT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+        if (context)
+            EXPECT_OK(context->processRecord(*window));
         for (int guard = 0; !window->isEndOfData() && guard < 100000; ++guard) {
             FieldValueRef value;
             EXPECT_OK(window->getCurrentValue(field, value));
-            const void* bytes = nullptr;
-            found.push_back(value && succeeded(value->getValue(bytes)) && bytes ? static_cast<const wchar_t*>(bytes)
-                                                                                : L"(none)");
+            found.push_back(read(value));
             EXPECT_OK(window->moveNext(nullptr, false, 0));
         }
         return found;
     }
 
-    /// The amounts, in hundredths, of every record that a window walks, in order.
+    /// The texts of a field at every record that a window walks, in order; "(none)" for a null.
+    std::vector<std::wstring> texts(DSDataSource& walked, RDFieldDefinition& field) const
+    {
+        return collect(walked, field, [](const FieldValueRef& value) {
+            const void* bytes = nullptr;
+            return value && succeeded(value->getValue(bytes)) && bytes
+                       ? std::wstring(static_cast<const wchar_t*>(bytes))
+                       : std::wstring(L"(none)");
+        });
+    }
+
+    /// A column of the table, shown in the details.
+    RDDatabaseFieldDefinition& show(const wchar_t* column)
+    {
+        RDDatabaseFieldDefinition& field = report.column(column);
+        report.placeField(report.detail(), field);
+        return field;
+    }
+
+    /// The amounts, in hundredths, of every record that a window walks, in order; nulls are left out.
     std::vector<double> walk(DSDataSource& walked) const
     {
         std::vector<double> amounts;
-        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&walked);
-        DSRecordPosition start;
-        EXPECT_OK(window->moveToRecord(start, nullptr, false, 0, true));
-        for (int guard = 0; !window->isEndOfData() && guard < 100000; ++guard) {
-            FieldValueRef value;
-            EXPECT_OK(window->getCurrentValue(amount(), value));
-            const void* bytes = nullptr;
-            if (value && succeeded(value->getValue(bytes)) && bytes) {
-                double hundredths = 0;
-                std::memcpy(&hundredths, bytes, sizeof hundredths);
-                amounts.push_back(hundredths);
-            }
-            EXPECT_OK(window->moveNext(nullptr, false, 0));
-        }
+        for (const std::optional<double>& amount : collect(walked, amount(), numberOf))
+            if (amount)
+                amounts.push_back(*amount);
         return amounts;
     }
 
@@ -470,46 +493,39 @@ TEST(DataSource, ACancelInAOnePassReportKeepsTheRecordsReadSoFar)
     EXPECT_EQ(orders.walk(dataSource).size(), kept);
 }
 
-TEST(DataSource, KeepsTextsTooLongForTheirRecordBesideIt)
+TEST(DataSource, KeepsTextsTooLongForTheirRecordAndMemoValuesBesideIt)
 {
-    ReportOverOrders orders("INSERT INTO orders VALUES (1, 1, 'short'), (2, 2, printf('%.400c', 'x')), (3, 3, 'end')");
-    RDDatabaseFieldDefinition& customer = orders.report.column(L"orders.customer");
-    orders.report.placeField(orders.report.detail(), customer);
-    DSDataSource& dataSource = orders.run();
-
-    const std::vector<std::wstring> expected{L"short", std::wstring(400, L'x'), L"end"};
-    EXPECT_EQ(orders.texts(dataSource, customer), expected);
-}
-
-TEST(DataSource, KeepsMemoValuesWithTheirRecords)
-{
-    ReportOverOrders orders("ALTER TABLE orders ADD COLUMN note MEMO; INSERT INTO orders VALUES (1, 1, 'a', 'first'), "
-                            "(2, 2, 'b', NULL), (3, 3, 'c', printf('%.700c', 'm'))");
-    RDDatabaseFieldDefinition& note = orders.report.column(L"orders.note");
-    ASSERT_TRUE(note.isMemoType());
-    orders.report.placeField(orders.report.detail(), note);
-    DSDataSource& dataSource = orders.run();
-
-    const std::vector<std::wstring> expected{L"first", L"(none)", std::wstring(700, L'm')};
-    EXPECT_EQ(orders.texts(dataSource, note), expected);
+    struct Case
+    {
+        std::string rows;
+        const wchar_t* column;
+        std::vector<std::wstring> expected;
+    };
+    const Case cases[] = {
+        {"INSERT INTO orders VALUES (1, 1, 'short'), (2, 2, printf('%.400c', 'x')), (3, 3, 'end')",
+         L"orders.customer",
+         {L"short", std::wstring(400, L'x'), L"end"}},
+        {"ALTER TABLE orders ADD COLUMN note MEMO; INSERT INTO orders VALUES (1, 1, 'a', 'first'), "
+         "(2, 2, 'b', NULL), (3, 3, 'c', printf('%.700c', 'm'))",
+         L"orders.note",
+         {L"first", L"(none)", std::wstring(700, L'm')}},
+    };
+    for (const Case& each : cases) {
+        ReportOverOrders orders(each.rows);
+        RDDatabaseFieldDefinition& shown = orders.show(each.column);
+        EXPECT_EQ(orders.texts(orders.run(), shown), each.expected);
+    }
 }
 
 TEST(DataSource, KeepsBlobValuesWithTheirRecords)
 {
     ReportOverOrders orders("ALTER TABLE orders ADD COLUMN picture BLOB; INSERT INTO orders VALUES (1, 1, 'a', "
                             "x'00FF10'), (2, 2, 'b', NULL), (3, 3, 'c', randomblob(5000))");
-    RDDatabaseFieldDefinition& picture = orders.report.column(L"orders.picture");
+    RDDatabaseFieldDefinition& picture = orders.show(L"orders.picture");
     ASSERT_TRUE(picture.isBlobType());
-    orders.report.placeField(orders.report.detail(), picture);
     DSDataSource& dataSource = orders.run();
 
-    std::vector<std::vector<std::uint8_t>> pictures;
-    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
-    DSRecordPosition start;
-    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
-    for (int guard = 0; !window->isEndOfData() && guard < 10; ++guard) {
-        FieldValueRef value;
-        ASSERT_OK(window->getCurrentValue(picture, value));
+    const auto pictures = orders.collect(dataSource, picture, [](const FieldValueRef& value) {
         HGLOBAL memory = nullptr;
         std::vector<std::uint8_t> bytes;
         if (value && succeeded(value->getGlobalHandle(memory)) && memory) {
@@ -517,9 +533,8 @@ TEST(DataSource, KeepsBlobValuesWithTheirRecords)
             bytes.assign(locked, locked + GlobalSize(memory));
             GlobalUnlock(memory);
         }
-        pictures.push_back(std::move(bytes));
-        ASSERT_OK(window->moveNext(nullptr, false, 0));
-    }
+        return bytes;
+    });
     ASSERT_EQ(pictures.size(), 3u);
     EXPECT_EQ(pictures[0], (std::vector<std::uint8_t>{0x00, 0xFF, 0x10}));
     EXPECT_TRUE(pictures[1].empty());
@@ -660,17 +675,6 @@ TEST(DataSource, ReportsProgressToItsSink)
     EXPECT_TRUE(shown.active);
 }
 
-/// The value of a number field in hundredths; none for null.
-std::optional<double> numberOf(const FieldValueRef& value)
-{
-    const void* bytes = nullptr;
-    if (!value || failed(value->getValue(bytes)) || !bytes)
-        return std::nullopt;
-    double hundredths = 0;
-    std::memcpy(&hundredths, bytes, sizeof hundredths);
-    return hundredths;
-}
-
 /// The running total's value at every record that a window walks with the context.
 std::vector<std::optional<double>> runningValues(DSDataSource& dataSource, RDRunningTotalFieldDefinition& total)
 {
@@ -678,20 +682,7 @@ std::vector<std::optional<double>> runningValues(DSDataSource& dataSource, RDRun
     const RefPtr<DSSummaryInfoList> list = DSSummaryInfoList::create();
     list->add(DSSummaryInfo::create(total, {}));
     EXPECT_OK(context->attach(list));
-
-    std::vector<std::optional<double>> values;
-    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
-    window->setSharedContext(context.get());
-    DSRecordPosition start;
-    EXPECT_OK(window->moveToRecord(start, nullptr, false, 0, true));
-    EXPECT_OK(context->processRecord(*window));
-    for (int guard = 0; !window->isEndOfData() && guard < 1000; ++guard) {
-        FieldValueRef value;
-        EXPECT_OK(window->getCurrentValue(total, value));
-        values.push_back(numberOf(value));
-        EXPECT_OK(window->moveNext(nullptr, false, 0));
-    }
-    return values;
+    return ReportOverOrders::collect(dataSource, total, numberOf, context.get());
 }
 
 TEST(RunningTotalContext, ResetsOnAChangeOfFieldAndCountsANullAsAChange)
@@ -711,36 +702,35 @@ TEST(RunningTotalContext, ResetsOnAChangeOfFieldAndCountsANullAsAChange)
     EXPECT_EQ(runningValues(dataSource, *total), expected);
 }
 
-TEST(RunningTotalContext, StartsAgainWithEachGroup)
+/// The values at each record of a running total of the amounts, or of their share of the group's total, that starts
+/// again with each group by id.
+std::vector<std::optional<double>> groupRunningValues(const char* rows, bool isPercentage)
 {
-    ReportOverOrders orders(
-        "INSERT INTO orders VALUES (1, 1, 'A'), (2, 2, 'B'), (2, 3, 'B'), (3, 4, 'C'), (3, 5, 'C')");
+    ReportOverOrders orders(rows);
     RDGroupAreaPair& byId = orders.report.addGroup(orders.report.column(L"orders.id"));
     RDRunningTotalFieldDefinition* total = nullptr;
-    ASSERT_OK(orders.report.fields().addRunningTotalField(
-        L"GroupSpent", {.field = &orders.amount()},
+    EXPECT_OK(orders.report.fields().addRunningTotalField(
+        isPercentage ? L"GroupShare" : L"GroupSpent", {.field = &orders.amount(), .isPercentage = isPercentage},
         new RDRunningTotalCondition(RunningTotalConditionKind::onChangeOfGroup, nullptr, &byId), nullptr, total));
+    if (!total)
+        return {};
     orders.report.placeField(orders.report.detail(), *total);
-    DSDataSource& dataSource = orders.run();
+    return runningValues(orders.run(), *total);
+}
 
+TEST(RunningTotalContext, StartsAgainWithEachGroup)
+{
     const std::vector<std::optional<double>> expected{100, 200, 500, 400, 900};
-    EXPECT_EQ(runningValues(dataSource, *total), expected);
+    EXPECT_EQ(groupRunningValues(
+                  "INSERT INTO orders VALUES (1, 1, 'A'), (2, 2, 'B'), (2, 3, 'B'), (3, 4, 'C'), (3, 5, 'C')", false),
+              expected);
 }
 
 TEST(RunningTotalContext, APercentageOfAGroupKnowsTheGroupsTotalAhead)
 {
-    ReportOverOrders orders(
-        "INSERT INTO orders VALUES (1, 1, 'A'), (2, 2, 'B'), (2, 3, 'B'), (3, 1, 'C'), (3, 3, 'C')");
-    RDGroupAreaPair& byId = orders.report.addGroup(orders.report.column(L"orders.id"));
-    RDRunningTotalFieldDefinition* total = nullptr;
-    ASSERT_OK(orders.report.fields().addRunningTotalField(
-        L"GroupShare", {.field = &orders.amount(), .isPercentage = true},
-        new RDRunningTotalCondition(RunningTotalConditionKind::onChangeOfGroup, nullptr, &byId), nullptr, total));
-    orders.report.placeField(orders.report.detail(), *total);
-    DSDataSource& dataSource = orders.run();
-
     // Each value is the share, so far, of its group's whole total.
-    const std::vector<std::optional<double>> values = runningValues(dataSource, *total);
+    const std::vector<std::optional<double>> values = groupRunningValues(
+        "INSERT INTO orders VALUES (1, 1, 'A'), (2, 2, 'B'), (2, 3, 'B'), (3, 1, 'C'), (3, 3, 'C')", true);
     ASSERT_EQ(values.size(), 5u);
     ASSERT_TRUE(values[0] && values[1] && values[2] && values[3] && values[4]);
     EXPECT_DOUBLE_EQ(*values[1] / *values[0], 0.4);
@@ -777,18 +767,8 @@ TEST(DataSource, AChangedFormulaIsComputedAgainFromTheSavedRecords)
     orders.run();
     EXPECT_TRUE(dataSource.isComplete());
 
-    std::vector<std::optional<double>> values;
-    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
-    DSRecordPosition start;
-    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
-    for (int guard = 0; !window->isEndOfData() && guard < 10; ++guard) {
-        FieldValueRef value;
-        ASSERT_OK(window->getCurrentValue(scaled, value));
-        values.push_back(numberOf(value));
-        ASSERT_OK(window->moveNext(nullptr, false, 0));
-    }
     const std::vector<std::optional<double>> expected{1000, 2000, 3000};
-    EXPECT_EQ(values, expected);
+    EXPECT_EQ(orders.collect(dataSource, scaled, numberOf), expected);
 }
 
 /// Groups by id of sums 1, 5 and 4.
@@ -813,19 +793,8 @@ TEST(DataSource, EachRecordKnowsTheTotalsOfItsGroups)
     orders.report.placeField(orders.report.section(AreaPairKind::group, false), perGroup);
     DSDataSource& dataSource = orders.run();
 
-    std::vector<std::optional<double>> grands;
-    std::vector<std::optional<double>> groups;
-    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
-    DSRecordPosition start;
-    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
-    for (int guard = 0; !window->isEndOfData() && guard < 10; ++guard) {
-        FieldValueRef value;
-        ASSERT_OK(window->getCurrentValue(grand, value));
-        grands.push_back(numberOf(value));
-        ASSERT_OK(window->getCurrentValue(perGroup, value));
-        groups.push_back(numberOf(value));
-        ASSERT_OK(window->moveNext(nullptr, false, 0));
-    }
+    const auto grands = orders.collect(dataSource, grand, numberOf);
+    const auto groups = orders.collect(dataSource, perGroup, numberOf);
     const double sum = orders.data.number("SELECT sum(amount) FROM orders") * 100;
     EXPECT_EQ(grands, (std::vector<std::optional<double>>(4, sum)));
     EXPECT_EQ(groups, (std::vector<std::optional<double>>{100, 500, 500, 400}));
@@ -843,21 +812,10 @@ TEST(DataSource, GroupsSortedHereInTwoPassesHaveSqlsTotals)
     DSDataSource& dataSource = orders.run();
     ASSERT_TRUE(dataSource.isTwoPass());
 
-    std::vector<double> ids;
-    std::vector<double> sums;
-    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
-    DSRecordPosition start;
-    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
-    for (int guard = 0; !window->isEndOfData() && guard < 5000; ++guard) {
-        FieldValueRef value;
-        ASSERT_OK(window->getCurrentValue(orders.report.column(L"orders.id"), value));
-        ids.push_back(numberOf(value).value_or(-1));
-        ASSERT_OK(window->getCurrentValue(perGroup, value));
-        sums.push_back(numberOf(value).value_or(-1));
-        ASSERT_OK(window->moveNext(nullptr, false, 0));
-    }
-    std::vector<double> expectedIds;
-    std::vector<double> expectedSums;
+    const auto ids = orders.collect(dataSource, orders.report.column(L"orders.id"), numberOf);
+    const auto sums = orders.collect(dataSource, perGroup, numberOf);
+    std::vector<std::optional<double>> expectedIds;
+    std::vector<std::optional<double>> expectedSums;
     for (const double id : orders.data.numbers("SELECT id FROM orders ORDER BY id"))
         expectedIds.push_back(id * 100);
     for (const double sum : orders.data.numbers(

@@ -860,7 +860,7 @@ Status PFPageGenerator::formatPageHeader(PFPageStartState& state, PFFormattedPag
     if (!pair || !pair->getHeaderArea())
         return Status::ok;
     for (const auto& section : pair->getHeaderArea()->sections())
-        if (const Status status = formatPageSection(*section, state, page, false); failed(status))
+        if (const Status status = formatPageSection(*section, state, page, false, *m_window); failed(status))
             return wrap(PageError::pageHeader, status);
     return Status::ok;
 }
@@ -872,26 +872,38 @@ Status PFPageGenerator::formatPageFooter(PFPageStartState& state, PFFormattedPag
     if (!pair || !pair->getFooterArea())
         return Status::ok;
     page.setBodyBottom(m_printableHeight);
+    // The footer shows the values of the page's last record, not of the next page's first, where the window stands.
+    DSRecordWindow* window = m_window.get();
+    const auto& sections = page.sections();
+    for (auto each = sections.rbegin(); each != sections.rend(); ++each) {
+        PFFormattedSection& last = **each;
+        if (last.isExtra() || last.isPageSection() || !last.getDataSource())
+            continue;
+        DSRecordWindow* lastWindow = nullptr;
+        if (succeeded(last.getRecordWindow(lastWindow)) && lastWindow)
+            window = lastWindow;
+        break;
+    }
     for (const auto& section : pair->getFooterArea()->sections())
-        if (const Status status = formatPageSection(*section, state, page, true); failed(status))
+        if (const Status status = formatPageSection(*section, state, page, true, *window); failed(status))
             return wrap(PageError::pageFooter, status);
     return Status::ok;
 }
 
 Status PFPageGenerator::formatPageSection(const RDSection& section, PFPageStartState& state, PFFormattedPage& page,
-                                          bool footer)
+                                          bool footer, DSRecordWindow& window)
 {
     (void)state;
     RefPtr<const RDSectionOptionsInstance> areaOptions;
-    RETURN_IF_ERROR(evaluateAreaOptions(*section.getArea(), *m_window, areaOptions));
+    RETURN_IF_ERROR(evaluateAreaOptions(*section.getArea(), window, areaOptions));
     RefPtr<const RDSectionOptionsInstance> options;
-    RETURN_IF_ERROR(evaluateOptions(section, *m_window, options));
+    RETURN_IF_ERROR(evaluateOptions(section, window, options));
     if (!isPrintable(section, *areaOptions, *options))
         return Status::ok;
     const Twips room = footer ? section.getHeight() : page.availableSpace(section, options->underlaySection).height;
     RefPtr<PFFormattedSection> instance;
     PFSectionRequest request{.section = &section,
-                             .window = m_window.get(),
+                             .window = &window,
                              .room = {0, room},
                              .options = options.get(),
                              .counting = m_counting,

@@ -142,7 +142,8 @@ private:
                       bool repeat, std::size_t stopIndex);
     Status formatPageHeader(PFPageStartState& state, PFFormattedPage& page);
     Status formatPageFooter(PFPageStartState& state, PFFormattedPage& page);
-    Status formatPageSection(const RDSection& section, PFPageStartState& state, PFFormattedPage& page, bool footer);
+    Status formatPageSection(const RDSection& section, PFPageStartState& state, PFFormattedPage& page, bool footer,
+                             DSRecordWindow& window);
     Status moveKeptGroup(PFPageStartState& state, PFFormattedPage& page);
     bool keptGroupMustMove(const PFFormattedPage& page) const;
     Status evaluateOptions(const RDSection& section, DSRecordWindow& window,

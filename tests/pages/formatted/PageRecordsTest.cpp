@@ -191,6 +191,21 @@ TEST(PageRecords, AVerticalLineOfEachDetailIsOnePieceAndAnInvisibleOneIsNone)
     EXPECT_TRUE(writePage(paged, 1).lines.empty());
 }
 
+TEST(PageRecords, ThePageFooterShowsTheLastRecordOfItsPage)
+{
+    PagedReport paged(25);
+    paged.pageFooter().setHeight(1000);
+    paged.report.placeField(paged.pageFooter(), paged.report.column(L"orders.id"), {0, 0, 2000, 400});
+    paged.run();
+    // Nine details a page above the footer.
+    EXPECT_EQ(linesInSections(writePage(paged, 1), flagOf(EpfSectionFlag::pageFooter)),
+              std::vector<std::wstring>{L"9.00"});
+    EXPECT_EQ(linesInSections(writePage(paged, 2), flagOf(EpfSectionFlag::pageFooter)),
+              std::vector<std::wstring>{L"18.00"});
+    EXPECT_EQ(linesInSections(writePage(paged, 3), flagOf(EpfSectionFlag::pageFooter)),
+              std::vector<std::wstring>{L"25.00"});
+}
+
 TEST(PageRecords, ARepeatedGroupHeaderIsWrittenAsADetailWithoutAGroupPath)
 {
     PagedReport paged(14);

@@ -30,6 +30,8 @@ PdfJob::PdfJob(const ExportOptionBlock* options)
 
 PdfJob::~PdfJob()
 {
+    // A job dropped before its end writes nothing more: the server's callbacks may be gone with its engine.
+    m_callbacks = nullptr;
     if (m_surface)
         cairo_surface_destroy(m_surface);
 }
@@ -51,6 +53,8 @@ void PdfJob::pageRange(std::uint16_t, std::uint32_t& first, std::uint32_t& last)
 cairo_status_t PdfJob::writeBytes(void* job, const unsigned char* data, unsigned int length)
 {
     auto& self = *static_cast<PdfJob*>(job);
+    if (!self.m_callbacks)
+        return CAIRO_STATUS_WRITE_ERROR;
     if (self.m_callbacks->writeOutput(self.m_callbacks->context, outputFile, data, length) != 0) {
         self.m_writeFailed = true;
         return CAIRO_STATUS_WRITE_ERROR;

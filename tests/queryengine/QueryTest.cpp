@@ -222,6 +222,37 @@ TEST_P(QueryTest, TextsCompareWithoutTheirTrailingBlanksOfEveryKind)
     }
 }
 
+TEST_P(QueryTest, NumbersThatAReportTakesForEqualAreKept)
+{
+    // To a report the first three are 0.3 and the last two 1e15; 0.30000000000001 differs from 0.3.
+    change("CREATE TABLE reals(id INTEGER, x DOUBLE PRECISION); INSERT INTO reals VALUES (1, 0.3), "
+           "(2, 0.30000000000000004), (3, 0.2999999999999999), (4, 0.30000000000001), (5, 1000000000000000), "
+           "(6, 1000000000000001)");
+    add(*m_connection, L"reals");
+    const std::pair<ComPtr<IQEFilter>, std::vector<std::string>> cases[] = {
+        {condition(L"reals.x", equal, Variant(0.3)), {"1", "2", "3"}},
+        {condition(L"reals.x", lessOrEqual, Variant(0.3)), {"1", "2", "3"}},
+        {condition(L"reals.x", greaterOrEqual, Variant(0.3)), {"1", "2", "3", "4", "5", "6"}},
+        {condition(L"reals.x", equal, list({Variant(7), Variant(1e15)})), {"5", "6"}},
+        {condition(L"reals.x", equal, range(Variant(0.1), Variant(0.3))), {"1", "2", "3"}},
+        {condition(L"reals.x", notEqual, Variant(0.3)), {"4", "5", "6"}},
+        // A server would refuse to compare its integers with a fraction.
+        {condition(L"reals.id", lessOrEqual, Variant(2.5)), {"1", "2"}},
+        {condition(L"reals.id", equal, range(Variant(1.5), Variant(3.5), false, false)), {"2", "3"}},
+        {condition(L"reals.id", notEqual, list({Variant(2.5), Variant(4)})), {"1", "2", "3", "5", "6"}},
+    };
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        // A selection may give more rows than the report keeps, for it to check again, but never fewer.
+        const auto& [selection, kept] = cases[index];
+        EXPECT_THAT(rowsOf(select({L"reals.id"}, {L"reals.id"}, {}, selection)), testing::IsSupersetOf(kept))
+            << "case " << index;
+    }
+    EXPECT_THAT(rowsOf(select({L"reals.id"}, {L"reals.id"}, {}, condition(L"reals.x", less, Variant(0.29)))),
+                ElementsAre());
+    EXPECT_THAT(rowsOf(select({L"reals.id"}, {L"reals.id"}, {}, condition(L"reals.id", equal, Variant(2.5)))),
+                ElementsAre());
+}
+
 TEST_P(QueryTest, SortsAsAReportDoes)
 {
     EXPECT_THAT(rowsOf(select({L"customers.name"}, {L"customers.name"})),

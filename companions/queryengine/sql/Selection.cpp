@@ -3,6 +3,9 @@
 #include "companions/queryengine/EngineError.h"
 #include "support/strings/Strings.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace zentyr::qe {
 namespace {
 
@@ -50,6 +53,49 @@ void blur(Bound& bound, double outwards)
     double& real = bound.value->real;
     if (const double hundredths = bound.value->cell().hundredths(); hundredths != std::trunc(hundredths))
         real += std::abs(real) * tolerance * (bound.included ? outwards : -outwards);
+}
+
+bool holdsIntegers(QEValueType type)
+{
+    return type <= QEValueType::uint32 || type == QEValueType::int64 || type == QEValueType::uint64;
+}
+
+/// An end that a number column can take, so that it selects at least what the report's comparison would.
+///
+/// A report counts two numbers as equal when they differ only in their last digits (by at most 1e-13 of the one that
+/// it reads), so an end that includes its number includes those neighbours too; the margin here is twice that, for the
+/// neighbours' side. A negated test is left exact, which keeps more rows, never fewer. A server refuses to compare its
+/// integers with a fraction, so for an integer column a fractional end becomes the nearest whole number within it,
+/// which selects the same integers.
+void fitNumberEnd(Bound& bound, double outwards, const Column& column, bool negated)
+{
+    constexpr double reportCloseness = 2e-13;
+    // The whole numbers nearest to the ends of a 64-bit integer that a double holds exactly.
+    constexpr double largestWhole = 9223372036854774784.0;
+    if (!bound.value || bound.value->isNull ||
+        (bound.value->kind != QECellKind::integer && bound.value->kind != QECellKind::real))
+        return;
+    Value& value = *bound.value;
+    const double given = value.kind == QECellKind::integer ? static_cast<double>(value.integer) : value.real;
+    double number = given;
+    if (bound.included && !negated)
+        number += outwards * std::abs(number) * reportCloseness;
+
+    if (!holdsIntegers(column.type)) {
+        if (number != given) {
+            value.kind = QECellKind::real;
+            value.integer = 0;
+            value.real = number;
+        }
+        return;
+    }
+    if (value.kind == QECellKind::integer && number == given)
+        return;
+    const double whole = std::clamp(outwards < 0 ? std::ceil(number) : std::floor(number), -largestWhole, largestWhole);
+    bound.included = bound.included || whole != number;
+    value.kind = QECellKind::integer;
+    value.real = 0;
+    value.integer = static_cast<std::int64_t>(whole);
 }
 
 void addIntervals(Condition& condition, QEOperator test, const Bound& low, const Bound& high)
@@ -126,6 +172,10 @@ Condition Condition::make(Term term, QEOperator test, std::span<const RangeOpera
         }
         blur(interval.low, -1);
         blur(interval.high, 1);
+        if (column.family() == Family::number) {
+            fitNumberEnd(interval.low, -1, column, negated);
+            fitNumberEnd(interval.high, 1, column, negated);
+        }
     }
     return condition.intervals.empty() ? unusable : condition;
 }

@@ -175,6 +175,16 @@ TEST_F(FieldObjects, ASummaryIsPlacedOnceInASectionThatHoldsTotals)
     EXPECT_EQ(objectCast<RDFieldObject>(section.getObjectAt(1))->getFieldFormatOptions()->number().currencySymbol,
               L"%");
 
+    // The grand total placed in a group's footer is shown as the group's total.
+    RDSummaryFieldDefinition& grandTotal = report.addSum(report.column(L"Orders.Amount"));
+    ComPtr<IFieldObject> placed;
+    ASSERT_EQ(footer->AddFieldObject(Variant(grandTotal.getProxyInterface<IDispatch>().get()), 100, 600, placed.put()),
+              S_OK);
+    const auto* shown = dynamic_cast<const RDSummaryFieldDefinition*>(section.getObjectAt(2)->getFieldDefinition());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->getAreaPair(), &group);
+    EXPECT_EQ(shown->getSummarizedField(), grandTotal.getSummarizedField());
+
     // A database picture needs a BLOB field.
     ComPtr<IBlobFieldObject> picture;
     EXPECT_EQ(details()->AddBlobFieldObject(Variant(L"{Orders.Amount}"), 0, 0, picture.put()),

@@ -248,6 +248,16 @@ HRESULT RDPromptingVarFieldDefinitionProxy::get_DefaultValue(VARIANT* value)
 
 // Current values: those of the report parameters that the next run of the report uses.
 
+template <class Out, class Reader>
+HRESULT RDPromptingVarFieldDefinitionProxy::readCurrentValues(Out* result, Reader&& reader) const noexcept
+{
+    return call(result, [&]() -> HRESULT {
+        DSPromptingVarValue* values = nullptr;
+        RETURN_IF_FAILED(findCurrentValues(values));
+        return reader(values);
+    });
+}
+
 HRESULT RDPromptingVarFieldDefinitionProxy::findCurrentValues(DSPromptingVarValue*& values) const
 {
     values = nullptr;
@@ -277,9 +287,7 @@ bool RDPromptingVarFieldDefinitionProxy::hasFirstCurrentValue(const DSPromptingV
 
 HRESULT RDPromptingVarFieldDefinitionProxy::get_NeedsCurrentValue(VARIANT_BOOL* needs)
 {
-    return call(needs, [&]() -> HRESULT {
-        DSPromptingVarValue* values = nullptr;
-        RETURN_IF_FAILED(findCurrentValues(values));
+    return readCurrentValues(needs, [&](DSPromptingVarValue* values) -> HRESULT {
         const RDPromptingVarFieldDefinition& field = *target();
         // A subreport's parameter that the main report fills through a link needs no value: links come with
         // subreport objects, of which a report has none yet.
@@ -290,9 +298,7 @@ HRESULT RDPromptingVarFieldDefinitionProxy::get_NeedsCurrentValue(VARIANT_BOOL* 
 
 HRESULT RDPromptingVarFieldDefinitionProxy::get_IsCurrentValueSet(VARIANT_BOOL* isSet)
 {
-    return call(isSet, [&]() -> HRESULT {
-        DSPromptingVarValue* values = nullptr;
-        RETURN_IF_FAILED(findCurrentValues(values));
+    return readCurrentValues(isSet, [&](DSPromptingVarValue* values) -> HRESULT {
         *isSet = toBool(hasFirstCurrentValue(values, target()->getDiscreteOrRangeKind()));
         return S_OK;
     });
@@ -300,9 +306,7 @@ HRESULT RDPromptingVarFieldDefinitionProxy::get_IsCurrentValueSet(VARIANT_BOOL* 
 
 HRESULT RDPromptingVarFieldDefinitionProxy::get_CurrentValue(VARIANT* value)
 {
-    return call(value, [&]() -> HRESULT {
-        DSPromptingVarValue* values = nullptr;
-        RETURN_IF_FAILED(findCurrentValues(values));
+    return readCurrentValues(value, [&](DSPromptingVarValue* values) -> HRESULT {
         const void* bytes = values ? values->getDiscreteValue(0) : nullptr;
         return bytes ? returnValue(valueToVariant(target()->getValueType(), bytes), value) : S_OK;
     });
@@ -310,9 +314,7 @@ HRESULT RDPromptingVarFieldDefinitionProxy::get_CurrentValue(VARIANT* value)
 
 HRESULT RDPromptingVarFieldDefinitionProxy::get_NumberOfCurrentValues(short* count)
 {
-    return call(count, [&]() -> HRESULT {
-        DSPromptingVarValue* values = nullptr;
-        RETURN_IF_FAILED(findCurrentValues(values));
+    return readCurrentValues(count, [&](DSPromptingVarValue* values) -> HRESULT {
         *count = values ? static_cast<short>(values->getNumberOfDiscreteValues()) : 0;
         return S_OK;
     });
@@ -320,9 +322,7 @@ HRESULT RDPromptingVarFieldDefinitionProxy::get_NumberOfCurrentValues(short* cou
 
 HRESULT RDPromptingVarFieldDefinitionProxy::get_NumberOfCurrentRanges(short* count)
 {
-    return call(count, [&]() -> HRESULT {
-        DSPromptingVarValue* values = nullptr;
-        RETURN_IF_FAILED(findCurrentValues(values));
+    return readCurrentValues(count, [&](DSPromptingVarValue* values) -> HRESULT {
         *count = values ? static_cast<short>(values->getNumberOfRanges()) : 0;
         return S_OK;
     });
@@ -330,9 +330,7 @@ HRESULT RDPromptingVarFieldDefinitionProxy::get_NumberOfCurrentRanges(short* cou
 
 HRESULT RDPromptingVarFieldDefinitionProxy::GetNthCurrentValue(short index, VARIANT* value)
 {
-    return call(value, [&]() -> HRESULT {
-        DSPromptingVarValue* values = nullptr;
-        RETURN_IF_FAILED(findCurrentValues(values));
+    return readCurrentValues(value, [&](DSPromptingVarValue* values) -> HRESULT {
         const std::size_t count = values ? values->getNumberOfDiscreteValues() : 0;
         if (index < 1 || static_cast<std::size_t>(index) > count)
             return DISP_E_BADINDEX;

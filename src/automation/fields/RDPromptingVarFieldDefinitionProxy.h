@@ -83,6 +83,9 @@ private:
     HRESULT setLimit(const VARIANT& value, bool minimum) const noexcept;
     /// The parameter's current values in the report parameters of the main report; null where there are none.
     HRESULT findCurrentValues(DSPromptingVarValue*& values) const;
+    /// A reader's answer from the current values, which may be null.
+    template <class Out, class Reader>
+    HRESULT readCurrentValues(Out* result, Reader&& reader) const noexcept;
     /// Whether there is a first current value: a discrete one, or the start of a range, as the kind says.
     static bool hasFirstCurrentValue(const DSPromptingVarValue* values, DiscreteOrRangeKind kind);
     /// Puts a current value or range at `index` (the count adds one), in the type that `valueType` names if any.

@@ -40,6 +40,21 @@
 namespace zentyr {
 namespace {
 
+/// Whether a new object may go to the section: not once it has gone, nor unless it is being designed.
+HRESULT checkTakesObjects(const RDSection* section)
+{
+    if (!section)
+        return E_POINTER;
+    return RDSectionProxy::editStateOf(*section) == EditState::design ? S_OK : E_ACCESSDENIED;
+}
+
+/// The field that a host gives by its object or its name; false for none.
+bool resolveField(const RDSection& section, const VARIANT& given, FieldArgument& argument)
+{
+    FLFormulaInterface* formulas = section.getReportDefinition()->getFormulaInterface();
+    return formulas && getFieldFromVariant(*formulas, given, argument);
+}
+
 /// Puts a new object into the section at that rectangle, lets the section grow to hold it, and records the change.
 /// The object stays the section's even when the history fails.
 AutomationResult placeObject(RDSection& section, std::unique_ptr<RDReportObject> object, const TwipsRect& rect,
@@ -129,10 +144,7 @@ template <class Drawing, class Interface>
 HRESULT addDrawing(const RDSectionProxy& proxy, RDSection* section, LONG left, LONG top, LONG right, LONG bottom,
                    const VARIANT& endSection, Interface** result)
 {
-    if (!section)
-        return E_POINTER;
-    if (RDSectionProxy::editStateOf(*section) != EditState::design)
-        return E_ACCESSDENIED;
+    RETURN_IF_FAILED(checkTakesObjects(section));
     RDSection* end = nullptr;
     RETURN_IF_FAILED(findEndSection(*section, endSection, end));
     RETURN_IF_FAILED(checkCorners(left, top, right, bottom, end == section).toHResult(proxy.getDispatchIID()));
@@ -332,13 +344,9 @@ HRESULT RDSectionProxy::AddFieldObject(VARIANT field, LONG left, LONG top, IFiel
 {
     return call(object, [&]() -> AutomationResult {
         RDSection* section = target();
-        if (!section)
-            return E_POINTER;
-        if (editStateOf(*section) != EditState::design)
-            return E_ACCESSDENIED;
-        FLFormulaInterface* formulas = section->getReportDefinition()->getFormulaInterface();
+        RETURN_IF_FAILED(checkTakesObjects(section));
         FieldArgument argument;
-        if (!formulas || !getFieldFromVariant(*formulas, field, argument))
+        if (!resolveField(*section, field, argument))
             return E_INVALIDARG;
         // A picture held in the database has an object of its own kind.
         if (argument.field->isBlobType())
@@ -356,13 +364,9 @@ HRESULT RDSectionProxy::AddBlobFieldObject(VARIANT field, LONG, LONG, IBlobField
 {
     return call(object, [&]() -> AutomationResult {
         RDSection* section = target();
-        if (!section)
-            return E_POINTER;
-        if (editStateOf(*section) != EditState::design)
-            return E_ACCESSDENIED;
-        FLFormulaInterface* formulas = section->getReportDefinition()->getFormulaInterface();
+        RETURN_IF_FAILED(checkTakesObjects(section));
         FieldArgument argument;
-        if (!formulas || !getFieldFromVariant(*formulas, field, argument))
+        if (!resolveField(*section, field, argument))
             return E_INVALIDARG;
         if (!argument.field->isBlobType())
             return AutomationText::invalidValueType;
@@ -376,10 +380,7 @@ HRESULT RDSectionProxy::AddSummaryFieldObject(VARIANT field, ZTSummaryType given
     const std::int32_t operation = enumArgument(given);
     return call(object, [&]() -> AutomationResult {
         RDSection* section = target();
-        if (!section)
-            return E_POINTER;
-        if (editStateOf(*section) != EditState::design)
-            return E_ACCESSDENIED;
+        RETURN_IF_FAILED(checkTakesObjects(section));
         const AreaPairKind kind = section->getAreaPairKind();
         if (kind == AreaPairKind::page || kind == AreaPairKind::detail)
             return AutomationText::invalidSection;
@@ -395,17 +396,14 @@ HRESULT RDSectionProxy::AddSummaryFieldObject(VARIANT field, ZTSummaryType given
             factor = getIntegerFromVariant(secondFieldOrFactor);
         }
         RDReportDefinition& report = *section->getReportDefinition();
-        FLFormulaInterface* formulas = report.getFormulaInterface();
-        if (!formulas)
-            return E_INVALIDARG;
         // The uses that names took are given back on every way out.
         FieldArgument second;
         const bool takesSecondField =
             operation == ztSTDCorrelation || operation == ztSTDCovariance || operation == ztSTDWeightedAvg;
-        if (takesSecondField && !getFieldFromVariant(*formulas, secondFieldOrFactor, second))
+        if (takesSecondField && !resolveField(*section, secondFieldOrFactor, second))
             return E_INVALIDARG;
         FieldArgument summarized;
-        if (!getFieldFromVariant(*formulas, field, summarized))
+        if (!resolveField(*section, field, summarized))
             return E_INVALIDARG;
         if (!CMSummaryFieldDefinitions::isValidSummaryType(operation, *summarized.field))
             return AutomationText::invalidSummaryType;
@@ -445,10 +443,7 @@ HRESULT RDSectionProxy::AddUnboundFieldObject(ZTFieldValueType given, LONG left,
     const std::int32_t automationType = enumArgument(given);
     return call(object, [&]() -> AutomationResult {
         RDSection* section = target();
-        if (!section)
-            return E_POINTER;
-        if (editStateOf(*section) != EditState::design)
-            return E_ACCESSDENIED;
+        RETURN_IF_FAILED(checkTakesObjects(section));
         const auto unbound = std::ranges::find(unboundTypes, automationType, &UnboundType::automationType);
         if (unbound == std::end(unboundTypes))
             return E_INVALIDARG;
@@ -493,10 +488,7 @@ HRESULT RDSectionProxy::AddSpecialVarFieldObject(ZTSpecialVarType given, LONG le
     const std::int32_t type = static_cast<std::int32_t>(given);
     return call(object, [&]() -> AutomationResult {
         RDSection* section = target();
-        if (!section)
-            return E_POINTER;
-        if (editStateOf(*section) != EditState::design)
-            return E_ACCESSDENIED;
+        RETURN_IF_FAILED(checkTakesObjects(section));
         if (type < static_cast<std::int32_t>(SpecialVarType::printDate) ||
             type > static_cast<std::int32_t>(SpecialVarType::pageNofM))
             return E_INVALIDARG;
@@ -515,10 +507,7 @@ HRESULT RDSectionProxy::AddTextObject(BSTR text, LONG left, LONG top, VARIANT fo
 {
     return call(object, [&]() -> AutomationResult {
         RDSection* section = target();
-        if (!section)
-            return E_POINTER;
-        if (editStateOf(*section) != EditState::design)
-            return E_ACCESSDENIED;
+        RETURN_IF_FAILED(checkTakesObjects(section));
         // Whether the text is formatted is only asked as a yes or no.
         if (!isAbsentVariant(formatText) && !isBooleanVariant(formatText))
             return E_INVALIDARG;
@@ -565,10 +554,7 @@ HRESULT RDSectionProxy::DeleteObject(VARIANT reportObject)
 {
     return call([&]() -> HRESULT {
         RDSection* section = target();
-        if (!section)
-            return E_POINTER;
-        if (editStateOf(*section) != EditState::design)
-            return E_ACCESSDENIED;
+        RETURN_IF_FAILED(checkTakesObjects(section));
         RDReportObject* object = nullptr;
         RETURN_IF_FAILED(findObjectToDelete(*section, reportObject, object));
         // A field of the details takes its heading in the page header with it.

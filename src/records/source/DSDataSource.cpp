@@ -248,6 +248,22 @@ Status DSDataSource::flushSavedData()
     return m_dataView.flushSortIndex();
 }
 
+Status DSDataSource::completeSort()
+{
+    SRSavedRecords* records = hasSavedData() ? m_savedRecords.get() : nullptr;
+    if (!records || m_dataView.isIdentity() || m_dataView.isSortComplete())
+        return Status::ok;
+    const std::uint32_t count = m_dataView.getRecordCount();
+    if (count == 0)
+        return Status::ok;
+    // The merge runs as far as a reader asks: reading the last record takes it to the end.
+    std::vector<std::byte> database(records->databaseRecordSize());
+    SRRecordTarget target{.database = database};
+    if (!m_dataView.readRecord(count - 1, {.database = true, .formula = false}, target, false))
+        return reportError(Status::memoryFull);
+    return Status::ok;
+}
+
 void DSDataSource::setSavedDataTime(std::int32_t date, std::int32_t time)
 {
     m_savedDataDate = date;

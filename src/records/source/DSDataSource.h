@@ -162,6 +162,7 @@ public:
     Status loadSavedData(DSStatusSink* sink) override;
     bool hasSavedData() const override;
     Status flushSavedData() override;
+    Status completeSort() override;
     std::int32_t getSavedDataDate() const override { return m_savedDataDate; }
     std::int32_t getSavedDataTime() const override { return m_savedDataTime; }
     const std::wstring& getSavedDataDateText() const override { return m_savedDataText; }

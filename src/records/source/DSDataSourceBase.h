@@ -130,6 +130,8 @@ public:
     virtual Status loadSavedData(DSStatusSink* sink) = 0;
     bool hasSavedData() const override = 0;
     virtual Status flushSavedData() { return Status::ok; }
+    /// Lets the data view's order of the saved records be merged to its end, as storing it needs.
+    virtual Status completeSort() { return Status::ok; }
     virtual std::int32_t getSavedDataDate() const = 0;
     virtual std::int32_t getSavedDataTime() const = 0;
     virtual const std::wstring& getSavedDataDateText() const = 0;

@@ -633,14 +633,14 @@ void DSDataSource::determineTwoPasses()
         if (isUnicodeConverted() && getLookAheadLevel() == 0)
             return;
         if ((m_state.savedRecordsValid && getSavedRecordCount() != 0) || m_previousSavedRecords) {
-            if (m_state.formulasValid) {
+            if (m_state.formulasValid && !sharesRecords()) {
                 if (m_state.filterValid && !m_state.totallerComplete)
                     return verdict(false, L"Don't know why");
                 if (!m_state.filterValid) {
                     m_state.buildFilterInSeparatePass = true;
                     return verdict(false, L"Building filter in separate pass already");
                 }
-            } else if (m_dataView.isSorted() && m_state.sortValid) {
+            } else if (!m_state.formulasValid && m_dataView.isSorted() && m_state.sortValid) {
                 return verdict(false, L"Sort order matches physical order");
             }
         }

@@ -311,6 +311,26 @@ TEST(DataSource, DeliversRecordsInTheReportsSortOrder)
     EXPECT_EQ(orders.walk(dataSource), expected);
 }
 
+TEST(DataSource, CompletesTheMergeOfItsSortedBatchesOnRequest)
+{
+    ReportOverOrders orders(manyOrders(2500)); // three batches
+    orders.host.serverSorts = false;
+    orders.report->setRecordSortField(0, std::make_unique<RDSortField>(&orders.amount(), SortDirection::descending));
+    DSDataSource& dataSource = orders.run();
+    // A reader that wants the first record only merges no further than it needs.
+    const RefPtr<DSRecordBuffer> first = makeRef<DSRecordBuffer>(&dataSource);
+    std::uint32_t number = 0;
+    ASSERT_OK(dataSource.readRecord(number, *first, nullptr, false, DSDataSourceBase::noRecord, true));
+    ASSERT_FALSE(dataSource.getDataView().isSortComplete());
+
+    ASSERT_OK(dataSource.completeSort());
+    EXPECT_TRUE(dataSource.getDataView().isSortComplete());
+    std::vector<double> expected;
+    for (const double amount : orders.data.numbers("SELECT amount FROM orders ORDER BY amount DESC"))
+        expected.push_back(amount * 100);
+    EXPECT_EQ(orders.walk(dataSource), expected);
+}
+
 TEST(DataSource, AChangedSelectionRecyclesTheSavedRecordsWithoutTheDatabase)
 {
     ReportOverOrders orders(manyOrders(200));

@@ -119,6 +119,18 @@ protected:
     QEPropertyBagRef connection;
 };
 
+TEST_P(CrossDatabase, CutsATextThatIsLongerThanItsFieldBetweenCharacters)
+{
+    // The field holds four UTF-16 units: a letter and one of the two faces, each of which takes two.
+    const std::string sql = "CREATE TABLE notes(note VARCHAR(4)); "
+                            "INSERT INTO notes VALUES ('a\xF0\x9F\x98\x80\xF0\x9F\x98\x80')";
+    m_server ? m_server->execute(sql) : m_file->execute(sql);
+    QEObjectRef table;
+    ASSERT_OK(connection.findTable(L"notes", table));
+    ASSERT_OK(database.addTable(table));
+    EXPECT_EQ(rowsOf({.resultFields = {&column(L"notes.note")}}), TextRows{"a\xF0\x9F\x98\x80"});
+}
+
 TEST_P(CrossDatabase, JoinsThreeLinkedTables)
 {
     link(L"orders.id", L"lines.orderid");

@@ -24,6 +24,17 @@ bool storeIf(bool fits, std::byte* place, const Scalar& value)
     return fits;
 }
 
+/// At most `units` of the text, without half of a character that takes two.
+std::wstring_view cutToWholeCharacters(std::wstring_view text, std::size_t units)
+{
+    if (text.size() <= units)
+        return text;
+    text = text.substr(0, units);
+    if (!text.empty() && IS_HIGH_SURROGATE(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 /// The place has been cleared, as far as longestTextInRecord.
 void storeText(std::wstring_view text, const RecordFieldEntry& entry, std::byte* place,
                std::vector<LongTextValue>* longTexts)
@@ -31,7 +42,7 @@ void storeText(std::wstring_view text, const RecordFieldEntry& entry, std::byte*
     const std::size_t room = entry.length / sizeof(wchar_t);
     if (room == 0)
         return;
-    text = trimRight(text.substr(0, room - 1));
+    text = trimRight(cutToWholeCharacters(text, room - 1));
     const std::size_t size = text.size() * sizeof(wchar_t);
     if (longTexts && size + sizeof(wchar_t) > longestTextInRecord) {
         longTexts->push_back({entry.field, entry.offset, std::wstring(text)});
@@ -164,7 +175,7 @@ std::optional<std::wstring> DSRowsetReader::readTextColumn(const RecordFieldEntr
     const QECell* cell = findCell(entry);
     if (!cell || cell->kind != QECellKind::text)
         return std::nullopt;
-    return std::wstring(trimRight(cell->text.substr(0, maxStringLength)));
+    return std::wstring(trimRight(cutToWholeCharacters(cell->text, maxStringLength)));
 }
 
 Status DSRowsetReader::readBlobColumn(const RecordFieldEntry& entry, GlobalMemory& memory) const

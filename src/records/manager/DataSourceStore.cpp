@@ -295,6 +295,10 @@ Status DataSourceStore::placeTotaller(DSDataSource& dataSource, DSTotallerStream
     written = {};
     SavedDataStreams* streams = dataSource.m_savedDataStreams;
     const DSTotallerStream& saved = dataSource.m_totallerStream;
+    // What an earlier save wrote into a file that the document did not take is given up.
+    if (const auto pending = std::exchange(dataSource.m_writtenTotallerStream, std::nullopt);
+        pending && pending->exists() && pending->number != saved.number && streams)
+        streams->releaseStream(pending->number, DSTotallerStream::baseName, false);
     if (!dataSource.m_state.totallerComplete || !streams || (!dataSource.m_totaller && !saved.exists()))
         return Status::ok;
     // Totals of an older layout are read and written again in the present one.
@@ -380,25 +384,34 @@ Status DataSourceStore::copyTotallerStream(DSDataSource& dataSource, DSTotallerS
 void DataSourceStore::settleTotaller(DSDataSource& dataSource, const DSTotallerStream& written, bool savedWell)
 {
     SavedDataStreams* streams = dataSource.m_savedDataStreams;
-    DSTotallerStream& saved = dataSource.m_totallerStream;
     if (!streams)
         return;
-    const bool adopted = savedWell && streams->continuesWithWrittenFile();
+    if (savedWell && streams->continuesWithWrittenFile()) {
+        dataSource.m_writtenTotallerStream = written;
+        return;
+    }
+    // A copy saved elsewhere, or a save that failed: the data source keeps to the stream that it had.
+    if (written.exists() && written.number != dataSource.m_totallerStream.number)
+        streams->releaseStream(written.number, DSTotallerStream::baseName, false);
+}
+
+void DataSourceStore::confirmStore(DSDataSourceBase& base)
+{
+    auto* dataSource = objectCast<DSDataSource>(&base);
+    if (!dataSource || !dataSource->m_writtenTotallerStream)
+        return;
+    const DSTotallerStream written = *std::exchange(dataSource->m_writtenTotallerStream, std::nullopt);
+    DSTotallerStream& saved = dataSource->m_totallerStream;
     if (!written.exists()) {
         // Totals that are stale have no place in the file that the document goes on with.
-        if (adopted && saved.exists())
-            dataSource.releaseTotallerStream();
+        if (saved.exists())
+            dataSource->releaseTotallerStream();
         return;
     }
     if (written.number == saved.number)
         return;
-    if (!adopted) {
-        // A copy saved elsewhere, or a save that failed: the data source keeps to the stream that it had.
-        streams->releaseStream(written.number, DSTotallerStream::baseName, false);
-        return;
-    }
-    if (saved.exists() && !saved.inOwnStream)
-        streams->releaseStream(saved.number, DSTotallerStream::baseName, false);
+    if (saved.exists() && !saved.inOwnStream && dataSource->m_savedDataStreams)
+        dataSource->m_savedDataStreams->releaseStream(saved.number, DSTotallerStream::baseName, false);
     saved = written;
 }
 

@@ -34,6 +34,8 @@ public:
     /// and reads the rest of its records into it.
     static Status read(CSRecordStream& stream, RDReportDocument& document, DSRecordLayout& layout, DSReportState& state,
                        std::unique_ptr<DSDataSourceBase>& dataSource);
+    /// Once the document goes on with the file just saved: the data source takes the streams written into it.
+    static void confirmStore(DSDataSourceBase& dataSource);
 
 private:
     static Status writeReading(CSRecordStream& stream, DSDataSource& dataSource);
@@ -44,7 +46,7 @@ private:
     static Status compressTotaller(DSDataSource& dataSource, DSTotallerStream& written);
     /// Copies the saved block into a new stream of the storage being written.
     static Status copyTotallerStream(DSDataSource& dataSource, DSTotallerStream& written);
-    /// After the save: the data source goes on with the stream written when the document goes on with the file.
+    /// After the data source's part of the save: what was written waits for the document to take the file, or goes.
     static void settleTotaller(DSDataSource& dataSource, const DSTotallerStream& written, bool savedWell);
     static Status writeDrillDown(CSRecordStream& stream, DSDrillDownDataSource& dataSource);
     static Status readDrillDown(CSRecordStream& stream, RDReportDocument& document, DSDrillDownDataSource& dataSource);

@@ -2,6 +2,7 @@
 // the report's formulas, the checks that decide whether saved data can still serve, and cleaning up.
 
 #include "records/manager/DataSourceManager.h"
+#include "records/manager/DataSourceStore.h"
 
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
@@ -254,6 +255,8 @@ void DataSourceManager::resetAll(std::uint32_t)
 void DataSourceManager::afterStore()
 {
     resetAll(0);
+    for (const std::unique_ptr<DSDataSourceBase>& dataSource : m_dataSources)
+        DataSourceStore::confirmStore(*dataSource);
 }
 
 Status DataSourceManager::releaseIncompleteDataSources()

@@ -30,6 +30,7 @@
 #include "totals/totallers/TotallerDataSource.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -332,6 +333,8 @@ private:
     DSDataView m_dataView;
     SavedDataStreams* m_savedDataStreams = nullptr;
     DSTotallerStream m_totallerStream;
+    /// Where the save under way put the totals; the data source takes it once the document has the file.
+    std::optional<DSTotallerStream> m_writtenTotallerStream;
     std::int32_t m_savedDataDate = -1;
     std::int32_t m_savedDataTime = -1;
     std::wstring m_savedDataText;

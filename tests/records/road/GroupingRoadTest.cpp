@@ -19,6 +19,9 @@
 #include "totals/summaries/DSSummaryInfo.h"
 #include "totals/summaries/DSSummaryInfoList.h"
 #include "totals/totallers/DSTotallerBase.h"
+#include "records/source/DSPollClock.h"
+#include "records/source/DSStatusSink.h"
+#include "tests/document/FailingStorage.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TempFolder.h"
@@ -372,6 +375,24 @@ const RoadCase roadCases[] = {
      {{summaryOf(L"sales.amount", 1, SummaryOperation::sum), "(SELECT amount * 100 FROM sales WHERE id = $ID)"}}},
 };
 
+/// Saves the report with its data, closes it and drops its table, so that only the file holds its records.
+void saveAndDropTheTable(TestReport& report, SqliteFixture& data, const std::wstring& path)
+{
+    report.document->setSaveDataWithReport(true);
+    ASSERT_OK(report.document->saveDocument(path));
+    ASSERT_OK(report->getDatabaseDefinition()->closeConnections(false));
+    report.document->closeDocument();
+    data.execute("DROP TABLE sales");
+    releaseSharedQueryEngine();
+}
+
+RefPtr<RDReportDocument> reopen(const std::wstring& path)
+{
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    EXPECT_OK(reopened->openDocument(path));
+    return reopened;
+}
+
 class GroupingRoad : public ::testing::TestWithParam<RoadCase>
 {};
 
@@ -394,16 +415,9 @@ TEST_P(GroupingRoad, AnswersAsSqlLiveAndTheSameFromTheSavedTotals)
         live = walk(*dataSource, *report.document, road);
         judge(live, judgeData, road);
 
-        report.document->setSaveDataWithReport(true);
-        ASSERT_OK(report.document->saveDocument(path));
-        ASSERT_OK(report->getDatabaseDefinition()->closeConnections(false));
-        report.document->closeDocument();
-        data.execute("DROP TABLE sales");
+        ASSERT_NO_FATAL_FAILURE(saveAndDropTheTable(report, data, path));
     }
-    releaseSharedQueryEngine();
-
-    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
-    ASSERT_OK(reopened->openDocument(path));
+    const RefPtr<RDReportDocument> reopened = reopen(path);
     DSDataSource* dataSource = checkedDataSource(*reopened, true);
     ASSERT_NE(dataSource, nullptr);
     EXPECT_EQ(dataSource->passState().totallerComplete, road.keepsSavedTotals);
@@ -427,6 +441,140 @@ INSTANTIATE_TEST_SUITE_P(Kinds, GroupingRoad, ::testing::ValuesIn(roadCases),
                                      name += *c;
                              return name;
                          });
+
+/// The totals of each group of two levels (region, bucket) and of the report, added up here from the rows that the
+/// window showed, against the three totals that the rows show.
+void expectTotalsOfTheRowsShown(const std::vector<Row>& rows, const SqliteFixture& data)
+{
+    std::map<int, double> regions;
+    std::map<int, double> buckets;
+    double all = 0;
+    const auto amountOf = [&](int id) {
+        return data.number("SELECT coalesce(amount, 0) * 100 FROM sales WHERE id = " + std::to_string(id));
+    };
+    for (const Row& row : rows) {
+        const double amount = amountOf(row.id);
+        regions[row.id % 3] += amount;
+        buckets[row.id % 3 * 10 + row.id % 4] += amount;
+        all += amount;
+    }
+    for (const Row& row : rows) {
+        ASSERT_EQ(row.values.size(), 3u);
+        EXPECT_EQ(row.values[0], buckets[row.id % 3 * 10 + row.id % 4]) << "order " << row.id;
+        EXPECT_EQ(row.values[1], regions[row.id % 3]) << "order " << row.id;
+        EXPECT_EQ(row.values[2], all) << "order " << row.id;
+    }
+}
+
+const RoadCase twoLevels{"two levels",
+                         [](TestReport& report) {
+                             groupBy(report, L"sales.region");
+                             groupBy(report, L"sales.bucket");
+                         },
+                         {{summaryOf(L"sales.amount", 2, SummaryOperation::sum), ""},
+                          {summaryOf(L"sales.amount", 1, SummaryOperation::sum), ""},
+                          {summaryOf(L"sales.amount", 0, SummaryOperation::sum), ""}}};
+
+TEST(GroupingRoadFailures, ASaveThatFailsAtAnyWriteLeavesTheTotalsAsTheyWere)
+{
+    TempFolder folder;
+    const std::wstring path = folder.file(L"sales.rpt");
+    SqliteFixture data(salesSql);
+    TestReport report;
+    ASSERT_NO_FATAL_FAILURE(build(report, data, twoLevels));
+    DSDataSource* dataSource = checkedDataSource(*report.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    const std::vector<Row> live = walk(*dataSource, *report.document, twoLevels);
+    expectTotalsOfTheRowsShown(live, data);
+    report.document->setSaveDataWithReport(true);
+
+    std::size_t failAt = 1;
+    for (; failAt < 100; ++failAt) {
+        Status status = Status::ok;
+        std::size_t changes = 0;
+        {
+            const FailingCompoundFiles files(failAt);
+            status = report.document->saveDocument(path);
+            changes = files.changes();
+        }
+        if (changes < failAt)
+            break;
+        EXPECT_TRUE(failed(status)) << "the save went on after its change " << failAt << " failed";
+        // The totals written into a file that was thrown away are not the report's.
+        EXPECT_FALSE(dataSource->getTotallerStream().exists()) << "after its change " << failAt << " failed";
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        EXPECT_EQ(walk(*dataSource, *report.document, twoLevels), live) << "after its change " << failAt << " failed";
+    }
+    EXPECT_GT(failAt, 10u);
+}
+
+/// A clock that moves on half a second at every reading, so that every record's progress is shown.
+class RushingClock final : public DSPollClock
+{
+public:
+    std::uint32_t now() const override { return m_now += 600; }
+
+private:
+    mutable std::uint32_t m_now = 1000;
+};
+
+/// Presses Cancel once, when it is shown that many records.
+class CancellingSink final : public DSStatusSink
+{
+public:
+    CancellingSink(DSDataSourceBase& dataSource, std::uint32_t after) : m_dataSource(dataSource), m_after(after) {}
+
+    bool showReadingRecords(std::uint32_t count, std::uint32_t /*total*/, bool /*converting*/,
+                            bool /*recycling*/) override
+    {
+        if (!m_pressed && count >= m_after) {
+            m_pressed = true;
+            m_dataSource.setCancelled(true, false);
+        }
+        return true;
+    }
+
+private:
+    DSDataSourceBase& m_dataSource;
+    std::uint32_t m_after;
+    bool m_pressed = false;
+};
+
+TEST(GroupingRoadFailures, ACancelledRunTotalsWhatItKeptAndSavesIt)
+{
+    TempFolder folder;
+    const std::wstring path = folder.file(L"sales.rpt");
+    SqliteFixture judgeData(salesSql);
+    std::vector<Row> live;
+    {
+        SqliteFixture data(salesSql);
+        TestReport report;
+        ASSERT_NO_FATAL_FAILURE(build(report, data, twoLevels));
+        DSDataSource* dataSource = checkedDataSource(*report.document, false);
+        ASSERT_NE(dataSource, nullptr);
+        const RushingClock clock;
+        dataSource->setPollClock(clock);
+        const RefPtr<CancellingSink> sink = makeRef<CancellingSink>(*dataSource, 100);
+        ASSERT_OK(dataSource->startBackgroundProcessing(sink.get(), 0, false));
+        // A one-pass report keeps what it read.
+        EXPECT_TRUE(dataSource->isComplete());
+        const std::uint32_t kept = dataSource->getSavedRecordCount();
+        EXPECT_GE(kept, 100u);
+        EXPECT_LT(kept, 480u);
+        live = walk(*dataSource, *report.document, twoLevels);
+        EXPECT_EQ(live.size(), kept);
+        expectTotalsOfTheRowsShown(live, judgeData);
+
+        ASSERT_NO_FATAL_FAILURE(saveAndDropTheTable(report, data, path));
+    }
+    const RefPtr<RDReportDocument> reopened = reopen(path);
+    DSDataSource* dataSource = checkedDataSource(*reopened, true);
+    ASSERT_NE(dataSource, nullptr);
+    EXPECT_TRUE(dataSource->passState().totallerComplete);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    EXPECT_EQ(walk(*dataSource, *reopened, twoLevels), live);
+}
 
 } // namespace
 } // namespace zentyr::test

@@ -34,6 +34,7 @@
 #include "support/errors/ErrorChain.h"
 #include "framework/ResourceStrings.h"
 #include "export/engine/ExportPictures.h"
+#include "formula/runtime/FLEvaluator.h"
 #include "totals/totallers/DSGroupAccessor.h"
 #include "support/tracing/CSTraceScope.h"
 #include "support/user/UserInterface.h"
@@ -77,6 +78,15 @@ public:
 private:
     ProgressWindow* m_window;
 };
+
+/// Conditional formats see a value handed in by the module as the field's current value.
+FLFormatContext formatContextFor(const void* value, const DSFieldDataValue& wrapped)
+{
+    FLFormatContext context;
+    if (value)
+        context.currentField = &wrapped;
+    return context;
+}
 
 bool isDetailsSection(const RDSection* section)
 {
@@ -585,6 +595,11 @@ CallbackResult DSExportEngine::formatValue(const RDReportObject* object, const R
     if (applyOverrides &&
         failed(writeBackFieldFormat(copy, static_cast<std::uint16_t>(type), item, item ? nullptr : bundle)))
         return CallbackResult::failed;
+    if (value && (type == ValueType::string || isMemoType(type)) &&
+        copy.string().textInterpretation != TextInterpretation::plain) {
+        (void)notBuiltYet("reading rich text and HTML values as plain text for export");
+        return CallbackResult::failed;
+    }
     const DSFieldDataValue shown(field, value);
     m_formattedText.reset();
     if (value && failed(m_formattedText.formatWithFieldFormat(type, shown, copy)))
@@ -682,12 +697,11 @@ CallbackResult DSExportEngine::getSubreportCaption(const SubreportRecord* subrep
 {
     if (!m_window || !subreport || !caption || subreport->size < sizeof(SubreportRecord))
         return CallbackResult::badArgument;
-    const RDReportObject* object = static_cast<const SubreportRecordData*>(subreport)->object;
-    if (!object)
+    if (!static_cast<const SubreportRecordData*>(subreport)->object)
         return CallbackResult::badArgument;
-    m_captionText = object->getName();
-    *caption = m_captionText.c_str();
-    return CallbackResult::ok;
+    *caption = nullptr;
+    (void)notBuiltYet("the caption of a subreport for export");
+    return CallbackResult::failed;
 }
 
 CallbackResult DSExportEngine::getPosition(ExportPositionRecord* position)
@@ -766,9 +780,13 @@ CallbackResult DSExportEngine::getFontRecord(const FontRecord* font, FontRecord*
         fontColour = &data.element->getFontColour();
     if (!fontColour)
         return CallbackResult::badArgument;
-    (void)value;
+    RDFieldDefinition* field = data.object ? data.object->getFieldDefinition()
+                               : data.element && data.element->isFieldElement()
+                                   ? static_cast<const RDFieldElement*>(data.element)->getField()
+                                   : nullptr;
+    const DSFieldDataValue wrapped(field, value);
     RefPtr<const RDFontColourInstance> instance;
-    if (failed(fontColour->evaluateConditions(m_window.get(), instance)))
+    if (failed(fontColour->evaluateConditions(m_window.get(), instance, formatContextFor(value, wrapped))))
         return CallbackResult::failed;
     refillFontRecord(*m_fontRecord, *instance);
     *evaluated = m_fontRecord;
@@ -783,9 +801,9 @@ CallbackResult DSExportEngine::getBorderRecord(const BorderRecord* border, const
     const RDReportObject* object = static_cast<const BorderRecordData*>(border)->object;
     if (!object)
         return CallbackResult::badArgument;
-    (void)value;
+    const DSFieldDataValue wrapped(object->getFieldDefinition(), value);
     RefPtr<const RDAdornmentTypeInstance> instance;
-    if (failed(object->getAdornment().evaluateConditions(m_window.get(), instance)))
+    if (failed(object->getAdornment().evaluateConditions(m_window.get(), instance, formatContextFor(value, wrapped))))
         return CallbackResult::failed;
     refillBorderRecord(m_borderRecord, *instance);
     m_borderRecord.object = object;
@@ -807,9 +825,10 @@ CallbackResult DSExportEngine::getFieldFormatRecord(const FieldFormatRecord* for
         design = data.object->getFieldFormatOptions();
     if (!design || !field)
         return CallbackResult::badArgument;
-    (void)value;
+    const DSFieldDataValue wrapped(field, value);
     RefPtr<const RDFieldFormatInstance> instance;
-    if (failed(design->evaluateConditions(m_window.get(), field->getValueType(), instance)))
+    if (failed(design->evaluateConditions(m_window.get(), field->getValueType(), instance,
+                                          formatContextFor(value, wrapped))))
         return CallbackResult::failed;
     if (failed(refillFieldFormatRecord(*m_fieldFormatRecord, *instance,
                                        static_cast<std::uint16_t>(field->getValueType()))))
@@ -826,9 +845,10 @@ CallbackResult DSExportEngine::getObjectFormatRecord(const ObjectFormatRecord* f
     const RDReportObject* object = static_cast<const ObjectFormatRecordData*>(format)->object;
     if (!object)
         return CallbackResult::badArgument;
-    (void)value;
+    const DSFieldDataValue wrapped(object->getFieldDefinition(), value);
     RefPtr<const RDReportObjectFormatInstance> instance;
-    if (failed(object->getObjectFormat().evaluateConditions(m_window.get(), instance)))
+    if (failed(
+            object->getObjectFormat().evaluateConditions(m_window.get(), instance, formatContextFor(value, wrapped))))
         return CallbackResult::failed;
     if (failed(refillObjectFormatRecord(m_objectFormatRecord, *instance)))
         return CallbackResult::failed;

@@ -60,6 +60,43 @@ TEST(ExportEngine, TheReportFileFormatWalksNoRecordsAndLeavesTheFileToTheSink)
     EXPECT_EQ(run.output, "");
 }
 
+TEST(ExportEngine, AStopFlagLeavesTheRunResumableBetweenRecords)
+{
+    SqliteFixture data(itemsSql);
+    OneColumnReport items(data);
+    RecordExport run;
+    ASSERT_OK(run.prepare(*items.report.document, L"ztxf_sepv", 0));
+    std::unique_ptr<DSExportEngine> engine;
+    ASSERT_OK(createRecordExportEngine(engine, run.sink, *items.report.document, *run.dataSource, nullptr, 0, false));
+    const std::uint32_t stop = 1;
+    bool done = true;
+    ASSERT_OK(engine->run(nullptr, done, &stop));
+    EXPECT_FALSE(done);
+    EXPECT_EQ(engine->getCounter(), 1u);
+
+    // Between records the module's sections nest one entry at a time, and a report without groups has no path.
+    const auto* area = run.report->areaPairs[0];
+    const SectionRecord* section = area->sections[0];
+    EXPECT_EQ(engine->beginSection(section, true), CallbackResult::ok);
+    EXPECT_EQ(engine->beginSection(section, true), CallbackResult::badArgument);
+    EXPECT_EQ(engine->beginSections(area, false), CallbackResult::badArgument);
+    EXPECT_EQ(engine->endSection(), CallbackResult::ok);
+    EXPECT_EQ(engine->endSection(), CallbackResult::badArgument);
+    EXPECT_EQ(engine->beginSections(area, false), CallbackResult::ok);
+    EXPECT_EQ(engine->endSection(), CallbackResult::ok);
+    ExportGroupPathRecord path;
+    path.count = 9;
+    EXPECT_EQ(engine->getGroupPath(0, &path), CallbackResult::ok);
+    EXPECT_EQ(path.count, 0);
+
+    ASSERT_OK(engine->run(nullptr, done, nullptr));
+    EXPECT_TRUE(done);
+    EXPECT_EQ(engine->getCounter(), 3u);
+    engine.reset();
+    run.library->termJob(run.sink.job, false);
+    EXPECT_EQ(run.sink.files[0], "a\r\nb\r\nc\r\n") << "every row once, across the stop";
+}
+
 /// A block of `size` bytes of `fill`, with a bitmap file of a 40-byte header at `at` when `header` says so.
 std::vector<std::byte> blobWith(std::size_t size, std::size_t at, bool header)
 {

@@ -101,8 +101,9 @@ inline ExportSinkKind sinkKindOf(std::uint16_t formatKind)
 /// One export of `document` with format `index` of `moduleName` ("ztxf_sepv"); `output` holds file 0.
 struct RecordExport
 {
-    Status run(RDReportDocument& document, const wchar_t* moduleName, std::uint32_t index,
-               const ExportOptionBlock* options = nullptr)
+    /// Binds the module, reads the records, builds the model and opens the module's job.
+    Status prepare(RDReportDocument& document, const wchar_t* moduleName, std::uint32_t index,
+                   const ExportOptionBlock* options = nullptr)
     {
         library = std::make_unique<DSExportFormatLibrary>(moduleFolder() + moduleName + L".dll", exportServerVersion);
         const ExportModuleList* list = library->getList();
@@ -119,7 +120,6 @@ struct RecordExport
         sink.sinkKind = sinkKindOf(sink.entry.kind);
 
         DataSourceManager& manager = document.savedData().manager();
-        DSDataSourceBase* dataSource = nullptr;
         RETURN_IF_ERROR(manager.getDataSource(DSDataSourceParameters(&document), dataSource));
         RETURN_IF_ERROR(manager.checkForDataSourceChanges(dataSource, {}));
 
@@ -130,7 +130,14 @@ struct RecordExport
         const void* information = nullptr;
         if (library->initJob(nullptr, report.get(), index, options, &sink.job, &information) != 0)
             return Status::notSupported;
+        return Status::ok;
+    }
 
+    /// The whole export: prepare, then one run of the engine to its end.
+    Status run(RDReportDocument& document, const wchar_t* moduleName, std::uint32_t index,
+               const ExportOptionBlock* options = nullptr)
+    {
+        RETURN_IF_ERROR(prepare(document, moduleName, index, options));
         std::unique_ptr<DSExportEngine> engine;
         RETURN_IF_ERROR(createRecordExportEngine(engine, sink, document, *dataSource, nullptr, 0, false));
         bool done = false;
@@ -152,6 +159,7 @@ struct RecordExport
     std::unique_ptr<ReportRecordData, FreeReport> report;
     std::unique_ptr<DSExportFormatLibrary> library;
     TestExportSink sink;
+    DSDataSourceBase* dataSource = nullptr;
     std::string output;
     std::uint32_t exported = 0;
     bool finished = false;

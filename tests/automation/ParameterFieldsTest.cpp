@@ -11,6 +11,7 @@
 #include "model/parameters/RDReportParametersRegistry.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "parameters/DSReportParameters.h"
+#include "model/areas/RDSection.h"
 #include "tests/harness/TestReport.h"
 
 #include <gmock/gmock.h>
@@ -305,12 +306,21 @@ protected:
     ComPtr<IParameterFieldDefinition> amount;
 };
 
-TEST_F(ParameterFields, CurrentValuesWaitForTheReportParametersOfAPrintJob)
+TEST_F(ParameterFields, AReportWithoutParametersForItsNextRunIsGivenThem)
 {
     const ComPtr<IParameterFieldDefinition> parameter = add(L"Region", ztStringField);
-    VARIANT_BOOL isSet = VARIANT_TRUE;
-    EXPECT_EQ(parameter->get_IsCurrentValueSet(&isSet), E_NOTIMPL);
-    EXPECT_EQ(parameter->SetCurrentValue(Variant(L"North"), Variant()), E_NOTIMPL);
+    report.placeField(report.detail(), report.addFormula(L"Chosen", L"{?Region}"));
+    ASSERT_EQ(parameter->SetDefaultValue(Variant(L"South"), Variant()), S_OK);
+    EXPECT_EQ(report.document->getReportParametersRegistry().findEntry(*report.document), nullptr);
+    ASSERT_EQ(parameter->SetCurrentValue(Variant(L"North"), Variant()), S_OK);
+    EXPECT_NE(report.document->getReportParametersRegistry().findEntry(*report.document), nullptr);
+    Variant current;
+    ASSERT_EQ(parameter->get_CurrentValue(&current), S_OK);
+    ASSERT_EQ(V_VT(&current), VT_BSTR);
+    EXPECT_EQ(std::wstring(V_BSTR(&current)), L"North");
+    Variant first;
+    ASSERT_EQ(parameter->GetNthDefaultValue(1, &first), S_OK);
+    EXPECT_EQ(std::wstring(V_BSTR(&first)), L"South") << "the pick list keeps its own";
 }
 
 TEST_F(CurrentValues, ValuesAreSetAddedInHundredthsAndNotTwice)

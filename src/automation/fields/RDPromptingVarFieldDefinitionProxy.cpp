@@ -7,7 +7,6 @@
 #include "parameters/DSDataSourceParameters.h"
 #include "parameters/DSReportParameters.h"
 #include "document/RDReportDocument.h"
-#include "support/NotBuiltYet.h"
 #include "support/com/ComErrors.h"
 #include "support/com/VariantArguments.h"
 
@@ -265,10 +264,17 @@ HRESULT RDPromptingVarFieldDefinitionProxy::findCurrentValues(DSPromptingVarValu
     if (!document || !target())
         return E_POINTER;
     auto& main = static_cast<RDReportDocument&>(document->getMainDocument());
+    // The report parameters that the next run takes, made as a run makes them when there are none yet, never asking
+    // the user.
     RDReportParametersEntry* entry = main.getReportParametersRegistry().findEntry(main);
-    if (!entry || !entry->getParameters())
-        return AutomationResult(notBuiltYet("preparing the report parameters of a report's print job"))
-            .toHResult(errorsOf());
+    if (!entry) {
+        std::unique_ptr<RDReportParametersEntry> made;
+        RETURN_IF_FAILED(AutomationResult(RDReportParametersEntry::createReportParametersEntry(main, made, false))
+                             .toHResult(errorsOf()));
+        entry = &main.addReportParametersEntry(std::move(made));
+    }
+    if (!entry->getParameters())
+        return S_OK;
     // Either may be missing: the parameter then has no current values.
     if (DSDataSourceParameters* set = entry->getParameters()->findSet(document))
         values = set->findPromptingVarValue(target()->getNumber());

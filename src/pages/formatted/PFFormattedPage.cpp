@@ -889,9 +889,4 @@ Status PFFormattedPage::writeFullPage(EpfPageWriter& writer, const EpfPageInfo* 
     return writer.writePageEnd();
 }
 
-Status PFFormattedPage::storeThumbnail()
-{
-    return notBuiltYet("the thumbnail of the first page");
-}
-
 } // namespace zentyr

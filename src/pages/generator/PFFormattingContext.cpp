@@ -17,7 +17,7 @@ namespace zentyr {
 
 // The page store
 
-void PFPageStore::add(PFFormattedPage& page)
+void PFPageCache::add(PFFormattedPage& page)
 {
     RefPtr<PFFormattedPage> held(&page);
     const std::uint32_t number = page.getPageNumber();
@@ -37,7 +37,7 @@ void PFPageStore::add(PFFormattedPage& page)
         m_recent.resize(recentPages);
 }
 
-PFFormattedPage* PFPageStore::find(std::uint32_t pageNumber)
+PFFormattedPage* PFPageCache::find(std::uint32_t pageNumber)
 {
     if (m_first && m_first->getPageNumber() == pageNumber)
         return m_first.get();
@@ -51,7 +51,7 @@ PFFormattedPage* PFPageStore::find(std::uint32_t pageNumber)
     return nullptr;
 }
 
-void PFPageStore::discardFrom(std::uint32_t pageNumber)
+void PFPageCache::discardFrom(std::uint32_t pageNumber)
 {
     if (m_first && m_first->getPageNumber() >= pageNumber)
         m_first = nullptr;
@@ -60,7 +60,7 @@ void PFPageStore::discardFrom(std::uint32_t pageNumber)
     std::erase_if(m_recent, [&](const auto& each) { return each->getPageNumber() >= pageNumber; });
 }
 
-std::size_t PFPageStore::size() const
+std::size_t PFPageCache::size() const
 {
     return (m_first ? 1 : 0) + (m_last ? 1 : 0) + m_recent.size();
 }
@@ -253,9 +253,18 @@ void PFFormattingContext::setDrillDownLevel(const RDAreaPair* pair, bool on)
 
 Status PFFormattingContext::storeFirstPageThumbnail()
 {
-    if (!m_dataSource || m_dataSource->getKind() == DSDataSourceKind::drillDown || !m_pages.find(1))
+    if (!m_dataSource || m_dataSource->getKind() == DSDataSourceKind::drillDown || m_owner)
         return Status::ok;
-    return notBuiltYet("the thumbnail of the first page");
+    PFFormattedPage* first = m_pages.find(1);
+    return first ? first->storeThumbnail() : Status::ok;
+}
+
+void PFFormattingContext::addPage(PFFormattedPage& page)
+{
+    m_pages.add(page);
+    // A failure to make the picture leaves the thumbnail as it was; the page is kept all the same.
+    if (page.getPageNumber() == 1 && !page.hasLinkObjects())
+        ignoreStatus(storeFirstPageThumbnail());
 }
 
 } // namespace zentyr

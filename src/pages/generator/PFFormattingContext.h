@@ -32,8 +32,10 @@ class RDAreaPair;
 class RDReportDefinition;
 class RDReportDocument;
 
-/// Finished pages: page 1, the last page and the three pages used most recently.
-class PFPageStore
+/// Finished pages: page 1, the last page and the three pages used most recently, so that a page asked for again is
+/// handed out without being formatted again. A page formatted again takes the place of the one of its number, so that
+/// what is handed out is always the latest formatting (a page formatted again once the total page count is known).
+class PFPageCache
 {
 public:
     static constexpr std::size_t recentPages = 3;
@@ -75,7 +77,7 @@ class PFFormattingContext final : public RDViewFormatEntry
 
 public:
     /// Pages kept apart from page 1 and the last one.
-    static constexpr std::size_t storedPages = PFPageStore::recentPages;
+    static constexpr std::size_t storedPages = PFPageCache::recentPages;
 
     /// `owner` is registered with as a dependant, and forgotten when it goes.
     PFFormattingContext(RDReportDocument* document, DSDataSourceBase* dataSource, CSObject* owner);
@@ -119,7 +121,8 @@ public:
     PFFormattedPage* getPage(std::uint32_t pageNumber) { return m_pages.find(pageNumber); }
     /// As getPage, but a page that does not suit the request is dropped with every later page, and none is given.
     PFFormattedPage* getUsablePage(std::uint32_t pageNumber, bool acceptProvisional, bool formatOption, bool pageMode);
-    void addPage(PFFormattedPage& page) { m_pages.add(page); }
+    /// Page 1 also becomes the report file's thumbnail, unless it holds link placeholders.
+    void addPage(PFFormattedPage& page);
     /// From page 1 also renews the print date and time (unless the user set them) and empties the layout cache.
     void discardPagesFrom(std::uint32_t pageNumber);
 
@@ -134,6 +137,7 @@ public:
     std::map<std::uint32_t, std::vector<std::byte>>& getPageMemoryMap() { return m_pageMemory; }
     bool isDrillDownLevel(const RDAreaPair& pair) const;
     void setDrillDownLevel(const RDAreaPair* pair, bool on);
+    /// Has page 1, when it is kept, store the report file's thumbnail; not for a drill-down view.
     Status storeFirstPageThumbnail();
 
 private:
@@ -141,7 +145,7 @@ private:
     DSDataSourceBase* m_dataSource;
     CSObject* m_owner;
     PFPageStartStateList m_states;
-    PFPageStore m_pages;
+    PFPageCache m_pages;
     std::unique_ptr<PFDrillDownLevelTracker> m_drillDown;
     RefPtr<FLFormulaVariableValues> m_firstPageValues;
     PFLayoutCache m_layouts;

@@ -7,7 +7,11 @@
 #include "model/objects/field/RDFieldObject.h"
 #include "tests/pages/formatted/PageReading.h"
 
+#include "document/RDReportDocument.h"
+#include "support/propertysets/CSSummaryInfo.h"
+
 #include <algorithm>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +225,38 @@ TEST(PageRecords, ARepeatedGroupHeaderIsWrittenAsADetailWithoutAGroupPath)
     EXPECT_EQ(second.sections.front().flags, flagOf(EpfSectionFlag::detailOrRepeated));
     EXPECT_EQ(second.sections.front().level, 1);
     EXPECT_EQ(second.sections[1].level, 2) << "a detail of a report with one group";
+}
+
+TEST(PageThumbnail, PageOneBecomesTheReportsThumbnailAsAMetafilePictureOrNoneWhenTheReportKeepsNone)
+{
+    PagedReport paged(3);
+    paged.report.placeField(paged.report.detail(), paged.report.column(L"orders.id"), {100, 100, 1500, 400});
+    paged.report.document->getSummaryInfo().setThumbnail(std::vector<std::uint8_t>{1, 2, 3, 4});
+    paged.report.document->setSavePreviewPicture(true);
+    paged.run();
+    std::uint32_t page = 1;
+    ASSERT_OK(paged.generator->getPage(page, pageSize));
+    const CSProperty::Bytes stored = paged.report.document->getSummaryInfo().getThumbnail();
+    ASSERT_GT(stored.size(), 16u);
+    const auto read = [&](std::size_t at, auto value) {
+        std::memcpy(&value, stored.data() + at, sizeof value);
+        return value;
+    };
+    EXPECT_EQ(read(0, std::int32_t{}), -1);
+    EXPECT_EQ(read(4, std::uint32_t{}), 3u) << "a metafile picture";
+    EXPECT_EQ(read(8, std::uint16_t{}), 8u) << "anisotropic";
+    // A fifth of the 12000 by 10000 twips of the page, in screen pixels.
+    const auto width = read(10, std::uint16_t{}), height = read(12, std::uint16_t{});
+    EXPECT_NEAR(static_cast<double>(width) / height, 1.2, 0.02);
+    EXPECT_NEAR(width, 12000 * 0.2 / 15, 2) << "at 96 pixels to the inch";
+    // Then the metafile's own header: a memory metafile of type 1 with a header of 9 words.
+    EXPECT_EQ(read(16, std::uint16_t{}), 1u);
+    EXPECT_EQ(read(18, std::uint16_t{}), 9u);
+
+    paged.report.document->setSavePreviewPicture(false);
+    paged.restart();
+    ASSERT_OK(paged.generator->getPage(page, pageSize));
+    EXPECT_TRUE(paged.report.document->getSummaryInfo().getThumbnail().empty());
 }
 
 TEST(PageRecords, AnEmptyReportStillWritesAWholePage)

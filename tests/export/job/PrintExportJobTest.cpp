@@ -115,13 +115,13 @@ TEST(PrintExportJob, GetNextRowsGivesTheRowsThatRemain)
     VariantClear(&rows);
 }
 
-// The two tests of a whole export wait on the export model, whose builder does not yet run in the checked build.
-TEST(PrintExportJob, DISABLED_ExportsAPdfToTheDiskFileOfTheOptions)
+TEST(PrintExportJob, ExportsAPdfToTheDiskFileOfTheOptions)
 {
     OrdersReport orders(80);
     PrintExportJob& job = orders.job();
     TempFolder folder;
     const std::wstring target = folder.file(L"orders.pdf");
+    writeFile(target, "the report of last month");
     DSExportOptions& options = job.ensureExportOptions();
     ASSERT_HRESULT_SUCCEEDED(options.putFormatType(31));
     ASSERT_HRESULT_SUCCEEDED(options.putDestinationType(1));
@@ -136,7 +136,7 @@ TEST(PrintExportJob, DISABLED_ExportsAPdfToTheDiskFileOfTheOptions)
     EXPECT_EQ(folder.contents(), std::vector<std::wstring>{L"orders.pdf"}) << "nothing is left beside the target";
 }
 
-TEST(PrintExportJob, DISABLED_AFailedExportLeavesTheTargetAsItWas)
+TEST(PrintExportJob, AFailedExportLeavesTheTargetAsItWas)
 {
     OrdersReport orders(3);
     PrintExportJob& job = orders.job();

@@ -234,15 +234,17 @@ bool RecordFormatJob::isAreaShown(const AreaPairRecord& area)
     return anyShown;
 }
 
-ExportResult RecordFormatJob::reportText(const FieldObjectRecord& field, std::wstring& text)
+ExportResult RecordFormatJob::reportText(const FieldObjectRecord& field, std::wstring& text, bool* duplicate)
 {
     text.clear();
     const ValueTextRecord* formatted = nullptr;
-    std::int32_t duplicate = 0;
-    if (m_callbacks->getFieldText(m_callbacks->context, &field, &formatted, &duplicate) != ok)
+    std::int32_t repeated = 0;
+    if (m_callbacks->getFieldText(m_callbacks->context, &field, &formatted, &repeated) != ok)
         return fail(L"The server could not give the text of a field.");
     if (formatted && formatted->text)
         text = formatted->text;
+    if (duplicate)
+        *duplicate = repeated != 0;
     return ExportResult::ok;
 }
 

@@ -51,8 +51,9 @@ protected:
     /// Whether an area that has been entered shows at the current record.
     bool isAreaShown(const AreaPairRecord& area);
 
-    /// The value as the report shows it.
-    ExportResult reportText(const FieldObjectRecord& field, std::wstring& text);
+    /// The value as the report shows it; `duplicate`, when given, says that the report suppresses it as the same as
+    /// the record before.
+    ExportResult reportText(const FieldObjectRecord& field, std::wstring& text, bool* duplicate = nullptr);
     /// The value in a plain form: numbers with a point and no grouping, dates as year-month-day, times as
     /// hours:minutes:seconds; empty for no value.
     ExportResult plainText(const FieldObjectRecord& field, std::wstring& text);

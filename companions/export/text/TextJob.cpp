@@ -42,8 +42,15 @@ ExportResult TextJob::objectText(const ObjectRecord& object, std::wstring& text)
     text.clear();
     if (!object.kindRecord)
         return ExportResult::ok;
-    if (object.objectKind == static_cast<std::uint16_t>(ExportObjectKind::field))
-        return reportText(*static_cast<const FieldObjectRecord*>(object.kindRecord), text);
+    if (object.objectKind == static_cast<std::uint16_t>(ExportObjectKind::field)) {
+        // A value that the report suppresses as a duplicate of the record before is left blank, as on the page.
+        bool duplicate = false;
+        const ExportResult result =
+            reportText(*static_cast<const FieldObjectRecord*>(object.kindRecord), text, &duplicate);
+        if (duplicate)
+            text.clear();
+        return result;
+    }
     if (object.objectKind != static_cast<std::uint16_t>(ExportObjectKind::text))
         return ExportResult::ok;
     // A text object: its runs as they are and its fields as the report formats them, paragraphs on one line.

@@ -1,9 +1,9 @@
 // TextJob writes a report as lines of text, in UTF-8 with CR LF: the areas that each record opens and closes (the
 // report header at the first record, the headers of the groups that begin, the details, the footers of the groups
 // that end, the report footer at the last), one line for each section that shows, its field and text objects as the
-// report formats them. Plain text places each object at the column of its left edge and cuts it to its width;
-// tab-separated text puts a tab between the objects; paginated text is plain text cut into pages of a number of lines,
-// each with the page header and footer, apart by a form feed.
+// report formats them (blank where the report suppresses a duplicate). Plain text places each object at the column of
+// its left edge and cuts it to its width; tab-separated text puts a tab between the objects; paginated text is plain
+// text cut into pages of a number of lines, each with the page header and footer, apart by a form feed.
 #pragma once
 
 #include "companions/export/common/RecordFormatJob.h"

@@ -1,4 +1,5 @@
 #include "interfaces/ExportOptionBlocks.h"
+#include "formats/field/RDFieldFormat.h"
 #include "model/objects/text/RDTextObject.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/harness/SqliteFixture.h"
@@ -126,6 +127,26 @@ TEST(TextExport, PaginatedTextRepeatsThePageHeaderOnPagesOfTheGivenLength)
         EXPECT_EQ(lines.front(), "Orders");
         EXPECT_EQ(lines.size(), 10u);
     }
+}
+
+TEST(TextExport, ADetailValueThatRepeatsTheOneBeforeIsLeftBlankWhereTheReportSuppressesIt)
+{
+    SqliteFixture data("CREATE TABLE orders(id INTEGER, region TEXT, amount NUMERIC);"
+                       "INSERT INTO orders VALUES (1, 'East', 1), (2, 'East', 2), (3, 'West', 3), (4, 'West', 4);");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"orders");
+    RDFieldObject& region = report.placeField(report.detail(), report.column(L"orders.region"), {0, 0, 1000, 220});
+    report.placeField(report.detail(), report.column(L"orders.amount"), {1440, 0, 2880, 220});
+    RDFieldFormat format = *region.getFieldFormatOptions();
+    format.common().suppressIfDuplicated = true;
+    ASSERT_OK(region.setFieldFormat(format));
+    RecordExport run;
+    ASSERT_OK(run.run(*report.document, L"ztxf_text", 1)) << errorChainText();
+    const std::vector<std::string> lines = linesOf(run.output);
+    ASSERT_EQ(lines.size(), 4u) << run.output;
+    const std::vector<std::string> regions = {"East", "", "West", ""};
+    for (std::size_t index = 0; index < lines.size(); ++index)
+        EXPECT_EQ(lines[index].substr(0, lines[index].find('\t')), regions[index]) << lines[index];
 }
 
 TEST(TextExport, AnEmptyReportKeepsItsHeaderAndFooter)

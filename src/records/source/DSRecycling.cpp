@@ -241,7 +241,15 @@ Status DSDataSource::recycle(DSStatusSink* sink, std::uint32_t stopRecord, const
         }
         ++m_counters.filterIndex;
         if (sink && isStatusDue()) {
-            sink->showReadingRecords(m_counters.recordsSelected, m_counters.filterIndex, false, true);
+            // What is being done again names the progress: formulas, then totals, else the reading itself.
+            if (doingFormulas)
+                sink->showProgress(m_counters.recordsSelected, m_counters.filterIndex, 0,
+                                   static_cast<std::uint16_t>(DataSourceText::recalculatingFormulas));
+            else if (doingTotaller)
+                sink->showProgress(m_counters.recordsSelected, m_counters.filterIndex, 0,
+                                   static_cast<std::uint16_t>(DataSourceText::recalculatingSummaries));
+            else
+                sink->showReadingRecords(m_counters.recordsSelected, m_counters.filterIndex, false, true);
             sink->setTotal(limit);
             sink->setProgress(m_counters.filterIndex, limit);
             noteStatusReported();
@@ -291,6 +299,8 @@ Status DSDataSource::sortSavedRecords(DSStatusSink* sink)
         const std::uint32_t count = m_savedRecords->getBatchRecordCount(batch);
         m_counters.sortProgress += count;
         if (sink && isStatusDue()) {
+            sink->showProgress(m_counters.sortProgress, m_counters.sortProgress + count, 0,
+                               static_cast<std::uint16_t>(DataSourceText::sortingRecords));
             sink->setProgress(m_counters.sortProgress, m_counters.sortProgress + count);
             noteStatusReported();
         }

@@ -462,6 +462,23 @@ private:
     mutable std::uint32_t m_now = 1000;
 };
 
+TEST(DataSource, NamesWhatARecyclingPassDoesAgainInItsProgress)
+{
+    ReportOverOrders orders(manyOrders(60));
+    RDFormulaFieldDefinition& scaled = orders.report.addFormula(L"Scaled", L"{orders.amount} * 2");
+    orders.report.placeField(orders.report.detail(), scaled);
+    orders.select(L"{@Scaled} > 0"); // computed while reading, and kept with the records
+    DSDataSource& dataSource = orders.run();
+    const RushingClock clock; // every record's progress is due
+    dataSource.setPollClock(clock);
+
+    orders.report->setFormulaText(scaled, L"{orders.amount} * 10", FormulaSyntax::zentyrScript);
+    const RefPtr<DSSyncStatusSink> sink = makeRef<DSSyncStatusSink>(nullptr);
+    orders.run(sink.get());
+    EXPECT_TRUE(dataSource.isComplete());
+    EXPECT_EQ(sink->snapshot().text, L"Recalculating Formulas");
+}
+
 /// A window of the host whose timer cancels the data source once it has read some records.
 struct CancellingHost
 {

@@ -44,10 +44,10 @@ VARIANT boolean(bool value)
 struct OrdersReport
 {
     explicit OrdersReport(int count = 30)
-        : data("CREATE TABLE orders(id INTEGER, amount DECIMAL(10,2), placed DATE);"
+        : data("CREATE TABLE orders(id INTEGER, amount DECIMAL(10,2), placed DATE, noon TIME);"
                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                std::to_string(count) +
-               ") INSERT INTO orders SELECT i, i * 1.25, date('2024-01-01', '+' || i || ' days') FROM n;")
+               ") INSERT INTO orders SELECT i, i * 1.25, date('2024-01-01', '+' || i || ' days'), '12:00:01' FROM n;")
     {
         addSqliteTable(report.definition(), data, L"orders");
         id = &report.column(L"orders.id");
@@ -157,6 +157,58 @@ TEST(PrintExportJob, AFailedExportLeavesTheTargetAsItWas)
     EXPECT_FALSE(orders.report.document->isBusy());
     EXPECT_EQ(fileBytes(target), "the report of last month");
     EXPECT_EQ(folder.contents(), std::vector<std::wstring>{L"orders.pdf"});
+}
+
+TEST(PrintExportJob, ExportToBytesLeavesTheHostsDestinationAsItWas)
+{
+    OrdersReport orders(5);
+    PrintExportJob& job = orders.job();
+    DSExportOptions& options = job.ensureExportOptions();
+    ASSERT_HRESULT_SUCCEEDED(options.putFormatType(31));
+    ASSERT_HRESULT_SUCCEEDED(options.putDestinationType(2));
+    options.diskFileName = L"C:\\kept\\by the host.pdf";
+
+    VARIANT bytes;
+    VariantInit(&bytes);
+    ASSERT_HRESULT_SUCCEEDED(job.exportToBytes(nullptr, bytes, errTarget));
+    ASSERT_EQ(bytes.vt, VT_ARRAY | VT_UI1);
+    const char* data = nullptr;
+    ASSERT_HRESULT_SUCCEEDED(SafeArrayAccessData(bytes.parray, reinterpret_cast<void**>(const_cast<char**>(&data))));
+    EXPECT_EQ(std::string(data, 5), "%PDF-");
+    SafeArrayUnaccessData(bytes.parray);
+    VariantClear(&bytes);
+    EXPECT_EQ(options.destinationType, 2) << "the host's destination";
+    EXPECT_EQ(options.diskFileName, L"C:\\kept\\by the host.pdf");
+}
+
+TEST(PrintExportJob, RowsGiveTimesExactlyAndAFailedRunLeavesTheReportIdle)
+{
+    OrdersReport orders(3);
+    RDDatabaseFieldDefinition& noon = orders.report.column(L"orders.noon");
+    orders.report.placeField(orders.report.detail(), noon, {3000, 0, 4000, 240});
+    PrintExportJob& job = orders.job();
+    std::int32_t count = 1;
+    VARIANT rows;
+    VariantInit(&rows);
+    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(1, count, rows, {orders.id, &noon}));
+    LONG index[2] = {0, 1};
+    VARIANT time;
+    VariantInit(&time);
+    ASSERT_HRESULT_SUCCEEDED(SafeArrayGetElement(rows.parray, index, &time));
+    EXPECT_EQ(time.vt, VT_DATE);
+    EXPECT_EQ(time.date, 43201 / 86400.0) << "a second past noon, not two";
+    VariantClear(&rows);
+
+    // The database goes: the next run fails, and the report is not left busy.
+    orders.report.document->discardSavedData(Subreports::include);
+    job.discardSavedData();
+    orders.data.execute("DROP TABLE orders");
+    EXPECT_HRESULT_FAILED(job.readRecords(errTarget, false));
+    EXPECT_EQ(job.progress(), PrintingProgress::failed);
+    EXPECT_FALSE(orders.report.document->isBusy());
+    count = 2;
+    EXPECT_EQ(job.getNextRows(1, count, rows, {orders.id}), E_FAIL);
+    EXPECT_FALSE(orders.report.document->isBusy());
 }
 
 TEST(PrintExportJob, OptionsThatNameNoModuleFailBeforeAnythingRuns)

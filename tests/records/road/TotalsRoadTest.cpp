@@ -1,5 +1,6 @@
 #include "database/DBDatabaseDefinition.h"
 #include "database/engine/QueryEngineHolder.h"
+#include "fields/RDFieldManager.h"
 #include "document/ReportSavedData.h"
 #include "fields/values/TypedValue.h"
 #include "model/groups/RDSortField.h"
@@ -525,62 +526,104 @@ TEST(TotalsRoad, TheOthersOfATopNTotalEveryGroupBeyondIt)
     EXPECT_EQ(records, 600);
 }
 
-TEST(TotalsRoad, GroupTotalsAreTheSameGroupedOnTheServerOrHere)
+/// Every group's sum, count and maximum at both levels of a report grouped by region and bucket, against SQL.
+void expectGroupTotalsOfRegionsAndBuckets(DSDataSourceBase& dataSource, RDReportDefinition& report,
+                                          const SqliteFixture& judgeData)
+{
+    const SummaryOperation kinds[] = {SummaryOperation::sum, SummaryOperation::count, SummaryOperation::maximum};
+    const char* const sqlOf[] = {"sum(amount) * 100", "count(amount) * 100", "max(amount) * 100"};
+    RDFieldManager& fields = *report.getFieldManager();
+    RDDatabaseFieldDefinition* region = nullptr;
+    RDDatabaseFieldDefinition* bucket = nullptr;
+    RDDatabaseFieldDefinition* amount = nullptr;
+    ASSERT_OK(fields.findDatabaseField(L"orders.region", region));
+    ASSERT_OK(fields.findDatabaseField(L"orders.bucket", bucket));
+    ASSERT_OK(fields.findDatabaseField(L"orders.amount", amount));
+    std::vector<RDSummaryFieldDefinition*> totals;
+    for (std::size_t group = 0; group < 2; ++group)
+        for (const SummaryOperation kind : kinds) {
+            RDSummaryFieldDefinition* summary = nullptr;
+            ASSERT_OK(fields.getSummaryField(
+                {.areaPair = report.getGroupAreaPair(group), .field = amount, .operation = kind}, summary));
+            totals.push_back(summary);
+        }
+
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
+    DSRecordPosition start;
+    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+    std::set<int> groupsSeen;
+    for (int records = 0; !window->isEndOfData() && records < 1000; ++records) {
+        FieldValueRef value;
+        ASSERT_OK(window->getCurrentValue(*region, value));
+        const std::string regionValue = std::to_string(static_cast<int>(*numberOf(value) / numberScale));
+        ASSERT_OK(window->getCurrentValue(*bucket, value));
+        const std::string bucketValue = std::to_string(static_cast<int>(*numberOf(value) / numberScale));
+        groupsSeen.insert(std::stoi(regionValue) * 4 + std::stoi(bucketValue));
+        const std::string wheres[] = {"region = " + regionValue,
+                                      "region = " + regionValue + " AND bucket = " + bucketValue};
+        for (std::size_t index = 0; index < totals.size(); ++index) {
+            ASSERT_OK(window->getCurrentValue(*totals[index], value));
+            const std::string& where = wheres[index / 3];
+            const std::optional<double> expected =
+                judgeData.number("SELECT count(amount) FROM orders WHERE " + where) == 0 && index % 3 != 1
+                    ? std::nullopt
+                    : std::optional<double>(
+                          judgeData.number(std::string("SELECT ") + sqlOf[index % 3] + " FROM orders WHERE " + where));
+            EXPECT_EQ(numberOf(value), expected) << where << ", total " << index;
+        }
+        ASSERT_OK(window->moveNext(nullptr, false, 0));
+    }
+    EXPECT_EQ(groupsSeen.size(), 12u);
+}
+
+TEST(TotalsRoad, GroupTotalsAreTheSameGroupedOnTheServerOrHereLiveAndSaved)
 {
     for (const bool onServer : {false, true}) {
         SCOPED_TRACE(onServer ? "on the server" : "here");
-        const SummaryOperation kinds[] = {SummaryOperation::sum, SummaryOperation::count, SummaryOperation::maximum};
-        const char* const sqlOf[] = {"sum(amount) * 100", "count(amount) * 100", "max(amount) * 100"};
-        SqliteFixture data(ordersSql);
-        TestReport report;
-        addSqliteTable(report.definition(), data, L"orders");
-        RDDatabaseFieldDefinition& region = report.column(L"orders.region");
-        RDDatabaseFieldDefinition& bucket = report.column(L"orders.bucket");
-        report.placeField(report.detail(), report.column(L"orders.amount"));
-        for (RDArea* area : {report->getDetailArea()->getHeaderArea(), report->getDetailArea()->getFooterArea()})
-            area->getOptions().showArea = false;
-        RDGroupAreaPair& byRegion = report.addGroup(region);
-        RDGroupAreaPair& byBucket = report.addGroup(bucket);
-        report->setPerformGroupingOnServer(onServer);
-        std::vector<RDSummaryFieldDefinition*> totals;
-        for (RDGroupAreaPair* pair : {&byRegion, &byBucket})
-            for (const SummaryOperation kind : kinds) {
-                RDSummaryFieldDefinition* summary = nullptr;
-                ASSERT_OK(report.fields().getSummaryField(
-                    {.areaPair = pair, .field = &report.column(L"orders.amount"), .operation = kind}, summary));
-                report.placeField(report.section(AreaPairKind::group, false, pair == &byRegion ? 0 : 1), *summary);
-                totals.push_back(summary);
-            }
-        DSDataSourceBase* dataSource = checkedDataSource(*report.document, false);
-        ASSERT_NE(dataSource, nullptr);
-        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        TempFolder folder;
+        const std::wstring path = folder.file(L"orders.rpt");
+        SqliteFixture judgeData(ordersSql);
+        {
+            SqliteFixture data(ordersSql);
+            TestReport report;
+            addSqliteTable(report.definition(), data, L"orders");
+            report.placeField(report.detail(), report.column(L"orders.amount"));
+            for (RDArea* area : {report->getDetailArea()->getHeaderArea(), report->getDetailArea()->getFooterArea()})
+                area->getOptions().showArea = false;
+            RDGroupAreaPair* pairs[] = {&report.addGroup(report.column(L"orders.region")),
+                                        &report.addGroup(report.column(L"orders.bucket"))};
+            report->setPerformGroupingOnServer(onServer);
+            for (std::size_t group = 0; group < 2; ++group)
+                for (const SummaryOperation kind :
+                     {SummaryOperation::sum, SummaryOperation::count, SummaryOperation::maximum}) {
+                    RDSummaryFieldDefinition* summary = nullptr;
+                    ASSERT_OK(report.fields().getSummaryField(
+                        {.areaPair = pairs[group], .field = &report.column(L"orders.amount"), .operation = kind},
+                        summary));
+                    report.placeField(report.section(AreaPairKind::group, false, group), *summary);
+                }
+            DSDataSourceBase* dataSource = checkedDataSource(*report.document, false);
+            ASSERT_NE(dataSource, nullptr);
+            ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+            expectGroupTotalsOfRegionsAndBuckets(*dataSource, report.definition(), judgeData);
 
-        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
-        DSRecordPosition start;
-        ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
-        std::set<int> groupsSeen;
-        for (int records = 0; !window->isEndOfData() && records < 1000; ++records) {
-            FieldValueRef value;
-            ASSERT_OK(window->getCurrentValue(region, value));
-            const std::string regionValue = std::to_string(static_cast<int>(*numberOf(value) / numberScale));
-            ASSERT_OK(window->getCurrentValue(bucket, value));
-            const std::string bucketValue = std::to_string(static_cast<int>(*numberOf(value) / numberScale));
-            groupsSeen.insert(std::stoi(regionValue) * 4 + std::stoi(bucketValue));
-            const std::string wheres[] = {"region = " + regionValue,
-                                          "region = " + regionValue + " AND bucket = " + bucketValue};
-            for (std::size_t index = 0; index < totals.size(); ++index) {
-                ASSERT_OK(window->getCurrentValue(*totals[index], value));
-                const std::string& where = wheres[index / 3];
-                const std::optional<double> expected =
-                    data.number("SELECT count(amount) FROM orders WHERE " + where) == 0 && index % 3 != 1
-                        ? std::nullopt
-                        : std::optional<double>(
-                              data.number(std::string("SELECT ") + sqlOf[index % 3] + " FROM orders WHERE " + where));
-                EXPECT_EQ(numberOf(value), expected) << where << ", total " << index;
-            }
-            ASSERT_OK(window->moveNext(nullptr, false, 0));
+            report.document->setSaveDataWithReport(true);
+            ASSERT_OK(report.document->saveDocument(path));
+            ASSERT_OK(report->getDatabaseDefinition()->closeConnections(false));
+            report.document->closeDocument();
+            data.execute("DROP TABLE orders");
         }
-        EXPECT_EQ(groupsSeen.size(), 12u);
+        releaseSharedQueryEngine();
+
+        // The totals of records that the server grouped come back as they were saved.
+        const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+        ASSERT_OK(reopened->openDocument(path));
+        auto* dataSource = objectCast<DSDataSource>(checkedDataSource(*reopened, true));
+        ASSERT_NE(dataSource, nullptr);
+        EXPECT_TRUE(dataSource->passState().totallerComplete);
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        expectGroupTotalsOfRegionsAndBuckets(*dataSource, *reopened->getReportDefinition(), judgeData);
+        reopened->closeDocument();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "database/DBDatabaseDefinition.h"
 #include "document/ReportSavedData.h"
 #include "parameters/DSDataSourceParameters.h"
+#include "model/groups/RDSortField.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSourceBase.h"
 #include "tests/harness/SqliteTables.h"
@@ -104,6 +105,34 @@ TEST(SavedDataUsable, AChangedRecordSelectionIsAppliedAtTheNextPrint)
         }
         saved = orders.saved;
     }
+}
+
+/// A report whose groups are sorted by their totals needs two passes; its saved records still serve a save, and only
+/// the second change test drops them.
+TEST(SavedDataUsable, AReportOfTwoPassesKeepsItsSavedRecordsThroughTheSavedDataCheck)
+{
+    SqliteFixture data(ordersSql);
+    Orders orders(data);
+    TestReport& report = orders.report;
+    RDGroupAreaPair& byRegion = report.addGroup(report.column(L"orders.region"));
+    RDSummaryFieldDefinition& sum = report.addSum(report.column(L"orders.amount"), &byRegion);
+    report.placeField(*byRegion.getFooterArea()->getSection(0), sum);
+    ASSERT_TRUE(report->setGroupSortField(0, std::make_unique<RDSortField>(&sum)));
+    EXPECT_EQ(orders.print().size(), 300u);
+
+    DataSourceManager& manager = report.document->savedData().manager();
+    bool twoPasses = false;
+    ASSERT_OK(manager.secondDataSetCheck(twoPasses));
+    EXPECT_TRUE(twoPasses);
+    ASSERT_OK(manager.checkForSavedDataChanges(false));
+    DSDataSourceBase* dataSource = nullptr;
+    ASSERT_OK(manager.getDataSourceAt(dataSource, 0));
+    ASSERT_NE(dataSource, nullptr);
+    EXPECT_EQ(dataSource->getSavedRecordCount(), 300u);
+
+    // A data source that nobody uses goes with its saved data.
+    ASSERT_OK(manager.discardIfSecondCheckFinds());
+    EXPECT_FALSE(manager.hasData());
 }
 
 } // namespace

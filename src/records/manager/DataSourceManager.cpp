@@ -110,9 +110,11 @@ DSDataSourceBase* DataSourceManager::findDataSource(const DSDataSourceParameters
         if (node && node->getDataSource() && node->getDataSource()->getParameters().isEqual(parameters))
             return node->getDataSource();
     }
-    // A child data source hangs under its shared one: look through the list as well.
+    // A child data source hangs under its shared one: look through the list as well. The values compare without
+    // the group path, which names another group's data source.
     for (const std::unique_ptr<DSDataSourceBase>& dataSource : m_dataSources)
-        if (dataSource->getParameters().isEqual(parameters))
+        if (dataSource->getParameters().isEqual(parameters) &&
+            dataSource->getParameters().getGroupPath() == parameters.getGroupPath())
             return dataSource.get();
     return nullptr;
 }

@@ -1,6 +1,7 @@
 #include "database/DBDatabaseDefinition.h"
 #include "database/commands/CommandTables.h"
 #include "document/ReportSavedData.h"
+#include "model/groups/RDGroupAreaPair.h"
 #include "model/parameters/RDReportParametersRegistry.h"
 #include "parameters/DSPromptingVarValue.h"
 #include "parameters/DSReportParameters.h"
@@ -131,6 +132,41 @@ TEST(DataSourceChecks, KeptParameterValuesAreRefreshedWhenTheyLackSome)
     report.fields().removeField(*region);
     EXPECT_TRUE(manager.checkParameterLinks(true));
     EXPECT_OK(manager.refreshParameterValues());
+}
+
+/// A report grouped on the server shows a group's details through a data source of their own, which asks the server
+/// for that group's rows: never the grouped rows of the report's data source.
+TEST(DataSourceChecks, TheDetailsOfAGroupThatTheServerGroupedHaveADataSourceOfTheirOwn)
+{
+    SqliteFixture data(ordersSql);
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"orders");
+    RDDatabaseFieldDefinition& region = report.column(L"orders.region");
+    report.placeField(report.detail(), report.column(L"orders.id"));
+    report->getDetailArea()->getHeaderArea()->getOptions().showArea = false;
+    RDGroupAreaPair& byRegion = report.addGroup(region);
+    report->setPerformGroupingOnServer(true);
+    report.placeField(*byRegion.getFooterArea()->getSection(0),
+                      report.addSum(report.column(L"orders.amount"), &byRegion));
+
+    DataSourceManager& manager = report.document->savedData().manager();
+    DSDataSourceBase* groups = nullptr;
+    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), groups));
+    ASSERT_OK(manager.checkForDataSourceChanges(groups, {}));
+    ASSERT_OK(groups->startBackgroundProcessing(nullptr, 0, false));
+    ASSERT_EQ(manager.readingLevels().size(), 2u);
+    EXPECT_EQ(groups->getSavedRecordCount(), 3u);
+
+    DSDataSourceParameters parameters(report.document.get());
+    const std::int32_t group = 1;
+    parameters.setGroupPath(GroupPath(std::span(&group, 1)));
+    DSDataSourceBase* details = nullptr;
+    ASSERT_OK(manager.getDataSource(parameters, details));
+    ASSERT_NE(details, groups);
+    EXPECT_EQ(details->getKind(), DSDataSourceKind::reading);
+    EXPECT_TRUE(details->hasDrillDownParameters());
+    EXPECT_EQ(manager.findDataSource(details->getParameters()), details);
+    EXPECT_EQ(manager.findDataSource(groups->getParameters()), groups);
 }
 
 } // namespace

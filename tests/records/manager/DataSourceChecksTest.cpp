@@ -156,6 +156,8 @@ TEST(DataSourceChecks, TheDetailsOfAGroupThatTheServerGroupedHaveADataSourceOfTh
     ASSERT_OK(groups->startBackgroundProcessing(nullptr, 0, false));
     ASSERT_EQ(manager.readingLevels().size(), 2u);
     EXPECT_EQ(groups->getSavedRecordCount(), 3u);
+    // Held, as the window of a page that shows the groups holds it.
+    const RefPtr<DSDataSourceBase> held(groups);
 
     DSDataSourceParameters parameters(report.document.get());
     const std::int32_t group = 1;

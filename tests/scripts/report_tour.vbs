@@ -1,6 +1,6 @@
 ' A tour of the object model: a script makes a report on a table of orders, places database, formula, text, special,
-' summary and unbound fields, groups, sorts and selects the records, formats a field, sets up the page, saves, reopens
-' the report and finds all of it again. Refused values reach Err with their numbers and texts.
+' summary and unbound fields, groups, sorts and selects the records and reads them, formats a field, sets up the page,
+' saves, reopens the report and finds all of it again. Refused values reach Err with their numbers and texts.
 
 Const invalidArgument = 5 ' E_INVALIDARG, as a script sees it
 Const invalidPointer = &H80004003
@@ -26,11 +26,22 @@ Sub Main
     Set label = report.Areas("PH").Sections(1).AddTextObject("Orders by customer", 0, 0)
     Set pageNumber = report.Areas("PF").Sections(1).AddSpecialVarFieldObject(7, 0, 0)
 
-    ' A group on the customer, with a sum in its footer; the records sorted and selected by a parameter
+    ' A group on the customer, with a sum in its footer
     Dim footer, total, minimum
     report.AddGroup 0, orders.Fields.GetItemByName("Customer"), 14, 0
     Set footer = report.Areas("GF1").Sections(1)
     Set total = footer.AddSummaryFieldObject("{Orders.Amount}", 0, 2400, 0)
+    ' The records: those of 50 or more, a customer's together
+    report.RecordSelectionFormula = "{Orders.Amount} >= 50"
+    report.ReadRecords
+    Dim rows, count
+    count = 10
+    rows = report.GetNextRows(1, count)
+    CheckEqual count, 3, "the orders of 50 or more"
+    CheckEqual rows(0, 0) & " " & rows(0, 1), "Abbott 120.5", "the first row"
+    CheckEqual rows(2, 0) & " " & rows(2, 1), "Carter 310", "the last row"
+
+    ' Within a customer, the larger orders first; the smallest amount becomes the report's parameter
     report.RecordSortFields.Add orders.Fields.GetItemByName("Amount"), 1
     Set minimum = report.ParameterFields.Add("Minimum", 7)
     minimum.Prompt = "The smallest amount to show"

@@ -267,7 +267,10 @@ HRESULT RDPromptingVarFieldDefinitionProxy::findCurrentValues(DSPromptingVarValu
     // The report parameters that the next run takes, made as a run makes them when there are none yet, never asking
     // the user.
     RDReportParametersEntry* entry = main.getReportParametersRegistry().findEntry(main);
-    if (!entry) {
+    if (entry) {
+        // Its sets follow the parameters that the report asks for now.
+        RETURN_IF_FAILED(AutomationResult(entry->promptForValues(false, false)).toHResult(errorsOf()));
+    } else {
         std::unique_ptr<RDReportParametersEntry> made;
         RETURN_IF_FAILED(AutomationResult(RDReportParametersEntry::createReportParametersEntry(main, made, false))
                              .toHResult(errorsOf()));

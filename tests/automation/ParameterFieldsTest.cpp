@@ -278,7 +278,9 @@ class CurrentValues : public ParameterFields
 protected:
     CurrentValues()
     {
+        // A parameter that the report does not use has no current values.
         amount = add(L"Amount", ztNumberField);
+        report.placeField(report.detail(), report.addFormula(L"Chosen", L"{?Amount}"));
         EXPECT_EQ(amount->put_EnableMultipleValues(VARIANT_TRUE), S_OK);
         RDReportParametersEntry& entry = report.document->getReportParametersRegistry().findOrCreate(
             std::make_unique<DSReportParameters>(report.document.get()));

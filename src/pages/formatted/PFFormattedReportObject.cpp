@@ -244,10 +244,13 @@ Status PFFormattedReportObject::writePlaceholderRecord(EpfPageWriter& writer) co
                                        asCompactLong(m_width), asCompactLong(m_height), m_object->getToolTipText());
 }
 
-Status PFFormattedReportObject::makeParametersEntry(const DSReportParameters&,
-                                                    std::unique_ptr<RDReportParametersEntry>&) const
+Status PFFormattedReportObject::makeParametersEntry(const DSReportParameters& parameters,
+                                                    std::unique_ptr<RDReportParametersEntry>& entry) const
 {
-    return notBuiltYet("a report-parameters entry of a formatted object");
+    entry.reset();
+    auto copy = std::make_unique<DSReportParameters>(parameters);
+    entry = std::make_unique<RDReportParametersEntry>(std::move(copy));
+    return Status::ok;
 }
 
 Status PFFormattedReportObject::drillDown(PFDrillDownRequest& request)

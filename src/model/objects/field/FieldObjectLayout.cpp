@@ -142,7 +142,7 @@ Status RDFieldObject::buildDesignerText(FormattedValueText& text, CSDrawContext*
     return formatTextSample(text, context, name, format, *getFieldFormatOptions(), *getFontColour(), alignment);
 }
 
-Status RDFieldObject::drawContent(CSDrawContext& context, TwipsSize /*offset*/, std::optional<COLORREF> /*colour*/)
+Status RDFieldObject::drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> /*colour*/)
 {
     FormattedValueText text;
     if (const Status status = buildDesignerText(text, &context); failed(status)) {
@@ -150,7 +150,9 @@ Status RDFieldObject::drawContent(CSDrawContext& context, TwipsSize /*offset*/, 
             report->reportError(status);
         return status;
     }
-    return notBuiltYet("FormattedValueText::draw");
+    TwipsRect drawn{};
+    text.draw(context, getRect().movedBy(offset), drawn);
+    return Status::ok;
 }
 
 // Formatting pages

@@ -41,6 +41,8 @@ struct ReadPage
     std::vector<Section> sections;
     std::vector<Field> fields;
     std::vector<std::uint16_t> textRecords; ///< 49 and 51
+    /// The first and last line numbers of each record 51.
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> textLineRanges;
     /// For each record 49, the characters of each line that its line records carry.
     std::vector<std::vector<std::wstring>> laidOutLines;
     std::uint32_t pageNumber = 0;
@@ -129,7 +131,18 @@ inline ReadPage readPage(const std::vector<std::byte>& bytes)
             page.laidOutLines.emplace_back();
             page.textRecords.push_back(record.tag);
             break;
-        case EpfTag::text: page.textRecords.push_back(record.tag); break;
+        case EpfTag::text: {
+            page.textRecords.push_back(record.tag);
+            const std::uint8_t flags = fields.byte();
+            fields.compactWord(), fields.compactWord(), fields.compactWord();
+            if (flags & static_cast<std::uint8_t>(EpfObjectFlag::placeDiffers))
+                for (int skip = 0; skip < 4; ++skip)
+                    fields.compactLong();
+            const std::uint16_t first = fields.compactWord();
+            const std::uint16_t last = fields.compactWord();
+            page.textLineRanges.emplace_back(first, last);
+            break;
+        }
         case EpfTag::textLine:
             if (!page.laidOutLines.empty())
                 page.laidOutLines.back().emplace_back();

@@ -138,6 +138,27 @@ TEST(PageRecords, AGrowingTextFieldSplitOverPagesShowsEachLineOnceAndInOrder)
     EXPECT_EQ(writePage(paged, 2).sections.front().y, 0);
 }
 
+TEST(PageRecords, AGrowingTextObjectGoesOnWithTheLineAfterTheLastOneShown)
+{
+    PagedReport paged(1);
+    std::wstring text;
+    for (int line = 1; line <= 60; ++line)
+        text += (line > 1 ? L"\r\n" : L"") + std::wstring(L"Line ") + std::to_wstring(line);
+    RDTextObject& object = paged.report.place(RDTextObject::createTextObject(paged.report.detail(), text),
+                                              paged.report.detail(), {100, 0, 6000, 300});
+    object.getObjectFormat().canGrow = true;
+    paged.run();
+    ASSERT_EQ(paged.countPages(), 2u);
+    const ReadPage first = writePage(paged, 1);
+    const ReadPage second = writePage(paged, 2);
+    ASSERT_EQ(first.textLineRanges.size(), 1u);
+    ASSERT_EQ(second.textLineRanges.size(), 1u);
+    EXPECT_EQ(first.textLineRanges.front().first, 1);
+    EXPECT_GT(first.textLineRanges.front().second, 20);
+    EXPECT_EQ(second.textLineRanges.front().first, first.textLineRanges.front().second + 1);
+    EXPECT_EQ(second.textLineRanges.front().second, 60);
+}
+
 TEST(PageRecords, ABoxAroundAGroupOverThreePagesLeavesItsCutEdgesOpen)
 {
     PagedReport paged(25);

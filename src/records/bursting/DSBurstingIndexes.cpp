@@ -37,7 +37,8 @@ std::unique_ptr<DSBurstingIndexes> DSBurstingIndexes::create(const DSReportState
         else if (place.record != SavedRecordKind::database)
             continue;
         made->m_fields.push_back({field, side, field->getValueType(), bursting->getCompareOption()});
-        made->m_places.push_back({field, place.byteOffset, place.index});
+        made->m_places.push_back(
+            {field, place.byteOffset, place.index, side, field->getValueType() == ValueType::string});
     }
     if (made->m_fields.empty())
         return nullptr;
@@ -53,6 +54,12 @@ Status DSBurstingIndexes::locateField(const RDFieldDefinition& field, std::uint3
     offset = found->offset;
     presenceBit = found->presenceBit;
     return Status::ok;
+}
+
+bool DSBurstingIndexes::indexesTextAt(BurstingSide side, std::uint32_t offset) const
+{
+    return std::ranges::any_of(
+        m_places, [&](const Place& place) { return place.isText && place.side == side && place.offset == offset; });
 }
 
 CSFileBase* DSBurstingIndexes::getScratchFile(std::uint32_t kind, std::uint32_t& base)

@@ -38,6 +38,13 @@ public:
 
     SRBurstingIndexSet& set() { return *m_set; }
 
+    /// Whether the slot at `offset` of a side holds the value of a bursting text field.
+    bool indexesTextAt(BurstingSide side, std::uint32_t offset) const;
+    /// A text that lay beside its record was indexed by the reference in its slot, not by its value, so that the
+    /// indexes no longer tell which records hold which texts. Made indexes start sure; saved ones never are.
+    void markTextsUnsure() { m_textsSure = false; }
+    bool areTextsSure() const { return m_textsSure; }
+
     // BurstingIndexHost
 
     std::vector<BurstingFieldInfo> burstingFields() const override { return m_fields; }
@@ -57,6 +64,8 @@ private:
         const RDFieldDefinition* field;
         std::uint32_t offset;
         std::uint16_t presenceBit;
+        BurstingSide side;
+        bool isText;
     };
 
     DSBurstingIndexes(StringComparison strings, Owner owner);
@@ -67,6 +76,7 @@ private:
     Owner m_owner;
     std::array<std::unique_ptr<CSTempFile>, scratchKinds> m_scratch;
     std::unique_ptr<SRBurstingIndexSet> m_set;
+    bool m_textsSure = true;
 };
 
 } // namespace zentyr

@@ -225,8 +225,12 @@ Status DSDataSource::loadSavedData(DSStatusSink* sink)
     // A failed load of the totals has dropped them already; only a cancel stops the rest.
     const bool recordsLoaded = m_savedRecords->isLoaded();
     Status status = loadTotaller(sink ? sink : getStatusSink());
-    if (succeeded(status) && !recordsLoaded)
+    if (succeeded(status) && !recordsLoaded) {
         status = m_savedRecords->loadStreams();
+        // Indexes read with saved data cannot say how they met texts that lay beside their records.
+        if (m_bursting)
+            m_bursting->markTextsUnsure();
+    }
     if (failed(status)) {
         invalidate(true);
         return reportError(DataSourceError::loadingSavedData, status);

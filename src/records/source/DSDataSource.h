@@ -289,6 +289,8 @@ private:
     Status storeFormulaValue(const DSFieldSlotItem& slot, const ValueBytes& value);
     Status addToTotaller();
     Status appendCurrentRecord();
+    /// A long text of a bursting field, which its index cannot know, makes the indexes unsure.
+    void noteBurstingTexts(std::span<const SRLongValue> databaseValues, std::span<const SRLongValue> formulaValues);
     Status prepareCurrentRecord();
     void reportReadingProgress(DSStatusSink* sink, bool final);
     void setFormulaWindow(bool remove);

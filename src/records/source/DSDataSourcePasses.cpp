@@ -444,6 +444,7 @@ Status DSDataSource::appendCurrentRecord()
         databaseLongValues = database->longValues();
         spilledFields = database->spilledValues();
     }
+    noteBurstingTexts(databaseLongValues, longValues);
     const SRRecordParts parts{.database = std::as_bytes(block),
                               .formula = std::as_bytes(m_currentRecord->getStoredBlock(StoredBlock::formulas)),
                               .databaseLongValues = databaseLongValues,
@@ -454,6 +455,25 @@ Status DSDataSource::appendCurrentRecord()
     if (const Status status = m_savedRecords->addRecord(parts, keepSorted); failed(status))
         return reportError(DataSourceError::readingLoop, status);
     return Status::ok;
+}
+
+void DSDataSource::noteBurstingTexts(std::span<const SRLongValue> databaseValues,
+                                     std::span<const SRLongValue> formulaValues)
+{
+    if (!m_bursting || !m_bursting->areTextsSure())
+        return;
+    // A record copied from earlier saved records keeps the references of its long texts in its slots.
+    const bool unsure =
+        m_previousSavedRecords ||
+        std::ranges::any_of(databaseValues,
+                            [&](const SRLongValue& value) {
+                                return m_bursting->indexesTextAt(BurstingSide::database, value.slotOffset);
+                            }) ||
+        std::ranges::any_of(formulaValues, [&](const SRLongValue& value) {
+            return m_bursting->indexesTextAt(BurstingSide::formula, value.slotOffset);
+        });
+    if (unsure)
+        m_bursting->markTextsUnsure();
 }
 
 void DSDataSource::reportReadingProgress(DSStatusSink* sink, bool final)

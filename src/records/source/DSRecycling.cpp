@@ -142,7 +142,7 @@ Status DSDataSource::evaluateBurstingSelection(BurstingResultKind& kind)
 {
     kind = BurstingResultKind::unusable;
     DSReportState* state = getReportState();
-    if (!m_savedRecords || !m_bursting || !state)
+    if (!m_savedRecords || !m_bursting || !m_bursting->areTextsSure() || !state)
         return Status::ok;
     const std::uint32_t batches = m_savedRecords->getBatchCount();
     if (batches > std::numeric_limits<std::uint16_t>::max())

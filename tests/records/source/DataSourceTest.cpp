@@ -452,6 +452,24 @@ TEST(DataSource, ADataSourceThatSharesAnothersRecordsTakesThemOverWithoutTheData
     EXPECT_EQ(shared.getUseCount(), 0u);
 }
 
+TEST(DataSource, ATextBesideItsRecordKeepsTheBurstingIndexFromSettlingSelection)
+{
+    ReportOverOrders orders(
+        "INSERT INTO orders VALUES (1, 1, 'short'), (2, 2, printf('%.400c', 'x')), (3, 3, 'end'), (4, 4, NULL)");
+    orders.report->addBurstingField(std::make_unique<RDBurstingField>(&orders.report.column(L"orders.customer")));
+    RDDatabaseFieldDefinition& customer = orders.show(L"orders.customer");
+    EXPECT_TRUE(orders.run().isComplete());
+
+    // The index knows the long text only by its reference: the records must judge.
+    orders.data.execute("DROP TABLE orders");
+    orders.select(L"{orders.customer} = 'end' or {orders.customer} = '" + std::wstring(400, L'x') + L"'");
+    DSDataSource& dataSource = orders.run();
+    EXPECT_TRUE(dataSource.isComplete());
+    const std::vector<std::wstring> expected{std::wstring(400, L'x'), L"end"};
+    EXPECT_EQ(orders.texts(dataSource, customer), expected);
+    EXPECT_EQ(dataSource.getPrefilterResult(), BurstingResultKind::unusable);
+}
+
 /// A clock that moves on a poll interval at every reading, so that every record's poll gives the host a turn.
 class RushingClock final : public DSPollClock
 {

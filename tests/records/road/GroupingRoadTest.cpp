@@ -415,6 +415,11 @@ TEST_P(GroupingRoad, AnswersAsSqlLiveAndTheSameFromTheSavedTotals)
         live = walk(*dataSource, *report.document, road);
         judge(live, judgeData, road);
 
+        // Saving converts the totaller to its spilled form, which the report then goes on with.
+        report.document->setSaveDataWithReport(true);
+        ASSERT_OK(report.document->saveDocument(path));
+        ASSERT_TRUE(dataSource->getTotaller()->isSpilled());
+        EXPECT_EQ(walk(*dataSource, *report.document, road), live);
         ASSERT_NO_FATAL_FAILURE(saveAndDropTheTable(report, data, path));
     }
     const RefPtr<RDReportDocument> reopened = reopen(path);

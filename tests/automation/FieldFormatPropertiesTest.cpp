@@ -239,6 +239,13 @@ TEST_F(FieldFormatProperties, TheRegionalSettingsCanBeTakenAgain)
     EXPECT_EQ(windows, ztWindowsLong);
     EXPECT_EQ(usesSystemDefaults(date.get()), VARIANT_TRUE);
     EXPECT_NE(formatOf(date.get()).date().yearType, YearType::none) << "the long date of the regional settings";
+    // A date that follows the system's long form takes it again with the regional settings.
+    ASSERT_EQ(date->put_UseSystemDefaults(VARIANT_FALSE), S_OK);
+    ASSERT_EQ(date->put_UseSystemDefaults(VARIANT_TRUE), S_OK);
+    const RDDateFieldFormatInstance& longDate =
+        getDefaultFieldFormats().regional().getWindowsDate(WindowsDateType::longDate);
+    EXPECT_EQ(formatOf(date.get()).date().monthType, longDate.monthType);
+    EXPECT_EQ(formatOf(date.get()).date().yearType, longDate.yearType);
     ASSERT_EQ(date->put_DateWindowsDefaultType(ztNotUsingWindowsDefaults), S_OK);
     ASSERT_EQ(date->get_DateWindowsDefaultType(&windows), S_OK);
     EXPECT_EQ(windows, ztNotUsingWindowsDefaults);

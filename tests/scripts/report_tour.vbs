@@ -84,6 +84,9 @@ Sub Refusals(report, details, amount)
     CheckError 9, "", "an area that the report does not have"
     amount.DecimalPlaces = 11
     CheckError invalidArgument, "", "more decimals than a number has"
+    Dim text
+    text = amount.ConditionFormula(1.5)
+    CheckError 13, "", "a formula named by a number with a fraction"
     amount.MaxNumberOfLines = -1
     CheckError &H8004790B, "Error in File :" & vbLf & "Invalid negative value.", "a negative number of lines"
     amount.ConditionFormula(100) = "{Orders.Customer}"

@@ -24,6 +24,7 @@ namespace zentyr {
 
 class DSPromptingVarValue;
 struct QETableLocation;
+struct QueryParameter;
 class RDPromptingVarFieldDefinition;
 class RDReportDefinition;
 struct CommandParameter;
@@ -387,6 +388,11 @@ public:
     Status collectCommandParameterValues(const QEObjectRef& table, const CommandParameterList& given, bool prompt);
     /// Hands every table the values remembered for it.
     Status passRememberedValues() const;
+    /// The values of one run for the parameters of the report's commands and stored procedures, which a query takes
+    /// in place of those that the tables were given. Sets without values are left out. The parameters of a field
+    /// typed behind a password mask keep their values out of the query's text.
+    Status makeQueryParameters(std::span<DSPromptingVarValue* const> values,
+                               std::vector<QueryParameter>& parameters) const;
 
     /// Replaces the values remembered under the name. An empty list changes nothing.
     void rememberParameterValues(std::wstring_view name, std::vector<std::unique_ptr<DSPromptingVarValue>> values);

@@ -3,6 +3,11 @@
 #include "database/commands/CommandTables.h"
 #include "database/query/FieldValueQuery.h"
 #include "database/query/QueryBuilder.h"
+#include "document/ReportSavedData.h"
+#include "parameters/DSDataSourceParameters.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSource.h"
+#include "records/window/DSRecordWindow.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "parameters/DSPromptingVarValue.h"
 #include "parameters/ParameterValuesPrompt.h"
@@ -404,6 +409,40 @@ TEST(ReplacedTables, CarryTheOldFieldsDescriptionsOver)
     EXPECT_EQ(newTable->findField(L"c")->valueType(), QEValueType::memo);
     EXPECT_EQ(newTable->findField(L"z")->valueType(), ownType);
     EXPECT_OK(database.carryFieldsOver({}, newTable));
+}
+
+TEST_F(Commands, ReadWithTheValuesOfTheRunInPlaceOfThoseThatTheyWereGiven)
+{
+    answerRegion(L"North");
+    QEObjectRef command;
+    ASSERT_OK(addCommandTable(database, orders.getPropertyBag(), L"ByRegion", byRegion, command));
+    ASSERT_OK(database.addTable(command));
+    RDFieldDefinition& id = report.column(L"ByRegion.id");
+    report.placeField(report.detail(), id);
+
+    // As a print would, after the user answered "South".
+    RDPromptingVarFieldDefinition* region = findParameter(report.fields(), L"Region");
+    ASSERT_TRUE(region);
+    DSDataSourceParameters parameters(report.document.get());
+    parameters.valuesOf(*region).setDiscreteValue(L"South");
+    DataSourceManager& manager = report.document->savedData().manager();
+    DSDataSourceBase* dataSource = nullptr;
+    ASSERT_OK(manager.getDataSource(parameters, dataSource));
+    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+    DSRecordPosition start;
+    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+    std::vector<double> ids;
+    for (int records = 0; !window->isEndOfData() && records < 100; ++records) {
+        FieldValueRef value;
+        ASSERT_OK(window->getCurrentValue(id, value));
+        const void* bytes = nullptr;
+        ASSERT_OK(value->getValue(bytes));
+        ids.push_back(valueToNumber(value->getValueType(), bytes) / numberScale);
+        ASSERT_OK(window->moveNext(nullptr, false, 0));
+    }
+    EXPECT_EQ(ids, std::vector<double>({3, 4}));
 }
 
 } // namespace

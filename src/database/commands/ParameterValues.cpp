@@ -5,6 +5,7 @@
 #include "database/DatabaseMessages.h"
 #include "database/commands/CommandParameter.h"
 #include "database/engine/EngineErrors.h"
+#include "database/query/QueryBuilder.h"
 #include "fields/RDFieldManager.h"
 #include "fields/values/VariantValues.h"
 #include "model/RDReportDefinition.h"
@@ -216,6 +217,22 @@ Status DBDatabaseDefinition::passParameterValues(const PromptingValues& values, 
     for (const auto& value : values)
         passed.push_back(value.get());
     return passParameterValues(passed, table);
+}
+
+Status DBDatabaseDefinition::makeQueryParameters(std::span<DSPromptingVarValue* const> values,
+                                                 std::vector<QueryParameter>& parameters) const
+{
+    for (const DSPromptingVarValue* value : values) {
+        const RDPromptingVarFieldDefinition* field = value ? value->getPromptingVarField() : nullptr;
+        if (!field || !isTableParameter(*field) || !value->areValuesSet())
+            continue;
+        Variant variant;
+        RETURN_IF_ERROR(promptingValueToVariant(*value, variant));
+        for (IQEParameter* parameter : findParametersByName(field->getCreationName()))
+            parameter->setSecret(field->isPassword());
+        parameters.push_back({field->getCreationName(), std::move(variant)});
+    }
+    return Status::ok;
 }
 
 Status DBDatabaseDefinition::passRememberedValues() const

@@ -49,7 +49,7 @@ Status DSDataSource::beginReadingFromDatabase()
         return reportError(DataSourceError::beginningReading, Status::notSupported);
 
     std::unique_ptr<DSDatabaseRecordSource> source;
-    Status status = DSDatabaseRecordSource::create(*m_database, *state, source);
+    Status status = DSDatabaseRecordSource::create(*m_database, *state, source, &getParameters());
     if (succeeded(status) && !source->selectsNothing())
         status = source->open(getRecordLayout()->getReportOptions().caseSensitiveSQLData == false);
     // The reading counts as open even when opening failed, so that the clean-up ends it.
@@ -78,7 +78,7 @@ Status DSDataSource::getSqlStatements(std::vector<std::wstring>& statements)
     if (!m_database || !state)
         return Status::ok;
     std::unique_ptr<DSDatabaseRecordSource> source;
-    RETURN_IF_ERROR(DSDatabaseRecordSource::create(*m_database, *state, source));
+    RETURN_IF_ERROR(DSDatabaseRecordSource::create(*m_database, *state, source, &getParameters()));
     if (source->selectsNothing()) {
         statements.push_back(loadString(DatabaseText::noQueryNeeded));
         return Status::ok;

@@ -2,6 +2,7 @@
 
 #include "database/DBDatabaseDefinition.h"
 #include "database/query/QueryBuilder.h"
+#include "parameters/DSDataSourceParameters.h"
 #include "framework/Handles.h"
 #include "support/errors/ErrorChain.h"
 #include "records/buffers/DSRecordBuffer.h"
@@ -20,7 +21,8 @@ DSDatabaseRecordSource::DSDatabaseRecordSource(DBDatabaseDefinition& database, D
 {}
 
 Status DSDatabaseRecordSource::create(DBDatabaseDefinition& database, DSReportState& state,
-                                      std::unique_ptr<DSDatabaseRecordSource>& source)
+                                      std::unique_ptr<DSDatabaseRecordSource>& source,
+                                      const DSDataSourceParameters* parameters)
 {
     std::unique_ptr<DSDatabaseRecordSource> made(new DSDatabaseRecordSource(database, state));
     RETURN_IF_ERROR(state.prepareQuery());
@@ -37,6 +39,12 @@ Status DSDatabaseRecordSource::create(DBDatabaseDefinition& database, DSReportSt
             request.sortItems.push_back(
                 {item.field, item.ascending ? QESortDirection::ascending : QESortDirection::descending});
     made->m_serverSorts = state.isSortPushedDown() && !request.sortItems.empty();
+    if (parameters) {
+        std::vector<DSPromptingVarValue*> values;
+        for (const auto& value : parameters->valueSets())
+            values.push_back(value.get());
+        RETURN_IF_ERROR(database.makeQueryParameters(values, request.parameters));
+    }
 
     DSSelectionFilter selection;
     bool pushed = false;

@@ -16,14 +16,17 @@
 namespace zentyr {
 
 class DBDatabaseDefinition;
+class DSDataSourceParameters;
 class DSReportState;
 
 class DSDatabaseRecordSource final : public DSRecordSource
 {
 public:
-    /// Builds the query; nothing is executed yet.
+    /// Builds the query; nothing is executed yet. The parameter values of the run, when given, are those that its
+    /// commands and stored procedures take.
     static Status create(DBDatabaseDefinition& database, DSReportState& state,
-                         std::unique_ptr<DSDatabaseRecordSource>& source);
+                         std::unique_ptr<DSDatabaseRecordSource>& source,
+                         const DSDataSourceParameters* parameters = nullptr);
 
     /// Executes the query, unless the selection can never be true or nothing is to be read.
     Status open(bool caseInsensitive);

@@ -5,6 +5,8 @@
 #include "support/Status.h"
 #include "support/changes/CSChangeData.h"
 
+#include <cstdint>
+
 namespace zentyr {
 
 class CSDoc;
@@ -30,6 +32,12 @@ public:
     /// The report's FieldMapping event, which lets the host match fields that the database no longer has. True when
     /// the observer raised it.
     virtual bool onFieldMapping(FieldMappingEvent& /*event*/) { return false; }
+
+    // The report's page events while pages are formatted. Setting `cancel` of NoData makes a report without records
+    // produce no page at all.
+    virtual void onNoData(bool& /*cancel*/) {}
+    virtual void onBeforeFormatPage(std::uint32_t /*pageNumber*/) {}
+    virtual void onAfterFormatPage(std::uint32_t /*pageNumber*/) {}
 
 protected:
     ~DocumentObserver() = default;

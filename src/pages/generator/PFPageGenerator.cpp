@@ -1,5 +1,8 @@
 #include "pages/generator/PFPageGenerator.h"
 
+#include "document/DocumentObserver.h"
+#include "document/RDReportDocument.h"
+
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
@@ -387,6 +390,16 @@ Status PFPageGenerator::formatPage(PFPageStartState& state, bool counting)
         failed(status))
         return wrap(PageError::positioningWindow, status);
     const bool noRecords = m_window->isEndOfData();
+    if (noRecords && state.getPageNumber() == 1) {
+        bool cancel = false;
+        tellObservers([&](DocumentObserver& observer) { observer.onNoData(cancel); });
+        if (cancel) {
+            state.setLastPage(true);
+            m_lastRecordReached = true;
+            return Status::ok;
+        }
+    }
+    tellObservers([&](DocumentObserver& observer) { observer.onBeforeFormatPage(state.getPageNumber()); });
     if (const Status status = startRunningTotals(state); failed(status))
         return wrap(PageError::positioningWindow, status);
     // Formulas see the variables as they were where the page starts, whichever page was formatted last.
@@ -435,12 +448,22 @@ Status PFPageGenerator::formatPage(PFPageStartState& state, bool counting)
     if (const Status status = finishPage(*page, counting); failed(status))
         return wrap(PageError::formattingPage, status);
 
+    tellObservers([&](DocumentObserver& observer) { observer.onAfterFormatPage(state.getPageNumber()); });
     if (state.isLastPage() && !m_context.arePageTotalsKnown() && m_needsTotalPageCount) {
         m_context.discardPagesFrom(1);
         m_context.fillPageTotals();
         return formatPage(state, counting);
     }
     return Status::ok;
+}
+
+void PFPageGenerator::tellObservers(const std::function<void(DocumentObserver&)>& tell) const
+{
+    if (const RDReportDocument* document = m_context.getReportDocument())
+        document->askObservers([&](DocumentObserver& observer) {
+            tell(observer);
+            return false;
+        });
 }
 
 // Page composition

@@ -26,11 +26,13 @@
 #include "support/objects/RefPtr.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace zentyr {
 
 class DSDataSourceBase;
+class DocumentObserver;
 class DSRecordWindow;
 class DSStatusSink;
 class FLFormulaVariableValues;
@@ -159,6 +161,8 @@ private:
     const RDReportDefinition* definition() const;
     PFPageLayout pageLayout() const;
     Status countPages(bool& cancelled, std::uint32_t stopPage, std::uint32_t maximumPages, const bool* stopRequest);
+    /// The report's page events reach the automation object through the document's observers.
+    void tellObservers(const std::function<void(DocumentObserver&)>& tell) const;
 
     const PageMargins* m_margins;
     RefPtr<DSRecordWindow> m_window;

@@ -419,30 +419,42 @@ TEST_F(Commands, ReadWithTheValuesOfTheRunInPlaceOfThoseThatTheyWereGiven)
     ASSERT_OK(database.addTable(command));
     RDFieldDefinition& id = report.column(L"ByRegion.id");
     report.placeField(report.detail(), id);
-
-    // As a print would, after the user answered "South".
     RDPromptingVarFieldDefinition* region = findParameter(report.fields(), L"Region");
     ASSERT_TRUE(region);
-    DSDataSourceParameters parameters(report.document.get());
-    parameters.valuesOf(*region).setDiscreteValue(L"South");
-    DataSourceManager& manager = report.document->savedData().manager();
-    DSDataSourceBase* dataSource = nullptr;
-    ASSERT_OK(manager.getDataSource(parameters, dataSource));
-    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
-    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
-    DSRecordPosition start;
-    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
-    std::vector<double> ids;
-    for (int records = 0; !window->isEndOfData() && records < 100; ++records) {
-        FieldValueRef value;
-        ASSERT_OK(window->getCurrentValue(id, value));
-        const void* bytes = nullptr;
-        ASSERT_OK(value->getValue(bytes));
-        ids.push_back(valueToNumber(value->getValueType(), bytes) / numberScale);
-        ASSERT_OK(window->moveNext(nullptr, false, 0));
+
+    // As a print would, after the user answered "South"; then the same behind a password mask.
+    for (const bool masked : {false, true}) {
+        SCOPED_TRACE(masked ? "masked" : "plain");
+        if (masked)
+            ASSERT_TRUE(region->setEditMask(std::wstring(invariantPasswordMask)));
+        DSDataSourceParameters parameters(report.document.get());
+        parameters.valuesOf(*region).setDiscreteValue(L"South");
+        DataSourceManager& manager = report.document->savedData().manager();
+        DSDataSourceBase* dataSource = nullptr;
+        ASSERT_OK(manager.getDataSource(parameters, dataSource));
+        ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+        DSRecordPosition start;
+        ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+        std::vector<double> ids;
+        for (int records = 0; !window->isEndOfData() && records < 100; ++records) {
+            FieldValueRef value;
+            ASSERT_OK(window->getCurrentValue(id, value));
+            const void* bytes = nullptr;
+            ASSERT_OK(value->getValue(bytes));
+            ids.push_back(valueToNumber(value->getValueType(), bytes) / numberScale);
+            ASSERT_OK(window->moveNext(nullptr, false, 0));
+        }
+        EXPECT_EQ(ids, std::vector<double>({3, 4}));
+
+        auto* source = dynamic_cast<DSDataSource*>(dataSource);
+        ASSERT_TRUE(source);
+        std::wstring text;
+        ASSERT_OK(source->getSqlQueryText(text));
+        EXPECT_NE(text.find(L"region"), std::wstring::npos) << toUtf8(text);
+        EXPECT_EQ(text.find(L"South") == std::wstring::npos, masked) << toUtf8(text);
     }
-    EXPECT_EQ(ids, std::vector<double>({3, 4}));
 }
 
 } // namespace

@@ -28,7 +28,8 @@ def check_pdf(folder, connection):
     text = subprocess.run(["pdftotext", "-layout", str(pdf), "-"], capture_output=True, text=True, check=True).stdout
     lines = [line.split() for line in text.splitlines() if line.strip()]
 
-    # An order's line starts with its number and holds its amount last; a subtotal is a line of one amount.
+    # An order's line starts with its number and holds its amount last; a subtotal is a line of one amount, and the
+    # grand total the amount after "Total".
     expected = []
     for (region,) in connection.execute("SELECT DISTINCT Region FROM Orders ORDER BY Region"):
         expected.append(("region", region))
@@ -47,8 +48,8 @@ def check_pdf(folder, connection):
             found.append(("region", words[0]))
         elif re.fullmatch(r"\d+\.00", words[0]) and len(words) >= 3:
             found.append(("order", words[0], words[-1]))
-        elif len(words) == 1 and re.fullmatch(r"[\d,]+\.\d\d", words[0]):
-            found.append(("total", words[0]))
+        elif re.fullmatch(r"[\d,]+\.\d\d", words[-1]) and (len(words) == 1 or words[:-1] == ["Total"]):
+            found.append(("total", words[-1]))
     if found != expected:
         for index, (want, got) in enumerate(zip(expected, found)):
             if want != got:

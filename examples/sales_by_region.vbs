@@ -25,6 +25,8 @@ Sub Main(folder)
     Set title = report.Areas("RH").Sections(1).AddTextObject("Sales by region, 2024", 0, 60)
     title.Font.Size = 18
     title.Font.Bold = True
+    title.Width = 6000
+    title.Height = 440
     report.Areas("RH").Sections(1).AddSpecialVarFieldObject printDate, 7600, 120
     Set heading = report.Areas("PH").Sections(1)
     Headings heading, Array("Order", "Date", "Customer", "Quantity", "Unit price", "Amount")
@@ -56,17 +58,21 @@ Sub Main(folder)
     ExportTo report, separatedValues, folder & "\sales_by_region.csv"
 End Sub
 
+Const columnWidth = 1500
+
 Sub Headings(section, texts)
-    Dim i
+    Dim i, heading
     For i = 0 To UBound(texts)
-        section.AddTextObject(texts(i), i * 1600, 60).Font.Bold = True
+        Set heading = section.AddTextObject(texts(i), i * 1600, 60)
+        heading.Font.Bold = True
+        heading.Width = columnWidth
     Next
 End Sub
 
 Sub Columns(section, fields)
     Dim i
     For i = 0 To UBound(fields)
-        section.AddFieldObject fields(i), i * 1600, 0
+        section.AddFieldObject(fields(i), i * 1600, 0).Width = columnWidth
     Next
 End Sub
 

@@ -119,6 +119,20 @@ std::vector<std::uint8_t> samplePage(std::uint32_t pageNumber, std::string_view 
         .record(EpfTag::fieldDefinitionObject, definition(0, 100, 8000, 500))
         .record(EpfTag::fieldDefinitionObject, definition(7000, 800, 3000, 300))
         .record(EpfTag::fieldDefinitionObject, definition(200, 800, 300, 1200))
+        // A text object of two lines; this page shows only the second, as where a text continues from a page before.
+        .record(EpfTag::textDefinitionObject, definition(1000, 1200, 5000, 800))
+        .record(EpfTag::textParagraph,
+                {P::cW(1), P::cW(0), P::cL(0), P::cL(0), P::cW(0), P::dword(0), P::dword(0), P::byte(0)})
+        .record(EpfTag::textLine, {P::cL(180), P::cL(180), P::cL(40), P::cL(2000)}, 1)
+        .record(static_cast<EpfTag>(95), {P::cW(0), P::cL(0), P::cW(0), P::cL(0), P::cW(1), P::cW(0)}, 1)
+        .record(EpfTag::textRun, {P::cW(1), P::text("Figures of the last quarter"), P::cL(0), P::byte(0), P::cW(0)}, 4)
+        .marker(static_cast<EpfTag>(33))
+        .record(EpfTag::textLine, {P::cL(420), P::cL(180), P::cL(40), P::cL(2000)}, 1)
+        .record(static_cast<EpfTag>(95), {P::cW(0), P::cL(0), P::cW(0), P::cL(0), P::cW(1), P::cW(0)}, 1)
+        .record(EpfTag::textRun, {P::cW(1), P::text("continued from before"), P::cL(0), P::byte(0), P::cW(0)}, 4)
+        .marker(static_cast<EpfTag>(33))
+        .marker(static_cast<EpfTag>(31))
+        .marker(EpfTag::endOfText)
         .marker(EpfTag::endOfDefinitionObjects)
         .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),
                                        P::cL(static_cast<std::int32_t>(pageNumber)), P::cL(2), P::byte(0), P::cW(0),
@@ -130,6 +144,8 @@ std::vector<std::uint8_t> samplePage(std::uint32_t pageNumber, std::string_view 
         .record(EpfTag::field, field(0, 1, 0, 0, 0, title))
         .record(EpfTag::field, field(1, 1, 1, 1, 0x04, "1 234,50 €"))
         .record(EpfTag::field, field(2, 1, 2, 1, 0, "Région"))
+        .record(EpfTag::text, {P::byte(0x08), P::cW(0), P::cW(1), P::cW(3), P::cW(2), P::cW(2), P::text(""),
+                               P::text(""), P::cL(240), P::byte(0)})
         .marker(EpfTag::endOfSection)
         .marker(EpfTag::endOfObjects)
         .marker(EpfTag::endOfPageBody)
@@ -302,6 +318,8 @@ TEST_F(PdfModule, StreamsPagesIntoOnePdfWithSearchableTextInEmbeddedFonts)
     EXPECT_NE(title, std::string::npos) << text;
     EXPECT_NE(amount, std::string::npos) << text;
     EXPECT_NE(nextTitle, std::string::npos) << text;
+    EXPECT_NE(text.find("continued from before"), std::string::npos) << "a text object's line" << text;
+    EXPECT_EQ(text.find("Figures of the last quarter"), std::string::npos) << "a line of another page" << text;
     EXPECT_LT(title, nextTitle);
     EXPECT_NE(text.find('\f'), std::string::npos) << "two pages";
     EXPECT_NE(check.find("No syntax or stream encoding errors found"), std::string::npos) << check;

@@ -36,6 +36,10 @@ constexpr std::uint16_t threeQuarterTurn = 270;
 // Tags of the definition objects, whose records begin with their place in their section.
 constexpr std::uint16_t definitionTags[] = {26, 27, 28, 38, 39, 40, 41, 42, 43, 44, 45, 78, 84};
 
+// A text object's definition is followed by the records of its lines, up to its end; a line's runs follow the
+// segment that places them.
+constexpr std::uint16_t textSegmentTag = 95;
+
 template <class Item>
 const Item& entryOr(const std::vector<Item>& table, std::uint16_t index, const Item& fallback)
 {
@@ -149,16 +153,22 @@ bool PdfPageDrawer::read(const EpfRecord& record)
         break;
     }
     case EpfTag::field: drawField(fields); break;
+    case EpfTag::text: drawText(fields); break;
     case EpfTag::pageLines:
     case EpfTag::pageBoxes: drawPiece(fields, record.tag == static_cast<std::uint16_t>(EpfTag::pageBoxes)); break;
     default:
-        if (std::ranges::find(definitionTags, record.tag) != std::end(definitionTags)) {
+        if (m_textDefinition) {
+            readTextLayout(record.tag, fields);
+        } else if (std::ranges::find(definitionTags, record.tag) != std::end(definitionTags)) {
             Rect place;
             place.x = fields.compactLong();
             place.y = fields.compactLong();
             place.width = fields.compactLong();
             place.height = fields.compactLong();
             m_definitions.push_back(place);
+            m_definitionLines.emplace_back();
+            if (record.tag == static_cast<std::uint16_t>(EpfTag::textDefinitionObject))
+                m_textDefinition = m_definitions.size() - 1;
         }
         break;
     }
@@ -216,6 +226,98 @@ void PdfPageDrawer::drawField(EpfFieldReader& fields)
         drawBorder(place, m_borders[head.border]);
     drawLines(place, lines, entryOr(m_fonts, fontIndex, Font{}), entryOr(m_formats, head.format, ObjectFormat{}),
               (fieldFlags & numericField) != 0);
+}
+
+void PdfPageDrawer::readTextLayout(std::uint16_t tag, EpfFieldReader& fields)
+{
+    std::vector<TextLine>& lines = m_definitionLines[*m_textDefinition];
+    if (tag == textSegmentTag) {
+        if (!lines.empty()) {
+            fields.compactWord(); // the kind of stop that ends it
+            TextPiece piece;
+            piece.x = fields.compactLong();
+            lines.back().pieces.push_back(piece);
+        }
+        return;
+    }
+    switch (static_cast<EpfTag>(tag)) {
+    case EpfTag::endOfText: m_textDefinition.reset(); break;
+    case EpfTag::textLine: {
+        TextLine line;
+        line.baseline = fields.compactLong();
+        lines.push_back(line);
+        break;
+    }
+    case EpfTag::textRun:
+        if (!lines.empty()) {
+            const std::uint16_t font = fields.compactWord();
+            std::string text = fields.utf8String();
+            std::vector<TextPiece>& pieces = lines.back().pieces;
+            if (pieces.empty())
+                pieces.emplace_back();
+            if (pieces.back().text.empty())
+                pieces.back().font = font;
+            pieces.back().text += text;
+        }
+        break;
+    default: break; // paragraphs, tab stops and line ends say nothing that the drawing needs
+    }
+}
+
+void PdfPageDrawer::drawText(EpfFieldReader& fields)
+{
+    const ObjectHead head = readHead(fields);
+    const std::uint16_t first = fields.compactWord();
+    const std::uint16_t last = fields.compactWord();
+    fields.string(); // the tool tip
+    fields.string(); // the hyperlink
+    const double startY = fields.compactLong();
+    if (fields.failed() || !m_sized || !(head.flags & visible) || head.definition >= m_definitionLines.size())
+        return;
+    const std::vector<TextLine>& lines = m_definitionLines[head.definition];
+    const Rect place = placeOf(head);
+    if (head.border < m_borders.size())
+        drawBorder(place, m_borders[head.border]);
+
+    cairo_save(m_cairo);
+    cairo_rectangle(m_cairo, toPoints(place.x), toPoints(place.y), toPoints(place.width), toPoints(place.height));
+    cairo_clip(m_cairo);
+    // Line numbers count from 1; a text cut at a page end shows only its lines on this page.
+    for (std::size_t number = first; number >= 1 && number <= last && number <= lines.size(); ++number) {
+        const TextLine& line = lines[number - 1];
+        for (const TextPiece& piece : line.pieces) {
+            if (piece.text.empty())
+                continue;
+            const Font& font = entryOr(m_fonts, piece.font, Font{});
+            cairo_font_face_t* face = selectFont(font);
+            setColour(font.colour);
+            cairo_move_to(m_cairo, toPoints(place.x + piece.x), toPoints(place.y + line.baseline - startY));
+            cairo_show_text(m_cairo, piece.text.c_str());
+            cairo_font_face_destroy(face);
+        }
+    }
+    cairo_restore(m_cairo);
+}
+
+cairo_font_face_t* PdfPageDrawer::selectFont(const Font& font)
+{
+    LOGFONTW logFont{};
+    logFont.lfWeight = static_cast<LONG>(font.weight);
+    logFont.lfItalic = (font.effects & italicEffect) ? TRUE : FALSE;
+    logFont.lfCharSet = DEFAULT_CHARSET;
+    logFont.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+    logFont.lfQuality = ANTIALIASED_QUALITY;
+    font.face.copy(logFont.lfFaceName, LF_FACESIZE - 1);
+    cairo_font_face_t* face = cairo_win32_font_face_create_for_logfontw(&logFont);
+    cairo_set_font_face(m_cairo, face);
+    cairo_set_font_size(m_cairo, toPoints(font.sizeTwips));
+    // Positions come laid out already, and a PDF is drawn at any scale: metrics are not fitted to a device grid.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(m_cairo, options);
+    cairo_font_options_destroy(options);
+    return face;
 }
 
 void PdfPageDrawer::drawPiece(EpfFieldReader& fields, bool box)
@@ -281,15 +383,6 @@ void PdfPageDrawer::drawLines(const Rect& rect, const std::vector<std::string>& 
 {
     if (lines.empty())
         return;
-    LOGFONTW logFont{};
-    logFont.lfWeight = static_cast<LONG>(font.weight);
-    logFont.lfItalic = (font.effects & italicEffect) ? TRUE : FALSE;
-    logFont.lfCharSet = DEFAULT_CHARSET;
-    logFont.lfOutPrecision = OUT_TT_ONLY_PRECIS;
-    logFont.lfQuality = ANTIALIASED_QUALITY;
-    font.face.copy(logFont.lfFaceName, LF_FACESIZE - 1);
-    cairo_font_face_t* face = cairo_win32_font_face_create_for_logfontw(&logFont);
-
     cairo_save(m_cairo);
     // Rotated text turns about the object's box, and takes its width from the box's height.
     double boxWidth = toPoints(rect.width), boxHeight = toPoints(rect.height);
@@ -308,14 +401,7 @@ void PdfPageDrawer::drawLines(const Rect& rect, const std::vector<std::string>& 
         cairo_rotate(m_cairo, std::numbers::pi / 2);
         std::swap(boxWidth, boxHeight);
     }
-    cairo_set_font_face(m_cairo, face);
-    cairo_set_font_size(m_cairo, toPoints(font.sizeTwips));
-    // Positions come laid out already, and a PDF is drawn at any scale: metrics are not fitted to a device grid.
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_set_font_options(m_cairo, options);
-    cairo_font_options_destroy(options);
+    cairo_font_face_t* face = selectFont(font);
     setColour(font.colour);
 
     cairo_font_extents_t extents;

@@ -63,6 +63,19 @@ private:
         std::int16_t alignment = 0;
         std::uint16_t rotation = 0;
     };
+    /// A run of a text line, from where its segment starts: its characters in one font.
+    struct TextPiece
+    {
+        double x = 0;
+        std::string text;
+        std::uint16_t font = 0;
+    };
+    /// One line of a text object's definition; its baseline is measured from the top of the text.
+    struct TextLine
+    {
+        double baseline = 0;
+        std::vector<TextPiece> pieces;
+    };
 
     bool fail(std::wstring text);
     bool read(const EpfRecord& record);
@@ -70,6 +83,11 @@ private:
     Rect placeOf(const ObjectHead& head) const;
     void drawField(EpfFieldReader& fields);
     void drawPiece(EpfFieldReader& fields, bool box);
+    /// The records that lay out a text object's lines, after its definition record.
+    void readTextLayout(std::uint16_t tag, EpfFieldReader& fields);
+    void drawText(EpfFieldReader& fields);
+    /// Selects the font on the surface; the face is the caller's to destroy.
+    cairo_font_face_t* selectFont(const Font& font);
     void drawBorder(const Rect& rect, const Border& border);
     void drawLines(const Rect& rect, const std::vector<std::string>& lines, const Font& font,
                    const ObjectFormat& format, bool numeric);
@@ -77,6 +95,11 @@ private:
     double toPoints(double twips) const { return twips / twipsPerPoint; }
 
     static constexpr double twipsPerPoint = 20.0;
+
+    /// The lines of each definition object, by its index; empty for objects that are no text.
+    std::vector<std::vector<TextLine>> m_definitionLines;
+    /// The definition whose lines are being read, if any.
+    std::optional<std::size_t> m_textDefinition;
 
     cairo_surface_t* m_surface;
     cairo_t* m_cairo = nullptr;

@@ -12,6 +12,10 @@
 #include "support/errors/CSErrorInfo.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSOleStreamFile.h"
+#include "totals/totallers/TotallerMessages.h"
+#include "support/streams/CipherSettings.h"
+#include "support/streams/CSCompressStream.h"
+#include "support/files/CSMemFile.h"
 #include "support/files/Storage.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
@@ -19,6 +23,7 @@
 #include "tests/harness/TestReport.h"
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -524,6 +529,67 @@ TEST(TotalsRoad, TheOthersOfATopNTotalEveryGroupBeyondIt)
         ASSERT_OK(window->moveNext(nullptr, false, 0));
     }
     EXPECT_EQ(records, 600);
+}
+
+TEST(TotalsRoad, SavedTotalsGarbledWithinTheirPackingAreRefusedAndMadeAgain)
+{
+    // The region of spilled totals (little-endian): a 38-byte header, whose first words are the layout version and
+    // the header's size and whose third is the number of levels, then a header of 44 bytes a level.
+    struct Damage
+    {
+        const char* what;
+        std::function<void(std::vector<std::byte>&)> change;
+        /// Where the reader of the region refused it.
+        Status site;
+    };
+    const auto fill = [](std::vector<std::byte>& region, std::size_t from, std::size_t count, std::uint8_t value) {
+        ASSERT_LE(from + count, region.size());
+        std::fill_n(region.begin() + static_cast<std::ptrdiff_t>(from), count, std::byte{value});
+    };
+    const Damage damages[] = {
+        {"a layout version never written", [&](auto& region) { fill(region, 0, 1, 0x00), fill(region, 1, 1, 0x09); },
+         TotallerError::layoutVersion},
+        {"a huge number of levels", [&](auto& region) { fill(region, 4, 2, 0xFF); }, TotallerError::spillHeaderRead},
+        {"level headers of huge counts", [&](auto& region) { fill(region, 38, 3 * 44, 0xFF); },
+         TotallerError::levelHeaderRead},
+        {"everything after the header", [&](auto& region) { fill(region, 38, region.size() - 38, 0xA5); },
+         TotallerError::levelHeaderRead},
+    };
+    const Encipherment cipher = CipherSetup{installationStreamKey(), spillFileIV()};
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        SavedOrders saved;
+        saved.changeSavedTotals([&](std::vector<std::uint8_t>& bytes) {
+            CSMemFile packed(std::as_bytes(std::span(bytes)));
+            CSMemFile region;
+            std::uint32_t size = 0;
+            ASSERT_OK(CSCompressStream().decompress(packed, 0, static_cast<std::uint32_t>(bytes.size()), region, size,
+                                                    cipher));
+            std::vector<std::byte> changed = region.detach();
+            damage.change(changed);
+            CSMemFile source(changed);
+            CSMemFile repacked;
+            std::uint32_t length = 0;
+            ASSERT_OK(CSCompressStream().compress(&source, 0, static_cast<std::uint32_t>(changed.size()), repacked,
+                                                  length, cipher));
+            // The saved data names the block's old length: the new one must fit in it for its reader to get it.
+            ASSERT_LE(length, bytes.size());
+            const std::span<const std::byte> block = repacked.bytes();
+            std::fill(bytes.begin(), bytes.end(), 0);
+            std::memcpy(bytes.data(), block.data(), block.size());
+        });
+        DSDataSource* dataSource = saved.reopen();
+        ASSERT_NE(dataSource, nullptr);
+        // Loading the saved data reads the totals: the region is unpacked, and its reader refuses it.
+        ASSERT_NE(dataSource->getSavedRecords(true), nullptr);
+        EXPECT_EQ(saved.reopened->getLastErrorStatus(), TotallerError::loadingSpilled);
+        ASSERT_NE(getCurrentError(), nullptr);
+        EXPECT_TRUE(getCurrentError()->hasCode(damage.site));
+        EXPECT_FALSE(getCurrentError()->hasCode(TotallerError::copyingIn));
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        EXPECT_FALSE(dataSource->getTotallerStream().exists());
+        expectTotalsOfEveryRecord(*dataSource, RoadFields(*saved.reopened->getReportDefinition()), saved.judgeData);
+    }
 }
 
 /// Every group's sum, count and maximum at both levels of a report grouped by region and bucket, against SQL.

@@ -29,6 +29,8 @@ struct ReadPage
         std::uint8_t flags = 0;
         std::int32_t x = 0, y = 0, width = 0, height = 0; ///< when the place differs from the design
         std::vector<std::wstring> lines;
+        std::uint8_t fieldFlags = 0;
+        double number = 0; ///< the typed value of a number field, when the record carries it
     };
     struct Piece
     {
@@ -108,6 +110,10 @@ inline ReadPage readPage(const std::vector<std::byte>& bytes)
                     fields.string();
             for (std::uint16_t line = 0; line < lines; ++line)
                 field.lines.push_back(fields.string());
+            field.fieldFlags = fieldFlags;
+            fields.string(), fields.string(); // the tool tip and the hyperlink target
+            if (fieldFlags & static_cast<std::uint8_t>(EpfFieldFlag::valueFollows))
+                field.number = fields.real();
             EXPECT_FALSE(fields.failed()) << "field record " << page.fields.size();
             page.fields.push_back(field);
             break;

@@ -231,6 +231,30 @@ TEST(PageRecords, ThePageFooterShowsTheLastRecordOfItsPage)
               std::vector<std::wstring>{L"25.00"});
 }
 
+TEST(PageRecords, WithFieldValuesAskedForANumberCarriesItsValueAndAHiddenFieldIsWrittenOnlyWhenAsked)
+{
+    PagedReport paged(2);
+    paged.report.placeField(paged.report.detail(), paged.report.column(L"orders.amount"), {100, 100, 1500, 400});
+    RDFieldObject& hidden =
+        paged.report.placeField(paged.report.detail(), paged.report.column(L"orders.id"), {2000, 100, 3500, 400});
+    hidden.getObjectFormat().visible = false;
+    paged.run();
+
+    EXPECT_EQ(writePage(paged, 1).fields.size(), 2u) << "the hidden field is left out";
+    EpfOptions options;
+    options.set(EpfOption::valueFormat, static_cast<std::uint32_t>(EpfValueFormat::fieldValues) |
+                                            static_cast<std::uint32_t>(EpfValueFormat::hiddenFields));
+    const ReadPage page = writePage(paged, 1, &options);
+    ASSERT_EQ(page.fields.size(), 4u);
+    const auto numeric = static_cast<std::uint8_t>(EpfFieldFlag::numeric);
+    const auto value = static_cast<std::uint8_t>(EpfFieldFlag::valueFollows);
+    EXPECT_EQ(page.fields[0].fieldFlags & (numeric | value), numeric | value);
+    EXPECT_DOUBLE_EQ(page.fields[0].number, 1.25);
+    EXPECT_DOUBLE_EQ(page.fields[2].number, 2.5);
+    EXPECT_FALSE(page.fields[1].flags & static_cast<std::uint8_t>(EpfObjectFlag::visible));
+    EXPECT_TRUE(page.fields[1].lines.empty()) << "a hidden field shows no lines";
+}
+
 TEST(PageRecords, ARepeatedGroupHeaderIsWrittenAsADetailWithoutAGroupPath)
 {
     PagedReport paged(14);

@@ -8,6 +8,7 @@
 #include "tests/pages/formatted/PageReading.h"
 
 #include "document/RDReportDocument.h"
+#include "support/options/FormatOptions.h"
 #include "support/propertysets/CSSummaryInfo.h"
 
 #include <algorithm>
@@ -253,6 +254,28 @@ TEST(PageRecords, WithFieldValuesAskedForANumberCarriesItsValueAndAHiddenFieldIs
     EXPECT_DOUBLE_EQ(page.fields[2].number, 2.5);
     EXPECT_FALSE(page.fields[1].flags & static_cast<std::uint8_t>(EpfObjectFlag::visible));
     EXPECT_TRUE(page.fields[1].lines.empty()) << "a hidden field shows no lines";
+}
+
+TEST(PageRecords, AGrowingFieldWithLittleTextKeepsItsHeightUnlessTextualObjectsMayShrink)
+{
+    const auto heightOfNote = [](bool mayShrink) {
+        PagedReport paged(1);
+        RDFieldObject& note =
+            paged.report.placeField(paged.report.detail(), paged.report.column(L"orders.note"), {100, 0, 6000, 900});
+        note.getObjectFormat().canGrow = true;
+        getFormatOptions().textualObjectsCanShrink = mayShrink;
+        paged.run();
+        const ReadPage page = writePage(paged, 1);
+        getFormatOptions().textualObjectsCanShrink = false;
+        EXPECT_EQ(page.laidOutLines.size(), 1u);
+        for (const auto& field : paged.context->getPage(1)->sections().front()->objects())
+            return field->getHeight();
+        return Twips{-1};
+    };
+    EXPECT_EQ(heightOfNote(false), 900);
+    const Twips shrunk = heightOfNote(true);
+    EXPECT_GT(shrunk, 0);
+    EXPECT_LT(shrunk, 400) << "one line of the note";
 }
 
 TEST(PageRecords, ARepeatedGroupHeaderIsWrittenAsADetailWithoutAGroupPath)

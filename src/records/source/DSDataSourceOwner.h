@@ -7,6 +7,7 @@
 namespace zentyr {
 
 class DSDataSourceBase;
+class DSTimingStatistics;
 
 class DSDataSourceOwner
 {
@@ -21,6 +22,8 @@ public:
     virtual bool ownsMainReport() const = 0;
     /// The data source at `index` of the subreport document opened with `documentNumber`; null when there is none.
     virtual DSDataSourceBase* findSubreportDataSource(std::uint32_t documentNumber, std::uint16_t index) = 0;
+    /// The timing statistics of the owner's document, into which the passes record their time; null for none.
+    virtual DSTimingStatistics* getTimingStatistics() { return nullptr; }
 
 protected:
     ~DSDataSourceOwner() = default;

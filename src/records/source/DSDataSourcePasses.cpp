@@ -11,6 +11,7 @@
 #include "records/bursting/DSBurstingIndexes.h"
 #include "records/buffers/DSRecordBuffer.h"
 #include "records/layout/DSRecordLayout.h"
+#include "records/manager/DSTimingStatistics.h"
 #include "records/saved/SRRecordStreamFile.h"
 #include "records/saved/SRSavedRecords.h"
 #include "records/state/DSStateItem.h"
@@ -518,6 +519,9 @@ Status DSDataSource::runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, 
 
     Status status = Status::ok;
     bool rejectedEarlier = false;
+    std::optional<DSTimingScope> timing;
+    if (DSTimingStatistics* statistics = getManager() ? getManager()->getTimingStatistics() : nullptr)
+        timing.emplace(*statistics, TimingCategory::firstPass);
     while (!m_poll.cancelled && !m_poll.halted && !m_state.endOfData) {
         if (m_state.stopAtCount && m_counters.recordsRead == m_counters.stopCount) {
             m_state.endOfData = true;
@@ -563,6 +567,7 @@ Status DSDataSource::runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, 
         }
     }
 
+    timing.reset();
     if (m_state.endOfData)
         reportReadingProgress(sink, true);
     if (failed(status))

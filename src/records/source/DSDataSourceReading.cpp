@@ -9,6 +9,7 @@
 #include "model/RDReportOptions.h"
 #include "records/buffers/DSRecordBuffer.h"
 #include "records/layout/DSRecordLayout.h"
+#include "records/manager/DSTimingStatistics.h"
 #include "records/saved/SRSavedRecords.h"
 #include "records/source/DSDatabaseRecordSource.h"
 #include "records/source/DSStatusSink.h"
@@ -36,6 +37,9 @@ Status DSDataSource::beginReadingFromDatabase()
 {
     CSTraceScope trace;
     trace.start(L"Begin reading from database");
+    std::optional<DSTimingScope> timing;
+    if (DSTimingStatistics* statistics = getManager() ? getManager()->getTimingStatistics() : nullptr)
+        timing.emplace(*statistics, TimingCategory::readingDatabase);
     if (isDatabaseDeferred())
         return Status::ok;
     if (!m_database)

@@ -10,6 +10,7 @@
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StreamFixtures.h"
 #include "records/source/DSDataSource.h"
+#include "records/manager/DSTimingStatistics.h"
 #include "records/source/DSSyncStatusSink.h"
 #include "records/source/SourceMessages.h"
 #include "fields/RDFieldManager.h"
@@ -50,8 +51,10 @@ public:
     std::uint16_t indexOfDataSource(const DSDataSourceBase*) const override { return 0; }
     bool ownsMainReport() const override { return true; }
     DSDataSourceBase* findSubreportDataSource(std::uint32_t, std::uint16_t) override { return nullptr; }
+    DSTimingStatistics* getTimingStatistics() override { return timing; }
 
     const DBDatabaseDefinition* database = nullptr;
+    DSTimingStatistics* timing = nullptr;
 };
 
 /// The data node of the report state: the server may sort unless told otherwise.
@@ -329,6 +332,22 @@ TEST(DataSource, CompletesTheMergeOfItsSortedBatchesOnRequest)
     for (const double amount : orders.data.numbers("SELECT amount FROM orders ORDER BY amount DESC"))
         expected.push_back(amount * 100);
     EXPECT_EQ(orders.walk(dataSource), expected);
+}
+
+TEST(DataSource, TimesItsPassesAndItsReadingOfTheDatabase)
+{
+    ReportOverOrders orders(manyOrders(100));
+    DSTimingStatistics timing(*orders.report.document);
+    orders.owner.timing = &timing;
+    orders.run();
+    EXPECT_EQ(timing.getCount(TimingCategory::firstPass), 1u);
+    EXPECT_EQ(timing.getCount(TimingCategory::readingDatabase), 1u);
+
+    // A changed selection recycles the saved records: a pass, but no reading of the database.
+    orders.select(L"{orders.amount} < 100");
+    orders.run();
+    EXPECT_EQ(timing.getCount(TimingCategory::readingDatabase), 1u);
+    orders.owner.timing = nullptr;
 }
 
 TEST(DataSource, AChangedSelectionRecyclesTheSavedRecordsWithoutTheDatabase)

@@ -97,6 +97,26 @@ TEST(ExportEngine, AStopFlagLeavesTheRunResumableBetweenRecords)
     EXPECT_EQ(run.sink.files[0], "a\r\nb\r\nc\r\n") << "every row once, across the stop";
 }
 
+TEST(ExportEngine, AnEarlyModuleReadsTheDetailsAsLinesOfItems)
+{
+    SqliteFixture data("CREATE TABLE items(id INTEGER, name TEXT);"
+                       "INSERT INTO items VALUES (1, 'first'), (2, 'second');");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"items");
+    // Two objects side by side make one line; the second is placed first, but the line keeps the section's order.
+    report.placeField(report.detail(), report.column(L"items.name"), {1500, 0, 3000, 220});
+    report.placeField(report.detail(), report.column(L"items.id"), {0, 0, 1000, 220});
+    RecordExport run;
+    ASSERT_OK(run.run(*report.document, L"ztbands", 0)) << errorChainText();
+    EXPECT_EQ(run.context.interfaceVersion, 0x0452);
+    // The records are packed: their fields are copied out before they are compared.
+    const AreaPairRecord* const* areaPairs = run.report->areaPairs;
+    const BandRecord* const* bands = run.report->bands;
+    EXPECT_EQ(areaPairs, nullptr);
+    ASSERT_NE(bands, nullptr);
+    EXPECT_EQ(run.output, "first|1.00\nsecond|2.00\n");
+}
+
 /// A block of `size` bytes of `fill`, with a bitmap file of a 40-byte header at `at` when `header` says so.
 std::vector<std::byte> blobWith(std::size_t size, std::size_t at, bool header)
 {

@@ -117,7 +117,8 @@ struct RecordExport
             return Status::notSupported;
         sink.library = library.get();
         std::memcpy(&sink.entry, found, std::min<std::size_t>(found->size, sizeof sink.entry));
-        sink.sinkKind = sinkKindOf(sink.entry.kind);
+        // Modules before version 0x0800 give no kind: they walk the records.
+        sink.sinkKind = library->getVersion() >= 0x0800 ? sinkKindOf(sink.entry.kind) : ExportSinkKind::recordsGeneral;
 
         DataSourceManager& manager = document.savedData().manager();
         RETURN_IF_ERROR(manager.getDataSource(DSDataSourceParameters(&document), dataSource));

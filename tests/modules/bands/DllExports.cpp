@@ -1,0 +1,104 @@
+// An export-format module of interface version 0x0452, for the tests of the band road: each record's details bands,
+// each line's items as the engine formats them, apart by "|", one row a line, apart by a line feed.
+#include "companions/export/common/FormatModule.h"
+
+#include <string>
+
+namespace {
+
+using namespace zentyr;
+
+class BandsJob final : public FormatJob
+{
+public:
+    explicit BandsJob(const ReportRecord* report) : m_report(report)
+    {
+        m_file.extension = L"txt";
+        m_information.count = 1;
+        m_information.entries = m_files;
+    }
+
+    const ExportFormatJobInformation& jobInformation() const override { return m_information; }
+    std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> encodeOptions() const override
+    {
+        auto* block = static_cast<ExportOptionBlock*>(::operator new(sizeof(ExportOptionBlock)));
+        block->size = sizeof(ExportOptionBlock);
+        return {block, [](ExportOptionBlock* b) { ::operator delete(b); }};
+    }
+
+    ExportResult start(const ExportEngineCallbacks& callbacks) override
+    {
+        m_callbacks = &callbacks;
+        std::uint32_t granted = 0;
+        return callbacks.openOutput(callbacks.context, 0, 0, &granted) == 0 ? ExportResult::ok
+                                                                            : fail(L"No output file.");
+    }
+
+    ExportResult processRecord(const ExportRecordPosition& position) override
+    {
+        ExportPositionRecord where;
+        if (position.lastRecord && m_callbacks->getPosition(m_callbacks->context, &where) == 0 && !where.lastRecord)
+            return ExportResult::ok; // a report without records
+        for (std::uint16_t index = 0; m_report->bands && index < m_report->bandCount; ++index) {
+            const BandRecord* band = m_report->bands[index];
+            if (!band || band->bandKind != static_cast<std::uint16_t>(ExportBandKind::details))
+                continue;
+            if (m_callbacks->beginSections(m_callbacks->context, band, 1) != 0)
+                return fail(L"The band could not be entered.");
+            for (std::uint16_t line = 0; band->lines && line < band->lineCount; ++line) {
+                const LineRecord* each = band->lines[line];
+                std::wstring row;
+                for (std::uint16_t item = 0; each->items && item < each->itemCount; ++item) {
+                    const ValueTextRecord* text = nullptr;
+                    std::int32_t duplicate = 0;
+                    if (m_callbacks->getFieldObjectText(m_callbacks->context, each->items[item], &text, &duplicate) !=
+                        0)
+                        return fail(L"An item has no text.");
+                    row += (item ? L"|" : L"") + std::wstring(text && text->text ? text->text : L"");
+                }
+                m_output += row + L"\n";
+            }
+            m_callbacks->endSection(m_callbacks->context);
+        }
+        return ExportResult::ok;
+    }
+
+    ExportResult end() override
+    {
+        const std::string bytes(m_output.begin(), m_output.end());
+        if (m_callbacks->writeOutput(m_callbacks->context, 0, bytes.data(), static_cast<std::uint32_t>(bytes.size())))
+            return fail(L"The output could not be written.");
+        return ExportResult::ok;
+    }
+
+private:
+    const ReportRecord* m_report;
+    const ExportEngineCallbacks* m_callbacks = nullptr;
+    std::wstring m_output;
+    ExportFormatJobEntry m_file;
+    const ExportFormatJobEntry* m_files[1] = {&m_file};
+    ExportFormatJobInformation m_information;
+};
+
+const ExportFormatEntry bands = {.size = 14, .displayName = L"Bands", .index = 0};
+const void* const formatEntries[] = {&bands};
+const ExportModuleList formats = {.count = 1, .entries = formatEntries};
+
+std::unique_ptr<FormatJob> createJob(std::uint32_t, const ExportOptionBlock*, const void* report, std::wstring& error)
+{
+    if (!report) {
+        error = L"No report.";
+        return nullptr;
+    }
+    return std::make_unique<BandsJob>(static_cast<const ReportRecord*>(report));
+}
+
+const FormatModuleDescription& module()
+{
+    static const FormatModuleDescription description{FormatInterfaceVersion::v0452, formats, &createJob};
+    return description;
+}
+
+} // namespace
+
+ZENTYR_FORMAT_MODULE_ENTRY_POINTS(module)

@@ -347,6 +347,8 @@ bool PFFormattedSection::writesGroupPath(bool wholePage) const
 Status PFFormattedSection::prepareForEpf(EpfPageWriter& writer) const
 {
     m_groupPathRegistration.reset();
+    if (m_suppressed)
+        return Status::ok;
     for (const auto& object : m_objects) {
         if (!isWrittenToEpf(*object, writer))
             continue;
@@ -405,7 +407,8 @@ std::uint8_t PFFormattedSection::epfKindFlags(bool wholePage) const
 
 Status PFFormattedSection::writeToEpf(EpfPageWriter& writer) const
 {
-    if (m_extra)
+    // A section suppressed because it is blank shows nothing, and neither does one made only for measuring.
+    if (m_extra || m_suppressed)
         return Status::ok;
     CSRecordStream& stream = writer.stream();
     const bool wholePage = writer.isWholePage();

@@ -222,7 +222,9 @@ private:
     // The printer's names and settings (ReportPrinterMembers.cpp).
     HRESULT getPrinterName(BSTR* value, std::wstring PrinterNames::* name);
     HRESULT getDeviceModeField(std::int32_t* value, DWORD field);
-    HRESULT putDeviceModeField(DWORD field, short value);
+    /// Paper sources and duplex modes are taken as they come.
+    HRESULT putDeviceModeField(DWORD field, std::int32_t value, std::int32_t lowest = INT32_MIN,
+                               std::int32_t highest = INT32_MAX);
     HRESULT changeDeviceMode(DWORD fields, const std::function<void(DEVMODEW&)>& change);
     HRESULT selectPrinterFromSettings(const PrinterNames& names, const DEVMODEW* settings);
     HRESULT runPrinterSetup(LONG window, bool& cancelled);

@@ -110,10 +110,14 @@ HRESULT CMReport::changeDeviceMode(DWORD fields, const std::function<void(DEVMOD
     return selectPrinterFromSettings(connection->names, connection->settings.get());
 }
 
-HRESULT CMReport::putDeviceModeField(DWORD field, short value)
+HRESULT CMReport::putDeviceModeField(DWORD field, std::int32_t value, std::int32_t lowest, std::int32_t highest)
 {
-    return call(
-        [&] { return changeDeviceMode(field, [&](DEVMODEW& settings) { deviceModeField(settings, field) = value; }); });
+    return call([&] {
+        if (value < lowest || value > highest)
+            return E_INVALIDARG;
+        return changeDeviceMode(
+            field, [&](DEVMODEW& settings) { deviceModeField(settings, field) = static_cast<short>(value); });
+    });
 }
 
 HRESULT CMReport::selectPrinterFromSettings(const PrinterNames& names, const DEVMODEW* settings)
@@ -132,12 +136,9 @@ HRESULT CMReport::get_PaperOrientation(ZTPaperOrientation* value)
     return getDeviceModeField(reinterpret_cast<std::int32_t*>(value), DM_ORIENTATION);
 }
 
-HRESULT CMReport::put_PaperOrientation(ZTPaperOrientation given)
+HRESULT CMReport::put_PaperOrientation(ZTPaperOrientation value)
 {
-    const std::int32_t value = enumArgument(given);
-    if (value < ztDefaultPaperOrientation || value > ztLandscape)
-        return call([] { return E_INVALIDARG; });
-    return putDeviceModeField(DM_ORIENTATION, static_cast<short>(value));
+    return putDeviceModeField(DM_ORIENTATION, enumArgument(value), ztDefaultPaperOrientation, ztLandscape);
 }
 
 HRESULT CMReport::get_PaperSize(ZTPaperSize* value)
@@ -145,12 +146,9 @@ HRESULT CMReport::get_PaperSize(ZTPaperSize* value)
     return getDeviceModeField(reinterpret_cast<std::int32_t*>(value), DM_PAPERSIZE);
 }
 
-HRESULT CMReport::put_PaperSize(ZTPaperSize given)
+HRESULT CMReport::put_PaperSize(ZTPaperSize value)
 {
-    const std::int32_t value = enumArgument(given);
-    if (value < ztDefaultPaperSize || value > ztPaperUser)
-        return call([] { return E_INVALIDARG; });
-    return putDeviceModeField(DM_PAPERSIZE, static_cast<short>(value));
+    return putDeviceModeField(DM_PAPERSIZE, enumArgument(value), ztDefaultPaperSize, ztPaperUser);
 }
 
 HRESULT CMReport::get_PaperSource(ZTPaperSource* value)
@@ -160,7 +158,7 @@ HRESULT CMReport::get_PaperSource(ZTPaperSource* value)
 
 HRESULT CMReport::put_PaperSource(ZTPaperSource value)
 {
-    return putDeviceModeField(DM_DEFAULTSOURCE, static_cast<short>(enumArgument(value)));
+    return putDeviceModeField(DM_DEFAULTSOURCE, enumArgument(value));
 }
 
 HRESULT CMReport::get_PrinterDuplex(ZTPrinterDuplexType* value)
@@ -170,7 +168,7 @@ HRESULT CMReport::get_PrinterDuplex(ZTPrinterDuplexType* value)
 
 HRESULT CMReport::put_PrinterDuplex(ZTPrinterDuplexType value)
 {
-    return putDeviceModeField(DM_DUPLEX, static_cast<short>(enumArgument(value)));
+    return putDeviceModeField(DM_DUPLEX, enumArgument(value));
 }
 
 HRESULT CMReport::SetUserPaperSize(short length, short width)

@@ -41,6 +41,20 @@ FLFormulaVariable* findReportVariable(RDReportDefinition& report, BSTR name)
     return formulas ? formulas->variables().findVariable(name, VariableScope::global, nullptr) : nullptr;
 }
 
+/// The variable of that name while pages are formatted, or the error that refuses a host's call.
+AutomationResult findFormattingVariable(RDReportDefinition* report, const FLFormulaVariableValues* values, BSTR name,
+                                        FLFormulaVariable*& variable)
+{
+    if (!report)
+        return E_POINTER;
+    if (!values)
+        return E_ACCESSDENIED;
+    if (!name)
+        return E_POINTER;
+    variable = findReportVariable(*report, name);
+    return variable ? AutomationResult(S_OK) : AutomationResult(AutomationText::reportVariableMissing);
+}
+
 Variant variantFromVariable(const FLValue& value)
 {
     switch (value.type()) {
@@ -213,17 +227,9 @@ HRESULT CMReport::AddReportVariable(ZTReportVariableValueType given, BSTR name, 
 HRESULT CMReport::GetReportVariableValue(BSTR name, VARIANT* value)
 {
     return call(value, [&]() -> AutomationResult {
-        RDReportDefinition* report = definition();
-        if (!report)
-            return E_POINTER;
         FLFormulaVariableValues* values = formattingVariables();
-        if (!values)
-            return E_ACCESSDENIED;
-        if (!name)
-            return E_POINTER;
-        const FLFormulaVariable* variable = findReportVariable(*report, name);
-        if (!variable)
-            return AutomationText::reportVariableMissing;
+        FLFormulaVariable* variable = nullptr;
+        RETURN_IF_FAILED(findFormattingVariable(definition(), values, name, variable).toHResult(__uuidof(IReport)));
         const FLValue* held = values->findValue(*variable);
         *value = held && !held->isNull() ? variantFromVariable(*held).detach() : VARIANT{};
         return S_OK;
@@ -233,17 +239,9 @@ HRESULT CMReport::GetReportVariableValue(BSTR name, VARIANT* value)
 HRESULT CMReport::SetReportVariableValue(BSTR name, VARIANT value)
 {
     return call([&]() -> AutomationResult {
-        RDReportDefinition* report = definition();
-        if (!report)
-            return E_POINTER;
         FLFormulaVariableValues* values = formattingVariables();
-        if (!values)
-            return E_ACCESSDENIED;
-        if (!name)
-            return E_POINTER;
-        FLFormulaVariable* variable = findReportVariable(*report, name);
-        if (!variable)
-            return AutomationText::reportVariableMissing;
+        FLFormulaVariable* variable = nullptr;
+        RETURN_IF_FAILED(findFormattingVariable(definition(), values, name, variable).toHResult(__uuidof(IReport)));
         FLValue converted(variable->valueType());
         RETURN_IF_FAILED(storeInVariable(converted, variable->valueType(), value));
         values->getValueForWriting(*variable) = std::move(converted);

@@ -1,10 +1,23 @@
 #include "records/manager/DSDataSet.h"
 
+#include "records/GroupPath.h"
+
+#include "model/groups/RDGroupAreaPair.h"
+
+#include "totals/totallers/DSGroupAccessor.h"
+
+#include "records/state/DrillDownConditions.h"
+
 #include "database/DBDatabaseDefinition.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formula/runtime/FLValue.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "model/RDReportDefinition.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "records/GroupPath.h"
+#include "records/state/DrillDownConditions.h"
+#include "support/errors/ErrorChain.h"
+#include "totals/totallers/DSGroupAccessor.h"
 #include "records/manager/DSDataNode.h"
 #include "records/selection/FieldCondition.h"
 #include "support/NotBuiltYet.h"
@@ -254,6 +267,47 @@ Status DSDataSet::getDrillDownConditions(std::vector<FieldCondition>& conditions
         if (const DSDataSourceBase* dataSource = node->getDataSource();
             dataSource && dataSource->hasDrillDownParameters())
             return notBuiltYet("DSDataSet: the conditions of a group that a data source reads alone");
+    return Status::ok;
+}
+
+Status DSDataSet::getDrillDownConditionsFor(const DSDataSourceParameters& reading,
+                                            std::vector<FieldCondition>& conditions)
+{
+    conditions.clear();
+    const GroupPath& path = reading.getGroupPath();
+    if (!reading.getDrillDown() || path.empty())
+        return Status::ok;
+    // The groups are those of the deepest data source that the path has in the tree: the one whose records the
+    // server grouped.
+    DSDataSourceBase* groups = nullptr;
+    DSDataSourceParameters values(reading);
+    values.setDrillDown(nullptr);
+    for (const std::unique_ptr<DSRootDataNode>& root : m_manager.rootNodes()) {
+        const DSDataSourceParameters* own = root->getParameters();
+        if (own && own->isEqual(values, {.drillDown = true}))
+            if (DSDataNode* node = root->findNode(path, true); node && node->getDataSource()) {
+                groups = node->getDataSource();
+                break;
+            }
+    }
+    if (!groups)
+        return reportError(Status::notSupported);
+    // From the innermost level out, each in front of those within it.
+    for (std::size_t depth = std::min(path.size(), GroupPath::maxLevels); depth > 0; --depth) {
+        const RDGroupAreaPair* pair = m_report.getGroupAreaPair(depth - 1);
+        if (!pair)
+            return reportError(Status::notSupported);
+        GroupAccessorPtr group;
+        RETURN_IF_ERROR(groups->getGroupNode(GroupPath(path.numbers().first(depth)), group));
+        if (!group)
+            return reportError(Status::notSupported);
+        std::wstring text;
+        ValueBytes value;
+        RETURN_IF_ERROR(group->getGroupValue(text, value));
+        if (std::optional<FieldCondition> condition =
+                buildGroupValueCondition(pair->getGroupOptions(), depth, value.isNull() ? nullptr : value.get()))
+            conditions.insert(conditions.begin(), std::move(*condition));
+    }
     return Status::ok;
 }
 

@@ -82,6 +82,10 @@ public:
     std::size_t getReadingLevelCount() const override;
     bool getParameterValue(RDFieldDefinition& parameter, FLValue& value) override;
     Status getDrillDownConditions(std::vector<FieldCondition>& conditions) override;
+    /// For a data source with drill-down parameters: each level of its group path, the condition that selects the
+    /// group's value, taken from the group that the data source of its parent node holds.
+    Status getDrillDownConditionsFor(const DSDataSourceParameters& reading,
+                                     std::vector<FieldCondition>& conditions) override;
     bool canPushDownSorting() const override;
     bool canPushDownSelection() const override;
 

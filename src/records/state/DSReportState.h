@@ -31,6 +31,7 @@
 
 namespace zentyr {
 
+class DSDataSourceParameters;
 class FLValue;
 class FieldCondition;
 class DSSelectionFilter;
@@ -52,6 +53,14 @@ public:
     virtual bool getParameterValue(RDFieldDefinition& parameter, FLValue& value) = 0;
     /// The conditions that select the group that a drill-down data source was opened for; none for another.
     virtual Status getDrillDownConditions(std::vector<FieldCondition>& conditions) = 0;
+    /// Those of the group that the data source of these parameters was opened for, one a level of its group path,
+    /// from the outermost. By default those of getDrillDownConditions.
+    virtual Status getDrillDownConditionsFor(const DSDataSourceParameters& reading,
+                                             std::vector<FieldCondition>& conditions)
+    {
+        static_cast<void>(reading);
+        return getDrillDownConditions(conditions);
+    }
     /// Whether the server can do it, and order texts as the report does.
     virtual bool canPushDownSorting() const = 0;
     virtual bool canPushDownSelection() const = 0;
@@ -253,8 +262,11 @@ public:
     Status isSelectionPushedToServer(bool& pushed);
     void requestQueryPreparation() { m_queryPreparationNeeded = true; }
     /// The selection for the server; `partly` tells that it says less than the report's formulas.
-    Status buildPushedSelection(DSSelectionFilter& filter);
-    Status buildSimplifiedSelection(DSSelectionFilter& filter, bool& allPushed);
+    /// `reading`: the parameters of the data source that reads, whose group the server is to select; none for the
+    /// conditions that the host knows by itself.
+    Status buildPushedSelection(DSSelectionFilter& filter, const DSDataSourceParameters* reading = nullptr);
+    Status buildSimplifiedSelection(DSSelectionFilter& filter, bool& allPushed,
+                                    const DSDataSourceParameters* reading = nullptr);
     /// Whether every database field and SQL expression that the selections name is read by the node.
     bool areSelectionFieldsRead() const;
 

@@ -201,19 +201,20 @@ Status DSReportState::isSelectionPushedToServer(bool& pushed)
     return Status::ok;
 }
 
-Status DSReportState::buildPushedSelection(DSSelectionFilter& filter)
+Status DSReportState::buildPushedSelection(DSSelectionFilter& filter, const DSDataSourceParameters* reading)
 {
     m_selectionPartlyPushed = false;
     filter.clear();
     if (m_host.isDatabaseDeferred() || !m_layout.getReportDefinition().options().useIndexForSpeed)
         return Status::ok;
     bool allPushed = true;
-    RETURN_IF_ERROR(buildSimplifiedSelection(filter, allPushed));
+    RETURN_IF_ERROR(buildSimplifiedSelection(filter, allPushed, reading));
     m_selectionPartlyPushed = !allPushed;
     return Status::ok;
 }
 
-Status DSReportState::buildSimplifiedSelection(DSSelectionFilter& filter, bool& allPushed)
+Status DSReportState::buildSimplifiedSelection(DSSelectionFilter& filter, bool& allPushed,
+                                               const DSDataSourceParameters* reading)
 {
     filter.clear();
     allPushed = true;
@@ -250,7 +251,8 @@ Status DSReportState::buildSimplifiedSelection(DSSelectionFilter& filter, bool& 
     recognize(m_layout.getViewTimeSelection());
 
     std::vector<FieldCondition> drillDown;
-    RETURN_IF_ERROR(m_host.getDrillDownConditions(drillDown));
+    RETURN_IF_ERROR(reading ? m_host.getDrillDownConditionsFor(*reading, drillDown)
+                            : m_host.getDrillDownConditions(drillDown));
     for (FieldCondition& condition : drillDown)
         filter.addCondition(std::move(condition));
     filter.simplify();

@@ -6,7 +6,9 @@
 #include "parameters/DSPromptingVarValue.h"
 #include "parameters/DSReportParameters.h"
 #include "parameters/DSDataSourceParameters.h"
+#include "records/manager/DSDataSet.h"
 #include "records/manager/DataSourceManager.h"
+#include "records/selection/FieldCondition.h"
 #include "records/source/DSDataSourceBase.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
@@ -169,6 +171,22 @@ TEST(DataSourceChecks, TheDetailsOfAGroupThatTheServerGroupedHaveADataSourceOfTh
     EXPECT_TRUE(details->hasDrillDownParameters());
     EXPECT_EQ(manager.findDataSource(details->getParameters()), details);
     EXPECT_EQ(manager.findDataSource(groups->getParameters()), groups);
+
+    // The server is asked for the rows of region 1 alone.
+    DSDataSet* dataSet = nullptr;
+    ASSERT_OK(manager.getDataSet(dataSet, *details));
+    std::vector<FieldCondition> conditions;
+    ASSERT_OK(dataSet->getDrillDownConditionsFor(details->getParameters(), conditions));
+    ASSERT_EQ(conditions.size(), 1u);
+    EXPECT_EQ(conditions[0].field, &region);
+    const double one = 100;
+    const FieldBound expected = makeFieldValue(region, &one);
+    ASSERT_TRUE(expected);
+    for (std::size_t bound = 0; bound < 2; ++bound) {
+        const FieldBound value = conditions[0].getBound(bound);
+        ASSERT_TRUE(value) << bound;
+        EXPECT_TRUE(value->isEqual(*expected)) << bound;
+    }
 }
 
 } // namespace

@@ -198,6 +198,43 @@ TEST(PageRecords, ABoxAroundAGroupOverThreePagesLeavesItsCutEdgesOpen)
         EXPECT_EQ(writePage(paged, number).boxes.front().flags, top | bottom);
 }
 
+TEST(PageRecords, ABoxInMultipleColumnsIsCutAtTheColumnEndAndGoesOnInTheNextColumn)
+{
+    PagedReport paged(8);
+    paged->settings().reportKind = ReportKind::multiColumn;
+    paged->settings().kindLayout.detailWidth = 6000;
+    paged->settings().kindLayout.detailHeight = 2000;
+    paged->settings().kindLayout.direction = PrintingDirection::downThenAcross;
+    paged.report.detail().setHeight(2000);
+    paged.groupByRegion();
+    paged.groupHeader().setHeight(300);
+    paged.groupFooter().setHeight(300);
+    const DrawingLayout layout{
+        .section = &paged.groupHeader(), .start = {50, 100}, .endSection = &paged.groupFooter(), .end = {5000, 200}};
+    RDBoxObject& box =
+        paged.report.place(std::make_unique<RDBoxObject>(layout), paged.groupHeader(), {50, 100, 5000, 200});
+    box.getObjectFormat().splitBorder = true;
+    paged.run();
+
+    // Eight details fill the page in two columns under the group header; the footer goes to page 2.
+    ReadPage page = writePage(paged, 1);
+    ASSERT_EQ(page.boxes.size(), 2u);
+    std::ranges::sort(page.boxes, {}, &ReadPage::Piece::x1);
+    const auto top = static_cast<std::uint8_t>(EpfBoxFlag::topEdge);
+    const auto bottom = static_cast<std::uint8_t>(EpfBoxFlag::bottomEdge);
+    const auto corners = [](const ReadPage::Piece& piece) {
+        return std::array{piece.x1, piece.y1, piece.x2, piece.y2};
+    };
+    // The first column ends below its last detail; the second starts at the column's top, under the header.
+    EXPECT_EQ(corners(page.boxes[0]), (std::array{50, 100, 5000, 8300}));
+    EXPECT_EQ(page.boxes[0].flags, top);
+    EXPECT_EQ(corners(page.boxes[1]), (std::array{6050, 300, 11000, pageSize.height}));
+    EXPECT_EQ(page.boxes[1].flags, 0);
+    const ReadPage next = writePage(paged, 2);
+    ASSERT_EQ(next.boxes.size(), 1u);
+    EXPECT_EQ(next.boxes.front().flags, bottom);
+}
+
 TEST(PageRecords, AVerticalLineOfEachDetailIsOnePieceAndAnInvisibleOneIsNone)
 {
     PagedReport paged(3);

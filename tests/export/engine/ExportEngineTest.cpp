@@ -97,6 +97,51 @@ TEST(ExportEngine, AStopFlagLeavesTheRunResumableBetweenRecords)
     EXPECT_EQ(run.sink.files[0], "a\r\nb\r\nc\r\n") << "every row once, across the stop";
 }
 
+TEST(ExportEngine, TheModulesFormatRecordsChangeTheTextButNotTheReport)
+{
+    SqliteFixture data("CREATE TABLE items(amount NUMERIC); INSERT INTO items VALUES (1234.5), (2);");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"items");
+    report.placeField(report.detail(), report.column(L"items.amount"));
+    RecordExport run;
+    ASSERT_OK(run.prepare(*report.document, L"ztxf_sepv", 0));
+    std::unique_ptr<DSExportEngine> engine;
+    ASSERT_OK(createRecordExportEngine(engine, run.sink, *report.document, *run.dataSource, nullptr, 0, false));
+    const std::uint32_t stop = 1;
+    bool done = false;
+    ASSERT_OK(engine->run(nullptr, done, &stop));
+
+    // The window now stands at the second record.
+    const AreaPairRecord* area = nullptr;
+    const std::uint16_t areas = run.report->areaPairCount;
+    for (std::uint16_t index = 0; index < areas; ++index)
+        if (const AreaPairRecord* each = run.report->areaPairs[index];
+            each->bandKind == static_cast<std::uint16_t>(ExportBandKind::details))
+            area = each;
+    ASSERT_NE(area, nullptr);
+    const SectionRecord* section = area->sections[0];
+    ASSERT_EQ(section->objectCount, 1);
+    const ObjectRecord* object = section->objects[0];
+    const auto* field = static_cast<const FieldObjectRecord*>(object->kindRecord);
+    const auto textOf = [&](bool overrides) {
+        const void* value = nullptr;
+        std::int32_t duplicate = 0;
+        EXPECT_EQ(engine->getFieldValue(field, &value, &duplicate), CallbackResult::ok);
+        const ValueTextRecord* text = nullptr;
+        EXPECT_EQ(engine->formatFieldValue(field, overrides, value, &text), CallbackResult::ok);
+        return std::wstring(text && text->text ? text->text : L"");
+    };
+    EXPECT_EQ(textOf(false), L"2.00");
+    NumberFormatSubRecord& number = *field->fieldFormat->number;
+    number.decimalPlaces = 0;
+    number.rounding = exportRoundingCode(11); // to units
+    EXPECT_EQ(textOf(true), L"2");
+    EXPECT_EQ(textOf(false), L"2.00");
+    ASSERT_OK(engine->run(nullptr, done, nullptr));
+    engine.reset();
+    run.library->termJob(run.sink.job, false);
+}
+
 TEST(ExportEngine, AnEarlyModuleReadsTheDetailsAsLinesOfItems)
 {
     SqliteFixture data("CREATE TABLE items(id INTEGER, name TEXT);"

@@ -140,6 +140,16 @@ Status DSDataSource::doFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, b
                 status = reportError(Status::memoryFull);
             if (succeeded(status) && !m_state.sortValid)
                 status = sortSavedRecords(sink);
+            // A filter built by a pass of its own first, so that the next pass feeds the totaller in report order.
+            if (succeeded(status) && m_state.buildFilterInSeparatePass) {
+                if (!m_state.filterValid)
+                    status = recycle(sink, 0, nullptr);
+                if (succeeded(status) && m_state.filterValid) {
+                    m_state.buildFilterInSeparatePass = m_state.evaluateSelectionLocally = false;
+                    m_counters.filterIndex = m_counters.nextBatchToSort = 0;
+                    m_counters.restart(m_state.recyclingEnabled);
+                }
+            }
             if (succeeded(status) && (!m_state.formulasValid || !m_state.filterValid || !m_state.totallerComplete))
                 status = recycle(sink, stopRecord, stopRequest);
             if (succeeded(status) && !m_state.sortValid)

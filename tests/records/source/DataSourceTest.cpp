@@ -899,6 +899,34 @@ TEST(DataSource, GroupsSortedHereInTwoPassesHaveSqlsTotals)
     EXPECT_EQ(sums, expectedSums);
 }
 
+TEST(DataSource, ARecycledSelectionTotalsItsGroupsAsSqlDoes)
+{
+    for (const bool serverSorts : {true, false}) {
+        SCOPED_TRACE(serverSorts ? "sorted by the server" : "sorted here");
+        ReportOverOrders orders("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2600) "
+                                "INSERT INTO orders SELECT (i * 7919) % 97, (i * 37) % 1000 / 4.0, 'c' FROM n;");
+        orders.host.serverSorts = serverSorts;
+        RDGroupAreaPair& byId = orders.report.addGroup(orders.report.column(L"orders.id"));
+        RDSummaryFieldDefinition& perGroup = orders.report.addSum(orders.amount(), &byId);
+        orders.report.placeField(orders.report.section(AreaPairKind::group, false), perGroup);
+        EXPECT_EQ(orders.run().getSavedRecordCount(), 2600u);
+
+        orders.data.execute("CREATE TABLE kept AS SELECT * FROM orders WHERE amount < 120");
+        orders.data.execute("DROP TABLE orders");
+        orders.select(L"{orders.amount} < 120");
+        DSDataSource& dataSource = orders.run();
+        std::vector<std::optional<double>> expectedSums;
+        for (const double sum : orders.data.numbers(
+                 "SELECT (SELECT sum(amount) FROM kept AS b WHERE b.id = a.id) FROM kept AS a ORDER BY id"))
+            expectedSums.push_back(sum * 100);
+        std::vector<std::optional<double>> expectedIds;
+        for (const double id : orders.data.numbers("SELECT id FROM kept ORDER BY id"))
+            expectedIds.push_back(id * 100);
+        EXPECT_EQ(orders.collect(dataSource, orders.report.column(L"orders.id"), numberOf), expectedIds);
+        EXPECT_EQ(orders.collect(dataSource, perGroup, numberOf), expectedSums);
+    }
+}
+
 TEST(DataSource, AWindowSkipsTheRecordsOfGroupsThatGroupSelectionRejects)
 {
     ReportOverOrders orders(groupsByIdRows);

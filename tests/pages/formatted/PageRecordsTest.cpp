@@ -315,6 +315,28 @@ TEST(PageRecords, AGrowingFieldWithLittleTextKeepsItsHeightUnlessTextualObjectsM
     EXPECT_LT(shrunk, 400) << "one line of the note";
 }
 
+TEST(PageSearch, FindsTheTextOfFieldsAndTextObjectsInReadingOrder)
+{
+    PagedReport paged(9);
+    paged.report.placeField(paged.report.detail(), paged.report.column(L"orders.note"), {100, 100, 3000, 400});
+    paged.report.place(RDTextObject::createTextObject(paged.report.detail(), L"Shipped late"), paged.report.detail(),
+                       {4000, 100, 7000, 400});
+    paged.run();
+    std::uint32_t number = 1;
+    ASSERT_OK(paged.generator->getPage(number, pageSize));
+    PFFormattedPage& page = *paged.context->getPage(1);
+    int section = -1, object = -1;
+    ASSERT_TRUE(page.findText(L"Note 7", section, object, true, 0, 0));
+    EXPECT_EQ(section, 6);
+    EXPECT_EQ(object, 0);
+    section = object = -1;
+    ASSERT_TRUE(page.findText(L"late", section, object, true, 0, 0));
+    EXPECT_EQ(section, 0);
+    EXPECT_EQ(object, 1);
+    section = object = -1;
+    EXPECT_FALSE(page.findText(L"Note 10", section, object, true, 0, 0));
+}
+
 TEST(PageRecords, ARepeatedGroupHeaderIsWrittenAsADetailWithoutAGroupPath)
 {
     PagedReport paged(14);

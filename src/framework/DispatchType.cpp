@@ -147,12 +147,17 @@ public:
     }
 
 private:
-    /// A script has no unsigned numbers: its long stands for the same 32 bits, so that a colour such as -1 (none) or
-    /// a system colour reaches an unsigned parameter. The argument is a shallow copy, and owns nothing.
+    /// A script has no unsigned numbers: its integer or long stands for the same 32 bits, so that a colour such as -1
+    /// (none) or a system colour reaches an unsigned parameter. The argument is a shallow copy, and owns nothing.
     static void takeSignedAsUnsigned(VARIANT& argument, const Parameter& parameter)
     {
-        if (parameter.value == VT_UI4 && argument.vt == VT_I4)
-            argument.vt = VT_UI4;
+        if (parameter.value != VT_UI4)
+            return;
+        if (argument.vt == VT_I2)
+            argument.ulVal = static_cast<ULONG>(static_cast<LONG>(argument.iVal));
+        else if (argument.vt != VT_I4)
+            return;
+        argument.vt = VT_UI4;
     }
 
     /// The named arguments come first, then the others from the last to the first.

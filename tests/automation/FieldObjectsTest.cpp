@@ -243,6 +243,12 @@ TEST_F(FieldObjects, AColourReachesAScriptAsALong)
     EXPECT_EQ(fieldObject().getFontColour()->colour, 0xFFFFFFFF) << "no colour";
     ASSERT_EQ(field->Invoke(117, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, read.put(), nullptr, nullptr), S_OK);
     EXPECT_EQ(read.lVal, -1);
+
+    // A small number in a script is a 16-bit integer: its sign reaches all 32 bits.
+    ASSERT_EQ(put(Variant(short{255})), S_OK);
+    EXPECT_EQ(fieldObject().getFontColour()->colour, RGB(255, 0, 0));
+    ASSERT_EQ(put(Variant(short{-1})), S_OK);
+    EXPECT_EQ(fieldObject().getFontColour()->colour, 0xFFFFFFFF);
 }
 
 TEST_F(FieldObjects, ConditionFormulasReachTheGroupOfTheirId)

@@ -46,6 +46,9 @@ Sub Main
     Set shown = details.AddFieldObject("{@Rank}", 3200, 300)
     shown.HorAlignment = 3
     shown.Font.Bold = True
+    shown.TextColor = -1
+    CheckEqual shown.TextColor, -1, "a field of no colour of its own"
+    shown.TextColor = RGB(200, 0, 0)
     CheckEqual shown.Field.Name, "{@Rank}", "the field that a field object shows"
     report.ReportAlerts.Add "Big order", "Look at this one", True, "true", ""
     CheckEqual report.RecordSortFields.Count, 1, "the report's sort"
@@ -108,4 +111,5 @@ Sub FindAgain(details)
     CheckEqual shown.Field.Name, "{@Rank}", "the reopened field object's field"
     CheckEqual shown.HorAlignment, 3, "the reopened field object's alignment"
     Check shown.Font.Bold, "the reopened field object's font, changed through its font object"
+    CheckEqual shown.TextColor, RGB(200, 0, 0), "the reopened field object's colour"
 End Sub

@@ -6,11 +6,13 @@
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSource.h"
 #include "records/window/DSRecordWindow.h"
+#include "tests/harness/PostgresFixture.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 
 #include <map>
+#include <optional>
 
 namespace zentyr::test {
 namespace {
@@ -31,22 +33,64 @@ std::optional<double> numberOf(const FieldValueRef& value)
     return valueToNumber(value->getValueType(), bytes);
 }
 
-TEST(ServerGrouping, JoinsTheTablesOfTheDetailsAsTheReportDoes)
+enum class Backend { sqlite, postgres };
+
+class ServerGrouping : public testing::TestWithParam<Backend>
 {
-    SqliteFixture data(salesSql);
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Backend::postgres) {
+            REQUIRE_POSTGRES();
+            m_server.emplace(salesSql);
+        }
+    }
+
+    double judge(const std::string& sql) const
+    {
+        return m_server ? std::stod(m_server->rows(sql).at(0)) : m_data.number(sql);
+    }
+
+    /// Both tables, on one connection.
+    void addTables(TestReport& report)
+    {
+        if (!m_server) {
+            m_orders = addSqliteTable(report.definition(), m_data, L"orders");
+            m_lines = addSqliteTable(report.definition(), m_data, L"lines");
+            return;
+        }
+        report.definition().setFieldDatabase(nullptr);
+        QEPropertyBagRef connection;
+        ASSERT_OK(QEPropertyBagRef::create(m_server->connectionText(), connection));
+        ASSERT_OK(connection.setDatabaseDll(QEDriver::odbc));
+        ASSERT_OK(connection.openConnection());
+        DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+        for (QEObjectRef* table : {&m_orders, &m_lines}) {
+            ASSERT_OK(connection.findTable(table == &m_orders ? L"orders" : L"lines", *table));
+            ASSERT_OK(database.addTable(*table));
+        }
+    }
+
+    SqliteFixture m_data{salesSql};
+    std::optional<PostgresFixture> m_server;
+    QEObjectRef m_orders;
+    QEObjectRef m_lines;
+};
+
+TEST_P(ServerGrouping, JoinsTheTablesOfTheDetailsAsTheReportDoes)
+{
     std::map<int, double> expected;
     for (const int region : {1, 2, 3}) {
-        expected[region] = data.number("SELECT sum(o.amount) * 100 FROM orders o JOIN lines l ON l.orderid = o.id "
-                                       "WHERE o.region = " +
-                                       std::to_string(region));
+        expected[region] = judge("SELECT sum(o.amount) * 100 FROM orders o JOIN lines l ON l.orderid = o.id "
+                                 "WHERE o.region = " +
+                                 std::to_string(region));
     }
     for (const bool onServer : {false, true}) {
         SCOPED_TRACE(onServer ? "on the server" : "here");
         TestReport report;
-        const QEObjectRef orders = addSqliteTable(report.definition(), data, L"orders");
-        const QEObjectRef lines = addSqliteTable(report.definition(), data, L"lines");
+        addTables(report);
         DBDatabaseDefinition& database = *report->getDatabaseDefinition();
-        ASSERT_OK(database.createLink(*orders->findField(L"id"), *lines->findField(L"orderid")));
+        ASSERT_OK(database.createLink(*m_orders->findField(L"id"), *m_lines->findField(L"orderid")));
 
         RDDatabaseFieldDefinition& region = report.column(L"orders.region");
         report.placeField(report.detail(), report.column(L"lines.item"));
@@ -78,6 +122,9 @@ TEST(ServerGrouping, JoinsTheTablesOfTheDetailsAsTheReportDoes)
         EXPECT_EQ(totals, expected);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, ServerGrouping, testing::Values(Backend::sqlite, Backend::postgres),
+                         [](const auto& info) { return info.param == Backend::sqlite ? "sqlite" : "postgres"; });
 
 } // namespace
 } // namespace zentyr::test

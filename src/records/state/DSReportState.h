@@ -32,6 +32,7 @@
 namespace zentyr {
 
 class DSDataSourceParameters;
+class DSRecordWindow;
 class FLValue;
 class FieldCondition;
 class DSSelectionFilter;
@@ -213,6 +214,9 @@ public:
     /// The formulas computed while printing that the section shows, or that its area does, in the order in which they
     /// are evaluated for it: each after those that it names. Empty for a section that shows none.
     std::span<RDFieldDefinition* const> getPrintTimeOrder(const RDSection& section) const;
+    /// Evaluates those formulas of the section, in that order, at the window's current record, and stores each value
+    /// there. A formula that fails leaves no value and stops the rest (29737 over the cause).
+    Status evaluatePrintTimeOrder(const RDSection& section, DSRecordWindow& window) const;
     /// The sequence number's place of an original-order group; nothing for another pair.
     bool getOriginalOrderSlot(const RDGroupAreaPair& pair, std::uint32_t& byteOffset, std::uint16_t& index) const;
     /// Whether a constant formula names the RecordSelection and GroupSelection special fields.

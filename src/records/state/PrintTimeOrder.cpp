@@ -5,6 +5,10 @@
 #include "model/areas/RDSection.h"
 #include "records/state/DSReportState.h"
 #include "records/state/ReportStateParts.h"
+#include "records/state/StateMessages.h"
+#include "records/buffers/DSRecordBuffer.h"
+#include "records/window/DSRecordWindow.h"
+#include "support/errors/ErrorChain.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -27,6 +31,26 @@ std::span<RDFieldDefinition* const> DSReportState::getPrintTimeOrder(const RDSec
     const auto found =
         std::ranges::find_if(m_printTimeOrder, [&](const auto& entry) { return entry.first == &section; });
     return found == m_printTimeOrder.end() ? std::span<RDFieldDefinition* const>() : found->second;
+}
+
+Status DSReportState::evaluatePrintTimeOrder(const RDSection& section, DSRecordWindow& window) const
+{
+    DSRecordBuffer* record = window.current();
+    if (!record)
+        return Status::ok;
+    for (RDFieldDefinition* field : getPrintTimeOrder(section)) {
+        auto* formula = dynamic_cast<RDFormulaFieldDefinitionBase*>(field);
+        if (!formula)
+            continue;
+        Status status = formula->evaluate(&window);
+        if (succeeded(status))
+            status = record->setComputedValue(*formula, formula->resultBuffer().get());
+        if (failed(status)) {
+            ignoreStatus(record->setComputedValue(*formula, nullptr)); // Null: what was there is of another record.
+            return reportError(StateError::printTimeFormula, status);
+        }
+    }
+    return Status::ok;
 }
 
 void DSReportState::buildPrintTimeOrder()

@@ -6,7 +6,9 @@
 #include "parameters/DSPromptingVarValue.h"
 #include "parameters/DSReportParameters.h"
 #include "parameters/DSDataSourceParameters.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "records/manager/DSDataSet.h"
+#include "records/state/DSReportState.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/selection/FieldCondition.h"
 #include "records/source/DSDataSourceBase.h"
@@ -187,6 +189,41 @@ TEST(DataSourceChecks, TheDetailsOfAGroupThatTheServerGroupedHaveADataSourceOfTh
         ASSERT_TRUE(value) << bound;
         EXPECT_TRUE(value->isEqual(*expected)) << bound;
     }
+}
+
+/// A section's formulas computed while printing are evaluated in their order at each record that it prints: a running
+/// count kept in a variable, and a formula that names it.
+TEST(DataSourceChecks, ASectionEvaluatesItsPrintTimeFormulasInOrderAtEachRecord)
+{
+    SqliteFixture data(ordersSql);
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"orders");
+    report.placeField(report.detail(), report.column(L"orders.id"));
+    RDFormulaFieldDefinition& count = report.addFormula(L"Count", L"WhilePrintingRecords; Global NumberVar n := n + 1");
+    RDFormulaFieldDefinition& tens = report.addFormula(L"Tens", L"WhilePrintingRecords; {@Count} * 10");
+    report.placeField(report.detail(), tens);
+    report.placeField(report.detail(), count);
+
+    DataSourceManager& manager = report.document->savedData().manager();
+    DSDataSourceBase* dataSource = nullptr;
+    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    DSReportState* state = dataSource->getReportState();
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(state->getPrintTimeOrder(report.detail()).size(), 2u);
+    EXPECT_EQ(state->getPrintTimeOrder(report.detail())[0], &count);
+
+    double printed = 0;
+    walkRecords(*dataSource, [&](DSRecordWindow& window) {
+        if (printed >= 3)
+            return;
+        ASSERT_OK(state->evaluatePrintTimeOrder(report.detail(), window));
+        ++printed;
+        EXPECT_EQ(currentNumber(window, count), printed * 100);
+        EXPECT_EQ(currentNumber(window, tens), printed * 1000);
+    });
+    EXPECT_EQ(printed, 3);
 }
 
 } // namespace

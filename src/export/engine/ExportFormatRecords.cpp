@@ -810,8 +810,11 @@ Status writeBackFieldFormat(RDFieldFormat& format, std::uint16_t systemValueType
     }
     if (!bundle)
         return Status::ok;
-    if (bundle->common)
+    if (bundle->common) {
         format.common().suppressIfDuplicated = bundle->common->suppressIfDuplicated != 0;
+        format.common().useSystemDefaults = bundle->common->useSystemDefaults != 0;
+    }
+    const auto textOfSetting = [](const FormattedText& setting) { return textOf(setting.text); };
     switch (family) {
     case ValueFamily::number:
         if (bundle->number)
@@ -821,11 +824,54 @@ Status writeBackFieldFormat(RDFieldFormat& format, std::uint16_t systemValueType
         if (bundle->boolean)
             format.boolean().outputType = static_cast<BooleanOutputType>(bundle->boolean->outputType);
         break;
-    case ValueFamily::string:
-        if (bundle->string)
-            format.string().wordWrap = bundle->string->wordWrap ? WordWrap::on : WordWrap::off;
+    case ValueFamily::dateTime:
+        if (bundle->dateTime) {
+            format.dateTime().order = static_cast<DateTimeOrder>(bundle->dateTime->order.value);
+            format.dateTime().separator = textOfSetting(bundle->dateTime->separator);
+        }
+        [[fallthrough]];
+    case ValueFamily::date:
+    case ValueFamily::time:
+        if (const DateFormatSubRecord* record = bundle->date; record && family != ValueFamily::time) {
+            RDDateFieldFormat& date = format.date();
+            date.windowsDefaultType = static_cast<WindowsDateType>(record->windowsDefaultType.value);
+            date.dateOrder = static_cast<DateOrder>(record->dateOrder.value);
+            date.yearType = static_cast<YearType>(record->yearType.value);
+            date.monthType = static_cast<MonthType>(record->monthType.value);
+            date.dayType = static_cast<DayType>(record->dayType.value);
+            date.dayOfWeekType = static_cast<DayOfWeekType>(record->leadingDayType.value);
+            date.firstSeparator = textOfSetting(record->firstSeparator);
+            date.secondSeparator = textOfSetting(record->secondSeparator);
+            date.dayOfWeekSeparator = textOfSetting(record->leadingDaySeparator);
+            date.prefixSeparator = textOfSetting(record->prefixSeparator);
+            date.suffixSeparator = textOfSetting(record->suffixSeparator);
+        }
+        if (const TimeFormatSubRecord* record = bundle->time; record && family != ValueFamily::date) {
+            RDTimeFieldFormat& time = format.time();
+            time.timeBase = static_cast<TimeBase>(record->timeBase.value);
+            time.amPmType = static_cast<AmPmType>(record->amPmType.value);
+            time.hourType = static_cast<TimeUnitType>(record->hourType.value);
+            time.minuteType = static_cast<TimeUnitType>(record->minuteType.value);
+            time.secondType = static_cast<TimeUnitType>(record->secondType.value);
+            time.amString = textOfSetting(record->amString);
+            time.pmString = textOfSetting(record->pmString);
+            time.hourMinuteSeparator = textOfSetting(record->hourMinuteSeparator);
+            time.minuteSecondSeparator = textOfSetting(record->minuteSecondSeparator);
+        }
         break;
-    default: break;
+    case ValueFamily::string:
+        if (const StringFormatSubRecord* record = bundle->string) {
+            RDStringFieldFormat& string = format.string();
+            string.wordWrap = record->wordWrap ? WordWrap::on : WordWrap::off;
+            string.firstLineIndent = record->firstLineIndent.value;
+            string.leftIndent = record->leftIndent.value;
+            string.rightIndent = record->rightIndent.value;
+            string.maxNumberOfLines = record->maxNumberOfLines.value;
+            if (record->textFormat.value <= 2)
+                string.textInterpretation = static_cast<TextInterpretation>(record->textFormat.value);
+        }
+        break;
+    case ValueFamily::other: break;
     }
     return Status::ok;
 }

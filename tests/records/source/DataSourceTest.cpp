@@ -874,56 +874,66 @@ TEST(DataSource, EachRecordKnowsTheTotalsOfItsGroups)
     EXPECT_EQ(groups, (std::vector<std::optional<double>>{100, 500, 500, 400}));
 }
 
-TEST(DataSource, GroupsSortedHereInTwoPassesHaveSqlsTotals)
+/// Rows whose ids come in no order, many records to an id.
+std::string scatteredIds(int count, int ids)
 {
-    // Rows arrive in no order of their group, and the server is not asked to sort them.
-    ReportOverOrders orders("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                            "INSERT INTO orders SELECT (i * 7919) % 211, (i * 37) % 1000 / 4.0, 'c' FROM n;");
-    orders.host.serverSorts = false;
+    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(count) +
+           ") INSERT INTO orders SELECT (i * 7919) % " + std::to_string(ids) + ", (i * 37) % 1000 / 4.0, 'c' FROM n;";
+}
+
+/// Groups by id with the sum of the amounts of each, in their group footers.
+RDSummaryFieldDefinition& sumAmountsById(ReportOverOrders& orders)
+{
     RDGroupAreaPair& byId = orders.report.addGroup(orders.report.column(L"orders.id"));
     RDSummaryFieldDefinition& perGroup = orders.report.addSum(orders.amount(), &byId);
     orders.report.placeField(orders.report.section(AreaPairKind::group, false), perGroup);
+    return perGroup;
+}
+
+/// Each record's id and the sum of its id's amounts, in hundredths, in the order of the ids, as SQL gives them.
+std::pair<std::vector<std::optional<double>>, std::vector<std::optional<double>>>
+idsAndSums(const test::SqliteFixture& data, const std::string& table)
+{
+    std::vector<std::optional<double>> ids;
+    std::vector<std::optional<double>> sums;
+    for (const double id : data.numbers("SELECT id FROM " + table + " ORDER BY id"))
+        ids.push_back(id * 100);
+    for (const double sum : data.numbers("SELECT (SELECT sum(amount) FROM " + table + " AS b WHERE b.id = a.id) FROM " +
+                                         table + " AS a ORDER BY id"))
+        sums.push_back(sum * 100);
+    return {ids, sums};
+}
+
+TEST(DataSource, GroupsSortedHereInTwoPassesHaveSqlsTotals)
+{
+    // Rows arrive in no order of their group, and the server is not asked to sort them.
+    ReportOverOrders orders(scatteredIds(3000, 211));
+    orders.host.serverSorts = false;
+    RDSummaryFieldDefinition& perGroup = sumAmountsById(orders);
     DSDataSource& dataSource = orders.run();
     ASSERT_TRUE(dataSource.isTwoPass());
 
-    const auto ids = orders.collect(dataSource, orders.report.column(L"orders.id"), numberOf);
-    const auto sums = orders.collect(dataSource, perGroup, numberOf);
-    std::vector<std::optional<double>> expectedIds;
-    std::vector<std::optional<double>> expectedSums;
-    for (const double id : orders.data.numbers("SELECT id FROM orders ORDER BY id"))
-        expectedIds.push_back(id * 100);
-    for (const double sum : orders.data.numbers(
-             "SELECT (SELECT sum(amount) FROM orders AS b WHERE b.id = a.id) FROM orders AS a ORDER BY id"))
-        expectedSums.push_back(sum * 100);
-    EXPECT_EQ(ids, expectedIds);
-    EXPECT_EQ(sums, expectedSums);
+    const auto [ids, sums] = idsAndSums(orders.data, "orders");
+    EXPECT_EQ(orders.collect(dataSource, orders.report.column(L"orders.id"), numberOf), ids);
+    EXPECT_EQ(orders.collect(dataSource, perGroup, numberOf), sums);
 }
 
 TEST(DataSource, ARecycledSelectionTotalsItsGroupsAsSqlDoes)
 {
     for (const bool serverSorts : {true, false}) {
         SCOPED_TRACE(serverSorts ? "sorted by the server" : "sorted here");
-        ReportOverOrders orders("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2600) "
-                                "INSERT INTO orders SELECT (i * 7919) % 97, (i * 37) % 1000 / 4.0, 'c' FROM n;");
+        ReportOverOrders orders(scatteredIds(2600, 97));
         orders.host.serverSorts = serverSorts;
-        RDGroupAreaPair& byId = orders.report.addGroup(orders.report.column(L"orders.id"));
-        RDSummaryFieldDefinition& perGroup = orders.report.addSum(orders.amount(), &byId);
-        orders.report.placeField(orders.report.section(AreaPairKind::group, false), perGroup);
+        RDSummaryFieldDefinition& perGroup = sumAmountsById(orders);
         EXPECT_EQ(orders.run().getSavedRecordCount(), 2600u);
 
         orders.data.execute("CREATE TABLE kept AS SELECT * FROM orders WHERE amount < 120");
         orders.data.execute("DROP TABLE orders");
         orders.select(L"{orders.amount} < 120");
         DSDataSource& dataSource = orders.run();
-        std::vector<std::optional<double>> expectedSums;
-        for (const double sum : orders.data.numbers(
-                 "SELECT (SELECT sum(amount) FROM kept AS b WHERE b.id = a.id) FROM kept AS a ORDER BY id"))
-            expectedSums.push_back(sum * 100);
-        std::vector<std::optional<double>> expectedIds;
-        for (const double id : orders.data.numbers("SELECT id FROM kept ORDER BY id"))
-            expectedIds.push_back(id * 100);
-        EXPECT_EQ(orders.collect(dataSource, orders.report.column(L"orders.id"), numberOf), expectedIds);
-        EXPECT_EQ(orders.collect(dataSource, perGroup, numberOf), expectedSums);
+        const auto [ids, sums] = idsAndSums(orders.data, "kept");
+        EXPECT_EQ(orders.collect(dataSource, orders.report.column(L"orders.id"), numberOf), ids);
+        EXPECT_EQ(orders.collect(dataSource, perGroup, numberOf), sums);
     }
 }
 

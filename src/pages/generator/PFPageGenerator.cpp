@@ -444,6 +444,10 @@ Status PFPageGenerator::formatPage(PFPageStartState& state, bool counting)
         if (m_nextState && !state.isLastPage())
             m_nextState->setRecordsFormatted(page->getLastRecordNumber() + 1);
     }
+    // A page wider than the paper is printed on sheets side by side: its sections widen over all of them, and the
+    // objects that repeat on every sheet are copied onto each.
+    if (!counting)
+        page->stretchForHorizontalPages();
     page->tellHorizontalPages(false);
     if (const Status status = finishPage(*page, counting); failed(status))
         return wrap(PageError::formattingPage, status);

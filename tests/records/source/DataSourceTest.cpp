@@ -22,6 +22,7 @@
 #include "records/bursting/RDBurstingField.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDValueRangeList.h"
+#include "support/dates/Periods.h"
 #include "records/window/DSRecordWindow.h"
 #include "model/areas/RDSection.h"
 #include "model/objects/RDReportObject.h"
@@ -934,6 +935,30 @@ TEST(DataSource, ARecycledSelectionTotalsItsGroupsAsSqlDoes)
         const auto [ids, sums] = idsAndSums(orders.data, "kept");
         EXPECT_EQ(orders.collect(dataSource, orders.report.column(L"orders.id"), numberOf), ids);
         EXPECT_EQ(orders.collect(dataSource, perGroup, numberOf), sums);
+    }
+}
+
+TEST(DataSource, MonthsGroupedHereOrByTheServerHaveSqlsTotals)
+{
+    for (const bool serverSorts : {true, false}) {
+        SCOPED_TRACE(serverSorts ? "sorted by the server" : "sorted here");
+        ReportOverOrders orders(manyOrders(1500) + "ALTER TABLE orders ADD COLUMN day DATE; UPDATE orders SET day = "
+                                                   "date('2024-01-01', '+' || ((id * 7919) % 400) || ' days');");
+        orders.host.serverSorts = serverSorts;
+        RDGroupAreaPair& byMonth = orders.report.addGroup(orders.report.column(L"orders.day"));
+        RDGroupOptions options = byMonth.getGroupOptions();
+        options.setGroupCondition(static_cast<GroupCondition>(Period::month));
+        byMonth.setGroupOptions(options);
+        RDSummaryFieldDefinition& perMonth = orders.report.addSum(orders.amount(), &byMonth);
+        orders.report.placeField(orders.report.section(AreaPairKind::group, false), perMonth);
+        DSDataSource& dataSource = orders.run();
+
+        std::vector<std::optional<double>> expected;
+        for (const double sum : orders.data.numbers(
+                 "SELECT (SELECT sum(amount) FROM orders AS b WHERE strftime('%Y-%m', b.day) = strftime('%Y-%m', "
+                 "a.day)) FROM orders AS a ORDER BY strftime('%Y-%m', a.day)"))
+            expected.push_back(sum * 100);
+        EXPECT_EQ(orders.collect(dataSource, perMonth, numberOf), expected);
     }
 }
 

@@ -33,6 +33,8 @@ struct SourceLevelFields
     std::uint16_t otherSlotCount = 0;
     std::uint32_t formulaBlockLength = 0;
     std::uint32_t otherBlockLength = 0;
+
+    bool operator==(const SourceLevelFields&) const = default;
 };
 
 class DSDataSourceRecord final : public DSRecordValues

@@ -34,6 +34,8 @@ struct DSFieldSlot
     bool isServerSummary = false;
     std::uint16_t storedIndex = 0;
     std::uint32_t computedOffset = 0;
+
+    bool operator==(const DSFieldSlot&) const = default;
 };
 
 } // namespace zentyr

@@ -135,6 +135,9 @@ void DSDataSource::resetSourceRecord()
     fields.otherSlotCount = static_cast<std::uint16_t>(fields.constants.size() + fields.specials.size());
     fields.formulaBlockLength = counts.constantFormulaLength;
     fields.otherBlockLength = counts.constantDatabaseLength + counts.specialSlotLength;
+    // A report state that lays the values out as before keeps them: those read from the saved data among them.
+    if (fields == m_sourceRecord->getFields())
+        return;
     m_sourceRecord->clear();
     m_sourceRecord->setFields(std::move(fields));
     ignoreStatus(m_sourceRecord->resetSide(DSDataSourceRecord::Side::formulas)); // makes nothing that can fail

@@ -276,7 +276,8 @@ private:
     Status createSavedRecords();
     /// What the totaller keeps, from the record layout and the report state.
     Status describeTotals(RefPtr<DSTotallerInfo>& info) const;
-    /// Makes both sides of the data source record afresh for the report state's source-level fields.
+    /// Makes both sides of the data source record afresh when the report state lays its source-level fields out
+    /// otherwise than they are.
     void resetSourceRecord();
     /// Gives the report state's sort keys to the saved records and the data view.
     void applySortKeys();

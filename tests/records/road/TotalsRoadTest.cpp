@@ -6,6 +6,7 @@
 #include "model/groups/RDSortField.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "records/manager/DataSourceManager.h"
+#include "records/buffers/DSDataSourceRecord.h"
 #include "records/source/DSDataSource.h"
 #include "totals/totallers/DSTotallerBase.h"
 #include "records/window/DSRecordWindow.h"
@@ -22,6 +23,7 @@
 #include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -249,6 +251,25 @@ bool hasStreamNamed(IStorage& storage, std::wstring_view prefix)
     return found;
 }
 
+/// The bytes of the first stream whose name begins so.
+bool readStreamNamed(IStorage& storage, std::wstring_view prefix, std::vector<std::uint8_t>& bytes)
+{
+    ComPtr<IEnumSTATSTG> elements;
+    if (storage.EnumElements(0, nullptr, 0, elements.put()) != S_OK)
+        return false;
+    std::wstring name;
+    for (STATSTG element{}; elements->Next(1, &element, nullptr) == S_OK;) {
+        if (name.empty() && std::wstring_view(element.pwcsName).starts_with(prefix))
+            name = element.pwcsName;
+        CoTaskMemFree(element.pwcsName);
+    }
+    CSOleStreamFile file;
+    if (name.empty() || failed(file.openStream(storage, name)))
+        return false;
+    bytes.resize(file.getLength());
+    return succeeded(file.readExactly(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+}
+
 /// A report over the orders, saved with its data and reopened after its table is gone. The judge keeps a copy of the
 /// table.
 struct SavedOrders
@@ -411,6 +432,55 @@ TEST(TotalsRoad, AReportWithAColumnKnownBeforeReadingIsSavedWithItsData)
     ASSERT_OK(openCompoundFile(saved.path, storage));
     EXPECT_TRUE(hasStreamNamed(*storage, L"ConstantRecordsStream "));
     EXPECT_TRUE(hasStreamNamed(*storage, L"TotallerStream "));
+}
+
+TEST(TotalsRoad, ConstantValuesOutliveTheChecksOfTheReportAndGoIntoTheSavedData)
+{
+    TempFolder folder;
+    const std::wstring path = folder.file(L"orders.rpt");
+    SqliteFixture data(ordersSql);
+    GroupedOrders orders(data);
+    RDDatabaseFieldDefinition& shop = orders.report.column(L"orders.shop");
+    DatabaseColumn column = shop.getColumn();
+    column.isKnownBeforeReading = true;
+    shop.setColumn(column);
+    orders.report.placeField(orders.report.section(AreaPairKind::report), shop);
+    auto* dataSource = objectCast<DSDataSource>(checkedDataSource(*orders.report.document, false));
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    const DSFieldSlot* slot = dataSource->findFieldSlot(shop);
+    ASSERT_NE(slot, nullptr);
+    ASSERT_EQ(slot->kind, FieldSlotKind::sourceLevel);
+    // The value that the data source keeps for the whole run.
+    const std::wstring_view text = L"Main";
+    std::vector<std::uint8_t> bytes((text.size() + 1) * sizeof(wchar_t));
+    std::memcpy(bytes.data(), text.data(), text.size() * sizeof(wchar_t));
+    dataSource->getDataSourceRecord().setValueBlock(DSDataSourceRecord::Side::others, slot->nullBit, bytes);
+
+    const auto shown = [&] {
+        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+        DSRecordPosition start;
+        EXPECT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+        FieldValueRef value;
+        EXPECT_OK(window->getCurrentValue(shop, value));
+        const void* valueBytes = nullptr;
+        return value && succeeded(value->getValue(valueBytes)) ? std::wstring(valueAsText(valueBytes)) : L"(none)";
+    };
+    EXPECT_EQ(shown(), text);
+    // Checked again as the next print does, the report is the same and the value stays.
+    DSDataSourceBase* checked = dataSource;
+    ASSERT_OK(orders.report.document->savedData().manager().checkForDataSourceChanges(checked, {}));
+    EXPECT_EQ(shown(), text);
+
+    orders.report.document->setSaveDataWithReport(true);
+    ASSERT_OK(orders.report.document->saveDocument(path));
+    ASSERT_OK(orders.report->getDatabaseDefinition()->closeConnections(false));
+    orders.report.document->closeDocument();
+    ComPtr<IStorage> storage;
+    ASSERT_OK(openCompoundFile(path, storage));
+    std::vector<std::uint8_t> saved;
+    ASSERT_TRUE(readStreamNamed(*storage, L"ConstantRecordsStream ", saved));
+    EXPECT_NE(std::search(saved.begin(), saved.end(), bytes.begin(), bytes.end()), saved.end());
 }
 
 TEST(TotalsRoad, DamagedSavedTotalsAreMadeAgainFromTheSavedRecords)

@@ -4,6 +4,7 @@
 #include "fields/SpecialVarType.h"
 #include "fields/SummaryOperation.h"
 #include "model/objects/text/RDTextObject.h"
+#include "tests/harness/GuardPages.h"
 #include "tests/harness/TestReport.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@ Value value(Value field)
     return field;
 }
 
+/// The model of a report, built and freed on guard pages: a record freed twice, or used after the shared lists let it
+/// go, stops the test.
 struct Model
 {
     explicit Model(RDReportDocument& document, std::uint16_t version = 0x0806, std::uint16_t groupLevelLimit = 0)
@@ -42,6 +45,7 @@ struct Model
         return nullptr;
     }
 
+    GuardPages guard;
     ExportContext context;
     ReportRecordData* record = nullptr;
     ExportBuildResult result = ExportBuildResult::ok;

@@ -15,6 +15,7 @@
 #include "records/source/DSDataSourceBase.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
+#include "tests/harness/GuardPages.h"
 #include "tests/harness/StatusChecks.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +157,8 @@ struct RecordExport
         void operator()(ReportRecordData* record) const { freeReportRecord(record); }
     };
 
+    /// The server's side of the export, model and engine, runs on guard pages.
+    GuardPages guard;
     ExportContext context;
     std::unique_ptr<ReportRecordData, FreeReport> report;
     std::unique_ptr<DSExportFormatLibrary> library;

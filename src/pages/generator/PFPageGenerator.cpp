@@ -2,6 +2,7 @@
 
 #include "document/DocumentObserver.h"
 #include "document/RDReportDocument.h"
+#include "records/state/DSReportState.h"
 
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDRunningTotalFieldDefinition.h"
@@ -461,6 +462,12 @@ Status PFPageGenerator::formatPage(PFPageStartState& state, bool counting)
     return Status::ok;
 }
 
+Status PFPageGenerator::evaluatePrintTimeFormulas(const RDSection& section, DSRecordWindow& window) const
+{
+    const DSReportState* state = m_dataSource.getReportState();
+    return state ? state->evaluatePrintTimeOrder(section, window) : Status::ok;
+}
+
 void PFPageGenerator::tellObservers(const std::function<void(DocumentObserver&)>& tell) const
 {
     if (const RDReportDocument* document = m_context.getReportDocument())
@@ -808,6 +815,8 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
                                  .counting = m_counting,
                                  .atTop = atTop,
                                  .horizontalOffset = m_horizontalOffset};
+        if (const Status status = evaluatePrintTimeFormulas(section, *m_window); failed(status))
+            return wrap(PageError::areaSection, status);
         if (const Status status = m_formatter->formatSection(request, instance); failed(status))
             return wrap(PageError::areaSection, status);
         if (continued == &section) {
@@ -935,6 +944,7 @@ Status PFPageGenerator::formatPageSection(const RDSection& section, PFPageStartS
                              .options = options.get(),
                              .counting = m_counting,
                              .atTop = true};
+    RETURN_IF_ERROR(evaluatePrintTimeFormulas(section, window));
     RETURN_IF_ERROR(m_formatter->formatSection(request, instance));
     if (!instance || instance->isSuppressed() || instance->getHeight() <= 0)
         return Status::ok;

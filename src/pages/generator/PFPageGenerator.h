@@ -161,6 +161,9 @@ private:
     const RDReportDefinition* definition() const;
     PFPageLayout pageLayout() const;
     Status countPages(bool& cancelled, std::uint32_t stopPage, std::uint32_t maximumPages, const bool* stopRequest);
+    /// The formulas that the section shows and that are computed while printing, at the window's record, before the
+    /// section's objects read them.
+    Status evaluatePrintTimeFormulas(const RDSection& section, DSRecordWindow& window) const;
     /// The report's page events reach the automation object through the document's observers.
     void tellObservers(const std::function<void(DocumentObserver&)>& tell) const;
 

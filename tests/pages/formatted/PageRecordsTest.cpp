@@ -337,6 +337,18 @@ TEST(PageSearch, FindsTheTextOfFieldsAndTextObjectsInReadingOrder)
     EXPECT_FALSE(page.findText(L"Note 10", section, object, true, 0, 0));
 }
 
+TEST(PageRecords, AFormulaComputedWhilePrintingShowsItsValueInEachDetail)
+{
+    PagedReport paged(12);
+    paged.report.placeField(paged.report.detail(), paged.report.addFormula(L"Twice", L"{orders.id} * 2"),
+                            {100, 100, 1500, 400});
+    paged.runThroughDocument();
+    std::vector<double> values;
+    for (const std::wstring& line : fieldLinesOf(paged, 1, 2))
+        values.push_back(numberIn(line));
+    EXPECT_EQ(values, paged.data.numbers("SELECT id * 2 FROM orders ORDER BY id"));
+}
+
 TEST(PageRecords, ARepeatedGroupHeaderIsWrittenAsADetailWithoutAGroupPath)
 {
     PagedReport paged(14);

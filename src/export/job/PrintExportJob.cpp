@@ -23,6 +23,7 @@
 
 #include <oleauto.h>
 
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -54,6 +55,15 @@ std::int32_t integerOr(const VARIANT& argument, std::int32_t fallback)
     return isAbsentVariant(argument) ? fallback : getIntegerFromVariant(argument);
 }
 
+/// A value out of a record buffer, which need not be aligned for its type.
+template <class Value>
+Value valueAt(const void* bytes)
+{
+    Value value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
 /// A value of the report's value types as a host sees it. Unsigned values keep their sign, and a time is the exact
 /// part of a day that its seconds are, so that it does not drift by a second when a host turns it back.
 HRESULT fieldValueToVariant(const DSFieldDataValue& value, VARIANT& result)
@@ -67,27 +77,27 @@ HRESULT fieldValueToVariant(const DSFieldDataValue& value, VARIANT& result)
     switch (value.getValueType()) {
     case ValueType::int8:
         result.vt = VT_I2;
-        result.iVal = *static_cast<const std::int8_t*>(bytes);
+        result.iVal = valueAt<std::int8_t>(bytes);
         break;
     case ValueType::uint8:
         result.vt = VT_UI1;
-        result.bVal = *static_cast<const std::uint8_t*>(bytes);
+        result.bVal = valueAt<std::uint8_t>(bytes);
         break;
     case ValueType::int16:
         result.vt = VT_I2;
-        result.iVal = *static_cast<const std::int16_t*>(bytes);
+        result.iVal = valueAt<std::int16_t>(bytes);
         break;
     case ValueType::uint16:
         result.vt = VT_I4;
-        result.lVal = *static_cast<const std::uint16_t*>(bytes);
+        result.lVal = valueAt<std::uint16_t>(bytes);
         break;
     case ValueType::int32:
         result.vt = VT_I4;
-        result.lVal = *static_cast<const std::int32_t*>(bytes);
+        result.lVal = valueAt<std::int32_t>(bytes);
         break;
     case ValueType::uint32: {
         // Scripting hosts know no unsigned 32-bit type: a value beyond the signed range goes as a double.
-        const std::uint32_t number = *static_cast<const std::uint32_t*>(bytes);
+        const std::uint32_t number = valueAt<std::uint32_t>(bytes);
         if (number <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) {
             result.vt = VT_I4;
             result.lVal = static_cast<LONG>(number);
@@ -100,19 +110,19 @@ HRESULT fieldValueToVariant(const DSFieldDataValue& value, VARIANT& result)
     case ValueType::number:
     case ValueType::currency:
         result.vt = VT_R8;
-        result.dblVal = *static_cast<const double*>(bytes) / numberScale;
+        result.dblVal = valueAt<double>(bytes) / numberScale;
         break;
     case ValueType::boolean:
         result.vt = VT_BOOL;
-        result.boolVal = *static_cast<const std::int16_t*>(bytes) ? VARIANT_TRUE : VARIANT_FALSE;
+        result.boolVal = valueAt<std::int16_t>(bytes) ? VARIANT_TRUE : VARIANT_FALSE;
         break;
     case ValueType::date:
         result.vt = VT_DATE;
-        result.date = *static_cast<const std::int32_t*>(bytes) - automationDateEpoch;
+        result.date = valueAt<std::int32_t>(bytes) - automationDateEpoch;
         break;
     case ValueType::time:
         result.vt = VT_DATE;
-        result.date = *static_cast<const std::int32_t*>(bytes) / secondsPerDay;
+        result.date = valueAt<std::int32_t>(bytes) / secondsPerDay;
         break;
     case ValueType::string:
         result.bstrVal = SysAllocString(static_cast<const wchar_t*>(bytes));
@@ -121,9 +131,10 @@ HRESULT fieldValueToVariant(const DSFieldDataValue& value, VARIANT& result)
         result.vt = VT_BSTR;
         break;
     case ValueType::dateTime: {
-        const auto* parts = static_cast<const std::int32_t*>(bytes);
+        const auto day = valueAt<std::int32_t>(bytes);
+        const auto second = valueAt<std::int32_t>(static_cast<const std::byte*>(bytes) + sizeof day);
         result.vt = VT_DATE;
-        result.date = (parts[0] - automationDateEpoch) + parts[1] / secondsPerDay;
+        result.date = (day - automationDateEpoch) + second / secondsPerDay;
         break;
     }
     default: break;

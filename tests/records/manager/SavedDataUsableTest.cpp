@@ -135,5 +135,30 @@ TEST(SavedDataUsable, AReportOfTwoPassesKeepsItsSavedRecordsThroughTheSavedDataC
     EXPECT_FALSE(manager.hasData());
 }
 
+/// Saved records read from other tables than the report's fields now name are dropped before the next read.
+TEST(SavedDataUsable, SavedRecordsOfOtherTablesAreDropped)
+{
+    SqliteFixture data(ordersSql + "CREATE TABLE regions(region INTEGER, name TEXT);"
+                                   "INSERT INTO regions VALUES (0, 'North'), (1, 'South'), (2, 'West');");
+    Orders orders(data);
+    EXPECT_EQ(orders.print().size(), 300u);
+    DataSourceManager& manager = orders.report.document->savedData().manager();
+    bool found = true;
+    ASSERT_OK(manager.firstDataSetCheck(found));
+    EXPECT_FALSE(found);
+
+    addSqliteTable(orders.report.definition(), data, L"regions");
+    orders.report.placeField(orders.report.detail(), orders.report.column(L"regions.name"));
+    DSDataSourceBase* dataSource = nullptr;
+    ASSERT_OK(manager.getDataSourceAt(dataSource, 0));
+    ASSERT_NE(dataSource, nullptr);
+    const RefPtr<DSDataSourceBase> held(dataSource);
+    ASSERT_OK(manager.discardIfFirstCheckFinds());
+    EXPECT_FALSE(dataSource->hasRecords(true));
+    // The tables are now those of the report: nothing more to drop.
+    ASSERT_OK(manager.firstDataSetCheck(found));
+    EXPECT_FALSE(found);
+}
+
 } // namespace
 } // namespace zentyr::test

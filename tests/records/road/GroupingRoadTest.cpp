@@ -28,9 +28,11 @@
 #include "tests/harness/TestReport.h"
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace zentyr::test {
 namespace {
@@ -480,6 +482,17 @@ const RoadCase twoLevels{"two levels",
                           {summaryOf(L"sales.amount", 1, SummaryOperation::sum), ""},
                           {summaryOf(L"sales.amount", 0, SummaryOperation::sum), ""}}};
 
+/// What the temporary folder holds, by name.
+std::set<std::wstring> temporaryFolderNames()
+{
+    wchar_t folder[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, folder);
+    std::set<std::wstring> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().wstring());
+    return names;
+}
+
 TEST(GroupingRoadFailures, ASaveThatFailsAtAnyWriteLeavesTheTotalsAsTheyWere)
 {
     TempFolder folder;
@@ -487,6 +500,7 @@ TEST(GroupingRoadFailures, ASaveThatFailsAtAnyWriteLeavesTheTotalsAsTheyWere)
     SqliteFixture data(salesSql);
     TestReport report;
     ASSERT_NO_FATAL_FAILURE(build(report, data, twoLevels));
+    const std::set<std::wstring> temporaryBefore = temporaryFolderNames();
     DSDataSource* dataSource = checkedDataSource(*report.document, false);
     ASSERT_NE(dataSource, nullptr);
     ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
@@ -512,6 +526,10 @@ TEST(GroupingRoadFailures, ASaveThatFailsAtAnyWriteLeavesTheTotalsAsTheyWere)
         EXPECT_EQ(walk(*dataSource, *report.document, twoLevels), live) << "after its change " << failAt << " failed";
     }
     EXPECT_GT(failAt, 10u);
+    // The report's spill files go with it, and no failed save leaves one behind.
+    ASSERT_OK(report->getDatabaseDefinition()->closeConnections(false));
+    report.document->closeDocument();
+    EXPECT_EQ(temporaryFolderNames(), temporaryBefore);
 }
 
 /// A clock that moves on half a second at every reading, so that every record's progress is shown.
@@ -551,6 +569,7 @@ TEST(GroupingRoadFailures, ACancelledRunTotalsWhatItKeptAndSavesIt)
     TempFolder folder;
     const std::wstring path = folder.file(L"sales.rpt");
     SqliteFixture judgeData(salesSql);
+    const std::set<std::wstring> temporaryBefore = temporaryFolderNames();
     std::vector<Row> live;
     {
         SqliteFixture data(salesSql);
@@ -579,6 +598,8 @@ TEST(GroupingRoadFailures, ACancelledRunTotalsWhatItKeptAndSavesIt)
     EXPECT_TRUE(dataSource->passState().totallerComplete);
     ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
     EXPECT_EQ(walk(*dataSource, *reopened, twoLevels), live);
+    reopened->closeDocument();
+    EXPECT_EQ(temporaryFolderNames(), temporaryBefore);
 }
 
 } // namespace

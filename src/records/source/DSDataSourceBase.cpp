@@ -275,6 +275,20 @@ void DSDataSourceBase::release()
         m_manager->removeDataSource(*this);
 }
 
+Status DSDataSourceBase::evaluatePrintTimeOrder(const RDSection& section, DSRecordWindow& window) const
+{
+    if (!m_reportState)
+        return reportError(Status::notSupported);
+    return m_reportState->evaluatePrintTimeOrder(section, window);
+}
+
+Status DSDataSourceBase::getFieldSlot(const RDFieldDefinition& field, FieldSlotPlace& place) const
+{
+    if (!m_reportState)
+        return reportError(Status::notSupported);
+    return m_reportState->getFieldSlot(field, place);
+}
+
 void DSDataSourceBase::setReportState(DSReportState* state)
 {
     m_reportState = RefPtr<DSReportState>(state);

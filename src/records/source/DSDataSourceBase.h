@@ -40,6 +40,9 @@ class FLFormulaVariableValues;
 class RDFieldDefinition;
 class RDReportAlert;
 class RDReportDocument;
+class RDSection;
+class DSRecordWindow;
+struct FieldSlotPlace;
 class SRSavedRecords;
 
 /// The kinds of data source, as stored.
@@ -194,6 +197,14 @@ public:
     virtual std::uint32_t getGroupLastRecord(std::uint32_t record, std::uint16_t level) = 0;
     /// A group-level field's value at a record: summaries, group names.
     virtual Status getGroupValue(std::uint32_t record, RDFieldDefinition& field, FieldValueRef& value) = 0;
+
+    // Through the report state
+
+    /// Evaluates the formulas computed while printing that the section shows, in their order, at the window's
+    /// current record, which keeps their values. 14596 without a report state.
+    Status evaluatePrintTimeOrder(const RDSection& section, DSRecordWindow& window) const;
+    /// Where the field's value lies in the saved records. 14596 without a report state.
+    Status getFieldSlot(const RDFieldDefinition& field, FieldSlotPlace& place) const;
 
     // Use counts
 

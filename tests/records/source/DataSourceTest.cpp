@@ -962,6 +962,31 @@ TEST(DataSource, MonthsGroupedHereOrByTheServerHaveSqlsTotals)
     }
 }
 
+TEST(DataSource, ComputesASectionsPrintTimeFormulasAtTheWindowsRecord)
+{
+    ReportOverOrders orders(manyOrders(5));
+    RDFormulaFieldDefinition& scaled = orders.report.addFormula(L"Scaled", L"{orders.amount} * 2");
+    orders.report.placeField(orders.report.detail(), scaled);
+    DSDataSource& dataSource = orders.run();
+
+    // Formatting computes them, section by section; a window alone holds no value of theirs.
+    std::vector<std::optional<double>> values;
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
+    DSRecordPosition start;
+    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+    for (int guard = 0; !window->isEndOfData() && guard < 10; ++guard) {
+        ASSERT_OK(dataSource.evaluatePrintTimeOrder(orders.report.detail(), *window));
+        FieldValueRef value;
+        ASSERT_OK(window->getCurrentValue(scaled, value));
+        values.push_back(numberOf(value));
+        ASSERT_OK(window->moveNext(nullptr, false, 0));
+    }
+    std::vector<std::optional<double>> expected;
+    for (const double amount : orders.data.numbers("SELECT amount * 2 FROM orders ORDER BY id"))
+        expected.push_back(amount * 100);
+    EXPECT_EQ(values, expected);
+}
+
 TEST(DataSource, AWindowSkipsTheRecordsOfGroupsThatGroupSelectionRejects)
 {
     ReportOverOrders orders(groupsByIdRows);

@@ -27,6 +27,7 @@
 #include "records/buffers/DSRecordBuffer.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSourceBase.h"
+#include "records/state/DSReportState.h"
 #include "records/source/DSStatusSink.h"
 #include "records/source/SourceMessages.h"
 #include "records/window/DSRecordWindow.h"
@@ -399,6 +400,10 @@ Status DSExportEngine::preparePageProducer(bool* counted)
 
 Status DSExportEngine::evaluateSection(RDSection& section)
 {
+    // The formulas that the section shows and that are computed while printing get their values first, each after
+    // those it names.
+    if (const DSReportState* state = m_dataSource.getReportState())
+        RETURN_IF_ERROR(state->evaluatePrintTimeOrder(section, *m_window));
     RefPtr<const RDSectionOptionsInstance> options;
     RETURN_IF_ERROR(section.getSectionOptions().evaluateConditions(m_window.get(), options));
     // Reading the values of the section's fields runs the formulas that are evaluated while printing.

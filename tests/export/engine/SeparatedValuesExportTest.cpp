@@ -106,6 +106,19 @@ TEST(SeparatedValuesExport, QuotesOnlyWhatNeedsItAndEndsEveryRowWithCrLf)
     EXPECT_EQ(run.output, "1,\"a,b\",2\r\n2,\"say \"\"x\"\"\",\r\n3,plain,1.5\r\n");
 }
 
+TEST(SeparatedValuesExport, AFormulaComputedWhilePrintingHasItsValueInEveryRow)
+{
+    SqliteFixture data("CREATE TABLE items(id INTEGER, name TEXT, amount NUMERIC);"
+                       "INSERT INTO items VALUES (1, 'a', 2.5), (2, 'b', 4), (3, 'c', NULL);");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"items");
+    report.placeField(report.detail(), report.column(L"items.id"), {0, 0, 600, 220});
+    report.placeField(report.detail(), report.addFormula(L"Double", L"{items.id} * 2"), {800, 0, 1600, 220});
+    RecordExport run;
+    ASSERT_OK(run.run(*report.document, L"ztxf_sepv", 0)) << errorChainText();
+    EXPECT_EQ(run.output, "1,2\r\n2,4\r\n3,6\r\n");
+}
+
 TEST(SeparatedValuesExport, AnEmptyReportWritesAnEmptyFile)
 {
     SqliteFixture data("CREATE TABLE items(id INTEGER, name TEXT, amount NUMERIC);");

@@ -659,10 +659,11 @@ void PFFormattedPage::tellHorizontalPages(bool flag)
 
 void PFFormattedPage::buildSpanningPieces()
 {
-    if (!m_piecesBuilt) {
-        PFSpanningPieceBuilder builder(*this);
-        m_piecesBuilt = builder.build();
-    }
+    // Once a page: a page drawn or written again keeps its pieces and their copies.
+    if (m_piecesBuilt)
+        return;
+    PFSpanningPieceBuilder builder(*this);
+    m_piecesBuilt = builder.build();
     replicateForHorizontalPages();
 }
 

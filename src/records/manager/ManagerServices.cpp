@@ -280,6 +280,11 @@ Status DataSourceManager::cleanUpAfterLoad()
 {
     if (!m_document.isSubdocument())
         RETURN_IF_ERROR(releaseIncompleteDataSources());
+    // The tables are those that the loaded report names, though loading may have named them anew: that alone
+    // drops no saved records.
+    for (const std::unique_ptr<DSDataSet>& dataSet : m_dataSets)
+        if (DSReportState* state = dataSet->getReportState())
+            state->checkLinkingQuietly();
     m_groupByAnalysisNeeded = true;
     return Status::ok;
 }

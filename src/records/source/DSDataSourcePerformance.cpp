@@ -48,7 +48,7 @@ ProcessingFacts DSDataSource::getProcessingFacts()
         // What the analysis cannot push, or an analysis that fails, counts as done here.
         DSSelectionFilter pushed(UnrecognisedConditions::drop);
         bool allPushed = false;
-        if (succeeded(state->buildSimplifiedSelection(pushed, allPushed)))
+        if (succeeded(state->buildSimplifiedSelection(pushed, allPushed, &getParameters())))
             facts.selectionOnServer = allPushed           ? ServerShare::all
                                       : !pushed.isEmpty() ? ServerShare::partial
                                                           : ServerShare::none;

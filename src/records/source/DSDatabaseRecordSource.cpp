@@ -50,7 +50,7 @@ Status DSDatabaseRecordSource::create(DBDatabaseDefinition& database, DSReportSt
     bool pushed = false;
     RETURN_IF_ERROR(state.isSelectionPushedToServer(pushed));
     if (pushed) {
-        RETURN_IF_ERROR(state.buildPushedSelection(selection));
+        RETURN_IF_ERROR(state.buildPushedSelection(selection, parameters));
         request.selection = &selection;
     }
     RETURN_IF_ERROR(buildDatabaseQuery(request, made->m_query));

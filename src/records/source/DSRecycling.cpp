@@ -150,7 +150,7 @@ Status DSDataSource::evaluateBurstingSelection(BurstingResultKind& kind)
     // Parts of the selection that no index can answer stay in the tree, so that the bits know what they leave out.
     DSSelectionFilter selection(UnrecognisedConditions::keepOpaque);
     bool allPushed = true;
-    RETURN_IF_ERROR(state->buildSimplifiedSelection(selection, allPushed));
+    RETURN_IF_ERROR(state->buildSimplifiedSelection(selection, allPushed, &getParameters()));
     DSBurstingRecordFilter filter(m_bursting->set(), static_cast<std::uint16_t>(batches),
                                   m_savedRecords->getRecordCount(), false);
     RETURN_IF_ERROR(filter.update(selection));

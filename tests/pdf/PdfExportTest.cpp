@@ -133,6 +133,9 @@ std::vector<std::uint8_t> samplePage(std::uint32_t pageNumber, std::string_view 
         .marker(static_cast<EpfTag>(33))
         .marker(static_cast<EpfTag>(31))
         .marker(EpfTag::endOfText)
+        // A text object with a field: its lines come with the object on the page, each page's own.
+        .record(EpfTag::textDefinitionObject, definition(1000, 2000, 5000, 300))
+        .marker(EpfTag::endOfText)
         .marker(EpfTag::endOfDefinitionObjects)
         .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),
                                        P::cL(static_cast<std::int32_t>(pageNumber)), P::cL(2), P::byte(0), P::cW(0),
@@ -146,6 +149,17 @@ std::vector<std::uint8_t> samplePage(std::uint32_t pageNumber, std::string_view 
         .record(EpfTag::field, field(2, 1, 2, 1, 0, "Région"))
         .record(EpfTag::text, {P::byte(0x08), P::cW(0), P::cW(1), P::cW(3), P::cW(2), P::cW(2), P::text(""),
                                P::text(""), P::cL(240), P::byte(0)})
+        .record(EpfTag::fieldWithText, {P::byte(0x08), P::cW(0), P::cW(1), P::cW(4), P::cW(1), P::cW(1), P::text(""),
+                                        P::text(""), P::cL(0), P::byte(0)})
+        .record(EpfTag::textParagraph,
+                {P::cW(1), P::cW(0), P::cL(0), P::cL(0), P::cW(0), P::dword(0), P::dword(0), P::byte(0)})
+        .record(EpfTag::textLine, {P::cL(180), P::cL(180), P::cL(40), P::cL(2000)}, 1)
+        .record(static_cast<EpfTag>(95), {P::cW(0), P::cL(0), P::cW(0), P::cL(0), P::cW(1), P::cW(0)}, 1)
+        .record(EpfTag::textRun, {P::cW(1), P::text("Total for North:"), P::cL(0), P::byte(0), P::cW(0)}, 4)
+        .record(EpfTag::textRun, {P::cW(1), P::text(" 1 234"), P::cL(0), P::byte(0), P::cW(0)}, 4)
+        .marker(static_cast<EpfTag>(33))
+        .marker(static_cast<EpfTag>(31))
+        .marker(EpfTag::endOfObjectText)
         .marker(EpfTag::endOfSection)
         .marker(EpfTag::endOfObjects)
         .marker(EpfTag::endOfPageBody)
@@ -320,6 +334,7 @@ TEST_F(PdfModule, StreamsPagesIntoOnePdfWithSearchableTextInEmbeddedFonts)
     EXPECT_NE(nextTitle, std::string::npos) << text;
     EXPECT_NE(text.find("continued from before"), std::string::npos) << "a text object's line" << text;
     EXPECT_EQ(text.find("Figures of the last quarter"), std::string::npos) << "a line of another page" << text;
+    EXPECT_NE(text.find("Total for North: 1 234"), std::string::npos) << "a text object with a field" << text;
     EXPECT_LT(title, nextTitle);
     EXPECT_NE(text.find('\f'), std::string::npos) << "two pages";
     EXPECT_NE(check.find("No syntax or stream encoding errors found"), std::string::npos) << check;

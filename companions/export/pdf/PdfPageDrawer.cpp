@@ -154,11 +154,39 @@ bool PdfPageDrawer::read(const EpfRecord& record)
     }
     case EpfTag::field: drawField(fields); break;
     case EpfTag::text: drawText(fields); break;
+    case EpfTag::fieldWithText: {
+        // The record of a text object or of a field object, told apart by their definition: a text's lines follow it.
+        const std::uint16_t definition = [&] {
+            EpfFieldReader peek = fields;
+            return readHead(peek).definition;
+        }();
+        const std::uint16_t kind = entryOr(m_definitionTags, definition, std::uint16_t{0});
+        if (kind == static_cast<std::uint16_t>(EpfTag::textDefinitionObject) ||
+            kind == static_cast<std::uint16_t>(EpfTag::formattedTextDefinitionObject)) {
+            m_objectText = readPlacedText(fields);
+            m_objectLines.clear();
+        } else {
+            drawField(fields);
+            m_skippingObjectText = true;
+        }
+        break;
+    }
+    case EpfTag::endOfObjectText:
+        if (m_objectText)
+            drawTextLines(*m_objectText, m_objectLines);
+        m_objectText.reset();
+        m_objectLines.clear();
+        m_skippingObjectText = false;
+        break;
     case EpfTag::pageLines:
     case EpfTag::pageBoxes: drawPiece(fields, record.tag == static_cast<std::uint16_t>(EpfTag::pageBoxes)); break;
     default:
-        if (m_textDefinition) {
-            readTextLayout(record.tag, fields);
+        if (m_objectText) {
+            readTextLayout(record.tag, fields, m_objectLines);
+        } else if (m_skippingObjectText) {
+            break;
+        } else if (m_textDefinition) {
+            readTextLayout(record.tag, fields, m_definitionLines[*m_textDefinition]);
         } else if (std::ranges::find(definitionTags, record.tag) != std::end(definitionTags)) {
             Rect place;
             place.x = fields.compactLong();
@@ -167,6 +195,7 @@ bool PdfPageDrawer::read(const EpfRecord& record)
             place.height = fields.compactLong();
             m_definitions.push_back(place);
             m_definitionLines.emplace_back();
+            m_definitionTags.push_back(record.tag);
             if (record.tag == static_cast<std::uint16_t>(EpfTag::textDefinitionObject))
                 m_textDefinition = m_definitions.size() - 1;
         }
@@ -228,9 +257,8 @@ void PdfPageDrawer::drawField(EpfFieldReader& fields)
               (fieldFlags & numericField) != 0);
 }
 
-void PdfPageDrawer::readTextLayout(std::uint16_t tag, EpfFieldReader& fields)
+void PdfPageDrawer::readTextLayout(std::uint16_t tag, EpfFieldReader& fields, std::vector<TextLine>& lines)
 {
-    std::vector<TextLine>& lines = m_definitionLines[*m_textDefinition];
     if (tag == textSegmentTag) {
         if (!lines.empty()) {
             fields.compactWord(); // the kind of stop that ends it
@@ -264,26 +292,39 @@ void PdfPageDrawer::readTextLayout(std::uint16_t tag, EpfFieldReader& fields)
     }
 }
 
-void PdfPageDrawer::drawText(EpfFieldReader& fields)
+PdfPageDrawer::PlacedText PdfPageDrawer::readPlacedText(EpfFieldReader& fields) const
 {
-    const ObjectHead head = readHead(fields);
-    const std::uint16_t first = fields.compactWord();
-    const std::uint16_t last = fields.compactWord();
+    PlacedText text;
+    text.head = readHead(fields);
+    text.first = fields.compactWord();
+    text.last = fields.compactWord();
     fields.string(); // the tool tip
     fields.string(); // the hyperlink
-    const double startY = fields.compactLong();
-    if (fields.failed() || !m_sized || !(head.flags & visible) || head.definition >= m_definitionLines.size())
+    text.startY = fields.compactLong();
+    return text;
+}
+
+void PdfPageDrawer::drawText(EpfFieldReader& fields)
+{
+    const PlacedText text = readPlacedText(fields);
+    if (fields.failed() || text.head.definition >= m_definitionLines.size())
         return;
-    const std::vector<TextLine>& lines = m_definitionLines[head.definition];
-    const Rect place = placeOf(head);
-    if (head.border < m_borders.size())
-        drawBorder(place, m_borders[head.border]);
+    drawTextLines(text, m_definitionLines[text.head.definition]);
+}
+
+void PdfPageDrawer::drawTextLines(const PlacedText& text, const std::vector<TextLine>& lines)
+{
+    if (!m_sized || !(text.head.flags & visible))
+        return;
+    const Rect place = placeOf(text.head);
+    if (text.head.border < m_borders.size())
+        drawBorder(place, m_borders[text.head.border]);
 
     cairo_save(m_cairo);
     cairo_rectangle(m_cairo, toPoints(place.x), toPoints(place.y), toPoints(place.width), toPoints(place.height));
     cairo_clip(m_cairo);
     // Line numbers count from 1; a text cut at a page end shows only its lines on this page.
-    for (std::size_t number = first; number >= 1 && number <= last && number <= lines.size(); ++number) {
+    for (std::size_t number = text.first; number >= 1 && number <= text.last && number <= lines.size(); ++number) {
         const TextLine& line = lines[number - 1];
         for (const TextPiece& piece : line.pieces) {
             if (piece.text.empty())
@@ -291,7 +332,7 @@ void PdfPageDrawer::drawText(EpfFieldReader& fields)
             const Font& font = entryOr(m_fonts, piece.font, Font{});
             cairo_font_face_t* face = selectFont(font);
             setColour(font.colour);
-            cairo_move_to(m_cairo, toPoints(place.x + piece.x), toPoints(place.y + line.baseline - startY));
+            cairo_move_to(m_cairo, toPoints(place.x + piece.x), toPoints(place.y + line.baseline - text.startY));
             cairo_show_text(m_cairo, piece.text.c_str());
             cairo_font_face_destroy(face);
         }

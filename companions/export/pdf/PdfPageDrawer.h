@@ -83,9 +83,20 @@ private:
     Rect placeOf(const ObjectHead& head) const;
     void drawField(EpfFieldReader& fields);
     void drawPiece(EpfFieldReader& fields, bool box);
-    /// The records that lay out a text object's lines, after its definition record.
-    void readTextLayout(std::uint16_t tag, EpfFieldReader& fields);
+    /// A text object on the page: the lines `first` to `last` (from 1) of its text, from `startY` down.
+    struct PlacedText
+    {
+        ObjectHead head;
+        std::uint16_t first = 0;
+        std::uint16_t last = 0;
+        double startY = 0;
+    };
+
+    /// The records that lay out lines of text, after a text's definition record or a text object with fields.
+    void readTextLayout(std::uint16_t tag, EpfFieldReader& fields, std::vector<TextLine>& lines);
+    PlacedText readPlacedText(EpfFieldReader& fields) const;
     void drawText(EpfFieldReader& fields);
+    void drawTextLines(const PlacedText& text, const std::vector<TextLine>& lines);
     /// Selects the font on the surface; the face is the caller's to destroy.
     cairo_font_face_t* selectFont(const Font& font);
     void drawBorder(const Rect& rect, const Border& border);
@@ -100,6 +111,13 @@ private:
     std::vector<std::vector<TextLine>> m_definitionLines;
     /// The definition whose lines are being read, if any.
     std::optional<std::size_t> m_textDefinition;
+    /// The record tag of each definition object, by its index.
+    std::vector<std::uint16_t> m_definitionTags;
+    /// A text object with fields whose own lines are being read, up to the end of its text.
+    std::optional<PlacedText> m_objectText;
+    std::vector<TextLine> m_objectLines;
+    /// A field object with lines of its own: they follow its record and are passed over.
+    bool m_skippingObjectText = false;
 
     cairo_surface_t* m_surface;
     cairo_t* m_cairo = nullptr;

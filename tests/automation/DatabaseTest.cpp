@@ -13,6 +13,9 @@
 #include "tests/harness/PostgresFixture.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "model/areas/RDSection.h"
+#include "parameters/DSPromptingVarValue.h"
+#include "parameters/ParameterValuesPrompt.h"
+#include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
@@ -303,6 +306,7 @@ TEST_F(Database, StoredProceduresTakeTheValuesOfTheHostsParameterValueObjects)
         return read;
     };
     LONG count = -1;
+    ScriptedUser user;
 
     // Refusals come before anything changes.
     EXPECT_EQ(addProcedure(Variant(parameterValues(L"size", {{Variant(21)}}).get())), automationErrorCode(31813))
@@ -318,9 +322,27 @@ TEST_F(Database, StoredProceduresTakeTheValuesOfTheHostsParameterValueObjects)
     EXPECT_EQ(readTwice(), std::vector<double>{42});
     EXPECT_TRUE(report->getDatabaseDefinition()->findRememberedValues(L"twice"));
 
-    // Nothing, as no values: the parameter then has none, and the host's own procedure comes under a second alias.
+    EXPECT_THAT(user.prompts, testing::IsEmpty()) << "given values are not asked for";
+
+    // Nothing, as no values: the report's EnableParameterPrompting decides whether they are asked for. The host's own
+    // procedure comes under a second alias.
+    user.willAnswer<ParameterValuesPrompt>([](ParameterValuesPrompt& prompt) {
+        if (prompt.values.size() != 1)
+            return Status::notSupported;
+        const double five = 5 * numberScale;
+        prompt.values[0]->setDiscreteValue(&five);
+        return Status::ok;
+    });
     ASSERT_EQ(addProcedure(Variant(static_cast<IDispatch*>(nullptr))), S_OK);
     EXPECT_EQ(nameOf(2), L"twice_1");
+    EXPECT_THAT(user.prompts, testing::ElementsAre("parameter values"));
+    EXPECT_TRUE(report->getDatabaseDefinition()->findRememberedValues(L"twice_1"));
+
+    ASSERT_EQ(automation.put_EnableParameterPrompting(VARIANT_FALSE), S_OK);
+    ASSERT_EQ(addProcedure(Variant(static_cast<IDispatch*>(nullptr))), S_OK);
+    EXPECT_EQ(nameOf(3), L"twice_2");
+    EXPECT_EQ(user.prompts.size(), 1U) << "no prompt once the report forbids them";
+    EXPECT_FALSE(report->getDatabaseDefinition()->findRememberedValues(L"twice_2"));
 }
 
 TEST_F(Database, ConnectionPropertiesKeepTheirSecrets)

@@ -5,6 +5,7 @@
 #include "database/location/ConnectTexts.h"
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
+#include "export/job/PrintExportJob.h"
 #include "framework/Bstr.h"
 #include "fields/RDFieldManager.h"
 #include "model/RDReportDefinition.h"
@@ -176,15 +177,18 @@ HRESULT CMDatabaseTables::addTable(BSTR location, const TableRequest& request) c
         buildLogonConnectText(logon, where, request.tableType, request.connectionObject.get(), request.connectInfo,
                               text, table);
     }
-    // Prompts would stop a host that is not there to answer them: a host that wants values gives them.
+    // The values that the host gives are not asked for; the others only when the report lets the engine prompt.
+    RDReportDocument* owner = document();
+    const bool mayPrompt =
+        request.parameterValues.empty() && owner && PrintExportJob::of(*owner).getEnableParameterPrompting();
     QEObjectRef added;
-    RETURN_IF_FAILED(
-        comErrorFromStatus(__uuidof(IDatabaseTables), definition->addTableWithLogon(request.dllName, text, table, added,
-                                                                                    false, request.parameterValues)));
+    RETURN_IF_FAILED(comErrorFromStatus(
+        __uuidof(IDatabaseTables),
+        definition->addTableWithLogon(request.dllName, text, table, added, mayPrompt, request.parameterValues)));
     RDReportDefinition& report = definition->getReportDefinition();
     if (RDFieldManager* fields = report.getFieldManager())
         RETURN_IF_FAILED(comErrorFromStatus(__uuidof(IDatabaseTables), fields->remapDatabaseFields(false)));
-    if (RDReportDocument* owner = document()) {
+    if (owner) {
         owner->updateViews(ViewHint::tables);
         owner->setModified(true);
     }

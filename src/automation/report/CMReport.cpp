@@ -4,6 +4,9 @@
 #include "automation/arguments/EnumArgument.h"
 #include "automation/collections/CMAreas.h"
 #include "automation/collections/CMSections.h"
+#include "automation/fields/FieldValues.h"
+#include "automation/report/CMPrintingStatus.h"
+#include "database/location/FieldMappingEvent.h"
 #include "database/DBDatabaseDefinition.h"
 #include "document/RDReportDocument.h"
 #include "framework/Bstr.h"
@@ -108,6 +111,7 @@ CMReport& CMReport::attachTo(RDReportDocument& document)
     auto report = std::make_unique<CMReport>(document);
     CMReport& attached = *report;
     document.setAutomationObject(std::move(report));
+    document.addObserver(attached);
     return attached;
 }
 
@@ -118,6 +122,7 @@ CMReport* CMReport::of(const RDReportDocument& document)
 
 CMReport::~CMReport()
 {
+    m_document.removeObserver(*this);
     if (m_application)
         m_application->removeReport(*this);
 }
@@ -188,6 +193,71 @@ bool CMReport::fireFieldMapping(VARIANT& reportFields, const VARIANT& databaseFi
     arguments[2].pvarVal = &reportFields;
     fireEvent(ReportEvent::fieldMapping, arguments);
     return useDefault != VARIANT_FALSE;
+}
+
+void CMReport::onNoData(bool& cancel)
+{
+    cancel = fireNoData();
+}
+
+void CMReport::onBeforeFormatPage(std::uint32_t pageNumber)
+{
+    fireBeforeFormatPage(static_cast<LONG>(pageNumber));
+}
+
+void CMReport::onAfterFormatPage(std::uint32_t pageNumber)
+{
+    fireAfterFormatPage(static_cast<LONG>(pageNumber));
+}
+
+bool CMReport::onFieldMapping(FieldMappingEvent& event)
+{
+    // Without a host to ask, the fields are matched as if nobody had been.
+    if (!definition() || m_events.sinks().empty())
+        return false;
+    const auto describe = [&](const std::vector<MapFieldsPrompt::Field>& fields, const std::wstring& table,
+                              const std::vector<std::ptrdiff_t>* mapping) {
+        SAFEARRAY* elements = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(fields.size()));
+        if (!elements)
+            return Variant();
+        for (LONG index = 0; index < static_cast<LONG>(fields.size()); ++index) {
+            const std::ptrdiff_t mappedTo = mapping ? (*mapping)[static_cast<std::size_t>(index)] : -1;
+            const auto data = makeComObject<CMFieldMappingData>(
+                m_document, toAutomationValueType(fields[static_cast<std::size_t>(index)].type), table,
+                fields[static_cast<std::size_t>(index)].name, static_cast<std::int16_t>(mappedTo));
+            Variant element(static_cast<IDispatch*>(static_cast<IFieldMappingData*>(data.get())));
+            SafeArrayPutElement(elements, &index, &element);
+        }
+        return Variant::adoptArray(elements, VT_VARIANT);
+    };
+    Variant reportFields = describe(event.reportFields, event.reportTableName, &event.mappingToFieldIndex);
+    const Variant databaseFields = describe(event.databaseFields, event.databaseTableName, nullptr);
+    event.useDefault = fireFieldMapping(reportFields, databaseFields);
+    // The host tells its choices through the elements of the report's array, which it may also have replaced.
+    const VARIANT* answer = &reportFields;
+    if (answer->vt == (VT_BYREF | VT_VARIANT) && answer->pvarVal)
+        answer = answer->pvarVal;
+    if (answer->vt == (VT_ARRAY | VT_VARIANT) && answer->parray && SafeArrayGetDim(answer->parray) == 1) {
+        LONG lower = 0;
+        LONG upper = -1;
+        SafeArrayGetLBound(answer->parray, 1, &lower);
+        SafeArrayGetUBound(answer->parray, 1, &upper);
+        for (LONG index = lower; index <= upper; ++index) {
+            const auto position = static_cast<std::size_t>(index - lower);
+            if (position >= event.mappingToFieldIndex.size())
+                break;
+            Variant element;
+            if (FAILED(SafeArrayGetElement(answer->parray, &index, element.put())) || element.vt != VT_DISPATCH ||
+                !element.pdispVal)
+                continue;
+            ComPtr<IFieldMappingData> data;
+            short mappedTo = -1;
+            if (SUCCEEDED(element.pdispVal->QueryInterface(IID_IFieldMappingData, data.putVoid())) &&
+                SUCCEEDED(data->get_MappingToFieldIndex(&mappedTo)))
+                event.mappingToFieldIndex[position] = mappedTo < 0 ? MapFieldsPrompt::unmapped : mappedTo;
+        }
+    }
+    return true;
 }
 
 RDReportDefinition* CMReport::definition() const

@@ -11,6 +11,7 @@
 #include "support/com/CSConnectionHolder.h"
 #include "support/com/CSDualObject.h"
 #include "automation/proxies/PropertySetter.h"
+#include "document/DocumentObserver.h"
 #include "model/RDReportOptions.h"
 #include "support/drawing/Geometry.h"
 
@@ -32,7 +33,7 @@ class FLFormulaVariableValues;
 class RDReportDefinition;
 class RDReportDocument;
 
-class CMReport final : public Dual<CSDualObject, IReport>, public ApplicationReport
+class CMReport final : public Dual<CSDualObject, IReport>, public ApplicationReport, private DocumentObserver
 {
     DECLARE_CLASS(CMReport, CSDualObject)
 
@@ -64,6 +65,12 @@ public:
     void fireAfterFormatPage(LONG pageNumber);
     /// True when a host asks for the usual mapping. A host may change the array of the report's fields.
     bool fireFieldMapping(VARIANT& reportFields, const VARIANT& databaseFields);
+
+    // What the document tells while its pages are formatted and its database is mapped, raised as those events.
+    void onNoData(bool& cancel) override;
+    void onBeforeFormatPage(std::uint32_t pageNumber) override;
+    void onAfterFormatPage(std::uint32_t pageNumber) override;
+    bool onFieldMapping(FieldMappingEvent& event) override;
 
     // Members that a host names as the report's sections and objects.
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID interfaceId, LPOLESTR* names, UINT count, LCID locale,

@@ -1,0 +1,232 @@
+// A host that holds the built server as any program would: through its exports and the interfaces' own tables of
+// functions, with no late binding. It makes a report, meets the errors a host can cause, and listens to the report.
+
+#include "framework/Bstr.h"
+#include "framework/ComPtr.h"
+#include "framework/Variant.h"
+#include "interfaces/ZentyrReports.h"
+#include "framework/Handles.h"
+#include "framework/ResourceStrings.h"
+#include "tests/harness/TempFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+namespace zentyr {
+namespace {
+
+/// The error information that the last call left for the host, or "none" when it left none.
+std::wstring takeHostError()
+{
+    ComPtr<IErrorInfo> info;
+    if (GetErrorInfo(0, info.put()) != S_OK || !info)
+        return L"none";
+    Bstr text;
+    info->GetDescription(text.put());
+    return text.get() ? std::wstring(text.view()) : std::wstring();
+}
+
+/// Hears the report's events and writes each down; a cancel it is told to give, it gives.
+class EventLog final : public IDispatch
+{
+public:
+    STDMETHODIMP QueryInterface(REFIID id, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        if (id == IID_IUnknown || id == IID_IDispatch || id == DIID_IReportEvent) {
+            *object = static_cast<IDispatch*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++m_references; }
+    STDMETHODIMP_(ULONG) Release() override { return --m_references; }
+    STDMETHODIMP GetTypeInfoCount(UINT* count) override
+    {
+        *count = 0;
+        return S_OK;
+    }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* arguments, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        switch (member) {
+        case 1:
+            heard.push_back(L"NoData");
+            if (arguments->cArgs == 1 && arguments->rgvarg[0].vt == (VT_BYREF | VT_BOOL) && cancelsEmptyReport)
+                *arguments->rgvarg[0].pboolVal = VARIANT_TRUE;
+            break;
+        case 2:
+        case 3:
+            heard.push_back((member == 2 ? L"Before " : L"After ") +
+                            std::to_wstring(arguments->cArgs == 1 ? arguments->rgvarg[0].lVal : -1));
+            break;
+        default: heard.push_back(L"event " + std::to_wstring(member));
+        }
+        return S_OK;
+    }
+
+    std::vector<std::wstring> heard;
+    bool cancelsEmptyReport = false;
+    ULONG references() const { return m_references; }
+
+private:
+    ULONG m_references = 0;
+};
+
+class Host : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_module);
+        const auto getClassObject =
+            findExport<HRESULT(WINAPI*)(REFCLSID, REFIID, void**)>(m_module.get(), "DllGetClassObject");
+        ComPtr<IClassFactory> factory;
+        ASSERT_EQ(getClassObject(CLSID_Application, IID_IClassFactory, factory.putVoid()), S_OK);
+        ASSERT_EQ(factory->CreateInstance(nullptr, IID_IApplication, application.putVoid()), S_OK);
+        ASSERT_EQ(application->NewReport(report.put()), S_OK);
+        ComPtr<IDatabase> database;
+        ASSERT_EQ(report->get_Database(database.put()), S_OK);
+        ComPtr<IDatabaseTables> tables;
+        ASSERT_EQ(database->get_Tables(tables.put()), S_OK);
+        const Variant none = Variant::missing();
+        ASSERT_EQ(tables->Add(Bstr(test::fixturePath(L"data\\orders.db")).get(), Variant(L"Orders"), none, none, none,
+                              none, none, none, none, none),
+                  S_OK)
+            << takeHostError();
+        ComPtr<IAreas> areas;
+        ASSERT_EQ(report->get_Areas(areas.put()), S_OK);
+        ComPtr<IArea> area;
+        ASSERT_EQ(areas->get_Item(Variant(L"D"), area.put()), S_OK);
+        ComPtr<ISections> sections;
+        ASSERT_EQ(area->get_Sections(sections.put()), S_OK);
+        ASSERT_EQ(sections->get_Item(Variant(1), details.put()), S_OK);
+        ComPtr<IFieldObject> field;
+        ASSERT_EQ(details->AddFieldObject(Variant(L"{Orders.Amount}"), 0, 0, field.put()), S_OK) << takeHostError();
+    }
+
+    void TearDown() override
+    {
+        details = nullptr;
+        report = nullptr;
+        application = nullptr;
+        if (m_module) {
+            EXPECT_EQ(findExport<HRESULT(WINAPI*)()>(m_module.get(), "DllCanUnloadNow")(), S_OK)
+                << "the host has released everything";
+        }
+    }
+
+    /// Writes the report as a PDF file without asking anything.
+    HRESULT exportPdf(const std::wstring& path)
+    {
+        ComPtr<IExportOptions> options;
+        if (const HRESULT result = report->get_ExportOptions(options.put()); FAILED(result))
+            return result;
+        options->put_FormatType(ztEFTPortableDocFormat);
+        options->put_DestinationType(ztEDTDiskFile);
+        options->put_DiskFileName(Bstr(path).get());
+        return report->Export(Variant(false));
+    }
+
+    ComPtr<IApplication> application;
+    ComPtr<IReport> report;
+    ComPtr<ISection> details;
+
+private:
+    ModuleHandle m_module{LoadLibraryW((moduleFolder() + L"ztdesrt.dll").c_str())};
+};
+
+TEST_F(Host, MeetsTheErrorsOfAWrongIndexTypeFormulaAndADeletedObject)
+{
+    ComPtr<IAreas> areas;
+    ASSERT_EQ(report->get_Areas(areas.put()), S_OK);
+    ComPtr<IArea> area;
+    LONG count = 0;
+    ASSERT_EQ(areas->get_Count(&count), S_OK);
+    SetErrorInfo(0, nullptr);
+    EXPECT_EQ(areas->get_Item(Variant(count + 1), area.put()), DISP_E_BADINDEX);
+    EXPECT_EQ(takeHostError(), L"none");
+    EXPECT_FALSE(area);
+
+    SetErrorInfo(0, nullptr);
+    EXPECT_EQ(areas->get_Item(Variant(static_cast<IDispatch*>(areas.get())), area.put()), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(takeHostError(), L"none");
+
+    SetErrorInfo(0, nullptr);
+    // The compiler's message, under its own number, for the report's interface.
+    constexpr std::uint16_t valueExpected = 29133;
+    EXPECT_EQ(report->put_RecordSelectionFormula(Bstr(L"{Orders.Amount} >=").get()),
+              MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, valueExpected + 0x200));
+    ComPtr<IErrorInfo> info;
+    ASSERT_EQ(GetErrorInfo(0, info.put()), S_OK);
+    Bstr description;
+    info->GetDescription(description.put());
+    EXPECT_EQ(description.view(),
+              L"A number, currency amount, boolean, date, time, date-time, or string is expected here.");
+    GUID source{};
+    info->GetGUID(&source);
+    EXPECT_EQ(source, IID_IReport);
+    Bstr kept;
+    ASSERT_EQ(report->get_RecordSelectionFormula(kept.put()), S_OK);
+    EXPECT_EQ(kept.view(), L"{Orders.Amount} >=") << "the text stays although it does not compile";
+
+    ComPtr<ITextObject> text;
+    ASSERT_EQ(details->AddTextObject(Bstr(L"Gone").get(), 0, 400, Variant::missing(), text.put()), S_OK);
+    ASSERT_EQ(details->DeleteObject(Variant(static_cast<IDispatch*>(text.get()))), S_OK);
+    LONG left = 0;
+    SetErrorInfo(0, nullptr);
+    EXPECT_EQ(text->get_Left(&left), E_POINTER);
+    EXPECT_EQ(takeHostError(), L"none");
+    EXPECT_EQ(details->DeleteObject(Variant(static_cast<IDispatch*>(text.get()))), E_INVALIDARG)
+        << "what it stood for is no report object now";
+
+    const auto support = queryInterface<ISupportErrorInfo>(report.get());
+    ASSERT_TRUE(support);
+    EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IReport), S_OK);
+    EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IAreas), S_FALSE);
+}
+
+TEST_F(Host, HearsThePageEventsOfAnExportAndNoneWhileRecordsAreRead)
+{
+    EventLog log;
+    const auto container = queryInterface<IConnectionPointContainer>(report.get());
+    ASSERT_TRUE(container);
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(container->FindConnectionPoint(DIID_IReportEvent, point.put()), S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(static_cast<IDispatch*>(&log), &cookie), S_OK);
+
+    ASSERT_EQ(report->ReadRecords(), S_OK) << takeHostError();
+    EXPECT_THAT(log.heard, testing::IsEmpty()) << "reading formats no page";
+
+    const test::TempFolder folder;
+    ASSERT_EQ(exportPdf(folder.file(L"orders.pdf")), S_OK) << takeHostError();
+    ASSERT_THAT(log.heard, testing::Not(testing::IsEmpty()));
+    EXPECT_EQ(log.heard.front(), L"Before 1");
+    EXPECT_EQ(log.heard.back().substr(0, 6), L"After ");
+    for (std::size_t index = 0; index < log.heard.size(); ++index) {
+        const std::wstring page = std::to_wstring(index / 2 + 1);
+        EXPECT_EQ(log.heard[index], (index % 2 ? L"After " : L"Before ") + page) << index;
+    }
+
+    // A report without records asks the host first; its cancel leaves no page to format.
+    log.heard.clear();
+    log.cancelsEmptyReport = true;
+    ASSERT_EQ(report->put_RecordSelectionFormula(Bstr(L"{Orders.Amount} < 0").get()), S_OK) << takeHostError();
+    static_cast<void>(exportPdf(folder.file(L"none.pdf")));
+    ASSERT_THAT(log.heard, testing::Not(testing::IsEmpty()));
+    EXPECT_EQ(log.heard.front(), L"NoData");
+    EXPECT_THAT(log.heard, testing::Not(testing::Contains(L"Before 1")));
+
+    ASSERT_EQ(point->Unadvise(cookie), S_OK);
+    EXPECT_EQ(log.references(), 0U) << "the report lets the host's sink go";
+}
+
+} // namespace
+} // namespace zentyr

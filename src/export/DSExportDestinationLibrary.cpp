@@ -1,5 +1,7 @@
 #include "export/DSExportDestinationLibrary.h"
 
+#include "export/DSExportDestinationLibraryA.h"
+
 #include "export/DSExportFormatLibrary.h"
 #include "export/ExportMessages.h"
 #include "support/errors/ErrorChain.h"
@@ -29,9 +31,11 @@ DSExportDestinationLibrary::~DSExportDestinationLibrary()
 std::unique_ptr<DSExportDestinationLibrary> DSExportDestinationLibrary::create(const std::wstring& path,
                                                                                std::uint32_t initialisationArgument)
 {
-    if (!exportsEntryPoint(path, destinationEntryPoint::initialize))
-        return nullptr;
-    return std::make_unique<DSExportDestinationLibrary>(path, initialisationArgument);
+    if (exportsEntryPoint(path, destinationEntryPoint::initialize))
+        return std::make_unique<DSExportDestinationLibrary>(path, initialisationArgument);
+    if (isAnsiDestinationModule(path))
+        return std::make_unique<DSExportDestinationLibraryA>(path, initialisationArgument);
+    return nullptr;
 }
 
 Status DSExportDestinationLibrary::onLoaded()

@@ -11,20 +11,40 @@
 
 namespace zentyr {
 
-class DSExportDestinationLibrary final : public DSExportModuleLibrary
+class DSExportDestinationLibrary : public DSExportModuleLibrary
 {
 public:
     DSExportDestinationLibrary(std::wstring path, std::uint32_t initialisationArgument);
     ~DSExportDestinationLibrary() override;
 
-    /// A binder when the file exports UXDInitializeW, else null. Modules with only the older 8-bit entry points are
-    /// not used.
+    /// A binder when the file exports UXDInitializeW; an ANSI binder (DSExportDestinationLibraryA) when it exports only
+    /// the 8-bit entry points with a converter of each direction; else null. The binder is not loaded.
     static std::unique_ptr<DSExportDestinationLibrary> create(const std::wstring& path,
                                                               std::uint32_t initialisationArgument);
 
-    std::int32_t initJob(HWND parent, std::uint32_t destinationIndex, const ExportOptionBlock* options,
-                         const void* jobInformation, ExportJob* job, const ExportDestinationOutput** output);
-    std::int32_t deliver(ExportJob job, const void* request);
+    // What the server calls, in the wide form whatever the module speaks.
+
+    virtual bool isWide() const { return true; }
+    virtual const ExportModuleList* getList() { return DSExportModuleLibrary::getList(); }
+    virtual std::int32_t initJob(HWND parent, std::uint32_t destinationIndex, const ExportOptionBlock* options,
+                                 const void* jobInformation, ExportJob* job, const ExportDestinationOutput** output);
+    virtual std::int32_t termJob(ExportJob job, bool dropped) { return DSExportModuleLibrary::termJob(job, dropped); }
+    virtual std::int32_t encodeOptions(ExportJob job, ExportOptionBlock** block, std::uint16_t* length)
+    {
+        return DSExportModuleLibrary::encodeOptions(job, block, length);
+    }
+    virtual std::int32_t decodeOptions(ExportJob job, ExportOptionBlock** block)
+    {
+        return DSExportModuleLibrary::decodeOptions(job, block);
+    }
+    virtual std::int32_t deliver(ExportJob job, const void* request);
+    virtual const wchar_t* getErrorText(ExportJob job) { return DSExportModuleLibrary::getErrorText(job); }
+    /// A wide block in the module's own form; null with success when the module speaks the wide form.
+    virtual bool wideToModuleOptions(const ExportOptionBlock& block, ExportOptionBlock*& converted)
+    {
+        converted = nullptr;
+        return block.size != 0;
+    }
 
 protected:
     Status onLoaded() override;

@@ -84,11 +84,18 @@ HRESULT PrintExportJob::bindExportModules(DSExportSelection& selection, REFIID e
     m_bound = found;
     m_formatOptionsInUse = selection.formatOptions;
     m_destinationOptionsInUse = selection.destinationOptions;
-    // Every module that the server binds speaks the wide form, and so do the blocks of the options and of the dialogs.
+    // The blocks of the options are wide; a destination that speaks the 8-bit form gets its own copy.
     if (!selection.formatOptionsWide || !selection.destinationOptionsWide) {
         const Status convert = notBuiltYet("export option blocks in the ANSI form");
         return comErrorFromStatus(errTarget,
                                   reportError(ExportError::missingExportModule, convert, selection.formatModuleName));
+    }
+    if (!found.destination->isWide() && m_destinationOptionsInUse) {
+        ExportOptionBlock* converted = nullptr;
+        if (!found.destination->wideToModuleOptions(*m_destinationOptionsInUse, converted))
+            return comErrorFromStatus(errTarget,
+                                      reportError(ExportError::missingExportModule, selection.destinationModuleName));
+        m_destinationOptionsInUse = converted;
     }
     return S_OK;
 }

@@ -64,7 +64,9 @@ Status DSReportState::buildRecordSortKeys(SRSortKeys& keys, bool withSlots) cons
             return Status::ok;
         SRSortKey key{.valueType = field->getValueType(),
                       .recordKind = static_cast<std::int32_t>(field->getFieldKind()),
-                      .length = static_cast<std::uint16_t>(std::clamp(field->getLength(), 0, 0xFFFF)),
+                      // As long as its slot: a text holds at most stringSlotLimit bytes in its record.
+                      .length = static_cast<std::uint16_t>(
+                          std::min(static_cast<std::uint32_t>(std::max(0, field->getLength())), stringSlotLimit)),
                       .direction = direction,
                       .condition = condition,
                       .field = field,

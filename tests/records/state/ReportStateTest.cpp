@@ -8,6 +8,7 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDSortField.h"
 #include "model/groups/RDValueRangeList.h"
+#include "records/state/ReportStateParts.h"
 #include "records/state/StateMessages.h"
 #include "records/state/DSSavedRecordConverter.h"
 #include "model/ObjectRoles.h"
@@ -576,6 +577,22 @@ TEST_F(StateAnalysisTest, AStateOfTheOlderVersionRedoesWhatDependsOnTheOrderOfTe
     EXPECT_TRUE(changes.has(ReportChange::grouping));
     // Upgraded: the next analysis finds nothing.
     EXPECT_FALSE(analyse().anythingChanged());
+}
+
+/// A key on a long text reads no further than the text's slot, which keeps its first bytes only.
+TEST_F(StateAnalysisTest, AKeyOnALongTextEndsWithItsSlot)
+{
+    report.database.columns.push_back({L"Orders", L"Remarks", ValueType::string, 65535});
+    RDFieldDefinition& remarks = report.column(L"Orders.Remarks");
+    report.placeField(report.detail(), remarks);
+    report.addGroup(remarks);
+    makeState();
+    analyse();
+    const SRSortKeys& keys = state->getRecordSortKeys();
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].field, &remarks);
+    EXPECT_EQ(keys[0].length, stringSlotLimit);
+    EXPECT_LE(keys[0].byteOffset + keys[0].length, state->getCounts().databaseLength);
 }
 
 /// Stands in for a chart, whose first-pass data the state does not keep yet.

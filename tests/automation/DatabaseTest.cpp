@@ -134,6 +134,27 @@ TEST_F(Database, RefusalsOfTheDefinitionAreReported)
     EXPECT_EQ(qualifiers->get_Item(1, text.put()), E_INVALIDARG);
 }
 
+TEST_F(Database, QualifiersAreTheEnginesWhereItHasThem)
+{
+    REQUIRE_POSTGRES();
+    PostgresFixture server("CREATE SCHEMA \"eu.sales\"; CREATE TABLE \"eu.sales\".orders(id INTEGER)");
+    const Variant missing = Variant::missing();
+    ASSERT_EQ(tables()->Add(Bstr(L"orders").get(), missing, missing, missing, Variant(L"ztdb_odbc.dll"),
+                            Variant(PostgresFixture::dataSource()), missing, Variant(server.database()),
+                            Variant(PostgresFixture::user()), Variant(PostgresFixture::password())),
+              S_OK);
+    ComPtr<IDatabaseTable> orders;
+    ASSERT_EQ(tables()->get_Item(1, orders.put()), S_OK);
+    ComPtr<ITableQualifiers> qualifiers;
+    ASSERT_EQ(orders->get_Qualifiers(qualifiers.put()), S_OK);
+    LONG count = -1;
+    ASSERT_EQ(qualifiers->get_Count(&count), S_OK);
+    ASSERT_EQ(count, 1) << "a schema whose name holds a \".\" is one qualifier";
+    Bstr text;
+    ASSERT_EQ(qualifiers->get_Item(1, text.put()), S_OK);
+    EXPECT_EQ(text.view(), L"eu.sales");
+}
+
 TEST_F(Database, UnboundFieldsTakeTheColumnsThatBearTheirNames)
 {
     ASSERT_EQ(addTable(L"Lines"), S_OK);

@@ -348,8 +348,13 @@ HRESULT CMDatabaseTable::get_Qualifiers(ITableQualifiers** qualifiers)
     return call(qualifiers, [&]() -> HRESULT {
         QEObjectRef table;
         RETURN_IF_FAILED(findTable(table));
-        // What comes before the table's own name in its qualified name: "db.owner.orders" gives db and owner.
+        // The engine's own qualifiers, which may hold a "."; else what comes before the table's own name in its
+        // qualified name: "db.owner.orders" gives db and owner.
         std::vector<std::wstring> parts;
+        for (std::size_t index = 0; index < table->qualifierCount(); ++index)
+            parts.emplace_back(table->qualifierAt(index));
+        if (!parts.empty())
+            return returnValue(makeComObject<CMTableQualifiers>(getDocument(), std::move(parts)), qualifiers);
         const std::wstring qualified = table.getBaseName();
         std::size_t start = 0;
         for (std::size_t dot = qualified.find(L'.'); dot != std::wstring::npos; dot = qualified.find(L'.', start)) {

@@ -123,6 +123,13 @@ struct Row
     bool operator==(const Row&) const = default;
 };
 
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << "order " << row.id << ":";
+    for (const std::optional<double>& value : row.values)
+        *out << " " << (value ? std::to_string(*value) : std::string("null"));
+}
+
 /// Every record as the window gives it, the running total last when there is one.
 std::vector<Row> walk(DSDataSourceBase& dataSource, RDReportDocument& document, const RoadCase& road)
 {
@@ -162,6 +169,7 @@ std::vector<Row> walk(DSDataSourceBase& dataSource, RDReportDocument& document, 
         }
         if (running && succeeded(window->getCurrentValue(*running, value)))
             row.values.push_back(numberOf(value));
+
         const Status moved = window->moveNext(nullptr, false, 0);
         EXPECT_OK(moved);
         if (failed(moved))

@@ -141,6 +141,8 @@ public:
     bool onUpdate(std::uint32_t message, std::intptr_t parameter) override;
     void setReportState(DSReportState* state) override;
     Status keepPreviousSavedRecords();
+    /// Puts the values of the special fields that keep their value for the run into the record of constant values.
+    Status fillSpecialFieldValues();
     /// Saved data of the 8-bit form counts as converted once its records are read again.
     void endUnicodeConversion();
     Status prepareNewPass();
@@ -268,8 +270,6 @@ public:
 private:
     // The stored form of a data source and its special fields are the data source manager's.
     friend class DataSourceStore;
-    friend Status fillSpecialValues(DSDataSource& dataSource);
-    friend Status refreshPrintDateTime(DSDataSource& dataSource);
 
     DSDataSource(DSRecordLayout& layout, DBDatabaseDefinition* database, const DSDataSourceParameters* parameters);
 

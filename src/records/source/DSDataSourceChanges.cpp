@@ -195,7 +195,7 @@ Status DSDataSource::onReportChanged(DSReportState& state, const DSReportChangeS
         }
         if (!isFirstPassValid())
             m_state.firstPassFinished = false;
-        return Status::ok;
+        return fillSpecialFieldValues();
     }
 
     CSTraceScope trace;
@@ -323,6 +323,8 @@ Status DSDataSource::onReportChanged(DSReportState& state, const DSReportChangeS
     }
     m_state.regenerationSourceShared = false;
     m_state.reportChangesHandled = true;
+    if (const Status status = fillSpecialFieldValues(); failed(status))
+        return errorCleanup(reportError(DataSourceError::rebuildingFormulaRecord, status));
     return Status::ok;
 }
 

@@ -24,6 +24,8 @@
 #include "model/groups/RDValueRangeList.h"
 #include "support/dates/Periods.h"
 #include "records/window/DSRecordWindow.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "support/dates/Dates.h"
 #include "model/areas/RDSection.h"
 #include "model/objects/RDReportObject.h"
 #include "records/window/DSRunningTotalContext.h"
@@ -985,6 +987,32 @@ TEST(DataSource, ComputesASectionsPrintTimeFormulasAtTheWindowsRecord)
     for (const double amount : orders.data.numbers("SELECT amount * 2 FROM orders ORDER BY id"))
         expected.push_back(amount * 100);
     EXPECT_EQ(values, expected);
+}
+
+TEST(DataSource, SpecialFieldsShowWhatTheyWereWhenTheRecordsWereRead)
+{
+    ReportOverOrders orders(manyOrders(3));
+    RDSpecialVarFieldDefinition* title = nullptr;
+    RDSpecialVarFieldDefinition* selection = nullptr;
+    RDSpecialVarFieldDefinition* dataDate = nullptr;
+    ASSERT_OK(orders.report.fields().getSpecialVarField(SpecialVarType::reportTitle, title));
+    ASSERT_OK(orders.report.fields().getSpecialVarField(SpecialVarType::recordSelection, selection));
+    ASSERT_OK(orders.report.fields().getSpecialVarField(SpecialVarType::dataDate, dataDate));
+    for (RDSpecialVarFieldDefinition* special : {title, selection, dataDate})
+        orders.report.placeField(orders.report.detail(), *special);
+    orders.report.document->getSummaryInfo().setTitle(L"Sales by region");
+    orders.select(L"{orders.amount} > 0");
+    DSDataSource& dataSource = orders.run();
+
+    EXPECT_EQ(orders.texts(dataSource, *title), std::vector<std::wstring>(3, L"Sales by region"));
+    EXPECT_EQ(orders.texts(dataSource, *selection), std::vector<std::wstring>(3, L"{orders.amount} > 0"));
+    // Records read from the database now are of today.
+    const auto days = orders.collect(dataSource, *dataDate, [](const FieldValueRef& value) {
+        const void* bytes = nullptr;
+        return value && succeeded(value->getValue(bytes)) && bytes ? *static_cast<const std::int32_t*>(bytes) : -1;
+    });
+    EXPECT_EQ(days, std::vector<std::int32_t>(3, getTodayDayNumber()));
+    EXPECT_EQ(dataSource.getSavedDataDate(), getTodayDayNumber());
 }
 
 TEST(DataSource, AWindowSkipsTheRecordsOfGroupsThatGroupSelectionRejects)

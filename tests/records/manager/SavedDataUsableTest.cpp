@@ -97,12 +97,9 @@ TEST(SavedDataUsable, AChangedRecordSelectionIsAppliedAtTheNextPrint)
         const std::vector<int> ids = orders.print(each.refresh);
         const std::vector<int> expected = idsWhere(data, each.sql);
         EXPECT_EQ(orders.selected, expected.size());
-        if (each.readAgain) {
-            EXPECT_EQ(orders.saved, expected.size());
-            EXPECT_EQ(ids, expected);
-        } else {
-            EXPECT_EQ(orders.saved, saved);
-        }
+        // What a print shows is what the selection keeps, read again or selected among the saved records.
+        EXPECT_EQ(ids, expected);
+        EXPECT_EQ(orders.saved, each.readAgain ? expected.size() : saved);
         saved = orders.saved;
     }
 }

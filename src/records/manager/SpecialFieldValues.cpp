@@ -5,11 +5,15 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "model/RDReportDefinition.h"
+#include "records/buffers/DSDataSourceRecord.h"
 #include "records/buffers/DSRecordBuffer.h"
 #include "records/manager/ManagerMessages.h"
 #include "support/dates/Dates.h"
 #include "support/errors/ErrorChain.h"
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -70,6 +74,9 @@ std::optional<SpecialValue> valueOf(SpecialVarType type, RDReportDocument& docum
     }
 }
 
+/// Where the values go: a record buffer's computed values, or the values of a data source's record.
+using ValueWriter = std::function<Status(RDFieldDefinition& field, const SpecialValue& value)>;
+
 Status setValue(DSRecordBuffer& record, RDFieldDefinition& field, const SpecialValue& value)
 {
     if (const auto* number = std::get_if<std::int32_t>(&value))
@@ -79,7 +86,26 @@ Status setValue(DSRecordBuffer& record, RDFieldDefinition& field, const SpecialV
     return record.setComputedValue(field, nullptr);
 }
 
-Status setSpecialValue(DSRecordBuffer& record, RDReportDocument& document, SpecialVarType type,
+/// A field that the record keeps no slot for takes no value.
+Status setValue(DSDataSourceRecord& record, RDFieldDefinition& field, const SpecialValue& value)
+{
+    const std::vector<DSFieldSlot>& specials = record.getFields().specials;
+    const auto slot = std::ranges::find(specials, &field, &DSFieldSlot::field);
+    if (slot == specials.end())
+        return Status::ok;
+    std::optional<std::vector<std::uint8_t>> block;
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+        block.emplace(sizeof *number);
+        std::memcpy(block->data(), number, sizeof *number);
+    } else if (const auto* text = std::get_if<std::wstring>(&value)) {
+        block.emplace((text->size() + 1) * sizeof(wchar_t));
+        std::memcpy(block->data(), text->c_str(), block->size());
+    }
+    record.setValueBlock(DSDataSourceRecord::Side::others, slot->nullBit, std::move(block));
+    return Status::ok;
+}
+
+Status setSpecialValue(const ValueWriter& write, RDReportDocument& document, SpecialVarType type,
                        const SpecialValueSource& source)
 {
     const RDFieldManager* fields = document.getFieldManager();
@@ -89,7 +115,7 @@ Status setSpecialValue(DSRecordBuffer& record, RDReportDocument& document, Speci
     const std::optional<SpecialValue> value = valueOf(type, document, source);
     if (!value)
         return Status::ok;
-    const Status status = setValue(record, *field, *value);
+    const Status status = write(*field, *value);
     return failed(status) ? reportError(ManagerError::specialValues, status) : Status::ok;
 }
 
@@ -105,7 +131,9 @@ constexpr SpecialVarType keptTypes[] = {
 
 } // namespace
 
-Status fillSpecialValues(DSRecordBuffer& formulaRecord, SpecialValueSource& source)
+namespace {
+
+Status fillWith(const ValueWriter& write, SpecialValueSource& source)
 {
     RDReportDocument& document = source.document;
     if (document.getPrintDate() == RDReportDocument::notSet)
@@ -124,17 +152,45 @@ Status fillSpecialValues(DSRecordBuffer& formulaRecord, SpecialValueSource& sour
     }
 
     for (const SpecialVarType type : keptTypes)
-        RETURN_IF_ERROR(setSpecialValue(formulaRecord, document, type, source));
+        RETURN_IF_ERROR(setSpecialValue(write, document, type, source));
     return Status::ok;
 }
 
-Status refreshPrintDateTime(DSRecordBuffer& formulaRecord, RDReportDocument& document)
+Status refreshWith(const ValueWriter& write, RDReportDocument& document)
 {
     // Only the print date and time change: the title, the file's name, the data's date and the rest stay as they were
     // read, so that a report printed again from its saved data shows them unchanged.
     const SpecialValueSource none{document};
-    RETURN_IF_ERROR(setSpecialValue(formulaRecord, document, SpecialVarType::printDate, none));
-    return setSpecialValue(formulaRecord, document, SpecialVarType::printTime, none);
+    RETURN_IF_ERROR(setSpecialValue(write, document, SpecialVarType::printDate, none));
+    return setSpecialValue(write, document, SpecialVarType::printTime, none);
+}
+
+template <class Record>
+ValueWriter writerInto(Record& record)
+{
+    return [&record](RDFieldDefinition& field, const SpecialValue& value) { return setValue(record, field, value); };
+}
+
+} // namespace
+
+Status fillSpecialValues(DSRecordBuffer& formulaRecord, SpecialValueSource& source)
+{
+    return fillWith(writerInto(formulaRecord), source);
+}
+
+Status fillSpecialValues(DSDataSourceRecord& sourceRecord, SpecialValueSource& source)
+{
+    return fillWith(writerInto(sourceRecord), source);
+}
+
+Status refreshPrintDateTime(DSRecordBuffer& formulaRecord, RDReportDocument& document)
+{
+    return refreshWith(writerInto(formulaRecord), document);
+}
+
+Status refreshPrintDateTime(DSDataSourceRecord& sourceRecord, RDReportDocument& document)
+{
+    return refreshWith(writerInto(sourceRecord), document);
 }
 
 } // namespace zentyr

@@ -10,6 +10,7 @@
 
 namespace zentyr {
 
+class DSDataSourceRecord;
 class DSRecordBuffer;
 class RDReportDocument;
 
@@ -28,9 +29,13 @@ struct SpecialValueSource
 /// Sets the value of every special field of the table that the report holds; where the report has no value, the
 /// field reads as null. 29743 wraps any failure.
 Status fillSpecialValues(DSRecordBuffer& formulaRecord, SpecialValueSource& source);
+/// The same into the values of a data source's record, for the special fields of its specials; it keeps them by the
+/// slots that it was given (DSDataSourceRecord::setFields), and a field without one takes no value.
+Status fillSpecialValues(DSDataSourceRecord& sourceRecord, SpecialValueSource& source);
 
 /// Puts the document's present print date and time in place of those in the formula record, and leaves every other
 /// special value as it was.
 Status refreshPrintDateTime(DSRecordBuffer& formulaRecord, RDReportDocument& document);
+Status refreshPrintDateTime(DSDataSourceRecord& sourceRecord, RDReportDocument& document);
 
 } // namespace zentyr

@@ -1,5 +1,6 @@
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "records/buffers/DSDataSourceRecord.h"
 #include "records/manager/SpecialFieldValues.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/records/buffers/RecordBufferFixture.h"
@@ -80,6 +81,43 @@ TEST_F(SpecialValues, FreshRecordsAreOfTodayAndLongTitlesAreCut)
     EXPECT_EQ(facts.savedDataDate, getTodayDayNumber());
     EXPECT_NE(document.getPrintDate(), RDReportDocument::notSet);
     EXPECT_EQ(textOf(valueOf(title)).size(), 65534u);
+}
+
+/// A data source's record keeps the same facts in the values of its special fields' slots.
+TEST_F(SpecialValues, ADataSourceRecordKeepsThemInItsSlots)
+{
+    document.getSummaryInfo().setTitle(L"Sales by region");
+    document.setPrintDate(80000, true);
+    const auto sourceRecord = makeRef<DSDataSourceRecord>();
+    SourceLevelFields fields;
+    std::uint16_t bit = 0;
+    for (RDFieldDefinition* field :
+         {static_cast<RDFieldDefinition*>(&title), static_cast<RDFieldDefinition*>(&dataDate),
+          static_cast<RDFieldDefinition*>(&printDate)})
+        fields.specials.push_back({.field = field, .kind = FieldSlotKind::sourceLevel, .nullBit = bit++});
+    fields.otherSlotCount = bit;
+    sourceRecord->setFields(fields);
+    const auto blockOf = [&](std::uint16_t index) {
+        return sourceRecord->getValueBlock(DSDataSourceRecord::Side::others, index);
+    };
+    const auto numberAt = [&](std::uint16_t index) {
+        std::int32_t number = -1;
+        if (const std::vector<std::uint8_t>* block = blockOf(index); block && block->size() == sizeof number)
+            std::memcpy(&number, block->data(), sizeof number);
+        return number;
+    };
+
+    SpecialValueSource facts{document, 79990, 7200};
+    ASSERT_OK(fillSpecialValues(*sourceRecord, facts));
+    ASSERT_NE(blockOf(0), nullptr);
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(blockOf(0)->data())), L"Sales by region");
+    EXPECT_EQ(numberAt(1), 79990);
+    EXPECT_EQ(numberAt(2), 80000);
+
+    document.setPrintDate(80005, true);
+    ASSERT_OK(refreshPrintDateTime(*sourceRecord, document));
+    EXPECT_EQ(numberAt(2), 80005);
+    EXPECT_EQ(numberAt(1), 79990);
 }
 
 } // namespace

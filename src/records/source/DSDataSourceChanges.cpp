@@ -23,6 +23,8 @@ namespace {
 /// Document update messages that halt background processing; the last one also asks to stop at once.
 constexpr std::array<std::uint32_t, 6> haltingMessages{1001, 1002, 1004, 1012, 1027, 1030};
 constexpr std::uint32_t stopAtOnceMessage = 1005;
+/// Document update messages after which the special fields' values are laid out again.
+constexpr std::array<std::uint32_t, 3> specialValueMessages{1053, 1054, 2008};
 
 } // namespace
 
@@ -141,6 +143,12 @@ Status DSDataSource::createTotaller()
 
 bool DSDataSource::onUpdate(std::uint32_t message, std::intptr_t /*parameter*/)
 {
+    if (std::ranges::find(specialValueMessages, message) != specialValueMessages.end()) {
+        // The document's facts that special fields show changed; a failure leaves them as they were, and the
+        // message has no answer to carry it.
+        ignoreStatus(fillSpecialFieldValues());
+        return false;
+    }
     const bool halts = std::ranges::find(haltingMessages, message) != haltingMessages.end();
     if (!halts && message != stopAtOnceMessage)
         return false;

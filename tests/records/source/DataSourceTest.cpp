@@ -1013,6 +1013,12 @@ TEST(DataSource, SpecialFieldsShowWhatTheyWereWhenTheRecordsWereRead)
     });
     EXPECT_EQ(days, std::vector<std::int32_t>(3, getTodayDayNumber()));
     EXPECT_EQ(dataSource.getSavedDataDate(), getTodayDayNumber());
+
+    // The document's update message lays them out again; the records stay.
+    orders.report.document->getSummaryInfo().setTitle(L"Sales by month");
+    EXPECT_FALSE(dataSource.onUpdate(1053, 0));
+    EXPECT_EQ(orders.texts(dataSource, *title), std::vector<std::wstring>(3, L"Sales by month"));
+    EXPECT_TRUE(dataSource.isComplete());
 }
 
 TEST(DataSource, AWindowSkipsTheRecordsOfGroupsThatGroupSelectionRejects)

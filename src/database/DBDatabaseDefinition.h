@@ -22,6 +22,7 @@
 
 namespace zentyr {
 
+class DSDataSourceParameters;
 class DSPromptingVarValue;
 struct QETableLocation;
 struct QueryParameter;
@@ -393,6 +394,8 @@ public:
     /// typed behind a password mask keep their values out of the query's text.
     Status makeQueryParameters(std::span<DSPromptingVarValue* const> values,
                                std::vector<QueryParameter>& parameters) const;
+    /// The current values of the report's parameters, as its document keeps them; null when it keeps none.
+    const DSDataSourceParameters* findReportParameterValues() const;
 
     /// Replaces the values remembered under the name. An empty list changes nothing.
     void rememberParameterValues(std::wstring_view name, std::vector<std::unique_ptr<DSPromptingVarValue>> values);

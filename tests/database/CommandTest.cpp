@@ -5,6 +5,7 @@
 #include "database/query/QueryBuilder.h"
 #include "document/ReportSavedData.h"
 #include "parameters/DSDataSourceParameters.h"
+#include "parameters/DSReportParameters.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSource.h"
 #include "records/window/DSRecordWindow.h"
@@ -409,6 +410,23 @@ TEST(ReplacedTables, CarryTheOldFieldsDescriptionsOver)
     EXPECT_EQ(newTable->findField(L"c")->valueType(), QEValueType::memo);
     EXPECT_EQ(newTable->findField(L"z")->valueType(), ownType);
     EXPECT_OK(database.carryFieldsOver({}, newTable));
+}
+
+TEST_F(Commands, AreBrowsedWithTheReportsCurrentParameterValues)
+{
+    answerRegion(L"North");
+    QEObjectRef command;
+    ASSERT_OK(addCommandTable(database, orders.getPropertyBag(), L"ByRegion", byRegion, command));
+    ASSERT_OK(database.addTable(command));
+    const RDFieldDefinition& id = report.column(L"ByRegion.id");
+    EXPECT_EQ(readIds(database, id), std::vector<double>({1}));
+
+    RDPromptingVarFieldDefinition* region = findParameter(report.fields(), L"Region");
+    ASSERT_TRUE(region);
+    auto current = std::make_unique<DSReportParameters>(report.document.get());
+    current->replaceSet(DSDataSourceParameters(report.document.get())).valuesOf(*region).setDiscreteValue(L"South");
+    report.document->getReportParametersRegistry().findOrCreate(std::move(current));
+    EXPECT_EQ(readIds(database, id), std::vector<double>({3, 4}));
 }
 
 TEST_F(Commands, ReadWithTheValuesOfTheRunInPlaceOfThoseThatTheyWereGiven)

@@ -142,13 +142,18 @@ Status DBDatabaseDefinition::recreateCommandTable(const QEObjectRef& oldTable, s
     return setUpCommandTable(made, parameters ? parameters : &own, false, oldTable.getName());
 }
 
-void DBDatabaseDefinition::fillCommandParameterValues(CommandParameterList& parameters) const
+const DSDataSourceParameters* DBDatabaseDefinition::findReportParameterValues() const
 {
     RDReportDocument* document = m_report.getReportDocument();
     const RDReportParametersEntry* entry =
         document ? document->getReportParametersRegistry().findEntry(*document) : nullptr;
     const DSReportParameters* values = entry ? entry->getParameters() : nullptr;
-    const DSDataSourceParameters* set = values ? values->findSet(document) : nullptr;
+    return values ? values->findSet(document) : nullptr;
+}
+
+void DBDatabaseDefinition::fillCommandParameterValues(CommandParameterList& parameters) const
+{
+    const DSDataSourceParameters* set = findReportParameterValues();
     if (!set)
         return;
     for (const auto& parameter : parameters) {

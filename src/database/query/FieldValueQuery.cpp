@@ -1,6 +1,8 @@
 #include "database/query/FieldValueQuery.h"
 
 #include "database/DBDatabaseDefinition.h"
+#include "database/query/QueryBuilder.h"
+#include "parameters/DSDataSourceParameters.h"
 #include "support/errors/ErrorChain.h"
 
 #include <climits>
@@ -42,6 +44,16 @@ Status FieldValueQuery::open()
     // The engine leaves out the links that the fields do not need; one SQL expression may need some.
     for (const QELinkRef& link : m_database.getLinks())
         RETURN_IF_ERROR(query.addLink(link));
+    // The report's current values of its command and stored-procedure parameters, over those the tables were given.
+    if (const DSDataSourceParameters* current = m_database.findReportParameterValues()) {
+        std::vector<DSPromptingVarValue*> values;
+        for (const auto& value : current->valueSets())
+            values.push_back(value.get());
+        std::vector<QueryParameter> parameters;
+        RETURN_IF_ERROR(m_database.makeQueryParameters(values, parameters));
+        for (const QueryParameter& parameter : parameters)
+            RETURN_IF_ERROR(query.setParameterValues(parameter.name, parameter.value));
+    }
     RETURN_IF_ERROR(query.setSelectDistinct(m_selectDistinct));
 
     auto reader = std::make_unique<DSRowsetReader>(m_database);

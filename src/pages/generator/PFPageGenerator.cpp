@@ -185,10 +185,15 @@ Status PFPageGenerator::createFormattedPage(std::uint32_t pageNumber, RefPtr<PFF
 
 Status PFPageGenerator::setPageNumberValues(PFPageStartState& state)
 {
+    return setPageNumbersOf(*m_window, state);
+}
+
+Status PFPageGenerator::setPageNumbersOf(DSRecordWindow& window, const PFPageStartState& state) const
+{
     const std::uint32_t total = m_context.arePageTotalsKnown() && state.getGroupPageCount() > 0
                                     ? static_cast<std::uint32_t>(state.getGroupPageCount())
                                     : 0xFFFFFFFF;
-    return m_window->setPageNofM(static_cast<std::uint32_t>(state.getPrintedPageNumber()), total);
+    return window.setPageNofM(static_cast<std::uint32_t>(state.getPrintedPageNumber()), total);
 }
 
 bool PFPageGenerator::isAtTopOfColumn(const PFFormattedPage& page, const RDArea& area) const
@@ -916,8 +921,16 @@ Status PFPageGenerator::formatPageFooter(PFPageStartState& state, PFFormattedPag
         if (last.isExtra() || last.isPageSection() || !last.getDataSource())
             continue;
         DSRecordWindow* lastWindow = nullptr;
-        if (succeeded(last.getRecordWindow(lastWindow)) && lastWindow)
+        if (succeeded(last.getRecordWindow(lastWindow)) && lastWindow) {
+            // It shows this page's numbers as the generator's window does.
+            if (const Status status =
+                    lastWindow->setPageNumber(static_cast<std::uint32_t>(state.getPrintedPageNumber()));
+                failed(status))
+                return wrap(PageError::pageFooter, status);
+            if (const Status status = setPageNumbersOf(*lastWindow, state); failed(status))
+                return wrap(PageError::pageFooter, status);
             window = lastWindow;
+        }
         break;
     }
     for (const auto& section : pair->getFooterArea()->sections())

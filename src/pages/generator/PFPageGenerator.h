@@ -161,6 +161,8 @@ private:
     const RDReportDefinition* definition() const;
     PFPageLayout pageLayout() const;
     Status countPages(bool& cancelled, std::uint32_t stopPage, std::uint32_t maximumPages, const bool* stopRequest);
+    /// Page number and Page N of M of `state`'s page into `window`.
+    Status setPageNumbersOf(DSRecordWindow& window, const PFPageStartState& state) const;
     /// The formulas that the section shows and that are computed while printing, at the window's record, before the
     /// section's objects read them.
     Status evaluatePrintTimeFormulas(const RDSection& section, DSRecordWindow& window) const;

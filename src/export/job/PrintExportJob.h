@@ -146,6 +146,10 @@ public:
     HRESULT getLastPageNumber(const DSPageRequest* request, std::wstring_view selectionFormula, std::uint32_t& lastPage,
                               REFIID errTarget);
     HRESULT isLastPage(const DSPageRequest* request, std::uint32_t page, bool& last, REFIID errTarget);
+    /// The page on which `text` stands, searching forward from the start of `page`; not found is 31409 with page 0.
+    /// The instance and direction that a host gives are not used: the search always runs forward.
+    HRESULT findText(const DSPageRequest* request, std::wstring_view selectionFormula, std::wstring_view text,
+                     std::int32_t instance, std::int32_t direction, std::uint32_t& page, REFIID errTarget);
     /// Exports the view with the export options, into a byte array. The host's own export options are left as they
     /// were: the view goes to a temporary disk file through a copy of them.
     HRESULT exportToBytes(const DSPageRequest* request, VARIANT& result, REFIID errTarget);

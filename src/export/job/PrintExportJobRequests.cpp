@@ -253,6 +253,31 @@ HRESULT PrintExportJob::isLastPage(const DSPageRequest* request, std::uint32_t p
     return FAILED(result) ? result : S_OK;
 }
 
+HRESULT PrintExportJob::findText(const DSPageRequest* request, std::wstring_view selectionFormula,
+                                 std::wstring_view text, std::int32_t, std::int32_t, std::uint32_t& page,
+                                 REFIID errTarget)
+{
+    if (const Status status = applySelectionFormula(selectionFormula); failed(status))
+        return failRun(status, errTarget);
+    bool found = false;
+    TextSearchPlace place;
+    place.page = page == 0 ? 1 : page;
+    const HRESULT result = withPageProducer(request, errTarget, [&](DSPageProducer& producer) {
+        // A failing search counts as one that found nothing.
+        if (failed(producer.findTextOnPages(text, nullptr, place, true, 0, nullptr, found)))
+            found = false;
+        return Status::ok;
+    });
+    if (FAILED(result))
+        return result;
+    if (!found) {
+        page = 0;
+        return failRun(reportError(ExportError::textNotFound), errTarget);
+    }
+    page = place.page;
+    return S_OK;
+}
+
 // Exporting and printing one view
 
 HRESULT PrintExportJob::exportForRequest(const DSPageRequest* request, REFIID errTarget)

@@ -277,6 +277,32 @@ Status DSPageProducer::producePage(std::uint32_t pageNumber, CSDrawContext* draw
     return Status::ok;
 }
 
+Status DSPageProducer::findTextOnPages(std::wstring_view text, CSDrawContext* drawContext, TextSearchPlace& place,
+                                       bool forward, std::uint32_t pageLimit, const bool* cancel, bool& found)
+{
+    found = false;
+    for (std::uint32_t searched = 0; pageLimit == 0 || searched < pageLimit; ++searched) {
+        if ((cancel && *cancel) || (m_dataSource && m_dataSource->isCancelled()))
+            return Status::ok;
+        std::uint32_t reached = place.page;
+        RefPtr<PFFormattedPage> page;
+        RETURN_IF_ERROR(getPage(reached, drawContext, page));
+        // A page asked for beyond the end gives the last one, which has been searched already.
+        if (!page || reached != place.page)
+            return Status::ok;
+        if (page->findText(text, place.section, place.object, forward, 0, 0)) {
+            found = true;
+            return Status::ok;
+        }
+        if ((forward && page->isLastPage()) || (!forward && place.page == 1))
+            return Status::ok;
+        place.page += forward ? 1 : -1;
+        place.section = -1;
+        place.object = forward ? -1 : 65535;
+    }
+    return Status::ok;
+}
+
 // DSPrintSink
 
 Status DSPrintSink::getPage(std::uint32_t& pageNumber, CSDrawContext* drawContext, RefPtr<PFFormattedPage>& page)

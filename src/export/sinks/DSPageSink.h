@@ -98,6 +98,14 @@ struct PageProduction
     std::vector<EpfGroupPath> groupPaths; ///< filled when `wantGroupPaths`
 };
 
+/// Where a text search stands: the page, and the section and object on it (-1: from the first of the page).
+struct TextSearchPlace
+{
+    std::uint32_t page = 1;
+    int section = -1;
+    int object = -1;
+};
+
 /// A sink that formats pages through the document's formatting context of its view.
 class DSPageGeneratorSink : public DSPageSink
 {
@@ -151,6 +159,13 @@ public:
     Status producePage(std::uint32_t pageNumber, CSDrawContext* drawContext, PageTarget target, CSFileBase* file,
                        const EpfOptions& options, PageProduction& produced, bool wantGroupPaths = false,
                        EpfPageInfo* pageInformation = nullptr);
+
+    /// Searches the formatted objects of the pages from `place` on, page by page, for `text`; `found` says whether it
+    /// was, and `place` then says where. Going forward each next page starts at its first object, going backward at its
+    /// last. The search ends at the report's first or last page, after `pageLimit` pages (0: none), or when `cancel`
+    /// or the data source says so.
+    Status findTextOnPages(std::wstring_view text, CSDrawContext* drawContext, TextSearchPlace& place, bool forward,
+                           std::uint32_t pageLimit, const bool* cancel, bool& found);
 };
 
 /// What print() is asked to do.

@@ -211,6 +211,28 @@ TEST(PrintExportJob, RowsGiveTimesExactlyAndAFailedRunLeavesTheReportIdle)
     EXPECT_FALSE(orders.report.document->isBusy());
 }
 
+TEST(PrintExportJob, FindsTheFirstPageThatHoldsAText)
+{
+    OrdersReport orders(200);
+    PrintExportJob& job = orders.job();
+    std::uint32_t pages = 0;
+    ASSERT_HRESULT_SUCCEEDED(job.countPages(nullptr, pages, errTarget));
+    ASSERT_GT(pages, 2u);
+
+    std::uint32_t page = 1;
+    ASSERT_HRESULT_SUCCEEDED(job.findText(nullptr, L"", L"250.00", 0, 0, page, errTarget)) << "order 200's amount";
+    EXPECT_EQ(page, pages) << "the last order is on the last page";
+    page = 1;
+    ASSERT_HRESULT_SUCCEEDED(job.findText(nullptr, L"", L"1.25", 0, 0, page, errTarget));
+    EXPECT_EQ(page, 1u);
+
+    page = 2;
+    EXPECT_EQ(job.findText(nullptr, L"", L"no such text", 0, 0, page, errTarget), automationErrorCode(31409));
+    EXPECT_EQ(page, 0u);
+    EXPECT_EQ(job.progress(), PrintingProgress::failed);
+    EXPECT_FALSE(orders.report.document->isBusy());
+}
+
 TEST(PrintExportJob, OptionsThatNameNoModuleFailBeforeAnythingRuns)
 {
     OrdersReport orders(2);

@@ -921,6 +921,28 @@ TEST(DataSource, GroupsSortedHereInTwoPassesHaveSqlsTotals)
     EXPECT_EQ(orders.collect(dataSource, perGroup, numberOf), sums);
 }
 
+TEST(DataSource, GroupsOnATextColumnSortedHereHaveSqlsTotals)
+{
+    ReportOverOrders orders(manyOrders(2500)); // three batches, the customers in no order
+    orders.host.serverSorts = false;
+    RDDatabaseFieldDefinition& customer = orders.show(L"orders.customer");
+    RDGroupAreaPair& byCustomer = orders.report.addGroup(customer);
+    RDSummaryFieldDefinition& perCustomer = orders.report.addSum(orders.amount(), &byCustomer);
+    orders.report.placeField(orders.report.section(AreaPairKind::group, false), perCustomer);
+    DSDataSource& dataSource = orders.run();
+    ASSERT_TRUE(dataSource.isTwoPass());
+
+    std::vector<std::wstring> customers;
+    for (const double id : orders.data.numbers("SELECT id FROM orders ORDER BY customer, id"))
+        customers.push_back(L"c" + std::to_wstring(static_cast<int>(id) % 7));
+    std::vector<std::optional<double>> sums;
+    for (const double sum : orders.data.numbers("SELECT (SELECT sum(amount) FROM orders AS b WHERE b.customer = "
+                                                "a.customer) FROM orders AS a ORDER BY customer"))
+        sums.push_back(sum * 100);
+    EXPECT_EQ(orders.texts(dataSource, customer), customers);
+    EXPECT_EQ(orders.collect(dataSource, perCustomer, numberOf), sums);
+}
+
 TEST(DataSource, ARecycledSelectionTotalsItsGroupsAsSqlDoes)
 {
     for (const bool serverSorts : {true, false}) {

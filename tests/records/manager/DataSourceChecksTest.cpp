@@ -7,6 +7,7 @@
 #include "parameters/DSReportParameters.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "model/groups/RDSortField.h"
 #include "records/manager/DSDataSet.h"
 #include "records/state/DSReportState.h"
 #include "records/manager/DataSourceManager.h"
@@ -224,6 +225,46 @@ TEST(DataSourceChecks, ASectionEvaluatesItsPrintTimeFormulasInOrderAtEachRecord)
         EXPECT_EQ(currentNumber(window, tens), printed * 1000);
     });
     EXPECT_EQ(printed, 3);
+}
+
+/// Records of groups on a text come grouped, each group's in the order of the record sort, as SQL orders them.
+TEST(DataSourceChecks, AGroupOnATextComesBeforeTheRecordSort)
+{
+    SqliteFixture data("CREATE TABLE orders(id INTEGER, customer TEXT, amount NUMERIC);"
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120) "
+                       "INSERT INTO orders SELECT i, 'c' || (i * 7 % 5), (i * 37) % 50 FROM n;");
+    for (const bool serverSorts : {true, false}) {
+        SCOPED_TRACE(serverSorts ? "sorted by the server" : "sorted here");
+        TestReport report;
+        addSqliteTable(report.definition(), data, L"orders");
+        RDDatabaseFieldDefinition& id = report.column(L"orders.id");
+        report.placeField(report.detail(), id);
+        report.addGroup(report.column(L"orders.customer"));
+        ASSERT_TRUE(report->setRecordSortField(
+            0, std::make_unique<RDSortField>(&report.column(L"orders.amount"), SortDirection::descending)));
+        report->options().useIndexForSpeed = serverSorts;
+
+        DataSourceManager& manager = report.document->savedData().manager();
+        DSDataSourceBase* dataSource = nullptr;
+        ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+        ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        std::vector<int> ids;
+        walkRecords(*dataSource, [&](DSRecordWindow& window) {
+            ids.push_back(static_cast<int>(currentNumber(window, id).value_or(-100) / 100));
+        });
+        std::vector<int> expected;
+        for (const std::string& row : data.rows("SELECT id FROM orders ORDER BY customer, amount DESC, id"))
+            expected.push_back(std::stoi(row));
+        ASSERT_EQ(ids.size(), expected.size());
+        // Within one customer and amount the order is not the report's to say: compare the pairs.
+        const auto keyOf = [&](int each) {
+            return data.rows("SELECT customer || ' ' || (1000 - amount) FROM orders WHERE id = " + std::to_string(each))
+                .front();
+        };
+        for (std::size_t at = 0; at < ids.size(); ++at)
+            EXPECT_EQ(keyOf(ids[at]), keyOf(expected[at])) << at;
+    }
 }
 
 } // namespace

@@ -183,36 +183,27 @@ Status PFFormattedStringFieldObject::split(const PFSplitRequest& request, bool& 
         fits = true;
         return Status::ok;
     }
-    const Twips top = isContinuedFromPreviousPage() ? topBorderExtent() : m_y;
-    const auto cutByOffset = [&]() {
-        const Twips part = limit - top - bottomBorderExtent();
-        if (keepsState)
-            RETURN_IF_ERROR(mark(addOffsetState(*request.nextState, part + placed)));
-        m_height = part;
-        fits = true;
-        return Status::ok;
-    };
     const PFFormattedFieldObjectState* state = stateIn(request.resumeState);
-    if (isContinuedFromPreviousPage() && state && state->getFlag() == 0)
-        return cutByOffset();
-    if (top >= limit || !m_text.layout)
+    const PFTextCut cut = cutText({.layout = m_text.layout.get(),
+                                   .start = m_start,
+                                   .top = isContinuedFromPreviousPage() ? topBorderExtent() : m_y,
+                                   .limit = limit,
+                                   .bottomBorder = bottomBorderExtent(),
+                                   .placed = placed,
+                                   .byOffsetOnly = isContinuedFromPreviousPage() && state && state->getFlag() == 0,
+                                   .force = request.atTop});
+    if (cut.kind == PFTextCut::Kind::none)
         return Status::ok;
-    const Twips all = m_text.layout->getHeightBetween(m_start);
-    if (std::int64_t{top} + all + bottomBorderExtent() <= limit)
-        return cutByOffset();
-    const LineFit fit =
-        fitAtPageEnd(*m_text.layout, m_start, limit - top - bottomBorderExtent(), request.atTop && top == 0);
-    if (fit.lineCount == 0)
-        return Status::ok;
-    m_lineCount = static_cast<std::uint32_t>(fit.lineCount);
+    if (cut.kind == PFTextCut::Kind::atLine)
+        m_lineCount = static_cast<std::uint32_t>(cut.lineCount);
     if (keepsState) {
-        auto next = std::make_unique<PFFormattedStringFieldObjectState>(
-            &getReportObject(), positionAfter(*m_text.layout, m_start, fit.lineCount), fit.height + placed, m_text);
-        next->setFlag(1);
+        auto next =
+            std::make_unique<PFFormattedStringFieldObjectState>(&getReportObject(), cut.next, cut.offset, m_text);
+        next->setFlag(cut.kind == PFTextCut::Kind::atLine ? 1 : 0);
         request.nextState->setObjectState(std::move(next));
         setContinuesOnNextPage(true);
     }
-    m_height = fit.height;
+    m_height = cut.height;
     fits = true;
     return Status::ok;
 }

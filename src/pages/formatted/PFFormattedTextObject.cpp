@@ -332,31 +332,27 @@ Status PFFormattedTextObject::split(const PFSplitRequest& request, bool& fits)
         fits = true;
         return Status::ok;
     }
-    const Twips top = isContinuedFromPreviousPage() ? topBorderExtent() : m_y;
-    const auto cutByOffset = [&]() {
-        const Twips part = limit - top - bottomBorderExtent();
-        RETURN_IF_ERROR(keep(m_start, part + placed, 0));
-        m_height = part;
-        fits = true;
-        return Status::ok;
-    };
     const auto* state =
         request.resumeState
             ? objectCast<PFFormattedTextObjectState>(request.resumeState->getObjectState(getReportObject()))
             : nullptr;
-    if (isContinuedFromPreviousPage() && state && state->getFlag() == 0)
-        return cutByOffset();
-    if (top >= limit || !m_text.layout)
+    const PFTextCut cut = cutText({.layout = m_text.layout.get(),
+                                   .start = m_start,
+                                   .top = isContinuedFromPreviousPage() ? topBorderExtent() : m_y,
+                                   .limit = limit,
+                                   .bottomBorder = bottomBorderExtent(),
+                                   .placed = placed,
+                                   .byOffsetOnly = isContinuedFromPreviousPage() && state && state->getFlag() == 0,
+                                   .force = request.atTop});
+    if (cut.kind == PFTextCut::Kind::none)
         return Status::ok;
-    if (std::int64_t{top} + m_text.layout->getHeightBetween(m_start) + bottomBorderExtent() <= limit)
-        return cutByOffset();
-    const LineFit fit =
-        fitAtPageEnd(*m_text.layout, m_start, limit - top - bottomBorderExtent(), request.atTop && top == 0);
-    if (fit.lineCount == 0)
-        return Status::ok;
-    m_lineCount = static_cast<std::uint32_t>(fit.lineCount);
-    RETURN_IF_ERROR(keep(positionAfter(*m_text.layout, m_start, fit.lineCount), fit.height + placed, 1));
-    m_height = fit.height + getTextObject().getMargins().top + getTextObject().getMargins().bottom;
+    const bool atLine = cut.kind == PFTextCut::Kind::atLine;
+    RETURN_IF_ERROR(keep(cut.next, cut.offset, atLine ? 1 : 0));
+    m_height = cut.height;
+    if (atLine) {
+        m_lineCount = static_cast<std::uint32_t>(cut.lineCount);
+        m_height += getTextObject().getMargins().top + getTextObject().getMargins().bottom;
+    }
     fits = true;
     return Status::ok;
 }

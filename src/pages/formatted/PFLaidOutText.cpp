@@ -82,3 +82,36 @@ void registerElementFonts(EpfPageWriter& writer, const RDParagraphList& content)
 }
 
 } // namespace zentyr
+
+namespace zentyr {
+
+PFTextCut cutText(const PFTextCutRequest& request)
+{
+    PFTextCut cut;
+    const auto byOffset = [&] {
+        cut.kind = PFTextCut::Kind::byOffset;
+        cut.height = request.limit - request.top - request.bottomBorder;
+        cut.offset = cut.height + request.placed;
+        cut.next = request.start;
+        return cut;
+    };
+    if (request.byOffsetOnly)
+        return byOffset();
+    if (request.top >= request.limit || !request.layout)
+        return cut;
+    const RDTextLayout& layout = *request.layout;
+    if (std::int64_t{request.top} + layout.getHeightBetween(request.start) + request.bottomBorder <= request.limit)
+        return byOffset();
+    const LineFit fit = fitAtPageEnd(layout, request.start, request.limit - request.top - request.bottomBorder,
+                                     request.force && request.top == 0);
+    if (fit.lineCount == 0)
+        return cut;
+    cut.kind = PFTextCut::Kind::atLine;
+    cut.height = fit.height;
+    cut.lineCount = fit.lineCount;
+    cut.next = positionAfter(layout, request.start, fit.lineCount);
+    cut.offset = fit.height + request.placed;
+    return cut;
+}
+
+} // namespace zentyr

@@ -42,3 +42,36 @@ bool findInParagraphs(const RDParagraphList* content, std::wstring_view text, st
 void registerElementFonts(EpfPageWriter& writer, const RDParagraphList& content);
 
 } // namespace zentyr
+
+namespace zentyr {
+
+/// Where a text shown as laid-out lines is cut at the end of a page.
+struct PFTextCut
+{
+    enum class Kind {
+        none,     ///< nothing of it fits
+        byOffset, ///< its lines end above the cut: only the rest of its box goes on
+        atLine,   ///< the next page goes on with a line
+    };
+    Kind kind = Kind::none;
+    Twips height = 0;          ///< what this page shows of the lines, or of the box
+    LinePosition next{};       ///< the line with which the next page starts
+    Twips offset = 0;          ///< how much of the object the pages up to this one show
+    std::size_t lineCount = 0; ///< lines on this page, for a cut at a line
+};
+
+struct PFTextCutRequest
+{
+    const RDTextLayout* layout = nullptr;
+    LinePosition start{};
+    Twips top = 0; ///< of the object, in the coordinates of the limit
+    Twips limit = 0;
+    Twips bottomBorder = 0;    ///< what its border takes below it
+    Twips placed = 0;          ///< shown on earlier pages
+    bool byOffsetOnly = false; ///< the object only goes on with the rest of its box
+    bool force = false;        ///< one line at least, at the top of a page
+};
+
+PFTextCut cutText(const PFTextCutRequest& request);
+
+} // namespace zentyr

@@ -142,6 +142,45 @@ TEST(ExportEngine, TheModulesFormatRecordsChangeTheTextButNotTheReport)
     run.library->termJob(run.sink.job, false);
 }
 
+TEST(ExportEngine, SectionFormatsAtARecordFollowTheExportsGroupLevel)
+{
+    SqliteFixture data("CREATE TABLE items(name TEXT, kind TEXT); INSERT INTO items VALUES ('a', 'x'), ('b', 'y');");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"items");
+    report.addGroup(report.column(L"items.kind"));
+    report.addGroup(report.column(L"items.name"));
+    report.placeField(report.detail(), report.column(L"items.name"));
+    RecordExport run;
+    ASSERT_OK(run.prepare(*report.document, L"ztxf_sepv", 0));
+    std::unique_ptr<DSExportEngine> engine;
+    ASSERT_OK(createRecordExportEngine(engine, run.sink, *report.document, *run.dataSource, nullptr, 2, false));
+    const std::uint32_t stop = 1;
+    bool done = false;
+    ASSERT_OK(engine->run(nullptr, done, &stop));
+
+    const auto evaluated = [&](ExportBandKind kind, std::size_t nth) {
+        const std::uint16_t areas = run.report->areaPairCount;
+        for (std::uint16_t index = 0; index < areas; ++index)
+            if (const AreaPairRecord* area = run.report->areaPairs[index];
+                area->bandKind == static_cast<std::uint16_t>(kind) && nth-- == 0) {
+                const SectionFormatRecord* format = nullptr;
+                EXPECT_EQ(engine->getSectionFormatRecord(area->areaFormat, &format), CallbackResult::ok);
+                if (!format)
+                    return std::pair{-1, -1};
+                const std::int32_t visible = format->visible, shown = format->shownWithoutDrillDown;
+                return std::pair{visible, shown};
+            }
+        return std::pair{-2, -2};
+    };
+    EXPECT_EQ(evaluated(ExportBandKind::pageHeader, 0).first, 0);
+    EXPECT_EQ(evaluated(ExportBandKind::groupHeader, 0).first, 0);
+    EXPECT_EQ(evaluated(ExportBandKind::groupHeader, 1), (std::pair{1, 1}));
+    EXPECT_EQ(evaluated(ExportBandKind::details, 0), (std::pair{1, 1}));
+    ASSERT_OK(engine->run(nullptr, done, nullptr));
+    engine.reset();
+    run.library->termJob(run.sink.job, false);
+}
+
 TEST(ExportEngine, AnEarlyModuleReadsTheDetailsAsLinesOfItems)
 {
     SqliteFixture data("CREATE TABLE items(id INTEGER, name TEXT);"

@@ -211,6 +211,38 @@ TEST(PrintExportJob, RowsGiveTimesExactlyAndAFailedRunLeavesTheReportIdle)
     EXPECT_FALSE(orders.report.document->isBusy());
 }
 
+TEST(PrintExportJob, PageRequestsCountPagesAndRenderOneAsPageRecords)
+{
+    OrdersReport orders(200);
+    PrintExportJob& job = orders.job();
+    std::uint32_t all = 0;
+    ASSERT_HRESULT_SUCCEEDED(job.countPages(nullptr, all, errTarget));
+    ASSERT_GT(all, 2u);
+    std::uint32_t some = 2;
+    ASSERT_HRESULT_SUCCEEDED(job.countPages(nullptr, some, errTarget));
+    EXPECT_EQ(some, 2u) << "a count that the formatted pages cover";
+    std::uint32_t last = 0;
+    ASSERT_HRESULT_SUCCEEDED(job.getLastPageNumber(nullptr, L"", last, errTarget));
+    EXPECT_EQ(last, all);
+
+    bool isLast = false;
+    ASSERT_HRESULT_SUCCEEDED(job.isLastPage(nullptr, 1, isLast, errTarget));
+    EXPECT_FALSE(isLast);
+    ASSERT_HRESULT_SUCCEEDED(job.isLastPage(nullptr, all + 5, isLast, errTarget));
+    EXPECT_TRUE(isLast) << "a page beyond the end gives the last";
+
+    VARIANT bytes;
+    VariantInit(&bytes);
+    EXPECT_EQ(job.renderPageEpf(nullptr, L"", 2, VT_BSTR, bytes, errTarget), E_NOTIMPL);
+    ASSERT_HRESULT_SUCCEEDED(job.renderPageEpf(nullptr, L"", 2, VT_ARRAY | VT_UI1, bytes, errTarget));
+    ASSERT_EQ(bytes.vt, VT_ARRAY | VT_UI1);
+    LONG upper = -1;
+    SafeArrayGetUBound(bytes.parray, 1, &upper);
+    EXPECT_GT(upper, 100) << "a page's records";
+    VariantClear(&bytes);
+    EXPECT_EQ(job.progress(), PrintingProgress::completed);
+}
+
 TEST(PrintExportJob, FindsTheFirstPageThatHoldsAText)
 {
     OrdersReport orders(200);

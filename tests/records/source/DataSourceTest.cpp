@@ -570,6 +570,33 @@ TEST(DataSource, ACancelInAOnePassReportKeepsTheRecordsReadSoFar)
     EXPECT_EQ(orders.walk(dataSource).size(), kept);
 }
 
+TEST(DataSource, ACancelledRecyclingPassDropsItsHalfBuiltFilterAndTheNextRunStartsAfresh)
+{
+    ReportOverOrders orders(manyOrders(20000));
+    EXPECT_TRUE(orders.run().isComplete());
+    std::vector<double> expected;
+    for (const double amount : orders.data.numbers("SELECT amount FROM orders WHERE amount < 100 ORDER BY id"))
+        expected.push_back(amount * 100);
+    orders.data.execute("DROP TABLE orders"); // every pass below recycles the saved records
+
+    orders.select(L"{orders.amount} < 100");
+    DSDataSource& dataSource = orders.prepare();
+    const RushingClock clock;
+    dataSource.setPollClock(clock);
+    {
+        CancellingHost host(dataSource, 25);
+        ASSERT_OK(dataSource.startBackgroundProcessing(nullptr, 0, false));
+        ASSERT_TRUE(host.cancelled);
+    }
+    EXPECT_FALSE(dataSource.isComplete());
+    EXPECT_EQ(dataSource.getDataView().filter(), nullptr);
+    EXPECT_EQ(dataSource.counters().filterIndex, 0u);
+
+    DSDataSource& again = orders.run();
+    EXPECT_TRUE(again.isComplete());
+    EXPECT_EQ(orders.walk(again), expected);
+}
+
 TEST(DataSource, KeepsTextsTooLongForTheirRecordAndMemoValuesBesideIt)
 {
     struct Case

@@ -10,15 +10,28 @@ namespace {
 
 TEST(ServerLogon, KnowsTheEngineDriversByAnyOfTheirNames)
 {
+    // Older drivers and server types come to the engine's module that stands in for them, where it has one.
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-        {L"ZTDB_ODBC.DLL", QEDriver::odbc}, {L"sqlite", QEDriver::sqlite}, {L"ODBC", QEDriver::odbc},
-        {L"OLE DB (ADO)", QEDriver::ado},   {L"p2ssql.dll", L""},          {L"", L""},
+        {L"ZTDB_ODBC.DLL", QEDriver::odbc},
+        {L"sqlite", QEDriver::sqlite},
+        {L"ODBC", QEDriver::odbc},
+        {L"OLE DB (ADO)", QEDriver::ado},
+        {L"p2ssql.dll", QEDriver::odbc},
+        {L"PDSODBC.DLL", QEDriver::odbc},
+        {L"pdsmon.dll", QEDriver::ado},
+        {L"ODBC - Sales", QEDriver::odbc},
+        {L"Active Data (ADO)", QEDriver::ado},
+        {L"Microsoft SQL Server", QEDriver::odbc},
+        {L"pdsora7.dll", L""},
+        {L"pdbxbse.dll", L""},
+        {L"nothing.dll", L""},
+        {L"", L""},
     };
     for (const auto& [name, module] : cases)
         EXPECT_EQ(findCurrentDriver(name), module) << toMultiByte(name);
 
-    ServerLogon unknown{.driver = L"pdsodbc.dll", .serverName = L"Sales"};
-    EXPECT_EQ(logOnServer(unknown), Status::notSupported);
+    ServerLogon unknown{.driver = L"pdsora7.dll", .serverName = L"Sales"};
+    EXPECT_EQ(logOnServer(unknown), Status::notSupported) << "the engine has no driver for that database";
     EXPECT_EQ(logOnServerWithPrivateInfo(L"nothing.dll", 7), Status::notSupported);
 }
 
@@ -62,6 +75,12 @@ TEST(ServerLogon, LogsOnAndOffWithoutHandingBackThePassword)
     ServerLogon badPassword = given;
     badPassword.password = L"x';DROP DATABASE postgres;--";
     EXPECT_NE(logOnServer(badPassword), Status::ok);
+
+    // A host that names the older driver module reaches the same server.
+    ServerLogon older = given;
+    older.driver = L"pdsodbc.dll";
+    ASSERT_EQ(logOnServer(older), Status::ok);
+    EXPECT_EQ(logOffServer(older), Status::ok);
 }
 
 TEST(ServerLogon, TablesAreReachedByTheirPositions)

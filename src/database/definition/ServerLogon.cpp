@@ -1,5 +1,6 @@
 #include "database/definition/ServerLogon.h"
 
+#include "database/connections/LegacyLogonHolder.h"
 #include "database/connections/LogonSettings.h"
 #include "database/engine/QEPropertyBagRef.h"
 #include "support/errors/ErrorChain.h"
@@ -58,12 +59,19 @@ Status describe(const ServerLogon& logon, bool forLogOff, QEPropertyBagRef& conn
 
 std::wstring findCurrentDriver(std::wstring_view moduleOrServerType)
 {
-    const auto names = [&](const DriverNames& entry) {
-        return equalsNoCase(entry.module, moduleOrServerType) || equalsNoCase(entry.shortName, moduleOrServerType) ||
-               equalsNoCase(entry.serverType, moduleOrServerType);
+    const auto find = [](std::wstring_view name) {
+        const auto names = [&](const DriverNames& entry) {
+            return equalsNoCase(entry.module, name) || equalsNoCase(entry.shortName, name) ||
+                   equalsNoCase(entry.serverType, name);
+        };
+        const auto found = std::ranges::find_if(drivers, names);
+        return found == std::end(drivers) ? std::wstring() : std::wstring(found->module);
     };
-    const auto found = std::ranges::find_if(drivers, names);
-    return found == std::end(drivers) ? std::wstring() : std::wstring(found->module);
+    std::wstring module = find(moduleOrServerType);
+    // The driver module of an older report or host ("pdsodbc.dll"), or its server type ("ODBC - Sales").
+    if (module.empty() && !moduleOrServerType.empty())
+        module = find(mapServerType(moduleOrServerType));
+    return module;
 }
 
 Status logOnServer(ServerLogon& logon)

@@ -28,7 +28,8 @@ struct ServerLogon
 };
 
 /// The driver module that the query engine has for a module name or a server type: its own modules under any of their
-/// names, whatever the case. Empty for a name that it has none for.
+/// names, whatever the case, and the older drivers and server types that they stand in for ("pdsodbc.dll", "ODBC -
+/// Sales"). Empty for a name that it has none for.
 std::wstring findCurrentDriver(std::wstring_view moduleOrServerType);
 
 /// Status::notSupported for a driver that the engine does not have. Afterwards the empty texts have what the

@@ -85,6 +85,11 @@ Status DSDataSource::invalidateFormulas(bool force)
     trace.start(L"Invalidating formulas");
     clearCurrentRecords();
     m_dataView.invalidateSort();
+    // An order that rests on formula values is made again once they are computed again.
+    if (const DSReportState* state = getReportState(); state && state->sortsOnFormulaRecord()) {
+        m_state.sortValid = false;
+        m_counters.nextBatchToSort = m_counters.sortProgress = 0;
+    }
     m_formulaVariables->restoreFrom(nullptr);
     m_passVariables.reset();
     m_state.formulasValid = false;

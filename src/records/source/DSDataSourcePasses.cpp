@@ -138,7 +138,10 @@ Status DSDataSource::doFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, b
         if (succeeded(status) && m_state.recyclingEnabled && m_state.savedRecordsValid) {
             if (!m_dataView.buildCursors())
                 status = reportError(Status::memoryFull);
-            if (succeeded(status) && !m_state.sortValid)
+            // An order on formula values waits for the values to be computed again.
+            const DSReportState* state = getReportState();
+            const bool sortsOnFormulas = state && state->sortsOnFormulaRecord();
+            if (succeeded(status) && !m_state.sortValid && (m_state.formulasValid || !sortsOnFormulas))
                 status = sortSavedRecords(sink);
             // A filter built by a pass of its own first, so that the next pass feeds the totaller in report order.
             if (succeeded(status) && m_state.buildFilterInSeparatePass) {

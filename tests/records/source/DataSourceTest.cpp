@@ -597,6 +597,28 @@ TEST(DataSource, ACancelledRecyclingPassDropsItsHalfBuiltFilterAndTheNextRunStar
     EXPECT_EQ(orders.walk(again), expected);
 }
 
+TEST(DataSource, RecordsSortedOnAFormulaFollowItsNewValuesWhenItChanges)
+{
+    for (const bool serverSorts : {true, false}) {
+        SCOPED_TRACE(serverSorts ? "the server may sort" : "sorted here");
+        ReportOverOrders orders(manyOrders(2500));
+        orders.host.serverSorts = serverSorts;
+        RDFormulaFieldDefinition& key = orders.report.addFormula(L"Key", L"{orders.amount}");
+        orders.report.placeField(orders.report.detail(), key);
+        orders.select(L"{@Key} >= 0"); // computed while reading, and kept with the records
+        orders.report->setRecordSortField(0, std::make_unique<RDSortField>(&key, SortDirection::ascending));
+        const std::vector<double> ascending = orders.walk(orders.run());
+        EXPECT_TRUE(std::ranges::is_sorted(ascending));
+
+        orders.data.execute("DROP TABLE orders");
+        orders.report->setFormulaText(key, L"-{orders.amount}", FormulaSyntax::zentyrScript);
+        orders.select(L"{@Key} <= 0");
+        const std::vector<double> descending = orders.walk(orders.run());
+        EXPECT_TRUE(std::ranges::is_sorted(descending, std::greater<>()));
+        EXPECT_EQ(descending.size(), 2500u);
+    }
+}
+
 TEST(DataSource, KeepsTextsTooLongForTheirRecordAndMemoValuesBesideIt)
 {
     struct Case

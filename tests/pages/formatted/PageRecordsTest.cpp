@@ -349,6 +349,18 @@ TEST(PageRecords, AFormulaComputedWhilePrintingShowsItsValueInEachDetail)
     EXPECT_EQ(values, paged.data.numbers("SELECT id * 2 FROM orders ORDER BY id"));
 }
 
+TEST(PageRecords, ADetailWhoseOnlyFieldIsBlankIsSuppressedWhenAsked)
+{
+    PagedReport paged(3);
+    paged.data.execute("UPDATE orders SET note = '   ' WHERE id = 2");
+    paged.report.placeField(paged.report.detail(), paged.report.column(L"orders.note"), {100, 100, 3000, 400});
+    paged.report.detail().getSectionOptions().suppressIfBlank = true;
+    paged.run();
+    const ReadPage page = writePage(paged, 1);
+    EXPECT_EQ(firstLines(page), (std::vector<std::wstring>{L"Note 1", L"Note 3"}));
+    EXPECT_EQ(page.sections.size(), 2u);
+}
+
 TEST(PageRecords, ARepeatedGroupHeaderIsWrittenAsADetailWithoutAGroupPath)
 {
     PagedReport paged(14);

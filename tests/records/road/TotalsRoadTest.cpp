@@ -1,6 +1,7 @@
 #include "database/DBDatabaseDefinition.h"
 #include "database/engine/QueryEngineHolder.h"
 #include "fields/RDFieldManager.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "document/ReportSavedData.h"
 #include "fields/values/TypedValue.h"
 #include "model/groups/RDSortField.h"
@@ -353,6 +354,68 @@ TEST(TotalsRoad, EveryTotalOfSavedDataIsSqlsWhenTheTableIsGone)
     const DSTotallerBase* loaded = dataSource->getTotaller();
     expectTotalsOfEveryRecord(*dataSource, RoadFields(*saved.reopened->getReportDefinition()), saved.judgeData);
     EXPECT_EQ(dataSource->getTotaller(), loaded);
+}
+
+TEST(TotalsRoad, SavedTotalsOfAReportAsItWasMakeWayForThoseOfTheReportAsItIs)
+{
+    SavedOrders saved;
+    DSDataSource* dataSource = saved.reopen();
+    ASSERT_NE(dataSource, nullptr);
+    const DSTotallerStream before = dataSource->getTotallerStream();
+    ASSERT_TRUE(before.exists());
+    // A new total: those saved do not hold it, and go.
+    RDReportDefinition& report = *saved.reopened->getReportDefinition();
+    RDFieldManager& fields = *report.getFieldManager();
+    RDDatabaseFieldDefinition* amount = nullptr;
+    ASSERT_OK(fields.findDatabaseField(L"orders.amount", amount));
+    RDSummaryFieldDefinition* smallest = nullptr;
+    ASSERT_OK(fields.getSummaryField(
+        {.areaPair = report.getGroupAreaPair(0), .field = amount, .operation = SummaryOperation::minimum}, smallest));
+    RDSection& footer = *report.getSection(AreaPairKind::group, 0, 0, false);
+    const FieldObjectStyle style{getNewObjectDefaultFont(*report.getFontManager(), NewObjectFontKind::field)};
+    report.insertObject(std::make_unique<RDFieldObject>(&footer, *smallest, style), footer, TestReport::someRect);
+    DSDataSourceBase* checked = dataSource;
+    ASSERT_OK(saved.reopened->savedData().manager().checkForDataSourceChanges(checked, {}));
+    EXPECT_FALSE(dataSource->getTotallerStream().exists());
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+
+    const auto expectSmallest = [&](DSDataSource& source, RDSummaryFieldDefinition& total) {
+        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&source);
+        DSRecordPosition start;
+        ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+        RDDatabaseFieldDefinition* id = nullptr;
+        ASSERT_OK(source.getReportDocument()->getFieldManager()->findDatabaseField(L"orders.id", id));
+        int records = 0;
+        for (; !window->isEndOfData() && records < 1000; ++records) {
+            FieldValueRef value;
+            ASSERT_OK(window->getCurrentValue(*id, value));
+            const int orderId = static_cast<int>(numberOf(value).value_or(0) / numberScale);
+            ASSERT_OK(window->getCurrentValue(total, value));
+            EXPECT_EQ(numberOf(value), saved.judgeData.number("SELECT min(amount) * 100 FROM orders WHERE region = " +
+                                                              std::to_string(orderId % 3)))
+                << "order " << orderId;
+            ASSERT_OK(window->moveNext(nullptr, false, 0));
+        }
+        EXPECT_EQ(records, 600);
+    };
+    expectSmallest(*dataSource, *smallest);
+
+    // Saved again, the totals that come back hold the new one.
+    ASSERT_OK(saved.reopened->saveDocument(saved.path));
+    saved.reopened->closeDocument();
+    DSDataSource* again = saved.reopen();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->passState().totallerComplete);
+    RDReportDefinition& reopenedReport = *saved.reopened->getReportDefinition();
+    RDDatabaseFieldDefinition* reopenedAmount = nullptr;
+    ASSERT_OK(reopenedReport.getFieldManager()->findDatabaseField(L"orders.amount", reopenedAmount));
+    RDSummaryFieldDefinition* reopenedSmallest = nullptr;
+    ASSERT_OK(reopenedReport.getFieldManager()->getSummaryField({.areaPair = reopenedReport.getGroupAreaPair(0),
+                                                                 .field = reopenedAmount,
+                                                                 .operation = SummaryOperation::minimum},
+                                                                reopenedSmallest));
+    ASSERT_OK(again->startBackgroundProcessing(nullptr, 0, false));
+    expectSmallest(*again, *reopenedSmallest);
 }
 
 TEST(TotalsRoad, SavedTotalsGoWithEverySaveAndACopyLeavesThemWhereTheyAre)

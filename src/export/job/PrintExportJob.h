@@ -164,6 +164,16 @@ public:
     void setImageOption(std::uint8_t value);
     /// A flag above 0 asks for charts, maps, pictures and database pictures in their encapsulated forms.
     void setEncapsulation(std::int16_t flag);
+    /// The place-holder options (EpfPlaceHolder bits) and the content options (EpfValueFormat bits), whole.
+    std::uint32_t getPageOptions() const { return m_pageRenderOptions.valueOf(EpfOption::placeHolders); }
+    void setPageOptions(std::uint32_t value) { m_pageRenderOptions.set(EpfOption::placeHolders, value); }
+    std::uint32_t getContentOptions() const { return m_pageRenderOptions.valueOf(EpfOption::valueFormat); }
+    void setContentOptions(std::uint32_t value) { m_pageRenderOptions.set(EpfOption::valueFormat, value); }
+
+    /// An array argument of the page engine: an array of variants or of 16- or 32-bit integers, or, with
+    /// `allowMissing`, none (an empty `values`). Another type is DISP_E_TYPEMISMATCH.
+    static HRESULT checkOptionalIntegerArray(const VARIANT& argument, std::vector<std::int32_t>& values,
+                                             bool allowMissing);
 
     // What the document and the sinks use
 

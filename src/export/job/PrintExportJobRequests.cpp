@@ -14,6 +14,7 @@
 #include "records/source/DSSyncStatusSink.h"
 #include "support/NotBuiltYet.h"
 #include "support/com/ComErrors.h"
+#include "support/com/VariantArguments.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSFile.h"
 
@@ -332,6 +333,17 @@ HRESULT PrintExportJob::exportToBytes(const DSPageRequest* request, VARIANT& res
 HRESULT PrintExportJob::printForRequest(const DSPageRequest* request, REFIID errTarget)
 {
     return printWithSettings(PrintSettings{}, true, errTarget, request);
+}
+
+HRESULT PrintExportJob::checkOptionalIntegerArray(const VARIANT& argument, std::vector<std::int32_t>& values,
+                                                  bool allowMissing)
+{
+    values.clear();
+    if (isAbsentVariant(argument))
+        return allowMissing ? S_OK : DISP_E_TYPEMISMATCH;
+    if (!isIntegerArrayVariant(argument))
+        return DISP_E_TYPEMISMATCH;
+    return getIntegerArrayFromVariant(argument, values);
 }
 
 // The options of the pages that requests write

@@ -1,9 +1,11 @@
 // The export options record: its setters, the blocks an export hands the modules, and a choice read back from the
 // blocks that modules decode. Block offsets are checked against the 32-bit layouts written out by hand.
 #include "export/ExportMessages.h"
+#include "export/job/PrintExportJob.h"
 #include "export/options/DSExportOptions.h"
 #include "export/sinks/DestinationJobInfo.h"
 #include "interfaces/ExportOptionBlocks.h"
+#include "support/com/VariantArguments.h"
 #include "support/errors/ErrorChain.h"
 #include "tests/harness/StatusChecks.h"
 
@@ -186,6 +188,22 @@ TEST(ExportOptions, AChoiceIsReadBackFromTheDecodedBlocks)
     EXPECT_EQ(options.formatType, 31);
     EXPECT_FALSE(options.pdfExportAllPages);
     EXPECT_EQ(options.pdfFirstPageNumber, 1) << "past the block's end";
+}
+
+TEST(PageRequestArguments, AnArrayOfIntegersOrNoneWhereItMayBeMissing)
+{
+    std::vector<std::int32_t> values{99};
+    Variant missing;
+    EXPECT_EQ(PrintExportJob::checkOptionalIntegerArray(missing, values, true), S_OK);
+    EXPECT_TRUE(values.empty());
+    EXPECT_EQ(PrintExportJob::checkOptionalIntegerArray(missing, values, false), DISP_E_TYPEMISMATCH);
+
+    const std::int32_t path[] = {3, 1, 4};
+    const Variant array = variantFromIntegerArray(path);
+    ASSERT_EQ(PrintExportJob::checkOptionalIntegerArray(array, values, false), S_OK);
+    EXPECT_EQ(values, (std::vector<std::int32_t>{3, 1, 4}));
+    const Variant text(L"3, 1, 4");
+    EXPECT_EQ(PrintExportJob::checkOptionalIntegerArray(text, values, true), DISP_E_TYPEMISMATCH);
 }
 
 TEST(DestinationJobInformation, FilePatternsComeFromTheTitleAndTheExtensions)

@@ -243,6 +243,24 @@ TEST(PrintExportJob, PageRequestsCountPagesAndRenderOneAsPageRecords)
     EXPECT_EQ(job.progress(), PrintingProgress::completed);
 }
 
+TEST(PrintExportJob, PageRenderOptionsStartAsTheWriterExpectsThem)
+{
+    TestReport report;
+    PrintExportJob& job = PrintExportJob::of(*report.document);
+    EXPECT_EQ(job.getImageOption(), 1);
+    job.setImageOption(2);
+    EXPECT_EQ(job.getImageOption(), 2);
+    EXPECT_EQ(job.pageRenderOptions().valueOf(EpfOption::imageType), 0x0102u);
+    job.setEncapsulation(5);
+    const EpfOptions& options = job.pageRenderOptions();
+    EXPECT_EQ(options.valueOf(EpfOption::chartPictures), 2u);
+    EXPECT_EQ(options.valueOf(EpfOption::mapPictures), 2u);
+    EXPECT_EQ(options.valueOf(EpfOption::objectPictures), 3u);
+    EXPECT_EQ(options.valueOf(EpfOption::blobPictures), 1u);
+    job.setEncapsulation(0);
+    EXPECT_EQ(job.pageRenderOptions().valueOf(EpfOption::chartPictures), 0u);
+}
+
 TEST(PrintExportJob, FindsTheFirstPageThatHoldsAText)
 {
     OrdersReport orders(200);

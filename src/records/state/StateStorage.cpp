@@ -4,6 +4,7 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
+#include "model/groups/RDSortField.h"
 #include "records/state/DSReportState.h"
 #include "records/state/ReportStateParts.h"
 #include "records/state/StateMessages.h"
@@ -385,7 +386,11 @@ Status DSReportState::writeRecords(CSRecordStream& stream) const
         RETURN_IF_ERROR(stream.endRecord());
     }
     RETURN_IF_ERROR(writeEnd(stream, sortKeyList));
-    RETURN_IF_ERROR(writeEmptyList(stream, groupSortList));
+    // Each group sort as it was, so that a reopened report finds its group sorts unchanged.
+    RETURN_IF_ERROR(writeCount(stream, groupSortList, m_groupSorts.size()));
+    for (const auto& [field, direction] : m_groupSorts)
+        RETURN_IF_ERROR(RDSortField(field, direction).writeRecords(stream));
+    RETURN_IF_ERROR(writeEnd(stream, groupSortList));
     RETURN_IF_ERROR(
         stream.writeRecord({.tag = Tag::version, .version = 0x701, .width = LengthWidth::byte}, asCompact(m_version)));
     return stream.writeRecord({.tag = Tag::end, .version = stateRecordVersion, .width = LengthWidth::none});
@@ -512,8 +517,17 @@ Status DSReportState::readStoredState(CSRecordStream& stream)
     }
     if (present)
         RETURN_IF_ERROR(readEnd(stream, sortKeyList));
-    RETURN_IF_ERROR(readSlotList(stream, groupSortList, Tag::end, context, skipped,
-                                 [] { return std::make_unique<DSFieldSlotItem>(nullptr, 0, 0); }));
+    m_groupSorts.clear();
+    std::uint16_t groupSorts = 0;
+    bool groupSortsPresent = false;
+    RETURN_IF_ERROR(readCount(stream, groupSortList, groupSorts, Tag::end, groupSortsPresent));
+    for (std::uint16_t i = 0; i < groupSorts; ++i) {
+        std::unique_ptr<RDSortField> sortField;
+        RETURN_IF_ERROR(RDSortField::readSortField(stream, sortField));
+        m_groupSorts.emplace_back(sortField->getField(), sortField->getDirection());
+    }
+    if (groupSortsPresent)
+        RETURN_IF_ERROR(readEnd(stream, groupSortList));
     const Status version =
         stream.readRecord({.tag = Tag::version, .version = 0x701, .stopTag = Tag::end}, asCompact(m_version));
     if (failed(version))

@@ -87,8 +87,7 @@ struct RoadCase
     /// Whether the live run's totaller keeps finished groups in a spill file (records that come in group order), or
     /// all of them in memory.
     bool spillsLive = false;
-    /// The report state's stored form does not yet hold its group sorts: a reopened report that sorts its groups by a
-    /// total finds them changed, and makes its totals again from the saved records.
+    /// A reopened report goes on with the totals saved with it.
     bool keepsSavedTotals = true;
 };
 
@@ -342,7 +341,6 @@ const RoadCase roadCases[] = {
      "1",
      "SELECT region <> " + topRegion + " FROM sales WHERE id = $ID",
      0,
-     false,
      false},
     {"groups in a specified order",
      [](TestReport& report) {

@@ -74,7 +74,8 @@ protected:
     /// The stored form of the state.
     std::vector<std::byte> storedState() const
     {
-        return storedRecords([&](CSRecordStream& stream) { return state->writeRecords(stream); });
+        return storedRecords([&](CSRecordStream& stream) { return state->writeRecords(stream); }, {},
+                             report.document.get());
     }
 
     /// A state over the same layout (and range, when one is given), read from `bytes`; the fixture releases it.
@@ -86,7 +87,8 @@ protected:
         copies.push_back(copy);
         if (range)
             copy->setGroupRange(*range);
-        status = loadRecords(bytes, [&](CSRecordStream& stream) { return copy->readRecords(stream); });
+        status = loadRecords(
+            bytes, [&](CSRecordStream& stream) { return copy->readRecords(stream); }, report.document.get());
         return *copy;
     }
 

@@ -595,6 +595,22 @@ TEST_F(StateAnalysisTest, AKeyOnALongTextEndsWithItsSlot)
     EXPECT_LE(keys[0].byteOffset + keys[0].length, state->getCounts().databaseLength);
 }
 
+/// Groups sorted by their totals come back with the stored state, and a report reopened unchanged finds no change.
+TEST_F(StateAnalysisTest, GroupSortsComeBackWithTheStoredState)
+{
+    auto [group, sum] = addGroupTotal();
+    ASSERT_TRUE(report->setGroupSortField(0, std::make_unique<RDSortField>(&sum, SortDirection::descending)));
+    makeState();
+    analyse();
+    const auto bytes = storedState();
+    reopenState(bytes);
+    EXPECT_FALSE(analyse().has(ReportChange::groupSorting));
+
+    reopenState(bytes);
+    report->getGroupSortField(0)->setDirection(SortDirection::ascending);
+    EXPECT_TRUE(analyse().has(ReportChange::groupSorting));
+}
+
 /// Stands in for a chart, whose first-pass data the state does not keep yet.
 class FakeChart final : public RDReportObject
 {

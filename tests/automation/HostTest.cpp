@@ -7,6 +7,7 @@
 #include "interfaces/ZentyrReports.h"
 #include "framework/Handles.h"
 #include "framework/ResourceStrings.h"
+#include "tests/automation/OrdersTable.h"
 #include "tests/harness/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -91,15 +92,7 @@ protected:
         ASSERT_EQ(getClassObject(CLSID_Application, IID_IClassFactory, factory.putVoid()), S_OK);
         ASSERT_EQ(factory->CreateInstance(nullptr, IID_IApplication, application.putVoid()), S_OK);
         ASSERT_EQ(application->NewReport(report.put()), S_OK);
-        ComPtr<IDatabase> database;
-        ASSERT_EQ(report->get_Database(database.put()), S_OK);
-        ComPtr<IDatabaseTables> tables;
-        ASSERT_EQ(database->get_Tables(tables.put()), S_OK);
-        const Variant none = Variant::missing();
-        ASSERT_EQ(tables->Add(Bstr(test::fixturePath(L"data\\orders.db")).get(), Variant(L"Orders"), none, none, none,
-                              none, none, none, none, none),
-                  S_OK)
-            << takeHostError();
+        ASSERT_EQ(test::addOrdersTable(*report), S_OK) << takeHostError();
         ComPtr<IAreas> areas;
         ASSERT_EQ(report->get_Areas(areas.put()), S_OK);
         ComPtr<IArea> area;

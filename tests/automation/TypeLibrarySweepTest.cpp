@@ -15,6 +15,7 @@
 #include "tests/harness/GuardPages.h"
 #include "tests/harness/PrivateRegistry.h"
 #include "tests/harness/ScriptedUser.h"
+#include "tests/automation/OrdersTable.h"
 #include "tests/harness/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -464,15 +465,12 @@ TEST(TypeLibrarySweep, NoFunctionOfTheLibraryFailsAHostThatPassesNothingUseful)
         factory = nullptr;
         ComPtr<IReport> report;
         ASSERT_EQ(application->NewReport(report.put()), S_OK);
+        ASSERT_EQ(test::addOrdersTable(*report), S_OK);
+        // Something in each collection, so that Item(1) reaches an object of each kind.
         ComPtr<IDatabase> database;
         ASSERT_EQ(report->get_Database(database.put()), S_OK);
         ComPtr<IDatabaseTables> tables;
         ASSERT_EQ(database->get_Tables(tables.put()), S_OK);
-        const Variant none = Variant::missing();
-        ASSERT_EQ(tables->Add(Bstr(test::fixturePath(L"data\\orders.db")).get(), Variant(L"Orders"), none, none, none,
-                              none, none, none, none, none),
-                  S_OK);
-        // Something in each collection, so that Item(1) reaches an object of each kind.
         ComPtr<IDatabaseTable> table;
         ASSERT_EQ(tables->get_Item(1, table.put()), S_OK);
         ComPtr<IDatabaseFieldDefinitions> columns;

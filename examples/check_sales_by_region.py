@@ -4,6 +4,7 @@ The PDF must hold every order once, region by region, with each region's subtota
 qpdf must find nothing wrong with it; and the separated values must parse back to the same orders.
 """
 import csv
+from decimal import ROUND_HALF_UP, Decimal
 import re
 import sqlite3
 import subprocess
@@ -12,7 +13,9 @@ from pathlib import Path
 
 
 def money(value):
-    return f"{value:,.2f}"
+    # The report takes a value to 15 significant digits and then rounds it half away from zero: 292.95 / 10, which is
+    # 29.294999999999998 as a double, shows as 29.30.
+    return f"{Decimal(format(value, '.15g')).quantize(Decimal('0.01'), ROUND_HALF_UP):,}"
 
 
 def fail(message):
@@ -28,14 +31,19 @@ def check_pdf(folder, connection):
     text = subprocess.run(["pdftotext", "-layout", str(pdf), "-"], capture_output=True, text=True, check=True).stdout
     lines = [line.split() for line in text.splitlines() if line.strip()]
 
-    # An order's line starts with its number and holds its amount last; a subtotal is a line of one amount, and the
-    # grand total the amount after "Total".
+    if not text.lstrip().startswith("Sales by region, 2024"):
+        fail("the PDF does not open with the report's title")
+    if ["Order", "Date", "Customer", "Quantity", "Unit", "price", "Amount"] not in lines:
+        fail("the PDF has no line of column headings")
+
+    # An order's line starts with its number and its date, and ends with the unit price that the report's formula
+    # gives and the amount; a subtotal is a line of one amount, and the grand total the amount after "Total".
     expected = []
     for (region,) in connection.execute("SELECT DISTINCT Region FROM Orders ORDER BY Region"):
         expected.append(("region", region))
-        for order, amount in connection.execute(
-                "SELECT OrderId, Amount FROM Orders WHERE Region = ? ORDER BY OrderId", (region,)):
-            expected.append(("order", f"{order}.00", money(amount)))
+        for order, quantity, amount in connection.execute(
+                "SELECT OrderId, Quantity, Amount FROM Orders WHERE Region = ? ORDER BY OrderId", (region,)):
+            expected.append(("order", str(order), money(amount / quantity), money(amount)))
         (total,) = connection.execute("SELECT sum(Amount) FROM Orders WHERE Region = ?", (region,)).fetchone()
         expected.append(("total", money(total)))
     (grand,) = connection.execute("SELECT sum(Amount) FROM Orders").fetchone()
@@ -46,8 +54,8 @@ def check_pdf(folder, connection):
     for words in lines:
         if len(words) == 1 and words[0] in regions:
             found.append(("region", words[0]))
-        elif re.fullmatch(r"\d+\.00", words[0]) and len(words) >= 3:
-            found.append(("order", words[0], words[-1]))
+        elif re.fullmatch(r"\d+", words[0]) and len(words) >= 4 and re.fullmatch(r"\d+/\d+/\d{4}", words[1]):
+            found.append(("order", words[0], words[-2], words[-1]))
         elif re.fullmatch(r"[\d,]+\.\d\d", words[-1]) and (len(words) == 1 or words[:-1] == ["Total"]):
             found.append(("total", words[-1]))
     if found != expected:

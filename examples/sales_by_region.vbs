@@ -38,19 +38,19 @@ Sub Main(folder)
     Set region = report.Areas("GH1").Sections(1).AddFieldObject("{Orders.Region}", 0, 60)
     region.Font.Bold = True
     Set details = report.Areas("D").Sections(1)
-    Columns details, Array("{Orders.OrderId}", "{Orders.OrderDate}", "{Orders.Customer}", "{Orders.Quantity}")
     Set unitPrice = report.FormulaFields.Add("UnitPrice", "{Orders.Amount} / {Orders.Quantity}")
-    details.AddFieldObject "{@UnitPrice}", 6400, 0
-    Set amount = details.AddFieldObject("{Orders.Amount}", 8000, 0)
+    Columns details, Array("{Orders.OrderId}", "{Orders.OrderDate}", "{Orders.Customer}", "{Orders.Quantity}", _
+                           "{@UnitPrice}", "{Orders.Amount}")
+    Set amount = details.ReportObjects(details.ReportObjects.Count)
     amount.ConditionFormula(fontColour) = "If {Orders.Amount} > 1000 Then Red Else Black"
 
     ' A subtotal under each region, a rule and the grand total at the end, and the page count in the footer.
     Dim footer
     Set footer = report.Areas("GF1").Sections(1)
     footer.AddLineObject 8000, 20, 9600, 20
-    footer.AddSummaryFieldObject "{Orders.Amount}", sumOf, 8000, 60
+    footer.AddSummaryFieldObject("{Orders.Amount}", sumOf, 8000, 60).Width = 1600
     report.Areas("RF").Sections(1).AddTextObject "Total", 0, 60
-    report.Areas("RF").Sections(1).AddSummaryFieldObject "{Orders.Amount}", sumOf, 8000, 60
+    report.Areas("RF").Sections(1).AddSummaryFieldObject("{Orders.Amount}", sumOf, 8000, 60).Width = 1600
     report.Areas("PF").Sections(1).AddSpecialVarFieldObject pageNofM, 8000, 60
 
     report.Save folder & "\sales_by_region.rpt"
@@ -58,21 +58,30 @@ Sub Main(folder)
     ExportTo report, separatedValues, folder & "\sales_by_region.csv"
 End Sub
 
-Const columnWidth = 1500
+' Where each column starts and how wide it is, in twips; the numbers and their headings lie to the right.
+Dim columnLeft, columnWidth, columnIsNumber
+columnLeft = Array(0, 1000, 2500, 4900, 6300, 8000)
+columnWidth = Array(800, 1300, 2300, 1200, 1500, 1600)
+columnIsNumber = Array(True, False, False, True, True, True)
+Const ztRightAlignment = 3
 
 Sub Headings(section, texts)
     Dim i, heading
     For i = 0 To UBound(texts)
-        Set heading = section.AddTextObject(texts(i), i * 1600, 60)
+        Set heading = section.AddTextObject(texts(i), columnLeft(i), 60)
         heading.Font.Bold = True
-        heading.Width = columnWidth
+        heading.Width = columnWidth(i)
+        If columnIsNumber(i) Then heading.HorAlignment = ztRightAlignment
     Next
 End Sub
 
+' Order numbers and quantities are whole numbers: they show no decimals.
 Sub Columns(section, fields)
-    Dim i
+    Dim i, column
     For i = 0 To UBound(fields)
-        section.AddFieldObject(fields(i), i * 1600, 0).Width = columnWidth
+        Set column = section.AddFieldObject(fields(i), columnLeft(i), 0)
+        column.Width = columnWidth(i)
+        If i = 0 Or i = 3 Then column.DecimalPlaces = 0
     Next
 End Sub
 

@@ -252,6 +252,36 @@ TEST_F(SummaryOperationsTest, VarianceOfMoreRecordsThanA32BitProductHolds)
     EXPECT_NEAR(*shown(values, 1), std::sqrt(4.0 * 131'072 / 131'071), 1e-12);
 }
 
+TEST_F(SummaryOperationsTest, SpreadsOfLargeAmountsKeepTheirCents)
+{
+    // Ten million and 1, 2, 3 and 7 cents, against 1, 2, 3 and 7 units. Worked out in exact fractions by python3's
+    // statistics module: population variance 0.00051875, sample deviation 0.026299556694227493, population
+    // covariance 0.051875, correlation 1. Sums of squares near 1e18 cents squared have no cents left in them.
+    const auto second = [&](SummaryOperation operation) {
+        return describe({.field = &amount, .operation = operation, .secondField = &units});
+    };
+    const auto list = listOf({describe(populationVariance, amount), describe(sampleStandardDeviation, amount),
+                              second(covariance), second(correlation)});
+    DSSummaryValues values;
+    values.attach(list);
+    DSSummaryValues merged;
+    merged.attach(list);
+    for (const std::int16_t cents : {1, 2, 3, 7}) {
+        const Row row = Row().with(amount, 1'000'000'000.0 + cents).with(units, cents);
+        feed(values, row);
+        DSSummaryValues one;
+        one.attach(list);
+        feed(one, row);
+        ASSERT_OK(merged.mergeAll(one));
+    }
+    // A mean near 1e9 cents is only good to about 1e-7 cents, and so is each deviation from it.
+    const double expected[] = {0.00051875, 0.026299556694227493, 0.051875, 1};
+    for (const DSSummaryValues* each : {&values, &merged}) {
+        for (std::size_t i = 0; i < std::size(expected); ++i)
+            EXPECT_NEAR(shown(*each, i).value_or(-1), expected[i], expected[i] * 1e-6) << i;
+    }
+}
+
 TEST_F(SummaryOperationsTest, RoundingMovesNoRankAndCorrelatesNoConstant)
 {
     DSSummaryValues values;

@@ -2,7 +2,6 @@
 
 #include "totals/summaries/DSSummaryInfo.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace zentyr {
@@ -10,12 +9,6 @@ namespace {
 
 /// The root of a number in hundredths is in tenths.
 constexpr double rootScale = 10.0;
-
-/// The sum of the squares of the deviations from the mean.
-double spreadOf(const VariableSums& sums)
-{
-    return sums.squares - sums.sum * sums.sum / sums.count;
-}
 
 } // namespace
 
@@ -27,24 +20,24 @@ void WeightedSums::operator+=(const WeightedSums& other)
 
 void VariableSums::operator+=(const VariableSums& other)
 {
-    count += other.count;
-    sum += other.sum;
-    squares += other.squares;
-}
-
-void ValueSpan::operator+=(const ValueSpan& other)
-{
-    lowest = std::min(lowest, other.lowest);
-    highest = std::max(highest, other.highest);
+    if (other.count == 0)
+        return;
+    const double total = count + other.count;
+    const double shift = other.mean - mean;
+    // A constant keeps a spread of exactly 0, and so has no correlation.
+    spread += other.spread + shift * shift * (count * other.count / total);
+    mean += shift * (other.count / total);
+    count = total;
 }
 
 void PairSums::operator+=(const PairSums& other)
 {
+    if (other.x.count == 0)
+        return;
+    const double shares = x.count * other.x.count / (x.count + other.x.count);
+    jointSpread += other.jointSpread + (other.x.mean - x.mean) * (other.y.mean - y.mean) * shares;
     x += other.x;
     y += other.y;
-    products += other.products;
-    xSpan += other.xSpan;
-    ySpan += other.ySpan;
 }
 
 // Averages
@@ -86,12 +79,10 @@ double DSVarianceSummary::getVariance(const DSSummaryInfo& info) const
 {
     const bool isSample = info.getOperation() == SummaryOperation::sampleVariance ||
                           info.getOperation() == SummaryOperation::sampleStandardDeviation;
-    const auto [count, sum, squares] = m_sums;
-    const double divisor = count * (isSample ? count - 1 : count);
-    if (divisor == 0)
+    const double divisor = isSample ? m_sums.count - 1 : m_sums.count;
+    if (divisor <= 0)
         return 0;
-    // Rounding can take a variance of nothing below zero.
-    return std::abs((count * (squares / numberScale) - sum * sum / numberScale) / divisor);
+    return std::abs(m_sums.spread / numberScale / divisor);
 }
 
 ValueBytes DSVarianceSummary::getResult(const DSSummaryInfo& info) const
@@ -111,26 +102,24 @@ Status DSPairSummary::addValue(const DSSummaryInfo& info, const void* bytes, con
     if (secondBytes) {
         const double x = info.inputToNumber(bytes);
         const double y = valueToNumber(info.getSecondType(), secondBytes);
-        m_sums += {VariableSums::of(x), VariableSums::of(y), x * y, {x, x}, {y, y}};
+        m_sums += {VariableSums::of(x), VariableSums::of(y), 0};
     }
     return Status::ok;
 }
 
 ValueBytes DSCovarianceSummary::getResult(const DSSummaryInfo& /*info*/) const
 {
-    return isEmpty() ? ValueBytes() : numberResult(m_sums.jointSpread() / m_sums.x.count / numberScale);
+    return isEmpty() ? ValueBytes() : numberResult(m_sums.jointSpread / m_sums.x.count / numberScale);
 }
 
 double DSCorrelationSummary::getDenominator() const
 {
-    if (!m_sums.xSpan.varies() || !m_sums.ySpan.varies())
-        return 0;
-    return std::sqrt(std::abs(spreadOf(m_sums.x) * spreadOf(m_sums.y)));
+    return std::sqrt(std::abs(m_sums.x.spread * m_sums.y.spread));
 }
 
 ValueBytes DSCorrelationSummary::getResult(const DSSummaryInfo& /*info*/) const
 {
-    return isEmpty() ? ValueBytes() : numberResult(m_sums.jointSpread() / getDenominator() * numberScale);
+    return isEmpty() ? ValueBytes() : numberResult(m_sums.jointSpread / getDenominator() * numberScale);
 }
 
 } // namespace zentyr

@@ -4,7 +4,6 @@
 #include "totals/summaries/DSSummary.h"
 
 #include <cstdint>
-#include <limits>
 
 namespace zentyr {
 
@@ -31,37 +30,25 @@ struct WeightedSums
     void operator+=(const WeightedSums& other);
 };
 
+/// A count, a mean and the sum of the squares of the deviations from it. Sums of squares would lose the spread of
+/// large values to rounding (of ten million and a few cents, nothing of the cents would be left).
 struct VariableSums
 {
     double count = 0; ///< a double, so that products of counts cannot overflow
-    double sum = 0;
-    double squares = 0;
+    double mean = 0;
+    double spread = 0;
 
-    static VariableSums of(double value) { return {1, value, value * value}; }
+    static VariableSums of(double value) { return {1, value, 0}; }
     void operator+=(const VariableSums& other);
-};
-
-/// The least and the greatest of some values.
-struct ValueSpan
-{
-    double lowest = std::numeric_limits<double>::infinity();
-    double highest = -std::numeric_limits<double>::infinity();
-
-    bool varies() const { return lowest < highest; }
-    void operator+=(const ValueSpan& other);
 };
 
 struct PairSums
 {
     VariableSums x;
     VariableSums y;
-    double products = 0;
-    // Rounding leaves the sums of a constant with a little spread, so they cannot tell that it is one.
-    ValueSpan xSpan;
-    ValueSpan ySpan;
-
     /// The sum of the products of the deviations from the means.
-    double jointSpread() const { return products - y.sum * x.sum / x.count; }
+    double jointSpread = 0;
+
     void operator+=(const PairSums& other);
 };
 

@@ -103,11 +103,17 @@ void DSReportState::buildBufferSlots()
         addComputed(item->getField());
     for (const auto& item : m_printTimeFormulas)
         addComputed(item->getField());
+    // The special fields that printing fills, record by record (page numbers, record and group numbers): those that
+    // keep a value of the run have their slots above.
+    const DSFieldManagerInterface* fields = m_layout.getFieldManager();
+    if (fields)
+        for (RDFieldDefinition* field : fields->fieldsOfKind(FieldKind::specialVar))
+            if (field->isUsed())
+                addComputed(field);
     // The values of each group level follow; a buffer takes them over from the previous record.
     counts.formulaComputedCount = counts.computedSlotCount;
     counts.carryStart = counts.computedSlotCount;
 
-    const DSFieldManagerInterface* fields = m_layout.getFieldManager();
     for (std::size_t level = 0; level < counts.levels.size(); ++level) {
         const auto first = counts.computedSlotCount;
         if (fields) {

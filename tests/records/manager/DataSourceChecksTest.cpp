@@ -7,6 +7,8 @@
 #include "parameters/DSReportParameters.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "model/groups/RDSortField.h"
 #include "records/manager/DSDataSet.h"
 #include "records/state/DSReportState.h"
@@ -265,6 +267,40 @@ TEST(DataSourceChecks, AGroupOnATextComesBeforeTheRecordSort)
         for (std::size_t at = 0; at < ids.size(); ++at)
             EXPECT_EQ(keyOf(ids[at]), keyOf(expected[at])) << at;
     }
+}
+
+/// The page's special fields have slots in each record, which the formatter fills as it prints.
+TEST(DataSourceChecks, PageNumbersReachTheRecordThatThePagePrints)
+{
+    SqliteFixture data(ordersSql);
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"orders");
+    report.placeField(report.detail(), report.column(L"orders.id"));
+    RDSpecialVarFieldDefinition* page = nullptr;
+    RDSpecialVarFieldDefinition* pageNofM = nullptr;
+    ASSERT_OK(report.fields().getSpecialVarField(SpecialVarType::pageNumber, page));
+    ASSERT_OK(report.fields().getSpecialVarField(SpecialVarType::pageNofM, pageNofM));
+    report.placeField(report.section(AreaPairKind::page, false), *page);
+    report.placeField(report.section(AreaPairKind::page, false), *pageNofM);
+
+    DataSourceManager& manager = report.document->savedData().manager();
+    DSDataSourceBase* dataSource = nullptr;
+    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    int printed = 0;
+    walkRecords(*dataSource, [&](DSRecordWindow& window) {
+        if (++printed > 2)
+            return;
+        ASSERT_OK(window.setPageNumber(static_cast<std::uint32_t>(printed)));
+        ASSERT_OK(window.setPageNofM(static_cast<std::uint32_t>(printed), 7));
+        EXPECT_EQ(currentNumber(window, *page), printed * 100.0);
+        FieldValueRef text;
+        ASSERT_OK(window.getCurrentValue(*pageNofM, text));
+        const void* bytes = nullptr;
+        ASSERT_TRUE(text && succeeded(text->getValue(bytes)) && bytes);
+        EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(bytes)), L"Page " + std::to_wstring(printed) + L" of 7");
+    });
 }
 
 } // namespace

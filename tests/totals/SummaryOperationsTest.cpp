@@ -252,6 +252,78 @@ TEST_F(SummaryOperationsTest, VarianceOfMoreRecordsThanA32BitProductHolds)
     EXPECT_NEAR(*shown(values, 1), std::sqrt(4.0 * 131'072 / 131'071), 1e-12);
 }
 
+TEST_F(SummaryOperationsTest, WorkedExamples)
+{
+    // Amounts in whole units, with the units of the same row as the second field where there is one. Worked out by
+    // hand; the deviations by python3's statistics module.
+    struct Example
+    {
+        SummaryOperation operation;
+        std::uint16_t parameter;
+        std::vector<double> amounts;
+        std::vector<std::int16_t> units; ///< none for a summary of one field
+        std::optional<double> expected;
+    };
+    const Example examples[] = {
+        {average, 0, {2, 3}, {}, 2.5},
+        {average, 0, {-1, 1}, {}, 0},
+        {populationVariance, 0, {1, 2, 3, 4}, {}, 1.25},
+        {sampleVariance, 0, {1, 2, 3, 4}, {}, 5.0 / 3},
+        {sampleStandardDeviation, 0, {1, 2, 3, 4}, {}, 1.2909944487358056},
+        {populationStandardDeviation, 0, {-2, 2}, {}, 2},
+        {sampleVariance, 0, {7}, {}, 0},
+        {populationVariance, 0, {}, {}, std::nullopt},
+        {correlation, 0, {1, 2, 3}, {2, 4, 6}, 1},
+        {correlation, 0, {1, 2, 3}, {6, 4, 2}, -1},
+        {correlation, 0, {5, 5, 5}, {1, 2, 3}, std::nullopt},
+        {covariance, 0, {1, 3}, {1, 3}, 1},
+        {weightedAverage, 0, {10, 20}, {1, 3}, 17.5},
+        {weightedAverage, 0, {10, 20}, {1, -1}, std::nullopt},
+        {median, 0, {4, 1, 3, 2}, {}, 2.5},
+        {median, 0, {3, 1, 2}, {}, 2},
+        {percentile, 25, {1, 2, 3, 4}, {}, 1.5},
+        {percentile, 100, {1, 2, 3, 4}, {}, 4},
+        {percentile, 0, {1, 2, 3, 4}, {}, 1},
+        {percentile, 40, {5, 5, 7}, {}, 5},
+        {nthSmallest, 3, {4, 1, 1}, {}, 4},
+        {nthSmallest, 4, {4, 1, 1}, {}, std::nullopt},
+        {nthLargest, 2, {9, 5, 9}, {}, 9},
+        {mode, 0, {3, 1, 3, 1}, {}, 1},
+        {nthMostFrequent, 2, {3, 3, 3, 1, 2, 2}, {}, 2},
+        {nthMostFrequent, 4, {3, 3, 3, 1, 2, 2}, {}, std::nullopt},
+        {minimum, 0, {2, -3, 5}, {}, -3},
+        {maximum, 0, {-7, -2, -5}, {}, -2},
+    };
+    for (const Example& example : examples) {
+        SCOPED_TRACE(testing::Message() << "operation " << static_cast<int>(example.operation) << " with "
+                                        << example.parameter << " of " << example.amounts.size() << " values");
+        const auto list = listOf({describe({.field = &amount,
+                                            .operation = example.operation,
+                                            .secondField = example.units.empty() ? nullptr : &units,
+                                            .parameter = example.parameter})});
+        DSSummaryValues direct;
+        DSSummaryValues merged;
+        direct.attach(list);
+        merged.attach(list);
+        for (std::size_t i = 0; i < example.amounts.size(); ++i) {
+            Row row = Row().with(amount, example.amounts[i] * numberScale);
+            if (!example.units.empty())
+                row.with(units, example.units[i]);
+            feed(direct, row);
+            DSSummaryValues one;
+            one.attach(list);
+            feed(one, row);
+            ASSERT_OK(merged.mergeAll(one));
+        }
+        for (const DSSummaryValues* each : {&direct, &merged}) {
+            const std::optional<double> result = shown(*each);
+            ASSERT_EQ(result.has_value(), example.expected.has_value());
+            if (result)
+                EXPECT_NEAR(*result, *example.expected, 1e-12);
+        }
+    }
+}
+
 TEST_F(SummaryOperationsTest, SpreadsOfLargeAmountsKeepTheirCents)
 {
     // Ten million and 1, 2, 3 and 7 cents, against 1, 2, 3 and 7 units. Worked out in exact fractions by python3's

@@ -361,6 +361,19 @@ TEST(PageRecords, ADetailWhoseOnlyFieldIsBlankIsSuppressedWhenAsked)
     EXPECT_EQ(page.sections.size(), 2u);
 }
 
+TEST(PageRecords, ThePageNumberInThePageFooterShowsItsPage)
+{
+    PagedReport paged(25);
+    paged.pageFooter().setHeight(1000);
+    RDSpecialVarFieldDefinition* pageNumber = nullptr;
+    ASSERT_OK(paged.report.fields().getSpecialVarField(SpecialVarType::pageNumber, pageNumber));
+    paged.report.placeField(paged.pageFooter(), *pageNumber, {0, 0, 2000, 400});
+    paged.runThroughDocument();
+    for (std::uint32_t number = 1; number <= 3; ++number)
+        EXPECT_EQ(linesInSections(writePage(paged, number), flagOf(EpfSectionFlag::pageFooter)),
+                  std::vector<std::wstring>{std::to_wstring(number) + L".00"});
+}
+
 TEST(PageRecords, ARepeatedGroupHeaderIsWrittenAsADetailWithoutAGroupPath)
 {
     PagedReport paged(14);

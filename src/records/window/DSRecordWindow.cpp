@@ -125,6 +125,29 @@ void DSRecordWindow::deriveGroupEnd()
     }
 }
 
+void DSRecordWindow::joinAcrossRejectedRecords()
+{
+    if (!m_current || !m_next || m_current->isAtEnd() || m_next->isAtEnd())
+        return;
+    const std::uint32_t current = m_current->getRecordNumber();
+    const std::uint32_t next = m_next->getRecordNumber();
+    if (next <= current + 1 || !m_current->doGroupsEnd() || !m_next->doGroupsBegin())
+        return;
+    // The rejected records are whole groups, so each of the two records ends or begins a group of its own; an outer
+    // group that one of the rejected records ended or began is found by where it ends.
+    std::uint16_t level = std::min(m_current->getGroupEndLevel(), m_next->getGroupBeginLevel());
+    for (std::uint16_t outer = 1; outer < level; ++outer) {
+        if (getGroupLastRecord(current, outer) < next) {
+            level = outer;
+            break;
+        }
+    }
+    if (level < m_current->getGroupEndLevel())
+        m_current->setGroupEndLevel(level);
+    if (level < m_next->getGroupBeginLevel())
+        m_next->setGroupBeginLevel(level);
+}
+
 Status DSRecordWindow::moveToRecord(const DSRecordPosition& position, DSStatusSink* sink, bool skipGroups,
                                     std::uint16_t skipLevel, bool keepVariables)
 {
@@ -144,6 +167,11 @@ Status DSRecordWindow::moveToRecord(const DSRecordPosition& position, DSStatusSi
         return fail(status);
     if (!free)
         applyPlace(*m_current, position.current);
+    else if (!m_previous && !m_current->isAtEnd() && m_current->getRecordNumber() > 0) {
+        // Group selection left out the records before: the first one shown begins the report and all its groups.
+        m_current->setGroupsBegin(true);
+        m_current->setGroupBeginLevel(0);
+    }
 
     bool skipped = false;
     if (!m_current->isAtEnd()) {
@@ -157,10 +185,13 @@ Status DSRecordWindow::moveToRecord(const DSRecordPosition& position, DSStatusSi
         }
         if (const Status status = readInto(m_next, nextNumber, sink, !position.next.has()); failed(status))
             return fail(status);
-        if (position.next.has())
+        if (position.next.has()) {
             applyPlace(*m_next, position.next);
-        else
+        } else {
+            if (!skipped)
+                joinAcrossRejectedRecords();
             deriveGroupEnd();
+        }
     }
     m_recordCounter = skipped ? m_current->getRecordNumber() + 1 : position.recordCounter;
     m_groupCounter = position.groupCounter;
@@ -195,6 +226,8 @@ Status DSRecordWindow::continueMove(DSStatusSink* sink, bool skipGroups, std::ui
     m_next = std::move(next);
     if (const Status status = readInto(m_next, nextNumber, sink, true); failed(status))
         return fail(status);
+    if (!skipped)
+        joinAcrossRejectedRecords();
     deriveGroupEnd();
     if (skipped)
         m_recordCounter = m_current->getRecordNumber();
@@ -323,8 +356,10 @@ Status DSRecordWindow::getFieldValue(RDFieldDefinition& field, FieldValueRef& va
             return reportError(WindowError::fieldValue, status);
         return Status::ok;
     }
+    // A record at the end still answers the values that are not a record's own (the title, the page number); the
+    // buffer knows which those are.
     DSRecordBuffer* record = buffer(which);
-    if (!record || record->isAtEnd())
+    if (!record)
         return Status::ok;
     if (const Status status = record->getFieldValue(field, value); failed(status))
         return reportError(WindowError::fieldValue, status);

@@ -165,6 +165,9 @@ private:
                     bool evaluateGroupSelection);
     RefPtr<DSRecordBuffer> newBuffer() const;
     void deriveGroupEnd();
+    /// Where group selection left records out between the current and the next record, the groups that the two do
+    /// not share end with the one and begin with the other.
+    void joinAcrossRejectedRecords();
     /// The special field of `type` when the report uses it; found once for the window.
     RDFieldDefinition* specialField(std::size_t slot);
     Status setSpecialValue(std::size_t slot, const void* bytes, DSRecordBuffer* buffer);

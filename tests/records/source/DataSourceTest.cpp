@@ -1092,11 +1092,80 @@ TEST(DataSource, SpecialFieldsShowWhatTheyWereWhenTheRecordsWereRead)
     EXPECT_TRUE(dataSource.isComplete());
 }
 
+TEST(DataSource, AWindowPastTheLastRecordStillAnswersTheReportsOwnValues)
+{
+    ReportOverOrders orders(manyOrders(3));
+    RDSpecialVarFieldDefinition* title = nullptr;
+    ASSERT_OK(orders.report.fields().getSpecialVarField(SpecialVarType::reportTitle, title));
+    orders.report.placeField(orders.report.detail(), *title);
+    orders.report.document->getSummaryInfo().setTitle(L"Sales by region");
+    orders.select(L"{orders.amount} > 1000000");
+    DSDataSource& dataSource = orders.run();
+    ASSERT_EQ(orders.data.numbers("SELECT amount FROM orders WHERE amount > 1000000").size(), 0u);
+
+    // A report without records still prints its headers: the title is the report's, not a record's.
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
+    DSRecordPosition start;
+    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+    ASSERT_TRUE(window->isEndOfData());
+    FieldValueRef shown;
+    ASSERT_OK(window->getCurrentValue(*title, shown));
+    const void* bytes = nullptr;
+    ASSERT_TRUE(shown && succeeded(shown->getValue(bytes)) && bytes);
+    EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(bytes)), L"Sales by region");
+    FieldValueRef amount;
+    ASSERT_OK(window->getCurrentValue(orders.amount(), amount));
+    EXPECT_FALSE(amount);
+}
+
 TEST(DataSource, AWindowSkipsTheRecordsOfGroupsThatGroupSelectionRejects)
 {
     ReportOverOrders orders(groupsByIdRows);
     DSDataSource& dataSource = selectGroupsOverTwo(orders);
     EXPECT_EQ(orders.walk(dataSource), (std::vector<double>{200, 300, 400}));
+}
+
+TEST(DataSource, AnOuterGroupBeginsAndEndsAroundTheInnerGroupsThatGroupSelectionRejects)
+{
+    // Customers hold two ids each; the ids whose sum is not over 2 are rejected, the first of b's and c's among them.
+    ReportOverOrders orders("INSERT INTO orders VALUES (1, 1, 'a'), (2, 5, 'a'), (3, 4, 'b'), (4, 2, 'b'), "
+                            "(5, 1, 'c'), (6, 9, 'c'), (7, 2, 'd'), (8, 3, 'd')");
+    orders.report.addGroup(orders.report.column(L"orders.customer"));
+    orders.report.addGroup(orders.report.column(L"orders.id"));
+    orders.report->setFormulaText(*orders.report->getGroupSelection(), L"Sum ({orders.amount}, {orders.id}) > 2",
+                                  FormulaSyntax::zentyrScript);
+    DSDataSource& dataSource = orders.run();
+
+    // A customer begins where the customer of the record before differs, and ends where that of the next does.
+    const std::vector<double> kept =
+        orders.data.numbers("SELECT id FROM orders WHERE amount > 2 ORDER BY customer, id");
+    const std::vector<double> customerBegins = orders.data.numbers(
+        "SELECT id FROM orders AS o WHERE amount > 2 AND NOT EXISTS (SELECT 1 FROM orders AS p WHERE p.amount > 2 AND "
+        "p.customer = o.customer AND p.id < o.id) ORDER BY customer, id");
+    const std::vector<double> customerEnds = orders.data.numbers(
+        "SELECT id FROM orders AS o WHERE amount > 2 AND NOT EXISTS (SELECT 1 FROM orders AS p WHERE p.amount > 2 AND "
+        "p.customer = o.customer AND p.id > o.id) ORDER BY customer, id");
+
+    std::vector<double> walked;
+    std::vector<double> begins;
+    std::vector<double> ends;
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
+    DSRecordPosition start;
+    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+    for (int guard = 0; !window->isEndOfData() && guard < 20; ++guard) {
+        FieldValueRef id;
+        ASSERT_OK(window->getCurrentValue(orders.report.column(L"orders.id"), id));
+        const double shown = numberOf(id).value_or(-1) / 100;
+        walked.push_back(shown);
+        if (window->isGroupSkip() && window->getGroupSkipLevel() <= 1)
+            begins.push_back(shown);
+        if (window->isGroupEnd() && window->getGroupEndLevel() <= 1)
+            ends.push_back(shown);
+        ASSERT_OK(window->moveNext(nullptr, false, 0));
+    }
+    EXPECT_EQ(walked, kept);
+    EXPECT_EQ(begins, customerBegins);
+    EXPECT_EQ(ends, customerEnds);
 }
 
 TEST(DataSource, EvaluatesGroupSelectionThroughAnotherWindowsRecords)

@@ -73,22 +73,28 @@ using P = PageBytes;
 
 constexpr std::uint32_t black = 0x000000, navy = 0x800000, paleYellow = 0xCCFFFF, none = 0xFFFFFFFF;
 
+Fields font(std::string_view face, std::int32_t size, std::uint32_t weight, std::uint32_t colour)
+{
+    return Fields{P::dword(0xA800000F), P::text(face), P::text(""), P::byte(1),  P::byte(0),
+                  P::dword(0),          P::cL(size),   P::cL(0),    P::dword(0), P::dword(weight),
+                  P::dword(colour),     P::byte(0),    P::dword(0)};
+}
+
+Fields objectFormat(std::int16_t alignment, std::uint16_t rotation)
+{
+    return Fields{P::byte(1), P::cW(static_cast<std::uint16_t>(alignment)), P::cW(rotation), P::word(0xFFFF),
+                  P::dword(0)};
+}
+
+Fields border(std::int16_t style, std::uint32_t colour, std::uint32_t background)
+{
+    return Fields{P::cW(style), P::cW(style),     P::cW(style),         P::cW(style),
+                  P::byte(0),   P::dword(colour), P::dword(background), P::cL(20)};
+}
+
 // A letter page with a heading section: a bold title, a right-aligned amount, a rotated label, a box and a rule.
 std::vector<std::uint8_t> samplePage(std::uint32_t pageNumber, std::string_view title)
 {
-    const auto font = [](std::string_view face, std::int32_t size, std::uint32_t weight, std::uint32_t colour) {
-        return Fields{P::dword(0xA800000F), P::text(face), P::text(""), P::byte(1),  P::byte(0),
-                      P::dword(0),          P::cL(size),   P::cL(0),    P::dword(0), P::dword(weight),
-                      P::dword(colour),     P::byte(0),    P::dword(0)};
-    };
-    const auto objectFormat = [](std::int16_t alignment, std::uint16_t rotation) {
-        return Fields{P::byte(1), P::cW(static_cast<std::uint16_t>(alignment)), P::cW(rotation), P::word(0xFFFF),
-                      P::dword(0)};
-    };
-    const auto border = [](std::int16_t style, std::uint32_t colour, std::uint32_t background) {
-        return Fields{P::cW(style), P::cW(style),     P::cW(style),         P::cW(style),
-                      P::byte(0),   P::dword(colour), P::dword(background), P::cL(20)};
-    };
     const auto definition = [](std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
         return Fields{P::cL(x), P::cL(y), P::cL(w), P::cL(h), P::cL(0), P::cL(0), P::cL(0), P::cL(0)};
     };
@@ -122,7 +128,7 @@ std::vector<std::uint8_t> samplePage(std::uint32_t pageNumber, std::string_view 
         // A text object of two lines; this page shows only the second, as where a text continues from a page before.
         .record(EpfTag::textDefinitionObject, definition(1000, 1200, 5000, 800))
         .record(EpfTag::textParagraph,
-                {P::cW(1), P::cW(0), P::cL(0), P::cL(0), P::cW(0), P::dword(0), P::dword(0), P::byte(0)})
+                {P::cW(1), P::cL(0), P::cL(0), P::cL(0), P::cW(0), P::dword(0), P::dword(0), P::byte(0)})
         .record(EpfTag::textLine, {P::cL(180), P::cL(180), P::cL(40), P::cL(2000)}, 1)
         .record(static_cast<EpfTag>(95), {P::cW(0), P::cL(0), P::cW(0), P::cL(0), P::cW(1), P::cW(0)}, 1)
         .record(EpfTag::textRun, {P::cW(1), P::text("Figures of the last quarter"), P::cL(0), P::byte(0), P::cW(0)}, 4)
@@ -152,7 +158,7 @@ std::vector<std::uint8_t> samplePage(std::uint32_t pageNumber, std::string_view 
         .record(EpfTag::fieldWithText, {P::byte(0x08), P::cW(0), P::cW(1), P::cW(4), P::cW(1), P::cW(1), P::text(""),
                                         P::text(""), P::cL(0), P::byte(0)})
         .record(EpfTag::textParagraph,
-                {P::cW(1), P::cW(0), P::cL(0), P::cL(0), P::cW(0), P::dword(0), P::dword(0), P::byte(0)})
+                {P::cW(1), P::cL(0), P::cL(0), P::cL(0), P::cW(0), P::dword(0), P::dword(0), P::byte(0)})
         .record(EpfTag::textLine, {P::cL(180), P::cL(180), P::cL(40), P::cL(2000)}, 1)
         .record(static_cast<EpfTag>(95), {P::cW(0), P::cL(0), P::cW(0), P::cL(0), P::cW(1), P::cW(0)}, 1)
         .record(EpfTag::textRun, {P::cW(1), P::text("Total for North:"), P::cL(0), P::byte(0), P::cW(0)}, 4)
@@ -165,6 +171,75 @@ std::vector<std::uint8_t> samplePage(std::uint32_t pageNumber, std::string_view 
         .marker(EpfTag::endOfPageBody)
         .record(EpfTag::startOfPictures, {P::cW(0)}, 1)
         .marker(EpfTag::endOfPictures)
+        .marker(EpfTag::endOfPage);
+    return page.bytes;
+}
+
+// Text objects laid out as a left-aligned printer layout writes them: each line's pieces from the line's start, with
+// the paragraph's alignment and indents beside them. Every box is 4000 twips wide from x 1000 of the printable area
+// (720 twips in), with insets of 100 on the left and 200 on the right: the text stands between 1820 and 5520 twips.
+enum class Edge { left, centre, right };
+
+struct AlignedText
+{
+    std::string_view word;
+    std::int16_t alignment;
+    std::int32_t rightIndent;
+    bool withField; ///< its lines come with the object, as those of a text with fields
+    Edge edge;      ///< which of the word's edges is placed
+    double at;      ///< where that edge must be, in points
+};
+
+constexpr AlignedText alignedTexts[] = {
+    {"Leftward", 1, 0, false, Edge::left, 1820 / 20.0},   {"Middle", 2, 0, false, Edge::centre, (1820 + 5520) / 40.0},
+    {"Rightward", 3, 0, false, Edge::right, 5520 / 20.0}, {"Indented", 3, 300, false, Edge::right, (5520 - 300) / 20.0},
+    {"Unaligned", 0, 0, false, Edge::left, 1820 / 20.0},  {"Fielded", 3, 0, true, Edge::right, 5520 / 20.0},
+};
+
+std::vector<std::uint8_t> alignedTextPage()
+{
+    const auto lineRecords = [](PageBytes& page, const AlignedText& text) {
+        page.record(EpfTag::textParagraph, {P::cW(static_cast<std::uint16_t>(text.alignment)), P::cL(0), P::cL(0),
+                                            P::cL(text.rightIndent), P::cW(0), P::dword(0), P::dword(0), P::byte(0)})
+            .record(EpfTag::textLine, {P::cL(180), P::cL(180), P::cL(40), P::cL(1000)}, 1)
+            .record(static_cast<EpfTag>(95), {P::cW(0), P::cL(0), P::cW(0), P::cL(0), P::cW(1), P::cW(0)}, 1)
+            .record(EpfTag::textRun, {P::cW(0), P::text(text.word), P::cL(0), P::byte(0), P::cW(0)}, 4)
+            .marker(static_cast<EpfTag>(33))
+            .marker(static_cast<EpfTag>(31));
+    };
+    PageBytes page;
+    page.marker(EpfTag::startOfPage)
+        .record(EpfTag::objectFormat, objectFormat(1, 0))
+        .record(EpfTag::fontColour, font("Arial", 200, 400, black))
+        .record(EpfTag::border, border(0, black, none))
+        .marker(EpfTag::endOfPageHead)
+        .marker(EpfTag::startOfDefinitionObjects);
+    for (std::size_t i = 0; i < std::size(alignedTexts); ++i) {
+        page.record(EpfTag::textDefinitionObject, {P::cL(1000), P::cL(static_cast<std::int32_t>(500 * i)), P::cL(4000),
+                                                   P::cL(300), P::cL(100), P::cL(0), P::cL(200), P::cL(0)});
+        if (!alignedTexts[i].withField)
+            lineRecords(page, alignedTexts[i]);
+        page.marker(EpfTag::endOfText);
+    }
+    page.marker(EpfTag::endOfDefinitionObjects)
+        .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),
+                                       P::cL(1), P::cL(1), P::byte(0), P::cW(0), P::cL(10800), P::cL(15120)})
+        .record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(10800), P::cL(4000), P::dword(none), P::byte(4)});
+    for (std::size_t i = 0; i < std::size(alignedTexts); ++i) {
+        const Fields head{P::byte(0x08), P::cW(0),  P::cW(0),    P::cW(static_cast<std::uint16_t>(i)),
+                          P::cW(1),      P::cW(1),  P::text(""), P::text(""),
+                          P::cL(0),      P::byte(0)};
+        if (!alignedTexts[i].withField) {
+            page.record(EpfTag::text, head);
+            continue;
+        }
+        page.record(EpfTag::fieldWithText, head);
+        lineRecords(page, alignedTexts[i]);
+        page.marker(EpfTag::endOfObjectText);
+    }
+    page.marker(EpfTag::endOfSection)
+        .marker(EpfTag::endOfObjects)
+        .marker(EpfTag::endOfPageBody)
         .marker(EpfTag::endOfPage);
     return page.bytes;
 }
@@ -245,6 +320,22 @@ protected:
         return result;
     }
 
+    // Runs a tool of this machine on the PDF made so far: `before` the file's name, `after` it. Gives what the tool
+    // printed, and then its exit code on a line of its own.
+    std::string runOnPdf(const std::wstring& before, const std::wstring& after = L"")
+    {
+        const std::wstring unixFile = L"/tmp/zentyr-pdf-test-" + std::to_wstring(GetCurrentProcessId());
+        std::ofstream((L"Z:" + unixFile + L".pdf").c_str(), std::ios::binary)
+            .write(pdf.data(), static_cast<std::streamsize>(pdf.size()));
+        const bool ran = runShell(before + L" " + unixFile + L".pdf " + after + L" > " + unixFile +
+                                      L".out 2>&1; echo $? >> " + unixFile + L".out",
+                                  unixFile + L".done");
+        const std::string output = ran ? fileText(L"Z:" + unixFile + L".out") : std::string();
+        for (const wchar_t* extension : {L".pdf", L".out", L".done"})
+            DeleteFileW((L"Z:" + unixFile + extension).c_str());
+        return output;
+    }
+
     HMODULE module = nullptr;
     UXFInitializeW initialize = nullptr;
     UXFGetVersionW getVersion = nullptr;
@@ -314,18 +405,8 @@ TEST_F(PdfModule, StreamsPagesIntoOnePdfWithSearchableTextInEmbeddedFonts)
     EXPECT_NE(pdf.find("/MediaBox [ 0 0 612 792 ]"), std::string::npos);
 
     // The independent judges: poppler reads the text back in order, and qpdf finds nothing wrong.
-    const std::wstring output = folder.file(L"out.pdf");
-    std::ofstream(output.c_str(), std::ios::binary).write(pdf.data(), static_cast<std::streamsize>(pdf.size()));
-    const std::wstring unixOutput = L"/tmp/zentyr-pdf-test-" + std::to_wstring(GetCurrentProcessId());
-    ASSERT_TRUE(CopyFileW(output.c_str(), (L"Z:" + unixOutput + L".pdf").c_str(), FALSE));
-    ASSERT_TRUE(runShell(L"pdftotext -layout " + unixOutput + L".pdf " + unixOutput + L".txt; qpdf --check " +
-                             unixOutput + L".pdf > " + unixOutput + L".check 2>&1; echo $? >> " + unixOutput +
-                             L".check",
-                         unixOutput + L".done"));
-    const std::string text = fileText(L"Z:" + unixOutput + L".txt");
-    const std::string check = fileText(L"Z:" + unixOutput + L".check");
-    for (const wchar_t* extension : {L".pdf", L".txt", L".check", L".done"})
-        DeleteFileW((L"Z:" + unixOutput + extension).c_str());
+    const std::string text = runOnPdf(L"pdftotext -layout", L"-");
+    const std::string check = runOnPdf(L"qpdf --check");
     const std::size_t title = text.find("Ventes par région");
     const std::size_t amount = text.find("1 234,50 €");
     const std::size_t nextTitle = text.find("Zweite Seite 2/2");
@@ -339,6 +420,28 @@ TEST_F(PdfModule, StreamsPagesIntoOnePdfWithSearchableTextInEmbeddedFonts)
     EXPECT_NE(text.find('\f'), std::string::npos) << "two pages";
     EXPECT_NE(check.find("No syntax or stream encoding errors found"), std::string::npos) << check;
     EXPECT_TRUE(check.ends_with("\n0\n")) << check;
+}
+
+TEST_F(PdfModule, TextObjectsStandWhereTheirParagraphsAlignThem)
+{
+    ExportJob job = begin();
+    const ExportEngineCallbacks table = callbacks();
+    ASSERT_EQ(startJob(job, &table), 0);
+    ASSERT_EQ(sendPage(job, 1, alignedTextPage()), 0) << errorText(job);
+    ASSERT_EQ(endJob(job), 0) << errorText(job);
+    termJob(job, 0);
+
+    // Poppler gives each word's box, from its first glyph's origin to the end of its last glyph's advance.
+    const std::string boxes = runOnPdf(L"pdftotext -bbox", L"-");
+    for (const AlignedText& text : alignedTexts) {
+        std::smatch found;
+        const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)"[^>]*>)re" +
+                              std::string(text.word) + "</word>");
+        ASSERT_TRUE(std::regex_search(boxes, found, word)) << text.word << boxes;
+        const double left = std::stod(found[1].str()), right = std::stod(found[2].str());
+        const double edge = text.edge == Edge::left ? left : text.edge == Edge::right ? right : (left + right) / 2;
+        EXPECT_NEAR(edge, text.at, 0.05) << text.word << " from " << left << " to " << right;
+    }
 }
 
 TEST_F(PdfModule, FailuresAreReportedWithTheirText)

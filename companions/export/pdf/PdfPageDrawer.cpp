@@ -193,7 +193,18 @@ bool PdfPageDrawer::read(const EpfRecord& record)
             place.y = fields.compactLong();
             place.width = fields.compactLong();
             place.height = fields.compactLong();
+            // A text's insets follow its place; the records of other objects go on differently.
+            Insets insets;
+            if (record.tag == static_cast<std::uint16_t>(EpfTag::textDefinitionObject) ||
+                record.tag == static_cast<std::uint16_t>(EpfTag::formattedTextDefinitionObject)) {
+                EpfFieldReader rest = fields;
+                const Insets read{static_cast<double>(rest.compactLong()), static_cast<double>(rest.compactLong()),
+                                  static_cast<double>(rest.compactLong()), static_cast<double>(rest.compactLong())};
+                if (!rest.failed())
+                    insets = read;
+            }
             m_definitions.push_back(place);
+            m_definitionInsets.push_back(insets);
             m_definitionLines.emplace_back();
             m_definitionTags.push_back(record.tag);
             if (record.tag == static_cast<std::uint16_t>(EpfTag::textDefinitionObject))
@@ -270,9 +281,18 @@ void PdfPageDrawer::readTextLayout(std::uint16_t tag, EpfFieldReader& fields, st
     }
     switch (static_cast<EpfTag>(tag)) {
     case EpfTag::endOfText: m_textDefinition.reset(); break;
+    case EpfTag::textParagraph:
+        // The left indents are in the pieces' places already.
+        m_paragraphAlignment = fields.compactShort();
+        fields.compactLong();
+        fields.compactLong();
+        m_paragraphRightIndent = fields.compactLong();
+        break;
     case EpfTag::textLine: {
         TextLine line;
         line.baseline = fields.compactLong();
+        line.alignment = m_paragraphAlignment;
+        line.rightIndent = m_paragraphRightIndent;
         lines.push_back(line);
         break;
     }
@@ -288,7 +308,7 @@ void PdfPageDrawer::readTextLayout(std::uint16_t tag, EpfFieldReader& fields, st
             pieces.back().text += text;
         }
         break;
-    default: break; // paragraphs, tab stops and line ends say nothing that the drawing needs
+    default: break; // tab stops and line ends say nothing that the drawing needs
     }
 }
 
@@ -323,21 +343,45 @@ void PdfPageDrawer::drawTextLines(const PlacedText& text, const std::vector<Text
     cairo_save(m_cairo);
     cairo_rectangle(m_cairo, toPoints(place.x), toPoints(place.y), toPoints(place.width), toPoints(place.height));
     cairo_clip(m_cairo);
+    // The lines were laid out within the insets.
+    const Insets insets = entryOr(m_definitionInsets, text.head.definition, Insets{});
+    const double left = place.x + insets.left, top = place.y + insets.top;
+    const double width = place.width - insets.left - insets.right;
     // Line numbers count from 1; a text cut at a page end shows only its lines on this page.
     for (std::size_t number = text.first; number >= 1 && number <= text.last && number <= lines.size(); ++number) {
         const TextLine& line = lines[number - 1];
+        // The room is measured with the advances this surface draws, which need not be the printer's: a line that
+        // is aligned right then ends at the edge, as a field's value does.
+        const double spare = width - line.rightIndent - inkEnd(line);
+        const auto alignment = static_cast<Alignment>(line.alignment);
+        const double shift = alignment == Alignment::right ? spare : alignment == Alignment::centred ? spare / 2 : 0;
         for (const TextPiece& piece : line.pieces) {
             if (piece.text.empty())
                 continue;
             const Font& font = entryOr(m_fonts, piece.font, Font{});
             cairo_font_face_t* face = selectFont(font);
             setColour(font.colour);
-            cairo_move_to(m_cairo, toPoints(place.x + piece.x), toPoints(place.y + line.baseline - text.startY));
+            cairo_move_to(m_cairo, toPoints(left + shift + piece.x), toPoints(top + line.baseline - text.startY));
             cairo_show_text(m_cairo, piece.text.c_str());
             cairo_font_face_destroy(face);
         }
     }
     cairo_restore(m_cairo);
+}
+
+double PdfPageDrawer::inkEnd(const TextLine& line)
+{
+    for (auto piece = line.pieces.rbegin(); piece != line.pieces.rend(); ++piece) {
+        const std::size_t end = piece->text.find_last_not_of(" \t");
+        if (end == std::string::npos)
+            continue;
+        cairo_font_face_t* face = selectFont(entryOr(m_fonts, piece->font, Font{}));
+        cairo_text_extents_t extents;
+        cairo_text_extents(m_cairo, piece->text.substr(0, end + 1).c_str(), &extents);
+        cairo_font_face_destroy(face);
+        return piece->x + extents.x_advance * twipsPerPoint;
+    }
+    return 0;
 }
 
 cairo_font_face_t* PdfPageDrawer::selectFont(const Font& font)

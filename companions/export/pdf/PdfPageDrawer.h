@@ -70,11 +70,19 @@ private:
         std::string text;
         std::uint16_t font = 0;
     };
-    /// One line of a text object's definition; its baseline is measured from the top of the text.
+    /// One line of a text object's definition; its baseline is measured from the top of the text. Its pieces stand
+    /// where a left-aligned line puts them: the paragraph's alignment moves them by the room the line leaves.
     struct TextLine
     {
         double baseline = 0;
+        std::int16_t alignment = 0;
+        double rightIndent = 0;
         std::vector<TextPiece> pieces;
+    };
+    /// The space between an object's edges and its text, in twips.
+    struct Insets
+    {
+        double left = 0, top = 0, right = 0, bottom = 0;
     };
 
     bool fail(std::wstring text);
@@ -97,6 +105,8 @@ private:
     PlacedText readPlacedText(EpfFieldReader& fields) const;
     void drawText(EpfFieldReader& fields);
     void drawTextLines(const PlacedText& text, const std::vector<TextLine>& lines);
+    /// Where the ink of a line ends as this surface draws it, from the left of its text, in twips.
+    double inkEnd(const TextLine& line);
     /// Selects the font on the surface; the face is the caller's to destroy.
     cairo_font_face_t* selectFont(const Font& font);
     void drawBorder(const Rect& rect, const Border& border);
@@ -127,6 +137,11 @@ private:
     std::vector<Border> m_borders;
     std::vector<ObjectFormat> m_formats;
     std::vector<Rect> m_definitions;
+    /// The insets of each definition object, by its index; none for objects that are no text.
+    std::vector<Insets> m_definitionInsets;
+    /// Of the paragraph whose lines are being read.
+    std::int16_t m_paragraphAlignment = 0;
+    double m_paragraphRightIndent = 0;
     Rect m_section;
     double m_left = 0, m_top = 0; ///< the printable area's corner on the paper, in twips
     bool m_sized = false;

@@ -35,6 +35,7 @@ def check_pdf(folder, connection):
         fail("the PDF does not open with the report's title")
     if ["Order", "Date", "Customer", "Quantity", "Unit", "price", "Amount"] not in lines:
         fail("the PDF has no line of column headings")
+    check_number_headings(pdf)
 
     # An order's line starts with its number and its date, and ends with the unit price that the report's formula
     # gives and the amount; a subtotal is a line of one amount, and the grand total the amount after "Total".
@@ -63,6 +64,27 @@ def check_pdf(folder, connection):
             if want != got:
                 fail(f"the PDF differs from SQL at item {index}: expected {want}, found {got}")
         fail(f"the PDF has {len(found)} items where SQL gives {len(expected)}")
+
+
+def check_number_headings(pdf):
+    # The headings of the number columns are aligned right, as the numbers under them are: each ends where the
+    # first order's number in its column ends.
+    boxes = subprocess.run(["pdftotext", "-bbox", "-f", "1", "-l", "1", str(pdf), "-"], capture_output=True, text=True,
+                           check=True).stdout
+    words = [(float(y), float(x_max), word) for y, x_max, word in
+             re.findall(r'<word xMin="[\d.]+" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>', boxes)]
+    ends = {word: x_max for _, x_max, word in words}
+    lines = {}
+    for y, x_max, word in sorted(words, key=lambda item: item[1]):
+        lines.setdefault(y, []).append((x_max, word))
+    orders = [line for _, line in sorted(lines.items()) if len(line) >= 5 and re.fullmatch(r"\d+", line[0][1]) and
+              re.fullmatch(r"\d+/\d+/\d{4}", line[1][1])]
+    if not orders:
+        fail("the PDF's first page has no order")
+    row = [x_max for x_max, _ in orders[0]]
+    for heading, end in (("Order", row[0]), ("Quantity", row[-3]), ("price", row[-2]), ("Amount", row[-1])):
+        if heading not in ends or abs(ends[heading] - end) > 0.5:
+            fail(f"the heading {heading} ends at {ends.get(heading)} points, its column's numbers at {end}")
 
 
 def check_csv(folder, connection):

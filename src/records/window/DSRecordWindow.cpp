@@ -199,7 +199,13 @@ Status DSRecordWindow::moveToRecord(const DSRecordPosition& position, DSStatusSi
         return fail(status);
     if (const Status status = setGroupNumberField(m_groupCounter); failed(status))
         return fail(status);
-    (void)keepVariables; // the data source runs its variables' initialisation when its pass begins
+    // A walk that starts afresh starts the variables of printing afresh: what they hold is the last walk's. A
+    // variable that formulas also use before printing, and the user libraries' states, are the pass's and stay.
+    if (FLFormulaVariableValues* variables = keepVariables ? nullptr : getVariableManager()) {
+        const RefPtr<FLFormulaVariableValues> ofReading =
+            FLFormulaVariableValues::create(*variables, VariableValuesKind::afterReading);
+        variables->restoreFrom(ofReading.get());
+    }
     return Status::ok;
 }
 

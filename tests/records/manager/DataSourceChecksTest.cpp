@@ -229,6 +229,49 @@ TEST(DataSourceChecks, ASectionEvaluatesItsPrintTimeFormulasInOrderAtEachRecord)
     EXPECT_EQ(printed, 3);
 }
 
+/// A walk that starts afresh starts the variables of printing afresh; one that goes on from a kept place keeps them.
+TEST(DataSourceChecks, AWindowMovedToTheStartWithoutKeepingVariablesCountsFromOneAgain)
+{
+    SqliteFixture data(ordersSql);
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"orders");
+    report.placeField(report.detail(), report.column(L"orders.id"));
+    RDFormulaFieldDefinition& count = report.addFormula(L"Count", L"WhilePrintingRecords; Global NumberVar n := n + 1");
+    report.placeField(report.detail(), count);
+
+    DataSourceManager& manager = report.document->savedData().manager();
+    DSDataSourceBase* dataSource = nullptr;
+    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    DSReportState* state = dataSource->getReportState();
+    ASSERT_NE(state, nullptr);
+    const std::size_t rows = data.numbers("SELECT id FROM orders").size();
+    ASSERT_GE(rows, 2u);
+
+    const auto walk = [&](bool keepVariables) {
+        std::vector<std::optional<double>> counts;
+        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+        DSRecordPosition start;
+        EXPECT_OK(window->moveToRecord(start, nullptr, false, 0, keepVariables));
+        for (std::size_t guard = 0; !window->isEndOfData() && guard <= rows; ++guard) {
+            EXPECT_OK(state->evaluatePrintTimeOrder(report.detail(), *window));
+            counts.push_back(currentNumber(*window, count));
+            EXPECT_OK(window->moveNext(nullptr, false, 0));
+        }
+        return counts;
+    };
+    std::vector<std::optional<double>> fromOne;
+    for (std::size_t row = 1; row <= rows; ++row)
+        fromOne.push_back(static_cast<double>(row) * 100); // in hundredths
+    EXPECT_EQ(walk(false), fromOne);
+    EXPECT_EQ(walk(false), fromOne);
+    std::vector<std::optional<double>> goingOn;
+    for (std::size_t row = rows + 1; row <= 2 * rows; ++row)
+        goingOn.push_back(static_cast<double>(row) * 100);
+    EXPECT_EQ(walk(true), goingOn);
+}
+
 /// Records of groups on a text come grouped, each group's in the order of the record sort, as SQL orders them.
 TEST(DataSourceChecks, AGroupOnATextComesBeforeTheRecordSort)
 {

@@ -194,6 +194,17 @@ TEST(DataSourceChecks, TheDetailsOfAGroupThatTheServerGroupedHaveADataSourceOfTh
     }
 }
 
+/// The report's data source as a print gets it from its manager, with its records read, and its report state.
+void runAsPrinted(TestReport& report, DSDataSourceBase*& dataSource, DSReportState*& state)
+{
+    DataSourceManager& manager = report.document->savedData().manager();
+    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    state = dataSource->getReportState();
+    ASSERT_NE(state, nullptr);
+}
+
 /// A section's formulas computed while printing are evaluated in their order at each record that it prints: a running
 /// count kept in a variable, and a formula that names it.
 TEST(DataSourceChecks, ASectionEvaluatesItsPrintTimeFormulasInOrderAtEachRecord)
@@ -207,13 +218,9 @@ TEST(DataSourceChecks, ASectionEvaluatesItsPrintTimeFormulasInOrderAtEachRecord)
     report.placeField(report.detail(), tens);
     report.placeField(report.detail(), count);
 
-    DataSourceManager& manager = report.document->savedData().manager();
     DSDataSourceBase* dataSource = nullptr;
-    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
-    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
-    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-    DSReportState* state = dataSource->getReportState();
-    ASSERT_NE(state, nullptr);
+    DSReportState* state = nullptr;
+    ASSERT_NO_FATAL_FAILURE(runAsPrinted(report, dataSource, state));
     ASSERT_EQ(state->getPrintTimeOrder(report.detail()).size(), 2u);
     EXPECT_EQ(state->getPrintTimeOrder(report.detail())[0], &count);
 
@@ -239,13 +246,9 @@ TEST(DataSourceChecks, AWindowMovedToTheStartWithoutKeepingVariablesCountsFromOn
     RDFormulaFieldDefinition& count = report.addFormula(L"Count", L"WhilePrintingRecords; Global NumberVar n := n + 1");
     report.placeField(report.detail(), count);
 
-    DataSourceManager& manager = report.document->savedData().manager();
     DSDataSourceBase* dataSource = nullptr;
-    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
-    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
-    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-    DSReportState* state = dataSource->getReportState();
-    ASSERT_NE(state, nullptr);
+    DSReportState* state = nullptr;
+    ASSERT_NO_FATAL_FAILURE(runAsPrinted(report, dataSource, state));
     const std::size_t rows = data.numbers("SELECT id FROM orders").size();
     ASSERT_GE(rows, 2u);
 

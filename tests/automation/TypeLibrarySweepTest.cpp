@@ -453,8 +453,14 @@ TEST(TypeLibrarySweep, NoFunctionOfTheLibraryFailsAHostThatPassesNothingUseful)
     ASSERT_EQ(LoadRegTypeLib(LIBID_ZTDESRT, 10, 0, LOCALE_NEUTRAL, library.put()), S_OK);
 
     const test::GuardPages guard;
-    ASSERT_TRUE(startModule());
-    // After the module's start, which brings the desktop's user.
+    // The module's start brings the desktop's user, whom its stop takes away again.
+    const struct Module
+    {
+        Module() : started(startModule()) {}
+        ~Module() { stopModule(ModuleEnd::unload); }
+        const bool started;
+    } module;
+    ASSERT_TRUE(module.started);
     const ScriptedUser user;
     std::set<std::wstring> reachedInterfaces;
     {

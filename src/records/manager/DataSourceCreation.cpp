@@ -7,7 +7,6 @@
 #include "database/DBDatabaseDefinition.h"
 #include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
-#include "model/RDReportOptions.h"
 #include "parameters/DSReportParameters.h"
 #include "records/manager/DSDataNode.h"
 #include "records/manager/DSDataSet.h"
@@ -214,8 +213,6 @@ Status DataSourceManager::checkForDataSourceChanges(DSDataSourceBase*& dataSourc
 
     bool again = false;
     RETURN_IF_ERROR(overrideGroupingIfNeeded(dataSource, *dataSet, again));
-    if (!again && !m_overrideGroupBy)
-        RETURN_IF_ERROR(verifyDatabaseIfNeeded(dataSource, again));
     return again ? checkForDataSourceChanges(dataSource, arguments) : Status::ok;
 }
 
@@ -240,45 +237,6 @@ Status DataSourceManager::overrideGroupingIfNeeded(DSDataSourceBase*& dataSource
     if (indexOfDataSource(dataSource) == 0xFFFF)
         RETURN_IF_ERROR(getDataSource(parameters, dataSource));
     again = true;
-    return Status::ok;
-}
-
-Status DataSourceManager::verifyDatabaseIfNeeded(DSDataSourceBase*& dataSource, bool& again)
-{
-    again = false;
-    RDReportDefinition* report = getReportDefinition();
-    if (m_databaseVerified || !report || dataSource->hasRecords(true) || !dataSource->isUnicodeConverted() ||
-        isDatabaseDeferred())
-        return Status::ok;
-    if (std::ranges::any_of(m_dataSets, [](const std::unique_ptr<DSDataSet>& each) {
-            return each->getReportState() && each->getReportState()->hasDatabaseVerifiedMark();
-        }))
-        return Status::ok;
-    const RDReportOptions& options = report->options();
-    const bool wanted = options.verifyOnFirstRefresh || options.verifyStoredProceduresOnFirstRefresh;
-    const DBDatabaseDefinition* database = report->getDatabaseDefinition();
-    if (!wanted || !database || database->getTableCount() == 0 || dataSource->hasDrillDownParameters())
-        return Status::ok;
-
-    const DSDataSourceParameters parameters(dataSource->getParameters());
-    bool cancelled = false;
-    if (const Status status = report->verifyDatabase({.quiet = true, .keepParameterValues = true}, &cancelled);
-        failed(status) && !cancelled && status != Status::userCancelled)
-        return status;
-    if (indexOfDataSource(dataSource) == 0xFFFF)
-        RETURN_IF_ERROR(getDataSource(parameters, dataSource));
-    m_databaseVerified = true;
-    again = true;
-    return Status::ok;
-}
-
-Status DataSourceManager::markDatabaseVerified(bool verified)
-{
-    RETURN_IF_ERROR(resetDataSets());
-    DSDataSet& first = *m_dataSets.front();
-    if (first.needsBuilding())
-        RETURN_IF_ERROR(first.build());
-    first.getReportState()->setDatabaseVerifiedMark(verified);
     return Status::ok;
 }
 

@@ -172,8 +172,6 @@ public:
     Status checkForDataSourceChanges(DSDataSourceBase*& dataSource, const ChangeCheckArguments& arguments);
     Status checkForSavedDataChanges(bool refresh);
     bool wasDatabaseVerified() const { return m_databaseVerified; }
-    /// Leaves one data set, whose report state takes the mark: its records count as read from a verified database.
-    Status markDatabaseVerified(bool verified);
 
     /// Whether the saved records still answer to the report's record selection. When a data set's selection changed
     /// (`changed`), the saved data goes unless the new selection can be applied to the saved records: every state is
@@ -239,10 +237,9 @@ public:
     DSTimingStatistics& timingStatistics() { return *m_timing; }
 
 private:
-    /// Steps of the change check: reading the details when the server cannot group, and verifying the database
-    /// before the first read. `again` tells that the check must run anew.
+    /// A step of the change check: reading the details when the server cannot group. `again` tells that the check
+    /// must run anew.
     Status overrideGroupingIfNeeded(DSDataSourceBase*& dataSource, const DSDataSet& dataSet, bool& again);
-    Status verifyDatabaseIfNeeded(DSDataSourceBase*& dataSource, bool& again);
     Status compileFormula(RDFormulaFieldDefinitionBase* formula, DSDataSourceBase* dataSource);
     Status compileSelectionFormulas(DSDataSourceBase* dataSource);
     void deleteUnusedDataSources();

@@ -75,39 +75,6 @@ TEST(DataSourceChecks, AServerThatCannotGroupHasTheDetailsRead)
     EXPECT_EQ(records, 300);
 }
 
-/// Before a first read the database is verified once, unless the report says not to or its records were read from a
-/// database verified already.
-TEST(DataSourceChecks, TheDatabaseIsVerifiedBeforeTheFirstRead)
-{
-    struct Case
-    {
-        bool option;
-        bool marked;
-        bool verified;
-    };
-    for (const Case& each : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
-        SCOPED_TRACE(::testing::Message() << each.option << each.marked);
-        SqliteFixture data(ordersSql);
-        TestReport report;
-        addSqliteTable(report.definition(), data, L"orders");
-        report.placeField(report.detail(), report.column(L"orders.amount"));
-        report->options().verifyOnFirstRefresh = each.option;
-        report->options().verifyStoredProceduresOnFirstRefresh = false;
-        DataSourceManager& manager = report.document->savedData().manager();
-        if (each.marked)
-            ASSERT_OK(manager.markDatabaseVerified(true));
-        DSDataSourceBase* dataSource = nullptr;
-        ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
-        ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
-        EXPECT_EQ(manager.wasDatabaseVerified(), each.verified);
-        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-        EXPECT_EQ(dataSource->getSavedRecordCount(), 300u);
-        // Once is enough.
-        ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
-        EXPECT_EQ(dataSource->getSavedRecordCount(), 300u);
-    }
-}
-
 /// The kept sets of parameter values are brought up to date when one of them lacks a value, or the report no longer
 /// has parameters.
 TEST(DataSourceChecks, KeptParameterValuesAreRefreshedWhenTheyLackSome)

@@ -261,7 +261,10 @@ Status DSRecordWindow::moveNext(DSStatusSink* sink, bool skipGroups, std::uint16
 
 Status DSRecordWindow::moveNextReusing(DSStatusSink* sink, bool skipGroups, std::uint16_t skipLevel)
 {
+    // A buffer that someone else still holds (a totaller, a snapshot) keeps its record; the next one is made anew.
     RefPtr<DSRecordBuffer> reused = std::move(m_previous);
+    if (reused && reused->getRefCount() != 1)
+        reused.reset();
     m_previous = std::move(m_current);
     m_current = std::move(m_next);
     ++m_recordCounter;

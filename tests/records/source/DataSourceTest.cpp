@@ -1125,6 +1125,36 @@ TEST(DataSource, AWindowSkipsTheRecordsOfGroupsThatGroupSelectionRejects)
     EXPECT_EQ(orders.walk(dataSource), (std::vector<double>{200, 300, 400}));
 }
 
+TEST(DataSource, AWindowThatReusesItsBuffersLeavesAloneTheRecordsThatOthersHold)
+{
+    ReportOverOrders orders(manyOrders(6));
+    DSDataSource& dataSource = orders.run();
+    const std::vector<double> ids = orders.data.numbers("SELECT id * 100 FROM orders ORDER BY id");
+
+    // Each record is held on, as a totaller holds the record it positions; the walk itself reads every record.
+    std::vector<RefPtr<DSRecordBuffer>> held;
+    std::vector<double> walked;
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
+    DSRecordPosition start;
+    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+    for (std::size_t guard = 0; !window->isEndOfData() && guard <= ids.size(); ++guard) {
+        FieldValueRef id;
+        ASSERT_OK(window->getCurrentValue(orders.report.column(L"orders.id"), id));
+        walked.push_back(numberOf(id).value_or(-1));
+        if (guard % 2 == 0) // the others are reused
+            held.emplace_back(window->current());
+        ASSERT_OK(window->moveNextReusing(nullptr, false, 0));
+    }
+    EXPECT_EQ(walked, ids);
+    std::vector<double> kept;
+    for (const RefPtr<DSRecordBuffer>& record : held) {
+        FieldValueRef id;
+        ASSERT_OK(record->getFieldValue(orders.report.column(L"orders.id"), id));
+        kept.push_back(numberOf(id).value_or(-1));
+    }
+    EXPECT_EQ(kept, (std::vector<double>{ids[0], ids[2], ids[4]}));
+}
+
 TEST(DataSource, AnOuterGroupBeginsAndEndsAroundTheInnerGroupsThatGroupSelectionRejects)
 {
     // Customers hold two ids each; the ids whose sum is not over 2 are rejected, the first of b's and c's among them.

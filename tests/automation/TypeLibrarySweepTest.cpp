@@ -351,12 +351,8 @@ private:
                                  name.starts_with(L"Swap") || name == L"ClearCurrentAndDefaultValues";
             if (deletes != deleting || waitsForAPerson(name))
                 return;
-            for (int round = 0; round < 9; ++round) {
-                // The job does not refuse yet a rowset whose cells cannot be counted in 32 bits.
-                if (name == L"GetNextRows" && round % 6 == 3)
-                    continue;
+            for (int round = 0; round < 9; ++round)
                 callInRound(reached, function, reached.name + L"." + name, round, someObject);
-            }
         });
     }
 

@@ -501,7 +501,11 @@ HRESULT PrintExportJob::getNextRows(std::int32_t startRow, std::int32_t& rowCoun
     }
 
     const ULONG rows = wanted > 0 ? static_cast<ULONG>(wanted) : 0;
-    SAFEARRAYBOUND bounds[2] = {{rows, 0}, {static_cast<ULONG>(columns.size() + formulas.size()), 0}};
+    const ULONG columnCount = static_cast<ULONG>(columns.size() + formulas.size());
+    // The array's cells and bytes are counted in 32 bits: a rowset too large for that is refused before it is made.
+    if (columnCount != 0 && rows > std::numeric_limits<ULONG>::max() / sizeof(VARIANT) / columnCount)
+        return finish(E_OUTOFMEMORY);
+    SAFEARRAYBOUND bounds[2] = {{rows, 0}, {columnCount, 0}};
     SAFEARRAY* array = SafeArrayCreate(VT_VARIANT, 2, bounds);
     if (!array)
         return finish(E_OUTOFMEMORY);

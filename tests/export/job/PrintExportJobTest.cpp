@@ -113,6 +113,12 @@ TEST(PrintExportJob, GetNextRowsGivesTheRowsThatRemain)
     ASSERT_HRESULT_SUCCEEDED(job.getNextRows(1, count, rows, columns));
     EXPECT_EQ(count, 0);
     VariantClear(&rows);
+
+    // A rowset whose cells and bytes cannot be counted in 32 bits is refused, and the report is not left busy.
+    count = 0x7FFFFFFF;
+    EXPECT_EQ(job.getNextRows(1, count, rows, columns), E_OUTOFMEMORY);
+    EXPECT_EQ(rows.vt, VT_EMPTY);
+    EXPECT_FALSE(orders.report.document->isBusy());
 }
 
 TEST(PrintExportJob, ExportsAPdfToTheDiskFileOfTheOptions)

@@ -106,13 +106,16 @@ void ReportSavedData::skipStore()
 
 Status ReportSavedData::confirmSave(bool adoptedFile)
 {
+    Status first = Status::ok;
     for (RDReportDocument* document : m_document.getDocumentTree()) {
         DataSourceManager& manager = document->savedData().manager();
-        if (adoptedFile)
-            manager.afterStore();
+        if (adoptedFile) {
+            if (const Status status = manager.afterStore(); failed(status) && succeeded(first))
+                first = status;
+        }
         manager.clearSavedDataModified(false);
     }
-    return Status::ok;
+    return first;
 }
 
 Status ReportSavedData::load(CSRecordStream& contents, SavedDataLocation location, bool& loaded)

@@ -34,6 +34,12 @@ bool isConstantFormula(const RDFieldDefinition& field)
     return field.isFormulaField() && field.isEvaluatedBeforeReadingRecords();
 }
 
+/// Whether the computed value is a text: a group's name is one whatever the type of the field that the group is on.
+bool holdsText(const RDFieldDefinition& field)
+{
+    return field.isGroupNameField() || isTextType(field.getValueType());
+}
+
 /// The group level whose run of computed values the field's value belongs to.
 std::uint16_t levelOfComputed(const RDFieldDefinition& field)
 {
@@ -177,7 +183,7 @@ std::uint32_t DSRecordBuffer::computedOffsetOf(const RDFieldDefinition& field, c
 
 std::uint32_t DSRecordBuffer::computedSizeOf(const RDFieldDefinition& field, const void* bytes) const
 {
-    if (isTextType(field.getValueType()))
+    if (holdsText(field))
         return textSize(bytes);
     if (const std::size_t size = fixedValueSize(field.getValueType()))
         return static_cast<std::uint32_t>(size);
@@ -208,13 +214,13 @@ void DSRecordBuffer::storeComputedBytes(RDFieldDefinition& field, const DSFieldS
     const std::uint32_t size = computedSizeOf(field, bytes);
     const std::uint32_t offset = computedOffsetOf(field, slot);
     const bool fits = offset <= m_computedBlock.size() && size <= m_computedBlock.size() - offset;
-    if (isTextType(field.getValueType()) && (size > longValueLimit || !fits)) {
+    if (holdsText(field) && (size > longValueLimit || !fits)) {
         // A long text lives beside the block; the slot says so where it has the room.
         auto& list = isConstant ? m_constantLongValues : m_computedLongValues;
         if (FieldValueRef* existing = findLongValue(list, field))
-            *existing = FieldValueRef(new DSCachedDataValue(&field, bytes));
+            *existing = makeCopy(&field, bytes, field.isGroupNameField());
         else
-            list.push_back(FieldValueRef(new DSCachedDataValue(&field, bytes)));
+            list.push_back(makeCopy(&field, bytes, field.isGroupNameField()));
         if (offset <= m_computedBlock.size() && m_computedBlock.size() - offset >= longValueMarkerSize)
             writeLongValueMarker(m_computedBlock.data() + offset);
         if (slot.index < m_computedValues.size())
@@ -312,7 +318,7 @@ Status DSRecordBuffer::getComputedValue(RDFieldDefinition& field, const DSFieldS
         return Status::ok;
     }
 
-    if (isTextType(field.getValueType())) {
+    if (holdsText(field)) {
         auto& list = isConstantFormula(field) ? m_constantLongValues : m_computedLongValues;
         if (FieldValueRef* longValue = findLongValue(list, field)) {
             value = *longValue;
@@ -325,6 +331,8 @@ Status DSRecordBuffer::getComputedValue(RDFieldDefinition& field, const DSFieldS
         if (offset >= m_computedBlock.size())
             return Status::ok;
         cached = FieldValueRef(new DSFieldDataValue(&field, m_computedBlock.data() + offset));
+        if (field.isGroupNameField())
+            cached->setCompareAsString(true);
     }
     value = cached;
     return wantCopy ? copyValue(FieldValueRef(value), value) : Status::ok;

@@ -265,8 +265,17 @@ Status DSRecordValues::copyValue(const FieldValueRef& value, FieldValueRef& copy
 {
     const void* bytes = nullptr;
     RETURN_IF_ERROR(value->getValue(bytes));
-    copy = FieldValueRef(new DSCachedDataValue(value->getField(), bytes));
+    copy = makeCopy(value->getField(), bytes, value->comparesAsString());
     return Status::ok;
+}
+
+FieldValueRef DSRecordValues::makeCopy(RDFieldDefinition* field, const void* bytes, bool asText)
+{
+    if (!asText || !bytes)
+        return FieldValueRef(new DSCachedDataValue(field, bytes));
+    auto* text = new DSCachedDataValue(field, ValueBytes(ValueType::string, bytes));
+    text->setCompareAsString(true);
+    return FieldValueRef(text);
 }
 
 std::vector<std::unique_ptr<DSLongValueHolder>>& DSRecordValues::longHolders(const RDFieldDefinition& field)

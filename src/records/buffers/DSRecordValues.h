@@ -136,6 +136,8 @@ protected:
 
     /// Makes a private copy of a lent value.
     static Status copyValue(const FieldValueRef& value, FieldValueRef& copy);
+    /// A copy of the bytes; `asText` copies them as a text whatever the field's type, and the copy compares as one.
+    static FieldValueRef makeCopy(RDFieldDefinition* field, const void* bytes, bool asText);
 
 private:
     Status getMemoValue(RDFieldDefinition& field, const DSFieldSlot& slot, FieldValueRef& value);

@@ -97,10 +97,14 @@ Status DSStreamTable::close(Entry& entry)
 
 Status DSStreamTable::closeAll()
 {
-    for (const std::unique_ptr<Entry>& entry : m_entries)
-        RETURN_IF_ERROR(close(*entry));
+    // Every stream is closed, even after one fails: one left open would fail the next save in its turn.
+    Status first = Status::ok;
+    for (const std::unique_ptr<Entry>& entry : m_entries) {
+        if (const Status status = close(*entry); failed(status) && succeeded(first))
+            first = status;
+    }
     std::erase_if(m_entries, [](const std::unique_ptr<Entry>& entry) { return entry->number == 0; });
-    return Status::ok;
+    return first;
 }
 
 std::uint32_t DSStreamTable::useCountOf(std::uint32_t number, std::wstring_view baseName, IStorage* storage) const

@@ -331,13 +331,15 @@ std::uint16_t DataSourceManager::getFormattingLevel(const DSDataSourceBase& data
 
 Status DataSourceManager::closeStreamTables()
 {
+    Status first = Status::ok;
     for (const std::unique_ptr<DSDataSet>& dataSet : m_dataSets) {
         DSRecordLayout* layout = dataSet->getRecordLayout();
         if (!layout)
             return Status::memoryFull;
-        RETURN_IF_ERROR(dataSet->closeStreams());
+        if (const Status status = dataSet->closeStreams(); failed(status) && succeeded(first))
+            first = status;
     }
-    return Status::ok;
+    return first;
 }
 
 // Saved data

@@ -153,8 +153,9 @@ public:
     Status readRecords(CSRecordStream& stream);
     /// Drops every data source not in use, invalidates the others, and resets the report states.
     Status discardSavedData(bool withSubreports);
-    /// After a remembered save: the data sources go on with the streams of the file just written.
-    void afterStore();
+    /// After a remembered save: the data sources go on with the streams of the file just written. The first failure
+    /// is returned after every data source has been told.
+    Status afterStore();
     Status prepareDataSourcesForStoring();
     void resetAll(std::uint32_t value);
     Status cleanUpAfterLoad();

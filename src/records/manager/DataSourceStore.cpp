@@ -240,6 +240,10 @@ Status DataSourceStore::writeReading(CSRecordStream& stream, DSDataSource& dataS
     const bool hasPassVariables = formulasValid && dataSource.m_passVariables;
     trace.logShort(L"Number of constant formula fields", counts.constantFormulas);
 
+    // What an earlier save wrote into a file that the document did not take is given up.
+    dataSource.m_dataView.dropWrittenStreams();
+    if (dataSource.m_savedRecords)
+        dataSource.m_savedRecords->dropWrittenStreams();
     // The totals go first: where they were written is part of the body record.
     DSTotallerStream totals;
     RETURN_IF_ERROR(placeTotaller(dataSource, totals));
@@ -395,23 +399,33 @@ void DataSourceStore::settleTotaller(DSDataSource& dataSource, const DSTotallerS
         streams->releaseStream(written.number, DSTotallerStream::baseName, false);
 }
 
-void DataSourceStore::confirmStore(DSDataSourceBase& base)
+Status DataSourceStore::confirmStore(DSDataSourceBase& base)
 {
     auto* dataSource = objectCast<DSDataSource>(&base);
-    if (!dataSource || !dataSource->m_writtenTotallerStream)
+    if (!dataSource)
+        return Status::ok;
+    dataSource->m_dataView.adoptWrittenStreams();
+    const Status adopted = dataSource->m_savedRecords ? dataSource->m_savedRecords->adoptWrittenStreams() : Status::ok;
+    confirmTotaller(*dataSource);
+    return adopted;
+}
+
+void DataSourceStore::confirmTotaller(DSDataSource& dataSource)
+{
+    if (!dataSource.m_writtenTotallerStream)
         return;
-    const DSTotallerStream written = *std::exchange(dataSource->m_writtenTotallerStream, std::nullopt);
-    DSTotallerStream& saved = dataSource->m_totallerStream;
+    const DSTotallerStream written = *std::exchange(dataSource.m_writtenTotallerStream, std::nullopt);
+    DSTotallerStream& saved = dataSource.m_totallerStream;
     if (!written.exists()) {
         // Totals that are stale have no place in the file that the document goes on with.
         if (saved.exists())
-            dataSource->releaseTotallerStream();
+            dataSource.releaseTotallerStream();
         return;
     }
     if (written.number == saved.number)
         return;
-    if (saved.exists() && !saved.inOwnStream && dataSource->m_savedDataStreams)
-        dataSource->m_savedDataStreams->releaseStream(saved.number, DSTotallerStream::baseName, false);
+    if (saved.exists() && !saved.inOwnStream && dataSource.m_savedDataStreams)
+        dataSource.m_savedDataStreams->releaseStream(saved.number, DSTotallerStream::baseName, false);
     saved = written;
 }
 

@@ -34,8 +34,9 @@ public:
     /// and reads the rest of its records into it.
     static Status read(CSRecordStream& stream, RDReportDocument& document, DSRecordLayout& layout, DSReportState& state,
                        std::unique_ptr<DSDataSourceBase>& dataSource);
-    /// Once the document goes on with the file just saved: the data source takes the streams written into it.
-    static void confirmStore(DSDataSourceBase& dataSource);
+    /// Once the document goes on with the file just saved: the data source, its saved records and its data view take
+    /// the streams written into it.
+    static Status confirmStore(DSDataSourceBase& dataSource);
 
 private:
     static Status writeReading(CSRecordStream& stream, DSDataSource& dataSource);
@@ -48,6 +49,7 @@ private:
     static Status copyTotallerStream(DSDataSource& dataSource, DSTotallerStream& written);
     /// After the data source's part of the save: what was written waits for the document to take the file, or goes.
     static void settleTotaller(DSDataSource& dataSource, const DSTotallerStream& written, bool savedWell);
+    static void confirmTotaller(DSDataSource& dataSource);
     static Status writeDrillDown(CSRecordStream& stream, DSDrillDownDataSource& dataSource);
     static Status readDrillDown(CSRecordStream& stream, RDReportDocument& document, DSDrillDownDataSource& dataSource);
 };

@@ -252,11 +252,15 @@ void DataSourceManager::resetAll(std::uint32_t)
     m_streamSets.clear();
 }
 
-void DataSourceManager::afterStore()
+Status DataSourceManager::afterStore()
 {
     resetAll(0);
-    for (const std::unique_ptr<DSDataSourceBase>& dataSource : m_dataSources)
-        DataSourceStore::confirmStore(*dataSource);
+    Status first = Status::ok;
+    for (const std::unique_ptr<DSDataSourceBase>& dataSource : m_dataSources) {
+        if (const Status status = DataSourceStore::confirmStore(*dataSource); failed(status) && succeeded(first))
+            first = status;
+    }
+    return first;
 }
 
 Status DataSourceManager::releaseIncompleteDataSources()

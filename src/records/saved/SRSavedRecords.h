@@ -249,7 +249,15 @@ public:
     // Saved data
 
     /// Saves the permanent streams, then writes records 44 to 46 with the sort keys and the bursting records between.
+    /// The streams written for a file that the document goes on with are kept aside until `adoptWrittenStreams`; the
+    /// next save gives up those of a save that did not succeed.
     Status writeRecords(CSRecordStream& stream, RDFieldManager& fields);
+
+    /// Once the whole save has succeeded and the document has taken its file: reads from the streams last written,
+    /// and gives up those it came from. Nothing to do after a save that kept no streams aside.
+    Status adoptWrittenStreams();
+    /// Gives up the streams of a save that was never confirmed.
+    void dropWrittenStreams();
 
     /// Reads records 44 to 46 into a store made by `createEmpty`. The permanent streams are read later.
     Status load(CSRecordStream& stream, const RDFieldManager& fields);
@@ -326,6 +334,10 @@ private:
 
     // The permanent streams (SRSavedRecordsStreams.cpp)
     struct SaveTarget;
+    struct SaveTargetDeleter
+    {
+        void operator()(SaveTarget* target) const;
+    };
     Status saveStreams(SaveTarget& target);
     Status copyStream(SaveTarget& target, PermanentStream which);
     Status compressStreams(SaveTarget& target);
@@ -393,6 +405,8 @@ private:
     std::uint16_t m_spilledFieldBatchCount = 0;
     std::uint16_t m_savedFormat = SavedFormat::initial;
     bool m_batchesToRebind = false;
+    /// What the last save wrote for the file that the document goes on with, until that save is known to succeed.
+    std::unique_ptr<SaveTarget, SaveTargetDeleter> m_written;
 
     // Declared last: destroyed first, so the thread is gone before anything it touches.
     SRBatchWriter m_writer{*this};

@@ -85,6 +85,7 @@ CSFileBase* SRSavedRecords::openSaved(PermanentStream which, StreamAccess access
 
 Status SRSavedRecords::writeRecords(CSRecordStream& stream, RDFieldManager& fields)
 {
+    dropWrittenStreams();
     RETURN_IF_ERROR(flushStreamFiles());
     // Saved data is written without its index, which the data view's merged order replaces.
     RETURN_IF_ERROR(resetIndex());
@@ -115,23 +116,46 @@ Status SRSavedRecords::writeRecords(CSRecordStream& stream, RDFieldManager& fiel
     if (!target)
         return Status::ok;
     if (streams->continuesWithWrittenFile()) {
-        // The store now reads from the streams it wrote; those it came from are given up without removing them.
-        for (std::size_t index = 0; index < permanentStreamCount; ++index) {
-            const SRStreamRef& old = m_streams[index];
-            if (old.exists() && old.id != target->refs[index].id)
-                streams->releaseStream(old.id, old.name, false);
-        }
-        m_streams = target->refs;
-        m_descriptions = target->descriptions;
-        m_spilledFieldBatchCount = target->spilledFieldBatches;
-        m_streamOfItsOwn = {};
-        m_savedFormat = newFormat;
-        m_batchesToRebind = true;
-        return rebindBatches();
+        // The streams are the store's only once the document has the file that holds them.
+        m_written.reset(new SaveTarget(std::move(*target)));
+        return Status::ok;
     }
     for (const PermanentStream which : target->taken)
         streams->releaseStream(target->refs[at(which)].id, target->refs[at(which)].name, false);
     return Status::ok;
+}
+
+void SRSavedRecords::SaveTargetDeleter::operator()(SaveTarget* target) const
+{
+    delete target;
+}
+
+void SRSavedRecords::dropWrittenStreams()
+{
+    if (const auto written = std::move(m_written)) {
+        for (const PermanentStream which : written->taken)
+            written->streams.releaseStream(written->refs[at(which)].id, written->refs[at(which)].name, false);
+    }
+}
+
+Status SRSavedRecords::adoptWrittenStreams()
+{
+    const auto written = std::move(m_written);
+    if (!written)
+        return Status::ok;
+    // The store now reads from the streams it wrote; those it came from are given up without removing them.
+    for (std::size_t index = 0; index < permanentStreamCount; ++index) {
+        const SRStreamRef& old = m_streams[index];
+        if (old.exists() && old.id != written->refs[index].id)
+            written->streams.releaseStream(old.id, old.name, false);
+    }
+    m_streams = written->refs;
+    m_descriptions = std::move(written->descriptions);
+    m_spilledFieldBatchCount = written->spilledFieldBatches;
+    m_streamOfItsOwn = {};
+    m_savedFormat = written->newFormat;
+    m_batchesToRebind = true;
+    return rebindBatches();
 }
 
 Status SRSavedRecords::saveStreams(SaveTarget& target)

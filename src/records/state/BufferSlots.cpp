@@ -18,6 +18,9 @@ namespace {
 
 std::uint32_t computedLength(const RDFieldDefinition& field)
 {
+    // A group's name is a text whatever the type of the field that the group is on.
+    if (field.isGroupNameField())
+        return stringSlotLimit;
     if (const std::size_t size = fixedValueSize(field.getValueType()))
         return static_cast<std::uint32_t>(size);
     return std::min(static_cast<std::uint32_t>(std::max(0, field.getLength())), stringSlotLimit);

@@ -161,8 +161,14 @@ public:
 
     // Saved form
 
-    /// Record 95, after writing the two streams.
+    /// Record 95, after writing the two streams. Streams written for a file that the document goes on with are kept
+    /// aside until `adoptWrittenStreams`; the next store gives up those of a save that did not succeed.
     Status store(CSRecordStream& stream);
+    /// Once the whole save has succeeded and the document has taken its file: the view reads from the streams last
+    /// stored, and gives up those it came from.
+    void adoptWrittenStreams();
+    /// Gives up the streams of a save that was never confirmed.
+    void dropWrittenStreams();
     Status load(CSRecordStream& stream);
     /// Attaches the streams of a loaded view; reads the filter.
     Status loadBulk();
@@ -221,6 +227,18 @@ private:
     bool m_sortIndexDirty = false;
     /// The filter was changed after it was last saved.
     bool m_filterDirty = false;
+
+    /// What the last store wrote for the file that the document goes on with, until that save is known to succeed.
+    struct WrittenStreams
+    {
+        SavedDataStreams& streams;
+        SRStreamRef sortIndex;
+        SRStreamRef filter;
+        std::vector<BlockDescription> blocks;
+        /// The ids that the store took.
+        std::vector<std::uint32_t> taken;
+    };
+    std::optional<WrittenStreams> m_written;
 };
 
 } // namespace zentyr

@@ -135,6 +135,7 @@ Status DSDataView::writeFilterStream(SavedDataStreams& streams, SRStreamRef& ref
 
 Status DSDataView::store(CSRecordStream& stream)
 {
+    dropWrittenStreams();
     if (m_filter && m_filter->isComplete()) {
         // Counted now, so that the cursors' records carry them.
         for (DSBatchCursor& cursor : m_cursors)
@@ -187,20 +188,39 @@ Status DSDataView::store(CSRecordStream& stream)
     RETURN_IF_ERROR(stream.endRecord());
 
     if (streams && streams->continuesWithWrittenFile()) {
-        if (m_sortIndexStream.exists() && m_sortIndexStream.id != sortIndex.id)
-            streams->releaseStream(m_sortIndexStream.id, m_sortIndexStream.name, false);
-        if (m_filterStream.exists() && m_filterStream.id != filterStream.id)
-            streams->releaseStream(m_filterStream.id, m_filterStream.name, false);
-        m_sortIndexStream = sortIndex;
-        m_filterStream = filterStream;
-        m_mergedBlocks = std::move(blocks);
-        m_sortIndexDirty = false;
-        m_filterDirty = false;
+        // The streams are the view's only once the document has the file that holds them.
+        m_written.emplace(WrittenStreams{*streams, sortIndex, filterStream, std::move(blocks), std::move(newIds)});
     } else if (streams) {
         for (const std::uint32_t id : newIds)
             streams->releaseStream(id, id == sortIndex.id ? sortIndex.name : filterStream.name, false);
     }
     return Status::ok;
+}
+
+void DSDataView::dropWrittenStreams()
+{
+    if (const std::optional<WrittenStreams> written = std::exchange(m_written, std::nullopt)) {
+        for (const std::uint32_t id : written->taken)
+            written->streams.releaseStream(
+                id, id == written->sortIndex.id ? written->sortIndex.name : written->filter.name, false);
+    }
+}
+
+void DSDataView::adoptWrittenStreams()
+{
+    std::optional<WrittenStreams> written = std::exchange(m_written, std::nullopt);
+    if (!written)
+        return;
+    SavedDataStreams& streams = written->streams;
+    if (m_sortIndexStream.exists() && m_sortIndexStream.id != written->sortIndex.id)
+        streams.releaseStream(m_sortIndexStream.id, m_sortIndexStream.name, false);
+    if (m_filterStream.exists() && m_filterStream.id != written->filter.id)
+        streams.releaseStream(m_filterStream.id, m_filterStream.name, false);
+    m_sortIndexStream = written->sortIndex;
+    m_filterStream = written->filter;
+    m_mergedBlocks = std::move(written->blocks);
+    m_sortIndexDirty = false;
+    m_filterDirty = false;
 }
 
 Status DSDataView::load(CSRecordStream& stream)

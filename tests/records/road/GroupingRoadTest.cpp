@@ -6,7 +6,9 @@
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDRunningTotalCondition.h"
 #include "fields/kinds/RDRunningTotalFieldDefinition.h"
+#include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "fields/values/TypedValue.h"
+#include "formats/valuetext/PlainValueText.h"
 #include "model/groups/GroupConditions.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDSortField.h"
@@ -499,6 +501,30 @@ std::set<std::wstring> temporaryFolderNames()
     return names;
 }
 
+/// Saves the report into files that fail their first change, their second, and so on until a save makes fewer changes;
+/// after each failed save, `check` is called with the number of the change that failed. Returns that of the last save.
+std::size_t failEachChangeOfASave(TestReport& report, const std::wstring& path,
+                                  const std::function<void(std::size_t)>& check)
+{
+    std::size_t failAt = 1;
+    for (; failAt < 100; ++failAt) {
+        Status status = Status::ok;
+        std::size_t changes = 0;
+        {
+            const FailingCompoundFiles files(failAt);
+            status = report.document->saveDocument(path);
+            changes = files.changes();
+        }
+        if (changes < failAt)
+            break;
+        EXPECT_TRUE(failed(status)) << "the save went on after its change " << failAt << " failed";
+        check(failAt);
+        if (::testing::Test::HasFatalFailure())
+            break;
+    }
+    return failAt;
+}
+
 TEST(GroupingRoadFailures, ASaveThatFailsAtAnyWriteLeavesTheTotalsAsTheyWere)
 {
     TempFolder folder;
@@ -514,28 +540,106 @@ TEST(GroupingRoadFailures, ASaveThatFailsAtAnyWriteLeavesTheTotalsAsTheyWere)
     expectTotalsOfTheRowsShown(live, data);
     report.document->setSaveDataWithReport(true);
 
-    std::size_t failAt = 1;
-    for (; failAt < 100; ++failAt) {
-        Status status = Status::ok;
-        std::size_t changes = 0;
-        {
-            const FailingCompoundFiles files(failAt);
-            status = report.document->saveDocument(path);
-            changes = files.changes();
-        }
-        if (changes < failAt)
-            break;
-        EXPECT_TRUE(failed(status)) << "the save went on after its change " << failAt << " failed";
+    const std::size_t failAt = failEachChangeOfASave(report, path, [&](std::size_t failAt) {
         // The totals written into a file that was thrown away are not the report's.
         EXPECT_FALSE(dataSource->getTotallerStream().exists()) << "after its change " << failAt << " failed";
         ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
         EXPECT_EQ(walk(*dataSource, *report.document, twoLevels), live) << "after its change " << failAt << " failed";
-    }
+    });
     EXPECT_GT(failAt, 10u);
     // The report's spill files go with it, and no failed save leaves one behind.
     ASSERT_OK(report->getDatabaseDefinition()->closeConnections(false));
     report.document->closeDocument();
     EXPECT_EQ(temporaryFolderNames(), temporaryBefore);
+}
+
+TEST(GroupingRoadFailures, ASaveAfterAFailedOneSucceedsAndTheReopenedReportHasItsRecords)
+{
+    TempFolder folder;
+    const std::wstring path = folder.file(L"sales.rpt");
+    SqliteFixture data(salesSql);
+    std::vector<Row> live;
+    {
+        TestReport report;
+        ASSERT_NO_FATAL_FAILURE(build(report, data, twoLevels));
+        DSDataSource* dataSource = checkedDataSource(*report.document, false);
+        ASSERT_NE(dataSource, nullptr);
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        live = walk(*dataSource, *report.document, twoLevels);
+        report.document->setSaveDataWithReport(true);
+        // Each save fails at a later change than the one before, and the one after it must not fail.
+        const std::size_t failAt = failEachChangeOfASave(report, path, [&](std::size_t failAt) {
+            ASSERT_OK(report.document->saveDocument(path)) << "after a save that failed at its change " << failAt;
+        });
+        EXPECT_GT(failAt, 10u);
+        ASSERT_OK(report->getDatabaseDefinition()->closeConnections(false));
+        report.document->closeDocument();
+    }
+    data.execute("DROP TABLE sales");
+    releaseSharedQueryEngine();
+    const RefPtr<RDReportDocument> reopened = reopen(path);
+    DSDataSource* dataSource = checkedDataSource(*reopened, true);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    EXPECT_EQ(walk(*dataSource, *reopened, twoLevels), live);
+    reopened->closeDocument();
+}
+
+/// A value's bytes as a text, up to its terminator; nullopt for no value.
+std::optional<std::wstring> textOf(const FieldValueRef& value)
+{
+    const void* bytes = nullptr;
+    if (!value || failed(value->getValue(bytes)) || !bytes)
+        return std::nullopt;
+    return std::wstring(static_cast<const wchar_t*>(bytes));
+}
+
+// A group's name is a text, whatever the type of the field that the group is on: the name of a group on a number or a
+// date is the value text of its condition value, whole.
+TEST(GroupingRoadNames, TheNameOfAGroupOnANumberOrADateIsItsValueText)
+{
+    const struct
+    {
+        const wchar_t* column;
+        const char* distinct;
+    } cases[] = {{L"sales.region", "SELECT count(DISTINCT region) FROM sales"},
+                 {L"sales.day", "SELECT count(DISTINCT day) FROM sales"}};
+    SqliteFixture data(salesSql);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::string(each.distinct));
+        TestReport report;
+        addSqliteTable(report.definition(), data, L"sales");
+        RDDatabaseFieldDefinition& condition = report.column(each.column);
+        report.placeField(report.detail(), condition);
+        groupBy(report, each.column);
+        RDGroupNameFieldDefinition& name = report.fields().getGroupNameField(GroupNameKind::reportGroup, 0);
+        report.placeField(report.detail(), name);
+        DSDataSource* dataSource = checkedDataSource(*report.document, false);
+        ASSERT_NE(dataSource, nullptr);
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+
+        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+        DSRecordPosition start;
+        ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+        std::set<std::wstring> names;
+        int records = 0;
+        for (; !window->isEndOfData() && records < 1000; ++records) {
+            FieldValueRef value;
+            ASSERT_OK(window->getCurrentValue(condition, value));
+            const void* bytes = nullptr;
+            ASSERT_OK(value->getValue(bytes));
+            std::wstring expected;
+            ASSERT_TRUE(formatValueAsText(condition.getValueType(), bytes, expected));
+            ASSERT_OK(window->getCurrentValue(name, value));
+            ASSERT_EQ(textOf(value), expected) << "record " << records;
+            EXPECT_TRUE(value->comparesAsString());
+            names.insert(expected);
+            ASSERT_OK(window->moveNext(nullptr, false, 0));
+        }
+        EXPECT_EQ(records, 480);
+        EXPECT_EQ(static_cast<double>(names.size()), data.number(each.distinct));
+        ASSERT_OK(report->getDatabaseDefinition()->closeConnections(false));
+    }
 }
 
 /// A clock that moves on half a second at every reading, so that every record's progress is shown.

@@ -370,6 +370,8 @@ std::vector<std::byte> saveRecords(SRSavedRecords& saved, RDFieldManager& fields
     CSRecordStream stream(file, 0x0700, SavedFormat::current);
     EXPECT_OK(saved.writeRecords(stream, fields));
     EXPECT_OK(stream.flushBuffer());
+    // As the document does once the whole save has succeeded.
+    EXPECT_OK(saved.adoptWrittenStreams());
     std::vector<std::byte> bytes(file.getLength());
     EXPECT_OK(file.seekTo(0));
     EXPECT_OK(file.readExactly(bytes.data(), bytes.size()));
@@ -729,6 +731,7 @@ TEST(SavedRecords, TheOldestFilesAreReadFromTheirArchiveAndAStreamOfItsOwn)
         ASSERT_OK(loaded->writeRecords(stream, report.fields()));
         ASSERT_OK(stream.flushBuffer());
     }
+    ASSERT_OK(loaded->adoptWrittenStreams());
     EXPECT_EQ(loaded->savedFormat(), SavedFormat::current);
     EXPECT_EQ(loaded->descriptions(DescriptionList::records).size(), 2u);
     SavedDataHost again;

@@ -177,6 +177,7 @@ TEST_F(ViewedRecords, ASavedViewReopensWithItsOrderItsFilterAndWhereTheMergeStoo
         CSRecordStream stream(file, 0x0700);
         ASSERT_OK(view.store(stream));
         ASSERT_OK(stream.flushBuffer());
+        view.adoptWrittenStreams();
     }
     ASSERT_OK(file.seekTo(0));
     DSDataView reopened(*this);
@@ -199,9 +200,13 @@ TEST_F(ViewedRecords, ASavedViewReopensWithItsOrderItsFilterAndWhereTheMergeStoo
     CSMemFile again;
     CSRecordStream stream(again, 0x0700);
     ASSERT_OK(reopened.store(stream));
+    reopened.adoptWrittenStreams();
     EXPECT_EQ(reopened.filterStream(), filterStream);
     SavedDataHost::saved.ownStorage = false;
     ASSERT_OK(reopened.store(stream));
+    // Until the save is known to have succeeded, the view keeps to its own streams.
+    EXPECT_EQ(reopened.filterStream(), filterStream);
+    reopened.adoptWrittenStreams();
     EXPECT_NE(reopened.filterStream().id, filterStream.id);
 }
 
@@ -276,6 +281,7 @@ TEST_F(ViewedRecords, NoChangedByteOfASavedViewCrashesIt)
         CSRecordStream stream(file, 0x0700);
         ASSERT_OK(view.store(stream));
         ASSERT_OK(stream.flushBuffer());
+        view.adoptWrittenStreams();
     }
     std::vector<std::byte> bytes(file.getLength());
     ASSERT_OK(file.seekTo(0));

@@ -1,6 +1,7 @@
 """Checks what scripts/example wrote against the database it was made from.
 usage: check_sales_by_region.py FOLDER
-The PDF must hold every order once, region by region, with each region's subtotal and the grand total that SQL gives;
+The PDF must hold every order once, region by region, with each region's subtotal and the grand total that SQL gives,
+and "Page k of n" in the footer of each page;
 qpdf must find nothing wrong with it; and the separated values must parse back to the same orders.
 """
 import csv
@@ -36,6 +37,7 @@ def check_pdf(folder, connection):
     if ["Order", "Date", "Customer", "Quantity", "Unit", "price", "Amount"] not in lines:
         fail("the PDF has no line of column headings")
     check_number_headings(pdf)
+    check_page_footers(text)
 
     # An order's line starts with its number and its date, and ends with the unit price that the report's formula
     # gives and the amount; a subtotal is a line of one amount, and the grand total the amount after "Total".
@@ -85,6 +87,18 @@ def check_number_headings(pdf):
     for heading, end in (("Order", row[0]), ("Quantity", row[-3]), ("price", row[-2]), ("Amount", row[-1])):
         if heading not in ends or abs(ends[heading] - end) > 0.5:
             fail(f"the heading {heading} ends at {ends.get(heading)} points, its column's numbers at {end}")
+
+
+def check_page_footers(text):
+    # pdftotext ends each page with a form feed; page k of n shows "Page k of n" once, and nothing else says "Page".
+    pages = text.split("\f")
+    if pages and not pages[-1].strip():
+        pages.pop()
+    for number, page in enumerate(pages, 1):
+        footers = [line.split() for line in page.splitlines() if "Page" in line.split()]
+        want = ["Page", str(number), "of", str(len(pages))]
+        if footers != [want]:
+            fail(f"page {number} of {len(pages)} shows {footers} where it should show {' '.join(want)}")
 
 
 def check_csv(folder, connection):

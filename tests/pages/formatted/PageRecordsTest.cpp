@@ -374,6 +374,31 @@ TEST(PageRecords, ThePageNumberInThePageFooterShowsItsPage)
                   std::vector<std::wstring>{std::to_wstring(number) + L".00"});
 }
 
+/// Page N of M needs the number of pages before the first page is shown: every page, asked for in any order, knows it.
+/// A run told not to count the pages first shows the page number alone until it has reached the last page.
+TEST(PageRecords, PageNofMInThePageFooterShowsItsPageAndTheNumberOfPages)
+{
+    struct Case
+    {
+        bool skipCount;
+        std::vector<std::uint32_t> order;
+        std::wstring ofPages;
+    };
+    for (const Case& each : {Case{false, {3, 1, 2}, L" of 3"}, Case{true, {1, 2}, L""}}) {
+        PagedReport paged(25);
+        paged.pageFooter().setHeight(1000);
+        RDSpecialVarFieldDefinition* pageNofM = nullptr;
+        ASSERT_OK(paged.report.fields().getSpecialVarField(SpecialVarType::pageNofM, pageNofM));
+        paged.report.placeField(paged.pageFooter(), *pageNofM, {0, 0, 4000, 400});
+        paged.runThroughDocument().setSkipTotalPageCount(each.skipCount);
+        // The details show nothing: the footer's text is all that the page carries, as a field or as laid-out lines.
+        for (const std::uint32_t number : each.order)
+            EXPECT_EQ(fieldLinesOf(paged, number, number),
+                      std::vector<std::wstring>{L"Page " + std::to_wstring(number) + each.ofPages})
+                << "page " << number << (each.skipCount ? ", pages not counted" : "");
+    }
+}
+
 TEST(PageRecords, ARepeatedGroupHeaderIsWrittenAsADetailWithoutAGroupPath)
 {
     PagedReport paged(14);

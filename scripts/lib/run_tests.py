@@ -88,9 +88,34 @@ def report(name, job):
     return passed
 
 
+def hold_desktop(build):
+    """Starts the display's desktop before the tests, which would otherwise race to start it, and keeps it open until
+    the holder's input closes. A program that is first to start the desktop can still meet the one of an earlier run
+    closing, so it is tried again."""
+    for _ in range(3):
+        holder = subprocess.Popen(["wine", str(build / "bin" / "hold_desktop.exe")], cwd=build / "bin",
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        answer = holder.stdout.readline().strip()
+        if answer == "ready":
+            return holder
+        holder.stdin.close()
+        holder.wait()
+        print(f"The desktop could not be started: {answer or f'exit code {holder.returncode}'}", flush=True)
+        time.sleep(1)
+    return None
+
+
 def main(build, wanted="", pattern="*"):
-    with ThreadPoolExecutor(os.cpu_count()) as pool:
-        results = list(pool.map(lambda item: report(*item), chosen(Path(build).resolve(), wanted, pattern)))
+    build = Path(build).resolve()
+    holder = hold_desktop(build)
+    if not holder:
+        return 1
+    try:
+        with ThreadPoolExecutor(os.cpu_count()) as pool:
+            results = list(pool.map(lambda item: report(*item), chosen(build, wanted, pattern)))
+    finally:
+        holder.stdin.close()
+        holder.wait()
     return 0 if results and all(results) else 1
 
 

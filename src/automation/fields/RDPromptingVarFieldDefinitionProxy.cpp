@@ -133,6 +133,15 @@ HRESULT targetTypeOf(const VARIANT& valueType, ValueType own, ValueType& type)
     return isParameterValueType(type) ? S_OK : DISP_E_TYPEMISMATCH;
 }
 
+/// The limits that a value of the given type is judged by: the parameter's own hold for its own type alone.
+ParameterLimits limitsFor(const RDPromptingVarFieldDefinition& field, ValueType type)
+{
+    ParameterLimits limits = field.options().limits;
+    if (type != field.getValueType())
+        limits.isEnabled = false;
+    return limits;
+}
+
 /// Equal as the parameter's type compares: numbers as doubles, texts with their letter case.
 bool isSameValue(ValueType type, const void* a, const void* b)
 {
@@ -379,9 +388,7 @@ HRESULT RDPromptingVarFieldDefinitionProxy::setCurrentFromVariant(const VARIANT&
     return change(ViewHint::parameterField, true, [&](RDPromptingVarFieldDefinition& field) -> AutomationResult {
         ValueType type = ValueType::unknown;
         RETURN_IF_FAILED(targetTypeOf(valueType, field.getValueType(), type));
-        ParameterLimits limits = field.options().limits;
-        if (type != field.getValueType())
-            limits.isEnabled = false;
+        const ParameterLimits limits = limitsFor(field, type);
         ValueBytes bytes;
         ValueBytes endBytes;
         RETURN_IF_FAILED(valueFromVariant(value, type, limits, bytes));
@@ -532,9 +539,7 @@ HRESULT RDPromptingVarFieldDefinitionProxy::setDefaultFromVariant(const VARIANT&
         RETURN_IF_FAILED(targetTypeOf(valueType, field.getValueType(), type));
         // The value is judged before the type changes, since a change of type drops the pick list: a refused value
         // leaves the parameter as it was.
-        ParameterLimits limits = field.options().limits;
-        if (type != field.getValueType())
-            limits.isEnabled = false;
+        const ParameterLimits limits = limitsFor(field, type);
         ValueBytes bytes;
         RETURN_IF_FAILED(valueFromVariant(value, type, limits, bytes));
         if (type != field.getValueType())

@@ -31,6 +31,16 @@ void writeFile(const std::wstring& path, const std::string& bytes)
     CloseHandle(file);
 }
 
+// Sets the job to export a PDF to the disk file target, which already holds an earlier report.
+void choosePdfOverEarlierFile(PrintExportJob& job, const std::wstring& target)
+{
+    ASSERT_NO_FATAL_FAILURE(writeFile(target, "the report of last month"));
+    DSExportOptions& options = job.ensureExportOptions();
+    ASSERT_HRESULT_SUCCEEDED(options.putFormatType(31));
+    ASSERT_HRESULT_SUCCEEDED(options.putDestinationType(1));
+    options.diskFileName = target;
+}
+
 VARIANT boolean(bool value)
 {
     VARIANT variant;
@@ -127,11 +137,7 @@ TEST(PrintExportJob, ExportsAPdfToTheDiskFileOfTheOptions)
     PrintExportJob& job = orders.job();
     TempFolder folder;
     const std::wstring target = folder.file(L"orders.pdf");
-    writeFile(target, "the report of last month");
-    DSExportOptions& options = job.ensureExportOptions();
-    ASSERT_HRESULT_SUCCEEDED(options.putFormatType(31));
-    ASSERT_HRESULT_SUCCEEDED(options.putDestinationType(1));
-    options.diskFileName = target;
+    ASSERT_NO_FATAL_FAILURE(choosePdfOverEarlierFile(job, target));
 
     ASSERT_HRESULT_SUCCEEDED(job.exportReport(boolean(false), errTarget));
     EXPECT_EQ(job.progress(), PrintingProgress::completed);
@@ -148,11 +154,8 @@ TEST(PrintExportJob, AFailedExportLeavesTheTargetAsItWas)
     PrintExportJob& job = orders.job();
     TempFolder folder;
     const std::wstring target = folder.file(L"orders.pdf");
-    writeFile(target, "the report of last month");
+    ASSERT_NO_FATAL_FAILURE(choosePdfOverEarlierFile(job, target));
     DSExportOptions& options = job.ensureExportOptions();
-    ASSERT_HRESULT_SUCCEEDED(options.putFormatType(31));
-    ASSERT_HRESULT_SUCCEEDED(options.putDestinationType(1));
-    options.diskFileName = target;
     // Pages that the report does not have: the format gets no page, and the export fails.
     options.pdfExportAllPages = false;
     options.pdfFirstPageNumber = 70000;

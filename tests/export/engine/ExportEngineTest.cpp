@@ -11,25 +11,26 @@
 namespace zentyr::test {
 namespace {
 
-struct OneColumnReport
+const char itemsSql[] = "CREATE TABLE items(name TEXT); INSERT INTO items VALUES ('a'), ('b'), ('c');";
+
+// A report with one field, the name of each of the three items of its SQLite table.
+struct ItemsReport
 {
-    explicit OneColumnReport(const SqliteFixture& data)
+    ItemsReport()
     {
         addSqliteTable(report.definition(), data, L"items");
         report.placeField(report.detail(), report.column(L"items.name"));
     }
 
+    SqliteFixture data{itemsSql};
     TestReport report;
 };
-
-const char itemsSql[] = "CREATE TABLE items(name TEXT); INSERT INTO items VALUES ('a'), ('b'), ('c');";
 
 TEST(ExportEngine, AModuleThatCannotEndItsJobFailsTheRun)
 {
     // The separated-values module writes its last rows when the job ends: the refused write must fail the export,
     // not leave the caller with a run that says it succeeded.
-    SqliteFixture data(itemsSql);
-    OneColumnReport items(data);
+    ItemsReport items;
     RecordExport run;
     run.sink.refuseWrites = true;
     EXPECT_EQ(run.run(*items.report.document, L"ztxf_sepv", 0), ExportEngineError::exportFailed);
@@ -39,8 +40,7 @@ TEST(ExportEngine, AModuleThatCannotEndItsJobFailsTheRun)
 
 TEST(ExportEngine, ACancelledSinkEndsNoJob)
 {
-    SqliteFixture data(itemsSql);
-    OneColumnReport items(data);
+    ItemsReport items;
     RecordExport run;
     run.sink.cancelled = true;
     EXPECT_EQ(run.run(*items.report.document, L"ztxf_sepv", 0), ExportEngineError::exportFailed);
@@ -50,8 +50,7 @@ TEST(ExportEngine, ACancelledSinkEndsNoJob)
 
 TEST(ExportEngine, TheReportFileFormatWalksNoRecordsAndLeavesTheFileToTheSink)
 {
-    SqliteFixture data(itemsSql);
-    OneColumnReport items(data);
+    ItemsReport items;
     RecordExport run;
     ASSERT_OK(run.run(*items.report.document, L"u2fzt", 0)) << errorChainText();
     EXPECT_EQ(run.sink.sinkKind, ExportSinkKind::reportFile);
@@ -62,8 +61,7 @@ TEST(ExportEngine, TheReportFileFormatWalksNoRecordsAndLeavesTheFileToTheSink)
 
 TEST(ExportEngine, AStopFlagLeavesTheRunResumableBetweenRecords)
 {
-    SqliteFixture data(itemsSql);
-    OneColumnReport items(data);
+    ItemsReport items;
     RecordExport run;
     ASSERT_OK(run.prepare(*items.report.document, L"ztxf_sepv", 0));
     std::unique_ptr<DSExportEngine> engine;

@@ -8,6 +8,7 @@
 #include "framework/Handles.h"
 #include "framework/ResourceStrings.h"
 #include "tests/automation/OrdersTable.h"
+#include "tests/automation/ReportEventSink.h"
 #include "tests/harness/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -30,30 +31,9 @@ std::wstring takeHostError()
 }
 
 /// Hears the report's events and writes each down; a cancel it is told to give, it gives.
-class EventLog final : public IDispatch
+class EventLog final : public test::ReportEventSink
 {
 public:
-    STDMETHODIMP QueryInterface(REFIID id, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (id == IID_IUnknown || id == IID_IDispatch || id == DIID_IReportEvent) {
-            *object = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_references; }
-    STDMETHODIMP_(ULONG) Release() override { return --m_references; }
-    STDMETHODIMP GetTypeInfoCount(UINT* count) override
-    {
-        *count = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
     STDMETHODIMP Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* arguments, VARIANT*, EXCEPINFO*, UINT*) override
     {
         switch (member) {
@@ -74,10 +54,6 @@ public:
 
     std::vector<std::wstring> heard;
     bool cancelsEmptyReport = false;
-    ULONG references() const { return m_references; }
-
-private:
-    ULONG m_references = 0;
 };
 
 class Host : public testing::Test

@@ -4,6 +4,7 @@
 #include "automation/report/CMReport.h"
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
+#include "tests/automation/ReportEventSink.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/SqliteTables.h"
@@ -39,26 +40,9 @@ std::vector<std::wstring> namesIn(const VARIANT& array, std::vector<ComPtr<IFiel
 }
 
 /// Maps the report's field Amount to the database's field Total, and asks for no other mapping.
-class MappingHost final : public IDispatch
+class MappingHost final : public ReportEventSink
 {
 public:
-    STDMETHODIMP QueryInterface(REFIID id, void** object) override
-    {
-        *object = id == IID_IUnknown || id == IID_IDispatch || id == DIID_IReportEvent ? this : nullptr;
-        if (!*object)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++references; }
-    STDMETHODIMP_(ULONG) Release() override { return --references; }
-    STDMETHODIMP GetTypeInfoCount(UINT* count) override
-    {
-        *count = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
     STDMETHODIMP Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* arguments, VARIANT*, EXCEPINFO*, UINT*) override
     {
         constexpr DISPID fieldMapping = 0x1e4;
@@ -80,7 +64,6 @@ public:
 
     std::vector<std::wstring> reportNames;
     std::vector<std::wstring> databaseNames;
-    ULONG references = 0;
 };
 
 TEST(ReportEvents, AConnectedHostMapsTheFieldsOfAChangedTable)
@@ -116,7 +99,7 @@ TEST(ReportEvents, AConnectedHostMapsTheFieldsOfAChangedTable)
     EXPECT_EQ(report.detail().objects().size(), 1U) << "the field object stays";
 
     ASSERT_EQ(point->Unadvise(cookie), S_OK);
-    EXPECT_EQ(host.references, 0U);
+    EXPECT_EQ(host.references(), 0U);
 }
 
 } // namespace

@@ -265,6 +265,14 @@ RDReportDefinition* CMReport::definition() const
     return m_document.getReportDefinition();
 }
 
+HRESULT CMReport::editableDefinition(RDReportDefinition*& report) const
+{
+    report = definition();
+    if (!report)
+        return E_POINTER;
+    return m_document.isBusy() ? E_ACCESSDENIED : S_OK;
+}
+
 HRESULT CMReport::unbuilt(std::string_view what) const noexcept
 {
     return call([&] { return notBuiltYet(what); });

@@ -210,6 +210,8 @@ public:
 private:
     /// The definition, or null; the report's members fail with E_POINTER without one.
     RDReportDefinition* definition() const;
+    /// The definition for a member that changes it: E_POINTER without one, E_ACCESSDENIED while the report runs.
+    HRESULT editableDefinition(RDReportDefinition*& report) const;
     HRESULT unbuilt(std::string_view what) const noexcept;
 
     // The steps that the report's own setters share.

@@ -285,11 +285,8 @@ HRESULT CMReport::get_GroupSelectionFormula(BSTR* value)
 HRESULT CMReport::DeleteGroup(short groupNumber)
 {
     return call([&]() -> AutomationResult {
-        RDReportDefinition* report = definition();
-        if (!report)
-            return E_POINTER;
-        if (m_document.isBusy())
-            return E_ACCESSDENIED;
+        RDReportDefinition* report = nullptr;
+        RETURN_IF_FAILED(editableDefinition(report));
         if (groupNumber < 1 || groupNumber > report->getGroupCount())
             return E_INVALIDARG;
         report->deleteGroupAreaPair(*report->getGroupAreaPair(static_cast<std::size_t>(groupNumber - 1)));
@@ -501,11 +498,8 @@ HRESULT CMReport::put_ConvertDateTimeType(ZTConvertDateTimeType given)
     return call([&]() -> AutomationResult {
         if (conversion < 0 || conversion > 2)
             return E_INVALIDARG;
-        RDReportDefinition* report = definition();
-        if (!report)
-            return E_POINTER;
-        if (m_document.isBusy())
-            return E_ACCESSDENIED;
+        RDReportDefinition* report = nullptr;
+        RETURN_IF_FAILED(editableDefinition(report));
         if (report->options().convertDateTimeType == static_cast<DateTimeConversion>(conversion))
             return S_OK;
         report->options().convertDateTimeType = static_cast<DateTimeConversion>(conversion);
@@ -586,11 +580,8 @@ HRESULT CMReport::getMargin(LONG* value, Twips PageMargins::* side)
 HRESULT CMReport::putMargin(LONG value, Twips PageMargins::* side)
 {
     return call([&]() -> AutomationResult {
-        RDReportDefinition* report = definition();
-        if (!report)
-            return E_POINTER;
-        if (m_document.isBusy())
-            return E_ACCESSDENIED;
+        RDReportDefinition* report = nullptr;
+        RETURN_IF_FAILED(editableDefinition(report));
         if (value < 0 && value != unsetTwips)
             return E_INVALIDARG;
         PageMargins margins;
@@ -664,11 +655,8 @@ HRESULT CMReport::putSelectionFormula(BSTR text, RDFormulaFieldDefinition* (RDRe
                                       bool isRecordSelection)
 {
     return call([&]() -> AutomationResult {
-        RDReportDefinition* report = definition();
-        if (!report)
-            return E_POINTER;
-        if (m_document.isBusy())
-            return E_ACCESSDENIED;
+        RDReportDefinition* report = nullptr;
+        RETURN_IF_FAILED(editableDefinition(report));
         RDFormulaFieldDefinition* selection = (report->*formula)();
         if (!selection)
             return E_POINTER;
@@ -724,11 +712,8 @@ HRESULT CMReport::put_PerformGroupingOnServer(VARIANT_BOOL value)
 {
     const bool on = value != VARIANT_FALSE;
     return call([&]() -> AutomationResult {
-        RDReportDefinition* report = definition();
-        if (!report)
-            return E_POINTER;
-        if (m_document.isBusy())
-            return E_ACCESSDENIED;
+        RDReportDefinition* report = nullptr;
+        RETURN_IF_FAILED(editableDefinition(report));
         if (report->getPerformGroupingOnServer() == on || !canGroupOnServer(*report))
             return S_OK;
         report->setPerformGroupingOnServer(on);
@@ -742,11 +727,8 @@ HRESULT CMReport::AddGroup(short groupNumber, IDispatch* conditionField, ZTGroup
     const std::int32_t condition = enumArgument(givenCondition);
     const std::int32_t direction = enumArgument(givenDirection);
     return call([&]() -> AutomationResult {
-        RDReportDefinition* report = definition();
-        if (!report)
-            return E_POINTER;
-        if (m_document.isBusy())
-            return E_ACCESSDENIED;
+        RDReportDefinition* report = nullptr;
+        RETURN_IF_FAILED(editableDefinition(report));
         if (direction != ztAscendingOrder && direction != ztDescendingOrder && direction != ztOriginalOrder)
             return AutomationText::invalidSortDirection;
         RDFieldDefinition* field = getProxiedObject<RDFieldDefinition>(conditionField);

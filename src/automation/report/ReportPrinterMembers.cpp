@@ -86,11 +86,8 @@ HRESULT CMReport::getDeviceModeField(std::int32_t* value, DWORD field)
 
 HRESULT CMReport::changeDeviceMode(DWORD fields, const std::function<void(DEVMODEW&)>& change)
 {
-    RDReportDefinition* report = definition();
-    if (!report)
-        return E_POINTER;
-    if (m_document.isBusy())
-        return E_ACCESSDENIED;
+    RDReportDefinition* report = nullptr;
+    RETURN_IF_FAILED(editableDefinition(report));
     Printer* printer = report->getPrinter();
     if (!printer)
         return S_OK;
@@ -186,11 +183,8 @@ HRESULT CMReport::SetUserPaperSize(short length, short width)
 HRESULT CMReport::SelectPrinter(BSTR driver, BSTR device, BSTR port)
 {
     return call([&]() -> HRESULT {
-        RDReportDefinition* report = definition();
-        if (!report)
-            return E_POINTER;
-        if (m_document.isBusy())
-            return E_ACCESSDENIED;
+        RDReportDefinition* report = nullptr;
+        RETURN_IF_FAILED(editableDefinition(report));
         // The report keeps its settings on the printer it chooses.
         DevMode settings;
         if (Printer* printer = report->getPrinter(); printer && printer->getSettings()) {

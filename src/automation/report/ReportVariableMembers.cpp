@@ -204,11 +204,8 @@ HRESULT CMReport::AddReportVariable(ZTReportVariableValueType given, BSTR name, 
     // The array size and the last argument are taken and not used.
     const std::int32_t type = enumArgument(given);
     return call([&]() -> AutomationResult {
-        RDReportDefinition* report = definition();
-        if (!report)
-            return E_POINTER;
-        if (m_document.isBusy())
-            return E_ACCESSDENIED;
+        RDReportDefinition* report = nullptr;
+        RETURN_IF_FAILED(editableDefinition(report));
         if (!name)
             return E_POINTER;
         if (type < ztRVNumber || type > ztRVString)
@@ -259,11 +256,8 @@ FLFormulaVariableValues* CMReport::formattingVariables() const
 HRESULT CMReport::get_ReportFormatStyle(ZTReportFormatStyle* value)
 {
     return call(value, [&]() -> HRESULT {
-        RDReportDefinition* report = definition();
-        if (!report)
-            return E_POINTER;
-        if (m_document.isBusy())
-            return E_ACCESSDENIED;
+        RDReportDefinition* report = nullptr;
+        RETURN_IF_FAILED(editableDefinition(report));
         return returnValue(report->settings().reportFormatStyle, value);
     });
 }

@@ -25,6 +25,20 @@ short& deviceModeField(DEVMODEW& settings, DWORD field)
     return settings.dmDuplex;
 }
 
+/// Hands the connection of the report's printer to use. Without a printer there is nothing to read or change, and
+/// that is a success.
+template <typename Use>
+HRESULT withPrinterConnection(RDReportDefinition& report, Use&& use)
+{
+    Printer* printer = report.getPrinter();
+    if (!printer)
+        return S_OK;
+    std::optional<PrinterConnection> connection = printer->getConnection();
+    if (!connection)
+        return E_OUTOFMEMORY;
+    return use(*connection);
+}
+
 RDReportDefinition* mainDefinitionOf(RDReportDocument& document)
 {
     auto* main = dynamic_cast<RDReportDocument*>(&document.getMainDocument());
@@ -39,13 +53,9 @@ HRESULT CMReport::getPrinterName(BSTR* value, std::wstring PrinterNames::* name)
         RDReportDefinition* report = definition();
         if (!report)
             return E_POINTER;
-        Printer* printer = report->getPrinter();
-        if (!printer)
-            return S_OK;
-        const std::optional<PrinterConnection> connection = printer->getConnection();
-        if (!connection)
-            return E_OUTOFMEMORY;
-        return copyStringToBstr(value, connection->names.*name);
+        return withPrinterConnection(*report, [&](const PrinterConnection& connection) {
+            return copyStringToBstr(value, connection.names.*name);
+        });
     });
 }
 
@@ -73,14 +83,10 @@ HRESULT CMReport::getDeviceModeField(std::int32_t* value, DWORD field)
         RDReportDefinition* report = definition();
         if (!report)
             return E_POINTER;
-        Printer* printer = report->getPrinter();
-        if (!printer)
+        return withPrinterConnection(*report, [&](PrinterConnection& connection) {
+            *value = connection.settings ? deviceModeField(*connection.settings, field) : 0;
             return S_OK;
-        std::optional<PrinterConnection> connection = printer->getConnection();
-        if (!connection)
-            return E_OUTOFMEMORY;
-        *value = connection->settings ? deviceModeField(*connection->settings, field) : 0;
-        return S_OK;
+        });
     });
 }
 
@@ -88,23 +94,19 @@ HRESULT CMReport::changeDeviceMode(DWORD fields, const std::function<void(DEVMOD
 {
     RDReportDefinition* report = nullptr;
     RETURN_IF_FAILED(editableDefinition(report));
-    Printer* printer = report->getPrinter();
-    if (!printer)
-        return S_OK;
-    std::optional<PrinterConnection> connection = printer->getConnection();
-    if (!connection)
-        return E_OUTOFMEMORY;
-    // Settings that the printer does not have are made. A field counts only with its flag, which drivers and the
-    // merging of settings read: a change sets it too.
-    if (!connection->settings) {
-        connection->settings = newDevMode();
-        if (!connection->settings)
-            return E_OUTOFMEMORY;
-    }
-    connection->settings->dmFields |= fields;
-    change(*connection->settings);
-    RETURN_IF_FAILED(recordChangeInHistory(m_document, __uuidof(IReport)));
-    return selectPrinterFromSettings(connection->names, connection->settings.get());
+    return withPrinterConnection(*report, [&](PrinterConnection& connection) -> HRESULT {
+        // Settings that the printer does not have are made. A field counts only with its flag, which drivers and
+        // the merging of settings read: a change sets it too.
+        if (!connection.settings) {
+            connection.settings = newDevMode();
+            if (!connection.settings)
+                return E_OUTOFMEMORY;
+        }
+        connection.settings->dmFields |= fields;
+        change(*connection.settings);
+        RETURN_IF_FAILED(recordChangeInHistory(m_document, __uuidof(IReport)));
+        return selectPrinterFromSettings(connection.names, connection.settings.get());
+    });
 }
 
 HRESULT CMReport::putDeviceModeField(DWORD field, std::int32_t value, std::int32_t lowest, std::int32_t highest)

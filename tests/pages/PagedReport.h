@@ -21,6 +21,7 @@
 #include "records/state/DSReportState.h"
 #include "support/errors/ErrorChain.h"
 #include "tests/harness/SqliteTables.h"
+#include "tests/harness/StateHost.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 
@@ -39,18 +40,6 @@ public:
     std::uint16_t indexOfDataSource(const DSDataSourceBase*) const override { return 0; }
     bool ownsMainReport() const override { return true; }
     DSDataSourceBase* findSubreportDataSource(std::uint32_t, std::uint16_t) override { return nullptr; }
-};
-
-class StateHost final : public ReportStateHost
-{
-public:
-    Status compileReportFormulas() override { return Status::ok; }
-    bool isDatabaseDeferred() const override { return false; }
-    std::size_t getReadingLevelCount() const override { return 1; }
-    bool getParameterValue(RDFieldDefinition&, FLValue&) override { return false; }
-    Status getDrillDownConditions(std::vector<FieldCondition>&) override { return Status::ok; }
-    bool canPushDownSorting() const override { return true; }
-    bool canPushDownSelection() const override { return true; }
 };
 
 inline constexpr Twips pageHeight = 10000;

@@ -32,6 +32,7 @@
 #include "totals/summaries/DSSummaryInfo.h"
 #include "totals/summaries/DSSummaryInfoList.h"
 #include "tests/harness/SqliteTables.h"
+#include "tests/harness/StateHost.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 
@@ -58,22 +59,6 @@ public:
 
     const DBDatabaseDefinition* database = nullptr;
     DSTimingStatistics* timing = nullptr;
-};
-
-/// The data node of the report state: the server may sort unless told otherwise.
-class OrdersStateHost final : public ReportStateHost
-{
-public:
-    Status compileReportFormulas() override { return Status::ok; }
-    bool isDatabaseDeferred() const override { return deferred; }
-    std::size_t getReadingLevelCount() const override { return 1; }
-    bool getParameterValue(RDFieldDefinition&, FLValue&) override { return false; }
-    Status getDrillDownConditions(std::vector<FieldCondition>&) override { return Status::ok; }
-    bool canPushDownSorting() const override { return serverSorts; }
-    bool canPushDownSelection() const override { return true; }
-
-    bool deferred = false;
-    bool serverSorts = true;
 };
 
 /// The value of a number field in hundredths; none for null.
@@ -199,7 +184,7 @@ struct ReportOverOrders
 
     test::TestReport report;
     test::SqliteFixture data;
-    OrdersStateHost host;
+    test::StateHost host;
     TestOwner owner;
     DSRecordLayout* layout = nullptr;
     DSReportState* state = nullptr;

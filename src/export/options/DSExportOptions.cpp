@@ -128,6 +128,121 @@ ExportPageRangeOptions pageRange(bool allPages, std::int32_t first, std::int32_t
     return block;
 }
 
+/// A field of a layout: its offset, and its type through a null pointer.
+#define BLOCK_FIELD(Block, name) offsetof(Block, name), static_cast<decltype(Block::name)*>(nullptr)
+
+/// Writes the options' values into a block's fields.
+struct BlockWriter
+{
+    std::byte* bytes;
+
+    template <class Field>
+    void put(std::size_t offset, const Field& value) const
+    {
+        std::memcpy(bytes + offset, &value, sizeof value);
+    }
+    void flag(std::size_t offset, std::uint32_t*, bool on) const { put(offset, zentyr::flag(on)); }
+    void text(std::size_t offset, const wchar_t**, const std::wstring& value) const { put(offset, value.c_str()); }
+    template <class Field, class Value>
+    void number(std::size_t offset, Field*, const Value& value) const
+    {
+        put(offset, static_cast<Field>(value));
+    }
+};
+
+// The fields of each block and the options they carry, written into a built block and read back from a decoded
+// one alike.
+
+constexpr auto paginatedTextFields = [](auto& options, const auto& field) {
+    using F = ExportPaginatedTextOptions;
+    field.number(BLOCK_FIELD(F, linesPerPage), options.numberOfLinesPerPage);
+    field.flag(BLOCK_FIELD(F, useDefaultCharactersPerInch), options.useDefaultCharactersPerInch);
+    field.number(BLOCK_FIELD(F, userDefinedCharactersPerInch), options.userDefinedCharactersPerInch);
+};
+
+constexpr auto excelFields = [](auto& options, const auto& field) {
+    using F = ExportExcelOptions;
+    field.flag(BLOCK_FIELD(F, tabHasColumnHeadings), options.tabHasColumnHeadings);
+    field.flag(BLOCK_FIELD(F, useConstantColumnWidth), options.excelUseConstantColumnWidth);
+    field.number(BLOCK_FIELD(F, constantColumnWidth), options.excelConstantColumnWidth);
+    field.flag(BLOCK_FIELD(F, useTabularFormat), options.excelUseTabularFormat);
+    field.number(BLOCK_FIELD(F, areaType), options.excelAreaType);
+    field.number(BLOCK_FIELD(F, areaGroupNumber), options.excelAreaGroupNumber);
+    field.flag(BLOCK_FIELD(F, useWorksheetFunctions), options.excelUseWorksheetFunctions);
+    field.flag(BLOCK_FIELD(F, pageBreaks), options.excelPageBreaks);
+    field.flag(BLOCK_FIELD(F, convertDateToString), options.excelConvertDateToString);
+    field.flag(BLOCK_FIELD(F, exportAllPages), options.excelExportAllPages);
+    field.number(BLOCK_FIELD(F, firstPageNumber), options.excelFirstPageNumber);
+    field.number(BLOCK_FIELD(F, lastPageNumber), options.excelLastPageNumber);
+    field.flag(BLOCK_FIELD(F, chopPageHeader), options.excelChopPageHeader);
+    field.flag(BLOCK_FIELD(F, exportImagesInDataOnly), options.excelExportImagesInDataOnly);
+    field.flag(BLOCK_FIELD(F, useFormatInDataOnly), options.excelUseFormatInDataOnly);
+    field.flag(BLOCK_FIELD(F, maintainColumnAlignment), options.excelMaintainColumnAlignment);
+    field.flag(BLOCK_FIELD(F, maintainRelativeObjectPosition), options.excelMaintainRelativeObjectPosition);
+    field.flag(BLOCK_FIELD(F, showGridlines), options.excelShowGridlines);
+    field.number(BLOCK_FIELD(F, exportPageAreaPair), options.excelExportPageAreaPair);
+};
+
+constexpr auto odbcFields = [](auto& options, const auto& field) {
+    using F = ExportOdbcOptions;
+    field.text(BLOCK_FIELD(F, dataSourceName), options.odbcDataSourceName);
+    field.text(BLOCK_FIELD(F, userId), options.odbcDataSourceUserID);
+    field.text(BLOCK_FIELD(F, password), options.odbcDataSourcePassword);
+    field.text(BLOCK_FIELD(F, tableName), options.odbcExportTableName);
+};
+
+constexpr auto htmlFields = [](auto& options, const auto& field) {
+    using F = ExportHtmlOptions;
+    field.text(BLOCK_FIELD(F, fileName), options.htmlFileName);
+    field.flag(BLOCK_FIELD(F, hasPageNavigator), options.htmlHasPageNavigator);
+    field.flag(BLOCK_FIELD(F, enableSeparatedPages), options.htmlEnableSeparatedPages);
+};
+
+constexpr auto mapiFields = [](auto& options, const auto& field) {
+    using F = ExportMapiOptions;
+    field.text(BLOCK_FIELD(F, toList), options.mailToList);
+    field.text(BLOCK_FIELD(F, ccList), options.mailCcList);
+    field.text(BLOCK_FIELD(F, subject), options.mailSubject);
+    field.text(BLOCK_FIELD(F, message), options.mailMessage);
+    field.text(BLOCK_FIELD(F, userName), options.mailUserName);
+    field.text(BLOCK_FIELD(F, password), options.mailPassword);
+};
+
+constexpr auto vimFields = [](auto& options, const auto& field) {
+    using F = ExportVimOptions;
+    field.text(BLOCK_FIELD(F, toList), options.mailToList);
+    field.text(BLOCK_FIELD(F, ccList), options.mailCcList);
+    field.text(BLOCK_FIELD(F, bccList), options.mailBccList);
+    field.text(BLOCK_FIELD(F, subject), options.mailSubject);
+    field.text(BLOCK_FIELD(F, message), options.mailMessage);
+    field.text(BLOCK_FIELD(F, userName), options.mailUserName);
+    field.text(BLOCK_FIELD(F, password), options.mailPassword);
+};
+
+constexpr auto exchangeFields = [](auto& options, const auto& field) {
+    using F = ExportExchangeOptions;
+    field.text(BLOCK_FIELD(F, profile), options.exchangeProfile);
+    field.text(BLOCK_FIELD(F, password), options.exchangePassword);
+    field.number(BLOCK_FIELD(F, destinationType), options.exchangeDestinationType);
+    field.text(BLOCK_FIELD(F, folderPath), options.exchangeFolderPath);
+};
+
+constexpr auto dominoFields = [](auto& options, const auto& field) {
+    using F = ExportDominoOptions;
+    field.text(BLOCK_FIELD(F, databaseName), options.lotusDominoDatabaseName);
+    field.text(BLOCK_FIELD(F, formName), options.lotusDominoFormName);
+    field.text(BLOCK_FIELD(F, comments), options.lotusDominoComments);
+};
+
+/// A block of the layout with the fields that `fields` names written from the options.
+template <class Block, class Fields>
+ExportOptionBlockCopy writtenBlock(const DSExportOptions& options, Fields fields)
+{
+    Block block;
+    fields(options, BlockWriter{reinterpret_cast<std::byte*>(&block)});
+    return ExportOptionBlockCopy::of(block);
+}
+
 ExportOptionBlockCopy buildBlock(BlockKind kind, const DSExportOptions& options)
 {
     switch (kind) {
@@ -149,13 +264,7 @@ ExportOptionBlockCopy buildBlock(BlockKind kind, const DSExportOptions& options)
         }
         return ExportOptionBlockCopy::of(block);
     }
-    case BlockKind::paginatedText: {
-        ExportPaginatedTextOptions block;
-        block.linesPerPage = options.numberOfLinesPerPage;
-        block.useDefaultCharactersPerInch = flag(options.useDefaultCharactersPerInch);
-        block.userDefinedCharactersPerInch = static_cast<std::uint32_t>(options.userDefinedCharactersPerInch);
-        return ExportOptionBlockCopy::of(block);
-    }
+    case BlockKind::paginatedText: return writtenBlock<ExportPaginatedTextOptions>(options, paginatedTextFields);
     case BlockKind::pageRangeRtf:
         return ExportOptionBlockCopy::of(
             pageRange(options.rtfExportAllPages, options.rtfFirstPageNumber, options.rtfLastPageNumber));
@@ -165,44 +274,9 @@ ExportOptionBlockCopy buildBlock(BlockKind kind, const DSExportOptions& options)
     case BlockKind::pageRangePdf:
         return ExportOptionBlockCopy::of(
             pageRange(options.pdfExportAllPages, options.pdfFirstPageNumber, options.pdfLastPageNumber));
-    case BlockKind::excel: {
-        ExportExcelOptions block;
-        block.tabHasColumnHeadings = flag(options.tabHasColumnHeadings);
-        block.useConstantColumnWidth = flag(options.excelUseConstantColumnWidth);
-        block.constantColumnWidth = options.excelConstantColumnWidth;
-        block.useTabularFormat = flag(options.excelUseTabularFormat);
-        block.areaType = options.excelAreaType;
-        block.areaGroupNumber = options.excelAreaGroupNumber;
-        block.useWorksheetFunctions = flag(options.excelUseWorksheetFunctions);
-        block.pageBreaks = flag(options.excelPageBreaks);
-        block.convertDateToString = flag(options.excelConvertDateToString);
-        block.exportAllPages = flag(options.excelExportAllPages);
-        block.firstPageNumber = options.excelFirstPageNumber;
-        block.lastPageNumber = options.excelLastPageNumber;
-        block.chopPageHeader = flag(options.excelChopPageHeader);
-        block.exportImagesInDataOnly = flag(options.excelExportImagesInDataOnly);
-        block.useFormatInDataOnly = flag(options.excelUseFormatInDataOnly);
-        block.maintainColumnAlignment = flag(options.excelMaintainColumnAlignment);
-        block.maintainRelativeObjectPosition = flag(options.excelMaintainRelativeObjectPosition);
-        block.showGridlines = flag(options.excelShowGridlines);
-        block.exportPageAreaPair = static_cast<std::uint16_t>(options.excelExportPageAreaPair);
-        return ExportOptionBlockCopy::of(block);
-    }
-    case BlockKind::odbc: {
-        ExportOdbcOptions block;
-        block.dataSourceName = text(options.odbcDataSourceName);
-        block.userId = text(options.odbcDataSourceUserID);
-        block.password = text(options.odbcDataSourcePassword);
-        block.tableName = text(options.odbcExportTableName);
-        return ExportOptionBlockCopy::of(block);
-    }
-    case BlockKind::html: {
-        ExportHtmlOptions block;
-        block.fileName = text(options.htmlFileName);
-        block.hasPageNavigator = flag(options.htmlHasPageNavigator);
-        block.enableSeparatedPages = flag(options.htmlEnableSeparatedPages);
-        return ExportOptionBlockCopy::of(block);
-    }
+    case BlockKind::excel: return writtenBlock<ExportExcelOptions>(options, excelFields);
+    case BlockKind::odbc: return writtenBlock<ExportOdbcOptions>(options, odbcFields);
+    case BlockKind::html: return writtenBlock<ExportHtmlOptions>(options, htmlFields);
     case BlockKind::xml: {
         ExportXmlOptions block;
         block.fileName = text(options.xmlFileName);
@@ -214,47 +288,15 @@ ExportOptionBlockCopy buildBlock(BlockKind kind, const DSExportOptions& options)
         block.fileName = text(options.diskFileName);
         return ExportOptionBlockCopy::of(block);
     }
-    case BlockKind::mapi: {
-        ExportMapiOptions block;
-        block.toList = text(options.mailToList);
-        block.ccList = text(options.mailCcList);
-        block.subject = text(options.mailSubject);
-        block.message = text(options.mailMessage);
-        block.userName = text(options.mailUserName);
-        block.password = text(options.mailPassword);
-        return ExportOptionBlockCopy::of(block);
-    }
-    case BlockKind::vim: {
-        ExportVimOptions block;
-        block.toList = text(options.mailToList);
-        block.ccList = text(options.mailCcList);
-        block.bccList = text(options.mailBccList);
-        block.subject = text(options.mailSubject);
-        block.message = text(options.mailMessage);
-        block.userName = text(options.mailUserName);
-        block.password = text(options.mailPassword);
-        return ExportOptionBlockCopy::of(block);
-    }
-    case BlockKind::exchange: {
-        ExportExchangeOptions block;
-        block.profile = text(options.exchangeProfile);
-        block.password = text(options.exchangePassword);
-        block.destinationType = static_cast<std::uint16_t>(options.exchangeDestinationType);
-        block.folderPath = text(options.exchangeFolderPath);
-        return ExportOptionBlockCopy::of(block);
-    }
+    case BlockKind::mapi: return writtenBlock<ExportMapiOptions>(options, mapiFields);
+    case BlockKind::vim: return writtenBlock<ExportVimOptions>(options, vimFields);
+    case BlockKind::exchange: return writtenBlock<ExportExchangeOptions>(options, exchangeFields);
     case BlockKind::application: {
         ExportApplicationOptions block;
         block.fileName = text(options.applicationFileName);
         return ExportOptionBlockCopy::of(block);
     }
-    case BlockKind::domino: {
-        ExportDominoOptions block;
-        block.databaseName = text(options.lotusDominoDatabaseName);
-        block.formName = text(options.lotusDominoFormName);
-        block.comments = text(options.lotusDominoComments);
-        return ExportOptionBlockCopy::of(block);
-    }
+    case BlockKind::domino: return writtenBlock<ExportDominoOptions>(options, dominoFields);
     }
     return {};
 }
@@ -281,9 +323,6 @@ BlockBytes bytesOf(const ExportOptionBlock* block)
         return {};
     return {reinterpret_cast<const std::byte*>(block), size};
 }
-
-/// A field of a layout: its offset, and its type through a null pointer.
-#define BLOCK_FIELD(Block, name) offsetof(Block, name), static_cast<decltype(Block::name)*>(nullptr)
 
 template <class Field>
 bool readField(const BlockBytes& block, std::size_t offset, Field*, Field& value)
@@ -314,6 +353,31 @@ void readNumber(const BlockBytes& block, std::size_t offset, Field* type, Target
     Field value{};
     if (readField(block, offset, type, value))
         target = static_cast<Target>(value);
+}
+
+/// Reads a decoded block's fields into the options.
+struct BlockReader
+{
+    BlockBytes block;
+
+    void flag(std::size_t offset, std::uint32_t* type, bool& target) const { readFlag(block, offset, type, target); }
+    void text(std::size_t offset, const wchar_t** type, std::wstring& target) const
+    {
+        readText(block, offset, type, target);
+    }
+    template <class Field, class Target>
+    void number(std::size_t offset, Field* type, Target& target) const
+    {
+        readNumber(block, offset, type, target);
+    }
+};
+
+/// Reads the fields that `fields` names from a decoded block, when there is one.
+template <class Fields>
+void readBlock(const ExportOptionBlock* decodedBlock, DSExportOptions& options, Fields fields)
+{
+    if (const BlockBytes block = bytesOf(decodedBlock))
+        fields(options, BlockReader{block});
 }
 
 void readPageRange(const ExportOptionBlock* decodedBlock, bool& allPages, std::int32_t& first, std::int32_t& last)
@@ -421,14 +485,7 @@ void readFormatFields(std::int32_t type, const ExportOptionBlock* block, DSExpor
             }
         }
         break;
-    case ExportFormatType::paginatedText:
-        if (const BlockBytes paginated = bytesOf(block)) {
-            using F = ExportPaginatedTextOptions;
-            readNumber(paginated, BLOCK_FIELD(F, linesPerPage), options.numberOfLinesPerPage);
-            readFlag(paginated, BLOCK_FIELD(F, useDefaultCharactersPerInch), options.useDefaultCharactersPerInch);
-            readNumber(paginated, BLOCK_FIELD(F, userDefinedCharactersPerInch), options.userDefinedCharactersPerInch);
-        }
-        break;
+    case ExportFormatType::paginatedText: readBlock(block, options, paginatedTextFields); break;
     case ExportFormatType::excel50:
     case ExportFormatType::excel50Tabular:
     case ExportFormatType::excel70:
@@ -436,51 +493,12 @@ void readFormatFields(std::int32_t type, const ExportOptionBlock* block, DSExpor
     case ExportFormatType::excel80:
     case ExportFormatType::excel80Tabular:
     case ExportFormatType::excel97:
-    case ExportFormatType::excelDataOnly:
-        if (const BlockBytes excel = bytesOf(block)) {
-            using F = ExportExcelOptions;
-            readFlag(excel, BLOCK_FIELD(F, tabHasColumnHeadings), options.tabHasColumnHeadings);
-            readFlag(excel, BLOCK_FIELD(F, useConstantColumnWidth), options.excelUseConstantColumnWidth);
-            readNumber(excel, BLOCK_FIELD(F, constantColumnWidth), options.excelConstantColumnWidth);
-            readFlag(excel, BLOCK_FIELD(F, useTabularFormat), options.excelUseTabularFormat);
-            readNumber(excel, BLOCK_FIELD(F, areaType), options.excelAreaType);
-            readNumber(excel, BLOCK_FIELD(F, areaGroupNumber), options.excelAreaGroupNumber);
-            readFlag(excel, BLOCK_FIELD(F, useWorksheetFunctions), options.excelUseWorksheetFunctions);
-            readFlag(excel, BLOCK_FIELD(F, pageBreaks), options.excelPageBreaks);
-            readFlag(excel, BLOCK_FIELD(F, convertDateToString), options.excelConvertDateToString);
-            readFlag(excel, BLOCK_FIELD(F, exportAllPages), options.excelExportAllPages);
-            readNumber(excel, BLOCK_FIELD(F, firstPageNumber), options.excelFirstPageNumber);
-            readNumber(excel, BLOCK_FIELD(F, lastPageNumber), options.excelLastPageNumber);
-            readFlag(excel, BLOCK_FIELD(F, chopPageHeader), options.excelChopPageHeader);
-            readFlag(excel, BLOCK_FIELD(F, exportImagesInDataOnly), options.excelExportImagesInDataOnly);
-            readFlag(excel, BLOCK_FIELD(F, useFormatInDataOnly), options.excelUseFormatInDataOnly);
-            readFlag(excel, BLOCK_FIELD(F, maintainColumnAlignment), options.excelMaintainColumnAlignment);
-            readFlag(excel, BLOCK_FIELD(F, maintainRelativeObjectPosition),
-                     options.excelMaintainRelativeObjectPosition);
-            readFlag(excel, BLOCK_FIELD(F, showGridlines), options.excelShowGridlines);
-            readNumber(excel, BLOCK_FIELD(F, exportPageAreaPair), options.excelExportPageAreaPair);
-        }
-        break;
-    case ExportFormatType::odbc:
-        if (const BlockBytes odbc = bytesOf(block)) {
-            using F = ExportOdbcOptions;
-            readText(odbc, BLOCK_FIELD(F, dataSourceName), options.odbcDataSourceName);
-            readText(odbc, BLOCK_FIELD(F, userId), options.odbcDataSourceUserID);
-            readText(odbc, BLOCK_FIELD(F, password), options.odbcDataSourcePassword);
-            readText(odbc, BLOCK_FIELD(F, tableName), options.odbcExportTableName);
-        }
-        break;
+    case ExportFormatType::excelDataOnly: readBlock(block, options, excelFields); break;
+    case ExportFormatType::odbc: readBlock(block, options, odbcFields); break;
     case ExportFormatType::html32Standard:
     case ExportFormatType::explorer32Extend:
     case ExportFormatType::netscape20:
-    case ExportFormatType::html40:
-        if (const BlockBytes html = bytesOf(block)) {
-            using F = ExportHtmlOptions;
-            readText(html, BLOCK_FIELD(F, fileName), options.htmlFileName);
-            readFlag(html, BLOCK_FIELD(F, hasPageNavigator), options.htmlHasPageNavigator);
-            readFlag(html, BLOCK_FIELD(F, enableSeparatedPages), options.htmlEnableSeparatedPages);
-        }
-        break;
+    case ExportFormatType::html40: readBlock(block, options, htmlFields); break;
     case ExportFormatType::portableDocument:
         readPageRange(block, options.pdfExportAllPages, options.pdfFirstPageNumber, options.pdfLastPageNumber);
         break;
@@ -508,48 +526,20 @@ void readDestination(std::wstring_view name, const ExportOptionBlock* block, DSE
             readText(disk, BLOCK_FIELD(ExportDiskOptions, fileName), options.diskFileName);
     } else if (isFamily(name, L"UXDMAPI", L"U2DMAPI")) {
         options.destinationType = 2;
-        if (const BlockBytes mail = bytesOf(block)) {
-            using F = ExportMapiOptions;
-            readText(mail, BLOCK_FIELD(F, toList), options.mailToList);
-            readText(mail, BLOCK_FIELD(F, ccList), options.mailCcList);
-            readText(mail, BLOCK_FIELD(F, subject), options.mailSubject);
-            readText(mail, BLOCK_FIELD(F, message), options.mailMessage);
-            readText(mail, BLOCK_FIELD(F, userName), options.mailUserName);
-            readText(mail, BLOCK_FIELD(F, password), options.mailPassword);
-        }
+        readBlock(block, options, mapiFields);
     } else if (isFamily(name, L"UXDVIM", L"U2DVIM")) {
         options.destinationType = 3;
-        if (const BlockBytes mail = bytesOf(block)) {
-            using F = ExportVimOptions;
-            readText(mail, BLOCK_FIELD(F, toList), options.mailToList);
-            readText(mail, BLOCK_FIELD(F, ccList), options.mailCcList);
-            readText(mail, BLOCK_FIELD(F, bccList), options.mailBccList);
-            readText(mail, BLOCK_FIELD(F, subject), options.mailSubject);
-            readText(mail, BLOCK_FIELD(F, message), options.mailMessage);
-            readText(mail, BLOCK_FIELD(F, userName), options.mailUserName);
-            readText(mail, BLOCK_FIELD(F, password), options.mailPassword);
-        }
+        readBlock(block, options, vimFields);
     } else if (isFamily(name, L"UXDAPP", L"U2DAPP")) {
         options.destinationType = 5;
         if (const BlockBytes application = bytesOf(block))
             readText(application, BLOCK_FIELD(ExportApplicationOptions, fileName), options.applicationFileName);
     } else if (isFamily(name, L"UXDNOTES", L"U2DNOTES")) {
         options.destinationType = 6;
-        if (const BlockBytes domino = bytesOf(block)) {
-            using F = ExportDominoOptions;
-            readText(domino, BLOCK_FIELD(F, databaseName), options.lotusDominoDatabaseName);
-            readText(domino, BLOCK_FIELD(F, formName), options.lotusDominoFormName);
-            readText(domino, BLOCK_FIELD(F, comments), options.lotusDominoComments);
-        }
+        readBlock(block, options, dominoFields);
     } else if (isFamily(name, L"UXDPOST", L"U2DPOST")) {
         options.destinationType = 4;
-        if (const BlockBytes exchange = bytesOf(block)) {
-            using F = ExportExchangeOptions;
-            readText(exchange, BLOCK_FIELD(F, profile), options.exchangeProfile);
-            readText(exchange, BLOCK_FIELD(F, password), options.exchangePassword);
-            readNumber(exchange, BLOCK_FIELD(F, destinationType), options.exchangeDestinationType);
-            readText(exchange, BLOCK_FIELD(F, folderPath), options.exchangeFolderPath);
-        }
+        readBlock(block, options, exchangeFields);
     }
 }
 

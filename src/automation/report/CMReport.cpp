@@ -273,6 +273,12 @@ HRESULT CMReport::editableDefinition(RDReportDefinition*& report) const
     return m_document.isBusy() ? E_ACCESSDENIED : S_OK;
 }
 
+HRESULT CMReport::checkEditable() const
+{
+    RDReportDefinition* report = nullptr;
+    return editableDefinition(report);
+}
+
 HRESULT CMReport::unbuilt(std::string_view what) const noexcept
 {
     return call([&] { return notBuiltYet(what); });
@@ -415,10 +421,7 @@ HRESULT CMReport::get_Application(IApplication** application)
 HRESULT CMReport::Save(BSTR fileName)
 {
     return call([&]() -> AutomationResult {
-        if (!definition())
-            return E_POINTER;
-        if (m_document.isBusy())
-            return E_ACCESSDENIED;
+        RETURN_IF_FAILED(checkEditable());
         if (!fileName)
             return E_POINTER;
         const std::wstring path(fileName);
@@ -435,10 +438,7 @@ HRESULT CMReport::SaveAs(BSTR filePath, ZTReportFileFormat given)
 {
     const std::int32_t fileFormat = enumArgument(given);
     return call([&]() -> AutomationResult {
-        if (!definition())
-            return E_POINTER;
-        if (m_document.isBusy())
-            return E_ACCESSDENIED;
+        RETURN_IF_FAILED(checkEditable());
         if (!filePath)
             return E_POINTER;
         // Every format that is offered writes the current one.

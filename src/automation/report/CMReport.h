@@ -212,6 +212,8 @@ private:
     RDReportDefinition* definition() const;
     /// The definition for a member that changes it: E_POINTER without one, E_ACCESSDENIED while the report runs.
     HRESULT editableDefinition(RDReportDefinition*& report) const;
+    /// The same check for a member that does not need the definition itself.
+    HRESULT checkEditable() const;
     HRESULT unbuilt(std::string_view what) const noexcept;
 
     // The steps that the report's own setters share.

@@ -439,10 +439,7 @@ HRESULT CMReport::get_PrintDate(DATE* value)
 HRESULT CMReport::put_PrintDate(DATE value)
 {
     return call([&]() -> AutomationResult {
-        if (!definition())
-            return E_POINTER;
-        if (m_document.isBusy())
-            return E_ACCESSDENIED;
+        RETURN_IF_FAILED(checkEditable());
         const double whole = std::floor(value);
         if (!(whole > -automationDateOrigin && whole < 3e6))
             return E_INVALIDARG;
@@ -460,10 +457,7 @@ HRESULT CMReport::put_PrintDate(DATE value)
 HRESULT CMReport::get_SavePreviewPicture(VARIANT_BOOL* value)
 {
     return call(value, [&]() -> HRESULT {
-        if (!definition())
-            return E_POINTER;
-        if (m_document.isBusy())
-            return E_ACCESSDENIED;
+        RETURN_IF_FAILED(checkEditable());
         return returnValue(asVariantBool(m_document.getMainDocument().getSavePreviewPicture()), value);
     });
 }
@@ -471,10 +465,7 @@ HRESULT CMReport::get_SavePreviewPicture(VARIANT_BOOL* value)
 HRESULT CMReport::put_SavePreviewPicture(VARIANT_BOOL value)
 {
     return call([&]() -> AutomationResult {
-        if (!definition())
-            return E_POINTER;
-        if (m_document.isBusy())
-            return E_ACCESSDENIED;
+        RETURN_IF_FAILED(checkEditable());
         m_document.getMainDocument().setSavePreviewPicture(value != VARIANT_FALSE);
         RETURN_IF_FAILED(recordChangeInHistory(m_document, __uuidof(IReport)));
         m_document.updateViews(reportChangeHint);

@@ -64,10 +64,7 @@ HRESULT CMReport::PrintOutEx(VARIANT promptUser, VARIANT numberOfCopy, VARIANT c
                              VARIANT stopPageN, BSTR printFileName)
 {
     return call([&]() -> HRESULT {
-        if (!definition())
-            return E_POINTER;
-        if (m_document.isBusy())
-            return E_ACCESSDENIED;
+        RETURN_IF_FAILED(checkEditable());
         const std::wstring file = printFileName ? std::wstring(printFileName, SysStringLen(printFileName)) : L"";
         return PrintExportJob::of(m_document)
             .printOut(promptUser, numberOfCopy, collated, startPageN, stopPageN, file, __uuidof(IReport));
@@ -77,10 +74,7 @@ HRESULT CMReport::PrintOutEx(VARIANT promptUser, VARIANT numberOfCopy, VARIANT c
 HRESULT CMReport::Export(VARIANT promptUser)
 {
     return call([&]() -> HRESULT {
-        if (!definition())
-            return E_POINTER;
-        if (m_document.isBusy())
-            return E_ACCESSDENIED;
+        RETURN_IF_FAILED(checkEditable());
         return PrintExportJob::of(m_document).exportReport(promptUser, __uuidof(IReport));
     });
 }
@@ -98,10 +92,7 @@ HRESULT CMReport::get_ExportOptions(IExportOptions** options)
 HRESULT CMReport::ReadRecords()
 {
     return call([&]() -> HRESULT {
-        if (!definition())
-            return E_POINTER;
-        if (m_document.isBusy())
-            return E_ACCESSDENIED;
+        RETURN_IF_FAILED(checkEditable());
         return PrintExportJob::of(m_document).readRecords(__uuidof(IReport), false);
     });
 }
@@ -147,10 +138,7 @@ HRESULT CMReport::get_HasSavedData(VARIANT_BOOL* value)
 HRESULT CMReport::DiscardSavedData()
 {
     return call([&]() -> HRESULT {
-        if (!definition())
-            return E_POINTER;
-        if (m_document.isBusy())
-            return E_ACCESSDENIED;
+        RETURN_IF_FAILED(checkEditable());
         PrintExportJob::of(m_document).discardSavedData();
         return S_OK;
     });
@@ -186,10 +174,7 @@ HRESULT CMReport::get_EnableParameterPrompting(VARIANT_BOOL* value)
 HRESULT CMReport::put_EnableParameterPrompting(VARIANT_BOOL value)
 {
     return call([&]() -> HRESULT {
-        if (!definition())
-            return E_POINTER;
-        if (m_document.isBusy())
-            return E_ACCESSDENIED;
+        RETURN_IF_FAILED(checkEditable());
         PrintExportJob::of(m_document).setEnableParameterPrompting(value != 0);
         return S_OK;
     });
@@ -208,10 +193,7 @@ HRESULT CMReport::get_DisplayProgressDialog(VARIANT_BOOL* value)
 HRESULT CMReport::put_DisplayProgressDialog(VARIANT_BOOL value)
 {
     return call([&]() -> HRESULT {
-        if (!definition())
-            return E_POINTER;
-        if (m_document.isBusy())
-            return E_ACCESSDENIED;
+        RETURN_IF_FAILED(checkEditable());
         PrintExportJob::of(m_document).setDisplayProgressDialog(value != 0);
         return S_OK;
     });
@@ -220,10 +202,7 @@ HRESULT CMReport::put_DisplayProgressDialog(VARIANT_BOOL value)
 HRESULT CMReport::SetDialogParentWindow(LONG hWnd)
 {
     return call([&]() -> HRESULT {
-        if (!definition())
-            return E_POINTER;
-        if (m_document.isBusy())
-            return E_ACCESSDENIED;
+        RETURN_IF_FAILED(checkEditable());
         // A host hands the window as a long; the handle is widened back, as window handles are 32-bit values.
         const auto window = reinterpret_cast<HWND>(static_cast<std::intptr_t>(hWnd));
         return PrintExportJob::of(m_document).setDialogParentWindow(__uuidof(IReport), window);
@@ -244,10 +223,7 @@ HRESULT CMReport::get_SQLQueryString(BSTR* value)
 HRESULT CMReport::put_SQLQueryString(BSTR value)
 {
     return call([&]() -> HRESULT {
-        if (!definition())
-            return E_POINTER;
-        if (m_document.isBusy())
-            return E_ACCESSDENIED;
+        RETURN_IF_FAILED(checkEditable());
         std::wstring text = value ? std::wstring(value, SysStringLen(value)) : std::wstring();
         if (text.empty())
             return S_OK;

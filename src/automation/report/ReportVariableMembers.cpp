@@ -171,10 +171,7 @@ HRESULT CMReport::AutoSetUnboundFieldSource(ZTBindingMatchType given, VARIANT bi
 {
     const std::int32_t matchType = enumArgument(given);
     return call([&]() -> HRESULT {
-        if (!definition())
-            return E_POINTER;
-        if (m_document.isBusy())
-            return E_ACCESSDENIED;
+        RETURN_IF_FAILED(checkEditable());
         ComPtr<IDatabase> database;
         RETURN_IF_FAILED(get_Database(database.put()));
         ComPtr<IDatabaseTables> tables;
@@ -266,10 +263,7 @@ HRESULT CMReport::put_ReportFormatStyle(ZTReportFormatStyle given)
 {
     const std::int32_t style = enumArgument(given);
     return call([&]() -> AutomationResult {
-        if (!definition())
-            return E_POINTER;
-        if (m_document.isBusy())
-            return E_ACCESSDENIED;
+        RETURN_IF_FAILED(checkEditable());
         if (style < ztRFStandardStyle || style > ztRFMartoonTealBoxStyle)
             return E_INVALIDARG;
         return notBuiltYet("laying a report out in a format style");

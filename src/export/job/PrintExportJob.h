@@ -46,6 +46,7 @@ class DSSyncStatusSink;
 class RDReportDocument;
 class RDReportParametersEntry;
 class RDDatabaseFieldDefinition;
+struct ExportSinkSetup;
 class RDReportDefinition;
 
 /// What the printing-status object reports (ZTPrintingProgress). The job sets inProgress to cancelled.
@@ -211,6 +212,8 @@ private:
     Status applySelectionFormula(std::wstring_view text);
     /// A run that failed: progress "failed", and the COM error of the status.
     HRESULT failRun(Status status, REFIID errTarget);
+    /// The sink setup of the bound modules and the options in use, for the document and its data source.
+    ExportSinkSetup boundSinkSetup(RDReportDocument& document, DSDataSourceBase* dataSource) const;
     HRESULT printWithSettings(PrintSettings settings, bool prompt, REFIID errTarget, const DSPageRequest* request);
     HRESULT exportFromOptions(DSExportOptions& options, const DSPageRequest* request, REFIID errTarget);
     /// The frame of the page requests: a page producer over the request's view as the current sink while `work`

@@ -31,6 +31,21 @@ void PrintExportJob::releasePromptedBlocks()
     m_destinationOptionsBlock = {};
 }
 
+ExportSinkSetup PrintExportJob::boundSinkSetup(RDReportDocument& document, DSDataSourceBase* dataSource) const
+{
+    ExportSinkSetup setup;
+    setup.document = &document;
+    setup.dataSource = dataSource;
+    setup.format = m_bound.format;
+    setup.formatEntry = m_bound.formatEntry;
+    setup.destination = m_bound.destination;
+    setup.destinationEntry = m_bound.destinationEntry;
+    setup.formatOptions = m_formatOptionsInUse;
+    setup.destinationOptions = m_destinationOptionsInUse;
+    setup.parent = m_parentWindow;
+    return setup;
+}
+
 HRESULT PrintExportJob::exportReport(const VARIANT& promptUser, REFIID errTarget)
 {
     if (!isBooleanVariant(promptUser, Argument::optional))
@@ -108,17 +123,9 @@ HRESULT PrintExportJob::runExport(const DSPageRequest* request, REFIID errTarget
     if (const Status status = prepareForRequest(request, parameters, dataSource, true); failed(status))
         return failRun(status, errTarget);
 
-    ExportSinkSetup setup;
-    setup.document = dataSource && dataSource->getReportDocument() ? dataSource->getReportDocument() : &m_document;
+    ExportSinkSetup setup = boundSinkSetup(
+        dataSource && dataSource->getReportDocument() ? *dataSource->getReportDocument() : m_document, dataSource);
     setup.request = request;
-    setup.dataSource = dataSource;
-    setup.format = m_bound.format;
-    setup.formatEntry = m_bound.formatEntry;
-    setup.destination = m_bound.destination;
-    setup.destinationEntry = m_bound.destinationEntry;
-    setup.formatOptions = m_formatOptionsInUse;
-    setup.destinationOptions = m_destinationOptionsInUse;
-    setup.parent = m_parentWindow;
     setup.showProgress = m_displayProgressDialog;
     std::unique_ptr<DSExportModuleSink> sink = DSExportModuleSink::create(setup);
     if (!sink) {
@@ -180,17 +187,7 @@ HRESULT PrintExportJob::promptForExportOptions(REFIID errTarget)
     Status status = prepareRecords(parameters, dataSource);
     std::unique_ptr<DSExportModuleSink> sink;
     if (succeeded(status)) {
-        ExportSinkSetup setup;
-        setup.document = &m_document;
-        setup.dataSource = dataSource;
-        setup.format = m_bound.format;
-        setup.formatEntry = m_bound.formatEntry;
-        setup.destination = m_bound.destination;
-        setup.destinationEntry = m_bound.destinationEntry;
-        setup.formatOptions = m_formatOptionsInUse;
-        setup.destinationOptions = m_destinationOptionsInUse;
-        setup.parent = m_parentWindow;
-        sink = DSExportModuleSink::create(setup);
+        sink = DSExportModuleSink::create(boundSinkSetup(m_document, dataSource));
         if (!sink) {
             const CSErrorRef error = getCurrentError();
             status = error ? error->code() : Status::memoryFull;

@@ -1,9 +1,11 @@
 #include "records/window/DSRecordWindow.h"
 
 #include "fields/RDFieldManager.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "formula/variables/FLFormulaVariableValues.h"
 #include "model/RDReportDefinition.h"
+#include "parameters/DSDataSourceParameters.h"
 #include "records/buffers/DSRecordBuffer.h"
 #include "records/layout/DSRecordLayout.h"
 #include "records/source/DSDataSourceBase.h"
@@ -355,11 +357,27 @@ DSRecordBuffer* DSRecordWindow::buffer(Which which) const
     return m_current.get();
 }
 
+namespace {
+
+/// A parameter's values are the data source's, the same in every record.
+const DSPromptingVarValue* parameterValuesOf(const DSDataSourceBase& dataSource, const RDFieldDefinition& field)
+{
+    const auto* parameter = objectCast<RDPromptingVarFieldDefinition>(&field);
+    return parameter ? dataSource.getParameters().findPromptingVarValue(parameter->getNumber()) : nullptr;
+}
+
+} // namespace
+
 Status DSRecordWindow::getFieldValue(RDFieldDefinition& field, FieldValueRef& value, Which which)
 {
     value.reset();
     if (!m_dataSource)
         return Status::ok;
+    if (field.getFieldKind() == FieldKind::parameter) {
+        if (const DSPromptingVarValue* values = parameterValuesOf(*m_dataSource, field))
+            value = FieldValueRef(values->getDiscreteValueObject(0));
+        return Status::ok;
+    }
     if (m_sharedContext && which != Which::next && field.getFieldKind() == FieldKind::runningTotal) {
         if (const Status status = m_sharedContext->getValue(field, value); failed(status))
             return reportError(WindowError::fieldValue, status);
@@ -504,8 +522,26 @@ Status DSRecordWindow::getFieldValueAt(RecordPosition position, RDFieldDefinitio
 }
 
 Status DSRecordWindow::getFieldValuesAt(RecordPosition position, RDFieldDefinition& field,
-                                        std::vector<FieldValueRef>& values, std::vector<RangeBounds>& /*bounds*/)
+                                        std::vector<FieldValueRef>& values, std::vector<RangeBounds>& bounds)
 {
+    if (m_dataSource && field.getFieldKind() == FieldKind::parameter) {
+        const DSPromptingVarValue* given = parameterValuesOf(*m_dataSource, field);
+        if (!given)
+            return Status::ok;
+        if (given->isRange()) {
+            // Each range gives its two ends, a missing one as null, and its flags.
+            for (std::size_t index = 0; index < given->getNumberOfRanges(); ++index) {
+                const ParameterRange range = given->getRange(index);
+                values.emplace_back(range.start);
+                values.emplace_back(range.end);
+                bounds.push_back(static_cast<RangeBounds>(range.flags));
+            }
+        } else {
+            for (std::size_t index = 0; index < given->getNumberOfDiscreteValues(); ++index)
+                values.emplace_back(given->getDiscreteValueObject(index));
+        }
+        return Status::ok;
+    }
     FieldValueRef value;
     RETURN_IF_ERROR(getFieldValue(field, value, whichOf(position)));
     if (value)

@@ -1,0 +1,61 @@
+' A parameter's current values are what the next run takes: in the record selection, in a formula and as the values
+' of a range or a list, and again after they change.
+
+' The rows of a run, a row's fields in its second index; rowCount tells how many there are.
+Dim rowCount
+
+Function ReadRows(report)
+    report.ReadRecords
+    rowCount = 100
+    ReadRows = report.GetNextRows(1, rowCount)
+End Function
+
+Function Customers(report)
+    Dim rows, i
+    rows = ReadRows(report)
+    For i = 0 To rowCount - 1
+        Customers = Customers & rows(i, 0) & " "
+    Next
+End Function
+
+Function NewReport()
+    Set NewReport = CreateObject("ZentyrDesignRunTime.Application.10").NewReport()
+    NewReport.Database.Tables.Add SourceFolder() & "\tests\fixtures\data\orders.db", "Orders"
+    NewReport.Areas("D").Sections(1).AddFieldObject "{Orders.Customer}", 0, 0
+End Function
+
+Sub Main
+    Dim report, region, minimum, chosen, rows
+    Set report = NewReport()
+    Set region = report.ParameterFields.Add("Region", 12)
+    report.RecordSelectionFormula = "{Orders.Region} = {?Region}"
+    region.SetCurrentValue "North"
+    CheckEqual Customers(report), "Abbott Abbott ", "a text parameter in the selection"
+    region.SetCurrentValue "South"
+    CheckEqual Customers(report), "Baker Baker ", "the same report after the value changed"
+
+    Set report = NewReport()
+    Set minimum = report.ParameterFields.Add("Minimum", 7)
+    report.FormulaFields.Add "Chosen", "{?Minimum} * 2"
+    report.Areas("D").Sections(1).AddFieldObject "{@Chosen}", 3000, 0
+    report.RecordSelectionFormula = "{Orders.Amount} >= {?Minimum}"
+    minimum.SetCurrentValue 100
+    rows = ReadRows(report)
+    CheckEqual rowCount, 2, "a number parameter in the selection"
+    CheckEqual rows(0, UBound(rows, 2)), 200, "a number parameter in a formula, the last of the row's fields"
+
+    Set report = NewReport()
+    Set minimum = report.ParameterFields.Add("Between", 7)
+    minimum.DiscreteOrRangeKind = 1
+    report.RecordSelectionFormula = "{Orders.Amount} In {?Between}"
+    minimum.AddCurrentRange CDbl(40), 120.5, 3
+    CheckEqual Customers(report), "Abbott Baker Abbott ", "a range parameter, both ends included"
+
+    Set report = NewReport()
+    Set region = report.ParameterFields.Add("Regions", 12)
+    region.EnableMultipleValues = True
+    report.RecordSelectionFormula = "{Orders.Region} In {?Regions}"
+    region.AddCurrentValue "East"
+    region.AddCurrentValue "South"
+    CheckEqual Customers(report), "Baker Carter Baker ", "a list of values"
+End Sub

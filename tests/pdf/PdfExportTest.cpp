@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 namespace zentyr::test {
 namespace {
@@ -244,6 +245,86 @@ std::vector<std::uint8_t> alignedTextPage()
     return page.bytes;
 }
 
+// Rules across a letter page and a box, one for each line style of the border records, each 20 twips or 40 wide.
+struct StyledRule
+{
+    const char* style;
+    std::int16_t code;
+    std::int32_t width;
+    std::int32_t y; ///< on the printable area, in twips
+};
+constexpr StyledRule styledRules[] = {
+    {"single", 1, 20, 2000}, {"double", 2, 20, 3000}, {"dashed", 3, 40, 4000}, {"dotted", 4, 40, 5000}};
+constexpr std::int32_t ruleLeft = 1000, ruleRight = 9000;
+// A box with double edges, its top edge at this height.
+constexpr std::int32_t boxTop = 7000, boxBottom = 9000;
+
+std::vector<std::uint8_t> styledLinesPage()
+{
+    PageBytes page;
+    page.marker(EpfTag::startOfPage);
+    for (const StyledRule& rule : styledRules)
+        page.record(EpfTag::border, Fields{P::cW(static_cast<std::uint16_t>(rule.code)), P::cW(0),
+                                           P::cW(static_cast<std::uint16_t>(rule.code)), P::cW(0), P::byte(0),
+                                           P::dword(black), P::dword(none), P::cL(rule.width)});
+    page.marker(EpfTag::endOfPageHead)
+        .marker(EpfTag::startOfDefinitionObjects)
+        .marker(EpfTag::endOfDefinitionObjects)
+        .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),
+                                       P::cL(1), P::cL(1), P::byte(0), P::cW(0), P::cL(10800), P::cL(15120)});
+    for (std::uint16_t index = 0; index < std::size(styledRules); ++index)
+        page.record(EpfTag::pageLines, {P::cL(ruleLeft), P::cL(styledRules[index].y), P::cL(ruleRight),
+                                        P::cL(styledRules[index].y), P::cW(0), P::cW(0), P::cW(index)});
+    // The double border's style stands on its left and top edges only.
+    page.record(EpfTag::pageBoxes, {P::cL(ruleLeft), P::cL(boxTop), P::cL(ruleRight), P::cL(boxBottom), P::cW(0),
+                                    P::cW(0), P::cW(1), P::byte(3)})
+        .marker(EpfTag::endOfPageBody)
+        .marker(EpfTag::endOfPage);
+    return page.bytes;
+}
+
+/// A page drawn in grey levels, 0 black to 255 white, read from the binary form of a portable grey map.
+struct GreyImage
+{
+    int width = 0, height = 0;
+    std::string pixels;
+
+    static GreyImage read(const std::string& file)
+    {
+        GreyImage image;
+        std::istringstream in(file);
+        std::string magic;
+        int maximum = 0;
+        in >> magic >> image.width >> image.height >> maximum;
+        in.get();
+        if (magic != "P5" || maximum != 255 || image.width <= 0 || image.height <= 0)
+            return {};
+        image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+        in.read(image.pixels.data(), static_cast<std::streamsize>(image.pixels.size()));
+        return in ? image : GreyImage{};
+    }
+    bool inked(int x, int y) const
+    {
+        return x >= 0 && y >= 0 && x < width && y < height &&
+               static_cast<unsigned char>(pixels[static_cast<std::size_t>(y) * width + x]) < 128;
+    }
+    /// The runs of ink from one point to another along a row or a column.
+    std::vector<int> runs(int x, int y, int dx, int dy, int steps) const
+    {
+        std::vector<int> lengths;
+        bool inRun = false;
+        for (int step = 0; step < steps; ++step, x += dx, y += dy) {
+            const bool ink = inked(x, y);
+            if (ink && !inRun)
+                lengths.push_back(0);
+            if (ink)
+                ++lengths.back();
+            inRun = ink;
+        }
+        return lengths;
+    }
+};
+
 // The module, found and bound by name as the server binds it.
 class PdfModule : public ::testing::Test
 {
@@ -320,6 +401,17 @@ protected:
         return result;
     }
 
+    // A job that makes a PDF of one page.
+    void exportOnePage(const std::vector<std::uint8_t>& page)
+    {
+        ExportJob job = begin();
+        const ExportEngineCallbacks table = callbacks();
+        ASSERT_EQ(startJob(job, &table), 0);
+        EXPECT_EQ(sendPage(job, 1, page), 0) << errorText(job);
+        EXPECT_EQ(endJob(job), 0) << errorText(job);
+        termJob(job, 0);
+    }
+
     // Runs a tool of this machine on the PDF made so far: `before` the file's name, `after` it. Gives what the tool
     // printed, and then its exit code on a line of its own.
     std::string runOnPdf(const std::wstring& before, const std::wstring& after = L"")
@@ -334,6 +426,16 @@ protected:
         for (const wchar_t* extension : {L".pdf", L".out", L".done"})
             DeleteFileW((L"Z:" + unixFile + extension).c_str());
         return output;
+    }
+
+    // Draws the first page of the PDF made so far as poppler does, at `pixelsPerPoint`.
+    GreyImage renderFirstPage(int pixelsPerPoint)
+    {
+        const std::wstring root = L"/tmp/zentyr-pdf-image-" + std::to_wstring(GetCurrentProcessId());
+        runOnPdf(L"pdftoppm -gray -singlefile -f 1 -l 1 -r " + std::to_wstring(72 * pixelsPerPoint), root);
+        const GreyImage image = GreyImage::read(fileText(L"Z:" + root + L".pgm"));
+        DeleteFileW((L"Z:" + root + L".pgm").c_str());
+        return image;
     }
 
     HMODULE module = nullptr;
@@ -424,12 +526,7 @@ TEST_F(PdfModule, StreamsPagesIntoOnePdfWithSearchableTextInEmbeddedFonts)
 
 TEST_F(PdfModule, TextObjectsStandWhereTheirParagraphsAlignThem)
 {
-    ExportJob job = begin();
-    const ExportEngineCallbacks table = callbacks();
-    ASSERT_EQ(startJob(job, &table), 0);
-    ASSERT_EQ(sendPage(job, 1, alignedTextPage()), 0) << errorText(job);
-    ASSERT_EQ(endJob(job), 0) << errorText(job);
-    termJob(job, 0);
+    ASSERT_NO_FATAL_FAILURE(exportOnePage(alignedTextPage()));
 
     // Poppler gives each word's box, from its first glyph's origin to the end of its last glyph's advance.
     const std::string boxes = runOnPdf(L"pdftotext -bbox", L"-");
@@ -442,6 +539,50 @@ TEST_F(PdfModule, TextObjectsStandWhereTheirParagraphsAlignThem)
         const double edge = text.edge == Edge::left ? left : text.edge == Edge::right ? right : (left + right) / 2;
         EXPECT_NEAR(edge, text.at, 0.05) << text.word << " from " << left << " to " << right;
     }
+}
+
+TEST_F(PdfModule, LinesAndEdgesAreDrawnInTheirBordersLineStyles)
+{
+    ASSERT_NO_FATAL_FAILURE(exportOnePage(styledLinesPage()));
+
+    // Four pixels a point: a twip is a fifth of a pixel. The printable area starts 720 twips in and 360 down.
+    constexpr int scale = 4;
+    const GreyImage image = renderFirstPage(scale);
+    ASSERT_EQ(image.width, 612 * scale);
+    const auto pixel = [](std::int32_t twips, std::int32_t margin) { return (twips + margin) * scale / 20; };
+    const int left = pixel(ruleLeft, 720), right = pixel(ruleRight, 720), middle = (left + right) / 2;
+    const auto across = [&](std::int32_t y) { return image.runs(middle, pixel(y, 360) - 6 * scale, 0, 1, 12 * scale); };
+    const auto along = [&](std::int32_t y) { return image.runs(left, pixel(y, 360), 1, 0, right - left); };
+
+    for (const StyledRule& rule : styledRules) {
+        const std::vector<int> strokes = rule.code == 2 ? across(rule.y) : std::vector<int>{};
+        const std::vector<int> pieces = along(rule.code == 2 ? rule.y - 20 : rule.y);
+        SCOPED_TRACE(rule.style);
+        const int width = rule.width * scale / 20;
+        switch (rule.code) {
+        case 1: EXPECT_EQ(pieces, std::vector<int>{right - left}); break;
+        case 2:
+            // Two strokes of a point with a point between them, about the line's middle: 3 points in all.
+            ASSERT_EQ(strokes.size(), 2u);
+            EXPECT_NEAR(strokes[0], width, 1);
+            EXPECT_NEAR(strokes[1], width, 1);
+            EXPECT_EQ(pieces.size(), 1u) << "each stroke is solid";
+            break;
+        case 3:
+        case 4: {
+            // Dashes three widths long, dots one, each followed by a gap of one width.
+            const int step = rule.code == 3 ? 3 * width : width;
+            ASSERT_GT(pieces.size(), 10u);
+            EXPECT_NEAR(static_cast<double>(pieces.size()), (right - left) / double(step + width), 2);
+            EXPECT_NEAR(pieces[1], step, 1);
+            break;
+        }
+        }
+    }
+    // A box edge takes its own style: the double top edge has two strokes, the unlined right edge none.
+    EXPECT_EQ(across(boxTop).size(), 2u);
+    EXPECT_EQ(image.runs(pixel(ruleRight, 720) - 4 * scale, pixel(boxTop + 1000, 360), 1, 0, 8 * scale).size(), 0u);
+    EXPECT_EQ(image.runs(pixel(ruleLeft, 720) - 4 * scale, pixel(boxTop + 1000, 360), 1, 0, 8 * scale).size(), 2u);
 }
 
 TEST_F(PdfModule, FailuresAreReportedWithTheirText)

@@ -30,6 +30,13 @@ enum class Alignment : std::int16_t { byValueType = 0, left = 1, centred = 2, ri
 enum class Edge { left, right, top, bottom };
 enum class LineStyle : std::int16_t { none = 0, single = 1, doubled = 2, dashed = 3, dotted = 4 };
 
+// Record 15's line width when it has none, in twips.
+constexpr std::int32_t defaultLineWidth = 20;
+// A dash is this many steps long, its gap one.
+constexpr double dashSteps = 3;
+// The shortest step of a dash or dot pattern, in points.
+constexpr double smallestPatternStep = 1;
+
 constexpr std::uint16_t quarterTurn = 90;
 constexpr std::uint16_t threeQuarterTurn = 270;
 
@@ -420,14 +427,45 @@ void PdfPageDrawer::drawPiece(EpfFieldReader& fields, bool box)
         drawBorder({m_left + x1, m_top + y1, x2 - x1, y2 - y1}, border);
         return;
     }
-    const LineStyle style = static_cast<LineStyle>(border.lineStyles[static_cast<int>(Edge::top)]);
-    if (style == LineStyle::none)
-        return;
+    // A line takes the style of its border's top edge.
     setColour(border.colour);
-    cairo_set_line_width(m_cairo, toPoints(std::max(border.lineWidth, 1)));
-    cairo_move_to(m_cairo, toPoints(m_left + x1), toPoints(m_top + y1));
-    cairo_line_to(m_cairo, toPoints(m_left + x2), toPoints(m_top + y2));
-    cairo_stroke(m_cairo);
+    strokeLine({toPoints(m_left + x1), toPoints(m_top + y1)}, {toPoints(m_left + x2), toPoints(m_top + y2)},
+               border.lineStyles[static_cast<int>(Edge::top)], border);
+}
+
+void PdfPageDrawer::strokeLine(Point from, Point to, std::int16_t styleCode, const Border& border)
+{
+    const auto style = static_cast<LineStyle>(styleCode);
+    if (style != LineStyle::single && style != LineStyle::doubled && style != LineStyle::dashed &&
+        style != LineStyle::dotted)
+        return;
+    const double width = toPoints(std::max(border.lineWidth, 1));
+    cairo_set_line_width(m_cairo, width);
+    cairo_set_line_cap(m_cairo, CAIRO_LINE_CAP_BUTT);
+    // Dashes three times as long as their gaps, dots as long as theirs, both in steps of the line's width; a hairline
+    // still shows its pattern.
+    const double unit = std::max(width, smallestPatternStep);
+    const double pattern[] = {style == LineStyle::dashed ? dashSteps * unit : unit, unit};
+    cairo_set_dash(m_cairo, pattern, style == LineStyle::dashed || style == LineStyle::dotted ? 2 : 0, 0);
+
+    // A double line is two strokes of the line's width with the border's gap between them, about the line's middle:
+    // the thickness that the server's border takes for it.
+    const double length = std::hypot(to.x - from.x, to.y - from.y);
+    if (style == LineStyle::doubled && length > 0) {
+        const double gap = toPoints(border.lineWidth < 1 ? defaultLineWidth : border.lineWidth);
+        const double apart = (gap + width) / 2;
+        const double nx = -(to.y - from.y) / length * apart, ny = (to.x - from.x) / length * apart;
+        for (const double side : {-1.0, 1.0}) {
+            cairo_move_to(m_cairo, from.x + side * nx, from.y + side * ny);
+            cairo_line_to(m_cairo, to.x + side * nx, to.y + side * ny);
+            cairo_stroke(m_cairo);
+        }
+    } else {
+        cairo_move_to(m_cairo, from.x, from.y);
+        cairo_line_to(m_cairo, to.x, to.y);
+        cairo_stroke(m_cairo);
+    }
+    cairo_set_dash(m_cairo, nullptr, 0, 0);
 }
 
 void PdfPageDrawer::drawBorder(const Rect& rect, const Border& border)
@@ -442,25 +480,14 @@ void PdfPageDrawer::drawBorder(const Rect& rect, const Border& border)
     const struct
     {
         Edge edge;
-        double ax, ay, bx, by;
-    } edges[] = {{Edge::left, x1, y1, x1, y2},
-                 {Edge::right, x2, y1, x2, y2},
-                 {Edge::top, x1, y1, x2, y1},
-                 {Edge::bottom, x1, y2, x2, y2}};
+        Point from, to;
+    } edges[] = {{Edge::left, {x1, y1}, {x1, y2}},
+                 {Edge::right, {x2, y1}, {x2, y2}},
+                 {Edge::top, {x1, y1}, {x2, y1}},
+                 {Edge::bottom, {x1, y2}, {x2, y2}}};
     setColour(border.colour);
-    cairo_set_line_width(m_cairo, toPoints(std::max(border.lineWidth, 1)));
-    for (const auto& edge : edges) {
-        const auto style = static_cast<LineStyle>(border.lineStyles[static_cast<int>(edge.edge)]);
-        if (style != LineStyle::single && style != LineStyle::doubled && style != LineStyle::dashed &&
-            style != LineStyle::dotted)
-            continue;
-        const double dash[] = {style == LineStyle::dotted ? 1.0 : 4.0};
-        cairo_set_dash(m_cairo, dash, style == LineStyle::dashed || style == LineStyle::dotted ? 1 : 0, 0);
-        cairo_move_to(m_cairo, edge.ax, edge.ay);
-        cairo_line_to(m_cairo, edge.bx, edge.by);
-        cairo_stroke(m_cairo);
-    }
-    cairo_set_dash(m_cairo, nullptr, 0, 0);
+    for (const auto& edge : edges)
+        strokeLine(edge.from, edge.to, border.lineStyles[static_cast<int>(edge.edge)], border);
 }
 
 void PdfPageDrawer::drawLines(const Rect& rect, const std::vector<std::string>& lines, const Font& font,

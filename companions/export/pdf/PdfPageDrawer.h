@@ -52,6 +52,11 @@ private:
     {
         double x = 0, y = 0, width = 0, height = 0;
     };
+    /// A point on the surface, in points.
+    struct Point
+    {
+        double x = 0, y = 0;
+    };
     struct ObjectHead
     {
         std::uint8_t flags = 0;
@@ -110,6 +115,8 @@ private:
     /// Selects the font on the surface; the face is the caller's to destroy.
     cairo_font_face_t* selectFont(const Font& font);
     void drawBorder(const Rect& rect, const Border& border);
+    /// Strokes a line from one point to another in a border's line style (record 15's codes), width and colour.
+    void strokeLine(Point from, Point to, std::int16_t style, const Border& border);
     void drawLines(const Rect& rect, const std::vector<std::string>& lines, const Font& font,
                    const ObjectFormat& format, bool numeric);
     void setColour(std::uint32_t colour);

@@ -1,21 +1,14 @@
 #include "companions/export/common/DestinationModule.h"
-#include "companions/export/common/GuardedCall.h"
 
 #include <new>
 
 namespace zentyr {
 
-ExportResult DestinationJob::fail(std::wstring text)
-{
-    setErrorText(std::move(text));
-    return static_cast<ExportResult>(1);
-}
-
 namespace destinationModule {
 namespace {
 
 constexpr std::int32_t ok = static_cast<std::int32_t>(ExportResult::ok);
-constexpr std::int32_t failure = 1;
+constexpr std::int32_t failure = guardedFailure;
 
 // The error of an InitExportDestination that made no job, which GetErrorText gives for job 0. The server calls a
 // module on one thread.
@@ -29,7 +22,7 @@ DestinationJob* jobOf(ExportJob job)
 template <class Work>
 std::int32_t guarded(DestinationJob* job, Work work)
 {
-    return guardedCall(job, setupError, work);
+    return moduleEntry::guardedCall(job, setupError, work);
 }
 
 } // namespace
@@ -62,21 +55,14 @@ std::int32_t termExportDestination(ExportJob job)
 
 std::int32_t encodeOptions(ExportJob job, ExportOptionBlock** block, std::uint16_t* length)
 {
-    if (!job || !block)
-        return failure;
-    *block = nullptr;
-    return guarded(jobOf(job), [&] {
-        *block = jobOf(job)->encodeOptions();
-        if (length)
-            *length = (*block)->size;
-        return ExportResult::ok;
-    });
+    // A failure leaves the caller's pointer null.
+    return moduleEntry::encodeOptions(jobOf(job), setupError, block, length, moduleEntry::OutBlock::clearedFirst,
+                                      [&] { return jobOf(job)->encodeOptions(); });
 }
 
 std::int32_t freeOptions(ExportOptionBlock* block)
 {
-    ::operator delete(block);
-    return ok;
+    return moduleEntry::freeOptions(block);
 }
 
 std::int32_t exportToDestination(ExportJob job, const void* request)
@@ -105,10 +91,7 @@ std::int32_t convert(ExportOptionBlock* (*conversion)(const ExportOptionBlock&),
 
 const wchar_t* getErrorText(ExportJob job)
 {
-    if (!job)
-        return setupError.empty() ? nullptr : setupError.c_str();
-    const std::wstring& text = jobOf(job)->errorText();
-    return text.empty() ? nullptr : text.c_str();
+    return moduleEntry::errorText(jobOf(job), setupError);
 }
 
 } // namespace destinationModule

@@ -7,6 +7,7 @@
 // gives back through FreeDestinationOptions; a block's texts lie inside it.
 #pragma once
 
+#include "companions/export/common/ModuleJob.h"
 #include "interfaces/ExportModule.h"
 
 #include <memory>
@@ -15,26 +16,15 @@
 namespace zentyr {
 
 /// One destination job, from InitExportDestination to TermExportDestination.
-class DestinationJob
+class DestinationJob : public ModuleJob
 {
 public:
-    virtual ~DestinationJob() = default;
-
     /// What the job tells the server: the files it wants the format's output written to, in its texts.
     virtual const ExportDestinationOutput& output() const = 0;
     /// The options in force, as a block for FreeDestinationOptions.
     virtual ExportOptionBlock* encodeOptions() const = 0;
     /// The files that the format wrote.
     virtual ExportResult deliver(const DeliveryRequest& request) = 0;
-
-    const std::wstring& errorText() const { return m_errorText; }
-    void setErrorText(std::wstring text) { m_errorText = std::move(text); }
-
-protected:
-    ExportResult fail(std::wstring text);
-
-private:
-    std::wstring m_errorText;
 };
 
 /// What a destination module says of itself.

@@ -1,17 +1,10 @@
 #include "companions/export/common/FormatModule.h"
-#include "companions/export/common/GuardedCall.h"
 
 #include <fstream>
 #include <iterator>
 #include <new>
 
 namespace zentyr {
-
-ExportResult FormatJob::fail(std::wstring text)
-{
-    setErrorText(std::move(text));
-    return exportFailed;
-}
 
 namespace formatModule {
 namespace {
@@ -31,7 +24,7 @@ FormatJob* jobOf(ExportJob job)
 template <class Work>
 std::int32_t guarded(FormatJob* job, Work work)
 {
-    return guardedCall(job, setupError, work);
+    return moduleEntry::guardedCall(job, setupError, work);
 }
 
 std::int32_t processBytes(FormatJob& job, std::uint32_t page, std::int32_t lastPage, std::span<const std::byte> bytes)
@@ -73,21 +66,14 @@ std::int32_t termExportFormat(ExportJob job)
 
 std::int32_t encodeOptions(ExportJob job, ExportOptionBlock** block, std::uint16_t* length)
 {
-    if (!job || !block)
-        return failure;
-    return guarded(jobOf(job), [&] {
-        auto encoded = jobOf(job)->encodeOptions();
-        if (length)
-            *length = encoded->size;
-        *block = encoded.release();
-        return ExportResult::ok;
-    });
+    // A failure leaves the caller's pointer as it was.
+    return moduleEntry::encodeOptions(jobOf(job), setupError, block, length, moduleEntry::OutBlock::keptOnFailure,
+                                      [&] { return jobOf(job)->encodeOptions().release(); });
 }
 
 std::int32_t freeOptions(ExportOptionBlock* block)
 {
-    ::operator delete(block);
-    return ok;
+    return moduleEntry::freeOptions(block);
 }
 
 std::int32_t startJob(ExportJob job, const ExportEngineCallbacks* callbacks)
@@ -182,8 +168,7 @@ std::uint16_t getPageN(ExportJob job)
 
 const wchar_t* getErrorText(ExportJob job)
 {
-    const std::wstring& text = job ? jobOf(job)->errorText() : setupError;
-    return text.empty() ? nullptr : text.c_str();
+    return moduleEntry::errorText(jobOf(job), setupError);
 }
 
 } // namespace formatModule

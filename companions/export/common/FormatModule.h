@@ -7,6 +7,7 @@
 // and exports UXFProcessRecordExW too, and reads the server's report record and callback table.
 #pragma once
 
+#include "companions/export/common/ModuleJob.h"
 #include "interfaces/ExportModule.h"
 
 #include <memory>
@@ -17,11 +18,9 @@
 namespace zentyr {
 
 /// One format job, from InitExportFormat to TermExportFormat. A failure sets the text that GetErrorText gives.
-class FormatJob
+class FormatJob : public ModuleJob
 {
 public:
-    virtual ~FormatJob() = default;
-
     /// What the job will write (the server opens file 0 and those after it).
     virtual const ExportFormatJobInformation& jobInformation() const = 0;
     /// The options in force, as a block that the caller frees through FreeFormatOptions.
@@ -48,15 +47,6 @@ public:
     /// The page that the module has reached, for the report's page-number field.
     virtual std::uint16_t currentPage() const { return 0; }
     virtual ExportResult end() = 0;
-
-    const std::wstring& errorText() const { return m_errorText; }
-    void setErrorText(std::wstring text) { m_errorText = std::move(text); }
-
-protected:
-    ExportResult fail(std::wstring text);
-
-private:
-    std::wstring m_errorText;
 };
 
 /// What a format module says of itself.
@@ -70,7 +60,7 @@ struct FormatModuleDescription
 };
 
 /// A failure that is no ExportResult of its own.
-inline constexpr auto exportFailed = static_cast<ExportResult>(1);
+inline constexpr auto exportFailed = static_cast<ExportResult>(guardedFailure);
 
 namespace formatModule {
 

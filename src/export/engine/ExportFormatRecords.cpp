@@ -172,32 +172,25 @@ const wchar_t* formulaCopy(const wchar_t* old, const ConditionFormulas* conditio
 
 void freeCommon(CommonFormatSubRecord* record)
 {
-    if (!record)
-        return;
-    freeText(record->suppressIfDuplicatedFormula);
-    exportHeap::destroy(record);
+    exportHeap::destroyWith(record, [](CommonFormatSubRecord& owned) { freeText(owned.suppressIfDuplicatedFormula); });
 }
 
 void freeNumber(NumberFormatSubRecord* record)
 {
-    if (!record)
-        return;
-    exportHeap::freeTexts({record->suppressIfZeroFormula, record->negativeTypeFormula,
-                           record->thousandsSeparatorsFormula, record->useLeadingZeroFormula,
-                           record->decimalPlacesFormula, record->roundingFormula, record->currencySymbolTypeFormula,
-                           record->useOneSymbolPerPageFormula, record->currencyPositionFormula, record->thousandSymbol,
-                           record->thousandSymbolFormula, record->decimalSymbol, record->decimalSymbolFormula,
-                           record->currencySymbol, record->currencySymbolFormula, record->allowFieldClippingFormula,
-                           record->displayReverseSignFormula, record->zeroValueString});
-    exportHeap::destroy(record);
+    exportHeap::destroyWith(record, [](NumberFormatSubRecord& owned) {
+        exportHeap::freeTexts({owned.suppressIfZeroFormula, owned.negativeTypeFormula, owned.thousandsSeparatorsFormula,
+                               owned.useLeadingZeroFormula, owned.decimalPlacesFormula, owned.roundingFormula,
+                               owned.currencySymbolTypeFormula, owned.useOneSymbolPerPageFormula,
+                               owned.currencyPositionFormula, owned.thousandSymbol, owned.thousandSymbolFormula,
+                               owned.decimalSymbol, owned.decimalSymbolFormula, owned.currencySymbol,
+                               owned.currencySymbolFormula, owned.allowFieldClippingFormula,
+                               owned.displayReverseSignFormula, owned.zeroValueString});
+    });
 }
 
 void freeBoolean(BooleanFormatSubRecord* record)
 {
-    if (!record)
-        return;
-    freeText(record->outputTypeFormula);
-    exportHeap::destroy(record);
+    exportHeap::destroyWith(record, [](BooleanFormatSubRecord& owned) { freeText(owned.outputTypeFormula); });
 }
 
 void freeSettings(std::initializer_list<FormattedSetting*> settings, std::initializer_list<FormattedText*> texts)
@@ -212,41 +205,36 @@ void freeSettings(std::initializer_list<FormattedSetting*> settings, std::initia
 
 void freeDate(DateFormatSubRecord* record)
 {
-    if (!record)
-        return;
-    freeSettings({&record->windowsDefaultType, &record->dateOrder, &record->yearType, &record->monthType,
-                  &record->dayType, &record->leadingDayType},
-                 {&record->firstSeparator, &record->secondSeparator, &record->leadingDaySeparator,
-                  &record->prefixSeparator, &record->suffixSeparator});
-    exportHeap::destroy(record);
+    exportHeap::destroyWith(record, [](DateFormatSubRecord& owned) {
+        freeSettings({&owned.windowsDefaultType, &owned.dateOrder, &owned.yearType, &owned.monthType, &owned.dayType,
+                      &owned.leadingDayType},
+                     {&owned.firstSeparator, &owned.secondSeparator, &owned.leadingDaySeparator, &owned.prefixSeparator,
+                      &owned.suffixSeparator});
+    });
 }
 
 void freeTime(TimeFormatSubRecord* record)
 {
-    if (!record)
-        return;
-    freeSettings({&record->timeBase, &record->amPmType, &record->hourType, &record->minuteType, &record->secondType},
-                 {&record->amString, &record->pmString, &record->hourMinuteSeparator, &record->minuteSecondSeparator});
-    exportHeap::destroy(record);
+    exportHeap::destroyWith(record, [](TimeFormatSubRecord& owned) {
+        freeSettings({&owned.timeBase, &owned.amPmType, &owned.hourType, &owned.minuteType, &owned.secondType},
+                     {&owned.amString, &owned.pmString, &owned.hourMinuteSeparator, &owned.minuteSecondSeparator});
+    });
 }
 
 void freeDateTime(DateTimeFormatSubRecord* record)
 {
-    if (!record)
-        return;
-    freeSettings({&record->order}, {&record->separator});
-    exportHeap::destroy(record);
+    exportHeap::destroyWith(record,
+                            [](DateTimeFormatSubRecord& owned) { freeSettings({&owned.order}, {&owned.separator}); });
 }
 
 void freeString(StringFormatSubRecord* record)
 {
-    if (!record)
-        return;
-    freeText(record->wordWrapFormula);
-    freeSettings({&record->firstLineIndent, &record->leftIndent, &record->rightIndent, &record->maxNumberOfLines,
-                  &record->textFormat},
-                 {});
-    exportHeap::destroy(record);
+    exportHeap::destroyWith(record, [](StringFormatSubRecord& owned) {
+        freeText(owned.wordWrapFormula);
+        freeSettings(
+            {&owned.firstLineIndent, &owned.leftIndent, &owned.rightIndent, &owned.maxNumberOfLines, &owned.textFormat},
+            {});
+    });
 }
 
 std::uint16_t word(std::int32_t value)
@@ -593,19 +581,15 @@ ExportBuildResult buildStringFormatRecord(StringFormatRecord*& record, const RDR
 
 void freeNumberFormatRecord(NumberFormatRecord* record)
 {
-    if (!record)
-        return;
-    freeText(record->currencySymbol);
-    exportHeap::destroy(record);
+    exportHeap::destroyWith(record, [](NumberFormatRecord& owned) { freeText(owned.currencySymbol); });
 }
 
 void freeDateFormatRecord(DateFormatRecord* record)
 {
-    if (!record)
-        return;
-    freeText(record->firstSeparator);
-    freeText(record->secondSeparator);
-    exportHeap::destroy(record);
+    exportHeap::destroyWith(record, [](DateFormatRecord& owned) {
+        freeText(owned.firstSeparator);
+        freeText(owned.secondSeparator);
+    });
 }
 
 ExportBuildResult buildFieldFormatRecord(FieldFormatRecordData*& record, const RDReportObject* object,

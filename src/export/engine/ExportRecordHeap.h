@@ -23,6 +23,16 @@ void destroy(Record* record)
     std::unique_ptr<Record> owner(record);
 }
 
+/// Frees what a record owns, through `freeOwned(record)`, and then the record; nothing for a null record.
+template <class Record, class FreeOwned>
+void destroyWith(Record* record, FreeOwned freeOwned)
+{
+    if (!record)
+        return;
+    freeOwned(*record);
+    destroy(record);
+}
+
 /// A zero-terminated copy, or null when memory runs out. An empty text is a block holding only the terminator.
 inline const wchar_t* copyText(std::wstring_view text, std::size_t extra = 0)
 {

@@ -9,16 +9,24 @@ namespace zentyr::test {
 class StateHost final : public ReportStateHost
 {
 public:
-    Status compileReportFormulas() override { return Status::ok; }
+    Status compileReportFormulas() override
+    {
+        ++compiles;
+        return Status::ok;
+    }
     bool isDatabaseDeferred() const override { return deferred; }
-    std::size_t getReadingLevelCount() const override { return 1; }
+    std::size_t getReadingLevelCount() const override { return readingLevels; }
     bool getParameterValue(RDFieldDefinition&, FLValue&) override { return false; }
     Status getDrillDownConditions(std::vector<FieldCondition>&) override { return Status::ok; }
     bool canPushDownSorting() const override { return serverSorts; }
-    bool canPushDownSelection() const override { return true; }
+    bool canPushDownSelection() const override { return serverSelects; }
 
+    /// How often the report's formulas were compiled again.
+    int compiles = 0;
     bool deferred = false;
+    std::size_t readingLevels = 1;
     bool serverSorts = true;
+    bool serverSelects = true;
 };
 
 } // namespace zentyr::test

@@ -284,6 +284,7 @@ private:
     Status buildSpecialFieldSlots();
     void layOutDatabaseRecords();
     Status checkFormulaSlots(bool everyFormulaChanged);
+    bool sharesVariablesWithReading(const DSFieldManagerInterface& fields) const;
     Status buildFormulaSlots(EvaluationTime time);
     void mapItems();
     /// The slots of the record buffers, from the slot lists.

@@ -123,6 +123,27 @@ bool DSReportState::haveTablesChanged()
 
 // Formulas
 
+bool DSReportState::sharesVariablesWithReading(const DSFieldManagerInterface& fields) const
+{
+    // A formula not computed while printing that uses a variable that printing uses, or one not computed while
+    // reading that uses a variable that reading uses.
+    for (const RDFieldDefinition* field : fields.fieldsOfKind(FieldKind::formula)) {
+        const auto* formula = dynamic_cast<const RDFormulaFieldDefinition*>(field);
+        if (!formula || !formula->isUsed() || formula->getKind() != FormulaKind::named)
+            continue;
+        const EvaluationTime time = effectiveEvaluationTime(*formula, m_deferredFormulas);
+        for (const FLFormulaVariable* variable : formula->variables()) {
+            if (variable->isLocal())
+                continue;
+            if ((time != EvaluationTime::whilePrintingRecords && variable->isUsedWhilePrinting()) ||
+                (time != EvaluationTime::whileReadingRecords &&
+                 variable->isUsedAt(EvaluationTime::whileReadingRecords)))
+                return true;
+        }
+    }
+    return false;
+}
+
 Status DSReportState::checkFormulaSlots(bool everyFormulaChanged)
 {
     const DSFieldManagerInterface* fields = m_layout.getFieldManager();
@@ -200,6 +221,13 @@ Status DSReportState::checkFormulaSlots(bool everyFormulaChanged)
         m_counts.originalOrderGroups = originalOrderGroups;
         m_changes.raise(ReportChange::recurringFormulaFields);
     }
+
+    // The recurring record is laid out anew with the constant one when the report had no constant formulas yet, or
+    // when formulas share variables of the report between reading and printing, or reading and before it.
+    if (m_changes.has(ReportChange::constantFormulaFields) &&
+        !m_changes.hasAny(ReportChange::recurringFormulaFields, ReportChange::recurringFormulaFieldsSize) &&
+        (m_counts.constantFormulas == 0 || sharesVariablesWithReading(*fields)))
+        m_changes.raise(ReportChange::recurringFormulaFields);
 
     if (!m_changes.has(ReportChange::printTimeFormulaFields))
         checkPrintTimeOrder();

@@ -350,7 +350,11 @@ Status DSReportState::writeRecords(CSRecordStream& stream) const
     RETURN_IF_ERROR(writeList(stream, recurringList, m_recurringFormulas));
     RETURN_IF_ERROR(writeList(stream, constantList, m_constantFormulas));
     RETURN_IF_ERROR(writeList(stream, printTimeList, m_printTimeFormulas));
-    RETURN_IF_ERROR(writeEmptyList(stream, customFunctionList));
+    // The functions themselves give their texts again when the state is read.
+    RETURN_IF_ERROR(writeCount(stream, customFunctionList, m_customFunctions.size()));
+    for (const auto& [function, text] : m_customFunctions)
+        RETURN_IF_ERROR(DSCustomFunctionItem(function).writeRecords(stream));
+    RETURN_IF_ERROR(writeEnd(stream, customFunctionList));
     RETURN_IF_ERROR(writeSummarySnapshots(stream));
     RETURN_IF_ERROR(writeCount(stream, specialList, specialSlots));
     for (std::size_t i = 0; i < specialSlots && i < m_specialSlots.size(); ++i)
@@ -451,6 +455,8 @@ Status DSReportState::readStoredState(CSRecordStream& stream)
     std::vector<std::unique_ptr<DSFieldSlotItem>> customFunctions;
     RETURN_IF_ERROR(readSlotList(stream, customFunctionList, summaryList.count, context, customFunctions,
                                  [] { return std::make_unique<DSCustomFunctionItem>(nullptr); }));
+    for (const auto& item : customFunctions)
+        m_customFunctions.emplace_back(item->getField(), static_cast<const DSCustomFunctionItem&>(*item).getText());
     RETURN_IF_ERROR(readSummarySnapshots(stream, context));
     RETURN_IF_ERROR(readSlotList(stream, specialList, Tag::end, context, m_specialSlots,
                                  [] { return std::make_unique<DSSpecialFieldItem>(nullptr, 0, 0); }));

@@ -12,6 +12,7 @@
 #include "records/manager/DataSourceManager.h"
 #include "support/files/CSOleStreamFile.h"
 #include "support/files/Storage.h"
+#include "tests/harness/StateHost.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 
@@ -160,16 +161,11 @@ TEST_F(DataSourceManagerTest, AnOlderDataSetRecordStandsForTheWholeReport)
     // Record 3 with its count alone, then an empty report state, as older files have it.
     DSRecordLayout* layout = new DSRecordLayout(report.definition());
     layout->addRef();
-    struct NoHost final : ReportStateHost
-    {
-        Status compileReportFormulas() override { return Status::ok; }
-        bool isDatabaseDeferred() const override { return true; }
-        std::size_t getReadingLevelCount() const override { return 1; }
-        bool getParameterValue(RDFieldDefinition&, FLValue&) override { return false; }
-        Status getDrillDownConditions(std::vector<FieldCondition>&) override { return Status::ok; }
-        bool canPushDownSorting() const override { return false; }
-        bool canPushDownSelection() const override { return false; }
-    } host;
+    // Nothing is asked of the database.
+    StateHost host;
+    host.deferred = true;
+    host.serverSorts = false;
+    host.serverSelects = false;
     DSReportState* state = new DSReportState(*layout, host);
     state->addRef();
     {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "records/state/DSReportState.h"
+#include "tests/harness/StateHost.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/StreamFixtures.h"
 #include "tests/harness/TestReport.h"
@@ -12,26 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace zentyr::test {
-
-class FakeStateHost final : public ReportStateHost
-{
-public:
-    Status compileReportFormulas() override
-    {
-        ++compiles;
-        return Status::ok;
-    }
-    bool isDatabaseDeferred() const override { return deferred; }
-    std::size_t getReadingLevelCount() const override { return readingLevels; }
-    bool getParameterValue(RDFieldDefinition&, FLValue&) override { return false; }
-    Status getDrillDownConditions(std::vector<FieldCondition>&) override { return Status::ok; }
-    bool canPushDownSorting() const override { return true; }
-    bool canPushDownSelection() const override { return true; }
-
-    int compiles = 0;
-    bool deferred = false;
-    std::size_t readingLevels = 1;
-};
 
 /// Held by one reference each; the layout is built for the details when the state is made.
 class ReportStateTest : public ::testing::Test
@@ -104,7 +85,7 @@ protected:
     }
 
     TestReport report;
-    FakeStateHost host;
+    StateHost host;
     DSRecordLayout* layout = nullptr;
     DSReportState* state = nullptr;
     std::vector<DSReportState*> copies;

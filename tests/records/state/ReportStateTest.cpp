@@ -278,6 +278,9 @@ TEST_F(StateAnalysisTest, ANewTextOfACustomFunctionChangesTheFormulasThatCallIt)
     analyse();
     ASSERT_EQ(state->recurringFormulaSlots().size(), 1u) << sorted.getText();
     EXPECT_FALSE(analyse().anythingChanged());
+    // The stored state remembers the functions, so that a reopened report keeps what its formulas computed.
+    reopenState(storedState());
+    EXPECT_FALSE(analyse().anythingChanged());
 
     report->setCustomFunctionText(function, L"Function (NumberVar n) n * 3", FormulaSyntax::zentyrScript);
     const DSReportChangeSet changes = analyse();
@@ -325,6 +328,23 @@ TEST_F(StateAnalysisTest, AChangedFormulaChangesThoseThatShareItsVariables)
 
     report->setFormulaText(setter, L"Global NumberVar rate := 3; rate", FormulaSyntax::zentyrScript);
     EXPECT_TRUE(analyse().has(ReportChange::recurringFormulaFields));
+}
+
+/// A new constant formula lays the constant record out anew, and the recurring one too when there was none before.
+TEST_F(StateAnalysisTest, TheFirstConstantFormulaAlsoLaysOutTheRecurringRecord)
+{
+    RDFormulaFieldDefinition& sorted = report.addFormula(L"Sorted", L"{Orders.Amount} * 3");
+    ASSERT_TRUE(report->setRecordSortField(0, std::make_unique<RDSortField>(&sorted)));
+    makeState();
+    analyse();
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first" : "second");
+        report.placeField(report.detail(), report.addFormula(first ? L"First" : L"Second", L"1 + 1"));
+        const DSReportChangeSet changes = analyse();
+        EXPECT_TRUE(changes.has(ReportChange::constantFormulaFields));
+        EXPECT_EQ(changes.has(ReportChange::recurringFormulaFields), first);
+    }
+    EXPECT_EQ(state->constantFormulaSlots().size(), 2u);
 }
 
 TEST_F(StateAnalysisTest, ConstantFormulasTakeTheOffsetsThatTheirRecordGivesThemWhereTheyFit)

@@ -675,6 +675,8 @@ TEST_F(Layout, TopNGroupsAreSortedByASummaryThatTheGroupShows)
 {
     RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
     RDSummaryFieldDefinition& total = report.addSum(report.column(L"Orders.Amount"), &group);
+    // The header names the group before the footer shows its total: the names rank nothing.
+    report.placeField(*group.getHeaderArea()->getSection(0), report.column(L"Orders.Customer"));
     report.placeField(*group.getFooterArea()->getSection(0), total);
     const ComPtr<IArea> header = area(Variant(L"GH1"));
 

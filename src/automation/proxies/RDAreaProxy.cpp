@@ -753,11 +753,17 @@ AutomationResult RDAreaProxy::applyTopNSettings(const TopNSettings& settings) co
     if (!field) {
         if (settings.order == ztAllGroupsSorted)
             return S_OK;
+        // The first summary of this group that its areas show: the group's own field, or a total of another group,
+        // shown there too, could rank nothing, and the order would read back as unsorted.
         std::vector<RDFieldDefinition*> shown;
         pair.collectGroupFieldDefinitions(shown, true);
-        if (shown.empty())
+        const auto summary = std::ranges::find_if(shown, [&](RDFieldDefinition* each) {
+            const auto* ofGroup = dynamic_cast<const RDSummaryFieldDefinition*>(each);
+            return ofGroup && ofGroup->getAreaPair() == &pair;
+        });
+        if (summary == shown.end())
             return AutomationText::invalidSummaryField;
-        field = shown.front();
+        field = *summary;
     }
     auto sortField = std::make_unique<RDSortField>(field, direction);
 

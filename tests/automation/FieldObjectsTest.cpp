@@ -11,7 +11,10 @@
 #include "model/areas/RDSection.h"
 #include "pages/fonts/LogicalFont.h"
 #include "support/com/ComErrors.h"
+#include "support/com/VariantArguments.h"
+#include "tests/harness/EditSink.h"
 #include "tests/harness/TestReport.h"
+#include "tests/harness/UndoableHistory.h"
 
 #include <gmock/gmock.h>
 
@@ -216,6 +219,48 @@ TEST_F(FieldObjects, ColourAndAlignmentChangeOnlyWhenTheyDiffer)
     EXPECT_EQ(alignment, ztRightAlignment);
     report.document->setModified(false);
     EXPECT_EQ(field->put_HorAlignment(ztRightAlignment), S_OK);
+    EXPECT_FALSE(report.document->isModified());
+}
+
+TEST_F(FieldObjects, AlignmentAsksTheSinksOnceAndTheSectionOnlyForAChange)
+{
+    const ComPtr<IFieldObject> field = addField(L"{Orders.Amount}");
+    const auto sink = makeComObject<EditSink>();
+    DWORD cookie = 0;
+    ASSERT_EQ(adviseConnection(*field, sink->identity(), cookie), S_OK);
+    ASSERT_EQ(field->put_HorAlignment(ztRightAlignment), S_OK);
+    EXPECT_THAT(sink->asked, testing::ElementsAre(120));
+
+    // The sinks are asked before the value is checked.
+    sink->answer = S_FALSE;
+    EXPECT_EQ(field->put_HorAlignment(static_cast<ZTAlignment>(5)), S_OK);
+    sink->answer = S_OK;
+
+    // A locked section refuses a change, but the alignment that the object has is none.
+    report.detail().enterRunMode();
+    EXPECT_EQ(field->put_HorAlignment(ztRightAlignment), S_OK);
+    EXPECT_EQ(field->put_HorAlignment(ztLeftAlignment), E_ACCESSDENIED);
+    report.detail().endFormatting();
+    ZTAlignment alignment{};
+    ASSERT_EQ(field->get_HorAlignment(&alignment), S_OK);
+    EXPECT_EQ(alignment, ztRightAlignment);
+}
+
+TEST_F(FieldObjects, AFormulaOfTheFieldsOwnOptionsIsAChangeOfTheReport)
+{
+    const ComPtr<IFieldObject> field = addField(L"{Orders.Amount}");
+    for (const std::int32_t id : {105, 181}) {
+        startUndoableHistory(*report.document);
+        ASSERT_EQ(field->put_ConditionFormula(Variant(id), Bstr(id == 105 ? L"true" : L"\"Arial\"").get()), S_OK) << id;
+        EXPECT_TRUE(wasRecordedAsAutomationChange(*report.document)) << id;
+    }
+    // A refused formula changes nothing, and while the section is formatted a formula is no change of the design.
+    startUndoableHistory(*report.document);
+    EXPECT_TRUE(FAILED(field->put_ConditionFormula(Variant(105), Bstr(L"2").get())));
+    report.detail().beginFormatting();
+    ASSERT_EQ(field->put_ConditionFormula(Variant(106), Bstr(L"false").get()), S_OK);
+    report.detail().endFormatting();
+    EXPECT_TRUE(report.document->history().canUndo());
     EXPECT_FALSE(report.document->isModified());
 }
 

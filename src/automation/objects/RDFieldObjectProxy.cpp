@@ -13,6 +13,8 @@
 #include "formats/object/RDReportObjectFormat.h"
 #include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
+#include "model/changes/ObjectChanges.h"
+#include "support/changes/CSOwnedChangeData.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"
 #include "formats/valuetext/FormattedValueText.h"
@@ -34,6 +36,7 @@ enum FieldObjectMember : DISPID {
     dateWindowsDefaultTypeId = 138,
     lineSpacingTypeId = 501,
     setUnboundFieldSourceId = 474,
+    conditionFormulaId = 760,
 };
 
 using Property = FormatPropertyId;
@@ -116,6 +119,11 @@ constexpr SetterRule formatPropertyRule(DISPID member)
             ModifiedMark::none,
             PermissionOrder::afterNoChangeTest};
 }
+
+/// A formula is part of the design whatever the section is doing: no permission and no sinks are asked. Like any
+/// other change it marks the report and ends the undo history, but while the section is formatted.
+constexpr SetterRule fieldConditionRule{conditionFormulaId, EditPermission::unchecked, EditGate::none,
+                                        HistoryEntry::afterChange, WhileFormatting::unrecorded};
 
 /// Going back to the regional settings is a matter of design: not while the section is formatted.
 constexpr SetterRule systemDefaultsRule(DISPID member)
@@ -271,15 +279,13 @@ HRESULT RDFieldObjectProxy::put_HorAlignment(ZTAlignment given)
             alignment > static_cast<std::int32_t>(HorizontalAlignment::justified))
             return AutomationText::invalidAlignmentType;
         const auto wanted = static_cast<HorizontalAlignment>(alignment);
-        return putObjectFormat(
-            horAlignmentId,
-            [&](const RDReportObjectFormat& format) {
-                return format.horizontalAlignment == wanted && !format.conditions().get(Property::horAlignment);
-            },
-            [&](RDReportObjectFormat& format) {
-                format.horizontalAlignment = wanted;
-                format.setConditionFormula(nullptr, Property::horAlignment);
-            });
+        // The sinks have been asked: the copy goes straight to the last steps of the object-format path.
+        RDReportObjectFormat copy(target()->getObjectFormat());
+        if (copy.horizontalAlignment == wanted && !copy.conditions().get(Property::horAlignment))
+            return S_OK;
+        copy.horizontalAlignment = wanted;
+        copy.setConditionFormula(nullptr, Property::horAlignment);
+        return applyObjectFormat(horAlignmentId, copy);
     });
 }
 
@@ -514,26 +520,38 @@ HRESULT RDFieldObjectProxy::put_ConditionFormula(VARIANT formulaType, BSTR text)
     const ConditionRange* range = SUCCEEDED(read) ? findFieldCondition(type) : nullptr;
     if (SUCCEEDED(read) && !range && std::ranges::find(refusedFormatTypes, type) == std::end(refusedFormatTypes))
         return RDReportObjectProxy::put_ConditionFormula(formulaType, text);
-    return call([&]() -> AutomationResult {
-        if (!target())
-            return E_POINTER;
-        if (FAILED(read))
-            return read;
-        if (!range)
-            return E_INVALIDARG;
-        const auto conditionType = static_cast<ConditionFormulaType>(type);
-        RDFieldObject& object = *target();
-        const std::wstring given = text ? text : L"";
-        if (range->group == ConditionGroup::fontColour) {
-            RDFontColour copy(*object.getFontColour());
-            RETURN_IF_FAILED(setCompiledCondition(copy, conditionType, given));
-            return object.setFontColour(copy);
-        }
-        RDFieldFormat copy(*object.getFieldFormatOptions());
-        RETURN_IF_FAILED(
-            setCompiledCondition(copy.kind(kindForValue(*range, object.getValueType())), conditionType, given));
-        return object.setFieldFormat(copy);
-    });
+    return setProperty(fieldConditionRule,
+                       {
+                           .validate = [&]() -> AutomationResult {
+                               RETURN_IF_FAILED(read);
+                               return range ? S_OK : E_INVALIDARG;
+                           },
+                           .apply = [&]() -> AutomationResult {
+                               const auto conditionType = static_cast<ConditionFormulaType>(type);
+                               RDFieldObject& object = *target();
+                               const std::wstring given = text ? text : L"";
+                               if (range->group == ConditionGroup::fontColour) {
+                                   RDFontColour copy(*object.getFontColour());
+                                   RETURN_IF_FAILED(setCompiledCondition(copy, conditionType, given));
+                                   return object.setFontColour(copy);
+                               }
+                               RDFieldFormat copy(*object.getFieldFormatOptions());
+                               RETURN_IF_FAILED(setCompiledCondition(
+                                   copy.kind(kindForValue(*range, object.getValueType())), conditionType, given));
+                               return object.setFieldFormat(copy);
+                           },
+                           .announce =
+                               [&] {
+                                   RDFieldObject& object = *target();
+                                   if (range->group == ConditionGroup::fontColour) {
+                                       CSOwnedChangeData change(object);
+                                       object.getReportDefinition()->updateViews(ViewHint::objectProperty, &change);
+                                   } else {
+                                       RDFieldFormatChange change(object);
+                                       object.getReportDefinition()->updateViews(ViewHint::fieldFormat, &change);
+                                   }
+                               },
+                       });
 }
 
 } // namespace zentyr

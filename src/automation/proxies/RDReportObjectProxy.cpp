@@ -101,6 +101,13 @@ constexpr SetterRule conditionFormulaRule{conditionFormulaId, EditPermission::un
 constexpr std::int32_t borderConditionTypes[] = {40, 41, 42, 43, 44, 45, 46, 47};
 constexpr std::int32_t formatConditionTypes[] = {60, 61, 62, 63, 64, 65, 67, 68};
 
+/// The views hear of a new object format, and whether the object may now grow.
+void announceObjectFormat(RDReportObject& object)
+{
+    RDObjectFormatChange record(object, object.getObjectFormat().canGrow);
+    object.getReportDefinition()->updateViews(ViewHint::objectFormat, &record);
+}
+
 template <std::size_t count>
 bool isOneOf(const std::int32_t (&types)[count], std::int32_t type)
 {
@@ -476,23 +483,28 @@ HRESULT RDReportObjectProxy::putObjectFormat(DISPID member,
                                              const std::function<bool(const RDReportObjectFormat&)>& isUnchanged,
                                              const std::function<void(RDReportObjectFormat&)>& change) const noexcept
 {
-    return setProperty(
-        formatRule(member),
-        {
-            .isUnchanged = isUnchanged ? std::function<bool()>([&] { return isUnchanged(target()->getObjectFormat()); })
-                                       : std::function<bool()>(),
-            .apply = [&]() -> AutomationResult {
-                RDReportObjectFormat copy(target()->getObjectFormat());
-                change(copy);
-                return target()->setObjectFormat(copy);
-            },
-            .announce =
-                [&] {
-                    RDReportObject& object = *target();
-                    RDObjectFormatChange record(object, object.getObjectFormat().canGrow);
-                    object.getReportDefinition()->updateViews(ViewHint::objectFormat, &record);
-                },
-        });
+    return setProperty(formatRule(member), {
+                                               .isUnchanged = isUnchanged ? std::function<bool()>([&] {
+                                                   return isUnchanged(target()->getObjectFormat());
+                                               })
+                                                                          : std::function<bool()>(),
+                                               .apply = [&]() -> AutomationResult {
+                                                   RDReportObjectFormat copy(target()->getObjectFormat());
+                                                   change(copy);
+                                                   return target()->setObjectFormat(copy);
+                                               },
+                                               .announce = [&] { announceObjectFormat(*target()); },
+                                           });
+}
+
+HRESULT RDReportObjectProxy::applyObjectFormat(DISPID member, const RDReportObjectFormat& format) const noexcept
+{
+    const SetterRule rule{member, EditPermission::designOrFormatting, EditGate::none, HistoryEntry::afterChange,
+                          WhileFormatting::historyOnly};
+    return setProperty(rule, {
+                                 .apply = [&]() -> AutomationResult { return target()->setObjectFormat(format); },
+                                 .announce = [&] { announceObjectFormat(*target()); },
+                             });
 }
 
 #define ZENTYR_FORMAT_FLAG(Member, id, option, inverted, property)                                                     \
@@ -668,12 +680,7 @@ HRESULT RDReportObjectProxy::put_ConditionFormula(VARIANT formulaType, BSTR text
                                                          FormulaSyntax::zentyrScript, fields);
                                return object.setObjectFormat(copy);
                            },
-                           .announce =
-                               [&] {
-                                   RDReportObject& object = *target();
-                                   RDObjectFormatChange record(object, object.getObjectFormat().canGrow);
-                                   object.getReportDefinition()->updateViews(ViewHint::objectFormat, &record);
-                               },
+                           .announce = [&] { announceObjectFormat(*target()); },
                        });
 }
 

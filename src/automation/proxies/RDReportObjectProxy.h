@@ -88,6 +88,9 @@ protected:
     /// The object-format path.
     HRESULT putObjectFormat(DISPID member, const std::function<bool(const RDReportObjectFormat&)>& isUnchanged,
                             const std::function<void(RDReportObjectFormat&)>& change) const noexcept;
+    /// The last steps of the object-format path, for a member that has asked the host's sinks and checked its value
+    /// itself: the section is asked whether the object may change, and the change is recorded and announced.
+    HRESULT applyObjectFormat(DISPID member, const RDReportObjectFormat& format) const noexcept;
     /// Left, Top, Width and Height: the rectangle that the value gives, from the object's own; none is E_INVALIDARG.
     HRESULT putRect(DISPID member, const std::function<AutomationResult()>& validate,
                     const std::function<std::optional<TwipsRect>(const RDReportObject&)>& rect) const noexcept;

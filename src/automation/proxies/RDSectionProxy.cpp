@@ -389,31 +389,34 @@ HRESULT RDSectionProxy::get_ConditionFormula(VARIANT name, BSTR* text)
 HRESULT RDSectionProxy::put_ConditionFormula(VARIANT name, BSTR text)
 {
     const SectionConditionRow* row = nullptr;
-    return setProperty(conditionFormulaRule,
-                       {
-                           .validate = [&]() -> AutomationResult {
-                               RETURN_IF_FAILED(findSectionConditionRow(name, row));
-                               if (!row || !(holderOf(*target(), *row).*(row->isAvailable))())
-                                   return AutomationText::invalidFormulaName;
-                               return S_OK;
-                           },
-                           .apply = [&]() -> AutomationResult {
-                               RDSectionOptions& options = holderOf(*target(), *row);
-                               RDReportDefinition& report = *target()->getReportDefinition();
-                               RDFormulaFieldDefinition* formula = options.getConditionFormula(row->formula);
-                               if (!formula) {
-                                   const FormulaResultKind kind = row->formula == Property::sectionBackColor
-                                                                      ? FormulaResultKind::backgroundColour
-                                                                      : FormulaResultKind::boolean;
-                                   formula = &createFormattingFormula(*report.getFieldManager(), {}, kind, row->formula,
-                                                                      target());
-                                   options.setConditionFormula(formula, row->formula);
-                               }
-                               report.setFormulaText(*formula, text ? text : L"", FormulaSyntax::zentyrScript);
-                               return S_OK;
-                           },
-                           .announce = [&] { announceOptions(false); },
-                       });
+    return setProperty(
+        conditionFormulaRule,
+        {
+            .validate = [&]() -> AutomationResult {
+                RETURN_IF_FAILED(findSectionConditionRow(name, row));
+                if (!row || !(holderOf(*target(), *row).*(row->isAvailable))())
+                    return AutomationText::invalidFormulaName;
+                return S_OK;
+            },
+            .apply = [&]() -> AutomationResult {
+                RDSectionOptions& options = holderOf(*target(), *row);
+                RDReportDefinition& report = *target()->getReportDefinition();
+                RDFormulaFieldDefinition* formula = options.getConditionFormula(row->formula);
+                if (!formula) {
+                    const FormulaResultKind kind = row->formula == Property::sectionBackColor
+                                                       ? FormulaResultKind::backgroundColour
+                                                       : FormulaResultKind::boolean;
+                    formula = &createFormattingFormula(*report.getFieldManager(), {}, kind, row->formula, target());
+                    options.setConditionFormula(formula, row->formula);
+                }
+                // In the syntax in which the host writes its formulas.
+                const RDReportDocument* owner = document();
+                report.setFormulaText(*formula, text ? text : L"",
+                                      owner ? owner->getAutomationFormulaSyntax() : FormulaSyntax::zentyrScript);
+                return S_OK;
+            },
+            .announce = [&] { announceOptions(false); },
+        });
 }
 
 // Objects: added and deleted through the members of the objects' own kinds.

@@ -7,12 +7,15 @@
 #include "database/DBDatabaseDefinition.h"
 #include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
+#include "model/RDReportOptions.h"
 #include "parameters/DSReportParameters.h"
 #include "records/manager/DSDataNode.h"
 #include "records/manager/DSDataSet.h"
 #include "records/manager/ManagerMessages.h"
 #include "records/source/DSDataSource.h"
 #include "records/source/DSDrillDownDataSource.h"
+#include "records/state/DSReportState.h"
+#include "support/errors/CSErrorInfo.h"
 #include "support/errors/ErrorChain.h"
 #include "support/tracing/CSTraceScope.h"
 
@@ -42,6 +45,13 @@ public:
 private:
     DSDataSourceBase* m_dataSource;
 };
+
+/// A user who cancels a step leaves 14597 in the chain of its failure.
+bool isCancellation(Status status)
+{
+    const CSErrorRef error = getCurrentError();
+    return status == Status::userCancelled || (error && error->hasCode(Status::userCancelled));
+}
 
 GroupPath cutPath(const GroupPath& path, std::size_t levels)
 {
@@ -175,11 +185,8 @@ Status DataSourceManager::checkForDataSourceChanges(DSDataSourceBase*& dataSourc
     if (!dataSource || !getReportDefinition())
         return Status::ok;
     m_checkRequested = true;
-    if (arguments.parameters) {
-        // The values of the document's set take the place of those that the data source was read with.
-        if (const DSDataSourceParameters* set = arguments.parameters->findSet(&m_document))
-            RETURN_IF_ERROR(dataSource->setParameters(*set));
-    }
+    if (arguments.parameters && (arguments.mayPrompt || isParameterValueSetOk(arguments.parameters, true)))
+        RETURN_IF_ERROR(applyParameterValues(*dataSource, *arguments.parameters, arguments.mayPrompt));
 
     // The analysis may delete the data source: find it again by its parameters.
     const DSDataSourceParameters parameters(dataSource->getParameters());
@@ -213,6 +220,8 @@ Status DataSourceManager::checkForDataSourceChanges(DSDataSourceBase*& dataSourc
 
     bool again = false;
     RETURN_IF_ERROR(overrideGroupingIfNeeded(dataSource, *dataSet, again));
+    if (!again && !m_overrideGroupBy)
+        RETURN_IF_ERROR(verifyDatabaseIfNeeded(dataSource, again));
     return again ? checkForDataSourceChanges(dataSource, arguments) : Status::ok;
 }
 
@@ -237,6 +246,47 @@ Status DataSourceManager::overrideGroupingIfNeeded(DSDataSourceBase*& dataSource
     if (indexOfDataSource(dataSource) == 0xFFFF)
         RETURN_IF_ERROR(getDataSource(parameters, dataSource));
     again = true;
+    return Status::ok;
+}
+
+Status DataSourceManager::verifyDatabaseIfNeeded(DSDataSourceBase*& dataSource, bool& again)
+{
+    again = false;
+    RDReportDefinition* report = getReportDefinition();
+    if (m_databaseVerified || !report || dataSource->hasRecords(true) || !dataSource->isUnicodeConverted() ||
+        isDatabaseDeferred())
+        return Status::ok;
+    // Records read from a database that was verified already need no second look.
+    if (std::ranges::any_of(m_dataSets, [](const std::unique_ptr<DSDataSet>& each) {
+            return each->getReportState() && each->getReportState()->hasDatabaseVerifiedMark();
+        }))
+        return Status::ok;
+    const RDReportOptions& options = report->options();
+    const bool wanted = options.verifyOnFirstRefresh || options.verifyStoredProceduresOnFirstRefresh;
+    const DBDatabaseDefinition* database = report->getDatabaseDefinition();
+    if (!wanted || !database || database->getTableCount() == 0 || dataSource->hasDrillDownParameters())
+        return Status::ok;
+
+    // What the check finds is told through the user interface, which a host without a user declines.
+    const DSDataSourceParameters parameters(dataSource->getParameters());
+    bool cancelled = false;
+    if (const Status status = report->verifyDatabase({.quiet = true, .keepParameterValues = true}, &cancelled);
+        failed(status) && !cancelled && !isCancellation(status))
+        return status;
+    if (indexOfDataSource(dataSource) == 0xFFFF)
+        RETURN_IF_ERROR(getDataSource(parameters, dataSource));
+    m_databaseVerified = true;
+    again = true;
+    return Status::ok;
+}
+
+Status DataSourceManager::markDatabaseVerified(bool verified)
+{
+    RETURN_IF_ERROR(resetDataSets());
+    DSDataSet& first = *m_dataSets.front();
+    if (first.needsBuilding())
+        RETURN_IF_ERROR(first.build());
+    first.getReportState()->setDatabaseVerifiedMark(verified);
     return Status::ok;
 }
 

@@ -63,10 +63,10 @@ using LevelPairs = std::vector<LevelPair>;
 /// parameters.
 struct ChangeCheckArguments
 {
-    const DSReportParameters* parameters = nullptr; ///< Values to apply first; null for none.
-    bool mayPrompt = true;                          ///< Whether the user may be asked for missing values.
-    bool refresh = false;                           ///< Re-read what has changed.
-    std::uint32_t value = 0;                        ///< Handed to the analysis.
+    DSReportParameters* parameters = nullptr; ///< Values to apply first; null for none.
+    bool mayPrompt = true;                    ///< Whether the user may be asked for missing values.
+    bool refresh = false;                     ///< Re-read what has changed.
+    std::uint32_t value = 0;                  ///< Handed to the analysis.
 };
 
 class DataSourceManager final : public CSObject, public ParameterDataSources, public DSDataSourceOwner
@@ -173,6 +173,8 @@ public:
     Status checkForDataSourceChanges(DSDataSourceBase*& dataSource, const ChangeCheckArguments& arguments);
     Status checkForSavedDataChanges(bool refresh);
     bool wasDatabaseVerified() const { return m_databaseVerified; }
+    /// Leaves one data set, whose report state takes the mark: its records count as read from a verified database.
+    Status markDatabaseVerified(bool verified);
 
     /// Whether the saved records still answer to the report's record selection. When a data set's selection changed
     /// (`changed`), the saved data goes unless the new selection can be applied to the saved records: every state is
@@ -212,8 +214,28 @@ public:
     /// data sources that are no longer any set's.
     Status refreshParameterValues();
 
+    /// Whether a set of parameter values must be applied (and, where the user may be asked, completed) before a
+    /// check: always when the report has no parameters, else when the set lacks values (`requireValues`: lacks a
+    /// chosen value). False for no set.
+    bool isParameterValueSetOk(const DSReportParameters* values, bool requireValues) const;
+    /// Completes the values (asking the user when `mayPrompt`; a user who cancels leaves them as they are) and gives
+    /// the data source, and those of every subreport, the sets of their documents.
+    Status applyParameterValues(DSDataSourceBase& dataSource, DSReportParameters& values, bool mayPrompt);
+
     Status releaseUnneededDataSources();
     Status releaseIncompleteDataSources();
+    /// Each data source in use lets go of the subreport data sources that it holds; one that nobody uses goes.
+    /// Then the same in every subreport manager.
+    Status releaseSubreportDataSources();
+    /// Empties the record of constant values of every data source.
+    void resetFormulaRecords();
+
+    /// Makes sure that the data source of a subreport object has read its records. `parameters` are those that the
+    /// object gives for this document. Without `make` a data source that is missing or has not read leaves `hasData`
+    /// clear; with it, one is made and read now (14597 when the user cancels). With both `prepare` and `make` the data
+    /// source then prepares the data of the object (`object`).
+    Status readSubreportData(CSObject* object, const DSDataSourceParameters& parameters, bool& hasData, bool& second,
+                             bool prepare, bool make);
 
     // The group-by analysis (its own file): which ranges of levels the server groups
 
@@ -241,6 +263,8 @@ private:
     /// A step of the change check: reading the details when the server cannot group. `again` tells that the check
     /// must run anew.
     Status overrideGroupingIfNeeded(DSDataSourceBase*& dataSource, const DSDataSet& dataSet, bool& again);
+    /// A step of the change check: verifying the database once before the first read.
+    Status verifyDatabaseIfNeeded(DSDataSourceBase*& dataSource, bool& again);
     Status compileFormula(RDFormulaFieldDefinitionBase* formula, DSDataSourceBase* dataSource);
     Status compileSelectionFormulas(DSDataSourceBase* dataSource);
     void deleteUnusedDataSources();

@@ -17,8 +17,11 @@
 #include "records/manager/DSSavedDataStreams.h"
 #include "records/manager/DataSourceStreamSet.h"
 #include "records/manager/ManagerMessages.h"
+#include "records/buffers/DSRecordBuffer.h"
 #include "records/source/DSDataSourceBase.h"
+#include "records/source/DSSyncStatusSink.h"
 #include "support/NotBuiltYet.h"
+#include "support/errors/CSErrorInfo.h"
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSArchive.h"
 #include "support/tracing/CSTraceScope.h"
@@ -336,12 +339,92 @@ bool DataSourceManager::checkParameterLinks(bool requireValues)
     });
 }
 
+bool DataSourceManager::isParameterValueSetOk(const DSReportParameters* values, bool requireValues) const
+{
+    if (!values)
+        return false;
+    return !hasParameterFields(m_document) || !values->isComplete(requireValues);
+}
+
+Status DataSourceManager::applyParameterValues(DSDataSourceBase& dataSource, DSReportParameters& values, bool mayPrompt)
+{
+    // A user who cancels the dialog leaves the values as they were, and the check goes on with them.
+    if (const Status prompted = values.promptForValues(mayPrompt, false); failed(prompted)) {
+        const CSErrorRef error = getCurrentError();
+        if (prompted != Status::userCancelled && !(error && error->hasCode(Status::userCancelled)))
+            return prompted;
+    }
+    // The values of the document's set take the place of those that the data source was read with.
+    if (const DSDataSourceParameters* set = values.findSet(&m_document))
+        RETURN_IF_ERROR(dataSource.setParameters(*set));
+    for (DataSourceManager* subreport : getSubreportManagers())
+        RETURN_IF_ERROR(subreport->updateParameterSets(values));
+    return Status::ok;
+}
+
 Status DataSourceManager::refreshParameterValues()
 {
     RDReportParametersRegistry& registry = m_document.getReportParametersRegistry();
     for (const auto& entry : registry.entries())
         RETURN_IF_ERROR(entry->promptForValues(false, false));
     return releaseUnneededDataSources();
+}
+
+Status DataSourceManager::releaseSubreportDataSources()
+{
+    CSTraceScope trace;
+    trace.start(L"Releasing subreport data sources");
+    std::vector<DSDataSourceBase*> unused;
+    for (const std::unique_ptr<DSDataSourceBase>& dataSource : m_dataSources) {
+        if (dataSource->getUseCount() != 0 || dataSource->getKeepCount() != 0)
+            dataSource->releaseChildren(DSDataSourceBase::ReleaseMode::all);
+        else
+            unused.push_back(dataSource.get());
+    }
+    for (DSDataSourceBase* dataSource : unused)
+        if (indexOfDataSource(dataSource) != 0xFFFF)
+            removeDataSource(*dataSource);
+    for (DataSourceManager* subreport : getSubreportManagers())
+        RETURN_IF_ERROR(subreport->releaseSubreportDataSources());
+    return Status::ok;
+}
+
+void DataSourceManager::resetFormulaRecords()
+{
+    for (const std::unique_ptr<DSDataSourceBase>& dataSource : m_dataSources)
+        if (DSRecordBuffer* record = dataSource->getFormulaRecordBuffer())
+            record->clear();
+}
+
+Status DataSourceManager::readSubreportData(CSObject* object, const DSDataSourceParameters& parameters, bool& hasData,
+                                            bool& second, bool prepare, bool make)
+{
+    hasData = true;
+    second = true;
+    const auto hasRead = [](const DSDataSourceBase& each) { return each.hasRecords(true) && each.isFirstPassValid(); };
+    DSDataSourceBase* dataSource = findDataSource(parameters);
+    if (!make && (!dataSource || !hasRead(*dataSource))) {
+        hasData = false;
+        return Status::ok;
+    }
+    const bool madeNow = dataSource == nullptr;
+    if (madeNow)
+        RETURN_IF_ERROR(getDataSource(parameters, dataSource));
+    if (!hasRead(*dataSource)) {
+        const RefPtr<DSSyncStatusSink> sink = makeRef<DSSyncStatusSink>(&m_document);
+        if (madeNow) {
+            DSDataSet* dataSet = nullptr;
+            RETURN_IF_ERROR(getDataSet(dataSet, *dataSource));
+            RETURN_IF_ERROR(dataSet->checkForDataSourceChanges(nullptr, 0, false, false));
+        }
+        dataSource->setMayPrompt(false);
+        RETURN_IF_ERROR(dataSource->startBackgroundProcessing(sink.get(), 0, false));
+        if (dataSource->isCancelled() || dataSource->getMayPrompt())
+            return reportError(Status::userCancelled);
+    }
+    if (!prepare || !make)
+        return Status::ok;
+    return dataSource->prepareSubreportData(object, second, prepare, make);
 }
 
 Status DataSourceManager::releaseUnneededDataSources()

@@ -214,6 +214,7 @@ public:
     bool isAboutToGo() const override { return m_useCount <= 1 && m_keepCount == 0; }
     std::uint32_t getUseCount() const { return m_useCount; }
     void setKeepCount(std::uint32_t count) { m_keepCount = count; }
+    std::uint32_t getKeepCount() const { return m_keepCount; }
     /// The manager that deletes the data source at its last release; without one its owner does.
     void setManager(DSDataSourceOwner* manager) { m_manager = manager; }
     DSDataSourceOwner* getManager() const { return m_manager; }

@@ -199,9 +199,14 @@ Status DSDataSource::onReportChanged(DSReportState& state, const DSReportChangeS
     m_state.rebuildFormulaRecordOnOpen =
         counts.recurringFormulas != 0 && changes.has(ReportChange::constantDatabaseFields);
     m_poll.halted = false;
+    // "Use Data Read So Far" may be asked once again in each run: the database definition's prompt flag, which
+    // nothing clears, comes back at every change.
+    m_poll.mayPrompt = true;
 
-    // The quick path: nothing changed since a full handling.
-    if (!changes.anythingChanged() && m_state.reportChangesHandled && !m_state.forceFullHandling) {
+    // The quick path: nothing changed since a full handling. A refresh of saved records of the older 8-bit form
+    // reads them again.
+    if (!changes.anythingChanged() && m_state.reportChangesHandled && !m_state.forceFullHandling &&
+        (isUnicodeConverted() || !refresh)) {
         if (m_state.totallerLoaded && !m_totaller) {
             determineTwoPasses();
             RETURN_IF_ERROR(createTotaller());

@@ -229,6 +229,9 @@ public:
     /// offset, and the constant formula record takes the length; a slot that would then lie outside the record keeps
     /// its offset.
     void applyConstantFormulaOffsets(std::span<const std::uint32_t> offsets, std::uint32_t recordLength);
+    /// Set when the database was verified for the records of the state's node; it is not stored.
+    void setDatabaseVerifiedMark(bool verified) { m_databaseVerifiedMark = verified; }
+    bool hasDatabaseVerifiedMark() const { return m_databaseVerifiedMark; }
     /// Brings the stored table names up to date, without counting it as a change of linking.
     void checkLinkingQuietly();
     /// Whether the tables of the fields in use are no longer those that the state last read from; a state that has
@@ -436,6 +439,7 @@ private:
     std::uint16_t m_lookAhead = noLookAhead;
     std::uint16_t m_lookAheadWithPlaceholders = noLookAhead;
     bool m_recheckRecordSelection = false;
+    bool m_databaseVerifiedMark = false;
     std::wstring m_storedText;
     std::uint16_t m_version = currentVersion;
 

@@ -682,6 +682,11 @@ TEST(DataSource, ACancelInATwoPassReportAsksWhetherToUseTheDataReadSoFar)
             EXPECT_FALSE(dataSource.passState().savedRecordsValid);
             EXPECT_FALSE(dataSource.passState().readingOpen);
             EXPECT_EQ(dataSource.getSavedRecordCount(), 0u);
+            // The next run asks again.
+            orders.prepare();
+            CancellingHost again(dataSource, 25);
+            ASSERT_OK(dataSource.startBackgroundProcessing(nullptr, 0, false));
+            EXPECT_EQ(user.messages.size(), 2u);
         }
     }
 }
@@ -1308,6 +1313,38 @@ TEST(DrillDownDataSource, ShowsOneGroupNumberedFromItsFirstRecord)
         drillDown.setCancelled(true, false);
         EXPECT_TRUE(main.isCancelled()) << "a drill-down view's cancel reaches the data source that reads";
     }
+}
+
+/// A formula computed before reading keeps its value for the run; once its text changes, the next run computes it
+/// again.
+TEST(DataSource, AConstantFormulaThatChangesIsComputedAgain)
+{
+    ReportOverOrders orders(manyOrders(5));
+    RDFormulaFieldDefinition& rate = orders.report.addFormula(L"Rate", L"BeforeReadingRecords; 10");
+    orders.report.placeField(orders.report.detail(), rate);
+    DSDataSource& dataSource = orders.run();
+    EXPECT_EQ(ReportOverOrders::collect(dataSource, rate, numberOf), std::vector<std::optional<double>>(5, 1000.0));
+
+    orders.report->setFormulaText(rate, L"BeforeReadingRecords; 20", FormulaSyntax::zentyrScript);
+    orders.run();
+    EXPECT_TRUE(dataSource.isComplete());
+    EXPECT_EQ(ReportOverOrders::collect(dataSource, rate, numberOf), std::vector<std::optional<double>>(5, 2000.0));
+}
+
+/// Saved records of the older 8-bit form are read again at a refresh, though nothing in the report changed, and count
+/// as converted after it.
+TEST(DataSource, ARefreshOfSavedRecordsOfTheOlderFormReadsThemAgain)
+{
+    ReportOverOrders orders(manyOrders(20));
+    DSDataSource& dataSource = orders.run();
+    dataSource.setUnicodeConverted(false, false);
+    const DSReportChangeSet nothing;
+    ASSERT_OK(dataSource.onReportChanged(*orders.state, nothing, true));
+    EXPECT_FALSE(dataSource.isComplete());
+    ASSERT_OK(dataSource.startBackgroundProcessing(nullptr, 0, false));
+    EXPECT_TRUE(dataSource.isComplete());
+    EXPECT_TRUE(dataSource.isUnicodeConverted() && dataSource.isUnicodeConverted2());
+    EXPECT_EQ(orders.walk(dataSource).size(), 20u);
 }
 
 } // namespace

@@ -194,6 +194,31 @@ TEST_F(FieldObjects, ASummaryIsPlacedOnceInASectionThatHoldsTotals)
               automationErrorCode(30468));
 }
 
+TEST_F(FieldObjects, AFieldNamedByItsTextKeepsOnlyTheUsesOfItsObjects)
+{
+    RDFieldDefinition& amount = report.column(L"Orders.Amount");
+    const std::uint32_t before = amount.getUseCount();
+    ComPtr<IFieldObject> byObject, byName;
+    ASSERT_EQ(details()->AddFieldObject(Variant(amount.getProxyInterface<IDispatch>().get()), 100, 50, byObject.put()),
+              S_OK);
+    const std::uint32_t shownOnce = amount.getUseCount();
+    ASSERT_EQ(details()->AddFieldObject(Variant(L"{Orders.Amount}"), 100, 400, byName.put()), S_OK);
+    EXPECT_EQ(amount.getUseCount() - shownOnce, shownOnce - before) << "a name takes no use of its own";
+    ASSERT_EQ(details()->DeleteObject(Variant(2)), S_OK);
+    ASSERT_EQ(details()->DeleteObject(Variant(1)), S_OK);
+    EXPECT_EQ(amount.getUseCount(), before);
+
+    // A summary of a named field is used by its object only.
+    report.addGroup(report.column(L"Orders.Customer"));
+    const auto footer = report.section(AreaPairKind::group, false, 0).getProxyInterface<ISection>();
+    ComPtr<IFieldObject> total;
+    ASSERT_EQ(footer->AddSummaryFieldObject(Variant(L"{Orders.Amount}"), ztSTSum, 0, 0, Variant(), total.put()), S_OK);
+    const RDFieldDefinition* summary =
+        report.section(AreaPairKind::group, false, 0).getObjectAt(0)->getFieldDefinition();
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->getUseCount(), 1u);
+}
+
 TEST_F(FieldObjects, ColourAndAlignmentChangeOnlyWhenTheyDiffer)
 {
     const ComPtr<IFieldObject> field = addField(L"{Orders.Amount}");

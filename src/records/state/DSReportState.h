@@ -384,6 +384,8 @@ private:
         bool stringCondition = false;
         std::vector<std::wstring> specifiedNames;
         std::int32_t othersMode = -1;
+        /// The name of the group of values outside the named groups.
+        std::wstring othersName;
         std::optional<FLCode> orderCode;
         // Top or bottom N
         std::uint16_t topN = 0;

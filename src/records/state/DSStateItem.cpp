@@ -265,6 +265,7 @@ void DSFormulaItem::refreshCompiledCopy()
     const auto* formula = dynamic_cast<const RDFormulaFieldDefinitionBase*>(getField());
     m_compiled = formula ? formula->copyCompiledCode() : std::nullopt;
     m_holdsCompiledCopy = true;
+    m_recordedLength = formula ? formula->getLength() : 0;
 }
 
 bool DSFormulaItem::differsFrom(const RDFieldDefinition& field) const
@@ -283,6 +284,7 @@ std::unique_ptr<DSFieldSlotItem> DSFormulaItem::clone() const
     copy->m_holdsCompiledCopy = m_holdsCompiledCopy;
     copy->m_text = m_text;
     copy->m_printTimeCopy = m_printTimeCopy;
+    copy->m_recordedLength = m_recordedLength;
     return copy;
 }
 
@@ -307,6 +309,7 @@ Status DSFormulaItem::readRecords(CSRecordStream& stream, const StateReadContext
         refreshCompiledCopy();
     else
         m_holdsCompiledCopy = false;
+    m_recordedLength = formula ? formula->getLength() : 0;
     return Status::ok;
 }
 

@@ -227,6 +227,8 @@ public:
     /// Evaluated while printing, and not yet placed in a section's order.
     bool isPrintTimeCopy() const { return m_time == EvaluationTime::whilePrintingRecords && m_printTimeCopy; }
     void setPrintTimeCopy(bool copy) { m_printTimeCopy = copy; }
+    /// The formula's value length when the slot was made or read: a longer value needs a new layout of its record.
+    std::int32_t getRecordedLength() const { return m_recordedLength; }
     /// Attaches the snapshot to another formula, or to none.
     void attachTo(RDFieldDefinition* formula) { setField(formula); }
 
@@ -241,6 +243,7 @@ private:
     std::wstring m_text;
     EvaluationTime m_time;
     bool m_printTimeCopy = true;
+    std::int32_t m_recordedLength = 0;
 };
 
 class DSSpecialFieldItem final : public DSFieldSlotItem

@@ -171,6 +171,12 @@ Status DSReportState::checkFormulaSlots(bool everyFormulaChanged)
                 m_changes.raise(changeOf(time));
         }
     }
+    // A recurring value that has grown no longer fits its slot: the record is laid out anew.
+    for (const auto& item : m_recurringFormulas) {
+        const RDFieldDefinition* field = item->getField();
+        if (field && field->getLength() > static_cast<const DSFormulaItem&>(*item).getRecordedLength())
+            m_changes.raise(ReportChange::recurringFormulaFieldsSize);
+    }
     for (RDFieldDefinition* field : fields->fieldsOfKind(FieldKind::formula)) {
         if (!field->isUsed() || !takesFormulaSlot(*field))
             continue;
@@ -233,7 +239,9 @@ Status DSReportState::checkFormulaSlots(bool everyFormulaChanged)
         checkPrintTimeOrder();
     for (const EvaluationTime time : {EvaluationTime::beforeReadingRecords, EvaluationTime::whileReadingRecords,
                                       EvaluationTime::whilePrintingRecords}) {
-        if (m_changes.has(changeOf(time)))
+        const bool grown =
+            time == EvaluationTime::whileReadingRecords && m_changes.has(ReportChange::recurringFormulaFieldsSize);
+        if (m_changes.has(changeOf(time)) || grown)
             RETURN_IF_ERROR(buildFormulaSlots(time));
     }
     if (m_changes.hasAny(ReportChange::printTimeFormulaFields, ReportChange::printTimeFormulaOrder))
@@ -355,6 +363,7 @@ void DSReportState::checkGrouping()
                 snapshot.specifiedNames.push_back(range.groupName + L'\n' + range.conditionText);
             snapshot.othersMode = static_cast<std::int32_t>(named->othersMode);
         }
+        snapshot.othersName = options.getOthersName();
         snapshot.orderCode = codeOf(options.getOrderFormula());
         snapshot.topN = options.getTopN();
         snapshot.percentage = options.getPercentage();
@@ -378,7 +387,8 @@ void DSReportState::checkGrouping()
             now.direction != was.direction || now.hierarchical != was.hierarchical ||
             now.parentIdField != was.parentIdField || now.instanceIdField != was.instanceIdField ||
             now.specifiedNames != was.specifiedNames || now.othersMode != was.othersMode ||
-            now.orderCode != was.orderCode || (now.conditionField && dependsOnChanged(*now.conditionField))) {
+            now.othersName != was.othersName || now.orderCode != was.orderCode ||
+            (now.conditionField && dependsOnChanged(*now.conditionField))) {
             grouping = true;
             break;
         }

@@ -48,6 +48,13 @@ bool sameOrder(const SRSortKeys& a, const SRSortKeys& b)
     return true;
 }
 
+/// A section that may vanish when blank must know whether its subreport has records before it is placed.
+bool suppressesIfBlank(const RDSection& section)
+{
+    const RDFormulaFieldDefinition* formula = section.getConditionFormula(FormatPropertyId::suppressBlankSection);
+    return section.isSuppressIfBlank() || (formula && formula->getCode());
+}
+
 int levelOfSummary(const RDSummaryFieldDefinition& summary)
 {
     return summary.getGroupLevel();
@@ -183,7 +190,7 @@ std::uint16_t DSReportState::computeLookAheadLevel(bool withPlaceholders) const
         if (object.isOnDemand())
             continue;
         const RDSection* section = object.getSection();
-        if (!withPlaceholders || (section && section->isSuppressIfBlank()))
+        if (!withPlaceholders || (section && suppressesIfBlank(*section)))
             level = 0;
     }
 

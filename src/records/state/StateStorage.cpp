@@ -269,7 +269,8 @@ Status DSReportState::writeGroupSnapshots(CSRecordStream& stream) const
         for (const std::wstring& name : group.specifiedNames)
             RETURN_IF_ERROR(stream.write(name));
         RETURN_IF_ERROR(stream.write(group.topN, group.percentage, asWord(group.discardOthers),
-                                     asWord(group.includeTies), group.topNOthersName, asWord(group.hasNameFormula)));
+                                     asWord(group.includeTies), group.topNOthersName, asWord(group.hasNameFormula),
+                                     group.othersName));
         RETURN_IF_ERROR(stream.endRecord());
         RETURN_IF_ERROR(stream.writeRecord(groupEndRecord));
     }
@@ -303,7 +304,8 @@ Status DSReportState::readGroupSnapshots(CSRecordStream& stream, const StateRead
         for (std::uint16_t n = 0; n < names; ++n)
             RETURN_IF_ERROR(stream.read(group.specifiedNames.emplace_back()));
         RETURN_IF_ERROR(stream.read(group.topN, group.percentage, asWord(group.discardOthers),
-                                    asWord(group.includeTies), group.topNOthersName, asWord(group.hasNameFormula)));
+                                    asWord(group.includeTies), group.topNOthersName, asWord(group.hasNameFormula),
+                                    ifMore(group.othersName)));
         RETURN_IF_ERROR(stream.closeRecord());
         RETURN_IF_ERROR(stream.readRecord(groupEndRecord));
         if (direction < 0 || direction > static_cast<std::int32_t>(SortDirection::specified))

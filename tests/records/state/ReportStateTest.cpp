@@ -5,6 +5,7 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "formats/GeneratedFormulaText.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDSortField.h"
 #include "model/groups/RDValueRangeList.h"
@@ -347,6 +348,29 @@ TEST_F(StateAnalysisTest, TheFirstConstantFormulaAlsoLaysOutTheRecurringRecord)
     EXPECT_EQ(state->constantFormulaSlots().size(), 2u);
 }
 
+/// A recurring text that grows while its code stays the same gets a longer slot, and the values after it move on.
+TEST_F(StateAnalysisTest, ARecurringValueThatGrowsGetsALongerSlot)
+{
+    RDFormulaFieldDefinition& first = report.addFormula(L"First", L"{Orders.Customer}");
+    RDFormulaFieldDefinition& second = report.addFormula(L"Second", L"{Orders.Customer} + \"!\"");
+    ASSERT_TRUE(report->setRecordSortField(0, std::make_unique<RDSortField>(&first)));
+    ASSERT_TRUE(report->setRecordSortField(1, std::make_unique<RDSortField>(&second)));
+    makeState();
+    analyse();
+    first.setLength(first.getLength() + 300);
+    const DSReportChangeSet changes = analyse();
+    EXPECT_TRUE(changes.has(ReportChange::recurringFormulaFieldsSize));
+    EXPECT_FALSE(analyse().has(ReportChange::recurringFormulaFieldsSize));
+
+    const auto& slots = state->recurringFormulaSlots();
+    ASSERT_EQ(slots.size(), 2u);
+    const auto end = [](const DSFieldSlotItem& item) {
+        return item.getByteOffset() + std::min<std::uint32_t>(item.getField()->getLength(), 512);
+    };
+    EXPECT_TRUE(end(*slots[0]) <= slots[1]->getByteOffset() || end(*slots[1]) <= slots[0]->getByteOffset());
+    EXPECT_LE(std::max(end(*slots[0]), end(*slots[1])), state->getCounts().recurringFormulaLength);
+}
+
 TEST_F(StateAnalysisTest, ConstantFormulasTakeTheOffsetsThatTheirRecordGivesThemWhereTheyFit)
 {
     RDFormulaFieldDefinition& constant = report.addFormula(L"Constant", L"1 + 1");
@@ -546,15 +570,22 @@ TEST_F(StateAnalysisTest, NamedGroupsComeBackWithTheStoredState)
     RDGroupOptions options = group.getGroupOptions();
     RDValueRangeList named;
     named.ranges = {{L"A", L"{Orders.Customer} = 'Ann'"}, {L"B", L"{Orders.Customer} = 'Bob'"}};
-    named.othersMode = OthersMode::ownGroups;
+    named.othersMode = OthersMode::oneGroup;
     options.setSortDirection(SortDirection::specified);
     options.setSpecifiedGroups(&named);
+    options.setOthersName(L"Rest");
     group.setGroupOptions(options);
     makeState();
     analyse();
     const auto bytes = storedState();
     reopenState(bytes);
     EXPECT_FALSE(analyse().anythingChanged());
+
+    // The group of all other values is named anew: its records are grouped anew.
+    reopenState(bytes);
+    options.setOthersName(L"Everyone else");
+    group.setGroupOptions(options);
+    EXPECT_TRUE(analyse().has(ReportChange::grouping));
 }
 
 TEST_F(StateAnalysisTest, HierarchicalGroupsAreArrangedInASecondPass)
@@ -631,6 +662,90 @@ TEST_F(StateAnalysisTest, GroupSortsComeBackWithTheStoredState)
     EXPECT_TRUE(analyse().has(ReportChange::groupSorting));
 }
 
+/// What a first analysis of a report of its own, for its details, decided.
+struct Verdicts
+{
+    Status status = Status::ok;
+    bool analysed = false;
+    std::uint16_t lookAhead = 0;
+    std::uint16_t lookAheadWithPlaceholders = 0;
+};
+
+Verdicts analyseOnce(TestReport& other)
+{
+    StateHost host;
+    auto* layout = new DSRecordLayout(other.definition());
+    layout->addRef();
+    Verdicts verdicts{.status = layout->build({0, 1, true}, false)};
+    auto* state = new DSReportState(*layout, host);
+    state->addRef();
+    DSReportChangeSet changes;
+    if (succeeded(verdicts.status))
+        verdicts.status = state->buildFirstPassAnalysis(nullptr, changes, 0, false);
+    verdicts.analysed = state->isAnalysed();
+    verdicts.lookAhead = state->getLookAheadLevel(false);
+    verdicts.lookAheadWithPlaceholders = state->getLookAheadLevel(true);
+    state->release();
+    layout->release();
+    return verdicts;
+}
+
+/// Stands in for a subreport object, of which the state asks only whether it is on demand.
+class FakeSubreport final : public RDReportObject, public SubreportRole
+{
+public:
+    FakeSubreport(RDSection& section, bool onDemand) : RDReportObject(&section), m_onDemand(onDemand) {}
+    bool isOnDemand() const override { return m_onDemand; }
+    RDReportObject& asReportObject() override { return *this; }
+    RDReportDocument* getSubreportDocument() const override { return nullptr; }
+    RDSubreportLinkSet& getLinks() override { throw std::logic_error("no links"); }
+    bool areLinksValid() const override { return true; }
+    Status checkLinks() override { throw std::logic_error("no links"); }
+    Status setLink(const SubreportLinkRequest&) override { throw std::logic_error("no links"); }
+    void removeLinks() override {}
+    void refreshLinks() override {}
+
+private:
+    bool m_onDemand;
+};
+
+/// A subreport printed with its section makes formatting read it ahead of the section; with placeholders, only
+/// where the section may vanish when blank, by its option or by a formula.
+TEST_F(StateAnalysisTest, ASubreportPrintedInPlaceIsReadAhead)
+{
+    enum class Blank { kept, suppressed, byFormula };
+    struct Case
+    {
+        bool onDemand;
+        Blank blank;
+        std::uint16_t without;
+        std::uint16_t with;
+    };
+    constexpr std::uint16_t none = DSReportState::noLookAhead;
+    for (const Case& each : {Case{false, Blank::kept, 0, none}, Case{false, Blank::suppressed, 0, 0},
+                             Case{false, Blank::byFormula, 0, 0}, Case{true, Blank::suppressed, none, none}}) {
+        SCOPED_TRACE(testing::Message() << each.onDemand << static_cast<int>(each.blank));
+        TestReport other;
+        other.placeField(other.detail(), other.column(L"Orders.Amount"));
+        RDSection& section = *other->getReportAreaPair()->getFooterArea()->getSection(0);
+        auto& subreport =
+            static_cast<FakeSubreport&>(section.addObject(std::make_unique<FakeSubreport>(section, each.onDemand)));
+        other->addSubreportObject(subreport);
+        section.getSectionOptions().suppressIfBlank = each.blank == Blank::suppressed;
+        if (each.blank == Blank::byFormula) {
+            constexpr FormatPropertyId blank = FormatPropertyId::suppressBlankSection;
+            section.setConditionFormula(
+                &createFormattingFormula(other.fields(), L"true", getFormatPropertyTemplate(blank), blank, &section),
+                blank);
+        }
+        const Verdicts verdicts = analyseOnce(other);
+        EXPECT_OK(verdicts.status);
+        EXPECT_EQ(verdicts.lookAhead, each.without);
+        EXPECT_EQ(verdicts.lookAheadWithPlaceholders, each.with);
+        other->removeSubreportObject(subreport);
+    }
+}
+
 /// Stands in for a chart, whose first-pass data the state does not keep yet.
 class FakeChart final : public RDReportObject
 {
@@ -678,18 +793,11 @@ TEST_F(StateAnalysisTest, CrossTabsAndChartsAreNotAnalysedYet)
             auto& grid = static_cast<FakeCrossTab&>(detail.addObject(std::make_unique<FakeCrossTab>(detail)));
             other->registerGridObject(grid);
         }
-        auto* otherLayout = new DSRecordLayout(other.definition());
-        otherLayout->addRef();
-        ASSERT_OK(otherLayout->build({0, 1, true}, false));
-        auto* otherState = new DSReportState(*otherLayout, host);
-        otherState->addRef();
-        DSReportChangeSet changes;
         clearCurrentError();
-        EXPECT_NE(otherState->buildFirstPassAnalysis(nullptr, changes, 0, false), Status::ok);
+        const Verdicts verdicts = analyseOnce(other);
+        EXPECT_NE(verdicts.status, Status::ok);
         EXPECT_TRUE(chainHolds(Status::notImplemented));
-        EXPECT_FALSE(otherState->isAnalysed());
-        otherState->release();
-        otherLayout->release();
+        EXPECT_FALSE(verdicts.analysed);
         if (!chart)
             other->unregisterGridObject(static_cast<FakeCrossTab&>(*detail.objects().back()));
     }

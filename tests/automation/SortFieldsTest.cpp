@@ -6,6 +6,7 @@
 #include "automation/report/CMReport.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "framework/Variant.h"
+#include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDSortField.h"
 #include "support/com/ComErrors.h"
 #include "support/com/ProxyClasses.h"
@@ -114,6 +115,27 @@ TEST_F(SortFields, GroupsAreRankedOnlyBySummaries)
     ASSERT_EQ(sortFields->get_Item(1, ranking.put()), S_OK);
     EXPECT_EQ(ranking->put_Field(column.get()), automationErrorCode(30423));
     EXPECT_EQ(report->getGroupSortField(0)->getField(), &report.addSum(amount));
+}
+
+TEST_F(SortFields, AGroupStopsRankingWhenItsLastSortGoes)
+{
+    RDDatabaseFieldDefinition& amount = report.column(L"Orders.Amount");
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+    RDGroupOptions firstThree(group.getGroupOptions());
+    firstThree.setGroupSortOptions(3, false, false);
+    group.setGroupOptions(firstThree);
+    const ComPtr<ISortFields> sortFields = groups();
+    ASSERT_EQ(sortFields->Add(host(report.addSum(amount, &group)).get(), ztDescendingOrder), S_OK);
+    RDSummaryFieldDefinition* largest = nullptr;
+    ASSERT_OK(report.fields().getSummaryField(
+        {.areaPair = &group, .field = &amount, .operation = SummaryOperation::maximum}, largest));
+    ASSERT_EQ(sortFields->Add(host(*largest).get(), ztDescendingOrder), S_OK);
+
+    ASSERT_EQ(sortFields->Delete(1), S_OK);
+    EXPECT_EQ(group.getGroupOptions().getTopN(), 3) << "the group is still ranked by its largest amount";
+    ASSERT_EQ(sortFields->Delete(1), S_OK);
+    EXPECT_EQ(group.getGroupOptions().getTopN(), 0);
+    EXPECT_EQ(countOf(sortFields.get()), 0);
 }
 
 TEST_F(SortFields, NothingChangesWhileAReportRuns)

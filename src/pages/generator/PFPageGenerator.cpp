@@ -467,10 +467,13 @@ Status PFPageGenerator::formatPage(PFPageStartState& state, bool counting)
     return Status::ok;
 }
 
-Status PFPageGenerator::evaluatePrintTimeFormulas(const RDSection& section, DSRecordWindow& window) const
+Status PFPageGenerator::evaluatePrintTimeFormulas(const RDSection& section, DSRecordWindow& window, bool& ran) const
 {
     const DSReportState* state = m_dataSource.getReportState();
-    return state ? state->evaluatePrintTimeOrder(section, window) : Status::ok;
+    if (!state)
+        return Status::ok;
+    ran = ran || !state->getPrintTimeOrder(section).empty();
+    return state->evaluatePrintTimeOrder(section, window);
 }
 
 void PFPageGenerator::tellObservers(const std::function<void(DocumentObserver&)>& tell) const
@@ -744,8 +747,10 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
     if (m_stop)
         return Status::ok;
     m_areaComplete = false;
-    // The variables as the area begins: a page that starts inside the area starts with them.
-    const RefPtr<PFVariableSnapshotHolder> variables = snapshotVariables();
+    // The variables as the area begins: a page that starts inside the area starts with them, or with those in force
+    // before its section when an earlier section of the area has run formulas while printing.
+    RefPtr<PFVariableSnapshotHolder> variables = snapshotVariables();
+    bool formulasRan = false;
     RefPtr<const RDSectionOptionsInstance> areaOptions;
     RETURN_IF_ERROR(evaluateAreaOptions(area, *m_window, areaOptions));
     const auto& sections = area.sections();
@@ -771,6 +776,10 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
             return wrap(PageError::areaSection, status);
         const bool printable = isPrintable(section, *areaOptions, *options);
         const bool breakBefore = options->newPageBefore || (index == start && areaOptions->newPageBefore && !continued);
+        if (formulasRan) {
+            variables = snapshotVariables();
+            formulasRan = false;
+        }
         candidate = RefPtr<PFPageStartState>(
             PFPageStartState::nextPage(state, &section, 0, m_window.get(), variables.get(), m_horizontalOffset));
         if (breakBefore && page.getSectionCount() > 0 && !(continued == &section))
@@ -820,7 +829,7 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
                                  .counting = m_counting,
                                  .atTop = atTop,
                                  .horizontalOffset = m_horizontalOffset};
-        if (const Status status = evaluatePrintTimeFormulas(section, *m_window); failed(status))
+        if (const Status status = evaluatePrintTimeFormulas(section, *m_window, formulasRan); failed(status))
             return wrap(PageError::areaSection, status);
         if (const Status status = m_formatter->formatSection(request, instance); failed(status))
             return wrap(PageError::areaSection, status);
@@ -957,7 +966,8 @@ Status PFPageGenerator::formatPageSection(const RDSection& section, PFPageStartS
                              .options = options.get(),
                              .counting = m_counting,
                              .atTop = true};
-    RETURN_IF_ERROR(evaluatePrintTimeFormulas(section, window));
+    bool ran = false;
+    RETURN_IF_ERROR(evaluatePrintTimeFormulas(section, window, ran));
     RETURN_IF_ERROR(m_formatter->formatSection(request, instance));
     if (!instance || instance->isSuppressed() || instance->getHeight() <= 0)
         return Status::ok;

@@ -164,8 +164,8 @@ private:
     /// Page number and Page N of M of `state`'s page into `window`.
     Status setPageNumbersOf(DSRecordWindow& window, const PFPageStartState& state) const;
     /// The formulas that the section shows and that are computed while printing, at the window's record, before the
-    /// section's objects read them.
-    Status evaluatePrintTimeFormulas(const RDSection& section, DSRecordWindow& window) const;
+    /// section's objects read them. `ran` is set when the section has any.
+    Status evaluatePrintTimeFormulas(const RDSection& section, DSRecordWindow& window, bool& ran) const;
     /// The report's page events reach the automation object through the document's observers.
     void tellObservers(const std::function<void(DocumentObserver&)>& tell) const;
 

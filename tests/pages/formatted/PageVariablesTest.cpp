@@ -1,0 +1,79 @@
+// Formula variables and running totals where pages break, read back from the page records over SQLite: a page
+// formatted on its own shows what it shows when the pages before it were formatted first.
+#include "fields/kinds/RDRunningTotalFieldDefinition.h"
+#include "tests/pages/formatted/PageReading.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zentyr {
+namespace {
+
+using namespace test;
+
+std::vector<double> numbersIn(const std::vector<std::wstring>& lines)
+{
+    std::vector<double> numbers;
+    for (std::wstring line : lines) {
+        std::erase(line, L',');
+        numbers.push_back(std::stod(line));
+    }
+    return numbers;
+}
+
+/// Each record prints as two detail sections: the first counts the records in a variable while printing and shows
+/// the count, the second shows the variable again and the running total of the ids. With 2500 twips a record and
+/// a 500-twip report header the pages break between the two sections of a record.
+struct CountedReport : PagedReport
+{
+    CountedReport() : PagedReport(11)
+    {
+        reportHeader().setHeight(500);
+        report.detail().setHeight(1000);
+        RDSection& second = report->insertSection(report.detail().createSibling(1));
+        second.setHeight(1500);
+        report.placeField(report.detail(),
+                          report.addFormula(L"Count", L"WhilePrintingRecords; Global NumberVar n := n + 1"),
+                          {100, 100, 1500, 400});
+        report.placeField(second, report.addFormula(L"Again", L"WhilePrintingRecords; Global NumberVar n; n"),
+                          {100, 100, 1500, 400});
+        RDRunningTotalFieldDefinition* total = nullptr;
+        EXPECT_OK(report.fields().addRunningTotalField(L"Ids", {.field = &report.column(L"orders.id")}, nullptr,
+                                                       nullptr, total));
+        report.placeField(second, *total, {2000, 100, 3500, 400});
+        runThroughDocument();
+    }
+};
+
+TEST(PageVariables, APageThatStartsInsideARecordShowsTheVariablesAndTotalsOfThatRecord)
+{
+    CountedReport paged;
+    const std::uint32_t pages = paged.countPages();
+    ASSERT_GE(pages, 3u);
+    std::map<std::uint32_t, std::vector<std::wstring>> inSequence;
+    std::vector<std::wstring> all;
+    for (std::uint32_t number = 1; number <= pages; ++number) {
+        inSequence[number] = fieldLinesOf(paged, number, number);
+        all.insert(all.end(), inSequence[number].begin(), inSequence[number].end());
+    }
+    // Count, Again and Ids for each record: the id, the id, and 1 + ... + id.
+    std::vector<double> expected;
+    const std::vector<double> ids = paged.data.numbers("SELECT id FROM orders ORDER BY id");
+    const std::vector<double> sums = paged.data.numbers("SELECT (SELECT SUM(b.id) FROM orders b WHERE b.id <= a.id) "
+                                                        "FROM orders a ORDER BY a.id");
+    for (std::size_t index = 0; index < ids.size(); ++index)
+        expected.insert(expected.end(), {ids[index], ids[index], sums[index]});
+    EXPECT_EQ(numbersIn(all), expected);
+
+    // Each page formatted alone, after a fresh count, is the page of the run above.
+    for (std::uint32_t number = pages; number >= 2; --number) {
+        paged.restart();
+        EXPECT_EQ(fieldLinesOf(paged, number, number), inSequence[number]) << "page " << number;
+    }
+}
+
+} // namespace
+} // namespace zentyr

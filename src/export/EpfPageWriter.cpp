@@ -149,6 +149,13 @@ void EpfPageWriter::addBorder(const RDAdornmentTypeInstance* border)
     add(m_borders, border);
 }
 
+void EpfPageWriter::addSectionFormat(const RDSectionOptionsInstance* sectionFormat)
+{
+    if (sectionFormat && m_options.has(EpfOption::fieldFormatDetail, EpfFieldFormatDetail::formatTexts))
+        addString(sectionFormat->cssClass);
+    add(m_sectionFormats, sectionFormat);
+}
+
 void EpfPageWriter::addString(std::wstring_view text)
 {
     if (m_strings.size() >= absent)
@@ -220,6 +227,11 @@ std::uint16_t EpfPageWriter::sectionIndex(const RDSection& section) const
     return found == m_sectionIndexes.end() ? absent : found->second;
 }
 
+std::uint16_t EpfPageWriter::sectionFormatIndex(const RDSectionOptionsInstance& sectionFormat) const
+{
+    return indexIn(m_sectionFormats, &sectionFormat);
+}
+
 std::uint16_t EpfPageWriter::groupPathIndex(std::size_t registration) const
 {
     return registration < m_groupPathIndexes.size() ? m_groupPathIndexes[registration] : absent;
@@ -279,6 +291,10 @@ Status EpfPageWriter::writeResourceTables()
     merge(m_borders, [](const auto& a, const auto& b) { return a == b; });
     for (const RDAdornmentTypeInstance* border : m_borders.items)
         RETURN_IF_ERROR(border->writeExportRecord(m_stream));
+
+    merge(m_sectionFormats, [](const auto& a, const auto& b) { return a.exportsAlike(b); });
+    for (const RDSectionOptionsInstance* format : m_sectionFormats.items)
+        RETURN_IF_ERROR(format->writeExportRecord(m_stream));
     return Status::ok;
 }
 

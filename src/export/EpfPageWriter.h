@@ -33,6 +33,7 @@ class RDFieldFormatInstance;
 class RDReportObject;
 class RDReportObjectFormatInstance;
 class RDSection;
+class RDSectionOptionsInstance;
 
 /// What the document part says of the report and its printer (records 82 and 81).
 struct EpfDocumentPart
@@ -126,6 +127,8 @@ public:
     void addString(std::wstring_view text);
     void addDefinitionObject(RDReportObject* object);
     void addSection(const RDSection* section);
+    /// Its CSS class goes into the string table only with EpfFieldFormatDetail::formatTexts.
+    void addSectionFormat(const RDSectionOptionsInstance* sectionFormat);
     /// Gives the number by which groupPathIndex finds the path once the table has been written.
     std::size_t addGroupPath(EpfGroupPath path);
 
@@ -138,6 +141,7 @@ public:
     std::uint16_t borderIndex(const RDAdornmentTypeInstance& border) const;
     std::uint16_t definitionObjectIndex(const RDReportObject& object) const;
     std::uint16_t sectionIndex(const RDSection& section) const;
+    std::uint16_t sectionFormatIndex(const RDSectionOptionsInstance& sectionFormat) const;
     std::uint16_t groupPathIndex(std::size_t registration) const;
     std::size_t groupPathCount() const { return m_groupPathTable.size(); }
     const EpfGroupPath& groupPathAt(std::size_t index) const { return m_groupPaths[m_groupPathTable[index]]; }
@@ -211,6 +215,7 @@ private:
     Table<RDFieldFormatInstance> m_fieldFormats;
     Table<RDReportObjectFormatInstance> m_objectFormats;
     Table<RDAdornmentTypeInstance> m_borders;
+    Table<RDSectionOptionsInstance> m_sectionFormats;
     std::vector<std::wstring> m_strings;
     std::unordered_map<std::wstring, std::uint16_t> m_stringIndexes;
     std::vector<RDReportObject*> m_definitionObjects;

@@ -1,7 +1,10 @@
 #include "model/areas/RDSectionOptions.h"
 
 #include "model/areas/LayoutStorage.h"
+#include "formats/PageTables.h"
 #include "support/strings/Strings.h"
+
+#include <tuple>
 
 namespace zentyr {
 namespace {
@@ -114,6 +117,24 @@ bool RDSectionOptionsInstance::canEditPageBreak(bool isInsideReport) const
     // A report always begins and ends with a page break.
     const bool isAtEndOfReport = kind == AreaPairKind::report && !isInsideReport && coversArea();
     return !isOfPage() && !isAtEndOfReport && !isLocked();
+}
+
+Status RDSectionOptionsInstance::writeExportRecord(CSRecordStream& stream) const
+{
+    const PageTables* tables = PageTables::of(stream);
+    return stream.writeRecord(formatExportRecord(92), tables ? tables->stringIndex(cssClass) : PageTables::absent,
+                              formulaChangedMask);
+}
+
+bool RDSectionOptionsInstance::exportsAlike(const RDSectionOptionsInstance& other) const
+{
+    const auto switches = [](const RDSectionOptionsInstance& options) {
+        return std::tuple(options.visible, options.showArea, options.newPageBefore, options.newPageAfter,
+                          options.keepTogether, options.suppressIfBlank, options.resetPageNumberAfter,
+                          options.printAtBottomOfPage, options.underlaySection, options.freeFormPlacement,
+                          options.reserveMinimumPageFooter, options.relativePositions, options.formulaChangedMask);
+    };
+    return switches(*this) == switches(other) && cssClass == other.cssClass && backColour == other.backColour;
 }
 
 Status RDSectionOptionsInstance::readRecords(CSRecordStream& stream, RDFieldManager& fields)

@@ -68,6 +68,11 @@ public:
     bool canEditAreaOption() const { return coversArea() && !isLocked(); }
 
     Status readRecords(CSRecordStream& stream, RDFieldManager& fields) override;
+    /// Record 92 of an encapsulated page: the CSS class as its index in the stream's PageTables, and which options
+    /// formulas changed.
+    Status writeExportRecord(CSRecordStream& stream) const;
+    /// What a page file tells of a section's format: its switches, its CSS class and its background.
+    bool exportsAlike(const RDSectionOptionsInstance& other) const;
 
     // Whose options these are
     AreaPairKind kind;

@@ -1,6 +1,7 @@
 #include "pages/formatted/PFFormattedReportObject.h"
 
 #include "export/EpfPageWriter.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "model/objects/RDReportPartLink.h"
 
 #include "formats/object/RDAdornmentType.h"
@@ -12,7 +13,7 @@
 #include "parameters/DSReportParameters.h"
 #include "model/parameters/RDReportParametersEntry.h"
 #include "pages/generator/PageMessages.h"
-#include "support/NotBuiltYet.h"
+#include "support/tracing/CSTraceScope.h"
 #include "support/errors/ErrorChain.h"
 
 namespace zentyr {
@@ -267,7 +268,12 @@ bool PFFormattedReportObject::isHyperlinkInfoStoredInEpf() const
 
 bool PFFormattedReportObject::isDrillDownStoredInEpf() const
 {
-    return m_format && !m_format->hyperlinkText.empty() && m_format->hyperlinkType == HyperlinkType::drillDown;
+    const bool stored =
+        m_format && !m_format->hyperlinkText.empty() && m_format->hyperlinkType == HyperlinkType::drillDown;
+    CSTraceScope trace;
+    trace.start(L"ReportPartDrillDownStoredInEpf diagnostics");
+    trace.logText(L"ReportPartDrillDownStoredInEpf", stored ? L"1" : L"0");
+    return stored;
 }
 
 bool PFFormattedReportObject::hasLinkTarget() const
@@ -296,9 +302,16 @@ std::wstring PFFormattedReportObject::hyperlinkTarget() const
     return m_format ? m_format->hyperlinkText : std::wstring();
 }
 
-Status PFFormattedReportObject::evaluateLinkFormula(const RDFormulaFieldDefinition&, std::wstring&) const
+Status PFFormattedReportObject::evaluateLinkFormula(const RDFormulaFieldDefinition& formula, std::wstring& text) const
 {
-    return notBuiltYet("evaluating a hyperlink formula of a formatted object");
+    DSRecordWindow* window = getEvaluationWindow();
+    if (!window)
+        return Status::ok;
+    // The formula's result buffer is scratch space: evaluating leaves the definition as it was.
+    std::wstring result;
+    RETURN_IF_ERROR(const_cast<RDFormulaFieldDefinition&>(formula).evaluateString(window, result));
+    text = std::move(result);
+    return Status::ok;
 }
 
 bool PFFormattedReportObject::isRepeatedOnHorizontalPages() const

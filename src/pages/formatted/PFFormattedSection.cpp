@@ -360,6 +360,7 @@ Status PFFormattedSection::prepareForEpf(EpfPageWriter& writer) const
     if (m_extra)
         return Status::ok;
     writer.addSection(m_section);
+    writer.addSectionFormat(m_format.get());
     if (!writesGroupPath(writer.isWholePage()))
         return Status::ok;
 
@@ -427,8 +428,8 @@ Status PFFormattedSection::writeToEpf(EpfPageWriter& writer) const
         RETURN_IF_ERROR(stream.writeCompactShort(asIndex(pathIndex)));
     RETURN_IF_ERROR(
         stream.writeCompactShort(asIndex(m_section ? writer.sectionIndex(*m_section) : PageTables::absent)));
-    // The writer keeps no table of section formats.
-    RETURN_IF_ERROR(stream.writeCompactShort(asIndex(PageTables::absent)));
+    RETURN_IF_ERROR(
+        stream.writeCompactShort(asIndex(m_format ? writer.sectionFormatIndex(*m_format) : PageTables::absent)));
     RETURN_IF_ERROR(stream.writeCompactWord(static_cast<std::uint16_t>(m_section ? m_section->getLevel() : 0)));
     RETURN_IF_ERROR(stream.write(static_cast<std::uint8_t>(isDetailSection() ? 1 : 0)));
     if (wholePage && isDetailSection())

@@ -21,7 +21,13 @@ struct ReadPage
     {
         std::int32_t x = 0, y = 0, width = 0, height = 0;
         std::uint8_t flags = 0;
+        std::int16_t format = 0; ///< the number of its record 92
         std::uint16_t level = 0;
+    };
+    struct SectionFormat
+    {
+        std::uint16_t cssClass = 0; ///< a string's number
+        std::uint32_t changedByFormulas = 0;
     };
     struct Field
     {
@@ -41,6 +47,8 @@ struct ReadPage
     std::vector<Piece> boxes;
     std::vector<std::uint16_t> tags;
     std::vector<Section> sections;
+    std::vector<SectionFormat> sectionFormats;
+    std::vector<std::wstring> strings; ///< the page's string table
     std::vector<Field> fields;
     std::vector<std::uint16_t> textRecords; ///< 49 and 51
     /// The first and last line numbers of each record 51.
@@ -82,13 +90,23 @@ inline ReadPage readPage(const std::vector<std::byte>& bytes)
                                kind == static_cast<std::uint8_t>(EpfSectionFlag::groupFooter);
             if (group)
                 fields.compactShort();
-            fields.compactShort(), fields.compactShort();
+            fields.compactShort();
+            section.format = fields.compactShort();
             section.level = fields.compactWord();
             const bool detail = fields.byte() == 1;
             if (detail)
                 fields.compactShort();
             EXPECT_EQ(fields.remaining(), 0u) << "section record " << page.sections.size();
             page.sections.push_back(section);
+            break;
+        }
+        case EpfTag::string: page.strings.push_back(fields.string()); break;
+        case EpfTag::sectionFormat: {
+            ReadPage::SectionFormat format;
+            format.cssClass = fields.word();
+            format.changedByFormulas = fields.dword();
+            EXPECT_EQ(fields.remaining(), 0u) << "section format " << page.sectionFormats.size();
+            page.sectionFormats.push_back(format);
             break;
         }
         case EpfTag::field: {

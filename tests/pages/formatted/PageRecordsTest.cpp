@@ -1,6 +1,7 @@
 // The page records of formatted pages over SQLite, read back through the reader that the export modules use.
 #include "model/objects/RDBoxObject.h"
 #include "model/objects/RDLineObject.h"
+#include "model/objects/RDReportPartLink.h"
 #include "model/objects/text/RDTextObject.h"
 #include "pages/formatted/PFFormattedTextObject.h"
 #include "pages/formatted/PFFormattedFieldObject.h"
@@ -291,6 +292,69 @@ TEST(PageRecords, WithFieldValuesAskedForANumberCarriesItsValueAndAHiddenFieldIs
     EXPECT_DOUBLE_EQ(page.fields[2].number, 2.5);
     EXPECT_FALSE(page.fields[1].flags & static_cast<std::uint8_t>(EpfObjectFlag::visible));
     EXPECT_TRUE(page.fields[1].lines.empty()) << "a hidden field shows no lines";
+}
+
+TEST(PageRecords, EachSectionNamesItsFormatAndEqualFormatsAreWrittenOnce)
+{
+    PagedReport paged(3);
+    paged.reportHeader().setHeight(1000);
+    RDSectionOptions& title = paged.reportHeader().getSectionOptions();
+    title.backColour = RGB(200, 0, 0);
+    title.cssClass = L"title";
+    paged.run();
+    for (const bool withTexts : {false, true}) {
+        EpfOptions options;
+        options.set(EpfOption::fieldFormatDetail,
+                    withTexts ? static_cast<std::uint32_t>(EpfFieldFormatDetail::formatTexts) : 0);
+        const ReadPage page = writePage(paged, 1, &options);
+        ASSERT_EQ(page.sections.size(), 4u);
+        // The header's own format, and one that the three details share.
+        ASSERT_EQ(page.sectionFormats.size(), 2u);
+        const std::int16_t header = page.sections[0].format;
+        EXPECT_NE(header, page.sections[1].format);
+        for (std::size_t detail = 2; detail < 4; ++detail)
+            EXPECT_EQ(page.sections[detail].format, page.sections[1].format);
+        const std::uint16_t text = page.sectionFormats[static_cast<std::size_t>(header)].cssClass;
+        if (withTexts) {
+            ASSERT_LT(text, page.strings.size());
+            EXPECT_EQ(page.strings[text], L"title");
+        } else {
+            EXPECT_EQ(text, PageTables::absent);
+        }
+    }
+}
+
+TEST(PageRecords, AHyperlinkWhoseAddressIsAFormulaCarriesItsValueAtTheRecordOfItsSection)
+{
+    PagedReport paged(3);
+    RDFieldObject& id =
+        paged.report.placeField(paged.report.detail(), paged.report.column(L"orders.id"), {100, 100, 1500, 400});
+    auto link = std::make_unique<RDReportPartLink>(&id);
+    link->setText(RDReportPartLink::Item::reportUri, L"{orders.note}");
+    link->setText(RDReportPartLink::Item::objectName, L"Detail");
+    id.setReportPartLink(std::move(link));
+    id.recheckReportPartLink();
+    ASSERT_NE(id.getReportPartLink()->getFormula(RDReportPartLink::Item::reportUri), nullptr);
+    paged.runThroughDocument();
+    std::uint32_t number = 1;
+    ASSERT_OK(paged.generator->getPage(number, pageSize));
+    std::vector<std::wstring> addresses;
+    for (const auto& section : paged.context->getPage(1)->sections())
+        for (const auto& object : section->objects()) {
+            CSMemFile file;
+            const std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(file);
+            ASSERT_OK(object->writeHyperlinkRecord(*writer));
+            ASSERT_OK(writer->stream().flushBuffer());
+            const std::vector<std::byte> bytes(file.bytes().begin(), file.bytes().end());
+            EpfRecordReader records(bytes);
+            EpfRecord record;
+            ASSERT_TRUE(records.next(record));
+            ASSERT_EQ(record.tag, static_cast<std::uint16_t>(EpfTag::hyperlink));
+            EpfFieldReader fields(record);
+            addresses.push_back(fields.string());
+            EXPECT_EQ(fields.string(), L"Detail");
+        }
+    EXPECT_EQ(addresses, (std::vector<std::wstring>{L"Note 1", L"Note 2", L"Note 3"}));
 }
 
 TEST(PageRecords, AGrowingFieldWithLittleTextKeepsItsHeightUnlessTextualObjectsMayShrink)

@@ -203,9 +203,10 @@ FieldValueRef* findLongValue(std::vector<FieldValueRef>& values, const RDFieldDe
 
 } // namespace
 
-void DSRecordBuffer::dropComputedLongValue(const RDFieldDefinition& field)
+void DSRecordBuffer::dropComputedLongValue(const RDFieldDefinition& field, bool isConstant)
 {
-    std::erase_if(m_computedLongValues, [&](const FieldValueRef& value) { return value->getField() == &field; });
+    std::erase_if(isConstant ? m_constantLongValues : m_computedLongValues,
+                  [&](const FieldValueRef& value) { return value->getField() == &field; });
 }
 
 void DSRecordBuffer::storeComputedBytes(RDFieldDefinition& field, const DSFieldSlot& slot, const void* bytes,
@@ -227,8 +228,8 @@ void DSRecordBuffer::storeComputedBytes(RDFieldDefinition& field, const DSFieldS
             m_computedValues[slot.index] = nullptr;
         return;
     }
-    if (!isConstant)
-        dropComputedLongValue(field);
+    // A long text that the field held before must not answer for the short one that takes its place.
+    dropComputedLongValue(field, isConstant);
     if (!fits)
         return;
     std::memcpy(m_computedBlock.data() + offset, bytes, size);

@@ -117,7 +117,7 @@ private:
     void storeComputedBytes(RDFieldDefinition& field, const DSFieldSlot& slot, const void* bytes, bool isConstant);
     std::uint32_t computedOffsetOf(const RDFieldDefinition& field, const DSFieldSlot& slot) const;
     std::uint32_t computedSizeOf(const RDFieldDefinition& field, const void* bytes) const;
-    void dropComputedLongValue(const RDFieldDefinition& field);
+    void dropComputedLongValue(const RDFieldDefinition& field, bool isConstant);
     void invalidateFromSlot(std::uint32_t firstSlot);
     void markOthersRecord(RDFieldDefinition& orderField);
 

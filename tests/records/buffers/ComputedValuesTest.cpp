@@ -71,18 +71,28 @@ TEST_F(ComputedValuesTest, ARecordAtTheEndAnswersNoSummary)
 
 TEST_F(ComputedValuesTest, ALongTextLivesBesideTheBlockAndAShortOneReplacesIt)
 {
-    RDFieldDefinition& name = report.addFormula(L"Name", L"'x'");
-    source.addComputed(name, 32);
-    HeldBuffer buffer(source);
+    // A formula of each record, and a constant one, whose long values are kept apart.
+    RDFieldDefinition& name = report.addFormula(L"Name", L"{Orders.Customer}");
+    RDFieldDefinition& title = report.addFormula(L"Title", L"'x'");
+    ASSERT_FALSE(name.isEvaluatedBeforeReadingRecords());
+    ASSERT_TRUE(title.isEvaluatedBeforeReadingRecords());
+    for (RDFieldDefinition* field : {&name, &title}) {
+        SCOPED_TRACE(field == &title ? "constant" : "of each record");
+        // The slot has the room of the longest text that the block holds.
+        source.addComputed(*field, 48);
+        source.counts.computedBlockLength = 48 + 512;
+        HeldBuffer buffer(source);
 
-    const std::wstring exactlyInBlock(255, L'a');
-    const std::wstring outside(256, L'b');
-    for (const std::wstring& text : {outside, exactlyInBlock, outside}) {
-        ASSERT_EQ(buffer->setComputedValue(name, text.c_str()), Status::ok);
-        FieldValueRef value;
-        ASSERT_EQ(buffer->getFieldValue(name, value), Status::ok);
-        ASSERT_TRUE(value);
-        EXPECT_EQ(textOf(value), text);
+        const std::wstring exactlyInBlock(255, L'a');
+        const std::wstring outside(256, L'b');
+        const std::wstring longer(300, L'c');
+        for (const std::wstring& text : {outside, exactlyInBlock, longer, std::wstring(L"s")}) {
+            ASSERT_EQ(buffer->setComputedValue(*field, text.c_str()), Status::ok);
+            FieldValueRef value;
+            ASSERT_EQ(buffer->getFieldValue(*field, value), Status::ok);
+            ASSERT_TRUE(value);
+            EXPECT_EQ(textOf(value), text);
+        }
     }
 }
 

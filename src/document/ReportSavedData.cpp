@@ -94,6 +94,8 @@ Status ReportSavedData::storeGridManagers(CSRecordStream& contents)
 
 void ReportSavedData::skipStore()
 {
+    // The save keeps no data: nothing that an earlier save wrote may be taken when it succeeds.
+    m_manager->dropWrittenStreams(false);
     if (m_document.getSaveKind() == SaveKind::copy)
         return;
     closeFiles();

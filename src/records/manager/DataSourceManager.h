@@ -156,6 +156,9 @@ public:
     /// After a remembered save: the data sources go on with the streams of the file just written. The first failure
     /// is returned after every data source has been told.
     Status afterStore();
+    /// At the start of every save, whether it keeps the data or not: the data sources give up what a save that did
+    /// not succeed wrote, which afterStore would otherwise take.
+    void dropWrittenStreams(bool savesData);
     Status prepareDataSourcesForStoring();
     void resetAll(std::uint32_t value);
     Status cleanUpAfterLoad();
@@ -289,6 +292,8 @@ private:
     std::unique_ptr<DSCrossTabGridManager> m_crossTabGridManager;
     bool m_databaseVerified = false;
     bool m_savedDataDiscarded = false;
+    /// Whether the save under way writes the data sources; one that does not leaves their saved streams behind.
+    bool m_saveWritesData = true;
     bool m_overrideGroupBy = false;
     bool m_checkRequested = true;
     bool m_recompileAll = false;

@@ -26,6 +26,9 @@
 #include "support/tracing/CSTraceScope.h"
 #include "totals/totallers/DSTotallerBase.h"
 
+#include <algorithm>
+#include <array>
+
 namespace zentyr {
 
 namespace {
@@ -240,10 +243,7 @@ Status DataSourceStore::writeReading(CSRecordStream& stream, DSDataSource& dataS
     const bool hasPassVariables = formulasValid && dataSource.m_passVariables;
     trace.logShort(L"Number of constant formula fields", counts.constantFormulas);
 
-    // What an earlier save wrote into a file that the document did not take is given up.
-    dataSource.m_dataView.dropWrittenStreams();
-    if (dataSource.m_savedRecords)
-        dataSource.m_savedRecords->dropWrittenStreams();
+    dropWrittenStreams(dataSource);
     // The totals go first: where they were written is part of the body record.
     DSTotallerStream totals;
     RETURN_IF_ERROR(placeTotaller(dataSource, totals));
@@ -299,10 +299,6 @@ Status DataSourceStore::placeTotaller(DSDataSource& dataSource, DSTotallerStream
     written = {};
     SavedDataStreams* streams = dataSource.m_savedDataStreams;
     const DSTotallerStream& saved = dataSource.m_totallerStream;
-    // What an earlier save wrote into a file that the document did not take is given up.
-    if (const auto pending = std::exchange(dataSource.m_writtenTotallerStream, std::nullopt);
-        pending && pending->exists() && pending->number != saved.number && streams)
-        streams->releaseStream(pending->number, DSTotallerStream::baseName, false);
     if (!dataSource.m_state.totallerComplete || !streams || (!dataSource.m_totaller && !saved.exists()))
         return Status::ok;
     // Totals of an older layout are read and written again in the present one.
@@ -397,6 +393,48 @@ void DataSourceStore::settleTotaller(DSDataSource& dataSource, const DSTotallerS
     // A copy saved elsewhere, or a save that failed: the data source keeps to the stream that it had.
     if (written.exists() && written.number != dataSource.m_totallerStream.number)
         streams->releaseStream(written.number, DSTotallerStream::baseName, false);
+}
+
+void DataSourceStore::dropWrittenStreams(DSDataSourceBase& base)
+{
+    auto* dataSource = objectCast<DSDataSource>(&base);
+    if (!dataSource)
+        return;
+    dataSource->m_dataView.dropWrittenStreams();
+    if (dataSource->m_savedRecords)
+        dataSource->m_savedRecords->dropWrittenStreams();
+    SavedDataStreams* streams = dataSource->m_savedDataStreams;
+    if (const auto pending = std::exchange(dataSource->m_writtenTotallerStream, std::nullopt);
+        pending && pending->exists() && pending->number != dataSource->m_totallerStream.number && streams)
+        streams->releaseStream(pending->number, DSTotallerStream::baseName, false);
+}
+
+Status DataSourceStore::leaveStoredStreams(DSDataSourceBase& base)
+{
+    auto* dataSource = objectCast<DSDataSource>(&base);
+    if (!dataSource)
+        return Status::ok;
+    const SRSavedRecords* records = dataSource->m_savedRecords.get();
+    const bool recordsInFile =
+        records && !dataSource->sharesRecords() &&
+        std::ranges::any_of(
+            std::array{PermanentStream::records, PermanentStream::memoValues, PermanentStream::formulaRecords},
+            [&](PermanentStream which) { return records->streamRef(which).exists(); });
+    if (recordsInFile) {
+        // Records read from the file that was left are read again from the database.
+        dataSource->invalidate(true);
+        return dataSource->invalidateTotaller();
+    }
+    if (!dataSource->m_totallerStream.exists())
+        return Status::ok;
+    if (!dataSource->m_totaller)
+        return dataSource->invalidateTotaller();
+    // The file that held the block is gone; nothing is removed from the new one.
+    if (!dataSource->m_totallerStream.inOwnStream && dataSource->m_savedDataStreams)
+        dataSource->m_savedDataStreams->releaseStream(dataSource->m_totallerStream.number, DSTotallerStream::baseName,
+                                                      false);
+    dataSource->m_totallerStream = {};
+    return Status::ok;
 }
 
 Status DataSourceStore::confirmStore(DSDataSourceBase& base)

@@ -37,6 +37,12 @@ public:
     /// Once the document goes on with the file just saved: the data source, its saved records and its data view take
     /// the streams written into it.
     static Status confirmStore(DSDataSourceBase& dataSource);
+    /// At the start of a save: what an earlier save wrote into a file that the document did not take is given up, so
+    /// that no save takes streams but its own.
+    static void dropWrittenStreams(DSDataSourceBase& dataSource);
+    /// Once the document goes on with a file saved without data: the saved streams that the data source read lay in
+    /// the file it left, and are given up. Totals held only there are made again from the records.
+    static Status leaveStoredStreams(DSDataSourceBase& dataSource);
 
 private:
     static Status writeReading(CSRecordStream& stream, DSDataSource& dataSource);

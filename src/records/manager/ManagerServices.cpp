@@ -260,10 +260,20 @@ Status DataSourceManager::afterStore()
     resetAll(0);
     Status first = Status::ok;
     for (const std::unique_ptr<DSDataSourceBase>& dataSource : m_dataSources) {
-        if (const Status status = DataSourceStore::confirmStore(*dataSource); failed(status) && succeeded(first))
+        const Status status = m_saveWritesData ? DataSourceStore::confirmStore(*dataSource)
+                                               : DataSourceStore::leaveStoredStreams(*dataSource);
+        if (failed(status) && succeeded(first))
             first = status;
     }
+    m_saveWritesData = true;
     return first;
+}
+
+void DataSourceManager::dropWrittenStreams(bool savesData)
+{
+    m_saveWritesData = savesData;
+    for (const std::unique_ptr<DSDataSourceBase>& dataSource : m_dataSources)
+        DataSourceStore::dropWrittenStreams(*dataSource);
 }
 
 Status DataSourceManager::releaseIncompleteDataSources()

@@ -39,6 +39,7 @@ Status DataSourceManager::storeDataSources(std::uint32_t streamNumber, std::uint
 {
     CSTraceScope trace;
     trace.start(L"Storing data sources");
+    dropWrittenStreams(true);
     std::unique_ptr<CSOleStreamFile> file = m_document.openStream(streamNumber, StorageMode::create, streamBaseName);
     if (!file)
         return reportError(Status::memoryFull);

@@ -23,6 +23,8 @@
 #include "totals/totallers/DSTotallerBase.h"
 #include "records/source/DSPollClock.h"
 #include "records/source/DSStatusSink.h"
+#include "support/errors/CSErrorInfo.h"
+#include "support/files/Storage.h"
 #include "tests/document/FailingStorage.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
@@ -553,36 +555,78 @@ TEST(GroupingRoadFailures, ASaveThatFailsAtAnyWriteLeavesTheTotalsAsTheyWere)
     EXPECT_EQ(temporaryFolderNames(), temporaryBefore);
 }
 
+/// The names of the streams that a file holds, at its root; read from a copy, since the report holds the file.
+std::set<std::wstring> streamNamesOf(const std::wstring& path)
+{
+    std::set<std::wstring> names;
+    const std::wstring copy = path + L".copy";
+    if (!CopyFileW(path.c_str(), copy.c_str(), FALSE)) {
+        ADD_FAILURE() << "cannot copy the file: " << GetLastError();
+        return names;
+    }
+    ComPtr<IStorage> storage;
+    EXPECT_OK(openCompoundFile(copy, storage));
+    ComPtr<IEnumSTATSTG> elements;
+    if (!storage || storage->EnumElements(0, nullptr, 0, elements.put()) != S_OK)
+        return names;
+    for (STATSTG element{}; elements->Next(1, &element, nullptr) == S_OK;) {
+        if (element.type == STGTY_STREAM)
+            names.insert(element.pwcsName);
+        CoTaskMemFree(element.pwcsName);
+    }
+    return names;
+}
+
 TEST(GroupingRoadFailures, ASaveAfterAFailedOneSucceedsAndTheReopenedReportHasItsRecords)
 {
-    TempFolder folder;
-    const std::wstring path = folder.file(L"sales.rpt");
-    SqliteFixture data(salesSql);
-    std::vector<Row> live;
-    {
-        TestReport report;
-        ASSERT_NO_FATAL_FAILURE(build(report, data, twoLevels));
-        DSDataSource* dataSource = checkedDataSource(*report.document, false);
+    // The save after a failed one keeps the data or not; either way the file holds only what it wrote, and the save
+    // with data after it keeps the records.
+    for (const bool nextKeepsData : {true, false}) {
+        SCOPED_TRACE(nextKeepsData ? "saved again with its data" : "saved again without data");
+        TempFolder folder;
+        const std::wstring path = folder.file(L"sales.rpt");
+        SqliteFixture data(salesSql);
+        std::vector<Row> live;
+        std::set<std::wstring> withoutData;
+        {
+            TestReport report;
+            ASSERT_NO_FATAL_FAILURE(build(report, data, twoLevels));
+            ASSERT_OK(report.document->saveDocument(path));
+            withoutData = streamNamesOf(path);
+            DSDataSource* dataSource = checkedDataSource(*report.document, false);
+            ASSERT_NE(dataSource, nullptr);
+            ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+            live = walk(*dataSource, *report.document, twoLevels);
+            report.document->setSaveDataWithReport(true);
+            // Each save fails at a later change than the one before, and the one after it must not fail.
+            const std::size_t failAt = failEachChangeOfASave(report, path, [&](std::size_t failAt) {
+                report.document->setSaveDataWithReport(nextKeepsData);
+                ASSERT_OK(report.document->saveDocument(path)) << "after a save that failed at its change " << failAt;
+                if (!nextKeepsData) {
+                    EXPECT_EQ(streamNamesOf(path), withoutData) << "after its change " << failAt << " failed";
+                    // Records that lay in the file it left are read again.
+                    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+                    EXPECT_EQ(walk(*dataSource, *report.document, twoLevels), live);
+                    report.document->setSaveDataWithReport(true);
+                    const Status saved = report.document->saveDocument(path);
+                    for (CSErrorRef error = getCurrentError(); failed(saved) && error; error = error->cause())
+                        ADD_FAILURE() << "chain " << static_cast<int>(error->code());
+                    ASSERT_OK(saved) << "after a save that failed at its change " << failAt << " and one without data";
+                }
+            });
+            EXPECT_GT(failAt, 10u);
+            ASSERT_OK(report->getDatabaseDefinition()->closeConnections(false));
+            report.document->closeDocument();
+        }
+        data.execute("DROP TABLE sales");
+        releaseSharedQueryEngine();
+        const RefPtr<RDReportDocument> reopened = reopen(path);
+        DSDataSource* dataSource = checkedDataSource(*reopened, true);
         ASSERT_NE(dataSource, nullptr);
         ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-        live = walk(*dataSource, *report.document, twoLevels);
-        report.document->setSaveDataWithReport(true);
-        // Each save fails at a later change than the one before, and the one after it must not fail.
-        const std::size_t failAt = failEachChangeOfASave(report, path, [&](std::size_t failAt) {
-            ASSERT_OK(report.document->saveDocument(path)) << "after a save that failed at its change " << failAt;
-        });
-        EXPECT_GT(failAt, 10u);
-        ASSERT_OK(report->getDatabaseDefinition()->closeConnections(false));
-        report.document->closeDocument();
+        EXPECT_EQ(walk(*dataSource, *reopened, twoLevels), live);
+        reopened->closeDocument();
     }
-    data.execute("DROP TABLE sales");
-    releaseSharedQueryEngine();
-    const RefPtr<RDReportDocument> reopened = reopen(path);
-    DSDataSource* dataSource = checkedDataSource(*reopened, true);
-    ASSERT_NE(dataSource, nullptr);
-    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-    EXPECT_EQ(walk(*dataSource, *reopened, twoLevels), live);
-    reopened->closeDocument();
 }
 
 /// A value's bytes as a text, up to its terminator; nullopt for no value.

@@ -356,6 +356,40 @@ TEST(TotalsRoad, EveryTotalOfSavedDataIsSqlsWhenTheTableIsGone)
     EXPECT_EQ(dataSource->getTotaller(), loaded);
 }
 
+TEST(TotalsRoad, AReopenedReportSelectsAgainFromItsSavedRecords)
+{
+    // Selections that the saved records can answer: they are filtered here, not read again, whether the report ran
+    // from them before or not; some drop the first records of the first groups, or whole groups.
+    struct Case
+    {
+        const wchar_t* selection;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {L"{orders.amount} > 3", "amount > 3"},
+        {L"{orders.amount} > 11", "amount > 11"},
+        {L"{orders.id} > 100 and {orders.bucket} <> 0", "id > 100 AND bucket <> 0"},
+    };
+    for (const Case& each : cases)
+        for (const bool ranBefore : {false, true}) {
+            SCOPED_TRACE(std::string(each.sql) + (ranBefore ? ", ran before" : ", first run"));
+            SavedOrders saved;
+            DSDataSource* dataSource = saved.reopen();
+            ASSERT_NE(dataSource, nullptr);
+            if (ranBefore)
+                ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+            RDReportDefinition& report = *saved.reopened->getReportDefinition();
+            report.setFormulaText(*report.getRecordSelection(), each.selection, FormulaSyntax::zentyrScript);
+            DSDataSourceBase* checked = dataSource;
+            ASSERT_OK(saved.reopened->savedData().manager().checkForDataSourceChanges(checked, {}));
+            EXPECT_EQ(checked, dataSource) << "the saved records were dropped";
+            const Status started = dataSource->startBackgroundProcessing(nullptr, 0, false);
+            reportChain(started, "reselected run");
+            ASSERT_OK(started);
+            expectTotalsOfEveryRecord(*dataSource, RoadFields(report), saved.judgeData, each.sql);
+        }
+}
+
 TEST(TotalsRoad, SavedTotalsOfAReportAsItWasMakeWayForThoseOfTheReportAsItIs)
 {
     SavedOrders saved;

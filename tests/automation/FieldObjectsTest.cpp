@@ -6,6 +6,8 @@
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/field/RDFieldFormat.h"
 #include "formats/object/RDFontColour.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "model/areas/RDSectionOptions.h"
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
 #include "model/areas/RDSection.h"
@@ -426,6 +428,16 @@ TEST_F(FieldObjects, ADesignerAsksWhatTheFieldOffers)
     EXPECT_EQ(ask(*memo, &IDFieldObject::canBeGrandTotalled), FALSE);
     EXPECT_EQ(ask(*designer, &IDFieldObject::isSummaryField), FALSE);
     EXPECT_EQ(ask(*memo, &IDFieldObject::canHighlight), TRUE);
+    // Not an object repeated on each page across, nor one of a locked section.
+    RDReportObjectFormat repeated(fieldObject(1).getObjectFormat());
+    repeated.repeatOnHorizontalPages = true;
+    ASSERT_OK(fieldObject(1).setObjectFormat(repeated));
+    EXPECT_EQ(ask(*memo, &IDFieldObject::canHighlight), FALSE);
+    RDSectionOptions locked;
+    locked.assign(report.detail().getSectionOptions());
+    locked.readOnly = true;
+    report.detail().setSectionOptions(locked);
+    EXPECT_EQ(ask(*designer, &IDFieldObject::canHighlight), FALSE);
     EXPECT_EQ(ask(*designer, &IDFieldObject::isFieldObjectInCrossTab), FALSE);
 
     Bstr shown;

@@ -13,6 +13,7 @@
 #include "formats/object/RDReportObjectFormat.h"
 #include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
+#include "model/areas/RDSection.h"
 #include "model/changes/ObjectChanges.h"
 #include "support/changes/CSOwnedChangeData.h"
 #include "pages/fonts/FontManager.h"
@@ -600,12 +601,14 @@ HRESULT RDFieldObjectProxy::isSummaryField(BOOL* is)
 HRESULT RDFieldObjectProxy::canHighlight(BOOL* can)
 {
     // Numbers, amounts, Booleans, dates, times, texts, memos and date-times; not an object repeated on each page
-    // across.
+    // across, nor one in a section that is locked, itself or through its area.
     return askDesigner(can, [](const RDFieldObject& object) {
         const auto type = static_cast<std::int32_t>(object.getValueType());
         const bool highlightable = (type >= 0 && type <= static_cast<std::int32_t>(ValueType::persistentMemo)) ||
                                    object.getValueType() == ValueType::dateTime;
-        return highlightable && !object.getObjectFormat().repeatOnHorizontalPages;
+        const RDSection* section = object.getSection();
+        const bool isLocked = section && section->getSectionOptions().isLocked();
+        return highlightable && !object.getObjectFormat().repeatOnHorizontalPages && !isLocked;
     });
 }
 

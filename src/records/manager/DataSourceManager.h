@@ -270,6 +270,7 @@ private:
     Status verifyDatabaseIfNeeded(DSDataSourceBase*& dataSource, bool& again);
     Status compileFormula(RDFormulaFieldDefinitionBase* formula, DSDataSourceBase* dataSource);
     Status compileSelectionFormulas(DSDataSourceBase* dataSource);
+    Status compileAlertFormulas(DSDataSourceBase* dataSource);
     void deleteUnusedDataSources();
     void deleteEveryDataSource();
     void dropStreamSets();

@@ -9,6 +9,7 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDSQLExpressionFieldDefinition.h"
 #include "model/RDReportDefinition.h"
+#include "model/alerts/RDReportAlert.h"
 #include "model/parameters/RDReportParametersEntry.h"
 #include "model/parameters/RDReportParametersRegistry.h"
 #include "model/ViewHint.h"
@@ -70,6 +71,28 @@ Status DataSourceManager::compileSelectionFormulas(DSDataSourceBase* dataSource)
     return Status::ok;
 }
 
+Status DataSourceManager::compileAlertFormulas(DSDataSourceBase* dataSource)
+{
+    RDReportDefinition* report = getReportDefinition();
+    if (!report)
+        return Status::ok;
+    // Each of an alert's formulas is compiled with the other linked, so that it names only what can be had where
+    // the other is evaluated.
+    for (const RefPtr<RDReportAlert>& alert : report->alerts()) {
+        RDFormulaFieldDefinition* condition = alert->getConditionFormula();
+        RDFormulaFieldDefinition* message = alert->getMessageFormula();
+        for (const auto& [formula, other] : {std::pair{condition, message}, std::pair{message, condition}}) {
+            if (!formula)
+                continue;
+            formula->setLinkedFormula(other);
+            const Status status = compileFormula(formula, dataSource);
+            formula->setLinkedFormula(nullptr);
+            RETURN_IF_ERROR(status);
+        }
+    }
+    return Status::ok;
+}
+
 Status DataSourceManager::compileReportFormulas(DSDataSourceBase* dataSource, bool force)
 {
     m_recompileAll = force;
@@ -86,6 +109,7 @@ Status DataSourceManager::compileReportFormulas(DSDataSourceBase* dataSource, bo
                 RETURN_IF_ERROR(compileFormula(formula, dataSource));
             }
         }
+        RETURN_IF_ERROR(compileAlertFormulas(dataSource));
         for (DataSourceManager* subreport : getSubreportManagers())
             RETURN_IF_ERROR(subreport->compileSelectionFormulas(nullptr));
         return Status::ok;

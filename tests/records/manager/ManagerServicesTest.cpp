@@ -4,6 +4,7 @@
 #include "document/ReportSavedData.h"
 #include "fields/RDFieldManager.h"
 #include "model/RDReportOptions.h"
+#include "model/alerts/RDReportAlert.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "parameters/DSPromptingVarValue.h"
 #include "parameters/DSReportParameters.h"
@@ -148,6 +149,26 @@ TEST(ManagerServices, ReleasingSubreportDataSourcesDropsThoseThatNobodyUses)
     ASSERT_OK(manager.releaseSubreportDataSources());
     EXPECT_EQ(manager.getDataSourceCount(), 1u);
     EXPECT_EQ(manager.findDataSource(orders.parameters()), dataSource);
+}
+
+/// Compiling the report's formulas compiles the alerts' conditions and messages too.
+TEST(ManagerServices, TheReportsFormulasIncludeItsAlerts)
+{
+    OrdersReport orders;
+    const auto late = makeRef<RDReportAlert>(&orders.report.definition());
+    late->setName(L"Large");
+    ASSERT_TRUE(orders.report->addAlert(*late));
+    ASSERT_OK(late->setFormulaText(FormulaKind::alertCondition, L"{orders.amount} > 10", FormulaSyntax::zentyrScript));
+    ASSERT_OK(late->setFormulaText(FormulaKind::alertMessage, L"'large'", FormulaSyntax::zentyrScript));
+    // Texts changed since, as a file that was saved before compiling gives them.
+    late->getConditionFormula()->setText(L"{orders.amount} > 11", FormulaSyntax::zentyrScript);
+    late->getMessageFormula()->setText(L"'larger'", FormulaSyntax::zentyrScript);
+    ASSERT_FALSE(late->getConditionFormula()->isCompiled());
+
+    ASSERT_OK(orders.manager().compileReportFormulas(nullptr, false));
+    EXPECT_TRUE(late->getConditionFormula()->isCompiled());
+    EXPECT_TRUE(late->getMessageFormula()->isCompiled());
+    EXPECT_EQ(late->getConditionFormula()->getLinkedFormula(), nullptr);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 namespace zentyr {
 
 class CSDoc;
+class DSRecordWindow;
+class RDSection;
 struct FieldMappingEvent;
 
 class DocumentObserver
@@ -38,6 +40,11 @@ public:
     virtual void onNoData(bool& /*cancel*/) {}
     virtual void onBeforeFormatPage(std::uint32_t /*pageNumber*/) {}
     virtual void onAfterFormatPage(std::uint32_t /*pageNumber*/) {}
+
+    /// A section is about to be formatted at the record that `window` stands at: the host may change it and its
+    /// objects for this formatting only (its Format event). True when a handler ran, so that what was worked out of the
+    /// section and its objects before must be worked out again. The section is locked for the run afterwards.
+    virtual bool onFormatSection(RDSection& /*section*/, DSRecordWindow& /*window*/) { return false; }
 
 protected:
     ~DocumentObserver() = default;

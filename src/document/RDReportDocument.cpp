@@ -9,6 +9,7 @@
 #include "document/ReportSavedData.h"
 #include "model/RDReportDefinition.h"
 #include "model/RDReportFormulaInterface.h"
+#include "model/areas/RDSection.h"
 #include "support/com/CSCOMObject.h"
 #include "support/errors/ErrorChain.h"
 #include "support/options/DatabaseOptions.h"
@@ -226,8 +227,15 @@ void RDReportDocument::setModified(bool modified, bool keepStamp)
 
 void RDReportDocument::setBusy(bool busy)
 {
-    for (RDReportDocument* report : getDocumentTree())
+    for (RDReportDocument* report : getDocumentTree()) {
         report->m_isBusy = busy;
+        // While a report runs its sections are locked, but for the one whose Format event lets a host change it for
+        // that formatting; once the run ends they are all in design again, without what the events changed.
+        if (const RDReportDefinition* definition = report->getReportDefinition()) {
+            for (RDSection* section : definition->sectionOrder())
+                busy ? section->enterRunMode() : section->endFormatting();
+        }
+    }
 }
 
 void RDReportDocument::updateViews(ViewHint hint, CSChangeData* change)

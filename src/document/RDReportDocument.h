@@ -146,7 +146,9 @@ public:
     bool isClosing() const { return getMainDocument().m_isClosing; }
     void setClosing(bool closing) { m_isClosing = getMainDocument().m_isClosing = closing; }
 
-    /// While a job reads or prints the report, nothing may change it. Setting it reaches the subreports.
+    /// While a job reads or prints the report, nothing may change it. Setting it reaches the subreports, and locks
+    /// their sections for the run, or gives them back to the design with what the sections' Format events changed
+    /// dropped.
     bool isBusy() const { return m_isBusy; }
     void setBusy(bool busy);
 

@@ -7,6 +7,7 @@
 #include "interfaces/ZentyrReports.h"
 #include "framework/Handles.h"
 #include "framework/ResourceStrings.h"
+#include "tests/automation/DispatchEventSink.h"
 #include "tests/automation/OrdersTable.h"
 #include "tests/automation/ReportEventSink.h"
 #include "tests/harness/TempFolder.h"
@@ -195,6 +196,40 @@ TEST_F(Host, HearsThePageEventsOfAnExportAndNoneWhileRecordsAreRead)
 
     ASSERT_EQ(point->Unadvise(cookie), S_OK);
     EXPECT_EQ(log.references(), 0U) << "the report lets the host's sink go";
+}
+
+TEST_F(Host, HearsTheFormatEventOfEachDetailAndHasTheDesignBackAfterTheRun)
+{
+    ASSERT_EQ(report->AddReportVariable(ztRVNumber, Bstr(L"Seen").get(), 0, Variant::missing()), S_OK)
+        << takeHostError();
+    const auto sink = makeComObject<test::EventSink<>>();
+    std::vector<double> seen;
+    sink->onEvent = [&](DISPID, DISPPARAMS&) {
+        // Each handler counts on what the one before it left in the report's variable.
+        Variant value;
+        EXPECT_EQ(report->GetReportVariableValue(Bstr(L"Seen").get(), value.put()), S_OK) << takeHostError();
+        seen.push_back(value.vt == VT_R8 ? value.dblVal : -1);
+        EXPECT_EQ(report->SetReportVariableValue(Bstr(L"Seen").get(), Variant(static_cast<double>(seen.size()))), S_OK);
+        EXPECT_EQ(details->put_Suppress(VARIANT_TRUE), S_OK) << "for this formatting";
+        EXPECT_EQ(details->put_Name(Bstr(L"Renamed").get()), E_ACCESSDENIED);
+    };
+    const auto container = queryInterface<IConnectionPointContainer>(details.get());
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(container->FindConnectionPoint(DIID_ISectionEvent, point.put()), S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(sink->identity(), &cookie), S_OK);
+
+    const test::TempFolder folder;
+    ASSERT_EQ(exportPdf(folder.file(L"orders.pdf")), S_OK) << takeHostError();
+    EXPECT_THAT(seen, testing::ElementsAre(testing::_, 1, 2, 3, 4)) << "once for each of the five orders";
+    Variant outside;
+    EXPECT_EQ(report->GetReportVariableValue(Bstr(L"Seen").get(), outside.put()), E_ACCESSDENIED);
+
+    VARIANT_BOOL suppressed = VARIANT_TRUE;
+    ASSERT_EQ(details->get_Suppress(&suppressed), S_OK);
+    EXPECT_EQ(suppressed, VARIANT_FALSE) << "what the handlers changed is gone";
+    EXPECT_EQ(details->put_Suppress(VARIANT_TRUE), S_OK) << "and the section can be changed again";
+    ASSERT_EQ(point->Unadvise(cookie), S_OK);
 }
 
 } // namespace

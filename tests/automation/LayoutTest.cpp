@@ -13,6 +13,7 @@
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/groups/RDSortField.h"
 #include "support/commands/CSCommand.h"
+#include "tests/automation/DispatchEventSink.h"
 #include "tests/harness/EditSink.h"
 #include "tests/harness/TestReport.h"
 
@@ -440,27 +441,6 @@ TEST_F(ReportObjects, AreTheReportsMembersByNameAndLiveOnWithoutTheirObject)
 
 namespace zentyr::test {
 namespace {
-
-/// A host's sink of events: IDispatch alone, as script hosts often give it, or a dispinterface.
-template <class Interface = IDispatch>
-class EventSink final : public ComObject<Interface>
-{
-public:
-    std::function<void(DISPID, DISPPARAMS&)> onEvent;
-    std::vector<DISPID> heard;
-
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return *count = 0, S_OK; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* arguments, VARIANT*, EXCEPINFO*,
-                                     UINT*) override
-    {
-        heard.push_back(member);
-        if (onEvent)
-            onEvent(member, *arguments);
-        return S_OK;
-    }
-};
 
 TEST_F(Layout, HostsHearTheFormattingOfSectionsAndTheReportsEvents)
 {

@@ -196,11 +196,12 @@ HRESULT RDSectionProxy::resolveSectionVariant(const RDReportDefinition& report, 
     return S_OK;
 }
 
-void RDSectionProxy::fireFormatEvent(IDispatch* formattingInfo)
+bool RDSectionProxy::fireFormatEvent(IDispatch* formattingInfo)
 {
     RDSection& section = *target();
     section.beginFormatting();
-    for (const ComPtr<IUnknown>& sink : m_formatSinks.sinks()) {
+    const std::vector<ComPtr<IUnknown>> sinks = m_formatSinks.sinks();
+    for (const ComPtr<IUnknown>& sink : sinks) {
         Variant argument(formattingInfo);
         DISPPARAMS parameters{&argument, nullptr, 1, 0};
         // A sink that fails does not keep the others from hearing.
@@ -210,6 +211,7 @@ void RDSectionProxy::fireFormatEvent(IDispatch* formattingInfo)
     }
     if (target())
         section.enterRunMode();
+    return !sinks.empty();
 }
 
 // Name, size, place

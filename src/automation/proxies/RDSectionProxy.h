@@ -27,8 +27,9 @@ public:
     /// of another type.
     static HRESULT resolveSectionVariant(const RDReportDefinition& report, const VARIANT& given, RDSection*& section);
 
-    /// Runs the Format event: the section is formatting while the sinks are told, and locked afterwards.
-    void fireFormatEvent(IDispatch* formattingInfo);
+    /// Runs the Format event: the section is formatting while the sinks are told, and locked afterwards. True when a
+    /// sink was told, which may have changed the section or its objects for this formatting.
+    bool fireFormatEvent(IDispatch* formattingInfo);
 
     STDMETHODIMP get_Name(BSTR* name) override;
     STDMETHODIMP put_Name(BSTR name) override;

@@ -5,6 +5,7 @@
 #include "automation/collections/CMAreas.h"
 #include "automation/collections/CMSections.h"
 #include "automation/fields/FieldValues.h"
+#include "automation/proxies/RDSectionProxy.h"
 #include "automation/report/CMPrintingStatus.h"
 #include "database/location/FieldMappingEvent.h"
 #include "database/DBDatabaseDefinition.h"
@@ -208,6 +209,30 @@ void CMReport::onBeforeFormatPage(std::uint32_t pageNumber)
 void CMReport::onAfterFormatPage(std::uint32_t pageNumber)
 {
     fireAfterFormatPage(static_cast<LONG>(pageNumber));
+}
+
+bool CMReport::onFormatSection(RDSection& section, DSRecordWindow& window)
+{
+    // A section that no host has asked for has nobody to tell.
+    auto* proxy = dynamic_cast<RDSectionProxy*>(section.existingProxy());
+    auto* document = dynamic_cast<RDReportDocument*>(section.getDocument());
+    if (!proxy || !document)
+        return false;
+    const ComPtr<ISection> kept(static_cast<ISection*>(proxy));
+    ComPtr<CMFormattingInfo> information;
+    try {
+        information = makeComObject<CMFormattingInfo>(*document);
+    } catch (const std::bad_alloc&) {
+        // Without it the handlers cannot be told; the section is locked for the run all the same.
+        section.beginFormatting();
+        section.enterRunMode();
+        return false;
+    }
+    DSRecordWindow* const lent = document->getEventRecordWindow();
+    document->setEventRecordWindow(&window);
+    const bool told = proxy->fireFormatEvent(static_cast<IFormattingInfo*>(information.get()));
+    document->setEventRecordWindow(lent);
+    return told;
 }
 
 bool CMReport::onFieldMapping(FieldMappingEvent& event)

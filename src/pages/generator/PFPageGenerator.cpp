@@ -485,6 +485,20 @@ void PFPageGenerator::tellObservers(const std::function<void(DocumentObserver&)>
         });
 }
 
+void PFPageGenerator::raiseFormatEvent(RDSection& section, DSRecordWindow& window)
+{
+    RDReportDocument* document = m_context.getReportDocument();
+    if (!document || document->areEventsSuppressed())
+        return;
+    bool handled = false;
+    document->askObservers([&](DocumentObserver& observer) {
+        handled = observer.onFormatSection(section, window) || handled;
+        return false;
+    });
+    if (handled)
+        m_context.getLayoutCache().clear();
+}
+
 // Page composition
 
 Status PFPageGenerator::runPageBody(PFPageStartState& state, PFFormattedPage& page)
@@ -770,7 +784,8 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
     RefPtr<PFPageStartState> candidate;
     std::size_t index = start;
     for (; index < end && !page.isFull() && !m_stop; ++index) {
-        const RDSection& section = *sections[index];
+        RDSection& section = *sections[index];
+        raiseFormatEvent(section, *m_window);
         RefPtr<const RDSectionOptionsInstance> options;
         if (const Status status = evaluateOptions(section, *m_window, options); failed(status))
             return wrap(PageError::areaSection, status);
@@ -948,10 +963,11 @@ Status PFPageGenerator::formatPageFooter(PFPageStartState& state, PFFormattedPag
     return Status::ok;
 }
 
-Status PFPageGenerator::formatPageSection(const RDSection& section, PFPageStartState& state, PFFormattedPage& page,
+Status PFPageGenerator::formatPageSection(RDSection& section, PFPageStartState& state, PFFormattedPage& page,
                                           bool footer, DSRecordWindow& window)
 {
     (void)state;
+    raiseFormatEvent(section, window);
     RefPtr<const RDSectionOptionsInstance> areaOptions;
     RETURN_IF_ERROR(evaluateAreaOptions(*section.getArea(), window, areaOptions));
     RefPtr<const RDSectionOptionsInstance> options;

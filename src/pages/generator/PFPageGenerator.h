@@ -144,7 +144,7 @@ private:
                       bool repeat, std::size_t stopIndex);
     Status formatPageHeader(PFPageStartState& state, PFFormattedPage& page);
     Status formatPageFooter(PFPageStartState& state, PFFormattedPage& page);
-    Status formatPageSection(const RDSection& section, PFPageStartState& state, PFFormattedPage& page, bool footer,
+    Status formatPageSection(RDSection& section, PFPageStartState& state, PFFormattedPage& page, bool footer,
                              DSRecordWindow& window);
     Status moveKeptGroup(PFPageStartState& state, PFFormattedPage& page);
     bool keptGroupMustMove(const PFFormattedPage& page) const;
@@ -168,6 +168,9 @@ private:
     Status evaluatePrintTimeFormulas(const RDSection& section, DSRecordWindow& window, bool& ran) const;
     /// The report's page events reach the automation object through the document's observers.
     void tellObservers(const std::function<void(DocumentObserver&)>& tell) const;
+    /// The section's Format event, before its options are evaluated, unless the document has its events off. What a
+    /// handler changed holds for this formatting only, and the layouts worked out before are worked out again.
+    void raiseFormatEvent(RDSection& section, DSRecordWindow& window);
 
     const PageMargins* m_margins;
     RefPtr<DSRecordWindow> m_window;

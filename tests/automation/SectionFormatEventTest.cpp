@@ -1,0 +1,87 @@
+// A host that listens to a section's Format event while pages are formatted: it hears each formatting of the
+// section once, before the section's options count, and what it changes there holds for that formatting only.
+
+#include "automation/proxies/ProxyTable.h"
+#include "automation/report/CMReport.h"
+#include "framework/Bstr.h"
+#include "tests/automation/DispatchEventSink.h"
+#include "tests/pages/PagedReport.h"
+
+#include <gmock/gmock.h>
+
+namespace zentyr::test {
+namespace {
+
+class SectionFormatEvent : public testing::Test
+{
+protected:
+    ~SectionFormatEvent() override
+    {
+        if (cookie)
+            static_cast<void>(point->Unadvise(cookie));
+    }
+
+    /// Connects the sink to the details' Format event.
+    void listen()
+    {
+        const auto points = queryInterface<IConnectionPointContainer>(details.get());
+        ASSERT_EQ(points->FindConnectionPoint(__uuidof(ISectionEvent), point.put()), S_OK);
+        ASSERT_EQ(point->Advise(sink->identity(), &cookie), S_OK);
+    }
+
+    const struct Proxies
+    {
+        Proxies() { installAutomationProxies(); }
+        ~Proxies() { uninstallAutomationProxies(); }
+    } proxies;
+    PagedReport paged{5};
+    CMReport& automation = CMReport::attachTo(*paged.report.document);
+    ComPtr<ISection> details = paged.report.detail().getProxyInterface<ISection>();
+    ComPtr<EventSink<>> sink = makeComObject<EventSink<>>();
+    ComPtr<IConnectionPoint> point;
+    DWORD cookie = 0;
+};
+
+TEST_F(SectionFormatEvent, AHandlerHearsEachDetailOnceAndChangesOnlyThatFormatting)
+{
+    listen();
+    int heard = 0;
+    sink->onEvent = [&](DISPID, DISPPARAMS& arguments) {
+        ++heard;
+        ASSERT_EQ(arguments.cArgs, 1u);
+        EXPECT_EQ(arguments.rgvarg[0].vt, VT_DISPATCH);
+        EXPECT_TRUE(queryInterface<IFormattingInfo>(arguments.rgvarg[0].pdispVal)) << "what is being formatted";
+        // The second record is left out, and the fourth is made taller; the design stays as it was.
+        if (heard == 2)
+            EXPECT_EQ(details->put_Suppress(VARIANT_TRUE), S_OK);
+        if (heard == 4)
+            EXPECT_EQ(details->put_Height(3000), S_OK);
+        EXPECT_EQ(details->put_Name(Bstr(L"Renamed").get()), E_ACCESSDENIED) << "names are for the design";
+    };
+    paged.run();
+    EXPECT_EQ(paged.sectionsOf(1), (std::vector<std::wstring>{L"D1", L"D3", L"D4", L"D5"}));
+    EXPECT_EQ(heard, 5);
+    EXPECT_EQ(paged.topsOf(1), (std::vector<Twips>{0, 1000, 2000, 5000}));
+
+    RDSection& detail = paged.report.detail();
+    EXPECT_TRUE(detail.getSectionOptions().visible);
+    EXPECT_EQ(detail.getHeight(), 1000);
+    EXPECT_EQ(details->put_Suppress(VARIANT_TRUE), E_ACCESSDENIED) << "locked once formatted";
+
+    // When the run ends the sections are the design's again.
+    paged.report.document->setBusy(true);
+    paged.report.document->setBusy(false);
+    EXPECT_EQ(details->put_Suppress(VARIANT_TRUE), S_OK);
+}
+
+TEST_F(SectionFormatEvent, NobodyIsToldWhileTheDocumentsEventsAreOff)
+{
+    listen();
+    paged.report.document->setEventsSuppressed(true);
+    paged.run();
+    EXPECT_EQ(paged.sectionsOf(1).size(), 5u);
+    EXPECT_THAT(sink->heard, testing::IsEmpty());
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -6,7 +6,7 @@ packages=(
     googletest libc6-dev libwine-dev libz-mingw-w64-dev lld-19 llvm-19 make mingw-w64-tools ninja-build pkg-config
     python3 tcl
     fonts-liberation wine wine64 xauth xvfb
-    poppler-utils python3-olefile qpdf sqlite3
+    ghostscript poppler-utils python3-olefile qpdf sqlite3
     libsqliteodbc odbc-postgresql postgresql unixodbc
 )
 

@@ -28,9 +28,9 @@ make_prefix() (
     touch "$WINEPREFIX/ready"
 )
 
-# start_wine PRESET
+# start_wine PRESET: the build's prefix, or ZENTYR_WINEPREFIX (a prefix of its own, such as one with a printer).
 start_wine() {
-    export WINEPREFIX=$root/build/$1/wine FONTCONFIG_FILE=$root/scripts/lib/fonts.conf
+    export WINEPREFIX=${ZENTYR_WINEPREFIX:-$root/build/$1/wine} FONTCONFIG_FILE=$root/scripts/lib/fonts.conf
     [ -e "$WINEPREFIX/ready" ] || make_prefix
     # A server that stays up makes programs start quickly. Its services are started here, where they cannot inherit a
     # pipe of the caller's and hold it open.

@@ -168,11 +168,16 @@ bool CSDrawContext::drawShapedText(const TextPlacement& placement, std::wstring_
         return true;
 
     const RotationRecord* rotation = placement.rotation && placement.rotation->rotates() ? placement.rotation : nullptr;
-    const POINT position = mapPoint(rotation ? rotation->rotatePoint(placement.position) : placement.position);
+    POINT position = mapPoint(rotation ? rotation->rotatePoint(placement.position) : placement.position);
     RECT clip = mapRect(rotation ? rotation->rotateRect(placement.clip) : placement.clip);
     clampRect16(clip);
 
-    const UINT previousAlignment = callOnBothDcs([&](HDC dc) { return SetTextAlign(dc, placement.alignment); });
+    // Shaped text is drawn run by run, each from where it starts, so it is always drawn from its left end: a text
+    // aligned at its right end or its centre is moved back by its width first. Left to the device, each run would be
+    // aligned on its own and the runs would overlap.
+    const UINT horizontalAlignment = placement.alignment & TA_CENTER;
+    const UINT previousAlignment =
+        callOnBothDcs([&](HDC dc) { return SetTextAlign(dc, placement.alignment & ~TA_CENTER); });
     const ScopeExit restoreAlignment(
         [&] { callOnBothDcs([&](HDC dc) { return SetTextAlign(dc, previousAlignment); }); });
 
@@ -185,6 +190,16 @@ bool CSDrawContext::drawShapedText(const TextPlacement& placement, std::wstring_
 
     const ShapedString shaped(m_dc.output, text,
                               {.advances = advances, .forMetafile = complex, .substituteDigits = true});
+    if (horizontalAlignment != TA_LEFT) {
+        const LONG width = shaped.size().cx;
+        const LONG back = horizontalAlignment == TA_RIGHT ? width : width / 2;
+        if (!rotation)
+            position.x -= back;
+        else if (rotation->angle == RotationRecord::upwards)
+            position.y += back;
+        else
+            position.y -= back;
+    }
     return shaped.draw(position, placement.options & (ETO_OPAQUE | ETO_CLIPPED), &clip);
 }
 

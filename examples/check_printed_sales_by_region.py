@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Checks that the printed sales report has the pages of the report exported as a PDF for the same printer.
+
+usage: check_printed_sales_by_region.py FOLDER   (the folder holds printed_sales_by_region.ps and .pdf)
+
+Ghostscript reads the printer's PostScript into a PDF; both are then read back with pdftotext. They must have the same
+number of pages, and each page the same order lines (number, date, customer, quantity, unit price, amount), subtotals
+and "Page N of M" footer, in the same order.
+"""
+
+import re
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+ORDER_LINE = re.compile(r"^\s*(\d+)\s+(\d{1,2}/\d{1,2}/\d{4})\s+(.+?)\s+(\d+)\s+([\d,]+\.\d\d)\s+([\d,]+\.\d\d)\s*$")
+AMOUNT_ONLY = re.compile(r"^\s*([\d,]+\.\d\d)\s*$")
+FOOTER = re.compile(r"Page \d+ of \d+")
+
+
+def fail(message):
+    print(f"FAILED: {message}")
+    sys.exit(1)
+
+
+def pages_of(pdf):
+    text = subprocess.run(["pdftotext", "-layout", str(pdf), "-"], capture_output=True, text=True, check=True).stdout
+    pages = text.split("\f")
+    if pages and not pages[-1].strip():
+        pages.pop()
+    return pages
+
+
+def what_a_page_shows(page):
+    lines = []
+    for line in page.splitlines():
+        if order := ORDER_LINE.match(line):
+            lines.append(order.groups())
+        elif amount := AMOUNT_ONLY.match(line):
+            lines.append(amount.groups())
+        lines.extend(FOOTER.findall(line))
+    return lines
+
+
+def main(folder):
+    folder = Path(folder)
+    exported = folder / "printed_sales_by_region.pdf"
+    with tempfile.TemporaryDirectory() as scratch:
+        printed = Path(scratch) / "printed.pdf"
+        conversion = subprocess.run(["ps2pdf", str(folder / "printed_sales_by_region.ps"), str(printed)],
+                                    capture_output=True, text=True)
+        if conversion.returncode != 0:
+            fail(f"ghostscript could not read the PostScript: {conversion.stderr.strip()}")
+        printed_pages = pages_of(printed)
+    exported_pages = pages_of(exported)
+    if len(printed_pages) != len(exported_pages):
+        fail(f"{len(printed_pages)} pages were printed, the PDF has {len(exported_pages)}")
+    orders = 0
+    for number, (printed_page, exported_page) in enumerate(zip(printed_pages, exported_pages), start=1):
+        expected = what_a_page_shows(exported_page)
+        got = what_a_page_shows(printed_page)
+        if not expected:
+            fail(f"page {number} of the PDF shows no order, total or footer")
+        if got != expected:
+            missing = [line for line in expected if line not in got]
+            extra = [line for line in got if line not in expected]
+            fail(f"page {number} printed differs from the PDF: missing {missing[:3]}, extra {extra[:3]}")
+        orders += sum(1 for line in expected if len(line) == 6)
+    print(f"The printed report has the {len(exported_pages)} pages of the PDF, with its {orders} orders.")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else "out")

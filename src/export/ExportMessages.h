@@ -46,5 +46,7 @@ DEFINE_STATUS(exportTargetNotReplaced, 30088, "The export could not replace the 
 namespace zentyr::ExportString {
 
 DEFINE_STRING(untitled, 16789, "Untitled");
+/// The caption of the window that shows a print's progress, after its dialog template.
+DEFINE_STRING(printingRecords, 16497, "Printing Records");
 
 } // namespace zentyr::ExportString

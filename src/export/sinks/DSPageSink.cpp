@@ -6,6 +6,7 @@
 #include "model/RDReportDefinition.h"
 #include "model/objects/ObjectMessages.h"
 #include "pages/formatted/PFFormattedPage.h"
+#include "pages/formatted/PFFormattedSection.h"
 #include "pages/generator/PFFormattingContext.h"
 #include "pages/generator/PFPageGenerator.h"
 #include "pages/printers/Printer.h"
@@ -14,6 +15,11 @@
 #include "support/ApplicationName.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSMemFile.h"
+#include "support/strings/StringTable.h"
+#include "support/user/UserInterface.h"
+#include "document/ReportSavedData.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/source/SourceMessages.h"
 
 #include <cstring>
 #include <new>
@@ -327,60 +333,242 @@ Status DSPrintSink::countPages(std::int32_t& pageCount)
     return Status::ok;
 }
 
-Status DSPrintSink::print(const PrintOptions& options, HWND)
+namespace {
+
+/// The driver of the report's printer, over a device context made for printing.
+class PrinterDevice final : public PrintDevice
 {
-    const RDReportDefinition* definition = m_document.getReportDefinition();
+public:
+    PrinterDevice(Printer& printer, HDC dc) : m_printer(printer), m_dc(dc), m_drawing(DeviceContext(dc)) {}
+
+    CSDrawContext& drawing() override { return m_drawing; }
+    std::uint32_t maxCopies() override { return static_cast<std::uint32_t>(std::max(m_printer.getMaxCopies(), 1)); }
+    bool setCopies(std::uint32_t copies, bool collated) override
+    {
+        return m_printer.resetForJob(m_dc, static_cast<int>(std::min<std::uint32_t>(copies, 0x7FFF)), collated);
+    }
+    bool startDocument(const std::wstring& name, const std::wstring& outputFile) override
+    {
+        DOCINFOW info{};
+        info.cbSize = sizeof info;
+        info.lpszDocName = name.c_str();
+        info.lpszOutput = outputFile.empty() ? nullptr : outputFile.c_str();
+        return StartDocW(m_dc, &info) > 0;
+    }
+    bool startPage() override { return StartPage(m_dc) > 0; }
+    Status drawSheet(PFFormattedPage& page, TwipsPoint offset, const TwipsRect& printable) override
+    {
+        // The device's origin is the corner of the area that it can print on, not of the paper.
+        const TwipsSize unprintable = m_drawing.getPhysicalOffset();
+        const TwipsRect sheet{printable.left - unprintable.width, printable.top - unprintable.height,
+                              printable.right - unprintable.width, printable.bottom - unprintable.height};
+        const int saved = SaveDC(m_dc);
+        const RECT clip = m_drawing.mapRect(sheet);
+        IntersectClipRect(m_dc, clip.left, clip.top, clip.right, clip.bottom);
+        const Status status = page.draw(m_drawing, sheet.left + offset.x, sheet.top + offset.y, 0);
+        RestoreDC(m_dc, saved);
+        return status;
+    }
+    void endPage() override { EndPage(m_dc); }
+    void endDocument(bool abort) override
+    {
+        if (abort)
+            AbortDoc(m_dc);
+        else
+            EndDoc(m_dc);
+    }
+
+private:
+    Printer& m_printer;
+    HDC m_dc;
+    CSDrawContext m_drawing;
+};
+
+/// Shows in the progress window the page being formatted or printed and the copy, and says when it was cancelled.
+class PrintProgressSink final : public DSStatusSink
+{
+public:
+    explicit PrintProgressSink(ProgressWindow* window) : m_window(window) {}
+
+    bool showGeneratingPage(std::uint32_t page) override
+    {
+        return show(formatMessageText(DataSourceText::generatingPage, page));
+    }
+    bool showFormattingPage(std::uint32_t page) override
+    {
+        return show(formatMessageText(DataSourceText::formattingPage, page));
+    }
+    void showPrintingPage(std::uint32_t page) { show(formatMessageText(DataSourceText::printingPage, page)); }
+    void showCopy(std::uint32_t copy) { show(formatMessageText(DataSourceText::copy, copy)); }
+    bool isCancelled() const { return m_window && m_window->isCancelled(); }
+
+private:
+    bool show(const std::wstring& text)
+    {
+        if (!m_window)
+            return false;
+        m_window->setText(text);
+        return true;
+    }
+
+    ProgressWindow* m_window;
+};
+
+/// One document sent to the driver: the copies that the driver makes of each page itself, and the copies of each
+/// page, or of the whole range, that are printed here.
+struct PrintPass
+{
+    std::uint32_t driverCopies = 1;
+    std::uint32_t pageRepeats = 1;
+};
+
+/// Splits the copies between the driver and the print loop. A file gets every copy from the loop; a driver that
+/// makes copies makes as many as it can, collated in chunks of at most its maximum.
+std::vector<PrintPass> planPasses(const PrintOptions& options, std::uint32_t driverMaximum)
+{
+    const std::uint32_t copies = std::max<std::uint32_t>(options.copies, 1);
+    const bool byDriver = options.outputFileName.empty() && driverMaximum > 1;
+    std::vector<PrintPass> passes;
+    if (!options.collated) {
+        if (byDriver && copies <= driverMaximum)
+            passes.push_back({copies, 1});
+        else
+            passes.push_back({1, copies});
+        return passes;
+    }
+    if (!byDriver) {
+        passes.assign(copies, PrintPass{});
+        return passes;
+    }
+    for (std::uint32_t left = copies; left > 0;) {
+        const std::uint32_t chunk = std::min(left, driverMaximum);
+        passes.push_back({chunk, 1});
+        left -= chunk;
+    }
+    return passes;
+}
+
+/// How far a page reaches to the right: its widest section, or its own printable width.
+Twips widthOf(const PFFormattedPage& page)
+{
+    Twips widest = page.getPrintableSize().width;
+    for (const auto& section : page.sections())
+        if (!section->isExtra())
+            widest = std::max(widest, section->getX() + section->getWidth());
+    return widest;
+}
+
+} // namespace
+
+Status DSPrintSink::print(const PrintOptions& options, HWND parent)
+{
+    RDReportDefinition* definition = m_document.getReportDefinition();
     Printer* printer = definition ? definition->getPrinter() : nullptr;
     if (!printer)
         return Status::ok;
     DcHandle dc = printer->createPrintingDC();
     if (!dc)
         return reportError(ObjectError::noPrinterForText);
-    CSDrawContext drawing(DeviceContext(dc.get()));
-    const std::wstring documentName = applicationName() + L" - " + m_document.getTitle();
+    PrinterDevice device(*printer, dc.get());
+    const TwipsSize paper = printer->getPaperSize();
+    const PageMargins margins = marginsOf(definition);
+    const auto margin = [](Twips value) { return value == unsetTwips ? 0 : value; };
+    const TwipsRect printable{margin(margins.left), margin(margins.top), paper.width - margin(margins.right),
+                              paper.height - margin(margins.bottom)};
+    return print(options, parent, device, printable);
+}
 
-    // Copies and collation are done here, page by page: each page is formatted once a pass.
-    const std::uint32_t passes = options.collated ? options.copies : 1;
-    const std::uint32_t repeats = options.collated ? 1 : options.copies;
-    for (std::uint32_t pass = 0; pass < passes && !m_cancelled; ++pass) {
-        DOCINFOW info{};
-        info.cbSize = sizeof info;
-        info.lpszDocName = documentName.c_str();
-        info.lpszOutput = options.outputFileName.empty() ? nullptr : options.outputFileName.c_str();
-        if (StartDocW(dc.get(), &info) <= 0) {
-            m_cancelled = true;
-            return reportError(ObjectError::noPrinterForText);
+Status DSPrintSink::print(const PrintOptions& options, HWND parent, PrintDevice& device, const TwipsRect& printable)
+{
+    const std::wstring documentName = applicationName() + L" - " + m_document.getTitle();
+    if (m_dataSource) {
+        ChangeCheckArguments arguments;
+        DSDataSourceBase* checked = m_dataSource;
+        RETURN_IF_ERROR(m_document.savedData().manager().checkForDataSourceChanges(checked, arguments));
+        m_dataSource = checked;
+    }
+
+    std::unique_ptr<ProgressWindow> window;
+    RefPtr<PrintProgressSink> progress;
+    if (m_showProgress) {
+        try {
+            window = userInterface().openProgress(loadString(ExportString::printingRecords), parent);
+            progress = makeRef<PrintProgressSink>(window.get());
+        } catch (const std::bad_alloc&) {
+            return reportError(Status::memoryFull);
         }
-        Status status = Status::ok;
-        for (std::uint32_t number = options.firstPage; number <= options.lastPage && !m_cancelled; ++number) {
-            std::uint32_t reached = number;
-            RefPtr<PFFormattedPage> page;
-            if (status = getPage(reached, &drawing, page); failed(status))
-                break;
-            if (!page || reached < number) {
-                if (number == options.firstPage)
-                    status = reportError(ExportError::firstPageBeyondReport);
-                break;
+        setStatusSink(progress.get());
+    }
+    const auto cancelled = [&] {
+        if (progress && progress->isCancelled())
+            setCancelled(true);
+        return m_cancelled || (m_dataSource && m_dataSource->isCancelled());
+    };
+
+    const Twips printableWidth = std::max<Twips>(printable.right - printable.left, 1);
+    const std::vector<PrintPass> passes = planPasses(options, device.maxCopies());
+    std::uint32_t copy = 0;
+    std::uint32_t driverCopies = 1;
+    Status status = Status::ok;
+    for (const PrintPass& pass : passes) {
+        if (status = Status::ok; cancelled())
+            break;
+        // A driver that refuses to make the copies leaves them to the loop. The last chunk may need fewer copies of
+        // the driver than the one before it.
+        std::uint32_t repeats = pass.pageRepeats;
+        std::uint32_t rangeRepeats = 1;
+        const bool accepted =
+            pass.driverCopies == driverCopies || device.setCopies(pass.driverCopies, options.collated);
+        driverCopies = accepted ? pass.driverCopies : 1;
+        if (!accepted && pass.driverCopies > 1) {
+            if (options.collated)
+                rangeRepeats = pass.driverCopies;
+            else
+                repeats = pass.driverCopies;
+        }
+        for (std::uint32_t range = 0; range < rangeRepeats && succeeded(status) && !cancelled(); ++range) {
+            ++copy;
+            if (progress)
+                progress->showCopy(copy);
+            if (!device.startDocument(documentName, options.outputFileName)) {
+                setCancelled(true);
+                return reportError(ObjectError::noPrinterForText);
             }
-            m_document.pumpMessages();
-            for (std::uint32_t copy = 0; copy < repeats && succeeded(status); ++copy) {
-                if (StartPage(dc.get()) <= 0) {
-                    status = reportError(ObjectError::noPrinterForText);
+            for (std::uint32_t number = options.firstPage; number <= options.lastPage; ++number) {
+                std::uint32_t reached = number;
+                RefPtr<PFFormattedPage> page;
+                if (status = getPage(reached, &device.drawing(), page); failed(status) || cancelled())
+                    break;
+                if (!page || reached < number) {
+                    if (number == options.firstPage)
+                        status = reportError(ExportError::firstPageBeyondReport);
                     break;
                 }
-                status = page->draw(drawing, 0, 0, 0);
-                EndPage(dc.get());
+                m_document.pumpMessages();
+                const Twips width = widthOf(*page);
+                for (std::uint32_t time = 0; time < repeats && succeeded(status) && !cancelled(); ++time) {
+                    for (Twips shift = 0; shift < width && succeeded(status); shift += printableWidth) {
+                        if (progress)
+                            progress->showPrintingPage(reached);
+                        if (!device.startPage()) {
+                            status = reportError(ObjectError::noPrinterForText);
+                            break;
+                        }
+                        status = device.drawSheet(*page, {-shift, 0}, printable);
+                        device.endPage();
+                    }
+                }
+                if (failed(status) || page->isLastPage())
+                    break;
             }
-            if (failed(status) || page->isLastPage())
-                break;
+            device.endDocument(failed(status) || cancelled());
         }
-        if (m_cancelled || failed(status)) {
-            AbortDoc(dc.get());
-            return status;
-        }
-        EndDoc(dc.get());
+        if (failed(status))
+            break;
     }
-    return Status::ok;
+    if (progress)
+        setStatusSink(nullptr);
+    return status;
 }
 
 // DSScreenDrawContext

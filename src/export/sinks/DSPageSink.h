@@ -178,6 +178,29 @@ struct PrintOptions
     std::wstring outputFileName; ///< empty: to the printer
 };
 
+/// What printing needs of the printer's driver. The print sink speaks to the real one over the report's printer;
+/// tests give one that notes what would have reached the driver.
+class PrintDevice
+{
+public:
+    virtual ~PrintDevice() = default;
+
+    /// Where pages are drawn.
+    virtual CSDrawContext& drawing() = 0;
+    /// The most copies of each page that the driver makes itself; 1 when it makes none.
+    virtual std::uint32_t maxCopies() = 0;
+    /// Asks the driver for `copies` of each page of the next document; false when it refuses.
+    virtual bool setCopies(std::uint32_t copies, bool collated) = 0;
+    /// `outputFile` empty: to the printer.
+    virtual bool startDocument(const std::wstring& name, const std::wstring& outputFile) = 0;
+    virtual bool startPage() = 0;
+    /// Draws one sheet of the page: the page moved by `offset` and clipped to `printable`, both in twips.
+    virtual Status drawSheet(PFFormattedPage& page, TwipsPoint offset, const TwipsRect& printable) = 0;
+    virtual void endPage() = 0;
+    /// Ends the document, or, with `abort`, throws it away.
+    virtual void endDocument(bool abort) = 0;
+};
+
 /// Prints a range of pages on the report's printer.
 class DSPrintSink final : public DSPageGeneratorSink
 {
@@ -187,7 +210,13 @@ public:
     using DSPageGeneratorSink::DSPageGeneratorSink;
 
     Status getPage(std::uint32_t& pageNumber, CSDrawContext* drawContext, RefPtr<PFFormattedPage>& page) override;
+    /// Prints on the report's printer; without one, nothing is printed.
     Status print(const PrintOptions& options, HWND parent);
+    /// Prints on `device`, whose printable area is `printable` (the paper less the report's margins, twips). Copies
+    /// and collation go to the driver where it can make them, else they are printed here; a page wider than the
+    /// printable area is printed on as many sheets as its width needs. With progress shown, a progress window shows
+    /// the page and the copy, and its Cancel stops the print.
+    Status print(const PrintOptions& options, HWND parent, PrintDevice& device, const TwipsRect& printable);
     /// Formats the whole report to count its pages (-1 while not counted).
     Status countPages(std::int32_t& pageCount);
 };

@@ -5,6 +5,7 @@
 #include "export/job/PrintExportJob.h"
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "support/com/ComErrors.h"
+#include "tests/export/job/OrdersReport.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
@@ -49,30 +50,6 @@ VARIANT boolean(bool value)
     variant.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
     return variant;
 }
-
-/// Orders 1 to `count` with an amount, a date and an unsigned count each.
-struct OrdersReport
-{
-    explicit OrdersReport(int count = 30)
-        : data("CREATE TABLE orders(id INTEGER, amount DECIMAL(10,2), placed DATE, noon TIME);"
-               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-               std::to_string(count) +
-               ") INSERT INTO orders SELECT i, i * 1.25, date('2024-01-01', '+' || i || ' days'), '12:00:01' FROM n;")
-    {
-        addSqliteTable(report.definition(), data, L"orders");
-        id = &report.column(L"orders.id");
-        amount = &report.column(L"orders.amount");
-        report.placeField(report.detail(), *id, {0, 0, 1000, 240});
-        report.placeField(report.detail(), *amount, {1200, 0, 1500, 240});
-    }
-
-    PrintExportJob& job() const { return PrintExportJob::of(*report.document); }
-
-    SqliteFixture data;
-    TestReport report;
-    RDDatabaseFieldDefinition* id = nullptr;
-    RDDatabaseFieldDefinition* amount = nullptr;
-};
 
 TEST(PrintExportJob, ReadRecordsCountsThemAndLeavesTheReportIdle)
 {

@@ -6,6 +6,7 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "records/manager/DSDataNode.h"
+#include "records/manager/DSDataSet.h"
 #include "records/source/DSDataSourceBase.h"
 #include "records/state/GroupByAnalysis.h"
 #include "support/dates/Dates.h"
@@ -67,6 +68,10 @@ void DataSourceManager::applyReadingLevels(const LevelPairs& levels)
     std::uint16_t fromLevel = 0;
     if (findInvalidatedLevel(m_readingLevels, levels, fromLevel))
         discardDataSourcesFromLevel(fromLevel);
+    else if (m_readingLevels.size() == 1 && levels.size() == 1 && m_dataSets.size() == 1 &&
+             m_readingLevels.front() != levels.front())
+        // One data source reads the whole report, whose groups have come or gone: it reads to the new details.
+        m_dataSets.front()->setLevels(levels.front().first, levels.front().last);
     m_readingLevels = levels;
 }
 

@@ -95,7 +95,8 @@ Status DSDataSource::invalidateFormulas(bool force)
     m_state.formulasValid = false;
     m_state.recurringChangePending = false;
     if (m_savedRecords && !sharesRecords() && (m_savedRecords->formulaRecordSize() != 0 || force)) {
-        if (const Status status = m_savedRecords->resetFormulas(); failed(status))
+        // The formula records take the layout's length now: a record without formulas keeps none.
+        if (const Status status = m_savedRecords->resetFormulasForLayout(currentLayout()); failed(status))
             return reportError(DataSourceError::invalidatingFormulas, status);
     }
     m_counters.restart(m_state.recyclingEnabled);

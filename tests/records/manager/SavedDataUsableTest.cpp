@@ -3,6 +3,8 @@
 #include "parameters/DSDataSourceParameters.h"
 #include "model/groups/RDSortField.h"
 #include "records/manager/DataSourceManager.h"
+#include "records/manager/DSDataSet.h"
+#include "records/state/DSReportState.h"
 #include "records/source/DSDataSourceBase.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
@@ -155,6 +157,57 @@ TEST(SavedDataUsable, SavedRecordsOfOtherTablesAreDropped)
     // The tables are now those of the report: nothing more to drop.
     ASSERT_OK(manager.firstDataSetCheck(found));
     EXPECT_FALSE(found);
+}
+
+/// A group that comes or goes after a print changes the levels that the one data source reads: its records are then
+/// grouped, or back in their own order.
+TEST(SavedDataUsable, AGroupAddedOrRemovedAfterAPrintRegroupsTheRecords)
+{
+    SqliteFixture data(ordersSql);
+    Orders orders(data);
+    TestReport& report = orders.report;
+    const auto regionsOf = [](const std::vector<int>& ids) {
+        std::vector<double> regions;
+        for (const int id : ids)
+            regions.push_back(id % 3);
+        return regions;
+    };
+    const std::vector<int> inOrder = orders.print();
+    EXPECT_EQ(inOrder, idsWhere(data, "1"));
+
+    RDGroupAreaPair& byRegion = report.addGroup(report.column(L"orders.region"));
+    const std::vector<int> grouped = orders.print();
+    EXPECT_EQ(regionsOf(grouped), data.numbers("SELECT region FROM orders ORDER BY region"));
+    const DSDataSet& set = *report.document->savedData().manager().dataSets().front();
+    EXPECT_EQ(set.getLastLevel(), 2);
+    EXPECT_TRUE(set.getReportState()->getGroupRange().coversDetail);
+
+    // The group goes, and with it the recurring value of its order: the saved records serve again, in an order
+    // that nothing asks for now.
+    report->deleteGroupAreaPair(byRegion);
+    std::vector<int> ungrouped = orders.print();
+    std::ranges::sort(ungrouped);
+    EXPECT_EQ(ungrouped, inOrder);
+    EXPECT_EQ(set.getLastLevel(), 1);
+}
+
+/// A recurring formula that leaves the report after a print leaves no formula records behind, and the next print
+/// reads the saved records without it.
+TEST(SavedDataUsable, ARecurringFormulaThatGoesLeavesNoFormulaRecords)
+{
+    SqliteFixture data(ordersSql);
+    Orders orders(data);
+    TestReport& report = orders.report;
+    ASSERT_TRUE(report->setRecordSortField(
+        0, std::make_unique<RDSortField>(&report.addFormula(L"Twice", L"{orders.amount} * 2"))));
+    std::vector<double> twice;
+    for (const int id : orders.print())
+        twice.push_back((id * 37) % 50 / 4.0 * 2);
+    EXPECT_EQ(twice, data.numbers("SELECT amount * 2 FROM orders ORDER BY amount"));
+    ASSERT_TRUE(report->removeRecordSortField(0));
+    std::vector<int> unsorted = orders.print();
+    std::ranges::sort(unsorted);
+    EXPECT_EQ(unsorted, idsWhere(data, "1"));
 }
 
 } // namespace

@@ -143,8 +143,9 @@ struct PagedReport
         return context->getLastPageNumber();
     }
 
-    /// Each section of the page: "D3" (detail of record 3), "GH", "GF", "RH", "RF", "PH", "PF"; repeated ones "GH*".
-    std::vector<std::wstring> sectionsOf(std::uint32_t pageNumber)
+    /// Each section of the page: "D3" (detail of record 3), "GH", "GF", "RH", "RF", "PH", "PF"; repeated ones "GH*";
+    /// with `placeholders` also the placeholders of hidden areas, as "GH-".
+    std::vector<std::wstring> sectionsOf(std::uint32_t pageNumber, bool placeholders = false)
     {
         std::uint32_t reached = pageNumber;
         EXPECT_OK(generator->getPage(reached, pageSize));
@@ -155,6 +156,8 @@ struct PagedReport
         if (!page)
             return names;
         for (const auto& section : page->sections()) {
+            if (section->isExtra() && !placeholders)
+                continue;
             const RDSection& design = *section->getReportSection();
             std::wstring name;
             switch (design.getAreaPairKind()) {
@@ -165,6 +168,8 @@ struct PagedReport
             }
             if (section->isRepeated())
                 name += L"*";
+            if (section->isExtra())
+                name += L"-";
             if (section->isSplit() || section->isContinuedFromPreviousPage())
                 name += L"~" + std::to_wstring(section->getHeight());
             names.push_back(name);
@@ -179,7 +184,8 @@ struct PagedReport
         std::vector<Twips> tops;
         if (PFFormattedPage* page = context->getPage(pageNumber))
             for (const auto& section : page->sections())
-                tops.push_back(section->getY());
+                if (!section->isExtra())
+                    tops.push_back(section->getY());
         return tops;
     }
 

@@ -105,6 +105,11 @@ bool PFFormattedPage::isSingleColumn(const PFFormattedSection& section) const
     return m_layout.kind == ReportKind::columnar || !isMultiColumnArea(section);
 }
 
+bool PFFormattedPage::holdsShownSections() const
+{
+    return std::any_of(m_sections.begin(), m_sections.end(), [](const auto& section) { return !section->isExtra(); });
+}
+
 // Adding sections
 
 void PFFormattedPage::addSection(PFFormattedSection& section, bool& pageBreak, std::uint32_t* counter)

@@ -86,6 +86,8 @@ public:
 
     const Sections& sections() const { return m_sections; }
     std::size_t getSectionCount() const { return m_sections.size(); }
+    /// Whether anything but placeholders of hidden areas is on the page.
+    bool holdsShownSections() const;
     /// Places the section and appends it. A non-extra section whose format asks for a new page before it, the first of
     /// its kind on the page and holding something other than lines and boxes, is not added: `pageBreak` is set
     /// instead. A header that follows an extra detail instance removes it (and lowers `counter` when given).

@@ -201,7 +201,7 @@ bool PFPageGenerator::isAtTopOfColumn(const PFFormattedPage& page, const RDArea&
     const PFPageLayout& layout = page.getLayout();
     if (layout.kind == ReportKind::mailingLabel && area.getAreaPairKind() == AreaPairKind::detail)
         return true;
-    if (page.getSectionCount() == 0)
+    if (!page.holdsShownSections())
         return true;
     if (layout.kind == ReportKind::columnar)
         return false;
@@ -235,7 +235,7 @@ Status PFPageGenerator::recordPageStart(PFPageStartState& state, PFPageStartStat
 
 Status PFPageGenerator::finishPage(PFFormattedPage& page, bool counting)
 {
-    if (page.getSectionCount() == 0 && !page.isBroken() && page.isFull()) {
+    if (!page.holdsShownSections() && !page.isBroken() && page.isFull()) {
         if (m_dataSource.isCancelled())
             return Status::ok;
         return reportError(PageError::pageTooSmall);
@@ -440,7 +440,11 @@ Status PFPageGenerator::formatPage(PFPageStartState& state, bool counting)
                 m_lastRecordReached = true;
             }
         }
-        if (!page->isFull() || page->getSectionCount() > 0) {
+        // Placeholders after the last record stand for nothing that a later page could look for.
+        if (m_lastRecordReached)
+            while (page->getSectionCount() > 0 && page->sections().back()->isExtra())
+                page->removeLastSection();
+        if (!page->isFull() || page->holdsShownSections()) {
             if (!m_pageHeaderDone)
                 if (const Status status = formatPageHeader(state, *page); failed(status))
                     return wrap(PageError::formattingPage, status);
@@ -613,7 +617,7 @@ Status PFPageGenerator::formatGroupHeaders(PFPageStartState& state, PFFormattedP
         if (!pair)
             continue;
         if (const auto* group = dynamic_cast<const RDGroupAreaPair*>(pair)) {
-            if (!m_keptGroup && group->getKeepGroupTogether() && page.getSectionCount() > 0) {
+            if (!m_keptGroup && group->getKeepGroupTogether() && page.holdsShownSections()) {
                 m_keptGroup = pair;
                 m_keptGroupSectionIndex = page.getSectionCount();
             }
@@ -797,12 +801,12 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
         }
         candidate = RefPtr<PFPageStartState>(
             PFPageStartState::nextPage(state, &section, 0, m_window.get(), variables.get(), m_horizontalOffset));
-        if (breakBefore && page.getSectionCount() > 0 && !(continued == &section))
+        if (breakBefore && page.holdsShownSections() && !(continued == &section))
             page.setPendingBreak(true);
         if (page.hasPendingBreak()) {
             if (!m_heldState)
                 m_heldState = candidate;
-            if (printable && page.getSectionCount() > 0) {
+            if (printable && page.holdsShownSections()) {
                 page.setFull(true);
                 page.setBroken(true);
                 page.setPendingBreak(false);
@@ -905,6 +909,8 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
         if (areaOptions->resetPageNumberAfter && printedAny)
             m_resetPendingAfterPage = true;
     }
+    if (!printedAny && index >= end && !sections.empty() && !repeat && !m_stop && !page.isFull())
+        addPlaceholder(*sections.front(), page);
     if (printedAny && area.getAreaPairKind() == AreaPairKind::detail &&
         (m_areaComplete || page.getLayout().kind == ReportKind::mailingLabel) &&
         page.getLayout().kind != ReportKind::columnar)
@@ -915,6 +921,25 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
             m_nextState->setPrintedPageNumber(1);
     }
     return Status::ok;
+}
+
+void PFPageGenerator::addPlaceholder(const RDSection& first, PFFormattedPage& page) const
+{
+    // A page that is only counted, or takes nothing more, keeps none; nor does a report of labels or columns.
+    if (m_counting || page.isClosed() || page.getLayout().kind != ReportKind::columnar)
+        return;
+    auto placeholder = makeRef<PFFormattedSection>(&first, m_window.get(), nullptr, true);
+    placeholder->setHidden(true);
+    placeholder->setHeight(0);
+    // A run of hidden areas of one pair, or of hidden details, leaves one placeholder: the latest.
+    if (!page.sections().empty()) {
+        const PFFormattedSection& last = *page.sections().back();
+        if (last.isExtra() && (last.getAreaPair() == placeholder->getAreaPair() ||
+                               (last.isDetailSection() && placeholder->isDetailSection())))
+            page.removeLastSection();
+    }
+    bool pageBreak = false;
+    page.addSection(*placeholder, pageBreak, nullptr);
 }
 
 Status PFPageGenerator::formatPageHeader(PFPageStartState& state, PFFormattedPage& page)

@@ -142,6 +142,9 @@ private:
     Status repeatGroupHeaders(PFPageStartState& state, PFFormattedPage& page);
     Status formatArea(PFPageStartState& state, const RDSection* continued, const RDArea& area, PFFormattedPage& page,
                       bool repeat, std::size_t stopIndex);
+    /// A section of no height that stands for an area that showed nothing: never drawn or written, it keeps the
+    /// record and the group that the page passed there.
+    void addPlaceholder(const RDSection& first, PFFormattedPage& page) const;
     Status formatPageHeader(PFPageStartState& state, PFFormattedPage& page);
     Status formatPageFooter(PFPageStartState& state, PFFormattedPage& page);
     Status formatPageSection(RDSection& section, PFPageStartState& state, PFFormattedPage& page, bool footer,

@@ -369,7 +369,7 @@ TEST(PageRecords, AGrowingFieldWithLittleTextKeepsItsHeightUnlessTextualObjectsM
         const ReadPage page = writePage(paged, 1);
         getFormatOptions().textualObjectsCanShrink = false;
         EXPECT_EQ(page.laidOutLines.size(), 1u);
-        for (const auto& field : paged.context->getPage(1)->sections().front()->objects())
+        for (const auto& field : paged.context->getPage(1)->firstBodySection()->objects())
             return field->getHeight();
         return Twips{-1};
     };
@@ -390,12 +390,13 @@ TEST(PageSearch, FindsTheTextOfFieldsAndTextObjectsInReadingOrder)
     ASSERT_OK(paged.generator->getPage(number, pageSize));
     PFFormattedPage& page = *paged.context->getPage(1);
     int section = -1, object = -1;
+    // The sections are counted from the placeholder of the report header, which shows nothing.
     ASSERT_TRUE(page.findText(L"Note 7", section, object, true, 0, 0));
-    EXPECT_EQ(section, 6);
+    EXPECT_EQ(section, 7);
     EXPECT_EQ(object, 0);
     section = object = -1;
     ASSERT_TRUE(page.findText(L"late", section, object, true, 0, 0));
-    EXPECT_EQ(section, 0);
+    EXPECT_EQ(section, 1);
     EXPECT_EQ(object, 1);
     section = object = -1;
     EXPECT_FALSE(page.findText(L"Note 10", section, object, true, 0, 0));
@@ -422,7 +423,9 @@ TEST(PageRecords, ADetailWhoseOnlyFieldIsBlankIsSuppressedWhenAsked)
     paged.run();
     const ReadPage page = writePage(paged, 1);
     EXPECT_EQ(firstLines(page), (std::vector<std::wstring>{L"Note 1", L"Note 3"}));
-    EXPECT_EQ(page.sections.size(), 2u);
+    ASSERT_EQ(page.sections.size(), 2u);
+    // The blank one takes no room: the detail area is not held to its designed height.
+    EXPECT_EQ(page.sections[1].y, page.sections[0].y + 1000);
 }
 
 TEST(PageRecords, ThePageNumberInThePageFooterShowsItsPage)

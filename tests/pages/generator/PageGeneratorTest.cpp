@@ -344,5 +344,24 @@ TEST(PageGenerator, SuppressedSectionsTakeNoRoomUnderlaidOnesLetTheNextOverlapAn
     EXPECT_EQ(paged.topsOf(1), (std::vector<Twips>{0, 0, 1000, pageHeight - 1500}));
 }
 
+TEST(PageGenerator, AreasThatShowNothingLeaveOnePlaceholderForEachRunOfAPairAndNoneAfterTheLastRecord)
+{
+    PagedReport paged(6, 3);
+    paged.groupByRegion();
+    paged.run();
+    // Headers and footers of no height show nothing. A group footer's placeholder gives way to the next group
+    // header's, and after the last record there are none.
+    EXPECT_EQ(paged.sectionsOf(1, true),
+              (std::vector<std::wstring>{L"RH-", L"GH-", L"D1", L"D2", L"D3", L"GH-", L"D4", L"D5", L"D6"}));
+    // They take no room: the details stand one under the other from the top.
+    EXPECT_EQ(paged.topsOf(1), (std::vector<Twips>{0, 1000, 2000, 3000, 4000, 5000}));
+    // A page that is only counted keeps none, and breaks where the formatted page breaks.
+    PagedReport counted(12, 3);
+    counted.groupByRegion();
+    counted.run();
+    EXPECT_EQ(counted.countPages(), 2u);
+    EXPECT_EQ(counted.sectionsOf(2), details(11, 12));
+}
+
 } // namespace
 } // namespace zentyr

@@ -19,6 +19,7 @@
 #include "pages/generator/PFFormattingContext.h"
 #include "pages/generator/PFPageStartState.h"
 #include "records/buffers/DSRecordBuffer.h"
+#include "totals/totallers/DSGroupAccessor.h"
 #include "records/layout/DSRecordLayout.h"
 #include "records/source/DSDataSourceBase.h"
 #include "records/source/DSStatusSink.h"
@@ -622,7 +623,7 @@ Status PFPageGenerator::formatGroupHeaders(PFPageStartState& state, PFFormattedP
                 m_keptGroupSectionIndex = page.getSectionCount();
             }
             if (!m_continued && group->getGroupIndent() > 0)
-                m_horizontalOffset += group->getGroupIndent();
+                m_horizontalOffset += group->getGroupIndent() * hierarchyLevelAt(level);
         }
         if (const Status status = formatArea(state, m_continued, *pair->getHeaderArea(), page, false, 0);
             failed(status))
@@ -634,6 +635,16 @@ Status PFPageGenerator::formatGroupHeaders(PFPageStartState& state, PFFormattedP
         }
     }
     return Status::ok;
+}
+
+Twips PFPageGenerator::hierarchyLevelAt(int level) const
+{
+    GroupAccessorPtr node;
+    if (level <= 0 || failed(m_dataSource.getGroupNodeAt(static_cast<std::uint16_t>(level),
+                                                          m_window->getCurrentRecordNumber(), node)) ||
+        !node)
+        return 0;
+    return static_cast<Twips>(node->getHierarchyLevel());
 }
 
 Status PFPageGenerator::formatDetails(PFPageStartState& state, PFFormattedPage& page)
@@ -688,7 +699,8 @@ Status PFPageGenerator::formatGroupFooters(PFPageStartState& state, PFFormattedP
             closed = pair;
             footerComplete = m_areaComplete;
             if (group->getGroupIndent() > 0)
-                m_horizontalOffset = std::max<Twips>(0, m_horizontalOffset - group->getGroupIndent());
+                m_horizontalOffset =
+                    std::max<Twips>(0, m_horizontalOffset - group->getGroupIndent() * hierarchyLevelAt(level));
         }
         if (page.isFull())
             return Status::ok;

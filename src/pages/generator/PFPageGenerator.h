@@ -137,6 +137,9 @@ private:
     Status runPageBody(PFPageStartState& state, PFFormattedPage& page);
     Status formatGroupHeaders(PFPageStartState& state, PFFormattedPage& page);
     Status formatDetails(PFPageStartState& state, PFFormattedPage& page);
+    /// How deep in its hierarchy the group of `level` (1 the outermost) lies at the current record: its indent
+    /// counts that often. 0 for a group that is not ordered by a hierarchy.
+    Twips hierarchyLevelAt(int level) const;
     Status formatGroupFooters(PFPageStartState& state, PFFormattedPage& page, const RDAreaPair*& closed,
                               bool& footerComplete);
     Status repeatGroupHeaders(PFPageStartState& state, PFFormattedPage& page);

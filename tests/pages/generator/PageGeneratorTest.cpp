@@ -363,5 +363,17 @@ TEST(PageGenerator, AreasThatShowNothingLeaveOnePlaceholderForEachRunOfAPairAndN
     EXPECT_EQ(counted.sectionsOf(2), details(11, 12));
 }
 
+TEST(PageGenerator, AGroupsIndentCountsOnceForEachStepDownItsHierarchyAndNotAtAllWithoutOne)
+{
+    PagedReport paged(4, 2);
+    paged.groupByRegion().setGroupIndent(500);
+    paged.run();
+    std::uint32_t number = 1;
+    ASSERT_OK(paged.generator->getPage(number, pageSize));
+    for (const auto& section : paged.context->getPage(1)->sections())
+        if (!section->isExtra())
+            EXPECT_EQ(section->getX(), 0) << "a group ordered by its values lies at the top of no hierarchy";
+}
+
 } // namespace
 } // namespace zentyr

@@ -58,18 +58,8 @@ Status PFSectionFormatter::formatSection(const PFSectionRequest& request, RefPtr
     instance = nullptr;
     const RDSection& section = *request.section;
     Work work{request, section};
-    work.instance = makeRef<PFFormattedSection>(&section, request.window, request.nextState, false);
-    work.instance->setOwnXOffset(request.horizontalOffset);
-    if (request.resumeState && request.resumeState->getContinuedSection() == &section &&
-        request.resumeState->getContinuedHeight() > 0) {
-        work.printed = request.resumeState->getContinuedHeight();
-        work.continuedHere = true;
-        work.instance->setContinuedFromPreviousPage(true, work.printed);
-    }
-    work.instance->setFormat(request.options);
-    work.instance->setWidth(section.getWidth());
+    beginInstance(work);
     const Twips rest = section.getHeight() - work.printed;
-    work.instance->setHeight(rest);
     work.roomHeight = request.room.y;
     const bool keepTogether = request.options && request.options->keepTogether;
     const bool underlay = request.options && request.options->underlaySection;
@@ -81,24 +71,8 @@ Status PFSectionFormatter::formatSection(const PFSectionRequest& request, RefPtr
         if ((keepTogether || underlay) && !request.atTop) {
             if (work.next())
                 work.next()->setContinuedHeight(0);
-            if (suppressIfBlank && section.getObjectCount() > 0) {
-                RETURN_IF_ERROR(m_context->getLayoutCache().getSectionLayout(section, work.layout));
-                work.pairs = work.layout->getPairs(true);
-                bool blank = true;
-                for (PFReportObjectAndFormat* pair : work.pairs) {
-                    if (failed(pair->evaluateFormat(*request.window)))
-                        continue;
-                    const RDReportObjectFormatInstance* format = pair->getFormat();
-                    if (format && format->visible) {
-                        blank = false;
-                        break;
-                    }
-                }
-                if (blank) {
-                    work.instance->setSuppressed(true);
-                    instance = work.instance;
-                }
-            }
+            if (suppressIfBlank && section.getObjectCount() > 0)
+                return formatIfBlank(request, rest, instance);
             return Status::ok;
         }
         work.instance->setSplit(true);
@@ -120,6 +94,42 @@ Status PFSectionFormatter::formatSection(const PFSectionRequest& request, RefPtr
     if (!work.instance)
         return Status::ok;
     instance = work.instance;
+    return Status::ok;
+}
+
+void PFSectionFormatter::beginInstance(Work& work) const
+{
+    const PFSectionRequest& request = work.request;
+    work.instance = makeRef<PFFormattedSection>(&work.section, request.window, request.nextState, false);
+    work.instance->setOwnXOffset(request.horizontalOffset);
+    if (request.resumeState && request.resumeState->getContinuedSection() == &work.section &&
+        request.resumeState->getContinuedHeight() > 0) {
+        work.printed = request.resumeState->getContinuedHeight();
+        work.continuedHere = true;
+        work.instance->setContinuedFromPreviousPage(true, work.printed);
+    }
+    work.instance->setFormat(request.options);
+    work.instance->setWidth(work.section.getWidth());
+    work.instance->setHeight(work.section.getHeight() - work.printed);
+}
+
+Status PFSectionFormatter::formatIfBlank(const PFSectionRequest& request, Twips rest,
+                                         RefPtr<PFFormattedSection>& instance)
+{
+    // Whether the objects show nothing is known only once they are formatted (a visible field may have an empty
+    // value): format them as if the rest of the section had room, for no next page.
+    PFSectionRequest probe = request;
+    probe.nextState = nullptr;
+    probe.room.y = rest;
+    Work work{probe, *request.section};
+    beginInstance(work);
+    work.roomHeight = rest;
+    if (const Status status = m_context->getLayoutCache().getSectionLayout(*request.section, work.layout);
+        failed(status))
+        return sectionFailure(status);
+    RETURN_IF_ERROR(formatObjects(work));
+    if (work.instance && work.instance->isSuppressed())
+        instance = work.instance;
     return Status::ok;
 }
 

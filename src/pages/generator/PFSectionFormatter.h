@@ -77,6 +77,10 @@ public:
 private:
     struct Work;
 
+    /// The instance of the section, continued when the page resumes inside it.
+    void beginInstance(Work& work) const;
+    /// A suppressed instance when the section's objects show nothing, else none (the section moves on).
+    Status formatIfBlank(const PFSectionRequest& request, Twips rest, RefPtr<PFFormattedSection>& instance);
     Status formatObjects(Work& work);
     void raiseSplitThreshold(Work& work);
     void fitObjects(Work& work);

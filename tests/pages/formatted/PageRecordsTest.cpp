@@ -414,6 +414,21 @@ TEST(PageRecords, AFormulaComputedWhilePrintingShowsItsValueInEachDetail)
     EXPECT_EQ(values, paged.data.numbers("SELECT id * 2 FROM orders ORDER BY id"));
 }
 
+TEST(PageRecords, ABlankSectionThatKeepsTogetherAndDoesNotFitIsSuppressedAndPushesNothingToTheNextPage)
+{
+    PagedReport paged(1);
+    paged.data.execute("UPDATE orders SET note = ''");
+    paged.reportHeader().setHeight(pageHeight - 500);
+    paged.reportFooter().setHeight(400);
+    paged.report.placeField(paged.report.detail(), paged.report.column(L"orders.note"), {100, 100, 3000, 400});
+    RDSectionOptions& detail = paged.report.detail().getSectionOptions();
+    detail.suppressIfBlank = true;
+    detail.keepTogether = true;
+    paged.run();
+    EXPECT_EQ(paged.countPages(), 1u);
+    EXPECT_EQ(paged.sectionsOf(1), (std::vector<std::wstring>{L"RH", L"RF"}));
+}
+
 TEST(PageRecords, ADetailWhoseOnlyFieldIsBlankIsSuppressedWhenAsked)
 {
     PagedReport paged(3);

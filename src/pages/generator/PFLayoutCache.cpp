@@ -5,6 +5,9 @@
 #include "model/areas/RDSection.h"
 #include "model/areas/RDSectionOptions.h"
 #include "model/objects/RDReportObject.h"
+#include "model/objects/field/RDFieldObject.h"
+#include "fields/RDFieldDefinition.h"
+#include "formula/FormulaTraits.h"
 #include "records/window/DSRecordWindow.h"
 
 #include <algorithm>
@@ -19,8 +22,8 @@ Status PFObjectPlacement::create(const RDReportObject& object, std::unique_ptr<P
     made->m_grows = object.canGrow() || object.isGridLike();
     made->m_keepTogether = format.keepTogether;
     made->m_hasConditions = format.hasCompiledConditions();
-    // The object's own value is read for the conditions of field objects; the record window gives it to them.
-    made->m_conditionsUseValue = false;
+    made->m_conditionsUseValue =
+        made->m_hasConditions && format.hasCompiledConditionsWithFlag(&FormulaTraits::usesCurrentFieldValue);
     if (!made->m_hasConditions) {
         RefPtr<const RDReportObjectFormatInstance> instance;
         RETURN_IF_ERROR(format.evaluateConditions(nullptr, instance));
@@ -41,8 +44,18 @@ Status PFReportObjectAndFormat::evaluateFormat(DSRecordWindow& window)
         setFormat(pre);
         return Status::ok;
     }
+    // A condition may read the value that the object shows, as the field's own format conditions do.
+    FLFormatContext context;
+    FieldValueRef value;
+    if (m_placement->conditionsUseFieldValue())
+        if (const auto* field = objectCast<RDFieldObject>(&getReportObject()))
+            if (RDFieldDefinition* definition = field->getFieldDefinition();
+                definition && !isBlobOrGraphicType(definition->getValueType())) {
+                RETURN_IF_ERROR(window.getCurrentValue(*definition, value));
+                context.currentField = value.get();
+            }
     RefPtr<const RDReportObjectFormatInstance> instance;
-    RETURN_IF_ERROR(getReportObject().getObjectFormat().evaluateConditions(&window, instance));
+    RETURN_IF_ERROR(getReportObject().getObjectFormat().evaluateConditions(&window, instance, context));
     m_format = instance;
     return Status::ok;
 }

@@ -640,8 +640,9 @@ Status PFPageGenerator::formatGroupHeaders(PFPageStartState& state, PFFormattedP
 Twips PFPageGenerator::hierarchyLevelAt(int level) const
 {
     GroupAccessorPtr node;
-    if (level <= 0 || failed(m_dataSource.getGroupNodeAt(static_cast<std::uint16_t>(level),
-                                                          m_window->getCurrentRecordNumber(), node)) ||
+    if (level <= 0 ||
+        failed(
+            m_dataSource.getGroupNodeAt(static_cast<std::uint16_t>(level), m_window->getCurrentRecordNumber(), node)) ||
         !node)
         return 0;
     return static_cast<Twips>(node->getHierarchyLevel());

@@ -6,6 +6,7 @@
 #include "pages/formatted/PFFormattedTextObject.h"
 #include "pages/formatted/PFFormattedFieldObject.h"
 #include "model/objects/field/RDFieldObject.h"
+#include "formats/GeneratedFormulaText.h"
 #include "tests/pages/formatted/PageReading.h"
 
 #include "document/RDReportDocument.h"
@@ -51,6 +52,14 @@ double numberIn(std::wstring text)
 {
     std::erase(text, L',');
     return std::stod(text);
+}
+
+std::vector<double> numbers(const std::vector<std::wstring>& texts)
+{
+    std::vector<double> values;
+    for (const std::wstring& text : texts)
+        values.push_back(numberIn(text));
+    return values;
 }
 
 std::vector<std::wstring> linesInSections(const ReadPage& page, std::uint8_t sectionFlags)
@@ -427,6 +436,20 @@ TEST(PageRecords, ABlankSectionThatKeepsTogetherAndDoesNotFitIsSuppressedAndPush
     paged.run();
     EXPECT_EQ(paged.countPages(), 1u);
     EXPECT_EQ(paged.sectionsOf(1), (std::vector<std::wstring>{L"RH", L"RF"}));
+}
+
+TEST(PageRecords, AnObjectsSuppressFormulaReadsTheValueThatTheObjectShows)
+{
+    PagedReport paged(5);
+    RDFieldObject& id =
+        paged.report.placeField(paged.report.detail(), paged.report.column(L"orders.id"), {100, 100, 1500, 400});
+    constexpr FormatPropertyId suppress = FormatPropertyId::objectVisibility;
+    id.setConditionFormula(&createFormattingFormula(*id.getFieldManager(), L"CurrentFieldValue > 3",
+                                                    getFormatPropertyTemplate(suppress), suppress, &id,
+                                                    id.getFieldDefinition()),
+                           suppress);
+    paged.runThroughDocument();
+    EXPECT_EQ(numbers(firstLines(writePage(paged, 1))), paged.data.numbers("SELECT id FROM orders WHERE id <= 3"));
 }
 
 TEST(PageRecords, ADetailWhoseOnlyFieldIsBlankIsSuppressedWhenAsked)

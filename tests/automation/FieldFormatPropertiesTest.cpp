@@ -1,7 +1,6 @@
 // A host reads and changes the options of a field object's format one at a time.
 
 #include "automation/objects/RDFieldObjectProxy.h"
-#include "automation/proxies/ProxyTable.h"
 #include "automation/report/CMReport.h"
 #include "formats/field/RDDefaultFieldFormats.h"
 #include "formats/field/RDFieldFormat.h"
@@ -11,6 +10,7 @@
 #include "support/com/ComErrors.h"
 #include "support/com/VariantArguments.h"
 #include "support/dates/Calendars.h"
+#include "tests/automation/InstalledProxies.h"
 #include "tests/harness/EditSink.h"
 #include "tests/harness/TestReport.h"
 #include "tests/harness/UndoableHistory.h"
@@ -19,13 +19,6 @@
 
 namespace zentyr::test {
 namespace {
-
-/// Before the objects' proxies are asked for.
-struct InstalledProxies
-{
-    InstalledProxies() { installAutomationProxies(); }
-    ~InstalledProxies() { uninstallAutomationProxies(); }
-};
 
 class FieldFormatProperties : public testing::Test
 {

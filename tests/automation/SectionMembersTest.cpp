@@ -1,6 +1,5 @@
 // A host changes a section's name and condition formulas through its interface.
 
-#include "automation/proxies/ProxyTable.h"
 #include "automation/proxies/RDSectionProxy.h"
 #include "automation/report/CMReport.h"
 #include "fields/RDFormulaFieldDefinition.h"
@@ -9,6 +8,7 @@
 #include "model/areas/RDArea.h"
 #include "support/com/ComErrors.h"
 #include "support/com/VariantArguments.h"
+#include "tests/automation/InstalledProxies.h"
 #include "tests/harness/EditSink.h"
 #include "tests/harness/TestReport.h"
 #include "tests/harness/UndoableHistory.h"
@@ -17,13 +17,6 @@
 
 namespace zentyr::test {
 namespace {
-
-/// Before the sections' proxies are asked for.
-struct InstalledProxies
-{
-    InstalledProxies() { installAutomationProxies(); }
-    ~InstalledProxies() { uninstallAutomationProxies(); }
-};
 
 class SectionMembers : public testing::Test
 {

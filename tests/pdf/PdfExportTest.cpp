@@ -1,5 +1,6 @@
 #include "interfaces/EpfRecords.h"
 #include "interfaces/ExportModule.h"
+#include "tests/harness/GreyImage.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/harness/UnixShell.h"
 
@@ -7,7 +8,6 @@
 
 #include <fstream>
 #include <regex>
-#include <sstream>
 
 namespace zentyr::test {
 namespace {
@@ -283,48 +283,6 @@ std::vector<std::uint8_t> styledLinesPage()
     return page.bytes;
 }
 
-/// A page drawn in grey levels, 0 black to 255 white, read from the binary form of a portable grey map.
-struct GreyImage
-{
-    int width = 0, height = 0;
-    std::string pixels;
-
-    static GreyImage read(const std::string& file)
-    {
-        GreyImage image;
-        std::istringstream in(file);
-        std::string magic;
-        int maximum = 0;
-        in >> magic >> image.width >> image.height >> maximum;
-        in.get();
-        if (magic != "P5" || maximum != 255 || image.width <= 0 || image.height <= 0)
-            return {};
-        image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-        in.read(image.pixels.data(), static_cast<std::streamsize>(image.pixels.size()));
-        return in ? image : GreyImage{};
-    }
-    bool inked(int x, int y) const
-    {
-        return x >= 0 && y >= 0 && x < width && y < height &&
-               static_cast<unsigned char>(pixels[static_cast<std::size_t>(y) * width + x]) < 128;
-    }
-    /// The runs of ink from one point to another along a row or a column.
-    std::vector<int> runs(int x, int y, int dx, int dy, int steps) const
-    {
-        std::vector<int> lengths;
-        bool inRun = false;
-        for (int step = 0; step < steps; ++step, x += dx, y += dy) {
-            const bool ink = inked(x, y);
-            if (ink && !inRun)
-                lengths.push_back(0);
-            if (ink)
-                ++lengths.back();
-            inRun = ink;
-        }
-        return lengths;
-    }
-};
-
 // The module, found and bound by name as the server binds it.
 class PdfModule : public ::testing::Test
 {
@@ -431,10 +389,11 @@ protected:
     // Draws the first page of the PDF made so far as poppler does, at `pixelsPerPoint`.
     GreyImage renderFirstPage(int pixelsPerPoint)
     {
-        const std::wstring root = L"/tmp/zentyr-pdf-image-" + std::to_wstring(GetCurrentProcessId());
-        runOnPdf(L"pdftoppm -gray -singlefile -f 1 -l 1 -r " + std::to_wstring(72 * pixelsPerPoint), root);
-        const GreyImage image = GreyImage::read(fileText(L"Z:" + root + L".pgm"));
-        DeleteFileW((L"Z:" + root + L".pgm").c_str());
+        const std::wstring unixFile = L"/tmp/zentyr-pdf-image-" + std::to_wstring(GetCurrentProcessId()) + L".pdf";
+        std::ofstream((L"Z:" + unixFile).c_str(), std::ios::binary)
+            .write(pdf.data(), static_cast<std::streamsize>(pdf.size()));
+        GreyImage image = GreyImage::ofPdfPage(unixFile, 1, pixelsPerPoint);
+        DeleteFileW((L"Z:" + unixFile).c_str());
         return image;
     }
 

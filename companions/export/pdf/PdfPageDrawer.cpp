@@ -417,20 +417,27 @@ void PdfPageDrawer::drawPiece(EpfFieldReader& fields, bool box)
     // Line and box pieces stand on the page itself, not in a section.
     const double x1 = fields.compactLong(), y1 = fields.compactLong();
     const double x2 = fields.compactLong(), y2 = fields.compactLong();
-    fields.compactShort();
-    fields.compactShort();
+    fields.compactShort(); // the definition object
+    fields.compactShort(); // the object format
     const std::uint16_t borderIndex = fields.compactWord();
+    // A box cut by a page break has no edge there unless its border closes at page breaks.
+    const std::uint8_t edges = box ? fields.byte() : 0;
     if (fields.failed() || !m_sized)
         return;
-    const Border& border = entryOr(m_borders, borderIndex, Border{});
+    Border border = entryOr(m_borders, borderIndex, Border{});
     if (box) {
+        if (!(edges & static_cast<std::uint8_t>(EpfBoxFlag::topEdge)))
+            border.lineStyles[static_cast<int>(Edge::top)] = static_cast<std::int16_t>(LineStyle::none);
+        if (!(edges & static_cast<std::uint8_t>(EpfBoxFlag::bottomEdge)))
+            border.lineStyles[static_cast<int>(Edge::bottom)] = static_cast<std::int16_t>(LineStyle::none);
         drawBorder({m_left + x1, m_top + y1, x2 - x1, y2 - y1}, border);
         return;
     }
-    // A line takes the style of its border's top edge.
+    // A horizontal line keeps its style in its border's top edge, a vertical one in its left edge.
+    const Edge styledEdge = x1 == x2 && y1 != y2 ? Edge::left : Edge::top;
     setColour(border.colour);
     strokeLine({toPoints(m_left + x1), toPoints(m_top + y1)}, {toPoints(m_left + x2), toPoints(m_top + y2)},
-               border.lineStyles[static_cast<int>(Edge::top)], border);
+               border.lineStyles[static_cast<int>(styledEdge)], border);
 }
 
 void PdfPageDrawer::strokeLine(Point from, Point to, std::int16_t styleCode, const Border& border)

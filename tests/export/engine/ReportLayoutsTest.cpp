@@ -1,0 +1,353 @@
+// Reports of each layout exported through the print and export job into a PDF by the real format module, and read
+// back by poppler (pdftotext -bbox): what each page shows, and where.
+#include "export/job/PrintExportJob.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "model/areas/RDSectionOptions.h"
+#include "model/objects/RDBoxObject.h"
+#include "tests/harness/GreyImage.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/TempFolder.h"
+#include "tests/harness/TestReport.h"
+#include "tests/harness/UnixShell.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace zentyr::test {
+namespace {
+
+/// A word as poppler finds it on a page, with its box in points from the page's top left.
+struct Word
+{
+    std::string text;
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+using Page = std::vector<Word>;
+
+std::vector<Page> pagesOf(const std::string& boxes)
+{
+    std::vector<Page> pages;
+    const std::regex item(
+        R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    for (auto found = std::sregex_iterator(boxes.begin(), boxes.end(), item); found != std::sregex_iterator();
+         ++found) {
+        if (found->str() == "<page ") {
+            pages.emplace_back();
+        } else if (!pages.empty()) {
+            pages.back().push_back({(*found)[5].str(), std::stod((*found)[1].str()), std::stod((*found)[2].str()),
+                                    std::stod((*found)[3].str()), std::stod((*found)[4].str())});
+        }
+    }
+    return pages;
+}
+
+constexpr int pixelsPerPoint = 2;
+
+/// Orders 1 to `count`, `perRegion` to a region; order i is named "Order-i" and its region "Region-r".
+struct LayoutReport
+{
+    explicit LayoutReport(int count, int perRegion = 1000)
+        : data("CREATE TABLE orders(id INTEGER, region TEXT, name TEXT, amount REAL);"
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+               std::to_string(std::max(count, 1)) + ") INSERT INTO orders SELECT i, 'Region-' || ((i - 1) / " +
+               std::to_string(perRegion) + " + 1), 'Order-' || i, i * 1.25 FROM n WHERE i <= " + std::to_string(count) +
+               ";")
+    {
+        addSqliteTable(report.definition(), data, L"orders");
+        name = &report.column(L"orders.name");
+        region = &report.column(L"orders.region");
+        for (RDSection* section : report->sectionOrder())
+            section->setHeight(0);
+        report.detail().setHeight(300);
+        report.placeField(report.detail(), *name, {0, 0, 2000, 240});
+    }
+
+    RDSection& pageFooter() const { return report.section(AreaPairKind::page, false); }
+    RDSection& pageHeader() const { return report.section(AreaPairKind::page, true); }
+    RDSection& reportHeader() const { return report.section(AreaPairKind::report, true); }
+    RDSection& groupHeader() const { return report.section(AreaPairKind::group, true, 0); }
+    RDSection& groupFooter() const { return report.section(AreaPairKind::group, false, 0); }
+
+    /// Exports the report to a PDF and reads its pages back; the PDF must pass qpdf's check. With `images`, each page
+    /// is drawn too, at `pixelsPerPoint`.
+    std::vector<Page> exportPages(std::vector<GreyImage>* images = nullptr)
+    {
+        TempFolder folder;
+        const std::wstring target = folder.file(L"report.pdf");
+        PrintExportJob& job = PrintExportJob::of(*report.document);
+        DSExportOptions& options = job.ensureExportOptions();
+        EXPECT_HRESULT_SUCCEEDED(options.putFormatType(31));
+        EXPECT_HRESULT_SUCCEEDED(options.putDestinationType(1));
+        options.diskFileName = target;
+        VARIANT prompt;
+        VariantInit(&prompt);
+        prompt.vt = VT_BOOL;
+        prompt.boolVal = VARIANT_FALSE;
+        EXPECT_HRESULT_SUCCEEDED(job.exportReport(prompt, IID_IUnknown));
+
+        // The file as this machine names it: the temporary folder is on drive Z.
+        const std::wstring unix = L"/tmp/zentyr-layout-" + std::to_wstring(GetCurrentProcessId());
+        CopyFileW(target.c_str(), (L"Z:" + unix + L".pdf").c_str(), FALSE);
+        runShell(L"pdftotext -bbox " + unix + L".pdf " + unix + L".html; qpdf --check " + unix + L".pdf > " + unix +
+                     L".check 2>&1; echo $? >> " + unix + L".check",
+                 unix + L".done");
+        const std::string check = fileText(L"Z:" + unix + L".check");
+        EXPECT_NE(check.find("No syntax or stream encoding errors found"), std::string::npos) << check;
+        const std::string boxes = fileText(L"Z:" + unix + L".html");
+        const std::vector<Page> pages = pagesOf(boxes);
+        for (int page = 1; images && page <= static_cast<int>(pages.size()); ++page)
+            images->push_back(GreyImage::ofPdfPage(unix + L".pdf", page, pixelsPerPoint));
+        for (const wchar_t* extension : {L".pdf", L".html", L".check", L".done"})
+            DeleteFileW((L"Z:" + unix + extension).c_str());
+        return pages;
+    }
+
+    SqliteFixture data;
+    TestReport report;
+    RDDatabaseFieldDefinition* name = nullptr;
+    RDDatabaseFieldDefinition* region = nullptr;
+};
+
+std::string textOf(const Page& page)
+{
+    std::string text;
+    for (const Word& word : page)
+        text += (text.empty() ? "" : " ") + word.text;
+    return text;
+}
+
+/// The "Order-i" words of the pages, in their order.
+std::vector<std::string> ordersOn(const std::vector<Page>& pages)
+{
+    std::vector<std::string> names;
+    for (const Page& page : pages)
+        for (const Word& word : page)
+            if (word.text.starts_with("Order-"))
+                names.push_back(word.text);
+    return names;
+}
+
+std::vector<std::string> orderNames(int first, int last)
+{
+    std::vector<std::string> names;
+    for (int i = first; i <= last; ++i)
+        names.push_back("Order-" + std::to_string(i));
+    return names;
+}
+
+const Word* find(const Page& page, std::string_view text)
+{
+    for (const Word& word : page)
+        if (word.text == text)
+            return &word;
+    return nullptr;
+}
+
+TEST(ReportLayouts, EveryRecordComesOnceAndInOrderOnPagesThatTheDetailsFill)
+{
+    LayoutReport report(60);
+    const std::vector<Page> pages = report.exportPages();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(ordersOn(pages), orderNames(1, 60));
+    // 300 twips a detail: 50 fill the 15120 twips of a letter page within its margins.
+    EXPECT_EQ(ordersOn({pages[0]}), orderNames(1, 50));
+    EXPECT_NEAR(pages[1].front().top, pages[0].front().top, 0.01) << "each page starts at its top margin";
+}
+
+TEST(ReportLayouts, AKeptTogetherDetailMovesWholeToTheNextPage)
+{
+    for (const bool keep : {true, false}) {
+        LayoutReport report(3);
+        // Two details are taller than a page; the name stands at the top and at the bottom of each.
+        report.report.detail().setHeight(9000);
+        report.report.placeField(report.report.detail(), *report.name, {0, 8700, 2000, 8940});
+        report.report.detail().getSectionOptions().keepTogether = keep;
+        const std::vector<Page> pages = report.exportPages();
+        SCOPED_TRACE(keep ? "kept together" : "split");
+        if (keep) {
+            ASSERT_EQ(pages.size(), 3u);
+            for (int page = 0; page < 3; ++page)
+                EXPECT_EQ(ordersOn({pages[page]}), (std::vector<std::string>(2, "Order-" + std::to_string(page + 1))));
+        } else {
+            ASSERT_GE(pages.size(), 2u);
+            EXPECT_EQ(ordersOn({pages[0]}), (std::vector<std::string>{"Order-1", "Order-1", "Order-2"}));
+            EXPECT_EQ(ordersOn({pages[1]}).front(), "Order-2") << "the rest of the second detail";
+        }
+    }
+}
+
+TEST(ReportLayouts, NewPageBeforeAGroupOrAfterItStartsEachGroupOnAPageOfItsOwn)
+{
+    for (const bool before : {true, false}) {
+        LayoutReport report(9, 3);
+        report.report.addGroup(*report.region);
+        report.groupHeader().setHeight(300);
+        report.groupFooter().setHeight(300);
+        report.report.placeField(report.groupFooter(), *report.region, {0, 0, 2000, 240});
+        RDSection& breaking = before ? report.groupHeader() : report.groupFooter();
+        breaking.getSectionOptions().newPageBefore = before;
+        breaking.getSectionOptions().newPageAfter = !before;
+        // A break after the last group would otherwise give the report footer a page of its own.
+        report.report.section(AreaPairKind::report, false).getSectionOptions().visible = false;
+        const std::vector<Page> pages = report.exportPages();
+        SCOPED_TRACE(before ? "before" : "after");
+        ASSERT_EQ(pages.size(), 3u);
+        for (int page = 0; page < 3; ++page) {
+            EXPECT_EQ(ordersOn({pages[page]}), orderNames(3 * page + 1, 3 * page + 3));
+            EXPECT_EQ(pages[page].back().text, "Region-" + std::to_string(page + 1));
+        }
+    }
+}
+
+TEST(ReportLayouts, AGroupHeaderIsRepeatedAtTheTopOfEachPageOfItsGroupWhenAsked)
+{
+    for (const bool repeat : {true, false}) {
+        LayoutReport report(70);
+        report.report.addGroup(*report.region).setRepeatGroupHeader(repeat);
+        report.groupHeader().setHeight(300);
+        report.report.placeField(report.groupHeader(), *report.region, {0, 0, 2000, 240});
+        const std::vector<Page> pages = report.exportPages();
+        SCOPED_TRACE(repeat ? "repeated" : "once");
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_EQ(pages[0].front().text, "Region-1");
+        EXPECT_EQ(ordersOn(pages), orderNames(1, 70));
+        EXPECT_EQ(pages[1].front().text, repeat ? "Region-1" : "Order-50");
+        if (repeat)
+            EXPECT_NEAR(pages[1].front().top, pages[0].front().top, 0.01);
+    }
+}
+
+TEST(ReportLayouts, AnUnderlaidSectionLetsTheNextStandOverItAndASuppressedOneTakesNoRoom)
+{
+    LayoutReport plain(3);
+    const double top = plain.exportPages().at(0).front().top;
+
+    LayoutReport report(3);
+    report.reportHeader().setHeight(3000);
+    report.reportHeader().getSectionOptions().underlaySection = true;
+    report.report.placeField(report.reportHeader(), *report.region, {4000, 0, 6000, 240});
+    report.pageHeader().setHeight(800);
+    report.pageHeader().getSectionOptions().visible = false;
+    report.report.placeField(report.pageHeader(), *report.region, {0, 0, 2000, 240});
+    const std::vector<Page> pages = report.exportPages();
+    ASSERT_EQ(pages.size(), 1u);
+    const Word* header = find(pages[0], "Region-1");
+    const Word* first = find(pages[0], "Order-1");
+    ASSERT_TRUE(header && first) << textOf(pages[0]);
+    EXPECT_EQ(std::ranges::count(textOf(pages[0]), 'R'), 1) << "the suppressed page header shows nothing";
+    EXPECT_NEAR(first->top, header->top, 0.01) << "the details start where the underlaid header starts";
+    EXPECT_NEAR(first->top, top, 0.01) << "as high as without the two headers";
+}
+
+TEST(ReportLayouts, TextThatCanGrowGoesOnToTheNextPageLineByLine)
+{
+    LayoutReport report(1);
+    // Ninety lines: more than a page holds.
+    report.data.execute("UPDATE orders SET name = (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                        "WHERE i < 90) SELECT group_concat('Line-' || i, char(10)) FROM n)");
+    RDFieldObject& field = static_cast<RDFieldObject&>(*report.report.detail().objects().front());
+    field.getObjectFormat().canGrow = true;
+    const std::vector<Page> pages = report.exportPages();
+    ASSERT_EQ(pages.size(), 2u);
+    std::vector<std::string> lines, expected;
+    for (const Page& page : pages)
+        for (const Word& word : page)
+            lines.push_back(word.text);
+    for (int i = 1; i <= 90; ++i)
+        expected.push_back("Line-" + std::to_string(i));
+    EXPECT_EQ(lines, expected);
+    EXPECT_NEAR(pages[1].front().top, pages[0].front().top, 0.01) << "the rest starts at the top of page 2";
+    EXPECT_GT(pages[0].back().bottom, 700) << "page 1 is filled first";
+}
+
+TEST(ReportLayouts, MultipleColumnsRunDownTheFirstThenTheNext)
+{
+    LayoutReport report(60);
+    report.report->settings().reportKind = ReportKind::multiColumn;
+    report.report->settings().kindLayout.detailWidth = 5000;
+    report.report->settings().kindLayout.detailHeight = 300;
+    report.report->settings().kindLayout.direction = PrintingDirection::downThenAcross;
+    const std::vector<Page> pages = report.exportPages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(ordersOn(pages), orderNames(1, 60));
+    const Word* first = find(pages[0], "Order-1");
+    const Word* top = find(pages[0], "Order-51");
+    ASSERT_TRUE(first && top);
+    EXPECT_NEAR(top->left - first->left, 5000 / 20.0, 0.01) << "the second column is one detail width to the right";
+    EXPECT_NEAR(top->top, first->top, 0.01);
+}
+
+TEST(ReportLayouts, ABoxAndALineFromTheGroupHeaderToItsFooterGoOnAcrossThePageBreak)
+{
+    for (const bool openAtBreak : {false, true}) {
+        SCOPED_TRACE(openAtBreak ? "open at the page break" : "closed at the page break");
+        LayoutReport report(70);
+        report.report.addGroup(*report.region);
+        report.groupHeader().setHeight(300);
+        report.report.placeField(report.groupHeader(), *report.region, {0, 0, 2000, 240});
+        report.groupFooter().setHeight(300);
+        report.report.placeField(report.groupFooter(), *report.region, {0, 0, 2000, 240});
+        constexpr Twips boxLeft = 3000, boxRight = 6000, lineX = 8000;
+        const DrawingLayout box{.section = &report.groupHeader(),
+                                .start = {boxLeft, 100},
+                                .endSection = &report.groupFooter(),
+                                .end = {boxRight, 200}};
+        report.report.place(std::make_unique<RDBoxObject>(box), report.groupHeader(), {boxLeft, 100, boxRight, 200})
+            .getObjectFormat()
+            .splitBorder = openAtBreak;
+        const DrawingLayout line{.section = &report.groupHeader(),
+                                 .start = {lineX, 100},
+                                 .endSection = &report.groupFooter(),
+                                 .end = {lineX, 200}};
+        report.report.place(std::make_unique<RDLineObject>(line), report.groupHeader(), {lineX, 100, lineX, 200});
+
+        std::vector<GreyImage> images;
+        const std::vector<Page> pages = report.exportPages(&images);
+        ASSERT_EQ(pages.size(), 2u);
+        ASSERT_EQ(images.size(), 2u);
+        EXPECT_EQ(ordersOn(pages), orderNames(1, 70));
+
+        // The printable area starts a quarter inch (360 twips) in from the left.
+        const auto x = [](Twips twips) { return (360 + static_cast<int>(twips)) * pixelsPerPoint / 20; };
+        for (int page = 0; page < 2; ++page) {
+            SCOPED_TRACE("page " + std::to_string(page + 1));
+            const GreyImage& image = images[page];
+            ASSERT_GT(image.height, 0);
+            // The group's words on this page, from the first to the last.
+            const double top = pages[page].front().top * pixelsPerPoint;
+            const double bottom = pages[page].back().bottom * pixelsPerPoint;
+            for (const int column : {x(boxLeft), x(boxRight), x(lineX)}) {
+                const std::vector<int> runs = image.runs(column, 0, 0, 1, image.height);
+                ASSERT_EQ(runs.size(), 1u) << "one piece down the page at " << column;
+                EXPECT_GT(runs[0], (bottom - top) * 0.9) << "beside the whole group on this page, at " << column;
+            }
+            // Where the group begins and ends the box is closed; at the break only when it closes there.
+            const std::vector<int> edges = image.runs((x(boxLeft) + x(boxRight)) / 2, 0, 0, 1, image.height);
+            EXPECT_EQ(edges.size(), openAtBreak ? 1u : 2u);
+        }
+    }
+}
+
+TEST(ReportLayouts, PageNOfMCountsEveryPageAndAnEmptyReportIsOnePage)
+{
+    for (const int count : {120, 0}) {
+        LayoutReport report(count);
+        RDSpecialVarFieldDefinition* pageNofM = nullptr;
+        ASSERT_OK(report.report.fields().getSpecialVarField(SpecialVarType::pageNofM, pageNofM));
+        report.pageFooter().setHeight(300);
+        report.report.placeField(report.pageFooter(), *pageNofM, {0, 0, 3000, 240});
+        const std::vector<Page> pages = report.exportPages();
+        const std::size_t expected = count == 0 ? 1 : 3;
+        ASSERT_EQ(pages.size(), expected) << count;
+        for (std::size_t page = 0; page < pages.size(); ++page)
+            EXPECT_TRUE(
+                textOf(pages[page]).ends_with("Page " + std::to_string(page + 1) + " of " + std::to_string(expected)))
+                << textOf(pages[page]);
+        EXPECT_EQ(ordersOn(pages), orderNames(1, count));
+    }
+}
+
+} // namespace
+} // namespace zentyr::test

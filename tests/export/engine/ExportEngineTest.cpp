@@ -199,6 +199,23 @@ TEST(ExportEngine, AnEarlyModuleReadsTheDetailsAsLinesOfItems)
     EXPECT_EQ(run.output, "first|1.00\nsecond|2.00\n");
 }
 
+TEST(ExportEngine, EachRecordCallTellsTheGroupsThatBeginAndEndAndAReportWithoutRecordsHasOneCallOfNone)
+{
+    for (const bool empty : {false, true}) {
+        SqliteFixture data(std::string("CREATE TABLE items(id INTEGER, kind TEXT, name TEXT);") +
+                           (empty ? "" : "INSERT INTO items VALUES (1, 'a', 'x'), (2, 'a', 'y'), (3, 'b', 'y');"));
+        TestReport report;
+        addSqliteTable(report.definition(), data, L"items");
+        report.addGroup(report.column(L"items.kind"));
+        report.addGroup(report.column(L"items.name"));
+        report.placeField(report.detail(), report.column(L"items.id"), {0, 0, 1000, 220});
+        RecordExport run;
+        ASSERT_OK(run.run(*report.document, L"ztbands", 0)) << errorChainText();
+        // Both levels begin at the first record and end at the last; a change of name alone is one level.
+        EXPECT_EQ(run.sink.files[1], empty ? "0,0,1\n" : "2,1,0\n1,2,0\n2,2,1\n") << (empty ? "empty" : "three");
+    }
+}
+
 /// A block of `size` bytes of `fill`, with a bitmap file of a 40-byte header at `at` when `header` says so.
 std::vector<std::byte> blobWith(std::size_t size, std::size_t at, bool header)
 {

@@ -1,5 +1,6 @@
 // An export-format module of interface version 0x0452, for the tests of the band road: each record's details bands,
-// each line's items as the engine formats them, apart by "|", one row a line, apart by a line feed.
+// each line's items as the engine formats them, apart by "|", one row a line, apart by a line feed. File 1 holds each
+// record call's position: the levels that begin, the levels that end and the last-record flag.
 #include "companions/export/common/FormatModule.h"
 
 #include <string>
@@ -30,12 +31,16 @@ public:
     {
         m_callbacks = &callbacks;
         std::uint32_t granted = 0;
-        return callbacks.openOutput(callbacks.context, 0, 0, &granted) == 0 ? ExportResult::ok
-                                                                            : fail(L"No output file.");
+        return callbacks.openOutput(callbacks.context, 0, 0, &granted) == 0 &&
+                       callbacks.openOutput(callbacks.context, 1, 0, &granted) == 0
+                   ? ExportResult::ok
+                   : fail(L"No output file.");
     }
 
     ExportResult processRecord(const ExportRecordPosition& position) override
     {
+        m_positions += std::to_string(position.levelsBeginning) + "," + std::to_string(position.levelsEnding) + "," +
+                       std::to_string(position.lastRecord) + "\n";
         ExportPositionRecord where;
         if (position.lastRecord && m_callbacks->getPosition(m_callbacks->context, &where) == 0 && !where.lastRecord)
             return ExportResult::ok; // a report without records
@@ -66,7 +71,9 @@ public:
     ExportResult end() override
     {
         const std::string bytes(m_output.begin(), m_output.end());
-        if (m_callbacks->writeOutput(m_callbacks->context, 0, bytes.data(), static_cast<std::uint32_t>(bytes.size())))
+        if (m_callbacks->writeOutput(m_callbacks->context, 0, bytes.data(), static_cast<std::uint32_t>(bytes.size())) ||
+            m_callbacks->writeOutput(m_callbacks->context, 1, m_positions.data(),
+                                     static_cast<std::uint32_t>(m_positions.size())))
             return fail(L"The output could not be written.");
         return ExportResult::ok;
     }
@@ -75,6 +82,7 @@ private:
     const ReportRecord* m_report;
     const ExportEngineCallbacks* m_callbacks = nullptr;
     std::wstring m_output;
+    std::string m_positions;
     ExportFormatJobEntry m_file;
     const ExportFormatJobEntry* m_files[1] = {&m_file};
     ExportFormatJobInformation m_information;

@@ -127,6 +127,19 @@ void DSRecordWindow::deriveGroupEnd()
     }
 }
 
+bool DSRecordWindow::findGroupSkip(std::uint16_t skipLevel, std::uint32_t& nextNumber) const
+{
+    if (!m_current->doGroupsBegin() || m_current->getGroupBeginLevel() > skipLevel ||
+        (m_current->doGroupsEnd() && skipLevel >= m_current->getGroupEndLevel()))
+        return false;
+    // The group's details are skipped to its last record, which ends it; a group of one record has none to skip.
+    const std::uint32_t last = getGroupLastRecord(m_current->getRecordNumber(), skipLevel);
+    if (last <= m_current->getRecordNumber())
+        return false;
+    nextNumber = last;
+    return true;
+}
+
 void DSRecordWindow::joinAcrossRejectedRecords()
 {
     if (!m_current || !m_next || m_current->isAtEnd() || m_next->isAtEnd())
@@ -180,10 +193,8 @@ Status DSRecordWindow::moveToRecord(const DSRecordPosition& position, DSStatusSi
         std::uint32_t nextNumber = m_current->getRecordNumber() + 1;
         if (position.next.has()) {
             nextNumber = position.next.recordNumber;
-        } else if (skipGroups && free && m_current->doGroupsBegin() && m_current->getGroupBeginLevel() <= skipLevel &&
-                   (!m_current->doGroupsEnd() || skipLevel < m_current->getGroupEndLevel())) {
-            nextNumber = getGroupLastRecord(m_current->getRecordNumber(), skipLevel);
-            skipped = true;
+        } else if (skipGroups && free) {
+            skipped = findGroupSkip(skipLevel, nextNumber);
         }
         if (const Status status = readInto(m_next, nextNumber, sink, !position.next.has()); failed(status))
             return fail(status);
@@ -226,11 +237,8 @@ Status DSRecordWindow::continueMove(DSStatusSink* sink, bool skipGroups, std::ui
     }
     std::uint32_t nextNumber = m_current->getRecordNumber() + 1;
     bool skipped = false;
-    if (skipGroups && m_current->doGroupsBegin() && m_current->getGroupBeginLevel() <= skipLevel &&
-        (!m_current->doGroupsEnd() || skipLevel < m_current->getGroupEndLevel())) {
-        nextNumber = getGroupLastRecord(m_current->getRecordNumber(), skipLevel) + 1;
-        skipped = true;
-    }
+    if (skipGroups)
+        skipped = findGroupSkip(skipLevel, nextNumber);
     m_next = std::move(next);
     if (const Status status = readInto(m_next, nextNumber, sink, true); failed(status))
         return fail(status);

@@ -168,6 +168,9 @@ private:
     /// Where group selection left records out between the current and the next record, the groups that the two do
     /// not share end with the one and begin with the other.
     void joinAcrossRejectedRecords();
+    /// Whether the current record begins a group at or above the skip level whose details are skipped; if so, the
+    /// number of the group's last record, which the window shows next.
+    bool findGroupSkip(std::uint16_t skipLevel, std::uint32_t& nextNumber) const;
     /// The special field of `type` when the report uses it; found once for the window.
     RDFieldDefinition* specialField(std::size_t slot);
     Status setSpecialValue(std::size_t slot, const void* bytes, DSRecordBuffer* buffer);

@@ -1188,6 +1188,39 @@ TEST(DataSource, AnOuterGroupBeginsAndEndsAroundTheInnerGroupsThatGroupSelection
     EXPECT_EQ(ends, customerEnds);
 }
 
+TEST(DataSource, AWindowThatSkipsGroupsShowsTheFirstAndLastRecordOfEach)
+{
+    // Customers of three records, one and two; then a first customer of one record.
+    for (const char* rows : {"INSERT INTO orders VALUES (1, 1, 'a'), (2, 5, 'a'), (3, 4, 'a'), (4, 2, 'b'), "
+                             "(5, 1, 'c'), (6, 9, 'c')",
+                             "INSERT INTO orders VALUES (1, 1, 'a'), (2, 5, 'b'), (3, 4, 'b')"}) {
+        SCOPED_TRACE(rows);
+        ReportOverOrders orders(rows);
+        orders.report.addGroup(orders.report.column(L"orders.customer"));
+        DSDataSource& dataSource = orders.run();
+        const std::vector<double> expected =
+            orders.data.numbers("SELECT id FROM orders WHERE id IN (SELECT min(id) FROM orders GROUP BY customer) OR "
+                                "id IN (SELECT max(id) FROM orders GROUP BY customer) ORDER BY id");
+
+        std::vector<double> walked;
+        std::vector<double> ends;
+        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
+        DSRecordPosition start;
+        ASSERT_OK(window->moveToRecord(start, nullptr, true, 1, true));
+        for (int guard = 0; !window->isEndOfData() && guard < 20; ++guard) {
+            FieldValueRef id;
+            ASSERT_OK(window->getCurrentValue(orders.report.column(L"orders.id"), id));
+            walked.push_back(numberOf(id).value_or(-1) / 100);
+            if (window->isGroupEnd() && window->getGroupEndLevel() <= 1)
+                ends.push_back(walked.back());
+            ASSERT_OK(window->moveNext(nullptr, true, 1));
+        }
+        EXPECT_EQ(walked, expected);
+        // Each customer still ends on its last record.
+        EXPECT_EQ(ends, orders.data.numbers("SELECT max(id) FROM orders GROUP BY customer ORDER BY customer"));
+    }
+}
+
 TEST(DataSource, EvaluatesGroupSelectionThroughAnotherWindowsRecords)
 {
     ReportOverOrders orders(groupsByIdRows);

@@ -5,6 +5,7 @@
 // compressed bytes unchanged; anything else is compressed afresh from the stream files, after reading the permanent
 // streams of loaded saved data in. Saved data of the older layouts (one compressed part per stream) is read.
 #include "records/saved/SRSavedRecords.h"
+#include "support/NotBuiltYet.h"
 
 #include "records/saved/SavedDataMessages.h"
 #include "support/buffers/BufferMessages.h"
@@ -431,7 +432,13 @@ Status SRSavedRecords::loadStreams()
         m_formulaRecordSize = m_formulaFile->itemSize();
     }
 
-    Status status = m_savedFormat >= SavedFormat::firstBatchLayout ? loadBatchLayout() : loadPartLayout();
+    // Memo values kept in one compressed part, as files before the memo batches hold them, are not read here: their
+    // records would come back without them.
+    const SRStreamRef& memos = m_streams[at(PermanentStream::memoValues)];
+    Status status = memos.exists() && memos.version <= oldMemoLayout
+                        ? notBuiltYet("saved memo values kept in one compressed part")
+                    : m_savedFormat >= SavedFormat::firstBatchLayout ? loadBatchLayout()
+                                                                     : loadPartLayout();
     if (succeeded(status))
         status = checkLoadedFormulas();
     if (failed(status)) {

@@ -764,52 +764,65 @@ TEST(SavedRecords, TheOldestFilesAreReadFromTheirArchiveAndAStreamOfItsOwn)
 
 TEST(SavedRecords, SavedDataOfTheOneCompressedPartLayoutIsRead)
 {
-    SavedDataHost writing;
-    const auto old = writing.makeStore(false, 1'000'000);
-    for (std::uint32_t number = 0; number < 1500; ++number)
-        ASSERT_OK(old->addRecord({.database = TestRecord(number, number + 9).bytes}, false));
-    ASSERT_OK(old->finishRecords());
+    // Without memo values, and with memo values in one part of their own stream, which are not read yet.
+    for (const std::uint32_t memoStreamId : {0u, 4u}) {
+        SCOPED_TRACE(memoStreamId == 0 ? "no memo values" : "memo values in one part");
+        SavedDataHost writing;
+        const auto old = writing.makeStore(false, 1'000'000);
+        for (std::uint32_t number = 0; number < 1500; ++number)
+            ASSERT_OK(old->addRecord({.database = TestRecord(number, number + 9).bytes}, false));
+        ASSERT_OK(old->finishRecords());
 
-    // The part lies behind another store's bytes in the same stream.
-    SavedDataHost reading;
-    constexpr std::uint32_t streamId = 3;
-    constexpr std::uint32_t offset = 13;
-    CSFileBase* stream = reading.saved.openStream(streamId, L"SavedRecordsStream", StreamAccess::create);
-    ASSERT_OK(stream->write(std::vector<std::byte>(offset).data(), offset));
-    CSBlockBuffer* files[] = {old->savedRecordsFile()};
-    std::uint32_t length = 0;
-    ASSERT_OK(CSSegmentedFile().compressBlockList(files, ImageForm::full, *stream, length));
-    reading.saved.streams.at(streamId).uses = 0;
+        // The part lies behind another store's bytes in the same stream.
+        SavedDataHost reading;
+        constexpr std::uint32_t streamId = 3;
+        constexpr std::uint32_t offset = 13;
+        CSFileBase* stream = reading.saved.openStream(streamId, L"SavedRecordsStream", StreamAccess::create);
+        ASSERT_OK(stream->write(std::vector<std::byte>(offset).data(), offset));
+        CSBlockBuffer* files[] = {old->savedRecordsFile()};
+        std::uint32_t length = 0;
+        ASSERT_OK(CSSegmentedFile().compressBlockList(files, ImageForm::full, *stream, length));
+        reading.saved.streams.at(streamId).uses = 0;
+        if (memoStreamId != 0) {
+            ASSERT_NE(reading.saved.openStream(memoStreamId, L"MemoValuesStream", StreamAccess::create), nullptr);
+            reading.saved.streams.at(memoStreamId).uses = 0;
+        }
 
-    constexpr std::uint16_t partFormat = 0x0701;
-    CSMemFile file;
-    {
-        CSRecordStream records(file, 0x0700, partFormat);
-        ASSERT_OK(records.writeRecord({.tag = 44, .version = 0x0701, .width = LengthWidth::byte}, std::uint16_t{0}));
-        ASSERT_OK(records.beginRecord(45, 0x0701, LengthWidth::word));
-        ASSERT_OK(records.write(std::uint16_t{TestRecord::size}, std::uint16_t{0}, std::uint16_t{0},
-                                std::uint32_t{1500}, std::uint16_t{1}, std::uint16_t{0}, std::uint16_t{1},
-                                std::uint16_t{1}, std::uint16_t{0}, std::uint16_t{0}));
-        ASSERT_OK(records.write(streamId, std::uint16_t{0x0700}, 0u, std::uint16_t{0}, 0u, std::uint16_t{0}, 0u,
-                                std::uint16_t{0}, std::uint16_t{0}));
-        ASSERT_OK(records.write(offset, length, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u));
-        // A layout of parts has no batch descriptions: what follows the memo totals are the spill streams.
-        ASSERT_OK(records.write(0u, std::uint16_t{0}, 0u, 0u, 0u, std::uint16_t{0}, 0u, 0u));
-        ASSERT_OK(records.endRecord());
-        ASSERT_OK(records.writeRecord({.tag = 46, .version = 0x0701, .width = LengthWidth::none}));
-        ASSERT_OK(records.flushBuffer());
+        constexpr std::uint16_t partFormat = 0x0701;
+        CSMemFile file;
+        {
+            CSRecordStream records(file, 0x0700, partFormat);
+            ASSERT_OK(
+                records.writeRecord({.tag = 44, .version = 0x0701, .width = LengthWidth::byte}, std::uint16_t{0}));
+            ASSERT_OK(records.beginRecord(45, 0x0701, LengthWidth::word));
+            ASSERT_OK(records.write(std::uint16_t{TestRecord::size}, std::uint16_t{0}, std::uint16_t{0},
+                                    std::uint32_t{1500}, std::uint16_t{1}, std::uint16_t{0}, std::uint16_t{1},
+                                    std::uint16_t{1}, std::uint16_t{0}, std::uint16_t{0}));
+            ASSERT_OK(records.write(streamId, std::uint16_t{0x0700}, memoStreamId, std::uint16_t{0x0700}, 0u,
+                                    std::uint16_t{0}, 0u, std::uint16_t{0}, std::uint16_t{0}));
+            ASSERT_OK(records.write(offset, length, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u));
+            // A layout of parts has no batch descriptions: what follows the memo totals are the spill streams.
+            ASSERT_OK(records.write(0u, std::uint16_t{0}, 0u, 0u, 0u, std::uint16_t{0}, 0u, 0u));
+            ASSERT_OK(records.endRecord());
+            ASSERT_OK(records.writeRecord({.tag = 46, .version = 0x0701, .width = LengthWidth::none}));
+            ASSERT_OK(records.flushBuffer());
+        }
+        ASSERT_OK(file.seekTo(0));
+        TestReport report;
+        const auto loaded = SRSavedRecords::createEmpty(reading);
+        {
+            CSRecordStream records(file, 0x0700, partFormat);
+            ASSERT_OK(loaded->load(records, report.fields()));
+        }
+        EXPECT_EQ(loaded->savedFormat(), partFormat);
+        if (memoStreamId != 0) {
+            EXPECT_EQ(loaded->loadStreams(), Status::notImplemented);
+            continue;
+        }
+        ASSERT_OK(loaded->loadStreams());
+        for (std::uint32_t number : {0u, 1000u, 1499u})
+            EXPECT_EQ(TestRecord::keyOf(readBack(*loaded, number)), static_cast<std::int32_t>(number + 9));
     }
-    ASSERT_OK(file.seekTo(0));
-    TestReport report;
-    const auto loaded = SRSavedRecords::createEmpty(reading);
-    {
-        CSRecordStream records(file, 0x0700, partFormat);
-        ASSERT_OK(loaded->load(records, report.fields()));
-    }
-    EXPECT_EQ(loaded->savedFormat(), partFormat);
-    ASSERT_OK(loaded->loadStreams());
-    for (std::uint32_t number : {0u, 1000u, 1499u})
-        EXPECT_EQ(TestRecord::keyOf(readBack(*loaded, number)), static_cast<std::int32_t>(number + 9));
 }
 
 TEST(SavedRecords, FormulaRecordsAreComputedAgainInTheBatchesOfTheRecords)

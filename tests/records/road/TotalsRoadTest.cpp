@@ -31,6 +31,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 
 namespace zentyr::test {
 namespace {
@@ -56,6 +57,15 @@ const Operation operations[] = {
     {SummaryOperation::distinctCount, "count(DISTINCT amount) * 100"},
 };
 
+// The spreads, which SQL has no function for: variances of amounts in hundredths are a hundred times those of the
+// amounts, and a deviation ten times.
+const Operation spreads[] = {
+    {SummaryOperation::populationVariance, "(avg(amount * amount) - avg(amount) * avg(amount)) * 100"},
+    {SummaryOperation::sampleVariance,
+     "(sum(amount * amount) - sum(amount) * sum(amount) / count(amount)) / (count(amount) - 1) * 100"},
+    {SummaryOperation::minimum, "min(amount) * 100"},
+};
+
 std::optional<double> numberOf(const FieldValueRef& value)
 {
     const void* bytes = nullptr;
@@ -75,7 +85,7 @@ void reportChain(Status status, const char* what)
 struct RoadFields
 {
     /// Finds them in a report, making the totals that it lacks.
-    explicit RoadFields(RDReportDefinition& report)
+    explicit RoadFields(RDReportDefinition& report, std::span<const Operation> kinds = operations) : kinds(kinds)
     {
         RDFieldManager& fields = *report.getFieldManager();
         EXPECT_OK(fields.findDatabaseField(L"orders.id", id));
@@ -84,7 +94,7 @@ struct RoadFields
         RDAreaPair* const pairs[] = {report.getReportAreaPair(), report.getGroupAreaPair(0),
                                      report.getGroupAreaPair(1)};
         for (std::size_t level = 0; level < 3; ++level)
-            for (const Operation& each : operations) {
+            for (const Operation& each : kinds) {
                 RDSummaryFieldDefinition* summary = nullptr;
                 EXPECT_OK(fields.getSummaryField(
                     {.areaPair = pairs[level], .field = amount, .operation = each.operation}, summary));
@@ -92,6 +102,7 @@ struct RoadFields
             }
     }
 
+    std::span<const Operation> kinds;
     RDDatabaseFieldDefinition* id = nullptr;
     std::vector<RDSummaryFieldDefinition*> summaries[3];
 };
@@ -137,7 +148,8 @@ DSDataSourceBase* checkedDataSource(RDReportDocument& document, bool fromSaved)
 /// What SQL gives for each operation of the groups of one order, at each level (report, region, bucket), in hundredths
 /// as the report holds every number, counts too.
 /// Only the orders that `selected` keeps count.
-std::vector<std::optional<double>> judge(const SqliteFixture& data, int orderId, const std::string& selected)
+std::vector<std::optional<double>> judge(const SqliteFixture& data, int orderId, const std::string& selected,
+                                         std::span<const Operation> kinds)
 {
     static const char* const conditions[] = {
         "1",
@@ -149,7 +161,7 @@ std::vector<std::optional<double>> judge(const SqliteFixture& data, int orderId,
         char where[256];
         std::snprintf(where, sizeof where, condition, orderId, orderId);
         const std::string kept = "(" + selected + ") AND " + where;
-        for (const Operation& each : operations) {
+        for (const Operation& each : kinds) {
             const std::string sql = std::string("SELECT ") + each.sql + " FROM orders WHERE " + kept;
             const std::string nulls = "SELECT count(amount) FROM orders WHERE " + kept;
             // Of a group without values only the count has one (0); SQL's distinct count says 0 where the report's
@@ -193,7 +205,7 @@ void expectTotalsOfEveryRecord(DSDataSourceBase& dataSource, const RoadFields& f
         lastGroup = region * 4 + bucket;
         auto& expected = judged[region * 4 + bucket];
         if (expected.empty())
-            expected = judge(judgeData, orderId, selected);
+            expected = judge(judgeData, orderId, selected, fields.kinds);
         ASSERT_EQ(totals.size(), expected.size());
         for (std::size_t index = 0; index < totals.size(); ++index) {
             ASSERT_EQ(totals[index].has_value(), expected[index].has_value())
@@ -388,6 +400,39 @@ TEST(TotalsRoad, AReopenedReportSelectsAgainFromItsSavedRecords)
             ASSERT_OK(started);
             expectTotalsOfEveryRecord(*dataSource, RoadFields(report), saved.judgeData, each.sql);
         }
+}
+
+/// Places the spreads and least values at every level, beside the road's totals.
+void placeSpreads(GroupedOrders& orders)
+{
+    const RoadFields placed(orders.report.definition(), spreads);
+    for (std::size_t level = 0; level < 3; ++level)
+        for (RDSummaryFieldDefinition* summary : placed.summaries[level])
+            orders.report.placeField(level == 0 ? orders.report.section(AreaPairKind::report, false)
+                                                : orders.report.section(AreaPairKind::group, false, level - 1),
+                                     *summary);
+}
+
+TEST(TotalsRoad, SpreadsAndLeastValuesAreSqlsLiveAndFromSavedData)
+{
+    {
+        SqliteFixture data(ordersSql);
+        GroupedOrders orders(data);
+        placeSpreads(orders);
+        DSDataSourceBase* dataSource = checkedDataSource(*orders.report.document, false);
+        ASSERT_NE(dataSource, nullptr);
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        SCOPED_TRACE("live");
+        expectTotalsOfEveryRecord(*dataSource, RoadFields(orders.report.definition(), spreads), data);
+    }
+    SavedOrders saved(placeSpreads);
+    DSDataSource* dataSource = saved.reopen();
+    ASSERT_NE(dataSource, nullptr);
+    EXPECT_TRUE(dataSource->passState().totallerComplete);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    SCOPED_TRACE("saved");
+    expectTotalsOfEveryRecord(*dataSource, RoadFields(*saved.reopened->getReportDefinition(), spreads),
+                              saved.judgeData);
 }
 
 TEST(TotalsRoad, SavedTotalsOfAReportAsItWasMakeWayForThoseOfTheReportAsItIs)

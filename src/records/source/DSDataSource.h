@@ -46,6 +46,7 @@ class DSRowsetReader;
 class DSTotallerBase;
 class DSTotallerInfo;
 class FLFormulaVariableValues;
+class RDReportObject;
 
 class DSDataSource final : public DSDataSourceBase,
                            public RecordBufferSource,
@@ -177,6 +178,11 @@ public:
     Status loadTotaller(DSStatusSink* sink);
     /// Gives up the stream of the saved totals, which is destroyed unless the document is closing.
     void releaseTotallerStream();
+    /// Lets go of the saved data's streams in the document and keeps what they hold: the bursting indexes go (record
+    /// selection judges each record until new ones are made), the stream of the totals is given up (a loaded
+    /// totaller holds its own copy), and the saved records and the data view first bring in what lies only in the
+    /// file.
+    Status detachSavedData();
     const DSTotallerStream& getTotallerStream() const { return m_totallerStream; }
 
     // Recycling: re-processing saved records instead of reading the database
@@ -199,6 +205,10 @@ public:
     // Data of the report objects that have data of their own
 
     Status prepareSubreportData(CSObject* collector, bool& allReady, bool active, bool run) override;
+    /// The run-time value grid of a cross-tab, chart or map shown at a record of the group at `position`: a cross-tab
+    /// totalled during the pass has its grid from the totaller, any other object from the report's cross-tab grid
+    /// manager.
+    Status getValueGrid(const GroupPath& position, std::uint32_t record, RDReportObject& object);
 
     // Performance information
 

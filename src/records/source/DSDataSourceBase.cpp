@@ -134,6 +134,12 @@ void DSDataSourceBase::addChild(DSDataSourceBase& child)
     child.addRef();
 }
 
+void DSDataSourceBase::renewChildPass()
+{
+    // Only this data source compares its pass with its children's, so its own count serves as the document's.
+    ++m_passNumber;
+}
+
 void DSDataSourceBase::markChildrenCurrent()
 {
     for (DSDataSourceBase* child : m_children)

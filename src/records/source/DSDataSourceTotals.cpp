@@ -3,6 +3,8 @@
 // its saved data prints its totals without going over its records.
 #include "records/source/DSDataSource.h"
 
+#include "records/bursting/DSBurstingIndexes.h"
+
 #include "document/RDReportDocument.h"
 #include "records/layout/DSRecordLayout.h"
 #include "records/saved/SavedDataMessages.h"
@@ -119,6 +121,20 @@ void DSDataSource::releaseTotallerStream()
     }
     if (destroy)
         m_totallerStream = {};
+}
+
+Status DSDataSource::detachSavedData()
+{
+    releaseTotallerStream();
+    if (sharesRecords())
+        return Status::ok; // the saved records, their indexes and their streams are the shared data source's
+    if (m_savedRecords)
+        m_savedRecords->setBurstingIndexes(nullptr);
+    m_bursting.reset();
+    if (m_savedRecords)
+        RETURN_IF_ERROR(m_savedRecords->releaseStreams(true));
+    m_dataView.releaseStreams(true);
+    return Status::ok;
 }
 
 } // namespace zentyr

@@ -3,11 +3,13 @@
 #include "records/source/DSDataSource.h"
 
 #include "model/areas/RDSection.h"
+#include "model/ObjectRoles.h"
 #include "model/objects/RDReportObject.h"
 #include "records/layout/DSRecordLayout.h"
 #include "records/source/SourceMessages.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
+#include "totals/totallers/DSTotallerBase.h"
 
 namespace zentyr {
 namespace {
@@ -35,6 +37,17 @@ Status DSDataSource::prepareSubreportData(CSObject* /*collector*/, bool& allRead
         }
     }
     return Status::ok;
+}
+
+Status DSDataSource::getValueGrid(const GroupPath& position, std::uint32_t record, RDReportObject& object)
+{
+    if (const auto* crossTab = dynamic_cast<const CrossTabRole*>(&object); crossTab && crossTab->isTotalledInPass()) {
+        RETURN_IF_ERROR(loadTotaller(nullptr));
+        if (!m_totaller)
+            return reportError(Status::notSupported);
+        return m_totaller->getCrossTabGrid(static_cast<std::uint16_t>(position.size()), record, object);
+    }
+    return notBuiltYet("DSCrossTabGridManager: the grid of an object at a record");
 }
 
 } // namespace zentyr

@@ -3,6 +3,7 @@
 #include "document/ReportSavedData.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSource.h"
 #include "records/source/DSDataSourceBase.h"
 #include "records/window/DSRecordWindow.h"
 #include "tests/harness/SqliteTables.h"
@@ -118,6 +119,12 @@ TEST(SavedDataRoad, AReportReopensWithItsRecordsWhenTheDatabaseIsGone)
     const std::vector<double> reread = amountsOf(*dataSource, *amount);
     EXPECT_EQ(reread.size(), expected.size());
     EXPECT_EQ(reread, expected);
+    // Detached from the file's streams, the records and totals are still there.
+    auto* reading = objectCast<DSDataSource>(dataSource);
+    ASSERT_NE(reading, nullptr);
+    ASSERT_OK(reading->detachSavedData());
+    EXPECT_FALSE(reading->getTotallerStream().exists());
+    EXPECT_EQ(amountsOf(*dataSource, *amount), expected);
 
     // Loading took the saved data's streams away: a second save writes them anew, from the reopened report.
     const std::wstring copyPath = folder.file(L"copy.rpt");

@@ -1380,5 +1380,53 @@ TEST(DataSource, ARefreshOfSavedRecordsOfTheOlderFormReadsThemAgain)
     EXPECT_EQ(orders.walk(dataSource).size(), 20u);
 }
 
+/// Children attached before the current pass are released as stale, those of the current pass stay; the alerts that
+/// fired in children count for the parent only when asked to look into them.
+TEST(DataSource, StaleChildrenGoAndTheirAlertsCountForTheParentWhenAsked)
+{
+    ReportOverOrders parent(manyOrders(3));
+    ReportOverOrders older(manyOrders(3));
+    ReportOverOrders newer(manyOrders(3));
+    DSDataSource& main = parent.prepare();
+    DSDataSource& first = older.prepare();
+    DSDataSource& second = newer.prepare();
+    main.addChild(first);
+    main.renewChildPass();
+    main.addChild(second);
+    EXPECT_EQ(first.getUseCount(), 1u);
+
+    const auto late = makeRef<RDReportAlert>(&parent.report.definition());
+    first.addTriggeredAlert(*late);
+    first.addTriggeredAlert(*late);
+    second.addTriggeredAlert(*late);
+    EXPECT_EQ(main.getAlertCount(*late, true), 3u);
+    EXPECT_EQ(main.getAlertCount(*late, false), 0u);
+    EXPECT_TRUE(main.isAlertTriggered(*late, true));
+    EXPECT_FALSE(main.isAlertTriggered(*late, false));
+
+    main.releaseChildren(DSDataSourceBase::ReleaseMode::stale);
+    ASSERT_EQ(main.children().size(), 1u);
+    EXPECT_EQ(main.children()[0], &second);
+    EXPECT_EQ(first.getUseCount(), 0u);
+    EXPECT_EQ(main.getAlertCount(*late, true), 1u);
+    main.releaseChildren(DSDataSourceBase::ReleaseMode::all);
+    EXPECT_TRUE(main.children().empty());
+}
+
+/// A group path reads as each level's group field and the name of its group; levels below the groups are children.
+TEST(DataSource, AGroupPathReadsAsItsGroupsNames)
+{
+    ReportOverOrders orders(manyOrders(20));
+    RDDatabaseFieldDefinition& customer = orders.report.column(L"orders.customer");
+    orders.report.addGroup(customer);
+    DSDataSource& dataSource = orders.run();
+    std::wstring text;
+    ASSERT_OK(dataSource.getGroupPathText(text, GroupPath(std::array<std::int32_t, 2>{1, 4})));
+    const auto second = orders.data.rows("SELECT DISTINCT customer FROM orders ORDER BY customer LIMIT 1 OFFSET 1");
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(text,
+              L"/" + customer.getName() + L"[" + std::wstring(second[0].begin(), second[0].end()) + L"]/ChildIndex[4]");
+}
+
 } // namespace
 } // namespace zentyr

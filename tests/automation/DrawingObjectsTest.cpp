@@ -10,6 +10,7 @@
 #include "model/areas/RDSection.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
 #include "support/com/ComErrors.h"
+#include "tests/harness/EditSink.h"
 #include "tests/harness/TestReport.h"
 #include "tests/harness/UndoableHistory.h"
 
@@ -185,6 +186,68 @@ TEST_F(DrawingObjects, BoxesKeepRoundedCornersClosedAndWithoutShadow)
     EXPECT_EQ(box->put_Top(-5), automationErrorCode(30475));
     EXPECT_EQ(box->put_Right(1500), S_OK);
     EXPECT_EQ(valueOf(box.get(), &IBoxObject::get_Right), 1500);
+}
+
+/// Refuses the edit of one member and allows every other, writing down what it was asked.
+class RefusingSink final : public ComObject<IPropertyNotifySink>
+{
+public:
+    DISPID refused = 0;
+    std::vector<DISPID> asked;
+
+    HRESULT STDMETHODCALLTYPE OnChanged(DISPID) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnRequestEdit(DISPID member) override
+    {
+        asked.push_back(member);
+        return member == refused ? S_FALSE : S_OK;
+    }
+};
+
+TEST_F(DrawingObjects, TheirOwnSettersAskTheSinksOnceUnderTheirOwnMemberAndNeedTheDesign)
+{
+    const ComPtr<IBoxObject> box = addBox(100, 100, 2000, 900);
+    ASSERT_EQ(box->put_HasDropShadow(VARIANT_TRUE), S_OK);
+    const auto sink = makeComObject<RefusingSink>();
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(
+        queryInterface<IConnectionPointContainer>(box.get())->FindConnectionPoint(IID_IPropertyNotifySink, point.put()),
+        S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(sink->identity(), &cookie), S_OK);
+
+    // A refused corner leaves the box as it was, with its shadow and opening at page breaks.
+    sink->refused = 544;
+    EXPECT_EQ(box->put_CornerEllipseWidth(200), S_OK);
+    EXPECT_THAT(sink->asked, testing::ElementsAre(544));
+    EXPECT_EQ(valueOf(box.get(), &IBoxObject::get_CornerEllipseWidth), 0);
+    VARIANT_BOOL flag = VARIANT_FALSE;
+    EXPECT_EQ(box->get_HasDropShadow(&flag), S_OK);
+    EXPECT_EQ(flag, VARIANT_TRUE);
+
+    // The style of the four sides is asked for once, as the box's; its thickness setter asks under its own.
+    sink->refused = 106;
+    sink->asked.clear();
+    EXPECT_EQ(box->put_LineStyle(ztLSDashLine), S_OK);
+    EXPECT_THAT(sink->asked, testing::ElementsAre(204, 208));
+    const RDAdornmentType& border = report.detail().getObjectAt(0)->getAdornment();
+    EXPECT_EQ(border.leftLineStyle, LineStyle::dashedLine);
+    EXPECT_EQ(border.rightLineStyle, LineStyle::dashedLine);
+    ASSERT_EQ(point->Unadvise(cookie), S_OK);
+
+    // While the section's Format event runs, a box's geometry and line stay as designed; what the report object
+    // offers for one formatting may change.
+    report.detail().beginFormatting();
+    EXPECT_EQ(box->put_LineThickness(0), E_ACCESSDENIED);
+    EXPECT_EQ(box->put_CornerEllipseHeight(100), E_ACCESSDENIED);
+    EXPECT_EQ(box->put_LineStyle(ztLSSingleLine), E_ACCESSDENIED);
+    EXPECT_EQ(box->put_Suppress(VARIANT_TRUE), S_OK);
+    report.detail().endFormatting();
+
+    // Once the object has gone, that comes before what is wrong with the value.
+    const ComPtr<ILineObject> line = addLine(100, 200, 1050, 200);
+    ASSERT_EQ(details()->DeleteObject(Variant(2)), S_OK);
+    EXPECT_EQ(line->put_LineStyle(ztLSNoLine), E_POINTER);
+    EXPECT_EQ(box->put_ExtendToBottomOfSection(VARIANT_TRUE), S_OK) << "the box is still there";
 }
 
 TEST_F(DrawingObjects, ExtendingToTheBottomIsRecorded)

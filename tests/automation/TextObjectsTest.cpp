@@ -162,6 +162,15 @@ TEST_F(TextObjects, ConditionFormulasAndRefusals)
     ComPtr<IDispatch> elements;
     EXPECT_EQ(text->get_FieldElements(elements.put()), E_NOTIMPL);
 
+    // A formula that does not compile is the compiler's error, and the one before it stays.
+    const HRESULT broken = text->put_ConditionFormula(Variant(60), Bstr(L"1 +").get());
+    EXPECT_TRUE(FAILED(broken) && HRESULT_FACILITY(broken) == FACILITY_ITF) << std::hex << broken;
+    EXPECT_EQ(text->get_ConditionFormula(Variant(60), formula.put()), S_OK);
+    EXPECT_EQ(formula.view(), L"true");
+    EXPECT_TRUE(FAILED(text->put_ConditionFormula(Variant(L"HyperLink"), Bstr(L"{Orders.Nowhere}").get())));
+    EXPECT_EQ(text->get_ConditionFormula(Variant(67), formula.put()), S_OK);
+    EXPECT_EQ(formula.view(), L"") << "a new formula that does not compile is not kept";
+
     // While a report runs only what holds for one formatting may change; once deleted, nothing.
     report.detail().enterRunMode();
     EXPECT_EQ(text->put_CharacterSpacing(20), E_ACCESSDENIED);
@@ -180,6 +189,11 @@ TEST_F(TextObjects, ADeletedTextAnswersThatItHasGone)
     EXPECT_EQ(text->put_TextColor(0), E_POINTER);
     ComPtr<IFontDisp> font;
     EXPECT_EQ(text->get_Font(font.put()), E_POINTER);
+    // That it has gone comes before what is wrong with the value.
+    EXPECT_EQ(text->put_LeftLineStyle(static_cast<ZTLineStyle>(9)), E_POINTER);
+    EXPECT_EQ(text->put_BorderColor(0x7FFFFFFF), E_POINTER);
+    EXPECT_EQ(text->put_TextRotationAngle(static_cast<ZTRotationAngle>(5)), E_POINTER);
+    EXPECT_EQ(text->put_HorAlignment(static_cast<ZTAlignment>(9)), E_POINTER);
 }
 
 } // namespace

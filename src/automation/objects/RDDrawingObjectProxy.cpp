@@ -33,7 +33,7 @@ constexpr Twips shortestSide = 60;
 constexpr Twips thickestLine = 70;
 
 /// The flag is recorded and announced as a change of the object's format.
-constexpr SetterRule extendToBottomRule{extendToBottomId, EditPermission::design, EditGate::atEntry,
+constexpr SetterRule extendToBottomRule{extendToBottomId, EditPermission::design, EditGate::afterChecks,
                                         HistoryEntry::afterChange};
 
 using Points = std::pair<TwipsPoint, TwipsPoint>;
@@ -101,18 +101,16 @@ HRESULT RDDrawingObjectProxy<Object, Interface>::get_LineThickness(LONG* thickne
 template <class Object, class Interface>
 HRESULT RDDrawingObjectProxy<Object, Interface>::put_LineThickness(LONG thickness)
 {
-    const HRESULT checked = this->call([&]() -> AutomationResult {
-        if (!target())
-            return E_POINTER;
+    return ownSetter(lineThicknessId, true, [&]() -> AutomationResult {
         if (thickness < 0 || thickness > thickestLine)
             return E_INVALIDARG;
-        return invalidUnless(thickness == 0 || !isBroken(target()->getLineStyle()));
+        // A dashed or dotted line is drawn one pixel wide.
+        if (thickness != 0 && isBroken(target()->getLineStyle()))
+            return E_INVALIDARG;
+        return changeBorder(
+            lineThicknessId, [&](const RDAdornmentType& border) { return border.lineWidth == thickness; },
+            [&](RDAdornmentType& border) { border.lineWidth = thickness; });
     });
-    if (FAILED(checked))
-        return checked;
-    return changeBorder(
-        lineThicknessId, [&](const RDAdornmentType& border) { return border.lineWidth == thickness; },
-        [&](RDAdornmentType& border) { border.lineWidth = thickness; });
 }
 
 template <class Object, class Interface>
@@ -153,19 +151,30 @@ HRESULT RDDrawingObjectProxy<Object, Interface>::getEndSection(ISection** sectio
 }
 
 template <class Object, class Interface>
+HRESULT RDDrawingObjectProxy<Object, Interface>::ownSetter(DISPID member, bool inDesign,
+                                                           const std::function<AutomationResult()>& body) const noexcept
+{
+    return this->call([&]() -> AutomationResult {
+        if (!target())
+            return E_POINTER;
+        // Only a section in design changes its lines and boxes, even while it is being formatted.
+        if (inDesign && this->editState() != EditState::design)
+            return E_ACCESSDENIED;
+        if (!this->requestEdit(member))
+            return S_OK;
+        const typename RDReportObjectProxy::SinksAsked asked(*this);
+        return body();
+    });
+}
+
+template <class Object, class Interface>
 HRESULT RDDrawingObjectProxy<Object, Interface>::place(
     DISPID member, const std::function<AutomationResult()>& validate,
     const std::function<std::pair<TwipsPoint, TwipsPoint>(const Object&)>& points) const noexcept
 {
-    return this->putRect(
-        member,
-        [&]() -> AutomationResult {
-            // Only a section in design moves its lines and boxes, even while it is being formatted.
-            if (this->editState() != EditState::design)
-                return E_ACCESSDENIED;
-            return validate();
-        },
-        [&](const RDReportObject&) -> std::optional<TwipsRect> {
+    return ownSetter(member, true, [&]() -> AutomationResult {
+        RETURN_IF_FAILED(validate().toHResult(this->getDispatchIID()));
+        return this->putRect(member, {}, [&](const RDReportObject&) -> std::optional<TwipsRect> {
             Object& object = *target();
             const auto [start, end] = points(object);
             RDSection& own = *object.getSection();
@@ -173,6 +182,7 @@ HRESULT RDDrawingObjectProxy<Object, Interface>::place(
             growSection(object.getEndSection() ? *object.getEndSection() : own, end.y);
             return spanning(object, start, end);
         });
+    });
 }
 
 template class RDDrawingObjectProxy<RDLineObject, ILineObject>;
@@ -258,14 +268,13 @@ HRESULT RDLineObjectProxy::put_Bottom(LONG bottom)
 HRESULT RDLineObjectProxy::put_LineStyle(ZTLineStyle given)
 {
     const std::int32_t style = enumArgument(given);
-    // A line without a style, or of two lines, is no line.
-    if (style == ztLSNoLine || style == ztLSDoubleLine)
-        return call([] { return E_INVALIDARG; });
-    if (style == ztLSDashLine || style == ztLSDotLine)
-        static_cast<void>(put_LineThickness(0));
-    return call([&]() -> HRESULT {
-        if (!target())
-            return E_POINTER;
+    return ownSetter(lineStyleId, true, [&]() -> AutomationResult {
+        // A line without a style, or of two lines, is no line.
+        if (style == ztLSNoLine || style == ztLSDoubleLine)
+            return E_INVALIDARG;
+        // The line's own thickness setter asks the sinks again, under its own member.
+        if (style == ztLSDashLine || style == ztLSDotLine)
+            static_cast<void>(put_LineThickness(0));
         return target()->isHorizontal() ? put_TopLineStyle(given) : put_LeftLineStyle(given);
     });
 }
@@ -278,15 +287,6 @@ bool RDBoxObjectProxy::isRounded() const
 {
     const RDAdornmentType& border = target()->getAdornment();
     return border.cornerEllipseWidth > 0 && border.cornerEllipseHeight > 0;
-}
-
-HRESULT RDBoxObjectProxy::refuseWhenRounded(StringId refusal) const noexcept
-{
-    return call([&]() -> AutomationResult {
-        if (!target())
-            return E_POINTER;
-        return isRounded() ? AutomationResult(refusal) : S_OK;
-    });
 }
 
 HRESULT RDBoxObjectProxy::put_Left(LONG left)
@@ -336,29 +336,35 @@ HRESULT RDBoxObjectProxy::put_Bottom(LONG bottom)
 HRESULT RDBoxObjectProxy::put_LineStyle(ZTLineStyle given)
 {
     const std::int32_t style = enumArgument(given);
-    if (style == ztLSDoubleLine)
-        return call([] { return E_INVALIDARG; });
-    if (style == ztLSDashLine || style == ztLSDotLine)
-        static_cast<void>(put_LineThickness(0));
-    // The four sides in turn; the last one's answer is the box's.
-    static_cast<void>(put_LeftLineStyle(given));
-    static_cast<void>(put_RightLineStyle(given));
-    static_cast<void>(put_TopLineStyle(given));
-    return put_BottomLineStyle(given);
+    return ownSetter(lineStyleId, true, [&]() -> AutomationResult {
+        if (style == ztLSDoubleLine)
+            return E_INVALIDARG;
+        if (style == ztLSDashLine || style == ztLSDotLine)
+            static_cast<void>(put_LineThickness(0));
+        // The four sides in turn; the last one's answer is the box's.
+        static_cast<void>(put_LeftLineStyle(given));
+        static_cast<void>(put_RightLineStyle(given));
+        static_cast<void>(put_TopLineStyle(given));
+        return put_BottomLineStyle(given);
+    });
 }
 
 HRESULT RDBoxObjectProxy::put_HasDropShadow(VARIANT_BOOL shadow)
 {
-    if (shadow != VARIANT_FALSE)
-        RETURN_IF_FAILED(refuseWhenRounded(AutomationText::roundedBoxHasNoShadow));
-    return RDReportObjectProxy::put_HasDropShadow(shadow);
+    return ownSetter(dropShadowId, false, [&]() -> AutomationResult {
+        if (shadow != VARIANT_FALSE && isRounded())
+            return AutomationText::roundedBoxHasNoShadow;
+        return RDReportObjectProxy::put_HasDropShadow(shadow);
+    });
 }
 
 HRESULT RDBoxObjectProxy::put_CloseAtPageBreak(VARIANT_BOOL close)
 {
-    if (close == VARIANT_FALSE)
-        RETURN_IF_FAILED(refuseWhenRounded(AutomationText::roundedBoxIsClosed));
-    return RDReportObjectProxy::put_CloseAtPageBreak(close);
+    return ownSetter(closeAtPageBreakId, false, [&]() -> AutomationResult {
+        if (close == VARIANT_FALSE && isRounded())
+            return AutomationText::roundedBoxIsClosed;
+        return RDReportObjectProxy::put_CloseAtPageBreak(close);
+    });
 }
 
 HRESULT RDBoxObjectProxy::get_CornerEllipseHeight(LONG* height)
@@ -383,27 +389,23 @@ HRESULT RDBoxObjectProxy::put_CornerEllipseWidth(LONG width)
 
 HRESULT RDBoxObjectProxy::putCornerEllipse(DISPID member, LONG value, Twips RDAdornmentType::* extent) const noexcept
 {
-    bool unchanged = false;
-    const HRESULT checked = call([&]() -> AutomationResult {
-        if (!target())
-            return E_POINTER;
+    return ownSetter(member, true, [&]() -> AutomationResult {
         if (value < 0)
             return E_INVALIDARG;
-        unchanged = target()->getAdornment().*extent == value;
-        return S_OK;
+        if (target()->getAdornment().*extent == value)
+            return S_OK;
+        // Rounded corners cast no shadow and close at a page break.
+        if (value > 0)
+            RETURN_IF_FAILED(
+                const_cast<RDBoxObjectProxy*>(this)->RDReportObjectProxy::put_CloseAtPageBreak(VARIANT_TRUE));
+        return changeBorder(
+            member, [](const RDAdornmentType&) { return false; },
+            [&](RDAdornmentType& border) {
+                border.*extent = value;
+                if (value > 0)
+                    border.dropShadow = false;
+            });
     });
-    if (FAILED(checked) || unchanged)
-        return checked;
-    // Rounded corners cast no shadow and close at a page break.
-    if (value > 0)
-        RETURN_IF_FAILED(const_cast<RDBoxObjectProxy*>(this)->RDReportObjectProxy::put_CloseAtPageBreak(VARIANT_TRUE));
-    return changeBorder(
-        member, [](const RDAdornmentType&) { return false; },
-        [&](RDAdornmentType& border) {
-            border.*extent = value;
-            if (value > 0)
-                border.dropShadow = false;
-        });
 }
 
 } // namespace zentyr

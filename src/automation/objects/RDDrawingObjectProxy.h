@@ -53,8 +53,12 @@ protected:
 
     /// The end section's automation object.
     HRESULT getEndSection(ISection** section) const noexcept;
-    /// Places the drawing from `start` in its own section to `end` in its end section. A section that the start or
-    /// the end would leave grows first.
+    /// A setter of the drawing's own: E_POINTER without the object, E_ACCESSDENIED unless its section is in design
+    /// (when `inDesign`), S_OK with nothing changed when a host's sink refuses the member; then `body`, in which the
+    /// setters it hands the change to ask the sinks no more.
+    HRESULT ownSetter(DISPID member, bool inDesign, const std::function<AutomationResult()>& body) const noexcept;
+    /// Places the drawing from `start` in its own section to `end` in its end section, once the value is found good.
+    /// A section that the start or the end would leave grows first.
     HRESULT place(DISPID member, const std::function<AutomationResult()>& validate,
                   const std::function<std::pair<TwipsPoint, TwipsPoint>(const Object&)>& points) const noexcept;
     /// The border copy with that change, through the border path of the base.
@@ -112,8 +116,6 @@ public:
 
 private:
     bool isRounded() const;
-    /// A rounded box refuses a shadow, or an opening at a page break, with that text.
-    HRESULT refuseWhenRounded(StringId refusal) const noexcept;
     HRESULT putCornerEllipse(DISPID member, LONG value, Twips RDAdornmentType::* extent) const noexcept;
 };
 

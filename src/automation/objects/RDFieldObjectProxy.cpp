@@ -459,34 +459,6 @@ HRESULT RDFieldObjectProxy::SetLineSpacing(double spacing, ZTLineSpacingType giv
                        });
 }
 
-HRESULT RDFieldObjectProxy::setCompiledCondition(RDFormatOptionsBase& copy, ConditionFormulaType type,
-                                                 const std::wstring& text) const
-{
-    RDFieldObject& object = *target();
-    RDReportDefinition& report = *object.getReportDefinition();
-    const auto* document = dynamic_cast<const RDReportDocument*>(report.getDocument());
-    const FormulaSyntax syntax = document ? document->getAutomationFormulaSyntax() : FormulaSyntax::zentyrScript;
-    const FormatPropertyId property = propertyOfConditionFormulaType(type);
-
-    // A formula may be given its new text in place, where the object's own options see it too: a text that does not
-    // compile gives the old one back.
-    RDFormulaFieldDefinition* before = copy.getConditionFormula(property);
-    const std::optional<std::wstring> oldText = before ? std::optional(before->getText()) : std::nullopt;
-    const FormulaSyntax oldSyntax = before ? before->getSyntax() : syntax;
-    setConditionFormulaByType(copy, type, text, syntax, *report.getFieldManager());
-    RDFormulaFieldDefinition* formula = copy.getConditionFormula(property);
-    if (!formula || text.empty())
-        return S_OK;
-    const Status compiled = formula->setFormulaOwner(&object, object.getFieldDefinition());
-    if (succeeded(compiled))
-        return S_OK;
-    if (formula == before && oldText) {
-        formula->setText(*oldText, oldSyntax);
-        ignoreStatus(formula->compile());
-    }
-    return AutomationResult(compiled).toHResult(__uuidof(IFieldObject));
-}
-
 // Condition formulas: no sink is asked and nothing enters the history.
 
 HRESULT RDFieldObjectProxy::get_ConditionFormula(VARIANT formulaType, BSTR* text)
@@ -521,38 +493,39 @@ HRESULT RDFieldObjectProxy::put_ConditionFormula(VARIANT formulaType, BSTR text)
     const ConditionRange* range = SUCCEEDED(read) ? findFieldCondition(type) : nullptr;
     if (SUCCEEDED(read) && !range && std::ranges::find(refusedFormatTypes, type) == std::end(refusedFormatTypes))
         return RDReportObjectProxy::put_ConditionFormula(formulaType, text);
-    return setProperty(fieldConditionRule,
-                       {
-                           .validate = [&]() -> AutomationResult {
-                               RETURN_IF_FAILED(read);
-                               return range ? S_OK : E_INVALIDARG;
-                           },
-                           .apply = [&]() -> AutomationResult {
-                               const auto conditionType = static_cast<ConditionFormulaType>(type);
-                               RDFieldObject& object = *target();
-                               const std::wstring given = text ? text : L"";
-                               if (range->group == ConditionGroup::fontColour) {
-                                   RDFontColour copy(*object.getFontColour());
-                                   RETURN_IF_FAILED(setCompiledCondition(copy, conditionType, given));
-                                   return object.setFontColour(copy);
-                               }
-                               RDFieldFormat copy(*object.getFieldFormatOptions());
-                               RETURN_IF_FAILED(setCompiledCondition(
-                                   copy.kind(kindForValue(*range, object.getValueType())), conditionType, given));
-                               return object.setFieldFormat(copy);
-                           },
-                           .announce =
-                               [&] {
-                                   RDFieldObject& object = *target();
-                                   if (range->group == ConditionGroup::fontColour) {
-                                       CSOwnedChangeData change(object);
-                                       object.getReportDefinition()->updateViews(ViewHint::objectProperty, &change);
-                                   } else {
-                                       RDFieldFormatChange change(object);
-                                       object.getReportDefinition()->updateViews(ViewHint::fieldFormat, &change);
-                                   }
-                               },
-                       });
+    return setProperty(
+        fieldConditionRule,
+        {
+            .validate = [&]() -> AutomationResult {
+                RETURN_IF_FAILED(read);
+                return range ? S_OK : E_INVALIDARG;
+            },
+            .apply = [&]() -> AutomationResult {
+                const auto conditionType = static_cast<ConditionFormulaType>(type);
+                RDFieldObject& object = *target();
+                const std::wstring given = text ? text : L"";
+                if (range->group == ConditionGroup::fontColour) {
+                    RDFontColour copy(*object.getFontColour());
+                    RETURN_IF_FAILED(setCompiledCondition(copy, conditionType, given, object.getFieldDefinition()));
+                    return object.setFontColour(copy);
+                }
+                RDFieldFormat copy(*object.getFieldFormatOptions());
+                RETURN_IF_FAILED(setCompiledCondition(copy.kind(kindForValue(*range, object.getValueType())),
+                                                      conditionType, given, object.getFieldDefinition()));
+                return object.setFieldFormat(copy);
+            },
+            .announce =
+                [&] {
+                    RDFieldObject& object = *target();
+                    if (range->group == ConditionGroup::fontColour) {
+                        CSOwnedChangeData change(object);
+                        object.getReportDefinition()->updateViews(ViewHint::objectProperty, &change);
+                    } else {
+                        RDFieldFormatChange change(object);
+                        object.getReportDefinition()->updateViews(ViewHint::fieldFormat, &change);
+                    }
+                },
+        });
 }
 
 } // namespace zentyr

@@ -108,8 +108,6 @@ private:
     {
         return putFormatProperty(member, OptionValue{.number = double(enumArgument(value))});
     }
-    /// Sets a condition formula in a copy of one of the object's options, and compiles it for the object.
-    HRESULT setCompiledCondition(RDFormatOptionsBase& copy, ConditionFormulaType type, const std::wstring& text) const;
     /// Gives the object the changed copy of its field format, once the change is in the history. A customised format
     /// no longer follows the regional settings.
     AutomationResult applyFieldFormat(RDFieldFormat& format, bool customised) const;

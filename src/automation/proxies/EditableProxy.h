@@ -45,12 +45,27 @@ protected:
     /// Only asked while there is a target.
     virtual EditState editState() const = 0;
 
+    /// While one lives, the setters that a member hands its change to ask the host's sinks no more: the member has
+    /// asked them under its own id.
+    class SinksAsked
+    {
+    public:
+        explicit SinksAsked(const EditableProxy& proxy) : m_proxy(proxy) { ++m_proxy.m_sinksAsked; }
+        ~SinksAsked() { --m_proxy.m_sinksAsked; }
+        SinksAsked(const SinksAsked&) = delete;
+        SinksAsked& operator=(const SinksAsked&) = delete;
+
+    private:
+        const EditableProxy& m_proxy;
+    };
+
     SetterContext setterContext() const
     {
         SetterContext context;
         context.target = this->target();
         context.state = context.target ? editState() : EditState::design;
-        context.allowsEdit = [this](DISPID member) { return requestEdit(member); };
+        if (m_sinksAsked == 0)
+            context.allowsEdit = [this](DISPID member) { return requestEdit(member); };
         context.document = editedDocument();
         context.interfaceId = this->getDispatchIID();
         return context;
@@ -64,6 +79,7 @@ protected:
 
 private:
     CSConnectionHolder<IPropertyNotifySink> m_propertySinks{*this};
+    mutable int m_sinksAsked = 0;
 };
 
 } // namespace zentyr

@@ -329,14 +329,15 @@ HRESULT RDReportObjectProxy::put_Height(LONG height)
 // The border
 
 HRESULT RDReportObjectProxy::putBorder(DISPID member, const std::function<bool(const RDAdornmentType&)>& isUnchanged,
-                                       const std::function<void(RDAdornmentType&)>& change,
-                                       bool checksPermissionFirst) const noexcept
+                                       const std::function<void(RDAdornmentType&)>& change, bool checksPermissionFirst,
+                                       const std::function<AutomationResult()>& validate) const noexcept
 {
     TwipsRect oldOuter;
     return setProperty(
         borderRule(member,
                    checksPermissionFirst ? PermissionOrder::beforeValidation : PermissionOrder::afterNoChangeTest),
         {
+            .validate = validate,
             .isUnchanged = [&] { return isUnchanged(target()->getAdornment()); },
             .apply = [&]() -> AutomationResult {
                 RDReportObject& object = *target();
@@ -374,8 +375,6 @@ HRESULT RDReportObjectProxy::putBorder(DISPID member, const std::function<bool(c
     HRESULT RDReportObjectProxy::put_##Member(ZTLineStyle given)                                                       \
     {                                                                                                                  \
         const std::int32_t style = enumArgument(given);                                                                \
-        if (style < ztLSNoLine || style > ztLSDotLine)                                                                 \
-            return call([] { return AutomationText::invalidLineStyle; });                                              \
         const auto wanted = static_cast<LineStyle>(style);                                                             \
         return putBorder(                                                                                              \
             id,                                                                                                        \
@@ -385,6 +384,12 @@ HRESULT RDReportObjectProxy::putBorder(DISPID member, const std::function<bool(c
             [&](RDAdornmentType& border) {                                                                             \
                 border.edge = wanted;                                                                                  \
                 border.setConditionFormula(nullptr, property);                                                         \
+            },                                                                                                         \
+            true,                                                                                                      \
+            [&]() -> AutomationResult {                                                                                \
+                if (style < ztLSNoLine || style > ztLSDotLine)                                                         \
+                    return AutomationText::invalidLineStyle;                                                           \
+                return S_OK;                                                                                           \
             });                                                                                                        \
     }
 
@@ -439,9 +444,6 @@ HRESULT RDReportObjectProxy::get_BackColor(OLE_COLOR* colour)
 HRESULT RDReportObjectProxy::put_BackColor(OLE_COLOR colour)
 {
     COLORREF converted = 0;
-    const HRESULT translated = translateColour(colour, converted);
-    if (FAILED(translated))
-        return translated;
     // A colour that is there already is no change, even where nothing may change.
     return putBorder(
         backColorId,
@@ -452,7 +454,7 @@ HRESULT RDReportObjectProxy::put_BackColor(OLE_COLOR colour)
             border.backColour = converted;
             border.setConditionFormula(nullptr, Property::backColor);
         },
-        false);
+        false, [&]() -> AutomationResult { return translateColour(colour, converted); });
 }
 
 HRESULT RDReportObjectProxy::get_BorderColor(OLE_COLOR* colour)
@@ -463,9 +465,6 @@ HRESULT RDReportObjectProxy::get_BorderColor(OLE_COLOR* colour)
 HRESULT RDReportObjectProxy::put_BorderColor(OLE_COLOR colour)
 {
     COLORREF converted = 0;
-    const HRESULT translated = translateColour(colour, converted);
-    if (FAILED(translated))
-        return translated;
     return putBorder(
         borderColorId,
         [&](const RDAdornmentType& border) {
@@ -474,16 +473,19 @@ HRESULT RDReportObjectProxy::put_BorderColor(OLE_COLOR colour)
         [&](RDAdornmentType& border) {
             border.borderColour = converted;
             border.setConditionFormula(nullptr, Property::foreColor);
-        });
+        },
+        true, [&]() -> AutomationResult { return translateColour(colour, converted); });
 }
 
 // The object's format
 
 HRESULT RDReportObjectProxy::putObjectFormat(DISPID member,
                                              const std::function<bool(const RDReportObjectFormat&)>& isUnchanged,
-                                             const std::function<void(RDReportObjectFormat&)>& change) const noexcept
+                                             const std::function<void(RDReportObjectFormat&)>& change,
+                                             const std::function<AutomationResult()>& validate) const noexcept
 {
     return setProperty(formatRule(member), {
+                                               .validate = validate,
                                                .isUnchanged = isUnchanged ? std::function<bool()>([&] {
                                                    return isUnchanged(target()->getObjectFormat());
                                                })
@@ -583,12 +585,12 @@ HRESULT RDReportObjectProxy::getTextRotationAngle(ZTRotationAngle* angle) const 
 HRESULT RDReportObjectProxy::putTextRotationAngle(ZTRotationAngle given) const noexcept
 {
     const std::int32_t angle = enumArgument(given);
-    if (angle < 0 || static_cast<std::size_t>(angle) >= std::size(rotationDegrees))
-        return call([] { return E_INVALIDARG; });
-    const std::uint16_t degrees = rotationDegrees[angle];
+    const bool known = angle >= 0 && static_cast<std::size_t>(angle) < std::size(rotationDegrees);
+    const std::uint16_t degrees = known ? rotationDegrees[angle] : 0;
     return putObjectFormat(
         textRotationAngleId, [&](const RDReportObjectFormat& format) { return format.rotation == degrees; },
-        [&](RDReportObjectFormat& format) { format.setRotationDegrees(degrees); });
+        [&](RDReportObjectFormat& format) { format.setRotationDegrees(degrees); },
+        [&]() -> AutomationResult { return known ? S_OK : E_INVALIDARG; });
 }
 
 HRESULT RDReportObjectProxy::applyFontColour(DISPID member, const RDFontColour& fontColour) const noexcept
@@ -659,28 +661,59 @@ HRESULT RDReportObjectProxy::get_ConditionFormula(VARIANT formulaType, BSTR* tex
     });
 }
 
+HRESULT RDReportObjectProxy::setCompiledCondition(RDFormatOptionsBase& copy, ConditionFormulaType type,
+                                                  const std::wstring& text, RDFieldDefinition* field) const
+{
+    RDReportObject& object = *target();
+    RDReportDefinition& report = *object.getReportDefinition();
+    const auto* document = dynamic_cast<const RDReportDocument*>(report.getDocument());
+    const FormulaSyntax syntax = document ? document->getAutomationFormulaSyntax() : FormulaSyntax::zentyrScript;
+    const FormatPropertyId property = propertyOfConditionFormulaType(type);
+
+    // A formula may be given its new text in place, where the object's own options see it too: a text that does not
+    // compile gives the old one back.
+    RDFormulaFieldDefinition* before = copy.getConditionFormula(property);
+    const std::optional<std::wstring> oldText = before ? std::optional(before->getText()) : std::nullopt;
+    const FormulaSyntax oldSyntax = before ? before->getSyntax() : syntax;
+    setConditionFormulaByType(copy, type, text, syntax, *report.getFieldManager());
+    RDFormulaFieldDefinition* formula = copy.getConditionFormula(property);
+    if (!formula || text.empty())
+        return S_OK;
+    const Status compiled = formula->setFormulaOwner(&object, field);
+    if (succeeded(compiled))
+        return S_OK;
+    if (formula == before && oldText) {
+        formula->setText(*oldText, oldSyntax);
+        ignoreStatus(formula->compile());
+    }
+    return AutomationResult(compiled).toHResult(getDispatchIID());
+}
+
 HRESULT RDReportObjectProxy::put_ConditionFormula(VARIANT formulaType, BSTR text)
 {
     std::int32_t type = 0;
+    const std::wstring given = text ? text : L"";
     return setProperty(conditionFormulaRule,
                        {
                            .validate = [&]() -> AutomationResult { return readConditionType(formulaType, type); },
                            .apply = [&]() -> AutomationResult {
                                RDReportObject& object = *target();
-                               RDFieldManager& fields = *object.getReportDefinition()->getFieldManager();
                                const auto conditionType = static_cast<ConditionFormulaType>(type);
                                if (isOneOf(borderConditionTypes, type)) {
                                    RDAdornmentType copy(object.getAdornment());
-                                   setConditionFormulaByType(copy, conditionType, text ? text : L"",
-                                                             FormulaSyntax::zentyrScript, fields);
+                                   RETURN_IF_FAILED(setCompiledCondition(copy, conditionType, given));
                                    return object.setAdornment(copy);
                                }
                                RDReportObjectFormat copy(object.getObjectFormat());
-                               setConditionFormulaByType(copy, conditionType, text ? text : L"",
-                                                         FormulaSyntax::zentyrScript, fields);
+                               RETURN_IF_FAILED(setCompiledCondition(copy, conditionType, given));
                                return object.setObjectFormat(copy);
                            },
-                           .announce = [&] { announceObjectFormat(*target()); },
+                           .announce =
+                               [&] {
+                                   RDReportObject& object = *target();
+                                   RDObjectFormatChange record(object, object.getObjectFormat().canGrow);
+                                   object.getReportDefinition()->updateViews(ViewHint::objectFormat, &record);
+                               },
                        });
 }
 

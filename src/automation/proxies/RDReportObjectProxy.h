@@ -11,8 +11,11 @@
 namespace zentyr {
 
 class RDAdornmentType;
+class RDFieldDefinition;
 class RDFontColour;
+class RDFormatOptionsBase;
 class RDReportObjectFormat;
+enum class ConditionFormulaType : std::int32_t;
 
 class RDReportObjectProxy : public EditableProxy<RDReportObject, IReportObject, CSProxy, ICategorizeProperties>
 {
@@ -83,14 +86,20 @@ protected:
     /// The border path: the changed copy goes to the object, which moves off the section's edges if the border
     /// would pass them, and the section grows to hold it.
     HRESULT putBorder(DISPID member, const std::function<bool(const RDAdornmentType&)>& isUnchanged,
-                      const std::function<void(RDAdornmentType&)>& change,
-                      bool checksPermissionFirst = true) const noexcept;
+                      const std::function<void(RDAdornmentType&)>& change, bool checksPermissionFirst = true,
+                      const std::function<AutomationResult()>& validate = {}) const noexcept;
     /// The object-format path.
     HRESULT putObjectFormat(DISPID member, const std::function<bool(const RDReportObjectFormat&)>& isUnchanged,
-                            const std::function<void(RDReportObjectFormat&)>& change) const noexcept;
+                            const std::function<void(RDReportObjectFormat&)>& change,
+                            const std::function<AutomationResult()>& validate = {}) const noexcept;
     /// The last steps of the object-format path, for a member that has asked the host's sinks and checked its value
     /// itself: the section is asked whether the object may change, and the change is recorded and announced.
     HRESULT applyObjectFormat(DISPID member, const RDReportObjectFormat& format) const noexcept;
+    /// Gives the copy's condition formula of that type the text, read in the host's syntax, and compiles it as the
+    /// object's, showing `field` where a formula names the object's own field. A text that does not compile is the
+    /// compiler's error under the proxy's interface, and a formula that took the text in place gets its old one back.
+    HRESULT setCompiledCondition(RDFormatOptionsBase& copy, ConditionFormulaType type, const std::wstring& text,
+                                 RDFieldDefinition* field = nullptr) const;
     /// Left, Top, Width and Height: the rectangle that the value gives, from the object's own; none is E_INVALIDARG.
     HRESULT putRect(DISPID member, const std::function<AutomationResult()>& validate,
                     const std::function<std::optional<TwipsRect>(const RDReportObject&)>& rect) const noexcept;

@@ -110,10 +110,15 @@ HRESULT CMExportOptions::get_ExchangeDestinationType(ZTExchangeDestinationType* 
 HRESULT CMExportOptions::put_ExchangeDestinationType(ZTExchangeDestinationType value)
 {
     const auto type = static_cast<std::int32_t>(value);
-    if (type != static_cast<std::int32_t>(ExchangeDestinationType::folder) &&
-        type != static_cast<std::int32_t>(ExchangeDestinationType::postDocMessage))
-        return call([] { return E_INVALIDARG; });
-    return putNumber(type, &DSExportOptions::exchangeDestinationType);
+    return call([&]() -> HRESULT {
+        DSExportOptions* options = nullptr;
+        RETURN_IF_FAILED(record(options));
+        if (type != static_cast<std::int32_t>(ExchangeDestinationType::folder) &&
+            type != static_cast<std::int32_t>(ExchangeDestinationType::postDocMessage))
+            return E_INVALIDARG;
+        options->exchangeDestinationType = type;
+        return S_OK;
+    });
 }
 
 HRESULT CMExportOptions::get_ExcelAreaType(ZTAreaKind* value)
@@ -123,9 +128,14 @@ HRESULT CMExportOptions::get_ExcelAreaType(ZTAreaKind* value)
 
 HRESULT CMExportOptions::put_ExcelAreaType(ZTAreaKind value)
 {
-    if (std::ranges::find(excelAreaKinds, static_cast<std::int32_t>(value)) == std::end(excelAreaKinds))
-        return call([] { return E_INVALIDARG; });
-    return putNumber(static_cast<std::int32_t>(value), &DSExportOptions::excelAreaType);
+    return call([&]() -> HRESULT {
+        DSExportOptions* options = nullptr;
+        RETURN_IF_FAILED(record(options));
+        if (std::ranges::find(excelAreaKinds, static_cast<std::int32_t>(value)) == std::end(excelAreaKinds))
+            return E_INVALIDARG;
+        options->excelAreaType = static_cast<std::uint16_t>(value);
+        return S_OK;
+    });
 }
 
 HRESULT CMExportOptions::get_ExcelAreaGroupNumber(short* value)

@@ -151,6 +151,14 @@ public:
     /// The instance and direction that a host gives are not used: the search always runs forward.
     HRESULT findText(const DSPageRequest* request, std::wstring_view selectionFormula, std::wstring_view text,
                      std::int32_t instance, std::int32_t direction, std::uint32_t& page, REFIID errTarget);
+    /// The page on which the group of `groupPath` (its first 25 levels) starts. A group that is not there answers S_OK
+    /// with page 0 and leaves the progress "failed".
+    HRESULT findGroupPage(const DSPageRequest* request, std::wstring_view selectionFormula,
+                          const std::vector<std::int32_t>& groupPath, std::uint32_t& page, REFIID errTarget);
+    /// Drills down at point (x, y) (twips) of `page`: `drilled` becomes the view of the group drilled into, with this
+    /// view as the one it was drilled from. A point without a group to drill into is 31415.
+    HRESULT drillDown(const DSPageRequest* request, std::wstring_view selectionFormula, std::uint32_t page,
+                      std::int32_t x, std::int32_t y, DSPageRequest& drilled, REFIID errTarget);
     /// Exports the view with the export options, into a byte array. The host's own export options are left as they
     /// were: the view goes to a temporary disk file through a copy of them.
     HRESULT exportToBytes(const DSPageRequest* request, VARIANT& result, REFIID errTarget);

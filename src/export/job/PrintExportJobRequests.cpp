@@ -72,6 +72,22 @@ HRESULT fileToVariant(const std::wstring& path, VARIANT& result, VARTYPE resultT
     return S_OK;
 }
 
+/// The view of a request as the page records describe it.
+EpfPageInfo pageInfoOf(const DSPageRequest& request)
+{
+    EpfPageInfo info;
+    info.groupPath.assign(request.groupPath.begin(), request.groupPath.end());
+    info.groupName = request.groupName;
+    info.drillDownLevel = request.drillDownLevel;
+    info.reportName = request.reportName;
+    info.containingPageNumber = static_cast<std::uint32_t>(std::max(request.containingPageNumber, 0));
+    info.containingGroupPath.assign(request.containingGroupPath.begin(), request.containingGroupPath.end());
+    info.containingGroupName = request.containingGroupName;
+    info.xOffset = request.xOffset;
+    info.yOffset = request.yOffset;
+    return info;
+}
+
 } // namespace
 
 Status PrintExportJob::applySelectionFormula(std::wstring_view text)
@@ -134,19 +150,8 @@ HRESULT PrintExportJob::writePageEpfFile(const DSPageRequest* request, std::uint
     auto producer = std::make_unique<DSPageProducer>(nullptr, dataSource, m_document);
     DSPageProducer& producing = *producer;
     setCurrentSink(std::move(producer));
-    if (request) {
-        EpfPageInfo info;
-        info.groupPath.assign(request->groupPath.begin(), request->groupPath.end());
-        info.groupName = request->groupName;
-        info.drillDownLevel = request->drillDownLevel;
-        info.reportName = request->reportName;
-        info.containingPageNumber = static_cast<std::uint32_t>(std::max(request->containingPageNumber, 0));
-        info.containingGroupPath.assign(request->containingGroupPath.begin(), request->containingGroupPath.end());
-        info.containingGroupName = request->containingGroupName;
-        info.xOffset = request->xOffset;
-        info.yOffset = request->yOffset;
-        producing.setDocumentInformation(info);
-    }
+    if (request)
+        producing.setDocumentInformation(pageInfoOf(*request));
     PageProduction produced;
     status = producing.producePage(page, nullptr, PageTarget::file, &file, m_pageRenderOptions, produced);
     const bool cancelled = producing.isCancelled();
@@ -276,6 +281,63 @@ HRESULT PrintExportJob::findText(const DSPageRequest* request, std::wstring_view
         return failRun(reportError(ExportError::textNotFound), errTarget);
     }
     page = place.page;
+    return S_OK;
+}
+
+HRESULT PrintExportJob::findGroupPage(const DSPageRequest* request, std::wstring_view selectionFormula,
+                                      const std::vector<std::int32_t>& groupPath, std::uint32_t& page, REFIID errTarget)
+{
+    if (const Status status = applySelectionFormula(selectionFormula); failed(status))
+        return failRun(status, errTarget);
+    const GroupPath path(groupPath);
+    bool found = false;
+    std::uint32_t reached = 1;
+    const HRESULT result = withPageProducer(request, errTarget, [&](DSPageProducer& producer) {
+        bool atEnd = false;
+        return producer.findPageOfGroup(path, nullptr, reached, found, atEnd);
+    });
+    if (FAILED(result))
+        return result;
+    if (!found) {
+        page = 0;
+        setProgress(PrintingProgress::failed);
+        return S_OK;
+    }
+    page = reached;
+    return S_OK;
+}
+
+HRESULT PrintExportJob::drillDown(const DSPageRequest* request, std::wstring_view selectionFormula, std::uint32_t page,
+                                  std::int32_t x, std::int32_t y, DSPageRequest& drilled, REFIID errTarget)
+{
+    if (const Status status = applySelectionFormula(selectionFormula); failed(status))
+        return failRun(status, errTarget);
+    // The view drilled from becomes the containing view of the result.
+    const GroupPath containing = request ? GroupPath(request->groupPath) : GroupPath();
+    DrillDownResult result;
+    bool drilledDown = false;
+    const HRESULT outcome = withPageProducer(request, errTarget, [&](DSPageProducer& producer) {
+        if (request)
+            producer.setDocumentInformation(pageInfoOf(*request));
+        drilledDown = succeeded(producer.drillDownAt(page, nullptr, {x, y}, result));
+        return Status::ok;
+    });
+    if (FAILED(outcome))
+        return outcome;
+    if (!drilledDown)
+        return failRun(reportError(ExportError::noDetailData), errTarget);
+    if (outcome == S_OK) {
+        drilled.drillDownLevel =
+            static_cast<std::uint16_t>(std::min(result.groupPath.size(), GroupPath::maxLevels) + 1);
+        drilled.containingPageNumber = static_cast<std::int32_t>(std::min<std::uint32_t>(result.page, INT32_MAX));
+        drilled.xOffset = result.point.x;
+        drilled.yOffset = result.point.y;
+        drilled.groupPath = std::move(result.groupPath);
+        drilled.containingGroupPath.assign(containing.numbers().begin(), containing.numbers().end());
+        drilled.groupName = std::move(result.groupName);
+        drilled.containingGroupName = std::move(result.containingGroupName);
+        drilled.reportName = std::move(result.reportName);
+    }
     return S_OK;
 }
 

@@ -14,6 +14,9 @@
 #include "records/source/DSStatusSink.h"
 #include "support/ApplicationName.h"
 #include "support/errors/ErrorChain.h"
+#include "support/NotBuiltYet.h"
+#include "totals/totallers/DSGroupAccessor.h"
+#include "totals/totallers/TotallerMessages.h"
 #include "support/files/CSMemFile.h"
 #include "support/strings/StringTable.h"
 #include "support/user/UserInterface.h"
@@ -146,6 +149,179 @@ Status DSPageGeneratorSink::getPage(std::uint32_t& pageNumber, CSDrawContext* dr
     generator.reset();
     page = RefPtr<PFFormattedPage>(context->getPage(pageNumber));
     return Status::ok;
+}
+
+namespace {
+
+/// Whether the page shows the record at the group level or deeper, and the first record that its body shows.
+struct RecordOnPage
+{
+    bool shown = false;
+    std::optional<std::uint32_t> firstRecord;
+};
+
+RecordOnPage findRecordOn(const PFFormattedPage& page, std::uint32_t record, int level)
+{
+    RecordOnPage result;
+    for (const auto& section : page.sections()) {
+        if (section->isExtra() || section->isPageSection())
+            continue;
+        const std::uint32_t number = section->getCurrentRecordNumber();
+        if (!result.firstRecord)
+            result.firstRecord = number;
+        if (number == record && section->getGroupLevel() >= level) {
+            result.shown = true;
+            return result;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+Status DSPageGeneratorSink::findPageOfRecord(std::uint32_t record, int level, CSDrawContext* drawContext,
+                                             std::uint32_t& page, bool& found, bool& atEnd, std::uint32_t pageLimit,
+                                             const bool* cancel)
+{
+    found = false;
+    atEnd = false;
+    PFFormattingContext* context = nullptr;
+    if (failed(findFormattingContext(context)) || !context)
+        return reportError(Status::memoryFull);
+    std::uint32_t number = page < 2 ? 1 : page;
+    for (std::uint32_t searched = 0; pageLimit == 0 || searched < pageLimit; ++searched, ++number) {
+        if ((cancel && *cancel) || m_cancelled || (m_dataSource && m_dataSource->isCancelled())) {
+            atEnd = true;
+            return Status::ok;
+        }
+        std::uint32_t reached = number;
+        RefPtr<PFFormattedPage> formatted;
+        if (const Status status = getPage(reached, drawContext, formatted); failed(status)) {
+            // A user who cancels the formatting ends the search as its end would.
+            const CSErrorRef error = getCurrentError();
+            if (status != Status::userCancelled && !(error && error->hasCode(Status::userCancelled)))
+                return status;
+            atEnd = true;
+            return Status::ok;
+        }
+        if (!formatted || reached != number) {
+            atEnd = true;
+            return Status::ok;
+        }
+        const RecordOnPage onPage = findRecordOn(*formatted, record, level);
+        if (onPage.shown) {
+            found = true;
+            page = number;
+            return Status::ok;
+        }
+        // A record that no section shows (its details are hidden) lies on the page before the first one past it.
+        if (onPage.firstRecord && *onPage.firstRecord > record && number > 1) {
+            found = true;
+            page = number - 1;
+            return Status::ok;
+        }
+        if (formatted->isLastPage()) {
+            atEnd = true;
+            return Status::ok;
+        }
+    }
+    return Status::ok;
+}
+
+namespace {
+
+/// The failures of an action at a point keep a cancel as it is and put 31559 around anything else.
+Status pointActionFailed(Status cause)
+{
+    const CSErrorRef error = getCurrentError();
+    if (cause == Status::userCancelled || (error && error->hasCode(Status::userCancelled)))
+        return cause;
+    return reportError(ExportError::pointActionFailed, cause);
+}
+
+/// The object at the point of the page, made if the page is not formatted yet.
+Status objectAtPoint(DSPageGeneratorSink& sink, std::uint32_t pageNumber, CSDrawContext* drawContext, TwipsPoint point,
+                     RefPtr<PFFormattedPage>& page, PFFormattedReportObject*& object)
+{
+    object = nullptr;
+    std::uint32_t reached = pageNumber;
+    if (const Status status = sink.getPage(reached, drawContext, page); failed(status))
+        return reportError(ExportError::pageNotObtained, status);
+    if (!page || reached != pageNumber)
+        return reportError(ExportError::pageNotObtained);
+    if (point.x < 0 || point.y < 0)
+        return pointActionFailed(reportError(ExportError::invalidPoint));
+    object = page->hitTest(point);
+    if (!object)
+        return pointActionFailed(reportError(ExportError::noObjectAtPoint, reportError(ExportError::invalidPoint)));
+    return Status::ok;
+}
+
+} // namespace
+
+Status DSPageGeneratorSink::drillDownAt(std::uint32_t pageNumber, CSDrawContext* drawContext, TwipsPoint point,
+                                        DrillDownResult& result)
+{
+    result = {};
+    RefPtr<PFFormattedPage> page;
+    PFFormattedReportObject* object = nullptr;
+    RETURN_IF_ERROR(objectAtPoint(*this, pageNumber, drawContext, point, page, object));
+    // A field of a group that allows drilling down leads to the view of that group: the group that holds the
+    // section's record at the section's level.
+    const PFFormattedSection* section = object->getSection();
+    const int level = section ? section->getGroupLevel() : 0;
+    GroupAccessorPtr group;
+    if (!object->canDrillDown() || level <= 0 || !m_dataSource)
+        return reportError(ExportError::noDetailData);
+    if (const Status status =
+            m_dataSource->getGroupNodeAt(static_cast<std::uint16_t>(level), section->getCurrentRecordNumber(), group);
+        failed(status))
+        return pointActionFailed(status);
+    if (!group)
+        return reportError(ExportError::noDetailData);
+    const GroupPath& path = group->getPath();
+    result.groupPath.assign(path.numbers().begin(), path.numbers().end());
+    if (const Status status = m_dataSource->getGroupPathText(result.groupName, path); failed(status))
+        return pointActionFailed(status);
+    if (m_document.isSubdocument())
+        result.reportName = m_document.getReportName();
+    result.page = pageNumber;
+    result.point = point;
+    if (m_documentInformation)
+        result.containingGroupName = m_documentInformation->groupName;
+    return Status::ok;
+}
+
+Status DSPageGeneratorSink::objectAt(std::uint32_t pageNumber, CSDrawContext* drawContext, TwipsPoint point,
+                                     RDReportParametersEntry*& entry)
+{
+    entry = nullptr;
+    RefPtr<PFFormattedPage> page;
+    PFFormattedReportObject* object = nullptr;
+    RETURN_IF_ERROR(objectAtPoint(*this, pageNumber, drawContext, point, page, object));
+    // Only an in-place subreport shows a view of its own, and subreports are not formatted yet.
+    return pointActionFailed(notBuiltYet("the view of an in-place subreport at a point of a page"));
+}
+
+Status DSPageGeneratorSink::findPageOfGroup(const GroupPath& path, CSDrawContext* drawContext, std::uint32_t& page,
+                                            bool& found, bool& atEnd, std::uint32_t pageLimit, const bool* cancel)
+{
+    found = false;
+    atEnd = false;
+    if (!m_dataSource)
+        return Status::ok;
+    GroupAccessorPtr group;
+    if (const Status status = m_dataSource->getGroupNode(path, group); failed(status)) {
+        // A path beyond the groups that there are names no group, which is an answer and not a failure.
+        if (status != TotallerError::groupLookup && status != TotallerError::groupNotFound)
+            return status;
+        clearCurrentError();
+        return Status::ok;
+    }
+    if (!group || path.empty())
+        return Status::ok;
+    return findPageOfRecord(group->getFirstRecordNumber(false), static_cast<int>(path.size()), drawContext, page, found,
+                            atEnd, pageLimit, cancel);
 }
 
 Status DSPageGeneratorSink::ensureTotalPageCount(CSDrawContext* drawContext, bool& ran)

@@ -15,6 +15,7 @@
 #include "export/EpfOptions.h"
 #include "export/EpfPageWriter.h"
 #include "pages/printers/PageMargins.h"
+#include "records/GroupPath.h"
 #include "support/Status.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/drawing/Geometry.h"
@@ -35,7 +36,9 @@ class CSFileBase;
 class DSDataSourceBase;
 class DSStatusSink;
 class PFFormattedPage;
+class PFFormattedReportObject;
 class PFFormattingContext;
+class RDReportParametersEntry;
 class RDReportDocument;
 
 class DSPageSink : public CSObject
@@ -106,6 +109,17 @@ struct TextSearchPlace
     int object = -1;
 };
 
+/// What a drill-down at a point of a page leads to: the view of the group drilled into.
+struct DrillDownResult
+{
+    std::vector<std::int32_t> groupPath;
+    std::wstring groupName;
+    std::wstring reportName; ///< the report or subreport that the view shows; empty for the main report
+    std::uint32_t page = 0;  ///< the page of the drill-down, and where on it
+    TwipsPoint point{};
+    std::wstring containingGroupName; ///< the group name of the view drilled from
+};
+
 /// A sink that formats pages through the document's formatting context of its view.
 class DSPageGeneratorSink : public DSPageSink
 {
@@ -133,6 +147,27 @@ public:
 
     /// The formatting context of the sink's data source and view, made when the document has none.
     Status findFormattingContext(PFFormattingContext*& context);
+
+    /// The object at point `point` (twips) of page `pageNumber` drills down into the group that it shows. A failure
+    /// is 31558 around its cause when the page is not there, else 31559 around 31561 for a negative point, 31560
+    /// around 31561 for no object there, or 31415 for an object that shows no group with details to drill into;
+    /// "User cancelled." passes unchanged.
+    Status drillDownAt(std::uint32_t pageNumber, CSDrawContext* drawContext, TwipsPoint point, DrillDownResult& result);
+    /// The report-parameters entry of the view that the object at the point shows (an in-place subreport's). Fails
+    /// as drillDownAt does.
+    Status objectAt(std::uint32_t pageNumber, CSDrawContext* drawContext, TwipsPoint point,
+                    RDReportParametersEntry*& entry);
+
+    /// The page on which record `record` (as the record window numbers it) is first shown at group level `level` or
+    /// deeper: a group of level L starts on the page of its first record's header of level L. The search runs from
+    /// `page` (from page 1 when below 2), formatting pages as it needs them, and ends at the end of the report (then
+    /// `atEnd`), after `pageLimit` pages (0: none), or when `cancel` or the data source says so. `page` comes back as
+    /// the page found.
+    Status findPageOfRecord(std::uint32_t record, int level, CSDrawContext* drawContext, std::uint32_t& page,
+                            bool& found, bool& atEnd, std::uint32_t pageLimit = 0, const bool* cancel = nullptr);
+    /// The page on which the group of `path` starts; a path of no group of the data source is not found.
+    Status findPageOfGroup(const GroupPath& path, CSDrawContext* drawContext, std::uint32_t& page, bool& found,
+                           bool& atEnd, std::uint32_t pageLimit = 0, const bool* cancel = nullptr);
 
 protected:
     bool m_acceptProvisional = false;

@@ -4,6 +4,10 @@
 #include "export/ExportMessages.h"
 #include "export/job/PrintExportJob.h"
 #include "fields/RDDatabaseFieldDefinition.h"
+#include "export/sinks/DSPageSink.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "pages/formatted/PFFormattedPage.h"
+#include "pages/formatted/PFFormattedSection.h"
 #include "support/com/ComErrors.h"
 #include "tests/export/job/OrdersReport.h"
 #include "tests/harness/SqliteTables.h"
@@ -278,6 +282,75 @@ TEST(PrintExportJob, OptionsThatNameNoModuleFailBeforeAnythingRuns)
     ASSERT_HRESULT_SUCCEEDED(options.putFormatType(15));
     EXPECT_EQ(job.exportReport(boolean(false), errTarget), automationErrorCode(31416));
     EXPECT_EQ(job.progress(), PrintingProgress::failed);
+    EXPECT_FALSE(orders.report.document->isBusy());
+}
+
+TEST(PrintExportJob, FindsThePageOnWhichAGroupStarts)
+{
+    OrdersReport orders(200);
+    orders.report.addGroup(*orders.id);
+    PrintExportJob& job = orders.job();
+    // Each order is a group; the page that shows its amount is where it starts.
+    for (const int order : {1, 61, 137, 200}) {
+        std::uint32_t shown = 1;
+        wchar_t amount[16];
+        swprintf(amount, 16, L"%.2f", order * 1.25);
+        ASSERT_HRESULT_SUCCEEDED(job.findText(nullptr, L"", amount, 0, 0, shown, errTarget)) << order;
+        std::uint32_t page = 0;
+        ASSERT_HRESULT_SUCCEEDED(job.findGroupPage(nullptr, L"", {order - 1}, page, errTarget)) << order;
+        EXPECT_EQ(page, shown) << "order " << order;
+        EXPECT_EQ(job.progress(), PrintingProgress::completed);
+    }
+    std::uint32_t page = 5;
+    ASSERT_HRESULT_SUCCEEDED(job.findGroupPage(nullptr, L"", {200}, page, errTarget)) << "no 201st group";
+    EXPECT_EQ(page, 0u);
+    EXPECT_EQ(job.progress(), PrintingProgress::failed);
+    EXPECT_FALSE(orders.report.document->isBusy());
+}
+
+TEST(PrintExportJob, DrillsDownIntoTheGroupOfAFieldAtAPoint)
+{
+    OrdersReport orders(20);
+    RDGroupAreaPair& group = orders.report.addGroup(*orders.id);
+    RDSection& header = *orders.report->getSection(AreaPairKind::group, 0, group.getGroupNumber(), true);
+    orders.report.placeField(header, *orders.amount, {0, 0, 1500, 240});
+    PrintExportJob& job = orders.job();
+    ASSERT_HRESULT_SUCCEEDED(job.readRecords(errTarget, false));
+
+    // Where the third order's group header stands on page 1.
+    DSReportParameters* parameters = nullptr;
+    DSDataSourceBase* dataSource = nullptr;
+    ASSERT_OK(job.prepareRecords(parameters, dataSource));
+    DSPageProducer producer(nullptr, dataSource, *orders.report.document);
+    std::uint32_t first = 1;
+    RefPtr<PFFormattedPage> page;
+    ASSERT_OK(producer.getPage(first, nullptr, page));
+    std::vector<const PFFormattedSection*> headers;
+    for (const auto& section : page->sections())
+        if (section->getGroupLevel() == 1 && section->getReportSection() == &header)
+            headers.push_back(section.get());
+    ASSERT_GE(headers.size(), 3u);
+    const TwipsPoint third{headers[2]->getX() + 100, headers[2]->getY() + 100};
+
+    DSPageRequest drilled;
+    ASSERT_HRESULT_SUCCEEDED(job.drillDown(nullptr, L"", 1, third.x, third.y, drilled, errTarget));
+    EXPECT_EQ(job.progress(), PrintingProgress::completed);
+    EXPECT_EQ(drilled.groupPath, std::vector<std::int32_t>{2});
+    EXPECT_EQ(drilled.drillDownLevel, 2);
+    EXPECT_EQ(drilled.containingPageNumber, 1);
+    EXPECT_EQ(drilled.xOffset, third.x);
+    EXPECT_EQ(drilled.yOffset, third.y);
+    EXPECT_TRUE(drilled.containingGroupPath.empty());
+    EXPECT_FALSE(drilled.groupName.empty());
+
+    // A point outside the page, or one on a detail that shows no group, has nothing to drill into.
+    for (const TwipsPoint point : {TwipsPoint{-1, third.y}, TwipsPoint{1300, headers[2]->getBottom() + 100}}) {
+        DSPageRequest nothing;
+        EXPECT_EQ(job.drillDown(nullptr, L"", 1, point.x, point.y, nothing, errTarget), automationErrorCode(31415))
+            << point.x << ", " << point.y;
+        EXPECT_EQ(job.progress(), PrintingProgress::failed);
+        EXPECT_TRUE(nothing.groupPath.empty());
+    }
     EXPECT_FALSE(orders.report.document->isBusy());
 }
 

@@ -142,6 +142,18 @@ public:
     /// The same into a temporary file ("epf"), whose path the caller removes after reading it.
     HRESULT writePageEpfFile(const DSPageRequest* request, std::uint32_t page, std::wstring& fileName,
                              REFIID errTarget);
+    /// The group tree of the view, or the part of it below `rootPath` (its first 25 levels) from child
+    /// `startingChild` (1 the first) and at most `pastRootLevels` levels deeper (0: all), as page-file records in a
+    /// byte array (`resultType` 8209). `maxNodeCount` is missing or an array whose entry L limits the groups written
+    /// at level L + 1; another type is DISP_E_TYPEMISMATCH.
+    HRESULT renderTotallerEtf(const DSPageRequest* request, std::wstring_view selectionFormula,
+                              const std::vector<std::int32_t>& rootPath, std::int32_t startingChild,
+                              std::int16_t pastRootLevels, const VARIANT& maxNodeCount, VARTYPE resultType,
+                              VARIANT& result, REFIID errTarget);
+    /// The same into a temporary file ("etf"), whose path the caller removes after reading it.
+    HRESULT writeTotallerEtfFile(const DSPageRequest* request, const std::vector<std::int32_t>& rootPath,
+                                 std::int32_t startingChild, std::int16_t pastRootLevels, const VARIANT& maxNodeCount,
+                                 std::wstring& fileName, REFIID errTarget);
     /// `count` in: the pages wanted (0: all); out: the pages there are up to that, at most 65535.
     HRESULT countPages(const DSPageRequest* request, std::uint32_t& count, REFIID errTarget);
     HRESULT getLastPageNumber(const DSPageRequest* request, std::wstring_view selectionFormula, std::uint32_t& lastPage,
@@ -155,6 +167,11 @@ public:
     /// with page 0 and leaves the progress "failed".
     HRESULT findGroupPage(const DSPageRequest* request, std::wstring_view selectionFormula,
                           const std::vector<std::int32_t>& groupPath, std::uint32_t& page, REFIID errTarget);
+    /// The first page from `page` and its section `sectionInstance` on whose records the search formula `searchText`
+    /// holds; nothing found is 31428 with page 0, a formula that does not compile its error.
+    HRESULT searchFormula(const DSPageRequest* request, std::wstring_view selectionFormula,
+                          std::wstring_view searchText, std::uint32_t& page, std::uint16_t& sectionInstance,
+                          REFIID errTarget);
     /// Drills down at point (x, y) (twips) of `page`: `drilled` becomes the view of the group drilled into, with this
     /// view as the one it was drilled from. A point without a group to drill into is 31415.
     HRESULT drillDown(const DSPageRequest* request, std::wstring_view selectionFormula, std::uint32_t page,

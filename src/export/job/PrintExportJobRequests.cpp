@@ -5,6 +5,8 @@
 #include "export/ExportMessages.h"
 #include "export/job/PrintExportJob.h"
 #include "export/sinks/DSPageSink.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "formula/FormulaKind.h"
 #include "model/RDReportDefinition.h"
 #include "model/parameters/RDReportParametersEntry.h"
 #include "pages/formatted/PFFormattedPage.h"
@@ -17,6 +19,11 @@
 #include "support/com/VariantArguments.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSFile.h"
+#include "support/streams/CSRecordStream.h"
+#include "records/source/DSDataSource.h"
+#include "totals/totallers/GroupTreeRecords.h"
+
+#include <array>
 
 #include <oleauto.h>
 
@@ -92,9 +99,15 @@ EpfPageInfo pageInfoOf(const DSPageRequest& request)
 
 Status PrintExportJob::applySelectionFormula(std::wstring_view text)
 {
+    // Each request names the selection of its view; only a change reaches the report, which then selects again.
     if (text == m_lastSelectionFormula)
         return Status::ok;
-    return notBuiltYet("the view selection formula of page requests");
+    RDReportDefinition* definition = m_document.getMainDocument().getReportDefinition();
+    if (RDFormulaFieldDefinition* viewTime =
+            definition ? definition->getSpecialFormula(FormulaKind::viewTimeSelection) : nullptr)
+        definition->setFormulaText(*viewTime, std::wstring(text), viewTime->getSyntax());
+    m_lastSelectionFormula = text;
+    return Status::ok;
 }
 
 Status PrintExportJob::resolveRequestEntry(const DSPageRequest* request)
@@ -180,6 +193,92 @@ HRESULT PrintExportJob::renderPageEpf(const DSPageRequest* request, std::wstring
         return failRun(status, errTarget);
     std::wstring path;
     RETURN_IF_FAILED(writePageEpfFile(request, page, path, errTarget));
+    if (const HRESULT outcome = fileToVariant(path, result, resultType); FAILED(outcome)) {
+        DeleteFileW(path.c_str());
+        setProgress(PrintingProgress::failed);
+        return outcome;
+    }
+    return S_OK;
+}
+
+// The group tree
+
+HRESULT PrintExportJob::writeTotallerEtfFile(const DSPageRequest* request, const std::vector<std::int32_t>& rootPath,
+                                             std::int32_t startingChild, std::int16_t pastRootLevels,
+                                             const VARIANT& maxNodeCount, std::wstring& fileName, REFIID errTarget)
+{
+    setProgress(PrintingProgress::inProgress);
+    const GroupPath root(rootPath);
+    std::vector<std::int32_t> counts;
+    if (const HRESULT checked = checkOptionalIntegerArray(maxNodeCount, counts, true); FAILED(checked)) {
+        setProgress(PrintingProgress::failed);
+        return checked;
+    }
+    // Entry L of the limits is level L's; the first 25 counts are taken, as 16-bit values.
+    std::array<std::uint16_t, GroupPath::maxLevels + 1> limits{};
+    for (std::size_t level = 0; level < std::min(counts.size(), GroupPath::maxLevels); ++level)
+        limits[level + 1] = static_cast<std::uint16_t>(counts[level]);
+
+    CSFile file;
+    Status status = file.openTempFile({}, CSFile::tempFileFlags, L"etf");
+    if (failed(status))
+        return failRun(status, errTarget);
+    const std::wstring path = file.getPath();
+    const auto fail = [&](Status cause) {
+        (void)file.close();
+        DeleteFileW(path.c_str());
+        return failRun(cause, errTarget);
+    };
+    DSReportParameters* parameters = nullptr;
+    DSDataSourceBase* dataSource = nullptr;
+    if (status = prepareForRequest(request, parameters, dataSource, true); failed(status))
+        return fail(status);
+    auto* reading = dynamic_cast<DSDataSource*>(dataSource);
+    DSTotallerBase* totaller = reading ? reading->getTotaller() : nullptr;
+    if (!totaller)
+        return fail(reportError(ExportError::pageNotObtained));
+
+    GroupTreeWindow window;
+    window.start = root.empty() ? nullptr : &root;
+    window.firstIndex = startingChild > 1 ? static_cast<std::uint32_t>(startingChild - 1) : 0;
+    window.extraDepth = static_cast<std::uint16_t>(std::max<std::int16_t>(pastRootLevels, 0));
+    window.limits = limits;
+    GroupTreeSettings settings;
+    const RDReportDefinition* definition = m_document.getReportDefinition();
+    settings.switchedOff = definition && !definition->options().createGroupTree;
+    {
+        CSRecordStream stream(file, EpfPageWriter::recordVersion);
+        status = writeGroupTreeRecords(*totaller, stream, window, settings);
+        if (succeeded(status))
+            status = stream.flushBuffer();
+    }
+    const Status closed = file.close();
+    if (succeeded(status))
+        status = closed;
+    if (failed(status)) {
+        DeleteFileW(path.c_str());
+        return failRun(status, errTarget);
+    }
+    setProgress(PrintingProgress::completed);
+    fileName = path;
+    return S_OK;
+}
+
+HRESULT PrintExportJob::renderTotallerEtf(const DSPageRequest* request, std::wstring_view selectionFormula,
+                                          const std::vector<std::int32_t>& rootPath, std::int32_t startingChild,
+                                          std::int16_t pastRootLevels, const VARIANT& maxNodeCount, VARTYPE resultType,
+                                          VARIANT& result, REFIID errTarget)
+{
+    // A result that cannot be served is refused before the tree is written, so that no file is left behind.
+    if (resultType != byteArrayResult) {
+        setProgress(PrintingProgress::failed);
+        return E_NOTIMPL;
+    }
+    if (const Status status = applySelectionFormula(selectionFormula); failed(status))
+        return failRun(status, errTarget);
+    std::wstring path;
+    RETURN_IF_FAILED(
+        writeTotallerEtfFile(request, rootPath, startingChild, pastRootLevels, maxNodeCount, path, errTarget));
     if (const HRESULT outcome = fileToVariant(path, result, resultType); FAILED(outcome)) {
         DeleteFileW(path.c_str());
         setProgress(PrintingProgress::failed);
@@ -339,6 +438,30 @@ HRESULT PrintExportJob::drillDown(const DSPageRequest* request, std::wstring_vie
         drilled.reportName = std::move(result.reportName);
     }
     return S_OK;
+}
+
+HRESULT PrintExportJob::searchFormula(const DSPageRequest* request, std::wstring_view selectionFormula,
+                                      std::wstring_view searchText, std::uint32_t& page, std::uint16_t& sectionInstance,
+                                      REFIID errTarget)
+{
+    if (const Status status = applySelectionFormula(selectionFormula); failed(status))
+        return failRun(status, errTarget);
+    Status status = Status::ok;
+    const HRESULT result = withPageProducer(request, errTarget, [&](DSPageProducer& producer) {
+        RDReportDefinition* definition = m_document.getMainDocument().getReportDefinition();
+        RDFormulaFieldDefinition* search =
+            definition ? definition->getSpecialFormula(FormulaKind::recordSearch) : nullptr;
+        if (!search)
+            return status = reportError(ExportError::searchNotFound);
+        search->setText(std::wstring(searchText), search->getSyntax());
+        if (status = search->compile(); failed(status))
+            return status;
+        producer.setShowProgress(m_displayProgressDialog);
+        return status = notBuiltYet("searching the records of each page with the search formula");
+    });
+    page = 0;
+    (void)sectionInstance;
+    return result;
 }
 
 // Exporting and printing one view

@@ -8,7 +8,11 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "pages/formatted/PFFormattedPage.h"
 #include "pages/formatted/PFFormattedSection.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "formula/FormulaKind.h"
 #include "support/com/ComErrors.h"
+#include "support/files/CSMemFile.h"
+#include "support/streams/CSRecordStream.h"
 #include "tests/export/job/OrdersReport.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
@@ -352,6 +356,89 @@ TEST(PrintExportJob, DrillsDownIntoTheGroupOfAFieldAtAPoint)
         EXPECT_TRUE(nothing.groupPath.empty());
     }
     EXPECT_FALSE(orders.report.document->isBusy());
+}
+
+TEST(PrintExportJob, RendersTheGroupTreeOrAWindowOfIt)
+{
+    OrdersReport orders(20);
+    orders.report.addGroup(*orders.id);
+    PrintExportJob& job = orders.job();
+    // The group records of the tree: (their path's first entry) for each group written.
+    const auto groupsIn = [](const VARIANT& bytes) {
+        const auto* data = static_cast<const std::byte*>(bytes.parray->pvData);
+        CSMemFile file(std::vector<std::byte>(data, data + bytes.parray->rgsabound[0].cElements));
+        CSRecordStream stream(file, 1360);
+        std::vector<std::int32_t> firsts;
+        RecordHeader header;
+        while (succeeded(stream.readRecordHeader(header)) && header.tag != 0) {
+            if (header.tag == 401) {
+                std::uint16_t depth = 0;
+                std::wstring name;
+                std::int32_t first = -1;
+                EXPECT_OK(stream.readCompactWord(depth));
+                EXPECT_OK(stream.readString(name));
+                EXPECT_OK(stream.readCompactLong(first));
+                firsts.push_back(first);
+            }
+            EXPECT_OK(stream.closeRecord());
+        }
+        return firsts;
+    };
+    VARIANT none;
+    VariantInit(&none);
+    VARIANT tree;
+    VariantInit(&tree);
+    ASSERT_HRESULT_SUCCEEDED(job.renderTotallerEtf(nullptr, L"", {}, 0, 0, none, VT_ARRAY | VT_UI1, tree, errTarget));
+    EXPECT_EQ(job.progress(), PrintingProgress::completed);
+    EXPECT_EQ(groupsIn(tree).size(), 20u);
+    VariantClear(&tree);
+
+    // From the fifth group, at most three of them.
+    SAFEARRAY* limits = SafeArrayCreateVector(VT_I4, 0, 1);
+    static_cast<LONG*>(limits->pvData)[0] = 3;
+    VARIANT three;
+    VariantInit(&three);
+    three.vt = VT_ARRAY | VT_I4;
+    three.parray = limits;
+    ASSERT_HRESULT_SUCCEEDED(job.renderTotallerEtf(nullptr, L"", {}, 5, 0, three, VT_ARRAY | VT_UI1, tree, errTarget));
+    EXPECT_EQ(groupsIn(tree), (std::vector<std::int32_t>{4, 5, 6}));
+    VariantClear(&tree);
+    VariantClear(&three);
+
+    VARIANT text;
+    VariantInit(&text);
+    text.vt = VT_BSTR;
+    text.bstrVal = nullptr;
+    EXPECT_EQ(job.renderTotallerEtf(nullptr, L"", {}, 0, 0, text, VT_ARRAY | VT_UI1, tree, errTarget),
+              DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(job.renderTotallerEtf(nullptr, L"", {}, 0, 0, none, VT_BSTR, tree, errTarget), E_NOTIMPL);
+    EXPECT_EQ(job.progress(), PrintingProgress::failed);
+    EXPECT_FALSE(orders.report.document->isBusy());
+}
+
+TEST(PrintExportJob, APageRequestSelectsTheRecordsOfItsView)
+{
+    OrdersReport orders(200);
+    PrintExportJob& job = orders.job();
+    std::uint32_t all = 0;
+    ASSERT_HRESULT_SUCCEEDED(job.getLastPageNumber(nullptr, L"", all, errTarget));
+    ASSERT_GT(all, 2u);
+
+    std::uint32_t last = 0;
+    ASSERT_HRESULT_SUCCEEDED(job.getLastPageNumber(nullptr, L"{orders.id} > 190", last, errTarget));
+    EXPECT_EQ(last, 1u);
+    const RDFormulaFieldDefinition* viewTime = orders.report->getSpecialFormula(FormulaKind::viewTimeSelection);
+    ASSERT_TRUE(viewTime);
+    EXPECT_EQ(viewTime->getText(), L"{orders.id} > 190");
+    EXPECT_TRUE(orders.report->getRecordSelection() == nullptr ||
+                orders.report->getRecordSelection()->getText().empty())
+        << "the record selection is not touched";
+
+    std::uint32_t page = 1;
+    EXPECT_EQ(job.findText(nullptr, L"{orders.id} > 190", L"12.50", 0, 0, page, errTarget), automationErrorCode(31409))
+        << "order 10 is not in the view";
+    ASSERT_HRESULT_SUCCEEDED(job.getLastPageNumber(nullptr, L"", last, errTarget));
+    EXPECT_EQ(last, all) << "an empty text selects every record again";
 }
 
 } // namespace

@@ -57,11 +57,16 @@ Status DSExportDestinationLibrary::onLoaded()
         bindEntryPoint(entry::ansiToWideOptions, converter) || bindEntryPoint(entry::ansiToWideOptionsEx, converter),
         bindEntryPoint(entry::wideToAnsiOptions, converter) || bindEntryPoint(entry::wideToAnsiOptionsEx, converter),
     };
+    return startBoundModule(required, m_initialize);
+}
+
+Status DSExportDestinationLibrary::startBoundModule(std::span<const bool> required, UXDInitializeW initialize)
+{
     // A destination that lacks one is refused as one that cannot run here.
     if (!std::ranges::all_of(required, [](bool found) { return found; }))
         return reportError(LibraryError::refused, name());
 
-    const std::int32_t ready = m_initialize(initialisationArgument());
+    const std::int32_t ready = initialize(initialisationArgument());
     if (ready == unavailable || ready == alsoUnavailable)
         return reportError(LibraryError::refused, name());
     if (ready != 0)

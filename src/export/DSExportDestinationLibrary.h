@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <span>
 #include <vector>
 
 namespace zentyr {
@@ -48,6 +49,10 @@ public:
 
 protected:
     Status onLoaded() override;
+    /// The end of binding either form: a module that lacks an entry point that it must have (a false in `required`)
+    /// is refused, as is one whose `initialize` says that it cannot run here; one that started is kept only at an
+    /// interface version that is supported.
+    Status startBoundModule(std::span<const bool> required, UXDInitializeW initialize);
 
 private:
     UXDInitializeW m_initialize = nullptr;

@@ -83,10 +83,6 @@ constexpr char freeName[] = "UXDFreeDestinationOptions";
 constexpr char deliverName[] = "UXDExportToDestination";
 constexpr char errorTextName[] = "UXDGetErrorText";
 
-constexpr DestinationInterfaceVersion supportedVersions[] = {DestinationInterfaceVersion::v0100,
-                                                             DestinationInterfaceVersion::v0500};
-constexpr std::int32_t alsoUnavailable = static_cast<std::int32_t>(ExportResult::unavailableDestination);
-
 /// The wide text in the ANSI code page; null stays null.
 std::string narrow(const wchar_t* text)
 {
@@ -268,15 +264,7 @@ Status DSExportDestinationLibraryA::onLoaded()
             bindEntryPoint(destinationEntryPoint::ansiToWideOptionsEx, converter),
         m_wideToAnsi || m_wideToAnsiEx,
     };
-    if (!std::ranges::all_of(required, [](bool found) { return found; }))
-        return reportError(LibraryError::refused, name());
-    const std::int32_t ready = m_initialize(initialisationArgument());
-    if (ready == unavailable || ready == alsoUnavailable)
-        return reportError(LibraryError::refused, name());
-    if (ready != 0)
-        return reportError(ExportError::destinationInitializeFailed, name());
-    const auto version = static_cast<DestinationInterfaceVersion>(m_getVersion());
-    return terminateUnlessSupported(std::ranges::find(supportedVersions, version) != std::end(supportedVersions));
+    return startBoundModule(required, m_initialize);
 }
 
 const ExportModuleList* DSExportDestinationLibraryA::getList()

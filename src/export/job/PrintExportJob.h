@@ -245,6 +245,10 @@ private:
     /// runs, and the progress after it. S_FALSE when the producer was cancelled.
     HRESULT withPageProducer(const DSPageRequest* request, REFIID errTarget,
                              const std::function<Status(DSPageProducer&)>& work);
+    /// The frame of the byte results: the selection applied, the file written by `writeFile`, read into `result` and
+    /// removed. A result type other than a byte array is E_NOTIMPL before anything is written.
+    HRESULT renderToBytes(std::wstring_view selectionFormula, VARTYPE resultType, VARIANT& result, REFIID errTarget,
+                          const std::function<HRESULT(std::wstring&)>& writeFile);
     void releasePromptedBlocks();
     void onDependencyChanged(CSObject& sender, Notice notice, NoticeData data) override;
 

@@ -79,6 +79,18 @@ HRESULT fileToVariant(const std::wstring& path, VARIANT& result, VARTYPE resultT
     return S_OK;
 }
 
+/// Closes a temporary file that was written with `status`; the file goes when that or the close failed.
+Status closeWritten(CSFile& file, Status status)
+{
+    const std::wstring path = file.getPath();
+    const Status closed = file.close();
+    if (succeeded(status))
+        status = closed;
+    if (failed(status))
+        DeleteFileW(path.c_str());
+    return status;
+}
+
 /// The view of a request as the page records describe it.
 EpfPageInfo pageInfoOf(const DSPageRequest& request)
 {
@@ -169,13 +181,8 @@ HRESULT PrintExportJob::writePageEpfFile(const DSPageRequest* request, std::uint
     status = producing.producePage(page, nullptr, PageTarget::file, &file, m_pageRenderOptions, produced);
     const bool cancelled = producing.isCancelled();
     setCurrentSink(nullptr);
-    const Status closed = file.close();
-    if (succeeded(status))
-        status = closed;
-    if (failed(status)) {
-        DeleteFileW(path.c_str());
+    if (status = closeWritten(file, status); failed(status))
         return failRun(status, errTarget);
-    }
     setProgress(cancelled ? PrintingProgress::failed : PrintingProgress::completed);
     fileName = path;
     return S_OK;
@@ -184,7 +191,14 @@ HRESULT PrintExportJob::writePageEpfFile(const DSPageRequest* request, std::uint
 HRESULT PrintExportJob::renderPageEpf(const DSPageRequest* request, std::wstring_view selectionFormula,
                                       std::uint32_t page, VARTYPE resultType, VARIANT& result, REFIID errTarget)
 {
-    // A result that cannot be served is refused before any page is made, so that no file is left behind.
+    return renderToBytes(selectionFormula, resultType, result, errTarget,
+                         [&](std::wstring& path) { return writePageEpfFile(request, page, path, errTarget); });
+}
+
+HRESULT PrintExportJob::renderToBytes(std::wstring_view selectionFormula, VARTYPE resultType, VARIANT& result,
+                                      REFIID errTarget, const std::function<HRESULT(std::wstring&)>& writeFile)
+{
+    // A result that cannot be served is refused before anything is written, so that no file is left behind.
     if (resultType != byteArrayResult) {
         setProgress(PrintingProgress::failed);
         return E_NOTIMPL;
@@ -192,7 +206,7 @@ HRESULT PrintExportJob::renderPageEpf(const DSPageRequest* request, std::wstring
     if (const Status status = applySelectionFormula(selectionFormula); failed(status))
         return failRun(status, errTarget);
     std::wstring path;
-    RETURN_IF_FAILED(writePageEpfFile(request, page, path, errTarget));
+    RETURN_IF_FAILED(writeFile(path));
     if (const HRESULT outcome = fileToVariant(path, result, resultType); FAILED(outcome)) {
         DeleteFileW(path.c_str());
         setProgress(PrintingProgress::failed);
@@ -252,13 +266,8 @@ HRESULT PrintExportJob::writeTotallerEtfFile(const DSPageRequest* request, const
         if (succeeded(status))
             status = stream.flushBuffer();
     }
-    const Status closed = file.close();
-    if (succeeded(status))
-        status = closed;
-    if (failed(status)) {
-        DeleteFileW(path.c_str());
+    if (status = closeWritten(file, status); failed(status))
         return failRun(status, errTarget);
-    }
     setProgress(PrintingProgress::completed);
     fileName = path;
     return S_OK;
@@ -269,22 +278,9 @@ HRESULT PrintExportJob::renderTotallerEtf(const DSPageRequest* request, std::wst
                                           std::int16_t pastRootLevels, const VARIANT& maxNodeCount, VARTYPE resultType,
                                           VARIANT& result, REFIID errTarget)
 {
-    // A result that cannot be served is refused before the tree is written, so that no file is left behind.
-    if (resultType != byteArrayResult) {
-        setProgress(PrintingProgress::failed);
-        return E_NOTIMPL;
-    }
-    if (const Status status = applySelectionFormula(selectionFormula); failed(status))
-        return failRun(status, errTarget);
-    std::wstring path;
-    RETURN_IF_FAILED(
-        writeTotallerEtfFile(request, rootPath, startingChild, pastRootLevels, maxNodeCount, path, errTarget));
-    if (const HRESULT outcome = fileToVariant(path, result, resultType); FAILED(outcome)) {
-        DeleteFileW(path.c_str());
-        setProgress(PrintingProgress::failed);
-        return outcome;
-    }
-    return S_OK;
+    return renderToBytes(selectionFormula, resultType, result, errTarget, [&](std::wstring& path) {
+        return writeTotallerEtfFile(request, rootPath, startingChild, pastRootLevels, maxNodeCount, path, errTarget);
+    });
 }
 
 HRESULT PrintExportJob::withPageProducer(const DSPageRequest* request, REFIID errTarget,

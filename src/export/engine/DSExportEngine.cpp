@@ -21,6 +21,7 @@
 #include "model/objects/RDReportObject.h"
 #include "model/objects/text/RDParagraphList.h"
 #include "model/objects/text/RDTextObject.h"
+#include "pages/formatted/PFFormattedTextObject.h"
 #include "pages/printers/Printer.h"
 #include "pages/text/RDFieldElement.h"
 #include "pages/text/RDParagraph.h"
@@ -695,8 +696,31 @@ CallbackResult DSExportEngine::getFormattedTextObject(const TextRecord* textObje
 {
     if (!m_window || !textObject || !text || textObject->size < sizeof(TextRecord))
         return CallbackResult::badArgument;
-    (void)notBuiltYet("laying out a text object as paragraphs for export");
-    return CallbackResult::failed;
+    const auto* definition = objectCast<RDTextObject>(static_cast<const TextRecordData*>(textObject)->object);
+    if (!definition)
+        return CallbackResult::badArgument;
+    const RDTextObject& textObjectDefinition = *definition;
+    RDParagraphList* source = textObjectDefinition.getContent();
+    if (!source)
+        return CallbackResult::badArgument;
+    // The paragraphs as the page shows them at this record: fields hold their values, blank lines go where asked.
+    RefPtr<RDParagraphList> built;
+    if (failed(PFFormattedTextObject::buildParagraphs(textObjectDefinition.getReportDefinition(), *m_window, nullptr,
+                                                      *source,
+                                                      textObjectDefinition.getOptions().suppressEmbeddedFieldBlankLines,
+                                                      textObjectDefinition.getOverrides(), built)) ||
+        !built)
+        return CallbackResult::failed;
+    std::vector<RDParagraph*> paragraphs;
+    for (const auto& paragraph : built->paragraphs())
+        paragraphs.push_back(paragraph.get());
+    TextRecordData* made = nullptr;
+    if (failed(buildTextRecordFromParagraphs(made, paragraphs, &textObjectDefinition, m_textContext)))
+        return CallbackResult::failed;
+    freeTextRecord(m_formattedTextRecord);
+    m_formattedTextRecord = made;
+    *text = m_formattedTextRecord;
+    return CallbackResult::ok;
 }
 
 CallbackResult DSExportEngine::getSubreportCaption(const SubreportRecord* subreport, const wchar_t** caption)

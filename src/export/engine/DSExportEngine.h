@@ -19,6 +19,7 @@
 #pragma once
 
 #include "export/engine/DSExportEngineSink.h"
+#include "export/engine/ExportContext.h"
 #include "export/engine/ExportModelRecords.h"
 #include "fields/values/DSFieldDataValue.h"
 #include "formats/valuetext/FormattedValueText.h"
@@ -176,6 +177,8 @@ private:
     FieldFormatRecordData* m_fieldFormatRecord = nullptr;
     BorderRecordData m_borderRecord;
     SectionFormatRecordData m_sectionFormatRecord;
+    /// The shared records (fonts, fields) of the formatted-text records: the engine's own, freed with it.
+    ExportContext m_textContext;
     TextRecordData* m_formattedTextRecord = nullptr;
     std::wstring m_captionText;
     std::wstring m_interpretedText;

@@ -1,5 +1,9 @@
 #include "export/engine/EngineMessages.h"
 #include "export/engine/ExportPictures.h"
+#include "formats/field/RDFieldFormat.h"
+#include "model/objects/text/RDParagraphList.h"
+#include "model/objects/text/RDTextObject.h"
+#include "pages/text/RDFieldElement.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/SqliteTables.h"
@@ -25,6 +29,17 @@ struct ItemsReport
     SqliteFixture data{itemsSql};
     TestReport report;
 };
+
+/// An engine of the separated-values export of `document`, run with a stop flag: it stops after the first record.
+void runToFirstStop(RecordExport& run, RDReportDocument& document, std::unique_ptr<DSExportEngine>& engine)
+{
+    ASSERT_OK(run.prepare(document, L"ztxf_sepv", 0));
+    ASSERT_OK(createRecordExportEngine(engine, run.sink, document, *run.dataSource, nullptr, 0, false));
+    const std::uint32_t stop = 1;
+    bool done = true;
+    ASSERT_OK(engine->run(nullptr, done, &stop));
+    EXPECT_FALSE(done);
+}
 
 TEST(ExportEngine, AModuleThatCannotEndItsJobFailsTheRun)
 {
@@ -63,13 +78,9 @@ TEST(ExportEngine, AStopFlagLeavesTheRunResumableBetweenRecords)
 {
     ItemsReport items;
     RecordExport run;
-    ASSERT_OK(run.prepare(*items.report.document, L"ztxf_sepv", 0));
     std::unique_ptr<DSExportEngine> engine;
-    ASSERT_OK(createRecordExportEngine(engine, run.sink, *items.report.document, *run.dataSource, nullptr, 0, false));
-    const std::uint32_t stop = 1;
-    bool done = true;
-    ASSERT_OK(engine->run(nullptr, done, &stop));
-    EXPECT_FALSE(done);
+    ASSERT_NO_FATAL_FAILURE(runToFirstStop(run, *items.report.document, engine));
+    bool done = false;
     EXPECT_EQ(engine->getCounter(), 1u);
 
     // Between records the module's sections nest one entry at a time, and a report without groups has no path.
@@ -93,6 +104,58 @@ TEST(ExportEngine, AStopFlagLeavesTheRunResumableBetweenRecords)
     engine.reset();
     run.library->termJob(run.sink.job, false);
     EXPECT_EQ(run.sink.files[0], "a\r\nb\r\nc\r\n") << "every row once, across the stop";
+}
+
+TEST(ExportEngine, ATextObjectIsLaidOutWithTheValuesOfItsFieldsAtTheCurrentRecord)
+{
+    ItemsReport items;
+    RDTextObject& text = items.report.place(RDTextObject::createTextObject(items.report.detail(), L"Item "),
+                                            items.report.detail(), {2000, 0, 6000, 240});
+    RDParagraphList& content = *text.getContent();
+    const RDFontColour look(content.getFirstFont(), RGB(0, 0, 0));
+    ASSERT_OK(content.appendElement(
+        std::make_unique<RDFieldElement>(&items.report.column(L"items.name"), look, RDFieldFormat())));
+    RecordExport run;
+    std::unique_ptr<DSExportEngine> engine;
+    // Stopped after the first record, the engine stands at the second.
+    ASSERT_NO_FATAL_FAILURE(runToFirstStop(run, *items.report.document, engine));
+    bool done = false;
+    const AreaPairRecord* details = nullptr;
+    for (std::uint16_t index = 0; index < run.report->areaPairCount; ++index)
+        if (run.report->areaPairs[index]->bandKind == static_cast<std::uint16_t>(ExportBandKind::details))
+            details = run.report->areaPairs[index];
+    ASSERT_NE(details, nullptr);
+    const SectionRecord* section = details->sections[0];
+    ASSERT_EQ(section->objectCount, 2);
+    const ObjectRecord* object = section->objects[1];
+    ASSERT_EQ(object->objectKind, static_cast<std::uint16_t>(ExportObjectKind::text));
+    const auto* design = static_cast<const TextRecord*>(object->kindRecord);
+
+    const auto shown = [](const TextRecord& record) {
+        std::wstring whole;
+        for (std::uint16_t index = 0; index < record.paragraphCount; ++index) {
+            const ParagraphRecord& paragraph = *record.paragraphs[index];
+            for (std::uint16_t each = 0; each < paragraph.elementCount; ++each) {
+                const TextElementRecord& element = *paragraph.elements[each];
+                whole += element.isField ? L"{field}" : static_cast<const TextRunRecord*>(element.element)->text;
+            }
+        }
+        return whole;
+    };
+    const TextRecord* laidOut = nullptr;
+    ASSERT_EQ(engine->getFormattedTextObject(design, &laidOut), CallbackResult::ok);
+    ASSERT_NE(laidOut, nullptr);
+    EXPECT_EQ(shown(*laidOut), L"Item b");
+    EXPECT_EQ(shown(*design), L"Item {field}") << "the model's own record stays as designed";
+    ASSERT_OK(engine->run(nullptr, done, nullptr));
+    ASSERT_EQ(engine->getFormattedTextObject(design, &laidOut), CallbackResult::ok);
+    EXPECT_EQ(shown(*laidOut), L"Item c");
+
+    // Not a text object's record, or no job: nothing is laid out.
+    TextRecordData empty;
+    EXPECT_EQ(engine->getFormattedTextObject(&empty, &laidOut), CallbackResult::badArgument);
+    engine.reset();
+    run.library->termJob(run.sink.job, false);
 }
 
 TEST(ExportEngine, TheModulesFormatRecordsChangeTheTextButNotTheReport)

@@ -392,6 +392,19 @@ TEST_F(FieldDefinitions, SummariesAreFoundOrMadeAndBecomePercentages)
     report.document->setBusy(false);
 }
 
+TEST_F(FieldDefinitions, ASummaryOfAnotherReportsFieldIsRefused)
+{
+    TestReport other;
+    const ComPtr<IDispatch> foreign = other.column(L"Orders.Amount").getProxyInterface<IDispatch>();
+    ComPtr<ISummaryFieldDefinitions> summaries;
+    ASSERT_EQ(automation.get_SummaryFields(summaries.put()), S_OK);
+    ComPtr<ISummaryFieldDefinition> none;
+    EXPECT_EQ(summaries->Add(0, Variant(foreign.get()), ztSTSum, Variant(), none.put()), E_INVALIDARG);
+    EXPECT_EQ(summaries->Add(0, Variant(L"{Orders.Amount}"), ztSTDCovariance, Variant(foreign.get()), none.put()),
+              E_INVALIDARG);
+    EXPECT_EQ(countOf(summaries), 0);
+}
+
 TEST_F(FieldDefinitions, GroupNamesFollowTheGroups)
 {
     ComPtr<IGroupNameFieldDefinitions> names;

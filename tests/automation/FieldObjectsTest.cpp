@@ -221,6 +221,25 @@ TEST_F(FieldObjects, AFieldNamedByItsTextKeepsOnlyTheUsesOfItsObjects)
     EXPECT_EQ(summary->getUseCount(), 1u);
 }
 
+TEST_F(FieldObjects, AFieldOfAnotherReportIsNoneOfThisOnes)
+{
+    // Its object would show the other report's values, and vanish when that report goes.
+    TestReport other;
+    const ComPtr<IDispatch> foreign = other.column(L"Orders.Amount").getProxyInterface<IDispatch>();
+    report.addGroup(report.column(L"Orders.Customer"));
+    const auto footer = report.section(AreaPairKind::group, false, 0).getProxyInterface<ISection>();
+    ComPtr<IFieldObject> made;
+    EXPECT_EQ(details()->AddFieldObject(Variant(foreign.get()), 100, 50, made.put()), E_INVALIDARG);
+    EXPECT_EQ(footer->AddSummaryFieldObject(Variant(foreign.get()), ztSTSum, 0, 0, Variant(), made.put()),
+              E_INVALIDARG);
+    EXPECT_EQ(footer->AddSummaryFieldObject(Variant(L"{Orders.Amount}"), ztSTDCorrelation, 0, 0, Variant(foreign.get()),
+                                            made.put()),
+              E_INVALIDARG);
+    EXPECT_FALSE(made);
+    EXPECT_EQ(report.detail().getObjectCount(), 0u);
+    EXPECT_EQ(report.section(AreaPairKind::group, false, 0).getObjectCount(), 0u);
+}
+
 TEST_F(FieldObjects, ColourAndAlignmentChangeOnlyWhenTheyDiffer)
 {
     const ComPtr<IFieldObject> field = addField(L"{Orders.Amount}");
@@ -284,6 +303,9 @@ TEST_F(FieldObjects, AFormulaOfTheFieldsOwnOptionsIsAChangeOfTheReport)
     // A refused formula changes nothing, and while the section is formatted a formula is no change of the design.
     startUndoableHistory(*report.document);
     EXPECT_TRUE(FAILED(field->put_ConditionFormula(Variant(105), Bstr(L"2").get())));
+    EXPECT_EQ(field->put_ConditionFormula(Variant(66), Bstr(L"0").get()), E_INVALIDARG);
+    EXPECT_EQ(field->put_ConditionFormula(Variant(1.5), Bstr(L"true").get()), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(field->put_ConditionFormula(Variant(L"NoSuchOption"), Bstr(L"true").get()), E_INVALIDARG);
     report.detail().beginFormatting();
     ASSERT_EQ(field->put_ConditionFormula(Variant(106), Bstr(L"false").get()), S_OK);
     report.detail().endFormatting();

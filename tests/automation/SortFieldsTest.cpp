@@ -138,6 +138,20 @@ TEST_F(SortFields, AGroupStopsRankingWhenItsLastSortGoes)
     EXPECT_EQ(countOf(sortFields.get()), 0);
 }
 
+TEST_F(SortFields, AFieldOfAnotherReportSortsNothingHere)
+{
+    TestReport other;
+    const ComPtr<IFieldDefinition> foreign = host(other.column(L"Orders.Amount"));
+    const ComPtr<ISortFields> sortFields = records();
+    EXPECT_EQ(sortFields->Add(foreign.get(), ztAscendingOrder), E_INVALIDARG);
+    EXPECT_EQ(countOf(sortFields.get()), 0);
+    ASSERT_EQ(sortFields->Add(host(report.column(L"Orders.Customer")).get(), ztAscendingOrder), S_OK);
+    ComPtr<ISortField> first;
+    ASSERT_EQ(sortFields->get_Item(1, first.put()), S_OK);
+    EXPECT_EQ(first->put_Field(foreign.get()), E_INVALIDARG);
+    EXPECT_EQ(report->getRecordSortField(0)->getField(), &report.column(L"Orders.Customer"));
+}
+
 TEST_F(SortFields, NothingChangesWhileAReportRuns)
 {
     const ComPtr<IFieldDefinition> customer = host(report.column(L"Orders.Customer"));

@@ -244,14 +244,18 @@ HRESULT CMSummaryFieldDefinitions::Add(long groupLevel, VARIANT field, ZTSummary
         if (!formulas)
             return E_POINTER;
         // Uses that a name took are given back on every way out.
+        // A field of another report is none of this one's.
+        const auto resolve = [&](const VARIANT& given, FieldArgument& argument) {
+            return getFieldFromVariant(*formulas, given, argument) &&
+                   argument.field->getReportDefinition() == definition();
+        };
         FieldArgument second;
         const bool takesSecondField =
             operation == ztSTDCorrelation || operation == ztSTDCovariance || operation == ztSTDWeightedAvg;
-        if (takesSecondField &&
-            (!getFieldFromVariant(*formulas, secondFieldOrFactor, second) || second.field->isSummaryField()))
+        if (takesSecondField && (!resolve(secondFieldOrFactor, second) || second.field->isSummaryField()))
             return E_INVALIDARG;
         FieldArgument summarized;
-        if (!getFieldFromVariant(*formulas, field, summarized))
+        if (!resolve(field, summarized))
             return E_INVALIDARG;
         if (!isValidSummaryType(operation, *summarized.field))
             return comErrorFromStringId(errors, AutomationText::invalidSummaryType);

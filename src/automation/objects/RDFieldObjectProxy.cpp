@@ -122,7 +122,7 @@ constexpr SetterRule formatPropertyRule(DISPID member)
 }
 
 /// A formula is part of the design whatever the section is doing: no permission and no sinks are asked. Like any
-/// other change it marks the report and ends the undo history, but while the section is formatted.
+/// other change it marks the report and ends the undo history, except while the section is being formatted.
 constexpr SetterRule fieldConditionRule{conditionFormulaId, EditPermission::unchecked, EditGate::none,
                                         HistoryEntry::afterChange, WhileFormatting::unrecorded};
 

@@ -48,11 +48,14 @@ HRESULT checkTakesObjects(const RDSection* section)
     return RDSectionProxy::editStateOf(*section) == EditState::design ? S_OK : E_ACCESSDENIED;
 }
 
-/// The field that a host gives by its object or its name; false for none.
+/// The field that a host gives by its object or its name; false for none. A field of another report is none of this
+/// one's: an object showing it would show the other report's values, and go when that report goes.
 bool resolveField(const RDSection& section, const VARIANT& given, FieldArgument& argument)
 {
-    FLFormulaInterface* formulas = section.getReportDefinition()->getFormulaInterface();
-    return formulas && getFieldFromVariant(*formulas, given, argument);
+    const RDReportDefinition* report = section.getReportDefinition();
+    FLFormulaInterface* formulas = report->getFormulaInterface();
+    return formulas && getFieldFromVariant(*formulas, given, argument) &&
+           argument.field->getReportDefinition() == report;
 }
 
 /// Puts a new object into the section at that rectangle, lets the section grow to hold it, and records the change.

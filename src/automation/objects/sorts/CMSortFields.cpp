@@ -70,8 +70,10 @@ HRESULT CMSortFields::Add(IFieldDefinition* field, ZTSortDirection given)
             return E_POINTER;
         if (!allowsSortChange(m_document))
             return E_ACCESSDENIED;
+        // A field of another report is none of this one's.
         RDFieldDefinition* sorted = getProxiedObject<RDFieldDefinition>(field);
-        if (!sorted || (direction != ztAscendingOrder && direction != ztDescendingOrder))
+        if (!sorted || sorted->getReportDefinition() != report ||
+            (direction != ztAscendingOrder && direction != ztDescendingOrder))
             return E_INVALIDARG;
         if (m_list == List::groups && !sorted->isSummaryField())
             return AutomationText::invalidSummaryField;

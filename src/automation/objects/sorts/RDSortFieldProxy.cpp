@@ -76,11 +76,12 @@ HRESULT RDSortFieldProxy::put_Field(IDispatch* field)
 {
     return call([&]() -> AutomationResult {
         RETURN_IF_FAILED(checkChangeable());
+        // A field of another report is none of this one's.
+        const RDReportDefinition* report = document()->getReportDefinition();
         RDFieldDefinition* given = getProxiedObject<RDFieldDefinition>(field);
-        if (!given)
+        if (!given || given->getReportDefinition() != report)
             return E_INVALIDARG;
         // Only the record sort fields sort on any field; those of groups rank them by a summary.
-        const RDReportDefinition* report = document()->getReportDefinition();
         const bool isRecordSort = report && std::ranges::any_of(report->recordSortFields(), [&](const auto& each) {
                                       return each.get() == target();
                                   });

@@ -15,6 +15,8 @@
 #include "model/objects/RDReportObject.h"
 #include "pages/formatted/PFFormattedReportObject.h"
 #include "pages/formatted/PFFormattedSection.h"
+#include "export/ExportMessages.h"
+#include "support/errors/ErrorChain.h"
 #include "pages/generator/PFPageStartState.h"
 #include "pages/generator/PageMessages.h"
 #include "support/NotBuiltYet.h"
@@ -741,6 +743,81 @@ PFFormattedReportObject* PFFormattedPage::hitTest(TwipsPoint point) const
                 return object;
     }
     return nullptr;
+}
+
+Status PFFormattedPage::drillDownAt(TwipsPoint point, PFDrillDownRequest& request)
+{
+    PFFormattedReportObject* object = hitTest(point);
+    if (!object || !object->canDrillDown())
+        return reportError(ExportError::noObjectAtPoint, ExportError::invalidPoint);
+    request.pageNumber = m_pageNumber;
+    request.x = point.x;
+    request.y = point.y;
+    const Status status = object->drillDown(request);
+    if (failed(status) && status != Status::userCancelled)
+        return reportError(ExportError::pointActionFailed, status);
+    return status;
+}
+
+Status PFFormattedPage::parametersEntryAt(TwipsPoint point, const DSReportParameters& parameters,
+                                          std::unique_ptr<RDReportParametersEntry>& entry) const
+{
+    entry.reset();
+    const PFFormattedReportObject* object = hitTest(point);
+    if (!object)
+        return reportError(ExportError::noObjectAtPoint, ExportError::invalidPoint);
+    return object->makeParametersEntry(parameters, entry);
+}
+
+bool PFFormattedPage::findGroupSection(std::uint32_t target, int start, int bound, bool forward, bool shownOnly,
+                                       int& index, PFFormattedSection*& found, bool& exact) const
+{
+    found = nullptr;
+    exact = false;
+    index = -1;
+    const int count = static_cast<int>(m_sections.size());
+    // With `shownOnly` the positions count the shown sections alone.
+    int shown = 0;
+    for (int at = 0; at < std::min(start, count); ++at)
+        shown += m_sections[static_cast<std::size_t>(at)]->isExtra() ? 0 : 1;
+    const int step = forward ? 1 : -1;
+    for (int at = start; at >= 0 && at < count && at != bound; at += step) {
+        PFFormattedSection& section = *m_sections[static_cast<std::size_t>(at)];
+        const int position = shownOnly ? (forward ? shown : shown - 1) : at;
+        if (!forward && !section.isExtra())
+            --shown;
+        if (forward && !section.isExtra())
+            ++shown;
+        if (!(section.isGroupSection() || section.isDetailSection()) || section.getRecordSequence() != target)
+            continue;
+        if (!found && !(shownOnly && section.isExtra())) {
+            found = &section;
+            index = position;
+            exact = true;
+        }
+        if (section.groupAnchor())
+            return true;
+    }
+    return false;
+}
+
+bool PFFormattedPage::truncateToGroup(const RDSection& section)
+{
+    if (section.getAreaPairKind() == AreaPairKind::page)
+        return false;
+    const int level = section.getLevel();
+    for (std::size_t at = m_sections.size(); at-- > 0;) {
+        const PFFormattedSection& each = *m_sections[at];
+        const RDSection* design = each.getReportSection();
+        if (design && each.isHeader() && design->getAreaPair() == section.getAreaPair()) {
+            while (m_sections.size() > at + 1)
+                removeLastSection();
+            return true;
+        }
+        if (!each.isExtra() || !design || design->getLevel() < level)
+            return false;
+    }
+    return false;
 }
 
 bool PFFormattedPage::findText(std::wstring_view text, int& startSection, int& startObject, bool forward, int a, int b)

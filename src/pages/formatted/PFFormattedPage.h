@@ -28,6 +28,10 @@
 
 namespace zentyr {
 
+class DSReportParameters;
+class RDReportParametersEntry;
+struct PFDrillDownRequest;
+
 class CSDrawContext;
 class EpfPageWriter;
 class RDReportDefinition;
@@ -191,6 +195,21 @@ public:
     Status draw(CSDrawContext& context, Twips dx, Twips dy, int mode);
     Status drawRegion(CSDrawContext& context, const TwipsRect& clip, Twips dx, Twips dy);
     PFFormattedReportObject* hitTest(TwipsPoint point) const;
+    /// Runs the drill-down of the object under the point; the request learns the page and the point. "There is no
+    /// object at that point" (with its cause) when there is none or it cannot drill down.
+    Status drillDownAt(TwipsPoint point, PFDrillDownRequest& request);
+    /// The report-parameters entry that the object under the point makes of `parameters`.
+    Status parametersEntryAt(TwipsPoint point, const DSReportParameters& parameters,
+                             std::unique_ptr<RDReportParametersEntry>& entry) const;
+    /// Walks the sections from `start` towards `bound` (exclusive; forwards or backwards) for the group and detail
+    /// sections formatted for the record sequence `target`: the first of them (not a placeholder, with
+    /// `shownOnly`) is `found`, at `index` (counted among shown sections with `shownOnly`); `exact` tells that one
+    /// was met. The walk stops at the first of them that holds its group's anchor object, and then answers true.
+    bool findGroupSection(std::uint32_t target, int start, int bound, bool forward, bool shownOnly, int& index,
+                          PFFormattedSection*& found, bool& exact) const;
+    /// Unless `section` is a page section: takes off the sections after the last header instance of its group,
+    /// when only placeholders of its level or below follow that header; false, changing nothing, otherwise.
+    bool truncateToGroup(const RDSection& section);
     bool findText(std::wstring_view text, int& startSection, int& startObject, bool forward, int a, int b);
     bool hasPlaceholderObjects() const;
     bool hasLinkObjects() const;

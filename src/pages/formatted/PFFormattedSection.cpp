@@ -1,5 +1,9 @@
 #include "pages/formatted/PFFormattedSection.h"
 
+#include "fields/kinds/RDGroupNameFieldDefinition.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "model/objects/field/RDFieldObject.h"
+
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDAreaPair.h"
@@ -254,6 +258,23 @@ std::size_t PFFormattedSection::copyForHorizontalPages(std::uint32_t further, Tw
         }
     }
     return added;
+}
+
+PFFormattedReportObject* PFFormattedSection::groupAnchor() const
+{
+    if (!m_section || !isGroupSection())
+        return nullptr;
+    for (const auto& object : m_objects) {
+        const auto* field = objectCast<RDFieldObject>(&object->getReportObject());
+        const RDFieldDefinition* definition = field ? field->getFieldDefinition() : nullptr;
+        if (const auto* name = dynamic_cast<const RDGroupNameFieldDefinition*>(definition))
+            if (name->getGroupIndex() == m_section->getGroupNumber())
+                return object.get();
+        if (const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(definition))
+            if (summary->getAreaPair() == m_areaPair)
+                return object.get();
+    }
+    return nullptr;
 }
 
 void PFFormattedSection::tellHorizontalPages(Twips pageWidth, std::uint32_t count, bool flag)

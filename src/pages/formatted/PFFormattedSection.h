@@ -141,6 +141,9 @@ public:
     std::uint32_t getLevelBitmap() const { return m_levelBitmap; }
     void setLevelBitmap(std::uint32_t bitmap) { m_levelBitmap = bitmap; }
     bool isLevelMarked(const RDSection& section) const;
+    /// The first object that stands for the group's value in the group tree: a group-name field or a summary of
+    /// this section's group. None outside group sections.
+    PFFormattedReportObject* groupAnchor() const;
 
     PFFormattedPage* getPage() const { return m_page; }
     void setPage(PFFormattedPage* page) { m_page = page; }

@@ -26,6 +26,7 @@
 #include "records/window/DSRecordWindow.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
+#include "support/tracing/CSTraceScope.h"
 
 #include <algorithm>
 
@@ -274,8 +275,13 @@ Status PFPageGenerator::getPage(std::uint32_t& pageNumber, TwipsSize pageSize)
     }
     while (state->getPageNumber() < pageNumber && !state->isLastPage()) {
         RefPtr<PFPageStartState> next;
-        if (const Status status = formatNextPage(*state, next); failed(status))
+        if (m_sink)
+            m_sink->showGeneratingPage(state->getPageNumber());
+        if (const Status status = formatNextPage(*state, next); failed(status)) {
+            if (m_sink)
+                m_sink->notifyEnd();
             return wrap(PageError::gettingPage, status);
+        }
         m_stop = m_formatter->isCancelled() || m_dataSource.pollForCancel(false);
         if (m_stop || m_dataSource.isStopReading()) {
             m_context.discardPageStartStatesFrom(state->getPageNumber() + 1);
@@ -290,12 +296,17 @@ Status PFPageGenerator::getPage(std::uint32_t& pageNumber, TwipsSize pageSize)
         state = next;
     }
     pageNumber = state->getPageNumber();
+    if (m_sink)
+        m_sink->showFormattingPage(pageNumber);
     if (pageNumber == 1 && !countChanged && m_context.haveFirstPagesChanged())
         m_context.setFirstPagesChanged(false);
     if (state->isLastPage() &&
         m_context.getUsablePage(pageNumber, m_skipTotalPageCount, m_formatter->getFormatOption(), m_pageMode))
         return Status::ok;
-    if (const Status status = formatPage(*state, false); failed(status))
+    const Status status = formatPage(*state, false);
+    if (m_sink)
+        m_sink->notifyEnd();
+    if (failed(status))
         return wrap(PageError::gettingPage, status);
     PFFormattedPage* page = m_context.getPage(pageNumber);
     if (!page && !m_stop)
@@ -367,6 +378,11 @@ Status PFPageGenerator::countPages(bool& cancelled, std::uint32_t stopPage, std:
         }
         if (m_dataSource.isStopReading())
             break;
+        if (formatted == 0 && m_sink && m_dataSource.isComplete()) {
+            m_sink->showPhase(DSStatusSink::Phase::determiningTotalPageCount);
+            CSTraceScope trace;
+            trace.start(L"Determining total page count");
+        }
         RefPtr<PFPageStartState> next;
         RETURN_IF_ERROR(formatNextPage(*state, next));
         if (next.get() == state.get())

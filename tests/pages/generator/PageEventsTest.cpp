@@ -1,6 +1,8 @@
 // The report's page events as page generation raises them through the document's observers.
 #include "document/DocumentObserver.h"
 #include "document/RDReportDocument.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "records/source/DSStatusSink.h"
 #include "tests/pages/PagedReport.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +56,51 @@ TEST(PageEvents, AReportWithoutRecordsAsksWhetherToFormatItsPage)
         EXPECT_EQ(report.events.events.front(), L"NoData");
         EXPECT_EQ(report.paged.context->getPage(1) == nullptr, cancel) << cancel;
         EXPECT_TRUE(report.paged.context->isLastPageKnown());
+    }
+}
+
+/// What a status sink hears of page generation.
+class PageProgress final : public DSStatusSink
+{
+public:
+    bool showGeneratingPage(std::uint32_t page) override { return tell(L"generating " + std::to_wstring(page)); }
+    bool showFormattingPage(std::uint32_t page) override { return tell(L"page " + std::to_wstring(page)); }
+    bool showPhase(Phase phase) override
+    {
+        return tell(phase == Phase::determiningTotalPageCount ? L"counting" : L"phase");
+    }
+    void notifyEnd() override { tell(L"end"); }
+
+    std::vector<std::wstring> heard;
+
+private:
+    bool tell(std::wstring what)
+    {
+        heard.push_back(std::move(what));
+        return true;
+    }
+};
+
+TEST(PageEvents, TheStatusSinkHearsThePagesGeneratedOnTheWayThePageReachedAndTheCount)
+{
+    for (const bool pageOfPages : {false, true}) {
+        test::PagedReport paged(25);
+        if (pageOfPages) {
+            RDSpecialVarFieldDefinition* pageNofM = nullptr;
+            ASSERT_OK(paged.report.fields().getSpecialVarField(SpecialVarType::pageNofM, pageNofM));
+            paged.report.placeField(paged.pageFooter(), *pageNofM, {0, 0, 4000, 0});
+        }
+        PFPageGenerator& generator = paged.run();
+        const RefPtr<PageProgress> progress = makeRef<PageProgress>();
+        generator.setStatusSink(progress.get());
+        std::uint32_t page = 3;
+        ASSERT_OK(generator.getPage(page, test::pageSize));
+        // Counting the pages first formats them all, so that page 3 needs no page before it.
+        const std::vector<std::wstring> expected =
+            pageOfPages ? std::vector<std::wstring>{L"counting", L"page 3", L"end"}
+                        : std::vector<std::wstring>{L"generating 1", L"generating 2", L"page 3", L"end"};
+        EXPECT_EQ(progress->heard, expected) << (pageOfPages ? "with" : "without") << " Page N of M";
+        generator.setStatusSink(nullptr);
     }
 }
 

@@ -981,6 +981,12 @@ Status PFPageGenerator::formatPageHeader(PFPageStartState& state, PFFormattedPag
     for (const auto& section : pair->getHeaderArea()->sections())
         if (const Status status = formatPageSection(*section, state, page, false, *m_window); failed(status))
             return wrap(PageError::pageHeader, status);
+    // A page header that filled the page leaves it: the next page starts with the body and shows the header whole,
+    // and a header that fits no page leaves a page that is too small.
+    if (page.isFull())
+        while (page.getSectionCount() > 0 && page.sections().back()->isPageSection() &&
+               page.sections().back()->isHeader())
+            page.removeLastSection();
     return Status::ok;
 }
 

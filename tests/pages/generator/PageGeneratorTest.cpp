@@ -375,5 +375,24 @@ TEST(PageGenerator, AGroupsIndentCountsOnceForEachStepDownItsHierarchyAndNotAtAl
             EXPECT_EQ(section->getX(), 0) << "a group ordered by its values lies at the top of no hierarchy";
 }
 
+TEST(PageGenerator, APageHeaderThatDoesNotFitLeavesItsPageAndTheBodyStartsOnTheNext)
+{
+    // Under a report header, a header that does not fit the rest of page 1 goes whole to page 2, with the details.
+    PagedReport paged(3);
+    paged.reportHeader().setHeight(5000);
+    paged.pageHeader().setHeight(6000);
+    paged.run();
+    EXPECT_EQ(paged.countPages(), 2u);
+    EXPECT_EQ(paged.sectionsOf(1), std::vector<std::wstring>{L"RH"});
+    EXPECT_EQ(paged.sectionsOf(2), std::vector<std::wstring>{L"PH"} + details(1, 3));
+
+    // One taller than the page never fits: the page is too small, and no page after page after page is made.
+    PagedReport tall(3);
+    tall.pageHeader().setHeight(pageHeight + 2000);
+    std::uint32_t page = 1;
+    EXPECT_EQ(tall.run().getPage(page, pageSize), PageError::gettingPage);
+    EXPECT_TRUE(getCurrentError()->hasCode(PageError::pageTooSmall));
+}
+
 } // namespace
 } // namespace zentyr

@@ -231,7 +231,11 @@ Status PFPageGenerator::recordPageStart(PFPageStartState& state, PFPageStartStat
             previous->setResetsPageNumberAfter(true);
     }
     m_context.addPageStartState(state);
-    m_nextState = RefPtr<PFPageStartState>(&state);
+    // A page listed before keeps its own state, which took this one's variables: what is learnt of the next page
+    // later on this page goes there.
+    PFPageStartState* listed = m_context.findPageStartState(state.getPageNumber());
+    m_nextState =
+        RefPtr<PFPageStartState>(listed && listed->getPageNumber() == state.getPageNumber() ? listed : &state);
     return Status::ok;
 }
 

@@ -8,13 +8,18 @@
 #include "framework/Handles.h"
 #include "framework/ResourceStrings.h"
 #include "tests/automation/DispatchEventSink.h"
+#include "tests/automation/MappingHost.h"
 #include "tests/automation/OrdersTable.h"
 #include "tests/automation/ReportEventSink.h"
+#include "tests/harness/SqliteFixture.h"
 #include "tests/harness/TempFolder.h"
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zentyr {
@@ -55,6 +60,73 @@ public:
 
     std::vector<std::wstring> heard;
     bool cancelsEmptyReport = false;
+};
+
+/// Answers the message boxes that the server shows this process's user with OK, as a person would, and notes what
+/// each said: a host that loads the server has no way to script its user.
+class MessageBoxAnswerer
+{
+public:
+    MessageBoxAnswerer()
+        : m_watcher([this] {
+              while (!m_stop) {
+                  EnumWindows(&MessageBoxAnswerer::answer, reinterpret_cast<LPARAM>(this));
+                  Sleep(20);
+              }
+          })
+    {}
+    ~MessageBoxAnswerer()
+    {
+        m_stop = true;
+        m_watcher.join();
+    }
+    MessageBoxAnswerer(const MessageBoxAnswerer&) = delete;
+    MessageBoxAnswerer& operator=(const MessageBoxAnswerer&) = delete;
+
+    /// Only once the watcher has ended, or between boxes.
+    std::vector<std::wstring> said() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_said;
+    }
+
+private:
+    static BOOL CALLBACK answer(HWND window, LPARAM self)
+    {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        wchar_t type[16]{};
+        GetClassNameW(window, type, 16);
+        if (process != GetCurrentProcessId() || std::wstring_view(type) != L"#32770" || !IsWindowVisible(window))
+            return TRUE;
+        std::wstring text;
+        EnumChildWindows(window, &MessageBoxAnswerer::longestText, reinterpret_cast<LPARAM>(&text));
+        auto& answerer = *reinterpret_cast<MessageBoxAnswerer*>(self);
+        {
+            const std::lock_guard lock(answerer.m_mutex);
+            answerer.m_said.push_back(text);
+        }
+        PostMessageW(window, WM_COMMAND, IDOK, 0);
+        // Once, not again on the next look while it closes.
+        for (int wait = 0; wait < 100 && IsWindow(window); ++wait)
+            Sleep(10);
+        return TRUE;
+    }
+
+    static BOOL CALLBACK longestText(HWND child, LPARAM text)
+    {
+        wchar_t words[512]{};
+        GetWindowTextW(child, words, 512);
+        auto& longest = *reinterpret_cast<std::wstring*>(text);
+        if (std::wcslen(words) > longest.size())
+            longest = words;
+        return TRUE;
+    }
+
+    mutable std::mutex m_mutex;
+    std::vector<std::wstring> m_said;
+    std::atomic<bool> m_stop = false;
+    std::thread m_watcher;
 };
 
 class Host : public testing::Test
@@ -230,6 +302,58 @@ TEST_F(Host, HearsTheFormatEventOfEachDetailAndHasTheDesignBackAfterTheRun)
     EXPECT_EQ(suppressed, VARIANT_FALSE) << "what the handlers changed is gone";
     EXPECT_EQ(details->put_Suppress(VARIANT_TRUE), S_OK) << "and the section can be changed again";
     ASSERT_EQ(point->Unadvise(cookie), S_OK);
+}
+
+TEST_F(Host, MapsTheFieldsOfAChangedTableItselfThroughTheFieldMappingEvent)
+{
+    test::SqliteFixture data("CREATE TABLE Orders(Id INTEGER, Amount NUMERIC); INSERT INTO Orders VALUES (1, 10)");
+    ComPtr<IReport> mapped;
+    ASSERT_EQ(application->NewReport(mapped.put()), S_OK);
+    ComPtr<IDatabase> database;
+    ASSERT_EQ(mapped->get_Database(database.put()), S_OK);
+    ComPtr<IDatabaseTables> tables;
+    ASSERT_EQ(database->get_Tables(tables.put()), S_OK);
+    const Variant none = Variant::missing();
+    ASSERT_EQ(tables->Add(Bstr(data.path()).get(), Variant(L"Orders"), none, none, none, none, none, none, none, none),
+              S_OK)
+        << takeHostError();
+    ComPtr<ISections> sections;
+    ASSERT_EQ(mapped->get_Sections(sections.put()), S_OK);
+    ComPtr<ISection> section;
+    ASSERT_EQ(sections->get_Item(Variant(L"D"), section.put()), S_OK);
+    ComPtr<IFieldObject> field;
+    ASSERT_EQ(section->AddFieldObject(Variant(L"{Orders.Amount}"), 0, 0, field.put()), S_OK) << takeHostError();
+    ASSERT_EQ(mapped->put_FieldMappingType(ztEventFieldMapping), S_OK);
+
+    test::MappingHost host;
+    const auto container = queryInterface<IConnectionPointContainer>(mapped.get());
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(container->FindConnectionPoint(DIID_IReportEvent, point.put()), S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(static_cast<IDispatch*>(&host), &cookie), S_OK);
+
+    data.execute("ALTER TABLE Orders RENAME COLUMN Amount TO Total");
+    std::vector<std::wstring> said;
+    {
+        const MessageBoxAnswerer user;
+        EXPECT_EQ(database->Verify(), S_OK) << takeHostError();
+        said = user.said();
+    }
+    EXPECT_THAT(said,
+                testing::ElementsAre(testing::HasSubstr(L"\"Orders\" has changed"), testing::HasSubstr(L"up to date")))
+        << "the user hears of the change";
+    EXPECT_THAT(host.reportNames, testing::Contains(L"Amount"));
+    EXPECT_THAT(host.databaseNames, testing::ElementsAre(L"Id", L"Total"));
+    ComPtr<IDispatch> shown;
+    ASSERT_EQ(field->get_Field(shown.put()), S_OK);
+    const auto definition = queryInterface<IFieldDefinition>(shown.get());
+    ASSERT_TRUE(definition);
+    Bstr name;
+    ASSERT_EQ(definition->get_Name(name.put()), S_OK);
+    EXPECT_EQ(name.view(), L"{Orders.Total}") << "the field object shows the field the host chose";
+
+    ASSERT_EQ(point->Unadvise(cookie), S_OK);
+    EXPECT_EQ(host.references(), 0U);
 }
 
 } // namespace

@@ -56,6 +56,15 @@ Sub Formulas(report)
     CheckError badIndex, "", "a formula past the end"
     formulas.Delete 1.5
     CheckError invalidName, "Invalid Name.", "a formula by a number that is no position"
+
+    ' A formula that a field object shows stays; another, found by its name, still takes a new text.
+    report.Sections("D").AddFieldObject "{@Tax}", 0, 0
+    formulas.Delete "Tax"
+    CheckError &H8004791D, "Error in File :" & vbLf & "Field is in use.", "a formula in use"
+    Set formula = formulas.GetItemByName("Broken")
+    formula.Text = "1 + "
+    CheckError 0, "", "a text put after a refused deletion"
+    CheckEqual broken.Text, "1 + ", "the formula found by its name is the one added"
     On Error GoTo 0
 
     formulas.Delete "Broken"

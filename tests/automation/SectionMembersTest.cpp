@@ -72,5 +72,28 @@ TEST_F(SectionMembers, ANameIsForTheDesignAndMustBeFree)
     EXPECT_THAT(sink->asked, testing::ElementsAre(-800, -800, -800));
 }
 
+TEST_F(SectionMembers, NoObjectIsAddedOrDeletedButInDesign)
+{
+    report.placeField(detail, report.column(L"Orders.Amount"));
+    for (const bool formatting : {false, true}) {
+        if (formatting)
+            detail.beginFormatting();
+        else
+            detail.enterRunMode();
+        ComPtr<IFieldObject> field;
+        ComPtr<ITextObject> text;
+        const Variant amount(L"{Orders.Amount}");
+        EXPECT_EQ(section->AddFieldObject(amount, 0, 0, field.put()), E_ACCESSDENIED);
+        EXPECT_EQ(section->AddSpecialVarFieldObject(ztSVTPageNumber, 0, 0, field.put()), E_ACCESSDENIED);
+        EXPECT_EQ(section->AddUnboundFieldObject(ztNumberField, 0, 0, field.put()), E_ACCESSDENIED);
+        EXPECT_EQ(section->AddSummaryFieldObject(amount, ztSTSum, 0, 0, Variant(), field.put()), E_ACCESSDENIED);
+        EXPECT_EQ(section->AddTextObject(Bstr(L"Total").get(), 0, 0, Variant(), text.put()), E_ACCESSDENIED);
+        EXPECT_EQ(section->DeleteObject(Variant(1)), E_ACCESSDENIED);
+        EXPECT_FALSE(field || text);
+        detail.endFormatting();
+    }
+    EXPECT_EQ(detail.getObjectCount(), 1u);
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -272,6 +272,10 @@ const std::string topRegion = "(SELECT region FROM sales GROUP BY region ORDER B
 const std::string sameMonth = "strftime('%Y-%m', day) = (SELECT strftime('%Y-%m', day) FROM sales WHERE id = $ID)";
 const std::string sameRegion = "region = (SELECT region FROM sales WHERE id = $ID)";
 const std::string sameBucket = "bucket = (SELECT bucket FROM sales WHERE id = $ID) AND " + sameRegion;
+/// The two buckets of the record's region with the largest sums; of equal sums the first bucket.
+const std::string topBuckets = "SELECT bucket FROM sales WHERE region = (SELECT region FROM sales WHERE id = $ID) "
+                               "GROUP BY bucket ORDER BY sum(amount) DESC, bucket LIMIT 2";
+const std::string isTopBucket = "(SELECT bucket FROM sales WHERE id = $ID) IN (" + topBuckets + ")";
 
 const RoadCase roadCases[] = {
     {"months of a date",
@@ -346,6 +350,28 @@ const RoadCase roadCases[] = {
      "SELECT region <> " + topRegion + " FROM sales WHERE id = $ID",
      0,
      false},
+    {"the top two buckets of each region and the others",
+     [](TestReport& report) {
+         groupBy(report, L"sales.region");
+         RDGroupAreaPair& byBucket = groupBy(report, L"sales.bucket");
+         RDSummaryFieldDefinition* sum = nullptr;
+         EXPECT_OK(report.fields().getSummaryField(
+             {.areaPair = &byBucket, .field = &report.column(L"sales.amount"), .operation = SummaryOperation::sum},
+             sum));
+         report.placeField(report.section(AreaPairKind::group, false, 1), *sum);
+         EXPECT_TRUE(report->setGroupSortField(0, std::make_unique<RDSortField>(sum, SortDirection::descending)));
+         byBucket.getGroupOptions().setGroupSortOptions(2, false, false);
+     },
+     {{summaryOf(L"sales.amount", 2, SummaryOperation::sum),
+       "(SELECT sum(amount) * 100 FROM sales WHERE " + sameRegion + " AND CASE WHEN " + isTopBucket +
+           " THEN bucket = (SELECT bucket FROM sales WHERE id = $ID) ELSE bucket NOT IN (" + topBuckets + ") END)"},
+      {summaryOf(L"sales.amount", 2, SummaryOperation::count),
+       "(SELECT count(amount) * 100 FROM sales WHERE " + sameRegion + " AND CASE WHEN " + isTopBucket +
+           " THEN bucket = (SELECT bucket FROM sales WHERE id = $ID) ELSE bucket NOT IN (" + topBuckets + ") END)"},
+      {summaryOf(L"sales.amount", 1, SummaryOperation::sum),
+       "(SELECT sum(amount) * 100 FROM sales WHERE " + sameRegion + ")"}},
+     "1",
+     "SELECT region * 10 + CASE WHEN " + isTopBucket + " THEN 0 ELSE 1 END FROM sales WHERE id = $ID"},
     {"groups in a specified order",
      [](TestReport& report) {
          RDGroupAreaPair& byRegion = groupBy(report, L"sales.region");

@@ -5,6 +5,7 @@
 #include "export/sinks/DSPageSink.h"
 #include "model/objects/ObjectMessages.h"
 #include "pages/formatted/PFFormattedPage.h"
+#include "pages/printers/PrinterDialogs.h"
 #include "tests/export/job/OrdersReport.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StatusChecks.h"
@@ -182,6 +183,89 @@ TEST(PrintSink, TheProgressWindowShowsPagesAndCopiesAndItsCancelStopsThePrint)
     EXPECT_OK(cancelled.sink->print({}, nullptr, nothing, cancelled.printable(cancelled.pageWidth)));
     EXPECT_EQ(nothing.log, "");
     EXPECT_TRUE(cancelled.sink->isCancelled());
+}
+
+/// A print dialog that notes what it was offered and is cancelled.
+struct CancelledPrintDialog final : PrinterDialogs
+{
+    CancelledPrintDialog() : previous(installPrinterDialogs(this)) {}
+    ~CancelledPrintDialog() { installPrinterDialogs(previous); }
+    PrinterSetupResult runSetupDialog(HWND, PrinterChoice&) override { return PrinterSetupResult::cancelled; }
+    bool runPrintDialog(HWND, PrinterChoice&, PrintRequest& request) override
+    {
+        offered.push_back(request);
+        return false;
+    }
+
+    PrinterDialogs* previous;
+    std::vector<PrintRequest> offered;
+};
+
+VARIANT variantOf(VARTYPE type, std::int32_t value = 0)
+{
+    VARIANT variant;
+    VariantInit(&variant);
+    variant.vt = type;
+    if (type == VT_I4)
+        variant.lVal = value;
+    else if (type == VT_I2)
+        variant.iVal = static_cast<SHORT>(value);
+    else if (type == VT_BOOL)
+        variant.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+    else if (type == VT_ERROR)
+        variant.scode = DISP_E_PARAMNOTFOUND;
+    return variant;
+}
+
+TEST(PrintOut, ChecksItsArgumentsBeforeTheDialogAndACancelledDialogPrintsNothing)
+{
+    OrdersReport orders(5);
+    PrintExportJob& job = orders.job();
+    CancelledPrintDialog dialog;
+    const VARIANT absent = variantOf(VT_ERROR);
+    VARIANT text;
+    VariantInit(&text);
+    text.vt = VT_BSTR;
+    text.bstrVal = nullptr;
+    struct Case
+    {
+        VARIANT prompt, copies, collated, start, stop;
+        HRESULT result;
+    };
+    const Case refused[] = {
+        {text, absent, absent, absent, absent, DISP_E_TYPEMISMATCH},
+        {absent, variantOf(VT_R8), absent, absent, absent, DISP_E_TYPEMISMATCH},
+        {absent, absent, variantOf(VT_I4, 1), absent, absent, DISP_E_TYPEMISMATCH},
+        {absent, absent, absent, variantOf(VT_I2, 0), absent, E_INVALIDARG},
+        {absent, absent, absent, absent, variantOf(VT_I4, 0), E_INVALIDARG},
+        {absent, absent, absent, absent, variantOf(VT_I4, -2), E_INVALIDARG},
+        {absent, variantOf(VT_I4, 0), absent, absent, absent, E_INVALIDARG},
+    };
+    for (const Case& each : refused)
+        EXPECT_EQ(job.printOut(each.prompt, each.copies, each.collated, each.start, each.stop, L"", IID_IUnknown),
+                  each.result);
+    EXPECT_TRUE(dialog.offered.empty()) << "no dialog for arguments that are refused";
+    EXPECT_EQ(job.progress(), PrintingProgress::notStarted);
+
+    // No arguments: the dialog offers all pages once, collated; its Cancel ends the print as cancelled.
+    EXPECT_EQ(job.printOut(absent, absent, absent, absent, absent, L"", IID_IUnknown), S_OK);
+    ASSERT_EQ(dialog.offered.size(), 1u);
+    EXPECT_EQ(dialog.offered[0].fromPage, 1);
+    EXPECT_EQ(dialog.offered[0].toPage, 0xFFFF);
+    EXPECT_EQ(dialog.offered[0].copies, 1);
+    EXPECT_TRUE(dialog.offered[0].collate);
+    EXPECT_EQ(job.progress(), PrintingProgress::cancelled);
+
+    // -1 is the last page.
+    EXPECT_EQ(job.printOut(variantOf(VT_BOOL, 1), variantOf(VT_I2, 3), variantOf(VT_BOOL, 0), variantOf(VT_I4, 2),
+                           variantOf(VT_I4, -1), L"", IID_IUnknown),
+              S_OK);
+    ASSERT_EQ(dialog.offered.size(), 2u);
+    EXPECT_EQ(dialog.offered[1].fromPage, 2);
+    EXPECT_EQ(dialog.offered[1].toPage, 0xFFFF);
+    EXPECT_EQ(dialog.offered[1].copies, 3);
+    EXPECT_FALSE(dialog.offered[1].collate);
+    EXPECT_FALSE(orders.report.document->isBusy());
 }
 
 } // namespace

@@ -441,5 +441,20 @@ TEST(PrintExportJob, APageRequestSelectsTheRecordsOfItsView)
     EXPECT_EQ(last, all) << "an empty text selects every record again";
 }
 
+TEST(PrintExportJob, ASearchFormulaThatDoesNotCompileIsRefusedWithItsError)
+{
+    OrdersReport orders(5);
+    PrintExportJob& job = orders.job();
+    std::uint32_t page = 1;
+    std::uint16_t section = 0;
+    const HRESULT result = job.searchFormula(nullptr, L"", L"{orders.id} >", page, section, errTarget);
+    EXPECT_TRUE(FAILED(result));
+    EXPECT_NE(result, E_NOTIMPL) << "the compile fails before the search";
+    EXPECT_EQ(page, 0u);
+    EXPECT_EQ(job.progress(), PrintingProgress::failed);
+    EXPECT_EQ(orders.report->getSpecialFormula(FormulaKind::recordSearch)->getText(), L"{orders.id} >");
+    EXPECT_FALSE(orders.report.document->isBusy());
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -46,13 +46,11 @@ Status DSDatabaseRecordSource::create(DBDatabaseDefinition& database, DSReportSt
         RETURN_IF_ERROR(database.makeQueryParameters(values, request.parameters));
     }
 
+    // What the server can select goes to it always; where the report has one data-source level, the records are
+    // judged here as well (isSelectionPushedToServer).
     DSSelectionFilter selection;
-    bool pushed = false;
-    RETURN_IF_ERROR(state.isSelectionPushedToServer(pushed));
-    if (pushed) {
-        RETURN_IF_ERROR(state.buildPushedSelection(selection, parameters));
-        request.selection = &selection;
-    }
+    RETURN_IF_ERROR(state.buildPushedSelection(selection, parameters));
+    request.selection = &selection;
     RETURN_IF_ERROR(buildDatabaseQuery(request, made->m_query));
 
     std::uint16_t memos = 0;

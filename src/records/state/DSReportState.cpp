@@ -72,6 +72,7 @@ DSReportState::DSReportState(DSRecordLayout& layout, ReportStateHost& host)
 
 DSReportState::~DSReportState()
 {
+    clearPrintTimeOrder();
     m_layout.release();
 }
 
@@ -108,7 +109,7 @@ void DSReportState::empty()
     m_recordSortKeys.clear();
     m_recordSelectionSnapshot.reset();
     m_groupSelectionSnapshot.reset();
-    m_printTimeOrder.clear();
+    clearPrintTimeOrder();
     m_bufferSlots.clear();
     m_slotCounts = DSRecordSlotCounts{};
     m_converter.reset();

@@ -280,6 +280,10 @@ public:
     /// Into an empty state. After a failure the state is empty.
     Status readRecords(CSRecordStream& stream);
 
+    /// A formula of a section's print-time order that is removed leaves the order, which the next check then finds
+    /// changed.
+    void onDependencyChanged(CSObject& sender, Notice notice, NoticeData data) override;
+
 private:
     ~DSReportState() override;
 
@@ -339,6 +343,7 @@ private:
 
     Status buildRecordConverter(std::uint8_t kinds);
     void buildPrintTimeOrder();
+    void clearPrintTimeOrder();
     Status buildEvaluationPlan();
     void checkPrintTimeOrder();
 
@@ -411,6 +416,10 @@ private:
     std::unordered_map<const RDFieldDefinition*, DSFieldSlotItem*> m_planMap;
     /// For each section of the layout, the print-time formulas that it evaluates, in order.
     std::vector<std::pair<const RDSection*, std::vector<RDFieldDefinition*>>> m_printTimeOrder;
+    /// Each formula of those orders once: the state hears of its removal.
+    std::vector<RDFieldDefinition*> m_orderFormulas;
+    /// A formula left the orders since they were built.
+    bool m_printTimeOrderStale = false;
     std::unordered_map<const RDFieldDefinition*, DSFieldSlot> m_bufferSlots;
     DSRecordSlotCounts m_slotCounts;
     /// The fields whose definition changed since the last analysis; only during one.

@@ -53,9 +53,27 @@ Status DSReportState::evaluatePrintTimeOrder(const RDSection& section, DSRecordW
     return Status::ok;
 }
 
+void DSReportState::clearPrintTimeOrder()
+{
+    for (RDFieldDefinition* formula : m_orderFormulas)
+        formula->removeDependent(*this);
+    m_orderFormulas.clear();
+    m_printTimeOrder.clear();
+    m_printTimeOrderStale = false;
+}
+
+void DSReportState::onDependencyChanged(CSObject& sender, Notice notice, NoticeData /*data*/)
+{
+    if (notice != Notice::senderDestroyed || std::erase(m_orderFormulas, &sender) == 0)
+        return;
+    for (auto& [section, formulas] : m_printTimeOrder)
+        std::erase(formulas, &sender);
+    m_printTimeOrderStale = true;
+}
+
 void DSReportState::buildPrintTimeOrder()
 {
-    m_printTimeOrder.clear();
+    clearPrintTimeOrder();
     const RDArea* area = nullptr;
     // A formula is evaluated once for an area: its first section that shows it takes it.
     std::unordered_set<const RDFieldDefinition*> taken;
@@ -74,6 +92,12 @@ void DSReportState::buildPrintTimeOrder()
                 formulas.push_back(field);
         }
         orderByReferences(formulas);
+        for (RDFieldDefinition* formula : formulas) {
+            if (std::ranges::find(m_orderFormulas, formula) == m_orderFormulas.end()) {
+                formula->addDependent(*this);
+                m_orderFormulas.push_back(formula);
+            }
+        }
         m_printTimeOrder.emplace_back(section, std::move(formulas));
     }
 }
@@ -86,8 +110,13 @@ void DSReportState::checkPrintTimeOrder()
         return;
     }
     // Only which formulas each section evaluates counts here, not their order.
-    const auto previous = std::move(m_printTimeOrder);
+    const bool stale = m_printTimeOrderStale;
+    const auto previous = m_printTimeOrder;
     buildPrintTimeOrder();
+    if (stale) {
+        m_changes.raise(ReportChange::printTimeFormulaOrder);
+        return;
+    }
     for (std::size_t i = 0; i < sections.size(); ++i) {
         const auto& [section, formulas] = m_printTimeOrder[i];
         auto was = previous[i].second;

@@ -412,6 +412,28 @@ TEST_F(StateAnalysisTest, EachSectionEvaluatesItsPrintTimeFormulasAfterThoseThat
     EXPECT_EQ(state->getPrintTimeOrder(report.section(AreaPairKind::report, false)).size(), 1u);
 }
 
+/// A formula removed from the report leaves the sections' orders at once, before any check: formatting never
+/// evaluates it.
+TEST_F(StateAnalysisTest, ARemovedFormulaLeavesThePrintTimeOrder)
+{
+    GuardPages guard;
+    RDFormulaFieldDefinition& kept = report.addFormula(L"Kept", L"{Orders.Amount} * 2");
+    RDFormulaFieldDefinition& gone = report.addFormula(L"Gone", L"{Orders.Amount} * 3");
+    report.placeField(report.detail(), kept);
+    report.placeField(report.detail(), gone);
+    makeState();
+    analyse();
+    ASSERT_EQ(state->getPrintTimeOrder(report.detail()).size(), 2u);
+
+    report.fields().removeField(gone);
+    const std::span<RDFieldDefinition* const> order = state->getPrintTimeOrder(report.detail());
+    ASSERT_EQ(order.size(), 1u);
+    EXPECT_EQ(order[0], &kept);
+    const DSReportChangeSet changes = analyse();
+    EXPECT_TRUE(changes.has(ReportChange::printTimeFormulaFields) || changes.has(ReportChange::printTimeFormulaOrder));
+    EXPECT_EQ(state->getPrintTimeOrder(report.detail()).size(), 1u);
+}
+
 TEST_F(StateAnalysisTest, ATotalShownBeforeItsRecordsAreReadMakesFormattingReadAhead)
 {
     RDGroupAreaPair& group = report.addGroup(*customer);

@@ -435,7 +435,7 @@ Status SRSavedRecords::loadStreams()
     // Memo values kept in one compressed part, as files before the memo batches hold them, are not read here: their
     // records would come back without them.
     const SRStreamRef& memos = m_streams[at(PermanentStream::memoValues)];
-    Status status = memos.exists() && memos.version <= oldMemoLayout
+    Status status = memos.exists() && memos.version <= oldMemoLayout && m_databaseSpilledFieldCount != 0
                         ? notBuiltYet("saved memo values kept in one compressed part")
                     : m_savedFormat >= SavedFormat::firstBatchLayout ? loadBatchLayout()
                                                                      : loadPartLayout();

@@ -795,7 +795,9 @@ TEST(SavedRecords, SavedDataOfTheOneCompressedPartLayoutIsRead)
             ASSERT_OK(
                 records.writeRecord({.tag = 44, .version = 0x0701, .width = LengthWidth::byte}, std::uint16_t{0}));
             ASSERT_OK(records.beginRecord(45, 0x0701, LengthWidth::word));
-            ASSERT_OK(records.write(std::uint16_t{TestRecord::size}, std::uint16_t{0}, std::uint16_t{0},
+            // With memo values the records have a memo field.
+            ASSERT_OK(records.write(std::uint16_t{TestRecord::size},
+                                    static_cast<std::uint16_t>(memoStreamId != 0 ? 1 : 0), std::uint16_t{0},
                                     std::uint32_t{1500}, std::uint16_t{1}, std::uint16_t{0}, std::uint16_t{1},
                                     std::uint16_t{1}, std::uint16_t{0}, std::uint16_t{0}));
             ASSERT_OK(records.write(streamId, std::uint16_t{0x0700}, memoStreamId, std::uint16_t{0x0700}, 0u,

@@ -10,6 +10,8 @@
 #include "export/engine/ExportFormatRecords.h"
 #include "export/engine/ExportModel.h"
 #include "export/engine/ExportRecordHeap.h"
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "formats/field/RDFieldFormat.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDFontColour.h"
@@ -32,6 +34,9 @@
 #include "records/source/DSStatusSink.h"
 #include "records/source/SourceMessages.h"
 #include "records/window/DSRecordWindow.h"
+#include "records/window/DSRunningTotalContext.h"
+#include "totals/summaries/DSSummaryInfo.h"
+#include "totals/summaries/DSSummaryInfoList.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "framework/ResourceStrings.h"
@@ -243,8 +248,33 @@ Status DSExportEngine::createRecordWindow()
     start.reset();
     if (const Status moved = window->moveToRecord(start, m_statusSink.get(), false, 0, false); failed(moved))
         return fail(moved);
+    if (const Status attached = attachRunningTotals(*window); failed(attached))
+        return fail(attached);
     m_window = std::move(window);
     return Status::ok;
+}
+
+Status DSExportEngine::attachRunningTotals(DSRecordWindow& window) const
+{
+    // The running totals that the report shows, which the window advances as it moves, as it does for the pages.
+    const RDReportDefinition* report = m_document.getReportDefinition();
+    RDFieldManager* fields = report ? report->getFieldManager() : nullptr;
+    if (!fields)
+        return Status::ok;
+    RefPtr<DSSummaryInfoList> shown;
+    for (RDRunningTotalFieldDefinition* total : fields->fields<RDRunningTotalFieldDefinition>()) {
+        if (!total->isUsed())
+            continue;
+        if (!shown)
+            shown = DSSummaryInfoList::create();
+        shown->add(DSSummaryInfo::create(*total, {}));
+    }
+    if (!shown)
+        return Status::ok;
+    RefPtr<DSRunningTotalContext> totals = makeRef<DSRunningTotalContext>();
+    RETURN_IF_ERROR(totals->attach(shown));
+    window.setSharedContext(totals.get());
+    return window.isEndOfData() ? Status::ok : totals->processRecord(window);
 }
 
 Status DSExportEngine::moduleStatus(std::int32_t result, bool wrapCancel)

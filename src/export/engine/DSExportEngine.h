@@ -148,6 +148,7 @@ private:
                                const FieldFormatRecord* bundle, const void* value, const ValueTextRecord** text);
     Status evaluateSection(RDSection& section);
     /// A text object's text at the current record, its fields formatted, paragraphs apart by a line break.
+    Status attachRunningTotals(DSRecordWindow& window) const;
     Status textObjectPlainText(const class RDTextObject& text, std::wstring& plain);
     CallbackResult pictureOf(const RDReportObject& object, HANDLE* handle, bool reportFailure);
 

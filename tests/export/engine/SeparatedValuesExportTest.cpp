@@ -1,3 +1,4 @@
+#include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "interfaces/ExportOptionBlocks.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/harness/SqliteFixture.h"
@@ -117,6 +118,22 @@ TEST(SeparatedValuesExport, AFormulaComputedWhilePrintingHasItsValueInEveryRow)
     RecordExport run;
     ASSERT_OK(run.run(*report.document, L"ztxf_sepv", 0)) << errorChainText();
     EXPECT_EQ(run.output, "1,2\r\n2,4\r\n3,6\r\n");
+}
+
+TEST(SeparatedValuesExport, ARunningTotalHasTheTotalOfTheRecordsSoFarInEveryRow)
+{
+    SqliteFixture data("CREATE TABLE items(id INTEGER, amount NUMERIC);"
+                       "INSERT INTO items VALUES (1, 2.5), (2, 4), (3, 10);");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"items");
+    report.placeField(report.detail(), report.column(L"items.id"), {0, 0, 600, 220});
+    RDRunningTotalFieldDefinition* total = nullptr;
+    ASSERT_OK(report.fields().addRunningTotalField(L"Running", {.field = &report.column(L"items.amount")}, nullptr,
+                                                   nullptr, total));
+    report.placeField(report.detail(), *total, {800, 0, 1600, 220});
+    RecordExport run;
+    ASSERT_OK(run.run(*report.document, L"ztxf_sepv", 0)) << errorChainText();
+    EXPECT_EQ(run.output, "1,2.5\r\n2,6.5\r\n3,16.5\r\n");
 }
 
 TEST(SeparatedValuesExport, AnEmptyReportWritesAnEmptyFile)

@@ -56,7 +56,8 @@ Status DataSourceManager::compileFormula(RDFormulaFieldDefinitionBase* formula, 
         if (!again)
             return Status::ok;
     }
-    const Status status = formula->compile();
+    // Through the data source, so that the values of its parameters are the ones built in.
+    const Status status = dataSource ? dataSource->compileWithParameters(*formula) : formula->compile();
     return failed(status) ? reportError(ManagerError::compilingFormulas, status) : Status::ok;
 }
 

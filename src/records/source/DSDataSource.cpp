@@ -308,6 +308,18 @@ void DSDataSource::setFormulaWindow(bool remove)
     m_state.formulaWindowPushed = true;
 }
 
+Status DSDataSource::compileWithParameters(RDFormulaFieldDefinitionBase& formula)
+{
+    RDReportDocument* document = getReportDocument();
+    FLFormulaInterface* formulas = document ? document->getFormulaInterface() : nullptr;
+    if (!formulas)
+        return formula.compile();
+    DSRecordWindow* const outer = formulas->exchangeEvaluationContext(m_window.get());
+    const Status status = formula.compile();
+    formulas->exchangeEvaluationContext(outer);
+    return status;
+}
+
 void DSDataSource::clearCurrentRecords()
 {
     m_currentRecord->clear();

@@ -276,6 +276,8 @@ public:
     bool keepsClosedStreams() const override;
 
     bool confirmUsePartialData() override;
+    /// Compiles with the own window as the formula context, which answers this data source's parameter values.
+    Status compileWithParameters(RDFormulaFieldDefinitionBase& formula) override;
 
 private:
     // The stored form of a data source and its special fields are the data source manager's.

@@ -1,5 +1,7 @@
 #include "records/source/DSDataSourceBase.h"
 
+#include "fields/RDFormulaFieldDefinitionBase.h"
+
 #include "database/DBDatabaseDefinition.h"
 #include "document/RDReportDocument.h"
 #include "model/groups/RDGroupAreaPair.h"
@@ -43,6 +45,11 @@ Status DSDataSourceBase::onReportChanged(DSReportState& state, const DSReportCha
     m_poll.cancelled = false;
     m_poll.stopReading = false;
     return Status::ok;
+}
+
+Status DSDataSourceBase::compileWithParameters(RDFormulaFieldDefinitionBase& formula)
+{
+    return formula.compile();
 }
 
 // Polling

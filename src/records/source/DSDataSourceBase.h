@@ -38,6 +38,7 @@ class DSReportState;
 class DSStatusSink;
 class FLFormulaVariableValues;
 class RDFieldDefinition;
+class RDFormulaFieldDefinitionBase;
 class RDReportAlert;
 class RDReportDocument;
 class RDSection;
@@ -205,6 +206,8 @@ public:
     Status evaluatePrintTimeOrder(const RDSection& section, DSRecordWindow& window) const;
     /// Where the field's value lies in the saved records. 14596 without a report state.
     Status getFieldSlot(const RDFieldDefinition& field, FieldSlotPlace& place) const;
+    /// Compiles the formula so that the parameter values that this data source reads with are built into its code.
+    virtual Status compileWithParameters(RDFormulaFieldDefinitionBase& formula);
 
     // Use counts
 

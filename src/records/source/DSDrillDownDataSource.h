@@ -73,6 +73,12 @@ public:
     void setMayPrompt(bool mayPrompt) override;
     void setStopReading(bool stop) override;
 
+    /// With the shared data source's values, which are this one's.
+    Status compileWithParameters(RDFormulaFieldDefinitionBase& formula) override
+    {
+        return shared().compileWithParameters(formula);
+    }
+
     Status getGroupNode(const GroupPath& path, GroupAccessorPtr& node) override;
     Status getGroupNodeAt(std::uint16_t level, std::uint32_t record, GroupAccessorPtr& node) override;
     std::uint32_t getGroupLastRecord(std::uint32_t record, std::uint16_t level) override;

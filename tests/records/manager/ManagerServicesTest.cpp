@@ -3,6 +3,7 @@
 
 #include "document/ReportSavedData.h"
 #include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "model/RDReportOptions.h"
 #include "model/alerts/RDReportAlert.h"
 #include "parameters/DSDataSourceParameters.h"
@@ -169,6 +170,31 @@ TEST(ManagerServices, TheReportsFormulasIncludeItsAlerts)
     EXPECT_TRUE(late->getConditionFormula()->isCompiled());
     EXPECT_TRUE(late->getMessageFormula()->isCompiled());
     EXPECT_EQ(late->getConditionFormula()->getLinkedFormula(), nullptr);
+}
+
+/// In a main report a formula that names a parameter is compiled through the data source, with its values built in:
+/// the same formula compiled for another data source gives that one's value.
+TEST(ManagerServices, AFormulaOfParametersIsCompiledWithTheDataSourcesValues)
+{
+    OrdersReport orders;
+    RDReportDocument& document = *orders.report.document;
+    RDPromptingVarFieldDefinition* region = nullptr;
+    ASSERT_OK(orders.report.fields().addPromptingVarField(L"Region", {}, region));
+    RDFormulaFieldDefinition& named = orders.report.addFormula(L"Named", L"{?Region}");
+    orders.report.placeField(orders.report.detail(), named);
+    DataSourceManager& manager = orders.manager();
+    for (const wchar_t* value : {L"North", L"South"}) {
+        DSDataSourceParameters parameters(&document);
+        parameters.valuesOf(*region).setDiscreteValue(value);
+        DSDataSourceBase* dataSource = nullptr;
+        ASSERT_OK(manager.getDataSource(parameters, dataSource));
+        ASSERT_OK(manager.compileReportFormulas(dataSource, false));
+        // Evaluated with no record at all, the value comes from the code.
+        ASSERT_OK(named.evaluate(nullptr));
+        const void* bytes = named.resultBuffer().get();
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_STREQ(static_cast<const wchar_t*>(bytes), value);
+    }
 }
 
 } // namespace

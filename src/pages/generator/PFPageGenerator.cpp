@@ -515,12 +515,18 @@ void PFPageGenerator::raiseFormatEvent(RDSection& section, DSRecordWindow& windo
     RDReportDocument* document = m_context.getReportDocument();
     if (!document || document->areEventsSuppressed())
         return;
-    bool handled = false;
-    document->askObservers([&](DocumentObserver& observer) {
-        handled = observer.onFormatSection(section, window) || handled;
+    // One reference is all the question holds, so that asking for each section takes no allocation.
+    struct Question
+    {
+        RDSection& section;
+        DSRecordWindow& window;
+        bool handled = false;
+    } question{section, window};
+    document->askObservers([&question](DocumentObserver& observer) {
+        question.handled = observer.onFormatSection(question.section, question.window) || question.handled;
         return false;
     });
-    if (handled)
+    if (question.handled)
         m_context.getLayoutCache().clear();
 }
 

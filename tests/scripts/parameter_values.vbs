@@ -1,5 +1,5 @@
 ' A parameter's current values are what the next run takes: in the record selection, in a formula and as the values
-' of a range or a list, and again after they change.
+' of a range or a list, and again after they change; and the records that a run kept are those of its values.
 
 ' The rows of a run, a row's fields in its second index; rowCount tells how many there are.
 Dim rowCount
@@ -24,7 +24,32 @@ Function NewReport()
     NewReport.Areas("D").Sections(1).AddFieldObject "{Orders.Customer}", 0, 0
 End Function
 
+Sub ExportTwiceThenReopen
+    ' The second export filters the records that the first read: the saved report keeps that filter.
+    Dim report, region, i
+    Set report = NewReport()
+    Set region = report.ParameterFields.Add("Region", 12)
+    report.RecordSelectionFormula = "{Orders.Region} = {?Region}"
+    region.SetCurrentValue "South"
+    report.ExportOptions.FormatType = 5
+    report.ExportOptions.DestinationType = 1
+    For i = 1 To 2
+        report.ExportOptions.DiskFileName = "south" & i & ".csv"
+        report.Export False
+    Next
+    report.Save "filtered.rpt"
+    Set report = CreateObject("ZentyrDesignRunTime.Application.10").OpenReport("filtered.rpt")
+    CheckEqual report.HasSavedData, True, "saved with its records"
+    report.ExportOptions.FormatType = 5
+    report.ExportOptions.DestinationType = 1
+    report.ExportOptions.DiskFileName = "reopened.csv"
+    report.Export False
+    CheckEqual CreateObject("Scripting.FileSystemObject").OpenTextFile("reopened.csv").ReadAll(), _
+               "Baker" & vbCrLf & "Baker" & vbCrLf, "the saved records through the saved filter"
+End Sub
+
 Sub Main
+    ExportTwiceThenReopen
     Dim report, region, minimum, chosen, rows
     Set report = NewReport()
     Set region = report.ParameterFields.Add("Region", 12)

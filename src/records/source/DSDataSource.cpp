@@ -233,6 +233,9 @@ Status DSDataSource::loadSavedData(DSStatusSink* sink)
         // Indexes read with saved data cannot say how they met texts that lay beside their records.
         if (m_bursting)
             m_bursting->markTextsUnsure();
+        // The view's saved order and filter: without them a filtered view selects none of the records.
+        if (succeeded(status))
+            status = m_dataView.loadBulk();
     }
     if (failed(status)) {
         invalidate(true);

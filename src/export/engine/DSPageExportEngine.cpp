@@ -15,7 +15,6 @@ namespace {
 
 /// From this interface version on a module says how it wants charts and maps.
 constexpr std::uint16_t encapsulationVersion = 0x0800;
-constexpr std::int32_t moduleCancelled = static_cast<std::int32_t>(ExportResult::cancelled);
 
 /// Bits of the format entry's page flags that decide the page options.
 constexpr std::uint8_t keepsEmptyObjects = 0x01;
@@ -170,12 +169,7 @@ Status DSPageExportEngine::exportStep(bool& done, const std::uint32_t* stop)
             result = module.processPage(job(), m_currentPage, produced.lastPage, pageFile.path().c_str());
             pageFile.empty();
         }
-        if (result == moduleCancelled)
-            return reportError(Status::userCancelled);
-        if (result != 0) {
-            const wchar_t* text = module.getErrorText(job());
-            return reportError(ExportEngineError::exportFailed, text ? std::wstring_view(text) : std::wstring_view());
-        }
+        RETURN_IF_ERROR(moduleStatus(result, false));
         ++m_pagesHanded;
         setExportedCount(m_pagesHanded);
         return Status::ok;
@@ -185,13 +179,7 @@ Status DSPageExportEngine::exportStep(bool& done, const std::uint32_t* stop)
     bool onDemand = ranges == 0;
     for (; !onDemand && m_currentRange < ranges && !ranOut && !reportEnded; ++m_currentRange) {
         std::uint32_t first = 1, last = 1;
-        const std::int32_t result = module.getNthPageRange(job(), m_currentRange, first, last);
-        if (result == moduleCancelled)
-            return reportError(Status::userCancelled);
-        if (result != 0) {
-            const wchar_t* text = module.getErrorText(job());
-            return reportError(ExportEngineError::exportFailed, text ? std::wstring_view(text) : std::wstring_view());
-        }
+        RETURN_IF_ERROR(moduleStatus(module.getNthPageRange(job(), m_currentRange, first, last), false));
         first = std::max<std::uint32_t>(first, 1);
         if (m_currentPage == 0)
             m_currentPage = first;
@@ -221,14 +209,7 @@ Status DSPageExportEngine::exportStep(bool& done, const std::uint32_t* stop)
             if (stop && *stop)
                 return Status::ok;
             std::int32_t needed = 1;
-            const std::int32_t result = module.pageNeeded(job(), m_currentPage, needed);
-            if (result == moduleCancelled)
-                return reportError(Status::userCancelled);
-            if (result != 0) {
-                const wchar_t* text = module.getErrorText(job());
-                return reportError(ExportEngineError::exportFailed,
-                                   text ? std::wstring_view(text) : std::wstring_view());
-            }
+            RETURN_IF_ERROR(moduleStatus(module.pageNeeded(job(), m_currentPage, needed), false));
             RETURN_IF_ERROR(handOver(needed != 0));
             if (ranOut)
                 break;

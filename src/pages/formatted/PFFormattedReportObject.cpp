@@ -1,7 +1,9 @@
 #include "pages/formatted/PFFormattedReportObject.h"
 
 #include "export/EpfPageWriter.h"
+#include "document/CSDoc.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "model/RDReportDefinition.h"
 #include "model/objects/RDReportPartLink.h"
 
 #include "formats/object/RDAdornmentType.h"
@@ -299,7 +301,19 @@ std::wstring PFFormattedReportObject::toolTipText() const
 
 std::wstring PFFormattedReportObject::hyperlinkTarget() const
 {
-    return m_format ? m_format->hyperlinkText : std::wstring();
+    if (!m_format)
+        return {};
+    const std::wstring& text = m_format->hyperlinkText;
+    if (m_format->hyperlinkType != HyperlinkType::file || !text.starts_with(L'.'))
+        return text;
+    // A relative path is relative to the report file's drive and folder.
+    const RDReportDefinition* report = m_object->getReportDefinition();
+    const auto* document = report ? dynamic_cast<const CSDoc*>(report->getDocument()) : nullptr;
+    const std::wstring_view path = document ? std::wstring_view(document->getPathName()) : std::wstring_view();
+    const std::size_t folderEnd = path.find_last_of(L"\\/:");
+    if (folderEnd == std::wstring_view::npos)
+        return text;
+    return std::wstring(path.substr(0, folderEnd + 1)) + text;
 }
 
 Status PFFormattedReportObject::evaluateLinkFormula(const RDFormulaFieldDefinition& formula, std::wstring& text) const

@@ -36,6 +36,7 @@ struct ReadPage
         std::int32_t x = 0, y = 0, width = 0, height = 0; ///< when the place differs from the design
         std::vector<std::wstring> lines;
         std::uint8_t fieldFlags = 0;
+        std::wstring hyperlink;
         double number = 0; ///< the typed value of a number field, when the record carries it
     };
     struct Piece
@@ -129,7 +130,8 @@ inline ReadPage readPage(const std::vector<std::byte>& bytes)
             for (std::uint16_t line = 0; line < lines; ++line)
                 field.lines.push_back(fields.string());
             field.fieldFlags = fieldFlags;
-            fields.string(), fields.string(); // the tool tip and the hyperlink target
+            fields.string(); // the tool tip
+            field.hyperlink = fields.string();
             if (fieldFlags & static_cast<std::uint8_t>(EpfFieldFlag::valueFollows))
                 field.number = fields.real();
             EXPECT_FALSE(fields.failed()) << "field record " << page.fields.size();

@@ -366,6 +366,28 @@ TEST(PageRecords, AHyperlinkWhoseAddressIsAFormulaCarriesItsValueAtTheRecordOfIt
     EXPECT_EQ(addresses, (std::vector<std::wstring>{L"Note 1", L"Note 2", L"Note 3"}));
 }
 
+TEST(PageRecords, AFileLinkThatBeginsWithADotIsFoundBesideTheReportFile)
+{
+    struct Case
+    {
+        std::wstring link, reportPath, written;
+    };
+    for (const Case& each : {Case{L".\\notes\\a.txt", L"C:\\reports\\sales.rpt", L"C:\\reports\\.\\notes\\a.txt"},
+                             Case{L"D:\\notes\\a.txt", L"C:\\reports\\sales.rpt", L"D:\\notes\\a.txt"},
+                             Case{L".\\notes\\a.txt", L"", L".\\notes\\a.txt"}}) {
+        PagedReport paged(1);
+        RDFieldObject& id =
+            paged.report.placeField(paged.report.detail(), paged.report.column(L"orders.id"), {100, 100, 1500, 400});
+        ASSERT_OK(id.setHyperlinkType(HyperlinkType::file));
+        id.getObjectFormat().hyperlinkText = each.link;
+        paged.report.document->setPathName(each.reportPath);
+        paged.run();
+        const ReadPage page = writePage(paged, 1);
+        ASSERT_EQ(page.fields.size(), 1u);
+        EXPECT_EQ(page.fields[0].hyperlink, each.written) << each.link << " in " << each.reportPath;
+    }
+}
+
 TEST(PageRecords, AGrowingFieldWithLittleTextKeepsItsHeightUnlessTextualObjectsMayShrink)
 {
     const auto heightOfNote = [](bool mayShrink) {

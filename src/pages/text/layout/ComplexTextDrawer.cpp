@@ -202,9 +202,50 @@ private:
             m_offsets.push_back({along.scale(offset.du), across.scale(offset.dv)});
 
         const POINT point = m_context.mapPoint(m_rotation.rotatePoint(origin));
+        if (drawsCharacters(run, first, widths.size())) {
+            drawCharacters(run, first, point);
+            return;
+        }
         uniscribe().textOut(m_context.outputDc(), &run.font->shapingCache().forDrawing(), point.x, point.y, ETO_CLIPPED,
                             &m_clip, &run.shaped->analysis(), nullptr, 0, &run.shaped->glyphs()[first],
                             static_cast<int>(widths.size()), m_advances.data(), nullptr, m_offsets.data());
+    }
+
+    /// A printer's driver may take glyph numbers for characters (Wine's PostScript driver does). Where shaping
+    /// changed nothing, a left-to-right run of one glyph a character is the same drawn by its characters, each at
+    /// the advance of its glyph: on a device that is not the screen it is drawn so.
+    bool drawsCharacters(const ComplexTextRun& run, std::size_t firstGlyph, std::size_t glyphCount)
+    {
+        const HDC dc = m_context.outputDc();
+        const std::wstring_view text = run.text();
+        if (run.isRightToLeft() || glyphCount != text.size() || text.empty() ||
+            GetDeviceCaps(dc, TECHNOLOGY) == DT_RASDISPLAY)
+            return false;
+        m_deviceGlyphs.resize(text.size());
+        if (GetGlyphIndicesW(dc, text.data(), static_cast<int>(text.size()), m_deviceGlyphs.data(),
+                             GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
+            return false;
+        const auto shaped = run.shaped->glyphs().subspan(firstGlyph, glyphCount);
+        return std::equal(shaped.begin(), shaped.end(), m_deviceGlyphs.begin());
+    }
+
+    void drawCharacters(const ComplexTextRun& run, std::size_t firstGlyph, POINT point)
+    {
+        const std::wstring_view text = run.text();
+        m_characterAdvances.assign(text.size(), 0);
+        for (std::size_t index = 0; index < text.size(); ++index) {
+            const std::size_t position = run.first + index;
+            if (!run.shaped->startsCluster(position))
+                continue;
+            std::size_t next = position + 1;
+            while (next < run.end && !run.shaped->startsCluster(next))
+                ++next;
+            for (std::size_t glyph = run.shaped->glyphAt(position); glyph < run.shaped->glyphAt(next); ++glyph)
+                if (glyph >= firstGlyph && glyph - firstGlyph < m_advances.size())
+                    m_characterAdvances[index] += m_advances[glyph - firstGlyph];
+        }
+        ExtTextOutW(m_context.outputDc(), point.x, point.y, ETO_CLIPPED, &m_clip, text.data(),
+                    static_cast<UINT>(text.size()), m_characterAdvances.data());
     }
 
     CSDrawContext& m_context;
@@ -216,6 +257,8 @@ private:
     Twips m_boxWidth;
     RECT m_clip;
     std::vector<int> m_advances;
+    std::vector<int> m_characterAdvances;
+    std::vector<WORD> m_deviceGlyphs;
     std::vector<GOFFSET> m_offsets;
 };
 

@@ -729,3 +729,31 @@ TEST_F(Layout, ASectionIsNamedByItsObjectPositionNameOrCode)
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+/// A group takes its fields from its own report: one of another report would group on that report's values, and go
+/// when that report goes.
+TEST_F(Layout, GroupsTakeNoFieldOfAnotherReport)
+{
+    TestReport other;
+    ComPtr<IDispatch> foreign;
+    ASSERT_EQ(other.column(L"Orders.Customer").queryProxyInterface(__uuidof(IDispatch), foreign.putVoid()), S_OK);
+    EXPECT_EQ(host()->AddGroup(0, foreign.get(), ztGCAnyValue, ztAscendingOrder), E_INVALIDARG);
+    EXPECT_EQ(report->getGroupCount(), 0);
+
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+    const ComPtr<IArea> header = area(Variant(L"GH1"));
+    EXPECT_EQ(header->put_GroupConditionField(foreign.get()), E_INVALIDARG);
+    EXPECT_EQ(group.getGroupOptions().getConditionField(), &report.column(L"Orders.Customer"));
+    Variant foreignField;
+    V_VT(&foreignField) = VT_DISPATCH;
+    V_DISPATCH(&foreignField) = foreign.get();
+    foreign->AddRef();
+    EXPECT_EQ(header->SetInstanceIDField(foreignField), E_INVALIDARG);
+    EXPECT_EQ(group.getGroupOptions().getInstanceIDField(), nullptr);
+}
+
+} // namespace
+} // namespace zentyr::test

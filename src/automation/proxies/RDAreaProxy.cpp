@@ -517,8 +517,9 @@ HRESULT RDAreaProxy::get_GroupConditionField(IDispatch** field)
 HRESULT RDAreaProxy::put_GroupConditionField(IDispatch* field)
 {
     return applyGroupOptions(groupConditionFieldId, [&](RDGroupOptions& options) -> AutomationResult {
+        // A field of another report is none of this one's: the group would take that report's values.
         RDFieldDefinition* chosen = getProxiedObject<RDFieldDefinition>(field);
-        if (!chosen || !chosen->isSortableField())
+        if (!chosen || !chosen->isSortableField() || chosen->getReportDefinition() != target()->getReportDefinition())
             return E_INVALIDARG;
         options.setConditionField(chosen);
         if (chosen->getValueType() == ValueType::boolean && options.getSortDirection() == SortDirection::specified)
@@ -575,7 +576,8 @@ HRESULT RDAreaProxy::setIdField(DISPID member, const VARIANT& field, bool isPare
         const RDFieldDefinition* instance = options.getInstanceIDField();
         if (isParent && !instance)
             return AutomationText::instanceFieldFirst;
-        if (!report.getFormulaInterface() || !getFieldFromVariant(*report.getFormulaInterface(), field, argument))
+        if (!report.getFormulaInterface() || !getFieldFromVariant(*report.getFormulaInterface(), field, argument) ||
+            argument.field->getReportDefinition() != &report)
             return E_INVALIDARG;
         if (isParent) {
             if (!argument.field->isDatabaseField() || argument.field->getValueType() != instance->getValueType())

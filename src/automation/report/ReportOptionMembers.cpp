@@ -722,8 +722,9 @@ HRESULT CMReport::AddGroup(short groupNumber, IDispatch* conditionField, ZTGroup
         RETURN_IF_FAILED(editableDefinition(report));
         if (direction != ztAscendingOrder && direction != ztDescendingOrder && direction != ztOriginalOrder)
             return AutomationText::invalidSortDirection;
+        // A field of another report is none of this one's: the group would take that report's values.
         RDFieldDefinition* field = getProxiedObject<RDFieldDefinition>(conditionField);
-        if (!field || !field->isSortableField() || isUngroupableType(field))
+        if (!field || !field->isSortableField() || isUngroupableType(field) || field->getReportDefinition() != report)
             return E_INVALIDARG;
         const std::span<const ZTGroupCondition> known = conditionsOf(field);
         const auto found = std::ranges::find(known, condition);

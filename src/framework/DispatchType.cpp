@@ -213,6 +213,14 @@ private:
     std::vector<UINT> m_writtenSlots;
 };
 
+/// The new value of a put: an object, given as it is or through a script's variable.
+bool isObject(const VARIANT& value)
+{
+    const VARIANT& held = value.vt == (VT_BYREF | VT_VARIANT) && value.pvarVal ? *value.pvarVal : value;
+    const VARTYPE type = held.vt & ~VT_BYREF;
+    return type == VT_DISPATCH || type == VT_UNKNOWN;
+}
+
 } // namespace
 
 DispatchType::DispatchType(ComPtr<ITypeInfo> info) : m_info(std::move(info))
@@ -283,6 +291,11 @@ HRESULT DispatchType::invoke(IDispatch* instance, DISPID member, WORD flags, DIS
 
     // Or a member that fails without a message would be reported with an earlier call's.
     SetErrorInfo(0, nullptr);
+
+    // A script writes Set for a property that takes an object; a member that is only put takes it as its value.
+    if ((flags & DISPATCH_PROPERTYPUTREF) && !findSignature(member, DISPATCH_PROPERTYPUTREF) &&
+        findSignature(member, DISPATCH_PROPERTYPUT) && arguments->cArgs > 0 && isObject(arguments->rgvarg[0]))
+        flags = static_cast<WORD>((flags & ~DISPATCH_PROPERTYPUTREF) | DISPATCH_PROPERTYPUT);
 
     const Signature* signature = arguments->cArgs > 0 ? findSignature(member, flags) : nullptr;
     HRESULT outcome = S_OK;

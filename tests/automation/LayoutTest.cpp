@@ -683,6 +683,19 @@ TEST_F(Layout, TopNGroupsAreSortedByASummaryThatTheGroupShows)
     ASSERT_EQ(header->get_TopOrBottomNSortField(sortedBy.put()), S_OK);
     EXPECT_TRUE(sortedBy);
 
+    // A script sets a property that takes an object with Set, which a member that is only put takes too.
+    Variant given(static_cast<IDispatch*>(sortedBy.get()));
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS parameters{&given, &named, 1, 1};
+    constexpr DISPID sortFieldId = 0x178;
+    EXPECT_EQ(header->Invoke(sortFieldId, IID_NULL, 0, DISPATCH_PROPERTYPUTREF, &parameters, nullptr, nullptr, nullptr),
+              S_OK);
+    Variant text(L"{@Nothing}");
+    parameters.rgvarg = &text;
+    EXPECT_EQ(header->Invoke(sortFieldId, IID_NULL, 0, DISPATCH_PROPERTYPUTREF, &parameters, nullptr, nullptr, nullptr),
+              DISP_E_MEMBERNOTFOUND)
+        << "only an object is Set";
+
     EXPECT_EQ(header->put_TopOrBottomNGroupSortOrder(ztUnknownGroupsSortOrder), E_NOTIMPL);
     ASSERT_EQ(header->put_TopOrBottomNGroupSortOrder(ztAllGroupsUnsorted), S_OK);
     EXPECT_EQ(group.getGroupOptions().getTopN(), 0);

@@ -6,6 +6,7 @@
 #include "model/objects/ObjectMessages.h"
 #include "pages/formatted/PFFormattedPage.h"
 #include "pages/printers/PrinterDialogs.h"
+#include "support/com/ComErrors.h"
 #include "tests/export/job/OrdersReport.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StatusChecks.h"
@@ -265,6 +266,23 @@ TEST(PrintOut, ChecksItsArgumentsBeforeTheDialogAndACancelledDialogPrintsNothing
     EXPECT_EQ(dialog.offered[1].toPage, 0xFFFF);
     EXPECT_EQ(dialog.offered[1].copies, 3);
     EXPECT_FALSE(dialog.offered[1].collate);
+
+    // A view printed on request always asks first.
+    EXPECT_EQ(job.printForRequest(nullptr, IID_IUnknown), S_OK);
+    EXPECT_EQ(dialog.offered.size(), 3u);
+    EXPECT_EQ(job.progress(), PrintingProgress::cancelled);
+    EXPECT_FALSE(orders.report.document->isBusy());
+}
+
+TEST(PrintOut, APrinterThatCannotStartAJobFailsThePrint)
+{
+    // The tests' machine has no printer: the report lays out on the display, which prints nothing.
+    OrdersReport orders(5);
+    PrintExportJob& job = orders.job();
+    const VARIANT absent = variantOf(VT_ERROR);
+    EXPECT_EQ(job.printOut(variantOf(VT_BOOL, 0), absent, absent, absent, absent, L"", IID_IUnknown),
+              automationErrorCode(31569));
+    EXPECT_EQ(job.progress(), PrintingProgress::failed);
     EXPECT_FALSE(orders.report.document->isBusy());
 }
 

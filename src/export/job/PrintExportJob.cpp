@@ -553,7 +553,10 @@ void PrintExportJob::cancelPrinting()
 {
     if (!m_parametersEntry)
         return;
+    // An entry whose data source was not looked up yet is given it, so that the run that is about to read stops.
     ParameterDataSource* found = m_parametersEntry->getDataSource();
+    if (!found && failed(m_parametersEntry->prepareDataSource(found)))
+        found = nullptr;
     if (auto* dataSource = dynamic_cast<DSDataSourceBase*>(found))
         dataSource->setCancelled(true, true);
     if (m_currentSink)

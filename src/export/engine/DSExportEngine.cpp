@@ -447,6 +447,22 @@ Status DSExportEngine::evaluateSection(RDSection& section)
     return Status::ok;
 }
 
+void DSExportEngine::raiseFormatEvent(RDSection& section)
+{
+    // The host's Format event, as the pages raise it: its handlers may change the section for this record.
+    if (m_document.areEventsSuppressed())
+        return;
+    struct Question
+    {
+        RDSection& section;
+        DSRecordWindow& window;
+    } question{section, *m_window};
+    m_document.askObservers([&question](DocumentObserver& observer) {
+        observer.onFormatSection(question.section, question.window);
+        return false;
+    });
+}
+
 CallbackResult DSExportEngine::beginSections(const void* bandOrAreaPair, bool evaluate)
 {
     if (!m_window || !bandOrAreaPair || !m_pushedCounts.empty())
@@ -466,6 +482,8 @@ CallbackResult DSExportEngine::beginSections(const void* bandOrAreaPair, bool ev
         for (RDSection* section : sections)
             if (failed(evaluateSection(*section)))
                 return CallbackResult::failed;
+    for (RDSection* section : sections)
+        raiseFormatEvent(*section);
     m_sectionStack.assign(sections.begin(), sections.end());
     if (!m_sectionStack.empty() && !isDetailsSection(m_sectionStack.front()) && !m_detailsEnded)
         m_sectionMark = true;
@@ -489,6 +507,7 @@ CallbackResult DSExportEngine::beginSection(const SectionRecord* section, bool e
                 (void)notBuiltYet("the formula variables of a subreport in a drill-down view");
                 return CallbackResult::failed;
             }
+    raiseFormatEvent(*definition);
     m_sectionStack.push_back(definition);
     if (!isDetailsSection(definition))
         m_sectionMark = true;

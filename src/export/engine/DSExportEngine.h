@@ -149,6 +149,8 @@ private:
     Status evaluateSection(RDSection& section);
     /// A text object's text at the current record, its fields formatted, paragraphs apart by a line break.
     Status attachRunningTotals(DSRecordWindow& window) const;
+    /// Tells the document's observers that `section` is being exported at the current record.
+    void raiseFormatEvent(RDSection& section);
     Status textObjectPlainText(const class RDTextObject& text, std::wstring& plain);
     CallbackResult pictureOf(const RDReportObject& object, HANDLE* handle, bool reportFailure);
 

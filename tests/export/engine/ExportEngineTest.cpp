@@ -1,6 +1,8 @@
 #include "export/engine/EngineMessages.h"
 #include "export/engine/ExportPictures.h"
+#include "document/DocumentObserver.h"
 #include "formats/field/RDFieldFormat.h"
+#include "records/window/DSRecordWindow.h"
 #include "model/objects/text/RDParagraphList.h"
 #include "model/objects/text/RDTextObject.h"
 #include "pages/text/RDFieldElement.h"
@@ -156,6 +158,46 @@ TEST(ExportEngine, ATextObjectIsLaidOutWithTheValuesOfItsFieldsAtTheCurrentRecor
     EXPECT_EQ(engine->getFormattedTextObject(&empty, &laidOut), CallbackResult::badArgument);
     engine.reset();
     run.library->termJob(run.sink.job, false);
+}
+
+/// The host's side of the Format event: which section was announced, with the item's name at that record.
+class FormatEvents final : public DocumentObserver
+{
+public:
+    explicit FormatEvents(RDDatabaseFieldDefinition& name) : m_name(name) {}
+
+    bool onFormatSection(RDSection& section, DSRecordWindow& window) override
+    {
+        std::wstring seen = section.getShortName();
+        FieldValueRef value;
+        const void* bytes = nullptr;
+        if (section.getAreaPairKind() == AreaPairKind::detail && succeeded(window.getCurrentValue(m_name, value)) &&
+            value && succeeded(value->getValue(bytes)) && bytes)
+            seen += L":" + std::wstring(static_cast<const wchar_t*>(bytes));
+        announced.push_back(seen);
+        return false;
+    }
+
+    std::vector<std::wstring> announced;
+
+private:
+    RDDatabaseFieldDefinition& m_name;
+};
+
+TEST(ExportEngine, EachSectionThatTheModuleEntersIsAnnouncedToTheHostAtItsRecord)
+{
+    ItemsReport items;
+    FormatEvents events(items.report.column(L"items.name"));
+    items.report.document->addObserver(events);
+    RecordExport run;
+    ASSERT_OK(run.run(*items.report.document, L"ztxf_sepv", 0)) << errorChainText();
+    items.report.document->removeObserver(events);
+    const std::wstring details = items.report.detail().getShortName();
+    std::vector<std::wstring> detailEvents;
+    for (const std::wstring& each : events.announced)
+        if (each.starts_with(details + L":"))
+            detailEvents.push_back(each);
+    EXPECT_EQ(detailEvents, (std::vector<std::wstring>{details + L":a", details + L":b", details + L":c"}));
 }
 
 TEST(ExportEngine, TheModulesFormatRecordsChangeTheTextButNotTheReport)

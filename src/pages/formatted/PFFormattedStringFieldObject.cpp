@@ -183,15 +183,7 @@ Status PFFormattedStringFieldObject::split(const PFSplitRequest& request, bool& 
         fits = true;
         return Status::ok;
     }
-    const PFFormattedFieldObjectState* state = stateIn(request.resumeState);
-    const PFTextCut cut = cutText({.layout = m_text.layout.get(),
-                                   .start = m_start,
-                                   .top = isContinuedFromPreviousPage() ? topBorderExtent() : m_y,
-                                   .limit = limit,
-                                   .bottomBorder = bottomBorderExtent(),
-                                   .placed = placed,
-                                   .byOffsetOnly = isContinuedFromPreviousPage() && state && state->getFlag() == 0,
-                                   .force = request.atTop});
+    const PFTextCut cut = cutLaidOutText(*this, m_text.layout.get(), m_start, request);
     if (cut.kind == PFTextCut::Kind::none)
         return Status::ok;
     if (cut.kind == PFTextCut::Kind::atLine)

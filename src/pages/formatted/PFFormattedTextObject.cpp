@@ -332,18 +332,7 @@ Status PFFormattedTextObject::split(const PFSplitRequest& request, bool& fits)
         fits = true;
         return Status::ok;
     }
-    const auto* state =
-        request.resumeState
-            ? objectCast<PFFormattedTextObjectState>(request.resumeState->getObjectState(getReportObject()))
-            : nullptr;
-    const PFTextCut cut = cutText({.layout = m_text.layout.get(),
-                                   .start = m_start,
-                                   .top = isContinuedFromPreviousPage() ? topBorderExtent() : m_y,
-                                   .limit = limit,
-                                   .bottomBorder = bottomBorderExtent(),
-                                   .placed = placed,
-                                   .byOffsetOnly = isContinuedFromPreviousPage() && state && state->getFlag() == 0,
-                                   .force = request.atTop});
+    const PFTextCut cut = cutLaidOutText(*this, m_text.layout.get(), m_start, request);
     if (cut.kind == PFTextCut::Kind::none)
         return Status::ok;
     const bool atLine = cut.kind == PFTextCut::Kind::atLine;

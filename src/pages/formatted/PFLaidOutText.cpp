@@ -2,6 +2,9 @@
 
 #include "export/EpfPageWriter.h"
 #include "model/RDReportDefinition.h"
+#include "pages/formatted/PFFormattedReportObject.h"
+#include "pages/formatted/PFFormattedReportObjectState.h"
+#include "pages/generator/PFPageStartState.h"
 #include "pages/text/RDParagraphElement.h"
 #include "pages/text/TextFormatter.h"
 #include "pages/text/layout/ComplexTextLayout.h"
@@ -85,32 +88,43 @@ void registerElementFonts(EpfPageWriter& writer, const RDParagraphList& content)
 
 namespace zentyr {
 
-PFTextCut cutText(const PFTextCutRequest& request)
+PFTextCut cutLaidOutText(const PFFormattedReportObject& object, const RDTextLayout* layout, LinePosition start,
+                         const PFSplitRequest& request)
 {
+    const PFFormattedReportObjectState* state =
+        request.resumeState ? request.resumeState->getObjectState(object.getReportObject()) : nullptr;
+    const Twips placed = state ? state->getResumeOffset() : 0;
+    // Text objects and string fields keep their rebuild flag in states of their own kinds.
+    const auto* textState = objectCast<PFFormattedTextObjectState>(state);
+    const auto* fieldState = objectCast<PFFormattedFieldObjectState>(state);
+    const bool resumedByOffset = (textState && textState->getFlag() == 0) || (fieldState && fieldState->getFlag() == 0);
+    const bool continued = object.isContinuedFromPreviousPage();
+    const Twips top = continued ? object.topBorderExtent() : object.getY();
+    const Twips limit = request.limit.y;
+    const Twips bottomBorder = object.bottomBorderExtent();
+
     PFTextCut cut;
     const auto byOffset = [&] {
         cut.kind = PFTextCut::Kind::byOffset;
-        cut.height = request.limit - request.top - request.bottomBorder;
-        cut.offset = cut.height + request.placed;
-        cut.next = request.start;
+        cut.height = limit - top - bottomBorder;
+        cut.offset = cut.height + placed;
+        cut.next = start;
         return cut;
     };
-    if (request.byOffsetOnly)
+    if (continued && resumedByOffset)
         return byOffset();
-    if (request.top >= request.limit || !request.layout)
+    if (top >= limit || !layout)
         return cut;
-    const RDTextLayout& layout = *request.layout;
-    if (std::int64_t{request.top} + layout.getHeightBetween(request.start) + request.bottomBorder <= request.limit)
+    if (std::int64_t{top} + layout->getHeightBetween(start) + bottomBorder <= limit)
         return byOffset();
-    const LineFit fit = fitAtPageEnd(layout, request.start, request.limit - request.top - request.bottomBorder,
-                                     request.force && request.top == 0);
+    const LineFit fit = fitAtPageEnd(*layout, start, limit - top - bottomBorder, request.atTop && top == 0);
     if (fit.lineCount == 0)
         return cut;
     cut.kind = PFTextCut::Kind::atLine;
     cut.height = fit.height;
     cut.lineCount = fit.lineCount;
-    cut.next = positionAfter(layout, request.start, fit.lineCount);
-    cut.offset = fit.height + request.placed;
+    cut.next = positionAfter(*layout, start, fit.lineCount);
+    cut.offset = fit.height + placed;
     return cut;
 }
 

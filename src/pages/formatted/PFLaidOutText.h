@@ -11,6 +11,8 @@ namespace zentyr {
 
 class CSDrawContext;
 class EpfPageWriter;
+class PFFormattedReportObject;
+struct PFSplitRequest;
 class RDReportDefinition;
 
 /// Lays `content` out at `width`. `singleLine` fills the one line that the object has room for. "Not supported." when
@@ -60,18 +62,10 @@ struct PFTextCut
     std::size_t lineCount = 0; ///< lines on this page, for a cut at a line
 };
 
-struct PFTextCutRequest
-{
-    const RDTextLayout* layout = nullptr;
-    LinePosition start{};
-    Twips top = 0; ///< of the object, in the coordinates of the limit
-    Twips limit = 0;
-    Twips bottomBorder = 0;    ///< what its border takes below it
-    Twips placed = 0;          ///< shown on earlier pages
-    bool byOffsetOnly = false; ///< the object only goes on with the rest of its box
-    bool force = false;        ///< one line at least, at the top of a page
-};
-
-PFTextCut cutText(const PFTextCutRequest& request);
+/// Where `object`, which shows the lines of `layout` from `start` on, is cut at the limit of `request`. Text objects
+/// and string fields are cut alike: by offset when they go on from a page that showed all their lines or when their
+/// lines end above the cut, else after the lines that fit (one at least when forced at the top of a page).
+PFTextCut cutLaidOutText(const PFFormattedReportObject& object, const RDTextLayout* layout, LinePosition start,
+                         const PFSplitRequest& request);
 
 } // namespace zentyr

@@ -163,6 +163,7 @@ public:
     void resetAll(std::uint32_t value);
     Status cleanUpAfterLoad();
 
+    void noteDataChanged() override { m_savedDataModified = true; }
     bool isSavedDataModified(bool withSubreports) const;
     void clearSavedDataModified(bool withSubreports);
     /// Whether some data source has read no data.

@@ -134,6 +134,8 @@ public:
     // Report changes
 
     void invalidate(bool deletePrevious) override;
+    /// Tells the manager that the saved data is no longer what was saved.
+    void noteDataChanged();
     Status invalidateSavedRecords(bool keepPrevious);
     Status invalidateFormulas(bool force);
     Status invalidateTotaller();

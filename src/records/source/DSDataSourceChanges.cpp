@@ -28,11 +28,18 @@ constexpr std::array<std::uint32_t, 3> specialValueMessages{1053, 1054, 2008};
 
 } // namespace
 
+void DSDataSource::noteDataChanged()
+{
+    if (DSDataSourceOwner* manager = getManager())
+        manager->noteDataChanged();
+}
+
 void DSDataSource::invalidate(bool deletePrevious)
 {
     CSTraceScope trace;
     trace.start(L"Invalidating data source");
     trace.logBool(L"Deleting last saved records", deletePrevious);
+    noteDataChanged();
     if (m_state.readingOpen)
         ignoreStatus(endReadingFromDatabase());  // the data is thrown away anyway
     ignoreStatus(invalidateSavedRecords(false)); // a failure leaves the records invalid, which is what is wanted
@@ -45,6 +52,7 @@ Status DSDataSource::invalidateSavedRecords(bool keepPrevious)
 {
     CSTraceScope trace;
     trace.start(L"Invalidating saved records");
+    noteDataChanged();
     clearCurrentRecords();
     m_state.savedRecordsValid = false;
     if (!(keepPrevious && m_previousSavedRecords) && !m_state.readThroughDataView) {
@@ -83,6 +91,7 @@ Status DSDataSource::invalidateFormulas(bool force)
 {
     CSTraceScope trace;
     trace.start(L"Invalidating formulas");
+    noteDataChanged();
     clearCurrentRecords();
     m_dataView.invalidateSort();
     // An order that rests on formula values is made again once they are computed again.
@@ -108,6 +117,7 @@ Status DSDataSource::invalidateTotaller()
 {
     CSTraceScope trace;
     trace.start(L"Invalidating totaller");
+    noteDataChanged();
     clearCurrentRecords();
     m_totaller.reset();
     m_state.totallerComplete = false;
@@ -297,6 +307,7 @@ Status DSDataSource::onReportChanged(DSReportState& state, const DSReportChangeS
         }
         if (changes.has(ReportChange::sorting) || !m_state.sortValid) {
             m_state.sortValid = false;
+            noteDataChanged();
             trace.logText(L"Invalidating the sort", L"Sort order was changed");
             m_dataView.invalidateSort();
             m_state.recordsPreSorted = false;

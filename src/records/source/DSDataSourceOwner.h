@@ -24,6 +24,8 @@ public:
     virtual DSDataSourceBase* findSubreportDataSource(std::uint32_t documentNumber, std::uint16_t index) = 0;
     /// The timing statistics of the owner's document, into which the passes record their time; null for none.
     virtual DSTimingStatistics* getTimingStatistics() { return nullptr; }
+    /// The data source threw away some of what it had read, so that the saved data differs from what was saved.
+    virtual void noteDataChanged() {}
 
 protected:
     ~DSDataSourceOwner() = default;

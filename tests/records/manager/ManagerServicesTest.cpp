@@ -197,5 +197,22 @@ TEST(ManagerServices, AFormulaOfParametersIsCompiledWithTheDataSourcesValues)
     }
 }
 
+/// The saved data counts as modified once a data source throws away some of what it read, until a save clears it.
+TEST(ManagerServices, SavedDataIsModifiedWhenADataSourceThrowsAwayWhatItRead)
+{
+    OrdersReport orders;
+    DataSourceManager& manager = orders.manager();
+    DSDataSourceBase* dataSource = nullptr;
+    ASSERT_OK(manager.getDataSource(orders.parameters(), dataSource));
+    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    manager.clearSavedDataModified(true);
+    EXPECT_FALSE(manager.isSavedDataModified(true));
+    dataSource->invalidate(true);
+    EXPECT_TRUE(manager.isSavedDataModified(false));
+    manager.clearSavedDataModified(false);
+    EXPECT_FALSE(manager.isSavedDataModified(true));
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -658,7 +658,9 @@ Status DSPrintSink::print(const PrintOptions& options, HWND parent, PrintDevice&
 {
     const std::wstring documentName = applicationName() + L" - " + m_document.getTitle();
     if (m_dataSource) {
+        // The job asked for the parameter values before the sink was made; printing asks nothing more.
         ChangeCheckArguments arguments;
+        arguments.mayPrompt = false;
         DSDataSourceBase* checked = m_dataSource;
         RETURN_IF_ERROR(m_document.savedData().manager().checkForDataSourceChanges(checked, arguments));
         m_dataSource = checked;

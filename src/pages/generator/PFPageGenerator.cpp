@@ -21,7 +21,9 @@
 #include "records/buffers/DSRecordBuffer.h"
 #include "totals/totallers/DSGroupAccessor.h"
 #include "records/layout/DSRecordLayout.h"
+#include "records/manager/DSTimingStatistics.h"
 #include "records/source/DSDataSourceBase.h"
+#include "records/source/DSDataSourceOwner.h"
 #include "records/source/DSStatusSink.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/NotBuiltYet.h"
@@ -29,6 +31,7 @@
 #include "support/tracing/CSTraceScope.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace zentyr {
 
@@ -401,6 +404,10 @@ Status PFPageGenerator::countPages(bool& cancelled, std::uint32_t stopPage, std:
 Status PFPageGenerator::formatPage(PFPageStartState& state, bool counting)
 {
     RefPtr<PFPageStartState> holding(&state);
+    std::optional<DSTimingScope> timing;
+    if (DSTimingStatistics* statistics = m_dataSource.getManager() ? m_dataSource.getManager()->getTimingStatistics()
+                                                                   : nullptr)
+        timing.emplace(*statistics, TimingCategory::generatingPages);
     m_counting = counting;
     m_lastRecordReached = false;
     m_resetPendingAfterPage = false;

@@ -405,8 +405,8 @@ Status PFPageGenerator::formatPage(PFPageStartState& state, bool counting)
 {
     RefPtr<PFPageStartState> holding(&state);
     std::optional<DSTimingScope> timing;
-    if (DSTimingStatistics* statistics = m_dataSource.getManager() ? m_dataSource.getManager()->getTimingStatistics()
-                                                                   : nullptr)
+    if (DSTimingStatistics* statistics =
+            m_dataSource.getManager() ? m_dataSource.getManager()->getTimingStatistics() : nullptr)
         timing.emplace(*statistics, TimingCategory::generatingPages);
     m_counting = counting;
     m_lastRecordReached = false;
@@ -829,6 +829,8 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
         page.getLayout().kind == ReportKind::mailingLabel && area.getAreaPairKind() == AreaPairKind::detail;
     const std::size_t sectionsBefore = page.getSectionCount();
     bool printedAny = false;
+    PFFormattedSection* firstShown = nullptr;
+    PFFormattedSection* lastShown = nullptr;
     bool formattedAtTop = false;
     bool lastSplit = false;
     RefPtr<PFPageStartState> candidate;
@@ -926,6 +928,9 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
             return Status::ok;
         }
         printedAny = true;
+        if (!firstShown)
+            firstShown = instance.get();
+        lastShown = instance.get();
         lastSplit = instance->isSplit();
         if (instance->isSplit())
             page.setFull(true);
@@ -957,6 +962,7 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
     }
     if (!printedAny && index >= end && !sections.empty() && !repeat && !m_stop && !page.isFull())
         addPlaceholder(*sections.front(), page);
+    markLevelEnds(area, repeat, firstShown, lastShown);
     if (printedAny && area.getAreaPairKind() == AreaPairKind::detail &&
         (m_areaComplete || page.getLayout().kind == ReportKind::mailingLabel) &&
         page.getLayout().kind != ReportKind::columnar)
@@ -967,6 +973,21 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
             m_nextState->setPrintedPageNumber(1);
     }
     return Status::ok;
+}
+
+void PFPageGenerator::markLevelEnds(const RDArea& area, bool repeat, PFFormattedSection* first,
+                                    PFFormattedSection* last) const
+{
+    // Where a group opens and closes on the page, for drill-down and group navigation.
+    const bool endOfData = m_window->isEndOfData() || m_window->isLastRecord();
+    const bool footerOrDetails = !area.isHeader() || area.getAreaPairKind() == AreaPairKind::detail;
+    if (last && footerOrDetails && (endOfData || m_window->isGroupEnd()))
+        last->setClosesLevel(true);
+    const DSRecordBuffer* current = m_window->current();
+    const bool groupStarts = m_window->isFirstRecord() || (current && current->doGroupsBegin());
+    if (first && area.isHeader() && area.getAreaPairKind() != AreaPairKind::detail && !repeat &&
+        (groupStarts || endOfData))
+        first->setOpensLevel(true);
 }
 
 void PFPageGenerator::addPlaceholder(const RDSection& first, PFFormattedPage& page) const

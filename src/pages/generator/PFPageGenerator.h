@@ -148,6 +148,9 @@ private:
     /// A section of no height that stands for an area that showed nothing: never drawn or written, it keeps the
     /// record and the group that the page passed there.
     void addPlaceholder(const RDSection& first, PFFormattedPage& page) const;
+    /// Marks the area's last instance on the page as closing its level at a group end or the end of the data, and
+    /// the first instance of a header area (not repeated) as opening it at a group start.
+    void markLevelEnds(const RDArea& area, bool repeat, PFFormattedSection* first, PFFormattedSection* last) const;
     Status formatPageHeader(PFPageStartState& state, PFFormattedPage& page);
     Status formatPageFooter(PFPageStartState& state, PFFormattedPage& page);
     Status formatPageSection(RDSection& section, PFPageStartState& state, PFFormattedPage& page, bool footer,

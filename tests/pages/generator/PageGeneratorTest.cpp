@@ -394,5 +394,25 @@ TEST(PageGenerator, APageHeaderThatDoesNotFitLeavesItsPageAndTheBodyStartsOnTheN
     EXPECT_TRUE(getCurrentError()->hasCode(PageError::pageTooSmall));
 }
 
+TEST(PageGenerator, TheSectionsWhereAGroupOpensAndClosesAreMarked)
+{
+    PagedReport paged(6, 3);
+    paged.groupByRegion();
+    paged.groupHeader().setHeight(500);
+    paged.groupFooter().setHeight(500);
+    paged.run();
+    std::vector<std::wstring> marks;
+    for (const std::wstring& name : paged.sectionsOf(1))
+        marks.push_back(name);
+    std::size_t index = 0;
+    for (const auto& section : paged.context->getPage(1)->sections()) {
+        if (section->isExtra())
+            continue;
+        marks[index++] += std::wstring(section->opensLevel() ? L"<" : L"") + (section->closesLevel() ? L">" : L"");
+    }
+    EXPECT_EQ(marks,
+              (std::vector<std::wstring>{L"GH<", L"D1", L"D2", L"D3>", L"GF>", L"GH<", L"D4", L"D5", L"D6>", L"GF>"}));
+}
+
 } // namespace
 } // namespace zentyr

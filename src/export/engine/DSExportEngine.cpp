@@ -996,7 +996,7 @@ CallbackResult DSExportEngine::pictureOf(const RDReportObject& object, HANDLE* h
             status = m_currentValue->getGlobalHandle(block);
         if (succeeded(status) && block) {
             GlobalMemory bitmap;
-            status = packedBitmapOfBlob(block, bitmap);
+            status = packedBitmapOfBlob(block, {object.getWidth(), object.getHeight()}, m_memoryContext.get(), bitmap);
             if (succeeded(status)) {
                 *handle = bitmap.detach();
                 return CallbackResult::ok;

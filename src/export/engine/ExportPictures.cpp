@@ -1,8 +1,10 @@
 #include "export/engine/ExportPictures.h"
 
+#include "support/drawing/CSDrawContext.h"
 #include "support/errors/ErrorChain.h"
 #include "support/pictures/PictureLoader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -33,6 +35,47 @@ bool holdsBitmapFile(std::span<const std::byte> bytes, std::size_t at)
     return rest >= fileHeaderSize + headerSize && bitsOffset >= fileHeaderSize + headerSize && bitsOffset <= rest;
 }
 
+/// `picture` drawn over `size` on a white 24-bit bitmap in the pixels of `device`, packed: its information header, then
+/// its bits.
+Status drawnBitmap(const CSPicture& picture, TwipsSize size, HDC device, GlobalMemory& bitmap)
+{
+    DcHandle memory(CreateCompatibleDC(device));
+    if (!memory)
+        return reportError(Status::memoryFull);
+    CSDrawContext context(DeviceContext(memory.get(), device ? device : memory.get()));
+    const POINT pixels = context.scalePoint({size.width, size.height});
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = std::max<LONG>(pixels.x, 1);
+    header.biHeight = std::max<LONG>(pixels.y, 1);
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const BitmapHandle section(CreateDIBSection(memory.get(), reinterpret_cast<const BITMAPINFO*>(&header),
+                                                DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!section || !bits)
+        return reportError(Status::memoryFull);
+    const HGDIOBJ previous = SelectObject(memory.get(), section.get());
+    PatBlt(memory.get(), 0, 0, header.biWidth, header.biHeight, WHITENESS);
+    const bool drawn = picture.draw(context, {0, 0, size.width, size.height});
+    GdiFlush();
+    SelectObject(memory.get(), previous);
+    if (!drawn)
+        return reportError(Status::notSupported);
+    // Rows of 24-bit pixels are padded to whole 32-bit words.
+    const std::size_t stride = (static_cast<std::size_t>(header.biWidth) * 3 + 3) / 4 * 4;
+    const std::size_t bitsSize = stride * static_cast<std::size_t>(header.biHeight);
+    GlobalMemory packed(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof header + bitsSize));
+    LockedGlobal<std::byte> target(packed.get());
+    if (!target.get())
+        return reportError(Status::memoryFull);
+    std::memcpy(target.get(), &header, sizeof header);
+    std::memcpy(target.get() + sizeof header, bits, bitsSize);
+    bitmap = std::move(packed);
+    return Status::ok;
+}
+
 } // namespace
 
 std::optional<std::size_t> findBitmapFile(std::span<const std::byte> bytes)
@@ -44,7 +87,7 @@ std::optional<std::size_t> findBitmapFile(std::span<const std::byte> bytes)
     return std::nullopt;
 }
 
-Status packedBitmapOfBlob(HGLOBAL block, GlobalMemory& bitmap)
+Status packedBitmapOfBlob(HGLOBAL block, TwipsSize objectSize, HDC device, GlobalMemory& bitmap)
 {
     bitmap.reset();
     const std::size_t size = GlobalSize(block);
@@ -73,8 +116,7 @@ Status packedBitmapOfBlob(HGLOBAL block, GlobalMemory& bitmap)
     const std::unique_ptr<CSPicture> picture = loadPictureFile(copy.get());
     if (!picture)
         return reportError(Status::notSupported);
-    bitmap = picture->copyDIB();
-    return bitmap ? Status::ok : reportError(Status::memoryFull);
+    return drawnBitmap(*picture, objectSize, device, bitmap);
 }
 
 } // namespace zentyr

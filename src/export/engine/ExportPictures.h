@@ -2,6 +2,7 @@
 #pragma once
 
 #include "framework/Handles.h"
+#include "support/drawing/Geometry.h"
 #include "support/Status.h"
 
 #include <windows.h>
@@ -22,8 +23,9 @@ inline constexpr std::size_t bitmapFileSearchLength = 500;
 std::optional<std::size_t> findBitmapFile(std::span<const std::byte> bytes);
 
 /// A packed device-independent bitmap, in new movable global memory, of the picture in `block` (the value of a
-/// database picture): the bitmap file found in it without its file header, or else the picture file it holds, decoded.
-/// Not supported when the block holds no picture.
-Status packedBitmapOfBlob(HGLOBAL block, GlobalMemory& bitmap);
+/// database picture): the bitmap file found in it without its file header, or else the picture file it holds, decoded
+/// and drawn at `objectSize` in the pixels of `device` (the printer's), on white, in 24 bits. Not supported when the
+/// block holds no picture.
+Status packedBitmapOfBlob(HGLOBAL block, TwipsSize objectSize, HDC device, GlobalMemory& bitmap);
 
 } // namespace zentyr

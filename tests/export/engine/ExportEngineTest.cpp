@@ -11,6 +11,9 @@
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
 
+#include <zlib.h>
+
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -359,7 +362,7 @@ TEST(ExportEnginePictures, TheBitmapAfterAHeaderOfAnotherDatabaseLosesBothHeader
     GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, bytes.size()));
     std::memcpy(LockedGlobal<std::byte>(block.get()).get(), bytes.data(), bytes.size());
     GlobalMemory bitmap;
-    ASSERT_OK(packedBitmapOfBlob(block.get(), bitmap));
+    ASSERT_OK(packedBitmapOfBlob(block.get(), {1440, 1440}, nullptr, bitmap));
     ASSERT_EQ(GlobalSize(bitmap.get()), 300u - 78 - 14);
     EXPECT_EQ(std::memcmp(LockedGlobal<std::byte>(bitmap.get()).get(), bytes.data() + 78 + 14, 300 - 78 - 14), 0);
 
@@ -367,7 +370,77 @@ TEST(ExportEnginePictures, TheBitmapAfterAHeaderOfAnotherDatabaseLosesBothHeader
     const std::string text = "BM is not a picture";
     GlobalMemory notPicture(GlobalAlloc(GMEM_MOVEABLE, text.size()));
     std::memcpy(LockedGlobal<char>(notPicture.get()).get(), text.data(), text.size());
-    EXPECT_EQ(packedBitmapOfBlob(notPicture.get(), bitmap), Status::notSupported);
+    EXPECT_EQ(packedBitmapOfBlob(notPicture.get(), {1440, 1440}, nullptr, bitmap), Status::notSupported);
+}
+
+/// A PNG file of `width` by `height` pixels of one colour, written from the file format: signature, header, the
+/// compressed rows (each with filter 0) and the end.
+std::vector<std::byte> pngOf(std::uint32_t width, std::uint32_t height, std::array<std::uint8_t, 3> rgb)
+{
+    std::vector<std::byte> file;
+    const auto bytes = [&](std::initializer_list<std::uint8_t> values) {
+        for (const std::uint8_t value : values)
+            file.push_back(std::byte{value});
+    };
+    const auto big = [&](std::uint32_t value) {
+        bytes({std::uint8_t(value >> 24), std::uint8_t(value >> 16), std::uint8_t(value >> 8), std::uint8_t(value)});
+    };
+    const auto chunk = [&](const char* type, const std::vector<std::uint8_t>& data) {
+        big(static_cast<std::uint32_t>(data.size()));
+        const std::size_t start = file.size();
+        for (const char* c = type; *c; ++c)
+            file.push_back(std::byte(*c));
+        for (const std::uint8_t value : data)
+            file.push_back(std::byte{value});
+        big(static_cast<std::uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(file.data() + start), static_cast<uInt>(file.size() - start))));
+    };
+    bytes({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A});
+    std::vector<std::uint8_t> header;
+    for (const std::uint32_t value : {width, height})
+        for (const int shift : {24, 16, 8, 0})
+            header.push_back(std::uint8_t(value >> shift));
+    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8 bits a channel, RGB
+    chunk("IHDR", header);
+    std::vector<std::uint8_t> rows;
+    for (std::uint32_t row = 0; row < height; ++row) {
+        rows.push_back(0);
+        for (std::uint32_t column = 0; column < width; ++column)
+            rows.insert(rows.end(), rgb.begin(), rgb.end());
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+    std::vector<std::uint8_t> packed(packedSize);
+    compress(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()));
+    packed.resize(packedSize);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return file;
+}
+
+TEST(ExportEnginePictures, APictureFileIsDrawnAtTheObjectsSizeInTheDevicesPixelsOnWhite)
+{
+    const std::vector<std::byte> png = pngOf(2, 2, {255, 0, 0});
+    GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, png.size()));
+    std::memcpy(LockedGlobal<std::byte>(block.get()).get(), png.data(), png.size());
+    const HDC screen = GetDC(nullptr);
+    const int across = GetDeviceCaps(screen, LOGPIXELSX), down = GetDeviceCaps(screen, LOGPIXELSY);
+    GlobalMemory bitmap;
+    // Two inches by one.
+    ASSERT_OK(packedBitmapOfBlob(block.get(), {2880, 1440}, screen, bitmap)) << errorChainText();
+    ReleaseDC(nullptr, screen);
+    LockedGlobal<std::byte> packed(bitmap.get());
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, packed.get(), sizeof header);
+    EXPECT_EQ(header.biWidth, 2 * across);
+    EXPECT_EQ(header.biHeight, down);
+    EXPECT_EQ(header.biBitCount, 24);
+    const std::size_t stride = (static_cast<std::size_t>(header.biWidth) * 3 + 3) / 4 * 4;
+    ASSERT_EQ(GlobalSize(bitmap.get()), sizeof header + stride * static_cast<std::size_t>(header.biHeight));
+    // The middle pixel is the picture's red, stored blue, green, red.
+    const std::byte* middle = packed.get() + sizeof header + stride * (header.biHeight / 2) + 3 * (header.biWidth / 2);
+    EXPECT_EQ(std::to_integer<int>(middle[0]), 0);
+    EXPECT_EQ(std::to_integer<int>(middle[1]), 0);
+    EXPECT_EQ(std::to_integer<int>(middle[2]), 255);
 }
 
 } // namespace

@@ -175,6 +175,9 @@ Status DSRecordWindow::moveToRecord(const DSRecordPosition& position, DSStatusSi
         if (const Status status = readInto(m_previous, position.previous.recordNumber, sink, false); failed(status))
             return fail(status);
         applyPlace(*m_previous, position.previous);
+        // The records beside the current one show their own numbers.
+        if (const Status status = setRecordNumberField(position.recordCounter - 1, m_previous.get()); failed(status))
+            return fail(status);
     }
     const bool free = !position.current.has();
     const std::uint32_t currentNumber = free ? 0 : position.current.recordNumber;
@@ -197,6 +200,8 @@ Status DSRecordWindow::moveToRecord(const DSRecordPosition& position, DSStatusSi
             skipped = findGroupSkip(skipLevel, nextNumber);
         }
         if (const Status status = readInto(m_next, nextNumber, sink, !position.next.has()); failed(status))
+            return fail(status);
+        if (const Status status = setRecordNumberField(position.recordCounter + 1, m_next.get()); failed(status))
             return fail(status);
         if (position.next.has()) {
             applyPlace(*m_next, position.next);
@@ -241,6 +246,8 @@ Status DSRecordWindow::continueMove(DSStatusSink* sink, bool skipGroups, std::ui
         skipped = findGroupSkip(skipLevel, nextNumber);
     m_next = std::move(next);
     if (const Status status = readInto(m_next, nextNumber, sink, true); failed(status))
+        return fail(status);
+    if (const Status status = setRecordNumberField(m_recordCounter + 1, m_next.get()); failed(status))
         return fail(status);
     if (!skipped)
         joinAcrossRejectedRecords();

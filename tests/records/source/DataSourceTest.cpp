@@ -23,6 +23,7 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDValueRangeList.h"
 #include "support/dates/Periods.h"
+#include "fields/values/TypedValue.h"
 #include "records/window/DSRecordWindow.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "support/dates/Dates.h"
@@ -1080,6 +1081,45 @@ TEST(DataSource, SpecialFieldsShowWhatTheyWereWhenTheRecordsWereRead)
     EXPECT_FALSE(dataSource.onUpdate(1053, 0));
     EXPECT_EQ(orders.texts(dataSource, *title), std::vector<std::wstring>(3, L"Sales by month"));
     EXPECT_TRUE(dataSource.isComplete());
+}
+
+TEST(DataSource, TheRecordsBesideTheCurrentOneShowTheirOwnNumbers)
+{
+    ReportOverOrders orders(manyOrders(5));
+    RDSpecialVarFieldDefinition* number = nullptr;
+    ASSERT_OK(orders.report.fields().getSpecialVarField(SpecialVarType::recordNumber, number));
+    orders.report.placeField(orders.report.detail(), *number);
+    DSDataSource& dataSource = orders.run();
+    const auto shown = [&](DSRecordWindow& window, DSRecordWindow::Which which) -> std::optional<double> {
+        FieldValueRef value;
+        EXPECT_OK(window.getFieldValue(*number, value, which));
+        const void* bytes = nullptr;
+        if (!value || failed(value->getValue(bytes)) || !bytes)
+            return std::nullopt;
+        return valueToNumber(value->getValueType(), bytes) / numberScale;
+    };
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
+    DSRecordPosition start;
+    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+    for (int current = 1; !window->isEndOfData() && current < 10; ++current) {
+        SCOPED_TRACE(current);
+        EXPECT_EQ(shown(*window, DSRecordWindow::Which::current), current);
+        if (current > 1)
+            EXPECT_EQ(shown(*window, DSRecordWindow::Which::previous), current - 1);
+        if (!window->isLastRecord())
+            EXPECT_EQ(shown(*window, DSRecordWindow::Which::next), current + 1);
+        // A window moved to the place of this one numbers its records alike.
+        DSRecordPosition place;
+        window->getPosition(place);
+        const RefPtr<DSRecordWindow> again = makeRef<DSRecordWindow>(&dataSource);
+        ASSERT_OK(again->moveToRecord(place, nullptr, false, 0, true));
+        EXPECT_EQ(shown(*again, DSRecordWindow::Which::current), current);
+        if (current > 1)
+            EXPECT_EQ(shown(*again, DSRecordWindow::Which::previous), current - 1);
+        if (!again->isLastRecord())
+            EXPECT_EQ(shown(*again, DSRecordWindow::Which::next), current + 1);
+        ASSERT_OK(window->moveNext(nullptr, false, 0));
+    }
 }
 
 TEST(DataSource, AWindowPastTheLastRecordStillAnswersTheReportsOwnValues)

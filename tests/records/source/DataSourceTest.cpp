@@ -1468,5 +1468,32 @@ TEST(DataSource, AGroupPathReadsAsItsGroupsNames)
               L"/" + customer.getName() + L"[" + std::wstring(second[0].begin(), second[0].end()) + L"]/ChildIndex[4]");
 }
 
+/// Reading with group selection moves to the next record that passes, forward or backward, and ends at the first
+/// record or at the limit after a rejected one.
+TEST(DataSource, AReadWithGroupSelectionMovesToTheNearestRecordThatPasses)
+{
+    ReportOverOrders orders(groupsByIdRows); // record 0 is in the one group that group selection rejects
+    DSDataSource& dataSource = selectGroupsOverTwo(orders);
+    struct Case
+    {
+        std::uint32_t from;
+        bool forward;
+        std::uint32_t limit;
+        std::optional<std::uint32_t> read; ///< none: end of data
+    };
+    constexpr std::uint32_t none = DSDataSourceBase::noRecord;
+    for (const Case& each : {Case{0, true, none, 1}, Case{0, true, 0, std::nullopt}, Case{0, false, none, std::nullopt},
+                             Case{3, false, none, 3}, Case{1, false, 1, 1}, Case{9, true, none, std::nullopt}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << each.from << (each.forward ? " forward to " : " backward to ") << each.limit);
+        const RefPtr<DSRecordBuffer> buffer = makeRef<DSRecordBuffer>(&dataSource);
+        std::uint32_t number = each.from;
+        ASSERT_OK(dataSource.readRecord(number, *buffer, nullptr, true, each.limit, each.forward));
+        EXPECT_EQ(buffer->isAtEnd(), !each.read.has_value());
+        if (each.read)
+            EXPECT_EQ(number, *each.read);
+    }
+}
+
 } // namespace
 } // namespace zentyr

@@ -258,6 +258,12 @@ Status DSDataSource::onReportChanged(DSReportState& state, const DSReportChangeS
     }
     const bool selectionChanged =
         changes.has(ReportChange::recordSelection) || changes.has(ReportChange::viewTimeRecordSelection);
+    if (selectionChanged && m_state.savedRecordsValid && state.wasSelectionSentToServer()) {
+        // The server kept only the records of the old selection: a new one may want others.
+        trace.logText(L"Invalidating saved records", L"The server selected them");
+        if (const Status status = invalidateSavedRecords(false); failed(status))
+            return fail(DataSourceError::invalidatingSavedRecords, status);
+    }
     if (selectionChanged || m_state.evaluateSelectionLocally ||
         (changes.has(ReportChange::grouping) && changes.has(ReportChange::groupingRequiresRefilter)))
         m_state.burstingPrefilterPending = true;

@@ -273,6 +273,9 @@ public:
                                     const DSDataSourceParameters* reading = nullptr);
     /// Whether every database field and SQL expression that the selections name is read by the node.
     bool areSelectionFieldsRead() const;
+    /// A selection went to the server since the state was made: the saved records may lack those that another
+    /// selection keeps, so a changed selection reads them again.
+    bool wasSelectionSentToServer() const { return m_selectionSentToServer; }
 
     // Stored form
 
@@ -462,6 +465,7 @@ private:
     bool m_queryPreparationNeeded = false;
     bool m_sortPushedDown = false;
     bool m_selectionPushedDown = false;
+    bool m_selectionSentToServer = false;
 };
 
 } // namespace zentyr

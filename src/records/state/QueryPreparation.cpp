@@ -210,6 +210,7 @@ Status DSReportState::buildPushedSelection(DSSelectionFilter& filter, const DSDa
     bool allPushed = true;
     RETURN_IF_ERROR(buildSimplifiedSelection(filter, allPushed, reading));
     m_selectionPartlyPushed = !allPushed;
+    m_selectionSentToServer = m_selectionSentToServer || !filter.isEmpty();
     return Status::ok;
 }
 

@@ -210,5 +210,21 @@ TEST(SavedDataUsable, ARecurringFormulaThatGoesLeavesNoFormulaRecords)
     EXPECT_EQ(unsorted, idsWhere(data, "1"));
 }
 
+/// A selection that the server applied keeps in the saved records only what it selected: a wider selection after the
+/// print reads the records again, a narrower one is applied to the saved records.
+TEST(SavedDataUsable, AWiderSelectionThanTheServersReadsAgain)
+{
+    SqliteFixture data(ordersSql);
+    Orders orders(data);
+    for (const auto& [selection, sql] : {std::pair{L"{orders.amount} > 10", "amount > 10"},
+                                         {L"{orders.amount} > 2", "amount > 2"},
+                                         {L"{orders.amount} > 6 and {orders.amount} < 9", "amount > 6 AND amount < 9"},
+                                         {L"{orders.amount} < 4", "amount < 4"}}) {
+        SCOPED_TRACE(sql);
+        orders.select(selection);
+        EXPECT_EQ(orders.print(), idsWhere(data, sql));
+    }
+}
+
 } // namespace
 } // namespace zentyr::test

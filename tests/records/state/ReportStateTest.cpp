@@ -9,6 +9,7 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDSortField.h"
 #include "model/groups/RDValueRangeList.h"
+#include "records/selection/DSSelectionFilter.h"
 #include "records/state/ReportStateParts.h"
 #include "records/state/StateMessages.h"
 #include "records/state/DSSavedRecordConverter.h"
@@ -192,6 +193,21 @@ TEST_F(StateAnalysisTest, TheStoredStateComesBackAndAGarbledOneIsRefused)
     EXPECT_EQ(loadRecords(garbled, [&](CSRecordStream& stream) { return copy->readRecords(stream); }),
               StreamError::invalidData);
     EXPECT_TRUE(copy->recordDatabaseView().empty());
+}
+
+/// A state whose records a selection on the server chose says so, also when it is read back.
+TEST_F(StateAnalysisTest, ItRemembersThatTheServerSelectedItsRecords)
+{
+    report->setFormulaText(*report->getRecordSelection(), L"{Orders.Amount} > 10", FormulaSyntax::zentyrScript);
+    makeState();
+    analyse();
+    EXPECT_FALSE(state->wasSelectionSentToServer());
+    DSSelectionFilter filter;
+    ASSERT_OK(state->buildPushedSelection(filter));
+    ASSERT_FALSE(filter.isEmpty());
+    EXPECT_TRUE(state->wasSelectionSentToServer());
+    reopenState(storedState());
+    EXPECT_TRUE(state->wasSelectionSentToServer());
 }
 
 TEST_F(StateAnalysisTest, RecordBuffersFindEachFieldInItsBlockOrInTheRunOfItsLevel)

@@ -74,6 +74,29 @@ TEST_F(SectionFormatEvent, AHandlerHearsEachDetailOnceAndChangesOnlyThatFormatti
     EXPECT_EQ(details->put_Suppress(VARIANT_TRUE), S_OK);
 }
 
+TEST_F(SectionFormatEvent, AnObjectMovedByAHandlerIsPlacedAnewForThatFormattingOnly)
+{
+    RDFieldObject& amount =
+        paged.report.placeField(paged.report.detail(), paged.report.column(L"orders.amount"), {100, 0, 1500, 200});
+    const ComPtr<IFieldObject> field = amount.getProxyInterface<IFieldObject>();
+    listen();
+    int heard = 0;
+    sink->onEvent = [&](DISPID, DISPPARAMS&) {
+        if (++heard == 3)
+            EXPECT_EQ(field->put_Left(4000), S_OK);
+    };
+    paged.run();
+    std::uint32_t page = 1;
+    ASSERT_OK(paged.generator->getPage(page, pageSize));
+    std::vector<Twips> lefts;
+    for (const auto& section : paged.context->getPage(page)->sections()) {
+        for (const auto& object : section->objects())
+            lefts.push_back(object->getX());
+    }
+    EXPECT_EQ(lefts, (std::vector<Twips>{100, 100, 4000, 100, 100}));
+    EXPECT_EQ(amount.getPosition().x, 100) << "the design keeps its place";
+}
+
 TEST_F(SectionFormatEvent, NobodyIsToldWhileTheDocumentsEventsAreOff)
 {
     listen();

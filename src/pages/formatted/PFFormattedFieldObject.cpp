@@ -14,6 +14,7 @@
 #include "model/objects/field/RDFieldObject.h"
 #include "pages/formatted/PFFormattedReportObjectState.h"
 #include "pages/formatted/PFFormattedSection.h"
+#include "pages/formatted/PFLaidOutText.h"
 #include "pages/generator/PFPageStartState.h"
 #include "pages/generator/PageMessages.h"
 #include "support/errors/ErrorChain.h"
@@ -291,35 +292,38 @@ Status PFFormattedFieldObject::writeToEpf(EpfPageWriter& writer, Twips dx, Twips
     const bool lineRecords = writesLineRecords(writer);
     CSRecordStream& stream = writer.stream();
 
-    RETURN_IF_ERROR(stream.beginRecord(fieldRecord(lineRecords ? EpfTag::fieldWithText : EpfTag::field, raw)));
-    RETURN_IF_ERROR(writeCommonPart(writer, dx, dy));
-    if (lineRecords) {
-        bool single = false;
-        RETURN_IF_ERROR(stream.writeCompactWord(1));
-        RETURN_IF_ERROR(stream.writeCompactWord(static_cast<std::uint16_t>(getLineCount(single))));
-    } else {
-        bool single = false;
-        const std::uint16_t lines = visible ? static_cast<std::uint16_t>(getLineCount(single)) : 0;
-        const std::uint8_t flags = getFieldFlags(writer);
-        RETURN_IF_ERROR(stream.writeCompactShort(
-            static_cast<std::int16_t>(m_fieldFormat ? writer.fieldFormatIndex(*m_fieldFormat) : PageTables::absent)));
-        RETURN_IF_ERROR(stream.writeCompactShort(
-            static_cast<std::int16_t>(m_fontColour ? writer.fontColourIndex(*m_fontColour) : PageTables::absent)));
-        RETURN_IF_ERROR(stream.write(lines, flags));
-        if (flags & static_cast<std::uint8_t>(EpfFieldFlag::numeric))
-            RETURN_IF_ERROR(writeTextPieces(stream));
-        if (visible)
-            RETURN_IF_ERROR(writeLines(stream));
+    {
+        const PFUnprefixedStrings unprefixed(stream);
+        RETURN_IF_ERROR(stream.beginRecord(fieldRecord(lineRecords ? EpfTag::fieldWithText : EpfTag::field, raw)));
+        RETURN_IF_ERROR(writeCommonPart(writer, dx, dy));
+        if (lineRecords) {
+            bool single = false;
+            RETURN_IF_ERROR(stream.writeCompactWord(1));
+            RETURN_IF_ERROR(stream.writeCompactWord(static_cast<std::uint16_t>(getLineCount(single))));
+        } else {
+            bool single = false;
+            const std::uint16_t lines = visible ? static_cast<std::uint16_t>(getLineCount(single)) : 0;
+            const std::uint8_t flags = getFieldFlags(writer);
+            RETURN_IF_ERROR(stream.writeCompactShort(static_cast<std::int16_t>(
+                m_fieldFormat ? writer.fieldFormatIndex(*m_fieldFormat) : PageTables::absent)));
+            RETURN_IF_ERROR(stream.writeCompactShort(
+                static_cast<std::int16_t>(m_fontColour ? writer.fontColourIndex(*m_fontColour) : PageTables::absent)));
+            RETURN_IF_ERROR(stream.write(lines, flags));
+            if (flags & static_cast<std::uint8_t>(EpfFieldFlag::numeric))
+                RETURN_IF_ERROR(writeTextPieces(stream));
+            if (visible)
+                RETURN_IF_ERROR(writeLines(stream));
+        }
+        RETURN_IF_ERROR(stream.write(toolTipText(), hyperlinkTarget()));
+        if (lineRecords) {
+            RETURN_IF_ERROR(stream.writeCompactLong(lineRecordsStartY()));
+            RETURN_IF_ERROR(stream.write(static_cast<std::uint8_t>(value ? 1 : 0)));
+        }
+        if (value)
+            RETURN_IF_ERROR(writer.writeTypedValue(getFieldObject().getValueType(), value));
+        RETURN_IF_ERROR(writeHyperlinkRecord(writer));
+        RETURN_IF_ERROR(stream.endRecord());
     }
-    RETURN_IF_ERROR(stream.write(toolTipText(), hyperlinkTarget()));
-    if (lineRecords) {
-        RETURN_IF_ERROR(stream.writeCompactLong(lineRecordsStartY()));
-        RETURN_IF_ERROR(stream.write(static_cast<std::uint8_t>(value ? 1 : 0)));
-    }
-    if (value)
-        RETURN_IF_ERROR(writer.writeTypedValue(getFieldObject().getValueType(), value));
-    RETURN_IF_ERROR(writeHyperlinkRecord(writer));
-    RETURN_IF_ERROR(stream.endRecord());
     if (!lineRecords)
         return Status::ok;
     RETURN_IF_ERROR(writeLineRecords(writer));

@@ -8,6 +8,7 @@
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "pages/formatted/PFFormattedReportObjectState.h"
+#include "pages/formatted/PFLaidOutText.h"
 #include "pages/generator/PFPageStartState.h"
 #include "pages/generator/PageMessages.h"
 #include "support/errors/ErrorChain.h"
@@ -244,24 +245,16 @@ bool PFFormattedOtherFieldObject::findText(std::wstring_view text, std::int32_t&
     return true;
 }
 
-void PFFormattedOtherFieldObject::setHorizontalPage(std::uint32_t page, std::uint32_t count, bool)
+// The first sheet keeps the number that the record gave, however many sheets there are: field formats hold no option
+// that would hide the number of a report one sheet wide.
+void PFFormattedOtherFieldObject::setHorizontalPage(std::uint32_t page, std::uint32_t, bool)
 {
     const auto* special = objectCast<RDSpecialVarFieldDefinition>(getFieldObject().getFieldDefinition());
     if (!special || special->getType() != SpecialVarType::horizontalPageNumber || page == 1)
         return;
-    (void)count;
-    RDFieldDefinition* field = getFieldObject().getFieldDefinition();
-    const ValueType type = field->getValueType();
-    ValueBytes bytes;
-    if (isNumericType(type) && !isIntegerType(type)) {
-        const double hundredths = static_cast<double>(page) * numberScale;
-        bytes.assign(type, &hundredths);
-    } else if (type == ValueType::int32 || type == ValueType::uint32) {
-        bytes.assign(type, &page);
-    } else {
+    const RefPtr<DSCachedDataValue> value = horizontalPageValue(*getFieldObject().getFieldDefinition(), page);
+    if (!value)
         return;
-    }
-    const RefPtr<DSCachedDataValue> value = makeRef<DSCachedDataValue>(field, std::move(bytes));
     auto text = std::make_shared<FormattedValueText>();
     TwipsSize size{m_width, m_height};
     if (succeeded(formatInto(*text, value.get(), reportContext(), size, m_height)))

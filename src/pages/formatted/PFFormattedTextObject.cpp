@@ -3,6 +3,7 @@
 #include "export/EpfPageWriter.h"
 #include "fields/RDFieldDefinition.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "fields/values/DSCachedDataValue.h"
 #include "formats/field/RDFieldFormat.h"
 #include "formats/object/RDFontColour.h"
 #include "formats/object/RDReportObjectFormat.h"
@@ -51,6 +52,23 @@ bool hasTags(const RDParagraphList& list)
 {
     return std::ranges::any_of(list.elements(),
                                [](const RDParagraphElement* element) { return element->isTagElement(); });
+}
+
+/// The number of a horizontal page as `field` shows it, in its own field format.
+std::wstring pageNumberText(const RDFieldElement* field, std::uint32_t page)
+{
+    RDFieldDefinition* definition = field ? field->getField() : nullptr;
+    const RefPtr<DSCachedDataValue> value = definition ? horizontalPageValue(*definition, page) : nullptr;
+    if (!value)
+        return std::to_wstring(page);
+    FLFormatContext context;
+    context.currentField = value.get();
+    RefPtr<const RDFieldFormatInstance> format;
+    FormattedValueText formatted;
+    Status status = field->getFieldFormat().evaluateConditions(nullptr, definition->getValueType(), format, context);
+    if (succeeded(status))
+        status = formatted.formatWithFieldFormat(definition->getValueType(), *value, *format);
+    return succeeded(status) ? formatted.buildFullText() : std::to_wstring(page);
 }
 
 CSDrawContext* printerContext(const RDReportDefinition* report)
@@ -388,12 +406,15 @@ Status PFFormattedTextObject::writeToEpf(EpfPageWriter& writer, Twips dx, Twips 
     const auto last = static_cast<std::uint16_t>(first + m_lineCount - 1);
     const Twips startY = before != 0 && m_text.layout ? m_text.layout->getLineY(m_start) : 0;
     CSRecordStream& stream = writer.stream();
-    RETURN_IF_ERROR(stream.beginRecord(textRecord(lines ? EpfTag::fieldWithText : EpfTag::text)));
-    RETURN_IF_ERROR(writeCommonPart(writer, dx, dy));
-    RETURN_IF_ERROR(stream.write(asCompact(first), asCompact(last), toolTipText(), hyperlinkTarget(),
-                                 asCompactLong(startY), std::uint8_t{0}));
-    RETURN_IF_ERROR(writeHyperlinkRecord(writer));
-    RETURN_IF_ERROR(stream.endRecord());
+    {
+        const PFUnprefixedStrings unprefixed(stream);
+        RETURN_IF_ERROR(stream.beginRecord(textRecord(lines ? EpfTag::fieldWithText : EpfTag::text)));
+        RETURN_IF_ERROR(writeCommonPart(writer, dx, dy));
+        RETURN_IF_ERROR(stream.write(asCompact(first), asCompact(last), toolTipText(), hyperlinkTarget(),
+                                     asCompactLong(startY), std::uint8_t{0}));
+        RETURN_IF_ERROR(writeHyperlinkRecord(writer));
+        RETURN_IF_ERROR(stream.endRecord());
+    }
     if (!lines)
         return Status::ok;
     RETURN_IF_ERROR(writeLineRecords(writer));
@@ -407,9 +428,11 @@ Status PFFormattedTextObject::writeLineRecords(EpfPageWriter& writer) const
 
 // Horizontal page numbers
 
-void PFFormattedTextObject::setHorizontalPage(std::uint32_t page, std::uint32_t count, bool)
+// The first sheet keeps the number that the record gave, however many sheets there are: field formats hold no option
+// that would hide the number of a report one sheet wide.
+void PFFormattedTextObject::setHorizontalPage(std::uint32_t page, std::uint32_t, bool)
 {
-    if (!m_text.content || !m_pageNumberTags || (page == 1 && count >= 2) || page == 1)
+    if (!m_text.content || !m_pageNumberTags || page == 1)
         return;
     RefPtr<RDParagraphList> list = makeRef<RDParagraphList>();
     bool replaced = false;
@@ -418,9 +441,11 @@ void PFFormattedTextObject::setHorizontalPage(std::uint32_t page, std::uint32_t 
         copy->copyFormatFrom(*paragraph);
         bool inside = false;
         bool first = true;
+        const RDFieldElement* field = nullptr;
         for (const auto& element : paragraph->elements()) {
             if (const auto* tag = dynamic_cast<const RDTagElement*>(element.get())) {
                 inside = tag->getKind() == TagKind::start;
+                field = tag->getFieldElement();
                 first = true;
                 continue;
             }
@@ -433,7 +458,7 @@ void PFFormattedTextObject::setHorizontalPage(std::uint32_t page, std::uint32_t 
             first = false;
             std::unique_ptr<RDParagraphElement> number = element->clone();
             if (auto* run = dynamic_cast<RDTextElement*>(number.get()))
-                run->setText(std::to_wstring(page));
+                run->setText(pageNumberText(field, page));
             copy->appendElement(std::move(number));
             replaced = true;
         }

@@ -1,6 +1,8 @@
 #include "pages/formatted/PFLaidOutText.h"
 
 #include "export/EpfPageWriter.h"
+#include "fields/RDFieldDefinition.h"
+#include "fields/values/DSCachedDataValue.h"
 #include "model/RDReportDefinition.h"
 #include "pages/formatted/PFFormattedReportObject.h"
 #include "pages/formatted/PFFormattedReportObjectState.h"
@@ -82,6 +84,32 @@ void registerElementFonts(EpfPageWriter& writer, const RDParagraphList& content)
     for (const RDParagraphElement* element : content.elements())
         if (!element->isTagElement())
             writer.addFontColour(&element->getFontColour());
+}
+
+RefPtr<DSCachedDataValue> horizontalPageValue(RDFieldDefinition& field, std::uint32_t page)
+{
+    const ValueType type = field.getValueType();
+    ValueBytes bytes;
+    if (isNumericType(type) && !isIntegerType(type)) {
+        const double hundredths = static_cast<double>(page) * numberScale;
+        bytes.assign(type, &hundredths);
+    } else if (type == ValueType::int32 || type == ValueType::uint32) {
+        bytes.assign(type, &page);
+    } else {
+        return {};
+    }
+    return makeRef<DSCachedDataValue>(&field, std::move(bytes));
+}
+
+PFUnprefixedStrings::PFUnprefixedStrings(CSRecordStream& stream)
+    : m_stream(stream), m_prefixed(stream.options().prefixedStrings)
+{
+    m_stream.options().prefixedStrings = false;
+}
+
+PFUnprefixedStrings::~PFUnprefixedStrings()
+{
+    m_stream.options().prefixedStrings = m_prefixed;
 }
 
 } // namespace zentyr

@@ -10,6 +10,9 @@
 namespace zentyr {
 
 class CSDrawContext;
+class CSRecordStream;
+class DSCachedDataValue;
+class RDFieldDefinition;
 class EpfPageWriter;
 class PFFormattedReportObject;
 struct PFSplitRequest;
@@ -42,6 +45,25 @@ bool findInParagraphs(const RDParagraphList* content, std::wstring_view text, st
                       bool wholeWord);
 /// Registers the font and colour of every element that shows something.
 void registerElementFonts(EpfPageWriter& writer, const RDParagraphList& content);
+
+/// The number of a horizontal page as a value of `field`'s type, which the fields and texts that show horizontal page
+/// numbers format as they format the field; none for a field whose type holds no number.
+RefPtr<DSCachedDataValue> horizontalPageValue(RDFieldDefinition& field, std::uint32_t page);
+
+/// While it lives, records begun on `stream` carry their strings without length prefixes, as field and text records
+/// do whatever the rest of the page does; the page's own form comes back with its end.
+class PFUnprefixedStrings
+{
+public:
+    explicit PFUnprefixedStrings(CSRecordStream& stream);
+    ~PFUnprefixedStrings();
+    PFUnprefixedStrings(const PFUnprefixedStrings&) = delete;
+    PFUnprefixedStrings& operator=(const PFUnprefixedStrings&) = delete;
+
+private:
+    CSRecordStream& m_stream;
+    bool m_prefixed;
+};
 
 } // namespace zentyr
 

@@ -7,6 +7,8 @@
 #include "tests/pages/PagedReport.h"
 #include "formats/field/RDFieldFormat.h"
 #include "pages/text/RDFieldElement.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "formats/field/RDNumericFieldFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,41 @@ TEST(TextObjectParagraphs, FieldsInATextShowTheirValuesAndALineOfAnEmptyFieldGoe
                                                                           {L"Order 2.00", L"", L"end"}}));
     EXPECT_EQ(textsOfPage(true),
               (std::vector<std::vector<std::wstring>>{{L"Order 1.00", L"Note 1", L"end"}, {L"Order 2.00", L"end"}}));
+}
+
+// On each sheet of a report wider than the paper, the sheet's number takes the place of the one that the record gave,
+// written as the field's own format writes numbers; the first sheet keeps its number.
+TEST(TextObjectParagraphs, AHorizontalPageNumberShowsEachSheetsNumberInTheFieldsFormat)
+{
+    test::PagedReport paged(1);
+    test::TestReport& report = paged.report;
+    RDSpecialVarFieldDefinition* sheet = nullptr;
+    ASSERT_OK(report.fields().getSpecialVarField(SpecialVarType::horizontalPageNumber, sheet));
+    RDTextObject& text =
+        report.place(RDTextObject::createTextObject(report.detail(), L"Sheet "), report.detail(), {0, 0, 6000, 300});
+    RDParagraphList& content = *text.getContent();
+    const RDFontColour look(content.getFirstFont(), RGB(0, 0, 0));
+    RDFieldFormat format;
+    format.number().setDecimalPlaces(1);
+    ASSERT_OK(content.appendElement(std::make_unique<RDFieldElement>(sheet, look, format)));
+    ASSERT_OK(content.appendTextWithFontColour(L" of the report", look, 0, TrailingBreak::keep));
+    paged.run();
+
+    std::uint32_t page = 1;
+    ASSERT_OK(paged.generator->getPage(page, test::pageSize));
+    PFFormattedTextObject* formatted = nullptr;
+    for (const auto& section : paged.context->getPage(1)->sections())
+        for (const auto& object : section->objects())
+            if (auto* each = objectCast<PFFormattedTextObject>(object.get()))
+                formatted = each;
+    ASSERT_NE(formatted, nullptr);
+    const auto shown = [&] { return paragraphTexts(*formatted->getSharedText().content); };
+    EXPECT_EQ(shown(), (std::vector<std::wstring>{L"Sheet 1.0 of the report"}));
+    formatted->setHorizontalPage(1, 3, false);
+    EXPECT_EQ(shown(), (std::vector<std::wstring>{L"Sheet 1.0 of the report"}));
+    formatted->setHorizontalPage(3, 3, false);
+    EXPECT_EQ(shown(), (std::vector<std::wstring>{L"Sheet 3.0 of the report"}));
+    EXPECT_NE(formatted->getSharedText().layout, nullptr) << "laid out again";
 }
 
 } // namespace

@@ -1,0 +1,63 @@
+// The records of formatted field and text objects on a page, read back through the reader that the export modules use.
+#include "model/objects/field/RDFieldObject.h"
+#include "model/objects/text/RDTextObject.h"
+#include "tests/pages/formatted/PageReading.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zentyr {
+namespace {
+
+using namespace test;
+
+// A module that asks for length-prefixed strings gets them everywhere but in field and text records, whose strings
+// stay plain; the records after them are prefixed again.
+TEST(FieldAndTextRecords, KeepTheirStringsUnprefixedWhenThePageAsksForLengthPrefixes)
+{
+    PagedReport paged(1);
+    TestReport& report = paged.report;
+    report.placeField(report.detail(), report.column(L"orders.amount"), {100, 100, 1500, 400});
+    report.placeField(report.detail(), report.column(L"orders.note"), {2000, 100, 4000, 400});
+    report.place(RDTextObject::createTextObject(report.detail(), L"Order"), report.detail(), {4500, 100, 6000, 400});
+    paged.run();
+
+    std::uint32_t reached = 1;
+    ASSERT_OK(paged.generator->getPage(reached, pageSize));
+    PFFormattedPage* page = paged.context->getPage(reached);
+    ASSERT_NE(page, nullptr);
+    CSMemFile file;
+    const std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(file);
+    EpfOptions options;
+    options.set(EpfOption::valueFormat, static_cast<std::uint32_t>(EpfValueFormat::complexFormatting) |
+                                            static_cast<std::uint32_t>(EpfValueFormat::lengthPrefixes));
+    writer->mergeOptions(options);
+    ASSERT_OK(page->writeToEpf(*writer));
+    const std::vector<std::byte> bytes(file.bytes().begin(), file.bytes().end());
+
+    std::map<std::uint16_t, std::vector<bool>> prefixed;
+    EpfRecordReader records(bytes);
+    EpfRecord record;
+    while (records.next(record))
+        prefixed[record.tag].push_back(record.prefixedStrings);
+    ASSERT_FALSE(records.failed());
+    const auto tag = [](EpfTag t) { return static_cast<std::uint16_t>(t); };
+    EXPECT_EQ(prefixed[tag(EpfTag::field)], (std::vector<bool>{false, false}));
+    EXPECT_EQ(prefixed[tag(EpfTag::text)], (std::vector<bool>{false}));
+    for (const std::uint16_t other : {tag(EpfTag::section), tag(EpfTag::endOfSection), tag(EpfTag::endOfPage)}) {
+        ASSERT_FALSE(prefixed[other].empty()) << other;
+        EXPECT_EQ(std::ranges::count(prefixed[other], false), 0) << other;
+    }
+
+    const ReadPage read = readPage(bytes);
+    ASSERT_EQ(read.fields.size(), 2u);
+    EXPECT_EQ(read.fields[0].lines, (std::vector<std::wstring>{L"1.25"}));
+    EXPECT_EQ(read.fields[1].lines, (std::vector<std::wstring>{L"Note 1"}));
+}
+
+} // namespace
+} // namespace zentyr

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <regex>
 
@@ -238,6 +239,52 @@ std::vector<std::uint8_t> alignedTextPage()
         lineRecords(page, alignedTexts[i]);
         page.marker(EpfTag::endOfObjectText);
     }
+    page.marker(EpfTag::endOfSection)
+        .marker(EpfTag::endOfObjects)
+        .marker(EpfTag::endOfPageBody)
+        .marker(EpfTag::endOfPage);
+    return page.bytes;
+}
+
+// Two text objects of one line each: one turned a quarter (reading upwards) in a tall narrow box, one underlined.
+constexpr std::int32_t turnedLeft = 1000, turnedTop = 1000, turnedWidth = 400, turnedHeight = 3000;
+
+std::vector<std::uint8_t> turnedAndUnderlinedPage()
+{
+    const auto oneLine = [](PageBytes& page, std::uint16_t fontIndex, std::string_view word) {
+        page.record(EpfTag::textParagraph,
+                    {P::cW(1), P::cL(0), P::cL(0), P::cL(0), P::cW(0), P::dword(0), P::dword(0), P::byte(0)})
+            .record(EpfTag::textLine, {P::cL(240), P::cL(240), P::cL(60), P::cL(1000)}, 1)
+            .record(static_cast<EpfTag>(95), {P::cW(0), P::cL(0), P::cW(0), P::cL(0), P::cW(1), P::cW(0)}, 1)
+            .record(EpfTag::textRun, {P::cW(fontIndex), P::text(word), P::cL(0), P::byte(0), P::cW(0)}, 4)
+            .marker(static_cast<EpfTag>(33))
+            .marker(static_cast<EpfTag>(31))
+            .marker(EpfTag::endOfText);
+    };
+    Fields underlined = font("Arial", 240, 400, black);
+    underlined[8] = P::dword(4); // the underline effect
+    PageBytes page;
+    page.marker(EpfTag::startOfPage)
+        .record(EpfTag::objectFormat, objectFormat(1, 0))
+        .record(EpfTag::objectFormat, objectFormat(1, 90))
+        .record(EpfTag::fontColour, font("Arial", 240, 400, black))
+        .record(EpfTag::fontColour, underlined)
+        .record(EpfTag::border, border(0, black, none))
+        .marker(EpfTag::endOfPageHead)
+        .marker(EpfTag::startOfDefinitionObjects)
+        .record(EpfTag::textDefinitionObject, {P::cL(turnedLeft), P::cL(turnedTop), P::cL(turnedWidth),
+                                               P::cL(turnedHeight), P::cL(0), P::cL(0), P::cL(0), P::cL(0)});
+    oneLine(page, 0, "Upward");
+    page.record(EpfTag::textDefinitionObject,
+                {P::cL(3000), P::cL(1000), P::cL(3000), P::cL(300), P::cL(0), P::cL(0), P::cL(0), P::cL(0)});
+    oneLine(page, 1, "Underlined");
+    page.marker(EpfTag::endOfDefinitionObjects)
+        .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),
+                                       P::cL(1), P::cL(1), P::byte(0), P::cW(0), P::cL(10800), P::cL(15120)})
+        .record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(10800), P::cL(5000), P::dword(none), P::byte(4)});
+    for (const std::uint16_t index : {0, 1})
+        page.record(EpfTag::text, {P::byte(0x08), P::cW(index == 0 ? 1 : 0), P::cW(0), P::cW(index), P::cW(1), P::cW(1),
+                                   P::text(""), P::text(""), P::cL(0), P::byte(0)});
     page.marker(EpfTag::endOfSection)
         .marker(EpfTag::endOfObjects)
         .marker(EpfTag::endOfPageBody)
@@ -542,6 +589,37 @@ TEST_F(PdfModule, LinesAndEdgesAreDrawnInTheirBordersLineStyles)
     EXPECT_EQ(across(boxTop).size(), 2u);
     EXPECT_EQ(image.runs(pixel(ruleRight, 720) - 4 * scale, pixel(boxTop + 1000, 360), 1, 0, 8 * scale).size(), 0u);
     EXPECT_EQ(image.runs(pixel(ruleLeft, 720) - 4 * scale, pixel(boxTop + 1000, 360), 1, 0, 8 * scale).size(), 2u);
+}
+
+TEST_F(PdfModule, ATurnedTextReadsUpItsBoxAndAnUnderlinedOneIsUnderlined)
+{
+    ASSERT_NO_FATAL_FAILURE(exportOnePage(turnedAndUnderlinedPage()));
+    const std::string boxes = runOnPdf(L"pdftotext -bbox", L"-");
+    const auto boxOf = [&](const std::string& word) {
+        std::smatch found;
+        const std::regex pattern(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">)re" +
+                                 word + "</word>");
+        EXPECT_TRUE(std::regex_search(boxes, found, pattern)) << word << boxes;
+        return std::array<double, 4>{std::stod(found[1].str()), std::stod(found[2].str()), std::stod(found[3].str()),
+                                     std::stod(found[4].str())};
+    };
+    // The printable area starts 720 twips in and 360 down.
+    const auto [left, top, right, bottom] = boxOf("Upward");
+    EXPECT_GT(bottom - top, 2 * (right - left)) << "the word runs up the page";
+    EXPECT_GE(left, (720 + turnedLeft) / 20.0 - 0.5);
+    EXPECT_LE(right, (720 + turnedLeft + turnedWidth) / 20.0 + 0.5);
+    EXPECT_NEAR(bottom, (360 + turnedTop + turnedHeight) / 20.0, 1.0) << "it starts at the bottom of its box";
+
+    constexpr int scale = 4;
+    const GreyImage image = renderFirstPage(scale);
+    const auto [uLeft, uTop, uRight, uBottom] = boxOf("Underlined");
+    // Below the letters, the underline runs the width of the word.
+    int longest = 0;
+    for (int y = static_cast<int>(uBottom * scale) - 6; y < static_cast<int>(uBottom * scale) + 4; ++y)
+        for (const int run :
+             image.runs(static_cast<int>(uLeft * scale) - 4, y, 1, 0, static_cast<int>((uRight - uLeft) * scale) + 8))
+            longest = std::max(longest, run);
+    EXPECT_GT(longest, (uRight - uLeft) * scale * 0.9);
 }
 
 TEST_F(PdfModule, FailuresAreReportedWithTheirText)

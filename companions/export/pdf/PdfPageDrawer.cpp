@@ -348,12 +348,30 @@ void PdfPageDrawer::drawTextLines(const PlacedText& text, const std::vector<Text
         drawBorder(place, m_borders[text.head.border]);
 
     cairo_save(m_cairo);
-    cairo_rectangle(m_cairo, toPoints(place.x), toPoints(place.y), toPoints(place.width), toPoints(place.height));
-    cairo_clip(m_cairo);
+    // A turned text is laid out along the box's height: its lines run up (a quarter turn) or down (three quarters)
+    // from the corner where they start, and it is not clipped, as a clip around it cut its glyphs away.
+    const std::uint16_t rotation = entryOr(m_formats, text.head.format, ObjectFormat{}).rotation;
+    const Insets given = entryOr(m_definitionInsets, text.head.definition, Insets{});
+    double boxWidth = place.width, boxHeight = place.height;
+    Insets insets = given;
+    cairo_translate(m_cairo, toPoints(place.x), toPoints(place.y));
+    if (rotation == quarterTurn) {
+        cairo_translate(m_cairo, 0, toPoints(boxHeight));
+        cairo_rotate(m_cairo, -std::numbers::pi / 2);
+        insets = {given.bottom, given.left, given.top, given.right};
+        std::swap(boxWidth, boxHeight);
+    } else if (rotation == threeQuarterTurn) {
+        cairo_translate(m_cairo, toPoints(boxWidth), 0);
+        cairo_rotate(m_cairo, std::numbers::pi / 2);
+        insets = {given.top, given.right, given.bottom, given.left};
+        std::swap(boxWidth, boxHeight);
+    } else {
+        cairo_rectangle(m_cairo, 0, 0, toPoints(boxWidth), toPoints(boxHeight));
+        cairo_clip(m_cairo);
+    }
     // The lines were laid out within the insets.
-    const Insets insets = entryOr(m_definitionInsets, text.head.definition, Insets{});
-    const double left = place.x + insets.left, top = place.y + insets.top;
-    const double width = place.width - insets.left - insets.right;
+    const double left = insets.left, top = insets.top;
+    const double width = boxWidth - insets.left - insets.right;
     // Line numbers count from 1; a text cut at a page end shows only its lines on this page.
     for (std::size_t number = text.first; number >= 1 && number <= text.last && number <= lines.size(); ++number) {
         const TextLine& line = lines[number - 1];
@@ -368,12 +386,32 @@ void PdfPageDrawer::drawTextLines(const PlacedText& text, const std::vector<Text
             const Font& font = entryOr(m_fonts, piece.font, Font{});
             cairo_font_face_t* face = selectFont(font);
             setColour(font.colour);
-            cairo_move_to(m_cairo, toPoints(left + shift + piece.x), toPoints(top + line.baseline - text.startY));
+            const double x = toPoints(left + shift + piece.x), baseline = toPoints(top + line.baseline - text.startY);
+            cairo_move_to(m_cairo, x, baseline);
             cairo_show_text(m_cairo, piece.text.c_str());
+            drawEffects(font, x, baseline, piece.text);
             cairo_font_face_destroy(face);
         }
     }
     cairo_restore(m_cairo);
+}
+
+void PdfPageDrawer::drawEffects(const Font& font, double x, double baseline, const std::string& text)
+{
+    if (!(font.effects & (underlineEffect | strikeOutEffect)))
+        return;
+    cairo_font_extents_t extents;
+    cairo_font_extents(m_cairo, &extents);
+    cairo_text_extents_t measured;
+    cairo_text_extents(m_cairo, text.c_str(), &measured);
+    cairo_set_line_width(m_cairo, std::max(extents.height / 16, 0.5));
+    for (const auto& [effect, offset] :
+         {std::pair{underlineEffect, extents.descent / 2}, std::pair{strikeOutEffect, -extents.ascent / 3}})
+        if (font.effects & effect) {
+            cairo_move_to(m_cairo, x, baseline + offset);
+            cairo_line_to(m_cairo, x + measured.x_advance, baseline + offset);
+            cairo_stroke(m_cairo);
+        }
 }
 
 double PdfPageDrawer::inkEnd(const TextLine& line)
@@ -539,15 +577,7 @@ void PdfPageDrawer::drawLines(const Rect& rect, const std::vector<std::string>& 
             x = (boxWidth - text.x_advance) / 2;
         cairo_move_to(m_cairo, x, baseline);
         cairo_show_text(m_cairo, line.c_str());
-        const double thickness = std::max(extents.height / 16, 0.5);
-        for (const auto& [effect, offset] :
-             {std::pair{underlineEffect, extents.descent / 2}, std::pair{strikeOutEffect, -extents.ascent / 3}})
-            if (font.effects & effect) {
-                cairo_set_line_width(m_cairo, thickness);
-                cairo_move_to(m_cairo, x, baseline + offset);
-                cairo_line_to(m_cairo, x + text.x_advance, baseline + offset);
-                cairo_stroke(m_cairo);
-            }
+        drawEffects(font, x, baseline, line);
         baseline += extents.height;
     }
     cairo_restore(m_cairo);

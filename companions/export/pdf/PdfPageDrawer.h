@@ -110,6 +110,8 @@ private:
     PlacedText readPlacedText(EpfFieldReader& fields) const;
     void drawText(EpfFieldReader& fields);
     void drawTextLines(const PlacedText& text, const std::vector<TextLine>& lines);
+    /// The underline and strike-out of `font` under a text drawn from (x, baseline), in points.
+    void drawEffects(const Font& font, double x, double baseline, const std::string& text);
     /// Where the ink of a line ends as this surface draws it, from the left of its text, in twips.
     double inkEnd(const TextLine& line);
     /// Selects the font on the surface; the face is the caller's to destroy.

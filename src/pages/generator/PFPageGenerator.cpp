@@ -882,7 +882,10 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
         if (index == start && atTop)
             formattedAtTop = true;
         const TwipsSize room = page.availableSpace(section, options->underlaySection);
-        if (room.height <= 0) {
+        // A section of no height, or one that may turn out blank and be suppressed, may need no room: the formatter
+        // tells.
+        const bool mayNeedNoRoom = section.getHeight() == 0 || options->suppressIfBlank;
+        if (room.height <= 0 && !mayNeedNoRoom) {
             page.setFull(true);
             break;
         }

@@ -66,13 +66,17 @@ Status PFSectionFormatter::formatSection(const PFSectionRequest& request, RefPtr
     const bool suppressIfBlank = request.options && request.options->suppressIfBlank;
 
     if (rest > work.roomHeight) {
+        // A blank section that is suppressed needs no room.
+        if (suppressIfBlank && section.getObjectCount() > 0) {
+            RETURN_IF_ERROR(formatIfBlank(request, rest, instance));
+            if (instance)
+                return Status::ok;
+        }
         if (work.next())
             work.next()->setContinuedSection(&section);
         if ((keepTogether || underlay) && !request.atTop) {
             if (work.next())
                 work.next()->setContinuedHeight(0);
-            if (suppressIfBlank && section.getObjectCount() > 0)
-                return formatIfBlank(request, rest, instance);
             return Status::ok;
         }
         work.instance->setSplit(true);

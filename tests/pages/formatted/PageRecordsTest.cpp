@@ -474,6 +474,26 @@ TEST(PageRecords, AnObjectsSuppressFormulaReadsTheValueThatTheObjectShows)
     EXPECT_EQ(numbers(firstLines(writePage(paged, 1))), paged.data.numbers("SELECT id FROM orders WHERE id <= 3"));
 }
 
+TEST(PageRecords, CountingBreaksPagesWhereFormattingDoesWhenBlankDetailsAreSuppressed)
+{
+    PagedReport paged(30);
+    paged.data.execute("UPDATE orders SET note = '' WHERE id % 3 = 0");
+    paged.report.placeField(paged.report.detail(), paged.report.column(L"orders.note"), {100, 100, 3000, 400});
+    paged.report.detail().getSectionOptions().suppressIfBlank = true;
+    paged.run();
+    const std::uint32_t pages = paged.countPages();
+    const std::vector<std::uint32_t> counted = paged.pageStarts();
+    EXPECT_EQ(pages, 2u) << "20 details of 1000 twips";
+    paged.restart();
+    paged.generator->setSkipTotalPageCount(true);
+    std::vector<std::wstring> notes;
+    for (std::uint32_t number = 1; number <= pages; ++number)
+        for (const std::wstring& line : firstLines(writePage(paged, number)))
+            notes.push_back(line);
+    EXPECT_EQ(paged.pageStarts(), counted);
+    EXPECT_EQ(notes.size(), 20u);
+}
+
 TEST(PageRecords, ADetailWhoseOnlyFieldIsBlankIsSuppressedWhenAsked)
 {
     PagedReport paged(3);

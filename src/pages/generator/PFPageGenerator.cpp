@@ -156,13 +156,19 @@ void PFPageGenerator::setPageSize(TwipsSize pageSize)
     m_printableHeight = m_pageHeight - margin(margins.top) - margin(margins.bottom);
     // The page footer's room is kept free of the body.
     m_footerReserve = 0;
-    if (const RDReportDefinition* report = definition())
+    if (const RDReportDefinition* report = leavesOutPageAreas() ? nullptr : definition())
         if (const RDAreaPair* page = report->getPageAreaPair())
             if (const RDArea* footer = page->getFooterArea())
                 for (const auto& section : footer->sections())
                     if (!section->getSectionOptions().isAlwaysSuppressed())
                         m_footerReserve += section->getHeight();
     m_printableHeight -= m_footerReserve;
+}
+
+bool PFPageGenerator::leavesOutPageAreas() const
+{
+    const RDReportDefinition* report = definition();
+    return m_dataSource.getKind() == DSDataSourceKind::drillDown && !(report && report->getShowAllHeadersOnDrillDown());
 }
 
 PFPageStartState* PFPageGenerator::findPageStartState(std::uint32_t pageNumber)
@@ -801,8 +807,19 @@ Status PFPageGenerator::evaluateAreaOptions(const RDArea& area, DSRecordWindow& 
 bool PFPageGenerator::isPrintable(const RDSection& section, const RDSectionOptionsInstance& area,
                                   const RDSectionOptionsInstance& options) const
 {
-    (void)section;
-    return area.visible && options.visible;
+    if (!area.visible || !options.visible)
+        return false;
+    // An area hidden for drill-down shows only in the view drilled down to its pair.
+    const RDAreaPair* pair = section.getAreaPair();
+    if ((!area.showArea || !options.showArea) && !(pair && m_context.isDrillDownLevel(*pair)))
+        return false;
+    // A drilled-down view shows the headers above its level only when the report asks for all of them.
+    if (m_dataSource.getKind() == DSDataSourceKind::drillDown && section.getAreaPairKind() != AreaPairKind::page &&
+        section.getLevel() < static_cast<int>(m_dataSource.getLevel())) {
+        const RDReportDefinition* report = definition();
+        return report && report->getShowAllHeadersOnDrillDown();
+    }
+    return true;
 }
 
 Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* continued, const RDArea& area,
@@ -1017,7 +1034,7 @@ Status PFPageGenerator::formatPageHeader(PFPageStartState& state, PFFormattedPag
     m_pageHeaderDone = true;
     const RDReportDefinition* report = definition();
     const RDAreaPair* pair = report ? report->getPageAreaPair() : nullptr;
-    if (!pair || !pair->getHeaderArea())
+    if (!pair || !pair->getHeaderArea() || leavesOutPageAreas())
         return Status::ok;
     for (const auto& section : pair->getHeaderArea()->sections())
         if (const Status status = formatPageSection(*section, state, page, false, *m_window); failed(status))
@@ -1035,7 +1052,7 @@ Status PFPageGenerator::formatPageFooter(PFPageStartState& state, PFFormattedPag
 {
     const RDReportDefinition* report = definition();
     const RDAreaPair* pair = report ? report->getPageAreaPair() : nullptr;
-    if (!pair || !pair->getFooterArea())
+    if (!pair || !pair->getFooterArea() || leavesOutPageAreas())
         return Status::ok;
     page.setBodyBottom(m_printableHeight);
     // The footer shows the values of the page's last record, not of the next page's first, where the window stands.

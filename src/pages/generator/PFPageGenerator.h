@@ -168,6 +168,8 @@ private:
     /// Gives the window the running totals where the page starts: counted afresh on page 1.
     Status startRunningTotals(PFPageStartState& state);
     const RDReportDefinition* definition() const;
+    /// A drilled-down view shows no page header and footer unless the report shows all headers there.
+    bool leavesOutPageAreas() const;
     PFPageLayout pageLayout() const;
     Status countPages(bool& cancelled, std::uint32_t stopPage, std::uint32_t maximumPages, const bool* stopRequest);
     /// Page number and Page N of M of `state`'s page into `window`.

@@ -414,5 +414,16 @@ TEST(PageGenerator, TheSectionsWhereAGroupOpensAndClosesAreMarked)
               (std::vector<std::wstring>{L"GH<", L"D1", L"D2", L"D3>", L"GF>", L"GH<", L"D4", L"D5", L"D6>", L"GF>"}));
 }
 
+TEST(PageGenerator, AnAreaHiddenForDrillDownDoesNotShowInTheReportItself)
+{
+    PagedReport paged(4, 2);
+    paged.groupByRegion();
+    paged.groupHeader().setHeight(500);
+    paged.groupFooter().setHeight(500);
+    paged.report.detail().getArea()->getOptions().showArea = false;
+    paged.run();
+    EXPECT_EQ(paged.sectionsOf(1), (std::vector<std::wstring>{L"GH", L"GF", L"GH", L"GF"}));
+}
+
 } // namespace
 } // namespace zentyr

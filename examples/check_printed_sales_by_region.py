@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Checks that the printed sales report has the pages of the report exported as a PDF for the same printer.
 
-usage: check_printed_sales_by_region.py FOLDER   (the folder holds printed_sales_by_region.ps and .pdf)
+usage: check_printed_sales_by_region.py FOLDER   (the folder holds printed_sales_by_region.ps and .pdf and
+                                                  printed_on_printer.ps)
 
-Ghostscript reads the printer's PostScript into a PDF; both are then read back with pdftotext. They must have the same
+Ghostscript reads each of the printer's PostScript files into a PDF; they and the PDF are read back with pdftotext. They must have the same
 number of pages, and each page the same order lines (number, date, customer, quantity, unit price, amount), subtotals
 and "Page N of M" footer, in the same order.
 """
@@ -43,19 +44,18 @@ def what_a_page_shows(page):
     return lines
 
 
-def main(folder):
-    folder = Path(folder)
-    exported = folder / "printed_sales_by_region.pdf"
+def printed_pages_of(postscript):
     with tempfile.TemporaryDirectory() as scratch:
         printed = Path(scratch) / "printed.pdf"
-        conversion = subprocess.run(["ps2pdf", str(folder / "printed_sales_by_region.ps"), str(printed)],
-                                    capture_output=True, text=True)
+        conversion = subprocess.run(["ps2pdf", str(postscript), str(printed)], capture_output=True, text=True)
         if conversion.returncode != 0:
-            fail(f"ghostscript could not read the PostScript: {conversion.stderr.strip()}")
-        printed_pages = pages_of(printed)
-    exported_pages = pages_of(exported)
+            fail(f"ghostscript could not read {postscript.name}: {conversion.stderr.strip()}")
+        return pages_of(printed)
+
+
+def compare(name, printed_pages, exported_pages):
     if len(printed_pages) != len(exported_pages):
-        fail(f"{len(printed_pages)} pages were printed, the PDF has {len(exported_pages)}")
+        fail(f"{len(printed_pages)} pages were printed {name}, the PDF has {len(exported_pages)}")
     orders = 0
     for number, (printed_page, exported_page) in enumerate(zip(printed_pages, exported_pages), start=1):
         expected = what_a_page_shows(exported_page)
@@ -65,9 +65,18 @@ def main(folder):
         if got != expected:
             missing = [line for line in expected if line not in got]
             extra = [line for line in got if line not in expected]
-            fail(f"page {number} printed differs from the PDF: missing {missing[:3]}, extra {extra[:3]}")
+            fail(f"page {number} printed {name} differs from the PDF: missing {missing[:3]}, extra {extra[:3]}")
         orders += sum(1 for line in expected if len(line) == 6)
-    print(f"The printed report has the {len(exported_pages)} pages of the PDF, with its {orders} orders.")
+    return orders
+
+
+def main(folder):
+    folder = Path(folder)
+    exported_pages = pages_of(folder / "printed_sales_by_region.pdf")
+    for name, file in (("into a file", "printed_sales_by_region.ps"), ("on the printer", "printed_on_printer.ps")):
+        orders = compare(name, printed_pages_of(folder / file), exported_pages)
+    print(f"The report printed into a file and on the printer has the {len(exported_pages)} pages of the PDF, "
+          f"with its {orders} orders.")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
-' Prints the report that sales_by_region.vbs saved on the default printer, into a file of the printer's own language,
-' and exports the same report as a PDF laid out for that printer, so that the two can be compared page for page.
+' Prints the report that sales_by_region.vbs saved on the default printer, into a file of the printer's own language
+' and to the printer itself, and exports the same report as a PDF laid out for that printer, so that they can be
+' compared page for page.
 ' usage: cscript print_sales_by_region.vbs FOLDER   (the folder holds sales_by_region.rpt; the outputs go there too)
 
 Const pdfFormat = 31         ' ztEFTPortableDocFormat
@@ -12,9 +13,10 @@ Sub Main(folder)
     ' The report was made where there may have been no printer: it is laid out for the default one now.
     report.SelectPrinter "", "", ""
     report.DisplayProgressDialog = False
-    ' No dialog: all pages, one copy, collated, into the file.
+    ' No dialog: all pages, one copy, collated, into the file; then the same to the printer itself.
     report.PrintOutEx False, 1, True, 1, -1, folder & "\printed_sales_by_region.ps"
     WScript.Echo "Printed " & report.PrintingStatus.NumberOfPages & " pages"
+    report.PrintOut False
 
     Set options = report.ExportOptions
     options.FormatType = pdfFormat

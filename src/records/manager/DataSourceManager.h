@@ -262,6 +262,8 @@ public:
     DSCrossTabGridManager* getCrossTabGridManager();
 
     DSTimingStatistics& timingStatistics() { return *m_timing; }
+    /// Where the passes of the data sources record their time.
+    DSTimingStatistics* getTimingStatistics() override { return m_timing.get(); }
 
 private:
     /// A step of the change check: reading the details when the server cannot group. `again` tells that the check

@@ -9,6 +9,7 @@
 #include "parameters/DSDataSourceParameters.h"
 #include "parameters/DSPromptingVarValue.h"
 #include "parameters/DSReportParameters.h"
+#include "records/manager/DSTimingStatistics.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSourceBase.h"
 #include "tests/harness/ScriptedUser.h"
@@ -197,8 +198,9 @@ TEST(ManagerServices, AFormulaOfParametersIsCompiledWithTheDataSourcesValues)
     }
 }
 
-/// The saved data counts as modified once a data source throws away some of what it read, until a save clears it.
-TEST(ManagerServices, SavedDataIsModifiedWhenADataSourceThrowsAwayWhatItRead)
+/// A pass through the manager is timed in the document's statistics. The saved data counts as modified once a data
+/// source throws away some of what it read, until a save clears it.
+TEST(ManagerServices, APassIsTimedAndThrowingAwayWhatItReadModifiesTheSavedData)
 {
     OrdersReport orders;
     DataSourceManager& manager = orders.manager();
@@ -206,6 +208,9 @@ TEST(ManagerServices, SavedDataIsModifiedWhenADataSourceThrowsAwayWhatItRead)
     ASSERT_OK(manager.getDataSource(orders.parameters(), dataSource));
     ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
     ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    // The pass was timed in the document's statistics.
+    EXPECT_EQ(manager.timingStatistics().getCount(TimingCategory::firstPass), 1u);
+    EXPECT_EQ(manager.timingStatistics().getCount(TimingCategory::readingDatabase), 1u);
     manager.clearSavedDataModified(true);
     EXPECT_FALSE(manager.isSavedDataModified(true));
     dataSource->invalidate(true);

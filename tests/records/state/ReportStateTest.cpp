@@ -364,6 +364,23 @@ TEST_F(StateAnalysisTest, TheFirstConstantFormulaAlsoLaysOutTheRecurringRecord)
     EXPECT_EQ(state->constantFormulaSlots().size(), 2u);
 }
 
+/// A text computed while reading takes at most 512 bytes of its record; one computed before takes all of its length.
+TEST_F(StateAnalysisTest, ALongRecurringTextTakesAtMost512BytesAndAConstantOneItsWholeLength)
+{
+    RDFormulaFieldDefinition& recurring = report.addFormula(L"Recurring", L"{Orders.Customer}");
+    RDFormulaFieldDefinition& constant = report.addFormula(L"Constant", L"'abc'");
+    ASSERT_TRUE(report->setRecordSortField(0, std::make_unique<RDSortField>(&recurring)));
+    report.placeField(report.detail(), constant);
+    recurring.setLength(1200);
+    constant.setLength(1200);
+    makeState();
+    analyse();
+    ASSERT_EQ(state->recurringFormulaSlots().size(), 1u);
+    ASSERT_EQ(state->constantFormulaSlots().size(), 1u);
+    EXPECT_EQ(state->getCounts().recurringFormulaLength - state->recurringFormulaSlots()[0]->getByteOffset(), 512u);
+    EXPECT_EQ(state->getCounts().constantFormulaLength - state->constantFormulaSlots()[0]->getByteOffset(), 1200u);
+}
+
 /// A recurring text that grows while its code stays the same gets a longer slot, and the values after it move on.
 TEST_F(StateAnalysisTest, ARecurringValueThatGrowsGetsALongerSlot)
 {

@@ -368,6 +368,36 @@ TEST(TotalsRoad, EveryTotalOfSavedDataIsSqlsWhenTheTableIsGone)
     EXPECT_EQ(dataSource->getTotaller(), loaded);
 }
 
+/// The amounts of the records of each group of region and bucket, read through a window, never rise.
+void expectAmountsFallWithinEachGroup(DSDataSourceBase& dataSource, RDReportDefinition& report)
+{
+    RDDatabaseFieldDefinition* id = nullptr;
+    RDDatabaseFieldDefinition* amount = nullptr;
+    ASSERT_OK(report.getFieldManager()->findDatabaseField(L"orders.id", id));
+    ASSERT_OK(report.getFieldManager()->findDatabaseField(L"orders.amount", amount));
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
+    DSRecordPosition start;
+    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+    int lastGroup = -1;
+    std::optional<double> lastAmount;
+    for (int records = 0; !window->isEndOfData() && records < 1000; ++records) {
+        FieldValueRef value;
+        ASSERT_OK(window->getCurrentValue(*id, value));
+        const int orderId = static_cast<int>(numberOf(value).value_or(0) / numberScale);
+        ASSERT_OK(window->getCurrentValue(*amount, value));
+        const std::optional<double> shown = numberOf(value);
+        if (orderId % 3 * 4 + orderId % 4 != lastGroup)
+            lastAmount.reset();
+        lastGroup = orderId % 3 * 4 + orderId % 4;
+        if (shown) {
+            if (lastAmount)
+                EXPECT_LE(*shown, *lastAmount) << "order " << orderId;
+            lastAmount = shown;
+        }
+        ASSERT_OK(window->moveNext(nullptr, false, 0));
+    }
+}
+
 TEST(TotalsRoad, AReopenedReportSelectsAgainFromItsSavedRecords)
 {
     // Selections that the saved records can answer: they are filtered here, not read again, whether the report ran
@@ -382,24 +412,35 @@ TEST(TotalsRoad, AReopenedReportSelectsAgainFromItsSavedRecords)
         {L"{orders.amount} > 11", "amount > 11"},
         {L"{orders.id} > 100 and {orders.bucket} <> 0", "id > 100 AND bucket <> 0"},
     };
+    // The records are only grouped, or also sorted by amount within their groups.
+    const auto sortByAmount = [](GroupedOrders& orders) {
+        RDReportDefinition& report = orders.report.definition();
+        EXPECT_TRUE(report.setRecordSortField(
+            report.recordSortFields().size(),
+            std::make_unique<RDSortField>(&orders.report.column(L"orders.amount"), SortDirection::descending)));
+    };
     for (const Case& each : cases)
-        for (const bool ranBefore : {false, true}) {
-            SCOPED_TRACE(std::string(each.sql) + (ranBefore ? ", ran before" : ", first run"));
-            SavedOrders saved;
-            DSDataSource* dataSource = saved.reopen();
-            ASSERT_NE(dataSource, nullptr);
-            if (ranBefore)
-                ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-            RDReportDefinition& report = *saved.reopened->getReportDefinition();
-            report.setFormulaText(*report.getRecordSelection(), each.selection, FormulaSyntax::zentyrScript);
-            DSDataSourceBase* checked = dataSource;
-            ASSERT_OK(saved.reopened->savedData().manager().checkForDataSourceChanges(checked, {}));
-            EXPECT_EQ(checked, dataSource) << "the saved records were dropped";
-            const Status started = dataSource->startBackgroundProcessing(nullptr, 0, false);
-            reportChain(started, "reselected run");
-            ASSERT_OK(started);
-            expectTotalsOfEveryRecord(*dataSource, RoadFields(report), saved.judgeData, each.sql);
-        }
+        for (const bool ranBefore : {false, true})
+            for (const bool sorted : {false, true}) {
+                SCOPED_TRACE(std::string(each.sql) + (ranBefore ? ", ran before" : ", first run") +
+                             (sorted ? ", sorted by amount" : ""));
+                SavedOrders saved(sorted ? std::function<void(GroupedOrders&)>(sortByAmount) : nullptr);
+                DSDataSource* dataSource = saved.reopen();
+                ASSERT_NE(dataSource, nullptr);
+                if (ranBefore)
+                    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+                RDReportDefinition& report = *saved.reopened->getReportDefinition();
+                report.setFormulaText(*report.getRecordSelection(), each.selection, FormulaSyntax::zentyrScript);
+                DSDataSourceBase* checked = dataSource;
+                ASSERT_OK(saved.reopened->savedData().manager().checkForDataSourceChanges(checked, {}));
+                EXPECT_EQ(checked, dataSource) << "the saved records were dropped";
+                const Status started = dataSource->startBackgroundProcessing(nullptr, 0, false);
+                reportChain(started, "reselected run");
+                ASSERT_OK(started);
+                expectTotalsOfEveryRecord(*dataSource, RoadFields(report), saved.judgeData, each.sql);
+                if (sorted)
+                    expectAmountsFallWithinEachGroup(*dataSource, report);
+            }
 }
 
 /// Places the spreads and least values at every level, beside the road's totals.

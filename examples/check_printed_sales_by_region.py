@@ -6,7 +6,7 @@ usage: check_printed_sales_by_region.py FOLDER   (the folder holds printed_sales
 
 Ghostscript reads each of the printer's PostScript files into a PDF; they and the PDF are read back with pdftotext. They must have the same
 number of pages, and each page the same order lines (number, date, customer, quantity, unit price, amount), subtotals
-and "Page N of M" footer, in the same order.
+and "Page N of M" footer, and the same words, in the same order.
 """
 
 import re
@@ -66,6 +66,13 @@ def compare(name, printed_pages, exported_pages):
             missing = [line for line in expected if line not in got]
             extra = [line for line in got if line not in expected]
             fail(f"page {number} printed {name} differs from the PDF: missing {missing[:3]}, extra {extra[:3]}")
+        # Every word of the page, the title and headings too, in reading order.
+        expected_words, printed_words = exported_page.split(), printed_page.split()
+        if printed_words != expected_words:
+            at = next((i for i, pair in enumerate(zip(printed_words, expected_words)) if pair[0] != pair[1]),
+                      min(len(printed_words), len(expected_words)))
+            fail(f"page {number} printed {name} reads {printed_words[at:at + 6]} where the PDF reads "
+                 f"{expected_words[at:at + 6]}")
         orders += sum(1 for line in expected if len(line) == 6)
     return orders
 

@@ -1,6 +1,9 @@
 // Formula variables and running totals where pages break, read back from the page records over SQLite: a page
 // formatted on its own shows what it shows when the pages before it were formatted first.
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "fields/kinds/RDRunningTotalFieldDefinition.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "tests/pages/formatted/PageReading.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +72,44 @@ TEST(PageVariables, APageThatStartsInsideARecordShowsTheVariablesAndTotalsOfThat
     EXPECT_EQ(numbersIn(all), expected);
 
     // Each page formatted alone, after a fresh count, is the page of the run above.
+    for (std::uint32_t number = pages; number >= 2; --number) {
+        paged.restart();
+        EXPECT_EQ(fieldLinesOf(paged, number, number), inSequence[number]) << "page " << number;
+    }
+}
+
+/// Whatever a page shows that depends on the pages before it (a count kept while printing, a running total, a
+/// group's name and subtotal, Page N of M in the footer) is the same when the page is asked for alone.
+TEST(PageVariables, EveryPageOfAGroupedReportAskedForAloneIsThePageOfTheRunInOrder)
+{
+    PagedReport paged(29, 4);
+    TestReport& report = paged.report;
+    RDGroupAreaPair& region = paged.groupByRegion();
+    paged.groupHeader().setHeight(700);
+    paged.groupFooter().setHeight(500);
+    paged.pageFooter().setHeight(500);
+    report.placeField(paged.groupHeader(), report.fields().getGroupNameField(GroupNameKind::reportGroup, 0),
+                      {0, 100, 2000, 400});
+    report.placeField(report.detail(),
+                      report.addFormula(L"Count", L"WhilePrintingRecords; Global NumberVar n := n + 1"),
+                      {100, 100, 1500, 400});
+    RDRunningTotalFieldDefinition* total = nullptr;
+    ASSERT_OK(report.fields().addRunningTotalField(L"Amounts", {.field = &report.column(L"orders.amount")}, nullptr,
+                                                   nullptr, total));
+    report.placeField(report.detail(), *total, {2000, 100, 3500, 400});
+    report.placeField(paged.groupFooter(), report.addSum(report.column(L"orders.amount"), &region),
+                      {2000, 100, 3500, 400});
+    RDSpecialVarFieldDefinition* pageNofM = nullptr;
+    ASSERT_OK(report.fields().getSpecialVarField(SpecialVarType::pageNofM, pageNofM));
+    report.placeField(paged.pageFooter(), *pageNofM, {0, 0, 4000, 400});
+    paged.runThroughDocument();
+
+    const std::uint32_t pages = paged.countPages();
+    ASSERT_GE(pages, 4u);
+    std::vector<std::vector<std::wstring>> inSequence(pages + 1);
+    for (std::uint32_t number = 1; number <= pages; ++number)
+        inSequence[number] = fieldLinesOf(paged, number, number);
+    EXPECT_EQ(inSequence[pages].back(), L"Page " + std::to_wstring(pages) + L" of " + std::to_wstring(pages));
     for (std::uint32_t number = pages; number >= 2; --number) {
         paged.restart();
         EXPECT_EQ(fieldLinesOf(paged, number, number), inSequence[number]) << "page " << number;

@@ -7,6 +7,8 @@
 #include "pages/formatted/PFFormattedFieldObject.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "formats/GeneratedFormulaText.h"
+#include "formats/object/RDFontColour.h"
+#include "pages/fonts/FontManager.h"
 #include "tests/pages/formatted/PageReading.h"
 
 #include "document/RDReportDocument.h"
@@ -506,6 +508,40 @@ TEST(PageRecords, ADetailWhoseOnlyFieldIsBlankIsSuppressedWhenAsked)
     ASSERT_EQ(page.sections.size(), 2u);
     // The blank one takes no room: the detail area is not held to its designed height.
     EXPECT_EQ(page.sections[1].y, page.sections[0].y + 1000);
+}
+
+// Blanks in an underlined or struck-out font still draw their line, so the detail that shows them is not blank.
+TEST(PageRecords, BlanksInAnUnderlinedOrStruckOutFontAreNotBlank)
+{
+    const struct
+    {
+        bool underline, strikeOut;
+        std::vector<std::wstring> shown;
+    } cases[] = {
+        {false, false, {L"Note 1", L"Note 3"}},
+        {true, false, {L"Note 1", L"", L"Note 3"}},
+        {false, true, {L"Note 1", L"", L"Note 3"}},
+    };
+    for (const auto& each : cases) {
+        PagedReport paged(3);
+        // Blanks that the database holds reach the report trimmed; a formula's reach it whole.
+        RDFieldObject& note = paged.report.placeField(
+            paged.report.detail(),
+            paged.report.addFormula(L"Note", L"if {orders.id} = 2 then '   ' else {orders.note}"),
+            {100, 100, 3000, 400});
+        FontStyle style = note.getFont()->style();
+        style.underline = each.underline;
+        style.strikeOut = each.strikeOut;
+        RDFontColour look(*note.getFontColour());
+        look.setFont(paged.report.definition().getFontManager()->getFont(note.getFont()->face(), style));
+        ASSERT_OK(note.setFontColour(look));
+        paged.report.detail().getSectionOptions().suppressIfBlank = true;
+        paged.run();
+        std::vector<std::wstring> shown;
+        for (const std::wstring& line : firstLines(writePage(paged, 1)))
+            shown.push_back(line.find_first_not_of(L" \t") == std::wstring::npos ? L"" : line);
+        EXPECT_EQ(shown, each.shown) << each.underline << each.strikeOut;
+    }
 }
 
 TEST(PageRecords, ThePageNumberInThePageFooterShowsItsPage)

@@ -3,6 +3,7 @@
 #include "records/source/DSDataSource.h"
 
 #include "database/DBDatabaseDefinition.h"
+#include "document/RDReportDocument.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/values/TypedValue.h"
 #include "model/groups/RDGroupAreaPair.h"
@@ -118,7 +119,17 @@ Status DSDataSource::doFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, b
     CSTraceScope trace;
     trace.start(L"Do First Pass");
     trace.logLong(L"stopRecord", static_cast<std::int32_t>(stopRecord));
-    if (!getSavedRecords(true))
+    // Loading saved data pumps no messages: a host's message handled meanwhile would find the data half loaded.
+    SRSavedRecords* records = nullptr;
+    if (RDReportDocument* document = getReportDocument()) {
+        const bool pumped = document->getMainDocument().getPumpMessages();
+        document->getMainDocument().setPumpMessages(false);
+        records = getSavedRecords(true);
+        document->getMainDocument().setPumpMessages(pumped);
+    } else {
+        records = getSavedRecords(true);
+    }
+    if (!records)
         return Status::ok;
 
     if (!isFirstPassValid()) {

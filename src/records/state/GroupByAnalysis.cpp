@@ -360,7 +360,7 @@ void Walk::run(const GroupByOptions& options, LevelPairs& levels)
 
     const RDAreaPair* detail = m_report.getDetailArea();
     const bool detailsVisible = detail && !detail->isHiddenOrSuppressed();
-    if (options.forFormatting && detailsVisible && !atDetail()) {
+    if (options.forFormatting && detailsVisible) {
         m_level = m_detail;
         trace.logText(L"Details section is visible (require all levels)", {});
         if (reasonHook)
@@ -378,8 +378,10 @@ void Walk::run(const GroupByOptions& options, LevelPairs& levels)
             trace.logText(L"Converting null to default prevents group-by", {});
             force(L"No groups in report");
         }
-        if (groupsOnServer && !nullsToDefault)
+        if (groupsOnServer && !nullsToDefault) {
+            trace.logText(L"Database not capable of group-by", {});
             checkRecordSelection();
+        }
     }
 
     if (!atDetail()) {

@@ -442,22 +442,37 @@ HRESULT PrintExportJob::searchFormula(const DSPageRequest* request, std::wstring
 {
     if (const Status status = applySelectionFormula(selectionFormula); failed(status))
         return failRun(status, errTarget);
-    Status status = Status::ok;
+    bool found = false;
+    std::uint32_t reached = page;
+    std::uint16_t section = sectionInstance;
     const HRESULT result = withPageProducer(request, errTarget, [&](DSPageProducer& producer) {
         RDReportDefinition* definition = m_document.getMainDocument().getReportDefinition();
         RDFormulaFieldDefinition* search =
             definition ? definition->getSpecialFormula(FormulaKind::recordSearch) : nullptr;
         if (!search)
-            return status = reportError(ExportError::searchNotFound);
+            return Status::ok;
         search->setText(std::wstring(searchText), search->getSyntax());
-        if (status = search->compile(); failed(status))
-            return status;
+        RETURN_IF_ERROR(search->compile());
         producer.setShowProgress(m_displayProgressDialog);
-        return status = notBuiltYet("searching the records of each page with the search formula");
+        RETURN_IF_ERROR(producer.findTextByRecords(*search, nullptr, reached, section, found));
+        if (found) {
+            m_recordsRead = producer.getRecordsRead();
+            m_recordsSelected = producer.getRecordsSelected();
+            m_recordsPrinted = producer.getRecordsPrinted();
+        }
+        return Status::ok;
     });
-    page = 0;
-    (void)sectionInstance;
-    return result;
+    if (FAILED(result)) {
+        page = 0;
+        return result;
+    }
+    if (!found) {
+        page = 0;
+        return failRun(reportError(ExportError::searchNotFound), errTarget);
+    }
+    page = std::min<std::uint32_t>(reached, 0xFFFF);
+    sectionInstance = section;
+    return S_OK;
 }
 
 // Exporting and printing one view

@@ -3,6 +3,7 @@
 #include "document/DocumentMessages.h"
 #include "document/RDReportDocument.h"
 #include "export/ExportMessages.h"
+#include "fields/RDFormulaFieldDefinitionBase.h"
 #include "model/RDReportDefinition.h"
 #include "model/objects/ObjectMessages.h"
 #include "pages/formatted/PFFormattedPage.h"
@@ -301,6 +302,44 @@ Status DSPageGeneratorSink::objectAt(std::uint32_t pageNumber, CSDrawContext* dr
     RETURN_IF_ERROR(objectAtPoint(*this, pageNumber, drawContext, point, page, object));
     // Only an in-place subreport shows a view of its own, and subreports are not formatted yet.
     return pointActionFailed(notBuiltYet("the view of an in-place subreport at a point of a page"));
+}
+
+Status DSPageGeneratorSink::findTextByRecords(RDFormulaFieldDefinitionBase& search, CSDrawContext* drawContext,
+                                              std::uint32_t& page, std::uint16_t& section, bool& found,
+                                              std::uint32_t pageLimit, const bool* cancel)
+{
+    found = false;
+    std::uint32_t number = page < 1 ? 1 : page;
+    std::size_t first = section;
+    for (std::uint32_t searched = 0; pageLimit == 0 || searched < pageLimit; ++searched, ++number, first = 0) {
+        if ((cancel && *cancel) || m_cancelled || (m_dataSource && m_dataSource->isCancelled()))
+            return Status::ok;
+        std::uint32_t reached = number;
+        RefPtr<PFFormattedPage> formatted;
+        RETURN_IF_ERROR(getPage(reached, drawContext, formatted));
+        if (!formatted || reached != number)
+            return Status::ok;
+        const auto& sections = formatted->sections();
+        for (std::size_t index = first; index < sections.size() && index <= 0xFFFF; ++index) {
+            PFFormattedSection& shown = *sections[index];
+            // The records are those of the body; page headers and footers repeat whatever record they stand by.
+            if (shown.isExtra() || shown.isPageSection() || shown.getGroupLevel() <= 0)
+                continue;
+            DSRecordWindow* window = nullptr;
+            RETURN_IF_ERROR(shown.getRecordWindow(window));
+            bool holds = false;
+            RETURN_IF_ERROR(search.evaluateBoolean(window, holds));
+            if (holds) {
+                found = true;
+                page = number;
+                section = static_cast<std::uint16_t>(index);
+                return Status::ok;
+            }
+        }
+        if (formatted->isLastPage())
+            return Status::ok;
+    }
+    return Status::ok;
 }
 
 Status DSPageGeneratorSink::findPageOfGroup(const GroupPath& path, CSDrawContext* drawContext, std::uint32_t& page,

@@ -37,6 +37,7 @@ class DSDataSourceBase;
 class DSStatusSink;
 class PFFormattedPage;
 class PFFormattedReportObject;
+class RDFormulaFieldDefinitionBase;
 class PFFormattingContext;
 class RDReportParametersEntry;
 class RDReportDocument;
@@ -165,6 +166,12 @@ public:
     /// the page found.
     Status findPageOfRecord(std::uint32_t record, int level, CSDrawContext* drawContext, std::uint32_t& page,
                             bool& found, bool& atEnd, std::uint32_t pageLimit = 0, const bool* cancel = nullptr);
+    /// The first section, from section `section` of page `page` on, forward to the end of the report, whose record
+    /// the condition `search` holds for; `page` and `section` come back as its place. The search ends as
+    /// findPageOfRecord's does.
+    Status findTextByRecords(RDFormulaFieldDefinitionBase& search, CSDrawContext* drawContext, std::uint32_t& page,
+                             std::uint16_t& section, bool& found, std::uint32_t pageLimit = 0,
+                             const bool* cancel = nullptr);
     /// The page on which the group of `path` starts; a path of no group of the data source is not found.
     Status findPageOfGroup(const GroupPath& path, CSDrawContext* drawContext, std::uint32_t& page, bool& found,
                            bool& atEnd, std::uint32_t pageLimit = 0, const bool* cancel = nullptr);

@@ -449,10 +449,37 @@ TEST(PrintExportJob, ASearchFormulaThatDoesNotCompileIsRefusedWithItsError)
     std::uint16_t section = 0;
     const HRESULT result = job.searchFormula(nullptr, L"", L"{orders.id} >", page, section, errTarget);
     EXPECT_TRUE(FAILED(result));
-    EXPECT_NE(result, E_NOTIMPL) << "the compile fails before the search";
+    EXPECT_NE(result, automationErrorCode(31428)) << "the compile's error, not an empty search";
     EXPECT_EQ(page, 0u);
     EXPECT_EQ(job.progress(), PrintingProgress::failed);
     EXPECT_EQ(orders.report->getSpecialFormula(FormulaKind::recordSearch)->getText(), L"{orders.id} >");
+    EXPECT_FALSE(orders.report.document->isBusy());
+}
+
+TEST(PrintExportJob, ASearchFormulaFindsTheFirstSectionWhoseRecordItHoldsFor)
+{
+    OrdersReport orders(200);
+    PrintExportJob& job = orders.job();
+    std::uint32_t shown = 1;
+    ASSERT_HRESULT_SUCCEEDED(job.findText(nullptr, L"", L"187.50", 0, 0, shown, errTarget)) << "order 150's amount";
+    ASSERT_GT(shown, 1u);
+
+    std::uint32_t page = 1;
+    std::uint16_t section = 0;
+    ASSERT_HRESULT_SUCCEEDED(job.searchFormula(nullptr, L"", L"{orders.id} = 150", page, section, errTarget));
+    EXPECT_EQ(page, shown);
+    EXPECT_EQ(job.progress(), PrintingProgress::completed);
+    // From that section on the next search finds it again; from the one after, no other order is 150.
+    std::uint32_t again = page;
+    std::uint16_t same = section;
+    ASSERT_HRESULT_SUCCEEDED(job.searchFormula(nullptr, L"", L"{orders.id} = 150", again, same, errTarget));
+    EXPECT_EQ(again, page);
+    EXPECT_EQ(same, section);
+    ++same;
+    EXPECT_EQ(job.searchFormula(nullptr, L"", L"{orders.id} = 150", again, same, errTarget),
+              automationErrorCode(31428));
+    EXPECT_EQ(again, 0u);
+    EXPECT_EQ(job.progress(), PrintingProgress::failed);
     EXPECT_FALSE(orders.report.document->isBusy());
 }
 

@@ -50,7 +50,8 @@ Status PFFormattedStringFieldObject::buildParagraphs()
     const RDFieldFormatInstance* fieldFormat = getFieldFormat() ? getFieldFormat() : object.getFieldFormatOptions();
     const RDStringFieldFormatInstance* format = fieldFormat ? &fieldFormat->string() : nullptr;
 
-    // Rich text and HTML are read as plain text: the system has no converter for them.
+    if (format)
+        convertInterpretedText(format->textInterpretation);
     auto paragraph = std::make_unique<RDParagraph>(report);
     ParagraphStyle& style = paragraph->style();
     if (format) {

@@ -165,7 +165,7 @@ Status PFFormattedTextObject::evaluateEmbeddedField(RDParagraphList& list, const
     }
     if (!text.empty())
         empty = false;
-    // Rich text and HTML values are taken as plain text: the system has no converter for them.
+    convertInterpretedText(field.getFieldFormat().string().textInterpretation);
     RETURN_IF_ERROR(list.appendTextWithFontColour(text, look, field.getCharacterSpacing(), TrailingBreak::keep));
     current = list.getParagraph(list.getParagraphCount() - 1);
     return Status::ok;

@@ -10,7 +10,9 @@
 #include "pages/text/RDParagraphElement.h"
 #include "pages/text/TextFormatter.h"
 #include "pages/text/layout/ComplexTextLayout.h"
+#include "support/NotBuiltYet.h"
 #include "support/drawing/CSDrawContext.h"
+#include "support/errors/ErrorChain.h"
 
 namespace zentyr {
 
@@ -84,6 +86,14 @@ void registerElementFonts(EpfPageWriter& writer, const RDParagraphList& content)
     for (const RDParagraphElement* element : content.elements())
         if (!element->isTagElement())
             writer.addFontColour(&element->getFontColour());
+}
+
+void convertInterpretedText(TextInterpretation interpretation)
+{
+    if (interpretation == TextInterpretation::plain)
+        return;
+    ignoreStatus(notBuiltYet("converting rich text and HTML values into paragraphs"));
+    clearCurrentError();
 }
 
 RefPtr<DSCachedDataValue> horizontalPageValue(RDFieldDefinition& field, std::uint32_t page)

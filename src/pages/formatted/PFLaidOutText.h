@@ -2,6 +2,7 @@
 // on the report printer's context, the texts of the lines placed on a page, and the plain text of the paragraphs.
 #pragma once
 
+#include "formats/field/RDStringFieldFormat.h"
 #include "model/objects/text/RDTextLayout.h"
 
 #include <string>
@@ -45,6 +46,10 @@ bool findInParagraphs(const RDParagraphList* content, std::wstring_view text, st
                       bool wholeWord);
 /// Registers the font and colour of every element that shows something.
 void registerElementFonts(EpfPageWriter& writer, const RDParagraphList& content);
+
+/// Rich text and HTML values become paragraphs through the rich text converter. Where it cannot convert one, the
+/// value is shown as plain text and the failure is forgotten; so is a plain value.
+void convertInterpretedText(TextInterpretation interpretation);
 
 /// The number of a horizontal page as a value of `field`'s type, which the fields and texts that show horizontal page
 /// numbers format as they format the field; none for a field whose type holds no number.

@@ -1,6 +1,8 @@
 // The records of formatted field and text objects on a page, read back through the reader that the export modules use.
+#include "formats/field/RDFieldFormat.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "model/objects/text/RDTextObject.h"
+#include "support/errors/ErrorChain.h"
 #include "tests/pages/formatted/PageReading.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +59,21 @@ TEST(FieldAndTextRecords, KeepTheirStringsUnprefixedWhenThePageAsksForLengthPref
     ASSERT_EQ(read.fields.size(), 2u);
     EXPECT_EQ(read.fields[0].lines, (std::vector<std::wstring>{L"1.25"}));
     EXPECT_EQ(read.fields[1].lines, (std::vector<std::wstring>{L"Note 1"}));
+}
+
+// The rich text converter is not part of the server: a field whose format asks for rich text or HTML shows its value
+// as plain text, as it would if the conversion failed, and the page is formatted all the same.
+TEST(FieldAndTextRecords, AValueToBeReadAsRichTextOrHtmlIsShownAsPlainText)
+{
+    for (const TextInterpretation interpretation : {TextInterpretation::rtf, TextInterpretation::html}) {
+        PagedReport paged(2);
+        RDFieldObject& note =
+            paged.report.placeField(paged.report.detail(), paged.report.column(L"orders.note"), {100, 100, 4000, 700});
+        note.getFieldFormatOptions()->string().textInterpretation = interpretation;
+        paged.run();
+        EXPECT_EQ(fieldLinesOf(paged, 1, 1), (std::vector<std::wstring>{L"Note 1", L"Note 2"}));
+        EXPECT_EQ(getCurrentError(), nullptr);
+    }
 }
 
 } // namespace

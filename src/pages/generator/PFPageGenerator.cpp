@@ -1075,9 +1075,22 @@ Status PFPageGenerator::formatPageFooter(PFPageStartState& state, PFFormattedPag
         }
         break;
     }
+    // The footer computes on from the variables where the next page starts, not from those of a section that was
+    // begun and moved on; what it computes holds from the next page on.
+    FLFormulaVariableValues* variables = window->getVariableManager();
+    if (m_nextState && variables)
+        if (const FLFormulaVariableValues* kept = m_nextState->getVariableManager())
+            variables->restoreFrom(kept);
     for (const auto& section : pair->getFooterArea()->sections())
         if (const Status status = formatPageSection(*section, state, page, true, *window); failed(status))
             return wrap(PageError::pageFooter, status);
+    if (m_pageFooterHasFields && m_nextState && variables) {
+        RefPtr<PFVariableSnapshotHolder> holder = makeRef<PFVariableSnapshotHolder>();
+        holder->setManager(FLFormulaVariableValues::create(*variables, VariableValuesKind::printing).get());
+        if (const PFVariableSnapshotHolder* kept = m_nextState->getVariableHolder())
+            holder->mergeFrom(*kept);
+        m_nextState->setVariableHolder(holder.get());
+    }
     return Status::ok;
 }
 

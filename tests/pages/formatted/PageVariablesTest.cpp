@@ -78,6 +78,35 @@ TEST(PageVariables, APageThatStartsInsideARecordShowsTheVariablesAndTotalsOfThat
     }
 }
 
+TEST(PageVariables, WhatThePageFooterComputesWhilePrintingGoesOnToTheNextPage)
+{
+    PagedReport paged(25);
+    paged.pageFooter().setHeight(500);
+    paged.report.placeField(
+        paged.pageFooter(),
+        paged.report.addFormula(L"Sheets", L"WhilePrintingRecords; Global NumberVar sheets := sheets + 1"),
+        {0, 0, 2000, 400});
+    // The details count too, and a detail begun at the foot of a page and moved on is counted once.
+    paged.report.placeField(paged.report.detail(),
+                            paged.report.addFormula(L"Count", L"WhilePrintingRecords; Global NumberVar n := n + 1"),
+                            {100, 100, 1500, 400});
+    paged.runThroughDocument();
+    ASSERT_EQ(paged.countPages(), 3u);
+    for (const bool alone : {false, true}) {
+        std::vector<double> counts;
+        for (std::uint32_t number = 1; number <= 3; ++number) {
+            if (alone)
+                paged.restart();
+            std::vector<double> values = numbersIn(fieldLinesOf(paged, number, number));
+            ASSERT_FALSE(values.empty());
+            EXPECT_EQ(values.back(), double(number)) << "page " << number << (alone ? " alone" : "");
+            counts.insert(counts.end(), values.begin(), values.end() - 1);
+        }
+        if (!alone)
+            EXPECT_EQ(counts, paged.data.numbers("SELECT id FROM orders ORDER BY id"));
+    }
+}
+
 /// Whatever a page shows that depends on the pages before it (a count kept while printing, a running total, a
 /// group's name and subtotal, Page N of M in the footer) is the same when the page is asked for alone.
 TEST(PageVariables, EveryPageOfAGroupedReportAskedForAloneIsThePageOfTheRunInOrder)

@@ -356,10 +356,8 @@ Status PFFormattedTextObject::split(const PFSplitRequest& request, bool& fits)
     const bool atLine = cut.kind == PFTextCut::Kind::atLine;
     RETURN_IF_ERROR(keep(cut.next, cut.offset, atLine ? 1 : 0));
     m_height = cut.height;
-    if (atLine) {
+    if (atLine)
         m_lineCount = static_cast<std::uint32_t>(cut.lineCount);
-        m_height += getTextObject().getMargins().top + getTextObject().getMargins().bottom;
-    }
     fits = true;
     return Status::ok;
 }

@@ -4,6 +4,7 @@
 #include "fields/RDFieldDefinition.h"
 #include "fields/values/DSCachedDataValue.h"
 #include "model/RDReportDefinition.h"
+#include "model/objects/RDReportObject.h"
 #include "pages/formatted/PFFormattedReportObject.h"
 #include "pages/formatted/PFFormattedReportObjectState.h"
 #include "pages/generator/PFPageStartState.h"
@@ -155,11 +156,14 @@ PFTextCut cutLaidOutText(const PFFormattedReportObject& object, const RDTextLayo
         return cut;
     if (std::int64_t{top} + layout->getHeightBetween(start) + bottomBorder <= limit)
         return byOffset();
-    const LineFit fit = fitAtPageEnd(*layout, start, limit - top - bottomBorder, request.atTop && top == 0);
+    // The lines lie within the object's insets, and the part of it on this page holds them whole.
+    const ObjectMargins& insets = object.getReportObject().getMargins();
+    const Twips around = insets.top + insets.bottom;
+    const LineFit fit = fitAtPageEnd(*layout, start, limit - top - bottomBorder - around, request.atTop && top == 0);
     if (fit.lineCount == 0)
         return cut;
     cut.kind = PFTextCut::Kind::atLine;
-    cut.height = fit.height;
+    cut.height = fit.height + around;
     cut.lineCount = fit.lineCount;
     cut.next = positionAfter(*layout, start, fit.lineCount);
     cut.offset = fit.height + placed;

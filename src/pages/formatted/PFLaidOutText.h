@@ -83,7 +83,7 @@ struct PFTextCut
         atLine,   ///< the next page goes on with a line
     };
     Kind kind = Kind::none;
-    Twips height = 0;          ///< what this page shows of the lines, or of the box
+    Twips height = 0;          ///< what this page shows of the box, with the insets around its lines
     LinePosition next{};       ///< the line with which the next page starts
     Twips offset = 0;          ///< how much of the object the pages up to this one show
     std::size_t lineCount = 0; ///< lines on this page, for a cut at a line

@@ -2,6 +2,8 @@
 #include "formats/field/RDFieldFormat.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "model/objects/text/RDTextObject.h"
+#include "pages/formatted/PFFormattedStringFieldObject.h"
+#include "pages/formatted/PFFormattedTextObject.h"
 #include "support/errors/ErrorChain.h"
 #include "tests/pages/formatted/PageReading.h"
 
@@ -73,6 +75,61 @@ TEST(FieldAndTextRecords, AValueToBeReadAsRichTextOrHtmlIsShownAsPlainText)
         paged.run();
         EXPECT_EQ(fieldLinesOf(paged, 1, 1), (std::vector<std::wstring>{L"Note 1", L"Note 2"}));
         EXPECT_EQ(getCurrentError(), nullptr);
+    }
+}
+
+// A text or a memo cut at the end of a page keeps its insets around the lines it shows there, and still ends above the
+// page footer: the lines are neither clipped by the insets nor pushed into the footer by them.
+TEST(FieldAndTextRecords, ATextCutAtAPageEndKeepsItsInsetsAroundItsLinesWithinThePage)
+{
+    constexpr ObjectMargins insets{0, 240, 0, 360};
+    for (const bool memo : {false, true}) {
+        PagedReport paged(1);
+        paged.pageFooter().setHeight(700);
+        std::wstring text;
+        for (int line = 1; line <= 60; ++line)
+            text += (line > 1 ? L"\r\n" : L"") + std::wstring(L"Line ") + std::to_wstring(line);
+        TestReport& report = paged.report;
+        RDReportObject* object = nullptr;
+        if (memo) {
+            paged.data.execute("UPDATE orders SET note = (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                               "FROM n WHERE i < 60) SELECT group_concat('Line ' || i, char(13, 10)) FROM n)");
+            object = &report.placeField(report.detail(), report.column(L"orders.note"), {100, 0, 6000, 900});
+        } else {
+            object = &report.place(RDTextObject::createTextObject(report.detail(), text), report.detail(),
+                                   {100, 0, 6000, 900});
+        }
+        object->getObjectFormat().canGrow = true;
+        object->setMargins(insets);
+        paged.run();
+        ASSERT_GE(paged.countPages(), 2u);
+
+        std::uint32_t reached = 1;
+        ASSERT_OK(paged.generator->getPage(reached, pageSize));
+        PFFormattedPage* page = paged.context->getPage(1);
+        ASSERT_NE(page, nullptr);
+        Twips footerTop = pageHeight;
+        const PFFormattedReportObject* cut = nullptr;
+        Twips sectionTop = 0;
+        for (const auto& section : page->sections()) {
+            if (section->getReportSection() == &paged.pageFooter())
+                footerTop = section->getY();
+            for (const auto& each : section->objects())
+                if (&each->getReportObject() == object) {
+                    cut = each.get();
+                    sectionTop = section->getY();
+                }
+        }
+        ASSERT_NE(cut, nullptr) << memo;
+        const auto* asText = objectCast<PFFormattedTextObject>(cut);
+        const auto* asField = objectCast<PFFormattedStringFieldObject>(cut);
+        ASSERT_TRUE(asText || asField) << memo;
+        const PFSharedText& shared = asText ? asText->getSharedText() : asField->getSharedText();
+        const std::size_t count = asText ? asText->getPlacedLineCount() : asField->getPlacedLineCount();
+        ASSERT_GT(count, 0u);
+        const Twips lines = shared.layout->getHeightBetween({}, shared.layout->positionOfLine(count - 1));
+        EXPECT_EQ(cut->getHeight(), insets.top + lines + insets.bottom) << memo;
+        EXPECT_LE(sectionTop + cut->getY() + cut->getHeight(), footerTop) << memo;
     }
 }
 

@@ -283,6 +283,12 @@ bool PFFormattedReportObject::hasLinkTarget() const
     return m_format && !m_format->hyperlinkText.empty();
 }
 
+Status PFFormattedReportObject::groupTreeValue(std::wstring& text) const
+{
+    text.clear();
+    return canDrillDown() && m_section ? m_section->groupTreeValue(text) : Status::ok;
+}
+
 DSRecordWindow* PFFormattedReportObject::getEvaluationWindow() const
 {
     DSRecordWindow* window = nullptr;

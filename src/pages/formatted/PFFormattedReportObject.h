@@ -169,6 +169,8 @@ public:
     virtual Status split(const PFSplitRequest& request, bool& done);
     virtual Status afterFormat() { return Status::ok; }
     virtual bool canDrillDown() const { return false; }
+    /// The group value of the object's section when the object can drill down; else nothing.
+    virtual Status groupTreeValue(std::wstring& text) const;
     virtual bool findText(std::wstring_view text, std::int32_t& position, bool forward, int a, int b);
     TwipsPoint getOrigin() const { return {m_x, m_y}; }
     TwipsRect getRect() const { return {m_x, m_y, m_x + m_width, m_y + m_height}; }

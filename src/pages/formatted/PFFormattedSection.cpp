@@ -277,6 +277,20 @@ PFFormattedReportObject* PFFormattedSection::groupAnchor() const
     return nullptr;
 }
 
+Status PFFormattedSection::groupTreeValue(std::wstring& text) const
+{
+    text.clear();
+    if (!m_section || !m_dataSource || !(isGroupSection() || isReportSection()))
+        return Status::ok;
+    const auto level = static_cast<std::uint16_t>(isGroupSection() ? m_section->getGroupNumber() + 1 : 0);
+    GroupAccessorPtr node;
+    RETURN_IF_ERROR(m_dataSource->getGroupNodeAt(level, m_currentRecord, node));
+    if (!node)
+        return Status::ok;
+    ValueBytes value;
+    return node->getGroupValue(text, value);
+}
+
 void PFFormattedSection::tellHorizontalPages(Twips pageWidth, std::uint32_t count, bool flag)
 {
     if (pageWidth <= 0)

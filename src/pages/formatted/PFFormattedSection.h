@@ -144,6 +144,9 @@ public:
     /// The first object that stands for the group's value in the group tree: a group-name field or a summary of
     /// this section's group. None outside group sections.
     PFFormattedReportObject* groupAnchor() const;
+    /// The value of the section's group at its record as the group tree shows it: for a group section the group of
+    /// its level, for a report section the report's root; nothing for other kinds.
+    Status groupTreeValue(std::wstring& text) const;
 
     PFFormattedPage* getPage() const { return m_page; }
     void setPage(PFFormattedPage* page) { m_page = page; }

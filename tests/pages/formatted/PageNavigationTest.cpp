@@ -67,6 +67,10 @@ TEST(PageNavigation, AGroupIsFoundAtItsHeaderThatShowsItsNameAndThePageCanBeCutB
     EXPECT_EQ(found, sections[static_cast<std::size_t>(header)].get());
     EXPECT_EQ(index, header);
     EXPECT_NE(found->groupAnchor(), nullptr);
+    // The group tree's value of the header is the group name that it shows, the second region's.
+    std::wstring value;
+    EXPECT_OK(found->groupTreeValue(value));
+    EXPECT_EQ(value, L"1.00");
 
     // Shown details follow the header, so the page is not cut back to it; placeholders of details are.
     EXPECT_FALSE(page.truncateToGroup(paged.groupHeader()));

@@ -123,6 +123,27 @@ NamedField namedFieldOf(const FieldObjectRecord* record)
     return named;
 }
 
+/// A string value as the page lays it out: one paragraph in the string format's indents and spacing and the object's
+/// alignment, its text in `run`'s font and colour.
+Status valueParagraphs(RDReportDefinition* report, std::wstring_view text, const RDStringFieldFormatInstance* format,
+                       HorizontalAlignment alignment, const RDFontColour& run, RefPtr<RDParagraphList>& paragraphs)
+{
+    auto paragraph = std::make_unique<RDParagraph>(report);
+    ParagraphStyle& style = paragraph->style();
+    if (format) {
+        style.readingOrder = format->readingOrder;
+        style.lineSpacingType = format->lineSpacingType;
+        style.lineSpacing = format->lineSpacing;
+        style.firstLineIndent = format->firstLineIndent;
+        style.leftIndent = format->leftIndent;
+        style.rightIndent = format->rightIndent;
+    }
+    style.alignment = alignment == HorizontalAlignment::byValueType ? HorizontalAlignment::left : alignment;
+    paragraphs = makeRef<RDParagraphList>();
+    paragraphs->appendParagraph(std::move(paragraph));
+    return paragraphs->appendTextWithFontColour(text, run, format ? format->characterSpacing : 0, TrailingBreak::keep);
+}
+
 } // namespace
 
 DSExportEngine::DSExportEngine(ExportJob job, DSExportEngineSink& sink, RDReportDocument& document,
@@ -737,8 +758,51 @@ CallbackResult DSExportEngine::getFormattedFieldText(const FieldObjectRecord* fi
         return CallbackResult::badArgument;
     const void* value = nullptr;
     RETURN_IF_CALLBACK_FAILED(getFieldValue(field, &value, duplicate));
-    (void)notBuiltYet("laying out a string value as paragraphs for export");
-    return CallbackResult::failed;
+    *text = nullptr;
+
+    // The field format, the font and colour and the alignment at this record, for this value.
+    const RDReportObject* object = named.element ? nullptr : named.object;
+    const DSFieldDataValue wrapped(named.field, value);
+    const RDFieldFormat* design = named.element ? &named.element->getFieldFormat()
+                                  : object      ? object->getFieldFormatOptions()
+                                                : nullptr;
+    RefPtr<const RDFieldFormatInstance> format;
+    if (design && failed(design->evaluateConditions(m_window.get(), type, format)))
+        return CallbackResult::failed;
+    if (format && format->string().textInterpretation != TextInterpretation::plain) {
+        (void)notBuiltYet("reading rich text and HTML values as plain text for export");
+        return CallbackResult::failed;
+    }
+    const RDFontColour* fontColour = named.element ? &named.element->getFontColour()
+                                     : object      ? object->getFontColour()
+                                                   : nullptr;
+    RefPtr<const RDFontColourInstance> look;
+    if (fontColour && failed(fontColour->evaluateConditions(m_window.get(), look, formatContextFor(value, wrapped))))
+        return CallbackResult::failed;
+    RefPtr<const RDReportObjectFormatInstance> objectFormat;
+    if (object && failed(object->getObjectFormat().evaluateConditions(m_window.get(), objectFormat,
+                                                                      formatContextFor(value, wrapped))))
+        return CallbackResult::failed;
+
+    const RDFontColour run = look         ? RDFontColour(look->getFont(), look->colour)
+                             : fontColour ? *fontColour
+                                          : RDFontColour();
+    const std::wstring_view shown = value ? std::wstring_view(static_cast<const wchar_t*>(value)) : std::wstring_view();
+    RefPtr<RDParagraphList> laidOut;
+    if (failed(valueParagraphs(m_document.getReportDefinition(), shown, format ? &format->string() : nullptr,
+                               objectFormat ? objectFormat->horizontalAlignment : HorizontalAlignment::left, run,
+                               laidOut)))
+        return CallbackResult::failed;
+    std::vector<RDParagraph*> paragraphs;
+    for (const auto& each : laidOut->paragraphs())
+        paragraphs.push_back(each.get());
+    TextRecordData* made = nullptr;
+    if (failed(buildTextRecordFromParagraphs(made, paragraphs, nullptr, m_textContext)))
+        return CallbackResult::failed;
+    freeTextRecord(m_formattedTextRecord);
+    m_formattedTextRecord = made;
+    *text = m_formattedTextRecord;
+    return CallbackResult::ok;
 }
 
 CallbackResult DSExportEngine::getFormattedTextObject(const TextRecord* textObject, const TextRecord** text)

@@ -253,13 +253,15 @@ ExportBuildResult buildRun(TextElementRecord*& element, const RDReportObject* ob
     run->text = copyText(text, endsLine ? 1 : 0);
     if (!run->text)
         return ExportBuildResult::memoryFull;
-    if (object) {
-        FontRecordData* font = nullptr;
-        const ExportBuildResult built = buildObjectFontRecord(font, *object, fontOf ? fontOf : source, context);
-        if (built == ExportBuildResult::memoryFull)
-            return built;
-        run->font = font;
-    }
+    // Text laid out for a value has no text object: its runs carry their own font and colour.
+    FontRecordData* font = nullptr;
+    const RDParagraphElement* look = fontOf ? fontOf : source;
+    const ExportBuildResult built = object ? buildObjectFontRecord(font, *object, look, context)
+                                    : look ? buildElementFontRecord(font, look, context)
+                                           : ExportBuildResult::ok;
+    if (built == ExportBuildResult::memoryFull)
+        return built;
+    run->font = font;
     return ExportBuildResult::ok;
 }
 

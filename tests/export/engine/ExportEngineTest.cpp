@@ -2,6 +2,7 @@
 #include "export/engine/ExportPictures.h"
 #include "document/DocumentObserver.h"
 #include "formats/field/RDFieldFormat.h"
+#include "formats/object/RDReportObjectFormat.h"
 #include "records/window/DSRecordWindow.h"
 #include "model/objects/text/RDParagraphList.h"
 #include "model/objects/text/RDTextObject.h"
@@ -161,6 +162,51 @@ TEST(ExportEngine, ATextObjectIsLaidOutWithTheValuesOfItsFieldsAtTheCurrentRecor
     EXPECT_EQ(engine->getFormattedTextObject(&empty, &laidOut), CallbackResult::badArgument);
     engine.reset();
     run.library->termJob(run.sink.job, false);
+}
+
+TEST(ExportEngine, AStringValueIsLaidOutAsAParagraphInItsObjectsAlignmentAndFont)
+{
+    ItemsReport items;
+    RDReportObject& name = *items.report.detail().objects().front();
+    RDReportObjectFormat format = name.getObjectFormat();
+    format.horizontalAlignment = HorizontalAlignment::right;
+    ASSERT_OK(name.setObjectFormat(format));
+    RecordExport run;
+    std::unique_ptr<DSExportEngine> engine;
+    ASSERT_NO_FATAL_FAILURE(runToFirstStop(run, *items.report.document, engine));
+    const AreaPairRecord* details = nullptr;
+    for (std::uint16_t index = 0; index < run.report->areaPairCount; ++index)
+        if (run.report->areaPairs[index]->bandKind == static_cast<std::uint16_t>(ExportBandKind::details))
+            details = run.report->areaPairs[index];
+    ASSERT_NE(details, nullptr);
+    const ObjectRecord* object = details->sections[0]->objects[0];
+    ASSERT_EQ(object->objectKind, static_cast<std::uint16_t>(ExportObjectKind::field));
+    const auto* field = static_cast<const FieldObjectRecord*>(object->kindRecord);
+
+    const TextRecord* laidOut = nullptr;
+    std::int32_t duplicate = -1;
+    ASSERT_EQ(engine->getFormattedFieldText(field, &laidOut, &duplicate), CallbackResult::ok);
+    ASSERT_NE(laidOut, nullptr);
+    // The records are packed: their fields are copied out before they are compared.
+    const std::uint16_t paragraphCount = laidOut->paragraphCount;
+    ASSERT_EQ(paragraphCount, 1);
+    const ParagraphRecord& paragraph = *laidOut->paragraphs[0];
+    const std::uint16_t alignment = paragraph.alignment, elementCount = paragraph.elementCount;
+    EXPECT_EQ(alignment, static_cast<std::uint16_t>(HorizontalAlignment::right));
+    ASSERT_EQ(elementCount, 1);
+    const TextElementRecord& element = *paragraph.elements[0];
+    const bool isField = element.isField;
+    ASSERT_FALSE(isField);
+    const auto& runRecord = *static_cast<const TextRunRecord*>(element.element);
+    const wchar_t* shown = runRecord.text;
+    EXPECT_STREQ(shown, L"b") << "the value at the record where the engine stands";
+    const FontRecord* font = runRecord.font;
+    ASSERT_NE(font, nullptr);
+    const std::uint32_t size = font->fontSize;
+    EXPECT_EQ(size, static_cast<std::uint32_t>(name.getFontColour()->getFont()->style().size));
+    EXPECT_EQ(duplicate, 0);
+    engine.reset();
+    run.library->termJob(run.sink.job, true);
 }
 
 /// The host's side of the Format event: which section was announced, with the item's name at that record.

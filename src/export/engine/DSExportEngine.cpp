@@ -24,6 +24,7 @@
 #include "model/objects/text/RDParagraphList.h"
 #include "model/objects/text/RDTextObject.h"
 #include "pages/formatted/PFFormattedTextObject.h"
+#include "pages/formatted/PFLaidOutText.h"
 #include "pages/printers/Printer.h"
 #include "pages/text/RDFieldElement.h"
 #include "pages/text/RDParagraph.h"
@@ -121,27 +122,6 @@ NamedField namedFieldOf(const FieldObjectRecord* record)
     else if (named.element)
         named.field = named.element->getField();
     return named;
-}
-
-/// A string value as the page lays it out: one paragraph in the string format's indents and spacing and the object's
-/// alignment, its text in `run`'s font and colour.
-Status valueParagraphs(RDReportDefinition* report, std::wstring_view text, const RDStringFieldFormatInstance* format,
-                       HorizontalAlignment alignment, const RDFontColour& run, RefPtr<RDParagraphList>& paragraphs)
-{
-    auto paragraph = std::make_unique<RDParagraph>(report);
-    ParagraphStyle& style = paragraph->style();
-    if (format) {
-        style.readingOrder = format->readingOrder;
-        style.lineSpacingType = format->lineSpacingType;
-        style.lineSpacing = format->lineSpacing;
-        style.firstLineIndent = format->firstLineIndent;
-        style.leftIndent = format->leftIndent;
-        style.rightIndent = format->rightIndent;
-    }
-    style.alignment = alignment == HorizontalAlignment::byValueType ? HorizontalAlignment::left : alignment;
-    paragraphs = makeRef<RDParagraphList>();
-    paragraphs->appendParagraph(std::move(paragraph));
-    return paragraphs->appendTextWithFontColour(text, run, format ? format->characterSpacing : 0, TrailingBreak::keep);
 }
 
 } // namespace
@@ -789,9 +769,9 @@ CallbackResult DSExportEngine::getFormattedFieldText(const FieldObjectRecord* fi
                                           : RDFontColour();
     const std::wstring_view shown = value ? std::wstring_view(static_cast<const wchar_t*>(value)) : std::wstring_view();
     RefPtr<RDParagraphList> laidOut;
-    if (failed(valueParagraphs(m_document.getReportDefinition(), shown, format ? &format->string() : nullptr,
-                               objectFormat ? objectFormat->horizontalAlignment : HorizontalAlignment::left, run,
-                               laidOut)))
+    if (failed(paragraphsOfValueText(m_document.getReportDefinition(), shown, format ? &format->string() : nullptr,
+                                     objectFormat ? objectFormat->horizontalAlignment : HorizontalAlignment::left, run,
+                                     laidOut)))
         return CallbackResult::failed;
     std::vector<RDParagraph*> paragraphs;
     for (const auto& each : laidOut->paragraphs())

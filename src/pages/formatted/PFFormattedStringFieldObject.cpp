@@ -52,26 +52,12 @@ Status PFFormattedStringFieldObject::buildParagraphs()
 
     if (format)
         convertInterpretedText(format->textInterpretation);
-    auto paragraph = std::make_unique<RDParagraph>(report);
-    ParagraphStyle& style = paragraph->style();
-    if (format) {
-        style.readingOrder = format->readingOrder;
-        style.lineSpacingType = format->lineSpacingType;
-        style.lineSpacing = format->lineSpacing;
-        style.firstLineIndent = format->firstLineIndent;
-        style.leftIndent = format->leftIndent;
-        style.rightIndent = format->rightIndent;
-    }
-    const HorizontalAlignment alignment = getFormat() ? getFormat()->horizontalAlignment : HorizontalAlignment::left;
-    style.alignment = alignment == HorizontalAlignment::byValueType ? HorizontalAlignment::left : alignment;
-
-    RefPtr<RDParagraphList> list = makeRef<RDParagraphList>();
-    list->appendParagraph(std::move(paragraph));
     const RDFontColourInstance* evaluated = getFontColour();
     const RDFontColour run(evaluated ? evaluated->getFont() : object.getFont(),
                            evaluated ? evaluated->colour : RGB(0, 0, 0));
-    RETURN_IF_ERROR(
-        list->appendTextWithFontColour(text, run, format ? format->characterSpacing : 0, TrailingBreak::keep));
+    RefPtr<RDParagraphList> list;
+    RETURN_IF_ERROR(paragraphsOfValueText(
+        report, text, format, getFormat() ? getFormat()->horizontalAlignment : HorizontalAlignment::left, run, list));
     m_text.content = list;
     setRotation(getFormat() ? getFormat()->rotation : 0);
     return Status::ok;

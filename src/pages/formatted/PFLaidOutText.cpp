@@ -1,6 +1,10 @@
 #include "pages/formatted/PFLaidOutText.h"
 
 #include "export/EpfPageWriter.h"
+#include "model/objects/text/RDParagraphList.h"
+#include "pages/text/RDParagraph.h"
+#include "formats/object/RDFontColour.h"
+#include "formats/field/RDStringFieldFormat.h"
 #include "fields/RDFieldDefinition.h"
 #include "fields/values/DSCachedDataValue.h"
 #include "model/RDReportDefinition.h"
@@ -168,6 +172,29 @@ PFTextCut cutLaidOutText(const PFFormattedReportObject& object, const RDTextLayo
     cut.next = positionAfter(*layout, start, fit.lineCount);
     cut.offset = fit.height + placed;
     return cut;
+}
+
+Status paragraphsOfValueText(RDReportDefinition* report, std::wstring_view text,
+                             const RDStringFieldFormatInstance* format, HorizontalAlignment alignment,
+                             const RDFontColour& run, RefPtr<RDParagraphList>& paragraphs)
+{
+    auto paragraph = std::make_unique<RDParagraph>(report);
+    ParagraphStyle& style = paragraph->style();
+    if (format) {
+        style.readingOrder = format->readingOrder;
+        style.lineSpacingType = format->lineSpacingType;
+        style.lineSpacing = format->lineSpacing;
+        style.firstLineIndent = format->firstLineIndent;
+        style.leftIndent = format->leftIndent;
+        style.rightIndent = format->rightIndent;
+    }
+    style.alignment = alignment == HorizontalAlignment::byValueType ? HorizontalAlignment::left : alignment;
+    RefPtr<RDParagraphList> list = makeRef<RDParagraphList>();
+    list->appendParagraph(std::move(paragraph));
+    RETURN_IF_ERROR(
+        list->appendTextWithFontColour(text, run, format ? format->characterSpacing : 0, TrailingBreak::keep));
+    paragraphs = list;
+    return Status::ok;
 }
 
 } // namespace zentyr

@@ -2,10 +2,12 @@
 // on the report printer's context, the texts of the lines placed on a page, and the plain text of the paragraphs.
 #pragma once
 
+#include "formats/HorizontalAlignment.h"
 #include "formats/field/RDStringFieldFormat.h"
 #include "model/objects/text/RDTextLayout.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zentyr {
@@ -17,12 +19,19 @@ class RDFieldDefinition;
 class EpfPageWriter;
 class PFFormattedReportObject;
 struct PFSplitRequest;
+class RDFontColour;
 class RDReportDefinition;
 
 /// Lays `content` out at `width`. `singleLine` fills the one line that the object has room for. "Not supported." when
 /// neither the context nor the one it refers to has a device to measure on.
 Status layOutParagraphs(RDParagraphList& content, CSDrawContext& context, Twips width, bool singleLine,
                         const RDReportDefinition* report, RefPtr<RDTextLayout>& layout);
+
+/// A string value as a string field shows it: one paragraph in `format`'s indents and spacing (the defaults without
+/// one) and `alignment` (by value type counts as left), its text in `run`'s font and colour.
+Status paragraphsOfValueText(RDReportDefinition* report, std::wstring_view text,
+                             const RDStringFieldFormatInstance* format, HorizontalAlignment alignment,
+                             const RDFontColour& run, RefPtr<RDParagraphList>& paragraphs);
 
 /// The characters of `count` lines from `start` on, one string a line; tabs stay tabs.
 std::vector<std::wstring> lineTexts(const RDTextLayout& layout, LinePosition start, std::size_t count);

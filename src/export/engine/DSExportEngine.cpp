@@ -652,11 +652,9 @@ CallbackResult DSExportEngine::formatValue(const RDReportObject* object, const R
     if (applyOverrides &&
         failed(writeBackFieldFormat(copy, static_cast<std::uint16_t>(type), item, item ? nullptr : bundle)))
         return CallbackResult::failed;
-    if (value && (type == ValueType::string || isMemoType(type)) &&
-        copy.string().textInterpretation != TextInterpretation::plain) {
-        (void)notBuiltYet("reading rich text and HTML values as plain text for export");
-        return CallbackResult::failed;
-    }
+    // A rich text or HTML value that cannot be read in its format is shown as the text it is, as on the page.
+    if (value && (type == ValueType::string || isMemoType(type)))
+        convertInterpretedText(copy.string().textInterpretation);
     const DSFieldDataValue shown(field, value);
     m_formattedText.reset();
     if (value && failed(m_formattedText.formatWithFieldFormat(type, shown, copy)))
@@ -749,10 +747,8 @@ CallbackResult DSExportEngine::getFormattedFieldText(const FieldObjectRecord* fi
     RefPtr<const RDFieldFormatInstance> format;
     if (design && failed(design->evaluateConditions(m_window.get(), type, format)))
         return CallbackResult::failed;
-    if (format && format->string().textInterpretation != TextInterpretation::plain) {
-        (void)notBuiltYet("reading rich text and HTML values as plain text for export");
-        return CallbackResult::failed;
-    }
+    if (format)
+        convertInterpretedText(format->string().textInterpretation);
     const RDFontColour* fontColour = named.element ? &named.element->getFontColour()
                                      : object      ? object->getFontColour()
                                                    : nullptr;

@@ -149,6 +149,25 @@ TEST(TextExport, ADetailValueThatRepeatsTheOneBeforeIsLeftBlankWhereTheReportSup
         EXPECT_EQ(lines[index].substr(0, lines[index].find('\t')), regions[index]) << lines[index];
 }
 
+TEST(TextExport, AnHtmlValueThatCannotBeReadAsHtmlIsWrittenAsTheTextItIs)
+{
+    SqliteFixture data("CREATE TABLE items(id INTEGER, note TEXT);"
+                       "INSERT INTO items VALUES (1, '<b>bold</b>'), (2, 'plain');");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"items");
+    report.placeField(report.detail(), report.column(L"items.id"), {0, 0, 600, 220});
+    RDFieldObject& note = report.placeField(report.detail(), report.column(L"items.note"), {800, 0, 3000, 220});
+    RDFieldFormat format = *note.getFieldFormatOptions();
+    format.string().textInterpretation = TextInterpretation::html;
+    ASSERT_OK(note.setFieldFormat(format));
+    RecordExport run;
+    ASSERT_OK(run.run(*report.document, L"ztxf_text", 1)) << errorChainText();
+    const std::vector<std::string> lines = linesOf(run.output);
+    ASSERT_EQ(lines.size(), 2u) << run.output;
+    EXPECT_NE(lines[0].find("<b>bold</b>"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("plain"), std::string::npos) << lines[1];
+}
+
 TEST(TextExport, AnEmptyReportKeepsItsHeaderAndFooter)
 {
     SqliteFixture data("CREATE TABLE orders(id INTEGER, region TEXT, amount NUMERIC);");

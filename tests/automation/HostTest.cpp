@@ -304,6 +304,46 @@ TEST_F(Host, HearsTheFormatEventOfEachDetailAndHasTheDesignBackAfterTheRun)
     ASSERT_EQ(point->Unadvise(cookie), S_OK);
 }
 
+TEST_F(Host, ToldWhereInItsGroupEachFormattedDetailLies)
+{
+    ComPtr<IDatabase> database;
+    ASSERT_EQ(report->get_Database(database.put()), S_OK);
+    ComPtr<IDatabaseTables> tables;
+    ASSERT_EQ(database->get_Tables(tables.put()), S_OK);
+    ComPtr<IDatabaseTable> orders;
+    ASSERT_EQ(tables->get_Item(1, orders.put()), S_OK);
+    ComPtr<IDatabaseFieldDefinitions> fields;
+    ASSERT_EQ(orders->get_Fields(fields.put()), S_OK);
+    ComPtr<IDatabaseFieldDefinition> customer;
+    ASSERT_EQ(fields->GetItemByName(Bstr(L"Customer").get(), customer.put()), S_OK);
+    ASSERT_EQ(report->AddGroup(0, customer.get(), ztGCAnyValue, ztAscendingOrder), S_OK) << takeHostError();
+
+    const auto sink = makeComObject<test::EventSink<>>();
+    std::vector<std::wstring> places;
+    sink->onEvent = [&](DISPID, DISPPARAMS& arguments) {
+        const auto information = queryInterface<IFormattingInfo>(arguments.rgvarg[0].pdispVal);
+        VARIANT_BOOL start = VARIANT_FALSE;
+        VARIANT_BOOL end = VARIANT_FALSE;
+        VARIANT_BOOL repeated = VARIANT_TRUE;
+        EXPECT_EQ(information->get_IsStartOfGroup(&start), S_OK) << takeHostError();
+        EXPECT_EQ(information->get_IsEndOfGroup(&end), S_OK);
+        EXPECT_EQ(information->get_IsRepeatedGroupHeader(&repeated), S_OK);
+        EXPECT_EQ(repeated, VARIANT_FALSE);
+        places.push_back(std::wstring(start ? L"start" : L"") + (end ? L"end" : L""));
+    };
+    const auto container = queryInterface<IConnectionPointContainer>(details.get());
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(container->FindConnectionPoint(DIID_ISectionEvent, point.put()), S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(sink->identity(), &cookie), S_OK);
+
+    const test::TempFolder folder;
+    ASSERT_EQ(exportPdf(folder.file(L"orders.pdf")), S_OK) << takeHostError();
+    // Abbott's two orders, Baker's two and Carter's one.
+    EXPECT_THAT(places, testing::ElementsAre(L"start", L"end", L"start", L"end", L"startend"));
+    ASSERT_EQ(point->Unadvise(cookie), S_OK);
+}
+
 TEST_F(Host, MapsTheFieldsOfAChangedTableItselfThroughTheFieldMappingEvent)
 {
     test::SqliteFixture data("CREATE TABLE Orders(Id INTEGER, Amount NUMERIC); INSERT INTO Orders VALUES (1, 10)");

@@ -4,7 +4,7 @@
 #include "document/RDReportDocument.h"
 #include "export/job/PrintExportJob.h"
 #include "export/sinks/DSPageSink.h"
-#include "support/NotBuiltYet.h"
+#include "records/window/DSRecordWindow.h"
 
 #include <limits>
 
@@ -179,32 +179,30 @@ HRESULT CMFormattingInfo::checkRunning() const
     return m_document.isBusy() ? S_OK : E_ACCESSDENIED;
 }
 
-HRESULT CMFormattingInfo::answer(VARIANT_BOOL* value)
+HRESULT CMFormattingInfo::answer(VARIANT_BOOL* value, bool (*place)(DSRecordWindow&))
 {
     return call(value, [&]() -> AutomationResult {
         RETURN_IF_FAILED(checkRunning());
-        // Without a page printer nothing is being formatted.
-        if (!PrintExportJob::of(m_document.getMainDocument()).currentSink()) {
-            *value = VARIANT_FALSE;
-            return S_OK;
-        }
-        return notBuiltYet("the place of the section being formatted");
+        // Without a page printer nothing is being formatted, and outside a section's Format event no section is.
+        DSRecordWindow* window = m_document.getEventRecordWindow();
+        const bool isFormatting = window && PrintExportJob::of(m_document.getMainDocument()).currentSink();
+        return returnValue(isFormatting && place(*window), value);
     });
 }
 
 HRESULT CMFormattingInfo::get_IsRepeatedGroupHeader(VARIANT_BOOL* value)
 {
-    return answer(value);
+    return answer(value, [](DSRecordWindow& window) { return window.isInRepeatedGroupHeader(); });
 }
 
 HRESULT CMFormattingInfo::get_IsStartOfGroup(VARIANT_BOOL* value)
 {
-    return answer(value);
+    return answer(value, [](DSRecordWindow& window) { return window.isFirstRecord() || window.isGroupSkip(); });
 }
 
 HRESULT CMFormattingInfo::get_IsEndOfGroup(VARIANT_BOOL* value)
 {
-    return answer(value);
+    return answer(value, [](DSRecordWindow& window) { return window.isLastRecord() || window.isGroupEnd(); });
 }
 
 } // namespace zentyr

@@ -10,6 +10,7 @@
 
 namespace zentyr {
 
+class DSRecordWindow;
 class RDReportDocument;
 
 class CMPrintingStatus final : public Dual<CSDualWrapperObject, IPrintingStatus>
@@ -78,7 +79,8 @@ public:
 private:
     /// E_POINTER without a definition, E_ACCESSDENIED unless a job runs.
     HRESULT checkRunning() const;
-    HRESULT answer(VARIANT_BOOL* value);
+    /// Where the record of the section being formatted lies, as `place` says; false when none is being formatted.
+    HRESULT answer(VARIANT_BOOL* value, bool (*place)(DSRecordWindow&));
 
     RDReportDocument& m_document;
 };

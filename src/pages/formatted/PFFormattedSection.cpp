@@ -238,6 +238,11 @@ FLFormulaVariableValues* PFFormattedSection::findFormulaVariables(const CSObject
     return nullptr;
 }
 
+void PFFormattedSection::copyFormulaVariables(PFFormattedSection& into) const
+{
+    into.m_variables.insert(into.m_variables.end(), m_variables.begin(), m_variables.end());
+}
+
 std::size_t PFFormattedSection::copyForHorizontalPages(std::uint32_t further, Twips pageWidth)
 {
     std::size_t added = 0;

@@ -173,6 +173,8 @@ public:
     /// The formula variables of a key (a subreport object, an area); each entry holds a reference.
     void setFormulaVariables(const CSObject* key, FLFormulaVariableValues* manager);
     FLFormulaVariableValues* findFormulaVariables(const CSObject* key) const;
+    /// Appends an entry to `into` for each of this section's, each holding its own reference.
+    void copyFormulaVariables(PFFormattedSection& into) const;
 
     // Horizontal pages
 

@@ -956,8 +956,13 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
             page.setFull(true);
         if ((options->resetPageNumberAfter || areaOptions->resetPageNumberAfter) && !instance->isSplit())
             m_resetPendingAfterPage = true;
-        if (options->printAtBottomOfPage && !instance->isSplit() && !repeat)
+        if (options->printAtBottomOfPage && !instance->isSplit() && !instance->isContinuedFromPreviousPage() &&
+            !repeat) {
             page.stackFromBottom(*instance);
+            // What stands on the bottom of the page ends it: its group is no longer kept together here.
+            if (m_keptGroup == section.getAreaPair())
+                m_keptGroup = nullptr;
+        }
         if (options->newPageAfter && !page.isFull())
             page.setPendingBreak(true);
     }

@@ -47,6 +47,15 @@ void runToFirstStop(RecordExport& run, RDReportDocument& document, std::unique_p
     EXPECT_FALSE(done);
 }
 
+/// The area pair of the details in the export model of `run`, or null.
+const AreaPairRecord* detailsOf(const RecordExport& run)
+{
+    for (std::uint16_t index = 0; index < run.report->areaPairCount; ++index)
+        if (run.report->areaPairs[index]->bandKind == static_cast<std::uint16_t>(ExportBandKind::details))
+            return run.report->areaPairs[index];
+    return nullptr;
+}
+
 TEST(ExportEngine, AModuleThatCannotEndItsJobFailsTheRun)
 {
     // The separated-values module writes its last rows when the job ends: the refused write must fail the export,
@@ -126,10 +135,7 @@ TEST(ExportEngine, ATextObjectIsLaidOutWithTheValuesOfItsFieldsAtTheCurrentRecor
     // Stopped after the first record, the engine stands at the second.
     ASSERT_NO_FATAL_FAILURE(runToFirstStop(run, *items.report.document, engine));
     bool done = false;
-    const AreaPairRecord* details = nullptr;
-    for (std::uint16_t index = 0; index < run.report->areaPairCount; ++index)
-        if (run.report->areaPairs[index]->bandKind == static_cast<std::uint16_t>(ExportBandKind::details))
-            details = run.report->areaPairs[index];
+    const AreaPairRecord* details = detailsOf(run);
     ASSERT_NE(details, nullptr);
     const SectionRecord* section = details->sections[0];
     ASSERT_EQ(section->objectCount, 2);
@@ -174,10 +180,7 @@ TEST(ExportEngine, AStringValueIsLaidOutAsAParagraphInItsObjectsAlignmentAndFont
     RecordExport run;
     std::unique_ptr<DSExportEngine> engine;
     ASSERT_NO_FATAL_FAILURE(runToFirstStop(run, *items.report.document, engine));
-    const AreaPairRecord* details = nullptr;
-    for (std::uint16_t index = 0; index < run.report->areaPairCount; ++index)
-        if (run.report->areaPairs[index]->bandKind == static_cast<std::uint16_t>(ExportBandKind::details))
-            details = run.report->areaPairs[index];
+    const AreaPairRecord* details = detailsOf(run);
     ASSERT_NE(details, nullptr);
     const ObjectRecord* object = details->sections[0]->objects[0];
     ASSERT_EQ(object->objectKind, static_cast<std::uint16_t>(ExportObjectKind::field));
@@ -205,6 +208,35 @@ TEST(ExportEngine, AStringValueIsLaidOutAsAParagraphInItsObjectsAlignmentAndFont
     const std::uint32_t size = font->fontSize;
     EXPECT_EQ(size, static_cast<std::uint32_t>(name.getFontColour()->getFont()->style().size));
     EXPECT_EQ(duplicate, 0);
+    engine.reset();
+    run.library->termJob(run.sink.job, true);
+}
+
+TEST(ExportEngine, AFontThatTheModuleKeptInTheEnginesFontRecordIsDeletedWhenTheRecordIsRefilled)
+{
+    ItemsReport items;
+    RecordExport run;
+    std::unique_ptr<DSExportEngine> engine;
+    ASSERT_NO_FATAL_FAILURE(runToFirstStop(run, *items.report.document, engine));
+    const AreaPairRecord* details = detailsOf(run);
+    ASSERT_NE(details, nullptr);
+    const auto* field = static_cast<const FieldObjectRecord*>(details->sections[0]->objects[0]->kindRecord);
+    const FontRecord* design = field->font;
+
+    FontRecord* evaluated = nullptr;
+    ASSERT_EQ(engine->getFontRecord(design, &evaluated, nullptr), CallbackResult::ok);
+    ASSERT_NE(evaluated, nullptr);
+    const HFONT none = evaluated->font;
+    EXPECT_EQ(none, nullptr) << "a refilled record holds no font";
+    const LOGFONTW look = evaluated->logFont;
+    const HFONT made = CreateFontIndirectW(&look);
+    ASSERT_NE(made, nullptr);
+    evaluated->font = made; // as a module may keep the font it made from the record
+    ASSERT_EQ(GetObjectType(made), static_cast<DWORD>(OBJ_FONT));
+    ASSERT_EQ(engine->getFontRecord(design, &evaluated, nullptr), CallbackResult::ok);
+    EXPECT_EQ(GetObjectType(made), 0u) << "the module's font is gone with the refill";
+    const HFONT after = evaluated->font;
+    EXPECT_EQ(after, nullptr);
     engine.reset();
     run.library->termJob(run.sink.job, true);
 }

@@ -1,0 +1,61 @@
+// A frame that shows a picture cut and scaled (CSPictureCropping). It is the base of the BLOB-field and OLE objects
+// and of the charts and maps; an object of this class alone shows nothing.
+//
+// Stored form: record 174 { the report object's record 158; long graphicValue }, inside the record of the derived
+// class, and among the part records the cropping record 9 { compact rectangle of the crops; long scaleX; long scaleY;
+// the four crops again as longs, which, unlike the compact rectangle, may be negative }.
+#pragma once
+
+#include "model/objects/RDReportObject.h"
+#include "model/objects/picture/CSPictureCropping.h"
+
+namespace zentyr {
+
+class RDGraphicObject : public RDReportObject
+{
+    DECLARE_PERSISTENT_CLASS(RDGraphicObject, RDReportObject)
+
+public:
+    RDGraphicObject() = default;
+    /// The new object's border has no drop shadow.
+    explicit RDGraphicObject(RDSection* section);
+
+    const CSPictureCropping& getCropping() const { return m_cropping; }
+    /// Resizes the frame to the cropped and scaled natural size, and tells the views when that changes it.
+    Status setCropAndScaling(const CSPictureCropping& cropping);
+    /// For undoable picture actions and imports: the natural size, the four crops (the scales stay) and the frame.
+    void setPictureGeometry(TwipsSize naturalSize, const TwipsRect& crops, const TwipsRect& rect);
+    /// Tells the proxy that the four croppings and the two scalings changed.
+    virtual void notifyCroppingChanged();
+    /// Only a BLOB-field object keeps it.
+    virtual void setNaturalSize(TwipsSize /*size*/) {}
+
+    /// With a natural size the crops are clamped to it and the scales recomputed for the new size.
+    void setSize(TwipsSize size) override;
+
+    PageRecordTag getPageRecordTag() const override { return PageRecordTag::picture; }
+    Status writePageRecord(CSRecordStream& stream) override;
+    Status writeRecords(CSRecordStream& stream) const override;
+    Status readRecords(CSRecordStream& stream) override;
+    Status serialize(CSArchive& archive) override;
+    Status store(CSArchive& archive) const override;
+    Status loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section) override;
+    HRESULT applyRepositoryObject(IUnknown* metadata, bool isNewObject) override;
+    HRESULT fillRepositoryObject(IUnknown* metadata) const override;
+
+protected:
+    Status writePartRecords(CSRecordStream& stream) const override;
+    Status readPartRecords(CSRecordStream& stream, RDSection& section) override;
+
+    /// The natural size, or the one derived from the frame when the object knows none.
+    TwipsSize naturalSizeOrFromFrame() const;
+    /// The rectangle of the whole picture at its scale for a frame whose crops are cut off.
+    TwipsRect pictureRect(const TwipsRect& frame) const;
+    CSPictureCropping& cropping() { return m_cropping; }
+
+private:
+    CSPictureCropping m_cropping;
+    std::uint32_t m_graphicValue = 0;
+};
+
+} // namespace zentyr

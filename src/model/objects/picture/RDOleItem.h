@@ -1,0 +1,47 @@
+// RDOleItem holds the OLE data of a report's OLE object: the program's OLE item, tied back to the report object that
+// owns it, so that a change made by the object's server resizes it. It also stands in for OLE data that cannot be
+// loaded: the item then becomes a blank static picture, the user is told once, and the report opens.
+//
+// Stored form: record 189 (version 0x0700) holding the OLE item's own record.
+//
+// The report's OLE object owns its item; the item refers to that object without owning it.
+#pragma once
+
+#include "support/pictures/CSOleItem.h"
+
+#include <memory>
+
+namespace zentyr {
+
+class CSArchive;
+class RDOleObject;
+
+class RDOleItem final : public CSOleItem
+{
+public:
+    explicit RDOleItem(OleItemContainer& container) : CSOleItem(container) {}
+
+    RDOleObject* getOwner() const { return m_owner; }
+    /// Attaches the owner when none is attached; with one attached, detaches it and ignores the argument. The owner
+    /// attaches itself once after making the item, and detaches it with null before destroying it.
+    void setOwner(RDOleObject* owner);
+
+    /// Tells the owner of a change, of the state or of the aspect; nothing else reaches it.
+    void onChange(OleNotification notification, DWORD parameter) override;
+
+    /// Loads the archive form of older reports. OLE data that cannot be loaded is replaced by the blank object.
+    Status serialize(CSArchive& archive);
+
+    Status writeRecords(CSRecordStream& stream) override;
+    /// A new item for the container, read from record 189. An item whose own record cannot be read is the blank
+    /// object; only a failure of the record itself fails, and leaves `item` null.
+    static Status readNew(CSRecordStream& stream, OleItemContainer& container, std::unique_ptr<RDOleItem>& item);
+
+    /// Makes the item a blank static picture and tells the user. Its number is kept, so that the report saves it.
+    void replaceWithBlank();
+
+private:
+    RDOleObject* m_owner = nullptr;
+};
+
+} // namespace zentyr

@@ -1,0 +1,43 @@
+// An OLE object on a page. It draws the run-time picture that a host gave for the record when there is one, else the
+// OLE item's presentation, cut and scaled as its report object says.
+//
+// Page record 69 { the common part; compact short the writer's picture entry (32767 for none); string tool tip;
+// string hyperlink target; word 1 when a run-time picture is held, else 0; the hyperlink record }.
+#pragma once
+
+#include "framework/ComPtr.h"
+#include "pages/formatted/PFFormattedGraphicObject.h"
+
+#include <ocidl.h>
+
+namespace zentyr {
+
+class RDOleObject;
+
+class PFFormattedOleObject final : public PFFormattedGraphicObject
+{
+    DECLARE_CLASS(PFFormattedOleObject, PFFormattedGraphicObject)
+
+public:
+    PFFormattedOleObject(const RDOleObject& object, PFFormattedSection* section);
+    PFFormattedOleObject(const PFFormattedOleObject& other) = default;
+
+    CSPictureCropping getCropRecord() const override;
+    bool naturalSize(TwipsSize& size) const override;
+    Status getDeviceIndependentBitmap(GlobalMemory& dib) const override;
+    bool isMetafile() const override;
+    Status drawPicture(CSDrawContext& context, const RECT& deviceRect) const override;
+
+    Status format(const PFFormatRequest& request, bool& dropped) override;
+    Status drawContent(CSDrawContext& context, int mode, Twips dx, Twips dy, int flag, int extra) override;
+    Status prepareForEpf(EpfPageWriter& writer) const override;
+    Status writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const override;
+    std::unique_ptr<PFFormattedReportObject> clone() const override;
+
+private:
+    const RDOleObject& oleObject() const;
+
+    ComPtr<IPicture> m_picture;
+};
+
+} // namespace zentyr

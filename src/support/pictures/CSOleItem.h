@@ -1,0 +1,82 @@
+// CSOleItem is the program's OLE client item: the framework's item with a guard against drawing itself from inside
+// its own drawing, static items made from picture files and pictures in memory, repairs of links whose source changed
+// class, and the item's stored form. The OLE objects of reports (RDOleItem) and imported pictures go through it.
+//
+// Stored form: the owner's record holds, big-endian, the item number (32 bits), whether a moniker had been assigned
+// (16 bits, 1 or 0) and the draw aspect (32 bits). The OLE object itself is saved with OleSave into the sub-storage
+// "Embedding <number>" of the document's root storage.
+//
+// Owned by whoever made it (a report's OLE object); used on its document's thread only.
+#pragma once
+
+#include "framework/OleClientItem.h"
+#include "support/Status.h"
+
+#include <string>
+
+namespace zentyr {
+
+class CSGlobalMemory;
+class CSRecordStream;
+
+class CSOleItem : public OleClientItem
+{
+public:
+    explicit CSOleItem(OleItemContainer& container) : OleClientItem(container) {}
+
+    // Static items
+
+    /// An enhanced metafile, a Windows metafile, a placeable metafile, or a PNG, JPEG, TIFF or BMP picture. A picture
+    /// that cannot be decoded gives its decoder's status, which also becomes the current error.
+    Status createFromPictureFile(const std::wstring& path);
+    /// Takes the metafile over, whether or not the item is made.
+    bool createFromEnhMetaFile(EnhancedMetafileHandle metafile);
+    /// Played into an enhanced metafile first; the Windows metafile is deleted.
+    bool createFromMetaFile(MetafileHandle metafile);
+    /// Takes the holder's bitmap.
+    bool createFromDIB(CSGlobalMemory& dib);
+    /// Copies a stored object into a storage of the item's own and loads it.
+    bool createFromStorage(IStorage& source);
+
+    /// Draws nothing, and answers true, when called again while the item is drawing (an object that calls back into
+    /// its container).
+    bool draw(HDC dc, const RECT& rect, DWORD aspect);
+
+    // Links
+
+    /// Only for a linked item.
+    bool getLinkSourceName(std::wstring& name) const;
+    /// Rebinds a link whose source changed class, and updates it again.
+    bool updateLink();
+
+    // Activation
+
+    /// False when the server cannot be started, after telling the user "Failed to launch server application.".
+    bool doVerb(LONG verb, HWND view, MSG* message) override;
+    /// An inside-out object is hidden, any other deactivated.
+    void onDeactivateUI(bool undoable) override;
+
+    // Stored form
+
+    virtual Status writeRecords(CSRecordStream& stream);
+    /// Reads the values and loads the object. `byteCount`, when given, is lowered by what was read.
+    Status readRecords(CSRecordStream& stream, std::uint32_t* byteCount = nullptr);
+    /// Bracket the replacement of the document's file: the object lets go of its storage, then takes the item's
+    /// sub-storage of the new root storage.
+    HRESULT handsOffStorage();
+    HRESULT saveCompleted();
+    /// A static item keeps no advise connection.
+    void forgetStaticConnection();
+
+private:
+    Status saveObject();
+    Status loadObject();
+
+    bool m_isDrawing = false;
+};
+
+/// The status that a failed OLE or storage call stands for: "Memory full." for a lack of memory, else
+/// "Not supported.".
+Status statusOfOleResult(HRESULT result);
+
+} // namespace zentyr

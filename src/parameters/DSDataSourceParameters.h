@@ -30,7 +30,7 @@ struct IgnoredParameters
 
 class DSDataSourceParameters final : public CSObjectWithDependencies
 {
-    DECLARE_CLASS(DSDataSourceParameters, CSObjectWithDependencies)
+    DECLARE_PERSISTENT_CLASS(DSDataSourceParameters, CSObjectWithDependencies)
 
 public:
     using ValueSets = std::vector<std::unique_ptr<DSPromptingVarValue>>;

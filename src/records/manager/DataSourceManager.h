@@ -110,6 +110,12 @@ public:
     bool ownsMainReport() const override;
     /// Of the subreport document of that number, at that index.
     DSDataSourceBase* findSubreportDataSource(std::uint32_t documentNumber, std::uint16_t index) override;
+    DSDataSourceBase* findSubreportDataSourceFor(std::uint32_t documentNumber,
+                                                 const DSDataSourceParameters& parameters) override;
+    DSDataSourceBase* findOwnDataSource(const DSDataSourceParameters& parameters) override
+    {
+        return findDataSource(parameters);
+    }
     /// Here and, for a main document, in every subreport manager.
     Status deleteAllDataSources();
     /// Called by the detach of a root node or of a child's node.
@@ -148,7 +154,11 @@ public:
     Status loadDataSources(std::uint32_t streamNumber, std::uint16_t format, bool& loaded);
     /// The older form, one "DataSource%d" stream a data source.
     Status loadV60DataSources(CSArchive& archive, bool& loaded, std::uint16_t version);
+    /// Loads the pending stream sets of an older file in order; after a failure the rest of their streams go, and
+    /// every data source with them.
     Status loadStreamSets();
+    /// Reads the data source of one "DataSource%d" stream (`index` is the %d), registers it and destroys the stream.
+    Status loadDataSourceStream(std::uint32_t streamNumber, std::uint16_t index);
     Status writeRecords(CSRecordStream& stream) const override;
     Status readRecords(CSRecordStream& stream);
     /// Drops every data source not in use, invalidates the others, and resets the report states.
@@ -278,6 +288,8 @@ private:
     void deleteEveryDataSource();
     void dropStreamSets();
     Status readDataSet(CSRecordStream& stream);
+    /// The data source of an older file's "DataSource%d" stream; none when the stream says that nothing is stored.
+    Status readArchivedDataSource(CSArchive& archive, std::unique_ptr<DSDataSourceBase>& dataSource);
     Status writeDataSet(CSRecordStream& stream, DSDataSet& dataSet) const;
 
     RDReportDocument& m_document;

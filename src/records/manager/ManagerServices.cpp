@@ -21,10 +21,8 @@
 #include "records/buffers/DSRecordBuffer.h"
 #include "records/source/DSDataSourceBase.h"
 #include "records/source/DSSyncStatusSink.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/CSErrorInfo.h"
 #include "support/errors/ErrorChain.h"
-#include "support/streams/CSArchive.h"
 #include "support/tracing/CSTraceScope.h"
 
 #include <algorithm>
@@ -481,40 +479,6 @@ Status DataSourceManager::releaseUnneededDataSources()
     for (DataSourceManager* subreport : getSubreportManagers())
         RETURN_IF_ERROR(subreport->releaseUnneededDataSources());
     return Status::ok;
-}
-
-// Older files
-
-Status DataSourceManager::loadV60DataSources(CSArchive& archive, bool& loaded, std::uint16_t version)
-{
-    CSTraceScope trace;
-    trace.start(L"Loading data sources for V60 report");
-    loaded = false;
-    RETURN_IF_ERROR(resetDataSets());
-    std::uint16_t count = 0;
-    RETURN_IF_ERROR(archive.read(count));
-    constexpr std::uint16_t streamSetVersion = 1281;
-    if (version < streamSetVersion || count == 0) {
-        if (count == 0)
-            loaded = true;
-        return count == 0 ? Status::ok : notBuiltYet("DSDataSource: the saved data of version 6 reports");
-    }
-    for (std::uint16_t index = 0; index < count; ++index) {
-        auto set = std::make_unique<DSDataSourceStreamSet>(index);
-        RETURN_IF_ERROR(set->serialize(archive));
-        m_streamSets.push_back(std::move(set));
-    }
-    loaded = true;
-    return Status::ok;
-}
-
-Status DataSourceManager::loadStreamSets()
-{
-    if (m_streamSets.empty())
-        return Status::ok;
-    // The records of a version 6 data source are not read: its streams go, and the report reads its data again.
-    dropStreamSets();
-    return notBuiltYet("DSDataSource: the saved data of version 6 reports");
 }
 
 } // namespace zentyr

@@ -285,6 +285,9 @@ private:
     // The stored form of a data source and its special fields are the data source manager's.
     friend class DataSourceStore;
 
+    /// Reads an older file's data source (see DSDataSourceArchive.cpp).
+    Status serialize(CSArchive& archive) override;
+
     DSDataSource(DSRecordLayout& layout, DBDatabaseDefinition* database, const DSDataSourceParameters* parameters);
 
     Status createSavedRecords();

@@ -25,6 +25,7 @@
 
 namespace zentyr {
 
+class CSArchive;
 class CSRecordStream;
 class DBDatabaseDefinition;
 class DSDataSourceParameters;
@@ -142,6 +143,8 @@ public:
     /// Reads record 66, the base's part of a stored data source.
     Status readBaseRecords(CSRecordStream& stream);
     Status writeBaseRecords(CSRecordStream& stream) const;
+    /// Reads the base's part of an older file's data source; the manager must be set first, to find the children.
+    Status serialize(CSArchive& archive) override;
 
     // Cancelling and polling
 

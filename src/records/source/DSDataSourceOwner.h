@@ -7,6 +7,7 @@
 namespace zentyr {
 
 class DSDataSourceBase;
+class DSDataSourceParameters;
 class DSTimingStatistics;
 
 class DSDataSourceOwner
@@ -22,6 +23,15 @@ public:
     virtual bool ownsMainReport() const = 0;
     /// The data source at `index` of the subreport document opened with `documentNumber`; null when there is none.
     virtual DSDataSourceBase* findSubreportDataSource(std::uint32_t documentNumber, std::uint16_t index) = 0;
+    /// The data source that the subreport document opened with `documentNumber` has for these parameters, as older
+    /// files name it; null when there is none.
+    virtual DSDataSourceBase* findSubreportDataSourceFor(std::uint32_t /*documentNumber*/,
+                                                         const DSDataSourceParameters& /*parameters*/)
+    {
+        return nullptr;
+    }
+    /// The owner's own data source for these parameters; null when there is none.
+    virtual DSDataSourceBase* findOwnDataSource(const DSDataSourceParameters& /*parameters*/) { return nullptr; }
     /// The timing statistics of the owner's document, into which the passes record their time; null for none.
     virtual DSTimingStatistics* getTimingStatistics() { return nullptr; }
     /// The data source threw away some of what it had read, so that the saved data differs from what was saved.

@@ -87,6 +87,9 @@ public:
 private:
     friend class DataSourceStore;
 
+    /// Reads an older file's drill-down data source.
+    Status serialize(CSArchive& archive) override;
+
     DSDataSourceBase& shared() const { return *getSharedDataSource(); }
 
     std::unique_ptr<DSDrillDownParameters> m_ownParameters;

@@ -118,6 +118,24 @@ struct StateCounts
     std::uint32_t constantDatabaseRecordSize() const { return constantDatabaseLength + specialSlotLength; }
 };
 
+/// What an older file's data source kept of its record layout, handed to its report state once read.
+struct DSV60LayoutBlock
+{
+    std::uint16_t constantDatabaseFields = 0;
+    std::uint16_t recordDatabaseFields = 0;
+    std::uint16_t memoAndBlobFields = 0;
+    std::uint16_t constantFormulas = 0;
+    std::uint16_t recurringFormulas = 0;
+    std::uint16_t specialSlots = 0;
+    std::uint32_t constantDatabaseLength = 0;
+    std::uint32_t constantFormulaLength = 0;
+    std::uint32_t recurringFormulaLength = 0;
+    std::uint32_t databaseLength = 0;
+    std::uint32_t specialSlotLength = 0;
+    /// The sort keys are made again from the report.
+    bool resort = false;
+};
+
 /// Where a field's value lies in the saved records.
 struct FieldSlotPlace
 {
@@ -282,6 +300,9 @@ public:
     Status writeRecords(CSRecordStream& stream) const override;
     /// Into an empty state. After a failure the state is empty.
     Status readRecords(CSRecordStream& stream);
+    /// Takes over one part (1 to 12) of an older file's state, which its data source reads in turn; `layout` is what
+    /// part 12 takes. Unknown parts read nothing.
+    Status readV60Record(CSArchive& archive, std::uint16_t kind, const DSV60LayoutBlock* layout);
 
     /// A formula of a section's print-time order that is removed leaves the order, which the next check then finds
     /// changed.

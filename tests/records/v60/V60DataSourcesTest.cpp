@@ -1,0 +1,362 @@
+// The saved data of older report files, read from archives whose bytes are written out here by hand: the document's
+// list of data sources, each one's "DataSource%d" stream, the base of a data source and the report state's parts.
+#include "document/ReportSavedData.h"
+#include "parameters/DSDataSourceParameters.h"
+#include "records/layout/DSRecordLayout.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/manager/ManagerMessages.h"
+#include "records/source/DSDataSource.h"
+#include "records/source/DSDrillDownDataSource.h"
+#include "records/source/SourceMessages.h"
+#include "records/state/DSReportState.h"
+#include "records/state/StateMessages.h"
+#include "support/files/CSMemFile.h"
+#include "support/files/CSOleStreamFile.h"
+#include "support/files/Storage.h"
+#include "support/streams/CSArchive.h"
+#include "support/streams/StreamMessages.h"
+#include "tests/harness/StateHost.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/harness/TestReport.h"
+
+#include <string>
+
+namespace zentyr::test {
+namespace {
+
+/// Little-endian archive bytes, as the older files have them.
+struct Bytes
+{
+    std::vector<std::uint8_t> bytes;
+
+    Bytes& word(std::uint16_t value)
+    {
+        bytes.push_back(static_cast<std::uint8_t>(value));
+        bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+        return *this;
+    }
+    Bytes& dword(std::uint32_t value) { return word(static_cast<std::uint16_t>(value)).word(value >> 16); }
+    /// A wide string: FF FE FF, a one-byte length, then UTF-16.
+    Bytes& text(const std::wstring& value)
+    {
+        bytes.insert(bytes.end(), {0xFF, 0xFE, 0xFF, static_cast<std::uint8_t>(value.size())});
+        for (const wchar_t c : value)
+            word(static_cast<std::uint16_t>(c));
+        return *this;
+    }
+    /// An empty parameter set as an archived object. The first one brings its class (number 1 of the archive), each
+    /// later one refers to that class.
+    Bytes& parameters(bool first)
+    {
+        if (first) {
+            const std::string name = "DSDataSourceParameters";
+            word(0xFFFF).word(0).word(static_cast<std::uint16_t>(name.size()));
+            bytes.insert(bytes.end(), name.begin(), name.end());
+        } else {
+            word(0x8001);
+        }
+        // Version 0x0500; the archive's own document; no drill-down; no value sets.
+        return word(0x0500).word(1).word(1).word(0);
+    }
+    /// The base of a data source without children.
+    Bytes& base(std::uint16_t version = 1281) { return word(version).parameters(true).word(0); }
+    Bytes cut(std::size_t keep) const
+    {
+        Bytes shorter = *this;
+        shorter.bytes.resize(keep);
+        return shorter;
+    }
+};
+
+/// A stream that holds a drill-down data source over the data source of the empty parameter set.
+Bytes drillDownStream()
+{
+    return Bytes{}.word(0).word(2).base().word(1280).parameters(false);
+}
+
+class V60DataSourcesTest : public testing::Test
+{
+protected:
+    V60DataSourcesTest() { EXPECT_OK(document.ensureStorage()); }
+
+    void writeStream(std::uint32_t number, const wchar_t* name, const Bytes& bytes)
+    {
+        auto file = document.openStream(number, StorageMode::create, name);
+        ASSERT_NE(file, nullptr);
+        ASSERT_OK(file->write(bytes.bytes.data(), bytes.bytes.size()));
+        ASSERT_OK(file->close());
+    }
+    bool exists(std::uint32_t number, const wchar_t* name)
+    {
+        return document.openStream(number, StorageMode::read, name) != nullptr;
+    }
+    DSDataSourceBase& makeShared()
+    {
+        DSDataSourceBase* shared = nullptr;
+        EXPECT_OK(manager.getDataSource(DSDataSourceParameters(&document), shared));
+        return *shared;
+    }
+    Status load(const Bytes& list, std::uint16_t version, bool& loaded)
+    {
+        CSMemFile file(std::as_bytes(std::span(list.bytes)));
+        CSArchive archive(file, ArchiveMode::load);
+        archive.setDocument(&document);
+        return manager.loadV60DataSources(archive, loaded, version);
+    }
+
+    TestReport report;
+    RDReportDocument& document = *report.document;
+    DataSourceManager& manager = document.savedData().manager();
+};
+
+TEST_F(V60DataSourcesTest, ADrillDownDataSourceIsReadFromItsStreamWhichThenGoes)
+{
+    DSDataSourceBase& shared = makeShared();
+    writeStream(7, L"DataSource0", drillDownStream());
+
+    bool loaded = false;
+    ASSERT_OK(load(Bytes{}.word(1).dword(7), 1280, loaded));
+    EXPECT_TRUE(loaded);
+    ASSERT_EQ(manager.getDataSourceCount(), 2u);
+    DSDataSourceBase* read = nullptr;
+    ASSERT_OK(manager.getDataSourceAt(read, 1));
+    ASSERT_EQ(read->getKind(), DSDataSourceKind::drillDown);
+    EXPECT_EQ(read->getSharedDataSource(), &shared);
+    EXPECT_EQ(&read->getMainDataSource(), &shared);
+    // Those files kept 8-bit texts.
+    EXPECT_FALSE(read->isUnicodeConverted());
+    EXPECT_FALSE(read->isUnicodeConverted2());
+    EXPECT_FALSE(exists(7, L"DataSource0"));
+}
+
+TEST_F(V60DataSourcesTest, StreamSetsAreReadInOrderAndAfterAFailureTheRestOfTheirStreamsGo)
+{
+    makeShared();
+    // The first set's data source has a base of an unknown version; the second set's streams must go unread.
+    writeStream(7, L"DataSource0", Bytes{}.word(0).word(2).base(1282));
+    writeStream(8, L"DataSource1", drillDownStream());
+    writeStream(21, L"SavedRecordsStream", Bytes{}.word(0));
+    writeStream(22, L"TotallerStream", Bytes{}.word(0));
+    Bytes list;
+    list.word(2);
+    list.word(1280).dword(7).dword(0).dword(0).dword(0).dword(0).dword(0);
+    list.word(1280).dword(8).dword(22).dword(21).dword(0).dword(0).dword(0);
+
+    bool loaded = true;
+    ASSERT_OK(load(list, 1281, loaded));
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(manager.getDataSourceCount(), 0u);
+    for (const auto& [number, name] : {std::pair{7u, L"DataSource0"}, std::pair{8u, L"DataSource1"},
+                                       std::pair{21u, L"SavedRecordsStream"}, std::pair{22u, L"TotallerStream"}})
+        EXPECT_FALSE(exists(number, name)) << number;
+}
+
+TEST_F(V60DataSourcesTest, StreamSetsOfTheMainReportAreLoadedAtOnce)
+{
+    DSDataSourceBase& shared = makeShared();
+    writeStream(9, L"DataSource0", drillDownStream());
+    bool loaded = false;
+    ASSERT_OK(load(Bytes{}.word(1).word(1280).dword(9).dword(0).dword(0).dword(0).dword(0).dword(0), 1282, loaded));
+    EXPECT_TRUE(loaded);
+    ASSERT_EQ(manager.getDataSourceCount(), 2u);
+    DSDataSourceBase* read = nullptr;
+    ASSERT_OK(manager.getDataSourceAt(read, 1));
+    EXPECT_EQ(read->getSharedDataSource(), &shared);
+    EXPECT_FALSE(exists(9, L"DataSource0"));
+}
+
+TEST_F(V60DataSourcesTest, ABrokenListIsTheLoadsStatusAndLeavesNoDataSource)
+{
+    makeShared();
+    const struct
+    {
+        Bytes list;
+        std::uint16_t version;
+        Status expected;
+    } cases[] = {
+        {Bytes{}, 1280, ArchiveError::endOfFile},
+        {Bytes{}.word(2).dword(7), 1280, ArchiveError::endOfFile},
+        {Bytes{}.word(1).word(1280).dword(7), 1281, ArchiveError::endOfFile},
+        {Bytes{}.word(1).word(1281).dword(7).dword(0).dword(0).dword(0).dword(0).dword(0), 1281,
+         StreamError::badVersion},
+    };
+    for (const auto& [list, version, expected] : cases) {
+        bool loaded = true;
+        EXPECT_EQ(load(list, version, loaded), expected) << list.bytes.size();
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(manager.getDataSourceCount(), 0u);
+    }
+}
+
+TEST_F(V60DataSourcesTest, EachDamagedDataSourceStreamGivesItsErrorAndGoes)
+{
+    makeShared();
+    const Bytes drillDown = drillDownStream();
+    const Bytes base = Bytes{}.word(0).word(2).base();
+    const struct
+    {
+        const char* what;
+        Bytes stream;
+        Status expected;
+    } cases[] = {
+        {"empty", Bytes{}, ArchiveError::endOfFile},
+        {"unknown kind", Bytes{}.word(0).word(3), StreamError::invalidData},
+        {"base of another version", Bytes{}.word(0).word(2).base(1282), StreamError::badVersion},
+        {"base cut short", base.cut(base.bytes.size() - 3), DataSourceError::loadingSavedData},
+        {"drill-down of another version", Bytes{}.word(0).word(2).base().word(1281), StreamError::badVersion},
+        {"drill-down without its shared set", drillDown.cut(drillDown.bytes.size() - 4),
+         ManagerError::drillDownParameters},
+        {"drill-down whose shared set is null", Bytes{}.word(0).word(2).base().word(1280).word(0),
+         StreamError::invalidData},
+    };
+    for (const auto& [what, stream, expected] : cases) {
+        ASSERT_OK(manager.resetDataSets());
+        writeStream(5, L"DataSource3", stream);
+        EXPECT_EQ(manager.loadDataSourceStream(5, 3), expected) << what;
+        EXPECT_EQ(manager.getDataSourceCount(), 1u) << what;
+        EXPECT_FALSE(exists(5, L"DataSource3")) << what;
+    }
+}
+
+TEST_F(V60DataSourcesTest, AStreamThatHoldsNothingMakesNoDataSource)
+{
+    ASSERT_OK(manager.resetDataSets());
+    writeStream(5, L"DataSource0", Bytes{}.word(1));
+    ASSERT_OK(manager.loadDataSourceStream(5, 0));
+    EXPECT_EQ(manager.getDataSourceCount(), 0u);
+    EXPECT_FALSE(exists(5, L"DataSource0"));
+    EXPECT_NE(manager.loadDataSourceStream(5, 0), Status::ok);
+}
+
+/// A reading data source and its report state, outside any manager.
+class V60ReadingTest : public testing::Test
+{
+protected:
+    V60ReadingTest()
+    {
+        layout->addRef();
+        state->addRef();
+        EXPECT_OK(DSDataSource::create(*layout, report.definition().getDatabaseDefinition(), nullptr, state,
+                                       dataSource));
+    }
+    ~V60ReadingTest() override
+    {
+        dataSource.reset();
+        state->release();
+        layout->release();
+    }
+    Status read(const Bytes& bytes)
+    {
+        CSMemFile file(std::as_bytes(std::span(bytes.bytes)));
+        CSArchive archive(file, ArchiveMode::load);
+        archive.setDocument(report.document.get());
+        DSDataSourceBase& base = *dataSource;
+        return base.serialize(archive);
+    }
+
+    TestReport report;
+    StateHost host;
+    DSRecordLayout* layout = new DSRecordLayout(report.definition());
+    DSReportState* state = new DSReportState(*layout, host);
+    std::unique_ptr<DSDataSource> dataSource;
+};
+
+/// A reading data source up to the report state's item lists.
+Bytes readingUpToLists(std::uint16_t version = 1282, std::uint16_t stateWord = 0x0500)
+{
+    Bytes bytes;
+    bytes.base(1280).word(version);
+    bytes.word(stateWord).word(2);                    // report state part 1: its version
+    bytes.word(3).word(1).word(4).word(0xEEEE);       // per-record, memo and formula counts; a skipped word
+    bytes.word(6);                                    // report state part 2: the print-time formula count
+    bytes.word(0xEEEE).word(0xEEEE).word(5);          // two skipped words; the special field count
+    bytes.word(40).word(120).word(24).word(0);        // four lengths
+    bytes.dword(1500).word(0xEEEE);                   // records read; a skipped word
+    bytes.dword(2451545).dword(43200);                // date and time of the saved data
+    return bytes;
+}
+
+TEST_F(V60ReadingTest, TheValuesBeforeTheItemListsAreReadAndTheListsAreRefused)
+{
+    EXPECT_EQ(read(readingUpToLists()), Status::notSupported);
+    EXPECT_EQ(dataSource->counters().recordsRead, 1500u);
+    EXPECT_EQ(dataSource->getSavedDataDate(), 2451545);
+    EXPECT_EQ(dataSource->getSavedDataTime(), 43200);
+    EXPECT_EQ(state->getCounts().printTimeFormulas, 6u);
+    EXPECT_FALSE(dataSource->isUnicodeConverted());
+}
+
+TEST_F(V60ReadingTest, VersionsAndTruncationGiveTheirErrors)
+{
+    const Bytes good = readingUpToLists();
+    const struct
+    {
+        const char* what;
+        Bytes bytes;
+        Status expected;
+    } cases[] = {
+        {"version 1280", readingUpToLists(1280), StreamError::badVersion},
+        {"version 1283", readingUpToLists(1283), StreamError::badVersion},
+        {"state of another version", readingUpToLists(1282, 0x0501), StreamError::badVersion},
+        {"state version cut short", good.cut(good.bytes.size() - 39), StateError::stateVersion},
+        {"cut in the lengths", good.cut(good.bytes.size() - 17), ArchiveError::endOfFile},
+        {"cut in the dates", good.cut(good.bytes.size() - 2), ArchiveError::endOfFile},
+    };
+    for (const auto& [what, bytes, expected] : cases)
+        EXPECT_EQ(read(bytes), expected) << what;
+}
+
+TEST_F(V60ReadingTest, TheReportStatesPartsReadWhatTheirKindHolds)
+{
+    const auto readPart = [&](std::uint16_t kind, const Bytes& bytes, const DSV60LayoutBlock* block = nullptr) {
+        Bytes withEnd = bytes;
+        withEnd.word(0xABCD);
+        CSMemFile file(std::as_bytes(std::span(withEnd.bytes)));
+        CSArchive archive(file, ArchiveMode::load);
+        const Status status = state->readV60Record(archive, kind, block);
+        std::uint16_t next = 0;
+        EXPECT_OK(archive.read(next));
+        EXPECT_EQ(next, 0xABCD) << "part " << kind << " read a wrong number of bytes";
+        return status;
+    };
+    EXPECT_OK(readPart(2, Bytes{}.word(9)));
+    EXPECT_EQ(state->getCounts().printTimeFormulas, 9u);
+    EXPECT_OK(readPart(8, Bytes{}.text(L"kept")));
+    EXPECT_OK(readPart(9, Bytes{}.text(L"Orders")));
+    for (const std::uint16_t ignored : {7, 13})
+        EXPECT_OK(readPart(ignored, Bytes{}));
+    EXPECT_OK(readPart(11, Bytes{}));
+    EXPECT_EQ(state->getCounts().originalOrderGroups, 0u);
+
+    const DSV60LayoutBlock block{.constantDatabaseFields = 1,
+                                 .recordDatabaseFields = 2,
+                                 .memoAndBlobFields = 3,
+                                 .constantFormulas = 4,
+                                 .recurringFormulas = 5,
+                                 .specialSlots = 6,
+                                 .constantDatabaseLength = 70,
+                                 .constantFormulaLength = 80,
+                                 .recurringFormulaLength = 90,
+                                 .databaseLength = 100,
+                                 .specialSlotLength = 110};
+    EXPECT_OK(readPart(12, Bytes{}, &block));
+    const StateCounts& counts = state->getCounts();
+    EXPECT_EQ((std::vector<std::uint32_t>{counts.constantDatabaseFields, counts.recordDatabaseFields,
+                                          counts.memoAndBlobFields, counts.constantFormulas, counts.recurringFormulas,
+                                          counts.specialSlots, counts.constantDatabaseLength,
+                                          counts.constantFormulaLength, counts.recurringFormulaLength,
+                                          counts.databaseLength, counts.specialSlotLength}),
+              (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 70, 80, 90, 100, 110}));
+}
+
+TEST_F(V60ReadingTest, TheItemListsOfTheStateAreRefused)
+{
+    for (const std::uint16_t kind : {3, 4, 5, 6}) {
+        CSMemFile file;
+        CSArchive archive(file, ArchiveMode::load);
+        EXPECT_EQ(state->readV60Record(archive, kind, nullptr), Status::notSupported) << kind;
+    }
+}
+
+} // namespace
+} // namespace zentyr::test

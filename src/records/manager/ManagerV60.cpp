@@ -121,8 +121,7 @@ Status DataSourceManager::loadDataSourceStream(std::uint32_t streamNumber, std::
     RETURN_IF_ERROR(status);
     if (!dataSource)
         return Status::ok;
-    const bool child =
-        dataSource->getParameters().getDrillDown() && dataSource->getParameters().getGroupPath().empty();
+    const bool child = dataSource->getParameters().getDrillDown() && dataSource->getParameters().getGroupPath().empty();
     DSDataNode* node = nullptr;
     return registerDataSource(std::move(dataSource), node, child);
 }

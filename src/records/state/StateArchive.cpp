@@ -47,8 +47,7 @@ Status DSReportState::readV60Record(CSArchive& archive, std::uint16_t kind, cons
             return reportError(StateError::stateVersion, status);
         return Status::ok;
     }
-    case printTimeCount:
-        return archive.read(m_counts.printTimeFormulas);
+    case printTimeCount: return archive.read(m_counts.printTimeFormulas);
     case slotLists:
     case selectionSnapshots:
     case specialsAndSummaries:
@@ -56,17 +55,14 @@ Status DSReportState::readV60Record(CSArchive& archive, std::uint16_t kind, cons
         // How these lists were framed in the archive (their counts, ends and the kind of each item) is not known:
         // the saved data of such a file is refused, and the report reads its data again.
         return reportError(Status::notSupported);
-    case storedText:
-        return archive.read(m_storedText);
+    case storedText: return archive.read(m_storedText);
     case tableName: {
         std::wstring name;
         RETURN_IF_ERROR(archive.read(name));
         m_tableNames.push_back(std::move(name));
         return Status::ok;
     }
-    case tableNamesFromFields:
-        checkLinkingQuietly();
-        return Status::ok;
+    case tableNamesFromFields: checkLinkingQuietly(); return Status::ok;
     case definition:
         m_ignoresCaseMark = m_layout.getReportDefinition().isCaseInsensitiveCompare();
         m_counts.originalOrderGroups = static_cast<std::uint16_t>(
@@ -99,8 +95,7 @@ Status DSReportState::readV60Record(CSArchive& archive, std::uint16_t kind, cons
         }
         return Status::ok;
     }
-    default:
-        return Status::ok;
+    default: return Status::ok;
     }
 }
 

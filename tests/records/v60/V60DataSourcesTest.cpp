@@ -236,8 +236,8 @@ protected:
     {
         layout->addRef();
         state->addRef();
-        EXPECT_OK(DSDataSource::create(*layout, report.definition().getDatabaseDefinition(), nullptr, state,
-                                       dataSource));
+        EXPECT_OK(
+            DSDataSource::create(*layout, report.definition().getDatabaseDefinition(), nullptr, state, dataSource));
     }
     ~V60ReadingTest() override
     {
@@ -266,13 +266,13 @@ Bytes readingUpToLists(std::uint16_t version = 1282, std::uint16_t stateWord = 0
 {
     Bytes bytes;
     bytes.base(1280).word(version);
-    bytes.word(stateWord).word(2);                    // report state part 1: its version
-    bytes.word(3).word(1).word(4).word(0xEEEE);       // per-record, memo and formula counts; a skipped word
-    bytes.word(6);                                    // report state part 2: the print-time formula count
-    bytes.word(0xEEEE).word(0xEEEE).word(5);          // two skipped words; the special field count
-    bytes.word(40).word(120).word(24).word(0);        // four lengths
-    bytes.dword(1500).word(0xEEEE);                   // records read; a skipped word
-    bytes.dword(2451545).dword(43200);                // date and time of the saved data
+    bytes.word(stateWord).word(2);              // report state part 1: its version
+    bytes.word(3).word(1).word(4).word(0xEEEE); // per-record, memo and formula counts; a skipped word
+    bytes.word(6);                              // report state part 2: the print-time formula count
+    bytes.word(0xEEEE).word(0xEEEE).word(5);    // two skipped words; the special field count
+    bytes.word(40).word(120).word(24).word(0);  // four lengths
+    bytes.dword(1500).word(0xEEEE);             // records read; a skipped word
+    bytes.dword(2451545).dword(43200);          // date and time of the saved data
     return bytes;
 }
 
@@ -341,12 +341,12 @@ TEST_F(V60ReadingTest, TheReportStatesPartsReadWhatTheirKindHolds)
                                  .specialSlotLength = 110};
     EXPECT_OK(readPart(12, Bytes{}, &block));
     const StateCounts& counts = state->getCounts();
-    EXPECT_EQ((std::vector<std::uint32_t>{counts.constantDatabaseFields, counts.recordDatabaseFields,
-                                          counts.memoAndBlobFields, counts.constantFormulas, counts.recurringFormulas,
-                                          counts.specialSlots, counts.constantDatabaseLength,
-                                          counts.constantFormulaLength, counts.recurringFormulaLength,
-                                          counts.databaseLength, counts.specialSlotLength}),
-              (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 70, 80, 90, 100, 110}));
+    EXPECT_EQ(
+        (std::vector<std::uint32_t>{counts.constantDatabaseFields, counts.recordDatabaseFields,
+                                    counts.memoAndBlobFields, counts.constantFormulas, counts.recurringFormulas,
+                                    counts.specialSlots, counts.constantDatabaseLength, counts.constantFormulaLength,
+                                    counts.recurringFormulaLength, counts.databaseLength, counts.specialSlotLength}),
+        (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 70, 80, 90, 100, 110}));
 }
 
 TEST_F(V60ReadingTest, TheItemListsOfTheStateAreRefused)

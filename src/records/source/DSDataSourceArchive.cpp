@@ -100,15 +100,16 @@ Status DSDataSource::serialize(CSArchive& archive)
     std::int32_t date = -1;
     std::int32_t time = -1;
     RETURN_IF_ERROR(state->readV60Record(archive, stateVersion, nullptr));
-    RETURN_IF_ERROR(archive.read(layout.recordDatabaseFields, layout.memoAndBlobFields, layout.recurringFormulas));
+    RETURN_IF_ERROR(archive.read(layout.counts.recordDatabaseFields, layout.counts.memoAndBlobFields,
+                                 layout.counts.recurringFormulas));
     RETURN_IF_ERROR(archive.read(skipped));
     RETURN_IF_ERROR(state->readV60Record(archive, printTimeCount, nullptr));
-    RETURN_IF_ERROR(archive.read(skipped, skipped, layout.specialSlots));
+    RETURN_IF_ERROR(archive.read(skipped, skipped, layout.counts.specialSlots));
     RETURN_IF_ERROR(archive.read(specialFieldLength, databaseRecordLength, recurringFormulaLength, furtherLength));
     RETURN_IF_ERROR(archive.read(recordsRead, skipped, date, time));
-    layout.specialSlotLength = specialFieldLength;
-    layout.databaseLength = databaseRecordLength;
-    layout.recurringFormulaLength = recurringFormulaLength;
+    layout.counts.specialSlotLength = specialFieldLength;
+    layout.counts.databaseLength = databaseRecordLength;
+    layout.counts.recurringFormulaLength = recurringFormulaLength;
     m_counters.recordsRead = recordsRead;
     setSavedDataTime(date, time);
 

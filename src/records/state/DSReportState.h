@@ -118,20 +118,11 @@ struct StateCounts
     std::uint32_t constantDatabaseRecordSize() const { return constantDatabaseLength + specialSlotLength; }
 };
 
-/// What an older file's data source kept of its record layout, handed to its report state once read.
+/// What an older file's data source kept of its record layout, handed to its report state once read: the six
+/// counts from the constant database fields to the special slots, and the five lengths.
 struct DSV60LayoutBlock
 {
-    std::uint16_t constantDatabaseFields = 0;
-    std::uint16_t recordDatabaseFields = 0;
-    std::uint16_t memoAndBlobFields = 0;
-    std::uint16_t constantFormulas = 0;
-    std::uint16_t recurringFormulas = 0;
-    std::uint16_t specialSlots = 0;
-    std::uint32_t constantDatabaseLength = 0;
-    std::uint32_t constantFormulaLength = 0;
-    std::uint32_t recurringFormulaLength = 0;
-    std::uint32_t databaseLength = 0;
-    std::uint32_t specialSlotLength = 0;
+    StateCounts counts;
     /// The sort keys are made again from the report.
     bool resort = false;
 };

@@ -76,17 +76,18 @@ Status DSReportState::readV60Record(CSArchive& archive, std::uint16_t kind, cons
     case layout: {
         if (!oldLayout)
             return reportError(Status::notSupported);
-        m_counts.constantDatabaseFields = oldLayout->constantDatabaseFields;
-        m_counts.recordDatabaseFields = oldLayout->recordDatabaseFields;
-        m_counts.memoAndBlobFields = oldLayout->memoAndBlobFields;
-        m_counts.constantFormulas = oldLayout->constantFormulas;
-        m_counts.recurringFormulas = oldLayout->recurringFormulas;
-        m_counts.specialSlots = oldLayout->specialSlots;
-        m_counts.constantDatabaseLength = oldLayout->constantDatabaseLength;
-        m_counts.constantFormulaLength = oldLayout->constantFormulaLength;
-        m_counts.recurringFormulaLength = oldLayout->recurringFormulaLength;
-        m_counts.databaseLength = oldLayout->databaseLength;
-        m_counts.specialSlotLength = oldLayout->specialSlotLength;
+        const StateCounts& old = oldLayout->counts;
+        m_counts.constantDatabaseFields = old.constantDatabaseFields;
+        m_counts.recordDatabaseFields = old.recordDatabaseFields;
+        m_counts.memoAndBlobFields = old.memoAndBlobFields;
+        m_counts.constantFormulas = old.constantFormulas;
+        m_counts.recurringFormulas = old.recurringFormulas;
+        m_counts.specialSlots = old.specialSlots;
+        m_counts.constantDatabaseLength = old.constantDatabaseLength;
+        m_counts.constantFormulaLength = old.constantFormulaLength;
+        m_counts.recurringFormulaLength = old.recurringFormulaLength;
+        m_counts.databaseLength = old.databaseLength;
+        m_counts.specialSlotLength = old.specialSlotLength;
         if (oldLayout->resort) {
             SRSortKeys keys;
             RETURN_IF_ERROR(buildRecordSortKeys(keys, true));

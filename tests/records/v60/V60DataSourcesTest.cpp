@@ -328,19 +328,22 @@ TEST_F(V60ReadingTest, TheReportStatesPartsReadWhatTheirKindHolds)
     EXPECT_OK(readPart(11, Bytes{}));
     EXPECT_EQ(state->getCounts().originalOrderGroups, 0u);
 
-    const DSV60LayoutBlock block{.constantDatabaseFields = 1,
-                                 .recordDatabaseFields = 2,
-                                 .memoAndBlobFields = 3,
-                                 .constantFormulas = 4,
-                                 .recurringFormulas = 5,
-                                 .specialSlots = 6,
-                                 .constantDatabaseLength = 70,
-                                 .constantFormulaLength = 80,
-                                 .recurringFormulaLength = 90,
-                                 .databaseLength = 100,
-                                 .specialSlotLength = 110};
+    DSV60LayoutBlock block;
+    block.counts = {.constantDatabaseFields = 1,
+                    .recordDatabaseFields = 2,
+                    .memoAndBlobFields = 3,
+                    .sqlExpressions = 99,
+                    .constantFormulas = 4,
+                    .recurringFormulas = 5,
+                    .specialSlots = 6,
+                    .constantFormulaLength = 80,
+                    .recurringFormulaLength = 90,
+                    .databaseLength = 100,
+                    .constantDatabaseLength = 70,
+                    .specialSlotLength = 110};
     EXPECT_OK(readPart(12, Bytes{}, &block));
     const StateCounts& counts = state->getCounts();
+    EXPECT_EQ(counts.sqlExpressions, 0u); // not one of the old layout's counts
     EXPECT_EQ(
         (std::vector<std::uint32_t>{counts.constantDatabaseFields, counts.recordDatabaseFields,
                                     counts.memoAndBlobFields, counts.constantFormulas, counts.recurringFormulas,

@@ -2,6 +2,8 @@
 #include "document/DocumentObserver.h"
 #include "document/RDReportDocument.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "records/manager/DSTimingStatistics.h"
+#include "records/source/DSDataSourceOwner.h"
 #include "records/source/DSStatusSink.h"
 #include "tests/pages/PagedReport.h"
 
@@ -102,6 +104,18 @@ TEST(PageEvents, TheStatusSinkHearsThePagesGeneratedOnTheWayThePageReachedAndThe
         EXPECT_EQ(progress->heard, expected) << (pageOfPages ? "with" : "without") << " Page N of M";
         generator.setStatusSink(nullptr);
     }
+}
+
+TEST(PageEvents, FormattingPagesIsTimedAmongTheDocumentsFigures)
+{
+    test::PagedReport paged(25);
+    PFPageGenerator& generator = paged.runThroughDocument();
+    DSTimingStatistics* statistics = paged.source().getManager()->getTimingStatistics();
+    ASSERT_NE(statistics, nullptr);
+    const std::uint32_t before = statistics->getCount(TimingCategory::generatingPages);
+    std::uint32_t page = 3;
+    ASSERT_OK(generator.getPage(page, test::pageSize));
+    EXPECT_EQ(statistics->getCount(TimingCategory::generatingPages), before + 3) << "pages 1 and 2, then page 3";
 }
 
 } // namespace

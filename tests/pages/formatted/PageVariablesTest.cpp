@@ -78,9 +78,14 @@ TEST(PageVariables, APageThatStartsInsideARecordShowsTheVariablesAndTotalsOfThat
     }
 }
 
-TEST(PageVariables, WhatThePageFooterComputesWhilePrintingGoesOnToTheNextPage)
+TEST(PageVariables, WhatThePageHeaderAndFooterComputeWhilePrintingGoesOnToTheNextPage)
 {
     PagedReport paged(25);
+    paged.pageHeader().setHeight(500);
+    paged.report.placeField(
+        paged.pageHeader(),
+        paged.report.addFormula(L"Heads", L"WhilePrintingRecords; Global NumberVar heads := heads + 1"),
+        {0, 0, 2000, 400});
     paged.pageFooter().setHeight(500);
     paged.report.placeField(
         paged.pageFooter(),
@@ -98,9 +103,10 @@ TEST(PageVariables, WhatThePageFooterComputesWhilePrintingGoesOnToTheNextPage)
             if (alone)
                 paged.restart();
             std::vector<double> values = numbersIn(fieldLinesOf(paged, number, number));
-            ASSERT_FALSE(values.empty());
-            EXPECT_EQ(values.back(), double(number)) << "page " << number << (alone ? " alone" : "");
-            counts.insert(counts.end(), values.begin(), values.end() - 1);
+            ASSERT_GE(values.size(), 2u);
+            EXPECT_EQ(values.front(), double(number)) << "header of page " << number << (alone ? " alone" : "");
+            EXPECT_EQ(values.back(), double(number)) << "footer of page " << number << (alone ? " alone" : "");
+            counts.insert(counts.end(), values.begin() + 1, values.end() - 1);
         }
         if (!alone)
             EXPECT_EQ(counts, paged.data.numbers("SELECT id FROM orders ORDER BY id"));

@@ -769,16 +769,7 @@ CallbackResult DSExportEngine::getFormattedFieldText(const FieldObjectRecord* fi
                                      objectFormat ? objectFormat->horizontalAlignment : HorizontalAlignment::left, run,
                                      laidOut)))
         return CallbackResult::failed;
-    std::vector<RDParagraph*> paragraphs;
-    for (const auto& each : laidOut->paragraphs())
-        paragraphs.push_back(each.get());
-    TextRecordData* made = nullptr;
-    if (failed(buildTextRecordFromParagraphs(made, paragraphs, nullptr, m_textContext)))
-        return CallbackResult::failed;
-    freeTextRecord(m_formattedTextRecord);
-    m_formattedTextRecord = made;
-    *text = m_formattedTextRecord;
-    return CallbackResult::ok;
+    return handOutFormattedText(*laidOut, nullptr, text);
 }
 
 CallbackResult DSExportEngine::getFormattedTextObject(const TextRecord* textObject, const TextRecord** text)
@@ -800,11 +791,17 @@ CallbackResult DSExportEngine::getFormattedTextObject(const TextRecord* textObje
                                                       textObjectDefinition.getOverrides(), built)) ||
         !built)
         return CallbackResult::failed;
+    return handOutFormattedText(*built, &textObjectDefinition, text);
+}
+
+CallbackResult DSExportEngine::handOutFormattedText(const RDParagraphList& laidOut, const RDTextObject* object,
+                                                    const TextRecord** text)
+{
     std::vector<RDParagraph*> paragraphs;
-    for (const auto& paragraph : built->paragraphs())
+    for (const auto& paragraph : laidOut.paragraphs())
         paragraphs.push_back(paragraph.get());
     TextRecordData* made = nullptr;
-    if (failed(buildTextRecordFromParagraphs(made, paragraphs, &textObjectDefinition, m_textContext)))
+    if (failed(buildTextRecordFromParagraphs(made, paragraphs, object, m_textContext)))
         return CallbackResult::failed;
     freeTextRecord(m_formattedTextRecord);
     m_formattedTextRecord = made;

@@ -40,9 +40,11 @@ class DSDataSourceBase;
 class DSRecordWindow;
 class DSStatusSink;
 class ProgressWindow;
+class RDParagraphList;
 class RDReportDocument;
 class RDReportObject;
 class RDSection;
+class RDTextObject;
 
 /// What a callback answers. The values are those of the module interface.
 using CallbackResult = ExportCallbackResult;
@@ -149,6 +151,9 @@ private:
     Status evaluateSection(RDSection& section);
     /// A text object's text at the current record, its fields formatted, paragraphs apart by a line break.
     Status attachRunningTotals(DSRecordWindow& window) const;
+    /// The engine's formatted-text record, made again from `laidOut` (of `object`, or of a value without one).
+    CallbackResult handOutFormattedText(const RDParagraphList& laidOut, const RDTextObject* object,
+                                        const TextRecord** text);
     /// Tells the document's observers that `section` is being exported at the current record.
     void raiseFormatEvent(RDSection& section);
     Status textObjectPlainText(const class RDTextObject& text, std::wstring& plain);

@@ -129,6 +129,29 @@ TEST_F(V60DataSourcesTest, ADrillDownDataSourceIsReadFromItsStreamWhichThenGoes)
     EXPECT_FALSE(exists(7, L"DataSource0"));
 }
 
+TEST_F(V60DataSourcesTest, ChildrenOfSubreportsThatAreGoneAreReadPast)
+{
+    DSDataSourceBase& shared = makeShared();
+    // Version 1281 names each child by its index, 1280 by its parameter set; no subreport has these numbers.
+    const Bytes byIndex = Bytes{}.word(1281).parameters(true).word(2).dword(3).word(0).dword(4).word(1);
+    const Bytes byParameters = Bytes{}.word(1280).parameters(true).word(1).dword(3).parameters(false);
+    std::uint16_t index = 1;
+    for (const Bytes& base : {byIndex, byParameters}) {
+        SCOPED_TRACE(index);
+        ASSERT_OK(manager.resetDataSets());
+        Bytes stream = Bytes{}.word(0).word(2);
+        stream.bytes.insert(stream.bytes.end(), base.bytes.begin(), base.bytes.end());
+        stream.word(1280).parameters(false);
+        writeStream(6, L"DataSource1", stream);
+        ASSERT_OK(manager.loadDataSourceStream(6, 1));
+        ASSERT_EQ(manager.getDataSourceCount(), index + 1u);
+        DSDataSourceBase* read = nullptr;
+        ASSERT_OK(manager.getDataSourceAt(read, index++));
+        EXPECT_EQ(read->getSharedDataSource(), &shared);
+        EXPECT_TRUE(read->children().empty());
+    }
+}
+
 TEST_F(V60DataSourcesTest, StreamSetsAreReadInOrderAndAfterAFailureTheRestOfTheirStreamsGo)
 {
     makeShared();

@@ -596,24 +596,36 @@ Status PFPageGenerator::runPageBody(PFPageStartState& state, PFFormattedPage& pa
     return Status::ok;
 }
 
+std::size_t PFPageGenerator::keptGroupStart(const PFFormattedPage& page) const
+{
+    // Placeholders of hidden areas, which a page that is only counted does not have, do not count: the group starts
+    // where it starts on a counted page too.
+    std::size_t index = m_keptGroupSectionIndex;
+    while (index < page.getSectionCount() && page.sections()[index]->isExtra())
+        ++index;
+    return index;
+}
+
 bool PFPageGenerator::keptGroupMustMove(const PFFormattedPage& page) const
 {
-    if (page.getPageNumber() != 1 || m_keptGroupSectionIndex >= page.getSectionCount())
+    const std::size_t index = keptGroupStart(page);
+    if (page.getPageNumber() != 1 || index >= page.getSectionCount())
         return true;
-    const PFFormattedSection& start = *page.sections()[m_keptGroupSectionIndex];
+    const PFFormattedSection& start = *page.sections()[index];
     return start.getY() > page.getPrintableSize().height / 2;
 }
 
 Status PFPageGenerator::moveKeptGroup(PFPageStartState& state, PFFormattedPage& page)
 {
-    if (m_stop || m_keptGroupSectionIndex >= page.getSectionCount())
+    const std::size_t index = keptGroupStart(page);
+    if (m_stop || index >= page.getSectionCount())
         return Status::ok;
     RefPtr<PFPageStartState> old;
     if (m_nextState) {
         old = m_nextState;
         m_context.removePageStartState(*old);
     }
-    PFFormattedSection& start = *page.sections()[m_keptGroupSectionIndex];
+    PFFormattedSection& start = *page.sections()[index];
     DSRecordPosition position = start.getRecordPosition();
     const RDSection* section = start.getReportSection();
     RefPtr<PFPageStartState> moved(PFPageStartState::nextPage(state, section, 0, nullptr, nullptr, m_horizontalOffset));

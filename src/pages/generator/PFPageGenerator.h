@@ -157,6 +157,8 @@ private:
                              DSRecordWindow& window);
     Status moveKeptGroup(PFPageStartState& state, PFFormattedPage& page);
     bool keptGroupMustMove(const PFFormattedPage& page) const;
+    /// The first shown section of the kept group on the page.
+    std::size_t keptGroupStart(const PFFormattedPage& page) const;
     Status evaluateOptions(const RDSection& section, DSRecordWindow& window,
                            RefPtr<const RDSectionOptionsInstance>& options) const;
     Status evaluateAreaOptions(const RDArea& area, DSRecordWindow& window,

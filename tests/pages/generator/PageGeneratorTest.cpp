@@ -425,5 +425,24 @@ TEST(PageGenerator, AnAreaHiddenForDrillDownDoesNotShowInTheReportItself)
     EXPECT_EQ(paged.sectionsOf(1), (std::vector<std::wstring>{L"GH", L"GF", L"GH", L"GF"}));
 }
 
+TEST(PageGenerator, AKeptGroupWithAHiddenHeaderMovesAsItDoesWhenThePagesAreOnlyCounted)
+{
+    PagedReport paged(12, 4);
+    paged.groupByRegion().setKeepGroupTogether(true);
+    paged.groupFooter().setHeight(500);
+    paged.reportHeader().setHeight(3000);
+    paged.run();
+    const std::uint32_t pages = paged.countPages();
+    const std::vector<std::uint32_t> counted = paged.pageStarts();
+    paged.restart();
+    paged.generator->setSkipTotalPageCount(true);
+    // The second region began below the middle of page 1 and did not end there: it moves whole.
+    EXPECT_EQ(paged.sectionsOf(1), std::vector<std::wstring>{L"RH"} + details(1, 4) + std::vector<std::wstring>{L"GF"});
+    for (std::uint32_t number = 2; number <= pages; ++number)
+        paged.sectionsOf(number);
+    EXPECT_EQ(paged.pageStarts(), counted);
+    EXPECT_EQ(paged.sectionsOf(2).front(), L"D5");
+}
+
 } // namespace
 } // namespace zentyr

@@ -258,9 +258,9 @@ Status DSDataSource::onReportChanged(DSReportState& state, const DSReportChangeS
     }
     const bool selectionChanged =
         changes.has(ReportChange::recordSelection) || changes.has(ReportChange::viewTimeRecordSelection);
-    if (selectionChanged && m_state.savedRecordsValid && state.wasSelectionSentToServer()) {
-        // The server kept only the records of the old selection: a new one may want others.
-        trace.logText(L"Invalidating saved records", L"The server selected them");
+    if (selectionChanged && m_state.savedRecordsValid && state.wereRecordsSelected()) {
+        // The saved records are only those that the old selection kept: a new one may want others.
+        trace.logText(L"Invalidating saved records", L"The selection kept only some");
         if (const Status status = invalidateSavedRecords(false); failed(status))
             return fail(DataSourceError::invalidatingSavedRecords, status);
     }

@@ -579,6 +579,8 @@ Status DSDataSource::runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, 
             ++m_counters.filterIndex;
         } else {
             rejectedEarlier = true;
+            if (DSReportState* state = getReportState())
+                state->noteRecordRejected();
         }
         if (isStatusDue())
             reportReadingProgress(sink, false);

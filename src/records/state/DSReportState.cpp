@@ -113,7 +113,7 @@ void DSReportState::empty()
     m_bufferSlots.clear();
     m_slotCounts = DSRecordSlotCounts{};
     m_converter.reset();
-    m_selectionSentToServer = false;
+    m_recordsSelected = false;
     m_isAnalysed = false;
 }
 

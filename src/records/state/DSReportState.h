@@ -33,6 +33,7 @@ namespace zentyr {
 
 class DSDataSourceParameters;
 class DSRecordWindow;
+class RDFormulaFieldDefinitionBase;
 class FLValue;
 class FieldCondition;
 class DSSelectionFilter;
@@ -282,9 +283,11 @@ public:
                                     const DSDataSourceParameters* reading = nullptr);
     /// Whether every database field and SQL expression that the selections name is read by the node.
     bool areSelectionFieldsRead() const;
-    /// A selection went to the server since the state was made: the saved records may lack those that another
-    /// selection keeps, so a changed selection reads them again.
-    bool wasSelectionSentToServer() const { return m_selectionSentToServer; }
+    /// A selection went to the server, or one judged here turned records away, since the state was made: the saved
+    /// records may lack those that another selection keeps, so a changed selection reads them again.
+    bool wereRecordsSelected() const { return m_recordsSelected; }
+    /// A record read was turned away by the selection.
+    void noteRecordRejected() { m_recordsSelected = true; }
 
     // Stored form
 
@@ -342,6 +345,9 @@ private:
         bool constantFormula = false;
     };
     StringHints collectStringHints() const;
+    /// A formula or custom function that the record selection names, or one that they name, changed since its item
+    /// or snapshot was made.
+    bool refersToChangedFormula(const RDFormulaFieldDefinitionBase& selection) const;
     Status checkSelectionFormula(RDFormulaFieldDefinition* formula, std::unique_ptr<DSFormulaItem>& snapshot,
                                  bool& changed);
 
@@ -477,7 +483,7 @@ private:
     bool m_queryPreparationNeeded = false;
     bool m_sortPushedDown = false;
     bool m_selectionPushedDown = false;
-    bool m_selectionSentToServer = false;
+    bool m_recordsSelected = false;
 };
 
 } // namespace zentyr

@@ -210,7 +210,7 @@ Status DSReportState::buildPushedSelection(DSSelectionFilter& filter, const DSDa
     bool allPushed = true;
     RETURN_IF_ERROR(buildSimplifiedSelection(filter, allPushed, reading));
     m_selectionPartlyPushed = !allPushed;
-    m_selectionSentToServer = m_selectionSentToServer || !filter.isEmpty();
+    m_recordsSelected = m_recordsSelected || !filter.isEmpty();
     return Status::ok;
 }
 

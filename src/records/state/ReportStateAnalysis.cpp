@@ -189,6 +189,8 @@ Status DSReportState::checkFormulaSlots(bool everyFormulaChanged)
         if (changed) {
             m_changedFields.push_back(field);
             m_changes.raise(changeOf(time));
+        } else {
+            (*found)->setStale(false); // accepted as current
         }
         if (m_stringComparisonChanged && field->usesStringExtremeSummary() &&
             time != EvaluationTime::whilePrintingRecords)
@@ -541,11 +543,54 @@ Status DSReportState::checkSelectionFormula(RDFormulaFieldDefinition* formula, s
     } else {
         changed = !formula->getText().empty();
     }
+    if (!changed && isRecordSelection)
+        changed = refersToChangedFormula(*formula);
     if (!changed)
         changed = dependsOnChanged(*formula) || (m_stringComparisonChanged && formula->usesStringExtremeSummary());
     if (changed)
         snapshot = std::make_unique<DSFormulaItem>(formula, 0, 0, formula->getEvaluationTime());
     return Status::ok;
+}
+
+bool DSReportState::refersToChangedFormula(const RDFormulaFieldDefinitionBase& selection) const
+{
+    // The selection's code calls the formulas and custom functions that it names by reference, so a new text of one
+    // of them leaves the selection's own code as it was. The record selection is checked before the formula slots
+    // are, so that the slot items (stale since their formula changed) and the custom function snapshots tell it.
+    std::vector<const RDFieldDefinition*> seen;
+    std::vector<const RDFormulaFieldDefinitionBase*> pending{&selection};
+    while (!pending.empty()) {
+        const RDFormulaFieldDefinitionBase* formula = pending.back();
+        pending.pop_back();
+        for (const FieldRef<>& reference : formula->referencedFields()) {
+            const RDFieldDefinition* field = reference.get();
+            if (!field || std::ranges::find(seen, field) != seen.end())
+                continue;
+            seen.push_back(field);
+            const auto* referred = dynamic_cast<const RDFormulaFieldDefinitionBase*>(field);
+            if (!referred)
+                continue;
+            bool found = false;
+            if (field->isCustomFunctionField()) {
+                const auto snapshot =
+                    std::ranges::find_if(m_customFunctions, [&](const auto& was) { return was.first == field; });
+                found = snapshot != m_customFunctions.end();
+                if (found && snapshot->second != referred->getText())
+                    return true;
+            } else if (const auto item = m_itemOfField.find(field); item != m_itemOfField.end()) {
+                found = true;
+                // An item read with saved data heard nothing of what changed before it was read: its copy tells.
+                const auto* formulaItem = dynamic_cast<const DSFormulaItem*>(item->second);
+                if (item->second->isStale() || (formulaItem && formulaItem->differsFrom(*field)))
+                    return true;
+            }
+            if (found)
+                pending.push_back(referred);
+            else if (m_range.coversDetail)
+                return true;
+        }
+    }
+    return false;
 }
 
 Status DSReportState::checkRecordSelection(bool& changed)

@@ -53,8 +53,8 @@ constexpr std::uint32_t storedSpecialSlotLength = 3090;
 
 constexpr std::uint8_t hasRecordSelection = 1;
 constexpr std::uint8_t hasGroupSelection = 2;
-/// The saved records are those that a selection on the server kept.
-constexpr std::uint8_t selectedByServer = 4;
+/// The saved records are only those that a selection kept, on the server or here.
+constexpr std::uint8_t recordsSelected = 4;
 
 Status writeCount(CSRecordStream& stream, const ListTags& tags, std::size_t count)
 {
@@ -346,7 +346,7 @@ Status DSReportState::writeRecords(CSRecordStream& stream) const
         RETURN_IF_ERROR(wide ? stream.write(length) : stream.write(static_cast<std::uint16_t>(length)));
     const std::uint8_t flags = (m_recordSelectionSnapshot ? hasRecordSelection : 0) |
                                (m_groupSelectionSnapshot ? hasGroupSelection : 0) |
-                               (m_selectionSentToServer ? selectedByServer : 0);
+                               (m_recordsSelected ? recordsSelected : 0);
     RETURN_IF_ERROR(stream.write(flags, m_storedText, c.sqlExpressions, std::uint16_t{0}, asWord(m_sortPushedDown),
                                  asWord(m_selectionPushedDown)));
     RETURN_IF_ERROR(stream.endRecord());
@@ -445,7 +445,7 @@ Status DSReportState::readStoredState(CSRecordStream& stream)
     RETURN_IF_ERROR(stream.read(flags, m_storedText, ifMore(c.sqlExpressions), ifMore(analysisObjects),
                                 ifMore(asWord(m_sortPushedDown)), ifMore(asWord(m_selectionPushedDown))));
     RETURN_IF_ERROR(stream.closeRecord());
-    m_selectionSentToServer = (flags & selectedByServer) != 0;
+    m_recordsSelected = (flags & recordsSelected) != 0;
 
     RETURN_IF_ERROR(readSlotList(stream, databaseSlotList, Tag::end, context, m_databaseSlots,
                                  [] { return std::make_unique<DSDatabaseFieldItem>(nullptr, 0, 0); }));

@@ -201,13 +201,13 @@ TEST_F(StateAnalysisTest, ItRemembersThatTheServerSelectedItsRecords)
     report->setFormulaText(*report->getRecordSelection(), L"{Orders.Amount} > 10", FormulaSyntax::zentyrScript);
     makeState();
     analyse();
-    EXPECT_FALSE(state->wasSelectionSentToServer());
+    EXPECT_FALSE(state->wereRecordsSelected());
     DSSelectionFilter filter;
     ASSERT_OK(state->buildPushedSelection(filter));
     ASSERT_FALSE(filter.isEmpty());
-    EXPECT_TRUE(state->wasSelectionSentToServer());
+    EXPECT_TRUE(state->wereRecordsSelected());
     reopenState(storedState());
-    EXPECT_TRUE(state->wasSelectionSentToServer());
+    EXPECT_TRUE(state->wereRecordsSelected());
 }
 
 TEST_F(StateAnalysisTest, RecordBuffersFindEachFieldInItsBlockOrInTheRunOfItsLevel)

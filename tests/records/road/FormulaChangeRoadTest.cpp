@@ -1,0 +1,101 @@
+// A record selection that names a formula selects by the formula's new text after that text changes: between two
+// prints the records are those that SQL gives for the new text.
+#include "document/ReportSavedData.h"
+#include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "parameters/DSDataSourceParameters.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSource.h"
+#include "support/strings/Strings.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/harness/TestReport.h"
+#include "tests/records/manager/RecordWalk.h"
+
+namespace zentyr::test {
+namespace {
+
+const std::string ordersSql = "CREATE TABLE orders(id INTEGER, region INTEGER, amount NUMERIC);"
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                              "INSERT INTO orders SELECT i, i % 4, (i * 37) % 50 / 4.0 FROM n;";
+
+/// The ids of the records that a print of the document shows, read as a print reads them.
+std::vector<double> printedIds(RDReportDocument& document)
+{
+    std::vector<double> ids;
+    RDReportDefinition& report = *document.getReportDefinition();
+    RDFieldDefinition* id = nullptr;
+    EXPECT_OK(report.getFieldManager()->findFieldByName(L"orders.id", id));
+    DataSourceManager& manager = document.savedData().manager();
+    DSDataSourceBase* dataSource = nullptr;
+    EXPECT_OK(manager.getDataSource(DSDataSourceParameters(&document), dataSource));
+    if (!dataSource || !id)
+        return ids;
+    EXPECT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+    EXPECT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    walkRecords(*dataSource, [&](DSRecordWindow& window) {
+        FieldValueRef value;
+        EXPECT_OK(window.getCurrentValue(*id, value));
+        ids.push_back(valueAsNumber(value).value_or(-1) / 100);
+    });
+    return ids;
+}
+
+void changeFormula(RDReportDocument& document, const wchar_t* text)
+{
+    RDReportDefinition& report = *document.getReportDefinition();
+    RDFormulaFieldDefinition* limit = report.getFieldManager()->findFormulaField(L"Limit");
+    ASSERT_NE(limit, nullptr);
+    report.setFormulaText(*limit, text, FormulaSyntax::zentyrScript);
+}
+
+/// The formula before and after, and the condition on a row that SQL selects by for each.
+struct Change
+{
+    const wchar_t* before;
+    const char* sqlBefore;
+    const wchar_t* after;
+    const char* sqlAfter;
+};
+
+const Change changes[] = {
+    // A constant formula, computed once before the records are read.
+    {L"10", "amount > 10", L"12", "amount > 12"},
+    // A formula of each record, computed while the records are read.
+    {L"{orders.region} * 3", "amount > region * 3", L"{orders.region} * 2 + 1", "amount > region * 2 + 1"},
+};
+
+std::vector<double> selectedIds(const SqliteFixture& data, const char* condition)
+{
+    return data.numbers(std::string("SELECT id FROM orders WHERE ") + condition + " ORDER BY id");
+}
+
+/// Builds the report over the table, selecting by `amount > {@Limit}`, and prints it once.
+void buildAndPrint(TestReport& report, const SqliteFixture& data, const Change& change)
+{
+    addSqliteTable(report.definition(), data, L"orders");
+    report.placeField(report.detail(), report.column(L"orders.id"));
+    report.addFormula(L"Limit", change.before);
+    report->setFormulaText(*report->getRecordSelection(), L"{orders.amount} > {@Limit}", FormulaSyntax::zentyrScript);
+    EXPECT_EQ(printedIds(*report.document), selectedIds(data, change.sqlBefore));
+}
+
+TEST(FormulaChangeRoad, TheSelectionTakesTheFormulasNewTextOnTheNextPrint)
+{
+    const SqliteFixture data(ordersSql);
+    for (const Change& change : changes) {
+        SCOPED_TRACE(toUtf8(change.before));
+        TestReport report;
+        ASSERT_NO_FATAL_FAILURE(buildAndPrint(report, data, change));
+        ASSERT_NE(selectedIds(data, change.sqlBefore), selectedIds(data, change.sqlAfter));
+
+        ASSERT_NO_FATAL_FAILURE(changeFormula(*report.document, change.after));
+        EXPECT_EQ(printedIds(*report.document), selectedIds(data, change.sqlAfter));
+        // And back again, from the records that the second print read.
+        ASSERT_NO_FATAL_FAILURE(changeFormula(*report.document, change.before));
+        EXPECT_EQ(printedIds(*report.document), selectedIds(data, change.sqlBefore));
+    }
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -107,8 +107,9 @@ public:
     bool finishCreate(HRESULT result);
     /// Takes over a loaded object into the item (the item's storage is already set).
     HRESULT attachLoadedObject(IUnknown& loaded);
-    /// The item's storage, for a loading that opened it.
-    void setStorage(ComPtr<IStorage> storage) { m_storage = std::move(storage); }
+    /// The item's storage, for a loading that opened it. A static picture is read from it at once: once the object
+    /// is loaded, its cache may hold the picture's stream open.
+    void setStorage(ComPtr<IStorage> storage);
 
     // Presentation
 
@@ -158,11 +159,19 @@ public:
     void setNewStorage(ComPtr<IStorage> storage) { m_newStorage = std::move(storage); }
     IStorage* getNewStorage() const { return m_newStorage.get(); }
     void releaseStorages();
+    /// Ends the object's no-scribble state after the document's save: with `success` the object goes on with the new
+    /// storage, if the save made one.
+    HRESULT commitItem(bool success);
     bool needsCommit() const { return m_needsCommit; }
     void setNeedsCommit(bool needs) { m_needsCommit = needs; }
     /// Forgets the advise connection without unadvising (a static object has none worth keeping).
     void forgetAdviseConnection() { m_adviseConnection = 0; }
     DWORD getAdviseConnection() const { return m_adviseConnection; }
+
+    /// Whether the site has given the object a moniker (relative to the document: "!Embedding 7").
+    bool hasAssignedMoniker() const { return m_monikerAssigned; }
+    /// Asks the site for the object's moniker, making one if need be, and tells the object.
+    HRESULT assignMoniker();
 
     /// Closes the object and lets it go; the item is empty afterwards.
     void release(DWORD saveOption = OLECLOSE_NOSAVE);
@@ -170,7 +179,11 @@ public:
 private:
     class Site;
 
+    using CreateFunction = HRESULT(WINAPI*)(IDataObject*, REFIID, DWORD, FORMATETC*, IOleClientSite*, IStorage*,
+                                            void**);
+    bool createWith(CreateFunction create, IDataObject& data, OLERENDER render, CLIPFORMAT format);
     HRESULT readStaticPicture();
+    HRESULT writeStaticPicture(IStorage& storage) const;
     HRESULT takeStaticPicture(IDataObject& data);
 
     OleItemContainer& m_container;
@@ -186,6 +199,7 @@ private:
     DWORD m_oleAdviseConnection = 0;
     HRESULT m_lastError = S_OK;
     bool m_needsCommit = false;
+    bool m_monikerAssigned = false;
     OleStaticFormat m_staticFormat = OleStaticFormat::none;
     std::vector<std::byte> m_staticPicture;
 };

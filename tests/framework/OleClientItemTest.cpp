@@ -1,0 +1,241 @@
+#include "framework/OleClientItem.h"
+#include "framework/PictureDataObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace zentyr {
+namespace {
+
+constexpr COLORREF red = RGB(255, 0, 0);
+constexpr COLORREF blue = RGB(0, 0, 255);
+
+// A document's side of its items: a root storage in memory and the item numbers.
+class MemoryContainer final : public OleItemContainer
+{
+public:
+    MemoryContainer()
+    {
+        EXPECT_HRESULT_SUCCEEDED(CreateILockBytesOnHGlobal(nullptr, TRUE, m_bytes.put()));
+        EXPECT_HRESULT_SUCCEEDED(StgCreateDocfileOnILockBytes(
+            m_bytes.get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, m_root.put()));
+    }
+
+    IStorage* getItemRootStorage() override { return m_root.get(); }
+    bool isSavingIntoLoadStorage() const override { return sameAsLoad; }
+    std::uint32_t takeItemNumber() override { return nextNumber++; }
+    void noteItemNumber(std::uint32_t number) override { nextNumber = std::max(nextNumber, number + 1); }
+
+    bool sameAsLoad = true;
+    std::uint32_t nextNumber = 1;
+
+private:
+    ComPtr<ILockBytes> m_bytes;
+    ComPtr<IStorage> m_root;
+};
+
+// The picture's left half is red and its right half blue, so that a picture drawn the wrong way round shows.
+EnhancedMetafileHandle twoColourMetafile()
+{
+    const RECT frame{0, 0, 2000, 1000}; // HIMETRIC
+    const HDC dc = CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
+    const BrushHandle redBrush(CreateSolidBrush(red));
+    const BrushHandle blueBrush(CreateSolidBrush(blue));
+    const RECT left{0, 0, 50, 50};
+    const RECT right{50, 0, 100, 50};
+    FillRect(dc, &left, redBrush.get());
+    FillRect(dc, &right, blueBrush.get());
+    return EnhancedMetafileHandle(CloseEnhMetaFile(dc));
+}
+
+GlobalMemory twoColourDib()
+{
+    constexpr int width = 4;
+    constexpr int height = 2;
+    BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), width, height, 1, 32, BI_RGB, 0, 3780, 3780, 0, 0};
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(x < width / 2 ? 0x00FF0000u : 0x000000FFu); // BGRA: red, then blue
+    GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, sizeof header + pixels.size() * 4));
+    const LockedGlobal bytes(block.get());
+    std::memcpy(bytes.get(), &header, sizeof header);
+    std::memcpy(bytes.get() + sizeof header, pixels.data(), pixels.size() * 4);
+    return block;
+}
+
+// Draws the item into a white bitmap and gives the colours at a quarter and three quarters of its width.
+std::pair<COLORREF, COLORREF> drawnColours(const OleClientItem& item, HRESULT* result = nullptr)
+{
+    const DcHandle dc(CreateCompatibleDC(nullptr));
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 100, -50, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const BitmapHandle bitmap(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    SelectObject(dc.get(), bitmap.get());
+    const RECT all{0, 0, 100, 50};
+    FillRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const HRESULT drawn = item.drawPresentation(dc.get(), all, DVASPECT_CONTENT);
+    if (result)
+        *result = drawn;
+    GdiFlush();
+    return {GetPixel(dc.get(), 25, 25), GetPixel(dc.get(), 75, 25)};
+}
+
+ComPtr<IDataObject> metafileData()
+{
+    return makeComObject<PictureDataObject>(twoColourMetafile());
+}
+
+ComPtr<IDataObject> dibData()
+{
+    return makeComObject<PictureDataObject>(twoColourDib());
+}
+
+// Loads the item that `saved` wrote into the container's storage, as a document that opens the file does.
+bool loadBack(MemoryContainer& container, std::uint32_t number, OleClientItem& loaded)
+{
+    loaded.setItemNumber(number);
+    ComPtr<IStorage> storage;
+    if (FAILED(container.getItemRootStorage()->OpenStorage(loaded.getItemName().c_str(), nullptr,
+                                                           STGM_TRANSACTED | STGM_SHARE_EXCLUSIVE | STGM_READWRITE,
+                                                           nullptr, 0, storage.put())))
+        return false;
+    loaded.setStorage(storage);
+    ComPtr<IUnknown> object;
+    if (FAILED(OleLoad(storage.get(), IID_IUnknown, loaded.getClientSite(), object.putVoid())))
+        return false;
+    return SUCCEEDED(loaded.attachLoadedObject(*object)) && loaded.finishCreate(S_OK);
+}
+
+struct StaticCase
+{
+    const char* name;
+    ComPtr<IDataObject> (*data)();
+    OleStaticFormat format;
+    SIZE extent; // HIMETRIC
+};
+
+class StaticItems : public testing::TestWithParam<StaticCase>
+{};
+
+TEST_P(StaticItems, AStaticItemDrawsItsPictureBeforeAndAfterASaveAndLoad)
+{
+    MemoryContainer container;
+    container.nextNumber = 7;
+    OleClientItem item(container);
+    ASSERT_TRUE(item.createStaticFromData(*GetParam().data())) << std::hex << item.getLastError();
+    EXPECT_EQ(item.getType(), OleItemType::staticPicture);
+    EXPECT_EQ(item.getStaticFormat(), GetParam().format);
+    EXPECT_EQ(item.getItemNumber(), 7u);
+    EXPECT_EQ(item.getItemName(), L"Embedding 7");
+    SIZE extent{};
+    ASSERT_TRUE(item.getExtent(extent, DVASPECT_CONTENT));
+    EXPECT_EQ(extent.cx, GetParam().extent.cx);
+    EXPECT_EQ(extent.cy, GetParam().extent.cy);
+    EXPECT_EQ(drawnColours(item), std::pair(red, blue));
+
+    ASSERT_HRESULT_SUCCEEDED(item.saveInto(*item.getStorage(), true));
+    ASSERT_HRESULT_SUCCEEDED(item.getStorage()->Commit(STGC_ONLYIFCURRENT));
+    ASSERT_HRESULT_SUCCEEDED(item.commitItem(true));
+
+    // Saved as a document saves into another file: OLE writes the object there, and the item its picture.
+    MemoryContainer copy;
+    ComPtr<IStorage> target;
+    ASSERT_HRESULT_SUCCEEDED(copy.getItemRootStorage()->CreateStorage(
+        L"Embedding 7", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_TRANSACTED, 0, 0, target.put()));
+    ASSERT_HRESULT_SUCCEEDED(item.saveInto(*target.get(), false));
+    ASSERT_HRESULT_SUCCEEDED(target->Commit(STGC_ONLYIFCURRENT));
+    ASSERT_HRESULT_SUCCEEDED(item.commitItem(false));
+    target = nullptr;
+    item.release();
+    item.releaseStorages();
+
+    // Wine's cache draws no presentation that it loaded; the item draws its picture itself, in both documents.
+    for (MemoryContainer* document : {&container, &copy}) {
+        OleClientItem loaded(*document);
+        ASSERT_TRUE(loadBack(*document, 7, loaded));
+        EXPECT_EQ(loaded.getType(), OleItemType::staticPicture);
+        EXPECT_EQ(loaded.getStaticFormat(), GetParam().format);
+        HRESULT drawn = E_FAIL;
+        EXPECT_EQ(drawnColours(loaded, &drawn), std::pair(red, blue));
+        EXPECT_HRESULT_SUCCEEDED(drawn);
+        ASSERT_TRUE(loaded.getExtent(extent, DVASPECT_CONTENT));
+        EXPECT_EQ(extent.cx, GetParam().extent.cx);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OleClientItem, StaticItems,
+    testing::Values(StaticCase{"metafile", metafileData, OleStaticFormat::enhancedMetafile, {2000, 1000}},
+                    // 4 × 2 pixels at 3780 a metre: 1.058 mm × 0.529 mm.
+                    StaticCase{"bitmap", dibData, OleStaticFormat::dib, {106, 53}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(OleClientItem, ABitmapHandleBecomesAStaticBitmap)
+{
+    MemoryContainer container;
+    OleClientItem item(container);
+    BitmapHandle bitmap(CreateBitmap(0, 0, 1, 1, nullptr));
+    ASSERT_TRUE(bitmap);
+    ASSERT_TRUE(item.createStaticFromData(*makeComObject<PictureDataObject>(std::move(bitmap))))
+        << std::hex << item.getLastError();
+    EXPECT_EQ(item.getType(), OleItemType::staticPicture);
+    EXPECT_EQ(item.getStaticFormat(), OleStaticFormat::dib);
+}
+
+TEST(OleClientItem, DataWithoutAPictureMakesNoStaticItem)
+{
+    MemoryContainer container;
+    OleClientItem item(container);
+    // A packed bitmap that claims more pixels than it holds.
+    GlobalMemory dib = twoColourDib();
+    {
+        const LockedGlobal bytes(dib.get());
+        reinterpret_cast<BITMAPINFOHEADER*>(bytes.get())->biHeight = 4000;
+    }
+    EXPECT_FALSE(item.createStaticFromData(*makeComObject<PictureDataObject>(std::move(dib))));
+    EXPECT_EQ(item.getType(), OleItemType::empty);
+    EXPECT_FALSE(item.getObject());
+    EXPECT_HRESULT_FAILED(item.getLastError());
+    HRESULT drawn = S_OK;
+    EXPECT_EQ(drawnColours(item, &drawn).first, RGB(255, 255, 255));
+    EXPECT_EQ(drawn, OLE_E_BLANK);
+}
+
+TEST(OleClientItem, SavingAnUnchangedItemIntoItsOwnStorageWritesNothing)
+{
+    MemoryContainer container;
+    OleClientItem item(container);
+    ASSERT_TRUE(item.createStaticFromData(*metafileData()));
+    ASSERT_HRESULT_SUCCEEDED(item.saveInto(*item.getStorage(), true));
+    ASSERT_HRESULT_SUCCEEDED(item.commitItem(true));
+    EXPECT_EQ(item.saveInto(*item.getStorage(), true), S_FALSE);
+    EXPECT_FALSE(item.needsCommit());
+}
+
+TEST(OleClientItem, TheSiteGivesAMonikerRelativeToTheDocument)
+{
+    MemoryContainer container;
+    container.nextNumber = 3;
+    OleClientItem item(container);
+    ASSERT_TRUE(item.createStaticFromData(*metafileData()));
+    EXPECT_FALSE(item.hasAssignedMoniker());
+    ComPtr<IMoniker> moniker;
+    EXPECT_EQ(item.getClientSite()->GetMoniker(OLEGETMONIKER_FORCEASSIGN, OLEWHICHMK_CONTAINER, moniker.put()),
+              MK_E_UNAVAILABLE);
+    ASSERT_HRESULT_SUCCEEDED(
+        item.getClientSite()->GetMoniker(OLEGETMONIKER_FORCEASSIGN, OLEWHICHMK_OBJREL, moniker.put()));
+    EXPECT_TRUE(item.hasAssignedMoniker());
+    ComPtr<IBindCtx> context;
+    ASSERT_HRESULT_SUCCEEDED(CreateBindCtx(0, context.put()));
+    LPOLESTR name = nullptr;
+    ASSERT_HRESULT_SUCCEEDED(moniker->GetDisplayName(context.get(), nullptr, &name));
+    EXPECT_STREQ(name, L"!Embedding 3");
+    CoTaskMemFree(name);
+}
+
+} // namespace
+} // namespace zentyr

@@ -195,6 +195,10 @@ public:
     RDReportDefinition& getReportDefinition() const { return m_report; }
     static Status getQueryEngineSession(ComPtr<IQueryEngine>& engine);
     QueryOptions& queryOptions() { return m_queryOptions; }
+    /// The user's text `newText` of the query in place of `oldText`, the text that the query engine wrote: its FROM,
+    /// WHERE and ORDER BY clauses that differ from the old text's replace the engine's own in every later query, and
+    /// are stored with the report.
+    void overrideQuery(std::wstring_view newText, std::wstring_view oldText);
 
     // Tables. Aliases are unique, and are found whatever their case and the blanks around them.
 

@@ -1,6 +1,7 @@
 #include "export/job/PrintExportJob.h"
 
 #include "document/RDReportDocument.h"
+#include "database/DBDatabaseDefinition.h"
 #include "document/ReportSavedData.h"
 #include "export/ExportMessages.h"
 #include "export/sinks/DSPageSink.h"
@@ -590,19 +591,32 @@ HRESULT PrintExportJob::sqlQueryString(REFIID errTarget, std::wstring& text)
     Status status = prepareForRequest(nullptr, parameters, dataSource, false);
     if (failed(status))
         return comErrorFromStatus(errTarget, status);
+    // A report without tables runs no query: its text is empty, and there is none to replace.
     auto* reading = dynamic_cast<DSDataSource*>(dataSource ? &dataSource->getReadingDataSource() : nullptr);
+    DBDatabaseDefinition* database = m_document.getDatabaseDefinition();
+    const bool readsDatabase = reading && database && database->getTableCount() != 0;
     std::wstring current;
-    if (!reading)
-        return comErrorFromStatus(errTarget, notBuiltYet("the query text of a report without a database"));
-    if (status = reading->getSqlQueryText(current); failed(status))
-        return comErrorFromStatus(errTarget, status);
+    if (readsDatabase) {
+        if (status = reading->getSqlQueryText(current); failed(status))
+            return comErrorFromStatus(errTarget, status);
+    }
     if (text.empty()) {
         text = std::move(current);
         return S_OK;
     }
     if (text == current)
         return S_OK;
-    return comErrorFromStatus(errTarget, notBuiltYet("replacing the query text of a report's database"));
+    if (!readsDatabase)
+        return comErrorFromStatus(errTarget, reportError(Status::notSupported));
+
+    database->overrideQuery(text, current);
+    if (RDReportDefinition* report = m_document.getReportDefinition()) {
+        if (RDFormulaFieldDefinition* selection = report->getRecordSelection())
+            report->setFormulaText(*selection, std::wstring(), selection->getSyntax());
+    }
+    (void)m_document.savedData().manager().discardSavedData(false);
+    m_document.setModified();
+    return S_OK;
 }
 
 // The printing-status counters

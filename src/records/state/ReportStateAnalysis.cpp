@@ -535,11 +535,12 @@ Status DSReportState::checkSelectionFormula(RDFormulaFieldDefinition* formula, s
         return Status::ok;
     } else if (snapshot) {
         if (isRecordSelection && !snapshot->holdsCompiledCopy()) {
-            // A snapshot read from saved data takes the formula as it is now.
+            // A snapshot read from saved data takes the selection as it is now; what the selection names may have
+            // changed since all the same.
             snapshot->refreshCompiledCopy();
-            return Status::ok;
+        } else {
+            changed = snapshot->getField() != formula || snapshot->differsFrom(*formula);
         }
-        changed = snapshot->getField() != formula || snapshot->differsFrom(*formula);
     } else {
         changed = !formula->getText().empty();
     }

@@ -1,5 +1,7 @@
 // A record selection that names a formula selects by the formula's new text after that text changes: between two
-// prints the records are those that SQL gives for the new text.
+// prints, live and in a report reopened from a file saved with its data, the records are those that SQL gives for
+// the new text.
+#include "database/DBDatabaseDefinition.h"
 #include "document/ReportSavedData.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
@@ -9,6 +11,7 @@
 #include "support/strings/Strings.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 #include "tests/records/manager/RecordWalk.h"
 
@@ -94,6 +97,29 @@ TEST(FormulaChangeRoad, TheSelectionTakesTheFormulasNewTextOnTheNextPrint)
         // And back again, from the records that the second print read.
         ASSERT_NO_FATAL_FAILURE(changeFormula(*report.document, change.before));
         EXPECT_EQ(printedIds(*report.document), selectedIds(data, change.sqlBefore));
+    }
+}
+
+TEST(FormulaChangeRoad, AReopenedReportSelectsByTheFormulasNewText)
+{
+    const SqliteFixture data(ordersSql);
+    for (const Change& change : changes) {
+        SCOPED_TRACE(toUtf8(change.before));
+        TempFolder folder;
+        const std::wstring path = folder.file(L"orders.rpt");
+        {
+            TestReport report;
+            ASSERT_NO_FATAL_FAILURE(buildAndPrint(report, data, change));
+            report.document->setSaveDataWithReport(true);
+            ASSERT_OK(report.document->saveDocument(path));
+            ASSERT_OK(report->getDatabaseDefinition()->closeConnections(false));
+            report.document->closeDocument();
+        }
+        const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+        ASSERT_OK(reopened->openDocument(path));
+        ASSERT_NO_FATAL_FAILURE(changeFormula(*reopened, change.after));
+        EXPECT_EQ(printedIds(*reopened), selectedIds(data, change.sqlAfter));
+        reopened->closeDocument();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "pages/formatted/PFFormattedPage.h"
 #include "pages/generator/PFFormattingContext.h"
 #include "parameters/DSReportParameters.h"
+#include "records/GroupPath.h"
 #include "records/source/DSDataSourceBase.h"
 #include "records/source/DSSyncStatusSink.h"
 #include "support/NotBuiltYet.h"
@@ -127,8 +128,13 @@ Status PrintExportJob::resolveRequestEntry(const DSPageRequest* request)
     if (request && request->isDrilledView())
         return notBuiltYet("page requests for a view drilled into from another page");
     RETURN_IF_ERROR(ensureParametersEntry(m_enableParameterPrompting));
-    if (request && !request->groupPath.empty())
-        return notBuiltYet("page requests for a group's drill-down view");
+    if (!request || request->groupPath.empty())
+        return Status::ok;
+    // A group's view reads through an entry of its own, kept in the registry for the next request of that group.
+    RDReportParametersEntry* drilled = nullptr;
+    RETURN_IF_ERROR(RDReportParametersEntry::findOrCreateDrillEntry(
+        *m_parametersEntry, GroupPath(std::span<const std::int32_t>(request->groupPath)), drilled));
+    setParametersEntry(drilled);
     return Status::ok;
 }
 

@@ -4,6 +4,7 @@
 #include "document/ReportSavedData.h"
 #include "framework/Handles.h"
 #include "parameters/DSReportParameters.h"
+#include "records/GroupPath.h"
 #include "support/errors/ErrorChain.h"
 
 namespace zentyr {
@@ -69,6 +70,36 @@ Status RDReportParametersEntry::createEntryWithRecord(const RDReportParametersEn
     parameters->replaceSet(dataSource->getParameters());
     entry = std::make_unique<RDReportParametersEntry>(std::move(parameters));
     entry->setDataSource(dataSource.get());
+    return Status::ok;
+}
+
+Status RDReportParametersEntry::findOrCreateDrillEntry(RDReportParametersEntry& entry, const GroupPath& path,
+                                                       RDReportParametersEntry*& found)
+{
+    found = nullptr;
+    RDReportDocument* document = entry.getDocument();
+    if (!document || !entry.ownValues())
+        return reportError(Status::notSupported);
+    // The group's own values are those of the entry with the path; the data source adds where the group's records lie.
+    DSDataSourceParameters values(*entry.ownValues());
+    values.setDrillDown(nullptr);
+    values.setGroupPath(path);
+    RDReportParametersRegistry& registry = document->getReportParametersRegistry();
+    for (const std::unique_ptr<RDReportParametersEntry>& listed : registry.entries()) {
+        const DSDataSourceParameters* theirs = listed->ownValues();
+        if (listed->getDocument() == document && listed->isDrillDown() && theirs &&
+            theirs->getGroupPath() == path && theirs->isEqual(values, {.drillDown = true})) {
+            found = listed.get();
+            return Status::ok;
+        }
+    }
+    std::unique_ptr<RDReportParametersEntry> made;
+    RETURN_IF_ERROR(createEntryWithRecord(
+        entry, [&](DSDataSourceParameters& own) {
+            own.setDrillDown(nullptr);
+            own.setGroupPath(path);
+        }, made));
+    found = &document->addReportParametersEntry(std::move(made));
     return Status::ok;
 }
 

@@ -11,6 +11,7 @@
 namespace zentyr {
 
 class DSReportParameters;
+class GroupPath;
 class RDReportDocument;
 
 class RDReportParametersEntry final : public CSObjectWithDependencies
@@ -32,6 +33,10 @@ public:
     static Status createEntryWithRecord(const RDReportParametersEntry& original,
                                         const std::function<void(DSDataSourceParameters&)>& change,
                                         std::unique_ptr<RDReportParametersEntry>& entry);
+    /// The entry of the drill-down view of one group below `entry`: the one that the registry lists for the same values
+    /// and path, or a new one, listed, whose data source selects the group's records.
+    static Status findOrCreateDrillEntry(RDReportParametersEntry& entry, const GroupPath& path,
+                                         RDReportParametersEntry*& found);
 
     // Both may be null.
     DSReportParameters* getParameters() const { return m_parameters.get(); }

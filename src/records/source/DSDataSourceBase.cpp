@@ -331,11 +331,12 @@ Status DSDataSourceBase::getDrillDownParameters(const GroupPath& path, std::uniq
     GroupDrillDown drillDown;
     if (const Status status = group->createDrillDownParameters(drillDown); failed(status))
         return reportError(DataSourceError::drillDownParameters, status);
-    // The record engine's reading of the target: the group's level, its record count and its first record.
+    // The record engine's reading of the target: the group's level, its record count and its first record among this
+    // data source's records (which a drill-down view numbers from its own group's first).
     made = std::make_unique<DSDrillDownParameters>(
         DrillDownTarget{.level = static_cast<std::int16_t>(drillDown.level),
                         .numberOne = static_cast<std::int32_t>(drillDown.recordCount),
-                        .numberTwo = static_cast<std::int32_t>(drillDown.firstRecordNumber),
+                        .numberTwo = static_cast<std::int32_t>(group->getFirstRecordNumber(false)),
                         .groupPath = drillDown.path});
     made->setFieldOne(drillDown.conditionField, drillDown.conditionValue.get());
     made->setFieldTwo(drillDown.secondField, drillDown.secondValue.get());

@@ -50,6 +50,21 @@ const DSDrillDownParameters* DSDrillDownDataSource::getDrillDownParameters()
     return m_drillDownParameters;
 }
 
+Status DSDrillDownDataSource::setParameters(const DSDataSourceParameters& parameters)
+{
+    // The range is read from the parameter set until a refresh or the first use makes one of the view's own; the set
+    // is about to be replaced, so keep a copy of the range unless the new set brings one.
+    const bool fromSet = m_drillDownParameters && m_drillDownParameters != m_ownParameters.get();
+    if (fromSet && !parameters.getDrillDown()) {
+        m_ownParameters = std::make_unique<DSDrillDownParameters>(*m_drillDownParameters);
+        m_drillDownParameters = m_ownParameters.get();
+    }
+    RETURN_IF_ERROR(DSDataSourceBase::setParameters(parameters));
+    if (m_drillDownParameters != m_ownParameters.get() || !m_drillDownParameters)
+        m_drillDownParameters = getParameters().getDrillDown();
+    return Status::ok;
+}
+
 Status DSDrillDownDataSource::refreshGroupRange()
 {
     const DSDrillDownParameters* parameters = getDrillDownParameters();
@@ -59,7 +74,7 @@ Status DSDrillDownDataSource::refreshGroupRange()
     RETURN_IF_ERROR(shared().getGroupNode(parameters->getGroupPath(), group));
     if (!group)
         return Status::ok;
-    const std::uint32_t first = group->getFirstRecordNumber();
+    const std::uint32_t first = group->getFirstRecordNumber(false);
     const std::uint32_t count = group->getRecordCount();
     if (first == firstRecordOf(parameters) && count == recordCountOf(parameters))
         return Status::ok;
@@ -69,6 +84,14 @@ Status DSDrillDownDataSource::refreshGroupRange()
     m_ownParameters = std::make_unique<DSDrillDownParameters>(target);
     m_drillDownParameters = m_ownParameters.get();
     return Status::ok;
+}
+
+std::uint32_t DSDrillDownDataSource::absoluteRecordNumber(std::uint32_t number) const
+{
+    // A view of a group within a view counts from the outer view's first record, and so on out to the records read.
+    number = toParentRecordNumber(number);
+    const auto* outer = dynamic_cast<const DSDrillDownDataSource*>(getSharedDataSource());
+    return outer ? outer->absoluteRecordNumber(number) : number;
 }
 
 std::uint32_t DSDrillDownDataSource::getFirstRecordNumber() const
@@ -98,8 +121,10 @@ Status DSDrillDownDataSource::readRecord(std::uint32_t& number, DSRecordBuffer& 
         return Status::ok;
     }
     const std::uint32_t last = first + count - 1;
-    RETURN_IF_ERROR(shared().readRecord(wanted, buffer, sink, evaluateGroupSelection, last, forward));
-    buffer.setDataSource(dynamic_cast<RecordBufferSource*>(&shared().getReadingDataSource()));
+    buffer.setDataSource(dynamic_cast<RecordBufferSource*>(&shared()));
+    const Status read = shared().readRecord(wanted, buffer, sink, evaluateGroupSelection, last, forward);
+    buffer.setDataSource(this);
+    RETURN_IF_ERROR(read);
     number = wanted - first;
     buffer.setRecordNumber(number);
     const std::uint16_t level =
@@ -118,6 +143,63 @@ Status DSDrillDownDataSource::readRecord(std::uint32_t& number, DSRecordBuffer& 
 }
 
 // Passed on to the shared data source
+
+RecordBufferSource& DSDrillDownDataSource::readingSource() const
+{
+    return dynamic_cast<RecordBufferSource&>(shared().getReadingDataSource());
+}
+
+const DSFieldSlot* DSDrillDownDataSource::findFieldSlot(const RDFieldDefinition& field) const
+{
+    return readingSource().findFieldSlot(field);
+}
+
+const DSRecordSlotCounts& DSDrillDownDataSource::getRecordSlotCounts() const
+{
+    return readingSource().getRecordSlotCounts();
+}
+
+NullConversion DSDrillDownDataSource::getNullConversion() const
+{
+    return readingSource().getNullConversion();
+}
+
+RDReportDefinition* DSDrillDownDataSource::getReportDefinition() const
+{
+    return readingSource().getReportDefinition();
+}
+
+DSRecordValues* DSDrillDownDataSource::getSourceRecord()
+{
+    return readingSource().getSourceRecord();
+}
+
+Status DSDrillDownDataSource::loadRecordParts(DSRecordBuffer& buffer, bool database, bool formulas, bool memos)
+{
+    return readingSource().loadRecordParts(buffer, database, formulas, memos);
+}
+
+Status DSDrillDownDataSource::loadLongValue(DSRecordValues& values, DSLongValueHolder& holder)
+{
+    return readingSource().loadLongValue(values, holder);
+}
+
+void DSDrillDownDataSource::freeRecordBlock(std::vector<std::uint8_t>&& block)
+{
+    readingSource().freeRecordBlock(std::move(block));
+}
+
+Status DSDrillDownDataSource::storeSummaryValue(RDSummaryFieldDefinition& summary, std::uint32_t recordNumber,
+                                                DSRecordBuffer& buffer)
+{
+    return readingSource().storeSummaryValue(summary, absoluteRecordNumber(recordNumber), buffer);
+}
+
+Status DSDrillDownDataSource::evaluateConstantFormula(RDFormulaFieldDefinition& formula, DSRecordBuffer& buffer,
+                                                      DSRecordWindow* window, FieldValueRef& value)
+{
+    return readingSource().evaluateConstantFormula(formula, buffer, window, value);
+}
 
 DBDatabaseDefinition* DSDrillDownDataSource::getDatabaseDefinition() const
 {
@@ -262,7 +344,7 @@ Status DSDrillDownDataSource::getGroupNode(const GroupPath& path, GroupAccessorP
     }
     RETURN_IF_ERROR(shared().getGroupNode(path, node));
     if (node)
-        node->setRecordNumberBase(getFirstRecordNumber());
+        node->setRecordNumberBase(absoluteRecordNumber(0));
     return Status::ok;
 }
 
@@ -270,7 +352,7 @@ Status DSDrillDownDataSource::getGroupNodeAt(std::uint16_t level, std::uint32_t 
 {
     RETURN_IF_ERROR(shared().getGroupNodeAt(level, toParentRecordNumber(record), node));
     if (node)
-        node->setRecordNumberBase(getFirstRecordNumber());
+        node->setRecordNumberBase(absoluteRecordNumber(0));
     return Status::ok;
 }
 

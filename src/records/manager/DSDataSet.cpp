@@ -20,7 +20,6 @@
 #include "totals/totallers/DSGroupAccessor.h"
 #include "records/manager/DSDataNode.h"
 #include "records/selection/FieldCondition.h"
-#include "support/NotBuiltYet.h"
 #include "records/manager/DSStreamTable.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSourceBase.h"
@@ -261,12 +260,9 @@ bool DSDataSet::getParameterValue(RDFieldDefinition& parameter, FLValue& value)
 
 Status DSDataSet::getDrillDownConditions(std::vector<FieldCondition>& conditions)
 {
+    // A group is named by the parameters of the data source that reads it (getDrillDownConditionsFor); without them
+    // the selection is that of the whole report.
     conditions.clear();
-    // A data source of the whole report, or of a group that reads through its parent's records, asks for no group.
-    for (const DSDataNode* node : m_nodes)
-        if (const DSDataSourceBase* dataSource = node->getDataSource();
-            dataSource && dataSource->hasDrillDownParameters())
-            return notBuiltYet("DSDataSet: the conditions of a group that a data source reads alone");
     return Status::ok;
 }
 

@@ -3,6 +3,8 @@
 #include "document/RDReportDocument.h"
 #include "export/job/PrintExportJob.h"
 #include "fields/RDDatabaseFieldDefinition.h"
+#include "document/ReportSavedData.h"
+#include "records/manager/DataSourceManager.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
 #include "records/source/DSDataSourceBase.h"
@@ -26,7 +28,8 @@ const IID& errTarget = IID_IUnknown;
 /// each group's sum of the amounts.
 struct SalesReport
 {
-    SalesReport()
+    /// `onServer`: the details are hidden and the server groups the records, so that a month's view reads its own.
+    explicit SalesReport(bool onServer = false)
         : data("CREATE TABLE sales(id INTEGER, region TEXT, placed DATE, amount DECIMAL(10,2));"
                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 90) "
                "INSERT INTO sales SELECT i, CASE i % 3 WHEN 0 THEN 'East' WHEN 1 THEN 'North' ELSE 'West' END, "
@@ -46,12 +49,16 @@ struct SalesReport
             RDSection& footer = *report->getSection(AreaPairKind::group, 0, group.getGroupNumber(), false);
             report.placeField(footer, report.addSum(*amount, &group), {3000, 0, 1800, 240});
         }
+        if (onServer) {
+            report->getDetailArea()->getHeaderArea()->getOptions().showArea = false;
+            report->setPerformGroupingOnServer(true);
+        }
     }
 
     PrintExportJob& job() const { return PrintExportJob::of(*report.document); }
 
-    /// The ids of the records that the view of `path` reads, in ascending order.
-    std::vector<std::int64_t> idsOfView(const std::vector<std::int32_t>& path) const
+    /// The ids of the records that the view of `path` reads, in ascending order; `kind` gets its data source's kind.
+    std::vector<std::int64_t> idsOfView(const std::vector<std::int32_t>& path, DSDataSourceKind* kind = nullptr) const
     {
         DSPageRequest request;
         request.groupPath = path;
@@ -61,6 +68,8 @@ struct SalesReport
         std::vector<std::int64_t> ids;
         if (!dataSource)
             return ids;
+        if (kind)
+            *kind = dataSource->getKind();
         const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
         DSRecordPosition start;
         EXPECT_OK(window->moveToRecord(start, nullptr, false, 0, true));
@@ -129,6 +138,22 @@ TEST(GroupView, ReadsExactlyTheRecordsOfItsGroup)
     }
     // The whole report is still read as before.
     EXPECT_EQ(sales.idsOfView({}), sales.idsOfSql("1 = 1"));
+    EXPECT_FALSE(sales.report.document->isBusy());
+}
+
+/// A month of a report that the server grouped reads its records alone: the server is asked for the region and the
+/// days of the month.
+TEST(GroupView, AGroupThatReadsAloneAsksTheServerForItsRecords)
+{
+    SalesReport sales(true);
+    ASSERT_HRESULT_SUCCEEDED(sales.job().readRecords(errTarget, false));
+    const DataSourceManager& manager = sales.report.document->savedData().manager();
+    ASSERT_EQ(manager.readingLevels().size(), 2u) << "the server groups by region and month";
+    DSDataSourceKind kind = DSDataSourceKind::drillDown;
+    EXPECT_EQ(sales.idsOfView({1, 1}, &kind),
+              sales.idsOfSql("region = 'North' AND placed >= '2024-02-01' AND placed < '2024-03-01'"));
+    EXPECT_EQ(kind, DSDataSourceKind::reading);
+    EXPECT_EQ(sales.idsOfView({2, 2}), sales.idsOfSql("region = 'West' AND placed >= '2024-03-01'"));
     EXPECT_FALSE(sales.report.document->isBusy());
 }
 

@@ -87,18 +87,20 @@ Status RDReportParametersEntry::findOrCreateDrillEntry(RDReportParametersEntry& 
     RDReportParametersRegistry& registry = document->getReportParametersRegistry();
     for (const std::unique_ptr<RDReportParametersEntry>& listed : registry.entries()) {
         const DSDataSourceParameters* theirs = listed->ownValues();
-        if (listed->getDocument() == document && listed->isDrillDown() && theirs &&
-            theirs->getGroupPath() == path && theirs->isEqual(values, {.drillDown = true})) {
+        if (listed->getDocument() == document && listed->isDrillDown() && theirs && theirs->getGroupPath() == path &&
+            theirs->isEqual(values, {.drillDown = true})) {
             found = listed.get();
             return Status::ok;
         }
     }
     std::unique_ptr<RDReportParametersEntry> made;
     RETURN_IF_ERROR(createEntryWithRecord(
-        entry, [&](DSDataSourceParameters& own) {
+        entry,
+        [&](DSDataSourceParameters& own) {
             own.setDrillDown(nullptr);
             own.setGroupPath(path);
-        }, made));
+        },
+        made));
     found = &document->addReportParametersEntry(std::move(made));
     return Status::ok;
 }

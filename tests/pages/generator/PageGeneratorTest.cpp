@@ -17,6 +17,7 @@
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 #include "tests/pages/PagedReport.h"
+#include "support/dates/Dates.h"
 
 #include <gtest/gtest.h>
 
@@ -442,6 +443,20 @@ TEST(PageGenerator, AKeptGroupWithAHiddenHeaderMovesAsItDoesWhenThePagesAreOnlyC
         paged.sectionsOf(number);
     EXPECT_EQ(paged.pageStarts(), counted);
     EXPECT_EQ(paged.sectionsOf(2).front(), L"D5");
+}
+
+TEST(PageGenerator, DiscardingThePagesFromPageOneRenewsThePrintDateUnlessTheUserSetIt)
+{
+    for (const bool byUser : {false, true}) {
+        PagedReport paged(3);
+        paged.run();
+        RDReportDocument& document = *paged.report.document;
+        document.setPrintDate(1000, byUser);
+        paged.context->discardPagesFrom(2);
+        EXPECT_EQ(document.getPrintDate(), 1000) << "from page 2 nothing is renewed";
+        paged.context->discardPagesFrom(1);
+        EXPECT_EQ(document.getPrintDate(), byUser ? 1000 : getTodayDayNumber()) << (byUser ? "set by the user" : "");
+    }
 }
 
 } // namespace

@@ -373,6 +373,11 @@ bool OleClientItem::finishCreate(HRESULT result)
         m_type = OleItemType::embedded;
     m_state = OleItemState::loaded;
 
+    // A new item's storage is committed at once, so that a document saved into its own storage keeps it even when
+    // the object does not change again.
+    if (m_storage)
+        m_storage->Commit(STGC_DEFAULT);
+
     if (m_type == OleItemType::staticPicture && m_staticPicture.empty())
         readStaticPicture(); // without it the object's own view still draws, where it can
     if (m_type != OleItemType::staticPicture) {

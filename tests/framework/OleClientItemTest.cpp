@@ -1,5 +1,6 @@
 #include "framework/OleClientItem.h"
 #include "framework/PictureDataObject.h"
+#include "tests/harness/MemoryItemContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,32 +10,10 @@
 namespace zentyr {
 namespace {
 
+using MemoryContainer = test::MemoryItemContainer;
+
 constexpr COLORREF red = RGB(255, 0, 0);
 constexpr COLORREF blue = RGB(0, 0, 255);
-
-// A document's side of its items: a root storage in memory and the item numbers.
-class MemoryContainer final : public OleItemContainer
-{
-public:
-    MemoryContainer()
-    {
-        EXPECT_HRESULT_SUCCEEDED(CreateILockBytesOnHGlobal(nullptr, TRUE, m_bytes.put()));
-        EXPECT_HRESULT_SUCCEEDED(StgCreateDocfileOnILockBytes(
-            m_bytes.get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, m_root.put()));
-    }
-
-    IStorage* getItemRootStorage() override { return m_root.get(); }
-    bool isSavingIntoLoadStorage() const override { return sameAsLoad; }
-    std::uint32_t takeItemNumber() override { return nextNumber++; }
-    void noteItemNumber(std::uint32_t number) override { nextNumber = std::max(nextNumber, number + 1); }
-
-    bool sameAsLoad = true;
-    std::uint32_t nextNumber = 1;
-
-private:
-    ComPtr<ILockBytes> m_bytes;
-    ComPtr<IStorage> m_root;
-};
 
 // The picture's left half is red and its right half blue, so that a picture drawn the wrong way round shows.
 EnhancedMetafileHandle twoColourMetafile()

@@ -59,8 +59,8 @@ public:
     // Stored form
 
     virtual Status writeRecords(CSRecordStream& stream);
-    /// Reads the values and loads the object. `byteCount`, when given, is lowered by what was read.
-    Status readRecords(CSRecordStream& stream, std::uint32_t* byteCount = nullptr);
+    /// Reads the values and loads the object, inside the owner's record.
+    Status readRecords(CSRecordStream& stream);
     /// Bracket the replacement of the document's file: the object lets go of its storage, then takes the item's
     /// sub-storage of the new root storage.
     HRESULT handsOffStorage();
@@ -74,9 +74,5 @@ private:
 
     bool m_isDrawing = false;
 };
-
-/// The status that a failed OLE or storage call stands for: "Memory full." for a lack of memory, else
-/// "Not supported.".
-Status statusOfOleResult(HRESULT result);
 
 } // namespace zentyr

@@ -1,0 +1,35 @@
+// A document's side of its OLE items, for tests: a root storage in memory and the item numbers.
+#pragma once
+
+#include "framework/OleClientItem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace zentyr::test {
+
+class MemoryItemContainer final : public OleItemContainer
+{
+public:
+    MemoryItemContainer()
+    {
+        EXPECT_HRESULT_SUCCEEDED(CreateILockBytesOnHGlobal(nullptr, TRUE, m_bytes.put()));
+        EXPECT_HRESULT_SUCCEEDED(StgCreateDocfileOnILockBytes(
+            m_bytes.get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, m_root.put()));
+    }
+
+    IStorage* getItemRootStorage() override { return m_root.get(); }
+    bool isSavingIntoLoadStorage() const override { return sameAsLoad; }
+    std::uint32_t takeItemNumber() override { return nextNumber++; }
+    void noteItemNumber(std::uint32_t number) override { nextNumber = std::max(nextNumber, number + 1); }
+
+    bool sameAsLoad = true;
+    std::uint32_t nextNumber = 1;
+
+private:
+    ComPtr<ILockBytes> m_bytes;
+    ComPtr<IStorage> m_root;
+};
+
+} // namespace zentyr::test

@@ -2,14 +2,13 @@
 
 #include "support/NotBuiltYet.h"
 
-// The members whose work is told elsewhere: running and exporting, options and groups, summary
-// information, and the report's lists of fields, sorts and alerts.
+// The members whose objects are made elsewhere: the page engine.
 
 namespace zentyr {
 
 HRESULT CMReport::get_PageEngine(IPageEngine**)
 {
-    return unbuilt("running, printing and exporting a report");
+    return unbuilt("the page engine");
 }
 
 } // namespace zentyr

@@ -6,6 +6,7 @@
 #include "database/DBDatabaseDefinition.h"
 #include "document/RDReportDocument.h"
 #include "export/job/PrintExportJob.h"
+#include "fields/FieldDatabase.h"
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "model/RDReportDefinition.h"
@@ -32,7 +33,8 @@ bool isRowType(ValueType type)
     }
 }
 
-/// The database fields in use, table by table in the order of the report's tables.
+/// The database fields in use, table by table in the order of the report's tables and, within a table, in the order
+/// of its columns. A column that no field stands for yet is in use nowhere, and no field is made for it.
 std::vector<RDDatabaseFieldDefinition*> rowColumns(const RDReportDefinition& definition)
 {
     std::vector<RDDatabaseFieldDefinition*> columns;
@@ -40,12 +42,13 @@ std::vector<RDDatabaseFieldDefinition*> rowColumns(const RDReportDefinition& def
     const DBDatabaseDefinition* database = definition.getDatabaseDefinition();
     if (!fields || !database)
         return columns;
-    const auto& databaseFields = fields->fieldsOfKind(FieldKind::database);
     for (const QEObjectRef& table : database->getTables()) {
-        const std::wstring alias = table.getName();
-        for (RDFieldDefinition* each : databaseFields) {
-            auto* field = static_cast<RDDatabaseFieldDefinition*>(each);
-            if (field->getTableName() == alias && field->getUseCount() != 0 && isRowType(field->getValueType()))
+        for (IQEField* column : table.getChildren()) {
+            if (!column || !column->name())
+                continue;
+            RDDatabaseFieldDefinition* field =
+                fields->findDatabaseFieldByName(DatabaseColumn{table.getName(), column->name()}.qualifiedName());
+            if (field && field->getUseCount() != 0 && isRowType(field->getValueType()))
                 columns.push_back(field);
         }
     }

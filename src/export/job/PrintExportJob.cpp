@@ -13,9 +13,12 @@
 #include "model/parameters/RDReportParametersEntry.h"
 #include "pages/printers/PrinterDialogs.h"
 #include "parameters/DSReportParameters.h"
+#include "records/buffers/DSFieldSlot.h"
+#include "records/buffers/DSRecordBuffer.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSource.h"
 #include "records/source/DSSyncStatusSink.h"
+#include "records/state/ReportStateParts.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/NotBuiltYet.h"
 #include "support/com/ComErrors.h"
@@ -51,9 +54,10 @@ bool booleanOr(const VARIANT& argument, bool fallback)
     return isAbsentVariant(argument) ? fallback : getBooleanFromVariant(argument);
 }
 
+/// Page numbers and copies are 16-bit values: a long gives its low half.
 std::int32_t integerOr(const VARIANT& argument, std::int32_t fallback)
 {
-    return isAbsentVariant(argument) ? fallback : getIntegerFromVariant(argument);
+    return isAbsentVariant(argument) ? fallback : getShortFromVariant(argument);
 }
 
 /// A value out of a record buffer, which need not be aligned for its type.
@@ -156,6 +160,28 @@ bool isRowFormula(const RDFieldDefinition& field)
     case ValueType::unknown: return false;
     default: return !field.isMemoType() && field.getUseCount() != 0;
     }
+}
+
+/// A formula computed while printing has a value at a record only once something computes it there, as a section
+/// does when it is formatted. The rows compute it themselves, the formulas that others name first.
+Status computePrintTimeFormulas(const std::vector<RDFieldDefinition*>& formulas, DSRecordWindow& window,
+                                DSDataSourceBase& dataSource)
+{
+    const auto* source = dynamic_cast<const RecordBufferSource*>(&dataSource);
+    DSRecordBuffer* record = window.current();
+    if (!source || !record)
+        return Status::ok;
+    for (RDFieldDefinition* field : formulas) {
+        const DSFieldSlot* slot = source->findFieldSlot(*field);
+        auto* formula = dynamic_cast<RDFormulaFieldDefinitionBase*>(field);
+        if (!formula || !slot || slot->kind != FieldSlotKind::computed)
+            continue;
+        Status status = formula->evaluate(&window);
+        if (succeeded(status))
+            status = record->setComputedValue(*formula, formula->resultBuffer().get());
+        RETURN_IF_ERROR(status);
+    }
+    return Status::ok;
 }
 
 } // namespace
@@ -495,11 +521,17 @@ HRESULT PrintExportJob::getNextRows(std::int32_t startRow, std::int32_t& rowCoun
         return finish(E_POINTER);
     std::vector<RDFieldDefinition*> formulas;
     if (RDFieldManager* fields = definition->getFieldManager()) {
-        for (RDFieldDefinition* field : fields->fieldsOfKind(FieldKind::formula)) {
-            if (isRowFormula(*field))
+        // The report's own named formulas; those of its options and conditions are no columns.
+        const std::size_t count = fields->getNumberOfFormulaFields(FormulaFilter::named);
+        for (std::size_t i = 0; i < count; ++i) {
+            RDFieldDefinition* field = fields->getNthFormulaField(i, FormulaFilter::named);
+            if (field && isRowFormula(*field))
                 formulas.push_back(field);
         }
     }
+
+    std::vector<RDFieldDefinition*> evaluationOrder = formulas;
+    orderByReferences(evaluationOrder);
 
     const ULONG rows = wanted > 0 ? static_cast<ULONG>(wanted) : 0;
     const ULONG columnCount = static_cast<ULONG>(columns.size() + formulas.size());
@@ -536,6 +568,8 @@ HRESULT PrintExportJob::getNextRows(std::int32_t startRow, std::int32_t& rowCoun
                     return finish(result);
             }
         }
+        if (failed(computePrintTimeFormulas(evaluationOrder, *window, *dataSource)))
+            return finish(E_FAIL);
         for (std::size_t j = 0; j < formulas.size(); ++j) {
             if (const HRESULT result = put(row, static_cast<LONG>(columns.size() + j), *formulas[j]); FAILED(result))
                 return finish(result);

@@ -50,6 +50,20 @@ void choosePdfOverEarlierFile(PrintExportJob& job, const std::wstring& target)
     options.diskFileName = target;
 }
 
+// Rows 0 to `count` - 1 of a column of the rowset hold `step` times the row's number.
+void expectNumbers(const VARIANT& rows, LONG column, LONG count, double step)
+{
+    for (LONG row = 0; row < count; ++row) {
+        LONG index[2] = {row, column};
+        VARIANT cell;
+        VariantInit(&cell);
+        ASSERT_HRESULT_SUCCEEDED(SafeArrayGetElement(rows.parray, index, &cell));
+        EXPECT_EQ(cell.vt, VT_R8) << row;
+        EXPECT_DOUBLE_EQ(cell.dblVal, (row + 1) * step) << row;
+        VariantClear(&cell);
+    }
+}
+
 VARIANT boolean(bool value)
 {
     VARIANT variant;
@@ -87,15 +101,7 @@ TEST(PrintExportJob, GetNextRowsGivesTheRowsThatRemain)
     LONG upper = 0;
     SafeArrayGetUBound(rows.parray, 1, &upper);
     EXPECT_EQ(upper, 9) << "the array has the rows asked for";
-    for (LONG row = 0; row < 4; ++row) {
-        LONG index[2] = {row, 1};
-        VARIANT amount;
-        VariantInit(&amount);
-        ASSERT_HRESULT_SUCCEEDED(SafeArrayGetElement(rows.parray, index, &amount));
-        EXPECT_EQ(amount.vt, VT_R8);
-        EXPECT_DOUBLE_EQ(amount.dblVal, (row + 1) * 1.25) << row;
-        VariantClear(&amount);
-    }
+    expectNumbers(rows, 1, 4, 1.25);
     LONG empty[2] = {4, 0};
     VARIANT beyond;
     VariantInit(&beyond);
@@ -114,6 +120,22 @@ TEST(PrintExportJob, GetNextRowsGivesTheRowsThatRemain)
     EXPECT_EQ(job.getNextRows(1, count, rows, columns), E_OUTOFMEMORY);
     EXPECT_EQ(rows.vt, VT_EMPTY);
     EXPECT_FALSE(orders.report.document->isBusy());
+}
+
+TEST(PrintExportJob, GetNextRowsGivesTheFormulasAfterTheColumns)
+{
+    OrdersReport orders(3);
+    orders.report.placeField(orders.report.detail(), orders.report.addFormula(L"Twice", L"{orders.amount} * 2"),
+                             {3000, 0, 1000, 240});
+    std::int32_t count = 3;
+    VARIANT rows;
+    VariantInit(&rows);
+    ASSERT_HRESULT_SUCCEEDED(orders.job().getNextRows(1, count, rows, {orders.id, orders.amount}));
+    LONG upper = 0;
+    SafeArrayGetUBound(rows.parray, 2, &upper);
+    EXPECT_EQ(upper, 2) << "the two columns and the one named formula";
+    expectNumbers(rows, 2, 3, 2.5);
+    VariantClear(&rows);
 }
 
 TEST(PrintExportJob, ExportsAPdfToTheDiskFileOfTheOptions)

@@ -99,19 +99,16 @@ HRESULT PrintExportJob::bindExportModules(DSExportSelection& selection, REFIID e
     m_bound = found;
     m_formatOptionsInUse = selection.formatOptions;
     m_destinationOptionsInUse = selection.destinationOptions;
-    // The blocks of the options are wide; a destination that speaks the 8-bit form gets its own copy.
-    if (!selection.formatOptionsWide || !selection.destinationOptionsWide) {
-        const Status convert = notBuiltYet("export option blocks in the ANSI form");
+    // A destination block reaches the module in the module's own form; a wide module has no converter from the 8-bit
+    // form.
+    const bool moduleIsWide = found.destination->isWide();
+    if (!m_destinationOptionsInUse || moduleIsWide == selection.destinationOptionsWide)
+        return S_OK;
+    ExportOptionBlock* converted = nullptr;
+    if (moduleIsWide || !found.destination->wideToModuleOptions(*m_destinationOptionsInUse, converted))
         return comErrorFromStatus(errTarget,
-                                  reportError(ExportError::missingExportModule, convert, selection.formatModuleName));
-    }
-    if (!found.destination->isWide() && m_destinationOptionsInUse) {
-        ExportOptionBlock* converted = nullptr;
-        if (!found.destination->wideToModuleOptions(*m_destinationOptionsInUse, converted))
-            return comErrorFromStatus(errTarget,
-                                      reportError(ExportError::missingExportModule, selection.destinationModuleName));
-        m_destinationOptionsInUse = converted;
-    }
+                                  reportError(ExportError::missingExportModule, selection.destinationModuleName));
+    m_destinationOptionsInUse = converted;
     return S_OK;
 }
 

@@ -201,7 +201,8 @@ struct DSExportSelection
     const ExportOptionBlock* destinationOptions = nullptr;
     std::uint16_t formatOptionsLength = 0;
     std::uint16_t destinationOptionsLength = 0;
-    bool formatOptionsWide = true;
+    /// Whether the destination block is in the wide form: the Export dialog leaves the block of an 8-bit destination
+    /// module in the module's own form. Format blocks are always wide, since every format module speaks that form.
     bool destinationOptionsWide = true;
 
     ExportOptionBlockCopy ownedFormatOptions;

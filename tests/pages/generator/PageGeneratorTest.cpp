@@ -459,5 +459,21 @@ TEST(PageGenerator, DiscardingThePagesFromPageOneRenewsThePrintDateUnlessTheUser
     }
 }
 
+TEST(PageGenerator, AProvisionalPageIsNotHandedOutToWhoeverWantsTheCountedOneAndLeavesTheStore)
+{
+    PagedReport paged(25);
+    paged.run();
+    std::uint32_t page = 2;
+    ASSERT_OK(paged.generator->getPage(page, pageSize));
+    page = 3;
+    ASSERT_OK(paged.generator->getPage(page, pageSize));
+    ASSERT_NE(paged.context->getPage(2), nullptr);
+    paged.context->getPage(2)->setProvisional(true);
+    EXPECT_NE(paged.context->getUsablePage(2, true, false, false), nullptr) << "accepted as it is";
+    EXPECT_EQ(paged.context->getUsablePage(2, false, false, false), nullptr);
+    EXPECT_EQ(paged.context->getPage(2), nullptr) << "dropped";
+    EXPECT_EQ(paged.context->getPage(3), nullptr) << "with the pages after it";
+}
+
 } // namespace
 } // namespace zentyr

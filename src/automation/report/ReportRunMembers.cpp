@@ -1,5 +1,6 @@
 // The members of a report that read, print and export it, and those that steer such runs. Each goes through the
 // document's print and export job.
+#include "automation/proxies/PropertySetter.h"
 #include "automation/report/CMExportOptions.h"
 #include "automation/report/CMPrintingStatus.h"
 #include "automation/report/CMReport.h"
@@ -227,9 +228,9 @@ HRESULT CMReport::put_SQLQueryString(BSTR value)
 {
     return call([&]() -> HRESULT {
         RETURN_IF_FAILED(checkEditable());
+        // The change is entered first, as every change of a report through automation is; an empty text only reads.
+        RETURN_IF_FAILED(recordChangeInHistory(m_document, __uuidof(IReport)));
         std::wstring text = value ? std::wstring(value, SysStringLen(value)) : std::wstring();
-        if (text.empty())
-            return S_OK;
         return PrintExportJob::of(m_document).sqlQueryString(__uuidof(IReport), text);
     });
 }

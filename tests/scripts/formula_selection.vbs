@@ -1,13 +1,16 @@
 ' A record selection that names a formula selects by the formula's new text once the text changes: a formula of the
 ' whole report and a formula of each record, read again in the same report and in one reopened with its records.
 
+' The customer is the first column unless a formula of each record uses Orders.Id, whose column comes before it.
 Function Customers(report)
-    Dim rows, count, i
+    Dim rows, count, i, column
+    column = 0
+    If InStr(report.FormulaFields.GetItemByName("Limit").Text, "Id") > 0 Then column = 1
     report.ReadRecords
     count = 100
     rows = report.GetNextRows(1, count)
     For i = 0 To count - 1
-        Customers = Customers & rows(i, 0) & " "
+        Customers = Customers & rows(i, column) & " "
     Next
 End Function
 

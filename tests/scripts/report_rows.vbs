@@ -70,6 +70,11 @@ Sub PrintArgumentsRefusedBeforeAnyRun
     CheckError invalidArgument, "", "start page 65536"
     report.PrintOutEx False, 65536, True, 1, -1, "out.prn"
     CheckError invalidArgument, "", "65536 copies"
+    ' A dialog parent that is no window is refused; none is taken.
+    report.SetDialogParentWindow 12345
+    CheckError &H80047902, "Error in File :" & vbLf & "Invalid  parent window.", "a handle that is no window"
+    report.SetDialogParentWindow 0
+    CheckError 0, "", "no parent"
     On Error GoTo 0
     CheckEqual status.Progress, 1, "nothing started"
 End Sub

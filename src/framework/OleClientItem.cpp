@@ -263,10 +263,15 @@ bool OleClientItem::canCreateLinkFromData(IDataObject& data)
 
 HRESULT OleClientItem::createItemStorage()
 {
-    m_itemNumber = m_container.takeItemNumber();
     m_storage = nullptr;
-    if (IStorage* root = m_container.getItemRootStorage())
+    m_storageInMemory = false;
+    if (!m_createsInMemory)
+        m_itemNumber = m_container.takeItemNumber();
+    IStorage* root = m_container.getItemRootStorage();
+    if (root && !m_createsInMemory)
         return root->CreateStorage(getItemName().c_str(), itemStorageMode, 0, 0, m_storage.put());
+    m_createsInMemory = false;
+    m_storageInMemory = true;
 
     // A document without a storage yet keeps its items in memory until it is saved.
     ComPtr<ILockBytes> bytes;
@@ -396,8 +401,8 @@ bool OleClientItem::finishCreate(HRESULT result)
 void OleClientItem::setStorage(ComPtr<IStorage> storage)
 {
     m_storage = std::move(storage);
-    // Any other class has no picture of its own, and draws through its view.
-    static_cast<void>(readStaticPicture());
+    m_storageInMemory = false;
+    m_staticPictureResult = readStaticPicture();
 }
 
 HRESULT OleClientItem::attachLoadedObject(IUnknown& loaded)
@@ -416,6 +421,8 @@ HRESULT OleClientItem::readStaticPicture()
     HRESULT result = ReadClassStg(m_storage.get(), &classId);
     if (FAILED(result))
         return result;
+    if (classId != enhancedMetafileClass && classId != dibClass)
+        return S_FALSE; // drawn through the object's view
     ComPtr<IStream> stream;
     result = m_storage->OpenStream(contentsStreamName, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.put());
     if (FAILED(result))
@@ -462,7 +469,7 @@ HRESULT OleClientItem::readStaticPicture()
         m_staticFormat = OleStaticFormat::dib;
         return S_OK;
     }
-    return DV_E_CLIPFORMAT;
+    return S_FALSE;
 }
 
 HRESULT OleClientItem::writeStaticPicture(IStorage& storage) const
@@ -703,6 +710,7 @@ HRESULT OleClientItem::commitItem(bool success)
         return E_NOINTERFACE;
     if (success && m_newStorage) {
         m_storage = std::move(m_newStorage);
+        m_storageInMemory = false;
         return persist->SaveCompleted(m_storage.get());
     }
     m_newStorage = nullptr;

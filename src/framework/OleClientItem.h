@@ -100,8 +100,12 @@ public:
     bool createLinkFromData(IDataObject& data, OLERENDER render = OLERENDER_DRAW, CLIPFORMAT format = 0);
     /// The data must offer an enhanced metafile, a metafile picture or a packed bitmap in global memory.
     bool createStaticFromData(IDataObject& data, OLERENDER render = OLERENDER_DRAW, CLIPFORMAT format = 0);
-    /// Makes the item's own storage under the next item number, for a creation that fills it in.
+    /// Makes the item's own storage under the next item number, for a creation that fills it in. With
+    /// setCreatesInMemory, or while the document has no storage, the storage is in memory until a save writes it.
     HRESULT createItemStorage();
+    /// The next creation keeps the item's number and makes its storage in memory.
+    void setCreatesInMemory(bool inMemory) { m_createsInMemory = inMemory; }
+    bool isStorageInMemory() const { return m_storageInMemory; }
     /// Completes a creation whose object is in place: sets the site, the advise sinks and the type. False when
     /// `result` is a failure, which becomes the last error, or when the object refuses the site.
     bool finishCreate(HRESULT result);
@@ -110,6 +114,9 @@ public:
     /// The item's storage, for a loading that opened it. A static picture is read from it at once: once the object
     /// is loaded, its cache may hold the picture's stream open.
     void setStorage(ComPtr<IStorage> storage);
+    /// What reading the picture of the storage's static object gave: S_OK, S_FALSE for an object of another class
+    /// (drawn through its view), or the failure for a static picture that cannot be read.
+    HRESULT getStaticPictureResult() const { return m_staticPictureResult; }
 
     // Presentation
 
@@ -200,6 +207,9 @@ private:
     HRESULT m_lastError = S_OK;
     bool m_needsCommit = false;
     bool m_monikerAssigned = false;
+    bool m_createsInMemory = false;
+    bool m_storageInMemory = false;
+    HRESULT m_staticPictureResult = S_FALSE;
     OleStaticFormat m_staticFormat = OleStaticFormat::none;
     std::vector<std::byte> m_staticPicture;
 };

@@ -19,6 +19,18 @@ public:
             m_bytes.get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, m_root.put()));
     }
 
+    /// As a document's save into another file: the items are written to a new root, and the old one is given back.
+    ComPtr<IStorage> beginSaveAs()
+    {
+        ComPtr<IStorage> previous = std::move(m_root);
+        m_bytes = nullptr;
+        EXPECT_HRESULT_SUCCEEDED(CreateILockBytesOnHGlobal(nullptr, TRUE, m_bytes.put()));
+        EXPECT_HRESULT_SUCCEEDED(StgCreateDocfileOnILockBytes(
+            m_bytes.get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, m_root.put()));
+        sameAsLoad = false;
+        return previous;
+    }
+
     IStorage* getItemRootStorage() override { return m_root.get(); }
     bool isSavingIntoLoadStorage() const override { return sameAsLoad; }
     std::uint32_t takeItemNumber() override { return nextNumber++; }

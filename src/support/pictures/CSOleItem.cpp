@@ -201,29 +201,37 @@ void CSOleItem::onDeactivateUI(bool undoable)
 
 Status CSOleItem::writeRecords(CSRecordStream& stream)
 {
+    const bool monikerAssigned = m_keepsObject ? m_monikerWasAssigned : hasAssignedMoniker();
     RETURN_IF_ERROR(stream.writeLong(getItemNumber()));
-    RETURN_IF_ERROR(stream.writeWord(hasAssignedMoniker() ? 1 : 0));
+    RETURN_IF_ERROR(stream.writeWord(monikerAssigned ? 1 : 0));
     RETURN_IF_ERROR(stream.writeLong(getDrawAspect()));
-    return saveObject();
+    return m_keepsObject ? saveKeptObject() : saveObject();
+}
+
+Status CSOleItem::targetStorage(ComPtr<IStorage>& target)
+{
+    target = nullptr;
+    IStorage* root = getContainer().getItemRootStorage();
+    if (!root)
+        return Status::notSupported;
+    if (getContainer().isSavingIntoLoadStorage() && getStorage() && !isStorageInMemory())
+        return Status::ok;
+    const HRESULT result = root->CreateStorage(getItemName().c_str(), itemStorageCreateMode, 0, 0, target.put());
+    return FAILED(result) ? hresultToStatus(result) : Status::ok;
 }
 
 Status CSOleItem::saveObject()
 {
-    IStorage* root = getContainer().getItemRootStorage();
-    if (!root || !getObject())
+    if (!getObject())
         return Status::notSupported;
-    const bool sameAsLoad = getContainer().isSavingIntoLoadStorage();
-    IStorage* target = getStorage();
-    if (!sameAsLoad || !target) {
-        ComPtr<IStorage> created;
-        const HRESULT result = root->CreateStorage(getItemName().c_str(), itemStorageCreateMode, 0, 0, created.put());
-        if (FAILED(result))
-            return hresultToStatus(result);
+    ComPtr<IStorage> created;
+    RETURN_IF_ERROR(targetStorage(created));
+    IStorage* target = created ? created.get() : getStorage();
+    if (created) {
         setNeedsCommit(true);
-        target = created.get();
         setNewStorage(std::move(created));
     }
-    HRESULT result = saveInto(*target, sameAsLoad && target == getStorage());
+    HRESULT result = saveInto(*target, target == getStorage());
     if (result == S_FALSE)
         return Status::ok; // unchanged in the storage that it was loaded from
     if (FAILED(result))
@@ -231,6 +239,37 @@ Status CSOleItem::saveObject()
     setNeedsCommit(true);
     result = target->Commit(STGC_ONLYIFCURRENT);
     return FAILED(result) ? hresultToStatus(result) : Status::ok;
+}
+
+Status CSOleItem::saveKeptObject()
+{
+    // A kept object is never the item's own storage, which holds what the item shows instead.
+    IStorage* root = getContainer().getItemRootStorage();
+    if (!root)
+        return Status::notSupported;
+    if (getContainer().isSavingIntoLoadStorage() && root == m_keptRoot.get())
+        return Status::ok;
+    ComPtr<IStorage> target;
+    HRESULT result = root->CreateStorage(getItemName().c_str(), itemStorageCreateMode, 0, 0, target.put());
+    if (SUCCEEDED(result))
+        result = m_keptObject->CopyTo(0, nullptr, nullptr, target.get());
+    if (SUCCEEDED(result))
+        result = target->Commit(STGC_ONLYIFCURRENT);
+    return FAILED(result) ? hresultToStatus(result) : Status::ok;
+}
+
+void CSOleItem::keepStoredObject()
+{
+    // The failed load may still hold the object's storage.
+    release();
+    releaseStorages();
+    m_keptObject = nullptr;
+    m_keptRoot = getContainer().getItemRootStorage();
+    if (m_keptRoot)
+        m_keptRoot->OpenStorage(getItemName().c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE | STGM_TRANSACTED,
+                                nullptr, 0, m_keptObject.put());
+    // Without a stored object there is nothing to lose, and the item saves what it shows.
+    m_keepsObject = m_keptObject != nullptr;
 }
 
 Status CSOleItem::readRecords(CSRecordStream& stream)
@@ -243,6 +282,7 @@ Status CSOleItem::readRecords(CSRecordStream& stream)
     RETURN_IF_ERROR(stream.readLong(aspect));
     setItemNumber(number);
     setDrawAspect(aspect);
+    m_monikerWasAssigned = monikerAssigned != 0;
 
     RETURN_IF_ERROR(loadObject());
     if (!finishCreate(S_OK))
@@ -263,6 +303,9 @@ Status CSOleItem::loadObject()
     if (FAILED(result))
         return hresultToStatus(result);
     setStorage(std::move(storage));
+    // A static picture that cannot be read is OLE data that cannot be loaded, whatever OLE makes of it.
+    if (FAILED(getStaticPictureResult()))
+        return hresultToStatus(getStaticPictureResult());
     ComPtr<IUnknown> loaded;
     result = OleLoad(getStorage(), IID_IUnknown, getClientSite(), loaded.putVoid());
     if (FAILED(result) || !loaded)
@@ -273,6 +316,9 @@ Status CSOleItem::loadObject()
 
 HRESULT CSOleItem::handsOffStorage()
 {
+    // A kept object comes back from the new file in saveCompleted.
+    m_keptObject = nullptr;
+    m_keptRoot = nullptr;
     if (const ComPtr<IPersistStorage> persist =
             getObject() ? ComPtr<IOleObject>(getObject()).as<IPersistStorage>() : nullptr) {
         const HRESULT result = persist->HandsOffStorage();
@@ -288,6 +334,13 @@ HRESULT CSOleItem::saveCompleted()
     IStorage* root = getContainer().getItemRootStorage();
     if (!root)
         return E_UNEXPECTED;
+    if (m_keepsObject) {
+        keepStoredObject();
+        if (!m_keptObject)
+            return STG_E_FILENOTFOUND;
+    }
+    if (isStorageInMemory())
+        return S_OK; // what the item shows instead of a kept object stays in memory
     ComPtr<IStorage> storage;
     HRESULT result = root->OpenStorage(getItemName().c_str(), nullptr, itemStorageOpenMode, nullptr, 0, storage.put());
     if (FAILED(result))

@@ -68,11 +68,23 @@ public:
     /// A static item keeps no advise connection.
     void forgetStaticConnection();
 
+    /// After a failed readRecords: keeps the stored object as it is, so that saving writes it back unchanged, with
+    /// the number, moniker flag and aspect that were read. The item itself may then show something else.
+    void keepStoredObject();
+    bool keepsStoredObject() const { return m_keepsObject; }
+
 private:
     Status saveObject();
+    Status saveKeptObject();
     Status loadObject();
+    /// Where the object goes when the document is saved; null when it is already there.
+    Status targetStorage(ComPtr<IStorage>& target);
 
     bool m_isDrawing = false;
+    bool m_monikerWasAssigned = false;
+    bool m_keepsObject = false;
+    ComPtr<IStorage> m_keptObject;
+    ComPtr<IStorage> m_keptRoot; ///< The root storage that the kept object was read from.
 };
 
 } // namespace zentyr

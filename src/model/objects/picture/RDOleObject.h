@@ -15,7 +15,7 @@
 
 namespace zentyr {
 
-class RDOleObject final : public RDGraphicObject
+class RDOleObject final : public RDGraphicObject, public OleItemOwner
 {
     DECLARE_PERSISTENT_CLASS(RDOleObject, RDGraphicObject)
 
@@ -28,7 +28,7 @@ public:
 
     /// Told by the item when the server changes the object; -1 is the item's own aspect.
     void resizeToItemExtent(int aspect);
-    void onItemChanged(int aspect) { resizeToItemExtent(aspect); }
+    void onItemChanged(int aspect) override { resizeToItemExtent(aspect); }
 
     // Run-time replacements, only while the section is being formatted (E_FAIL otherwise).
 

@@ -7,6 +7,7 @@
 #include "records/manager/DataSourceManager.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
+#include "model/groups/RDSortField.h"
 #include "records/source/DSDataSourceBase.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/dates/Periods.h"
@@ -154,6 +155,31 @@ TEST(GroupView, AGroupThatReadsAloneAsksTheServerForItsRecords)
               sales.idsOfSql("region = 'North' AND placed >= '2024-02-01' AND placed < '2024-03-01'"));
     EXPECT_EQ(kind, DSDataSourceKind::reading);
     EXPECT_EQ(sales.idsOfView({2, 2}), sales.idsOfSql("region = 'West' AND placed >= '2024-03-01'"));
+    EXPECT_FALSE(sales.report.document->isBusy());
+}
+
+/// With the best region first by its total and the others gathered after it, the view of the Others group shows
+/// every record of the other regions, and their total.
+TEST(GroupView, TheOthersOfATopNShowEveryOtherGroupsRecords)
+{
+    SalesReport sales;
+    RDGroupAreaPair& byRegion = *sales.report->getGroupAreaPair(0);
+    RDSummaryFieldDefinition& sum = sales.report.addSum(*sales.amount, &byRegion);
+    ASSERT_TRUE(sales.report->setGroupSortField(0, std::make_unique<RDSortField>(&sum, SortDirection::descending)));
+    byRegion.getGroupOptions().setGroupSortOptions(1, false, false);
+    PrintExportJob& job = sales.job();
+    ASSERT_HRESULT_SUCCEEDED(job.readRecords(errTarget, false));
+
+    const std::string top = sales.data.rows("SELECT region FROM sales GROUP BY region ORDER BY SUM(amount) DESC LIMIT 1")
+                                .front();
+    EXPECT_EQ(sales.idsOfView({0}), sales.idsOfSql("region = '" + top + "'"));
+    EXPECT_EQ(sales.idsOfView({1}), sales.idsOfSql("region <> '" + top + "'"));
+    DSPageRequest others;
+    others.groupPath = {1};
+    std::uint32_t page = 1;
+    EXPECT_HRESULT_SUCCEEDED(job.findText(
+        &others, L"", amountText(sales.data.number("SELECT SUM(amount) FROM sales WHERE region <> '" + top + "'")), 0,
+        0, page, errTarget));
     EXPECT_FALSE(sales.report.document->isBusy());
 }
 

@@ -231,6 +231,8 @@ private:
     Status getReportParameters(DSReportParameters*& parameters, bool prompt);
     void setParametersEntry(RDReportParametersEntry* entry);
     Status resolveRequestEntry(const DSPageRequest* request);
+    /// The entry of the view that the object at the request's point of its containing view's page shows.
+    Status resolveDrilledViewEntry(const DSPageRequest& request);
     /// The data source of the entry, made when missing, brought up to date with the report and given the job's
     /// status sink.
     Status checkEntryDataSource(DSReportParameters*& parameters, DSDataSourceBase*& dataSource);

@@ -126,7 +126,7 @@ Status PrintExportJob::applySelectionFormula(std::wstring_view text)
 Status PrintExportJob::resolveRequestEntry(const DSPageRequest* request)
 {
     if (request && request->isDrilledView())
-        return notBuiltYet("page requests for a view drilled into from another page");
+        return resolveDrilledViewEntry(*request);
     RETURN_IF_ERROR(ensureParametersEntry(m_enableParameterPrompting));
     if (!request || request->groupPath.empty())
         return Status::ok;
@@ -134,6 +134,43 @@ Status PrintExportJob::resolveRequestEntry(const DSPageRequest* request)
     RDReportParametersEntry* drilled = nullptr;
     RETURN_IF_ERROR(RDReportParametersEntry::findOrCreateDrillEntry(
         *m_parametersEntry, GroupPath(std::span<const std::int32_t>(request->groupPath)), drilled));
+    setParametersEntry(drilled);
+    return Status::ok;
+}
+
+Status PrintExportJob::resolveDrilledViewEntry(const DSPageRequest& request)
+{
+    // The object drilled into stands on a page of the containing view, which is a plain view.
+    DSPageRequest containing;
+    containing.groupPath = request.containingGroupPath;
+    containing.groupName = request.containingGroupName;
+    DSReportParameters* parameters = nullptr;
+    DSDataSourceBase* dataSource = nullptr;
+    RETURN_IF_ERROR(prepareForRequest(&containing, parameters, dataSource, true));
+    auto producer = std::make_unique<DSPageProducer>(nullptr, dataSource, m_document);
+    DSPageProducer& producing = *producer;
+    setCurrentSink(std::move(producer));
+    RDReportParametersEntry* obtained = nullptr;
+    Status status = producing.objectAt(static_cast<std::uint32_t>(request.containingPageNumber), nullptr,
+                                       {request.xOffset, request.yOffset}, obtained);
+    setCurrentSink(nullptr);
+    if (succeeded(status) && !obtained)
+        status = reportError(ExportError::noDetailData);
+    if (failed(status)) {
+        if (obtained)
+            m_document.releaseReportParametersEntry(*obtained);
+        return status;
+    }
+    if (request.groupPath.empty()) {
+        setParametersEntry(obtained);
+        return Status::ok;
+    }
+    RDReportParametersEntry* drilled = nullptr;
+    status = RDReportParametersEntry::findOrCreateDrillEntry(
+        *obtained, GroupPath(std::span<const std::int32_t>(request.groupPath)), drilled);
+    if (drilled != obtained)
+        m_document.releaseReportParametersEntry(*obtained);
+    RETURN_IF_ERROR(status);
     setParametersEntry(drilled);
     return Status::ok;
 }

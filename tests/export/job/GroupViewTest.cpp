@@ -9,6 +9,7 @@
 #include "model/groups/RDGroupOptions.h"
 #include "model/groups/RDSortField.h"
 #include "records/source/DSDataSourceBase.h"
+#include "support/com/ComErrors.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/dates/Periods.h"
 #include "tests/harness/SqliteTables.h"
@@ -170,8 +171,8 @@ TEST(GroupView, TheOthersOfATopNShowEveryOtherGroupsRecords)
     PrintExportJob& job = sales.job();
     ASSERT_HRESULT_SUCCEEDED(job.readRecords(errTarget, false));
 
-    const std::string top = sales.data.rows("SELECT region FROM sales GROUP BY region ORDER BY SUM(amount) DESC LIMIT 1")
-                                .front();
+    const std::string top =
+        sales.data.rows("SELECT region FROM sales GROUP BY region ORDER BY SUM(amount) DESC LIMIT 1").front();
     EXPECT_EQ(sales.idsOfView({0}), sales.idsOfSql("region = '" + top + "'"));
     EXPECT_EQ(sales.idsOfView({1}), sales.idsOfSql("region <> '" + top + "'"));
     DSPageRequest others;
@@ -216,6 +217,17 @@ TEST(GroupView, ItsPagesShowTheGroupAndItsTotalsAlone)
     missing.groupPath = {7};
     pages = 0;
     EXPECT_TRUE(FAILED(job.countPages(&missing, pages, errTarget)));
+
+    // A view drilled into from a point of the West view where nothing stands is refused by the page it points at.
+    DSPageRequest drilled;
+    drilled.containingGroupPath = {2};
+    drilled.containingPageNumber = 1;
+    drilled.xOffset = 20000;
+    drilled.yOffset = 20000;
+    drilled.groupPath = {2, 0};
+    ASSERT_TRUE(drilled.isDrilledView());
+    EXPECT_EQ(job.countPages(&drilled, pages, errTarget), automationErrorCode(31561));
+    EXPECT_EQ(job.progress(), PrintingProgress::failed);
     EXPECT_FALSE(sales.report.document->isBusy());
 }
 

@@ -24,11 +24,13 @@ class CancelledPrintDialog final : public PrinterDialogs
 {
 public:
     int shown = 0;
+    PrintRequest offered;
 
     PrinterSetupResult runSetupDialog(HWND, PrinterChoice&) override { return PrinterSetupResult::cancelled; }
-    bool runPrintDialog(HWND, PrinterChoice&, PrintRequest&) override
+    bool runPrintDialog(HWND, PrinterChoice&, PrintRequest& request) override
     {
         ++shown;
+        offered = request;
         return false;
     }
 };
@@ -71,10 +73,14 @@ TEST_F(PrintingStatus, ACancelledPrintDialogEndsTheRunAsCancelled)
     const ComPtr<IPrintingStatus> status = statusOf(*report.document);
     EXPECT_EQ(progressOf(*status), ztPrintingNotStarted);
 
-    // Without arguments the user is asked.
+    // Without arguments the user is asked, offered every page once, collated.
     EXPECT_EQ(host->PrintOut(missing(), missing(), missing(), missing(), missing()), S_OK);
     installPrinterDialogs(previous);
     EXPECT_EQ(dialog.shown, 1);
+    EXPECT_EQ(dialog.offered.fromPage, 1);
+    EXPECT_EQ(dialog.offered.toPage, 0xFFFF);
+    EXPECT_EQ(dialog.offered.copies, 1);
+    EXPECT_TRUE(dialog.offered.collate);
     EXPECT_EQ(progressOf(*status), ztPrintingCancelled);
     LONG printed = -1;
     ASSERT_EQ(status->get_NumberOfRecordPrinted(&printed), S_OK);

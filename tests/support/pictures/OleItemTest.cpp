@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/ComObject.h"
+
 #include <cstring>
 
 namespace zentyr::test {
@@ -199,6 +201,79 @@ TEST(CSOleItem, AnItemWhoseStorageIsMissingCannotBeRead)
     CSOleItem loaded(container);
     EXPECT_EQ(readItem(bytes, loaded), Status::notSupported);
     EXPECT_EQ(loaded.getType(), OleItemType::empty);
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+// An embedded object whose drawing calls back into its container's drawing, as some servers do.
+class ReentrantObject final : public ComObject<IOleObject, IViewObject>
+{
+public:
+    CSOleItem* item = nullptr;
+    int draws = 0;
+    bool innerResult = false;
+
+    STDMETHODIMP Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC dc, LPCRECTL bounds, LPCRECTL,
+                      BOOL(STDMETHODCALLTYPE*)(ULONG_PTR), ULONG_PTR) override
+    {
+        ++draws;
+        innerResult = item->draw(dc, {bounds->left, bounds->top, bounds->right, bounds->bottom}, aspect);
+        return S_OK;
+    }
+    STDMETHODIMP GetColorSet(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, LOGPALETTE**) override { return E_NOTIMPL; }
+    STDMETHODIMP Freeze(DWORD, LONG, void*, DWORD*) override { return E_NOTIMPL; }
+    STDMETHODIMP Unfreeze(DWORD) override { return E_NOTIMPL; }
+    STDMETHODIMP SetAdvise(DWORD, DWORD, IAdviseSink*) override { return S_OK; }
+    STDMETHODIMP GetAdvise(DWORD*, DWORD*, IAdviseSink**) override { return E_NOTIMPL; }
+
+    STDMETHODIMP SetClientSite(IOleClientSite*) override { return S_OK; }
+    STDMETHODIMP GetClientSite(IOleClientSite**) override { return E_NOTIMPL; }
+    STDMETHODIMP SetHostNames(LPCOLESTR, LPCOLESTR) override { return S_OK; }
+    STDMETHODIMP Close(DWORD) override { return S_OK; }
+    STDMETHODIMP SetMoniker(DWORD, IMoniker*) override { return S_OK; }
+    STDMETHODIMP GetMoniker(DWORD, DWORD, IMoniker**) override { return E_NOTIMPL; }
+    STDMETHODIMP InitFromData(IDataObject*, BOOL, DWORD) override { return E_NOTIMPL; }
+    STDMETHODIMP GetClipboardData(DWORD, IDataObject**) override { return E_NOTIMPL; }
+    STDMETHODIMP DoVerb(LONG, LPMSG, IOleClientSite*, LONG, HWND, LPCRECT) override { return E_NOTIMPL; }
+    STDMETHODIMP EnumVerbs(IEnumOLEVERB**) override { return E_NOTIMPL; }
+    STDMETHODIMP Update() override { return S_OK; }
+    STDMETHODIMP IsUpToDate() override { return S_OK; }
+    STDMETHODIMP GetUserClassID(CLSID*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetUserType(DWORD, LPOLESTR*) override { return E_NOTIMPL; }
+    STDMETHODIMP SetExtent(DWORD, SIZEL*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetExtent(DWORD, SIZEL*) override { return E_NOTIMPL; }
+    STDMETHODIMP Advise(IAdviseSink*, DWORD* connection) override
+    {
+        *connection = 1;
+        return S_OK;
+    }
+    STDMETHODIMP Unadvise(DWORD) override { return S_OK; }
+    STDMETHODIMP EnumAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetMiscStatus(DWORD, DWORD*) override { return E_NOTIMPL; }
+    STDMETHODIMP SetColorScheme(LOGPALETTE*) override { return E_NOTIMPL; }
+};
+
+TEST(CSOleItem, DrawingFromInsideItsOwnDrawingDrawsNothingAndSucceeds)
+{
+    MemoryItemContainer container;
+    CSOleItem item(container);
+    const ComPtr<ReentrantObject> object = makeComObject<ReentrantObject>();
+    object->item = &item;
+    ASSERT_HRESULT_SUCCEEDED(item.attachLoadedObject(*object->identity()));
+    ASSERT_TRUE(item.finishCreate(S_OK));
+
+    const DcHandle dc(CreateCompatibleDC(nullptr));
+    EXPECT_TRUE(item.draw(dc.get(), {0, 0, 10, 10}, DVASPECT_CONTENT));
+    EXPECT_EQ(object->draws, 1);
+    EXPECT_TRUE(object->innerResult);
+    // The guard is down again afterwards.
+    EXPECT_TRUE(item.draw(dc.get(), {0, 0, 10, 10}, DVASPECT_CONTENT));
+    EXPECT_EQ(object->draws, 2);
+    item.release();
 }
 
 } // namespace

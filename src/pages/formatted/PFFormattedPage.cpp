@@ -121,7 +121,9 @@ void PFFormattedPage::addSection(PFFormattedSection& section, bool& pageBreak, s
     m_lastRecordNumber = section.getCurrentRecordNumber();
     const RDSection* design = section.getReportSection();
 
-    if (!section.isExtra() && section.isFirstInstance() && section.isNewPageBefore() && design &&
+    // A break before a section that would start the page's body would leave an empty page, and the page after it
+    // would begin with the same section and break again.
+    if (!section.isExtra() && section.isFirstInstance() && section.isNewPageBefore() && design && m_firstBody &&
         !holdsOnlyLinesAndBoxes(*design)) {
         pageBreak = true;
         markLevel(*design);

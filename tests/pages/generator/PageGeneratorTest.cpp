@@ -116,10 +116,14 @@ TEST(PageGenerator, AnEmptyReportIsOnePageWithItsReportAndPageAreas)
 
 TEST(PageGenerator, NewPageBeforeAndAfterStartEachGroupOnAPageOfItsOwn)
 {
-    for (const bool before : {true, false}) {
+    // With a field in the group header too: a page that begins with the header it broke for holds it, and is not
+    // broken before it again.
+    for (const auto& [before, withField] : {std::pair{true, false}, {false, false}, {true, true}, {false, true}}) {
         PagedReport paged(9, 3);
         paged.groupByRegion();
         paged.groupHeader().setHeight(500);
+        if (withField)
+            paged.report.placeField(paged.groupHeader(), paged.report.column(L"orders.region"), {0, 0, 2000, 240});
         RDSection& breaking = before ? paged.groupHeader() : paged.groupFooter();
         breaking.getSectionOptions().newPageBefore = before;
         breaking.getSectionOptions().newPageAfter = !before;
@@ -127,12 +131,12 @@ TEST(PageGenerator, NewPageBeforeAndAfterStartEachGroupOnAPageOfItsOwn)
         // Else a break after the last group would put the report footer on a page of its own.
         paged.reportFooter().getSectionOptions().visible = false;
         paged.run();
-        EXPECT_EQ(paged.countPages(), 3u) << before;
+        EXPECT_EQ(paged.countPages(), 3u) << before << withField;
         for (std::uint32_t page = 1; page <= 3; ++page)
             EXPECT_EQ(paged.sectionsOf(page), std::vector<std::wstring>{L"GH"} +
                                                   details(static_cast<int>(page) * 3 - 2, static_cast<int>(page) * 3) +
                                                   std::vector<std::wstring>{L"GF"})
-                << "page " << page << (before ? " before" : " after");
+                << "page " << page << (before ? " before" : " after") << (withField ? " with a field" : "");
     }
 }
 

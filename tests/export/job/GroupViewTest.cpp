@@ -8,6 +8,7 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
 #include "model/groups/RDSortField.h"
+#include "model/parameters/RDReportParametersRegistry.h"
 #include "records/source/DSDataSourceBase.h"
 #include "support/com/ComErrors.h"
 #include "records/window/DSRecordWindow.h"
@@ -210,9 +211,11 @@ TEST(GroupView, ItsPagesShowTheGroupAndItsTotalsAlone)
     EXPECT_EQ(page, 0u);
 
     // The same group's view a second time is served by the same entry, and a view of a group that is not there fails.
+    const std::size_t entries = sales.report.document->getReportParametersRegistry().entries().size();
     std::uint32_t pages = 0;
     ASSERT_HRESULT_SUCCEEDED(job.countPages(&west, pages, errTarget));
     EXPECT_GE(pages, 1u);
+    EXPECT_EQ(sales.report.document->getReportParametersRegistry().entries().size(), entries);
     DSPageRequest missing;
     missing.groupPath = {7};
     pages = 0;

@@ -22,6 +22,7 @@
 #include "support/files/CSFile.h"
 #include "support/streams/CSRecordStream.h"
 #include "records/source/DSDataSource.h"
+#include "records/source/DSDrillDownDataSource.h"
 #include "totals/totallers/GroupTreeRecords.h"
 
 #include <array>
@@ -188,6 +189,9 @@ Status PrintExportJob::prepareForRequest(const DSPageRequest* request, DSReportP
         m_document.refreshViewFormatEntries(false, Subreports::include);
         status = dataSource->startBackgroundProcessing(m_statusSink.get(), 0, false);
     }
+    // A group's view shows where its group lies in the records as they were read last, by this request or another.
+    if (auto* drillDown = dynamic_cast<DSDrillDownDataSource*>(dataSource); succeeded(status) && drillDown)
+        status = drillDown->refreshGroupRanges();
     if (failed(status)) {
         parameters = nullptr;
         dataSource = nullptr;

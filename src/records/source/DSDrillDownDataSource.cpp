@@ -86,6 +86,13 @@ Status DSDrillDownDataSource::refreshGroupRange()
     return Status::ok;
 }
 
+Status DSDrillDownDataSource::refreshGroupRanges()
+{
+    if (auto* outer = dynamic_cast<DSDrillDownDataSource*>(getSharedDataSource()))
+        RETURN_IF_ERROR(outer->refreshGroupRanges());
+    return refreshGroupRange();
+}
+
 std::uint32_t DSDrillDownDataSource::absoluteRecordNumber(std::uint32_t number) const
 {
     // A view of a group within a view counts from the outer view's first record, and so on out to the records read.

@@ -35,6 +35,9 @@ public:
     Status setParameters(const DSDataSourceParameters& parameters) override;
     /// Takes the group's range afresh from the shared data source's totals, also into a pending view that shows it.
     Status refreshGroupRange();
+    /// The same for each drill-down data source that this one reads through, from the outermost in: after the
+    /// records were read again, the groups may lie elsewhere.
+    Status refreshGroupRanges();
     /// Stored with the data source, and not otherwise read.
     std::vector<std::uint32_t>& valueList() { return m_valueList; }
 

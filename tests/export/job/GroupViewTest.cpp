@@ -139,6 +139,16 @@ TEST(GroupView, ReadsExactlyTheRecordsOfItsGroup)
         ASSERT_FALSE(expected.empty());
         EXPECT_EQ(sales.idsOfView(each.path), expected);
     }
+    // A view selection read anew narrows the group's view too.
+    std::uint32_t page = 1;
+    DSPageRequest west;
+    west.groupPath = {2};
+    EXPECT_HRESULT_SUCCEEDED(sales.job().findText(&west, L"{sales.amount} > 100", L"89", 0, 0, page, errTarget));
+    EXPECT_EQ(sales.idsOfView({2}), sales.idsOfSql("region = 'West' AND amount > 100"));
+    EXPECT_EQ(sales.idsOfView({1, 0}), sales.idsOfSql("region = 'North' AND amount > 100"))
+        << "March is now the first month";
+    page = 1;
+    EXPECT_HRESULT_SUCCEEDED(sales.job().findText(nullptr, L"", L"89", 0, 0, page, errTarget));
     // The whole report is still read as before.
     EXPECT_EQ(sales.idsOfView({}), sales.idsOfSql("1 = 1"));
     EXPECT_FALSE(sales.report.document->isBusy());

@@ -3,6 +3,7 @@
 // the new text.
 #include "database/DBDatabaseDefinition.h"
 #include "document/ReportSavedData.h"
+#include "fields/RDCustomFunctionFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "parameters/DSDataSourceParameters.h"
@@ -97,6 +98,26 @@ TEST(FormulaChangeRoad, TheSelectionTakesTheFormulasNewTextOnTheNextPrint)
         // And back again, from the records that the second print read.
         ASSERT_NO_FATAL_FAILURE(changeFormula(*report.document, change.before));
         EXPECT_EQ(printedIds(*report.document), selectedIds(data, change.sqlBefore));
+    }
+}
+
+/// A custom function that the selection calls, through a formula or directly: its new text selects on the next print.
+TEST(FormulaChangeRoad, TheSelectionTakesTheNewTextOfACustomFunction)
+{
+    const SqliteFixture data(ordersSql);
+    for (const wchar_t* selection : {L"{orders.amount} > Scaled ({orders.region})", L"{orders.amount} > {@Limit}"}) {
+        SCOPED_TRACE(toUtf8(selection));
+        TestReport report;
+        addSqliteTable(report.definition(), data, L"orders");
+        report.placeField(report.detail(), report.column(L"orders.id"));
+        RDCustomFunctionFieldDefinition& scaled = report.fields().addCustomFunction(L"Scaled");
+        report->setCustomFunctionText(scaled, L"Function (NumberVar n) n * 3", FormulaSyntax::zentyrScript);
+        report.addFormula(L"Limit", L"Scaled ({orders.region})");
+        report->setFormulaText(*report->getRecordSelection(), selection, FormulaSyntax::zentyrScript);
+        EXPECT_EQ(printedIds(*report.document), selectedIds(data, "amount > region * 3"));
+
+        report->setCustomFunctionText(scaled, L"Function (NumberVar n) n * 2 + 1", FormulaSyntax::zentyrScript);
+        EXPECT_EQ(printedIds(*report.document), selectedIds(data, "amount > region * 2 + 1"));
     }
 }
 

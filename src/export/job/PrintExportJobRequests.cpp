@@ -294,7 +294,8 @@ HRESULT PrintExportJob::writeTotallerEtfFile(const DSPageRequest* request, const
     DSDataSourceBase* dataSource = nullptr;
     if (status = prepareForRequest(request, parameters, dataSource, true); failed(status))
         return fail(status);
-    auto* reading = dynamic_cast<DSDataSource*>(dataSource);
+    // A group's view keeps no totals of its own: the tree is that of the records that it shows a range of.
+    auto* reading = dynamic_cast<DSDataSource*>(dataSource ? &dataSource->getReadingDataSource() : nullptr);
     DSTotallerBase* totaller = reading ? reading->getTotaller() : nullptr;
     if (!totaller)
         return fail(reportError(ExportError::pageNotObtained));

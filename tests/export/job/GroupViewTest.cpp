@@ -231,6 +231,19 @@ TEST(GroupView, ItsPagesShowTheGroupAndItsTotalsAlone)
     pages = 0;
     EXPECT_TRUE(FAILED(job.countPages(&missing, pages, errTarget)));
 
+    // The group tree of the view is that of the report, from the root that the viewer asks for.
+    const auto treeOf = [&](const DSPageRequest* request) {
+        std::wstring file;
+        const VARIANT all{};
+        EXPECT_HRESULT_SUCCEEDED(job.writeTotallerEtfFile(request, {2}, 0, 2, all, file, errTarget));
+        std::vector<std::uint8_t> bytes = file.empty() ? std::vector<std::uint8_t>() : readFileBytes(file);
+        DeleteFileW(file.c_str());
+        return bytes;
+    };
+    const std::vector<std::uint8_t> tree = treeOf(&west);
+    EXPECT_FALSE(tree.empty());
+    EXPECT_EQ(tree, treeOf(nullptr));
+
     // A view drilled into from a point of the West view where nothing stands is refused by the page it points at.
     DSPageRequest drilled;
     drilled.containingGroupPath = {2};

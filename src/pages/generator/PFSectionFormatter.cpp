@@ -234,20 +234,23 @@ void PFSectionFormatter::fitObjects(Work& work)
         shrinking = false;
         for (std::size_t index = work.pairs.size(); index-- > 0;) {
             bool crosses = false;
-            const bool fits = fitObject(work, *work.pairs[index], crosses);
+            bool skipped = false;
+            const bool fits = fitObject(work, *work.pairs[index], crosses, skipped);
             if (!fits) {
                 work.pairs.erase(work.pairs.begin() + static_cast<std::ptrdiff_t>(index));
                 shrinking = true;
             }
-            if (!fits || crosses)
+            // What an earlier page printed is left out, but leaves nothing for the next page.
+            if ((!fits && !skipped) || crosses)
                 work.instance->setSplit(true);
         }
     }
 }
 
-bool PFSectionFormatter::fitObject(Work& work, PFReportObjectAndFormat& pair, bool& crosses)
+bool PFSectionFormatter::fitObject(Work& work, PFReportObjectAndFormat& pair, bool& crosses, bool& skipped)
 {
     crosses = false;
+    skipped = false;
     const PFObjectPlacement& placement = pair.getPlacement();
     const PFPageStartState* resume = work.continuedHere ? work.resume() : nullptr;
     const bool hasState = resume && resume->getObjectState(pair.getReportObject());
@@ -261,10 +264,10 @@ bool PFSectionFormatter::fitObject(Work& work, PFReportObjectAndFormat& pair, bo
     if (work.roomHeight <= 0)
         return false;
     // Printed whole on an earlier page.
-    if (placement.getBottom() <= work.printed && !hasState)
+    if (placement.getBottom() <= work.printed && !hasState) {
+        skipped = true;
         return false;
-    if (placement.getTop() < work.printed && !hasState && placement.getBottom() <= work.printed)
-        return false;
+    }
     const Twips top = placement.getTop() - work.printed;
     if (top > work.roomHeight)
         return false;

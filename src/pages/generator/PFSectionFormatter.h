@@ -84,7 +84,7 @@ private:
     Status formatObjects(Work& work);
     void raiseSplitThreshold(Work& work);
     void fitObjects(Work& work);
-    bool fitObject(Work& work, PFReportObjectAndFormat& pair, bool& crosses);
+    bool fitObject(Work& work, PFReportObjectAndFormat& pair, bool& crosses, bool& skipped);
     Status formatObject(Work& work, PFReportObjectAndFormat& pair, std::unique_ptr<PFFormattedReportObject>& object);
     void placeObject(Work& work, std::unique_ptr<PFFormattedReportObject> object);
     Status cutAtBottom(Work& work);

@@ -171,31 +171,37 @@ TEST(ReportLayouts, AKeptTogetherDetailMovesWholeToTheNextPage)
             for (int page = 0; page < 3; ++page)
                 EXPECT_EQ(ordersOn({pages[page]}), (std::vector<std::string>(2, "Order-" + std::to_string(page + 1))));
         } else {
-            ASSERT_GE(pages.size(), 2u);
+            // The second detail is split: its rest opens page 2 and it is not printed again.
+            ASSERT_EQ(pages.size(), 2u);
             EXPECT_EQ(ordersOn({pages[0]}), (std::vector<std::string>{"Order-1", "Order-1", "Order-2"}));
-            EXPECT_EQ(ordersOn({pages[1]}).front(), "Order-2") << "the rest of the second detail";
+            EXPECT_EQ(ordersOn({pages[1]}), (std::vector<std::string>{"Order-2", "Order-3", "Order-3"}));
         }
     }
 }
 
 TEST(ReportLayouts, NewPageBeforeAGroupOrAfterItStartsEachGroupOnAPageOfItsOwn)
 {
-    for (const bool before : {true, false}) {
+    // The region shown in the footer, or in the header too: a header that starts its page does not break again.
+    for (const auto& [before, inHeader] : {std::pair{true, false}, {false, false}, {true, true}, {false, true}}) {
         LayoutReport report(9, 3);
         report.report.addGroup(*report.region);
         report.groupHeader().setHeight(300);
         report.groupFooter().setHeight(300);
         report.report.placeField(report.groupFooter(), *report.region, {0, 0, 2000, 240});
+        if (inHeader)
+            report.report.placeField(report.groupHeader(), *report.region, {0, 0, 2000, 240});
         RDSection& breaking = before ? report.groupHeader() : report.groupFooter();
         breaking.getSectionOptions().newPageBefore = before;
         breaking.getSectionOptions().newPageAfter = !before;
         // A break after the last group would otherwise give the report footer a page of its own.
         report.report.section(AreaPairKind::report, false).getSectionOptions().visible = false;
         const std::vector<Page> pages = report.exportPages();
-        SCOPED_TRACE(before ? "before" : "after");
+        SCOPED_TRACE(std::string(before ? "before" : "after") + (inHeader ? ", in the header" : ""));
         ASSERT_EQ(pages.size(), 3u);
         for (int page = 0; page < 3; ++page) {
             EXPECT_EQ(ordersOn({pages[page]}), orderNames(3 * page + 1, 3 * page + 3));
+            if (inHeader)
+                EXPECT_EQ(pages[page].front().text, "Region-" + std::to_string(page + 1));
             EXPECT_EQ(pages[page].back().text, "Region-" + std::to_string(page + 1));
         }
     }

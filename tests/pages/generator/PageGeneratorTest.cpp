@@ -161,6 +161,31 @@ TEST(PageGenerator, AKeepTogetherSectionMovesWholeAndATallOneIsSplitAtTheTop)
     EXPECT_EQ(tall.sectionsOf(3), std::vector<std::wstring>{L"D1~5000"});
 }
 
+TEST(PageGenerator, ASplitDetailGoesOnWithItsRestAndIsNotPrintedAgain)
+{
+    // A field at the top and one at the bottom of each detail; the second detail is split at the end of page 1.
+    // Pages counted, formatted in sequence and each formatted by a generator of its own all break alike.
+    for (const bool generatorPerPage : {false, true}) {
+        PagedReport paged(3);
+        paged.report.detail().setHeight(6000);
+        paged.report.detail().getSectionOptions().keepTogether = false;
+        for (const Twips top : {0, 5700})
+            paged.report.placeField(paged.report.detail(), paged.report.column(L"orders.note"),
+                                    {0, top, 2000, top + 240});
+        paged.runThroughDocument();
+        EXPECT_EQ(paged.countPages(), 2u);
+        paged.restart();
+        const std::vector<std::vector<std::wstring>> expected{{L"D1", L"D2~4000"}, {L"D2~2000", L"D3"}};
+        for (std::uint32_t page = 1; page <= 2; ++page) {
+            if (generatorPerPage)
+                ASSERT_OK(PFPageGenerator::create(paged.source(), nullptr, nullptr, *paged.context, test::noMargins,
+                                                  nullptr, paged.generator));
+            EXPECT_EQ(paged.sectionsOf(page), expected[page - 1]) << "page " << page << " " << generatorPerPage;
+        }
+        EXPECT_TRUE(paged.context->getPage(2)->isLastPage());
+    }
+}
+
 TEST(PageGenerator, RepeatsTheGroupHeaderOnAContinuationPageOnlyWhenAsked)
 {
     for (const bool repeat : {true, false}) {

@@ -10,6 +10,8 @@
 #include "model/groups/RDSortField.h"
 #include "model/parameters/RDReportParametersRegistry.h"
 #include "records/source/DSDataSourceBase.h"
+#include "fields/RDFieldManager.h"
+#include "tests/harness/TempFolder.h"
 #include "support/com/ComErrors.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/dates/Periods.h"
@@ -26,6 +28,38 @@ namespace zentyr::test {
 namespace {
 
 const IID& errTarget = IID_IUnknown;
+
+/// The ids (`id`) of the records that the view of `path` reads, in ascending order; `kind` gets its data source's kind.
+std::vector<std::int64_t> viewIds(PrintExportJob& job, RDFieldDefinition& id, const std::vector<std::int32_t>& path,
+                                  DSDataSourceKind* kind = nullptr)
+{
+    DSPageRequest request;
+    request.groupPath = path;
+    DSReportParameters* parameters = nullptr;
+    DSDataSourceBase* dataSource = nullptr;
+    EXPECT_OK(job.prepareForRequest(&request, parameters, dataSource, true));
+    std::vector<std::int64_t> ids;
+    if (!dataSource)
+        return ids;
+    if (kind)
+        *kind = dataSource->getKind();
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+    DSRecordPosition start;
+    EXPECT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+    for (int guard = 0; !window->isEndOfData() && guard < 1000; ++guard) {
+        FieldValueRef value;
+        EXPECT_OK(window->getCurrentValue(id, value));
+        const void* bytes = nullptr;
+        if (value && succeeded(value->getValue(bytes)) && bytes) {
+            double hundredths = 0;
+            std::memcpy(&hundredths, bytes, sizeof hundredths);
+            ids.push_back(static_cast<std::int64_t>(hundredths / 100));
+        }
+        EXPECT_OK(window->moveNext(nullptr, false, 0));
+    }
+    std::ranges::sort(ids);
+    return ids;
+}
 
 /// 90 sales in three regions over three months of 2024, grouped by region and then by month. The group footers show
 /// each group's sum of the amounts.
@@ -63,32 +97,7 @@ struct SalesReport
     /// The ids of the records that the view of `path` reads, in ascending order; `kind` gets its data source's kind.
     std::vector<std::int64_t> idsOfView(const std::vector<std::int32_t>& path, DSDataSourceKind* kind = nullptr) const
     {
-        DSPageRequest request;
-        request.groupPath = path;
-        DSReportParameters* parameters = nullptr;
-        DSDataSourceBase* dataSource = nullptr;
-        EXPECT_OK(job().prepareForRequest(&request, parameters, dataSource, true));
-        std::vector<std::int64_t> ids;
-        if (!dataSource)
-            return ids;
-        if (kind)
-            *kind = dataSource->getKind();
-        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
-        DSRecordPosition start;
-        EXPECT_OK(window->moveToRecord(start, nullptr, false, 0, true));
-        for (int guard = 0; !window->isEndOfData() && guard < 1000; ++guard) {
-            FieldValueRef value;
-            EXPECT_OK(window->getCurrentValue(*id, value));
-            const void* bytes = nullptr;
-            if (value && succeeded(value->getValue(bytes)) && bytes) {
-                double hundredths = 0;
-                std::memcpy(&hundredths, bytes, sizeof hundredths);
-                ids.push_back(static_cast<std::int64_t>(hundredths / 100));
-            }
-            EXPECT_OK(window->moveNext(nullptr, false, 0));
-        }
-        std::ranges::sort(ids);
-        return ids;
+        return viewIds(job(), *id, path, kind);
     }
 
     std::vector<std::int64_t> idsOfSql(const std::string& where) const
@@ -193,6 +202,31 @@ TEST(GroupView, TheOthersOfATopNShowEveryOtherGroupsRecords)
         &others, L"", amountText(sales.data.number("SELECT SUM(amount) FROM sales WHERE region <> '" + top + "'")), 0,
         0, page, errTarget));
     EXPECT_FALSE(sales.report.document->isBusy());
+}
+
+/// Saved with its records after a group's view was shown, the report reopens with the same views.
+TEST(GroupView, AReportSavedWithDataShowsTheSameGroupsWhenReopened)
+{
+    TempFolder folder;
+    const std::wstring path = folder.file(L"sales.rpt");
+    SalesReport sales;
+    ASSERT_HRESULT_SUCCEEDED(sales.job().readRecords(errTarget, false));
+    const std::vector<std::int64_t> west = sales.idsOfView({2});
+    const std::vector<std::int64_t> northFebruary = sales.idsOfView({1, 1});
+    ASSERT_EQ(west, sales.idsOfSql("region = 'West'"));
+    sales.report.document->setSaveDataWithReport(true);
+    ASSERT_OK(sales.report.document->saveDocument(path));
+
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    RDDatabaseFieldDefinition* id = nullptr;
+    ASSERT_OK(reopened->getFieldManager()->findDatabaseField(L"sales.id", id));
+    PrintExportJob& job = PrintExportJob::of(*reopened);
+    EXPECT_EQ(viewIds(job, *id, {2}), west);
+    EXPECT_EQ(viewIds(job, *id, {1, 1}), northFebruary);
+    EXPECT_EQ(viewIds(job, *id, {}).size(), 90u);
+    EXPECT_FALSE(reopened->isBusy());
+    reopened->closeDocument();
 }
 
 TEST(GroupView, ItsPagesShowTheGroupAndItsTotalsAlone)

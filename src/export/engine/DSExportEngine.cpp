@@ -259,23 +259,8 @@ Status DSExportEngine::attachRunningTotals(DSRecordWindow& window) const
 {
     // The running totals that the report shows, which the window advances as it moves, as it does for the pages.
     const RDReportDefinition* report = m_document.getReportDefinition();
-    RDFieldManager* fields = report ? report->getFieldManager() : nullptr;
-    if (!fields)
-        return Status::ok;
-    RefPtr<DSSummaryInfoList> shown;
-    for (RDRunningTotalFieldDefinition* total : fields->fields<RDRunningTotalFieldDefinition>()) {
-        if (!total->isUsed())
-            continue;
-        if (!shown)
-            shown = DSSummaryInfoList::create();
-        shown->add(DSSummaryInfo::create(*total, {}));
-    }
-    if (!shown)
-        return Status::ok;
-    RefPtr<DSRunningTotalContext> totals = makeRef<DSRunningTotalContext>();
-    RETURN_IF_ERROR(totals->attach(shown));
-    window.setSharedContext(totals.get());
-    return window.isEndOfData() ? Status::ok : totals->processRecord(window);
+    const RDFieldManager* fields = report ? report->getFieldManager() : nullptr;
+    return fields ? startUsedRunningTotals(*fields, window) : Status::ok;
 }
 
 Status DSExportEngine::moduleStatus(std::int32_t result, bool wrapCancel)

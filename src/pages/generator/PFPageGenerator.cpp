@@ -1170,19 +1170,7 @@ Status PFPageGenerator::startRunningTotals(PFPageStartState& state)
     }
     if (state.getPageNumber() > 1)
         return Status::ok;
-    RefPtr<DSSummaryInfoList> list;
-    for (RDRunningTotalFieldDefinition* total : fields->fields<RDRunningTotalFieldDefinition>())
-        if (total->isUsed()) {
-            if (!list)
-                list = DSSummaryInfoList::create();
-            list->add(DSSummaryInfo::create(*total, {}));
-        }
-    if (!list)
-        return Status::ok;
-    RefPtr<DSRunningTotalContext> totals = makeRef<DSRunningTotalContext>();
-    RETURN_IF_ERROR(totals->attach(list));
-    m_window->setSharedContext(totals.get());
-    return m_window->isEndOfData() ? Status::ok : totals->processRecord(*m_window);
+    return startUsedRunningTotals(*fields, *m_window);
 }
 
 // In-place subreports

@@ -1,5 +1,6 @@
 #include "records/window/DSRunningTotalContext.h"
 
+#include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDRunningTotalCondition.h"
 #include "fields/kinds/RDRunningTotalFieldDefinition.h"
@@ -234,6 +235,24 @@ Status DSRunningTotalContext::computeSpanBase(RDRunningTotalFieldDefinition& tot
         RETURN_IF_ERROR(ahead->moveNext(nullptr, false, 0));
     }
     return Status::ok;
+}
+
+Status startUsedRunningTotals(const RDFieldManager& fields, DSRecordWindow& window)
+{
+    RefPtr<DSSummaryInfoList> used;
+    for (RDRunningTotalFieldDefinition* total : fields.fields<RDRunningTotalFieldDefinition>()) {
+        if (!total->isUsed())
+            continue;
+        if (!used)
+            used = DSSummaryInfoList::create();
+        used->add(DSSummaryInfo::create(*total, {}));
+    }
+    if (!used)
+        return Status::ok;
+    RefPtr<DSRunningTotalContext> totals = makeRef<DSRunningTotalContext>();
+    RETURN_IF_ERROR(totals->attach(used));
+    window.setSharedContext(totals.get());
+    return window.isEndOfData() ? Status::ok : totals->processRecord(window);
 }
 
 } // namespace zentyr

@@ -18,6 +18,7 @@ namespace zentyr {
 class DSRecordWindow;
 class DSSummaryInfoList;
 class RDFieldDefinition;
+class RDFieldManager;
 class RDRunningTotalFieldDefinition;
 
 class DSRunningTotalContext final : public CSObject
@@ -59,5 +60,9 @@ private:
     mutable std::uint16_t m_referenceCount = 0;
     bool m_hasValues = false;
 };
+
+/// Gives the window a context of the running totals that the report uses, advanced to its current record, as a print
+/// starts them; nothing when the report uses none.
+Status startUsedRunningTotals(const RDFieldManager& fields, DSRecordWindow& window);
 
 } // namespace zentyr

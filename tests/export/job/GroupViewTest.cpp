@@ -246,6 +246,18 @@ TEST(GroupView, ItsPagesShowTheGroupAndItsTotalsAlone)
     page = 1;
     EXPECT_HRESULT_SUCCEEDED(job.findText(&west, L"", amountText(februaryTotal), 0, 0, page, errTarget));
 
+    // A month within a region shows its own total, not that of the month before.
+    DSPageRequest northFebruary;
+    northFebruary.groupPath = {1, 1};
+    const std::string north = "SELECT SUM(amount) FROM sales WHERE region = 'North' AND placed ";
+    page = 1;
+    EXPECT_HRESULT_SUCCEEDED(job.findText(
+        &northFebruary, L"", amountText(sales.data.number(north + ">= '2024-02-01' AND placed < '2024-03-01'")), 0, 0,
+        page, errTarget));
+    page = 1;
+    EXPECT_TRUE(FAILED(job.findText(&northFebruary, L"", amountText(sales.data.number(north + "< '2024-02-01'")), 0, 0,
+                                    page, errTarget)));
+
     // The total of another region is not in the view, though the whole report shows it.
     const double eastTotal = sales.data.number("SELECT SUM(amount) FROM sales WHERE region = 'East'");
     page = 1;

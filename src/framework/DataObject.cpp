@@ -14,9 +14,9 @@ FORMATETC inGlobalMemory(CLIPFORMAT format)
 
 struct ListedFormat
 {
-    CLIPFORMAT format;
+    FORMATETC format;
 
-    FORMATETC detach() const { return inGlobalMemory(format); }
+    FORMATETC detach() const { return format; }
 };
 
 } // namespace
@@ -55,18 +55,28 @@ HRESULT DataObject::GetData(FORMATETC* request, STGMEDIUM* medium)
     return S_OK;
 }
 
-HRESULT DataObject::QueryGetData(FORMATETC* request)
+std::vector<FORMATETC> DataObject::offeredFormats() const
+{
+    std::vector<FORMATETC> formats;
+    for (const Offer& entry : m_offers)
+        formats.push_back(inGlobalMemory(entry.format));
+    return formats;
+}
+
+HRESULT GivingDataObject::QueryGetData(FORMATETC* request)
 {
     if (!request)
         return E_INVALIDARG;
-    if (!offers(request->cfFormat))
+    const std::vector<FORMATETC> formats = offeredFormats();
+    const auto offered = std::ranges::find(formats, request->cfFormat, &FORMATETC::cfFormat);
+    if (offered == formats.end())
         return DV_E_FORMATETC;
     if (request->dwAspect != DVASPECT_CONTENT)
         return DV_E_DVASPECT;
-    return (request->tymed & TYMED_HGLOBAL) ? S_OK : DV_E_TYMED;
+    return (request->tymed & offered->tymed) ? S_OK : DV_E_TYMED;
 }
 
-HRESULT DataObject::EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats)
+HRESULT GivingDataObject::EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats)
 {
     if (!formats)
         return E_INVALIDARG;
@@ -76,13 +86,13 @@ HRESULT DataObject::EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats)
 
     return comBoundary([&] {
         std::vector<ListedFormat> listed;
-        for (const Offer& entry : m_offers)
-            listed.push_back({entry.format});
+        for (const FORMATETC& offered : offeredFormats())
+            listed.push_back({offered});
         return makeComObject<Enumerator<IEnumFORMATETC, ListedFormat>>(std::move(listed)).copyTo(formats);
     });
 }
 
-HRESULT DataObject::GetCanonicalFormatEtc(FORMATETC* request, FORMATETC* canonical)
+HRESULT GivingDataObject::GetCanonicalFormatEtc(FORMATETC* request, FORMATETC* canonical)
 {
     if (!request || !canonical)
         return E_INVALIDARG;

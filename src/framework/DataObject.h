@@ -11,7 +11,28 @@
 
 namespace zentyr {
 
-class DataObject final : public ComObject<IDataObject>
+/// What the data objects here share: they only give, in the formats that `offeredFormats` lists in the order of
+/// preference, take nothing and tell no one of changes.
+class GivingDataObject : public ComObject<IDataObject>
+{
+public:
+    /// The format must be offered, as content, on one of the media that it is offered on.
+    STDMETHODIMP QueryGetData(FORMATETC* request) final;
+    STDMETHODIMP EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats) final;
+    STDMETHODIMP GetCanonicalFormatEtc(FORMATETC* request, FORMATETC* canonical) final;
+    STDMETHODIMP GetDataHere(FORMATETC*, STGMEDIUM*) final { return E_NOTIMPL; }
+    STDMETHODIMP SetData(FORMATETC*, STGMEDIUM*, BOOL) final { return E_NOTIMPL; }
+    STDMETHODIMP DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) final { return OLE_E_ADVISENOTSUPPORTED; }
+    STDMETHODIMP DUnadvise(DWORD) final { return OLE_E_ADVISENOTSUPPORTED; }
+    STDMETHODIMP EnumDAdvise(IEnumSTATDATA**) final { return OLE_E_ADVISENOTSUPPORTED; }
+
+protected:
+    GivingDataObject() = default;
+
+    virtual std::vector<FORMATETC> offeredFormats() const = 0;
+};
+
+class DataObject final : public GivingDataObject
 {
 public:
     /// Formats are listed in the order of their first offer, which receivers take as the order of preference.
@@ -19,14 +40,6 @@ public:
     bool offers(CLIPFORMAT format) const { return find(format) != nullptr; }
 
     STDMETHODIMP GetData(FORMATETC* request, STGMEDIUM* medium) override;
-    STDMETHODIMP QueryGetData(FORMATETC* request) override;
-    STDMETHODIMP EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats) override;
-    STDMETHODIMP GetCanonicalFormatEtc(FORMATETC* request, FORMATETC* canonical) override;
-    STDMETHODIMP GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-    STDMETHODIMP SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-    STDMETHODIMP DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
-    STDMETHODIMP DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
-    STDMETHODIMP EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
 
 private:
     struct Offer
@@ -36,6 +49,7 @@ private:
     };
 
     const Offer* find(CLIPFORMAT format) const;
+    std::vector<FORMATETC> offeredFormats() const override;
 
     std::vector<Offer> m_offers;
 };

@@ -1,18 +1,9 @@
 #include "framework/PictureDataObject.h"
 
-#include "framework/Enumerator.h"
-
 #include <cstring>
 
 namespace zentyr {
 namespace {
-
-struct ListedFormat
-{
-    FORMATETC format;
-
-    FORMATETC detach() const { return format; }
-};
 
 GlobalMemory copyBlock(HGLOBAL block)
 {
@@ -62,40 +53,6 @@ HRESULT PictureDataObject::GetData(FORMATETC* request, STGMEDIUM* medium)
     }
     medium->tymed = offeredFormat().tymed;
     return S_OK;
-}
-
-HRESULT PictureDataObject::QueryGetData(FORMATETC* request)
-{
-    if (!request)
-        return E_INVALIDARG;
-    const FORMATETC offered = offeredFormat();
-    if (request->cfFormat != offered.cfFormat)
-        return DV_E_FORMATETC;
-    if (request->dwAspect != DVASPECT_CONTENT)
-        return DV_E_DVASPECT;
-    return (request->tymed & offered.tymed) ? S_OK : DV_E_TYMED;
-}
-
-HRESULT PictureDataObject::EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats)
-{
-    if (!formats)
-        return E_INVALIDARG;
-    *formats = nullptr;
-    if (direction != DATADIR_GET)
-        return E_NOTIMPL;
-    return comBoundary([&] {
-        std::vector<ListedFormat> listed{{offeredFormat()}};
-        return makeComObject<Enumerator<IEnumFORMATETC, ListedFormat>>(std::move(listed)).copyTo(formats);
-    });
-}
-
-HRESULT PictureDataObject::GetCanonicalFormatEtc(FORMATETC* request, FORMATETC* canonical)
-{
-    if (!request || !canonical)
-        return E_INVALIDARG;
-    *canonical = *request;
-    canonical->ptd = nullptr;
-    return DATA_S_SAMEFORMATETC;
 }
 
 } // namespace zentyr

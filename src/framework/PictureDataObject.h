@@ -3,12 +3,12 @@
 // It owns the picture and hands out copies. Its references own it.
 #pragma once
 
-#include "framework/ComObject.h"
+#include "framework/DataObject.h"
 #include "framework/Handles.h"
 
 namespace zentyr {
 
-class PictureDataObject final : public ComObject<IDataObject>
+class PictureDataObject final : public GivingDataObject
 {
 public:
     explicit PictureDataObject(EnhancedMetafileHandle metafile);
@@ -16,18 +16,12 @@ public:
     explicit PictureDataObject(GlobalMemory dib);
 
     STDMETHODIMP GetData(FORMATETC* request, STGMEDIUM* medium) override;
-    STDMETHODIMP QueryGetData(FORMATETC* request) override;
-    STDMETHODIMP EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats) override;
-    STDMETHODIMP GetCanonicalFormatEtc(FORMATETC* request, FORMATETC* canonical) override;
-    STDMETHODIMP GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-    STDMETHODIMP SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-    STDMETHODIMP DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
-    STDMETHODIMP DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
-    STDMETHODIMP EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
 
     FORMATETC offeredFormat() const;
 
 private:
+    std::vector<FORMATETC> offeredFormats() const override { return {offeredFormat()}; }
+
     EnhancedMetafileHandle m_metafile;
     BitmapHandle m_bitmap;
     GlobalMemory m_dib;

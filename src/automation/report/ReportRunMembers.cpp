@@ -17,23 +17,6 @@
 namespace zentyr {
 namespace {
 
-/// Whether GetNextRows hands a host the values of a field of this type.
-bool isRowType(ValueType type)
-{
-    switch (type) {
-    case ValueType::transientMemo:
-    case ValueType::persistentMemo:
-    case ValueType::blob:
-    case ValueType::bitmap:
-    case ValueType::icon:
-    case ValueType::picture:
-    case ValueType::oleObject:
-    case ValueType::chart:
-    case ValueType::unknown: return false;
-    default: return true;
-    }
-}
-
 /// The database fields in use, table by table in the order of the report's tables and, within a table, in the order
 /// of its columns. A column that no field stands for yet is in use nowhere, and no field is made for it.
 std::vector<RDDatabaseFieldDefinition*> rowColumns(const RDReportDefinition& definition)
@@ -49,7 +32,7 @@ std::vector<RDDatabaseFieldDefinition*> rowColumns(const RDReportDefinition& def
                 continue;
             RDDatabaseFieldDefinition* field =
                 fields->findDatabaseFieldByName(DatabaseColumn{table.getName(), column->name()}.qualifiedName());
-            if (field && field->getUseCount() != 0 && isRowType(field->getValueType()))
+            if (field && PrintExportJob::isRowField(*field))
                 columns.push_back(field);
         }
     }

@@ -147,21 +147,6 @@ HRESULT fieldValueToVariant(const DSFieldDataValue& value, VARIANT& result)
     return S_OK;
 }
 
-/// The formula columns of GetNextRows: formulas in use whose values a host can take.
-bool isRowFormula(const RDFieldDefinition& field)
-{
-    switch (field.getValueType()) {
-    case ValueType::blob:
-    case ValueType::bitmap:
-    case ValueType::icon:
-    case ValueType::picture:
-    case ValueType::oleObject:
-    case ValueType::chart:
-    case ValueType::unknown: return false;
-    default: return !field.isMemoType() && field.getUseCount() != 0;
-    }
-}
-
 /// A formula computed while printing has a value at a record only once something computes it there, as a section
 /// does when it is formatted. The rows compute it themselves, the formulas that others name first.
 Status computePrintTimeFormulas(const std::vector<RDFieldDefinition*>& formulas, DSRecordWindow& window,
@@ -525,7 +510,7 @@ HRESULT PrintExportJob::getNextRows(std::int32_t startRow, std::int32_t& rowCoun
         const std::size_t count = fields->getNumberOfFormulaFields(FormulaFilter::named);
         for (std::size_t i = 0; i < count; ++i) {
             RDFieldDefinition* field = fields->getNthFormulaField(i, FormulaFilter::named);
-            if (field && isRowFormula(*field))
+            if (field && isRowField(*field))
                 formulas.push_back(field);
         }
     }
@@ -674,6 +659,22 @@ std::uint32_t PrintExportJob::getRecordsPrinted()
     if (m_currentSink)
         m_recordsPrinted = m_currentSink->getRecordsPrinted();
     return m_recordsPrinted;
+}
+
+bool PrintExportJob::isRowField(const RDFieldDefinition& field)
+{
+    switch (field.getValueType()) {
+    case ValueType::transientMemo:
+    case ValueType::persistentMemo:
+    case ValueType::blob:
+    case ValueType::bitmap:
+    case ValueType::icon:
+    case ValueType::picture:
+    case ValueType::oleObject:
+    case ValueType::chart:
+    case ValueType::unknown: return false;
+    default: return field.getUseCount() != 0;
+    }
 }
 
 } // namespace zentyr

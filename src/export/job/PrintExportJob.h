@@ -46,6 +46,7 @@ class DSSyncStatusSink;
 class RDReportDocument;
 class RDReportParametersEntry;
 class RDDatabaseFieldDefinition;
+class RDFieldDefinition;
 struct ExportSinkSetup;
 class RDReportDefinition;
 
@@ -77,6 +78,9 @@ class PrintExportJob final : public CSObjectWithDependencies
     DECLARE_CLASS(PrintExportJob, CSObjectWithDependencies)
 
 public:
+    /// Whether GetNextRows hands a host the values of the field: one in use, of a type a host can take.
+    static bool isRowField(const RDFieldDefinition& field);
+
     /// The main or subreport document's job, made when it has none. Without memory: std::bad_alloc.
     static PrintExportJob& of(RDReportDocument& document);
 

@@ -22,6 +22,9 @@
 
 #include <gmock/gmock.h>
 
+#include <string>
+#include <vector>
+
 namespace zentyr::test {
 namespace {
 
@@ -60,6 +63,26 @@ protected:
         const Variant missing = Variant::missing();
         return tables()->Add(Bstr(data.path()).get(), Variant(name), missing, missing, missing, missing, missing,
                              missing, missing, missing);
+    }
+
+    /// The qualifiers of a table by its number, read one by one; the item past the last is refused.
+    std::vector<std::wstring> qualifiersOf(LONG number)
+    {
+        ComPtr<IDatabaseTable> table;
+        EXPECT_EQ(tables()->get_Item(number, table.put()), S_OK);
+        ComPtr<ITableQualifiers> qualifiers;
+        EXPECT_EQ(table->get_Qualifiers(qualifiers.put()), S_OK);
+        LONG count = -1;
+        EXPECT_EQ(qualifiers->get_Count(&count), S_OK);
+        std::vector<std::wstring> texts;
+        for (LONG item = 1; item <= count; ++item) {
+            Bstr text;
+            EXPECT_EQ(qualifiers->get_Item(item, text.put()), S_OK);
+            texts.emplace_back(text.view());
+        }
+        Bstr past;
+        EXPECT_EQ(qualifiers->get_Item(count + 1, past.put()), E_INVALIDARG);
+        return texts;
     }
 
     std::wstring nameOf(LONG number)
@@ -125,13 +148,7 @@ TEST_F(Database, RefusalsOfTheDefinitionAreReported)
     ASSERT_EQ(tables()->get_Item(1, orders.put()), S_OK);
     EXPECT_EQ(orders->SetLogOnInfo(Bstr(L"server").get(), Variant::missing(), Variant(7), Variant::missing()),
               DISP_E_TYPEMISMATCH);
-    ComPtr<ITableQualifiers> qualifiers;
-    ASSERT_EQ(orders->get_Qualifiers(qualifiers.put()), S_OK);
-    LONG count = -1;
-    ASSERT_EQ(qualifiers->get_Count(&count), S_OK);
-    EXPECT_EQ(count, 0) << "a table of a data file has no owner";
-    Bstr text;
-    EXPECT_EQ(qualifiers->get_Item(1, text.put()), E_INVALIDARG);
+    EXPECT_THAT(qualifiersOf(1), testing::IsEmpty()) << "a table of a data file has no owner";
 }
 
 TEST_F(Database, QualifiersAreTheEnginesWhereItHasThem)
@@ -143,16 +160,8 @@ TEST_F(Database, QualifiersAreTheEnginesWhereItHasThem)
                             Variant(PostgresFixture::dataSource()), missing, Variant(server.database()),
                             Variant(PostgresFixture::user()), Variant(PostgresFixture::password())),
               S_OK);
-    ComPtr<IDatabaseTable> orders;
-    ASSERT_EQ(tables()->get_Item(1, orders.put()), S_OK);
-    ComPtr<ITableQualifiers> qualifiers;
-    ASSERT_EQ(orders->get_Qualifiers(qualifiers.put()), S_OK);
-    LONG count = -1;
-    ASSERT_EQ(qualifiers->get_Count(&count), S_OK);
-    ASSERT_EQ(count, 1) << "a schema whose name holds a \".\" is one qualifier";
-    Bstr text;
-    ASSERT_EQ(qualifiers->get_Item(1, text.put()), S_OK);
-    EXPECT_EQ(text.view(), L"eu.sales");
+    EXPECT_THAT(qualifiersOf(1), testing::ElementsAre(L"eu.sales"))
+        << "a schema whose name holds a \".\" is one qualifier";
 }
 
 TEST_F(Database, UnboundFieldsTakeTheColumnsThatBearTheirNames)

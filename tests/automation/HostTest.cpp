@@ -176,6 +176,14 @@ protected:
         return report->Export(Variant(false));
     }
 
+    /// Advises a sink on the details section's events; the caller unadvises it through the point.
+    void adviseDetails(test::EventSink<>& sink, ComPtr<IConnectionPoint>& point, DWORD& cookie)
+    {
+        const auto container = queryInterface<IConnectionPointContainer>(details.get());
+        ASSERT_EQ(container->FindConnectionPoint(DIID_ISectionEvent, point.put()), S_OK);
+        ASSERT_EQ(point->Advise(sink.identity(), &cookie), S_OK);
+    }
+
     ComPtr<IApplication> application;
     ComPtr<IReport> report;
     ComPtr<ISection> details;
@@ -285,11 +293,9 @@ TEST_F(Host, HearsTheFormatEventOfEachDetailAndHasTheDesignBackAfterTheRun)
         EXPECT_EQ(details->put_Suppress(VARIANT_TRUE), S_OK) << "for this formatting";
         EXPECT_EQ(details->put_Name(Bstr(L"Renamed").get()), E_ACCESSDENIED);
     };
-    const auto container = queryInterface<IConnectionPointContainer>(details.get());
     ComPtr<IConnectionPoint> point;
-    ASSERT_EQ(container->FindConnectionPoint(DIID_ISectionEvent, point.put()), S_OK);
     DWORD cookie = 0;
-    ASSERT_EQ(point->Advise(sink->identity(), &cookie), S_OK);
+    ASSERT_NO_FATAL_FAILURE(adviseDetails(*sink, point, cookie));
 
     const test::TempFolder folder;
     ASSERT_EQ(exportPdf(folder.file(L"orders.pdf")), S_OK) << takeHostError();
@@ -306,16 +312,8 @@ TEST_F(Host, HearsTheFormatEventOfEachDetailAndHasTheDesignBackAfterTheRun)
 
 TEST_F(Host, ToldWhereInItsGroupEachFormattedDetailLies)
 {
-    ComPtr<IDatabase> database;
-    ASSERT_EQ(report->get_Database(database.put()), S_OK);
-    ComPtr<IDatabaseTables> tables;
-    ASSERT_EQ(database->get_Tables(tables.put()), S_OK);
-    ComPtr<IDatabaseTable> orders;
-    ASSERT_EQ(tables->get_Item(1, orders.put()), S_OK);
-    ComPtr<IDatabaseFieldDefinitions> fields;
-    ASSERT_EQ(orders->get_Fields(fields.put()), S_OK);
     ComPtr<IDatabaseFieldDefinition> customer;
-    ASSERT_EQ(fields->GetItemByName(Bstr(L"Customer").get(), customer.put()), S_OK);
+    ASSERT_EQ(test::findOrdersField(*report, L"Customer", customer.put()), S_OK);
     ASSERT_EQ(report->AddGroup(0, customer.get(), ztGCAnyValue, ztAscendingOrder), S_OK) << takeHostError();
 
     const auto sink = makeComObject<test::EventSink<>>();
@@ -331,11 +329,9 @@ TEST_F(Host, ToldWhereInItsGroupEachFormattedDetailLies)
         EXPECT_EQ(repeated, VARIANT_FALSE);
         places.push_back(std::wstring(start ? L"start" : L"") + (end ? L"end" : L""));
     };
-    const auto container = queryInterface<IConnectionPointContainer>(details.get());
     ComPtr<IConnectionPoint> point;
-    ASSERT_EQ(container->FindConnectionPoint(DIID_ISectionEvent, point.put()), S_OK);
     DWORD cookie = 0;
-    ASSERT_EQ(point->Advise(sink->identity(), &cookie), S_OK);
+    ASSERT_NO_FATAL_FAILURE(adviseDetails(*sink, point, cookie));
 
     const test::TempFolder folder;
     ASSERT_EQ(exportPdf(folder.file(L"orders.pdf")), S_OK) << takeHostError();

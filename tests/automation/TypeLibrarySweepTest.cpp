@@ -469,16 +469,8 @@ TEST(TypeLibrarySweep, NoFunctionOfTheLibraryFailsAHostThatPassesNothingUseful)
         ASSERT_EQ(application->NewReport(report.put()), S_OK);
         ASSERT_EQ(test::addOrdersTable(*report), S_OK);
         // Something in each collection, so that Item(1) reaches an object of each kind.
-        ComPtr<IDatabase> database;
-        ASSERT_EQ(report->get_Database(database.put()), S_OK);
-        ComPtr<IDatabaseTables> tables;
-        ASSERT_EQ(database->get_Tables(tables.put()), S_OK);
-        ComPtr<IDatabaseTable> table;
-        ASSERT_EQ(tables->get_Item(1, table.put()), S_OK);
-        ComPtr<IDatabaseFieldDefinitions> columns;
-        ASSERT_EQ(table->get_Fields(columns.put()), S_OK);
         ComPtr<IDatabaseFieldDefinition> customer;
-        ASSERT_EQ(columns->GetItemByName(Bstr(L"Customer").get(), customer.put()), S_OK);
+        ASSERT_EQ(test::findOrdersField(*report, L"Customer", customer.put()), S_OK);
         ASSERT_EQ(report->AddGroup(0, customer.get(), ztGCAnyValue, ztAscendingOrder), S_OK);
         ComPtr<ISortFields> sorts;
         ASSERT_EQ(report->get_RecordSortFields(sorts.put()), S_OK);

@@ -37,10 +37,12 @@ struct ItemsReport
 };
 
 /// An engine of the separated-values export of `document`, run with a stop flag: it stops after the first record.
-void runToFirstStop(RecordExport& run, RDReportDocument& document, std::unique_ptr<DSExportEngine>& engine)
+/// `groupLevel` is the level of grouping that the engine exports at.
+void runToFirstStop(RecordExport& run, RDReportDocument& document, std::unique_ptr<DSExportEngine>& engine,
+                    std::uint16_t groupLevel = 0)
 {
     ASSERT_OK(run.prepare(document, L"ztxf_sepv", 0));
-    ASSERT_OK(createRecordExportEngine(engine, run.sink, document, *run.dataSource, nullptr, 0, false));
+    ASSERT_OK(createRecordExportEngine(engine, run.sink, document, *run.dataSource, nullptr, groupLevel, false));
     const std::uint32_t stop = 1;
     bool done = true;
     ASSERT_OK(engine->run(nullptr, done, &stop));
@@ -288,20 +290,12 @@ TEST(ExportEngine, TheModulesFormatRecordsChangeTheTextButNotTheReport)
     addSqliteTable(report.definition(), data, L"items");
     report.placeField(report.detail(), report.column(L"items.amount"));
     RecordExport run;
-    ASSERT_OK(run.prepare(*report.document, L"ztxf_sepv", 0));
     std::unique_ptr<DSExportEngine> engine;
-    ASSERT_OK(createRecordExportEngine(engine, run.sink, *report.document, *run.dataSource, nullptr, 0, false));
-    const std::uint32_t stop = 1;
+    ASSERT_NO_FATAL_FAILURE(runToFirstStop(run, *report.document, engine));
     bool done = false;
-    ASSERT_OK(engine->run(nullptr, done, &stop));
 
     // The window now stands at the second record.
-    const AreaPairRecord* area = nullptr;
-    const std::uint16_t areas = run.report->areaPairCount;
-    for (std::uint16_t index = 0; index < areas; ++index)
-        if (const AreaPairRecord* each = run.report->areaPairs[index];
-            each->bandKind == static_cast<std::uint16_t>(ExportBandKind::details))
-            area = each;
+    const AreaPairRecord* area = detailsOf(run);
     ASSERT_NE(area, nullptr);
     const SectionRecord* section = area->sections[0];
     ASSERT_EQ(section->objectCount, 1);
@@ -335,12 +329,9 @@ TEST(ExportEngine, SectionFormatsAtARecordFollowTheExportsGroupLevel)
     report.addGroup(report.column(L"items.name"));
     report.placeField(report.detail(), report.column(L"items.name"));
     RecordExport run;
-    ASSERT_OK(run.prepare(*report.document, L"ztxf_sepv", 0));
     std::unique_ptr<DSExportEngine> engine;
-    ASSERT_OK(createRecordExportEngine(engine, run.sink, *report.document, *run.dataSource, nullptr, 2, false));
-    const std::uint32_t stop = 1;
+    ASSERT_NO_FATAL_FAILURE(runToFirstStop(run, *report.document, engine, 2));
     bool done = false;
-    ASSERT_OK(engine->run(nullptr, done, &stop));
 
     const auto evaluated = [&](ExportBandKind kind, std::size_t nth) {
         const std::uint16_t areas = run.report->areaPairCount;

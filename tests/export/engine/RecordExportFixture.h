@@ -16,7 +16,9 @@
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "tests/harness/GuardPages.h"
+#include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
+#include "tests/harness/TestReport.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +99,13 @@ inline ExportSinkKind sinkKindOf(std::uint16_t formatKind)
     case ExportFormatKind::pagesFlat: return ExportSinkKind::pagesGlobalMemory;
     default: return ExportSinkKind::recordsGeneral;
     }
+}
+
+/// Gives `report` the items table of `data` and puts the item's id first in its details, as the first column.
+inline void startWithItemIds(TestReport& report, const SqliteFixture& data)
+{
+    addSqliteTable(report.definition(), data, L"items");
+    report.placeField(report.detail(), report.column(L"items.id"), {0, 0, 600, 220});
 }
 
 /// One export of `document` with format `index` of `moduleName` ("ztxf_sepv"); `output` holds file 0.

@@ -112,8 +112,7 @@ TEST(SeparatedValuesExport, AFormulaComputedWhilePrintingHasItsValueInEveryRow)
     SqliteFixture data("CREATE TABLE items(id INTEGER, name TEXT, amount NUMERIC);"
                        "INSERT INTO items VALUES (1, 'a', 2.5), (2, 'b', 4), (3, 'c', NULL);");
     TestReport report;
-    addSqliteTable(report.definition(), data, L"items");
-    report.placeField(report.detail(), report.column(L"items.id"), {0, 0, 600, 220});
+    startWithItemIds(report, data);
     report.placeField(report.detail(), report.addFormula(L"Double", L"{items.id} * 2"), {800, 0, 1600, 220});
     RecordExport run;
     ASSERT_OK(run.run(*report.document, L"ztxf_sepv", 0)) << errorChainText();
@@ -125,8 +124,7 @@ TEST(SeparatedValuesExport, ARunningTotalHasTheTotalOfTheRecordsSoFarInEveryRow)
     SqliteFixture data("CREATE TABLE items(id INTEGER, amount NUMERIC);"
                        "INSERT INTO items VALUES (1, 2.5), (2, 4), (3, 10);");
     TestReport report;
-    addSqliteTable(report.definition(), data, L"items");
-    report.placeField(report.detail(), report.column(L"items.id"), {0, 0, 600, 220});
+    startWithItemIds(report, data);
     RDRunningTotalFieldDefinition* total = nullptr;
     ASSERT_OK(report.fields().addRunningTotalField(L"Running", {.field = &report.column(L"items.amount")}, nullptr,
                                                    nullptr, total));

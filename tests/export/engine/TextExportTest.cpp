@@ -154,8 +154,7 @@ TEST(TextExport, AnHtmlValueThatCannotBeReadAsHtmlIsWrittenAsTheTextItIs)
     SqliteFixture data("CREATE TABLE items(id INTEGER, note TEXT);"
                        "INSERT INTO items VALUES (1, '<b>bold</b>'), (2, 'plain');");
     TestReport report;
-    addSqliteTable(report.definition(), data, L"items");
-    report.placeField(report.detail(), report.column(L"items.id"), {0, 0, 600, 220});
+    startWithItemIds(report, data);
     RDFieldObject& note = report.placeField(report.detail(), report.column(L"items.note"), {800, 0, 3000, 220});
     RDFieldFormat format = *note.getFieldFormatOptions();
     format.string().textInterpretation = TextInterpretation::html;

@@ -183,6 +183,35 @@ struct ReportOverOrders
         return amounts;
     }
 
+    /// What a window that walks the records shows of the first group, a customer: each record's id, and the ids
+    /// where a customer begins and where it ends.
+    struct GroupWalk
+    {
+        std::vector<double> ids;
+        std::vector<double> begins;
+        std::vector<double> ends;
+    };
+
+    /// A walk of a window that skips groups as `skipGroups` and `skipLevel` ask.
+    GroupWalk walkGroups(DSDataSource& walked, bool skipGroups, std::uint16_t skipLevel) const
+    {
+        GroupWalk shown;
+        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&walked);
+        DSRecordPosition start;
+        EXPECT_OK(window->moveToRecord(start, nullptr, skipGroups, skipLevel, true));
+        for (int guard = 0; !window->isEndOfData() && guard < 20; ++guard) {
+            FieldValueRef id;
+            EXPECT_OK(window->getCurrentValue(report.column(L"orders.id"), id));
+            shown.ids.push_back(numberOf(id).value_or(-1) / 100);
+            if (window->isGroupSkip() && window->getGroupSkipLevel() <= 1)
+                shown.begins.push_back(shown.ids.back());
+            if (window->isGroupEnd() && window->getGroupEndLevel() <= 1)
+                shown.ends.push_back(shown.ids.back());
+            EXPECT_OK(window->moveNext(nullptr, skipGroups, skipLevel));
+        }
+        return shown;
+    }
+
     test::TestReport report;
     test::SqliteFixture data;
     test::StateHost host;
@@ -1206,26 +1235,10 @@ TEST(DataSource, AnOuterGroupBeginsAndEndsAroundTheInnerGroupsThatGroupSelection
         "SELECT id FROM orders AS o WHERE amount > 2 AND NOT EXISTS (SELECT 1 FROM orders AS p WHERE p.amount > 2 AND "
         "p.customer = o.customer AND p.id > o.id) ORDER BY customer, id");
 
-    std::vector<double> walked;
-    std::vector<double> begins;
-    std::vector<double> ends;
-    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
-    DSRecordPosition start;
-    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
-    for (int guard = 0; !window->isEndOfData() && guard < 20; ++guard) {
-        FieldValueRef id;
-        ASSERT_OK(window->getCurrentValue(orders.report.column(L"orders.id"), id));
-        const double shown = numberOf(id).value_or(-1) / 100;
-        walked.push_back(shown);
-        if (window->isGroupSkip() && window->getGroupSkipLevel() <= 1)
-            begins.push_back(shown);
-        if (window->isGroupEnd() && window->getGroupEndLevel() <= 1)
-            ends.push_back(shown);
-        ASSERT_OK(window->moveNext(nullptr, false, 0));
-    }
-    EXPECT_EQ(walked, kept);
-    EXPECT_EQ(begins, customerBegins);
-    EXPECT_EQ(ends, customerEnds);
+    const ReportOverOrders::GroupWalk walked = orders.walkGroups(dataSource, false, 0);
+    EXPECT_EQ(walked.ids, kept);
+    EXPECT_EQ(walked.begins, customerBegins);
+    EXPECT_EQ(walked.ends, customerEnds);
 }
 
 TEST(DataSource, AWindowThatSkipsGroupsShowsTheFirstAndLastRecordOfEach)
@@ -1242,22 +1255,10 @@ TEST(DataSource, AWindowThatSkipsGroupsShowsTheFirstAndLastRecordOfEach)
             orders.data.numbers("SELECT id FROM orders WHERE id IN (SELECT min(id) FROM orders GROUP BY customer) OR "
                                 "id IN (SELECT max(id) FROM orders GROUP BY customer) ORDER BY id");
 
-        std::vector<double> walked;
-        std::vector<double> ends;
-        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
-        DSRecordPosition start;
-        ASSERT_OK(window->moveToRecord(start, nullptr, true, 1, true));
-        for (int guard = 0; !window->isEndOfData() && guard < 20; ++guard) {
-            FieldValueRef id;
-            ASSERT_OK(window->getCurrentValue(orders.report.column(L"orders.id"), id));
-            walked.push_back(numberOf(id).value_or(-1) / 100);
-            if (window->isGroupEnd() && window->getGroupEndLevel() <= 1)
-                ends.push_back(walked.back());
-            ASSERT_OK(window->moveNext(nullptr, true, 1));
-        }
-        EXPECT_EQ(walked, expected);
+        const ReportOverOrders::GroupWalk walked = orders.walkGroups(dataSource, true, 1);
+        EXPECT_EQ(walked.ids, expected);
         // Each customer still ends on its last record.
-        EXPECT_EQ(ends, orders.data.numbers("SELECT max(id) FROM orders GROUP BY customer ORDER BY customer"));
+        EXPECT_EQ(walked.ends, orders.data.numbers("SELECT max(id) FROM orders GROUP BY customer ORDER BY customer"));
     }
 }
 

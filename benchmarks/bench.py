@@ -1,0 +1,194 @@
+"""Runs the benchmark and prints its table: each piece of work of the report server beside its floor, measured in
+the same run under the same Wine, each figure the median of three runs.
+usage: bench.py ROOT ROWS   (scripts/bench sets up Wine and the build first)
+"""
+import os
+import statistics
+import subprocess
+import sys
+import threading
+import time
+from pathlib import Path
+
+RUNS = 3
+REGIONS = 50
+MANY_REGIONS = 100_000
+STARTUP_ROWS = 1_000
+MEGABYTE = 1024 * 1024
+
+
+def windows_path(path):
+    return "Z:" + str(path).replace("/", "\\")
+
+
+class PeakMemory(threading.Thread):
+    """The peak resident set of a Wine process, which is its peak working set, from its VmHWM in /proc.
+
+    `wine` hands a program to a process of its own and waits for it, so the process is found by its command line. The
+    mark only rises, and is read every few milliseconds until the process ends.
+    """
+
+    def __init__(self, program, arguments, launcher):
+        super().__init__(daemon=True)
+        self.program = program.lower().encode()
+        self.arguments = arguments.encode()
+        self.launcher = launcher
+        self.bytes = 0
+
+    def find(self):
+        for entry in os.scandir("/proc"):
+            if not entry.name.isdigit():
+                continue
+            try:
+                words = Path(entry.path, "cmdline").read_bytes().split(b"\0")
+            except OSError:
+                continue
+            # Until Wine has started the program, the process has the loader's command line.
+            if words[0].lower().endswith(b"\\" + self.program) and self.arguments in b" ".join(words):
+                return entry.path
+        return None
+
+    def run(self):
+        while (process := self.find()) is None:
+            if self.launcher.poll() is not None:
+                return
+            time.sleep(0.005)
+        try:
+            while True:
+                status = Path(process, "status").read_text()
+                mark = next(line for line in status.splitlines() if line.startswith("VmHWM:"))
+                self.bytes = max(self.bytes, int(mark.split()[1]) * 1024)
+                time.sleep(0.005)
+        except (OSError, StopIteration):
+            return
+
+
+class Bench:
+    def __init__(self, root, rows):
+        self.root = Path(root)
+        self.rows = rows
+        self.bin = self.root / "build/win64/bin"
+        self.work = self.root / "build/win64/bench"
+        self.work.mkdir(parents=True, exist_ok=True)
+
+    def database(self, rows, regions=REGIONS):
+        path = self.work / f"sales-{rows}-{regions}.db"
+        if not path.exists():
+            made = path.with_suffix(".new")
+            subprocess.run([sys.executable, self.root / "benchmarks/make_sales_table.py", made, str(rows),
+                            str(regions)], check=True)
+            made.rename(path)
+        return path
+
+    def run(self, program, *arguments, memory=False):
+        """Runs a program or a script under Wine: its output, its wall-clock seconds and, if asked, its peak resident
+        set (watching it costs time)."""
+        command = ["wine"]
+        if str(program).endswith(".vbs"):
+            command += ["cscript", "//nologo"]
+        command += [windows_path(program), *arguments]
+        started = time.perf_counter()
+        process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        host = "cscript.exe" if str(program).endswith(".vbs") else Path(program).name
+        peak = PeakMemory(host, " ".join(arguments), process)
+        if memory:
+            peak.start()
+        output = process.stdout.read()
+        process.wait()
+        seconds = time.perf_counter() - started
+        if memory:
+            peak.join()
+        if process.returncode != 0 or "FAILED" in output:
+            sys.exit(f"{Path(program).name} {' '.join(arguments)} failed: {output.strip()}")
+        return output, seconds, peak.bytes
+
+    def timed(self, program, *arguments):
+        """The seconds that a program says its work took, the median of three runs."""
+        times = []
+        for _ in range(RUNS):
+            output = self.run(program, *arguments)[0]
+            lines = [line for line in output.splitlines() if line.startswith("seconds=")]
+            if not lines:
+                sys.exit(f"{Path(program).name} {' '.join(arguments)} gave no time: {output.strip()}")
+            times.append(float(lines[-1].split("=")[1]))
+        return statistics.median(times)
+
+    def whole(self, program, *arguments):
+        """The wall-clock seconds of a whole run of a program, the median of three."""
+        return statistics.median(self.run(program, *arguments)[1] for _ in range(RUNS))
+
+    def report(self, work, rows, regions=REGIONS):
+        output = windows_path(self.work / f"out-{work}-{rows}-{regions}.{work}")
+        return self.timed(self.root / "benchmarks/sales_report.vbs", windows_path(self.database(rows, regions)),
+                          work, output)
+
+    def pages(self, rows):
+        pdf = self.work / f"out-pdf-{rows}-{REGIONS}.pdf"
+        info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
+        return int(next(line.split()[1] for line in info.splitlines() if line.startswith("Pages:")))
+
+
+def count(rows):
+    return f"{rows:,}"
+
+
+def main(root, rows):
+    bench = Bench(root, rows)
+    tenth, hundredth = rows // 10, rows // 100
+    table = []
+
+    def add(work, floor, figure, floor_figure, limit, unit="s"):
+        ratio = figure / floor_figure if floor_figure else float("inf")
+        shown = f"{figure:.3f} s" if unit == "s" else f"{figure / MEGABYTE:.0f} MB"
+        floor_shown = f"{floor_figure:.3f} s" if floor_figure is not None else ""
+        table.append((work, floor, floor_shown, shown, f"{ratio:.2f}" if floor_figure else "", limit))
+
+    say = lambda text: print(text, file=sys.stderr, flush=True)
+    say(f"Reading {count(rows)} rows")
+    sql = bench.timed(bench.bin / "sqlite_floor.exe", windows_path(bench.database(rows)))
+    read, read_tenth = bench.report("read", rows), bench.report("read", tenth)
+    say(f"Exporting {count(rows)} rows to separated values")
+    csv, csv_tenth = bench.report("csv", rows), bench.report("csv", tenth)
+    say(f"Exporting {count(tenth)} rows to PDF")
+    pdf, pdf_tenth = bench.report("pdf", tenth), bench.report("pdf", hundredth)
+    lines = tenth + 2 * REGIONS
+    drawing = bench.timed(bench.bin / "cairo_floor.exe", windows_path(bench.database(tenth)),
+                          windows_path(bench.work / "floor.pdf"), str(-(-lines // bench.pages(tenth))))
+    say(f"Reading {count(rows)} rows in {count(MANY_REGIONS)} groups")
+    grouped = bench.report("read", rows, MANY_REGIONS)
+
+    say(f"Exporting {count(rows)} rows to PDF once, for the peak memory")
+    output, _, peak = bench.run(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(rows)),
+                                "pdf", windows_path(bench.work / f"out-pdf-{rows}-memory.pdf"), memory=True)
+    say("Starting up")
+    small = bench.work / "startup.rpt"
+    bench.run(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(STARTUP_ROWS)), "save",
+              windows_path(small))
+    nothing = bench.whole(bench.root / "benchmarks/nothing.vbs")
+    startup = bench.whole(bench.root / "benchmarks/startup.vbs", windows_path(small),
+                          windows_path(bench.work / "startup.pdf"))
+
+    floor = "SQLite alone, every column of ORDER BY region, customer"
+    add(f"ReadRecords, {count(rows)} rows", floor, read, sql, "at most 4 times")
+    add(f"separated values, {count(rows)} rows, reading included", floor, csv, sql, "at most 10 times")
+    add(f"PDF, {count(tenth)} rows, reading included", "cairo alone drawing the same strings", pdf, drawing,
+        "at most 2 times")
+    add(f"ReadRecords, {count(rows)} rows", f"the same, {count(tenth)} rows", read, read_tenth, "at most 12 times")
+    add(f"separated values, {count(rows)} rows", f"the same, {count(tenth)} rows", csv, csv_tenth,
+        "at most 12 times")
+    add(f"PDF, {count(tenth)} rows", f"the same, {count(hundredth)} rows", pdf, pdf_tenth, "at most 12 times")
+    add(f"ReadRecords, {count(rows)} rows in {count(MANY_REGIONS)} groups", f"the same in {REGIONS} groups", grouped,
+        read, "at most 3 times")
+    add(f"peak memory, {count(rows)} rows to PDF", "", peak, None, "at most 300 MB", unit="MB")
+    table.append(("create, open a small report, export a page", "a script that does nothing", f"{nothing:.3f} s",
+                  f"{startup:.3f} s", f"+{startup - nothing:.3f} s", "at most 0.3 s more"))
+
+    heads = ("work", "floor", "floor's time", "figure", "ratio", "must reach")
+    widths = [max(len(row[column]) for row in [heads, *table]) for column in range(len(heads))]
+    for row in [heads, tuple("-" * width for width in widths), *table]:
+        print("| " + " | ".join(cell.ljust(width) for cell, width in zip(row, widths)) + " |")
+    print(f"\n{os.cpu_count()} cores; load average {os.getloadavg()[0]:.1f} at the end")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], int(sys.argv[2]))

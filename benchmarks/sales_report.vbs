@@ -1,0 +1,79 @@
+' Builds the benchmark's report through automation and times one piece of work on it.
+' usage: cscript sales_report.vbs DATABASE WORK [OUTPUT]
+'   WORK is "read" (ReadRecords), "csv" or "pdf" (an export to OUTPUT, reading included), or "save" (saves the report
+'   to OUTPUT, for the start-up measure).
+' The last line is "seconds=" and the time the work took, as the script host's clock gives it.
+
+Const groupOnAnyValue = 14   ' ztGCAnyValue
+Const ascending = 0
+Const sumOf = 0              ' ztSTSum
+Const countOf = 6            ' ztSTCount
+Const pageNumber = 7         ' ztSVTPageNumber
+Const pdfFormat = 31         ' ztEFTPortableDocFormat
+Const separatedValues = 5    ' ztEFTCommaSeparatedValues
+Const toDisk = 1             ' ztEDTDiskFile
+
+Function BuildReport(database)
+    Dim report, sales, details, footer, i, column
+    Set report = CreateObject("ZentyrDesignRunTime.Application.10").NewReport()
+    report.Database.Tables.Add database, "sales"
+    Set sales = report.Database.Tables(1)
+    report.FormulaFields.Add "Amount", "{sales.qty} * {sales.price}"
+
+    report.AddGroup 0, sales.Fields.GetItemByName("region"), groupOnAnyValue, ascending
+    report.Areas("GH1").Sections(1).AddFieldObject "{sales.region}", 0, 0
+    report.RecordSortFields.Add sales.Fields.GetItemByName("customer"), ascending
+
+    Set details = report.Areas("D").Sections(1)
+    Dim fields, lefts, widths
+    fields = Array("{sales.id}", "{sales.customer}", "{sales.sold}", "{sales.qty}", "{sales.price}", "{@Amount}")
+    lefts = Array(0, 1200, 3600, 5200, 6400, 8000)
+    widths = Array(1000, 2200, 1400, 1000, 1400, 1600)
+    For i = 0 To UBound(fields)
+        Set column = details.AddFieldObject(fields(i), lefts(i), 0)
+        column.Width = widths(i)
+        If i = 0 Or i = 3 Then column.DecimalPlaces = 0
+    Next
+
+    Set footer = report.Areas("GF1").Sections(1)
+    footer.AddSummaryFieldObject "{@Amount}", sumOf, 8000, 0
+    footer.AddSummaryFieldObject "{sales.id}", countOf, 5200, 0
+    report.Areas("PF").Sections(1).AddSpecialVarFieldObject pageNumber, 8000, 0
+    Set BuildReport = report
+End Function
+
+Sub ExportTo(report, format, path)
+    Dim options
+    Set options = report.ExportOptions
+    options.FormatType = format
+    options.DestinationType = toDisk
+    options.DiskFileName = path
+    report.Export False
+End Sub
+
+Sub Main(arguments)
+    Dim report, work, started
+    Set report = BuildReport(arguments(0))
+    work = arguments(1)
+    started = Timer
+    Select Case work
+        Case "read" report.ReadRecords
+        Case "csv" ExportTo report, separatedValues, arguments(2)
+        Case "pdf" ExportTo report, pdfFormat, arguments(2)
+        Case "save" report.Save arguments(2)
+        Case Else Err.Raise 5, , "There is no work """ & work & """."
+    End Select
+    Dim seconds
+    seconds = Timer - started
+    ' The clock starts again at midnight.
+    If seconds < 0 Then seconds = seconds + 86400
+    WScript.Echo "seconds=" & CStr(seconds)
+End Sub
+
+' Wine's script host shows nothing of an uncaught error, so the script reports its own.
+On Error Resume Next
+Main WScript.Arguments
+If Err.Number <> 0 Then
+    WScript.Echo "FAILED: error " & Hex(Err.Number) & ": " & Err.Description
+    WScript.Quit 1
+End If

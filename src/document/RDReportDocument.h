@@ -78,6 +78,11 @@ public:
         return static_cast<const RDReportDocument&>(CSDoc::getMainDocument());
     }
     RDReportDocument* getSubreportDocument(std::size_t index) const;
+    /// By the number under which this document keeps it; a subreport object refers to its document so.
+    RDReportDocument* findSubreportDocument(std::uint32_t number) const
+    {
+        return static_cast<RDReportDocument*>(findSubdocument(number));
+    }
     std::vector<RDReportDocument*> getSubreportDocuments() const;
     /// This document, then all below it.
     std::vector<RDReportDocument*> getDocumentTree();

@@ -19,7 +19,7 @@ class RDOlapCubeInfo;
 class RDPromptingVarFieldDefinition;
 class RDReportDocument;
 class RDReportObject;
-class RDSubreportLinkSet;
+class RDSubreportPromptingVarLinkObject;
 
 class ObjectRole
 {
@@ -44,7 +44,8 @@ public:
     /// Null until the subreport's document has been loaded.
     virtual RDReportDocument* getSubreportDocument() const = 0;
 
-    virtual RDSubreportLinkSet& getLinks() = 0;
+    /// Null when the object has no link list, which counts as an empty one.
+    virtual RDSubreportPromptingVarLinkObject* getLinks() = 0;
     virtual bool areLinksValid() const = 0;
     virtual Status checkLinks() = 0;
     /// Adds, updates or removes one link.

@@ -354,7 +354,7 @@ public:
     std::vector<RDReportDefinition*> getSubreportDefinitions() const;
     SubreportRole* findSubreportObject(const RDReportDocument& document) const;
     bool hasSubreportFor(const RDReportDocument& document) const { return findSubreportObject(document) != nullptr; }
-    RDSubreportLinkSet* getSubreportLinks(const RDReportDocument& document) const;
+    RDSubreportPromptingVarLinkObject* getSubreportLinks(const RDReportDocument& document) const;
     bool allSubreportLinksValid() const;
     Status checkSubreportLinks() const;
     Status setSubreportLink(SubreportRole& subreport, const SubreportLinkRequest& request);

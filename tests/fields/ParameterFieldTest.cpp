@@ -49,7 +49,7 @@ protected:
                 .isPlacedInGroup = true,
                 .groupNumber = 11,
                 .isGroupExclusive = false,
-                .reservedOption = 12};
+                .madeForLink = 12};
     }
 
     Status read(std::span<const std::byte> bytes, Parameter& parameter)

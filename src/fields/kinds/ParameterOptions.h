@@ -72,8 +72,9 @@ struct ParameterOptions
     std::uint16_t groupNumber = 0;
     bool isGroupExclusive = true;
 
-    /// Files carry it, and nothing here reads it.
-    std::uint16_t reservedOption = 0;
+    /// Non-zero for a parameter that was made to take the value of a subreport link. Removing the link removes the
+    /// parameter and its comparisons in the selection formulas. A word in files.
+    std::uint16_t madeForLink = 0;
 
     bool operator==(const ParameterOptions&) const = default;
 };

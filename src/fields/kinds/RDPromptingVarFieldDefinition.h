@@ -47,6 +47,7 @@ public:
     bool allowsNull() const { return m_options.allowsNull; }
     DiscreteOrRangeKind getDiscreteOrRangeKind() const { return m_options.kind; }
     bool isPassword() const;
+    bool isMadeForLink() const { return m_options.madeForLink != 0; }
     bool allowsMultipleValues() const override { return m_options.allowsMultipleValues; }
     /// A parameter that takes both keeps its discrete values as ranges, and so answers false here.
     bool allowsDiscreteValues() const override { return m_options.kind == DiscreteOrRangeKind::discrete; }

@@ -87,7 +87,7 @@ Status transferArchiveForm(CSArchive& archive, Options& options, std::uint16_t& 
             return readTypedValueFromArchive(options.valueType, entry.value, archive);
     };
 
-    RETURN_IF_ERROR(transfer(number, options.prompt, asShort(options.valueType), options.reservedOption,
+    RETURN_IF_ERROR(transfer(number, options.prompt, asShort(options.valueType), options.madeForLink,
                              options.linkedFieldName, asShort(options.valueType),
                              listOf<std::uint16_t>(options.defaultValues, value), asWord(options.disallowsEditing)));
     RETURN_IF_ERROR(transferLimitsAndMask(archive, options));
@@ -148,7 +148,7 @@ Status RDPromptingVarFieldDefinition::writeRecordItems(CSRecordStream& stream) c
     };
 
     RETURN_IF_ERROR(RDFieldDefinition::writeRecords(stream));
-    RETURN_IF_ERROR(stream.write(m_number, options.prompt, options.reservedOption));
+    RETURN_IF_ERROR(stream.write(m_number, options.prompt, options.madeForLink));
     RETURN_IF_ERROR(getOwner()->writeFieldDefinition(linked && linked->isUsedOrHeld() ? linked : nullptr, stream));
     RETURN_IF_ERROR(stream.write(asCompact(options.valueType), listOf<std::uint16_t>(options.defaultValues, value)));
     RETURN_IF_ERROR(transferLimitsAndMask(stream, options));
@@ -184,7 +184,7 @@ Status RDPromptingVarFieldDefinition::readRecordItems(CSRecordStream& stream, Pe
 
     RETURN_IF_ERROR(RDFieldDefinition::readRecords(stream, pending));
     m_creationName = getStoredName();
-    RETURN_IF_ERROR(stream.read(number, options.prompt, options.reservedOption));
+    RETURN_IF_ERROR(stream.read(number, options.prompt, options.madeForLink));
     RETURN_IF_ERROR(RDFieldManager::readPendingFieldRef(pending, stream, *this));
     RETURN_IF_ERROR(stream.read(asCompact(options.valueType), listOf<std::uint16_t>(options.defaultValues, value)));
     RETURN_IF_ERROR(transferLimitsAndMask(stream, options));
@@ -276,7 +276,7 @@ Status RDPromptingVarFieldDefinition::readLegacyItems(CSArchive& archive, std::u
     RDFieldDefinition* linked = nullptr;
     const auto value = [&](auto& entry) { return readTypedValueFromArchive(options.valueType, entry.value, archive); };
 
-    RETURN_IF_ERROR(archive.read(number, options.prompt, options.reservedOption));
+    RETURN_IF_ERROR(archive.read(number, options.prompt, options.madeForLink));
     RETURN_IF_ERROR(archive.readObject(linked));
     RETURN_IF_ERROR(archive.read(asShort(options.valueType)));
     if (version >= legacyVersionWithList)

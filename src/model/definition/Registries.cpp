@@ -55,10 +55,10 @@ SubreportRole* RDReportDefinition::findSubreportObject(const RDReportDocument& d
     return m_subreportObjects.find([&](const SubreportRole& role) { return role.getSubreportDocument() == &document; });
 }
 
-RDSubreportLinkSet* RDReportDefinition::getSubreportLinks(const RDReportDocument& document) const
+RDSubreportPromptingVarLinkObject* RDReportDefinition::getSubreportLinks(const RDReportDocument& document) const
 {
     SubreportRole* subreport = findSubreportObject(document);
-    return subreport ? &subreport->getLinks() : nullptr;
+    return subreport ? subreport->getLinks() : nullptr;
 }
 
 bool RDReportDefinition::allSubreportLinksValid() const

@@ -753,7 +753,7 @@ public:
     bool isOnDemand() const override { return m_onDemand; }
     RDReportObject& asReportObject() override { return *this; }
     RDReportDocument* getSubreportDocument() const override { return nullptr; }
-    RDSubreportLinkSet& getLinks() override { throw std::logic_error("no links"); }
+    RDSubreportPromptingVarLinkObject* getLinks() override { return nullptr; }
     bool areLinksValid() const override { return true; }
     Status checkLinks() override { throw std::logic_error("no links"); }
     Status setLink(const SubreportLinkRequest&) override { throw std::logic_error("no links"); }

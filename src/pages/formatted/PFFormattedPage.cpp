@@ -23,6 +23,7 @@
 #include "support/errors/ErrorChain.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace zentyr {
 
@@ -621,8 +622,12 @@ std::uint32_t PFFormattedPage::horizontalPageCount()
 {
     if (m_printableWidth <= 0)
         return 1;
-    const Twips content = contentWidth();
-    return std::max<std::uint32_t>(1, static_cast<std::uint32_t>((content + m_printableWidth - 1) / m_printableWidth));
+    // An object of a damaged file can reach to the end of the coordinates: the sum is taken in 64 bits, and the count
+    // is kept to what widened sections can measure.
+    const std::int64_t content = contentWidth();
+    const std::int64_t count = (content + m_printableWidth - 1) / m_printableWidth;
+    const std::int64_t most = std::numeric_limits<Twips>::max() / m_printableWidth;
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(count, 1, most));
 }
 
 std::size_t PFFormattedPage::stretchForHorizontalPages()

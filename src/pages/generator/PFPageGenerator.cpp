@@ -152,8 +152,11 @@ void PFPageGenerator::setPageSize(TwipsSize pageSize)
     m_pageHeight = pageSize.height;
     const PageMargins margins = m_margins ? *m_margins : PageMargins{0, 0, 0, 0};
     auto margin = [](Twips value) { return value == unsetTwips ? 0 : value; };
-    m_printableWidth = m_pageWidth - margin(margins.left) - margin(margins.right);
-    m_printableHeight = m_pageHeight - margin(margins.top) - margin(margins.bottom);
+    // The margins come from the report file, so the differences are taken in 64 bits.
+    m_printableWidth =
+        saturatedLength(std::int64_t{m_pageWidth} - margin(margins.left) - std::int64_t{margin(margins.right)});
+    m_printableHeight =
+        saturatedLength(std::int64_t{m_pageHeight} - margin(margins.top) - std::int64_t{margin(margins.bottom)});
     // The page footer's room is kept free of the body.
     m_footerReserve = 0;
     if (const RDReportDefinition* report = leavesOutPageAreas() ? nullptr : definition())

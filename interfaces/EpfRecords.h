@@ -65,6 +65,7 @@ enum class EpfTag : std::uint16_t {
     fieldWithText = 49,
     endOfObjectText = 50,
     text = 51,
+    inPlaceSubreport = 66, ///< common part; cS font; cS sub-page; S tool tip; S hyperlink; S tab text
     pageLines = 67,
     pageBoxes = 68,
     startOfPictures = 70, ///< cW picture group
@@ -76,6 +77,7 @@ enum class EpfTag : std::uint16_t {
     mapDefinitionObject = 78,
     printer = 81,       ///< S name; S driver; S port; W orientation; W paper size; W length; W width
     documentFlags = 82, ///< B flags; W scale
+    onDemandSubreport = 80, ///< common part; cS font; S caption; S tab text; S tool tip; S hyperlink
     placeHolder = 83,
     gridHeadingDefinitionObject = 84,
     gridLineStyle = 87,
@@ -85,6 +87,7 @@ enum class EpfTag : std::uint16_t {
     sectionFormat = 92,
     string = 93, ///< S one entry of the string table
     documentInformation = 94,
+    onDemandSubreportStart = 96, ///< cS definition object; cL the first caption line's top
     pageHeader = 105,
     metafile = 106,
     hyperlink = 107,

@@ -7,6 +7,7 @@
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/areas/RDSection.h"
 #include "model/objects/RDReportObject.h"
+#include "pages/formatted/PFFormattedSubreportObject.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSMemFile.h"
 
@@ -428,6 +429,7 @@ EpfPageGeometry EpfPageWriter::geometryOf(const EpfPageLayout& layout) const
     geometry.bottomMargin = layout.bottomMargin;
     geometry.pageNumber = layout.pageNumber;
     geometry.lastPageSoFar = layout.lastPageSoFar;
+    geometry.inPlaceSubreports = tableIndex(m_subreports.size());
 
     const bool byMarkedObjects = m_options.has(EpfOption::valueFormat, EpfValueFormat::onlyMarkedObjects);
     const bool lastPage =
@@ -460,10 +462,27 @@ Status EpfPageWriter::writePageBodyEnd()
     return writeMarker(EpfTag::endOfPageBody, ExportError::pageStructure);
 }
 
+void EpfPageWriter::registerInPlaceSubreport(const PFFormattedSubreportObject& subreport)
+{
+    if (std::ranges::find(m_subreports, &subreport) == m_subreports.end())
+        m_subreports.push_back(&subreport);
+}
+
+std::uint16_t EpfPageWriter::inPlaceSubreportIndex(const PFFormattedSubreportObject& subreport) const
+{
+    const auto found = std::ranges::find(m_subreports, &subreport);
+    return found == m_subreports.end() ? absentIndex : tableIndex(static_cast<std::size_t>(found - m_subreports.begin()));
+}
+
 Status EpfPageWriter::writeSubreportPages()
 {
-    // In-place subreports are not registered with the writer, so a page holds none of their nested pages.
-    return Status::ok;
+    const bool wholePage = m_wholePage;
+    m_wholePage = false;
+    Status status = Status::ok;
+    for (std::size_t index = 0; index < m_subreports.size() && succeeded(status); ++index)
+        status = m_subreports[index]->writeSubreportPage(*this, static_cast<std::int16_t>(tableIndex(index)));
+    m_wholePage = wholePage;
+    return wrap(status, ExportError::pageStructure);
 }
 
 Status EpfPageWriter::writeClosingRecords()

@@ -28,6 +28,7 @@
 namespace zentyr {
 
 class CSFileBase;
+class PFFormattedSubreportObject;
 class RDAdornmentTypeInstance;
 class RDFieldFormatInstance;
 class RDReportObject;
@@ -131,6 +132,12 @@ public:
     void addSectionFormat(const RDSectionOptionsInstance* sectionFormat);
     /// Gives the number by which groupPathIndex finds the path once the table has been written.
     std::size_t addGroupPath(EpfGroupPath path);
+    /// An in-place subreport of the page, whose nested page writeSubreportPages writes; kept in the order met, which
+    /// is section order. Registering it again changes nothing.
+    void registerInPlaceSubreport(const PFFormattedSubreportObject& subreport);
+    /// Its sub-page index; absentIndex for one not registered.
+    std::uint16_t inPlaceSubreportIndex(const PFFormattedSubreportObject& subreport) const;
+    std::size_t inPlaceSubreportCount() const { return m_subreports.size(); }
 
     // Index lookups while records are written; PageTables::absent for what was not registered.
 
@@ -150,6 +157,8 @@ public:
 
     /// A whole page, or the nested page of an in-place subreport.
     bool isWholePage() const { return m_wholePage; }
+    /// Cleared while the pages of in-place subreports are collected and written.
+    void setWholePage(bool on) { m_wholePage = on; }
     bool hasPlaceHolders() const { return m_hasPlaceHolders; }
     void setHasPlaceHolders(bool hasPlaceHolders) { m_hasPlaceHolders = hasPlaceHolders; }
 
@@ -165,6 +174,7 @@ public:
     Status writeRecordBlock89();
     Status writePageGeometry(const EpfPageLayout& layout);
     Status writePageBodyEnd();
+    /// The nested page of every registered in-place subreport, with the whole-page flag cleared.
     Status writeSubreportPages();
     Status writeClosingRecords();
     Status writePageEnd();
@@ -226,6 +236,7 @@ private:
     std::vector<std::size_t> m_groupPathTable;     ///< the registrations written, after merging
     std::vector<std::uint16_t> m_groupPathIndexes; ///< of each registration
 
+    std::vector<const PFFormattedSubreportObject*> m_subreports;
     bool m_wholePage = true;
     bool m_hasPlaceHolders = false;
 };

@@ -330,6 +330,66 @@ std::vector<std::uint8_t> styledLinesPage()
     return page.bytes;
 }
 
+// A page with an in-place subreport: its object's frame stands at (1000, 500) in the section, 6000 by 1200 twips, and
+// its sub-page, after the page's body, holds a section with two lines of the subreport. The second line lies below
+// the frame's bottom, so the frame clips it away; a second subreport is hidden and its sub-page draws nothing.
+constexpr std::int32_t frameLeft = 1000, frameTop = 500, frameWidth = 6000, frameHeight = 1200;
+
+std::vector<std::uint8_t> subreportPage()
+{
+    const auto place = [](std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+        return Fields{P::cL(x), P::cL(y), P::cL(w), P::cL(h)};
+    };
+    const auto field = [](std::uint16_t definitionIndex, std::string_view line) {
+        return Fields{P::byte(0x08), P::cW(0), P::cW(0), P::cW(definitionIndex), P::cW(0), P::cW(0),
+                      P::word(1),    P::byte(0), P::text(line), P::text(""), P::text("")};
+    };
+    const auto subreport = [](std::uint8_t flags, std::uint16_t index) {
+        Fields fields{P::byte(flags), P::cW(0), P::cW(0), P::cW(0)};
+        for (const auto& part : {P::cL(frameLeft), P::cL(frameTop), P::cL(frameWidth), P::cL(frameHeight)})
+            fields.push_back(part);
+        for (const auto& part : {P::cW(0), P::cW(index), P::text(""), P::text(""), P::text("")})
+            fields.push_back(part);
+        return fields;
+    };
+    PageBytes page;
+    page.marker(EpfTag::startOfPage)
+        .record(EpfTag::objectFormat, objectFormat(1, 0))
+        .record(EpfTag::fontColour, font("Arial", 200, 400, black))
+        .record(EpfTag::border, border(0, black, none))
+        .marker(EpfTag::endOfPageHead)
+        .marker(EpfTag::startOfDefinitionObjects)
+        .record(EpfTag::subreportDefinitionObject, place(frameLeft, frameTop, frameWidth, 400))
+        .record(EpfTag::fieldDefinitionObject, place(100, 100, 3000, 300))
+        .record(EpfTag::fieldDefinitionObject, place(100, 100, 3000, 300))
+        .marker(EpfTag::endOfDefinitionObjects)
+        .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),
+                                       P::cL(1), P::cL(1), P::byte(0), P::cW(2), P::cL(10800), P::cL(15120)})
+        .record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(10800), P::cL(4000), P::dword(none), P::byte(4)})
+        .record(EpfTag::inPlaceSubreport, subreport(0x08 | 0x04, 0))
+        .record(EpfTag::inPlaceSubreport, subreport(0x04, 1))
+        .marker(EpfTag::endOfSection)
+        .marker(EpfTag::endOfObjects)
+        .marker(EpfTag::endOfPageBody)
+        .record(EpfTag::startOfNestedPage, {P::cW(0)}, 1)
+        .record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(6000), P::cL(600), P::dword(none), P::byte(0x40)})
+        .record(EpfTag::field, field(1, "Widget"))
+        .marker(EpfTag::endOfSection)
+        .record(EpfTag::section, {P::cL(0), P::cL(1400), P::cL(6000), P::cL(600), P::dword(none), P::byte(0x40)})
+        .record(EpfTag::field, field(2, "Beyond"))
+        .marker(EpfTag::endOfSection)
+        .marker(EpfTag::endOfNestedPage)
+        .record(EpfTag::startOfNestedPage, {P::cW(1)}, 1)
+        .record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(6000), P::cL(600), P::dword(none), P::byte(0x40)})
+        .record(EpfTag::field, field(1, "Hidden"))
+        .marker(EpfTag::endOfSection)
+        .marker(EpfTag::endOfNestedPage)
+        .record(EpfTag::startOfPictures, {P::cW(0)}, 1)
+        .marker(EpfTag::endOfPictures)
+        .marker(EpfTag::endOfPage);
+    return page.bytes;
+}
+
 // The module, found and bound by name as the server binds it.
 class PdfModule : public ::testing::Test
 {
@@ -620,6 +680,31 @@ TEST_F(PdfModule, ATurnedTextReadsUpItsBoxAndAnUnderlinedOneIsUnderlined)
              image.runs(static_cast<int>(uLeft * scale) - 4, y, 1, 0, static_cast<int>((uRight - uLeft) * scale) + 8))
             longest = std::max(longest, run);
     EXPECT_GT(longest, (uRight - uLeft) * scale * 0.9);
+}
+
+TEST_F(PdfModule, AnInPlaceSubreportDrawsItsSubPageInsideItsFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(exportOnePage(subreportPage()));
+    const std::string boxes = runOnPdf(L"pdftotext -bbox", L"-");
+    std::smatch found;
+    const std::regex widget(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>Widget</word>)re");
+    ASSERT_TRUE(std::regex_search(boxes, found, widget)) << boxes;
+    // The sub-page's field stands at its place in the frame: 720 + 1000 + 100 twips in, 360 + 500 + 100 down.
+    EXPECT_NEAR(std::stod(found[1].str()), (720 + frameLeft + 100) / 20.0, 0.5);
+    EXPECT_NEAR(std::stod(found[2].str()), (360 + frameTop + 100) / 20.0, 3);
+
+    // Four pixels a point. The hidden subreport's line and the line below the frame leave no ink.
+    constexpr int scale = 4;
+    const GreyImage image = renderFirstPage(scale);
+    const auto pixel = [](std::int32_t twips, std::int32_t margin) { return (twips + margin) * scale / 20; };
+    const auto inkIn = [&](std::int32_t top, std::int32_t height) {
+        int count = 0;
+        for (int y = pixel(top, 360); y < pixel(top + height, 360); ++y)
+            count += static_cast<int>(image.runs(pixel(frameLeft, 720), y, 1, 0, frameWidth * scale / 20).size());
+        return count;
+    };
+    EXPECT_GT(inkIn(frameTop + 100, 300), 0) << "the first line";
+    EXPECT_EQ(inkIn(frameTop + 1400 + 100, 300), 0) << "below the frame";
 }
 
 TEST_F(PdfModule, FailuresAreReportedWithTheirText)

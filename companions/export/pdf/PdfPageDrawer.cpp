@@ -72,6 +72,7 @@ bool PdfPageDrawer::drawPage(std::span<const std::byte> records)
         ended = record.tag == static_cast<std::uint16_t>(EpfTag::endOfPage);
         good = read(record);
     }
+    endSubPage();
     if (good && reader.failed())
         good = fail(L"The page file is damaged at byte " + std::to_wstring(reader.position()) + L".");
     if (good && !m_sized)
@@ -185,6 +186,9 @@ bool PdfPageDrawer::read(const EpfRecord& record)
         m_objectLines.clear();
         m_skippingObjectText = false;
         break;
+    case EpfTag::inPlaceSubreport: placeInPlaceSubreport(fields); break;
+    case EpfTag::startOfNestedPage: beginSubPage(fields); break;
+    case EpfTag::endOfNestedPage: endSubPage(); break;
     case EpfTag::pageLines:
     case EpfTag::pageBoxes: drawPiece(fields, record.tag == static_cast<std::uint16_t>(EpfTag::pageBoxes)); break;
     default:

@@ -122,6 +122,21 @@ private:
     void drawLines(const Rect& rect, const std::vector<std::string>& lines, const Font& font,
                    const ObjectFormat& format, bool numeric);
     void setColour(std::uint32_t colour);
+
+    // In-place subreports (PdfSubreportDrawing.cpp): an object's record gives the frame of its sub-page, and the
+    // sub-page, written after the page's body, draws its sections inside that frame.
+    void placeInPlaceSubreport(EpfFieldReader& fields);
+    void beginSubPage(EpfFieldReader& fields);
+    void endSubPage();
+    /// What the drawing of the page itself uses, kept while a sub-page is drawn.
+    struct PageOrigin
+    {
+        double left = 0, top = 0;
+        Rect section;
+    };
+    /// The frame of each sub-page, by its index; none for a subreport that shows nothing.
+    std::vector<std::optional<Rect>> m_subPageFrames;
+    std::optional<PageOrigin> m_pageOrigin;
     double toPoints(double twips) const { return twips / twipsPerPoint; }
 
     static constexpr double twipsPerPoint = 20.0;

@@ -1186,9 +1186,33 @@ PFInPlaceSubreportGenerator::PFInPlaceSubreportGenerator(DSDataSourceBase& dataS
       m_keepColumnLayout(keepColumnLayout)
 {}
 
-Status PFInPlaceSubreportGenerator::generate(PFPageStartState*, bool, TwipsSize, bool, bool)
+Status PFInPlaceSubreportGenerator::generate(PFPageStartState* state, bool readRecords, TwipsSize frameSize,
+                                             bool counting, bool formatOption)
 {
-    return notBuiltYet("in-place subreport generation");
+    CSTraceScope trace;
+    trace.start(L"Generating a subreport object");
+    // A frame has no margins of its own: the page is the frame.
+    setPageSize(frameSize);
+    m_formatter = std::make_unique<PFSectionFormatter>(&m_dataSource, m_owner, m_formulas, &m_context, m_outputContext);
+    m_formatter->setFormatOption(formatOption);
+    RefPtr<PFPageStartState> start(state);
+    if (!start)
+        start = RefPtr<PFPageStartState>(PFPageStartState::firstPage(1, nullptr, 0, nullptr, nullptr, 1));
+    if (!start)
+        return reportError(Status::memoryFull);
+    m_continuation = nullptr;
+    m_lastPage = nullptr;
+    if (m_sink)
+        m_sink->showGeneratingPage(start->getPageNumber());
+    if (readRecords && !m_dataSource.isComplete()) {
+        if (const Status status = m_dataSource.startBackgroundProcessing(m_sink.get(), 0, false); failed(status))
+            return wrap(PageError::inPlaceSubreport, status);
+    }
+    if (m_dataSource.isCancelled())
+        return Status::ok;
+    RETURN_IF_ERROR(formatPage(*start, counting));
+    trace.stop(L"Successfully generated subreport");
+    return Status::ok;
 }
 
 Status PFInPlaceSubreportGenerator::recordPageStart(PFPageStartState& state, PFPageStartState* previous,

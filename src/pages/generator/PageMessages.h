@@ -29,5 +29,7 @@ DEFINE_STATUS(splittingText, 29804, "");
 DEFINE_STATUS(placingObject, 29805, "Error formatting OLE Object.");
 DEFINE_STATUS(formattingField, 29807, "Error formatting Field Object.");
 DEFINE_STATUS(evaluatingObjectFormat, 29812, "");
+DEFINE_STATUS(formattingSubreport, 29818, "");
+DEFINE_STATUS(splittingSubreport, 29821, "");
 
 } // namespace zentyr::PageError

@@ -42,6 +42,7 @@ class RDFieldDefinition;
 class RDFormulaFieldDefinitionBase;
 class RDReportAlert;
 class RDReportDocument;
+class RDReportObject;
 class RDSection;
 class DSRecordWindow;
 struct FieldSlotPlace;
@@ -226,6 +227,13 @@ public:
     DSDataSourceOwner* getManager() const { return m_manager; }
 
     // Children: the data sources of subreports
+
+    /// The data source of `subreport`, an object of this data source's report, for the record of `window`: made when
+    /// missing, with the values that the subreport's document has, those of its links taken from that record, and
+    /// its records read. It stays a child of this data source. Without `make`, only one that has read its records
+    /// already is given, and none otherwise.
+    Status openSubreportDataSource(const RDReportObject& subreport, DSRecordWindow& window,
+                                   DSDataSourceBase*& dataSource, bool make = true);
 
     void addChild(DSDataSourceBase& child);
     void renewChildPass();

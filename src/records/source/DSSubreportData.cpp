@@ -1,40 +1,162 @@
 // The preparation of the data of report objects that have data of their own: subreports and, through their own
 // objects, charts, maps, analysis objects, cross-tabs and OLAP grids. Every other object is ready as it is.
+//
+// A subreport's data source is found by the values of its parameters: those that the report keeps for the subreport's
+// document, with the parameters that its links fill taken from the parent's current record. So every record of the
+// parent that shows other linked values has a data source of its own, and records that show the same values share one.
 #include "records/source/DSDataSource.h"
 
-#include "model/areas/RDSection.h"
+#include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
 #include "model/ObjectRoles.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDArea.h"
+#include "model/areas/RDSection.h"
 #include "model/objects/RDReportObject.h"
+#include "model/parameters/RDReportParametersEntry.h"
+#include "model/parameters/RDReportParametersRegistry.h"
+#include "parameters/DSReportParameters.h"
+#include "records/buffers/DSRecordBuffer.h"
 #include "records/layout/DSRecordLayout.h"
+#include "records/manager/DataSourceManager.h"
 #include "records/source/SourceMessages.h"
+#include "records/window/DSRecordWindow.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "totals/totallers/DSTotallerBase.h"
 
+#include <algorithm>
+
 namespace zentyr {
 namespace {
 
-bool hasDataOfItsOwn(const RDReportObject& object)
+bool hasGridLikeData(const RDReportObject& object)
 {
-    return object.isSubreport() || object.isChart() || object.isMap() || object.isAnalysisObject() ||
-           object.isCrossTab() || object.isOlapGrid();
+    return object.isChart() || object.isMap() || object.isAnalysisObject() || object.isCrossTab() ||
+           object.isOlapGrid();
 }
+
+/// The values that the report keeps for the subreport's document: those of the set of the parent's records, else
+/// those of the document's first active set.
+const DSDataSourceParameters* keptValuesFor(const DSDataSourceBase& parent, const RDReportDocument& subreport)
+{
+    RDReportParametersRegistry& registry = const_cast<RDReportDocument&>(subreport).getReportParametersRegistry();
+    if (const RDReportParametersEntry* entry = registry.findByDataSource(parent))
+        if (const DSReportParameters* values = entry->getParameters())
+            if (const DSDataSourceParameters* set = values->findSet(&subreport))
+                return set;
+    for (const auto& entry : registry.entries())
+        if (const DSReportParameters* values = entry->getParameters())
+            if (const DSDataSourceParameters* set = values->findSet(&subreport))
+                return set;
+    return nullptr;
+}
+
+/// Where an object of the report is prepared: the report's header and footer (level 0), a group's header and footer
+/// (its level), or the details (one level below the innermost group).
+struct FiledObject
+{
+    const RDReportObject* object = nullptr;
+    int level = 0;
+    bool header = true;
+};
 
 } // namespace
 
-Status DSDataSource::prepareSubreportData(CSObject* /*collector*/, bool& allReady, bool active, bool /*run*/)
+Status DSDataSourceBase::openSubreportDataSource(const RDReportObject& subreport, DSRecordWindow& window,
+                                                 DSDataSourceBase*& dataSource, bool make)
+{
+    dataSource = nullptr;
+    auto* role = dynamic_cast<SubreportRole*>(const_cast<RDReportObject*>(&subreport));
+    RDReportDocument* document = role ? role->getSubreportDocument() : nullptr;
+    if (!document)
+        return reportError(DataSourceError::findingSubreportData, Status::notSupported);
+
+    auto values = std::make_unique<DSDataSourceParameters>(document);
+    if (const DSDataSourceParameters* kept = keptValuesFor(*this, *document))
+        values->copyFrom(*kept);
+    std::vector<std::unique_ptr<DSPromptingVarValue>> linked;
+    if (const Status status = window.fillSubreportParameterValues(role->getLinks(), linked); failed(status))
+        return reportError(DataSourceError::findingSubreportData, status);
+    for (const std::unique_ptr<DSPromptingVarValue>& value : linked)
+        if (RDPromptingVarFieldDefinition* parameter = value->getPromptingVarField())
+            values->valuesOf(*parameter).copyFrom(*value);
+
+    DataSourceManager& manager = document->savedData().manager();
+    bool hasData = false;
+    bool ready = false;
+    if (const Status status = manager.readSubreportData(const_cast<RDReportObject*>(&subreport), *values, hasData,
+                                                        ready, true, make);
+        failed(status))
+        return reportError(DataSourceError::preparingSubreport, status);
+    if (!hasData)
+        return Status::ok;
+    dataSource = manager.findDataSource(*values);
+    if (!dataSource)
+        return reportError(DataSourceError::findingSubreportData, Status::memoryFull);
+    if (std::ranges::find(m_children, dataSource) == m_children.end())
+        addChild(*dataSource);
+    else
+        dataSource->m_attachedPass = m_passNumber;
+    return Status::ok;
+}
+
+Status DSDataSource::prepareSubreportData(CSObject* /*collector*/, bool& allReady, bool active, bool run)
 {
     if (!active)
         return Status::ok;
     allReady = true;
+    const RDReportDefinition& report = getRecordLayout()->getReportDefinition();
+    const int detailLevel = report.getGroupCount() + 1;
+    std::vector<FiledObject> filed;
     for (const RDSection* section : getRecordLayout()->sections()) {
         for (const auto& object : section->objects()) {
-            // An object with no data of its own needs no records and is ready: the walk over the records and
-            // groups serves only the others.
-            if (object && hasDataOfItsOwn(*object))
+            if (!object)
+                continue;
+            if (hasGridLikeData(*object))
                 return reportError(DataSourceError::preparingObjectData,
-                                   notBuiltYet("the data of subreports, charts, maps and grids"));
+                                   notBuiltYet("the data of charts, maps and grids"));
+            if (!object->isSubreport() || object->isOnDemand())
+                continue;
+            switch (section->getAreaPairKind()) {
+            case AreaPairKind::report: filed.push_back({object.get(), 0, section->isHeader()}); break;
+            case AreaPairKind::group: filed.push_back({object.get(), section->getGroupNumber() + 1, section->isHeader()}); break;
+            case AreaPairKind::detail: filed.push_back({object.get(), detailLevel, true}); break;
+            case AreaPairKind::page:
+            case AreaPairKind::none: break;
+            }
         }
+    }
+    if (filed.empty())
+        return Status::ok;
+
+    // The record walk: each subreport is prepared for the records at which its section is printed.
+    auto window = makeRef<DSRecordWindow>(this);
+    if (const Status status = window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, false); failed(status))
+        return reportError(DataSourceError::preparingObjectData, status);
+    while (!window->isEndOfData()) {
+        const DSRecordBuffer* record = window->current();
+        if (!record)
+            break;
+        const int begins = record->doGroupsBegin() ? record->getGroupBeginLevel() : detailLevel + 1;
+        const int ends = window->isLastRecord() ? 0 : (record->doGroupsEnd() ? record->getGroupEndLevel() : detailLevel + 1);
+        for (const FiledObject& each : filed) {
+            const bool due = each.level == detailLevel ||
+                             (each.header ? begins <= each.level || (each.level == 0 && window->isFirstRecord())
+                                          : ends <= each.level);
+            if (!due)
+                continue;
+            DSDataSourceBase* subreport = nullptr;
+            if (const Status status = openSubreportDataSource(*each.object, *window, subreport, run); failed(status))
+                return reportError(DataSourceError::preparingObjectData, status);
+            if (!subreport) {
+                // Checking: the subreport has not read its records for this record yet.
+                allReady = false;
+                return Status::ok;
+            }
+        }
+        if (const Status status = window->moveNext(nullptr, false, 0); failed(status))
+            return reportError(DataSourceError::preparingObjectData, status);
     }
     return Status::ok;
 }

@@ -34,6 +34,8 @@ DEFINE_STATUS(loadingSavedData, 29748, "");
 DEFINE_STATUS(drillDownParameters, 31641, "");
 DEFINE_STATUS(exportingTotals, 31636, "");
 DEFINE_STATUS(preparingObjectData, 31638, "");
+DEFINE_STATUS(findingSubreportData, 31639, "");
+DEFINE_STATUS(preparingSubreport, 31640, "");
 
 // Causes with a text.
 DEFINE_STATUS(cannotOpenDatabase, 29729, "Cannot open database.");

@@ -504,7 +504,7 @@ const DSFontFamilyTable::Entry* DSRecordWindow::findFont(std::wstring_view faceN
     return table ? table->findFont(faceName) : nullptr;
 }
 
-Status DSRecordWindow::fillSubreportParameterValues(const RDSubreportLinks& /*links*/,
+Status DSRecordWindow::fillSubreportParameterValues(RDSubreportLinkSet& /*links*/,
                                                     std::vector<std::unique_ptr<DSPromptingVarValue>>& /*values*/)
 {
     return notBuiltYet("subreport links");

@@ -38,7 +38,7 @@ class DSRecordBuffer;
 class DSRecordSnapshot;
 class DSRunningTotalContext;
 class DSStatusSink;
-class RDSubreportLinks;
+class RDSubreportLinkSet;
 class DSPromptingVarValue;
 
 class DSRecordWindow final : public CSObject, public FormulaContext
@@ -144,7 +144,7 @@ public:
     const DSFontFamilyTable::Entry* findFont(std::wstring_view faceName);
 
     /// The values that a subreport's parameters take from the current record, one for each link.
-    Status fillSubreportParameterValues(const RDSubreportLinks& links,
+    Status fillSubreportParameterValues(RDSubreportLinkSet& links,
                                         std::vector<std::unique_ptr<DSPromptingVarValue>>& values);
 
     // FormulaContext

@@ -1,0 +1,747 @@
+#include "pages/formatted/PFFormattedSubreportObject.h"
+
+#include "document/RDReportDocument.h"
+#include "export/EpfPageWriter.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "formats/object/RDFontColour.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "model/ObjectRoles.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDArea.h"
+#include "model/areas/RDSection.h"
+#include "model/objects/RDReportObject.h"
+#include "model/objects/text/RDParagraphList.h"
+#include "model/parameters/RDReportParametersEntry.h"
+#include "pages/formatted/PFFormattedPage.h"
+#include "pages/formatted/PFFormattedSection.h"
+#include "pages/formatted/PFLaidOutText.h"
+#include "pages/generator/PFFormattingContext.h"
+#include "pages/generator/PFPageGenerator.h"
+#include "pages/generator/PFPageStartState.h"
+#include "pages/generator/PageMessages.h"
+#include "pages/printers/Printer.h"
+#include "pages/text/RDParagraph.h"
+#include "pages/text/TextFormatter.h"
+#include "parameters/DSReportParameters.h"
+#include "records/manager/DSTimingStatistics.h"
+#include "records/source/DSDataSourceBase.h"
+#include "records/window/DSRecordWindow.h"
+#include "support/drawing/CSDrawContext.h"
+#include "support/errors/ErrorChain.h"
+#include "support/options/FormatOptions.h"
+
+#include <algorithm>
+
+namespace zentyr {
+namespace {
+
+// A frame that must move whole to the next page asks for a little more room than the page has left.
+constexpr Twips movesWholeMargin = 10;
+
+// The drill-down names of the areas, by the kind of their pair.
+const wchar_t* areaLetter(AreaPairKind kind)
+{
+    switch (kind) {
+    case AreaPairKind::page: return L"P_";
+    case AreaPairKind::report: return L"R_";
+    case AreaPairKind::group: return L"G_";
+    case AreaPairKind::detail: return L"D_";
+    case AreaPairKind::none: break;
+    }
+    return L"U_";
+}
+
+Status subreportFailed(Status cause)
+{
+    return reportError(PageError::formattingSubreport, cause);
+}
+
+RecordType subreportRecord(EpfTag tag)
+{
+    return {static_cast<std::uint16_t>(tag), EpfPageWriter::recordVersion, LengthWidth::word};
+}
+
+CSDrawContext* printerContextOf(const RDReportDefinition* report)
+{
+    Printer* printer = report ? report->getPrinter() : nullptr;
+    return printer && printer->isValid() ? &printer->getDC() : nullptr;
+}
+
+Twips marginOrZero(Twips value)
+{
+    return value == unsetTwips ? 0 : value;
+}
+
+std::wstring trimmed(std::wstring text)
+{
+    const auto blank = [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; };
+    while (!text.empty() && blank(text.back()))
+        text.pop_back();
+    std::size_t first = 0;
+    while (first < text.size() && blank(text[first]))
+        ++first;
+    return text.substr(first);
+}
+
+bool hasCode(const RDFormulaFieldDefinition* formula)
+{
+    return formula && formula->getCode();
+}
+
+/// The formatting context of the subreport's frames within this parent: the subreport's document keeps it beside its
+/// other contexts, keyed by the subreport's data source and the subreport object.
+Status findFrameContext(DSDataSourceBase& dataSource, const RDReportObject& owner, PFFormattingContext*& context)
+{
+    context = nullptr;
+    RDReportDocument* document = dataSource.getReportDocument();
+    if (!document)
+        return reportError(Status::notSupported);
+    if (RDViewFormatEntry* entry = document->findViewFormatEntry(&dataSource, &owner))
+        if ((context = dynamic_cast<PFFormattingContext*>(entry)))
+            return Status::ok;
+    auto made = std::make_unique<PFFormattingContext>(document, &dataSource, const_cast<RDReportObject*>(&owner));
+    RETURN_IF_ERROR(made->initialise());
+    RETURN_IF_ERROR(document->addViewFormatEntry(std::move(made)));
+    context = dynamic_cast<PFFormattingContext*>(document->findViewFormatEntry(&dataSource, &owner));
+    return context ? Status::ok : reportError(Status::memoryFull);
+}
+
+} // namespace
+
+// PFFormattedSubreportObject
+
+PFFormattedSubreportObject::PFFormattedSubreportObject(const RDReportObject& object)
+    : PFFormattedReportObject(object, nullptr)
+{}
+
+PFFormattedSubreportObject::~PFFormattedSubreportObject() = default;
+
+bool PFFormattedSubreportObject::isVisible() const
+{
+    return PFFormattedReportObject::isVisible() && m_shown;
+}
+
+RDReportDocument* PFFormattedSubreportObject::getSubreportDocument() const
+{
+    const auto* role = dynamic_cast<const SubreportRole*>(&getReportObject());
+    return role ? role->getSubreportDocument() : nullptr;
+}
+
+Twips PFFormattedSubreportObject::printedBefore(const PFPageStartState* resume) const
+{
+    const PFFormattedReportObjectState* state = resume ? resume->getObjectState(getReportObject()) : nullptr;
+    return state ? state->getResumeOffset() : 0;
+}
+
+Status PFFormattedSubreportObject::format(const PFFormatRequest& request, bool& dropped)
+{
+    dropped = false;
+    setFormattedMark(true);
+    std::optional<DSTimingScope> timing;
+    if (DSDataSourceBase* source = request.window ? request.window->getDataSource() : nullptr)
+        if (DSDataSourceOwner* manager = source->getManager())
+            if (DSTimingStatistics* statistics = manager->getTimingStatistics())
+                timing.emplace(*statistics, TimingCategory::formattingSubreports);
+    if (const Status status = evaluateFormats(request.window); failed(status))
+        return subreportFailed(status);
+    const RDReportObject& object = getReportObject();
+    if (const RDFontColour* fontColour = object.getFontColour()) {
+        RefPtr<const RDFontColourInstance> evaluated;
+        if (const Status status = fontColour->evaluateConditions(request.window, evaluated); failed(status))
+            return subreportFailed(status);
+        m_fontColour = evaluated;
+    }
+    const Twips printed = printedBefore(request.resumeState);
+    m_x = object.getPosition().x;
+    m_y = isContinuedFromPreviousPage() ? topBorderExtent() : object.getPosition().y;
+    m_width = object.getWidth();
+    m_height = object.getHeight() - printed;
+    updateOuterRect();
+    if (isLinkPlaceholderFlag())
+        return Status::ok;
+    if (!isVisible())
+        return Status::ok;
+    RETURN_IF_ERROR(evaluateTabText(request.window));
+    return formatContent(request);
+}
+
+Status PFFormattedSubreportObject::evaluateTabText(DSRecordWindow* window)
+{
+    m_tabText.clear();
+    RDFormulaFieldDefinition* formula = getReportObject().getConditionFormula(FormatPropertyId::subreportTabText);
+    if (!hasCode(formula))
+        return Status::ok;
+    std::wstring text;
+    RETURN_IF_ERROR(formula->evaluateString(window, text));
+    m_tabText = trimmed(std::move(text));
+    return Status::ok;
+}
+
+Status PFFormattedSubreportObject::drawContent(CSDrawContext& context, int, Twips dx, Twips dy, int, int)
+{
+    if (!isVisible())
+        return Status::ok;
+    return drawPage(context, nullptr, {m_x + dx, m_y + dy, m_x + dx + m_width, m_y + dy + m_height});
+}
+
+Status PFFormattedSubreportObject::writeSubreportPage(EpfPageWriter&, std::int16_t) const
+{
+    return Status::ok;
+}
+
+Status PFFormattedSubreportObject::drillDown(PFDrillDownRequest& request)
+{
+    const PFFormattedSection* section = getSection();
+    const RDSection* reportSection = section ? section->getReportSection() : nullptr;
+    if (!reportSection)
+        return reportError(Status::notSupported);
+    request.x = section->getX() + m_x + m_width / 2;
+    request.y = section->getY() + m_y + m_height / 2;
+    const TwipsPoint design = getReportObject().getPosition();
+    request.name = L"SR_";
+    request.name += areaLetter(reportSection->getAreaPairKind());
+    request.name += std::to_wstring(reportSection->getGroupNumber()) + L"_";
+    request.name += reportSection->isHeader() ? L"H_" : L"F_";
+    request.name += std::to_wstring(reportSection->getSectionIndex()) + L"_";
+    request.name += std::to_wstring(design.x) + L"_" + std::to_wstring(design.y);
+    return Status::ok;
+}
+
+Status PFFormattedSubreportObject::makeParametersEntry(const DSReportParameters& parameters,
+                                                       std::unique_ptr<RDReportParametersEntry>& entry) const
+{
+    entry.reset();
+    PFFormattedSection* section = getSection();
+    if (!section)
+        return Status::ok;
+    DSRecordWindow* window = nullptr;
+    RETURN_IF_ERROR(section->getRecordWindow(window));
+    DSDataSourceBase* parent = window ? window->getDataSource() : nullptr;
+    if (!parent)
+        return reportError(Status::notSupported);
+    DSDataSourceBase* subreport = nullptr;
+    RETURN_IF_ERROR(parent->openSubreportDataSource(getReportObject(), *window, subreport));
+    auto values = std::make_unique<DSReportParameters>(parameters);
+    values->replaceSet(subreport->getParameters());
+    entry = std::make_unique<RDReportParametersEntry>(std::move(values));
+    entry->setDataSource(subreport);
+    return Status::ok;
+}
+
+// PFFormattedInPlaceSubReportObjectState
+
+PFFormattedInPlaceSubReportObjectState::PFFormattedInPlaceSubReportObjectState(const RDReportObject* object,
+                                                                               std::int32_t reached,
+                                                                               PFPageStartState* pageState)
+    : PFFormattedReportObjectState(object, reached), m_pageState(pageState)
+{}
+
+PFFormattedInPlaceSubReportObjectState::~PFFormattedInPlaceSubReportObjectState() = default;
+
+void PFFormattedInPlaceSubReportObjectState::takeOver(PFFormattedReportObjectState& other)
+{
+    // A page formatted again continues the subreport where the newer formatting left it.
+    if (auto* newer = objectCast<PFFormattedInPlaceSubReportObjectState>(&other)) {
+        setResumeOffset(newer->getResumeOffset());
+        m_pageState = newer->m_pageState;
+    }
+}
+
+// PFFormattedInPlaceSubreportObject
+
+PFFormattedInPlaceSubreportObject::PFFormattedInPlaceSubreportObject(const RDReportObject& object)
+    : PFFormattedSubreportObject(object)
+{}
+
+PFFormattedInPlaceSubreportObject::~PFFormattedInPlaceSubreportObject() = default;
+
+PageMargins PFFormattedInPlaceSubreportObject::subreportMargins() const
+{
+    PageMargins margins{0, 0, 0, 0};
+    if (const RDReportDocument* document = getSubreportDocument())
+        if (const RDReportDefinition* definition = document->getReportDefinition()) {
+            const PageMargins& stored = definition->getStoredMargins();
+            margins = {marginOrZero(stored.left), marginOrZero(stored.top), marginOrZero(stored.right),
+                       marginOrZero(stored.bottom)};
+        }
+    return margins;
+}
+
+Status PFFormattedInPlaceSubreportObject::frameStart(const PFFormatRequest& request, DSDataSourceBase& dataSource,
+                                                     RefPtr<PFPageStartState>& state)
+{
+    state = nullptr;
+    if (request.resumeState)
+        if (const auto* held = objectCast<PFFormattedInPlaceSubReportObjectState>(
+                request.resumeState->getObjectState(getReportObject())))
+            state = RefPtr<PFPageStartState>(held->getPageStartState());
+    if (state)
+        return Status::ok;
+    state = RefPtr<PFPageStartState>(PFPageStartState::firstPage(1, nullptr, 0, nullptr, nullptr, 1));
+    if (!state)
+        return reportError(Status::memoryFull);
+    (void)dataSource;
+    return Status::ok;
+}
+
+Status PFFormattedInPlaceSubreportObject::formatContent(const PFFormatRequest& request)
+{
+    const RDReportObject& object = getReportObject();
+    m_page = nullptr;
+    if (!request.window)
+        return Status::ok;
+    DSDataSourceBase* parent = request.window->getDataSource();
+    RDReportDocument* document = getSubreportDocument();
+    if (!parent || !document)
+        return subreportFailed(Status::notSupported);
+    DSDataSourceBase* dataSource = nullptr;
+    if (const Status status = parent->openSubreportDataSource(object, *request.window, dataSource); failed(status))
+        return subreportFailed(status);
+    PFFormattingContext* context = nullptr;
+    if (const Status status = findFrameContext(*dataSource, object, context); failed(status))
+        return subreportFailed(status);
+
+    // The room of the frame: from the object's top to the limit, less the borders and the subreport's margins.
+    const bool canGrow = getFormat() && getFormat()->canGrow;
+    const PageMargins margins = subreportMargins();
+    Twips room = request.room.y - m_y;
+    if (!canGrow && m_height < room)
+        room = m_height;
+    else
+        room -= bottomBorderExtent();
+    room -= margins.top + margins.bottom;
+    room = std::max<Twips>(room, 0);
+
+    RefPtr<PFPageStartState> start;
+    if (const Status status = frameStart(request, *dataSource, start); failed(status))
+        return subreportFailed(status);
+    PFInPlaceSubreportGenerator generator(*dataSource, &object, document->getFormulaInterface(), *context,
+                                          request.outputContext, false);
+    generator.setPageTotalsKnown(context->isLastPageKnown());
+    const TwipsSize frame{std::max<Twips>(m_width - margins.left - margins.right, 0), room};
+    if (const Status status = generator.generate(start.get(), true, frame, isFormattedForCounting(),
+                                                 request.formatOption);
+        failed(status))
+        return subreportFailed(status);
+    m_page = RefPtr<PFFormattedPage>(generator.getLastPage());
+
+    if (object.isSuppressBlankSubreport() && !dataSource->hasRecords(false) &&
+        !(m_page && m_page->holdsShownSections()))
+        hide();
+
+    RefPtr<PFPageStartState> next(generator.getContinuationState());
+    if (next && (next.get() == start.get() || next->isLastPage() || !canGrow))
+        next = nullptr;
+    if (next) {
+        setContinuesOnNextPage(true);
+        if (request.nextState) {
+            try {
+                request.nextState->setObjectState(std::make_unique<PFFormattedInPlaceSubReportObjectState>(
+                    &object, m_page ? m_page->getCursor() : 0, next.get()));
+            } catch (const std::bad_alloc&) {
+                return subreportFailed(Status::memoryFull);
+            }
+        }
+    }
+    if (m_page) {
+        const Twips content = m_page->contentHeight();
+        if (continuesOnNextPage() || content > room)
+            m_height = content + margins.top + margins.bottom;
+    }
+    if (!continuesOnNextPage()) {
+        if (request.nextState && object.getSection())
+            request.nextState->pushCurrentVariables(object.getSection(), *request.window);
+    } else if ((getFormat() && getFormat()->keepTogether && !request.atTop) ||
+               !(m_page && m_page->firstBodySection())) {
+        setNoSplit(true);
+        m_height = request.room.y - m_y + movesWholeMargin;
+    }
+    if (m_page) {
+        const Twips contentWidth = m_page->contentWidth();
+        if (contentWidth != 0)
+            m_width = std::min(object.getWidth(), contentWidth + margins.left + margins.right);
+        m_page->buildSpanningPieces();
+    }
+    updateOuterRect();
+    return Status::ok;
+}
+
+Status PFFormattedInPlaceSubreportObject::split(const PFSplitRequest& request, bool& done)
+{
+    done = false;
+    const RDReportObject& object = getReportObject();
+    if (!isVisible()) {
+        const Twips before = printedBefore(request.resumeState);
+        const Twips borders = topBorderExtent() + bottomBorderExtent();
+        m_height = std::min<Twips>(before + borders + m_height, request.limit.y) - borders;
+        if (request.nextState) {
+            try {
+                request.nextState->setObjectState(
+                    std::make_unique<PFFormattedInPlaceSubReportObjectState>(&object, before + m_height, nullptr));
+            } catch (const std::bad_alloc&) {
+                return reportError(PageError::splittingSubreport, Status::memoryFull);
+            }
+        }
+        setContinuesOnNextPage(true);
+        done = true;
+        return Status::ok;
+    }
+    if (!m_page)
+        return Status::ok;
+    const PageMargins margins = subreportMargins();
+    const Twips top = m_y;
+    const auto& sections = m_page->sections();
+    for (std::size_t index = 0; index < sections.size(); ++index) {
+        PFFormattedSection& section = *sections[index];
+        if (section.getY() + section.getHeight() + top <= request.limit.y)
+            continue;
+        RefPtr<PFPageStartState> resume;
+        m_page->rollBackTo(index, resume, nullptr);
+        if (!resume) {
+            const std::uint32_t number = m_page->getPageNumber() + 1;
+            resume = RefPtr<PFPageStartState>(PFPageStartState::firstPage(number, nullptr, 0, nullptr, nullptr,
+                                                                          static_cast<std::int32_t>(number)));
+            if (!resume)
+                return reportError(PageError::splittingSubreport, Status::memoryFull);
+            resume->setRecordPosition(section.getRecordPosition());
+        }
+        RETURN_IF_ERROR(section.split(done, request.limit, request.resumeState, resume.get()));
+        if (request.nextState) {
+            try {
+                request.nextState->setObjectState(
+                    std::make_unique<PFFormattedInPlaceSubReportObjectState>(&object, 0, resume.get()));
+            } catch (const std::bad_alloc&) {
+                return reportError(PageError::splittingSubreport, Status::memoryFull);
+            }
+        }
+        setContinuesOnNextPage(true);
+        m_height = m_page->contentHeight() + margins.top + margins.bottom;
+        done = true;
+        updateOuterRect();
+        return Status::ok;
+    }
+    return Status::ok;
+}
+
+Status PFFormattedInPlaceSubreportObject::drawPage(CSDrawContext& context, const TwipsRect* update,
+                                                   const TwipsRect& rect)
+{
+    if (!m_page)
+        return Status::ok;
+    // The nested page stands at the object's corner, as its page records place it: the subreport's margins only take
+    // room from the frame.
+    RegionHandle saved = context.getClipRegion();
+    context.intersectClipRect(rect);
+    const Twips dx = rect.left;
+    const Twips dy = rect.top;
+    const Status status = update ? m_page->drawRegion(context, *update, dx, dy) : m_page->draw(context, dx, dy, 0);
+    context.selectClipRegion(saved.get());
+    return status;
+}
+
+bool PFFormattedInPlaceSubreportObject::findText(std::wstring_view text, std::int32_t&, bool forward, int a, int b)
+{
+    if (!m_page)
+        return false;
+    if (m_searchSection < 0) {
+        const int count = static_cast<int>(m_page->getSectionCount());
+        m_searchSection = forward ? 0 : std::max(count - 1, 0);
+        m_searchObject = forward || count == 0
+                             ? 0
+                             : static_cast<int>(m_page->sections().back()->objects().size()) - 1;
+    }
+    const bool found = m_page->findText(text, m_searchSection, m_searchObject, forward, a, b);
+    if (!found)
+        m_searchSection = m_searchObject = -1;
+    return found;
+}
+
+Status PFFormattedInPlaceSubreportObject::prepareForEpf(EpfPageWriter& writer) const
+{
+    const bool wholePage = writer.isWholePage();
+    writer.setWholePage(false);
+    const Status status = PFFormattedReportObject::prepareForEpf(writer);
+    writer.setWholePage(wholePage);
+    RETURN_IF_ERROR(status);
+    writer.addFontColour(getFontColour());
+    writer.registerInPlaceSubreport(*this);
+    return m_page ? m_page->prepareForEpf(writer) : Status::ok;
+}
+
+Status PFFormattedInPlaceSubreportObject::writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const
+{
+    CSRecordStream& stream = writer.stream();
+    const RDFontColourInstance* fontColour = getFontColour();
+    const std::uint16_t fontIndex = fontColour ? writer.fontColourIndex(*fontColour) : absentIndex;
+    RETURN_IF_ERROR(stream.beginRecord(subreportRecord(EpfTag::inPlaceSubreport)));
+    RETURN_IF_ERROR(writeCommonPart(writer, dx, dy));
+    RETURN_IF_ERROR(stream.write(asCompact(static_cast<std::int16_t>(fontIndex)),
+                                 asCompact(static_cast<std::int16_t>(writer.inPlaceSubreportIndex(*this))),
+                                 toolTipText(), hyperlinkTarget(), getTabText()));
+    RETURN_IF_ERROR(writeHyperlinkRecord(writer));
+    return stream.endRecord();
+}
+
+Status PFFormattedInPlaceSubreportObject::writeSubreportPage(EpfPageWriter& writer, std::int16_t index) const
+{
+    if (m_page)
+        return m_page->writeToEpf(writer, nullptr, index);
+    // A subreport that made no frame still has its place among the writer's sub-pages.
+    PFPageLayout layout;
+    PFFormattedPage empty(1, {unsetTwips, unsetTwips}, nullptr, layout);
+    return empty.writeToEpf(writer, nullptr, 0);
+}
+
+bool PFFormattedInPlaceSubreportObject::isWrittenAsPlaceholder() const
+{
+    return isLinkPlaceholderFlag() || (isVisible() && !isContinuedFromPreviousPage() && !isFormattedForCounting());
+}
+
+bool PFFormattedInPlaceSubreportObject::holdsPlaceholders() const
+{
+    return isWrittenAsPlaceholder() || (m_page && m_page->hasPlaceholderObjects());
+}
+
+bool PFFormattedInPlaceSubreportObject::isLinkPlaceholder() const
+{
+    return isLinkPlaceholderFlag() || (m_page && m_page->hasLinkObjects());
+}
+
+// PFFormattedOnDemandSubreportObject
+
+PFFormattedOnDemandSubreportObject::PFFormattedOnDemandSubreportObject(const RDReportObject& object)
+    : PFFormattedSubreportObject(object)
+{}
+
+PFFormattedOnDemandSubreportObject::~PFFormattedOnDemandSubreportObject() = default;
+
+std::uint16_t PFFormattedOnDemandSubreportObject::rotation() const
+{
+    return getFormat() ? getFormat()->rotation : 0;
+}
+
+std::vector<std::wstring> PFFormattedOnDemandSubreportObject::captionLines(std::wstring_view caption)
+{
+    std::vector<std::wstring> lines(1);
+    for (std::size_t index = 0; index < caption.size(); ++index) {
+        const wchar_t c = caption[index];
+        if (c != L'\r' && c != L'\n') {
+            lines.back() += c;
+            continue;
+        }
+        // One of each, in either order, is one break; two of a kind are two.
+        if (index + 1 < caption.size()) {
+            const wchar_t after = caption[index + 1];
+            if ((after == L'\r' || after == L'\n') && after != c)
+                ++index;
+        }
+        lines.emplace_back();
+    }
+    return lines;
+}
+
+Status PFFormattedOnDemandSubreportObject::buildCaption(DSRecordWindow* window)
+{
+    const RDReportObject& object = getReportObject();
+    const RDReportDocument* document = getSubreportDocument();
+    m_caption = document ? document->getReportName() : std::wstring();
+    if (RDFormulaFieldDefinition* formula = object.getConditionFormula(FormatPropertyId::onDemandSubreport);
+        hasCode(formula)) {
+        std::wstring text;
+        RETURN_IF_ERROR(formula->evaluateString(window, text));
+        m_caption = std::move(text);
+    }
+    const RDFontColour* run = object.getFontColour();
+    if (!run)
+        return reportError(Status::notSupported);
+    HorizontalAlignment alignment = getFormat() ? getFormat()->horizontalAlignment : HorizontalAlignment::byValueType;
+    if (alignment == HorizontalAlignment::byValueType)
+        alignment = HorizontalAlignment::centred;
+    RefPtr<RDParagraphList> list = makeRef<RDParagraphList>();
+    RDReportDefinition* report = object.getReportDefinition();
+    for (const std::wstring& line : captionLines(m_caption)) {
+        auto paragraph = std::make_unique<RDParagraph>(report);
+        paragraph->style().alignment = alignment;
+        list->appendParagraph(std::move(paragraph));
+        if (!line.empty())
+            RETURN_IF_ERROR(list->appendTextWithFontColour(line, *run, 0, TrailingBreak::keep));
+    }
+    m_text.content = list;
+    m_text.layout = nullptr;
+    return Status::ok;
+}
+
+Status PFFormattedOnDemandSubreportObject::formatContent(const PFFormatRequest& request)
+{
+    const RDReportObject& object = getReportObject();
+    const auto* state = request.resumeState
+                            ? objectCast<PFFormattedTextObjectState>(request.resumeState->getObjectState(object))
+                            : nullptr;
+    if (state) {
+        m_start = state->getResumePosition();
+        m_text = state->getSharedText();
+        if (state->getFlag() == 0) {
+            m_height = object.getHeight() - state->getResumeOffset();
+            m_hasLines = false;
+            return Status::ok;
+        }
+    }
+    if (!m_text.content) {
+        if (const Status status = buildCaption(request.window); failed(status))
+            return status;
+    }
+    CSDrawContext* context = printerContextOf(object.getReportDefinition());
+    if (!context)
+        context = static_cast<CSDrawContext*>(request.outputContext);
+    if (!m_text.layout) {
+        if (!context)
+            return reportError(Status::notSupported);
+        const ObjectMargins& insets = object.getMargins();
+        const Twips width = rotation() != 0 ? m_height : m_width - insets.left - insets.right;
+        RefPtr<RDTextLayout> layout;
+        RETURN_IF_ERROR(
+            layOutParagraphs(*m_text.content, *context, width, false, object.getReportDefinition(), layout));
+        m_text.layout = layout;
+    }
+    const ObjectMargins& insets = object.getMargins();
+    Twips available = object.getHeight() - insets.top - insets.bottom;
+    if (isContinuedFromPreviousPage())
+        available -= m_text.layout->getHeightBetween({}, m_start, LineEdge::top);
+    const bool canGrow = getFormat() && getFormat()->canGrow;
+    const LineFit fit = m_text.layout->fitLines(available, canGrow ? FitMode::growing : FitMode::fixedHeight, m_start);
+    m_lineCount = static_cast<std::uint32_t>(fit.lineCount);
+    const bool canShrink = canGrow && getFormatOptions().textualObjectsCanShrink;
+    if ((canGrow && fit.height > available) || (fit.height < available && canShrink))
+        m_height = insets.top + insets.bottom + fit.height;
+    if (rotation() == 0) {
+        const Twips continued = request.resumeState ? request.resumeState->getContinuedHeight() : 0;
+        const Twips top = continued <= m_y ? m_y - continued : m_y;
+        if (std::int64_t{top} + m_height + bottomBorderExtent() > request.room.y)
+            setContinuesOnNextPage(true);
+    }
+    return Status::ok;
+}
+
+Status PFFormattedOnDemandSubreportObject::afterFormat()
+{
+    if (!isVisible() || !m_text.layout || !(getFormat() && getFormat()->canGrow))
+        return Status::ok;
+    const ObjectMargins& insets = getReportObject().getMargins();
+    const TwipsRect extent = m_text.layout->getExtent(getRect(), {.rotation = rotation()});
+    m_x = extent.left - insets.left;
+    m_width = extent.right - extent.left + insets.left + insets.right;
+    updateOuterRect();
+    return Status::ok;
+}
+
+Status PFFormattedOnDemandSubreportObject::split(const PFSplitRequest& request, bool& done)
+{
+    done = false;
+    if (!isVisible())
+        return Status::ok;
+    const RDReportObject& object = getReportObject();
+    const PFFormattedTextObjectState* state =
+        request.resumeState ? objectCast<PFFormattedTextObjectState>(request.resumeState->getObjectState(object))
+                            : nullptr;
+    // The next frame goes on from a line, or (flag 0) only by the height of a caption that has ended.
+    const auto carryOn = [&](LinePosition next, Twips height, std::uint16_t flag) -> Status {
+        if (request.nextState) {
+            try {
+                auto made = std::make_unique<PFFormattedTextObjectState>(
+                    &object, next, printedBefore(request.resumeState) + height, m_text);
+                made->setFlag(flag);
+                request.nextState->setObjectState(std::move(made));
+            } catch (const std::bad_alloc&) {
+                return reportError(PageError::splittingText, Status::memoryFull);
+            }
+        }
+        setContinuesOnNextPage(true);
+        m_height = height;
+        done = true;
+        return Status::ok;
+    };
+    if (state && state->getFlag() == 0) {
+        if (rotation() != 0) {
+            done = true;
+            return Status::ok;
+        }
+        return carryOn(LinePosition{}, request.limit.y - m_y - bottomBorderExtent(), 0);
+    }
+    if (m_y > request.limit.y || !m_text.layout)
+        return Status::ok;
+    const Twips room = request.limit.y - m_y - bottomBorderExtent();
+    const PFTextCut cut = cutLaidOutText(*this, m_text.layout.get(), m_start, request);
+    if (cut.kind == PFTextCut::Kind::none) {
+        done = false;
+        return Status::ok;
+    }
+    if (cut.kind == PFTextCut::Kind::byOffset) {
+        if (rotation() != 0) {
+            done = true;
+            return Status::ok;
+        }
+        return carryOn(LinePosition{}, room, 0);
+    }
+    m_lineCount = static_cast<std::uint32_t>(cut.lineCount);
+    return carryOn(cut.next, cut.height, 1);
+}
+
+Status PFFormattedOnDemandSubreportObject::drawPage(CSDrawContext& context, const TwipsRect*, const TwipsRect& rect)
+{
+    if (!m_hasLines || !m_text.layout)
+        return Status::ok;
+    const ObjectMargins& insets = getReportObject().getMargins();
+    const TwipsRect box{rect.left + insets.left, rect.top + insets.top, rect.right - insets.right,
+                        rect.bottom - insets.bottom};
+    return createLineWalker(*m_text.layout, m_start, m_lineCount)->draw(context, box, rotation());
+}
+
+Status PFFormattedOnDemandSubreportObject::prepareForEpf(EpfPageWriter& writer) const
+{
+    const bool wholePage = writer.isWholePage();
+    writer.setWholePage(false);
+    const Status status = PFFormattedReportObject::prepareForEpf(writer);
+    writer.setWholePage(wholePage);
+    RETURN_IF_ERROR(status);
+    writer.addFontColour(getFontColour());
+    if (m_text.content)
+        registerElementFonts(writer, *m_text.content);
+    return Status::ok;
+}
+
+Status PFFormattedOnDemandSubreportObject::writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const
+{
+    CSRecordStream& stream = writer.stream();
+    const PFUnprefixedStrings unprefixed(stream);
+    const Twips firstLineY = m_text.layout ? m_text.layout->getLineY(m_start) : 0;
+    RETURN_IF_ERROR(stream.writeRecord(subreportRecord(EpfTag::onDemandSubreportStart),
+                                       asCompact(static_cast<std::int16_t>(writer.definitionObjectIndex(getReportObject()))),
+                                       asCompactLong(firstLineY)));
+    if (m_hasLines && m_text.layout) {
+        auto walker = createLineWalker(*m_text.layout, m_start, m_lineCount);
+        if (!walker)
+            return reportError(Status::memoryFull);
+        RETURN_IF_ERROR(walker->writePageRecords(stream));
+    }
+    const RDFontColourInstance* fontColour = getFontColour();
+    const std::uint16_t fontIndex = fontColour ? writer.fontColourIndex(*fontColour) : absentIndex;
+    RETURN_IF_ERROR(stream.beginRecord(subreportRecord(EpfTag::onDemandSubreport)));
+    RETURN_IF_ERROR(writeCommonPart(writer, dx, dy));
+    RETURN_IF_ERROR(stream.write(asCompact(static_cast<std::int16_t>(fontIndex)), m_caption, getTabText(),
+                                 toolTipText(), hyperlinkTarget()));
+    RETURN_IF_ERROR(writeHyperlinkRecord(writer));
+    return stream.endRecord();
+}
+
+std::unique_ptr<PFFormattedReportObject> createFormattedSubreportObject(const RDReportObject& subreport)
+{
+    try {
+        if (subreport.isOnDemand())
+            return std::make_unique<PFFormattedOnDemandSubreportObject>(subreport);
+        return std::make_unique<PFFormattedInPlaceSubreportObject>(subreport);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+} // namespace zentyr

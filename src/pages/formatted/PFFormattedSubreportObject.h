@@ -1,0 +1,165 @@
+// A subreport object of the definition as it is laid out on one page of its parent. Two kinds:
+//
+// - an in-place subreport lays its own sections out on a page of its own (a PFFormattedPage of the subreport's data
+//   source) that the object draws and writes inside its rectangle, one frame on each of the parent's pages that it
+//   crosses; where a frame ends, the next page's start state keeps the subreport's own page-start state;
+// - an on-demand subreport shows only its caption, which a viewer can click to open the subreport in a view of its
+//   own; the object carries the drill-down name that tells the subreport instances apart.
+//
+// RDReportObject::createFormattedObject of a subreport object calls createFormattedSubreportObject, which chooses the
+// kind by the object's on-demand setting:
+//
+//     std::unique_ptr<PFFormattedReportObject> formatted = createFormattedSubreportObject(subreport);
+//     if (!formatted)
+//         return reportError(Status::memoryFull);
+#pragma once
+
+#include "pages/formatted/PFFormattedReportObject.h"
+#include "pages/formatted/PFFormattedReportObjectState.h"
+
+#include <memory>
+#include <string>
+
+namespace zentyr {
+
+class DSDataSourceBase;
+class PFFormattedPage;
+class RDFontColourInstance;
+class RDParagraphList;
+class RDReportDocument;
+class RDTextLayout;
+struct PageMargins;
+
+/// What both kinds share: the font and colour of the caption, the drill-down tab text, and the drill-down request.
+class PFFormattedSubreportObject : public PFFormattedReportObject
+{
+    DECLARE_CLASS(PFFormattedSubreportObject, PFFormattedReportObject)
+
+public:
+    explicit PFFormattedSubreportObject(const RDReportObject& object);
+    ~PFFormattedSubreportObject() override;
+
+    /// The format says so and an empty subreport that hides when blank has not cleared the show flag.
+    bool isVisible() const override;
+    Status format(const PFFormatRequest& request, bool& dropped) override;
+    Status drawContent(CSDrawContext& context, int mode, Twips dx, Twips dy, int flag, int extra) override;
+    Status drillDown(PFDrillDownRequest& request) override;
+    Status makeParametersEntry(const DSReportParameters& parameters,
+                               std::unique_ptr<RDReportParametersEntry>& entry) const override;
+    bool placeholderTakesPartInFit() const override { return false; }
+
+    /// The nested page of an in-place subreport, as the writer's sub-page `index`; nothing for the other kinds.
+    virtual Status writeSubreportPage(EpfPageWriter& writer, std::int16_t index) const;
+    /// The in-place object's page, the on-demand object's caption, inside `rect` (page coordinates).
+    virtual Status drawPage(CSDrawContext& context, const TwipsRect* update, const TwipsRect& rect) = 0;
+
+    const std::wstring& getTabText() const { return m_tabText; }
+    const RDFontColourInstance* getFontColour() const { return m_fontColour.get(); }
+    /// The subreport's document; null while it is not loaded.
+    RDReportDocument* getSubreportDocument() const;
+
+protected:
+    /// The kind's own formatting for one frame, after the formats have been evaluated.
+    virtual Status formatContent(const PFFormatRequest& request) = 0;
+    /// The drill-down tab text for the current record, trimmed; empty without a formula that has code.
+    Status evaluateTabText(DSRecordWindow* window);
+    Twips printedBefore(const PFPageStartState* resume) const;
+    void hide() { m_shown = false; }
+
+private:
+    bool m_shown = true;
+    RefPtr<const RDFontColourInstance> m_fontColour;
+    std::wstring m_tabText;
+};
+
+/// Where the next frame of an in-place subreport continues: the subreport's own page-start state.
+class PFFormattedInPlaceSubReportObjectState final : public PFFormattedReportObjectState
+{
+    DECLARE_CLASS(PFFormattedInPlaceSubReportObjectState, PFFormattedReportObjectState)
+
+public:
+    PFFormattedInPlaceSubReportObjectState(const RDReportObject* object, std::int32_t reached,
+                                           PFPageStartState* pageState);
+    ~PFFormattedInPlaceSubReportObjectState() override;
+
+    /// None for an object that only continues by its height (an invisible one).
+    PFPageStartState* getPageStartState() const { return m_pageState.get(); }
+    void takeOver(PFFormattedReportObjectState& other) override;
+
+private:
+    RefPtr<PFPageStartState> m_pageState;
+};
+
+class PFFormattedInPlaceSubreportObject final : public PFFormattedSubreportObject
+{
+    DECLARE_CLASS(PFFormattedInPlaceSubreportObject, PFFormattedSubreportObject)
+
+public:
+    explicit PFFormattedInPlaceSubreportObject(const RDReportObject& object);
+    ~PFFormattedInPlaceSubreportObject() override;
+
+    PFFormattedPage* getPage() const { return m_page.get(); }
+
+    Status split(const PFSplitRequest& request, bool& done) override;
+    Status drawPage(CSDrawContext& context, const TwipsRect* update, const TwipsRect& rect) override;
+    bool findText(std::wstring_view text, std::int32_t& position, bool forward, int a, int b) override;
+    Status prepareForEpf(EpfPageWriter& writer) const override;
+    Status writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const override;
+    Status writeSubreportPage(EpfPageWriter& writer, std::int16_t index) const override;
+    bool isWrittenAsPlaceholder() const override;
+    bool holdsPlaceholders() const override;
+    bool isLinkPlaceholder() const override;
+
+protected:
+    Status formatContent(const PFFormatRequest& request) override;
+
+private:
+    /// The page-start state from which this frame formats.
+    Status frameStart(const PFFormatRequest& request, DSDataSourceBase& dataSource, RefPtr<PFPageStartState>& state);
+    /// The object's page margins: the subreport's own.
+    PageMargins subreportMargins() const;
+
+    RefPtr<PFFormattedPage> m_page;
+    /// Where the search of the page stands between calls of findText.
+    int m_searchSection = -1;
+    int m_searchObject = -1;
+};
+
+class PFFormattedOnDemandSubreportObject final : public PFFormattedSubreportObject
+{
+    DECLARE_CLASS(PFFormattedOnDemandSubreportObject, PFFormattedSubreportObject)
+
+public:
+    explicit PFFormattedOnDemandSubreportObject(const RDReportObject& object);
+    ~PFFormattedOnDemandSubreportObject() override;
+
+    const std::wstring& getCaption() const { return m_caption; }
+
+    Status split(const PFSplitRequest& request, bool& done) override;
+    Status afterFormat() override;
+    Status drawPage(CSDrawContext& context, const TwipsRect* update, const TwipsRect& rect) override;
+    Status prepareForEpf(EpfPageWriter& writer) const override;
+    Status writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const override;
+    bool canDrillDown() const override { return true; }
+
+    /// The caption cut into lines: a CR, an LF or one of each in either order ends a line.
+    static std::vector<std::wstring> captionLines(std::wstring_view caption);
+
+protected:
+    Status formatContent(const PFFormatRequest& request) override;
+
+private:
+    Status buildCaption(DSRecordWindow* window);
+    std::uint16_t rotation() const;
+
+    std::wstring m_caption;
+    PFSharedText m_text;
+    bool m_hasLines = true;
+    LinePosition m_start;
+    std::uint32_t m_lineCount = 0;
+};
+
+/// An in-place object, or an on-demand one when the subreport is shown on demand; none when memory runs out.
+std::unique_ptr<PFFormattedReportObject> createFormattedSubreportObject(const RDReportObject& subreport);
+
+} // namespace zentyr

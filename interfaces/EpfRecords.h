@@ -75,8 +75,8 @@ enum class EpfTag : std::uint16_t {
     endOfGroupPaths = 75,
     groupPath = 76, ///< cW levels n; n x cD group numbers; S group name; S second text
     mapDefinitionObject = 78,
-    printer = 81,       ///< S name; S driver; S port; W orientation; W paper size; W length; W width
-    documentFlags = 82, ///< B flags; W scale
+    printer = 81,           ///< S name; S driver; S port; W orientation; W paper size; W length; W width
+    documentFlags = 82,     ///< B flags; W scale
     onDemandSubreport = 80, ///< common part; cS font; S caption; S tab text; S tool tip; S hyperlink
     placeHolder = 83,
     gridHeadingDefinitionObject = 84,

@@ -471,7 +471,8 @@ void EpfPageWriter::registerInPlaceSubreport(const PFFormattedSubreportObject& s
 std::uint16_t EpfPageWriter::inPlaceSubreportIndex(const PFFormattedSubreportObject& subreport) const
 {
     const auto found = std::ranges::find(m_subreports, &subreport);
-    return found == m_subreports.end() ? absentIndex : tableIndex(static_cast<std::size_t>(found - m_subreports.begin()));
+    return found == m_subreports.end() ? absentIndex
+                                       : tableIndex(static_cast<std::size_t>(found - m_subreports.begin()));
 }
 
 Status EpfPageWriter::writeSubreportPages()

@@ -341,8 +341,9 @@ std::vector<std::uint8_t> subreportPage()
         return Fields{P::cL(x), P::cL(y), P::cL(w), P::cL(h)};
     };
     const auto field = [](std::uint16_t definitionIndex, std::string_view line) {
-        return Fields{P::byte(0x08), P::cW(0), P::cW(0), P::cW(definitionIndex), P::cW(0), P::cW(0),
-                      P::word(1),    P::byte(0), P::text(line), P::text(""), P::text("")};
+        return Fields{P::byte(0x08), P::cW(0),    P::cW(0),   P::cW(definitionIndex),
+                      P::cW(0),      P::cW(0),    P::word(1), P::byte(0),
+                      P::text(line), P::text(""), P::text("")};
     };
     const auto subreport = [](std::uint8_t flags, std::uint16_t index) {
         Fields fields{P::byte(flags), P::cW(0), P::cW(0), P::cW(0)};

@@ -11,11 +11,13 @@
 #include "export/engine/ExportModel.h"
 #include "export/engine/ExportRecordHeap.h"
 #include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "formats/field/RDFieldFormat.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDFontColour.h"
 #include "formats/object/RDReportObjectFormat.h"
+#include "model/ObjectRoles.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDSection.h"
@@ -190,8 +192,11 @@ Status DSExportEngine::run(HWND parent, bool& done, const std::uint32_t* stop)
                     for (RDReportDocument* subreport : each->getSubreportDocuments())
                         RETURN_IF_ERROR(subreport->savedData().manager().checkForSavedDataChanges(false));
                 }
-                if (!m_document.getSubreportDocuments().empty())
-                    return notBuiltYet("preparing the saved data of subreports for a report file");
+                // The file takes the subreports' records too: each subreport reads those of every parent record.
+                if (!m_document.getSubreportDocuments().empty()) {
+                    bool ready = false;
+                    RETURN_IF_ERROR(m_dataSource.prepareSubreportData(nullptr, ready, true, true));
+                }
             }
             if (m_progress) {
                 m_progress->setText(textOf(ExportEngineString::exportingRecords));
@@ -801,8 +806,18 @@ CallbackResult DSExportEngine::getSubreportCaption(const SubreportRecord* subrep
     if (!static_cast<const SubreportRecordData*>(subreport)->object)
         return CallbackResult::badArgument;
     *caption = nullptr;
-    (void)notBuiltYet("the caption of a subreport for export");
-    return CallbackResult::failed;
+    // The subreport's name, or what its caption formula makes of the current record.
+    const RDReportObject& object = *static_cast<const SubreportRecordData*>(subreport)->object;
+    const auto* role = dynamic_cast<const SubreportRole*>(&object);
+    const RDReportDocument* document = role ? role->getSubreportDocument() : nullptr;
+    std::wstring text = document ? document->getReportName() : std::wstring();
+    if (RDFormulaFieldDefinition* formula = object.getConditionFormula(FormatPropertyId::onDemandSubreport);
+        formula && formula->getCode())
+        if (failed(formula->evaluateString(m_window.get(), text)))
+            return CallbackResult::failed;
+    m_subreportCaption = std::move(text);
+    *caption = m_subreportCaption.c_str();
+    return CallbackResult::ok;
 }
 
 CallbackResult DSExportEngine::getPosition(ExportPositionRecord* position)

@@ -188,6 +188,8 @@ private:
     /// The shared records (fonts, fields) of the formatted-text records: the engine's own, freed with it.
     ExportContext m_textContext;
     TextRecordData* m_formattedTextRecord = nullptr;
+    /// The last caption handed out by getSubreportCaption; it lives until the next one.
+    std::wstring m_subreportCaption;
     std::wstring m_captionText;
     std::wstring m_interpretedText;
 

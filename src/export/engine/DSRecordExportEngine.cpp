@@ -1,19 +1,38 @@
 #include "export/engine/DSRecordExportEngine.h"
 
+#include "document/RDReportDocument.h"
+#include "model/ObjectRoles.h"
 #include "model/objects/RDReportObject.h"
-#include "support/NotBuiltYet.h"
+#include "records/source/DSDataSourceBase.h"
+#include "records/window/DSRecordWindow.h"
 
 namespace zentyr {
 
-CallbackResult DSRecordExportEngine::exportSubreport(const SubreportRecord* subreport, ExportJob /*subreportJob*/)
+// The subreport's records for the current record of this engine go to the module through an engine of their own,
+// which walks them as this one walks the report's and hands them to the job that the module gave for the subreport.
+CallbackResult DSRecordExportEngine::exportSubreport(const SubreportRecord* subreport, ExportJob subreportJob)
 {
     if (!recordWindow() || !subreport || subreport->size < sizeof(SubreportRecord))
         return CallbackResult::badArgument;
     const RDReportObject* object = static_cast<const SubreportRecordData*>(subreport)->object;
     if (!object || !object->isSubreport())
         return CallbackResult::badArgument;
-    (void)notBuiltYet("exporting an in-place subreport through a nested export engine");
-    return CallbackResult::failed;
+    const auto* role = dynamic_cast<const SubreportRole*>(object);
+    RDReportDocument* document = role ? role->getSubreportDocument() : nullptr;
+    DSDataSourceBase* parent = recordWindow()->getDataSource();
+    if (!document || !parent)
+        return CallbackResult::failed;
+    DSDataSourceBase* dataSource = nullptr;
+    if (failed(parent->openSubreportDataSource(*object, *recordWindow(), dataSource)) || !dataSource)
+        return CallbackResult::failed;
+    std::unique_ptr<DSExportEngine> nested;
+    if (failed(createExportEngine(nested, subreportJob, sink(), *document, *dataSource)) || !nested)
+        return CallbackResult::failed;
+    // With no stop flag the run goes to the end of the subreport's records at once.
+    bool done = false;
+    if (failed(nested->run(nullptr, done, nullptr)) || !done)
+        return CallbackResult::failed;
+    return CallbackResult::ok;
 }
 
 } // namespace zentyr

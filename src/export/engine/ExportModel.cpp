@@ -1,6 +1,7 @@
 #include "export/engine/ExportModel.h"
 
 #include "document/RDReportDocument.h"
+#include "model/ObjectRoles.h"
 #include "export/engine/ExportBandLayout.h"
 #include "export/engine/ExportContext.h"
 #include "export/engine/ExportFieldRecords.h"
@@ -332,9 +333,19 @@ ExportBuildResult buildSubreportRecord(SubreportRecordData*& record, RDReportObj
         record->font = font;
         return ExportBuildResult::ok;
     }
-    exportHeap::destroy(record);
-    record = nullptr;
-    return exportBuildResultOf(notBuiltYet("the report record of an in-place subreport"));
+    // An in-place subreport hands over the whole model of its own report.
+    const auto* role = dynamic_cast<const SubreportRole*>(&object);
+    RDReportDocument* document = role ? role->getSubreportDocument() : nullptr;
+    ReportRecordData* report = nullptr;
+    const ExportBuildResult built =
+        document ? buildSubreportReportRecord(report, *record, *document, context) : ExportBuildResult::badArgument;
+    if (failed(built)) {
+        exportHeap::destroy(record);
+        record = nullptr;
+        return built;
+    }
+    record->report = report;
+    return ExportBuildResult::ok;
 }
 
 /// The kind code and kind record of an object, by the kind tests in their order.

@@ -8,6 +8,9 @@
 #include "model/objects/ObjectMessages.h"
 #include "pages/formatted/PFFormattedPage.h"
 #include "pages/formatted/PFFormattedSection.h"
+#include "pages/formatted/PFFormattedSubreportObject.h"
+#include "model/parameters/RDReportParametersRegistry.h"
+#include "parameters/DSReportParameters.h"
 #include "pages/generator/PFFormattingContext.h"
 #include "pages/generator/PFPageGenerator.h"
 #include "pages/printers/Printer.h"
@@ -300,8 +303,26 @@ Status DSPageGeneratorSink::objectAt(std::uint32_t pageNumber, CSDrawContext* dr
     RefPtr<PFFormattedPage> page;
     PFFormattedReportObject* object = nullptr;
     RETURN_IF_ERROR(objectAtPoint(*this, pageNumber, drawContext, point, page, object));
-    // Only an in-place subreport shows a view of its own, and subreports are not formatted yet.
-    return pointActionFailed(notBuiltYet("the view of an in-place subreport at a point of a page"));
+    // Only an in-place subreport shows a view of its own: that of its data source for the record of its section.
+    const auto* subreport = dynamic_cast<const PFFormattedInPlaceSubreportObject*>(object);
+    if (!subreport || !m_dataSource)
+        return pointActionFailed(reportError(ExportError::noObjectAtPoint, reportError(ExportError::noDetailData)));
+    RDReportParametersRegistry& registry = m_document.getReportParametersRegistry();
+    const RDReportParametersEntry* shown = registry.findByDataSource(*m_dataSource);
+    std::unique_ptr<DSReportParameters> own;
+    const DSReportParameters* values = shown ? shown->getParameters() : nullptr;
+    if (!values) {
+        own = std::make_unique<DSReportParameters>(&m_document.getMainDocument());
+        own->replaceSet(m_dataSource->getParameters());
+        values = own.get();
+    }
+    std::unique_ptr<RDReportParametersEntry> made;
+    if (const Status status = subreport->makeParametersEntry(*values, made); failed(status))
+        return pointActionFailed(status);
+    if (!made)
+        return pointActionFailed(reportError(ExportError::noDetailData));
+    entry = &registry.addOrMerge(std::move(made));
+    return Status::ok;
 }
 
 Status DSPageGeneratorSink::findTextByRecords(RDFormulaFieldDefinitionBase& search, CSDrawContext* drawContext,

@@ -184,6 +184,18 @@ Status PFFormattedSubreportObject::drawContent(CSDrawContext& context, int, Twip
     return drawPage(context, nullptr, {m_x + dx, m_y + dy, m_x + dx + m_width, m_y + dy + m_height});
 }
 
+Status PFFormattedSubreportObject::prepareForEpf(EpfPageWriter& writer) const
+{
+    // What the base registers is registered as for a page of a subreport.
+    const bool wholePage = writer.isWholePage();
+    writer.setWholePage(false);
+    const Status status = PFFormattedReportObject::prepareForEpf(writer);
+    writer.setWholePage(wholePage);
+    RETURN_IF_ERROR(status);
+    writer.addFontColour(getFontColour());
+    return Status::ok;
+}
+
 Status PFFormattedSubreportObject::writeSubreportPage(EpfPageWriter&, std::int16_t) const
 {
     return Status::ok;
@@ -319,8 +331,8 @@ Status PFFormattedInPlaceSubreportObject::formatContent(const PFFormatRequest& r
                                           request.outputContext, false);
     generator.setPageTotalsKnown(context->isLastPageKnown());
     const TwipsSize frame{std::max<Twips>(m_width - margins.left - margins.right, 0), room};
-    if (const Status status = generator.generate(start.get(), true, frame, isFormattedForCounting(),
-                                                 request.formatOption);
+    if (const Status status =
+            generator.generate(start.get(), true, frame, isFormattedForCounting(), request.formatOption);
         failed(status))
         return subreportFailed(status);
     m_page = RefPtr<PFFormattedPage>(generator.getLastPage());
@@ -399,8 +411,8 @@ Status PFFormattedInPlaceSubreportObject::split(const PFSplitRequest& request, b
         m_page->rollBackTo(index, resume, nullptr);
         if (!resume) {
             const std::uint32_t number = m_page->getPageNumber() + 1;
-            resume = RefPtr<PFPageStartState>(PFPageStartState::firstPage(number, nullptr, 0, nullptr, nullptr,
-                                                                          static_cast<std::int32_t>(number)));
+            resume = RefPtr<PFPageStartState>(
+                PFPageStartState::firstPage(number, nullptr, 0, nullptr, nullptr, static_cast<std::int32_t>(number)));
             if (!resume)
                 return reportError(PageError::splittingSubreport, Status::memoryFull);
             resume->setRecordPosition(section.getRecordPosition());
@@ -446,9 +458,7 @@ bool PFFormattedInPlaceSubreportObject::findText(std::wstring_view text, std::in
     if (m_searchSection < 0) {
         const int count = static_cast<int>(m_page->getSectionCount());
         m_searchSection = forward ? 0 : std::max(count - 1, 0);
-        m_searchObject = forward || count == 0
-                             ? 0
-                             : static_cast<int>(m_page->sections().back()->objects().size()) - 1;
+        m_searchObject = forward || count == 0 ? 0 : static_cast<int>(m_page->sections().back()->objects().size()) - 1;
     }
     const bool found = m_page->findText(text, m_searchSection, m_searchObject, forward, a, b);
     if (!found)
@@ -458,12 +468,7 @@ bool PFFormattedInPlaceSubreportObject::findText(std::wstring_view text, std::in
 
 Status PFFormattedInPlaceSubreportObject::prepareForEpf(EpfPageWriter& writer) const
 {
-    const bool wholePage = writer.isWholePage();
-    writer.setWholePage(false);
-    const Status status = PFFormattedReportObject::prepareForEpf(writer);
-    writer.setWholePage(wholePage);
-    RETURN_IF_ERROR(status);
-    writer.addFontColour(getFontColour());
+    RETURN_IF_ERROR(PFFormattedSubreportObject::prepareForEpf(writer));
     writer.registerInPlaceSubreport(*this);
     return m_page ? m_page->prepareForEpf(writer) : Status::ok;
 }
@@ -698,12 +703,7 @@ Status PFFormattedOnDemandSubreportObject::drawPage(CSDrawContext& context, cons
 
 Status PFFormattedOnDemandSubreportObject::prepareForEpf(EpfPageWriter& writer) const
 {
-    const bool wholePage = writer.isWholePage();
-    writer.setWholePage(false);
-    const Status status = PFFormattedReportObject::prepareForEpf(writer);
-    writer.setWholePage(wholePage);
-    RETURN_IF_ERROR(status);
-    writer.addFontColour(getFontColour());
+    RETURN_IF_ERROR(PFFormattedSubreportObject::prepareForEpf(writer));
     if (m_text.content)
         registerElementFonts(writer, *m_text.content);
     return Status::ok;
@@ -714,9 +714,10 @@ Status PFFormattedOnDemandSubreportObject::writeToEpf(EpfPageWriter& writer, Twi
     CSRecordStream& stream = writer.stream();
     const PFUnprefixedStrings unprefixed(stream);
     const Twips firstLineY = m_text.layout ? m_text.layout->getLineY(m_start) : 0;
-    RETURN_IF_ERROR(stream.writeRecord(subreportRecord(EpfTag::onDemandSubreportStart),
-                                       asCompact(static_cast<std::int16_t>(writer.definitionObjectIndex(getReportObject()))),
-                                       asCompactLong(firstLineY)));
+    RETURN_IF_ERROR(
+        stream.writeRecord(subreportRecord(EpfTag::onDemandSubreportStart),
+                           asCompact(static_cast<std::int16_t>(writer.definitionObjectIndex(getReportObject()))),
+                           asCompactLong(firstLineY)));
     if (m_hasLines && m_text.layout) {
         auto walker = createLineWalker(*m_text.layout, m_start, m_lineCount);
         if (!walker)

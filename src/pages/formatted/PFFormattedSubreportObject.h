@@ -47,6 +47,8 @@ public:
     Status makeParametersEntry(const DSReportParameters& parameters,
                                std::unique_ptr<RDReportParametersEntry>& entry) const override;
     bool placeholderTakesPartInFit() const override { return false; }
+    /// The base's registration, with the writer's page flag cleared, and the caption's font and colour.
+    Status prepareForEpf(EpfPageWriter& writer) const override;
 
     /// The nested page of an in-place subreport, as the writer's sub-page `index`; nothing for the other kinds.
     virtual Status writeSubreportPage(EpfPageWriter& writer, std::int16_t index) const;

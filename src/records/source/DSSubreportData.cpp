@@ -85,8 +85,8 @@ Status DSDataSourceBase::openSubreportDataSource(const RDReportObject& subreport
     DataSourceManager& manager = document->savedData().manager();
     bool hasData = false;
     bool ready = false;
-    if (const Status status = manager.readSubreportData(const_cast<RDReportObject*>(&subreport), *values, hasData,
-                                                        ready, true, make);
+    if (const Status status =
+            manager.readSubreportData(const_cast<RDReportObject*>(&subreport), *values, hasData, ready, true, make);
         failed(status))
         return reportError(DataSourceError::preparingSubreport, status);
     if (!hasData)
@@ -120,7 +120,9 @@ Status DSDataSource::prepareSubreportData(CSObject* /*collector*/, bool& allRead
                 continue;
             switch (section->getAreaPairKind()) {
             case AreaPairKind::report: filed.push_back({object.get(), 0, section->isHeader()}); break;
-            case AreaPairKind::group: filed.push_back({object.get(), section->getGroupNumber() + 1, section->isHeader()}); break;
+            case AreaPairKind::group:
+                filed.push_back({object.get(), section->getGroupNumber() + 1, section->isHeader()});
+                break;
             case AreaPairKind::detail: filed.push_back({object.get(), detailLevel, true}); break;
             case AreaPairKind::page:
             case AreaPairKind::none: break;
@@ -139,7 +141,8 @@ Status DSDataSource::prepareSubreportData(CSObject* /*collector*/, bool& allRead
         if (!record)
             break;
         const int begins = record->doGroupsBegin() ? record->getGroupBeginLevel() : detailLevel + 1;
-        const int ends = window->isLastRecord() ? 0 : (record->doGroupsEnd() ? record->getGroupEndLevel() : detailLevel + 1);
+        const int ends =
+            window->isLastRecord() ? 0 : (record->doGroupsEnd() ? record->getGroupEndLevel() : detailLevel + 1);
         for (const FiledObject& each : filed) {
             const bool due = each.level == detailLevel ||
                              (each.header ? begins <= each.level || (each.level == 0 && window->isFirstRecord())

@@ -504,7 +504,7 @@ const DSFontFamilyTable::Entry* DSRecordWindow::findFont(std::wstring_view faceN
     return table ? table->findFont(faceName) : nullptr;
 }
 
-Status DSRecordWindow::fillSubreportParameterValues(RDSubreportLinkSet& /*links*/,
+Status DSRecordWindow::fillSubreportParameterValues(const RDSubreportPromptingVarLinkObject* /*links*/,
                                                     std::vector<std::unique_ptr<DSPromptingVarValue>>& /*values*/)
 {
     return notBuiltYet("subreport links");

@@ -38,7 +38,7 @@ class DSRecordBuffer;
 class DSRecordSnapshot;
 class DSRunningTotalContext;
 class DSStatusSink;
-class RDSubreportLinkSet;
+class RDSubreportPromptingVarLinkObject;
 class DSPromptingVarValue;
 
 class DSRecordWindow final : public CSObject, public FormulaContext
@@ -143,8 +143,9 @@ public:
     DSFontFamilyTable* getFontTable();
     const DSFontFamilyTable::Entry* findFont(std::wstring_view faceName);
 
-    /// The values that a subreport's parameters take from the current record, one for each link.
-    Status fillSubreportParameterValues(RDSubreportLinkSet& links,
+    /// The values that a subreport's parameters take from the current record, one for each complete link: the
+    /// main field's value, or the values of a main field that is a parameter itself. None without links.
+    Status fillSubreportParameterValues(const RDSubreportPromptingVarLinkObject* links,
                                         std::vector<std::unique_ptr<DSPromptingVarValue>>& values);
 
     // FormulaContext

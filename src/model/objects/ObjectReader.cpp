@@ -3,6 +3,7 @@
 #include "model/objects/RDBoxObject.h"
 #include "model/objects/RDLineObject.h"
 #include "model/objects/field/RDFieldObject.h"
+#include "model/objects/subreport/RDSubreportObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "support/NotBuiltYet.h"
 
@@ -30,7 +31,7 @@ struct ObjectClass
 // A report that has a kind without a reader is refused: opening it without the object would lose that on saving.
 constexpr ObjectClass objectClasses[] = {
     {ObjectRecord::field.tag, "RDFieldObject", readObjectOfClass<RDFieldObject>},
-    {ObjectRecord::subreport.tag, "RDSubreportObject"},
+    {ObjectRecord::subreport.tag, "RDSubreportObject", readObjectOfClass<RDSubreportObject>},
     {ObjectRecord::text.tag, "RDTextObject", RDTextObject::readTextObject},
     {ObjectRecord::line.tag, "RDLineObject", readObjectOfClass<RDLineObject>},
     {ObjectRecord::box.tag, "RDBoxObject", readObjectOfClass<RDBoxObject>},

@@ -13,6 +13,8 @@ namespace zentyr::ObjectRecord {
 inline constexpr std::uint16_t version = 0x0700;
 inline constexpr std::uint16_t pageVersion = 0x0550;
 inline constexpr std::uint16_t legacyVersion = 0x0500;
+/// The newest archived form of a subreport object.
+inline constexpr std::uint16_t legacySubreportVersion = 0x0601;
 
 inline constexpr RecordType reportObject{158, version, LengthWidth::dword};
 inline constexpr RecordType field{159, version, LengthWidth::word};
@@ -20,6 +22,7 @@ inline constexpr RecordType fieldEnd{160, version, LengthWidth::none};
 inline constexpr RecordType fieldInCrossTab{161, version, LengthWidth::word};
 inline constexpr RecordType fieldInCrossTabEnd{162, version, LengthWidth::none};
 inline constexpr RecordType subreport{163, version, LengthWidth::byte};
+inline constexpr RecordType subreportEnd{164, version, LengthWidth::none};
 inline constexpr RecordType text{165, version, LengthWidth::dword};
 inline constexpr RecordType textEnd{166, version, LengthWidth::none};
 inline constexpr RecordType textInCrossTab{167, version, LengthWidth::dword};

@@ -1,0 +1,272 @@
+#include "parameters/links/LinkSelectionFormula.h"
+
+#include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
+#include "formula/FLFormulaInterface.h"
+#include "formula/FormulaSource.h"
+#include "formula/syntax/Parsing.h"
+#include "model/RDReportDefinition.h"
+#include "parameters/links/RDPromptingVarLinkObject.h"
+#include "support/errors/ErrorChain.h"
+
+#include <vector>
+
+namespace zentyr {
+namespace {
+
+// The pieces of text that conditions are written with.
+constexpr std::wstring_view andLine = L"\r\nand";
+constexpr std::wstring_view lineBreak = L"\r\n";
+constexpr std::wstring_view termJoin = L" and\r\n";
+constexpr std::wstring_view closeBracket = L"\r\n)";
+/// A statement-syntax formula keeps its own statements, and the result is narrowed by one more.
+constexpr std::wstring_view narrowResult = L"\r\nFormula = Formula And (";
+
+bool hasCode(RDFormulaFieldDefinition& formula)
+{
+    ignoreStatus(formula.compile());
+    return formula.getCode() != nullptr;
+}
+
+bool isStatementSyntax(const RDFormulaFieldDefinition& formula)
+{
+    return formula.getSyntax() == FormulaSyntax::dedudOvovoz;
+}
+
+/// Operators that bind less tightly than "and", so that a term of them must be bracketed beside one.
+bool bindsLooserThanAnd(NodeKind kind)
+{
+    return kind == NodeKind::logicalOr || kind == NodeKind::logicalXor || kind == NodeKind::eqv ||
+           kind == NodeKind::imp;
+}
+
+NodePtr parseText(RDFormulaFieldDefinition& formula)
+{
+    FLFormulaInterface* host = formula.getOwner() ? formula.getOwner()->getFormulaInterface() : nullptr;
+    NodePtr tree;
+    if (!host || failed(parseFormula(*host, sourceOf(formula), tree))) {
+        clearCurrentError();
+        return nullptr;
+    }
+    return tree;
+}
+
+/// The expression that gives the formula its value: the last statement of a sequence.
+const FLParseNode* resultExpression(const FLParseNode& root)
+{
+    const FLParseNode* node = &root;
+    while (node->kind == NodeKind::sequence && node->second)
+        node = node->second.get();
+    return node;
+}
+
+/// The operands of the top-level chain of "and", from left to right.
+void collectConjuncts(const FLParseNode* node, std::vector<const FLParseNode*>& terms)
+{
+    // The first operands of a chain nest to the left: follow the right ones on a stack of our own.
+    std::vector<const FLParseNode*> pending{node};
+    while (!pending.empty()) {
+        const FLParseNode* current = pending.back();
+        pending.pop_back();
+        if (current && current->kind == NodeKind::logicalAnd) {
+            pending.push_back(current->second.get());
+            pending.push_back(current->first.get());
+        } else if (current) {
+            terms.push_back(current);
+        }
+    }
+}
+
+bool refersTo(const FLParseNode* node, const RDFieldDefinition& field)
+{
+    return node && node->kind == NodeKind::field && node->field.get() == &field;
+}
+
+bool isLinkCondition(const FLParseNode& term, const RDFieldDefinition& parameter, const RDFieldDefinition& select,
+                     LinkComparison comparison)
+{
+    const bool isComparison =
+        term.kind == NodeKind::equal || (comparison == LinkComparison::equalOrIn && term.kind == NodeKind::in);
+    if (!isComparison)
+        return false;
+    return (refersTo(term.first.get(), select) && refersTo(term.second.get(), parameter)) ||
+           (refersTo(term.first.get(), parameter) && refersTo(term.second.get(), select));
+}
+
+std::wstring spanText(const std::wstring& text, const FLParseNode& node)
+{
+    const std::size_t start = std::min<std::size_t>(node.span.start, text.size());
+    const std::size_t end = std::min<std::size_t>(std::max(node.span.end, node.span.start), text.size());
+    std::wstring piece = text.substr(start, end - start);
+    return bindsLooserThanAnd(node.kind) ? L"(" + piece + L")" : piece;
+}
+
+std::wstring conditionText(const RDFieldDefinition& select, const RDFieldDefinition& parameter, bool spaced)
+{
+    const std::wstring_view equals = spaced ? L" = " : L"=";
+    return select.getFormulaForm() + std::wstring(equals) + parameter.getFormulaForm();
+}
+
+/// The old text with what would take an appended "and" into it bracketed.
+std::wstring protectedText(RDFormulaFieldDefinition& formula)
+{
+    std::wstring text = formula.getText();
+    const NodePtr tree = parseText(formula);
+    if (!tree)
+        return text;
+    const FLParseNode& result = *resultExpression(*tree);
+    if (!bindsLooserThanAnd(result.kind) || result.span.end > text.size() || result.span.start > result.span.end)
+        return text;
+    text.insert(result.span.end, L")");
+    text.insert(result.span.start, L"(");
+    return text;
+}
+
+void setAndCompile(RDReportDefinition& report, RDFormulaFieldDefinition& formula, std::wstring text,
+                   FormulaSyntax syntax)
+{
+    report.setFormulaText(formula, std::move(text), syntax);
+}
+
+/// The statement-syntax counterpart of a link's condition line, which only appendLinkCondition writes.
+std::wstring statementCondition(std::wstring_view condition)
+{
+    return std::wstring(narrowResult) + std::wstring(condition) + L")";
+}
+
+} // namespace
+
+bool isGroupLevelField(const RDFieldDefinition& field)
+{
+    return field.isSummaryField() || field.isGroupNameField() || field.isRunningTotalField() ||
+           (field.isFormulaField() && field.isEvaluatedWhilePrintingRecords());
+}
+
+RDFormulaFieldDefinition* selectionFormulaFor(const RDReportDefinition& subreport, const RDFieldDefinition& field)
+{
+    return isGroupLevelField(field) ? subreport.getGroupSelection() : subreport.getRecordSelection();
+}
+
+Status buildSubreportLinkFormula(RDReportDefinition& subreport, const RDPromptingVarLinkObject& links)
+{
+    if (links.isEmpty())
+        return Status::ok;
+    RDFormulaFieldDefinition* record = subreport.getRecordSelection();
+    RDFormulaFieldDefinition* group = subreport.getGroupSelection();
+    if (!record || !group)
+        return Status::notSupported;
+
+    std::wstring recordText;
+    std::wstring groupText;
+    for (const auto& link : links.items()) {
+        const RDFieldDefinition* select = link->getSelectField();
+        const RDPromptingVarFieldDefinition* parameter = link->getLinkParameter();
+        if (!select || !parameter)
+            continue;
+        std::wstring& text = isGroupLevelField(*select) ? groupText : recordText;
+        if (!text.empty())
+            text.append(andLine).append(lineBreak);
+        text += L"(" + conditionText(*select, *parameter, true) + L")";
+    }
+
+    const auto combine = [&](RDFormulaFieldDefinition& formula, std::wstring conditions) -> Status {
+        if (conditions.empty())
+            return formula.compile();
+        FormulaSyntax syntax = FormulaSyntax::zentyrScript;
+        if (hasCode(formula)) {
+            if (isStatementSyntax(formula)) {
+                syntax = FormulaSyntax::dedudOvovoz;
+                conditions = formula.getText() + statementCondition(conditions);
+            } else {
+                conditions.append(andLine).append(L"(").append(formula.getText()).append(closeBracket);
+            }
+        }
+        setAndCompile(subreport, formula, std::move(conditions), syntax);
+        return formula.compile();
+    };
+    RETURN_IF_ERROR(combine(*record, std::move(recordText)));
+    return combine(*group, std::move(groupText));
+}
+
+Status appendLinkCondition(RDReportDefinition& subreport, const RDFieldDefinition& selectField,
+                           const RDPromptingVarFieldDefinition& parameter)
+{
+    RDFormulaFieldDefinition* formula = selectionFormulaFor(subreport, selectField);
+    if (!formula)
+        return Status::notSupported;
+
+    const std::wstring condition = conditionText(selectField, parameter, false);
+    const bool withCode = hasCode(*formula);
+    if (withCode && isStatementSyntax(*formula)) {
+        setAndCompile(subreport, *formula, formula->getText() + statementCondition(condition),
+                      FormulaSyntax::dedudOvovoz);
+        return formula->compile();
+    }
+
+    // A text without code, a comment say, stays in front; it is in the expression syntax as well as in the other.
+    std::wstring text = withCode ? protectedText(*formula) : formula->getText();
+    if (!text.empty()) {
+        if (withCode)
+            text.append(andLine);
+        text.append(lineBreak);
+    }
+    text += condition;
+    setAndCompile(subreport, *formula, std::move(text), FormulaSyntax::zentyrScript);
+    return formula->compile();
+}
+
+std::optional<std::wstring> withoutLinkCondition(RDFormulaFieldDefinition& formula,
+                                                 const RDPromptingVarFieldDefinition& parameter,
+                                                 const RDFieldDefinition& selectField, LinkComparison comparison)
+{
+    const std::wstring& text = formula.getText();
+    if (text.empty())
+        return std::nullopt;
+    if (isStatementSyntax(formula)) {
+        std::wstring changed = text;
+        bool found = false;
+        for (const bool spaced : {false, true}) {
+            const std::wstring line = statementCondition(conditionText(selectField, parameter, spaced));
+            for (std::size_t at = changed.find(line); at != std::wstring::npos; at = changed.find(line)) {
+                changed.erase(at, line.size());
+                found = true;
+            }
+        }
+        return found ? std::optional(changed) : std::nullopt;
+    }
+
+    const NodePtr tree = parseText(formula);
+    if (!tree || tree->kind == NodeKind::sequence)
+        return std::nullopt;
+    std::vector<const FLParseNode*> terms;
+    collectConjuncts(tree.get(), terms);
+
+    std::wstring changed;
+    bool found = false;
+    for (const FLParseNode* term : terms) {
+        if (isLinkCondition(*term, parameter, selectField, comparison)) {
+            found = true;
+            continue;
+        }
+        if (!changed.empty())
+            changed.append(termJoin);
+        changed += spanText(text, *term);
+    }
+    return found ? std::optional(changed) : std::nullopt;
+}
+
+void removeLinkConditions(RDReportDefinition& subreport, const RDPromptingVarFieldDefinition& parameter,
+                          const RDFieldDefinition& selectField)
+{
+    for (RDFormulaFieldDefinition* formula : {subreport.getRecordSelection(), subreport.getGroupSelection()}) {
+        if (!formula)
+            continue;
+        if (std::optional<std::wstring> text = withoutLinkCondition(*formula, parameter, selectField)) {
+            setAndCompile(subreport, *formula, std::move(*text), formula->getSyntax());
+            ignoreStatus(formula->compile());
+        }
+    }
+}
+
+} // namespace zentyr

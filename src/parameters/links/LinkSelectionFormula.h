@@ -1,0 +1,57 @@
+// The conditions that subreport links write into a subreport's selection formulas, and their removal.
+//
+// A link that names a select field makes the subreport show only the records whose select field equals the link
+// parameter: its record selection formula, or its group selection formula when the select field is known only per
+// group, gets the condition `{select} = {?parameter}`. The conditions are ordinary formula text, which the user may
+// edit; they are found again by parsing the text and looking at its top-level "and" terms.
+//
+// What stood in a formula before is kept whole: it is bracketed where an "and" would otherwise bind into it, and a
+// formula in the statement syntax keeps its syntax and gains a statement, for no converter between the syntaxes
+// exists.
+#pragma once
+
+#include "support/Status.h"
+
+#include <optional>
+#include <string>
+
+namespace zentyr {
+
+class RDFieldDefinition;
+class RDFormulaFieldDefinition;
+class RDPromptingVarFieldDefinition;
+class RDPromptingVarLinkObject;
+class RDReportDefinition;
+
+/// A summary, group name, running total or a formula that is evaluated while printing: its condition goes into the
+/// group selection.
+bool isGroupLevelField(const RDFieldDefinition& field);
+
+/// The selection formula of the subreport that a condition on the field goes into.
+RDFormulaFieldDefinition* selectionFormulaFor(const RDReportDefinition& subreport, const RDFieldDefinition& field);
+
+/// When a subreport is set up afresh: all link conditions, each in brackets and joined by "and", in front of each
+/// selection formula, whose old text follows in brackets. Compiles both formulas, and gives the last status.
+Status buildSubreportLinkFormula(RDReportDefinition& subreport, const RDPromptingVarLinkObject& links);
+
+/// Appends one link's condition, `{select}={?parameter}`, to the selection formula that it belongs in, and compiles
+/// it. The compile's failure is given, with the text kept.
+Status appendLinkCondition(RDReportDefinition& subreport, const RDFieldDefinition& selectField,
+                           const RDPromptingVarFieldDefinition& parameter);
+
+/// Which comparisons count as a link's condition.
+enum class LinkComparison { equal, equalOrIn };
+
+/// The formula's text without the top-level "and" terms that compare the select field with the parameter, in either
+/// order; the other terms keep their text and are joined by " and\r\n". None when no term matches, or the text does
+/// not parse.
+std::optional<std::wstring> withoutLinkCondition(RDFormulaFieldDefinition& formula,
+                                                 const RDPromptingVarFieldDefinition& parameter,
+                                                 const RDFieldDefinition& selectField,
+                                                 LinkComparison comparison = LinkComparison::equalOrIn);
+
+/// Takes the link's conditions out of both selection formulas of the subreport, and compiles what changed.
+void removeLinkConditions(RDReportDefinition& subreport, const RDPromptingVarFieldDefinition& parameter,
+                          const RDFieldDefinition& selectField);
+
+} // namespace zentyr

@@ -167,7 +167,9 @@ Status PFFormattedFieldObject::format(const PFFormatRequest& request, bool& drop
         m_y = getReportObject().getPosition().y;
     }
     m_width = getReportObject().getWidth();
-    if (const Status status = evaluateFormats(request.window); failed(status))
+    FLFormatContext context;
+    context.currentField = m_value.get();
+    if (const Status status = evaluateFormats(request.window, &context); failed(status))
         return reportError(PageError::formattingField, status);
     RETURN_IF_ERROR(evaluateFontColour(request.window, m_fontColour));
 

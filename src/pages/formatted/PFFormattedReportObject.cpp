@@ -1,5 +1,7 @@
 #include "pages/formatted/PFFormattedReportObject.h"
 
+#include "formula/runtime/FLEvaluator.h"
+
 #include "export/EpfPageWriter.h"
 #include "document/CSDoc.h"
 #include "fields/RDFormulaFieldDefinition.h"
@@ -50,16 +52,18 @@ Status PFFormattedReportObject::initFromReportObject(DSRecordWindow* window)
     return Status::ok;
 }
 
-Status PFFormattedReportObject::evaluateFormats(DSRecordWindow* window)
+Status PFFormattedReportObject::evaluateFormats(DSRecordWindow* window, const FLFormatContext* context)
 {
+    const FLFormatContext none;
+    const FLFormatContext& given = context ? *context : none;
     if (!m_format) {
         RefPtr<const RDReportObjectFormatInstance> format;
-        if (const Status status = m_object->getObjectFormat().evaluateConditions(window, format); failed(status))
+        if (const Status status = m_object->getObjectFormat().evaluateConditions(window, format, given); failed(status))
             return reportError(PageError::evaluatingObjectFormat, status);
         m_format = format;
     }
     RefPtr<const RDAdornmentTypeInstance> border;
-    if (const Status status = m_object->getAdornment().evaluateConditions(window, border); failed(status))
+    if (const Status status = m_object->getAdornment().evaluateConditions(window, border, given); failed(status))
         return reportError(PageError::evaluatingObjectFormat, status);
     m_border = border;
     return Status::ok;

@@ -34,6 +34,7 @@ class RDAdornmentTypeInstance;
 class RDReportObject;
 class RDReportObjectFormatInstance;
 class RDReportParametersEntry;
+struct FLFormatContext;
 class RDFormulaFieldDefinition;
 
 /// What a drill-down at a point asks for and is told: the group's name, the page number and the point, and texts.
@@ -94,8 +95,9 @@ public:
 
     /// Evaluates format and border for `window`, then takes position and size from the report object.
     Status initFromReportObject(DSRecordWindow* window);
-    /// Evaluates the format's conditions when no format is held yet, then the border's.
-    Status evaluateFormats(DSRecordWindow* window);
+    /// Evaluates the format's conditions when no format is held yet, then the border's. A field object gives the
+    /// value that it shows, which its formulas and its highlighting compare.
+    Status evaluateFormats(DSRecordWindow* window, const FLFormatContext* context = nullptr);
     void setFormat(const RDReportObjectFormatInstance* format);
     void setBorder(const RDAdornmentTypeInstance* border);
     const RDReportObjectFormatInstance* getFormat() const { return m_format.get(); }

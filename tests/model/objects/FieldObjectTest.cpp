@@ -3,6 +3,7 @@
 #include "formats/field/RDFieldFormat.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDFontColour.h"
+#include "formats/highlighting/HighlightingItemKinds.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/field/RDFieldObjectInCrossTab.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
@@ -13,29 +14,17 @@
 namespace zentyr::test {
 namespace {
 
-/// Makes the object red while another field is positive, and goes with that field.
-class RedWhilePositive final : public HighlightingItem
+/// Red while another field is positive.
+std::unique_ptr<HighlightingItem> redWhilePositive(RDFieldDefinition& field)
 {
-public:
-    explicit RedWhilePositive(RDFieldDefinition* field) : m_field(field) {}
-
-    std::unique_ptr<HighlightingItem> clone() const override { return std::make_unique<RedWhilePositive>(m_field); }
-    HighlightingRule getRule() const override
-    {
-        return {.condition = m_field->getFormulaForm() + L" > 0", .fontColour = RGB(255, 0, 0)};
-    }
-    RDFieldDefinition* getComparedField() const override { return m_field; }
-    HighlightingReaction onFieldEvent(CSObject& sender, Notice notice, RDFieldDefinition*) override
-    {
-        const bool isGone = &sender == m_field && notice == Notice::senderDestroyed;
-        return isGone ? HighlightingReaction::remove : HighlightingReaction::none;
-    }
-    Status writeItemRecords(CSRecordStream&, const RDReportObject&) const override { return Status::notSupported; }
-    Status storeToArchive(CSArchive&) const override { return Status::notSupported; }
-
-private:
-    RDFieldDefinition* m_field;
-};
+    auto item = std::make_unique<FieldValueHighlightingItem>(&field);
+    item->setOperator(HighlightOperator::greater);
+    item->setLowerValue(HighlightingValue::createValue(ValueType::number));
+    item->setUpperValue(HighlightingValue::createValue(ValueType::number));
+    item->setFontColour(RGB(255, 0, 0));
+    item->setBackgroundColour(defaultColourFlag);
+    return item;
+}
 
 class FieldObjectTest : public ObjectFixture
 {
@@ -159,13 +148,148 @@ TEST_F(FieldObjectTest, HighlightingBecomesFormulasAndGoesWithTheFieldThatItComp
     RDFormulaFieldDefinition& balance = report.addFormula(L"Balance", L"{Orders.Amount}");
     RDFieldObject& object = placeColumn(L"Orders.Customer");
     HighlightingItems items;
-    items.push_back(std::make_unique<RedWhilePositive>(&balance));
+    items.push_back(redWhilePositive(balance));
     ASSERT_OK(object.setHighlightingItems(items));
     EXPECT_TRUE(object.getFontColour()->hasCompiledConditions());
 
     report.fields().removeField(balance);
     EXPECT_TRUE(object.getHighlightingItems().empty());
     EXPECT_FALSE(object.getFontColour()->hasCompiledConditions());
+}
+
+/// Amounts over 100 in red and bold; the oldest form holds such an item.
+std::unique_ptr<HighlightingItem> redOver100()
+{
+    auto item = std::make_unique<CurrentValueHighlightingItem>();
+    item->setOperator(HighlightOperator::greater);
+    item->setLowerValue(std::make_unique<HighlightingNumberValue>(10000));
+    item->setUpperValue(std::make_unique<HighlightingNumberValue>(0));
+    item->setFontColour(RGB(255, 0, 0));
+    item->setBackgroundColour(defaultColourFlag);
+    item->setFontStyle(HighlightFontStyle::bold);
+    return item;
+}
+
+/// The texts of the formulas in use that name `part`.
+std::vector<std::wstring> formulasNaming(const TestReport& report, std::wstring_view part)
+{
+    std::vector<std::wstring> texts;
+    for (const RDFormulaFieldDefinition* formula : report.fields().fields<RDFormulaFieldDefinition>())
+        if (formula->getUseCount() > 0 && formula->getText().find(part) != std::wstring::npos)
+            texts.push_back(formula->getText());
+    std::ranges::sort(texts);
+    return texts;
+}
+
+TEST_F(FieldObjectTest, HighlightingIsStoredReadBackAndCopiedAndItsFormulasAreMadeAgain)
+{
+    const GuardPages guard;
+    RDFieldObject& amount = placeColumn(L"Orders.Amount");
+    HighlightingItems items;
+    items.push_back(redOver100());
+    auto boxed = std::make_unique<FieldValueHighlightingItem>(&report.column(L"Orders.Customer"));
+    boxed->setLowerValue(std::make_unique<HighlightingStringValue>(L"Smith", true));
+    boxed->setUpperValue(std::make_unique<HighlightingStringValue>());
+    boxed->setBorderStyle(HighlightBorder::singleUnderline);
+    boxed->setFontColour(defaultColourFlag);
+    boxed->setBackgroundColour(RGB(255, 255, 0));
+    items.push_back(std::move(boxed));
+    ASSERT_OK(amount.setHighlightingItems(items));
+
+    const std::vector<std::wstring> expected = {
+        L"if CurrentFieldValue > 100.00 then 255 else\nDefaultAttribute;",
+        L"if CurrentFieldValue > 100.00 then ztBold else\nDefaultAttribute;",
+    };
+    const auto generated = [](const TestReport& owner) { return formulasNaming(owner, L"CurrentFieldValue >"); };
+    ASSERT_EQ(generated(report), expected);
+    const std::wstring underline = L"if not isNull({Orders.Customer}) and {Orders.Customer} = \"Smith\" then ";
+    EXPECT_EQ(formulasNaming(report, underline).size(), 5u) << "four edges and the background";
+
+    // The current value's item goes as the oldest form, a bare body, and the other as a record of its kind.
+    std::vector<std::uint16_t> tags;
+    const std::vector<std::byte> bytes = recordsOf(amount);
+    {
+        CSMemFile file(bytes);
+        CSRecordStream stream(file, defaultRecordVersion);
+        for (RecordHeader header; succeeded(stream.peekRecordHeader(header));) {
+            tags.push_back(header.tag);
+            ASSERT_OK(stream.readRecordHeader(header));
+            ASSERT_OK(stream.closeRecord());
+        }
+    }
+    EXPECT_EQ(std::ranges::count(tags, std::uint16_t{191}), 1);
+    EXPECT_EQ(std::ranges::count(tags, std::uint16_t{342}), 1);
+
+    const auto reopened = report.roundTrip();
+    const auto pasted = copyAndPaste(amount, detail);
+    ASSERT_NE(pasted, nullptr);
+    for (const RDFieldObject* copy : {&objectAt<RDFieldObject>(reopened->detail()), pasted.get()}) {
+        const HighlightingItems& read = copy->getHighlightingItems();
+        ASSERT_EQ(read.size(), 2u);
+        EXPECT_TRUE(read[0]->isCurrentValueItem());
+        EXPECT_EQ(read[0]->getFontStyle(), HighlightFontStyle::bold);
+        EXPECT_EQ(read[0]->getLowerValue()->displayText(), L"100.00");
+        ASSERT_TRUE(read[1]->isFieldValueItem());
+        EXPECT_EQ(read[1]->getComparedField()->getName(), L"Orders.Customer");
+        EXPECT_EQ(read[1]->getBackgroundColour(), RGB(255, 255, 0));
+        EXPECT_FALSE(static_cast<HighlightingStringValue&>(*read[1]->getLowerValue()).isCaseSensitive())
+            << "the case flag is not stored";
+        EXPECT_TRUE(copy->getFontColour()->hasCompiledConditions());
+    }
+    EXPECT_EQ(generated(*reopened), expected) << "the formulas are made again on reading";
+}
+
+TEST_F(FieldObjectTest, TheOldestFormOfHighlightingTakesItsValuesTypeFromTheField)
+{
+    // A body with the values as texts and without its font style, written by hand.
+    const auto oldestBody = [](CSRecordStream& stream) {
+        return stream.writeRecord(RecordType{.tag = 191, .version = 0x0700}, asCompact(4), std::wstring(L"1000.5"),
+                                  std::wstring(L"0"), asCompact(2), std::uint32_t{RGB(0, 0, 255)},
+                                  std::uint32_t{defaultColourFlag});
+    };
+    const std::vector<std::byte> bytes = storedRecords(
+        [&](CSRecordStream& stream) {
+            RETURN_IF_ERROR(stream.writeRecord(RecordType{.tag = 999, .version = 0x0700}, asWord(1)));
+            return oldestBody(stream);
+        },
+        contentsRecordOptions, report.document.get());
+
+    RDFieldDefinition& price = report.addFormula(L"Price", L"CCur (2)");
+    ASSERT_EQ(price.getValueType(), ValueType::currency);
+    RDFieldObject& object = report.placeField(detail, price);
+    std::unique_ptr<HighlightingItem> item;
+    ASSERT_OK(loadRecords(
+        bytes, [&](CSRecordStream& stream) { return HighlightingItem::readItem(stream, item, object); },
+        report.document.get()));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getLowerValue()->kind(), HighlightingValueKind::currency);
+    EXPECT_EQ(static_cast<HighlightingCurrencyValue*>(item->getLowerValue())->hundredths(), 100050);
+    EXPECT_EQ(item->getBorderStyle(), HighlightBorder::singleBox);
+    EXPECT_EQ(item->getFontStyle(), HighlightFontStyle::unchanged);
+
+    // Newer records than this reader knows, and the end of the document before any item.
+    const struct
+    {
+        RecordType record;
+        Status expected;
+    } refusals[] = {{{.tag = 340, .version = 0x0701}, StreamError::badVersion},
+                    {{.tag = 101, .version = 0x0700}, StreamError::recordNotFound}};
+    for (const auto& [record, expected] : refusals) {
+        const std::vector<std::byte> refused =
+            storedRecords([&](CSRecordStream& stream) { return stream.writeRecord(record, asWord(0)); },
+                          contentsRecordOptions, report.document.get());
+        EXPECT_EQ(loadRecords(
+                      refused, [&](CSRecordStream& stream) { return HighlightingItem::readItem(stream, item, object); },
+                      report.document.get()),
+                  expected);
+        EXPECT_EQ(item, nullptr);
+    }
+
+    const std::vector<std::byte> unknownKind = storedArchive([](CSArchive& archive) { return archive.writeWord(343); });
+    EXPECT_EQ(
+        loadArchive(unknownKind,
+                    [&](CSArchive& archive) { return HighlightingItem::readItemFromArchive(archive, object, item); }),
+        Status::notSupported);
 }
 
 TEST_F(FieldObjectTest, OnlyAPlainLowStringGetsTheSingleLineFormatter)

@@ -186,8 +186,8 @@ inline ReadPage readPage(const std::vector<std::byte>& bytes)
     return page;
 }
 
-/// Page `number` of the report, written through a fresh writer and read back.
-inline ReadPage writePage(PagedReport& report, std::uint32_t number, const EpfOptions* options = nullptr)
+/// The records of page `number` of the report, written through a fresh writer.
+inline std::vector<std::byte> pageBytes(PagedReport& report, std::uint32_t number, const EpfOptions* options = nullptr)
 {
     std::uint32_t reached = number;
     EXPECT_OK(report.generator->getPage(reached, pageSize));
@@ -200,7 +200,13 @@ inline ReadPage writePage(PagedReport& report, std::uint32_t number, const EpfOp
     if (options)
         writer->mergeOptions(*options);
     EXPECT_OK(page->writeToEpf(*writer));
-    return readPage(std::vector<std::byte>(file.bytes().begin(), file.bytes().end()));
+    return std::vector<std::byte>(file.bytes().begin(), file.bytes().end());
+}
+
+/// Page `number` of the report, written through a fresh writer and read back.
+inline ReadPage writePage(PagedReport& report, std::uint32_t number, const EpfOptions* options = nullptr)
+{
+    return readPage(pageBytes(report, number, options));
 }
 
 inline std::vector<std::wstring> firstLines(const ReadPage& page)

@@ -12,7 +12,6 @@
 #include "model/areas/RDSection.h"
 #include "model/objects/ObjectFormats.h"
 #include "model/objects/ObjectRecords.h"
-#include "support/NotBuiltYet.h"
 
 namespace zentyr {
 namespace {
@@ -170,7 +169,25 @@ Status RDFieldObject::readContentRecords(CSRecordStream& stream, RDSection& sect
         m_fieldFormat->setPercentFormat(true);
     // A formula that does not compile must not keep the report from opening.
     ignoreStatus(attachFormulas());
-    return highlightingCount == 0 ? Status::ok : notBuiltYet("HighlightingItem::readItem");
+
+    HighlightingItems items;
+    for (std::size_t index = 0; index < highlightingCount; ++index) {
+        std::unique_ptr<HighlightingItem> item;
+        RETURN_IF_ERROR(HighlightingItem::readItem(stream, item, *this));
+        items.push_back(std::move(item));
+    }
+    return adoptHighlightingItems(std::move(items));
+}
+
+Status RDFieldObject::adoptHighlightingItems(HighlightingItems items)
+{
+    if (items.empty() && getHighlightingItems().empty())
+        return Status::ok;
+    m_highlighting.assign(std::move(items));
+    // The formulas are not stored with the formats: they are made again from the items. Like the formats' own, one
+    // that does not compile must not keep the report from opening.
+    ignoreStatus(rebuildHighlighting());
+    return Status::ok;
 }
 
 // Older report files
@@ -221,7 +238,13 @@ Status RDFieldObject::loadFromClipboard(CSArchive& archive, IDataObject* data, R
 
     std::uint16_t highlightingCount = 0;
     RETURN_IF_ERROR(archive.read(highlightingCount));
-    return highlightingCount == 0 ? Status::ok : notBuiltYet("HighlightingItem::readItemFromArchive");
+    HighlightingItems items;
+    for (std::uint16_t index = 0; index < highlightingCount; ++index) {
+        std::unique_ptr<HighlightingItem> item;
+        RETURN_IF_ERROR(HighlightingItem::readItemFromArchive(archive, *this, item));
+        items.push_back(std::move(item));
+    }
+    return adoptHighlightingItems(std::move(items));
 }
 
 Status RDFieldObject::loadFieldAndFormats(CSArchive& archive, RDSection& section)

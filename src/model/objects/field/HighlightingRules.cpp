@@ -43,7 +43,7 @@ void HighlightingRules::watchFields()
     std::vector<FieldRef<>> fields;
     for (const auto& item : m_items) {
         if (RDFieldDefinition* field = item->getComparedField())
-            fields.emplace_back(&m_object).set(field);
+            fields.emplace_back(&m_object, FieldCount::hold).set(field);
     }
     m_watchedFields = std::move(fields);
 }

@@ -1,7 +1,7 @@
 // The highlighting items of a field object, in the order in which they are tried. The object owns this.
 //
-// It makes the object a dependent of every field that an item names, and turns the items into formulas of the object's
-// font and border.
+// It makes the object a dependent of every field that an item names (the item holds the field's use, the object only a
+// hold), and turns the items into formulas of the object's font and border.
 #pragma once
 
 #include "fields/FieldRef.h"

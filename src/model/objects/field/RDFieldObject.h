@@ -128,6 +128,8 @@ protected:
 private:
     Status attachFormulas();
     Status rebuildHighlighting() { return m_highlighting.rebuildFormulas(*m_fontColour, designAdornment()); }
+    /// Replaces the items by those read, and makes their formulas.
+    Status adoptHighlightingItems(HighlightingItems items);
     Status loadFieldAndFormats(CSArchive& archive, RDSection& section);
     /// False for a format that does not follow them.
     bool followSystemDefaults();

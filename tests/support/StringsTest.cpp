@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,75 @@ TEST(Strings, CompareAndSearchByTheLocale)
     EXPECT_EQ(findText(L"Summary aSum Sum1", L"Sum", Case::match, WholeWord::yes), 13u);
     EXPECT_EQ(findText(L"a SUM", L"sum", Case::match), std::wstring::npos);
     EXPECT_EQ(findNoCase(L"a SUM", L"sum"), 2u);
+}
+
+// Texts that the locale's order treats unlike their characters' codes: case, accents, ligatures, hyphens and
+// apostrophes that count for little, blanks, digits and scripts.
+const std::vector<std::wstring> awkwardTexts = {L"",
+                                                L"a",
+                                                L"A",
+                                                L"ab",
+                                                L"aB",
+                                                L"AB",
+                                                L"a-b",
+                                                L"-ab",
+                                                L"ab-",
+                                                L"a'b",
+                                                L"co-op",
+                                                L"coop",
+                                                L"co op",
+                                                L"Coop",
+                                                L"1",
+                                                L"10",
+                                                L"2",
+                                                L"a10",
+                                                L"a2",
+                                                L"e",
+                                                L"\u00E9",
+                                                L"\u00C9",
+                                                L"e\u0301",
+                                                L"\u00E9a",
+                                                L"eb",
+                                                L"r\u00E9sum\u00E9",
+                                                L"resume",
+                                                L"\u00DF",
+                                                L"ss",
+                                                L"SS",
+                                                L"\u00E6",
+                                                L"ae",
+                                                L"\u00F8",
+                                                L"o",
+                                                L"ab ",
+                                                L" ab",
+                                                L"a\tb",
+                                                L"_a",
+                                                L"#1",
+                                                L"$5",
+                                                L"~",
+                                                L"\u4E2D",
+                                                L"\u0410",
+                                                L"\u0430",
+                                                L"\uFF21",
+                                                L"A\u00AD",
+                                                L"O'Brien",
+                                                L"OBrien",
+                                                L"Customer 0010",
+                                                L"customer 0001"};
+
+TEST(Strings, SortKeysOrderAsTheLocaleCompares)
+{
+    for (const DWORD flags : {DWORD{0}, DWORD{NORM_IGNORECASE}}) {
+        std::vector<std::string> keys(awkwardTexts.size());
+        for (std::size_t index = 0; index < awkwardTexts.size(); ++index)
+            ASSERT_TRUE(sortKeyOf(flags, awkwardTexts[index], keys[index]));
+        for (std::size_t a = 0; a < awkwardTexts.size(); ++a)
+            for (std::size_t b = 0; b < awkwardTexts.size(); ++b) {
+                const int expected = compareStringsEx(flags, awkwardTexts[a], awkwardTexts[b]) - CSTR_EQUAL;
+                const int byKeys = keys[a].compare(keys[b]);
+                EXPECT_EQ((byKeys > 0) - (byKeys < 0), expected)
+                    << "flags " << flags << ": texts " << a << " and " << b;
+            }
+    }
 }
 
 TEST(Strings, EditWithinTheirBounds)

@@ -192,6 +192,27 @@ int compareStringsEx(DWORD flags, std::wstring_view a, std::wstring_view b)
     return a < b ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
 }
 
+bool sortKeyOf(DWORD flags, std::wstring_view text, std::string& key)
+{
+    key.clear();
+    // A length of zero is refused; the empty text is given as a terminated one.
+    const auto map = [&](std::string* into) {
+        return LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | flags, text.empty() ? L"" : text.data(),
+                            text.empty() ? -1 : lengthOf(text), into ? reinterpret_cast<LPWSTR>(into->data()) : nullptr,
+                            into ? lengthOf(*into) : 0);
+    };
+    // The size is in bytes, though the buffer is typed as characters.
+    const int size = map(nullptr);
+    if (size <= 0)
+        return false;
+    key.resize(static_cast<std::size_t>(size));
+    if (map(&key) != size) {
+        key.clear();
+        return false;
+    }
+    return true;
+}
+
 int compareStrings(std::wstring_view a, std::wstring_view b, Case letterCase)
 {
     return compareStringsEx(letterCase == Case::ignore ? NORM_IGNORECASE : 0, a, b) - CSTR_EQUAL;

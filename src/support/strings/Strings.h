@@ -78,6 +78,10 @@ bool equalsNoCase(std::wstring_view a, std::wstring_view b);
 /// CSTR_LESS_THAN, CSTR_EQUAL or CSTR_GREATER_THAN, under the flags of CompareStringW.
 int compareStringsEx(DWORD flags, std::wstring_view a, std::wstring_view b);
 
+/// The text's sort key under the same flags: two keys compared byte by byte, the shorter first where one begins the
+/// other, give the order of compareStringsEx. False, with the key left empty, when the platform makes none.
+bool sortKeyOf(DWORD flags, std::wstring_view text, std::string& key);
+
 bool startsWith(std::wstring_view text, std::wstring_view prefix, Case letterCase);
 bool endsWith(std::wstring_view text, std::wstring_view suffix, Case letterCase);
 

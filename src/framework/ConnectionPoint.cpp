@@ -61,6 +61,14 @@ std::vector<ComPtr<IUnknown>> ConnectionPoint::sinks() const
     return sinks;
 }
 
+ComPtr<IUnknown> ConnectionPoint::sinkOfCookie(DWORD cookie) const
+{
+    for (const Connection& connection : m_connections)
+        if (connection.cookie == cookie)
+            return connection.sink;
+    return nullptr;
+}
+
 HRESULT ConnectionPoint::QueryInterface(REFIID interfaceId, void** result)
 {
     return returnInterface(interfaceId == __uuidof(IUnknown) ? this : findInterface(interfaceId), result);

@@ -45,6 +45,8 @@ public:
     /// The sinks in the order they connected, each being its outgoing interface. A copy: a sink that is being called
     /// may connect or disconnect.
     std::vector<ComPtr<IUnknown>> sinks() const;
+    /// The sink that connected under the cookie, as its outgoing interface; null for none.
+    ComPtr<IUnknown> sinkOfCookie(DWORD cookie) const;
 
     /// A point has an identity of its own.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID interfaceId, void** result) override;

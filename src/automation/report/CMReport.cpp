@@ -1,6 +1,7 @@
 #include "automation/report/CMReport.h"
 
 #include "automation/AutomationMessages.h"
+#include "automation/viewer/ReportViewerInterfaces.h"
 #include "automation/arguments/EnumArgument.h"
 #include "automation/collections/CMAreas.h"
 #include "automation/collections/CMSections.h"
@@ -15,7 +16,6 @@
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "support/ApplicationName.h"
-#include "support/NotBuiltYet.h"
 #include "support/com/ComErrors.h"
 #include "support/files/CSFile.h"
 #include "support/strings/StringTable.h"
@@ -119,6 +119,17 @@ CMReport& CMReport::attachTo(RDReportDocument& document)
 CMReport* CMReport::of(const RDReportDocument& document)
 {
     return dynamic_cast<CMReport*>(document.getAutomationObject());
+}
+
+CMReport::CMReport(RDReportDocument& document)
+    : m_document(document), m_viewer(std::make_unique<ReportViewerInterfaces>(*this))
+{}
+
+IUnknown* CMReport::findInterface(REFIID interfaceId)
+{
+    if (IUnknown* found = Dual::findInterface(interfaceId))
+        return found;
+    return m_viewer->findInterface(interfaceId);
 }
 
 CMReport::~CMReport()
@@ -302,11 +313,6 @@ HRESULT CMReport::checkEditable() const
 {
     RDReportDefinition* report = nullptr;
     return editableDefinition(report);
-}
-
-HRESULT CMReport::unbuilt(std::string_view what) const noexcept
-{
-    return call([&] { return notBuiltYet(what); });
 }
 
 HRESULT CMReport::GetIDsOfNames(REFIID interfaceId, LPOLESTR* names, UINT count, LCID locale, DISPID* ids)

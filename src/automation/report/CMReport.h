@@ -16,6 +16,7 @@
 #include "support/drawing/Geometry.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <span>
@@ -32,6 +33,7 @@ struct PrinterNames;
 class FLFormulaVariableValues;
 class RDReportDefinition;
 class RDReportDocument;
+class ReportViewerInterfaces;
 
 class CMReport final : public Dual<CSDualObject, IReport>, public ApplicationReport, private DocumentObserver
 {
@@ -43,7 +45,7 @@ public:
     /// Null for a document without one.
     static CMReport* of(const RDReportDocument& document);
 
-    explicit CMReport(RDReportDocument& document) : m_document(document) {}
+    explicit CMReport(RDReportDocument& document);
     CMReport(const CMReport&) = delete;
     ~CMReport() override;
 
@@ -216,7 +218,8 @@ private:
     HRESULT editableDefinition(RDReportDefinition*& report) const;
     /// The same check for a member that does not need the definition itself.
     HRESULT checkEditable() const;
-    HRESULT unbuilt(std::string_view what) const noexcept;
+    /// IReport's, then those that a viewer or a container holds.
+    IUnknown* findInterface(REFIID interfaceId) override;
 
     // The steps that the report's own setters share.
     SetterContext reportSetterContext() const;
@@ -251,6 +254,7 @@ private:
     RDReportDocument& m_document;
     ComPtr<CMApplication> m_application;
     CSConnectionHolder<IReportEvent> m_events{*this};
+    std::unique_ptr<ReportViewerInterfaces> m_viewer;
 };
 
 } // namespace zentyr

@@ -4,6 +4,7 @@
 #include "automation/report/CMExportOptions.h"
 #include "automation/report/CMPrintingStatus.h"
 #include "automation/report/CMReport.h"
+#include "automation/viewer/CMPageEngine.h"
 #include "database/DBDatabaseDefinition.h"
 #include "document/RDReportDocument.h"
 #include "export/job/PrintExportJob.h"
@@ -128,6 +129,15 @@ HRESULT CMReport::DiscardSavedData()
         RETURN_IF_FAILED(checkEditable());
         PrintExportJob::of(m_document).discardSavedData();
         return S_OK;
+    });
+}
+
+HRESULT CMReport::get_PageEngine(IPageEngine** engine)
+{
+    return call(engine, [&]() -> HRESULT {
+        if (!definition())
+            return E_POINTER;
+        return returnValue(makeComObject<CMPageEngine>(m_document), engine);
     });
 }
 

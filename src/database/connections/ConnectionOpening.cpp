@@ -6,6 +6,7 @@
 #include "database/engine/EngineErrors.h"
 #include "framework/ErrorInfo.h"
 #include "framework/ResourceStrings.h"
+#include "framework/WaitCursor.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/Strings.h"
 #include "support/system/CSLibrary.h"
@@ -39,19 +40,6 @@ bool hasOwnLogon(std::wstring_view driver)
 {
     return beginsWith(driver, Driver::pdsPrefix) || beginsWith(driver, Driver::p2sPrefix);
 }
-
-/// Shows the wait cursor for as long as it lives.
-class WaitCursor
-{
-public:
-    WaitCursor() : m_previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-    ~WaitCursor() { SetCursor(m_previous); }
-
-private:
-    HCURSOR m_previous;
-};
 
 /// What the user wrote on the sheet goes into the connection's properties, which keep their options.
 Status applyLogonSheet(const QEPropertyBagRef& connection, const LogonPrompt& sheet)

@@ -26,8 +26,12 @@ struct DSPageRequest
     std::int32_t xOffset = 0;
     std::int32_t yOffset = 0;
 
-    /// Drilled into from a point of another page: that page and both offsets are given.
-    bool isDrilledView() const { return containingPageNumber > 0 && xOffset != unsetOffset && yOffset != unsetOffset; }
+    /// A view of what stands at a point of another view's page: a subreport, named, with that page and both offsets.
+    /// A group drilled into keeps where the drill was, but is a view of the same report.
+    bool isDrilledView() const
+    {
+        return !reportName.empty() && containingPageNumber > 0 && xOffset != unsetOffset && yOffset != unsetOffset;
+    }
 };
 
 } // namespace zentyr

@@ -109,6 +109,7 @@ public:
     void cancelPrinting();
     void discardSavedData();
     HRESULT setDialogParentWindow(REFIID errTarget, HWND window);
+    HWND getDialogParentWindow() const { return m_parentWindow; }
     /// Reads the query text when `text` is empty; else replaces it.
     HRESULT sqlQueryString(REFIID errTarget, std::wstring& text);
 
@@ -163,6 +164,8 @@ public:
     HRESULT getLastPageNumber(const DSPageRequest* request, std::wstring_view selectionFormula, std::uint32_t& lastPage,
                               REFIID errTarget);
     HRESULT isLastPage(const DSPageRequest* request, std::uint32_t page, bool& last, REFIID errTarget);
+    /// Whether the page, formatted with the place-holder options, stands for a total page count not yet known.
+    HRESULT isMissingTotalPageCount(const DSPageRequest* request, std::uint32_t page, bool& missing, REFIID errTarget);
     /// The page on which `text` stands, searching forward from the start of `page`; not found is 31409 with page 0.
     /// The instance and direction that a host gives are not used: the search always runs forward.
     HRESULT findText(const DSPageRequest* request, std::wstring_view selectionFormula, std::wstring_view text,
@@ -199,6 +202,10 @@ public:
     void setPageOptions(std::uint32_t value) { m_pageRenderOptions.set(EpfOption::placeHolders, value); }
     std::uint32_t getContentOptions() const { return m_pageRenderOptions.valueOf(EpfOption::valueFormat); }
     void setContentOptions(std::uint32_t value) { m_pageRenderOptions.set(EpfOption::valueFormat, value); }
+
+    /// Reads a rendered file into a byte array (`resultType` 8209; any other is E_NOTIMPL) and removes it, also when
+    /// it cannot be read.
+    static HRESULT readFileToResult(const std::wstring& path, VARIANT& result, VARTYPE resultType);
 
     /// An array argument of the page engine: an array of variants or of 16- or 32-bit integers, or, with
     /// `allowMissing`, none (an empty `values`). Another type is DISP_E_TYPEMISMATCH.

@@ -402,6 +402,26 @@ HRESULT PrintExportJob::isLastPage(const DSPageRequest* request, std::uint32_t p
     return FAILED(result) ? result : S_OK;
 }
 
+HRESULT PrintExportJob::isMissingTotalPageCount(const DSPageRequest* request, std::uint32_t page, bool& missing,
+                                                REFIID errTarget)
+{
+    missing = false;
+    const std::uint32_t placeHolders = m_pageRenderOptions.valueOf(EpfOption::placeHolders);
+    const HRESULT result = withPageProducer(request, errTarget, [&](DSPageProducer& producer) {
+        // As the page's records would be written: a page may wait for its total only where the options allow that.
+        producer.setAcceptProvisionalPages(
+            (placeHolders & (static_cast<std::uint32_t>(EpfPlaceHolder::delayTotalPageCount) |
+                             static_cast<std::uint32_t>(EpfPlaceHolder::allow))) != 0);
+        producer.setAllowPlaceHolders((placeHolders & static_cast<std::uint32_t>(EpfPlaceHolder::allow)) != 0);
+        std::uint32_t reached = page;
+        RefPtr<PFFormattedPage> formatted;
+        RETURN_IF_ERROR(producer.getPage(reached, nullptr, formatted));
+        missing = formatted && formatted->isProvisional();
+        return Status::ok;
+    });
+    return FAILED(result) ? result : S_OK;
+}
+
 HRESULT PrintExportJob::findText(const DSPageRequest* request, std::wstring_view selectionFormula,
                                  std::wstring_view text, std::int32_t, std::int32_t, std::uint32_t& page,
                                  REFIID errTarget)
@@ -577,6 +597,15 @@ HRESULT PrintExportJob::exportToBytes(const DSPageRequest* request, VARIANT& res
 HRESULT PrintExportJob::printForRequest(const DSPageRequest* request, REFIID errTarget)
 {
     return printWithSettings(PrintSettings{}, true, errTarget, request);
+}
+
+HRESULT PrintExportJob::readFileToResult(const std::wstring& path, VARIANT& result, VARTYPE resultType)
+{
+    const HRESULT outcome = fileToVariant(path, result, resultType);
+    // A result that cannot be served leaves no temporary file behind.
+    if (FAILED(outcome))
+        DeleteFileW(path.c_str());
+    return outcome;
 }
 
 HRESULT PrintExportJob::checkOptionalIntegerArray(const VARIANT& argument, std::vector<std::int32_t>& values,

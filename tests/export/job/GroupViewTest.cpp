@@ -297,6 +297,7 @@ TEST(GroupView, ItsPagesShowTheGroupAndItsTotalsAlone)
     drilled.xOffset = 20000;
     drilled.yOffset = 20000;
     drilled.groupPath = {2, 0};
+    drilled.reportName = L"Notes";
     ASSERT_TRUE(drilled.isDrilledView());
     EXPECT_EQ(job.countPages(&drilled, pages, errTarget), automationErrorCode(31561));
     EXPECT_EQ(job.progress(), PrintingProgress::failed);

@@ -1,0 +1,233 @@
+#include "automation/viewer/CMPageEngine.h"
+
+#include "automation/report/CMReport.h"
+#include "automation/viewer/CMPageGenerator.h"
+#include "automation/viewer/ViewArguments.h"
+#include "document/RDReportDocument.h"
+#include "export/job/PrintExportJob.h"
+#include "support/NotBuiltYet.h"
+#include "support/com/ComErrors.h"
+#include "support/files/CSFile.h"
+
+#include <oleauto.h>
+
+namespace zentyr {
+namespace {
+
+constexpr VARTYPE byteArrayResult = VT_ARRAY | VT_UI1;
+
+/// The kinds of picture that a host may choose; 0 says nothing.
+bool isImageType(std::int32_t value)
+{
+    return value == ztDIBImageType || value == ztJPEGImageType;
+}
+
+/// The place-holder flags together, and the value-format choices: complex formatting goes alone.
+constexpr std::int32_t allPlaceHolderFlags = ztDelayTotalPageCountCalc | ztAllowPlaceHolders;
+constexpr std::int32_t highestValueFormat = ztAllowComplexFieldFormatting;
+
+} // namespace
+
+CMPageEngine::CMPageEngine(RDReportDocument& document) : Dual(&document), m_document(document) {}
+
+CMPageEngine::~CMPageEngine() = default;
+
+HRESULT CMPageEngine::checkDefinition() const
+{
+    return m_document.getReportDefinition() ? S_OK : E_POINTER;
+}
+
+HRESULT CMPageEngine::checkRenderable() const
+{
+    RETURN_IF_FAILED(checkDefinition());
+    return m_document.isBusy() ? E_ACCESSDENIED : S_OK;
+}
+
+// The rendering options
+
+HRESULT CMPageEngine::get_ImageOptions(ZTImageType* value)
+{
+    return call(value, [&]() -> HRESULT {
+        RETURN_IF_FAILED(checkDefinition());
+        *value = static_cast<ZTImageType>(PrintExportJob::of(m_document).getImageOption());
+        return S_OK;
+    });
+}
+
+HRESULT CMPageEngine::put_ImageOptions(ZTImageType value)
+{
+    return call([&]() -> HRESULT {
+        RETURN_IF_FAILED(checkRenderable());
+        if (!isImageType(value))
+            return E_INVALIDARG;
+        PrintExportJob::of(m_document).setImageOption(static_cast<std::uint8_t>(value));
+        return S_OK;
+    });
+}
+
+HRESULT CMPageEngine::get_PlaceHolderOptions(ZTPlaceHolderType* value)
+{
+    return call(value, [&]() -> HRESULT {
+        RETURN_IF_FAILED(checkDefinition());
+        *value = static_cast<ZTPlaceHolderType>(PrintExportJob::of(m_document).getPageOptions());
+        return S_OK;
+    });
+}
+
+HRESULT CMPageEngine::put_PlaceHolderOptions(ZTPlaceHolderType value)
+{
+    return call([&]() -> HRESULT {
+        RETURN_IF_FAILED(checkDefinition());
+        if (value < 0 || value > allPlaceHolderFlags)
+            return E_INVALIDARG;
+        PrintExportJob::of(m_document).setPageOptions(static_cast<std::uint32_t>(value));
+        return S_OK;
+    });
+}
+
+HRESULT CMPageEngine::get_ValueFormatOptions(ZTValueFormatType* value)
+{
+    return call(value, [&]() -> HRESULT {
+        RETURN_IF_FAILED(checkDefinition());
+        *value = static_cast<ZTValueFormatType>(PrintExportJob::of(m_document).getContentOptions());
+        return S_OK;
+    });
+}
+
+HRESULT CMPageEngine::put_ValueFormatOptions(ZTValueFormatType value)
+{
+    return call([&]() -> HRESULT {
+        RETURN_IF_FAILED(checkDefinition());
+        if (value < 0 || value > highestValueFormat)
+            return E_INVALIDARG;
+        PrintExportJob::of(m_document).setContentOptions(static_cast<std::uint32_t>(value));
+        return S_OK;
+    });
+}
+
+HRESULT CMPageEngine::get_Parent(IReport** value)
+{
+    return call(value, [&]() -> HRESULT {
+        RETURN_IF_FAILED(checkDefinition());
+        return CMReport::attachTo(m_document).QueryInterface(__uuidof(IReport), reinterpret_cast<void**>(value));
+    });
+}
+
+// Views
+
+HRESULT CMPageEngine::CreatePageGenerator(VARIANT groupPath, VARIANT drillDownLevel, IPageGenerator** generator)
+{
+    return call(generator, [&]() -> HRESULT {
+        RETURN_IF_FAILED(checkDefinition());
+        DSPageRequest view;
+        RETURN_IF_FAILED(readGroupPath(groupPath, view.groupPath));
+        RETURN_IF_FAILED(readDrillDownLevel(drillDownLevel, view.drillDownLevel));
+        view.xOffset = DSPageRequest::unsetOffset;
+        view.yOffset = DSPageRequest::unsetOffset;
+        return returnValue(makeComObject<CMPageGenerator>(*this, std::move(view)), generator);
+    });
+}
+
+// The group tree
+
+HRESULT CMPageEngine::renderTotallerEtf(const DSPageRequest* view, const TotallerWindow& window, VARIANT& result,
+                                        REFIID errTarget)
+{
+    VariantInit(&result);
+    const VARIANT none{};
+    return PrintExportJob::of(m_document)
+        .renderTotallerEtf(view, L"", window.rootPath, window.startingChild, window.pastRootLevels,
+                           window.maxNodeCount ? *window.maxNodeCount : none, byteArrayResult, result, errTarget);
+}
+
+HRESULT CMPageEngine::RenderTotallerETF(VARIANT rootGroupPath, LONG startingChildNumber, short pastRootLevels,
+                                        VARIANT maxNodeCount, ZTRenderResultType, VARIANT* etf)
+{
+    return call(etf, [&]() -> HRESULT {
+        RETURN_IF_FAILED(checkRenderable());
+        PrintExportJob::of(m_document);
+        TotallerWindow window{{}, startingChildNumber, pastRootLevels, &maxNodeCount};
+        RETURN_IF_FAILED(readGroupPath(rootGroupPath, window.rootPath));
+        return renderTotallerEtf(nullptr, window, *etf, __uuidof(IPageEngine));
+    });
+}
+
+HRESULT CMPageEngine::createHtmlFile(std::wstring& path, REFIID errTarget) const
+{
+    CSFile file;
+    if (const Status status = file.openTempFile({}, CSFile::tempFileFlags, L"htm"); failed(status))
+        return comErrorFromStatus(errTarget, status);
+    path = file.getPath();
+    if (const Status status = file.close(); failed(status)) {
+        DeleteFileW(path.c_str());
+        return comErrorFromStatus(errTarget, status);
+    }
+    return S_OK;
+}
+
+HRESULT CMPageEngine::translate(const std::wstring&, const std::wstring&, const HtmlRendering&, bool, REFIID errTarget)
+{
+    return comErrorFromStatus(errTarget, notBuiltYet("the HTML page translator"));
+}
+
+HRESULT CMPageEngine::renderTotallerHtml(const DSPageRequest* view, const TotallerWindow& window,
+                                         const HtmlRendering& rendering, ZTRenderResultType resultType, VARIANT& result,
+                                         REFIID errTarget)
+{
+    VariantInit(&result);
+    PrintExportJob& job = PrintExportJob::of(m_document);
+    const VARIANT none{};
+    std::wstring tree;
+    RETURN_IF_FAILED(job.writeTotallerEtfFile(view, window.rootPath, window.startingChild, window.pastRootLevels,
+                                              window.maxNodeCount ? *window.maxNodeCount : none, tree, errTarget));
+    std::wstring html;
+    HRESULT outcome = createHtmlFile(html, errTarget);
+    if (SUCCEEDED(outcome)) {
+        outcome = translate(tree, html, rendering, false, errTarget);
+        if (FAILED(outcome))
+            DeleteFileW(html.c_str());
+    }
+    DeleteFileW(tree.c_str());
+    RETURN_IF_FAILED(outcome);
+    return PrintExportJob::readFileToResult(html, result, static_cast<VARTYPE>(resultType));
+}
+
+HRESULT CMPageEngine::RenderTotallerHTML(VARIANT rootGroupPath, LONG startingChildNumber, short pastRootLevels,
+                                         VARIANT maxNodeCount, VARIANT openGroupPath,
+                                         VARIANT_BOOL includeDrillDownLinks, BSTR baseURL,
+                                         ZTRenderResultType resultType, VARIANT* html)
+{
+    return call(html, [&]() -> HRESULT {
+        RETURN_IF_FAILED(checkRenderable());
+        HtmlRendering rendering;
+        RETURN_IF_FAILED(readGroupPath(openGroupPath, rendering.groupPath));
+        rendering.includeDrillDownLinks = includeDrillDownLinks != VARIANT_FALSE;
+        rendering.baseUrl = baseURL ? baseURL : L"";
+        PrintExportJob::of(m_document);
+        TotallerWindow window{{}, startingChildNumber, pastRootLevels, &maxNodeCount};
+        RETURN_IF_FAILED(readGroupPath(rootGroupPath, window.rootPath));
+        return renderTotallerHtml(nullptr, window, rendering, resultType, *html, __uuidof(IPageEngine));
+    });
+}
+
+// Pages
+
+HRESULT CMPageEngine::renderPageHtml(const DSPageRequest& view, std::uint32_t page, const HtmlRendering& rendering,
+                                     ZTRenderResultType resultType, VARIANT& result, REFIID errTarget)
+{
+    VariantInit(&result);
+    std::wstring pageFile;
+    RETURN_IF_FAILED(PrintExportJob::of(m_document).writePageEpfFile(&view, page, pageFile, errTarget));
+    std::wstring html;
+    HRESULT outcome = createHtmlFile(html, errTarget);
+    if (SUCCEEDED(outcome)) {
+        outcome = translate(pageFile, html, rendering, true, errTarget);
+        if (FAILED(outcome))
+            DeleteFileW(html.c_str());
+    }
+    DeleteFileW(pageFile.c_str());
+    RETURN_IF_FAILED(outcome);
+    return PrintExportJob::readFileToResult(html, result, static_cast<VARTYPE>(resultType));
+}
+
+} // namespace zentyr

@@ -1,0 +1,752 @@
+// A viewer of its own, as a host program writes one against the built server: it loads the module, makes a report of
+// orders by region, and then pages through it in any order, opens the group tree, drills into a region, searches,
+// asks through the report-source requests whose answers come to its sink, and embeds the report through a stream.
+// Every page is judged against the same page of a straight run, and every view's orders against SQL.
+
+#include "framework/Bstr.h"
+#include "framework/ComPtr.h"
+#include "framework/Handles.h"
+#include "framework/ResourceStrings.h"
+#include "framework/Variant.h"
+#include "interfaces/ZentyrReports.h"
+#include "tests/harness/SqliteFixture.h"
+#include "tests/harness/TempFolder.h"
+#include "tests/pages/formatted/PageReading.h"
+
+#include <gmock/gmock.h>
+
+#include <cstddef>
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace zentyr {
+namespace {
+
+using Bytes = std::vector<std::byte>;
+
+std::wstring takeHostError()
+{
+    ComPtr<IErrorInfo> info;
+    if (GetErrorInfo(0, info.put()) != S_OK || !info)
+        return L"none";
+    Bstr text;
+    info->GetDescription(text.put());
+    return text.get() ? std::wstring(text.view()) : std::wstring();
+}
+
+/// The bytes of a rendering, which must be a byte array.
+Bytes bytesOf(const VARIANT& rendered)
+{
+    EXPECT_EQ(rendered.vt, VT_ARRAY | VT_UI1);
+    if (rendered.vt != (VT_ARRAY | VT_UI1) || !rendered.parray)
+        return {};
+    const auto* data = static_cast<const std::byte*>(rendered.parray->pvData);
+    return Bytes(data, data + rendered.parray->rgsabound[0].cElements);
+}
+
+/// The records of a page without those that describe its view, the moment at which it was written, and how far the
+/// formatting of the report had got then (its geometry says which page was the last so far).
+Bytes withoutDescription(const Bytes& page)
+{
+    Bytes kept;
+    EpfRecordReader records(page);
+    std::size_t start = 0;
+    for (EpfRecord record; records.next(record); start = records.position()) {
+        const auto tag = static_cast<EpfTag>(record.tag);
+        if (tag != EpfTag::pageHeader && tag != EpfTag::pageHeaderEx && tag != EpfTag::documentInformation &&
+            tag != EpfTag::documentInformationEx && tag != EpfTag::pageGeometry)
+            kept.insert(kept.end(), page.begin() + static_cast<std::ptrdiff_t>(start),
+                        page.begin() + static_cast<std::ptrdiff_t>(records.position()));
+    }
+    return kept;
+}
+
+/// Where two pages differ first, and what they hold there; empty when they show the same.
+std::string differenceOf(const Bytes& whole, const Bytes& expectedWhole)
+{
+    const Bytes page = withoutDescription(whole);
+    const Bytes expected = withoutDescription(expectedWhole);
+    EXPECT_GT(page.size(), 100u) << "a page of records";
+    const std::uint32_t number = test::readPage(whole).pageNumber;
+    if (number != test::readPage(expectedWhole).pageNumber)
+        return "page " + std::to_string(number);
+    const auto [mine, theirs] = std::ranges::mismatch(page, expected);
+    if (mine == page.end() && theirs == expected.end())
+        return {};
+    const auto at = static_cast<std::size_t>(mine - page.begin());
+    std::string text =
+        "at byte " + std::to_string(at) + " of " + std::to_string(page.size()) + "/" + std::to_string(expected.size());
+    EpfRecordReader records(page);
+    for (EpfRecord record; records.next(record);)
+        if (records.position() > at) {
+            text += " in record " + std::to_string(record.tag);
+            break;
+        }
+    text += ":";
+    for (std::size_t index = at >= 8 ? at - 8 : 0; index < at + 24; ++index) {
+        char pair[16];
+        std::snprintf(pair, sizeof pair, " %02x/%02x", index < page.size() ? static_cast<int>(page[index]) : -1,
+                      index < expected.size() ? static_cast<int>(expected[index]) : -1);
+        text += pair;
+    }
+    return text;
+}
+
+/// A VARIANT holding an array of 32-bit integers.
+Variant pathVariant(std::initializer_list<LONG> path)
+{
+    Variant result;
+    SAFEARRAY* array = SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(path.size()));
+    std::copy(path.begin(), path.end(), static_cast<LONG*>(array->pvData));
+    result.vt = VT_ARRAY | VT_I4;
+    result.parray = array;
+    return result;
+}
+
+std::vector<LONG> pathOf(const VARIANT& path)
+{
+    if (path.vt != (VT_ARRAY | VT_I4))
+        return {};
+    const auto* numbers = static_cast<const LONG*>(path.parray->pvData);
+    return std::vector<LONG>(numbers, numbers + path.parray->rgsabound[0].cElements);
+}
+
+/// The amounts that the details of pages show, in the order shown: the lines that are numbers.
+std::vector<std::string> amountsOn(const std::vector<Bytes>& pages)
+{
+    std::vector<std::string> amounts;
+    for (const Bytes& page : pages)
+        for (const test::ReadPage::Field& field : test::readPage(page).fields)
+            for (const std::wstring& line : field.lines)
+                if (!line.empty() && iswdigit(line[0]))
+                    amounts.push_back(toUtf8(line));
+    return amounts;
+}
+
+/// Where the group header of the `index`th region on a page stands, a little inside it.
+bool groupHeaderPoint(const Bytes& page, std::size_t index, LONG& x, LONG& y)
+{
+    const test::ReadPage read = test::readPage(page);
+    std::size_t seen = 0;
+    for (const test::ReadPage::Section& section : read.sections) {
+        const auto kind = static_cast<std::uint8_t>(section.flags & 0x7F);
+        if (kind == static_cast<std::uint8_t>(EpfSectionFlag::groupHeader) && seen++ == index) {
+            x = section.x + 100;
+            y = section.y + 60;
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Hears the answers of report-source requests and writes each down.
+class SourceSink final : public IZentyrReportSourceSink
+{
+public:
+    struct Heard
+    {
+        std::wstring call;
+        Variant kind, value, extra;
+    };
+
+    STDMETHODIMP QueryInterface(REFIID id, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        if (id == IID_IUnknown || id == IID_IZentyrReportSourceSink) {
+            *object = static_cast<IZentyrReportSourceSink*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++m_references; }
+    STDMETHODIMP_(ULONG) Release() override { return --m_references; }
+
+    STDMETHODIMP OnRequestStart(LONG value) override
+    {
+        heard.push_back({L"start " + std::to_wstring(value), {}, {}, {}});
+        return S_OK;
+    }
+    STDMETHODIMP OnRequestEnd(LONG value, LONG value2) override
+    {
+        heard.push_back({L"end " + std::to_wstring(value) + L" " + std::to_wstring(value2), {}, {}, {}});
+        return S_OK;
+    }
+    STDMETHODIMP OnResult(VARIANT kind, VARIANT value, VARIANT extra) override
+    {
+        heard.push_back({L"result", Variant(kind), Variant(value), Variant(extra)});
+        return S_OK;
+    }
+
+    std::vector<std::wstring> calls() const
+    {
+        std::vector<std::wstring> names;
+        for (const Heard& each : heard)
+            names.push_back(each.call == L"result" ? L"result " + std::to_wstring(each.kind.lVal) : each.call);
+        return names;
+    }
+    /// The one result heard.
+    const Heard& result() const
+    {
+        static const Heard none;
+        for (const Heard& each : heard)
+            if (each.call == L"result")
+                return each;
+        return none;
+    }
+
+    std::vector<Heard> heard;
+    ULONG references() const { return m_references; }
+
+private:
+    ULONG m_references = 0;
+};
+
+/// Hears how exports of a view end.
+class ExportSink final : public IZentyrReportExportSink
+{
+public:
+    STDMETHODIMP QueryInterface(REFIID id, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        if (id == IID_IUnknown || id == IID_IZentyrReportExportSink) {
+            *object = static_cast<IZentyrReportExportSink*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++m_references; }
+    STDMETHODIMP_(ULONG) Release() override { return --m_references; }
+    STDMETHODIMP OnExportCancelled() override { return note(L"cancelled"); }
+    STDMETHODIMP OnExportFailed() override { return note(L"failed"); }
+    STDMETHODIMP OnExportCompleted(LONG, LONG) override { return note(L"completed"); }
+
+    std::vector<std::wstring> heard;
+
+private:
+    HRESULT note(const wchar_t* what)
+    {
+        heard.push_back(what);
+        return S_OK;
+    }
+    ULONG m_references = 0;
+};
+
+constexpr int orderCount = 240;
+
+class ViewerHost : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_module);
+        const auto getClassObject =
+            findExport<HRESULT(WINAPI*)(REFCLSID, REFIID, void**)>(m_module.get(), "DllGetClassObject");
+        ComPtr<IClassFactory> factory;
+        ASSERT_EQ(getClassObject(CLSID_Application, IID_IClassFactory, factory.putVoid()), S_OK);
+        ASSERT_EQ(factory->CreateInstance(nullptr, IID_IApplication, application.putVoid()), S_OK);
+        ASSERT_NO_FATAL_FAILURE(makeReport(report));
+    }
+
+    void TearDown() override
+    {
+        report = nullptr;
+        application = nullptr;
+        if (m_module) {
+            EXPECT_EQ(findExport<HRESULT(WINAPI*)()>(m_module.get(), "DllCanUnloadNow")(), S_OK)
+                << "the viewer has let everything go";
+        }
+    }
+
+    /// Orders by region: the region in each group header, the amount in each detail.
+    void makeReport(ComPtr<IReport>& made)
+    {
+        ASSERT_EQ(application->NewReport(made.put()), S_OK);
+        ComPtr<IDatabase> database;
+        ASSERT_EQ(made->get_Database(database.put()), S_OK);
+        ComPtr<IDatabaseTables> tables;
+        ASSERT_EQ(database->get_Tables(tables.put()), S_OK);
+        const Variant none = Variant::missing();
+        ASSERT_EQ(
+            tables->Add(Bstr(data.path()).get(), Variant(L"Orders"), none, none, none, none, none, none, none, none),
+            S_OK)
+            << takeHostError();
+        ComPtr<IDatabaseFieldDefinitions> fields;
+        ComPtr<IDatabaseTable> orders;
+        ASSERT_EQ(tables->get_Item(1, orders.put()), S_OK);
+        ASSERT_EQ(orders->get_Fields(fields.put()), S_OK);
+        ComPtr<IDatabaseFieldDefinition> region;
+        ASSERT_EQ(fields->GetItemByName(Bstr(L"Region").get(), region.put()), S_OK);
+        ASSERT_EQ(made->AddGroup(0, region.get(), ztGCAnyValue, ztAscendingOrder), S_OK) << takeHostError();
+        for (const auto& [area, field] : {std::pair{L"GH1", L"{Orders.Region}"}, std::pair{L"D", L"{Orders.Amount}"}}) {
+            ComPtr<ISection> section;
+            ASSERT_NO_FATAL_FAILURE(sectionOf(*made, area, section));
+            ComPtr<IFieldObject> object;
+            ASSERT_EQ(section->AddFieldObject(Variant(field), 0, 0, object.put()), S_OK) << takeHostError();
+        }
+    }
+
+    static void sectionOf(IReport& of, const wchar_t* area, ComPtr<ISection>& section)
+    {
+        ComPtr<IAreas> areas;
+        ASSERT_EQ(of.get_Areas(areas.put()), S_OK);
+        ComPtr<IArea> found;
+        ASSERT_EQ(areas->get_Item(Variant(area), found.put()), S_OK);
+        ComPtr<ISections> sections;
+        ASSERT_EQ(found->get_Sections(sections.put()), S_OK);
+        ASSERT_EQ(sections->get_Item(Variant(1), section.put()), S_OK);
+    }
+
+    static ComPtr<IPageGenerator> wholeReport(IReport& of)
+    {
+        ComPtr<IPageEngine> engine;
+        EXPECT_EQ(of.get_PageEngine(engine.put()), S_OK) << takeHostError();
+        ComPtr<IPageGenerator> generator;
+        if (engine)
+            EXPECT_EQ(engine->CreatePageGenerator(pathVariant({}), Variant::missing(), generator.put()), S_OK);
+        return generator;
+    }
+
+    static Bytes renderPage(IPageGenerator& generator, LONG number)
+    {
+        ComPtr<IPages> pages;
+        EXPECT_EQ(generator.get_Pages(pages.put()), S_OK);
+        ComPtr<IPage> page;
+        EXPECT_EQ(pages->get_Item(number, page.put()), S_OK) << number << ": " << takeHostError();
+        Variant rendered;
+        if (page)
+            EXPECT_EQ(page->RenderEPF(ztUISafeArrayType, rendered.put()), S_OK) << takeHostError();
+        return bytesOf(rendered);
+    }
+
+    static LONG countPages(IPageGenerator& generator)
+    {
+        ComPtr<IPages> pages;
+        EXPECT_EQ(generator.get_Pages(pages.put()), S_OK);
+        LONG count = 0;
+        EXPECT_EQ(pages->get_Count(&count), S_OK) << takeHostError();
+        return count;
+    }
+
+    /// The pages of a report formatted one after the other, from the first.
+    std::vector<Bytes> straightRun()
+    {
+        ComPtr<IReport> straight;
+        makeReport(straight);
+        const ComPtr<IPageGenerator> generator = wholeReport(*straight);
+        std::vector<Bytes> pages;
+        for (LONG number = 1; number <= countPages(*generator); ++number)
+            pages.push_back(renderPage(*generator, number));
+        return pages;
+    }
+
+    test::SqliteFixture data{[] {
+        std::string sql = "CREATE TABLE Orders(Id INTEGER, Region TEXT, Amount NUMERIC);";
+        const char* regions[] = {"North", "East", "South", "West"};
+        for (int id = 1; id <= orderCount; ++id)
+            sql += "INSERT INTO Orders VALUES (" + std::to_string(id) + ", '" + regions[id % 4] + "', " +
+                   std::to_string(id) + " * 1.25);";
+        return sql;
+    }()};
+    ComPtr<IApplication> application;
+    ComPtr<IReport> report;
+
+private:
+    ModuleHandle m_module{LoadLibraryW((moduleFolder() + L"ztdesrt.dll").c_str())};
+};
+
+TEST_F(ViewerHost, GetsPagesInAnyOrderEachAsAStraightRunGivesIt)
+{
+    const std::vector<Bytes> straight = straightRun();
+    ASSERT_GE(straight.size(), 4u);
+    EXPECT_EQ(amountsOn(straight), data.rows("SELECT printf('%.2f', Amount) FROM Orders ORDER BY Region, Id"))
+        << "every order once, region by region";
+
+    const ComPtr<IPageGenerator> generator = wholeReport(*report);
+    const auto last = static_cast<LONG>(straight.size());
+    for (const LONG number : {last, 2L, 1L, last - 1, 3L, 2L})
+        EXPECT_EQ(differenceOf(renderPage(*generator, number), straight[static_cast<std::size_t>(number - 1)]), "")
+            << "page " << number;
+    EXPECT_EQ(countPages(*generator), last);
+
+    ComPtr<IPages> pages;
+    ASSERT_EQ(generator->get_Pages(pages.put()), S_OK);
+    ComPtr<IPage> page;
+    EXPECT_EQ(pages->get_Item(last + 1, page.put()), DISP_E_BADINDEX);
+    EXPECT_EQ(pages->get_Item(-1, page.put()), DISP_E_BADINDEX);
+    EXPECT_EQ(pages->get_Item(0, page.put()), DISP_E_BADINDEX);
+    for (const LONG number : {1L, last}) {
+        ASSERT_EQ(pages->get_Item(number, page.put()), S_OK);
+        VARIANT_BOOL isLast = VARIANT_TRUE;
+        ASSERT_EQ(page->get_IsLastPage(&isLast), S_OK);
+        EXPECT_EQ(isLast, number == last ? VARIANT_TRUE : VARIANT_FALSE) << number;
+        VARIANT_BOOL missing = VARIANT_TRUE;
+        ASSERT_EQ(page->get_IsMissingTotalPageCount(&missing), S_OK) << takeHostError();
+        EXPECT_EQ(missing, VARIANT_FALSE) << "the report shows no total page count";
+    }
+
+    // For Each visits every page in order.
+    ComPtr<IUnknown> unknown;
+    ASSERT_EQ(pages->get__NewEnum(unknown.put()), S_OK);
+    const auto enumerator = queryInterface<IEnumVARIANT>(unknown.get());
+    ASSERT_TRUE(enumerator);
+    std::vector<LONG> visited;
+    Variant item;
+    while (enumerator->Next(1, item.put(), nullptr) == S_OK) {
+        const auto visitedPage = queryInterface<IPage>(item.pdispVal);
+        LONG number = 0;
+        ASSERT_EQ(visitedPage->get_PageNumber(&number), S_OK);
+        visited.push_back(number);
+    }
+    std::vector<LONG> all(static_cast<std::size_t>(last));
+    std::iota(all.begin(), all.end(), 1);
+    EXPECT_EQ(visited, all);
+}
+
+TEST_F(ViewerHost, DrillsIntoARegionWhoseViewShowsItsOrdersAsSqlSays)
+{
+    const ComPtr<IPageGenerator> generator = wholeReport(*report);
+    const Bytes first = renderPage(*generator, 1);
+    LONG x = 0;
+    LONG y = 0;
+    ASSERT_TRUE(groupHeaderPoint(first, 0, x, y)) << "East heads page 1";
+
+    ComPtr<IPageGenerator> east;
+    ASSERT_EQ(generator->DrillOnGraph(1, x, y, east.put()), S_OK) << takeHostError();
+    Variant path;
+    ASSERT_EQ(east->get_GroupPath(path.put()), S_OK);
+    EXPECT_THAT(pathOf(path), testing::ElementsAre(0));
+    short level = 0;
+    ASSERT_EQ(east->get_DrillDownLevel(&level), S_OK);
+    EXPECT_EQ(level, 2);
+    Bstr name;
+    ASSERT_EQ(east->get_GroupName(name.put()), S_OK);
+    EXPECT_THAT(std::wstring(name.view()), testing::HasSubstr(L"[East]"));
+    LONG containing = 0;
+    LONG xOffset = 0;
+    ASSERT_EQ(east->get_ContainingPageNumber(&containing), S_OK);
+    ASSERT_EQ(east->get_xOffset(&xOffset), S_OK);
+    EXPECT_EQ(containing, 1);
+    EXPECT_EQ(xOffset, x);
+    Variant containingPath;
+    ASSERT_EQ(east->get_ContainingGroupPath(containingPath.put()), S_OK);
+    EXPECT_EQ(containingPath.vt, VT_EMPTY) << "drilled from the whole report";
+
+    std::vector<Bytes> eastPages;
+    for (LONG number = 1; number <= countPages(*east); ++number)
+        eastPages.push_back(renderPage(*east, number));
+    EXPECT_EQ(amountsOn(eastPages),
+              data.rows("SELECT printf('%.2f', Amount) FROM Orders WHERE Region = 'East' ORDER BY Id"));
+
+    // The same view made from its path; and the page on which each region starts in the whole report.
+    ComPtr<IPageEngine> engine;
+    ASSERT_EQ(generator->get_Parent(engine.put()), S_OK);
+    ComPtr<IPageGenerator> made;
+    ASSERT_EQ(engine->CreatePageGenerator(pathVariant({0}), Variant(2), made.put()), S_OK);
+    EXPECT_EQ(differenceOf(renderPage(*made, 1), eastPages[0]), "");
+    LONG startsOn = -1;
+    ASSERT_EQ(generator->GetPageNumberForGroup(pathVariant({0}), &startsOn), S_OK) << takeHostError();
+    EXPECT_EQ(startsOn, 1);
+    ASSERT_EQ(generator->GetPageNumberForGroup(pathVariant({3}), &startsOn), S_OK);
+    EXPECT_GT(startsOn, 2) << "West comes last";
+    ASSERT_EQ(generator->GetPageNumberForGroup(pathVariant({7}), &startsOn), S_OK);
+    EXPECT_EQ(startsOn, 0) << "no eighth region";
+    EXPECT_EQ(generator->GetPageNumberForGroup(Variant(), &startsOn), DISP_E_TYPEMISMATCH);
+
+    // Nothing to drill into below the last section of a page, nor before its first page.
+    ComPtr<IPageGenerator> nothing;
+    EXPECT_EQ(generator->DrillOnMap(1, 100, 15000, nothing.put()), static_cast<HRESULT>(0x80047CB7));
+    EXPECT_FALSE(nothing);
+    EXPECT_EQ(generator->DrillOnSubreport(0, x, y, nothing.put()), static_cast<HRESULT>(0x80047CB7));
+}
+
+TEST_F(ViewerHost, RendersTheGroupTreeAndFindsText)
+{
+    const ComPtr<IPageGenerator> generator = wholeReport(*report);
+    Variant tree;
+    ASSERT_EQ(generator->RenderTotallerETF(pathVariant({}), 0, 0, Variant::missing(), ztBSTRType, tree.put()), S_OK)
+        << takeHostError();
+    std::vector<std::wstring> groups;
+    const Bytes treeBytes = bytesOf(tree);
+    EpfRecordReader records(treeBytes);
+    for (EpfRecord record; records.next(record);) {
+        if (record.tag == 401) {
+            EpfFieldReader fields(record);
+            fields.compactWord();
+            groups.push_back(fields.string());
+        }
+    }
+    EXPECT_FALSE(records.failed()) << records.position() << " of " << treeBytes.size();
+    EXPECT_THAT(groups, testing::ElementsAre(L"East", L"North", L"South", L"West"));
+
+    // The last order of the last region is on the last page.
+    const LONG last = countPages(*generator);
+    LONG page = 0;
+    ASSERT_EQ(generator->SearchForText(Bstr(L"298.75").get(), ztForward, &page), S_OK) << takeHostError();
+    EXPECT_EQ(page, last);
+    page = 1;
+    EXPECT_EQ(generator->SearchForText(Bstr(L"no such text").get(), ztForward, &page),
+              static_cast<HRESULT>(0x80047CB1));
+    EXPECT_EQ(page, 0);
+    EXPECT_EQ(takeHostError(), L"The text cannot be found in the report.");
+
+    Variant from(static_cast<short>(1));
+    VARIANT_BOOL found = VARIANT_FALSE;
+    ASSERT_EQ(generator->FindText(Bstr(L"298.75").get(), ztForward, &from, &found), S_OK);
+    EXPECT_EQ(found, VARIANT_TRUE);
+    EXPECT_EQ(from.vt, VT_I2);
+    EXPECT_EQ(from.iVal, last);
+    ASSERT_EQ(generator->FindText(Bstr(L"no such text").get(), ztForward, &from, &found), S_OK);
+    EXPECT_EQ(found, VARIANT_FALSE);
+    EXPECT_EQ(from.iVal, last) << "left as it was";
+    Variant text(L"1");
+    EXPECT_EQ(generator->FindText(Bstr(L"300.00").get(), ztForward, &text, &found), DISP_E_TYPEMISMATCH);
+}
+
+TEST_F(ViewerHost, KeepsItsRenderingOptionsOnTheReportForEveryEngine)
+{
+    ComPtr<IPageEngine> engine;
+    ComPtr<IPageEngine> other;
+    ASSERT_EQ(report->get_PageEngine(engine.put()), S_OK);
+    ASSERT_EQ(report->get_PageEngine(other.put()), S_OK);
+    EXPECT_NE(engine.get(), other.get()) << "each get makes an engine";
+    ZTImageType image = ztImageUnknown;
+    ZTPlaceHolderType placeHolders = ztAllowPlaceHolders;
+    ZTValueFormatType values = ztIncludeFieldValues;
+    ASSERT_EQ(engine->get_ImageOptions(&image), S_OK);
+    ASSERT_EQ(engine->get_PlaceHolderOptions(&placeHolders), S_OK);
+    ASSERT_EQ(engine->get_ValueFormatOptions(&values), S_OK);
+    EXPECT_EQ(image, ztDIBImageType);
+    EXPECT_EQ(placeHolders, 0);
+    EXPECT_EQ(values, 0);
+
+    EXPECT_EQ(engine->put_ImageOptions(ztJPEGImageType), S_OK);
+    ASSERT_EQ(other->get_ImageOptions(&image), S_OK);
+    EXPECT_EQ(image, ztJPEGImageType);
+    const auto options = queryInterface<IZentyrRenderOptions>(report.get());
+    ASSERT_TRUE(options);
+    LONG whole = 0;
+    ASSERT_EQ(options->GetImageOptions(&whole), S_OK);
+    EXPECT_EQ(whole, 0x0102) << "the flag above the type stays";
+    for (const auto [put, answer] : {std::pair{0, E_INVALIDARG}, std::pair{3, E_INVALIDARG}, std::pair{1, S_OK}})
+        EXPECT_EQ(engine->put_ImageOptions(static_cast<ZTImageType>(put)), answer) << put;
+    for (const auto [put, answer] : {std::pair{4, E_INVALIDARG}, std::pair{-1, E_INVALIDARG}, std::pair{3, S_OK}})
+        EXPECT_EQ(engine->put_PlaceHolderOptions(static_cast<ZTPlaceHolderType>(put)), answer) << put;
+    for (const auto [put, answer] : {std::pair{5, E_INVALIDARG}, std::pair{7, E_INVALIDARG}, std::pair{1, S_OK}})
+        EXPECT_EQ(engine->put_ValueFormatOptions(static_cast<ZTValueFormatType>(put)), answer) << put;
+    EXPECT_EQ(engine->put_PlaceHolderOptions(static_cast<ZTPlaceHolderType>(0)), S_OK);
+
+    // Rendering a page asks for formatted values, whatever was set.
+    ComPtr<IPageGenerator> generator;
+    ASSERT_EQ(other->CreatePageGenerator(pathVariant({}), Variant::missing(), generator.put()), S_OK);
+    (void)renderPage(*generator, 1);
+    ASSERT_EQ(engine->get_ValueFormatOptions(&values), S_OK);
+    EXPECT_EQ(values, ztAllowComplexFieldFormatting);
+
+    // What a new generator is, and the arguments it refuses.
+    Variant path;
+    ASSERT_EQ(generator->get_GroupPath(path.put()), S_OK);
+    EXPECT_EQ(path.vt, VT_EMPTY);
+    LONG x = 0;
+    ASSERT_EQ(generator->get_xOffset(&x), S_OK);
+    EXPECT_EQ(x, INT32_MIN);
+    Bstr name;
+    ASSERT_EQ(generator->get_ReportName(name.put()), S_OK);
+    EXPECT_EQ(name.view(), L"");
+    ComPtr<IPageGenerator> refused;
+    EXPECT_EQ(engine->CreatePageGenerator(Variant(), Variant::missing(), refused.put()), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(engine->CreatePageGenerator(pathVariant({}), Variant(L"2"), refused.put()), DISP_E_TYPEMISMATCH);
+    Variant html;
+    EXPECT_EQ(engine->RenderTotallerHTML(pathVariant({}), 0, 0, Variant::missing(), Variant(), VARIANT_FALSE, nullptr,
+                                         ztUISafeArrayType, html.put()),
+              DISP_E_TYPEMISMATCH)
+        << "the open group is required";
+    ComPtr<IPages> pages;
+    ASSERT_EQ(generator->get_Pages(pages.put()), S_OK);
+    ComPtr<IPage> page;
+    ASSERT_EQ(pages->get_Item(1, page.put()), S_OK);
+    EXPECT_EQ(page->RenderHTML(VARIANT_FALSE, ztPlainPageStyle, static_cast<ZTHTMLToolbarStyle>(0), nullptr,
+                               ztUISafeArrayType, html.put()),
+              E_INVALIDARG);
+    EXPECT_EQ(page->RenderHTML(VARIANT_FALSE, static_cast<ZTHTMLPageStyle>(5), ztToolbarSearchBox, nullptr,
+                               ztUISafeArrayType, html.put()),
+              E_INVALIDARG);
+}
+
+TEST_F(ViewerHost, HearsTheAnswersOfItsRequestsAtItsSink)
+{
+    const std::vector<Bytes> straight = straightRun();
+    ASSERT_GE(straight.size(), 4u);
+    SourceSink sink;
+    const auto container = queryInterface<IConnectionPointContainer>(report.get());
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(container->FindConnectionPoint(IID_IZentyrReportSourceSink, point.put()), S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(static_cast<IZentyrReportSourceSink*>(&sink), &cookie), S_OK);
+    const auto source = queryInterface<IZentyrReportSourceEx2>(report.get());
+    const auto plain = queryInterface<IZentyrReportSource>(report.get());
+    ASSERT_TRUE(source && plain && queryInterface<IZentyrReportSourceEx>(report.get()));
+    const auto cookieValue = static_cast<LONG>(cookie);
+    const Variant none = Variant::missing();
+
+    ASSERT_EQ(source->GetPage(cookieValue, nullptr, nullptr, nullptr, none, 3, none), S_OK);
+    EXPECT_THAT(sink.calls(), testing::ElementsAre(L"start 0", L"result 1", L"end 0 0"));
+    EXPECT_EQ(differenceOf(bytesOf(sink.result().value), straight[2]), "") << "page 3 as a straight run gives it";
+    EXPECT_EQ(sink.result().extra.vt, VT_EMPTY);
+
+    sink.heard.clear();
+    ASSERT_EQ(plain->GetLastPageNumber(cookieValue, nullptr, nullptr, 0), S_OK);
+    EXPECT_EQ(sink.result().value.lVal, static_cast<LONG>(straight.size()));
+
+    sink.heard.clear();
+    ASSERT_EQ(source->FindText(cookieValue, Bstr(L"").get(), nullptr, nullptr, none, 1, 0, Bstr(L"nowhere").get(),
+                               ztForward, none),
+              S_OK);
+    EXPECT_THAT(sink.calls(), testing::ElementsAre(L"start 0", L"result 4", L"end 0 0"));
+    EXPECT_EQ(sink.result().value.lVal, static_cast<LONG>(0x80047CB1));
+    EXPECT_EQ(sink.result().extra.vt, VT_BSTR);
+    if (sink.result().extra.vt == VT_BSTR)
+        EXPECT_EQ(std::wstring(sink.result().extra.bstrVal), L"The text cannot be found in the report.");
+
+    // Where the second region starts, and that region drilled into at its header.
+    sink.heard.clear();
+    ASSERT_EQ(source->FindGroup(cookieValue, nullptr, nullptr, nullptr, none, Bstr(L"1").get(), none), S_OK);
+    const LONG northPage = sink.result().value.lVal;
+    ASSERT_GT(northPage, 1) << "East fills page 1";
+    LONG x = 0;
+    LONG y = 0;
+    ASSERT_TRUE(groupHeaderPoint(straight[static_cast<std::size_t>(northPage - 1)], 0, x, y));
+    sink.heard.clear();
+    ASSERT_EQ(source->DrillGraph(cookieValue, nullptr, nullptr, nullptr, none, northPage, x, y, nullptr, none, none),
+              S_OK);
+    ASSERT_EQ(sink.result().kind.lVal, 3) << sink.result().value.lVal;
+    EXPECT_THAT(pathOf(sink.result().value), testing::ElementsAre(1));
+    ASSERT_EQ(sink.result().extra.vt, VT_BSTR);
+    EXPECT_THAT(std::wstring(sink.result().extra.bstrVal), testing::HasSubstr(L"[North]"));
+
+    // The view of a region, named by its text, and its group tree.
+    sink.heard.clear();
+    ASSERT_EQ(source->GetLastPageNumber(cookieValue, Bstr(L"3").get(), nullptr, nullptr, none, none), S_OK);
+    const LONG westPages = sink.result().value.lVal;
+    EXPECT_GE(westPages, 1);
+    EXPECT_LT(westPages, static_cast<LONG>(straight.size()));
+    sink.heard.clear();
+    ASSERT_EQ(source->GetTotaller(cookieValue, nullptr, nullptr, nullptr, none, 0, 0, Variant(10)), S_OK);
+    EXPECT_EQ(sink.result().kind.lVal, 1);
+
+    // A view-time formula: fewer pages, and a report that has changed.
+    sink.heard.clear();
+    ASSERT_EQ(
+        source->GetLastPageNumber(cookieValue, nullptr, nullptr, Bstr(L"{Orders.Region} = 'East'").get(), none, none),
+        S_OK);
+    EXPECT_LT(sink.result().value.lVal, static_cast<LONG>(straight.size()));
+    EXPECT_EQ(queryInterface<IPersistStreamInit>(report.get())->IsDirty(), S_OK);
+
+    // A cookie of no sink: the work is done, and nobody hears of it. A malformed subreport context: not even that.
+    sink.heard.clear();
+    ASSERT_EQ(source->GetLastPageNumber(cookieValue + 1000, nullptr, nullptr, nullptr, none, none), S_OK);
+    EXPECT_THAT(sink.heard, testing::IsEmpty());
+    EXPECT_EQ(source->GetPage(cookieValue, nullptr, Bstr(L"s:Sub1:2").get(), nullptr, none, 1, none), E_INVALIDARG);
+    EXPECT_THAT(sink.heard, testing::IsEmpty());
+    EXPECT_EQ(source->Export(cookieValue, nullptr, nullptr, nullptr, none, none, none), E_NOTIMPL);
+    EXPECT_EQ(source->Update(cookieValue), S_OK);
+
+    sink.heard.clear();
+    ASSERT_EQ(plain->Refresh(cookieValue), S_OK);
+    EXPECT_THAT(sink.calls(), testing::ElementsAre(L"start 0", L"result 4", L"end 0 0"));
+    EXPECT_EQ(sink.result().value.lVal, 0)
+        << std::wstring(sink.result().extra.bstrVal ? sink.result().extra.bstrVal : L"");
+
+    ASSERT_EQ(point->Unadvise(cookie), S_OK);
+    EXPECT_EQ(sink.references(), 0u);
+}
+
+TEST_F(ViewerHost, EmbedsTheReportThroughAStreamWithoutTouchingItsFile)
+{
+    const test::TempFolder folder;
+    const std::wstring path = folder.file(L"orders.rpt");
+    ASSERT_EQ(report->Save(Bstr(path).get()), S_OK) << takeHostError();
+    const auto fileBytes = [&] { return test::readFileBytes(path); };
+    const std::vector<std::uint8_t> saved = fileBytes();
+    ASSERT_FALSE(saved.empty());
+
+    ASSERT_EQ(report->put_ReportTitle(Bstr(L"Orders by region").get()), S_OK);
+    const auto persist = queryInterface<IPersistStreamInit>(report.get());
+    ASSERT_TRUE(persist);
+    EXPECT_EQ(persist->IsDirty(), S_OK);
+    ComPtr<IStream> stream;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, stream.put()), S_OK);
+    ASSERT_EQ(persist->Save(stream.get(), TRUE), S_OK) << takeHostError();
+    EXPECT_EQ(fileBytes(), saved) << "the report's own file is left as it was";
+
+    // Another report read from the stream is this one, title and pages.
+    ComPtr<IReport> embedded;
+    ASSERT_EQ(application->NewReport(embedded.put()), S_OK);
+    const LARGE_INTEGER start{};
+    ASSERT_EQ(stream->Seek(start, STREAM_SEEK_SET, nullptr), S_OK);
+    ASSERT_EQ(queryInterface<IPersistStreamInit>(embedded.get())->Load(stream.get()), S_OK) << takeHostError();
+    Bstr title;
+    ASSERT_EQ(embedded->get_ReportTitle(title.put()), S_OK);
+    EXPECT_EQ(title.view(), L"Orders by region");
+    const auto sourceTitle = queryInterface<IZentyrReportSourceTitle>(embedded.get());
+    ASSERT_TRUE(sourceTitle);
+    Bstr viewerTitle;
+    ASSERT_EQ(sourceTitle->GetReportTitle(viewerTitle.put()), S_OK);
+    EXPECT_EQ(viewerTitle.view(), L"Orders by region");
+    EXPECT_EQ(differenceOf(renderPage(*wholeReport(*embedded), 2), renderPage(*wholeReport(*report), 2)), "");
+    CLSID type{};
+    ASSERT_EQ(persist->GetClassID(&type), S_OK);
+    EXPECT_EQ(type, CLSID_Report);
+
+    // A container's site is kept, and given back.
+    const auto object = queryInterface<IOleObject>(embedded.get());
+    ASSERT_TRUE(object);
+    ComPtr<IOleClientSite> site;
+    ASSERT_EQ(object->SetClientSite(nullptr), S_OK);
+    ASSERT_EQ(object->GetClientSite(site.put()), S_OK);
+    EXPECT_FALSE(site);
+    EXPECT_EQ(object->GetClientSite(nullptr), E_POINTER);
+    ComPtr<IDataObject> clipboard;
+    EXPECT_EQ(object->GetClipboardData(0, clipboard.put()), E_NOTIMPL);
+}
+
+TEST_F(ViewerHost, TellsItsExportSinksThatAnExportWithAWrongWindowFailed)
+{
+    ExportSink first;
+    ExportSink second;
+    const auto container = queryInterface<IConnectionPointContainer>(report.get());
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(container->FindConnectionPoint(IID_IZentyrReportExportSink, point.put()), S_OK);
+    DWORD cookies[2]{};
+    ASSERT_EQ(point->Advise(static_cast<IZentyrReportExportSink*>(&first), &cookies[0]), S_OK);
+    ASSERT_EQ(point->Advise(static_cast<IZentyrReportExportSink*>(&second), &cookies[1]), S_OK);
+    const auto exporter = queryInterface<IZentyrReportExport>(report.get());
+    ASSERT_TRUE(exporter);
+    EXPECT_EQ(exporter->Export(0x7FFF0, nullptr, nullptr, 0, 0, 0, 0, 0), static_cast<HRESULT>(0x80047902));
+    EXPECT_THAT(first.heard, testing::ElementsAre(L"failed"));
+    EXPECT_THAT(second.heard, testing::ElementsAre(L"failed"));
+    EXPECT_EQ(exporter->Export(0, nullptr, Bstr(L"s:Sub1").get(), 0, 0, 0, 0, 0), E_INVALIDARG);
+    EXPECT_THAT(first.heard, testing::ElementsAre(L"failed", L"failed"));
+    for (const DWORD cookie : cookies)
+        ASSERT_EQ(point->Unadvise(cookie), S_OK);
+
+    // The switches of the pictures of exports.
+    const auto options = queryInterface<IZentyrRenderOptions>(report.get());
+    VARIANT_BOOL answer = VARIANT_TRUE;
+    ASSERT_EQ(options->QueryOption2(&answer), S_OK);
+    EXPECT_EQ(answer, VARIANT_FALSE);
+    EXPECT_EQ(options->SetOption3(1), E_NOTIMPL);
+    EXPECT_EQ(options->SetMetafileEncapsulation(VARIANT_TRUE), S_OK);
+    EXPECT_EQ(options->SetMetafileEncapsulation(VARIANT_FALSE), S_OK);
+}
+
+} // namespace
+} // namespace zentyr

@@ -8,6 +8,7 @@
 #include "framework/Handles.h"
 #include "framework/ResourceStrings.h"
 #include "tests/automation/DispatchEventSink.h"
+#include "tests/automation/LoadedServer.h"
 #include "tests/automation/MappingHost.h"
 #include "tests/automation/OrdersTable.h"
 #include "tests/automation/ReportEventSink.h"
@@ -25,16 +26,7 @@
 namespace zentyr {
 namespace {
 
-/// The error information that the last call left for the host, or "none" when it left none.
-std::wstring takeHostError()
-{
-    ComPtr<IErrorInfo> info;
-    if (GetErrorInfo(0, info.put()) != S_OK || !info)
-        return L"none";
-    Bstr text;
-    info->GetDescription(text.put());
-    return text.get() ? std::wstring(text.view()) : std::wstring();
-}
+using test::takeHostError;
 
 /// Hears the report's events and writes each down; a cancel it is told to give, it gives.
 class EventLog final : public test::ReportEventSink
@@ -134,12 +126,8 @@ class Host : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_module);
-        const auto getClassObject =
-            findExport<HRESULT(WINAPI*)(REFCLSID, REFIID, void**)>(m_module.get(), "DllGetClassObject");
-        ComPtr<IClassFactory> factory;
-        ASSERT_EQ(getClassObject(CLSID_Application, IID_IClassFactory, factory.putVoid()), S_OK);
-        ASSERT_EQ(factory->CreateInstance(nullptr, IID_IApplication, application.putVoid()), S_OK);
+        ASSERT_TRUE(m_server.isLoaded());
+        ASSERT_EQ(m_server.createApplication(application), S_OK);
         ASSERT_EQ(application->NewReport(report.put()), S_OK);
         ASSERT_EQ(test::addOrdersTable(*report), S_OK) << takeHostError();
         ComPtr<IAreas> areas;
@@ -158,10 +146,8 @@ protected:
         details = nullptr;
         report = nullptr;
         application = nullptr;
-        if (m_module) {
-            EXPECT_EQ(findExport<HRESULT(WINAPI*)()>(m_module.get(), "DllCanUnloadNow")(), S_OK)
-                << "the host has released everything";
-        }
+        if (m_server.isLoaded())
+            EXPECT_EQ(m_server.canUnloadNow(), S_OK) << "the host has released everything";
     }
 
     /// Writes the report as a PDF file without asking anything.
@@ -189,7 +175,7 @@ protected:
     ComPtr<ISection> details;
 
 private:
-    ModuleHandle m_module{LoadLibraryW((moduleFolder() + L"ztdesrt.dll").c_str())};
+    test::LoadedServer m_server;
 };
 
 TEST_F(Host, MeetsTheErrorsOfAWrongIndexTypeFormulaAndADeletedObject)

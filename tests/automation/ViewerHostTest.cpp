@@ -9,6 +9,7 @@
 #include "framework/ResourceStrings.h"
 #include "framework/Variant.h"
 #include "interfaces/ZentyrReports.h"
+#include "tests/automation/LoadedServer.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/pages/formatted/PageReading.h"
@@ -27,15 +28,7 @@ namespace {
 
 using Bytes = std::vector<std::byte>;
 
-std::wstring takeHostError()
-{
-    ComPtr<IErrorInfo> info;
-    if (GetErrorInfo(0, info.put()) != S_OK || !info)
-        return L"none";
-    Bstr text;
-    info->GetDescription(text.put());
-    return text.get() ? std::wstring(text.view()) : std::wstring();
-}
+using test::takeHostError;
 
 /// The bytes of a rendering, which must be a byte array.
 Bytes bytesOf(const VARIANT& rendered)
@@ -142,22 +135,17 @@ bool groupHeaderPoint(const Bytes& page, std::size_t index, LONG& x, LONG& y)
     return false;
 }
 
-/// Hears the answers of report-source requests and writes each down.
-class SourceSink final : public IZentyrReportSourceSink
+/// A sink of one plain interface: its identity and its count of references, which the report gives back.
+template <class Interface>
+class PlainSink : public Interface
 {
 public:
-    struct Heard
-    {
-        std::wstring call;
-        Variant kind, value, extra;
-    };
-
     STDMETHODIMP QueryInterface(REFIID id, void** object) override
     {
         if (!object)
             return E_POINTER;
-        if (id == IID_IUnknown || id == IID_IZentyrReportSourceSink) {
-            *object = static_cast<IZentyrReportSourceSink*>(this);
+        if (id == IID_IUnknown || id == __uuidof(Interface)) {
+            *object = static_cast<Interface*>(this);
             AddRef();
             return S_OK;
         }
@@ -166,6 +154,21 @@ public:
     }
     STDMETHODIMP_(ULONG) AddRef() override { return ++m_references; }
     STDMETHODIMP_(ULONG) Release() override { return --m_references; }
+    ULONG references() const { return m_references; }
+
+private:
+    ULONG m_references = 0;
+};
+
+/// Hears the answers of report-source requests and writes each down.
+class SourceSink final : public PlainSink<IZentyrReportSourceSink>
+{
+public:
+    struct Heard
+    {
+        std::wstring call;
+        Variant kind, value, extra;
+    };
 
     STDMETHODIMP OnRequestStart(LONG value) override
     {
@@ -201,30 +204,12 @@ public:
     }
 
     std::vector<Heard> heard;
-    ULONG references() const { return m_references; }
-
-private:
-    ULONG m_references = 0;
 };
 
 /// Hears how exports of a view end.
-class ExportSink final : public IZentyrReportExportSink
+class ExportSink final : public PlainSink<IZentyrReportExportSink>
 {
 public:
-    STDMETHODIMP QueryInterface(REFIID id, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (id == IID_IUnknown || id == IID_IZentyrReportExportSink) {
-            *object = static_cast<IZentyrReportExportSink*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_references; }
-    STDMETHODIMP_(ULONG) Release() override { return --m_references; }
     STDMETHODIMP OnExportCancelled() override { return note(L"cancelled"); }
     STDMETHODIMP OnExportFailed() override { return note(L"failed"); }
     STDMETHODIMP OnExportCompleted(LONG, LONG) override { return note(L"completed"); }
@@ -237,7 +222,6 @@ private:
         heard.push_back(what);
         return S_OK;
     }
-    ULONG m_references = 0;
 };
 
 constexpr int orderCount = 240;
@@ -247,12 +231,8 @@ class ViewerHost : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_module);
-        const auto getClassObject =
-            findExport<HRESULT(WINAPI*)(REFCLSID, REFIID, void**)>(m_module.get(), "DllGetClassObject");
-        ComPtr<IClassFactory> factory;
-        ASSERT_EQ(getClassObject(CLSID_Application, IID_IClassFactory, factory.putVoid()), S_OK);
-        ASSERT_EQ(factory->CreateInstance(nullptr, IID_IApplication, application.putVoid()), S_OK);
+        ASSERT_TRUE(m_server.isLoaded());
+        ASSERT_EQ(m_server.createApplication(application), S_OK);
         ASSERT_NO_FATAL_FAILURE(makeReport(report));
     }
 
@@ -260,10 +240,8 @@ protected:
     {
         report = nullptr;
         application = nullptr;
-        if (m_module) {
-            EXPECT_EQ(findExport<HRESULT(WINAPI*)()>(m_module.get(), "DllCanUnloadNow")(), S_OK)
-                << "the viewer has let everything go";
-        }
+        if (m_server.isLoaded())
+            EXPECT_EQ(m_server.canUnloadNow(), S_OK) << "the viewer has let everything go";
     }
 
     /// Orders by region: the region in each group header, the amount in each detail.
@@ -360,7 +338,7 @@ protected:
     ComPtr<IReport> report;
 
 private:
-    ModuleHandle m_module{LoadLibraryW((moduleFolder() + L"ztdesrt.dll").c_str())};
+    test::LoadedServer m_server;
 };
 
 TEST_F(ViewerHost, GetsPagesInAnyOrderEachAsAStraightRunGivesIt)

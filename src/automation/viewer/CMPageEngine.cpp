@@ -16,16 +16,6 @@ namespace {
 
 constexpr VARTYPE byteArrayResult = VT_ARRAY | VT_UI1;
 
-/// The kinds of picture that a host may choose; 0 says nothing.
-bool isImageType(std::int32_t value)
-{
-    return value == ztDIBImageType || value == ztJPEGImageType;
-}
-
-/// The place-holder flags together, and the value-format choices: complex formatting goes alone.
-constexpr std::int32_t allPlaceHolderFlags = ztDelayTotalPageCountCalc | ztAllowPlaceHolders;
-constexpr std::int32_t highestValueFormat = ztAllowComplexFieldFormatting;
-
 } // namespace
 
 CMPageEngine::CMPageEngine(RDReportDocument& document) : Dual(&document), m_document(document) {}
@@ -45,64 +35,62 @@ HRESULT CMPageEngine::checkRenderable() const
 
 // The rendering options
 
-HRESULT CMPageEngine::get_ImageOptions(ZTImageType* value)
+template <class Out, class Read>
+HRESULT CMPageEngine::readOption(Out* value, Read read) const
 {
     return call(value, [&]() -> HRESULT {
         RETURN_IF_FAILED(checkDefinition());
-        *value = static_cast<ZTImageType>(PrintExportJob::of(m_document).getImageOption());
+        *value = static_cast<Out>(read(PrintExportJob::of(m_document)));
         return S_OK;
     });
 }
 
-HRESULT CMPageEngine::put_ImageOptions(ZTImageType value)
+template <class Write>
+HRESULT CMPageEngine::writeOption(std::int32_t value, OptionRange range, Write write)
 {
     return call([&]() -> HRESULT {
-        RETURN_IF_FAILED(checkRenderable());
-        if (!isImageType(value))
+        RETURN_IF_FAILED(range.whileIdle ? checkRenderable() : checkDefinition());
+        if (value < range.lowest || value > range.highest)
             return E_INVALIDARG;
-        PrintExportJob::of(m_document).setImageOption(static_cast<std::uint8_t>(value));
+        write(PrintExportJob::of(m_document), static_cast<std::uint32_t>(value));
         return S_OK;
+    });
+}
+
+HRESULT CMPageEngine::get_ImageOptions(ZTImageType* value)
+{
+    return readOption(value, [](PrintExportJob& job) { return job.getImageOption(); });
+}
+
+HRESULT CMPageEngine::put_ImageOptions(ZTImageType value)
+{
+    // A kind of picture, not "unknown"; its flag above stays.
+    return writeOption(value, {ztDIBImageType, ztJPEGImageType, true}, [](PrintExportJob& job, std::uint32_t type) {
+        job.setImageOption(static_cast<std::uint8_t>(type));
     });
 }
 
 HRESULT CMPageEngine::get_PlaceHolderOptions(ZTPlaceHolderType* value)
 {
-    return call(value, [&]() -> HRESULT {
-        RETURN_IF_FAILED(checkDefinition());
-        *value = static_cast<ZTPlaceHolderType>(PrintExportJob::of(m_document).getPageOptions());
-        return S_OK;
-    });
+    return readOption(value, [](PrintExportJob& job) { return job.getPageOptions(); });
 }
 
 HRESULT CMPageEngine::put_PlaceHolderOptions(ZTPlaceHolderType value)
 {
-    return call([&]() -> HRESULT {
-        RETURN_IF_FAILED(checkDefinition());
-        if (value < 0 || value > allPlaceHolderFlags)
-            return E_INVALIDARG;
-        PrintExportJob::of(m_document).setPageOptions(static_cast<std::uint32_t>(value));
-        return S_OK;
-    });
+    return writeOption(value, {0, ztDelayTotalPageCountCalc | ztAllowPlaceHolders, false},
+                       [](PrintExportJob& job, std::uint32_t flags) { job.setPageOptions(flags); });
 }
 
 HRESULT CMPageEngine::get_ValueFormatOptions(ZTValueFormatType* value)
 {
-    return call(value, [&]() -> HRESULT {
-        RETURN_IF_FAILED(checkDefinition());
-        *value = static_cast<ZTValueFormatType>(PrintExportJob::of(m_document).getContentOptions());
-        return S_OK;
-    });
+    return readOption(value, [](PrintExportJob& job) { return job.getContentOptions(); });
 }
 
 HRESULT CMPageEngine::put_ValueFormatOptions(ZTValueFormatType value)
 {
-    return call([&]() -> HRESULT {
-        RETURN_IF_FAILED(checkDefinition());
-        if (value < 0 || value > highestValueFormat)
-            return E_INVALIDARG;
-        PrintExportJob::of(m_document).setContentOptions(static_cast<std::uint32_t>(value));
-        return S_OK;
-    });
+    // Complex formatting goes alone: it includes the values and hidden fields.
+    return writeOption(value, {0, ztAllowComplexFieldFormatting, false},
+                       [](PrintExportJob& job, std::uint32_t flags) { job.setContentOptions(flags); });
 }
 
 HRESULT CMPageEngine::get_Parent(IReport** value)

@@ -74,8 +74,20 @@ public:
     STDMETHODIMP put_ValueFormatOptions(ZTValueFormatType value) override;
 
 private:
+    /// The values that an option's setter takes, and whether it refuses while a job runs.
+    struct OptionRange
+    {
+        std::int32_t lowest;
+        std::int32_t highest;
+        bool whileIdle;
+    };
+
     /// E_POINTER without a definition.
     HRESULT checkDefinition() const;
+    template <class Out, class Read>
+    HRESULT readOption(Out* value, Read read) const;
+    template <class Write>
+    HRESULT writeOption(std::int32_t value, OptionRange range, Write write);
     /// Makes a new empty temporary file with the prefix "htm", for the translator to write.
     HRESULT createHtmlFile(std::wstring& path, REFIID errTarget) const;
     /// The translator turns a page file or a group-tree file into the HTML file.

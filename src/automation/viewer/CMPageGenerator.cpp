@@ -32,6 +32,15 @@ HRESULT CMPageGenerator::checkDefinition() const
 
 // What the view is
 
+template <class Out, class Read>
+HRESULT CMPageGenerator::answerFromView(Out* value, Read read) const
+{
+    return call(value, [&]() -> HRESULT {
+        RETURN_IF_FAILED(checkDefinition());
+        return returnValue(read(), value);
+    });
+}
+
 HRESULT CMPageGenerator::get_Parent(IPageEngine** value)
 {
     return call(value, [&]() -> HRESULT {
@@ -50,11 +59,7 @@ HRESULT CMPageGenerator::get_Pages(IPages** value)
 
 HRESULT CMPageGenerator::get_DrillDownLevel(short* value)
 {
-    return call(value, [&]() -> HRESULT {
-        RETURN_IF_FAILED(checkDefinition());
-        *value = static_cast<short>(m_view.drillDownLevel);
-        return S_OK;
-    });
+    return answerFromView(value, [&] { return static_cast<short>(m_view.drillDownLevel); });
 }
 
 HRESULT CMPageGenerator::get_GroupPath(VARIANT* value)
@@ -67,27 +72,17 @@ HRESULT CMPageGenerator::get_GroupPath(VARIANT* value)
 
 HRESULT CMPageGenerator::get_GroupName(BSTR* value)
 {
-    return call(value, [&]() -> HRESULT {
-        RETURN_IF_FAILED(checkDefinition());
-        return copyStringToBstr(value, m_view.groupName);
-    });
+    return answerFromView(value, [&] { return std::wstring_view(m_view.groupName); });
 }
 
 HRESULT CMPageGenerator::get_ReportName(BSTR* value)
 {
-    return call(value, [&]() -> HRESULT {
-        RETURN_IF_FAILED(checkDefinition());
-        return copyStringToBstr(value, m_view.reportName);
-    });
+    return answerFromView(value, [&] { return std::wstring_view(m_view.reportName); });
 }
 
 HRESULT CMPageGenerator::get_ContainingPageNumber(LONG* value)
 {
-    return call(value, [&]() -> HRESULT {
-        RETURN_IF_FAILED(checkDefinition());
-        *value = m_view.containingPageNumber;
-        return S_OK;
-    });
+    return answerFromView(value, [&] { return static_cast<LONG>(m_view.containingPageNumber); });
 }
 
 HRESULT CMPageGenerator::get_ContainingGroupPath(VARIANT* value)
@@ -100,28 +95,17 @@ HRESULT CMPageGenerator::get_ContainingGroupPath(VARIANT* value)
 
 HRESULT CMPageGenerator::get_ContainingGroupName(BSTR* value)
 {
-    return call(value, [&]() -> HRESULT {
-        RETURN_IF_FAILED(checkDefinition());
-        return copyStringToBstr(value, m_view.containingGroupName);
-    });
+    return answerFromView(value, [&] { return std::wstring_view(m_view.containingGroupName); });
 }
 
 HRESULT CMPageGenerator::get_xOffset(LONG* value)
 {
-    return call(value, [&]() -> HRESULT {
-        RETURN_IF_FAILED(checkDefinition());
-        *value = m_view.xOffset;
-        return S_OK;
-    });
+    return answerFromView(value, [&] { return static_cast<LONG>(m_view.xOffset); });
 }
 
 HRESULT CMPageGenerator::get_yOffset(LONG* value)
 {
-    return call(value, [&]() -> HRESULT {
-        RETURN_IF_FAILED(checkDefinition());
-        *value = m_view.yOffset;
-        return S_OK;
-    });
+    return answerFromView(value, [&] { return static_cast<LONG>(m_view.yOffset); });
 }
 
 // Finding

@@ -56,6 +56,9 @@ public:
 private:
     /// E_POINTER without a definition.
     HRESULT checkDefinition() const;
+    /// A getter of what the view is.
+    template <class Out, class Read>
+    HRESULT answerFromView(Out* value, Read read) const;
     /// The three ways of drilling are one: the job decides what lies at the point.
     HRESULT drill(LONG pageNumber, LONG xOffset, LONG yOffset, IPageGenerator** generator);
 

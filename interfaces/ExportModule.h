@@ -59,6 +59,9 @@ enum class FormatPageFlag : std::uint32_t {
     keepEmptyObjects = 0x0003,  ///< objects without content of their own (versions above 0x0800)
     fieldFormatDetail = 0x0002, ///< versions above 0x0800
     onlyMarkedObjects = 0x0008, ///< write only the objects whose definition is marked for export
+    /// The same bit as the page road reads it: string fields whose text has formatting of its own come with their
+    /// lines and runs.
+    complexFormatting = 0x0008,
     markPages = 0x0020,
 };
 

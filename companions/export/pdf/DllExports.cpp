@@ -10,6 +10,8 @@ const ExportFormatEntry pdfFormat = {
     .displayName = L"Acrobat Format (PDF)",
     .index = 0,
     .kind = static_cast<std::uint16_t>(ExportFormatKind::pages),
+    // Rich text and HTML values are drawn run by run.
+    .pageFlags = static_cast<std::uint32_t>(FormatPageFlag::complexFormatting),
 };
 const void* const formatEntries[] = {&pdfFormat};
 const ExportModuleList formats = {.count = 1, .entries = formatEntries};

@@ -163,14 +163,16 @@ bool PdfPageDrawer::read(const EpfRecord& record)
     case EpfTag::field: drawField(fields); break;
     case EpfTag::text: drawText(fields); break;
     case EpfTag::fieldWithText: {
-        // The record of a text object or of a field object, told apart by their definition: a text's lines follow it.
+        // The record of a text object or of a string field whose lines follow it with their runs, each in its own
+        // font and colour.
         const std::uint16_t definition = [&] {
             EpfFieldReader peek = fields;
             return readHead(peek).definition;
         }();
         const std::uint16_t kind = entryOr(m_definitionTags, definition, std::uint16_t{0});
         if (kind == static_cast<std::uint16_t>(EpfTag::textDefinitionObject) ||
-            kind == static_cast<std::uint16_t>(EpfTag::formattedTextDefinitionObject)) {
+            kind == static_cast<std::uint16_t>(EpfTag::formattedTextDefinitionObject) ||
+            kind == static_cast<std::uint16_t>(EpfTag::fieldDefinitionObject)) {
             m_objectText = readPlacedText(fields);
             m_objectLines.clear();
         } else {
@@ -316,7 +318,10 @@ void PdfPageDrawer::readTextLayout(std::uint16_t tag, EpfFieldReader& fields, st
                 pieces.emplace_back();
             if (pieces.back().text.empty())
                 pieces.back().font = font;
-            pieces.back().text += text;
+            if (pieces.back().font == font)
+                pieces.back().text += text;
+            else
+                pieces.push_back({.text = std::move(text), .font = font, .followsPrevious = true});
         }
         break;
     default: break; // tab stops and line ends say nothing that the drawing needs
@@ -384,13 +389,16 @@ void PdfPageDrawer::drawTextLines(const PlacedText& text, const std::vector<Text
         const double spare = width - line.rightIndent - inkEnd(line);
         const auto alignment = static_cast<Alignment>(line.alignment);
         const double shift = alignment == Alignment::right ? spare : alignment == Alignment::centred ? spare / 2 : 0;
-        for (const TextPiece& piece : line.pieces) {
+        const std::vector<double> places = piecePlaces(line);
+        for (std::size_t index = 0; index < line.pieces.size(); ++index) {
+            const TextPiece& piece = line.pieces[index];
             if (piece.text.empty())
                 continue;
             const Font& font = entryOr(m_fonts, piece.font, Font{});
             cairo_font_face_t* face = selectFont(font);
             setColour(font.colour);
-            const double x = toPoints(left + shift + piece.x), baseline = toPoints(top + line.baseline - text.startY);
+            const double x = toPoints(left + shift + places[index]);
+            const double baseline = toPoints(top + line.baseline - text.startY);
             cairo_move_to(m_cairo, x, baseline);
             cairo_show_text(m_cairo, piece.text.c_str());
             drawEffects(font, x, baseline, piece.text);
@@ -420,15 +428,17 @@ void PdfPageDrawer::drawEffects(const Font& font, double x, double baseline, con
 
 double PdfPageDrawer::inkEnd(const TextLine& line)
 {
-    for (auto piece = line.pieces.rbegin(); piece != line.pieces.rend(); ++piece) {
-        const std::size_t end = piece->text.find_last_not_of(" \t");
+    const std::vector<double> places = piecePlaces(line);
+    for (std::size_t index = line.pieces.size(); index-- > 0;) {
+        const TextPiece& piece = line.pieces[index];
+        const std::size_t end = piece.text.find_last_not_of(" \t");
         if (end == std::string::npos)
             continue;
-        cairo_font_face_t* face = selectFont(entryOr(m_fonts, piece->font, Font{}));
+        cairo_font_face_t* face = selectFont(entryOr(m_fonts, piece.font, Font{}));
         cairo_text_extents_t extents;
-        cairo_text_extents(m_cairo, piece->text.substr(0, end + 1).c_str(), &extents);
+        cairo_text_extents(m_cairo, piece.text.substr(0, end + 1).c_str(), &extents);
         cairo_font_face_destroy(face);
-        return piece->x + extents.x_advance * twipsPerPoint;
+        return places[index] + extents.x_advance * twipsPerPoint;
     }
     return 0;
 }

@@ -74,6 +74,7 @@ private:
         double x = 0;
         std::string text;
         std::uint16_t font = 0;
+        bool followsPrevious = false; ///< a run in another font that goes on where the piece before it ends
     };
     /// One line of a text object's definition; its baseline is measured from the top of the text. Its pieces stand
     /// where a left-aligned line puts them: the paragraph's alignment moves them by the room the line leaves.
@@ -114,6 +115,9 @@ private:
     void drawEffects(const Font& font, double x, double baseline, const std::string& text);
     /// Where the ink of a line ends as this surface draws it, from the left of its text, in twips.
     double inkEnd(const TextLine& line);
+    /// Where each piece of a line starts, from the left of its text, in twips: a run that follows another stands
+    /// where that one's characters end as this surface draws them.
+    std::vector<double> piecePlaces(const TextLine& line);
     /// Selects the font on the surface; the face is the caller's to destroy.
     cairo_font_face_t* selectFont(const Font& font);
     void drawBorder(const Rect& rect, const Border& border);

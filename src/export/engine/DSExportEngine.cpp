@@ -642,9 +642,18 @@ CallbackResult DSExportEngine::formatValue(const RDReportObject* object, const R
     if (applyOverrides &&
         failed(writeBackFieldFormat(copy, static_cast<std::uint16_t>(type), item, item ? nullptr : bundle)))
         return CallbackResult::failed;
-    // A rich text or HTML value that cannot be read in its format is shown as the text it is, as on the page.
-    if (value && (type == ValueType::string || isMemoType(type)))
-        convertInterpretedText(copy.string().textInterpretation);
+    // A rich text or HTML value shows the text of its paragraphs; one that cannot be read in its format is shown as
+    // the text it is, as on the page.
+    std::wstring interpreted;
+    if (value && (type == ValueType::string || isMemoType(type))) {
+        LogicalFont* font = element ? element->getFont() : object ? object->getFont() : nullptr;
+        if (const RefPtr<RDParagraphList> paragraphs =
+                convertInterpretedText(m_document.getReportDefinition(), copy.string().textInterpretation,
+                                       static_cast<const wchar_t*>(value), font)) {
+            interpreted = paragraphs->getText(true);
+            value = interpreted.c_str();
+        }
+    }
     const DSFieldDataValue shown(field, value);
     m_formattedText.reset();
     if (value && failed(m_formattedText.formatWithFieldFormat(type, shown, copy)))
@@ -737,8 +746,6 @@ CallbackResult DSExportEngine::getFormattedFieldText(const FieldObjectRecord* fi
     RefPtr<const RDFieldFormatInstance> format;
     if (design && failed(design->evaluateConditions(m_window.get(), type, format)))
         return CallbackResult::failed;
-    if (format)
-        convertInterpretedText(format->string().textInterpretation);
     const RDFontColour* fontColour = named.element ? &named.element->getFontColour()
                                      : object      ? object->getFontColour()
                                                    : nullptr;
@@ -755,9 +762,12 @@ CallbackResult DSExportEngine::getFormattedFieldText(const FieldObjectRecord* fi
                                           : RDFontColour();
     const std::wstring_view shown = value ? std::wstring_view(static_cast<const wchar_t*>(value)) : std::wstring_view();
     RefPtr<RDParagraphList> laidOut;
-    if (failed(paragraphsOfValueText(m_document.getReportDefinition(), shown, format ? &format->string() : nullptr,
-                                     objectFormat ? objectFormat->horizontalAlignment : HorizontalAlignment::left, run,
-                                     laidOut)))
+    if (format && value)
+        laidOut = convertInterpretedText(m_document.getReportDefinition(), format->string().textInterpretation, shown,
+                                         run.getFont());
+    if (!laidOut && failed(paragraphsOfValueText(
+                        m_document.getReportDefinition(), shown, format ? &format->string() : nullptr,
+                        objectFormat ? objectFormat->horizontalAlignment : HorizontalAlignment::left, run, laidOut)))
         return CallbackResult::failed;
     return handOutFormattedText(*laidOut, nullptr, text);
 }

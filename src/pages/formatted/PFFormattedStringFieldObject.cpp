@@ -50,14 +50,16 @@ Status PFFormattedStringFieldObject::buildParagraphs()
     const RDFieldFormatInstance* fieldFormat = getFieldFormat() ? getFieldFormat() : object.getFieldFormatOptions();
     const RDStringFieldFormatInstance* format = fieldFormat ? &fieldFormat->string() : nullptr;
 
-    if (format)
-        convertInterpretedText(format->textInterpretation);
     const RDFontColourInstance* evaluated = getFontColour();
     const RDFontColour run(evaluated ? evaluated->getFont() : object.getFont(),
                            evaluated ? evaluated->colour : RGB(0, 0, 0));
     RefPtr<RDParagraphList> list;
-    RETURN_IF_ERROR(paragraphsOfValueText(
-        report, text, format, getFormat() ? getFormat()->horizontalAlignment : HorizontalAlignment::left, run, list));
+    if (format)
+        list = convertInterpretedText(report, format->textInterpretation, text, run.getFont());
+    if (!list)
+        RETURN_IF_ERROR(paragraphsOfValueText(
+            report, text, format, getFormat() ? getFormat()->horizontalAlignment : HorizontalAlignment::left, run,
+            list));
     m_text.content = list;
     setRotation(getFormat() ? getFormat()->rotation : 0);
     return Status::ok;

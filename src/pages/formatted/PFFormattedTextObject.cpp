@@ -165,7 +165,14 @@ Status PFFormattedTextObject::evaluateEmbeddedField(RDParagraphList& list, const
     }
     if (!text.empty())
         empty = false;
-    convertInterpretedText(field.getFieldFormat().string().textInterpretation);
+    RDReportDefinition* report = current ? current->getReportDefinition() : nullptr;
+    if (RefPtr<RDParagraphList> converted =
+            convertInterpretedText(report, field.getFieldFormat().string().textInterpretation, text, look.getFont())) {
+        mergeConvertedParagraphs(list, *converted);
+        current = list.getParagraph(list.getParagraphCount() - 1);
+        empty = true;
+        return Status::ok;
+    }
     RETURN_IF_ERROR(list.appendTextWithFontColour(text, look, field.getCharacterSpacing(), TrailingBreak::keep));
     current = list.getParagraph(list.getParagraphCount() - 1);
     return Status::ok;

@@ -15,7 +15,7 @@
 #include "pages/text/RDParagraphElement.h"
 #include "pages/text/TextFormatter.h"
 #include "pages/text/layout/ComplexTextLayout.h"
-#include "support/NotBuiltYet.h"
+#include "pages/text/rich/CSRichTextConverter.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/errors/ErrorChain.h"
 
@@ -93,12 +93,37 @@ void registerElementFonts(EpfPageWriter& writer, const RDParagraphList& content)
             writer.addFontColour(&element->getFontColour());
 }
 
-void convertInterpretedText(TextInterpretation interpretation)
+RefPtr<RDParagraphList> convertInterpretedText(RDReportDefinition* report, TextInterpretation interpretation,
+                                               std::wstring_view text, LogicalFont* baseFont)
 {
-    if (interpretation == TextInterpretation::plain)
-        return;
-    ignoreStatus(notBuiltYet("converting rich text and HTML values into paragraphs"));
+    if (interpretation == TextInterpretation::plain || !report)
+        return nullptr;
+    RefPtr<RDParagraphList> paragraphs = makeRef<RDParagraphList>();
+    CSRichTextConverter converter(*report);
+    Status status = Status::notSupported;
+    if (interpretation == TextInterpretation::rtf)
+        status = converter.interpretRtf(*paragraphs, text);
+    else if (baseFont)
+        status = converter.interpretHtml(*paragraphs, text, *baseFont);
+    if (succeeded(status))
+        return paragraphs;
     clearCurrentError();
+    return nullptr;
+}
+
+void mergeConvertedParagraphs(RDParagraphList& list, RDParagraphList& converted)
+{
+    if (converted.getParagraphCount() == 0)
+        return;
+    std::unique_ptr<RDParagraph> first = converted.removeParagraphAt(0);
+    if (RDParagraph* last = list.getParagraph(list.getParagraphCount() - 1)) {
+        for (const auto& element : first->elements())
+            last->appendElement(element->clone());
+    } else {
+        list.appendParagraph(std::move(first));
+    }
+    while (converted.getParagraphCount() > 0)
+        list.appendParagraph(converted.removeParagraphAt(0));
 }
 
 RefPtr<DSCachedDataValue> horizontalPageValue(RDFieldDefinition& field, std::uint32_t page)

@@ -17,6 +17,7 @@ class CSRecordStream;
 class DSCachedDataValue;
 class RDFieldDefinition;
 class EpfPageWriter;
+class LogicalFont;
 class PFFormattedReportObject;
 struct PFSplitRequest;
 class RDFontColour;
@@ -56,9 +57,14 @@ bool findInParagraphs(const RDParagraphList* content, std::wstring_view text, st
 /// Registers the font and colour of every element that shows something.
 void registerElementFonts(EpfPageWriter& writer, const RDParagraphList& content);
 
-/// Rich text and HTML values become paragraphs through the rich text converter. Where it cannot convert one, the
-/// value is shown as plain text and the failure is forgotten; so is a plain value.
-void convertInterpretedText(TextInterpretation interpretation);
+/// The paragraphs of a rich text or HTML value, made by the rich text converter for `report`; HTML text starts in
+/// `baseFont`. Null for a plain value, and for one that cannot be converted: the caller then shows the value as the
+/// text it is, and the failure is forgotten.
+RefPtr<RDParagraphList> convertInterpretedText(RDReportDefinition* report, TextInterpretation interpretation,
+                                               std::wstring_view text, LogicalFont* baseFont);
+/// Puts converted paragraphs where an embedded value goes: the runs of the first join the last paragraph of `list`,
+/// the others follow it with their own formats. `converted` is left empty.
+void mergeConvertedParagraphs(RDParagraphList& list, RDParagraphList& converted);
 
 /// The number of a horizontal page as a value of `field`'s type, which the fields and texts that show horizontal page
 /// numbers format as they format the field; none for a field whose type holds no number.

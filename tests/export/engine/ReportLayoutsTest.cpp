@@ -2,6 +2,7 @@
 // back by poppler (pdftotext -bbox): what each page shows, and where.
 #include "export/job/PrintExportJob.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "formats/field/RDFieldFormat.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/areas/RDSectionOptions.h"
 #include "model/objects/RDBoxObject.h"
@@ -353,6 +354,61 @@ TEST(ReportLayouts, PageNOfMCountsEveryPageAndAnEmptyReportIsOnePage)
                 << textOf(pages[page]);
         EXPECT_EQ(ordersOn(pages), orderNames(1, count));
     }
+}
+
+TEST(ReportLayouts, AnHtmlValueDrawsEachRunInItsOwnWeightSizeColourAndEffects)
+{
+    LayoutReport report(1);
+    report.data.execute("UPDATE orders SET name = '<p>Plain <b>Plain</b> <font color=red>Red</font> <u>Under</u></p>"
+                        "<p><font size=7>Big</font></p>'");
+    RDFieldObject& field = static_cast<RDFieldObject&>(*report.report.detail().objects().front());
+    field.getFieldFormatOptions()->string().textInterpretation = TextInterpretation::html;
+    field.getObjectFormat().canGrow = true;
+    std::vector<GreyImage> images;
+    const std::vector<Page> pages = report.exportPages(&images);
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(images.size(), 1u);
+    std::vector<std::string> words;
+    for (const Word& word : pages[0])
+        words.push_back(word.text);
+    ASSERT_EQ(words, (std::vector<std::string>{"Plain", "Plain", "Red", "Under", "Big"}));
+    const Page& page = pages[0];
+    const auto width = [](const Word& word) { return word.right - word.left; };
+    const auto height = [](const Word& word) { return word.bottom - word.top; };
+    EXPECT_GT(width(page[1]), width(page[0]) * 1.05) << "bold is wider";
+    EXPECT_NEAR(page[1].top, page[0].top, 0.5) << "on one line";
+    EXPECT_GT(height(page[4]), height(page[0]) * 2.5) << "size 7 is three times the size";
+    EXPECT_GT(page[4].top, page[0].bottom) << "a paragraph of its own";
+
+    // The darkest pixel of a word: red ink is a middle grey, black ink black.
+    const GreyImage& image = images[0];
+    const auto darkest = [&](const Word& word, double topShare = 0, double bottomShare = 1) {
+        int least = 255;
+        const int top = static_cast<int>((word.top + (word.bottom - word.top) * topShare) * pixelsPerPoint);
+        const int bottom = static_cast<int>((word.top + (word.bottom - word.top) * bottomShare) * pixelsPerPoint);
+        for (int y = top; y <= bottom && y < image.height; ++y)
+            for (int x = static_cast<int>(word.left * pixelsPerPoint);
+                 x <= word.right * pixelsPerPoint && x < image.width; ++x)
+                least = std::min(least, static_cast<int>(static_cast<unsigned char>(
+                                            image.pixels[static_cast<std::size_t>(y) * image.width + x])));
+        return least;
+    };
+    EXPECT_LT(darkest(page[0]), 40);
+    EXPECT_GT(darkest(page[2]), 50) << "red";
+    EXPECT_LT(darkest(page[2]), 110) << "red";
+    // An underline crosses the word below its letters' baseline: every column of its middle has ink there.
+    const Word& under = page[3];
+    const int baselineRow = static_cast<int>((under.top + height(under) * 0.78) * pixelsPerPoint);
+    const int lowest = static_cast<int>(under.bottom * pixelsPerPoint) + 2;
+    int inkedColumns = 0, columns = 0;
+    for (int x = static_cast<int>((under.left + width(under) * 0.1) * pixelsPerPoint);
+         x < (under.right - width(under) * 0.1) * pixelsPerPoint; ++x, ++columns)
+        for (int y = baselineRow; y <= lowest; ++y)
+            if (image.inked(x, y)) {
+                ++inkedColumns;
+                break;
+            }
+    EXPECT_EQ(inkedColumns, columns) << "underlined";
 }
 
 } // namespace

@@ -149,10 +149,10 @@ TEST(TextExport, ADetailValueThatRepeatsTheOneBeforeIsLeftBlankWhereTheReportSup
         EXPECT_EQ(lines[index].substr(0, lines[index].find('\t')), regions[index]) << lines[index];
 }
 
-TEST(TextExport, AnHtmlValueThatCannotBeReadAsHtmlIsWrittenAsTheTextItIs)
+TEST(TextExport, AnHtmlValueIsWrittenAsTheTextOfItsParagraphs)
 {
     SqliteFixture data("CREATE TABLE items(id INTEGER, note TEXT);"
-                       "INSERT INTO items VALUES (1, '<b>bold</b>'), (2, 'plain');");
+                       "INSERT INTO items VALUES (1, '<b>bold</b> &amp; more'), (2, 'plain');");
     TestReport report;
     startWithItemIds(report, data);
     RDFieldObject& note = report.placeField(report.detail(), report.column(L"items.note"), {800, 0, 3000, 220});
@@ -163,7 +163,8 @@ TEST(TextExport, AnHtmlValueThatCannotBeReadAsHtmlIsWrittenAsTheTextItIs)
     ASSERT_OK(run.run(*report.document, L"ztxf_text", 1)) << errorChainText();
     const std::vector<std::string> lines = linesOf(run.output);
     ASSERT_EQ(lines.size(), 2u) << run.output;
-    EXPECT_NE(lines[0].find("<b>bold</b>"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("bold & more"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("<b>"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("plain"), std::string::npos) << lines[1];
 }
 

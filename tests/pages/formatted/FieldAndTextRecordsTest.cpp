@@ -63,10 +63,11 @@ TEST(FieldAndTextRecords, KeepTheirStringsUnprefixedWhenThePageAsksForLengthPref
     EXPECT_EQ(read.fields[1].lines, (std::vector<std::wstring>{L"Note 1"}));
 }
 
-// The rich text converter is not part of the server: a field whose format asks for rich text or HTML shows its value
-// as plain text, as it would if the conversion failed, and the page is formatted all the same.
-TEST(FieldAndTextRecords, AValueToBeReadAsRichTextOrHtmlIsShownAsPlainText)
+// A field whose format reads its value as rich text or HTML, holding plain words, shows them as they are, and the page
+// is formatted without an error.
+TEST(FieldAndTextRecords, PlainWordsToBeReadAsRichTextOrHtmlAreShownAsTheyAre)
 {
+    clearCurrentError();
     for (const TextInterpretation interpretation : {TextInterpretation::rtf, TextInterpretation::html}) {
         PagedReport paged(2);
         RDFieldObject& note =

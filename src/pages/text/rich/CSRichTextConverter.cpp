@@ -1,0 +1,492 @@
+#include "pages/text/rich/CSRichTextConverter.h"
+
+#include "fields/RDFieldDefinition.h"
+#include "model/RDReportDefinition.h"
+#include "model/objects/text/RDParagraphList.h"
+#include "pages/fonts/FontManager.h"
+#include "pages/fonts/LogicalFont.h"
+#include "pages/text/RDFieldElement.h"
+#include "pages/text/RDParagraph.h"
+#include "pages/text/RDTextElement.h"
+#include "pages/text/html/HtmlInterpreter.h"
+#include "support/errors/ErrorChain.h"
+#include "support/streams/StreamMessages.h"
+#include "support/strings/Strings.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace zentyr {
+namespace {
+
+// The items of a run that the converter writes and reads.
+constexpr DWORD runItems = CFM_FACE | CFM_SIZE | CFM_WEIGHT | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT |
+                           CFM_COLOR | CFM_HIDDEN | CFM_SPACING | CFM_CHARSET;
+
+constexpr DWORD paragraphItems = PFM_ALIGNMENT | PFM_LINESPACING | PFM_STARTINDENT | PFM_OFFSET | PFM_RIGHTINDENT |
+                                 PFM_TABSTOPS | PFM_RTLPARA | PFM_DONOTHYPHEN;
+
+// bLineSpacingRule: single, one and a half and double lines; at least and exactly dyLineSpacing twips; and
+// dyLineSpacing twentieths of a line.
+enum class SpacingRule : BYTE { single = 0, oneAndHalf = 1, doubled = 2, atLeast = 3, exactly = 4, multiple = 5 };
+
+// A 16.16 multiple of a line in twentieths of a line.
+constexpr double multiplePerTwentieth = 65536.0 / 20.0;
+constexpr std::int32_t oneAndHalfLines = 98304;
+constexpr std::int32_t doubleLines = 131072;
+
+// The alignment of a tab stop in bits 24 to 27 of its entry, the position below them.
+constexpr LONG tabPositionBits = 0x00FFFFFF;
+constexpr int tabAlignmentShift = 24;
+constexpr LONG tabAlignmentBits = 0xF;
+
+// The rectangle of the hidden control that reads RTF, off the screen.
+constexpr RECT hiddenControlRect{-100, -100, -50, -5};
+constexpr UINT converterControlId = 42;
+
+// A control reads text into runs with this unless the text says otherwise: a face that every system has, in the
+// regular weight (the control's own default is the system's bold face).
+constexpr wchar_t defaultFace[] = L"Arial";
+constexpr LONG defaultSize = 200;
+
+bool endsParagraph(wchar_t c)
+{
+    return c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\x2029';
+}
+
+// Hides the control's updates while it lives.
+class Frozen
+{
+public:
+    explicit Frozen(const CSRichTextCtrl& control) : m_control(control) { m_control.sendMessage(WM_SETREDRAW, FALSE); }
+    ~Frozen() { m_control.sendMessage(WM_SETREDRAW, TRUE); }
+    Frozen(const Frozen&) = delete;
+    Frozen& operator=(const Frozen&) = delete;
+
+private:
+    const CSRichTextCtrl& m_control;
+};
+
+Status refused()
+{
+    return reportError(Status::notImplemented);
+}
+
+Status requireTextDocument(const CSRichTextCtrl& control)
+{
+    return control.getTextDocument() ? Status::ok : reportError(Status::notSupported);
+}
+
+// Writing
+
+CHARFORMAT2W runFormat(const RDFontColour& look, std::int32_t spacing)
+{
+    CHARFORMAT2W format{};
+    format.cbSize = sizeof format;
+    format.dwMask = runItems;
+    if (const LogicalFont* font = look.getFont()) {
+        font->getFaceName().copy(format.szFaceName, LF_FACESIZE - 1);
+        format.bPitchAndFamily = font->face().pitchAndFamily;
+        format.yHeight = font->style().size;
+        format.wWeight = font->style().weight;
+        format.dwEffects = (font->style().weight >= FW_BOLD ? CFE_BOLD : 0) | (font->style().italic ? CFE_ITALIC : 0) |
+                           (font->style().underline ? CFE_UNDERLINE : 0) |
+                           (font->style().strikeOut ? CFE_STRIKEOUT : 0);
+    } else {
+        format.dwMask &= ~(CFM_FACE | CFM_SIZE | CFM_WEIGHT | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT);
+    }
+    format.bCharSet = DEFAULT_CHARSET;
+    format.crTextColor = look.colour;
+    format.sSpacing = static_cast<SHORT>(std::clamp<std::int32_t>(spacing, SHRT_MIN, SHRT_MAX));
+    return format;
+}
+
+// Appends `text` at the end of the control, in `format` when one is given.
+Status appendText(const CSRichTextCtrl& control, std::wstring_view text, CHARFORMAT2W* format)
+{
+    const long end = control.getTextLength();
+    control.setSel(end, end);
+    if (format && !control.setSelectionCharFormat(*format))
+        return refused();
+    control.replaceSel(text);
+    return Status::ok;
+}
+
+Status hideKey(const CSRichTextCtrl& control, long start, long length)
+{
+    control.setSel(start, start + length);
+    CHARFORMAT2W hidden{};
+    hidden.cbSize = sizeof hidden;
+    hidden.dwMask = CFM_HIDDEN;
+    hidden.dwEffects = CFE_HIDDEN;
+    return control.setSelectionCharFormat(hidden) ? Status::ok : refused();
+}
+
+BYTE tomAlignmentOf(HorizontalAlignment alignment)
+{
+    switch (alignment) {
+    case HorizontalAlignment::centred: return PFA_CENTER;
+    case HorizontalAlignment::right: return PFA_RIGHT;
+    case HorizontalAlignment::justified: return PFA_JUSTIFY;
+    default: return PFA_LEFT;
+    }
+}
+
+LONG tabAlignmentOf(TabKind kind)
+{
+    switch (kind) {
+    case TabKind::centre: return 1;
+    case TabKind::right: return 2;
+    case TabKind::decimal: return 3;
+    default: return 0;
+    }
+}
+
+PARAFORMAT2 paragraphFormat(const RDParagraph& paragraph)
+{
+    const ParagraphStyle& style = paragraph.style();
+    PARAFORMAT2 format{};
+    format.cbSize = sizeof format;
+    format.dwMask = paragraphItems;
+    format.wEffects = PFE_DONOTHYPHEN | (style.isRightToLeft() ? PFE_RTLPARA : 0);
+    format.dxStartIndent = style.leftIndent + style.firstLineIndent;
+    format.dxOffset = -style.firstLineIndent;
+    format.dxRightIndent = style.rightIndent;
+    format.wAlignment = tomAlignmentOf(style.alignment);
+    if (style.lineSpacingType == LineSpacingType::exact) {
+        format.bLineSpacingRule = static_cast<BYTE>(SpacingRule::exactly);
+        format.dyLineSpacing = style.lineSpacing;
+    } else {
+        format.bLineSpacingRule = static_cast<BYTE>(SpacingRule::multiple);
+        format.dyLineSpacing = static_cast<LONG>(style.lineSpacing / multiplePerTwentieth);
+    }
+    for (const RDTabStop& stop : paragraph.tabStops()) {
+        if (format.cTabCount == MAX_TAB_STOPS)
+            break;
+        format.rgxTabs[format.cTabCount++] = (stop.position & tabPositionBits) | tabAlignmentOf(stop.kind)
+                                                                                     << tabAlignmentShift;
+    }
+    return format;
+}
+
+// Reading
+
+struct Run
+{
+    long start = 0;
+    long end = 0;
+    CHARFORMAT2W format{};
+    bool hidden() const { return (format.dwEffects & CFE_HIDDEN) != 0; }
+};
+
+bool sameRun(const CHARFORMAT2W& a, const CHARFORMAT2W& b)
+{
+    const DWORD colourKind = CFE_AUTOCOLOR;
+    return std::wstring_view(a.szFaceName) == std::wstring_view(b.szFaceName) && a.yHeight == b.yHeight &&
+           a.wWeight == b.wWeight &&
+           (a.dwEffects & (CFE_ITALIC | CFE_UNDERLINE | CFE_STRIKEOUT | CFE_HIDDEN | colourKind)) ==
+               (b.dwEffects & (CFE_ITALIC | CFE_UNDERLINE | CFE_STRIKEOUT | CFE_HIDDEN | colourKind)) &&
+           ((a.dwEffects & colourKind) || a.crTextColor == b.crTextColor) && a.sSpacing == b.sSpacing &&
+           a.bPitchAndFamily == b.bPitchAndFamily;
+}
+
+// The runs of equal formatting from `start` to `end`, a character at a time: the only way that every control answers
+// alike.
+std::vector<Run> runsBetween(const CSRichTextCtrl& control, long start, long end)
+{
+    std::vector<Run> runs;
+    for (long at = start; at < end; ++at) {
+        control.setSel(at, at + 1);
+        CHARFORMAT2W format{};
+        control.getSelectionCharFormat(format);
+        if (!runs.empty() && sameRun(runs.back().format, format))
+            runs.back().end = at + 1;
+        else
+            runs.push_back({at, at + 1, format});
+    }
+    return runs;
+}
+
+std::optional<HorizontalAlignment> alignmentOf(WORD alignment)
+{
+    switch (alignment) {
+    case PFA_LEFT: return HorizontalAlignment::left;
+    case PFA_CENTER: return HorizontalAlignment::centred;
+    case PFA_RIGHT: return HorizontalAlignment::right;
+    case PFA_JUSTIFY: return HorizontalAlignment::justified;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<TabKind> tabKindOf(LONG alignment)
+{
+    switch (alignment) {
+    case 0: return TabKind::left;
+    case 1: return TabKind::centre;
+    case 2: return TabKind::right;
+    case 3: return TabKind::decimal;
+    default: return std::nullopt;
+    }
+}
+
+Status readParagraphFormat(const CSRichTextCtrl& control, long start, RDParagraph& paragraph)
+{
+    control.setSel(start, start);
+    PARAFORMAT2 format{};
+    const DWORD mask = control.getParaFormat(format);
+    ParagraphStyle& style = paragraph.style();
+    style.readingOrder =
+        (mask & PFM_RTLPARA) && (format.wEffects & PFE_RTLPARA) ? ReadingOrder::rightToLeft : ReadingOrder::leftToRight;
+    style.leftIndent = format.dxStartIndent + format.dxOffset;
+    style.firstLineIndent = -format.dxOffset;
+    style.rightIndent = format.dxRightIndent;
+    switch (static_cast<SpacingRule>(format.bLineSpacingRule)) {
+    case SpacingRule::single:
+        style.lineSpacingType = LineSpacingType::multiple, style.lineSpacing = singleLineSpacing;
+        break;
+    case SpacingRule::oneAndHalf:
+        style.lineSpacingType = LineSpacingType::multiple, style.lineSpacing = oneAndHalfLines;
+        break;
+    case SpacingRule::doubled:
+        style.lineSpacingType = LineSpacingType::multiple, style.lineSpacing = doubleLines;
+        break;
+    case SpacingRule::atLeast:
+    case SpacingRule::exactly:
+        style.lineSpacingType = LineSpacingType::exact, style.lineSpacing = format.dyLineSpacing;
+        break;
+    case SpacingRule::multiple:
+        style.lineSpacingType = LineSpacingType::multiple;
+        style.lineSpacing = static_cast<std::int32_t>(format.dyLineSpacing * multiplePerTwentieth);
+        break;
+    default: return refused();
+    }
+    const std::optional<HorizontalAlignment> alignment = alignmentOf(format.wAlignment);
+    if (!alignment)
+        return refused();
+    style.alignment = *alignment;
+    for (SHORT index = 0; index < std::min<SHORT>(format.cTabCount, MAX_TAB_STOPS); ++index) {
+        const LONG entry = format.rgxTabs[index];
+        const std::optional<TabKind> kind = tabKindOf(entry >> tabAlignmentShift & tabAlignmentBits);
+        if (!kind)
+            return refused();
+        paragraph.addTabStop(*kind, entry & tabPositionBits);
+    }
+    return Status::ok;
+}
+
+} // namespace
+
+Status CSRichTextConverter::loadParagraphs(CSRichTextCtrl& control, const RDParagraphList& paragraphs)
+{
+    RETURN_IF_ERROR(requireTextDocument(control));
+    const DWORD eventMask = control.getEventMask();
+    control.setEventMask(eventMask & ~ENM_UPDATE);
+    Status status = Status::ok;
+    {
+        const Frozen frozen(control);
+        const ComPtr<ITextDocument> document = control.getTextDocument();
+        bool first = true;
+        for (const auto& paragraph : paragraphs.paragraphs()) {
+            status = loadParagraph(control, *document, *paragraph, first);
+            first = false;
+            if (failed(status))
+                break;
+        }
+    }
+    control.setEventMask(eventMask);
+    return status;
+}
+
+Status CSRichTextConverter::loadParagraph(CSRichTextCtrl& control, ITextDocument& document,
+                                          const RDParagraph& paragraph, bool first)
+{
+    if (!first)
+        RETURN_IF_ERROR(appendText(control, L"\r", nullptr));
+    for (const auto& element : paragraph.elements()) {
+        if (const auto* field = dynamic_cast<const RDFieldElement*>(element.get())) {
+            RETURN_IF_ERROR(loadField(control, document, *field));
+        } else if (const auto* text = dynamic_cast<const RDTextElement*>(element.get())) {
+            CHARFORMAT2W format = runFormat(text->getFontColour(), text->getCharacterSpacing());
+            RETURN_IF_ERROR(appendText(control, text->text(), &format));
+        } else {
+            return reportError(Status::notSupported);
+        }
+    }
+    // The paragraph that the text ends in is the one just loaded.
+    const long end = control.getTextLength();
+    control.setSel(end, end);
+    PARAFORMAT2 format = paragraphFormat(paragraph);
+    return control.setParaFormat(format) ? Status::ok : refused();
+}
+
+Status CSRichTextConverter::loadField(CSRichTextCtrl& control, ITextDocument& document, const RDFieldElement& field)
+{
+    RDFieldDefinition* definition = field.getField();
+    if (!definition)
+        return reportError(Status::notSupported);
+    const std::wstring key = control.registerField(*definition, field.getFieldFormat(), field.getFontColour());
+    if (key.empty())
+        return reportError(Status::notSupported);
+    const std::wstring shown = L"{" + key + definition->getDisplayName() + L"}";
+    const long start = control.getTextLength();
+    CHARFORMAT2W format = runFormat(field.getFontColour(), field.getCharacterSpacing());
+    RETURN_IF_ERROR(appendText(control, shown, &format));
+    RETURN_IF_ERROR(hideKey(control, start + 1, static_cast<long>(key.size())));
+    ComPtr<ITextRange> range;
+    if (SUCCEEDED(document.Range(start + 1, start + static_cast<long>(shown.size()), range.put())))
+        control.findField(key)->setRange(std::move(range));
+    return Status::ok;
+}
+
+Status CSRichTextConverter::readParagraphs(RDParagraphList& paragraphs, CSRichTextCtrl& control)
+{
+    paragraphs.removeAllParagraphs();
+    RETURN_IF_ERROR(requireTextDocument(control));
+    const Frozen frozen(control);
+    const CHARRANGE selection = control.getSel();
+    const std::wstring text = control.getText();
+    // Every kind of break ends a paragraph, so that no text after a line break within a paragraph is lost.
+    Status status = Status::ok;
+    for (std::size_t start = 0; start <= text.size() && succeeded(status);) {
+        std::size_t end = start;
+        while (end < text.size() && !endsParagraph(text[end]))
+            ++end;
+        RDParagraph& paragraph = paragraphs.appendParagraph(std::make_unique<RDParagraph>(&m_report));
+        status = readParagraph(control, text, static_cast<long>(start), static_cast<long>(end), paragraph);
+        start = end + 1;
+    }
+    control.setSel(selection.cpMin, selection.cpMax);
+    return status;
+}
+
+Status CSRichTextConverter::readParagraph(CSRichTextCtrl& control, const std::wstring& text, long start, long end,
+                                          RDParagraph& paragraph)
+{
+    RETURN_IF_ERROR(readParagraphFormat(control, start, paragraph));
+    std::vector<Run> runs = runsBetween(control, start, end);
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        const Run& run = runs[index];
+        std::wstring runText =
+            text.substr(static_cast<std::size_t>(run.start), static_cast<std::size_t>(run.end - run.start));
+        const bool fieldFollows = !run.hidden() && !runText.empty() && runText.back() == L'{' &&
+                                  index + 1 < runs.size() && runs[index + 1].hidden();
+        if (!fieldFollows) {
+            RETURN_IF_ERROR(appendRun(paragraph, std::move(runText), run.format));
+            continue;
+        }
+        runText.pop_back();
+        const Run& keyRun = runs[index + 1];
+        const std::wstring key =
+            text.substr(static_cast<std::size_t>(keyRun.start), static_cast<std::size_t>(keyRun.end - keyRun.start));
+        const CSRichTextFieldEntry* entry = control.findField(key);
+        if (!entry || !entry->getField())
+            return reportError(Status::notSupported);
+        if (!runText.empty())
+            RETURN_IF_ERROR(appendRun(paragraph, std::move(runText), run.format));
+        auto element =
+            std::make_unique<RDFieldElement>(entry->getField(), entry->getFontColour(), entry->getFieldFormat());
+        paragraph.appendElement(std::move(element));
+        // The field's name and its closing brace belong to the field; what follows them in the run is text.
+        const std::size_t close = text.find(L'}', static_cast<std::size_t>(keyRun.end));
+        const long after =
+            close == std::wstring::npos || close >= static_cast<std::size_t>(end) ? end : static_cast<long>(close) + 1;
+        // The run that holds the closing brace goes on after it, and may itself open the next field.
+        std::size_t next = index + 2;
+        while (next < runs.size() && runs[next].end <= after)
+            ++next;
+        if (next < runs.size() && runs[next].start < after)
+            runs[next].start = after;
+        index = next - 1;
+    }
+    if (paragraph.elements().empty()) {
+        control.setSel(start, start);
+        CHARFORMAT2W format{};
+        control.getSelectionCharFormat(format);
+        RETURN_IF_ERROR(appendRun(paragraph, {}, format));
+    }
+    return Status::ok;
+}
+
+Status CSRichTextConverter::appendRun(RDParagraph& paragraph, std::wstring text, const CHARFORMAT2W& format) const
+{
+    CSCharFormat wanted;
+    wanted.mask = CSCharFormat::completeMask;
+    wanted.faceName = format.szFaceName;
+    wanted.pitchAndFamily = format.bPitchAndFamily;
+    wanted.size = format.yHeight;
+    wanted.weight = format.wWeight != 0 ? format.wWeight : (format.dwEffects & CFE_BOLD ? FW_BOLD : FW_NORMAL);
+    wanted.effects = (format.dwEffects & CFE_ITALIC ? CSCharFormat::italicBit : 0) |
+                     (format.dwEffects & CFE_UNDERLINE ? CSCharFormat::underlineBit : 0) |
+                     (format.dwEffects & CFE_STRIKEOUT ? CSCharFormat::strikeOutBit : 0);
+    LogicalFont* font = m_report.getFontManager()->getFontForCharFormat(wanted);
+    if (!font)
+        return reportError(Status::memoryFull);
+    // An automatic colour is the text colour of the window, which a report shows as black.
+    const COLORREF colour =
+        format.dwEffects & CFE_AUTOCOLOR || format.crTextColor >= 0x1000000 ? 0 : format.crTextColor;
+    paragraph.appendElement(std::make_unique<RDTextElement>(std::move(text), font, colour, format.sSpacing));
+    return Status::ok;
+}
+
+Status CSRichTextConverter::interpretRtf(RDParagraphList& paragraphs, std::wstring_view text)
+{
+    if (!m_control.getSafeHwnd()) {
+        if (!m_control.create(GetDesktopWindow(), hiddenControlRect, ES_MULTILINE, converterControlId))
+            return reportError(Status::memoryFull);
+        CHARFORMAT2W regular{};
+        regular.dwMask = CFM_FACE | CFM_SIZE | CFM_WEIGHT | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT |
+                         CFM_COLOR | CFM_CHARSET;
+        std::wstring_view(defaultFace).copy(regular.szFaceName, LF_FACESIZE - 1);
+        regular.yHeight = defaultSize;
+        regular.wWeight = FW_NORMAL;
+        regular.dwEffects = CFE_AUTOCOLOR;
+        regular.bCharSet = DEFAULT_CHARSET;
+        m_control.setDefaultCharFormat(regular);
+    }
+    const std::string bytes = toMultiByte(text);
+    // A text that does not begin as RTF does is taken as plain text, as the control of Windows itself does.
+    const bool isRtf = bytes.starts_with("{\\rtf") || bytes.starts_with("{\\urtf");
+    bool streamFailed = false;
+    const long read = m_control.streamIn(isRtf ? SF_RTF : SF_TEXT, bytes, streamFailed);
+    if (streamFailed && read == 0) {
+        paragraphs.removeAllParagraphs();
+        return reportError(StreamError::badVersion);
+    }
+    return readParagraphs(paragraphs, m_control);
+}
+
+Status CSRichTextConverter::interpretHtml(RDParagraphList& paragraphs, std::wstring_view text, LogicalFont& defaultFont)
+{
+    return interpretHtmlText(m_report, paragraphs, text, defaultFont);
+}
+
+Status CSRichTextConverter::copyAllFormatted(const CSRichTextCtrl& from, CSRichTextCtrl& to)
+{
+    RETURN_IF_ERROR(requireTextDocument(from));
+    RETURN_IF_ERROR(requireTextDocument(to));
+    const CHARRANGE selection = from.getSel();
+    bool streamFailed = false;
+    to.streamIn(SF_RTF, from.streamOut(SF_RTF), streamFailed);
+    if (streamFailed)
+        return refused();
+    to.setSel(selection.cpMin, selection.cpMax);
+    return Status::ok;
+}
+
+Status CSRichTextConverter::copySelectionFormatted(const CSRichTextCtrl& from, CSRichTextCtrl& to)
+{
+    RETURN_IF_ERROR(requireTextDocument(from));
+    RETURN_IF_ERROR(requireTextDocument(to));
+    const long lengthBefore = to.getTextLength();
+    const CHARRANGE target = to.getSel();
+    bool streamFailed = false;
+    to.streamIn(SF_RTF | SFF_SELECTION, from.streamOut(SF_RTF | SFF_SELECTION), streamFailed);
+    if (streamFailed)
+        return refused();
+    // What was selected has given way to what was inserted.
+    const long end = target.cpMin + (to.getTextLength() - (lengthBefore - (target.cpMax - target.cpMin)));
+    to.setSel(end, end);
+    return Status::ok;
+}
+
+} // namespace zentyr

@@ -23,3 +23,9 @@ install_packages() {
     quietly "$ZENTYR_CACHE/logs/apt-install.log" as_root env DEBIAN_FRONTEND=noninteractive \
         apt-get install -y --no-install-recommends "${missing[@]}"
 }
+
+# install_packages_for PACKAGE...: packages that only one check needs, installed when it runs.
+install_packages_for() {
+    local packages=("$@")
+    install_packages
+}

@@ -25,6 +25,13 @@ std::wstring getModuleDirectory()
     return moduleFolder();
 }
 
+std::wstring getTemporaryFolder()
+{
+    wchar_t folder[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    return length == 0 || length > MAX_PATH ? std::wstring() : std::wstring(folder, length);
+}
+
 bool getSpecialFolderPath(int folderId, std::wstring& path)
 {
     const ItemList folder = locateSpecialFolder(folderId);

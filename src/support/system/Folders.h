@@ -11,6 +11,9 @@ namespace zentyr {
 /// This module's folder with a closing backslash; empty when it cannot be read.
 std::wstring getModuleDirectory();
 
+/// The user's temporary folder with a closing backslash; empty when it cannot be read.
+std::wstring getTemporaryFolder();
+
 /// `folderId` is a CSIDL value.
 bool getSpecialFolderPath(int folderId, std::wstring& path);
 bool specialFolderExists(int folderId);

@@ -1,0 +1,577 @@
+#include "companions/export/html/HtmlPageWriter.h"
+
+#include "companions/export/html/HtmlText.h"
+#include "interfaces/EpfRecords.h"
+
+#include <algorithm>
+
+namespace zentyr {
+namespace {
+
+constexpr std::uint8_t placeDiffers = static_cast<std::uint8_t>(EpfObjectFlag::placeDiffers);
+constexpr std::uint8_t visible = static_cast<std::uint8_t>(EpfObjectFlag::visible);
+constexpr std::uint8_t numericField = static_cast<std::uint8_t>(EpfFieldFlag::numeric);
+constexpr int textPieceCount = 10;
+
+// Font effects of record 13.
+constexpr std::uint32_t italicEffect = 2;
+constexpr std::uint32_t underlineEffect = 4;
+constexpr std::uint32_t strikeOutEffect = 8;
+
+enum class Alignment : std::int16_t { byValueType = 0, left = 1, centred = 2, right = 3, justified = 4 };
+enum class Edge { left, right, top, bottom };
+enum class LineStyle : std::int16_t { none = 0, single = 1, doubled = 2, dashed = 3, dotted = 4 };
+
+constexpr std::uint16_t quarterTurn = 90;
+constexpr std::uint16_t threeQuarterTurn = 270;
+
+// A glyph's baseline stands this far below the top of its line box, in font sizes (the ascent of the Arial metrics
+// that the server lays out with).
+constexpr double baselineInLine = 0.905;
+
+constexpr std::uint16_t definitionTags[] = {26, 27, 28, 38, 39, 40, 41, 42, 43, 44, 45, 78, 84};
+constexpr std::uint16_t textSegmentTag = 95;
+
+constexpr std::uint8_t sectionKindMask = 0x7F;
+
+template <class Item>
+const Item& entryOr(const std::vector<Item>& table, std::uint16_t index, const Item& fallback)
+{
+    return index < table.size() ? table[index] : fallback;
+}
+
+std::string cssLine(std::int16_t styleCode, std::int32_t widthTwips, std::uint32_t colour)
+{
+    const double width = std::max(widthTwips, 1);
+    switch (static_cast<LineStyle>(styleCode)) {
+    case LineStyle::single: return "solid " + html::points(width) + " " + html::colour(colour);
+    // Two strokes of the line's width with a gap as wide between them.
+    case LineStyle::doubled: return "double " + html::points(3 * width) + " " + html::colour(colour);
+    case LineStyle::dashed: return "dashed " + html::points(width) + " " + html::colour(colour);
+    case LineStyle::dotted: return "dotted " + html::points(width) + " " + html::colour(colour);
+    default: return "none";
+    }
+}
+
+std::string box(double x, double y, double width, double height)
+{
+    return "left:" + html::points(x) + ";top:" + html::points(y) + ";width:" + html::points(std::max(width, 0.0)) +
+           ";height:" + html::points(std::max(height, 0.0)) + ";";
+}
+
+std::string pathText(const std::vector<std::uint32_t>& numbers)
+{
+    std::string text;
+    for (const std::uint32_t number : numbers)
+        text += (text.empty() ? "" : "-") + std::to_string(number);
+    return text;
+}
+
+} // namespace
+
+bool HtmlPageWriter::fail(std::wstring text)
+{
+    m_error = std::move(text);
+    return false;
+}
+
+bool HtmlPageWriter::write(std::span<const std::byte> records, std::string& document)
+{
+    EpfRecordReader reader(records);
+    EpfRecord record;
+    bool good = true;
+    bool ended = false;
+    while (good && !ended && reader.next(record)) {
+        ended = record.tag == static_cast<std::uint16_t>(EpfTag::endOfPage);
+        good = read(record);
+    }
+    if (good && reader.failed())
+        good = fail(L"The page file is damaged at byte " + std::to_wstring(reader.position()) + L".");
+    if (good && !m_sized)
+        good = fail(L"The page file has no page geometry.");
+    if (!good)
+        return false;
+
+    document = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Page " +
+               std::to_string(m_pageNumber) +
+               "</title>\n<style>\n"
+               "body{margin:0;padding:0;background:#ffffff}\n"
+               ".zt-page{position:relative;overflow:hidden;background:#ffffff}\n"
+               ".zt-box,.zt-object,.zt-line{position:absolute;box-sizing:border-box;margin:0;padding:0}\n"
+               ".zt-object{overflow:hidden;white-space:pre}\n"
+               ".zt-turned{overflow:visible;transform-origin:0 0}\n"
+               ".zt-text{position:absolute;white-space:pre;line-height:normal;margin:0}\n"
+               ".zt-object a{color:inherit;text-decoration:inherit}\n"
+               ".zt-bar{font:10pt Arial,sans-serif;padding:4pt;background:#e8e8e8}\n"
+               "</style>\n</head>\n<body>\n";
+    if (m_settings.toolbarAtTop)
+        document += toolbar(true);
+    document += "<div class=\"zt-page\" style=\"width:" + html::points(m_width) + ";height:" + html::points(m_height) +
+                "\">\n" + m_body + "</div>\n";
+    if (m_settings.toolbarAtBottom)
+        document += toolbar(false);
+    document += "</body>\n</html>\n";
+    return true;
+}
+
+bool HtmlPageWriter::read(const EpfRecord& record)
+{
+    EpfFieldReader fields(record);
+    const auto tag = static_cast<EpfTag>(record.tag);
+    if (m_nestedDepth > 0) {
+        if (tag == EpfTag::startOfNestedPage)
+            ++m_nestedDepth;
+        else if (tag == EpfTag::endOfNestedPage)
+            --m_nestedDepth;
+        return true;
+    }
+    switch (tag) {
+    case EpfTag::startOfNestedPage: m_nestedDepth = 1; break;
+    case EpfTag::fontColour: {
+        Font font;
+        fields.dword();
+        font.face = fields.string();
+        fields.string();
+        fields.byte();
+        fields.byte();
+        fields.dword();
+        font.sizeTwips = fields.compactLong();
+        fields.compactLong();
+        font.effects = fields.dword();
+        font.weight = fields.dword();
+        font.colour = fields.dword();
+        if (font.face.empty())
+            font.face = L"Arial";
+        if (font.sizeTwips <= 0)
+            font.sizeTwips = Font{}.sizeTwips;
+        m_fonts.push_back(font);
+        break;
+    }
+    case EpfTag::objectFormat: {
+        fields.byte();
+        ObjectFormat format;
+        format.alignment = fields.compactShort();
+        format.rotation = fields.compactWord();
+        m_formats.push_back(format);
+        break;
+    }
+    case EpfTag::border: {
+        Border border;
+        for (std::int16_t& style : border.lineStyles)
+            style = fields.compactShort();
+        fields.byte();
+        border.colour = fields.dword();
+        border.background = fields.dword();
+        border.lineWidth = fields.compactLong();
+        m_borders.push_back(border);
+        break;
+    }
+    case EpfTag::groupPath: {
+        std::vector<std::uint32_t> numbers(std::min<std::uint16_t>(fields.compactWord(), 25));
+        for (std::uint32_t& number : numbers)
+            number = fields.compactDWord();
+        m_groupPaths.push_back(pathText(numbers));
+        break;
+    }
+    case EpfTag::pageGeometry: {
+        const std::int32_t contentWidth = fields.compactLong();
+        const std::int32_t printableHeight = fields.compactLong();
+        const std::int32_t left = fields.compactLong(), top = fields.compactLong();
+        const std::int32_t right = fields.compactLong(), bottom = fields.compactLong();
+        m_pageNumber = fields.compactDWord();
+        if (fields.failed())
+            return fail(L"The page geometry is damaged.");
+        m_left = left;
+        m_top = top;
+        m_width = static_cast<double>(contentWidth) + left + right;
+        m_height = static_cast<double>(printableHeight) + top + bottom;
+        if (!(m_width > 0 && m_height > 0))
+            return fail(L"The page has no size.");
+        m_sized = true;
+        break;
+    }
+    case EpfTag::section: {
+        m_section.x = fields.compactLong();
+        m_section.y = fields.compactLong();
+        m_section.width = fields.compactLong();
+        m_section.height = fields.compactLong();
+        const std::uint32_t background = fields.dword();
+        const std::uint8_t kind = fields.byte() & sectionKindMask;
+        const bool group = kind == static_cast<std::uint8_t>(EpfSectionFlag::groupHeader) ||
+                           kind == static_cast<std::uint8_t>(EpfSectionFlag::groupFooter);
+        m_sectionGroup.clear();
+        if (group) {
+            const auto index = static_cast<std::uint16_t>(fields.compactShort());
+            if (!fields.failed() && index < m_groupPaths.size())
+                m_sectionGroup = m_groupPaths[index];
+        }
+        if (!fields.failed() && background != noColour && m_sized)
+            m_body += "<div class=\"zt-box\" style=\"" +
+                      box(m_left + m_section.x, m_top + m_section.y, m_section.width, m_section.height) +
+                      "background:" + html::colour(background) + "\"></div>\n";
+        // What the rest of the record holds is not needed here.
+        return true;
+    }
+    case EpfTag::endOfSection: m_sectionGroup.clear(); break;
+    case EpfTag::field: writeField(fields); break;
+    case EpfTag::text: {
+        const PlacedText text = readPlacedText(fields);
+        if (!fields.failed() && text.head.definition < m_definitionLines.size())
+            writeTextLines(text, m_definitionLines[text.head.definition]);
+        break;
+    }
+    case EpfTag::fieldWithText: {
+        const std::uint16_t definition = [&] {
+            EpfFieldReader peek = fields;
+            return readHead(peek).definition;
+        }();
+        const std::uint16_t kind = entryOr(m_definitionTags, definition, std::uint16_t{0});
+        if (kind == static_cast<std::uint16_t>(EpfTag::textDefinitionObject) ||
+            kind == static_cast<std::uint16_t>(EpfTag::formattedTextDefinitionObject)) {
+            m_objectText = readPlacedText(fields);
+            m_objectLines.clear();
+        } else {
+            writeField(fields);
+            m_skippingObjectText = true;
+        }
+        break;
+    }
+    case EpfTag::endOfObjectText:
+        if (m_objectText)
+            writeTextLines(*m_objectText, m_objectLines);
+        m_objectText.reset();
+        m_objectLines.clear();
+        m_skippingObjectText = false;
+        break;
+    case EpfTag::pageLines:
+    case EpfTag::pageBoxes: writePiece(fields, tag == EpfTag::pageBoxes); break;
+    default:
+        if (m_objectText) {
+            readTextLayout(record.tag, fields, m_objectLines);
+        } else if (m_skippingObjectText) {
+            break;
+        } else if (m_textDefinition) {
+            readTextLayout(record.tag, fields, m_definitionLines[*m_textDefinition]);
+        } else if (std::ranges::find(definitionTags, record.tag) != std::end(definitionTags)) {
+            Rect place;
+            place.x = fields.compactLong();
+            place.y = fields.compactLong();
+            place.width = fields.compactLong();
+            place.height = fields.compactLong();
+            Insets insets;
+            const bool isText = record.tag == static_cast<std::uint16_t>(EpfTag::textDefinitionObject) ||
+                                record.tag == static_cast<std::uint16_t>(EpfTag::formattedTextDefinitionObject);
+            if (isText) {
+                EpfFieldReader rest = fields;
+                const Insets read{static_cast<double>(rest.compactLong()), static_cast<double>(rest.compactLong()),
+                                  static_cast<double>(rest.compactLong()), static_cast<double>(rest.compactLong())};
+                if (!rest.failed())
+                    insets = read;
+            }
+            m_definitions.push_back(place);
+            m_definitionInsets.push_back(insets);
+            m_definitionLines.emplace_back();
+            m_definitionTags.push_back(record.tag);
+            if (record.tag == static_cast<std::uint16_t>(EpfTag::textDefinitionObject))
+                m_textDefinition = m_definitions.size() - 1;
+        }
+        break;
+    }
+    if (fields.failed())
+        return fail(L"Record " + std::to_wstring(record.tag) + L" of the page file is damaged.");
+    return true;
+}
+
+HtmlPageWriter::ObjectHead HtmlPageWriter::readHead(EpfFieldReader& fields) const
+{
+    ObjectHead head;
+    head.flags = fields.byte();
+    head.format = fields.compactWord();
+    head.border = fields.compactWord();
+    head.definition = fields.compactWord();
+    if (head.flags & placeDiffers) {
+        Rect place;
+        place.x = fields.compactLong();
+        place.y = fields.compactLong();
+        place.width = fields.compactLong();
+        place.height = fields.compactLong();
+        head.place = place;
+    }
+    return head;
+}
+
+HtmlPageWriter::Rect HtmlPageWriter::placeOf(const ObjectHead& head) const
+{
+    Rect place = head.place ? *head.place : entryOr(m_definitions, head.definition, Rect{});
+    place.x += m_left + m_section.x;
+    place.y += m_top + m_section.y;
+    return place;
+}
+
+void HtmlPageWriter::readTextLayout(std::uint16_t tag, EpfFieldReader& fields, std::vector<TextLine>& lines)
+{
+    if (tag == textSegmentTag) {
+        if (!lines.empty()) {
+            fields.compactWord();
+            TextPiece piece;
+            piece.x = fields.compactLong();
+            lines.back().pieces.push_back(piece);
+        }
+        return;
+    }
+    switch (static_cast<EpfTag>(tag)) {
+    case EpfTag::endOfText: m_textDefinition.reset(); break;
+    case EpfTag::textParagraph:
+        m_paragraphAlignment = fields.compactShort();
+        fields.compactLong();
+        fields.compactLong();
+        m_paragraphRightIndent = fields.compactLong();
+        break;
+    case EpfTag::textLine: {
+        TextLine line;
+        line.baseline = fields.compactLong();
+        line.alignment = m_paragraphAlignment;
+        line.rightIndent = m_paragraphRightIndent;
+        lines.push_back(line);
+        break;
+    }
+    case EpfTag::textRun:
+        if (!lines.empty()) {
+            const std::uint16_t font = fields.compactWord();
+            std::string text = fields.utf8String();
+            std::vector<TextPiece>& pieces = lines.back().pieces;
+            if (pieces.empty())
+                pieces.emplace_back();
+            if (pieces.back().text.empty())
+                pieces.back().font = font;
+            pieces.back().text += text;
+        }
+        break;
+    default: break;
+    }
+}
+
+HtmlPageWriter::PlacedText HtmlPageWriter::readPlacedText(EpfFieldReader& fields) const
+{
+    PlacedText text;
+    text.head = readHead(fields);
+    text.first = fields.compactWord();
+    text.last = fields.compactWord();
+    text.toolTip = fields.utf8String();
+    text.hyperlink = fields.utf8String();
+    text.startY = fields.compactLong();
+    return text;
+}
+
+std::string HtmlPageWriter::linkOf(const std::string& hyperlink) const
+{
+    if (!hyperlink.empty())
+        return html::isSafeLink(hyperlink) ? hyperlink : std::string();
+    if (!m_settings.drillDownLinks || m_sectionGroup.empty() || !html::isSafeLink(m_settings.baseAddress) ||
+        m_settings.baseAddress.empty())
+        return {};
+    const char joint = m_settings.baseAddress.find('?') == std::string::npos ? '?' : '&';
+    return m_settings.baseAddress + joint + "group=" + m_sectionGroup;
+}
+
+std::string HtmlPageWriter::fontStyle(const Font& font) const
+{
+    std::string style = "font-family:" + html::fontFamily(font.face) + ";font-size:" + html::points(font.sizeTwips) +
+                        ";font-weight:" + std::to_string(std::clamp<std::uint32_t>(font.weight, 1, 1000)) +
+                        ";color:" + html::colour(font.colour) + ";";
+    if (font.effects & italicEffect)
+        style += "font-style:italic;";
+    const bool underline = font.effects & underlineEffect, strike = font.effects & strikeOutEffect;
+    if (underline || strike)
+        style +=
+            std::string("text-decoration:") + (underline ? " underline" : "") + (strike ? " line-through" : "") + ";";
+    return style;
+}
+
+void HtmlPageWriter::writeBorder(const Rect& rect, const Border& border, std::uint8_t edges)
+{
+    const bool anyLine = std::ranges::any_of(
+        border.lineStyles, [](std::int16_t style) { return style != static_cast<std::int16_t>(LineStyle::none); });
+    if (border.background == noColour && !anyLine)
+        return;
+    std::string style = box(rect.x, rect.y, rect.width, rect.height);
+    if (border.background != noColour)
+        style += "background:" + html::colour(border.background) + ";";
+    constexpr const char* sides[] = {"left", "right", "top", "bottom"};
+    for (int edge = 0; edge < 4; ++edge)
+        if (edges & (1 << edge))
+            style += std::string("border-") + sides[edge] + ":" +
+                     cssLine(border.lineStyles[edge], border.lineWidth, border.colour) + ";";
+    m_body += "<div class=\"zt-box\" style=\"" + style + "\"></div>\n";
+}
+
+void HtmlPageWriter::openContent(const Rect& rect, std::uint16_t rotation, const std::string& toolTip,
+                                 const std::string& link)
+{
+    std::string style;
+    std::string kind = "zt-object";
+    if (rotation == quarterTurn) {
+        // Laid out along the box's height and read upwards from its bottom left corner.
+        style = box(rect.x, rect.y + rect.height, rect.height, rect.width) + "transform:rotate(-90deg);";
+        kind += " zt-turned";
+    } else if (rotation == threeQuarterTurn) {
+        style = box(rect.x + rect.width, rect.y, rect.height, rect.width) + "transform:rotate(90deg);";
+        kind += " zt-turned";
+    } else {
+        style = box(rect.x, rect.y, rect.width, rect.height);
+    }
+    m_body += "<div class=\"" + kind + "\" style=\"" + style + "\"";
+    if (!toolTip.empty())
+        m_body += " title=\"" + html::escape(toolTip) + "\"";
+    m_body += ">";
+    if (!link.empty())
+        m_body += "<a href=\"" + html::escape(link) + "\">";
+}
+
+void HtmlPageWriter::closeContent(const std::string& link)
+{
+    if (!link.empty())
+        m_body += "</a>";
+    m_body += "</div>\n";
+}
+
+void HtmlPageWriter::writeField(EpfFieldReader& fields)
+{
+    const ObjectHead head = readHead(fields);
+    fields.compactShort();
+    const std::uint16_t fontIndex = fields.compactWord();
+    const std::uint16_t lineCount = fields.word();
+    const std::uint8_t fieldFlags = fields.byte();
+    if (fieldFlags & numericField)
+        for (int piece = 0; piece < textPieceCount; ++piece)
+            fields.string();
+    std::vector<std::string> lines;
+    for (std::uint16_t line = 0; line < lineCount && !fields.failed(); ++line)
+        lines.push_back(fields.utf8String());
+    const std::string toolTip = fields.utf8String();
+    const std::string hyperlink = fields.utf8String();
+    if (fields.failed() || !m_sized || !(head.flags & visible))
+        return;
+
+    const Rect place = placeOf(head);
+    if (head.border < m_borders.size())
+        writeBorder(place, m_borders[head.border]);
+    if (lines.empty())
+        return;
+    const Font& font = entryOr(m_fonts, fontIndex, Font{});
+    const ObjectFormat& format = entryOr(m_formats, head.format, ObjectFormat{});
+    auto alignment = static_cast<Alignment>(format.alignment);
+    if (alignment == Alignment::byValueType)
+        alignment = (fieldFlags & numericField) ? Alignment::right : Alignment::left;
+    const char* align = alignment == Alignment::right ? "right" : alignment == Alignment::centred ? "center" : "left";
+
+    const std::string link = linkOf(hyperlink);
+    openContent(place, format.rotation, toolTip, link);
+    m_body += "<div style=\"" + fontStyle(font) + "text-align:" + align + ";line-height:normal\">";
+    for (std::size_t line = 0; line < lines.size(); ++line)
+        m_body += (line ? "<br>" : "") + html::escape(lines[line]);
+    m_body += "</div>";
+    closeContent(link);
+}
+
+void HtmlPageWriter::writeTextLines(const PlacedText& text, const std::vector<TextLine>& lines)
+{
+    if (!m_sized || !(text.head.flags & visible))
+        return;
+    const Rect place = placeOf(text.head);
+    if (text.head.border < m_borders.size())
+        writeBorder(place, m_borders[text.head.border]);
+
+    const std::uint16_t rotation = entryOr(m_formats, text.head.format, ObjectFormat{}).rotation;
+    const Insets given = entryOr(m_definitionInsets, text.head.definition, Insets{});
+    const bool turned = rotation == quarterTurn || rotation == threeQuarterTurn;
+    // A turned text's insets turn with it.
+    const Insets insets = rotation == quarterTurn        ? Insets{given.bottom, given.left, given.top, given.right}
+                          : rotation == threeQuarterTurn ? Insets{given.top, given.right, given.bottom, given.left}
+                                                         : given;
+    const double width = (turned ? place.height : place.width) - insets.left - insets.right;
+
+    const std::string link = linkOf(text.hyperlink);
+    openContent(place, rotation, text.toolTip, link);
+    for (std::size_t number = text.first; number >= 1 && number <= text.last && number <= lines.size(); ++number) {
+        const TextLine& line = lines[number - 1];
+        const double baseline = insets.top + line.baseline - text.startY;
+        const auto alignment = static_cast<Alignment>(line.alignment);
+        const bool aligned = alignment == Alignment::right || alignment == Alignment::centred;
+        if (aligned) {
+            // The line's runs follow each other, and the box aligns them as the page did.
+            const Font& first =
+                entryOr(m_fonts, line.pieces.empty() ? std::uint16_t{0} : line.pieces.front().font, Font{});
+            m_body += "<div class=\"zt-text\" style=\"" +
+                      box(insets.left, baseline - baselineInLine * first.sizeTwips, width - line.rightIndent,
+                          first.sizeTwips * 1.2) +
+                      "text-align:" + (alignment == Alignment::right ? "right" : "center") + "\">";
+            for (const TextPiece& piece : line.pieces)
+                if (!piece.text.empty())
+                    m_body += "<span style=\"" + fontStyle(entryOr(m_fonts, piece.font, Font{})) + "\">" +
+                              html::escape(piece.text) + "</span>";
+            m_body += "</div>";
+            continue;
+        }
+        for (const TextPiece& piece : line.pieces) {
+            if (piece.text.empty())
+                continue;
+            const Font& font = entryOr(m_fonts, piece.font, Font{});
+            m_body += "<span class=\"zt-text\" style=\"left:" + html::points(insets.left + piece.x) +
+                      ";top:" + html::points(baseline - baselineInLine * font.sizeTwips) + ";" + fontStyle(font) +
+                      "\">" + html::escape(piece.text) + "</span>";
+        }
+    }
+    closeContent(link);
+}
+
+void HtmlPageWriter::writePiece(EpfFieldReader& fields, bool isBox)
+{
+    const double x1 = fields.compactLong(), y1 = fields.compactLong();
+    const double x2 = fields.compactLong(), y2 = fields.compactLong();
+    fields.compactShort();
+    fields.compactShort();
+    const std::uint16_t borderIndex = fields.compactWord();
+    const std::uint8_t edges = isBox ? fields.byte() : 0;
+    if (fields.failed() || !m_sized)
+        return;
+    const Border border = entryOr(m_borders, borderIndex, Border{});
+    if (isBox) {
+        // A box cut by a page break has no edge there unless its border closes at page breaks.
+        std::uint8_t drawn = 0x03;
+        if (edges & static_cast<std::uint8_t>(EpfBoxFlag::topEdge))
+            drawn |= 0x04;
+        if (edges & static_cast<std::uint8_t>(EpfBoxFlag::bottomEdge))
+            drawn |= 0x08;
+        writeBorder({m_left + x1, m_top + y1, x2 - x1, y2 - y1}, border, drawn);
+        return;
+    }
+    // A horizontal line keeps its style in its border's top edge, a vertical one in its left edge; either is drawn
+    // about its centre line.
+    const bool vertical = x1 == x2 && y1 != y2;
+    const std::int16_t style = border.lineStyles[static_cast<int>(vertical ? Edge::left : Edge::top)];
+    if (style == static_cast<std::int16_t>(LineStyle::none))
+        return;
+    const double half = std::max(border.lineWidth, 1) / 2.0;
+    const std::string line = cssLine(style, border.lineWidth, border.colour);
+    m_body += "<div class=\"zt-line\" style=\"" +
+              (vertical ? box(m_left + x1 - half, m_top + std::min(y1, y2), 0, std::abs(y2 - y1)) + "border-left:"
+                        : box(m_left + std::min(x1, x2), m_top + y1 - half, std::abs(x2 - x1), 0) + "border-top:") +
+              line + "\"></div>\n";
+}
+
+std::string HtmlPageWriter::toolbar(bool top) const
+{
+    const bool canLink = !m_settings.baseAddress.empty() && html::isSafeLink(m_settings.baseAddress);
+    std::string bar = std::string("<div class=\"zt-bar\" id=\"") + (top ? "toolbar-top" : "toolbar-bottom") +
+                      "\">Page " + std::to_string(m_pageNumber);
+    if (m_settings.refreshButton && canLink)
+        bar += " <a href=\"" + html::escape(m_settings.baseAddress) + "\">Refresh</a>";
+    if (m_settings.searchBox && canLink)
+        bar += " <form method=\"get\" action=\"" + html::escape(m_settings.baseAddress) +
+               "\" style=\"display:inline\"><input type=\"text\" name=\"search\"> <input type=\"submit\" "
+               "value=\"Search\"></form>";
+    return bar + "</div>\n";
+}
+
+} // namespace zentyr

@@ -1,0 +1,54 @@
+// What the page translator lets through from a page file into HTML: escaped text, harmless links and clean CSS.
+#include "companions/export/html/HtmlText.h"
+
+#include <gtest/gtest.h>
+
+namespace zentyr::test {
+namespace {
+
+TEST(HtmlText, EscapesMarkupQuotesAndControls)
+{
+    EXPECT_EQ(html::escape("<script>alert('x') & \"y\"</script>"),
+              "&lt;script&gt;alert(&#39;x&#39;) &amp; &quot;y&quot;&lt;/script&gt;");
+    EXPECT_EQ(html::escape("a\x01\x1f\tb\nc\x7f"), "a\tb\nc\x7f");
+    EXPECT_EQ(html::escape("Grüße €"), "Grüße €") << "UTF-8 passes as it is";
+}
+
+TEST(HtmlText, LetsOnlyHarmlessLinksThrough)
+{
+    const struct
+    {
+        const char* address;
+        bool safe;
+    } cases[] = {
+        {"https://example.com/a?b=1", true},
+        {"HTTP://example.com", true},
+        {"mailto:sales@example.com", true},
+        {"ftp://example.com/file", true},
+        {"report.aspx?group=1-2", true},
+        {"/viewer/page#3", true},
+        {"page:2", false},
+        {"javascript:alert(1)", false},
+        {"  JaVa\tScRiPt:alert(1)", false},
+        {"java\nscript:alert(1)", false},
+        {"vbscript:msgbox", false},
+        {"data:text/html,<script>alert(1)</script>", false},
+        {"file:///c:/windows", false},
+        {"", false},
+        {" \t", false},
+    };
+    for (const auto& [address, safe] : cases)
+        EXPECT_EQ(html::isSafeLink(address), safe) << address;
+}
+
+TEST(HtmlText, BuildsCssFromNumbersAndCleanNames)
+{
+    EXPECT_EQ(html::fontFamily(L"Times New Roman"), "'Times New Roman', sans-serif");
+    EXPECT_EQ(html::fontFamily(L"Arial'};</style><script>x"), "'Arialstylescriptx', sans-serif");
+    EXPECT_EQ(html::fontFamily(L"';"), "'Arial', sans-serif");
+    EXPECT_EQ(html::colour(0x00FF8000), "#0080ff");
+    EXPECT_EQ(html::points(250), "12.50pt");
+}
+
+} // namespace
+} // namespace zentyr::test

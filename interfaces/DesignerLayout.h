@@ -54,3 +54,17 @@ struct ICategorizeProperties : IUnknown
 };
 
 __CRT_UUID_DECL(ICategorizeProperties, 0x4D07FC10, 0xF931, 0x11CE, 0xB0, 0x01, 0x00, 0xAA, 0x00, 0x68, 0x84, 0xE5)
+
+namespace zentyr {
+
+/// A subreport object's face for a designer: the links dialog, and the reimport that asks first. Answers are 1 or 0.
+struct IDSubreportObject : IUnknown
+{
+    virtual HRESULT STDMETHODCALLTYPE updateSubreportLinks(UINT parentWindow) = 0;
+    virtual HRESULT STDMETHODCALLTYPE ReimportSubreport(BOOL* reimported) = 0;
+    virtual HRESULT STDMETHODCALLTYPE canReimportSubreport(BOOL* can) = 0;
+};
+
+} // namespace zentyr
+
+__CRT_UUID_DECL(zentyr::IDSubreportObject, 0x2B78E40A, 0xE7D0, 0x49BF, 0x8F, 0x16, 0xCF, 0xD6, 0x32, 0x4D, 0xB3, 0x07)

@@ -239,6 +239,8 @@ public:
 
     /// Replaces the report with an empty definition, which the caller initialises or fills.
     void startOver();
+    /// Gives the definition a database of its own: a new main report has one, and so does a new subreport.
+    Status createDatabaseDefinition();
 
     /// Decides whether the saved records can go into the next save; if not, that save leaves them out. Fails only
     /// with Status::userCancelled. saveDocument does this unless it has just been done.
@@ -288,7 +290,6 @@ private:
     void restoreSaveOptions();
 
     // The database definition's share in starting, opening and saving.
-    Status createDatabaseDefinition();
     void setDatabaseReportPath(const std::wstring& path);
     Status finishLoadingDatabase();
     void endDatabaseSave();

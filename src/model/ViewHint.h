@@ -67,6 +67,7 @@ enum class ViewHint : std::int32_t {
     alertName = 1079,          ///< RDAlertNameChange
     alertsSorted = 1080,
     objectName = 2000,
+    subreportName = 2002, ///< RDObjectNameChange, with the subreport's old name
     objectsFound = 2005,
 };
 

@@ -9,7 +9,7 @@
 #include "parameters/ParameterMessages.h"
 #include "parameters/ParameterPrompting.h"
 #include "parameters/ParameterValuesPrompt.h"
-#include "support/NotBuiltYet.h"
+#include "parameters/links/RDPromptingVarLinkObject.h"
 #include "support/errors/ErrorChain.h"
 
 #include <algorithm>
@@ -31,16 +31,28 @@ bool isGroupedBoolean(const RDPromptingVarFieldDefinition& parameter)
     return parameter.getValueType() == ValueType::boolean && parameter.options().isPlacedInGroup;
 }
 
+/// The links of the subreport object that shows the document in its parent; null for a main report or none.
+const RDPromptingVarLinkObject* linksOf(const RDReportDocument& document)
+{
+    const RDReportDocument* parent = document.getParentDocument();
+    const RDReportDefinition* containing = parent ? parent->getReportDefinition() : nullptr;
+    return containing ? containing->getSubreportLinks(document) : nullptr;
+}
+
 /// The numbers of a subreport's parameters that its links fill from the main report; none for a main report.
 Status findLinkedParameters(RDReportDocument* document, bool skipLinked, std::set<std::uint16_t>& linked)
 {
     linked.clear();
     if (!skipLinked || !document || !document->isSubdocument())
         return Status::ok;
-    const RDReportDefinition* main = document->getMainDocument().getReportDefinition();
-    if (!main || !main->findSubreportObject(*document))
+    const RDPromptingVarLinkObject* links = linksOf(*document);
+    if (!links)
         return Status::ok;
-    return notBuiltYet("RDSubreportLinkSet: the parameters that a subreport's links fill");
+    for (const auto& link : links->items()) {
+        if (link->getLinkParameter() && link->getMainField())
+            linked.insert(link->getLinkParameter()->getNumber());
+    }
+    return Status::ok;
 }
 
 /// The parameters that the document asks values for: those in use, and those of the database.
@@ -172,18 +184,34 @@ bool DSDataSourceParameters::isComplete(bool requireValue, bool skipLinked) cons
     });
 }
 
-Status DSDataSourceParameters::linkedStoredProcedureValues(ValueSets&, const DSReportParameters& reportParameters,
-                                                           bool) const
+Status DSDataSourceParameters::linkedStoredProcedureValues(ValueSets& values,
+                                                           const DSReportParameters& reportParameters,
+                                                           bool useDefaults) const
 {
     if (!m_document)
         return Status::ok;
     const DSDataSourceParameters* mainSet = reportParameters.findSet(&m_document->getMainDocument());
-    std::set<std::uint16_t> linked;
-    RETURN_IF_ERROR(findLinkedParameters(m_document, true, linked));
+    const RDPromptingVarLinkObject* links = linksOf(*m_document);
     // Without a main report's set or any link, nothing is filled from the main report.
-    if (!mainSet || linked.empty())
+    if (!mainSet || !links)
         return Status::ok;
-    return notBuiltYet("RDSubreportLinkSet: the main report's field of a link");
+    for (const auto& link : links->items()) {
+        RDPromptingVarFieldDefinition* parameter = link->getLinkParameter();
+        const auto* mainParameter = dynamic_cast<const RDPromptingVarFieldDefinition*>(link->getMainField());
+        if (!parameter || !isStoredProcedureKind(*parameter) || !mainParameter)
+            continue;
+        // A value of the main report's parameter is known before any record is read; a field's is not.
+        const DSPromptingVarValue* given = mainSet->findPromptingVarValue(mainParameter->getNumber());
+        if (given && given->areValuesSet()) {
+            auto copy = std::make_unique<DSPromptingVarValue>(*given);
+            copy->setPromptingVarField(parameter);
+            values.push_back(std::move(copy));
+        } else if (useDefaults && !parameter->options().defaultValues.empty()) {
+            values.push_back(std::make_unique<DSPromptingVarValue>(
+                parameter, parameter->options().defaultValues.front().value.get()));
+        }
+    }
+    return Status::ok;
 }
 
 // The whole report
@@ -196,7 +224,8 @@ bool DSReportParameters::isComplete(bool requireValue) const
     const std::vector<RDReportDocument*> documents = main.getDocumentTree();
     if (m_sets.size() != documents.size())
         return false;
-    const bool skipLinked = main.getParentDocument() == nullptr;
+    // A subreport that runs as a report of its own has no main report to fill its linked parameters.
+    const bool skipLinked = m_document->getParentDocument() == nullptr;
     return std::ranges::all_of(documents, [&](const RDReportDocument* document) {
         const DSDataSourceParameters* set = findSet(document);
         return set && set->isComplete(requireValue, skipLinked);
@@ -220,7 +249,7 @@ Status DSReportParameters::promptForValues(bool prompt, bool storedProceduresOnl
             m_sets.push_back(std::make_unique<DSDataSourceParameters>(document));
 
     // Prompting for one subreport alone also asks for the parameters that its links would fill.
-    const bool skipLinked = (onlyFor ? onlyFor : &main)->getParentDocument() == nullptr;
+    const bool skipLinked = (onlyFor ? onlyFor : m_document)->getParentDocument() == nullptr;
     std::vector<DSPromptingVarValue*> list;
     for (const std::unique_ptr<DSDataSourceParameters>& set : m_sets) {
         if (onlyFor && set->getDocument() != onlyFor)

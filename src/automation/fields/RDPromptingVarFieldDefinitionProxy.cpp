@@ -272,9 +272,9 @@ HRESULT RDPromptingVarFieldDefinitionProxy::findCurrentValues(DSPromptingVarValu
     auto* document = dynamic_cast<RDReportDocument*>(getDocument());
     if (!document || !target())
         return E_POINTER;
-    auto& main = static_cast<RDReportDocument&>(document->getMainDocument());
-    // The report parameters that the next run takes, made as a run makes them when there are none yet, never asking
-    // the user.
+    // The report parameters that the next run of the parameter's report takes, made as a run makes them when there
+    // are none yet, never asking the user. A subreport that a host opened as a report runs with its own.
+    RDReportDocument& main = *document;
     RDReportParametersEntry* entry = main.getReportParametersRegistry().findEntry(main);
     if (entry) {
         // Its sets follow the parameters that the report asks for now.

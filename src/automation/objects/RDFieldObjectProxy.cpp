@@ -71,20 +71,6 @@ constexpr auto colourConditionType = static_cast<ConditionFormulaType>(180);
 /// The object-format formulas that a field object has no option for.
 constexpr std::int32_t refusedFormatTypes[] = {66};
 
-HRESULT readFieldConditionType(const VARIANT& given, std::int32_t& type)
-{
-    if (isIntegerVariant(given)) {
-        type = getIntegerFromVariant(given);
-        return S_OK;
-    }
-    if (!isStringVariant(given))
-        return DISP_E_TYPEMISMATCH;
-    ConditionFormulaType named{};
-    RETURN_IF_FAILED(conditionFormulaTypeFromName(getStringFromVariant(given), named));
-    type = static_cast<std::int32_t>(named);
-    return S_OK;
-}
-
 /// Null for a formula of the object format or the border, which the base answers.
 const ConditionRange* findFieldCondition(std::int32_t type)
 {
@@ -464,7 +450,7 @@ HRESULT RDFieldObjectProxy::SetLineSpacing(double spacing, ZTLineSpacingType giv
 HRESULT RDFieldObjectProxy::get_ConditionFormula(VARIANT formulaType, BSTR* text)
 {
     std::int32_t type = 0;
-    const HRESULT read = readFieldConditionType(formulaType, type);
+    const HRESULT read = RDReportObjectProxy::readConditionTypeArgument(formulaType, type);
     const ConditionRange* range = SUCCEEDED(read) ? findFieldCondition(type) : nullptr;
     if (SUCCEEDED(read) && !range && std::ranges::find(refusedFormatTypes, type) == std::end(refusedFormatTypes))
         return RDReportObjectProxy::get_ConditionFormula(formulaType, text);
@@ -489,7 +475,7 @@ HRESULT RDFieldObjectProxy::get_ConditionFormula(VARIANT formulaType, BSTR* text
 HRESULT RDFieldObjectProxy::put_ConditionFormula(VARIANT formulaType, BSTR text)
 {
     std::int32_t type = 0;
-    const HRESULT read = readFieldConditionType(formulaType, type);
+    const HRESULT read = RDReportObjectProxy::readConditionTypeArgument(formulaType, type);
     const ConditionRange* range = SUCCEEDED(read) ? findFieldCondition(type) : nullptr;
     if (SUCCEEDED(read) && !range && std::ranges::find(refusedFormatTypes, type) == std::end(refusedFormatTypes))
         return RDReportObjectProxy::put_ConditionFormula(formulaType, text);

@@ -8,6 +8,7 @@
 #include "automation/objects/RDDrawingObjectProxy.h"
 #include "automation/objects/RDFieldObjectProxy.h"
 #include "automation/objects/RDTextObjectProxy.h"
+#include "automation/objects/subreports/RDSubreportObjectProxy.h"
 #include "automation/objects/alerts/AlertObjects.h"
 #include "automation/objects/sorts/RDSortFieldProxy.h"
 #include "automation/proxies/RDAreaProxy.h"
@@ -26,6 +27,7 @@ constexpr ProxyClass automationProxies[] = {
     proxyClass<RDTextObjectProxy>,
     proxyClass<RDFieldObjectProxy>,
     proxyClass<RDBoxObjectProxy>,
+    proxyClass<RDSubreportObjectProxy>,
     proxyClass<RDReportObjectProxy>,
     proxyClass<DBDatabaseDefinitionProxy>,
     proxyClass<RDSortFieldProxy>,

@@ -116,15 +116,7 @@ bool isOneOf(const std::int32_t (&types)[count], std::int32_t type)
 
 HRESULT readConditionType(const VARIANT& given, std::int32_t& type)
 {
-    if (isIntegerVariant(given)) {
-        type = getIntegerFromVariant(given);
-    } else if (isStringVariant(given)) {
-        ConditionFormulaType named{};
-        RETURN_IF_FAILED(conditionFormulaTypeFromName(getStringFromVariant(given), named));
-        type = static_cast<std::int32_t>(named);
-    } else {
-        return DISP_E_TYPEMISMATCH;
-    }
+    RETURN_IF_FAILED(RDReportObjectProxy::readConditionTypeArgument(given, type));
     return isOneOf(borderConditionTypes, type) || isOneOf(formatConditionTypes, type) ? S_OK : E_INVALIDARG;
 }
 
@@ -197,6 +189,20 @@ constexpr StringId categoryNames[] = {
 constexpr LONG firstOwnCategory = 100;
 
 } // namespace
+
+HRESULT RDReportObjectProxy::readConditionTypeArgument(const VARIANT& given, std::int32_t& type)
+{
+    if (isIntegerVariant(given)) {
+        type = getIntegerFromVariant(given);
+        return S_OK;
+    }
+    if (!isStringVariant(given))
+        return DISP_E_TYPEMISMATCH;
+    ConditionFormulaType named{};
+    RETURN_IF_FAILED(conditionFormulaTypeFromName(getStringFromVariant(given), named));
+    type = static_cast<std::int32_t>(named);
+    return S_OK;
+}
 
 RDReportObjectProxy::RDReportObjectProxy(RDReportObject& object) : EditableProxy(object) {}
 

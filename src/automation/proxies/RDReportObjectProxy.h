@@ -70,6 +70,10 @@ public:
     STDMETHODIMP MapPropertyToCategory(DISPID member, LONG* category) override;
     STDMETHODIMP GetCategoryName(LONG category, LCID locale, BSTR* name) override;
 
+    /// A condition formula's id as a host gives it: a number, or the name of one; DISP_E_TYPEMISMATCH for anything
+    /// else. Whether the kind of object has the formula is the caller's to check.
+    static HRESULT readConditionTypeArgument(const VARIANT& given, std::int32_t& type);
+
 protected:
     EditState editState() const override;
 

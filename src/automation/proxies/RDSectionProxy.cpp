@@ -423,16 +423,6 @@ HRESULT RDSectionProxy::put_ConditionFormula(VARIANT name, BSTR text)
 
 // Objects: added and deleted through the members of the objects' own kinds.
 
-HRESULT RDSectionProxy::AddSubreportObject(BSTR, LONG, LONG, ISubreportObject** object)
-{
-    return call(object, [] { return notBuiltYet("adding a subreport to a section"); });
-}
-
-HRESULT RDSectionProxy::ImportSubreport(BSTR, LONG, LONG, ISubreportObject** object)
-{
-    return call(object, [] { return notBuiltYet("importing a subreport into a section"); });
-}
-
 HRESULT RDSectionProxy::AddCrossTabObject(LONG, LONG, ICrossTabObject** object)
 {
     return call(object, [] { return notBuiltYet("adding a cross-tab to a section"); });

@@ -94,12 +94,27 @@ bool isLinkCondition(const FLParseNode& term, const RDFieldDefinition& parameter
            (refersTo(term.first.get(), parameter) && refersTo(term.second.get(), select));
 }
 
+/// Whether the first bracket of the text closes at its end. Brackets within string literals are not counted apart,
+/// which at worst brackets a term twice.
+bool isBracketed(std::wstring_view text)
+{
+    if (text.size() < 2 || text.front() != L'(' || text.back() != L')')
+        return false;
+    int depth = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        depth += text[at] == L'(' ? 1 : text[at] == L')' ? -1 : 0;
+        if (depth == 0)
+            return at + 1 == text.size();
+    }
+    return false;
+}
+
 std::wstring spanText(const std::wstring& text, const FLParseNode& node)
 {
     const std::size_t start = std::min<std::size_t>(node.span.start, text.size());
     const std::size_t end = std::min<std::size_t>(std::max(node.span.end, node.span.start), text.size());
     std::wstring piece = text.substr(start, end - start);
-    return bindsLooserThanAnd(node.kind) ? L"(" + piece + L")" : piece;
+    return bindsLooserThanAnd(node.kind) && !isBracketed(piece) ? L"(" + piece + L")" : piece;
 }
 
 std::wstring conditionText(const RDFieldDefinition& select, const RDFieldDefinition& parameter, bool spaced)

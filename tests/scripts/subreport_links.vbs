@@ -1,0 +1,96 @@
+' A subreport linked to its main report through automation: the link makes a parameter and a condition in the
+' subreport's selection, the condition narrows the subreport's rows as SQL's WHERE does, and both survive a save.
+' Deleting the link takes away what it made.
+
+Dim rowCount
+
+' The amounts that the subreport reads for a customer, in the order of the table. The amount is the last of a row's
+' database fields, which come in the table's order.
+Function Amounts(subreport, customer)
+    Dim rows, i
+    subreport.ParameterFields(1).SetCurrentValue customer
+    subreport.ReadRecords
+    rowCount = 100
+    rows = subreport.GetNextRows(1, rowCount)
+    For i = 0 To rowCount - 1
+        Amounts = Amounts & rows(i, UBound(rows, 2)) & " "
+    Next
+End Function
+
+Function NewReport()
+    Set NewReport = CreateObject("ZentyrDesignRunTime.Application.10").NewReport()
+    NewReport.Database.Tables.Add DataFile(), "Orders"
+    NewReport.Areas("D").Sections(1).AddFieldObject "{Orders.Customer}", 0, 0
+End Function
+
+Function DataFile()
+    DataFile = SourceFolder() & "\tests\fixtures\data\orders.db"
+End Function
+
+' A subreport of the orders' amounts in the main report's details.
+Function AddOrdersSubreport(report, name)
+    Dim subreport
+    Set AddOrdersSubreport = report.Areas("D").Sections(1).AddSubreportObject(name, 0, 300)
+    Set subreport = AddOrdersSubreport.OpenSubreport
+    subreport.Database.Tables.Add DataFile(), "Orders"
+    subreport.Areas("D").Sections(1).AddFieldObject "{Orders.Amount}", 0, 0
+End Function
+
+Sub LinkNarrowsTheSubreport
+    Dim report, object, subreport, link
+    Set report = NewReport()
+    Set object = AddOrdersSubreport(report, "Orders of the customer")
+    CheckEqual object.Kind, 5, "a subreport object"
+    CheckEqual object.SubreportName, "Orders of the customer", "its name"
+    Set link = object.Links.Add("{Orders.Customer}", "{Orders.Customer}")
+    CheckEqual object.Links.Count, 1, "one link"
+    CheckEqual link.MainReportField.Name, "{Orders.Customer}", "the main report's field"
+    CheckEqual link.SubreportField.Name, "{Orders.Customer}", "the subreport's field"
+
+    Set subreport = object.OpenSubreport
+    CheckEqual subreport.ParameterFields.Count, 1, "the link's parameter"
+    CheckEqual subreport.RecordSelectionFormula, "{Orders.Customer}={?Pm-Orders.Customer}", "the link's condition"
+    ' SQL: SELECT Amount FROM Orders WHERE Customer = 'Baker' gives 80 and 15.75.
+    CheckEqual Amounts(subreport, "Baker"), "80 15.75 ", "Baker's orders"
+
+    On Error Resume Next
+    object.Links.Add "{Orders.Customer}", "{Orders.Region}"
+    CheckError &H800700B7, "", "a main field that is linked already"
+    On Error GoTo 0
+    CheckEqual object.Links.Count, 1, "a refused link adds nothing"
+
+    report.Save "linked.rpt"
+    Set report = CreateObject("ZentyrDesignRunTime.Application.10").OpenReport("linked.rpt")
+    Set object = report.Areas("D").Sections(1).ReportObjects(2)
+    CheckEqual object.SubreportName, "Orders of the customer", "the name, reopened"
+    CheckEqual object.Links.Count, 1, "the link, reopened"
+    CheckEqual object.Links(1).SubreportField.Name, "{Orders.Customer}", "the link's field, reopened"
+    Set subreport = object.OpenSubreport
+    ' SQL: ... WHERE Customer = 'Abbott' gives 120.5 and 42.25.
+    CheckEqual Amounts(subreport, "Abbott"), "120.5 42.25 ", "Abbott's orders, reopened"
+
+    object.Links.Delete 1
+    CheckEqual object.Links.Count, 0, "no link"
+    CheckEqual subreport.ParameterFields.Count, 0, "the parameter made for the link is gone"
+    CheckEqual subreport.RecordSelectionFormula, "", "and so is its condition"
+End Sub
+
+Sub AnOrInTheSelectionStaysWhole
+    Dim report, object, subreport
+    Set report = NewReport()
+    Set object = AddOrdersSubreport(report, "Southern and eastern orders")
+    Set subreport = object.OpenSubreport
+    subreport.RecordSelectionFormula = "{Orders.Region} = 'South' or {Orders.Region} = 'East'"
+    object.Links.Add "{Orders.Customer}", "{Orders.Customer}"
+    ' SQL: ... WHERE (Region = 'South' OR Region = 'East') AND Customer = 'Carter' gives 310 alone; without the
+    ' brackets Baker's southern orders would come too.
+    CheckEqual Amounts(subreport, "Carter"), "310 ", "Carter's eastern order"
+    object.Links.Delete 1
+    CheckEqual subreport.RecordSelectionFormula, "({Orders.Region} = 'South' or {Orders.Region} = 'East')", _
+               "the selection without the link's condition"
+End Sub
+
+Sub Main
+    LinkNarrowsTheSubreport
+    AnOrInTheSelectionStaysWhole
+End Sub

@@ -3,6 +3,7 @@
 #include "support/strings/CSCharFormat.h"
 #include "support/strings/NumberText.h"
 #include "support/strings/PathText.h"
+#include "support/strings/SortKeyCache.h"
 
 #include <cfloat>
 #include <cmath>
@@ -80,6 +81,13 @@ const std::vector<std::wstring> awkwardTexts = {L"",
                                                 L"Customer 0010",
                                                 L"customer 0001"};
 
+// The platform's own comparison is the judge.
+int platformOrder(DWORD flags, const std::wstring& a, const std::wstring& b)
+{
+    return CompareStringW(LOCALE_USER_DEFAULT, flags, a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                          static_cast<int>(b.size()));
+}
+
 TEST(Strings, SortKeysOrderAsTheLocaleCompares)
 {
     for (const DWORD flags : {DWORD{0}, DWORD{NORM_IGNORECASE}}) {
@@ -88,11 +96,27 @@ TEST(Strings, SortKeysOrderAsTheLocaleCompares)
             ASSERT_TRUE(sortKeyOf(flags, awkwardTexts[index], keys[index]));
         for (std::size_t a = 0; a < awkwardTexts.size(); ++a)
             for (std::size_t b = 0; b < awkwardTexts.size(); ++b) {
-                const int expected = compareStringsEx(flags, awkwardTexts[a], awkwardTexts[b]) - CSTR_EQUAL;
                 const int byKeys = keys[a].compare(keys[b]);
-                EXPECT_EQ((byKeys > 0) - (byKeys < 0), expected)
+                EXPECT_EQ((byKeys > 0) - (byKeys < 0), platformOrder(flags, awkwardTexts[a], awkwardTexts[b]) - 2)
                     << "flags " << flags << ": texts " << a << " and " << b;
             }
+    }
+}
+
+// Remembering every key, a few, or none at all, and meeting the texts again, the order stays the platform's.
+TEST(Strings, RememberedSortKeysKeepTheLocaleOrder)
+{
+    for (const DWORD flags : {DWORD{0}, DWORD{NORM_IGNORECASE}}) {
+        for (const std::size_t limit : {SortKeyCache::defaultByteLimit, std::size_t{500}, std::size_t{0}}) {
+            SortKeyCache cache(flags, limit);
+            for (int round = 0; round < 2; ++round)
+                for (const std::wstring& a : awkwardTexts)
+                    for (const std::wstring& b : awkwardTexts) {
+                        const int expected = platformOrder(flags, a, b);
+                        EXPECT_EQ(compareStringsEx(flags, a, b), expected) << "flags " << flags;
+                        EXPECT_EQ(cache.compare(a, b), expected) << "flags " << flags << ", limit " << limit;
+                    }
+        }
     }
 }
 

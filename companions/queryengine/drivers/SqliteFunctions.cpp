@@ -1,7 +1,6 @@
 #include "companions/queryengine/drivers/SqliteFunctions.h"
 
 #include "companions/queryengine/EngineError.h"
-#include "companions/queryengine/drivers/SortKeyCache.h"
 #include "companions/queryengine/drivers/SqliteValues.h"
 #include "interfaces/QueryEngineSchema.h"
 #include "support/strings/Strings.h"
@@ -11,14 +10,11 @@
 namespace zentyr::qe {
 namespace {
 
-/// Room for converting texts, and the sort keys of the two collations: one for each connection, whose lock guards
-/// it.
+/// Room for converting texts, one for each connection, whose lock guards it.
 struct Buffers
 {
     std::wstring left;
     std::wstring right;
-    SortKeyCache matchingCase{0};
-    SortKeyCache ignoringCase{NORM_IGNORECASE};
 };
 
 Buffers& buffersOf(sqlite3_context* context)
@@ -26,13 +22,16 @@ Buffers& buffersOf(sqlite3_context* context)
     return *static_cast<Buffers*>(sqlite3_user_data(context));
 }
 
-template <SortKeyCache Buffers::* keys>
+template <DWORD flags>
 int collate(void* room, int leftSize, const void* left, int rightSize, const void* right) noexcept
 {
     const std::string_view first(static_cast<const char*>(left), leftSize);
     const std::string_view second(static_cast<const char*>(right), rightSize);
+    if (first == second)
+        return 0;
     try {
-        return (static_cast<Buffers*>(room)->*keys).compare(first, second);
+        auto& buffers = *static_cast<Buffers*>(room);
+        return compareStringsEx(flags, widen(first, buffers.left), widen(second, buffers.right)) - CSTR_EQUAL;
     } catch (const std::bad_alloc&) {
         // A collation has no way to fail.
         return first.compare(second);
@@ -206,12 +205,11 @@ void installReportFunctions(sqlite3* connection)
 {
     // The first collation owns the buffers, and frees them when the connection closes.
     auto owner = std::make_unique<Buffers>();
-    require(
-        sqlite3_create_collation_v2(connection, "report", SQLITE_UTF8, owner.get(), collate<&Buffers::matchingCase>,
-                                    [](void* room) { std::default_delete<Buffers>()(static_cast<Buffers*>(room)); }));
+    require(sqlite3_create_collation_v2(connection, "report", SQLITE_UTF8, owner.get(), collate<0>, [](void* room) {
+        std::default_delete<Buffers>()(static_cast<Buffers*>(room));
+    }));
     Buffers* buffers = owner.release();
-    require(
-        sqlite3_create_collation(connection, "report_nocase", SQLITE_UTF8, buffers, collate<&Buffers::ignoringCase>));
+    require(sqlite3_create_collation(connection, "report_nocase", SQLITE_UTF8, buffers, collate<NORM_IGNORECASE>));
 
     for (const Entry& entry : entries) {
         require(sqlite3_create_function(connection, entry.name, entry.argumentCount, SQLITE_UTF8 | SQLITE_DETERMINISTIC,

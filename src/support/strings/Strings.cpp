@@ -1,5 +1,7 @@
 #include "support/strings/Strings.h"
 
+#include "support/strings/SortKeyCache.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -184,6 +186,11 @@ int compareStringsEx(DWORD flags, std::wstring_view a, std::wstring_view b)
     // Sorting and grouping meet equal texts all the time, and asking the platform costs far more than this.
     if (a == b)
         return CSTR_EQUAL;
+    // They also meet the same few texts again and again, whose keys are remembered.
+    thread_local SortKeyCache matchingCase(0), ignoringCase(NORM_IGNORECASE);
+    SortKeyCache* keys = flags == 0 ? &matchingCase : flags == NORM_IGNORECASE ? &ignoringCase : nullptr;
+    if (const int result = keys ? keys->compare(a, b) : 0)
+        return result;
 
     const auto characters = [](std::wstring_view text) { return text.empty() ? L"" : text.data(); };
     if (const int result =

@@ -1,0 +1,41 @@
+#include "support/strings/SortKeyCache.h"
+
+#include "support/strings/Strings.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zentyr {
+
+int SortKeyCache::compare(std::wstring_view a, std::wstring_view b)
+{
+    // Starting afresh here, and not while a key is held, keeps both keys of a comparison alive; the two keys that
+    // follow may pass the limit by as much as they take.
+    if (m_bytes >= m_byteLimit) {
+        m_keys.clear();
+        m_bytes = 0;
+    }
+    const std::string* left = keyOf(a);
+    const std::string* right = left ? keyOf(b) : nullptr;
+    if (!left || !right)
+        return 0;
+    const std::size_t common = std::min(left->size(), right->size());
+    const int order = std::memcmp(left->data(), right->data(), common);
+    if (order != 0)
+        return order < 0 ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
+    return left->size() < right->size()   ? CSTR_LESS_THAN
+           : left->size() > right->size() ? CSTR_GREATER_THAN
+                                          : CSTR_EQUAL;
+}
+
+const std::string* SortKeyCache::keyOf(std::wstring_view text)
+{
+    if (const auto found = m_keys.find(text); found != m_keys.end())
+        return &found->second;
+    if (!sortKeyOf(m_flags, text, m_key))
+        return nullptr;
+    m_bytes += text.size() * sizeof(wchar_t) + m_key.size() + entryOverhead;
+    return &m_keys.emplace(std::wstring(text), m_key).first->second;
+}
+
+} // namespace zentyr

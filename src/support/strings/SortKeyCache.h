@@ -1,0 +1,53 @@
+// SortKeyCache compares texts in the user's locale order by the sort keys of the platform, which it remembers: a sort
+// or a grouping of many records over few distinct texts then asks the platform once a text rather than once a
+// comparison, which is most of what sorting a million records costs otherwise. Two keys compared byte by byte give
+// the order that CompareStringW gives under the same flags.
+//
+// It remembers keys up to a limit of memory and then starts afresh, so that the order never changes, only its cost.
+// compareStringsEx keeps one a thread for the flags that sorting uses; it is not to be shared between threads.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace zentyr {
+
+class SortKeyCache
+{
+public:
+    /// Room for some hundred thousand distinct short texts.
+    static constexpr std::size_t defaultByteLimit = 16 * 1024 * 1024;
+
+    explicit SortKeyCache(DWORD flags, std::size_t byteLimit = defaultByteLimit)
+        : m_flags(flags), m_byteLimit(byteLimit)
+    {}
+
+    /// CSTR_LESS_THAN, CSTR_EQUAL or CSTR_GREATER_THAN, or 0 when the platform makes no key of either text.
+    int compare(std::wstring_view a, std::wstring_view b);
+
+private:
+    struct TextHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::wstring_view text) const { return std::hash<std::wstring_view>{}(text); }
+    };
+
+    /// The remembered key of a text, made now; null when the platform makes none.
+    const std::string* keyOf(std::wstring_view text);
+
+    /// What a remembered text costs beyond its characters and key: the map's node and the strings' own parts.
+    static constexpr std::size_t entryOverhead = 96;
+
+    DWORD m_flags;
+    std::size_t m_byteLimit;
+    std::size_t m_bytes = 0;
+    std::unordered_map<std::wstring, std::string, TextHash, std::equal_to<>> m_keys;
+    std::string m_key;
+};
+
+} // namespace zentyr

@@ -164,6 +164,8 @@ void DSDataSourceBase::releaseChildren(ReleaseMode mode, const RDReportDocument*
         if (mode == ReleaseMode::stale && child->m_attachedPass >= m_passNumber)
             continue;
         child->removeDependent(*this);
+        if (child->m_enclosing == this)
+            child->m_enclosing = nullptr;
         m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(index));
         child->release();
     }

@@ -11,6 +11,7 @@
 // can call back into the report while records are read.
 #pragma once
 
+#include "formula/variables/FLFormulaVariableValues.h"
 #include "records/GroupPath.h"
 #include "records/source/DSBackgroundPoll.h"
 #include "records/source/DSDataSourceOwner.h"
@@ -51,7 +52,7 @@ class SRSavedRecords;
 /// The kinds of data source, as stored.
 enum class DSDataSourceKind : std::uint16_t { reading = 1, drillDown = 2 };
 
-class DSDataSourceBase : public ParameterDataSource, public DSPollOwner
+class DSDataSourceBase : public ParameterDataSource, public DSPollOwner, public FLVariableValuesOwner
 {
     DECLARE_CLASS(DSDataSourceBase, CSObjectWithDependencies)
 
@@ -234,6 +235,12 @@ public:
     /// already is given, and none otherwise.
     Status openSubreportDataSource(const RDReportObject& subreport, DSRecordWindow& window,
                                    DSDataSourceBase*& dataSource, bool make = true);
+    /// A subreport's data source keeps its shared variables in the table of the data source that opened it last, so
+    /// that what one assigns the other reads.
+    FLFormulaVariableValues* getEnclosingValues() const override
+    {
+        return m_enclosing ? m_enclosing->getFormulaVariables() : nullptr;
+    }
 
     void addChild(DSDataSourceBase& child);
     void renewChildPass();
@@ -286,6 +293,8 @@ private:
     std::uint32_t m_useCount = 0;
     std::uint32_t m_keepCount = 0;
     std::vector<DSDataSourceBase*> m_children;
+    /// The parent whose variable table keeps the shared variables; null for a main report's data source.
+    DSDataSourceBase* m_enclosing = nullptr;
     RefPtr<DSStatusSink> m_statusSink;
     std::uint16_t m_passNumber = 0;
     std::uint16_t m_attachedPass = 0;

@@ -94,6 +94,9 @@ Status DSDataSourceBase::openSubreportDataSource(const RDReportObject& subreport
     dataSource = manager.findDataSource(*values);
     if (!dataSource)
         return reportError(DataSourceError::findingSubreportData, Status::memoryFull);
+    dataSource->m_enclosing = this;
+    if (FLFormulaVariableValues* variables = dataSource->getFormulaVariables())
+        variables->setOwner(dataSource);
     if (std::ranges::find(m_children, dataSource) == m_children.end())
         addChild(*dataSource);
     else

@@ -16,7 +16,7 @@ public:
     }
     bool isDatabaseDeferred() const override { return deferred; }
     std::size_t getReadingLevelCount() const override { return readingLevels; }
-    bool getParameterValue(RDFieldDefinition&, FLValue&) override { return false; }
+    bool getParameterValue(RDFieldDefinition&, FLValue&, const DSDataSourceParameters*) override { return false; }
     Status getDrillDownConditions(std::vector<FieldCondition>&) override { return Status::ok; }
     bool canPushDownSorting() const override { return serverSorts; }
     bool canPushDownSelection() const override { return serverSelects; }

@@ -106,6 +106,16 @@ Status findFrameContext(DSDataSourceBase& dataSource, const RDReportObject& owne
     return context ? Status::ok : reportError(Status::memoryFull);
 }
 
+/// A frame of a subreport without records that holds only placeholders and sections of no height shows nothing.
+bool showsAnySection(const PFFormattedPage* page)
+{
+    if (page)
+        for (const auto& section : page->sections())
+            if (!section->isExtra() && section->getHeight() > 0)
+                return true;
+    return false;
+}
+
 } // namespace
 
 // PFFormattedSubreportObject
@@ -337,8 +347,7 @@ Status PFFormattedInPlaceSubreportObject::formatContent(const PFFormatRequest& r
         return subreportFailed(status);
     m_page = RefPtr<PFFormattedPage>(generator.getLastPage());
 
-    if (object.isSuppressBlankSubreport() && !dataSource->hasRecords(false) &&
-        !(m_page && m_page->holdsShownSections()))
+    if (object.isSuppressBlankSubreport() && dataSource->getRecordCount() == 0 && !showsAnySection(m_page.get()))
         hide();
 
     RefPtr<PFPageStartState> next(generator.getContinuationState());
@@ -355,9 +364,10 @@ Status PFFormattedInPlaceSubreportObject::formatContent(const PFFormatRequest& r
             }
         }
     }
+    // The frame grows to hold what it shows, but keeps its design height for less.
     if (m_page) {
         const Twips content = m_page->contentHeight();
-        if (continuesOnNextPage() || content > room)
+        if (continuesOnNextPage() || content > m_height - margins.top - margins.bottom)
             m_height = content + margins.top + margins.bottom;
     }
     if (!continuesOnNextPage()) {

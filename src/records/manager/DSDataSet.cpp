@@ -227,10 +227,11 @@ std::size_t DSDataSet::getReadingLevelCount() const
     return m_manager.readingLevels().size();
 }
 
-bool DSDataSet::getParameterValue(RDFieldDefinition& parameter, FLValue& value)
+bool DSDataSet::getParameterValue(RDFieldDefinition& parameter, FLValue& value, const DSDataSourceParameters* reading)
 {
-    // Only one plain value goes to the server; lists, ranges and nulls are left to the report.
-    const DSDataSourceParameters* parameters = getParameters();
+    // Only one plain value goes to the server; lists, ranges and nulls are left to the report. The data sources of a
+    // linked subreport share the set but not their values.
+    const DSDataSourceParameters* parameters = reading ? reading : getParameters();
     const auto* field = objectCast<RDPromptingVarFieldDefinition>(&parameter);
     const DSPromptingVarValue* values =
         parameters && field ? parameters->findPromptingVarValue(field->getNumber()) : nullptr;

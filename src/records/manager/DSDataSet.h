@@ -80,7 +80,8 @@ public:
     Status compileReportFormulas() override;
     bool isDatabaseDeferred() const override;
     std::size_t getReadingLevelCount() const override;
-    bool getParameterValue(RDFieldDefinition& parameter, FLValue& value) override;
+    bool getParameterValue(RDFieldDefinition& parameter, FLValue& value,
+                           const DSDataSourceParameters* reading) override;
     Status getDrillDownConditions(std::vector<FieldCondition>& conditions) override;
     /// For a data source with drill-down parameters: each level of its group path, the condition that selects the
     /// group's value, taken from the group that the data source of its parent node holds.

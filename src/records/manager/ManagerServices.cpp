@@ -48,8 +48,9 @@ Status DataSourceManager::compileFormula(RDFormulaFieldDefinitionBase* formula, 
     if (!formula || formula->getUseCount() == 0)
         return Status::ok;
     if (formula->isCompiled()) {
-        // In a main report, a formula that names parameters takes the data source's values, so it waits for one.
-        const bool parameters = !m_document.isSubdocument() && refersToParameters(*formula);
+        // A formula that names parameters takes the data source's values, so it waits for one: in a subreport too,
+        // whose links give each of its data sources values of its own.
+        const bool parameters = refersToParameters(*formula);
         const bool again = (parameters && dataSource) || (m_recompileAll && !parameters);
         if (!again)
             return Status::ok;
@@ -445,11 +446,9 @@ Status DataSourceManager::readSubreportData(CSObject* object, const DSDataSource
         RETURN_IF_ERROR(getDataSource(parameters, dataSource));
     if (!hasRead(*dataSource)) {
         const RefPtr<DSSyncStatusSink> sink = makeRef<DSSyncStatusSink>(&m_document);
-        if (madeNow) {
-            DSDataSet* dataSet = nullptr;
-            RETURN_IF_ERROR(getDataSet(dataSet, *dataSource));
-            RETURN_IF_ERROR(dataSet->checkForDataSourceChanges(nullptr, 0, false, false));
-        }
+        // The check compiles the selection with this data source's values: each linked one selects its own records.
+        (void)madeNow;
+        RETURN_IF_ERROR(checkForDataSourceChanges(dataSource, {.mayPrompt = false}));
         dataSource->setMayPrompt(false);
         RETURN_IF_ERROR(dataSource->startBackgroundProcessing(sink.get(), 0, false));
         if (dataSource->isCancelled() || dataSource->getMayPrompt())

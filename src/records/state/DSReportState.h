@@ -52,7 +52,9 @@ public:
     virtual std::size_t getReadingLevelCount() const = 0;
     /// A parameter's value as the data source's formulas see it, for the selection that goes to the server; false
     /// when it has none.
-    virtual bool getParameterValue(RDFieldDefinition& parameter, FLValue& value) = 0;
+    /// From `reading` when given, the values of the data source being read; else from the set's own.
+    virtual bool getParameterValue(RDFieldDefinition& parameter, FLValue& value,
+                                   const DSDataSourceParameters* reading) = 0;
     /// The conditions that select the group that a drill-down data source was opened for; none for another.
     virtual Status getDrillDownConditions(std::vector<FieldCondition>& conditions) = 0;
     /// Those of the group that the data source of these parameters was opened for, one a level of its group path,

@@ -224,8 +224,8 @@ Status DSReportState::buildSimplifiedSelection(DSSelectionFilter& filter, bool& 
 
     // Parameters take the data source's values, as a copy compiled with them would.
     RecognizerOptions options;
-    options.getParameterValue = [this](RDFieldDefinition& parameter, FLValue& value) {
-        return m_host.getParameterValue(parameter, value);
+    options.getParameterValue = [this, reading](RDFieldDefinition& parameter, FLValue& value) {
+        return m_host.getParameterValue(parameter, value, reading);
     };
     const auto recognize = [&](const RDFormulaFieldDefinition* formula) {
         if (!recognizeSelectionFormula(formula, options, filter))

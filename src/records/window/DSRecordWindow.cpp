@@ -1,8 +1,11 @@
 #include "records/window/DSRecordWindow.h"
 
+#include "parameters/links/RDPromptingVarLinkObject.h"
+
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "fields/values/TypedValue.h"
 #include "formula/variables/FLFormulaVariableValues.h"
 #include "model/RDReportDefinition.h"
 #include "parameters/DSDataSourceParameters.h"
@@ -381,6 +384,33 @@ const DSPromptingVarValue* parameterValuesOf(const DSDataSourceBase& dataSource,
     return parameter ? dataSource.getParameters().findPromptingVarValue(parameter->getNumber()) : nullptr;
 }
 
+/// A main field's value in the type of the parameter that a link passes it to: integers, numbers and amounts become
+/// each other, and a date-time gives a date its day. Any other value goes as it is.
+struct LinkedValue
+{
+    const void* bytes = nullptr;
+    double number = 0;
+    std::int32_t integer = 0;
+};
+
+/// `linked` may point into itself: it is filled in place.
+void convertLinkedValue(ValueType from, const void* bytes, ValueType to, LinkedValue& linked)
+{
+    linked.bytes = bytes;
+    if (!bytes || from == to)
+        return;
+    if (isNumericType(from) && (to == ValueType::number || to == ValueType::currency)) {
+        linked.number = valueToNumber(from, bytes);
+        linked.bytes = &linked.number;
+    } else if (isNumericType(from) && to == ValueType::int32) {
+        linked.integer = static_cast<std::int32_t>(valueToNumber(from, bytes) / numberScale);
+        linked.bytes = &linked.integer;
+    } else if (from == ValueType::dateTime && to == ValueType::date) {
+        std::memcpy(&linked.integer, bytes, sizeof linked.integer);
+        linked.bytes = &linked.integer;
+    }
+}
+
 } // namespace
 
 Status DSRecordWindow::getFieldValue(RDFieldDefinition& field, FieldValueRef& value, Which which)
@@ -504,10 +534,41 @@ const DSFontFamilyTable::Entry* DSRecordWindow::findFont(std::wstring_view faceN
     return table ? table->findFont(faceName) : nullptr;
 }
 
-Status DSRecordWindow::fillSubreportParameterValues(const RDSubreportPromptingVarLinkObject* /*links*/,
-                                                    std::vector<std::unique_ptr<DSPromptingVarValue>>& /*values*/)
+Status DSRecordWindow::fillSubreportParameterValues(const RDSubreportPromptingVarLinkObject* links,
+                                                    std::vector<std::unique_ptr<DSPromptingVarValue>>& values)
 {
-    return notBuiltYet("subreport links");
+    if (!links || !m_dataSource)
+        return Status::ok;
+    for (const auto& link : links->items()) {
+        RDFieldDefinition* main = link ? link->getMainField() : nullptr;
+        RDPromptingVarFieldDefinition* parameter = link ? link->getLinkParameter() : nullptr;
+        if (!main || !parameter)
+            continue;
+        std::unique_ptr<DSPromptingVarValue> value;
+        try {
+            if (const DSPromptingVarValue* given = parameterValuesOf(*m_dataSource, *main)) {
+                // A parameter passes on all its values, ranges included.
+                value = std::make_unique<DSPromptingVarValue>(*given);
+                value->setPromptingVarField(parameter);
+            } else {
+                FieldValueRef current;
+                if (const Status status = getFieldValue(*main, current, Which::current); failed(status))
+                    return reportError(WindowError::fieldValue, status);
+                const void* bytes = nullptr;
+                if (current && current->getField() && failed(current->getValue(bytes)))
+                    bytes = nullptr;
+                LinkedValue linked;
+                convertLinkedValue(current ? current->getValueType() : parameter->getValueType(), bytes,
+                                   parameter->getValueType(), linked);
+                value = std::make_unique<DSPromptingVarValue>(parameter, linked.bytes);
+                value->setValuesSet(true);
+            }
+            values.push_back(std::move(value));
+        } catch (const std::bad_alloc&) {
+            return reportError(WindowError::fieldValue, Status::memoryFull);
+        }
+    }
+    return Status::ok;
 }
 
 // FormulaContext

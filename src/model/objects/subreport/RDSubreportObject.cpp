@@ -1,5 +1,7 @@
 #include "model/objects/subreport/RDSubreportObject.h"
 
+#include "pages/formatted/PFFormattedSubreportObject.h"
+
 #include "document/RDReportDocument.h"
 #include "fields/FieldCollector.h"
 #include "fields/RDFieldManager.h"
@@ -369,8 +371,8 @@ Status RDSubreportObject::drawContent(CSDrawContext& context, TwipsSize offset, 
 Status RDSubreportObject::createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted,
                                                 DSRecordWindow& /*window*/)
 {
-    formatted.reset();
-    return notBuiltYet("formatted subreport objects");
+    formatted = createFormattedSubreportObject(*this);
+    return formatted ? Status::ok : reportError(Status::memoryFull);
 }
 
 } // namespace zentyr

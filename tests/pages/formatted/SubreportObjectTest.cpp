@@ -1,0 +1,211 @@
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
+#include "model/objects/subreport/RDSubreportObject.h"
+#include "pages/formatted/PFFormattedSubreportObject.h"
+#include "parameters/links/RDPromptingVarLinkObject.h"
+#include "tests/pages/formatted/PageReading.h"
+
+#include <sqlite3.h>
+
+namespace zentyr::test {
+namespace {
+
+// Orders 1 to 4 and their lines; order 2 has none. The orders' details are 1000 twips high, a line's 300.
+constexpr char linkedData[] =
+    "CREATE TABLE orders(id INTEGER, amount REAL); "
+    "INSERT INTO orders VALUES (1, 10), (2, 20), (3, 30), (4, 40); "
+    "CREATE TABLE lines(id INTEGER, order_id INTEGER, amount REAL); "
+    "INSERT INTO lines VALUES (1, 1, 1.5), (2, 1, 2.5), (3, 3, 4), (4, 3, 5), (5, 3, 6), (6, 4, 7);";
+constexpr Twips lineHeight = 300;
+constexpr Twips orderHeight = 1000;
+
+/// A report of orders whose details show a subreport of the order's lines, linked by the order's number.
+class LinkedSubreport : public testing::Test
+{
+protected:
+    LinkedSubreport()
+    {
+        test::addSqliteTable(report.definition(), data, L"orders");
+        for (RDSection* section : report->sectionOrder())
+            section->setHeight(0);
+        report.detail().setHeight(orderHeight);
+
+        EXPECT_OK(subreport.initialise());
+        EXPECT_OK(sub.createFormulaInterface());
+        sub.setReportName(L"Lines");
+        test::addSqliteTable(subreport, data, L"lines");
+        for (RDSection* section : subreport.sectionOrder())
+            section->setHeight(section->getAreaPairKind() == AreaPairKind::detail ? lineHeight : 0);
+        RDPromptingVarFieldDefinition* made = nullptr;
+        EXPECT_OK(subreport.getFieldManager()->addPromptingVarField(
+            L"Pm-orders.id", {.valueType = ValueType::number, .madeForLink = 1}, made));
+        parameter = made;
+        RDDatabaseFieldDefinition* orderId = nullptr;
+        EXPECT_OK(subreport.getFieldManager()->findDatabaseField(L"lines.order_id", orderId));
+        subreport.setFormulaText(*subreport.getRecordSelection(), L"{lines.order_id} = {?Pm-orders.id}",
+                                 FormulaSyntax::zentyrScript);
+
+        LogicalFont* font = getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field);
+        auto object =
+            std::make_unique<RDSubreportObject>(&report.detail(), font, RGB(0, 0, 0), sub.getSubdocumentNumber());
+        subreportObject = &report.place(std::move(object), report.detail(), {500, 100, 6500, 100 + lineHeight});
+        subreportObject->setLinks(std::make_unique<RDSubreportPromptingVarLinkObject>());
+        EXPECT_TRUE(subreportObject->getLinks()->addLink(parameter, &report.column(L"orders.id"), orderId));
+    }
+    ~LinkedSubreport() override
+    {
+        generator.reset();
+        context.reset();
+    }
+
+    /// Page 1 of the report, as a print makes it through the document's data source.
+    PFFormattedPage& firstPage()
+    {
+        DataSourceManager& manager = report.document->savedData().manager();
+        EXPECT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+        if (!dataSource)
+            throw std::runtime_error("The report has no data source.");
+        EXPECT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+        EXPECT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        context = std::make_unique<PFFormattingContext>(report.document.get(), dataSource, nullptr);
+        EXPECT_OK(context->initialise());
+        EXPECT_OK(PFPageGenerator::create(*dataSource, nullptr, nullptr, *context, noMargins, nullptr, generator));
+        std::uint32_t page = 1;
+        EXPECT_OK(generator->getPage(page, {12000, 20000}));
+        PFFormattedPage* formatted = context->getPage(1);
+        if (!formatted)
+            throw std::runtime_error("The report has no page 1.");
+        return *formatted;
+    }
+
+    /// The in-place subreport of each order's details on the page, in order.
+    static std::vector<PFFormattedInPlaceSubreportObject*> framesOn(const PFFormattedPage& page)
+    {
+        std::vector<PFFormattedInPlaceSubreportObject*> frames;
+        for (const auto& section : page.sections())
+            for (const auto& object : section->objects())
+                if (auto* frame = dynamic_cast<PFFormattedInPlaceSubreportObject*>(object.get()))
+                    frames.push_back(frame);
+        return frames;
+    }
+
+    static int detailsOf(const PFFormattedInPlaceSubreportObject& frame)
+    {
+        int count = 0;
+        if (const PFFormattedPage* page = frame.getPage())
+            for (const auto& section : page->sections())
+                count += !section->isExtra() && section->getReportSection()->getAreaPairKind() == AreaPairKind::detail;
+        return count;
+    }
+
+    /// The judge: how many lines SQL gives each order.
+    std::vector<int> linesBySql() const
+    {
+        sqlite3* connection = nullptr;
+        EXPECT_EQ(sqlite3_open(toUtf8(data.path()).c_str(), &connection), SQLITE_OK);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(connection,
+                           "SELECT (SELECT count(*) FROM lines WHERE order_id = orders.id) FROM orders ORDER BY id", -1,
+                           &statement, nullptr);
+        std::vector<int> counts;
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            counts.push_back(sqlite3_column_int(statement, 0));
+        sqlite3_finalize(statement);
+        sqlite3_close(connection);
+        return counts;
+    }
+
+    SqliteFixture data{linkedData};
+    TestReport report;
+    RDReportDocument& sub = *report.document->addSubreportDocument();
+    RDReportDefinition& subreport = *sub.getReportDefinition();
+    RDPromptingVarFieldDefinition* parameter = nullptr;
+    RDSubreportObject* subreportObject = nullptr;
+    DSDataSourceBase* dataSource = nullptr;
+    std::unique_ptr<PFFormattingContext> context;
+    std::unique_ptr<PFPageGenerator> generator;
+};
+
+TEST_F(LinkedSubreport, EachOrderShowsTheLinesThatSqlGivesItAndGrowsToHoldThem)
+{
+    const PFFormattedPage& page = firstPage();
+    const std::vector<PFFormattedInPlaceSubreportObject*> frames = framesOn(page);
+    const std::vector<int> expected = linesBySql();
+    ASSERT_EQ(frames.size(), expected.size());
+    for (std::size_t order = 0; order < frames.size(); ++order) {
+        SCOPED_TRACE("order " + std::to_string(order + 1));
+        EXPECT_EQ(detailsOf(*frames[order]), expected[order]);
+        // The frame grows to its lines; one with fewer lines than its design keeps its design height.
+        EXPECT_EQ(frames[order]->getHeight(), std::max(expected[order], 1) * lineHeight);
+        EXPECT_TRUE(frames[order]->isVisible());
+    }
+    // The orders' sections grow with their frames: the third holds three lines below its frame's top.
+    EXPECT_GE(page.sections()[2]->getHeight(), 100 + 3 * lineHeight);
+}
+
+TEST_F(LinkedSubreport, AnEmptySubreportThatHidesWhenBlankIsNotShown)
+{
+    subreportObject->setSuppressBlankSubreport(true);
+    const std::vector<PFFormattedInPlaceSubreportObject*> frames = framesOn(firstPage());
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_TRUE(frames[0]->isVisible());
+    EXPECT_FALSE(frames[1]->isVisible()) << "order 2 has no lines";
+    EXPECT_EQ(frames[1]->getHeight(), lineHeight) << "it keeps its design height";
+}
+
+TEST_F(LinkedSubreport, ThePageRecordsCarryEachFrameAndItsSubPageAfterThePageBody)
+{
+    PFFormattedPage& page = firstPage();
+    CSMemFile file;
+    std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(file);
+    ASSERT_OK(page.writeToEpf(*writer));
+    const ReadPage read = readPage(std::vector<std::byte>(file.bytes().begin(), file.bytes().end()));
+
+    const auto count = [&](EpfTag tag) { return std::ranges::count(read.tags, static_cast<std::uint16_t>(tag)); };
+    EXPECT_EQ(count(EpfTag::inPlaceSubreport), 4);
+    EXPECT_EQ(count(EpfTag::startOfNestedPage), 4);
+    EXPECT_EQ(count(EpfTag::endOfNestedPage), 4);
+    const auto at = [&](EpfTag tag) {
+        return std::ranges::find(read.tags, static_cast<std::uint16_t>(tag)) - read.tags.begin();
+    };
+    EXPECT_LT(at(EpfTag::endOfPageBody), at(EpfTag::startOfNestedPage)) << "sub-pages follow the page's body";
+    // The page's four detail sections, then the lines of orders 1, 3 and 4 in their sub-pages.
+    const std::size_t lineSections = std::ranges::count_if(
+        read.sections, [](const ReadPage::Section& section) { return section.height == lineHeight; });
+    EXPECT_EQ(lineSections, 2u + 3u + 1u);
+}
+
+TEST_F(LinkedSubreport, ASharedVariableThatTheSubreportAssignsIsReadByTheReport)
+{
+    // The subreport's report footer adds up its lines into a shared variable, which a formula of the order reads.
+    RDSection& footer = *subreport.getReportAreaPair()->getFooterArea()->sections().front();
+    footer.setHeight(lineHeight);
+    RDFormulaFieldDefinition& total = subreport.getFieldManager()->addFormulaField(L"Total");
+    subreport.setFormulaText(total,
+                             L"WhilePrintingRecords; Shared NumberVar linesTotal := Sum({lines.amount}); linesTotal",
+                             FormulaSyntax::zentyrScript);
+    LogicalFont* font = getNewObjectDefaultFont(*subreport.getFontManager(), NewObjectFontKind::field);
+    subreport.insertObject(std::make_unique<RDFieldObject>(&footer, total, FieldObjectStyle{font}), footer,
+                           {0, 0, 2000, lineHeight});
+    // A section after the subreport's reads what the subreport left.
+    RDFormulaFieldDefinition& shown =
+        report.addFormula(L"Shown", L"WhilePrintingRecords; Shared NumberVar linesTotal; linesTotal");
+    RDArea& details = *report.detail().getArea();
+    RDSection& below = details.addSection(RDSection::create(details, 1));
+    below.setHeight(lineHeight);
+    report.placeField(below, shown, {0, 0, 2000, lineHeight});
+
+    PFFormattedPage& page = firstPage();
+    CSMemFile file;
+    std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(file);
+    ASSERT_OK(page.writeToEpf(*writer));
+    const ReadPage read = readPage(std::vector<std::byte>(file.bytes().begin(), file.bytes().end()));
+    // The page's fields come first, the sub-pages' after the page's body: each order shows its subreport's total.
+    // Order 2's subreport has no records and prints nothing, so the variable keeps order 1's total.
+    std::vector<std::wstring> totals;
+    for (const ReadPage::Field& each : read.fields)
+        totals.push_back(each.lines.empty() ? L"" : each.lines.front());
+    EXPECT_EQ(totals, (std::vector<std::wstring>{L"4.00", L"4.00", L"15.00", L"7.00", L"4.00", L"15.00", L"7.00"}));
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -8,7 +8,6 @@
 namespace zentyr {
 namespace {
 
-constexpr std::uint8_t placeDiffers = static_cast<std::uint8_t>(EpfObjectFlag::placeDiffers);
 constexpr std::uint8_t visible = static_cast<std::uint8_t>(EpfObjectFlag::visible);
 constexpr std::uint8_t numericField = static_cast<std::uint8_t>(EpfFieldFlag::numeric);
 constexpr int textPieceCount = 10;
@@ -29,16 +28,7 @@ constexpr std::uint16_t threeQuarterTurn = 270;
 // that the server lays out with).
 constexpr double baselineInLine = 0.905;
 
-constexpr std::uint16_t definitionTags[] = {26, 27, 28, 38, 39, 40, 41, 42, 43, 44, 45, 78, 84};
-constexpr std::uint16_t textSegmentTag = 95;
-
 constexpr std::uint8_t sectionKindMask = 0x7F;
-
-template <class Item>
-const Item& entryOr(const std::vector<Item>& table, std::uint16_t index, const Item& fallback)
-{
-    return index < table.size() ? table[index] : fallback;
-}
 
 std::string cssLine(std::int16_t styleCode, std::int32_t widthTwips, std::uint32_t colour)
 {
@@ -127,45 +117,6 @@ bool HtmlPageWriter::read(const EpfRecord& record)
     }
     switch (tag) {
     case EpfTag::startOfNestedPage: m_nestedDepth = 1; break;
-    case EpfTag::fontColour: {
-        Font font;
-        fields.dword();
-        font.face = fields.string();
-        fields.string();
-        fields.byte();
-        fields.byte();
-        fields.dword();
-        font.sizeTwips = fields.compactLong();
-        fields.compactLong();
-        font.effects = fields.dword();
-        font.weight = fields.dword();
-        font.colour = fields.dword();
-        if (font.face.empty())
-            font.face = L"Arial";
-        if (font.sizeTwips <= 0)
-            font.sizeTwips = Font{}.sizeTwips;
-        m_fonts.push_back(font);
-        break;
-    }
-    case EpfTag::objectFormat: {
-        fields.byte();
-        ObjectFormat format;
-        format.alignment = fields.compactShort();
-        format.rotation = fields.compactWord();
-        m_formats.push_back(format);
-        break;
-    }
-    case EpfTag::border: {
-        Border border;
-        for (std::int16_t& style : border.lineStyles)
-            style = fields.compactShort();
-        fields.byte();
-        border.colour = fields.dword();
-        border.background = fields.dword();
-        border.lineWidth = fields.compactLong();
-        m_borders.push_back(border);
-        break;
-    }
     case EpfTag::groupPath: {
         std::vector<std::uint32_t> numbers(std::min<std::uint16_t>(fields.compactWord(), 25));
         for (std::uint32_t& number : numbers)
@@ -205,7 +156,7 @@ bool HtmlPageWriter::read(const EpfRecord& record)
             if (!fields.failed() && index < m_groupPaths.size())
                 m_sectionGroup = m_groupPaths[index];
         }
-        if (!fields.failed() && background != noColour && m_sized)
+        if (!fields.failed() && background != epfNoColour && m_sized)
             m_body += "<div class=\"zt-box\" style=\"" +
                       box(m_left + m_section.x, m_top + m_section.y, m_section.width, m_section.height) +
                       "background:" + html::colour(background) + "\"></div>\n";
@@ -215,152 +166,37 @@ bool HtmlPageWriter::read(const EpfRecord& record)
     case EpfTag::endOfSection: m_sectionGroup.clear(); break;
     case EpfTag::field: writeField(fields); break;
     case EpfTag::text: {
-        const PlacedText text = readPlacedText(fields);
-        if (!fields.failed() && text.head.definition < m_definitionLines.size())
-            writeTextLines(text, m_definitionLines[text.head.definition]);
+        const PlacedText text = EpfPageLayout::readPlacedText(fields);
+        if (const std::vector<TextLine>* lines = m_layout.definitionLines(text.head.definition);
+            lines && !fields.failed())
+            writeTextLines(text, *lines);
         break;
     }
-    case EpfTag::fieldWithText: {
-        const std::uint16_t definition = [&] {
-            EpfFieldReader peek = fields;
-            return readHead(peek).definition;
-        }();
-        const std::uint16_t kind = entryOr(m_definitionTags, definition, std::uint16_t{0});
-        if (kind == static_cast<std::uint16_t>(EpfTag::textDefinitionObject) ||
-            kind == static_cast<std::uint16_t>(EpfTag::formattedTextDefinitionObject)) {
-            m_objectText = readPlacedText(fields);
-            m_objectLines.clear();
-        } else {
+    case EpfTag::fieldWithText:
+        if (!m_layout.beginObjectText(fields))
             writeField(fields);
-            m_skippingObjectText = true;
-        }
+        break;
+    case EpfTag::endOfObjectText: {
+        std::vector<TextLine> lines;
+        if (const std::optional<PlacedText> text = m_layout.endObjectText(lines))
+            writeTextLines(*text, lines);
         break;
     }
-    case EpfTag::endOfObjectText:
-        if (m_objectText)
-            writeTextLines(*m_objectText, m_objectLines);
-        m_objectText.reset();
-        m_objectLines.clear();
-        m_skippingObjectText = false;
-        break;
     case EpfTag::pageLines:
     case EpfTag::pageBoxes: writePiece(fields, tag == EpfTag::pageBoxes); break;
-    default:
-        if (m_objectText) {
-            readTextLayout(record.tag, fields, m_objectLines);
-        } else if (m_skippingObjectText) {
-            break;
-        } else if (m_textDefinition) {
-            readTextLayout(record.tag, fields, m_definitionLines[*m_textDefinition]);
-        } else if (std::ranges::find(definitionTags, record.tag) != std::end(definitionTags)) {
-            Rect place;
-            place.x = fields.compactLong();
-            place.y = fields.compactLong();
-            place.width = fields.compactLong();
-            place.height = fields.compactLong();
-            Insets insets;
-            const bool isText = record.tag == static_cast<std::uint16_t>(EpfTag::textDefinitionObject) ||
-                                record.tag == static_cast<std::uint16_t>(EpfTag::formattedTextDefinitionObject);
-            if (isText) {
-                EpfFieldReader rest = fields;
-                const Insets read{static_cast<double>(rest.compactLong()), static_cast<double>(rest.compactLong()),
-                                  static_cast<double>(rest.compactLong()), static_cast<double>(rest.compactLong())};
-                if (!rest.failed())
-                    insets = read;
-            }
-            m_definitions.push_back(place);
-            m_definitionInsets.push_back(insets);
-            m_definitionLines.emplace_back();
-            m_definitionTags.push_back(record.tag);
-            if (record.tag == static_cast<std::uint16_t>(EpfTag::textDefinitionObject))
-                m_textDefinition = m_definitions.size() - 1;
-        }
-        break;
+    default: m_layout.read(record.tag, fields); break;
     }
     if (fields.failed())
         return fail(L"Record " + std::to_wstring(record.tag) + L" of the page file is damaged.");
     return true;
 }
 
-HtmlPageWriter::ObjectHead HtmlPageWriter::readHead(EpfFieldReader& fields) const
-{
-    ObjectHead head;
-    head.flags = fields.byte();
-    head.format = fields.compactWord();
-    head.border = fields.compactWord();
-    head.definition = fields.compactWord();
-    if (head.flags & placeDiffers) {
-        Rect place;
-        place.x = fields.compactLong();
-        place.y = fields.compactLong();
-        place.width = fields.compactLong();
-        place.height = fields.compactLong();
-        head.place = place;
-    }
-    return head;
-}
-
 HtmlPageWriter::Rect HtmlPageWriter::placeOf(const ObjectHead& head) const
 {
-    Rect place = head.place ? *head.place : entryOr(m_definitions, head.definition, Rect{});
+    Rect place = head.place ? *head.place : m_layout.definitionPlace(head.definition);
     place.x += m_left + m_section.x;
     place.y += m_top + m_section.y;
     return place;
-}
-
-void HtmlPageWriter::readTextLayout(std::uint16_t tag, EpfFieldReader& fields, std::vector<TextLine>& lines)
-{
-    if (tag == textSegmentTag) {
-        if (!lines.empty()) {
-            fields.compactWord();
-            TextPiece piece;
-            piece.x = fields.compactLong();
-            lines.back().pieces.push_back(piece);
-        }
-        return;
-    }
-    switch (static_cast<EpfTag>(tag)) {
-    case EpfTag::endOfText: m_textDefinition.reset(); break;
-    case EpfTag::textParagraph:
-        m_paragraphAlignment = fields.compactShort();
-        fields.compactLong();
-        fields.compactLong();
-        m_paragraphRightIndent = fields.compactLong();
-        break;
-    case EpfTag::textLine: {
-        TextLine line;
-        line.baseline = fields.compactLong();
-        line.alignment = m_paragraphAlignment;
-        line.rightIndent = m_paragraphRightIndent;
-        lines.push_back(line);
-        break;
-    }
-    case EpfTag::textRun:
-        if (!lines.empty()) {
-            const std::uint16_t font = fields.compactWord();
-            std::string text = fields.utf8String();
-            std::vector<TextPiece>& pieces = lines.back().pieces;
-            if (pieces.empty())
-                pieces.emplace_back();
-            if (pieces.back().text.empty())
-                pieces.back().font = font;
-            pieces.back().text += text;
-        }
-        break;
-    default: break;
-    }
-}
-
-HtmlPageWriter::PlacedText HtmlPageWriter::readPlacedText(EpfFieldReader& fields) const
-{
-    PlacedText text;
-    text.head = readHead(fields);
-    text.first = fields.compactWord();
-    text.last = fields.compactWord();
-    text.toolTip = fields.utf8String();
-    text.hyperlink = fields.utf8String();
-    text.startY = fields.compactLong();
-    return text;
 }
 
 std::string HtmlPageWriter::linkOf(const std::string& hyperlink) const
@@ -392,10 +228,10 @@ void HtmlPageWriter::writeBorder(const Rect& rect, const Border& border, std::ui
 {
     const bool anyLine = std::ranges::any_of(
         border.lineStyles, [](std::int16_t style) { return style != static_cast<std::int16_t>(LineStyle::none); });
-    if (border.background == noColour && !anyLine)
+    if (border.background == epfNoColour && !anyLine)
         return;
     std::string style = box(rect.x, rect.y, rect.width, rect.height);
-    if (border.background != noColour)
+    if (border.background != epfNoColour)
         style += "background:" + html::colour(border.background) + ";";
     constexpr const char* sides[] = {"left", "right", "top", "bottom"};
     for (int edge = 0; edge < 4; ++edge)
@@ -437,7 +273,7 @@ void HtmlPageWriter::closeContent(const std::string& link)
 
 void HtmlPageWriter::writeField(EpfFieldReader& fields)
 {
-    const ObjectHead head = readHead(fields);
+    const ObjectHead head = EpfPageLayout::readHead(fields);
     fields.compactShort();
     const std::uint16_t fontIndex = fields.compactWord();
     const std::uint16_t lineCount = fields.word();
@@ -454,12 +290,12 @@ void HtmlPageWriter::writeField(EpfFieldReader& fields)
         return;
 
     const Rect place = placeOf(head);
-    if (head.border < m_borders.size())
-        writeBorder(place, m_borders[head.border]);
+    if (const Border* border = m_layout.border(head.border))
+        writeBorder(place, *border);
     if (lines.empty())
         return;
-    const Font& font = entryOr(m_fonts, fontIndex, Font{});
-    const ObjectFormat& format = entryOr(m_formats, head.format, ObjectFormat{});
+    const Font& font = m_layout.font(fontIndex);
+    const EpfObjectFormat& format = m_layout.format(head.format);
     auto alignment = static_cast<Alignment>(format.alignment);
     if (alignment == Alignment::byValueType)
         alignment = (fieldFlags & numericField) ? Alignment::right : Alignment::left;
@@ -479,11 +315,11 @@ void HtmlPageWriter::writeTextLines(const PlacedText& text, const std::vector<Te
     if (!m_sized || !(text.head.flags & visible))
         return;
     const Rect place = placeOf(text.head);
-    if (text.head.border < m_borders.size())
-        writeBorder(place, m_borders[text.head.border]);
+    if (const Border* border = m_layout.border(text.head.border))
+        writeBorder(place, *border);
 
-    const std::uint16_t rotation = entryOr(m_formats, text.head.format, ObjectFormat{}).rotation;
-    const Insets given = entryOr(m_definitionInsets, text.head.definition, Insets{});
+    const std::uint16_t rotation = m_layout.format(text.head.format).rotation;
+    const Insets given = m_layout.definitionInsets(text.head.definition);
     const bool turned = rotation == quarterTurn || rotation == threeQuarterTurn;
     // A turned text's insets turn with it.
     const Insets insets = rotation == quarterTurn        ? Insets{given.bottom, given.left, given.top, given.right}
@@ -500,27 +336,35 @@ void HtmlPageWriter::writeTextLines(const PlacedText& text, const std::vector<Te
         const bool aligned = alignment == Alignment::right || alignment == Alignment::centred;
         if (aligned) {
             // The line's runs follow each other, and the box aligns them as the page did.
-            const Font& first =
-                entryOr(m_fonts, line.pieces.empty() ? std::uint16_t{0} : line.pieces.front().font, Font{});
+            const Font& first = m_layout.font(line.pieces.empty() ? std::uint16_t{0} : line.pieces.front().font);
             m_body += "<div class=\"zt-text\" style=\"" +
                       box(insets.left, baseline - baselineInLine * first.sizeTwips, width - line.rightIndent,
                           first.sizeTwips * 1.2) +
                       "text-align:" + (alignment == Alignment::right ? "right" : "center") + "\">";
             for (const TextPiece& piece : line.pieces)
                 if (!piece.text.empty())
-                    m_body += "<span style=\"" + fontStyle(entryOr(m_fonts, piece.font, Font{})) + "\">" +
+                    m_body += "<span style=\"" + fontStyle(m_layout.font(piece.font)) + "\">" +
                               html::escape(piece.text) + "</span>";
             m_body += "</div>";
             continue;
         }
-        for (const TextPiece& piece : line.pieces) {
+        // A run that follows another goes on where that one's characters end.
+        bool open = false;
+        for (const EpfTextPiece& piece : line.pieces) {
             if (piece.text.empty())
                 continue;
-            const Font& font = entryOr(m_fonts, piece.font, Font{});
-            m_body += "<span class=\"zt-text\" style=\"left:" + html::points(insets.left + piece.x) +
-                      ";top:" + html::points(baseline - baselineInLine * font.sizeTwips) + ";" + fontStyle(font) +
-                      "\">" + html::escape(piece.text) + "</span>";
+            const Font& font = m_layout.font(piece.font);
+            if (!piece.followsPrevious || !open) {
+                if (open)
+                    m_body += "</span>";
+                m_body += "<span class=\"zt-text\" style=\"left:" + html::points(insets.left + piece.x) +
+                          ";top:" + html::points(baseline - baselineInLine * font.sizeTwips) + "\">";
+                open = true;
+            }
+            m_body += "<span style=\"" + fontStyle(font) + "\">" + html::escape(piece.text) + "</span>";
         }
+        if (open)
+            m_body += "</span>";
     }
     closeContent(link);
 }
@@ -535,7 +379,7 @@ void HtmlPageWriter::writePiece(EpfFieldReader& fields, bool isBox)
     const std::uint8_t edges = isBox ? fields.byte() : 0;
     if (fields.failed() || !m_sized)
         return;
-    const Border border = entryOr(m_borders, borderIndex, Border{});
+    const Border border = m_layout.border(borderIndex) ? *m_layout.border(borderIndex) : Border{};
     if (isBox) {
         // A box cut by a page break has no edge there unless its border closes at page breaks.
         std::uint8_t drawn = 0x03;

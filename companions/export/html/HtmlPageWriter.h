@@ -8,7 +8,7 @@
 // subreports are passed over too: their frames stay empty.
 #pragma once
 
-#include "companions/export/pagefile/EpfReader.h"
+#include "companions/export/pagefile/EpfPageLayout.h"
 
 #include <cstdint>
 #include <optional>
@@ -41,70 +41,19 @@ public:
     bool write(std::span<const std::byte> records, std::string& document);
     const std::wstring& errorText() const { return m_error; }
 
-    struct Font
-    {
-        std::wstring face = L"Arial";
-        std::int32_t sizeTwips = 200;
-        std::uint32_t effects = 0;
-        std::uint32_t weight = 400;
-        std::uint32_t colour = 0; ///< 0x00BBGGRR
-    };
-    struct Border
-    {
-        std::int16_t lineStyles[4] = {}; ///< left, right, top, bottom
-        std::uint32_t colour = 0;
-        std::uint32_t background = noColour;
-        std::int32_t lineWidth = 20;
-    };
-    static constexpr std::uint32_t noColour = 0xFFFFFFFF;
-
 private:
-    struct Rect
-    {
-        double x = 0, y = 0, width = 0, height = 0;
-    };
-    struct ObjectHead
-    {
-        std::uint8_t flags = 0;
-        std::uint16_t format = 0, border = 0, definition = 0;
-        std::optional<Rect> place;
-    };
-    struct ObjectFormat
-    {
-        std::int16_t alignment = 0;
-        std::uint16_t rotation = 0;
-    };
-    struct TextPiece
-    {
-        double x = 0;
-        std::string text;
-        std::uint16_t font = 0;
-    };
-    struct TextLine
-    {
-        double baseline = 0;
-        std::int16_t alignment = 0;
-        double rightIndent = 0;
-        std::vector<TextPiece> pieces;
-    };
-    struct Insets
-    {
-        double left = 0, top = 0, right = 0, bottom = 0;
-    };
-    struct PlacedText
-    {
-        ObjectHead head;
-        std::uint16_t first = 0, last = 0;
-        std::string toolTip, hyperlink;
-        double startY = 0;
-    };
+    using Rect = EpfRect;
+    using Font = EpfFont;
+    using Border = EpfBorder;
+    using TextLine = EpfTextLine;
+    using TextPiece = EpfTextPiece;
+    using Insets = EpfInsets;
+    using PlacedText = EpfPlacedText;
+    using ObjectHead = EpfObjectHead;
 
     bool fail(std::wstring text);
     bool read(const EpfRecord& record);
-    ObjectHead readHead(EpfFieldReader& fields) const;
     Rect placeOf(const ObjectHead& head) const;
-    void readTextLayout(std::uint16_t tag, EpfFieldReader& fields, std::vector<TextLine>& lines);
-    PlacedText readPlacedText(EpfFieldReader& fields) const;
 
     void writeField(EpfFieldReader& fields);
     void writeTextLines(const PlacedText& text, const std::vector<TextLine>& lines);
@@ -122,21 +71,9 @@ private:
     std::string m_body;
     std::wstring m_error;
 
-    std::vector<Font> m_fonts;
-    std::vector<Border> m_borders;
-    std::vector<ObjectFormat> m_formats;
-    std::vector<Rect> m_definitions;
-    std::vector<Insets> m_definitionInsets;
-    std::vector<std::uint16_t> m_definitionTags;
-    std::vector<std::vector<TextLine>> m_definitionLines;
-    std::optional<std::size_t> m_textDefinition;
-    std::optional<PlacedText> m_objectText;
-    std::vector<TextLine> m_objectLines;
-    bool m_skippingObjectText = false;
+    EpfPageLayout m_layout;
     /// Within a sub-page of an in-place subreport.
     int m_nestedDepth = 0;
-    std::int16_t m_paragraphAlignment = 0;
-    double m_paragraphRightIndent = 0;
 
     /// The group paths of the page, as "1-2", by their index.
     std::vector<std::string> m_groupPaths;

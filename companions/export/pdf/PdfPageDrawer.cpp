@@ -12,8 +12,7 @@
 namespace zentyr {
 namespace {
 
-// Bits of an object's common part.
-constexpr std::uint8_t placeDiffers = 0x04;
+// A bit of an object's common part.
 constexpr std::uint8_t visible = 0x08;
 
 // A field's own flags: a visible number, which also carries the pieces of its formatted value before its lines.
@@ -39,19 +38,6 @@ constexpr double smallestPatternStep = 1;
 
 constexpr std::uint16_t quarterTurn = 90;
 constexpr std::uint16_t threeQuarterTurn = 270;
-
-// Tags of the definition objects, whose records begin with their place in their section.
-constexpr std::uint16_t definitionTags[] = {26, 27, 28, 38, 39, 40, 41, 42, 43, 44, 45, 78, 84};
-
-// A text object's definition is followed by the records of its lines, up to its end; a line's runs follow the
-// segment that places them.
-constexpr std::uint16_t textSegmentTag = 95;
-
-template <class Item>
-const Item& entryOr(const std::vector<Item>& table, std::uint16_t index, const Item& fallback)
-{
-    return index < table.size() ? table[index] : fallback;
-}
 
 } // namespace
 
@@ -90,45 +76,6 @@ bool PdfPageDrawer::read(const EpfRecord& record)
 {
     EpfFieldReader fields(record);
     switch (static_cast<EpfTag>(record.tag)) {
-    case EpfTag::fontColour: {
-        Font font;
-        fields.dword(); // what the character format holds
-        font.face = fields.string();
-        fields.string();
-        fields.byte();
-        fields.byte();
-        fields.dword();
-        font.sizeTwips = fields.compactLong();
-        fields.compactLong();
-        font.effects = fields.dword();
-        font.weight = fields.dword();
-        font.colour = fields.dword();
-        if (font.face.empty())
-            font.face = L"Arial";
-        if (font.sizeTwips <= 0)
-            font.sizeTwips = Font{}.sizeTwips;
-        m_fonts.push_back(font);
-        break;
-    }
-    case EpfTag::objectFormat: {
-        fields.byte();
-        ObjectFormat format;
-        format.alignment = fields.compactShort();
-        format.rotation = fields.compactWord();
-        m_formats.push_back(format);
-        break;
-    }
-    case EpfTag::border: {
-        Border border;
-        for (std::int16_t& style : border.lineStyles)
-            style = fields.compactShort();
-        fields.byte();
-        border.colour = fields.dword();
-        border.background = fields.dword();
-        border.lineWidth = fields.compactLong();
-        m_borders.push_back(border);
-        break;
-    }
     case EpfTag::pageGeometry: {
         const std::int32_t contentWidth = fields.compactLong();
         const std::int32_t printableHeight = fields.compactLong();
@@ -162,96 +109,32 @@ bool PdfPageDrawer::read(const EpfRecord& record)
     }
     case EpfTag::field: drawField(fields); break;
     case EpfTag::text: drawText(fields); break;
-    case EpfTag::fieldWithText: {
-        // The record of a text object or of a string field whose lines follow it with their runs, each in its own
-        // font and colour.
-        const std::uint16_t definition = [&] {
-            EpfFieldReader peek = fields;
-            return readHead(peek).definition;
-        }();
-        const std::uint16_t kind = entryOr(m_definitionTags, definition, std::uint16_t{0});
-        if (kind == static_cast<std::uint16_t>(EpfTag::textDefinitionObject) ||
-            kind == static_cast<std::uint16_t>(EpfTag::formattedTextDefinitionObject) ||
-            kind == static_cast<std::uint16_t>(EpfTag::fieldDefinitionObject)) {
-            m_objectText = readPlacedText(fields);
-            m_objectLines.clear();
-        } else {
+    case EpfTag::fieldWithText:
+        if (!m_layout.beginObjectText(fields))
             drawField(fields);
-            m_skippingObjectText = true;
-        }
+        break;
+    case EpfTag::endOfObjectText: {
+        std::vector<TextLine> lines;
+        if (const std::optional<PlacedText> text = m_layout.endObjectText(lines))
+            drawTextLines(*text, lines);
         break;
     }
-    case EpfTag::endOfObjectText:
-        if (m_objectText)
-            drawTextLines(*m_objectText, m_objectLines);
-        m_objectText.reset();
-        m_objectLines.clear();
-        m_skippingObjectText = false;
-        break;
     case EpfTag::inPlaceSubreport: placeInPlaceSubreport(fields); break;
     case EpfTag::startOfNestedPage: beginSubPage(fields); break;
     case EpfTag::endOfNestedPage: endSubPage(); break;
     case EpfTag::pageLines:
     case EpfTag::pageBoxes: drawPiece(fields, record.tag == static_cast<std::uint16_t>(EpfTag::pageBoxes)); break;
-    default:
-        if (m_objectText) {
-            readTextLayout(record.tag, fields, m_objectLines);
-        } else if (m_skippingObjectText) {
-            break;
-        } else if (m_textDefinition) {
-            readTextLayout(record.tag, fields, m_definitionLines[*m_textDefinition]);
-        } else if (std::ranges::find(definitionTags, record.tag) != std::end(definitionTags)) {
-            Rect place;
-            place.x = fields.compactLong();
-            place.y = fields.compactLong();
-            place.width = fields.compactLong();
-            place.height = fields.compactLong();
-            // A text's insets follow its place; the records of other objects go on differently.
-            Insets insets;
-            if (record.tag == static_cast<std::uint16_t>(EpfTag::textDefinitionObject) ||
-                record.tag == static_cast<std::uint16_t>(EpfTag::formattedTextDefinitionObject)) {
-                EpfFieldReader rest = fields;
-                const Insets read{static_cast<double>(rest.compactLong()), static_cast<double>(rest.compactLong()),
-                                  static_cast<double>(rest.compactLong()), static_cast<double>(rest.compactLong())};
-                if (!rest.failed())
-                    insets = read;
-            }
-            m_definitions.push_back(place);
-            m_definitionInsets.push_back(insets);
-            m_definitionLines.emplace_back();
-            m_definitionTags.push_back(record.tag);
-            if (record.tag == static_cast<std::uint16_t>(EpfTag::textDefinitionObject))
-                m_textDefinition = m_definitions.size() - 1;
-        }
-        break;
+    default: m_layout.read(record.tag, fields); break;
     }
     if (fields.failed())
         return fail(L"Record " + std::to_wstring(record.tag) + L" of the page file is damaged.");
     return true;
 }
 
-PdfPageDrawer::ObjectHead PdfPageDrawer::readHead(EpfFieldReader& fields) const
-{
-    ObjectHead head;
-    head.flags = fields.byte();
-    head.format = fields.compactWord();
-    head.border = fields.compactWord();
-    head.definition = fields.compactWord();
-    if (head.flags & placeDiffers) {
-        Rect place;
-        place.x = fields.compactLong();
-        place.y = fields.compactLong();
-        place.width = fields.compactLong();
-        place.height = fields.compactLong();
-        head.place = place;
-    }
-    return head;
-}
-
 // An object's place is kept relative to its section; where it is the definition's, the record leaves it out.
 PdfPageDrawer::Rect PdfPageDrawer::placeOf(const ObjectHead& head) const
 {
-    Rect place = head.place ? *head.place : entryOr(m_definitions, head.definition, Rect{});
+    Rect place = head.place ? *head.place : m_layout.definitionPlace(head.definition);
     place.x += m_left + m_section.x;
     place.y += m_top + m_section.y;
     return place;
@@ -259,7 +142,7 @@ PdfPageDrawer::Rect PdfPageDrawer::placeOf(const ObjectHead& head) const
 
 void PdfPageDrawer::drawField(EpfFieldReader& fields)
 {
-    const ObjectHead head = readHead(fields);
+    const ObjectHead head = EpfPageLayout::readHead(fields);
     fields.compactShort(); // the field format: the text comes formatted
     const std::uint16_t fontIndex = fields.compactWord();
     const std::uint16_t lineCount = fields.word();
@@ -275,77 +158,18 @@ void PdfPageDrawer::drawField(EpfFieldReader& fields)
         return;
 
     const Rect place = placeOf(head);
-    if (head.border < m_borders.size())
-        drawBorder(place, m_borders[head.border]);
-    drawLines(place, lines, entryOr(m_fonts, fontIndex, Font{}), entryOr(m_formats, head.format, ObjectFormat{}),
-              (fieldFlags & numericField) != 0);
-}
-
-void PdfPageDrawer::readTextLayout(std::uint16_t tag, EpfFieldReader& fields, std::vector<TextLine>& lines)
-{
-    if (tag == textSegmentTag) {
-        if (!lines.empty()) {
-            fields.compactWord(); // the kind of stop that ends it
-            TextPiece piece;
-            piece.x = fields.compactLong();
-            lines.back().pieces.push_back(piece);
-        }
-        return;
-    }
-    switch (static_cast<EpfTag>(tag)) {
-    case EpfTag::endOfText: m_textDefinition.reset(); break;
-    case EpfTag::textParagraph:
-        // The left indents are in the pieces' places already.
-        m_paragraphAlignment = fields.compactShort();
-        fields.compactLong();
-        fields.compactLong();
-        m_paragraphRightIndent = fields.compactLong();
-        break;
-    case EpfTag::textLine: {
-        TextLine line;
-        line.baseline = fields.compactLong();
-        line.alignment = m_paragraphAlignment;
-        line.rightIndent = m_paragraphRightIndent;
-        lines.push_back(line);
-        break;
-    }
-    case EpfTag::textRun:
-        if (!lines.empty()) {
-            const std::uint16_t font = fields.compactWord();
-            std::string text = fields.utf8String();
-            std::vector<TextPiece>& pieces = lines.back().pieces;
-            if (pieces.empty())
-                pieces.emplace_back();
-            if (pieces.back().text.empty())
-                pieces.back().font = font;
-            if (pieces.back().font == font)
-                pieces.back().text += text;
-            else
-                pieces.push_back({.text = std::move(text), .font = font, .followsPrevious = true});
-        }
-        break;
-    default: break; // tab stops and line ends say nothing that the drawing needs
-    }
-}
-
-PdfPageDrawer::PlacedText PdfPageDrawer::readPlacedText(EpfFieldReader& fields) const
-{
-    PlacedText text;
-    text.head = readHead(fields);
-    text.first = fields.compactWord();
-    text.last = fields.compactWord();
-    fields.string(); // the tool tip
-    fields.string(); // the hyperlink
-    text.startY = fields.compactLong();
-    return text;
+    if (const Border* border = m_layout.border(head.border))
+        drawBorder(place, *border);
+    drawLines(place, lines, m_layout.font(fontIndex), m_layout.format(head.format), (fieldFlags & numericField) != 0);
 }
 
 void PdfPageDrawer::drawText(EpfFieldReader& fields)
 {
-    const PlacedText text = readPlacedText(fields);
-    if (fields.failed() || text.head.definition >= m_definitionLines.size())
+    const PlacedText text = EpfPageLayout::readPlacedText(fields);
+    const std::vector<TextLine>* lines = m_layout.definitionLines(text.head.definition);
+    if (fields.failed() || !lines)
         return;
-    drawTextLines(text, m_definitionLines[text.head.definition]);
+    drawTextLines(text, *lines);
 }
 
 void PdfPageDrawer::drawTextLines(const PlacedText& text, const std::vector<TextLine>& lines)
@@ -353,14 +177,14 @@ void PdfPageDrawer::drawTextLines(const PlacedText& text, const std::vector<Text
     if (!m_sized || !(text.head.flags & visible))
         return;
     const Rect place = placeOf(text.head);
-    if (text.head.border < m_borders.size())
-        drawBorder(place, m_borders[text.head.border]);
+    if (const Border* border = m_layout.border(text.head.border))
+        drawBorder(place, *border);
 
     cairo_save(m_cairo);
     // A turned text is laid out along the box's height: its lines run up (a quarter turn) or down (three quarters)
     // from the corner where they start, and it is not clipped, as a clip around it cut its glyphs away.
-    const std::uint16_t rotation = entryOr(m_formats, text.head.format, ObjectFormat{}).rotation;
-    const Insets given = entryOr(m_definitionInsets, text.head.definition, Insets{});
+    const std::uint16_t rotation = m_layout.format(text.head.format).rotation;
+    const Insets given = m_layout.definitionInsets(text.head.definition);
     double boxWidth = place.width, boxHeight = place.height;
     Insets insets = given;
     cairo_translate(m_cairo, toPoints(place.x), toPoints(place.y));
@@ -394,7 +218,7 @@ void PdfPageDrawer::drawTextLines(const PlacedText& text, const std::vector<Text
             const TextPiece& piece = line.pieces[index];
             if (piece.text.empty())
                 continue;
-            const Font& font = entryOr(m_fonts, piece.font, Font{});
+            const Font& font = m_layout.font(piece.font);
             cairo_font_face_t* face = selectFont(font);
             setColour(font.colour);
             const double x = toPoints(left + shift + places[index]);
@@ -434,7 +258,7 @@ double PdfPageDrawer::inkEnd(const TextLine& line)
         const std::size_t end = piece.text.find_last_not_of(" \t");
         if (end == std::string::npos)
             continue;
-        cairo_font_face_t* face = selectFont(entryOr(m_fonts, piece.font, Font{}));
+        cairo_font_face_t* face = selectFont(m_layout.font(piece.font));
         cairo_text_extents_t extents;
         cairo_text_extents(m_cairo, piece.text.substr(0, end + 1).c_str(), &extents);
         cairo_font_face_destroy(face);
@@ -476,7 +300,7 @@ void PdfPageDrawer::drawPiece(EpfFieldReader& fields, bool box)
     const std::uint8_t edges = box ? fields.byte() : 0;
     if (fields.failed() || !m_sized)
         return;
-    Border border = entryOr(m_borders, borderIndex, Border{});
+    Border border = m_layout.border(borderIndex) ? *m_layout.border(borderIndex) : Border{};
     if (box) {
         if (!(edges & static_cast<std::uint8_t>(EpfBoxFlag::topEdge)))
             border.lineStyles[static_cast<int>(Edge::top)] = static_cast<std::int16_t>(LineStyle::none);

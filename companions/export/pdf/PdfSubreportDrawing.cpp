@@ -17,7 +17,7 @@ constexpr std::size_t subPageLimit = 0x7FFF;
 
 void PdfPageDrawer::placeInPlaceSubreport(EpfFieldReader& fields)
 {
-    const ObjectHead head = readHead(fields);
+    const ObjectHead head = EpfPageLayout::readHead(fields);
     fields.compactShort(); // the caption's font: an in-place subreport shows its own sections
     const std::int16_t index = fields.compactShort();
     if (fields.failed() || index < 0 || static_cast<std::size_t>(index) >= subPageLimit)
@@ -27,8 +27,8 @@ void PdfPageDrawer::placeInPlaceSubreport(EpfFieldReader& fields)
     const Rect frame = placeOf(head);
     m_subPageFrames[static_cast<std::size_t>(index)] =
         (head.flags & visibleObject) ? std::optional<Rect>(frame) : std::nullopt;
-    if ((head.flags & visibleObject) && head.border < m_borders.size() && m_sized)
-        drawBorder(frame, m_borders[head.border]);
+    if (const Border* border = m_layout.border(head.border); border && (head.flags & visibleObject) && m_sized)
+        drawBorder(frame, *border);
 }
 
 void PdfPageDrawer::beginSubPage(EpfFieldReader& fields)

@@ -16,7 +16,7 @@ std::vector<double> PdfPageDrawer::piecePlaces(const TextLine& line)
         end = start;
         if (piece.text.empty())
             continue;
-        cairo_font_face_t* face = selectFont(piece.font < m_fonts.size() ? m_fonts[piece.font] : Font{});
+        cairo_font_face_t* face = selectFont(m_layout.font(piece.font));
         cairo_text_extents_t extents;
         cairo_text_extents(m_cairo, piece.text.c_str(), &extents);
         cairo_font_face_destroy(face);

@@ -1,0 +1,258 @@
+#include "companions/export/pagefile/EpfPageLayout.h"
+
+#include "interfaces/EpfRecords.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace zentyr {
+namespace {
+
+// Tags of the definition objects, whose records begin with their place in their section.
+constexpr std::uint16_t definitionTags[] = {26, 27, 28, 38, 39, 40, 41, 42, 43, 44, 45, 78, 84};
+
+// A text object's definition is followed by the records of its lines, up to its end; a line's runs follow the
+// segment that places them.
+constexpr std::uint16_t textSegmentTag = 95;
+
+constexpr std::uint16_t tagOf(EpfTag tag)
+{
+    return static_cast<std::uint16_t>(tag);
+}
+
+bool isTextDefinition(std::uint16_t tag)
+{
+    return tag == tagOf(EpfTag::textDefinitionObject) || tag == tagOf(EpfTag::formattedTextDefinitionObject);
+}
+
+template <class Item>
+const Item& entryOr(const std::vector<Item>& table, std::uint16_t index)
+{
+    static const Item fallback{};
+    return index < table.size() ? table[index] : fallback;
+}
+
+EpfFont readFont(EpfFieldReader& fields)
+{
+    EpfFont font;
+    fields.dword(); // what the character format holds
+    font.face = fields.string();
+    fields.string();
+    fields.byte();
+    fields.byte();
+    fields.dword();
+    font.sizeTwips = fields.compactLong();
+    fields.compactLong();
+    font.effects = fields.dword();
+    font.weight = fields.dword();
+    font.colour = fields.dword();
+    if (font.face.empty())
+        font.face = EpfFont{}.face;
+    if (font.sizeTwips <= 0)
+        font.sizeTwips = EpfFont{}.sizeTwips;
+    return font;
+}
+
+EpfBorder readBorder(EpfFieldReader& fields)
+{
+    EpfBorder border;
+    for (std::int16_t& style : border.lineStyles)
+        style = fields.compactShort();
+    fields.byte();
+    border.colour = fields.dword();
+    border.background = fields.dword();
+    border.lineWidth = fields.compactLong();
+    return border;
+}
+
+EpfRect readRect(EpfFieldReader& fields)
+{
+    EpfRect rect;
+    rect.x = fields.compactLong();
+    rect.y = fields.compactLong();
+    rect.width = fields.compactLong();
+    rect.height = fields.compactLong();
+    return rect;
+}
+
+} // namespace
+
+bool EpfPageLayout::read(std::uint16_t tag, EpfFieldReader& fields)
+{
+    switch (static_cast<EpfTag>(tag)) {
+    case EpfTag::fontColour: m_fonts.push_back(readFont(fields)); return true;
+    case EpfTag::objectFormat: {
+        fields.byte();
+        EpfObjectFormat format;
+        format.alignment = fields.compactShort();
+        format.rotation = fields.compactWord();
+        m_formats.push_back(format);
+        return true;
+    }
+    case EpfTag::border: m_borders.push_back(readBorder(fields)); return true;
+    default: break;
+    }
+    if (m_objectText) {
+        readTextLayout(tag, fields, m_objectLines);
+        return true;
+    }
+    if (m_skippingObjectText)
+        return true;
+    if (m_textDefinition) {
+        readTextLayout(tag, fields, m_definitions[*m_textDefinition].lines);
+        return true;
+    }
+    if (std::ranges::find(definitionTags, tag) == std::end(definitionTags))
+        return false;
+    readDefinition(tag, fields);
+    return true;
+}
+
+void EpfPageLayout::readDefinition(std::uint16_t tag, EpfFieldReader& fields)
+{
+    Definition definition;
+    definition.tag = tag;
+    definition.place = readRect(fields);
+    // A text's insets follow its place; the records of other objects go on differently.
+    if (isTextDefinition(tag)) {
+        EpfFieldReader rest = fields;
+        const EpfInsets read{static_cast<double>(rest.compactLong()), static_cast<double>(rest.compactLong()),
+                             static_cast<double>(rest.compactLong()), static_cast<double>(rest.compactLong())};
+        if (!rest.failed())
+            definition.insets = read;
+    }
+    m_definitions.push_back(std::move(definition));
+    if (tag == tagOf(EpfTag::textDefinitionObject))
+        m_textDefinition = m_definitions.size() - 1;
+}
+
+void EpfPageLayout::readTextLayout(std::uint16_t tag, EpfFieldReader& fields, std::vector<EpfTextLine>& lines)
+{
+    if (tag == textSegmentTag) {
+        if (!lines.empty()) {
+            fields.compactWord(); // the kind of stop that ends it
+            EpfTextPiece piece;
+            piece.x = fields.compactLong();
+            lines.back().pieces.push_back(piece);
+        }
+        return;
+    }
+    switch (static_cast<EpfTag>(tag)) {
+    case EpfTag::endOfText: m_textDefinition.reset(); break;
+    case EpfTag::textParagraph:
+        // The left indents are in the pieces' places already.
+        m_paragraphAlignment = fields.compactShort();
+        fields.compactLong();
+        fields.compactLong();
+        m_paragraphRightIndent = fields.compactLong();
+        break;
+    case EpfTag::textLine: {
+        EpfTextLine line;
+        line.baseline = fields.compactLong();
+        line.alignment = m_paragraphAlignment;
+        line.rightIndent = m_paragraphRightIndent;
+        lines.push_back(line);
+        break;
+    }
+    case EpfTag::textRun:
+        if (!lines.empty()) {
+            const std::uint16_t font = fields.compactWord();
+            std::string text = fields.utf8String();
+            std::vector<EpfTextPiece>& pieces = lines.back().pieces;
+            if (pieces.empty())
+                pieces.emplace_back();
+            if (pieces.back().text.empty())
+                pieces.back().font = font;
+            if (pieces.back().font == font)
+                pieces.back().text += text;
+            else
+                pieces.push_back({.text = std::move(text), .font = font, .followsPrevious = true});
+        }
+        break;
+    default: break; // tab stops and line ends say nothing that the drawing needs
+    }
+}
+
+EpfObjectHead EpfPageLayout::readHead(EpfFieldReader& fields)
+{
+    EpfObjectHead head;
+    head.flags = fields.byte();
+    head.format = fields.compactWord();
+    head.border = fields.compactWord();
+    head.definition = fields.compactWord();
+    if (head.flags & static_cast<std::uint8_t>(EpfObjectFlag::placeDiffers))
+        head.place = readRect(fields);
+    return head;
+}
+
+EpfPlacedText EpfPageLayout::readPlacedText(EpfFieldReader& fields)
+{
+    EpfPlacedText text;
+    text.head = readHead(fields);
+    text.first = fields.compactWord();
+    text.last = fields.compactWord();
+    text.toolTip = fields.utf8String();
+    text.hyperlink = fields.utf8String();
+    text.startY = fields.compactLong();
+    return text;
+}
+
+bool EpfPageLayout::beginObjectText(EpfFieldReader& fields)
+{
+    // The record of a text object, or of a string field whose lines follow it with their runs, each in its own font
+    // and colour; any other object's lines are its own.
+    const std::uint16_t definition = [&] {
+        EpfFieldReader peek = fields;
+        return readHead(peek).definition;
+    }();
+    const std::uint16_t kind = definition < m_definitions.size() ? m_definitions[definition].tag : 0;
+    m_objectLines.clear();
+    if (isTextDefinition(kind) || kind == tagOf(EpfTag::fieldDefinitionObject)) {
+        m_objectText = readPlacedText(fields);
+        return true;
+    }
+    m_skippingObjectText = true;
+    return false;
+}
+
+std::optional<EpfPlacedText> EpfPageLayout::endObjectText(std::vector<EpfTextLine>& lines)
+{
+    std::optional<EpfPlacedText> text = std::move(m_objectText);
+    lines = std::move(m_objectLines);
+    m_objectText.reset();
+    m_objectLines.clear();
+    m_skippingObjectText = false;
+    return text;
+}
+
+const EpfFont& EpfPageLayout::font(std::uint16_t index) const
+{
+    return entryOr(m_fonts, index);
+}
+
+const EpfBorder* EpfPageLayout::border(std::uint16_t index) const
+{
+    return index < m_borders.size() ? &m_borders[index] : nullptr;
+}
+
+const EpfObjectFormat& EpfPageLayout::format(std::uint16_t index) const
+{
+    return entryOr(m_formats, index);
+}
+
+EpfRect EpfPageLayout::definitionPlace(std::uint16_t index) const
+{
+    return index < m_definitions.size() ? m_definitions[index].place : EpfRect{};
+}
+
+EpfInsets EpfPageLayout::definitionInsets(std::uint16_t index) const
+{
+    return index < m_definitions.size() ? m_definitions[index].insets : EpfInsets{};
+}
+
+const std::vector<EpfTextLine>* EpfPageLayout::definitionLines(std::uint16_t index) const
+{
+    return index < m_definitions.size() ? &m_definitions[index].lines : nullptr;
+}
+
+} // namespace zentyr

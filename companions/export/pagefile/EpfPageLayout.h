@@ -1,0 +1,152 @@
+// EpfPageLayout reads what a page file says about how its page is laid out, as every module that draws pages needs
+// it: the tables of fonts, object formats and borders that objects refer to by index; the definition objects with
+// their places, insets and, for texts, their lines of runs; the common part of each object's record; and the lines that
+// follow a text object whose runs it carries itself. A drawer hands it the records that it does not draw itself.
+//
+// Lengths are twips. An index past its table gives the table's default, so that a damaged file draws something sane.
+#pragma once
+
+#include "companions/export/pagefile/EpfReader.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zentyr {
+
+/// Background and font colours meaning none.
+inline constexpr std::uint32_t epfNoColour = 0xFFFFFFFF;
+
+/// Record 13.
+struct EpfFont
+{
+    static constexpr std::uint32_t italic = 2;
+    static constexpr std::uint32_t underline = 4;
+    static constexpr std::uint32_t strikeOut = 8;
+
+    std::wstring face = L"Arial";
+    std::int32_t sizeTwips = 200;
+    std::uint32_t effects = 0;
+    std::uint32_t weight = 400;
+    std::uint32_t colour = 0; ///< 0x00BBGGRR
+};
+
+/// Record 15.
+struct EpfBorder
+{
+    std::int16_t lineStyles[4] = {}; ///< left, right, top, bottom
+    std::uint32_t colour = 0;
+    std::uint32_t background = epfNoColour;
+    std::int32_t lineWidth = 20;
+};
+
+/// Record 14, as far as drawing goes.
+struct EpfObjectFormat
+{
+    std::int16_t alignment = 0;
+    std::uint16_t rotation = 0;
+};
+
+struct EpfRect
+{
+    double x = 0, y = 0, width = 0, height = 0;
+};
+
+/// The space between an object's edges and its text.
+struct EpfInsets
+{
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+/// The common part of an object's record.
+struct EpfObjectHead
+{
+    std::uint8_t flags = 0; ///< EpfObjectFlag bits
+    std::uint16_t format = 0, border = 0, definition = 0;
+    std::optional<EpfRect> place; ///< within its section; only when it differs from the definition's
+};
+
+/// A run of a text line, from where its segment starts: its characters in one font.
+struct EpfTextPiece
+{
+    double x = 0;
+    std::string text; ///< UTF-8
+    std::uint16_t font = 0;
+    bool followsPrevious = false; ///< a run in another font that goes on where the piece before it ends
+};
+
+/// One line of a text; its baseline is measured from the top of the text. Its pieces stand where a left-aligned line
+/// puts them: the paragraph's alignment moves them by the room that the line leaves.
+struct EpfTextLine
+{
+    double baseline = 0;
+    std::int16_t alignment = 0;
+    double rightIndent = 0;
+    std::vector<EpfTextPiece> pieces;
+};
+
+/// A text object on the page: the lines `first` to `last` (from 1) of its text, from `startY` down.
+struct EpfPlacedText
+{
+    EpfObjectHead head;
+    std::uint16_t first = 0;
+    std::uint16_t last = 0;
+    std::string toolTip;
+    std::string hyperlink;
+    double startY = 0;
+};
+
+class EpfPageLayout
+{
+public:
+    /// Takes a record of the tables or of a text's lines; false for any other, which is left unread.
+    bool read(std::uint16_t tag, EpfFieldReader& fields);
+
+    static EpfObjectHead readHead(EpfFieldReader& fields);
+    static EpfPlacedText readPlacedText(EpfFieldReader& fields);
+
+    /// For a record 49: a text, or a string field with runs, whose lines follow it is read and kept until
+    /// endObjectText (true). For any other object nothing is read (false), and the lines that follow are passed over.
+    bool beginObjectText(EpfFieldReader& fields);
+    /// For a record 50: the text begun last, with its lines; none when the lines were passed over.
+    std::optional<EpfPlacedText> endObjectText(std::vector<EpfTextLine>& lines);
+
+    const EpfFont& font(std::uint16_t index) const;
+    const EpfBorder* border(std::uint16_t index) const;
+    const EpfObjectFormat& format(std::uint16_t index) const;
+    /// The definition's place within its section.
+    EpfRect definitionPlace(std::uint16_t index) const;
+    EpfInsets definitionInsets(std::uint16_t index) const;
+    /// The lines of a text's definition; none for other objects.
+    const std::vector<EpfTextLine>* definitionLines(std::uint16_t index) const;
+
+private:
+    struct Definition
+    {
+        std::uint16_t tag = 0;
+        EpfRect place;
+        EpfInsets insets;
+        std::vector<EpfTextLine> lines;
+    };
+
+    void readTextLayout(std::uint16_t tag, EpfFieldReader& fields, std::vector<EpfTextLine>& lines);
+    void readDefinition(std::uint16_t tag, EpfFieldReader& fields);
+
+    std::vector<EpfFont> m_fonts;
+    std::vector<EpfBorder> m_borders;
+    std::vector<EpfObjectFormat> m_formats;
+    std::vector<Definition> m_definitions;
+    /// The definition whose lines are being read, if any.
+    std::optional<std::size_t> m_textDefinition;
+    /// A text object whose own lines are being read, up to the end of its text.
+    std::optional<EpfPlacedText> m_objectText;
+    std::vector<EpfTextLine> m_objectLines;
+    /// An object whose lines follow it but are not a text's: they are passed over.
+    bool m_skippingObjectText = false;
+    /// Of the paragraph whose lines are being read.
+    std::int16_t m_paragraphAlignment = 0;
+    double m_paragraphRightIndent = 0;
+};
+
+} // namespace zentyr

@@ -98,8 +98,11 @@ RefPtr<RDParagraphList> convertInterpretedText(RDReportDefinition* report, TextI
 {
     if (interpretation == TextInterpretation::plain || !report)
         return nullptr;
+    // One hidden control a thread reads every rich text value: making a window for each would cost more than the
+    // reading. It goes with its thread.
+    thread_local CSRichTextCtrl reader;
     RefPtr<RDParagraphList> paragraphs = makeRef<RDParagraphList>();
-    CSRichTextConverter converter(*report);
+    CSRichTextConverter converter(*report, &reader);
     Status status = Status::notSupported;
     if (interpretation == TextInterpretation::rtf)
         status = converter.interpretRtf(*paragraphs, text);

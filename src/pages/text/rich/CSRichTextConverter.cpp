@@ -190,19 +190,65 @@ bool sameRun(const CHARFORMAT2W& a, const CHARFORMAT2W& b)
            a.bPitchAndFamily == b.bPitchAndFamily;
 }
 
-// The runs of equal formatting from `start` to `end`, a character at a time: the only way that every control answers
-// alike.
-std::vector<Run> runsBetween(const CSRichTextCtrl& control, long start, long end)
+// What tells the characters of two runs apart, as the text object model reads it of one character. Reading it moves
+// no selection, which costs the control far more than reading a font.
+struct CharacterLook
+{
+    std::wstring face;
+    float size = 0;
+    long weight = 0, italic = 0, underline = 0, strikeOut = 0, colour = 0, hidden = 0;
+    float spacing = 0;
+
+    bool operator==(const CharacterLook&) const = default;
+};
+
+std::optional<CharacterLook> lookAt(ITextDocument& document, long at)
+{
+    ComPtr<ITextRange> range;
+    ComPtr<ITextFont> font;
+    if (FAILED(document.Range(at, at + 1, range.put())) || FAILED(range->GetFont(font.put())))
+        return std::nullopt;
+    CharacterLook look;
+    BSTR face = nullptr;
+    const bool read = SUCCEEDED(font->GetName(&face)) && SUCCEEDED(font->GetSize(&look.size)) &&
+                      SUCCEEDED(font->GetWeight(&look.weight)) && SUCCEEDED(font->GetItalic(&look.italic)) &&
+                      SUCCEEDED(font->GetUnderline(&look.underline)) &&
+                      SUCCEEDED(font->GetStrikeThrough(&look.strikeOut)) &&
+                      SUCCEEDED(font->GetForeColor(&look.colour)) && SUCCEEDED(font->GetHidden(&look.hidden)) &&
+                      SUCCEEDED(font->GetSpacing(&look.spacing));
+    if (face)
+        look.face = face;
+    SysFreeString(face);
+    return read ? std::optional(look) : std::nullopt;
+}
+
+CHARFORMAT2W formatAt(const CSRichTextCtrl& control, long at)
+{
+    control.setSel(at, at + 1);
+    CHARFORMAT2W format{};
+    control.getSelectionCharFormat(format);
+    return format;
+}
+
+// The runs of equal formatting from `start` to `end`, found a character at a time: a control's report of what a
+// longer selection has alike cannot be trusted for every item. Each run's whole format is read once, of its first
+// character; where the text object model cannot tell the characters apart, the format of each one is read.
+std::vector<Run> runsBetween(const CSRichTextCtrl& control, ITextDocument& document, long start, long end)
 {
     std::vector<Run> runs;
+    std::optional<CharacterLook> last;
     for (long at = start; at < end; ++at) {
-        control.setSel(at, at + 1);
-        CHARFORMAT2W format{};
-        control.getSelectionCharFormat(format);
-        if (!runs.empty() && sameRun(runs.back().format, format))
+        const std::optional<CharacterLook> look = lookAt(document, at);
+        if (look && last && *look == *last) {
+            runs.back().end = at + 1;
+            continue;
+        }
+        const CHARFORMAT2W format = formatAt(control, at);
+        if (!look && !runs.empty() && sameRun(runs.back().format, format))
             runs.back().end = at + 1;
         else
             runs.push_back({at, at + 1, format});
+        last = look;
     }
     return runs;
 }
@@ -341,7 +387,9 @@ Status CSRichTextConverter::loadField(CSRichTextCtrl& control, ITextDocument& do
 Status CSRichTextConverter::readParagraphs(RDParagraphList& paragraphs, CSRichTextCtrl& control)
 {
     paragraphs.removeAllParagraphs();
-    RETURN_IF_ERROR(requireTextDocument(control));
+    const ComPtr<ITextDocument> document = control.getTextDocument();
+    if (!document)
+        return reportError(Status::notSupported);
     const Frozen frozen(control);
     const CHARRANGE selection = control.getSel();
     const std::wstring text = control.getText();
@@ -352,18 +400,18 @@ Status CSRichTextConverter::readParagraphs(RDParagraphList& paragraphs, CSRichTe
         while (end < text.size() && !endsParagraph(text[end]))
             ++end;
         RDParagraph& paragraph = paragraphs.appendParagraph(std::make_unique<RDParagraph>(&m_report));
-        status = readParagraph(control, text, static_cast<long>(start), static_cast<long>(end), paragraph);
+        status = readParagraph(control, *document, text, static_cast<long>(start), static_cast<long>(end), paragraph);
         start = end + 1;
     }
     control.setSel(selection.cpMin, selection.cpMax);
     return status;
 }
 
-Status CSRichTextConverter::readParagraph(CSRichTextCtrl& control, const std::wstring& text, long start, long end,
-                                          RDParagraph& paragraph)
+Status CSRichTextConverter::readParagraph(CSRichTextCtrl& control, ITextDocument& document, const std::wstring& text,
+                                          long start, long end, RDParagraph& paragraph)
 {
     RETURN_IF_ERROR(readParagraphFormat(control, start, paragraph));
-    std::vector<Run> runs = runsBetween(control, start, end);
+    std::vector<Run> runs = runsBetween(control, document, start, end);
     for (std::size_t index = 0; index < runs.size(); ++index) {
         const Run& run = runs[index];
         std::wstring runText =
@@ -430,8 +478,11 @@ Status CSRichTextConverter::appendRun(RDParagraph& paragraph, std::wstring text,
 
 Status CSRichTextConverter::interpretRtf(RDParagraphList& paragraphs, std::wstring_view text)
 {
-    if (!m_control.getSafeHwnd()) {
-        if (!m_control.create(GetDesktopWindow(), hiddenControlRect, ES_MULTILINE, converterControlId))
+    if (!m_reader.getSafeHwnd()) {
+        // Where no desktop window can have children (a process without a display), a window that only takes
+        // messages reads just as well.
+        if (!m_reader.create(GetDesktopWindow(), hiddenControlRect, ES_MULTILINE, converterControlId) &&
+            !m_reader.create(HWND_MESSAGE, hiddenControlRect, ES_MULTILINE, converterControlId))
             return reportError(Status::memoryFull);
         CHARFORMAT2W regular{};
         regular.dwMask = CFM_FACE | CFM_SIZE | CFM_WEIGHT | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT |
@@ -441,18 +492,18 @@ Status CSRichTextConverter::interpretRtf(RDParagraphList& paragraphs, std::wstri
         regular.wWeight = FW_NORMAL;
         regular.dwEffects = CFE_AUTOCOLOR;
         regular.bCharSet = DEFAULT_CHARSET;
-        m_control.setDefaultCharFormat(regular);
+        m_reader.setDefaultCharFormat(regular);
     }
     const std::string bytes = toMultiByte(text);
     // A text that does not begin as RTF does is taken as plain text, as the control of Windows itself does.
     const bool isRtf = bytes.starts_with("{\\rtf") || bytes.starts_with("{\\urtf");
     bool streamFailed = false;
-    const long read = m_control.streamIn(isRtf ? SF_RTF : SF_TEXT, bytes, streamFailed);
+    const long read = m_reader.streamIn(isRtf ? SF_RTF : SF_TEXT, bytes, streamFailed);
     if (streamFailed && read == 0) {
         paragraphs.removeAllParagraphs();
         return reportError(StreamError::badVersion);
     }
-    return readParagraphs(paragraphs, m_control);
+    return readParagraphs(paragraphs, m_reader);
 }
 
 Status CSRichTextConverter::interpretHtml(RDParagraphList& paragraphs, std::wstring_view text, LogicalFont& defaultFont)

@@ -29,8 +29,11 @@ class RDReportDefinition;
 class CSRichTextConverter final : public CSObject
 {
 public:
-    /// The paragraphs that it makes belong to `report`, whose font manager gives their fonts.
-    explicit CSRichTextConverter(RDReportDefinition& report) : m_report(report) {}
+    /// The paragraphs that it makes belong to `report`, whose font manager gives their fonts. RTF is read in `reader`
+    /// when one is given, which lets a caller that reads many texts keep one hidden control for all of them.
+    explicit CSRichTextConverter(RDReportDefinition& report, CSRichTextCtrl* reader = nullptr)
+        : m_report(report), m_reader(reader ? *reader : m_control)
+    {}
 
     // Each gives "Not supported." for a control without a text object model, and "Not implemented." when the
     // control refuses a change. A failure half-way leaves what was done so far.
@@ -56,13 +59,15 @@ public:
 private:
     Status loadParagraph(CSRichTextCtrl& control, ITextDocument& document, const RDParagraph& paragraph, bool first);
     Status loadField(CSRichTextCtrl& control, ITextDocument& document, const RDFieldElement& field);
-    Status readParagraph(CSRichTextCtrl& control, const std::wstring& text, long start, long end,
-                         RDParagraph& paragraph);
+    Status readParagraph(CSRichTextCtrl& control, ITextDocument& document, const std::wstring& text, long start,
+                         long end, RDParagraph& paragraph);
     Status appendRun(RDParagraph& paragraph, std::wstring text, const CHARFORMAT2W& format) const;
 
     RDReportDefinition& m_report;
-    /// Reads RTF; its window is made when first needed, and never shown.
+    /// Reads RTF unless the caller gives a control of its own; its window is made when first needed, and never
+    /// shown.
     CSRichTextCtrl m_control;
+    CSRichTextCtrl& m_reader;
 };
 
 } // namespace zentyr

@@ -726,5 +726,36 @@ TEST_F(ViewerHost, TellsItsExportSinksThatAnExportWithAWrongWindowFailed)
     EXPECT_EQ(options->SetMetafileEncapsulation(VARIANT_FALSE), S_OK);
 }
 
+TEST_F(ViewerHost, SaysWhichPagesWaitForTheTotalPageCount)
+{
+    ComPtr<ISection> footer;
+    ASSERT_NO_FATAL_FAILURE(sectionOf(*report, L"PF", footer));
+    ComPtr<IFieldObject> total;
+    ASSERT_EQ(footer->AddSpecialVarFieldObject(ztSVTTotalPageCount, 0, 0, total.put()), S_OK) << takeHostError();
+    ComPtr<IPageEngine> engine;
+    ASSERT_EQ(report->get_PageEngine(engine.put()), S_OK);
+    ASSERT_EQ(engine->put_PlaceHolderOptions(ztDelayTotalPageCountCalc), S_OK);
+    ComPtr<IPageGenerator> generator;
+    ASSERT_EQ(engine->CreatePageGenerator(pathVariant({}), Variant::missing(), generator.put()), S_OK);
+    ComPtr<IPages> pages;
+    ASSERT_EQ(generator->get_Pages(pages.put()), S_OK);
+    ComPtr<IPage> first;
+    ASSERT_EQ(pages->get_Item(1, first.put()), S_OK);
+    VARIANT_BOOL missing = VARIANT_FALSE;
+    ASSERT_EQ(first->get_IsMissingTotalPageCount(&missing), S_OK) << takeHostError();
+    EXPECT_EQ(missing, VARIANT_TRUE) << "the first page went before the report was counted";
+
+    // Without the delay the report is counted before its first page is given.
+    ComPtr<IReport> counted;
+    ASSERT_NO_FATAL_FAILURE(makeReport(counted));
+    ASSERT_NO_FATAL_FAILURE(sectionOf(*counted, L"PF", footer));
+    ASSERT_EQ(footer->AddSpecialVarFieldObject(ztSVTTotalPageCount, 0, 0, total.put()), S_OK);
+    const ComPtr<IPageGenerator> whole = wholeReport(*counted);
+    ASSERT_EQ(whole->get_Pages(pages.put()), S_OK);
+    ASSERT_EQ(pages->get_Item(1, first.put()), S_OK);
+    ASSERT_EQ(first->get_IsMissingTotalPageCount(&missing), S_OK);
+    EXPECT_EQ(missing, VARIANT_FALSE);
+}
+
 } // namespace
 } // namespace zentyr

@@ -149,6 +149,8 @@ Status DSPageGeneratorSink::getPage(std::uint32_t& pageNumber, CSDrawContext* dr
     RETURN_IF_ERROR(PFPageGenerator::create(*m_dataSource, m_view, m_document.getFormulaInterface(), *context, margins,
                                             drawContext, generator));
     generator->setStatusSink(m_statusSink.get());
+    // A request that takes pages formatted before the report was counted does not wait for the count.
+    generator->setSkipTotalPageCount(m_acceptProvisional);
     RETURN_IF_ERROR(generator->getPage(pageNumber, paperOf(definition)));
     generator.reset();
     page = RefPtr<PFFormattedPage>(context->getPage(pageNumber));

@@ -13,6 +13,9 @@ class CSRecordStream;
 
 struct PageMargins
 {
+    /// Far beyond any paper: some 300 metres.
+    static constexpr Twips mostMarginTwips = Twips{1} << 24;
+
     Twips left = unsetTwips;
     Twips right = unsetTwips;
     Twips top = unsetTwips;
@@ -38,6 +41,10 @@ struct PageMargins
                 this->*side = other.*side;
         }
     }
+
+    /// Whether each margin is unset or lies within `mostMarginTwips` of the paper's edge, on either side. Margins read
+    /// from a file must be, so that the sums and differences of page geometry stay within 32 bits.
+    bool isPlausible() const;
 
     /// Within a record of the caller's. Given to a stream as an item, the margins would be taken for a rectangle,
     /// whose order is another.

@@ -20,6 +20,8 @@ std::atomic<int> scopes;
 std::atomic<int> liveBlocks;
 std::atomic<std::size_t> arenaUsed;
 std::byte* arena;
+std::atomic<std::size_t> largestBlock = SIZE_MAX;
+std::atomic<void (*)(std::size_t)> onLargerBlock;
 
 constexpr std::size_t roundUp(std::size_t size, std::size_t unit)
 {
@@ -67,8 +69,24 @@ zentyr::test::GuardPages::~GuardPages()
     --scopes;
 }
 
+void zentyr::test::GuardPages::limitBlocks(std::size_t bytes, void (*onLarger)(std::size_t requested))
+{
+    onLargerBlock = onLarger;
+    largestBlock = bytes;
+}
+
+double zentyr::test::GuardPages::arenaUsedFraction()
+{
+    return static_cast<double>(arenaUsed) / static_cast<double>(arenaSize);
+}
+
 void* operator new(std::size_t size)
 {
+    if (size > largestBlock) {
+        if (auto* onLarger = onLargerBlock.load())
+            onLarger(size);
+        throw std::bad_alloc();
+    }
     void* block = scopes > 0 ? allocateGuarded(size) : nullptr;
     if (!block)
         block = std::malloc(size ? size : 1);

@@ -1,6 +1,8 @@
 // Catches overruns and uses after free, for which this target has no sanitizer.
 #pragma once
 
+#include <cstddef>
+
 namespace zentyr::test {
 
 /// While one of these lives, each `new` block ends at an unreadable page, and becomes unreadable itself when it is
@@ -13,6 +15,14 @@ public:
     ~GuardPages();
     GuardPages(const GuardPages&) = delete;
     GuardPages& operator=(const GuardPages&) = delete;
+
+    /// Called, in place of allocating, for each block of more than `bytes` that anything asks for. A program given
+    /// hostile input names such a request a fault, since a size read from the input should have been checked.
+    static void limitBlocks(std::size_t bytes, void (*onLarger)(std::size_t requested));
+
+    /// How much of the address space set aside for blocks has been used. Addresses are never used twice, so a long
+    /// run starts afresh before it runs out, after which blocks would no longer be guarded.
+    static double arenaUsedFraction();
 };
 
 } // namespace zentyr::test

@@ -2,6 +2,7 @@
 // empty user registry, a private temporary folder) and ends a test that crashes or hangs with a backtrace, which
 // scripts/lib/run_tests.py turns into source lines.
 
+#include "tests/harness/Backtrace.h"
 #include "tests/harness/GuardPages.h"
 #include "tests/harness/PrivateRegistry.h"
 #include "tests/harness/TempFolder.h"
@@ -10,9 +11,8 @@
 #include <ole2.h>
 
 #include <atomic>
-#include <csignal>
-#include <cstdio>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -21,68 +21,21 @@ namespace zentyr::test {
 namespace {
 
 constexpr ULONGLONG testTimeLimitMs = 180'000;
-constexpr int mostFrames = 24;
 
 std::atomic<const testing::TestInfo*> runningTest;
 std::atomic<ULONGLONG> deadline;
 
-void printFrame(DWORD64 address)
-{
-    HMODULE module = nullptr;
-    char path[MAX_PATH] = "\\?";
-    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<const char*>(address), &module))
-        GetModuleFileNameA(module, path, MAX_PATH);
-    std::printf("    at %s+0x%llx\n", std::strrchr(path, '\\') + 1, address - reinterpret_cast<DWORD64>(module));
-}
-
-[[noreturn]] void stopWithBacktrace(const char* reason, CONTEXT context)
+std::string runningTestName()
 {
     const testing::TestInfo* test = runningTest;
-    std::printf("%s in %s.%s\n", reason, test ? test->test_suite_name() : "", test ? test->name() : "");
-    for (int frame = 0; frame < mostFrames && (context.Rip || frame == 0); ++frame) {
-        // A return address lies just past the call that is of interest.
-        printFrame(context.Rip - (frame > 0));
-        std::fflush(stdout);
-        DWORD64 base = 0;
-        if (RUNTIME_FUNCTION* function = RtlLookupFunctionEntry(context.Rip, &base, nullptr)) {
-            void* handlerData = nullptr;
-            DWORD64 establisher = 0;
-            RtlVirtualUnwind(0, base, context.Rip, function, &context, &handlerData, &establisher, nullptr);
-        } else {
-            context.Rip = *reinterpret_cast<const DWORD64*>(context.Rsp);
-            context.Rsp += sizeof(DWORD64);
-        }
-    }
-    TerminateProcess(GetCurrentProcess(), 3);
-    __builtin_unreachable();
-}
-
-LONG WINAPI onCrash(EXCEPTION_POINTERS* exception)
-{
-    const DWORD code = exception->ExceptionRecord->ExceptionCode;
-    char reason[40];
-    std::snprintf(reason, sizeof reason, "Exception %08lx", code);
-    stopWithBacktrace(code == EXCEPTION_ILLEGAL_INSTRUCTION ? "Undefined behaviour" : reason,
-                      *exception->ContextRecord);
-}
-
-void onAbort(int)
-{
-    CONTEXT context;
-    RtlCaptureContext(&context);
-    stopWithBacktrace("Aborted", context);
+    return test ? std::string(test->test_suite_name()) + "." + test->name() : ".";
 }
 
 void watchForHangs(DWORD threadId)
 {
     while (!runningTest || GetTickCount64() < deadline)
         Sleep(1000);
-    const HANDLE thread = OpenThread(THREAD_ALL_ACCESS, FALSE, threadId);
-    SuspendThread(thread);
-    CONTEXT context{};
-    context.ContextFlags = CONTEXT_FULL;
-    GetThreadContext(thread, &context);
-    stopWithBacktrace("Out of time", context);
+    stopThreadWithBacktrace(threadId, "Out of time", runningTestName().c_str());
 }
 
 class Surroundings : public testing::EmptyTestEventListener
@@ -115,10 +68,7 @@ int main(int argc, char** argv)
 {
     using namespace zentyr::test;
 
-    SetUnhandledExceptionFilter(onCrash);
-    std::signal(SIGABRT, onAbort);
-    ULONG stackForBacktrace = 64 * 1024;
-    SetThreadStackGuarantee(&stackForBacktrace);
+    stopOnCrashes(runningTestName);
     std::thread(watchForHangs, GetCurrentThreadId()).detach();
 
     const TempFolder temporary;

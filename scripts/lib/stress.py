@@ -1,0 +1,111 @@
+"""The rounds of scripts/stress: runs build/checked/bin/stress.exe in its three modes and sums up what it saw.
+
+usage: stress.py BUILD_FOLDER [MINUTES | --seed SEED [MINUTES] | --case SEED NUMBER | --short]
+"""
+import random
+import re
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).parent))
+from run_tests import with_symbols, windows_path  # noqa: E402
+
+ROOT = Path(__file__).resolve().parents[2]
+SEEDS = [ROOT / "tests" / "fixtures" / "reports" / name for name in ("with_data.rpt",)]
+# A program of the files round starts afresh after this many cases, or sooner when its guarded addresses run out.
+BATCH = 2000
+# The short round: a fixed seed, and few enough cases to take some seconds.
+SHORT = {"seed": 20261228, "cases": 300, "saves": 8, "exports": 40}
+FAULT = 3
+
+
+def run(program, *arguments, limit):
+    """Gives the exit code and the output, which a file takes, since Wine's services would hold a pipe open."""
+    with open(program.parent / "stress.log", "w+b") as output:
+        try:
+            code = subprocess.call(["timeout", "-k", "5", str(limit), "wine", str(program), *map(str, arguments)],
+                                   cwd=program.parent, stdin=subprocess.DEVNULL, stdout=output, stderr=output)
+        finally:
+            output.seek(0)
+            text = output.read().decode(errors="replace").replace("\r", "")
+    return code, text
+
+
+def seed_paths():
+    return [windows_path(seed) for seed in SEEDS]
+
+
+def damaged_files(program, seed, cases=None, seconds=None):
+    """Runs cases from 0 on, for a count or for a time. Gives the cases run and the faults, as (case, text)."""
+    faults = []
+    case = 0
+    start = time.monotonic()
+    while (cases is None or case < cases) and (seconds is None or time.monotonic() - start < seconds):
+        count = BATCH if cases is None else min(BATCH, cases - case)
+        code, output = run(program, "files", seed, case, count, *seed_paths(), limit=3600)
+        found = re.search(r"^next (\d+)$", output, re.MULTILINE)
+        if code == 0:
+            case = int(found[1]) if found else case + count
+            continue
+        broken = re.search(r" in case (\d+) of seed", output)
+        if code != FAULT or not broken:
+            print(with_symbols(output, program.parent) + f"\nexit code {code}", flush=True)
+            return case, faults + [(case, "the program failed")]
+        faults.append((int(broken[1]), with_symbols(output, program.parent)))
+        print(f"FAULT   case {broken[1]}: scripts/stress --case {seed} {broken[1]}\n{faults[-1][1]}", flush=True)
+        case = int(broken[1]) + 1
+    return case, faults
+
+
+def interrupted_saves(program, seed, rounds):
+    code, output = run(program, "saves", seed, rounds, windows_path(SEEDS[-1]), limit=60 + 60 * rounds)
+    print(("ok      " if code == 0 else "FAILED  ") + output.strip(), flush=True)
+    return code == 0
+
+
+def repeated_exports(program, cycles):
+    code, output = run(program, "exports", cycles, windows_path(SEEDS[-1]), limit=120 + 10 * cycles)
+    print(("ok      " if code == 0 else "FAILED  ") + with_symbols(output, program.parent).strip(), flush=True)
+    return code == 0
+
+
+def one_case(program, seed, number):
+    kept = ROOT / "out" / "stress-case.rpt"
+    kept.parent.mkdir(exist_ok=True)
+    code, output = run(program, "files", seed, number, 1, *seed_paths(), "--keep", windows_path(kept), limit=600)
+    print(with_symbols(output, program.parent).strip() + f"\nexit code {code}; the file is {kept}", flush=True)
+    return code == 0
+
+
+def main(build, *arguments):
+    program = Path(build).resolve() / "bin" / "stress.exe"
+    arguments = list(arguments)
+    if arguments[:1] == ["--case"] and len(arguments) == 3:
+        return 0 if one_case(program, int(arguments[1]), int(arguments[2])) else 1
+    if arguments == ["--short"]:
+        seed = SHORT["seed"]
+        print(f"seed {seed}", flush=True)
+        cases, faults = damaged_files(program, seed, cases=SHORT["cases"])
+        saved = interrupted_saves(program, seed, SHORT["saves"])
+        exported = repeated_exports(program, SHORT["exports"])
+    else:
+        seed = random.randrange(1, 2**48)
+        if arguments[:1] == ["--seed"] and len(arguments) >= 2:
+            seed = int(arguments[1])
+            arguments = arguments[2:]
+        minutes = float(arguments[0]) if arguments else 10
+        print(f"seed {seed}: run it again with scripts/stress --seed {seed} {arguments[0] if arguments else ''}",
+              flush=True)
+        # Saves and exports take a few minutes; the files have the rest.
+        saved = interrupted_saves(program, seed, 100)
+        exported = repeated_exports(program, 1000)
+        cases, faults = damaged_files(program, seed, seconds=max(60.0, minutes * 60 - 300))
+    print(f"{cases} damaged files, {len(faults)} faults" + "".join(f"\n  case {case}" for case, _ in faults),
+          flush=True)
+    return 0 if not faults and saved and exported else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))

@@ -1,0 +1,198 @@
+// A save killed at a random moment: the file must be the report as it was, or as the save made it.
+
+#include "framework/Bstr.h"
+#include "framework/ErrorInfo.h"
+#include "tests/harness/TempFolder.h"
+#include "tests/stress/Mutator.h"
+#include "tests/stress/ReportRun.h"
+#include "tests/stress/Rounds.h"
+#include "tests/stress/Watchdog.h"
+
+#include "automation/application/CMApplication.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace zentyr::stress {
+namespace {
+
+constexpr unsigned roundTimeLimitSeconds = 120;
+constexpr char savingLine[] = "saving";
+constexpr double killWindowFactor = 1.2;
+
+double secondsNow()
+{
+    LARGE_INTEGER frequency;
+    LARGE_INTEGER now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+/// The saving process, with its output in a pipe.
+class Saver
+{
+public:
+    Saver(const std::wstring& program, const std::wstring& file, const std::wstring& title)
+    {
+        SECURITY_ATTRIBUTES inherited{.nLength = sizeof(SECURITY_ATTRIBUTES), .bInheritHandle = TRUE};
+        HANDLE writeEnd = nullptr;
+        if (!CreatePipe(&m_output, &writeEnd, &inherited, 0))
+            return;
+        SetHandleInformation(m_output, HANDLE_FLAG_INHERIT, 0);
+        STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW), .dwFlags = STARTF_USESTDHANDLES};
+        startup.hStdOutput = writeEnd;
+        startup.hStdError = writeEnd;
+        std::wstring command = L"\"" + program + L"\" saver \"" + file + L"\" \"" + title + L"\"";
+        if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &m_process))
+            CloseHandle(m_process.hThread);
+        else
+            m_process.hProcess = nullptr;
+        CloseHandle(writeEnd);
+    }
+    Saver(const Saver&) = delete;
+    Saver& operator=(const Saver&) = delete;
+    ~Saver()
+    {
+        if (m_process.hProcess) {
+            TerminateProcess(m_process.hProcess, 1);
+            WaitForSingleObject(m_process.hProcess, INFINITE);
+            CloseHandle(m_process.hProcess);
+        }
+        if (m_output)
+            CloseHandle(m_output);
+    }
+
+    /// Reads until the saver says that it saves; false if it ended first.
+    bool waitUntilSaving()
+    {
+        std::string text;
+        char byte = 0;
+        DWORD done = 0;
+        while (m_process.hProcess && ReadFile(m_output, &byte, 1, &done, nullptr) && done == 1) {
+            text += byte;
+            if (text.find(savingLine) != std::string::npos)
+                return true;
+        }
+        std::printf("The saver ended before it saved: %s\n", text.c_str());
+        return false;
+    }
+
+    /// Kills the saver unless it has ended; true if it was still saving.
+    bool kill()
+    {
+        const bool running = WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT;
+        TerminateProcess(m_process.hProcess, 1);
+        WaitForSingleObject(m_process.hProcess, INFINITE);
+        return running;
+    }
+
+    DWORD exitCode()
+    {
+        WaitForSingleObject(m_process.hProcess, INFINITE);
+        DWORD code = 1;
+        GetExitCodeProcess(m_process.hProcess, &code);
+        return code;
+    }
+
+private:
+    HANDLE m_output = nullptr;
+    PROCESS_INFORMATION m_process{};
+};
+
+std::wstring titleOf(ReportHost& host, const std::wstring& file)
+{
+    const ComPtr<IReport> report = host.open(file);
+    Bstr title;
+    if (!report || FAILED(report->get_ReportTitle(title.put())))
+        return L"(does not open)";
+    return title.str();
+}
+
+} // namespace
+
+int saveWithTitle(const std::wstring& file, const std::wstring& title)
+{
+    ReportHost host;
+    const ComPtr<IReport> report = host.open(file, true);
+    if (!report || FAILED(report->put_ReportTitle(Bstr(title).get())))
+        return 1;
+    std::printf("%s\n", savingLine);
+    std::fflush(stdout);
+    const HRESULT result = report->SaveAs(Bstr(file).get(), ztDefaultFileFormat);
+    if (FAILED(result)) {
+        const std::optional<ErrorInfo> error = takeErrorInfo();
+        std::printf("The save failed (%08lx): %ls\n", static_cast<unsigned long>(result),
+                    error ? error->description.c_str() : L"");
+        return 1;
+    }
+    return 0;
+}
+
+int runInterruptedSaves(std::uint64_t seed, int rounds, const std::wstring& report, const std::wstring& program)
+{
+    ReportHost host;
+    const test::TempFolder folder;
+    const std::wstring file = folder.file(L"report.rpt");
+    if (!CopyFileW(report.c_str(), file.c_str(), FALSE))
+        return 1;
+    Random random(seed);
+    std::wstring before = titleOf(host, file);
+
+    // The first save is left to finish, and gives the window in which the others are killed.
+    double saveSeconds = 0;
+    int failures = 0;
+    int kept = 0;
+    int replaced = 0;
+    int leftBehind = 0;
+    int killedMidway = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const std::wstring title = L"Round " + std::to_wstring(round);
+        char where[48];
+        std::snprintf(where, sizeof where, "save %d of seed %llu", round, static_cast<unsigned long long>(seed));
+        beginCase(where, roundTimeLimitSeconds);
+        Saver saver(program, file, title);
+        if (!saver.waitUntilSaving())
+            return 1;
+        const double start = secondsNow();
+        if (round == 0) {
+            if (saver.exitCode() != 0) {
+                std::printf("The first save failed.\n");
+                return 1;
+            }
+            saveSeconds = secondsNow() - start;
+        } else {
+            const double delay = std::uniform_real_distribution<double>(0, saveSeconds * killWindowFactor)(random);
+            while (secondsNow() - start < delay)
+                continue;
+            killedMidway += saver.kill();
+        }
+        endCase();
+
+        const std::wstring after = titleOf(host, file);
+        if (after == title) {
+            ++replaced;
+        } else if (after == before) {
+            ++kept;
+        } else {
+            ++failures;
+            std::printf("%s: the file holds \"%ls\", neither \"%ls\" nor \"%ls\"\n", where, after.c_str(),
+                        before.c_str(), title.c_str());
+        }
+        before = after;
+        // A killed save cannot delete the file it was writing; it must not have touched the report.
+        const std::vector<std::wstring> names = folder.contents();
+        for (const std::wstring& name : names) {
+            if (name != L"report.rpt") {
+                ++leftBehind;
+                DeleteFileW(folder.file(name).c_str());
+            }
+        }
+    }
+    std::printf("%d saves, the first taking %.0f ms, %d killed midway: %d kept the old report, %d the new, %d neither; "
+                "%d left a partial file beside it\n",
+                rounds, saveSeconds * 1000, killedMidway, kept, replaced, failures, leftBehind);
+    return failures ? 1 : 0;
+}
+
+} // namespace zentyr::stress

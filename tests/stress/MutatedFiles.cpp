@@ -1,0 +1,118 @@
+// Damaged report files, opened, run and exported: each must give a report or an error.
+
+#include "tests/harness/GuardPages.h"
+#include "tests/harness/TempFolder.h"
+#include "tests/stress/Mutator.h"
+#include "tests/stress/ReportRun.h"
+#include "tests/stress/Rounds.h"
+#include "tests/stress/SeedReports.h"
+#include "tests/stress/Watchdog.h"
+
+#include <cstdio>
+
+namespace zentyr::stress {
+namespace {
+
+// A sound case takes some 40 ms; the checked build with guard pages is slow, and the machine may be busy.
+constexpr unsigned caseTimeLimitSeconds = 20;
+// Past this, blocks would no longer be guarded: the script starts the program afresh.
+constexpr double mostArenaUsed = 0.8;
+
+/// Each case's numbers depend on the seed and the case alone (SplitMix64).
+Random caseRandom(std::uint64_t seed, std::uint64_t index)
+{
+    std::uint64_t mixed = seed ^ (index * 0x9E3779B97F4A7C15ull);
+    mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9ull;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBull;
+    return Random(mixed ^ (mixed >> 31));
+}
+
+} // namespace
+
+int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count,
+                    const std::vector<std::wstring>& seedFiles, const std::wstring& keep)
+{
+    const test::TempFolder folder;
+    std::vector<std::wstring> files = seedFiles;
+    files.push_back(folder.file(L"grouped_sales.rpt"));
+    if (!makeGroupedSalesReport(files.back())) {
+        std::printf("The grouped sales report could not be made.\n");
+        return 1;
+    }
+    std::vector<Seed> seeds(files.size());
+    for (std::size_t each = 0; each < seeds.size(); ++each) {
+        if (!seeds[each].load(files[each])) {
+            std::printf("The seed report %ls cannot be read.\n", files[each].c_str());
+            return 1;
+        }
+    }
+
+    ReportHost host;
+    const std::wstring output = folder.file(L"case.out");
+    // A seed that gives no report would make every case an error.
+    for (const Seed& each : seeds) {
+        if (host.openAndExport(files[&each - seeds.data()], ReportHost::exportFormats[0], output) !=
+            RunOutcome::report) {
+            std::printf("The seed report %ls does not export: %ls\n", each.name.c_str(), host.lastError().c_str());
+            return 1;
+        }
+    }
+    const std::wstring mutant = folder.file(L"case.rpt");
+    std::uint64_t reports = 0;
+    std::uint64_t errors = 0;
+    std::uint64_t index = first;
+    for (; index < first + count; ++index) {
+        if (test::GuardPages::arenaUsedFraction() > mostArenaUsed)
+            break;
+        Random random = caseRandom(seed, index);
+        const Seed& from = seeds[random() % seeds.size()];
+        std::string description;
+        if (!Mutator::writeMutant(from, random, mutant, description)) {
+            std::printf("Case %llu could not be written: %s\n", static_cast<unsigned long long>(index),
+                        description.c_str());
+            return 1;
+        }
+        if (!keep.empty() && index == first)
+            CopyFileW(mutant.c_str(), keep.c_str(), FALSE);
+        const int format = ReportHost::exportFormats[random() % std::size(ReportHost::exportFormats)];
+        char where[64];
+        std::snprintf(where, sizeof where,
+                      "case %llu of seed %llu (%s, format %d): ", static_cast<unsigned long long>(index),
+                      static_cast<unsigned long long>(seed), printable(from.name).c_str(), format);
+        beginCase(where + description, caseTimeLimitSeconds);
+        const RunOutcome outcome = host.openAndExport(mutant, format, output);
+        endCase();
+        ++(outcome == RunOutcome::report ? reports : errors);
+        if (!keep.empty())
+            std::printf("%s%s: %ls\n", where, description.c_str(),
+                        outcome == RunOutcome::report ? L"report" : host.lastError().c_str());
+        DeleteFileW(output.c_str());
+        DeleteFileW(mutant.c_str());
+    }
+    std::printf("ran %llu cases: %llu reports, %llu errors\n", static_cast<unsigned long long>(reports + errors),
+                static_cast<unsigned long long>(reports), static_cast<unsigned long long>(errors));
+    if (index < first + count)
+        std::printf("next %llu\n", static_cast<unsigned long long>(index));
+    return 0;
+}
+
+int printLayouts(const std::wstring& report)
+{
+    Seed seed;
+    if (!seed.load(report))
+        return 1;
+    for (const Seed::StreamLayout& stream : seed.recordStreams) {
+        std::printf("%s%s\n", printable(seed.image.entries()[stream.entry].path).c_str(),
+                    stream.packed ? ", packed" : "");
+        for (const LaidOutRecord& record : stream.layout.records()) {
+            int depth = 0;
+            for (int parent = record.parent; parent >= 0; parent = stream.layout.records()[parent].parent)
+                ++depth;
+            std::printf("%*srecord %u at %u, body %u to %u\n", 2 + 2 * depth, "", record.tag, record.start,
+                        record.bodyStart, record.bodyEnd);
+        }
+    }
+    return 0;
+}
+
+} // namespace zentyr::stress

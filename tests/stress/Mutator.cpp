@@ -1,0 +1,196 @@
+#include "tests/stress/Mutator.h"
+
+#include <array>
+#include <cstdio>
+
+namespace zentyr::stress {
+namespace {
+
+/// Numbers that readers trip over: the ends of each width, and the ones next to them.
+constexpr std::array<std::uint64_t, 14> telling = {
+    0, 1, 2, 0x7F, 0x80, 0xFF, 0x7FFF, 0x8000, 0xFFFF, 0x10000, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0xFFFFFFFFFFFFFFFF};
+constexpr std::array<std::uint8_t, 4> widths = {1, 2, 4, 8};
+constexpr std::size_t mostInsertedBytes = 64;
+
+std::size_t below(Random& random, std::size_t count)
+{
+    return count ? std::uniform_int_distribution<std::size_t>(0, count - 1)(random) : 0;
+}
+
+bool chance(Random& random, int percent)
+{
+    return below(random, 100) < static_cast<std::size_t>(percent);
+}
+
+std::uint64_t tellingNumber(Random& random, std::uint64_t original)
+{
+    switch (below(random, 4)) {
+    case 0: return original + 1;
+    case 1: return original - 1;
+    case 2: return random();
+    default: return telling[below(random, telling.size())];
+    }
+}
+
+/// Flips, sets, cuts or fills raw bytes.
+std::string damageBytes(Bytes& bytes, Random& random)
+{
+    char text[80];
+    if (bytes.empty())
+        return "empty";
+    const std::size_t at = below(random, bytes.size());
+    switch (below(random, 5)) {
+    case 0:
+        bytes[at] ^= static_cast<std::uint8_t>(1 << below(random, 8));
+        std::snprintf(text, sizeof text, "bit flipped at %zu", at);
+        break;
+    case 1: {
+        const std::size_t count = 1 + below(random, 8);
+        for (std::size_t each = at; each < std::min(bytes.size(), at + count); ++each)
+            bytes[each] = static_cast<std::uint8_t>(random());
+        std::snprintf(text, sizeof text, "%zu bytes at %zu garbled", count, at);
+        break;
+    }
+    case 2:
+        bytes.resize(at);
+        std::snprintf(text, sizeof text, "cut at %zu", at);
+        break;
+    case 3: {
+        const std::uint8_t width = widths[below(random, 3)];
+        const std::uint64_t value = telling[below(random, telling.size())];
+        for (std::uint8_t each = 0; each < width && at + each < bytes.size(); ++each)
+            bytes[at + each] = static_cast<std::uint8_t>(value >> (8 * each));
+        std::snprintf(text, sizeof text, "%u bytes at %zu set to %llx", width, at,
+                      static_cast<unsigned long long>(value));
+        break;
+    }
+    default: {
+        const std::size_t count = 1 + below(random, 512);
+        const std::uint8_t fill = below(random, 2) ? 0 : 0xFF;
+        std::fill(bytes.begin() + at, bytes.begin() + std::min(bytes.size(), at + count), fill);
+        std::snprintf(text, sizeof text, "%zu bytes at %zu filled with %02x", count, at, fill);
+        break;
+    }
+    }
+    return text;
+}
+
+/// Changes the values of records as their reader sees them, then maybe their structure.
+std::string damageRecords(RecordLayout layout, Random& random, Bytes& stored)
+{
+    std::string done;
+    char text[96];
+    const auto& records = layout.records();
+    const std::size_t changes = 1 + below(random, 3);
+    for (std::size_t change = 0; change < changes; ++change) {
+        const LaidOutRecord& record = records[below(random, records.size())];
+        if (record.bodyEnd > record.bodyStart && below(random, 3) < 2) {
+            // A value in the body.
+            const std::uint32_t at =
+                record.bodyStart + static_cast<std::uint32_t>(below(random, record.bodyEnd - record.bodyStart));
+            const std::uint8_t width = widths[below(random, widths.size())];
+            layout.setNumber(at, width, tellingNumber(random, layout.number(at, width)));
+            std::snprintf(text, sizeof text, "value of %u bytes at %u in record %u; ", width, at, record.tag);
+        } else {
+            // The length, or the flags, tag and version.
+            if (record.lengthWidth && chance(random, 60)) {
+                const std::uint64_t length = layout.number(record.lengthAt, record.lengthWidth);
+                layout.setNumber(record.lengthAt, record.lengthWidth, tellingNumber(random, length));
+                std::snprintf(text, sizeof text, "length of record %u at %u; ", record.tag, record.start);
+            } else {
+                const std::uint32_t at =
+                    record.start + static_cast<std::uint32_t>(below(random, record.lengthAt - record.start));
+                layout.plain()[at] ^= static_cast<std::uint8_t>(1 << below(random, 8));
+                std::snprintf(text, sizeof text, "header of record %u at %u; ", record.tag, record.start);
+            }
+        }
+        done += text;
+    }
+
+    if (chance(random, 50)) {
+        const std::size_t index = below(random, records.size());
+        const LaidOutRecord record = records[index];
+        const char* what = "";
+        bool made = false;
+        switch (below(random, 5)) {
+        case 0: made = layout.removeRecord(index), what = "removed"; break;
+        case 1: made = layout.duplicateRecord(index), what = "doubled"; break;
+        case 2: made = layout.swapWithNext(index), what = "swapped with the next"; break;
+        case 3: {
+            Bytes bytes(1 + below(random, mostInsertedBytes));
+            for (std::uint8_t& each : bytes)
+                each = chance(random, 50) ? 0 : static_cast<std::uint8_t>(random());
+            made = layout.insertInto(
+                index, static_cast<std::uint32_t>(below(random, 1 + record.bodyEnd - record.bodyStart)), bytes);
+            what = "lengthened";
+            break;
+        }
+        default:
+            layout.plain().resize(record.start + below(random, record.bodyEnd - record.start + 1));
+            made = true, what = "cut short, with all after it";
+            break;
+        }
+        if (made) {
+            std::snprintf(text, sizeof text, "record %u at %u %s; ", record.tag, record.start, what);
+            done += text;
+        }
+    }
+    stored = layout.stored();
+    return done;
+}
+
+} // namespace
+
+bool Seed::load(const std::wstring& path)
+{
+    name = path.substr(path.find_last_of(L"\\/") + 1);
+    file = readWholeFile(path);
+    if (file.empty() || !image.read(path))
+        return false;
+    for (std::size_t entry = 0; entry < image.entries().size(); ++entry) {
+        const ImageEntry& each = image.entries()[entry];
+        if (each.isStorage)
+            continue;
+        StreamLayout stream{.entry = entry, .packed = PackedStream::unpack(each.bytes)};
+        if (stream.layout.parse(stream.packed ? stream.packed->records : each.bytes))
+            recordStreams.push_back(std::move(stream));
+    }
+    return true;
+}
+
+bool Mutator::writeMutant(const Seed& seed, Random& random, const std::wstring& path, std::string& description)
+{
+    const std::size_t choice = below(random, 100);
+    if (choice < 10 || seed.recordStreams.empty()) {
+        Bytes file = seed.file;
+        description = "file: " + damageBytes(file, random);
+        return writeWholeFile(path, file);
+    }
+
+    ReportImage image = seed.image;
+    if (choice < 25) {
+        std::vector<std::size_t> streams;
+        for (std::size_t entry = 0; entry < image.entries().size(); ++entry)
+            if (!image.entries()[entry].isStorage)
+                streams.push_back(entry);
+        ImageEntry& entry = image.entries()[streams[below(random, streams.size())]];
+        description = printable(entry.path) + " stored: " + damageBytes(entry.bytes, random);
+        return image.write(path);
+    }
+
+    const Seed::StreamLayout& stream = seed.recordStreams[below(random, seed.recordStreams.size())];
+    ImageEntry& entry = image.entries()[stream.entry];
+    Bytes records;
+    description = printable(entry.path) + (stream.packed ? " records: " : " plain records: ") +
+                  damageRecords(stream.layout, random, records);
+    if (stream.packed) {
+        PackedStream packed = *stream.packed;
+        packed.records = std::move(records);
+        entry.bytes = packed.pack();
+    } else {
+        entry.bytes = std::move(records);
+    }
+    return image.write(path);
+}
+
+} // namespace zentyr::stress

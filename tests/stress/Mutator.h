@@ -1,0 +1,41 @@
+// Makes a damaged report file from a sound one: raw bytes of the compound file or of one stream, or the records of a
+// stream, after they are expanded and deciphered and before they are packed again.
+#pragma once
+
+#include "tests/stress/PackedStream.h"
+#include "tests/stress/RecordLayout.h"
+#include "tests/stress/ReportImage.h"
+
+#include <random>
+#include <string>
+
+namespace zentyr::stress {
+
+using Random = std::mt19937_64;
+
+/// A sound report file, read and laid out once.
+struct Seed
+{
+    std::wstring name;
+    Bytes file;
+    ReportImage image;
+
+    struct StreamLayout
+    {
+        std::size_t entry = 0;
+        std::optional<PackedStream> packed; ///< Else the stream is plain records.
+        RecordLayout layout;
+    };
+    std::vector<StreamLayout> recordStreams;
+
+    bool load(const std::wstring& path);
+};
+
+class Mutator
+{
+public:
+    /// Writes the damaged file; `description` says what was done to it.
+    static bool writeMutant(const Seed& seed, Random& random, const std::wstring& path, std::string& description);
+};
+
+} // namespace zentyr::stress

@@ -1,0 +1,156 @@
+// One report opened, exported and closed many times: what the process holds must not grow with the count.
+
+#include "tests/harness/TempFolder.h"
+#include "tests/stress/ReportRun.h"
+#include "tests/stress/Rounds.h"
+#include "tests/stress/Watchdog.h"
+
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace zentyr::stress {
+namespace {
+
+constexpr unsigned cycleTimeLimitSeconds = 120;
+
+// Caches, pools and the first use of each module fill up in the first cycles; growth is measured after them.
+constexpr int warmUpCycles = 20;
+
+struct Holdings
+{
+    SIZE_T privateBytes = 0;
+    DWORD handles = 0;
+    DWORD gdiObjects = 0;
+    DWORD userObjects = 0;
+    std::size_t temporaryFiles = 0;
+};
+
+std::size_t filesBelow(const std::wstring& folder)
+{
+    std::size_t count = 0;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        count += (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? filesBelow(folder + L"\\" + name) : 1;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return count;
+}
+
+/// The committed private memory, counted region by region where the system does not count it (Wine 8 gives 0).
+SIZE_T privateBytes()
+{
+    PROCESS_MEMORY_COUNTERS_EX memory{};
+    memory.cb = sizeof memory;
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
+    if (memory.PrivateUsage)
+        return memory.PrivateUsage;
+    SIZE_T total = 0;
+    MEMORY_BASIC_INFORMATION region{};
+    for (std::uintptr_t at = 0;
+         VirtualQuery(reinterpret_cast<const void*>(at), &region, sizeof region) == sizeof region;
+         at = reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+            total += region.RegionSize;
+    }
+    return total;
+}
+
+/// The open handles, found one by one where the system does not count them (Wine 8 gives 0). Handles are multiples of
+/// four, and a table of this many is far more than a process of this kind holds.
+DWORD handleCount()
+{
+    DWORD count = 0;
+    if (GetProcessHandleCount(GetCurrentProcess(), &count) && count)
+        return count;
+    constexpr std::uintptr_t mostHandles = 1 << 16;
+    DWORD flags = 0;
+    for (std::uintptr_t value = 4; value < 4 * mostHandles; value += 4)
+        count += GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags) ? 1 : 0;
+    return count;
+}
+
+/// The live GDI objects, where the system does not count them (Wine 8 gives 0). The table of GDI handles gives a new
+/// object the lowest free slot, so of this many new brushes the highest slot lies this many past the live objects.
+DWORD gdiObjectCount()
+{
+    if (const DWORD count = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS))
+        return count;
+    constexpr DWORD probes = 4096;
+    std::vector<HBRUSH> brushes;
+    DWORD highest = 0;
+    for (DWORD each = 0; each < probes; ++each) {
+        const HBRUSH brush = CreateSolidBrush(RGB(each % 256, 0, 0));
+        if (!brush)
+            break;
+        brushes.push_back(brush);
+        highest = std::max<DWORD>(highest, LOWORD(reinterpret_cast<std::uintptr_t>(brush)));
+    }
+    for (const HBRUSH brush : brushes)
+        DeleteObject(brush);
+    return highest > brushes.size() ? highest - static_cast<DWORD>(brushes.size()) : 0;
+}
+
+Holdings measure()
+{
+    Holdings now;
+    now.privateBytes = privateBytes();
+    now.handles = handleCount();
+    now.gdiObjects = gdiObjectCount();
+    now.userObjects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+    wchar_t temporary[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, temporary);
+    now.temporaryFiles = filesBelow(temporary);
+    return now;
+}
+
+} // namespace
+
+int runRepeatedExports(int cycles, const std::wstring& report)
+{
+    ReportHost host;
+    const test::TempFolder folder;
+    const std::wstring output = folder.file(L"export.out");
+    Holdings start;
+    int failures = 0;
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        if (cycle == warmUpCycles)
+            start = measure();
+        char where[40];
+        std::snprintf(where, sizeof where, "export cycle %d", cycle);
+        beginCase(where, cycleTimeLimitSeconds);
+        const int format = ReportHost::exportFormats[cycle % std::size(ReportHost::exportFormats)];
+        if (host.openAndExport(report, format, output) != RunOutcome::report) {
+            ++failures;
+            std::printf("Cycle %d did not export the report in format %d.\n", cycle, format);
+        }
+        endCase();
+        DeleteFileW(output.c_str());
+    }
+    const Holdings end = measure();
+
+    // Pages of the heap come and go in steps; a leak of a few hundred bytes a cycle shows as megabytes.
+    const SIZE_T memorySlack = SIZE_T{4} << 20;
+    const bool grew = end.privateBytes > start.privateBytes + memorySlack || end.handles > start.handles ||
+                      end.gdiObjects > start.gdiObjects || end.userObjects > start.userObjects ||
+                      end.temporaryFiles > start.temporaryFiles;
+    std::printf("after cycle %d and after cycle %d: private bytes %llu and %llu, handles %lu and %lu, GDI objects %lu "
+                "and %lu, user objects %lu and %lu, temporary files %llu and %llu%s\n",
+                warmUpCycles, cycles, static_cast<unsigned long long>(start.privateBytes),
+                static_cast<unsigned long long>(end.privateBytes), start.handles, end.handles, start.gdiObjects,
+                end.gdiObjects, start.userObjects, end.userObjects,
+                static_cast<unsigned long long>(start.temporaryFiles),
+                static_cast<unsigned long long>(end.temporaryFiles), grew ? ": grown" : "");
+    return grew || failures || cycles <= warmUpCycles ? 1 : 0;
+}
+
+} // namespace zentyr::stress

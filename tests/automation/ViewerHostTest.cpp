@@ -757,5 +757,45 @@ TEST_F(ViewerHost, SaysWhichPagesWaitForTheTotalPageCount)
     EXPECT_EQ(missing, VARIANT_FALSE);
 }
 
+TEST_F(ViewerHost, RendersAPageAndTheGroupTreeAsHtml)
+{
+    const ComPtr<IPageGenerator> generator = wholeReport(*report);
+    ComPtr<IPages> pages;
+    ASSERT_EQ(generator->get_Pages(pages.put()), S_OK);
+    ComPtr<IPage> first;
+    ASSERT_EQ(pages->get_Item(1, first.put()), S_OK);
+    const auto textOf = [](const VARIANT& rendered) {
+        const Bytes bytes = bytesOf(rendered);
+        return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    };
+    Variant html;
+    ASSERT_EQ(first->RenderHTML(VARIANT_TRUE, ztFramePageStyle, static_cast<ZTHTMLToolbarStyle>(3),
+                                Bstr(L"viewer.asp").get(), ztUISafeArrayType, html.put()),
+              S_OK)
+        << takeHostError();
+    const std::string page = textOf(html);
+    EXPECT_THAT(page, testing::HasSubstr("<html")) << page.substr(0, 200);
+    EXPECT_THAT(page, testing::HasSubstr("East"));
+    EXPECT_THAT(page, testing::HasSubstr("2.50")) << "the second order's amount";
+
+    ComPtr<IPageEngine> engine;
+    ASSERT_EQ(generator->get_Parent(engine.put()), S_OK);
+    Variant tree;
+    ASSERT_EQ(engine->RenderTotallerHTML(pathVariant({}), 0, 0, Variant::missing(), pathVariant({}), VARIANT_FALSE,
+                                         nullptr, ztUISafeArrayType, tree.put()),
+              S_OK)
+        << takeHostError();
+    const std::string groups = textOf(tree);
+    for (const char* region : {"East", "North", "South", "West"})
+        EXPECT_THAT(groups, testing::HasSubstr(region));
+
+    // A result that is no array of bytes is refused after the rendering, and leaves no file behind.
+    Variant text;
+    EXPECT_EQ(engine->RenderTotallerHTML(pathVariant({}), 0, 0, Variant::missing(), pathVariant({}), VARIANT_FALSE,
+                                         nullptr, ztBSTRType, text.put()),
+              E_NOTIMPL);
+    EXPECT_EQ(text.vt, VT_EMPTY);
+}
+
 } // namespace
 } // namespace zentyr

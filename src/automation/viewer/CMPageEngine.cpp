@@ -4,8 +4,8 @@
 #include "automation/viewer/CMPageGenerator.h"
 #include "automation/viewer/ViewArguments.h"
 #include "document/RDReportDocument.h"
+#include "export/html/DSHtmlPageTranslator.h"
 #include "export/job/PrintExportJob.h"
-#include "support/NotBuiltYet.h"
 #include "support/com/ComErrors.h"
 #include "support/files/CSFile.h"
 
@@ -20,6 +20,7 @@ constexpr VARTYPE byteArrayResult = VT_ARRAY | VT_UI1;
 
 CMPageEngine::CMPageEngine(RDReportDocument& document) : Dual(&document), m_document(document) {}
 
+// The translator is stopped and unloaded with the engine.
 CMPageEngine::~CMPageEngine() = default;
 
 HRESULT CMPageEngine::checkDefinition() const
@@ -153,9 +154,18 @@ HRESULT CMPageEngine::createHtmlFile(std::wstring& path, REFIID errTarget) const
     return S_OK;
 }
 
-HRESULT CMPageEngine::translate(const std::wstring&, const std::wstring&, const HtmlRendering&, bool, REFIID errTarget)
+HRESULT CMPageEngine::translate(const std::wstring& input, const std::wstring& output, const HtmlRendering& rendering,
+                                bool isPage)
 {
-    return comErrorFromStatus(errTarget, notBuiltYet("the HTML page translator"));
+    // One translator serves the engine and every view made from it, from the first HTML rendering on.
+    if (!m_translator)
+        m_translator = std::make_unique<DSHtmlPageTranslator>();
+    RETURN_IF_FAILED(m_translator->load());
+    if (isPage)
+        return m_translator->renderPage(input, output, rendering.groupPath, rendering.pageStyle, rendering.toolbarStyle,
+                                        rendering.includeDrillDownLinks, rendering.baseUrl);
+    return m_translator->renderGroupTree(input, output, rendering.groupPath, rendering.includeDrillDownLinks,
+                                         rendering.baseUrl);
 }
 
 HRESULT CMPageEngine::renderTotallerHtml(const DSPageRequest* view, const TotallerWindow& window,
@@ -171,7 +181,7 @@ HRESULT CMPageEngine::renderTotallerHtml(const DSPageRequest* view, const Totall
     std::wstring html;
     HRESULT outcome = createHtmlFile(html, errTarget);
     if (SUCCEEDED(outcome)) {
-        outcome = translate(tree, html, rendering, false, errTarget);
+        outcome = translate(tree, html, rendering, false);
         if (FAILED(outcome))
             DeleteFileW(html.c_str());
     }
@@ -209,7 +219,7 @@ HRESULT CMPageEngine::renderPageHtml(const DSPageRequest& view, std::uint32_t pa
     std::wstring html;
     HRESULT outcome = createHtmlFile(html, errTarget);
     if (SUCCEEDED(outcome)) {
-        outcome = translate(pageFile, html, rendering, true, errTarget);
+        outcome = translate(pageFile, html, rendering, true);
         if (FAILED(outcome))
             DeleteFileW(html.c_str());
     }

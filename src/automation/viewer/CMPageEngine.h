@@ -12,11 +12,13 @@
 #include "support/com/CSDualWrapperObject.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace zentyr {
 
+class DSHtmlPageTranslator;
 class RDReportDocument;
 
 /// What a group tree is rendered from: the root, the child of the root to start at, how deep, and how many groups.
@@ -90,11 +92,12 @@ private:
     HRESULT writeOption(std::int32_t value, OptionRange range, Write write);
     /// Makes a new empty temporary file with the prefix "htm", for the translator to write.
     HRESULT createHtmlFile(std::wstring& path, REFIID errTarget) const;
-    /// The translator turns a page file or a group-tree file into the HTML file.
+    /// The translator turns a page file or a group-tree file into the HTML file; E_FAIL when it cannot.
     HRESULT translate(const std::wstring& input, const std::wstring& output, const HtmlRendering& rendering,
-                      bool isPage, REFIID errTarget);
+                      bool isPage);
 
     RDReportDocument& m_document;
+    std::unique_ptr<DSHtmlPageTranslator> m_translator;
 };
 
 } // namespace zentyr

@@ -3,11 +3,9 @@
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
-#include "formula/FLFormulaInterface.h"
-#include "formula/FormulaSource.h"
-#include "formula/syntax/Parsing.h"
 #include "model/RDReportDefinition.h"
 #include "parameters/links/RDPromptingVarLinkObject.h"
+#include "records/selection/SelectionFormulaEdit.h"
 #include "support/errors/ErrorChain.h"
 
 #include <vector>
@@ -43,12 +41,9 @@ bool bindsLooserThanAnd(NodeKind kind)
 
 NodePtr parseText(RDFormulaFieldDefinition& formula)
 {
-    FLFormulaInterface* host = formula.getOwner() ? formula.getOwner()->getFormulaInterface() : nullptr;
     NodePtr tree;
-    if (!host || failed(parseFormula(*host, sourceOf(formula), tree))) {
+    if (!parseSelectionFormula(formula, tree))
         clearCurrentError();
-        return nullptr;
-    }
     return tree;
 }
 
@@ -59,23 +54,6 @@ const FLParseNode* resultExpression(const FLParseNode& root)
     while (node->kind == NodeKind::sequence && node->second)
         node = node->second.get();
     return node;
-}
-
-/// The operands of the top-level chain of "and", from left to right.
-void collectConjuncts(const FLParseNode* node, std::vector<const FLParseNode*>& terms)
-{
-    // The first operands of a chain nest to the left: follow the right ones on a stack of our own.
-    std::vector<const FLParseNode*> pending{node};
-    while (!pending.empty()) {
-        const FLParseNode* current = pending.back();
-        pending.pop_back();
-        if (current && current->kind == NodeKind::logicalAnd) {
-            pending.push_back(current->second.get());
-            pending.push_back(current->first.get());
-        } else if (current) {
-            terms.push_back(current);
-        }
-    }
 }
 
 bool refersTo(const FLParseNode* node, const RDFieldDefinition& field)

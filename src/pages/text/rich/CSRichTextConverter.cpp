@@ -49,6 +49,26 @@ constexpr UINT converterControlId = 42;
 constexpr wchar_t defaultFace[] = L"Arial";
 constexpr LONG defaultSize = 200;
 
+// Groups nested deeper than this are refused: the control of some systems overruns its stack of formats on them.
+constexpr std::size_t deepestRtfGroup = 32;
+
+// How deep the groups of an RTF text nest; escaped braces are no groups. The bytes of binary data count too, since
+// not every control skips them.
+std::size_t groupDepthOf(std::string_view rtf)
+{
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    for (std::size_t at = 0; at < rtf.size(); ++at) {
+        if (rtf[at] == '{')
+            deepest = std::max(deepest, ++depth);
+        else if (rtf[at] == '}')
+            depth -= depth > 0 ? 1 : 0;
+        else if (rtf[at] == '\\')
+            ++at; // an escaped character, or the first letter of a control word
+    }
+    return deepest;
+}
+
 bool endsParagraph(wchar_t c)
 {
     return c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\x2029';
@@ -497,6 +517,10 @@ Status CSRichTextConverter::interpretRtf(RDParagraphList& paragraphs, std::wstri
     const std::string bytes = toMultiByte(text);
     // A text that does not begin as RTF does is taken as plain text, as the control of Windows itself does.
     const bool isRtf = bytes.starts_with("{\\rtf") || bytes.starts_with("{\\urtf");
+    if (isRtf && groupDepthOf(bytes) > deepestRtfGroup) {
+        paragraphs.removeAllParagraphs();
+        return reportError(StreamError::badVersion);
+    }
     bool streamFailed = false;
     const long read = m_reader.streamIn(isRtf ? SF_RTF : SF_TEXT, bytes, streamFailed);
     if (streamFailed && read == 0) {

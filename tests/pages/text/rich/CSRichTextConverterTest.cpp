@@ -134,6 +134,32 @@ TEST_F(RichText, TextThatIsNoRtfIsReadAsPlainText)
     EXPECT_EQ(describeParagraphs(*list), L"<1,0>[garbage|Arial|200|700||000000]");
 }
 
+TEST_F(RichText, HostileRtfGivesWhatItHoldsAndNoCrash)
+{
+    RefPtr<RDParagraphList> list = makeRef<RDParagraphList>();
+    // Groups nested deeper than 32 are refused before the control sees them (Wine's overran its stack on them);
+    // escaped braces do not count.
+    const auto nested = [](int levels, bool closed) {
+        std::wstring text = L"{\\rtf1 ";
+        for (int level = 1; level < levels; ++level)
+            text += L"{\\b \\{";
+        text += L"x";
+        for (int level = 1; closed && level < levels; ++level)
+            text += L"}";
+        return text + (closed ? L"}" : L"");
+    };
+    EXPECT_EQ(converter.interpretRtf(*list, nested(33, false)), StreamError::badVersion);
+    EXPECT_EQ(converter.interpretRtf(*list, nested(20000, true)), StreamError::badVersion);
+    EXPECT_EQ(list->getParagraphCount(), 0u);
+    ASSERT_OK(converter.interpretRtf(*list, nested(32, true)));
+    EXPECT_EQ(list->getText(false), std::wstring(31, L'{') + L"x");
+    ASSERT_OK(converter.interpretRtf(*list, L"{\\rtf1 a\\bin999999999 b}"));
+    EXPECT_LE(list->getText(false).size(), 3u);
+    ASSERT_OK(converter.interpretRtf(*list, L"{\\rtf1 \\fs-400 \\cf99999 \\f77 \\u-5? tail}"));
+    EXPECT_NE(list->getText(false).find(L"tail"), std::wstring::npos);
+    clearCurrentError();
+}
+
 TEST_F(RichText, ALineBreakWithinAParagraphKeepsTheTextAfterIt)
 {
     control.replaceSel(L"one\vtwo\rthree");

@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::uint8_t visible = static_cast<std::uint8_t>(EpfObjectFlag::visible);
 constexpr std::uint8_t numericField = static_cast<std::uint8_t>(EpfFieldFlag::numeric);
-constexpr int textPieceCount = 10;
 
 // Font effects of record 13.
 constexpr std::uint32_t italicEffect = 2;
@@ -27,8 +26,6 @@ constexpr std::uint16_t threeQuarterTurn = 270;
 // A glyph's baseline stands this far below the top of its line box, in font sizes (the ascent of the Arial metrics
 // that the server lays out with).
 constexpr double baselineInLine = 0.905;
-
-constexpr std::uint8_t sectionKindMask = 0x7F;
 
 std::string cssLine(std::int16_t styleCode, std::int32_t widthTwips, std::uint32_t colour)
 {
@@ -67,16 +64,7 @@ bool HtmlPageWriter::fail(std::wstring text)
 
 bool HtmlPageWriter::write(std::span<const std::byte> records, std::string& document)
 {
-    EpfRecordReader reader(records);
-    EpfRecord record;
-    bool good = true;
-    bool ended = false;
-    while (good && !ended && reader.next(record)) {
-        ended = record.tag == static_cast<std::uint16_t>(EpfTag::endOfPage);
-        good = read(record);
-    }
-    if (good && reader.failed())
-        good = fail(L"The page file is damaged at byte " + std::to_wstring(reader.position()) + L".");
+    bool good = readPageRecords(records, [this](const EpfRecord& record) { return read(record); }, m_error);
     if (good && !m_sized)
         good = fail(L"The page file has no page geometry.");
     if (!good)
@@ -125,43 +113,31 @@ bool HtmlPageWriter::read(const EpfRecord& record)
         break;
     }
     case EpfTag::pageGeometry: {
-        const std::int32_t contentWidth = fields.compactLong();
-        const std::int32_t printableHeight = fields.compactLong();
-        const std::int32_t left = fields.compactLong(), top = fields.compactLong();
-        const std::int32_t right = fields.compactLong(), bottom = fields.compactLong();
-        m_pageNumber = fields.compactDWord();
+        const EpfPageGeometry geometry = EpfPageLayout::readGeometry(fields);
         if (fields.failed())
             return fail(L"The page geometry is damaged.");
-        m_left = left;
-        m_top = top;
-        m_width = static_cast<double>(contentWidth) + left + right;
-        m_height = static_cast<double>(printableHeight) + top + bottom;
+        m_pageNumber = geometry.pageNumber;
+        m_left = geometry.leftMargin;
+        m_top = geometry.topMargin;
+        const EpfRect paper = EpfPageLayout::paperOf(geometry);
+        m_width = paper.width;
+        m_height = paper.height;
         if (!(m_width > 0 && m_height > 0))
             return fail(L"The page has no size.");
         m_sized = true;
         break;
     }
     case EpfTag::section: {
-        m_section.x = fields.compactLong();
-        m_section.y = fields.compactLong();
-        m_section.width = fields.compactLong();
-        m_section.height = fields.compactLong();
-        const std::uint32_t background = fields.dword();
-        const std::uint8_t kind = fields.byte() & sectionKindMask;
-        const bool group = kind == static_cast<std::uint8_t>(EpfSectionFlag::groupHeader) ||
-                           kind == static_cast<std::uint8_t>(EpfSectionFlag::groupFooter);
-        m_sectionGroup.clear();
-        if (group) {
-            const auto index = static_cast<std::uint16_t>(fields.compactShort());
-            if (!fields.failed() && index < m_groupPaths.size())
-                m_sectionGroup = m_groupPaths[index];
-        }
-        if (!fields.failed() && background != epfNoColour && m_sized)
+        const EpfSectionPlace section = EpfPageLayout::readSection(fields);
+        m_section = section.rect;
+        m_sectionGroup = section.groupPath && *section.groupPath < m_groupPaths.size()
+                             ? m_groupPaths[*section.groupPath]
+                             : std::string();
+        if (!fields.failed() && section.background != epfNoColour && m_sized)
             m_body += "<div class=\"zt-box\" style=\"" +
                       box(m_left + m_section.x, m_top + m_section.y, m_section.width, m_section.height) +
-                      "background:" + html::colour(background) + "\"></div>\n";
-        // What the rest of the record holds is not needed here.
-        return true;
+                      "background:" + html::colour(section.background) + "\"></div>\n";
+        break;
     }
     case EpfTag::endOfSection: m_sectionGroup.clear(); break;
     case EpfTag::field: writeField(fields); break;
@@ -193,10 +169,7 @@ bool HtmlPageWriter::read(const EpfRecord& record)
 
 HtmlPageWriter::Rect HtmlPageWriter::placeOf(const ObjectHead& head) const
 {
-    Rect place = head.place ? *head.place : m_layout.definitionPlace(head.definition);
-    place.x += m_left + m_section.x;
-    place.y += m_top + m_section.y;
-    return place;
+    return m_layout.placeOf(head, m_left, m_top, m_section);
 }
 
 std::string HtmlPageWriter::linkOf(const std::string& hyperlink) const
@@ -273,36 +246,26 @@ void HtmlPageWriter::closeContent(const std::string& link)
 
 void HtmlPageWriter::writeField(EpfFieldReader& fields)
 {
-    const ObjectHead head = EpfPageLayout::readHead(fields);
-    fields.compactShort();
-    const std::uint16_t fontIndex = fields.compactWord();
-    const std::uint16_t lineCount = fields.word();
-    const std::uint8_t fieldFlags = fields.byte();
-    if (fieldFlags & numericField)
-        for (int piece = 0; piece < textPieceCount; ++piece)
-            fields.string();
-    std::vector<std::string> lines;
-    for (std::uint16_t line = 0; line < lineCount && !fields.failed(); ++line)
-        lines.push_back(fields.utf8String());
-    const std::string toolTip = fields.utf8String();
-    const std::string hyperlink = fields.utf8String();
+    const EpfFieldRecord field = EpfPageLayout::readField(fields);
+    const ObjectHead& head = field.head;
     if (fields.failed() || !m_sized || !(head.flags & visible))
         return;
 
     const Rect place = placeOf(head);
     if (const Border* border = m_layout.border(head.border))
         writeBorder(place, *border);
+    const std::vector<std::string>& lines = field.lines;
     if (lines.empty())
         return;
-    const Font& font = m_layout.font(fontIndex);
+    const Font& font = m_layout.font(field.font);
     const EpfObjectFormat& format = m_layout.format(head.format);
     auto alignment = static_cast<Alignment>(format.alignment);
     if (alignment == Alignment::byValueType)
-        alignment = (fieldFlags & numericField) ? Alignment::right : Alignment::left;
+        alignment = (field.fieldFlags & numericField) ? Alignment::right : Alignment::left;
     const char* align = alignment == Alignment::right ? "right" : alignment == Alignment::centred ? "center" : "left";
 
-    const std::string link = linkOf(hyperlink);
-    openContent(place, format.rotation, toolTip, link);
+    const std::string link = linkOf(field.hyperlink);
+    openContent(place, format.rotation, field.toolTip, link);
     m_body += "<div style=\"" + fontStyle(font) + "text-align:" + align + ";line-height:normal\">";
     for (std::size_t line = 0; line < lines.size(); ++line)
         m_body += (line ? "<br>" : "") + html::escape(lines[line]);
@@ -340,7 +303,7 @@ void HtmlPageWriter::writeTextLines(const PlacedText& text, const std::vector<Te
             m_body += "<div class=\"zt-text\" style=\"" +
                       box(insets.left, baseline - baselineInLine * first.sizeTwips, width - line.rightIndent,
                           first.sizeTwips * 1.2) +
-                      "text-align:" + (alignment == Alignment::right ? "right" : "center") + "\">";
+                      fontStyle(first) + "text-align:" + (alignment == Alignment::right ? "right" : "center") + "\">";
             for (const TextPiece& piece : line.pieces)
                 if (!piece.text.empty())
                     m_body += "<span style=\"" + fontStyle(m_layout.font(piece.font)) + "\">" +
@@ -348,7 +311,8 @@ void HtmlPageWriter::writeTextLines(const PlacedText& text, const std::vector<Te
             m_body += "</div>";
             continue;
         }
-        // A run that follows another goes on where that one's characters end.
+        // A run that follows another goes on where that one's characters end. The box has the first run's font, so
+        // that its line stands where that font puts its baseline.
         bool open = false;
         for (const EpfTextPiece& piece : line.pieces) {
             if (piece.text.empty())
@@ -358,7 +322,8 @@ void HtmlPageWriter::writeTextLines(const PlacedText& text, const std::vector<Te
                 if (open)
                     m_body += "</span>";
                 m_body += "<span class=\"zt-text\" style=\"left:" + html::points(insets.left + piece.x) +
-                          ";top:" + html::points(baseline - baselineInLine * font.sizeTwips) + "\">";
+                          ";top:" + html::points(baseline - baselineInLine * font.sizeTwips) + ";" + fontStyle(font) +
+                          "\">";
                 open = true;
             }
             m_body += "<span style=\"" + fontStyle(font) + "\">" + html::escape(piece.text) + "</span>";

@@ -1,7 +1,5 @@
 #include "companions/export/pagefile/EpfPageLayout.h"
 
-#include "interfaces/EpfRecords.h"
-
 #include <algorithm>
 #include <iterator>
 
@@ -195,6 +193,92 @@ EpfPlacedText EpfPageLayout::readPlacedText(EpfFieldReader& fields)
     text.hyperlink = fields.utf8String();
     text.startY = fields.compactLong();
     return text;
+}
+
+EpfPageGeometry EpfPageLayout::readGeometry(EpfFieldReader& fields)
+{
+    EpfPageGeometry geometry;
+    geometry.contentWidth = fields.compactLong();
+    geometry.printableHeight = fields.compactLong();
+    geometry.leftMargin = fields.compactLong();
+    geometry.topMargin = fields.compactLong();
+    geometry.rightMargin = fields.compactLong();
+    geometry.bottomMargin = fields.compactLong();
+    geometry.pageNumber = fields.compactDWord();
+    return geometry;
+}
+
+EpfRect EpfPageLayout::paperOf(const EpfPageGeometry& geometry)
+{
+    return {0, 0, static_cast<double>(geometry.contentWidth) + geometry.leftMargin + geometry.rightMargin,
+            static_cast<double>(geometry.printableHeight) + geometry.topMargin + geometry.bottomMargin};
+}
+
+EpfSectionPlace EpfPageLayout::readSection(EpfFieldReader& fields)
+{
+    EpfSectionPlace section;
+    section.rect = readRect(fields);
+    section.background = fields.dword();
+    section.flags = fields.byte();
+    // A group's header and footer name their group path next.
+    constexpr std::uint8_t kindMask = 0x7F;
+    const std::uint8_t kind = section.flags & kindMask;
+    if (kind == static_cast<std::uint8_t>(EpfSectionFlag::groupHeader) ||
+        kind == static_cast<std::uint8_t>(EpfSectionFlag::groupFooter))
+        section.groupPath = static_cast<std::uint16_t>(fields.compactShort());
+    return section;
+}
+
+EpfFieldRecord EpfPageLayout::readField(EpfFieldReader& fields)
+{
+    constexpr int numberPieces = 10;
+    EpfFieldRecord field;
+    field.head = readHead(fields);
+    fields.compactShort(); // the field format: the text comes formatted
+    field.font = fields.compactWord();
+    const std::uint16_t lineCount = fields.word();
+    field.fieldFlags = fields.byte();
+    // A visible number also carries the pieces of its formatted value before its lines.
+    if (field.fieldFlags & static_cast<std::uint8_t>(EpfFieldFlag::numeric))
+        for (int piece = 0; piece < numberPieces; ++piece)
+            fields.string();
+    if (!(field.head.flags & static_cast<std::uint8_t>(EpfObjectFlag::visible)))
+        return field;
+    for (std::uint16_t line = 0; line < lineCount && !fields.failed(); ++line)
+        field.lines.push_back(fields.utf8String());
+    // A field whose lines follow as records of their own ends here.
+    if (fields.remaining() > 0) {
+        field.toolTip = fields.utf8String();
+        field.hyperlink = fields.utf8String();
+    }
+    return field;
+}
+
+EpfRect EpfPageLayout::placeOf(const EpfObjectHead& head, double left, double top, const EpfRect& section) const
+{
+    // An object's place is kept relative to its section; where it is the definition's, the record leaves it out.
+    EpfRect place = head.place ? *head.place : definitionPlace(head.definition);
+    place.x += left + section.x;
+    place.y += top + section.y;
+    return place;
+}
+
+bool readPageRecords(std::span<const std::byte> records, const std::function<bool(const EpfRecord&)>& read,
+                     std::wstring& error)
+{
+    EpfRecordReader reader(records);
+    EpfRecord record;
+    bool ended = false;
+    while (!ended && reader.next(record)) {
+        ended = record.tag == tagOf(EpfTag::endOfPage);
+        if (!read(record))
+            return false;
+    }
+    if (reader.failed()) {
+        error = L"The page file is damaged at byte " + std::to_wstring(reader.position()) + L".";
+        return false;
+    }
+    return true;
 }
 
 bool EpfPageLayout::beginObjectText(EpfFieldReader& fields)

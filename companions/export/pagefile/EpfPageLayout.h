@@ -7,8 +7,10 @@
 #pragma once
 
 #include "companions/export/pagefile/EpfReader.h"
+#include "interfaces/EpfRecords.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,6 +88,28 @@ struct EpfTextLine
     std::vector<EpfTextPiece> pieces;
 };
 
+/// The beginning of record 46: where a section stands on the page, and its kind.
+struct EpfSectionPlace
+{
+    EpfRect rect;
+    std::uint32_t background = epfNoColour;
+    std::uint8_t flags = 0; ///< EpfSectionFlag bits
+    /// A group header or footer's group path, by its index in the page's table of paths.
+    std::optional<std::uint16_t> groupPath;
+};
+
+/// A field's own record (48, or 49 for a field whose lines are its own).
+struct EpfFieldRecord
+{
+    EpfObjectHead head;
+    std::uint16_t font = 0;
+    std::uint8_t fieldFlags = 0; ///< EpfFieldFlag bits
+    /// Only a visible field's lines, tool tip and hyperlink are read.
+    std::vector<std::string> lines;
+    std::string toolTip;
+    std::string hyperlink;
+};
+
 /// A text object on the page: the lines `first` to `last` (from 1) of its text, from `startY` down.
 struct EpfPlacedText
 {
@@ -97,6 +121,11 @@ struct EpfPlacedText
     double startY = 0;
 };
 
+/// Reads a page's records in order up to its end, handing each to `read`, which answers false to stop. False, with the
+/// reason in `error` unless `read` stopped, when the records are damaged.
+bool readPageRecords(std::span<const std::byte> records, const std::function<bool(const EpfRecord&)>& read,
+                     std::wstring& error);
+
 class EpfPageLayout
 {
 public:
@@ -105,6 +134,16 @@ public:
 
     static EpfObjectHead readHead(EpfFieldReader& fields);
     static EpfPlacedText readPlacedText(EpfFieldReader& fields);
+    /// Record 9 up to its page number.
+    static EpfPageGeometry readGeometry(EpfFieldReader& fields);
+    /// The paper's size: the printable area and the margins around it.
+    static EpfRect paperOf(const EpfPageGeometry& geometry);
+    static EpfSectionPlace readSection(EpfFieldReader& fields);
+    static EpfFieldRecord readField(EpfFieldReader& fields);
+
+    /// Where an object stands on the paper: its place, or its definition's, in its section on a page whose printable
+    /// area starts at (left, top).
+    EpfRect placeOf(const EpfObjectHead& head, double left, double top, const EpfRect& section) const;
 
     /// For a record 49: a text, or a string field with runs, whose lines follow it is read and kept until
     /// endObjectText (true). For any other object nothing is read (false), and the lines that follow are passed over.

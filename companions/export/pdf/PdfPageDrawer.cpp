@@ -15,10 +15,8 @@ namespace {
 // A bit of an object's common part.
 constexpr std::uint8_t visible = 0x08;
 
-// A field's own flags: a visible number, which also carries the pieces of its formatted value before its lines.
+// A field's own flag: a visible number.
 constexpr std::uint8_t numericField = 0x04;
-
-constexpr int textPieceCount = 10;
 
 // Font effects of record 13.
 constexpr std::uint32_t italicEffect = 2;
@@ -50,17 +48,8 @@ bool PdfPageDrawer::fail(std::wstring text)
 bool PdfPageDrawer::drawPage(std::span<const std::byte> records)
 {
     m_cairo = cairo_create(m_surface);
-    EpfRecordReader reader(records);
-    EpfRecord record;
-    bool good = true;
-    bool ended = false;
-    while (good && !ended && reader.next(record)) {
-        ended = record.tag == static_cast<std::uint16_t>(EpfTag::endOfPage);
-        good = read(record);
-    }
+    bool good = readPageRecords(records, [this](const EpfRecord& record) { return read(record); }, m_error);
     endSubPage();
-    if (good && reader.failed())
-        good = fail(L"The page file is damaged at byte " + std::to_wstring(reader.position()) + L".");
     if (good && !m_sized)
         good = fail(L"The page file has no page geometry.");
     if (good)
@@ -77,16 +66,13 @@ bool PdfPageDrawer::read(const EpfRecord& record)
     EpfFieldReader fields(record);
     switch (static_cast<EpfTag>(record.tag)) {
     case EpfTag::pageGeometry: {
-        const std::int32_t contentWidth = fields.compactLong();
-        const std::int32_t printableHeight = fields.compactLong();
-        const std::int32_t left = fields.compactLong(), top = fields.compactLong();
-        const std::int32_t right = fields.compactLong(), bottom = fields.compactLong();
+        const EpfPageGeometry geometry = EpfPageLayout::readGeometry(fields);
         if (fields.failed())
             return fail(L"The page geometry is damaged.");
-        m_left = left;
-        m_top = top;
-        const double width = toPoints(static_cast<double>(contentWidth) + left + right);
-        const double height = toPoints(static_cast<double>(printableHeight) + top + bottom);
+        m_left = geometry.leftMargin;
+        m_top = geometry.topMargin;
+        const EpfRect paper = EpfPageLayout::paperOf(geometry);
+        const double width = toPoints(paper.width), height = toPoints(paper.height);
         if (!(width > 0 && height > 0))
             return fail(L"The page has no size.");
         cairo_pdf_surface_set_size(m_surface, width, height);
@@ -94,13 +80,10 @@ bool PdfPageDrawer::read(const EpfRecord& record)
         break;
     }
     case EpfTag::section: {
-        m_section.x = fields.compactLong();
-        m_section.y = fields.compactLong();
-        m_section.width = fields.compactLong();
-        m_section.height = fields.compactLong();
-        const std::uint32_t background = fields.dword();
-        if (!fields.failed() && background != noColour && m_sized) {
-            setColour(background);
+        const EpfSectionPlace section = EpfPageLayout::readSection(fields);
+        m_section = section.rect;
+        if (!fields.failed() && section.background != noColour && m_sized) {
+            setColour(section.background);
             cairo_rectangle(m_cairo, toPoints(m_left + m_section.x), toPoints(m_top + m_section.y),
                             toPoints(m_section.width), toPoints(m_section.height));
             cairo_fill(m_cairo);
@@ -131,36 +114,22 @@ bool PdfPageDrawer::read(const EpfRecord& record)
     return true;
 }
 
-// An object's place is kept relative to its section; where it is the definition's, the record leaves it out.
 PdfPageDrawer::Rect PdfPageDrawer::placeOf(const ObjectHead& head) const
 {
-    Rect place = head.place ? *head.place : m_layout.definitionPlace(head.definition);
-    place.x += m_left + m_section.x;
-    place.y += m_top + m_section.y;
-    return place;
+    return m_layout.placeOf(head, m_left, m_top, m_section);
 }
 
 void PdfPageDrawer::drawField(EpfFieldReader& fields)
 {
-    const ObjectHead head = EpfPageLayout::readHead(fields);
-    fields.compactShort(); // the field format: the text comes formatted
-    const std::uint16_t fontIndex = fields.compactWord();
-    const std::uint16_t lineCount = fields.word();
-    const std::uint8_t fieldFlags = fields.byte();
-    if (fieldFlags & numericField)
-        for (int piece = 0; piece < textPieceCount; ++piece)
-            fields.string();
-    std::vector<std::string> lines;
-    if (head.flags & visible)
-        for (std::uint16_t line = 0; line < lineCount && !fields.failed(); ++line)
-            lines.push_back(fields.utf8String());
+    const EpfFieldRecord field = EpfPageLayout::readField(fields);
     if (fields.failed() || !m_sized)
         return;
 
-    const Rect place = placeOf(head);
-    if (const Border* border = m_layout.border(head.border))
+    const Rect place = placeOf(field.head);
+    if (const Border* border = m_layout.border(field.head.border))
         drawBorder(place, *border);
-    drawLines(place, lines, m_layout.font(fontIndex), m_layout.format(head.format), (fieldFlags & numericField) != 0);
+    drawLines(place, field.lines, m_layout.font(field.font), m_layout.format(field.head.format),
+              (field.fieldFlags & numericField) != 0);
 }
 
 void PdfPageDrawer::drawText(EpfFieldReader& fields)

@@ -1,0 +1,136 @@
+// A host places subreports in a section, names them, opens them as reports, links them to the main report and reads
+// their condition formulas.
+
+#include "automation/objects/subreports/RDSubreportObjectProxy.h"
+#include "automation/proxies/ProxyTable.h"
+#include "automation/report/CMReport.h"
+#include "framework/Bstr.h"
+#include "framework/Variant.h"
+#include "model/areas/RDSection.h"
+#include "tests/harness/TestReport.h"
+
+#include <gmock/gmock.h>
+
+namespace zentyr::test {
+namespace {
+
+std::wstring errorText()
+{
+    ComPtr<IErrorInfo> info;
+    if (GetErrorInfo(0, info.put()) != S_OK || !info)
+        return {};
+    Bstr text;
+    info->GetDescription(text.put());
+    return std::wstring(text.view());
+}
+
+class SubreportObjects : public testing::Test
+{
+protected:
+    SubreportObjects() { installAutomationProxies(); }
+    ~SubreportObjects() override { uninstallAutomationProxies(); }
+
+    TestReport report;
+    CMReport& automation = CMReport::attachTo(*report.document);
+
+    ComPtr<ISection> details()
+    {
+        ComPtr<ISections> sections;
+        EXPECT_EQ(static_cast<IReport*>(&automation)->get_Sections(sections.put()), S_OK);
+        ComPtr<ISection> result;
+        EXPECT_EQ(sections->get_Item(Variant(L"D"), result.put()), S_OK);
+        return result;
+    }
+
+    ComPtr<ISubreportObject> addSubreport(const wchar_t* name)
+    {
+        ComPtr<ISubreportObject> object;
+        EXPECT_EQ(details()->AddSubreportObject(Bstr(name).get(), 0, 300, object.put()), S_OK);
+        return object;
+    }
+};
+
+TEST_F(SubreportObjects, ASubreportIsNamedUniquelyAndOpensAsOneReport)
+{
+    const ComPtr<ISubreportObject> first = addSubreport(L"Lines");
+    const ComPtr<ISubreportObject> second = addSubreport(L"Notes");
+    ASSERT_TRUE(first && second);
+    ZTObjectKind kind{};
+    ASSERT_EQ(first->get_Kind(&kind), S_OK);
+    EXPECT_EQ(kind, ztSubreportObject);
+    ComPtr<ISubreportObject> nameless;
+    EXPECT_EQ(details()->AddSubreportObject(Bstr(L"").get(), 0, 0, nameless.put()), E_INVALIDARG);
+
+    EXPECT_TRUE(FAILED(second->put_SubreportName(Bstr(L"Lines").get())));
+    EXPECT_THAT(errorText(), testing::HasSubstr(L"Invalid subreport name."));
+    EXPECT_TRUE(FAILED(second->put_SubreportName(Bstr(L"").get())));
+    EXPECT_EQ(second->put_SubreportName(Bstr(L"Notes").get()), S_OK) << "its own name";
+    EXPECT_EQ(second->put_SubreportName(Bstr(L"Remarks").get()), S_OK);
+    Bstr name;
+    ASSERT_EQ(second->get_SubreportName(name.put()), S_OK);
+    EXPECT_EQ(name.view(), L"Remarks");
+
+    ComPtr<IReport> once;
+    ComPtr<IReport> twice;
+    ASSERT_EQ(first->OpenSubreport(once.put()), S_OK);
+    ASSERT_EQ(first->OpenSubreport(twice.put()), S_OK);
+    EXPECT_EQ(once.get(), twice.get());
+
+    report.detail().beginFormatting();
+    EXPECT_EQ(second->put_SubreportName(Bstr(L"Later").get()), E_ACCESSDENIED);
+    report.detail().endFormatting();
+}
+
+TEST_F(SubreportObjects, LinksAreCountedFromOneAndGoWithTheirObject)
+{
+    const ComPtr<ISubreportObject> object = addSubreport(L"Lines");
+    ComPtr<ISubreportLinks> links;
+    ComPtr<ISubreportLinks> again;
+    ASSERT_EQ(object->get_Links(links.put()), S_OK);
+    ASSERT_EQ(object->get_Links(again.put()), S_OK);
+    EXPECT_NE(links.get(), again.get());
+    LONG count = -1;
+    ASSERT_EQ(links->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 0);
+    ComPtr<ISubreportLink> link;
+    EXPECT_EQ(links->get_Item(0, link.put()), DISP_E_BADINDEX);
+    EXPECT_EQ(links->get_Item(1, link.put()), DISP_E_BADINDEX);
+    EXPECT_EQ(links->Delete(1), DISP_E_BADINDEX);
+    EXPECT_EQ(links->Add(Variant(L"{Orders.Nothing}"), Variant(L"{Orders.Amount}"), link.put()), E_INVALIDARG);
+
+    VARIANT_BOOL reimported = VARIANT_TRUE;
+    EXPECT_TRUE(FAILED(object->ReimportSubreport(&reimported)));
+    EXPECT_EQ(errorText(), L"Subreport cannot be reimported.");
+    EXPECT_EQ(reimported, VARIANT_FALSE);
+    ComPtr<IDSubreportObject> designer;
+    ASSERT_EQ(object->QueryInterface(__uuidof(IDSubreportObject), designer.putVoid()), S_OK);
+    BOOL can = TRUE;
+    ASSERT_EQ(designer->canReimportSubreport(&can), S_OK);
+    EXPECT_FALSE(can);
+
+    ASSERT_OK(report->deleteObject(*report.detail().getObjectAt(0), false));
+    EXPECT_EQ(links->get_Count(&count), E_POINTER);
+    EXPECT_EQ(object->get_Kind(nullptr), E_POINTER);
+    EXPECT_EQ(report.document->getSubdocumentCount(), 0u) << "the subreport's document went with its object";
+}
+
+TEST_F(SubreportObjects, ConditionFormulasOfTheCaptionsAndTheColourButNoRotation)
+{
+    const ComPtr<ISubreportObject> object = addSubreport(L"Lines");
+    EXPECT_EQ(object->put_ConditionFormula(Variant(220), Bstr(L"\"Show lines\"").get()), S_OK);
+    Bstr text;
+    ASSERT_EQ(object->get_ConditionFormula(Variant(220), text.put()), S_OK);
+    EXPECT_EQ(text.view(), L"\"Show lines\"");
+    ASSERT_EQ(object->get_ConditionFormula(Variant(221), text.put()), S_OK);
+    EXPECT_EQ(text.view(), L"");
+    EXPECT_TRUE(FAILED(object->put_ConditionFormula(Variant(221), Bstr(L"\"unclosed").get())));
+    ASSERT_EQ(object->get_ConditionFormula(Variant(221), text.put()), S_OK);
+    EXPECT_EQ(text.view(), L"") << "a caption that does not compile is not taken";
+    ASSERT_EQ(object->get_ConditionFormula(Variant(180), text.put()), S_OK);
+    EXPECT_EQ(object->get_ConditionFormula(Variant(181), text.put()), E_INVALIDARG);
+    EXPECT_EQ(object->get_ConditionFormula(Variant(66), text.put()), E_INVALIDARG);
+    EXPECT_EQ(object->get_ConditionFormula(Variant(1.5f), text.put()), DISP_E_TYPEMISMATCH);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -49,6 +49,19 @@ constexpr UINT converterControlId = 42;
 constexpr wchar_t defaultFace[] = L"Arial";
 constexpr LONG defaultSize = 200;
 
+std::string toMultiByteChecked(std::wstring_view text, BOOL& lossy)
+{
+    lossy = FALSE;
+    if (text.empty())
+        return {};
+    const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(std::max(size, 0)), '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), bytes.data(), size,
+                        nullptr, &lossy);
+    return bytes;
+}
+
 // Groups nested deeper than this are refused: the control of some systems overruns its stack of formats on them.
 constexpr std::size_t deepestRtfGroup = 32;
 
@@ -67,6 +80,29 @@ std::size_t groupDepthOf(std::string_view rtf)
             ++at; // an escaped character, or the first letter of a control word
     }
     return deepest;
+}
+
+// RTF is 8-bit text. Characters of the system's code page go as they are; any other character goes as the control
+// word of its Unicode value, so that none is lost to a question mark.
+std::string rtfBytesOf(std::wstring_view text)
+{
+    BOOL lossy = FALSE;
+    const std::string whole = toMultiByteChecked(text, lossy);
+    if (!lossy)
+        return whole;
+    std::string bytes;
+    for (const wchar_t c : text) {
+        if (c < 0x80) {
+            bytes += static_cast<char>(c);
+            continue;
+        }
+        BOOL unmapped = FALSE;
+        const std::string one = toMultiByteChecked(std::wstring_view(&c, 1), unmapped);
+        bytes += unmapped || one.empty()
+                     ? "\\u" + std::to_string(static_cast<std::int16_t>(static_cast<std::uint16_t>(c))) + "?"
+                     : one;
+    }
+    return bytes;
 }
 
 bool endsParagraph(wchar_t c)
@@ -514,15 +550,18 @@ Status CSRichTextConverter::interpretRtf(RDParagraphList& paragraphs, std::wstri
         regular.bCharSet = DEFAULT_CHARSET;
         m_reader.setDefaultCharFormat(regular);
     }
-    const std::string bytes = toMultiByte(text);
-    // A text that does not begin as RTF does is taken as plain text, as the control of Windows itself does.
-    const bool isRtf = bytes.starts_with("{\\rtf") || bytes.starts_with("{\\urtf");
+    // A text that does not begin as RTF does is taken as plain text, as the control of Windows itself does; it goes
+    // in as it is, in UTF-16.
+    const bool isRtf = text.starts_with(L"{\\rtf") || text.starts_with(L"{\\urtf");
+    const std::string bytes =
+        isRtf ? rtfBytesOf(text)
+              : std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
     if (isRtf && groupDepthOf(bytes) > deepestRtfGroup) {
         paragraphs.removeAllParagraphs();
         return reportError(StreamError::badVersion);
     }
     bool streamFailed = false;
-    const long read = m_reader.streamIn(isRtf ? SF_RTF : SF_TEXT, bytes, streamFailed);
+    const long read = m_reader.streamIn(isRtf ? SF_RTF : SF_TEXT | SF_UNICODE, bytes, streamFailed);
     if (streamFailed && read == 0) {
         paragraphs.removeAllParagraphs();
         return reportError(StreamError::badVersion);

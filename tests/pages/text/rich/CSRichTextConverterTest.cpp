@@ -129,6 +129,10 @@ TEST_F(RichText, TextThatIsNoRtfIsReadAsPlainText)
     RefPtr<RDParagraphList> list = makeRef<RDParagraphList>();
     ASSERT_OK(converter.interpretRtf(*list, L"not rtf at all"));
     EXPECT_EQ(describeParagraphs(*list), L"<1,0>[not rtf at all|Arial|200|400||000000]");
+    ASSERT_OK(converter.interpretRtf(*list, L"Gr\u00FC\u00DFe \u65E5\u672C \U0001F600"));
+    EXPECT_EQ(list->getText(false), L"Gr\u00FC\u00DFe \u65E5\u672C \U0001F600");
+    ASSERT_OK(converter.interpretRtf(*list, L"{\\rtf1 Gr\u00FC\u00DFe \u65E5\u672C \U0001F600}"));
+    EXPECT_EQ(list->getText(false), L"Gr\u00FC\u00DFe \u65E5\u672C \U0001F600");
     // Unbalanced groups read what they hold.
     ASSERT_OK(converter.interpretRtf(*list, L"{\\rtf1 {\\b garbage"));
     EXPECT_EQ(describeParagraphs(*list), L"<1,0>[garbage|Arial|200|700||000000]");

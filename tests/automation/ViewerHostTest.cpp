@@ -680,6 +680,19 @@ TEST_F(ViewerHost, EmbedsTheReportThroughAStreamWithoutTouchingItsFile)
     ASSERT_EQ(sourceTitle->GetReportTitle(viewerTitle.put()), S_OK);
     EXPECT_EQ(viewerTitle.view(), L"Orders by region");
     EXPECT_EQ(differenceOf(renderPage(*wholeReport(*embedded), 2), renderPage(*wholeReport(*report), 2)), "");
+    // A subreport shows under the title of the report that holds it.
+    ComPtr<ISection> header;
+    ASSERT_NO_FATAL_FAILURE(sectionOf(*report, L"RH", header));
+    ComPtr<ISubreportObject> notes;
+    ASSERT_EQ(header->AddSubreportObject(Bstr(L"Notes").get(), 0, 0, notes.put()), S_OK) << takeHostError();
+    ComPtr<IReport> subreport;
+    ASSERT_EQ(report->OpenSubreport(Bstr(L"Notes").get(), subreport.put()), S_OK) << takeHostError();
+    const auto subreportTitle = queryInterface<IZentyrReportSourceTitle>(subreport.get());
+    ASSERT_TRUE(subreportTitle);
+    ASSERT_EQ(subreportTitle->GetReportTitle(viewerTitle.put()), S_OK);
+    EXPECT_EQ(viewerTitle.view(), L"");
+    EXPECT_EQ(subreportTitle->GetReportTitle(nullptr), E_POINTER);
+
     CLSID type{};
     ASSERT_EQ(persist->GetClassID(&type), S_OK);
     EXPECT_EQ(type, CLSID_Report);

@@ -3,6 +3,7 @@
 #include "companions/queryengine/EngineError.h"
 #include "companions/queryengine/drivers/SqliteValues.h"
 #include "interfaces/QueryEngineSchema.h"
+#include "support/strings/SortKeyCache.h"
 #include "support/strings/Strings.h"
 
 #include <optional>
@@ -15,6 +16,8 @@ struct Buffers
 {
     std::wstring left;
     std::wstring right;
+    SortKeyCache matchingCase{0};
+    SortKeyCache ignoringCase{NORM_IGNORECASE};
 };
 
 Buffers& buffersOf(sqlite3_context* context)
@@ -121,6 +124,20 @@ void matches(sqlite3_context* context, sqlite3_value** arguments)
                                      widen(textOf(arguments[1]), buffers.right), letterCase));
 }
 
+/// The text's sort key in the user's locale, as a BLOB: ordering by it is ordering by the collation of the same case
+/// rule, for the price of one key a row rather than two texts compared a step of the sort.
+template <SortKeyCache Buffers::* keys>
+void sortKey(sqlite3_context* context, sqlite3_value** arguments)
+{
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL)
+        return;
+    Buffers& buffers = buffersOf(context);
+    const std::string* key = (buffers.*keys).keyOf(widen(textOf(arguments[0]), buffers.left));
+    if (!key)
+        return sqlite3_result_error(context, "A text cannot be put in order.", -1);
+    sqlite3_result_blob64(context, key->data(), key->size(), SQLITE_TRANSIENT);
+}
+
 /// In hundredths. SQLite zeroes it; the mean and the squares follow Welford's method.
 struct Totals
 {
@@ -182,6 +199,8 @@ constexpr Entry entries[] = {
     {"report_date", 1, call<comparable<QEValueType::date>>, nullptr},
     {"report_time", 1, call<comparable<QEValueType::time>>, nullptr},
     {"report_datetime", 1, call<comparable<QEValueType::dateTime>>, nullptr},
+    {"report_sort_key", 1, call<sortKey<&Buffers::matchingCase>>, nullptr},
+    {"report_sort_key_nocase", 1, call<sortKey<&Buffers::ignoringCase>>, nullptr},
     {"report_like", 3, call<matches<matchWildcard>>, nullptr},
     {"report_starts_with", 3, call<matches<startsWith>>, nullptr},
     {"report_sum", 1, nullptr, finish<QESummaryOperation::sum>},

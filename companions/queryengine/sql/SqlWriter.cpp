@@ -193,7 +193,7 @@ void SqlWriter::writeSorts(const Select& select)
     Separator comma(L", ", L" ORDER BY ");
     for (const auto& [term, direction] : select.sorts) {
         const bool descending = direction == QESortDirection::descending;
-        m_sql << comma() << comparable(term) << (descending ? L" DESC" : L"");
+        m_sql << comma() << sortable(term) << (descending ? L" DESC" : L"");
         if (m_dialect.kind == Dialect::Kind::postgres)
             m_sql << (descending ? L" NULLS LAST" : L" NULLS FIRST");
     }
@@ -356,6 +356,14 @@ std::wstring SqlWriter::comparable(const Term& term) const
     if (term.column.family() != Family::text)
         return value;
     return value + (m_query.ignoreCase ? L" COLLATE report_nocase" : L" COLLATE report");
+}
+
+std::wstring SqlWriter::sortable(const Term& term) const
+{
+    if (!isEmbedded() || term.isSummary() || term.column.family() != Family::text)
+        return comparable(term);
+    const std::wstring value = call(normaliserOf(term.column), reference(term));
+    return call(m_query.ignoreCase ? L"report_sort_key_nocase" : L"report_sort_key", value);
 }
 
 std::wstring SqlWriter::summary(const Term& term) const

@@ -52,6 +52,8 @@ private:
 
     /// The term in the form in which it compares as in a report.
     std::wstring comparable(const Term& term) const;
+    /// The term in a form that sorts as in a report; for SQLite's texts a key that sorts faster than their collation.
+    std::wstring sortable(const Term& term) const;
 
     std::wstring summary(const Term& term) const;
 

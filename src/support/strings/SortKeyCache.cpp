@@ -9,14 +9,9 @@ namespace zentyr {
 
 int SortKeyCache::compare(std::wstring_view a, std::wstring_view b)
 {
-    // Starting afresh here, and not while a key is held, keeps both keys of a comparison alive; the two keys that
-    // follow may pass the limit by as much as they take.
-    if (m_bytes >= m_byteLimit) {
-        m_keys.clear();
-        m_bytes = 0;
-    }
-    const std::string* left = keyOf(a);
-    const std::string* right = left ? keyOf(b) : nullptr;
+    startAfreshIfFull();
+    const std::string* left = remembered(a);
+    const std::string* right = left ? remembered(b) : nullptr;
     if (!left || !right)
         return 0;
     const std::size_t common = std::min(left->size(), right->size());
@@ -29,6 +24,20 @@ int SortKeyCache::compare(std::wstring_view a, std::wstring_view b)
 }
 
 const std::string* SortKeyCache::keyOf(std::wstring_view text)
+{
+    startAfreshIfFull();
+    return remembered(text);
+}
+
+void SortKeyCache::startAfreshIfFull()
+{
+    if (m_bytes < m_byteLimit)
+        return;
+    m_keys.clear();
+    m_bytes = 0;
+}
+
+const std::string* SortKeyCache::remembered(std::wstring_view text)
 {
     if (const auto found = m_keys.find(text); found != m_keys.end())
         return &found->second;

@@ -30,6 +30,9 @@ public:
     /// CSTR_LESS_THAN, CSTR_EQUAL or CSTR_GREATER_THAN, or 0 when the platform makes no key of either text.
     int compare(std::wstring_view a, std::wstring_view b);
 
+    /// The text's key, as sortKeyOf makes it; null when the platform makes none. It lasts until the next call.
+    const std::string* keyOf(std::wstring_view text);
+
 private:
     struct TextHash
     {
@@ -37,8 +40,11 @@ private:
         std::size_t operator()(std::wstring_view text) const { return std::hash<std::wstring_view>{}(text); }
     };
 
+    /// Forgets every key once the limit is reached. Not done while a key is held, so that both keys of a comparison
+    /// stay alive; the keys that follow may pass the limit by as much as they take.
+    void startAfreshIfFull();
     /// The remembered key of a text, made now; null when the platform makes none.
-    const std::string* keyOf(std::wstring_view text);
+    const std::string* remembered(std::wstring_view text);
 
     /// What a remembered text costs beyond its characters and key: the map's node and the strings' own parts.
     static constexpr std::size_t entryOverhead = 96;

@@ -618,7 +618,12 @@ TEST_F(ViewerHost, HearsTheAnswersOfItsRequestsAtItsSink)
     EXPECT_LT(westPages, static_cast<LONG>(straight.size()));
     sink.heard.clear();
     ASSERT_EQ(source->GetTotaller(cookieValue, nullptr, nullptr, nullptr, none, 0, 0, Variant(10)), S_OK);
-    EXPECT_EQ(sink.result().kind.lVal, 1);
+    ASSERT_EQ(sink.result().kind.lVal, 1);
+    const Bytes limited = withoutDescription(bytesOf(sink.result().value));
+    sink.heard.clear();
+    ASSERT_EQ(source->GetTotaller(cookieValue, nullptr, nullptr, nullptr, none, 0, 0, none), S_OK);
+    EXPECT_EQ(withoutDescription(bytesOf(sink.result().value)), limited) << "a viewer's node limit is not passed on";
+    EXPECT_GT(limited.size(), 20u);
 
     // A view-time formula: fewer pages, and a report that has changed.
     sink.heard.clear();

@@ -4,6 +4,7 @@
 #include "formats/field/RDFieldFormat.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "records/window/DSRecordWindow.h"
+#include "model/objects/field/RDFieldObject.h"
 #include "model/objects/text/RDParagraphList.h"
 #include "model/objects/text/RDTextObject.h"
 #include "pages/text/RDFieldElement.h"
@@ -170,6 +171,53 @@ TEST(ExportEngine, ATextObjectIsLaidOutWithTheValuesOfItsFieldsAtTheCurrentRecor
     EXPECT_EQ(engine->getFormattedTextObject(&empty, &laidOut), CallbackResult::badArgument);
     engine.reset();
     run.library->termJob(run.sink.job, false);
+}
+
+// A value that its format reads as HTML reaches a module as its paragraphs and runs, each run in its own font.
+TEST(ExportEngine, AnHtmlValueIsLaidOutAsItsParagraphsOfRuns)
+{
+    ItemsReport items;
+    items.data.execute("UPDATE items SET name = '<b>Bold</b> plain<p>next</p>'");
+    auto& name = static_cast<RDFieldObject&>(*items.report.detail().objects().front());
+    RDFieldFormat format = *name.getFieldFormatOptions();
+    format.string().textInterpretation = TextInterpretation::html;
+    ASSERT_OK(name.setFieldFormat(format));
+    RecordExport run;
+    std::unique_ptr<DSExportEngine> engine;
+    ASSERT_NO_FATAL_FAILURE(runToFirstStop(run, *items.report.document, engine));
+    const AreaPairRecord* details = detailsOf(run);
+    ASSERT_NE(details, nullptr);
+    const auto* field = static_cast<const FieldObjectRecord*>(details->sections[0]->objects[0]->kindRecord);
+    const TextRecord* laidOut = nullptr;
+    std::int32_t duplicate = -1;
+    ASSERT_EQ(engine->getFormattedFieldText(field, &laidOut, &duplicate), CallbackResult::ok);
+    ASSERT_NE(laidOut, nullptr);
+    const std::uint16_t paragraphCount = laidOut->paragraphCount;
+    ASSERT_EQ(paragraphCount, 2);
+    const std::uint16_t elementCount = laidOut->paragraphs[0]->elementCount;
+    ASSERT_EQ(elementCount, 2);
+    std::vector<std::wstring> texts;
+    std::vector<LONG> weights;
+    for (std::uint16_t paragraph = 0; paragraph < paragraphCount; ++paragraph) {
+        const std::uint16_t count = laidOut->paragraphs[paragraph]->elementCount;
+        for (std::uint16_t index = 0; index < count; ++index) {
+            const auto& runRecord =
+                *static_cast<const TextRunRecord*>(laidOut->paragraphs[paragraph]->elements[index]->element);
+            const wchar_t* text = runRecord.text;
+            const FontRecord* font = runRecord.font;
+            texts.emplace_back(text);
+            // The records are packed: the weight is copied out of its font's record.
+            LOGFONTW logFont;
+            std::memcpy(&logFont, reinterpret_cast<const std::byte*>(font) + offsetof(FontRecord, logFont),
+                        sizeof logFont);
+            weights.push_back(logFont.lfWeight);
+        }
+    }
+    // A run that ends a paragraph ends its line in the record.
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"Bold", L" plain\n", L"next"}));
+    EXPECT_EQ(weights, (std::vector<LONG>{FW_BOLD, FW_NORMAL, FW_NORMAL}));
+    engine.reset();
+    run.library->termJob(run.sink.job, true);
 }
 
 TEST(ExportEngine, AStringValueIsLaidOutAsAParagraphInItsObjectsAlignmentAndFont)

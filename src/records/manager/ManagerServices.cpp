@@ -446,9 +446,15 @@ Status DataSourceManager::readSubreportData(CSObject* object, const DSDataSource
         RETURN_IF_ERROR(getDataSource(parameters, dataSource));
     if (!hasRead(*dataSource)) {
         const RefPtr<DSSyncStatusSink> sink = makeRef<DSSyncStatusSink>(&m_document);
-        // The check compiles the selection with this data source's values: each linked one selects its own records.
-        (void)madeNow;
-        RETURN_IF_ERROR(checkForDataSourceChanges(dataSource, {.mayPrompt = false}));
+        // The selection compiles with this data source's values: each linked one selects its own records. (A whole
+        // change check here would take the subreport's compiling for a change of the report, and read the main
+        // report's records again under the page that shows them.)
+        RETURN_IF_ERROR(compileSelectionFormulas(dataSource));
+        if (madeNow) {
+            DSDataSet* dataSet = nullptr;
+            RETURN_IF_ERROR(getDataSet(dataSet, *dataSource));
+            RETURN_IF_ERROR(dataSet->checkForDataSourceChanges(nullptr, 0, false, false));
+        }
         dataSource->setMayPrompt(false);
         RETURN_IF_ERROR(dataSource->startBackgroundProcessing(sink.get(), 0, false));
         if (dataSource->isCancelled() || dataSource->getMayPrompt())

@@ -4,6 +4,7 @@
 #include "framework/Handles.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSFileAttributeSnapshot.h"
+#include "support/files/CompoundFileCheck.h"
 #include "support/files/CSTempFile.h"
 #include "support/strings/PathText.h"
 #include "support/strings/StringTable.h"
@@ -76,6 +77,20 @@ HRESULT openInMode(const std::wstring& path, OpenMode& mode, CSTempFile* copy, C
     return result;
 }
 
+/// Structured storage can loop without end on a damaged file, so the file's structure is walked first. A file that
+/// cannot be read is left to the open, which says why.
+bool isWalkable(const std::wstring& path)
+{
+    CSFile file;
+    if (failed(file.openFile(path, OpenFlags::read | OpenFlags::shareDenyNone)))
+        return true;
+    const std::uint64_t size = file.getLength();
+    return isWalkableCompoundFile(size, [&](std::uint64_t offset, std::span<std::byte> bytes) {
+        return offset + bytes.size() <= size && succeeded(file.seekTo(static_cast<std::uint32_t>(offset))) &&
+               succeeded(file.readExactly(bytes.data(), bytes.size()));
+    });
+}
+
 StringId messageForResult(HRESULT result, FileOperation operation)
 {
     switch (result) {
@@ -140,6 +155,8 @@ HRESULT openStorageWithRetry(const std::wstring& path, DWORD mode, ComPtr<IStora
 
 Status openReportStorage(const std::wstring& path, OpenMode& mode, CSTempFile* copy, ComPtr<IStorage>& storage)
 {
+    if (!isWalkable(path))
+        return reportOleError(STG_E_DOCFILECORRUPT);
     const HRESULT result = openInMode(path, mode, copy, storage);
     return SUCCEEDED(result) ? Status::ok : reportOleError(result);
 }

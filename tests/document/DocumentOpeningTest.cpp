@@ -1,10 +1,14 @@
 #include "parameters/DSReportParameters.h"
+#include "support/errors/CSErrorInfo.h"
+#include "support/errors/ErrorChain.h"
 #include "support/files/CSMemFile.h"
 #include "tests/document/PlainContents.h"
 #include "tests/harness/GuardPages.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
+
+#include <cstring>
 
 namespace zentyr::test {
 namespace {
@@ -104,6 +108,29 @@ TEST_F(DocumentOpening, ATruncatedFileIsRefusedOrReadWhole)
         }
     }
     EXPECT_GT(refusals, 0);
+}
+
+// Structured storage would follow the chains of such a file without end; the file is refused before it is given them.
+TEST_F(DocumentOpening, AFileWhoseSectorChainsComeBackToTheFirstSectorIsRefused)
+{
+    save();
+    auto bytes = readFileBytes(path);
+    constexpr std::size_t sectorSize = 512;
+    constexpr std::size_t firstFatSectorAt = 76;
+    std::uint32_t fatSector = 0;
+    std::memcpy(&fatSector, bytes.data() + firstFatSectorAt, sizeof fatSector);
+    const std::size_t fatAt = (fatSector + 1) * sectorSize;
+    ASSERT_LT(fatAt + sectorSize, bytes.size());
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(fatAt), sectorSize / 2, std::uint8_t{0});
+    writeFileBytes(path, bytes);
+    EXPECT_TRUE(failed(opened->openDocument(path, OpenMode::sharedRead)));
+    EXPECT_EQ(opened->getReportDefinition(), nullptr);
+    // Refused as corrupt by the walk, where storage itself, after a long while, fails in a way of its own.
+    HRESULT refusal = S_OK;
+    for (CSErrorRef error = getCurrentError(); error; error = error->cause())
+        if (const auto* storageError = dynamic_cast<const CSOleErrorInfo*>(error.get()))
+            refusal = storageError->result();
+    EXPECT_EQ(refusal, STG_E_DOCFILECORRUPT);
 }
 
 /// A picture with its data: a report holds it as an object in a section and the stream that the object keeps beside

@@ -6,6 +6,7 @@ import random
 import re
 import subprocess
 import sys
+import tempfile
 import time
 from pathlib import Path
 
@@ -13,7 +14,7 @@ sys.path.insert(0, str(Path(__file__).parent))
 from run_tests import with_symbols, windows_path  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
-SEEDS = [ROOT / "tests" / "fixtures" / "reports" / name for name in ("with_data.rpt",)]
+SEEDS = [ROOT / "tests" / "fixtures" / "reports" / name for name in ("with_data.rpt", "every_kind.rpt")]
 # A program of the files round starts afresh after this many cases, or sooner when its guarded addresses run out.
 BATCH = 2000
 # The short round: a fixed seed, and few enough cases to take some seconds.
@@ -23,7 +24,7 @@ FAULT = 3
 
 def run(program, *arguments, limit):
     """Gives the exit code and the output, which a file takes, since Wine's services would hold a pipe open."""
-    with open(program.parent / "stress.log", "w+b") as output:
+    with tempfile.TemporaryFile() as output:
         try:
             code = subprocess.call(["timeout", "-k", "5", str(limit), "wine", str(program), *map(str, arguments)],
                                    cwd=program.parent, stdin=subprocess.DEVNULL, stdout=output, stderr=output)
@@ -60,13 +61,13 @@ def damaged_files(program, seed, cases=None, seconds=None):
 
 
 def interrupted_saves(program, seed, rounds):
-    code, output = run(program, "saves", seed, rounds, windows_path(SEEDS[-1]), limit=60 + 60 * rounds)
+    code, output = run(program, "saves", seed, rounds, windows_path(SEEDS[0]), limit=60 + 60 * rounds)
     print(("ok      " if code == 0 else "FAILED  ") + output.strip(), flush=True)
     return code == 0
 
 
 def repeated_exports(program, cycles):
-    code, output = run(program, "exports", cycles, windows_path(SEEDS[-1]), limit=120 + 10 * cycles)
+    code, output = run(program, "exports", cycles, windows_path(SEEDS[0]), limit=120 + 10 * cycles)
     print(("ok      " if code == 0 else "FAILED  ") + with_symbols(output, program.parent).strip(), flush=True)
     return code == 0
 

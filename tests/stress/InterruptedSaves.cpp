@@ -8,8 +8,6 @@
 #include "tests/stress/Rounds.h"
 #include "tests/stress/Watchdog.h"
 
-#include "automation/application/CMApplication.h"
-
 #include <cstdio>
 #include <cstring>
 

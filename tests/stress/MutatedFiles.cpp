@@ -49,13 +49,17 @@ int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count
 
     ReportHost host;
     const std::wstring output = folder.file(L"case.out");
-    // A seed that gives no report would make every case an error.
+    // A seed that does not open would make every case an error. One that opens but cannot be run here (one that
+    // asks for parameter values, say) still shows how damage is met while a report is read.
     for (const Seed& each : seeds) {
-        if (host.openAndExport(files[&each - seeds.data()], ReportHost::exportFormats[0], output) !=
-            RunOutcome::report) {
-            std::printf("The seed report %ls does not export: %ls\n", each.name.c_str(), host.lastError().c_str());
+        const std::wstring& file = files[&each - seeds.data()];
+        if (!host.open(file)) {
+            std::printf("The seed report %ls does not open: %ls\n", each.name.c_str(), host.lastError().c_str());
             return 1;
         }
+        if (host.openAndExport(file, ReportHost::exportFormats[0], output) != RunOutcome::report && !keep.empty())
+            std::printf("The seed report %ls opens but is not exported: %ls\n", each.name.c_str(),
+                        host.lastError().c_str());
     }
     const std::wstring mutant = folder.file(L"case.rpt");
     std::uint64_t reports = 0;

@@ -139,6 +139,18 @@ std::string damageRecords(RecordLayout layout, Random& random, Bytes& stored)
     return done;
 }
 
+/// The records as the stream holds them: packed again if they were packed.
+void storeRecords(const Seed::StreamLayout& stream, Bytes records, ImageEntry& entry)
+{
+    if (stream.packed) {
+        PackedStream packed = *stream.packed;
+        packed.records = std::move(records);
+        entry.bytes = packed.pack();
+    } else {
+        entry.bytes = std::move(records);
+    }
+}
+
 } // namespace
 
 bool Seed::load(const std::wstring& path)
@@ -155,6 +167,7 @@ bool Seed::load(const std::wstring& path)
         if (stream.layout.parse(stream.packed ? stream.packed->records : each.bytes))
             recordStreams.push_back(std::move(stream));
     }
+    savedBlocks = findSavedBlocks(*this);
     return true;
 }
 
@@ -178,18 +191,32 @@ bool Mutator::writeMutant(const Seed& seed, Random& random, const std::wstring& 
         return image.write(path);
     }
 
+    if (choice < 40 && !seed.savedBlocks.empty()) {
+        // A batch of saved records, put at the end of its stream, where its description now points.
+        const SavedBlock& block = seed.savedBlocks[below(random, seed.savedBlocks.size())];
+        Bytes expanded = block.expanded;
+        ImageEntry& bulk = image.entries()[block.streamEntry];
+        description = "batch in " + printable(bulk.path) + ": " + damageBytes(expanded, random);
+        const Bytes packed = packBlock(expanded, block.iv);
+        const auto position = static_cast<std::uint32_t>(bulk.bytes.size());
+        bulk.bytes.insert(bulk.bytes.end(), packed.begin(), packed.end());
+        const Seed::StreamLayout& described = seed.recordStreams[block.descriptionsStream];
+        RecordLayout layout = described.layout;
+        const LaidOutRecord& record = layout.records()[block.description];
+        constexpr std::uint32_t positionAt = 8;
+        constexpr std::uint32_t sizeAt = 12;
+        layout.setNumber(record.bodyStart + positionAt, 4, position);
+        layout.setNumber(record.bodyStart + sizeAt, 4, packed.size());
+        storeRecords(described, layout.stored(), image.entries()[described.entry]);
+        return image.write(path);
+    }
+
     const Seed::StreamLayout& stream = seed.recordStreams[below(random, seed.recordStreams.size())];
     ImageEntry& entry = image.entries()[stream.entry];
     Bytes records;
     description = printable(entry.path) + (stream.packed ? " records: " : " plain records: ") +
                   damageRecords(stream.layout, random, records);
-    if (stream.packed) {
-        PackedStream packed = *stream.packed;
-        packed.records = std::move(records);
-        entry.bytes = packed.pack();
-    } else {
-        entry.bytes = std::move(records);
-    }
+    storeRecords(stream, std::move(records), entry);
     return image.write(path);
 }
 

@@ -5,6 +5,7 @@
 #include "tests/stress/PackedStream.h"
 #include "tests/stress/RecordLayout.h"
 #include "tests/stress/ReportImage.h"
+#include "tests/stress/SavedBlocks.h"
 
 #include <random>
 #include <string>
@@ -27,6 +28,7 @@ struct Seed
         RecordLayout layout;
     };
     std::vector<StreamLayout> recordStreams;
+    std::vector<SavedBlock> savedBlocks;
 
     bool load(const std::wstring& path);
 };

@@ -2,14 +2,9 @@
 #pragma once
 
 #include "framework/ComPtr.h"
-
-#include <windows.h>
-#include <oaidl.h>
+#include "interfaces/ZentyrReports.h"
 
 #include <string>
-
-struct IApplication;
-struct IReport;
 
 namespace zentyr::stress {
 

@@ -8,7 +8,6 @@
 #include "export/job/PrintExportJob.h"
 #include "support/com/ComErrors.h"
 #include "support/errors/ErrorChain.h"
-#include "records/GroupPath.h"
 
 #include <oleauto.h>
 

@@ -136,8 +136,14 @@ void EpfPageLayout::readTextLayout(std::uint16_t tag, EpfFieldReader& fields, st
         return;
     }
     switch (static_cast<EpfTag>(tag)) {
-    case EpfTag::endOfText: m_textDefinition.reset(); break;
+    case EpfTag::endOfText:
+        if (!lines.empty())
+            lines.back().endsParagraph = true;
+        m_textDefinition.reset();
+        break;
     case EpfTag::textParagraph:
+        if (!lines.empty())
+            lines.back().endsParagraph = true;
         // The left indents are in the pieces' places already.
         m_paragraphAlignment = fields.compactShort();
         fields.compactLong();
@@ -302,6 +308,8 @@ bool EpfPageLayout::beginObjectText(EpfFieldReader& fields)
 std::optional<EpfPlacedText> EpfPageLayout::endObjectText(std::vector<EpfTextLine>& lines)
 {
     std::optional<EpfPlacedText> text = std::move(m_objectText);
+    if (!m_objectLines.empty())
+        m_objectLines.back().endsParagraph = true;
     lines = std::move(m_objectLines);
     m_objectText.reset();
     m_objectLines.clear();

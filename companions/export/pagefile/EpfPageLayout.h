@@ -86,6 +86,7 @@ struct EpfTextLine
     std::int16_t alignment = 0;
     double rightIndent = 0;
     std::vector<EpfTextPiece> pieces;
+    bool endsParagraph = false; ///< the last line of its paragraph, or of the lines that the page has of its text
 };
 
 /// The beginning of record 46: where a section stands on the page, and its kind.

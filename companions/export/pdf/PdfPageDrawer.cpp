@@ -182,7 +182,8 @@ void PdfPageDrawer::drawTextLines(const PlacedText& text, const std::vector<Text
         const double spare = width - line.rightIndent - inkEnd(line);
         const auto alignment = static_cast<Alignment>(line.alignment);
         const double shift = alignment == Alignment::right ? spare : alignment == Alignment::centred ? spare / 2 : 0;
-        const std::vector<double> places = piecePlaces(line);
+        const double extra = extraPerSpace(line, spare);
+        const std::vector<double> places = piecePlaces(line, extra);
         for (std::size_t index = 0; index < line.pieces.size(); ++index) {
             const TextPiece& piece = line.pieces[index];
             if (piece.text.empty())
@@ -192,8 +193,7 @@ void PdfPageDrawer::drawTextLines(const PlacedText& text, const std::vector<Text
             setColour(font.colour);
             const double x = toPoints(left + shift + places[index]);
             const double baseline = toPoints(top + line.baseline - text.startY);
-            cairo_move_to(m_cairo, x, baseline);
-            cairo_show_text(m_cairo, piece.text.c_str());
+            showPiece(piece.text, x, baseline, isSpread(line, index) ? toPoints(extra) : 0);
             drawEffects(font, x, baseline, piece.text);
             cairo_font_face_destroy(face);
         }

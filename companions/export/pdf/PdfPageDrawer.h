@@ -59,7 +59,13 @@ private:
     double inkEnd(const TextLine& line);
     /// Where each piece of a line starts, from the left of its text, in twips: a run that follows another stands
     /// where that one's characters end as this surface draws them.
-    std::vector<double> piecePlaces(const TextLine& line);
+    std::vector<double> piecePlaces(const TextLine& line, double extraPerSpace = 0);
+    /// The room that a justified line spreads over each space between its words, in twips; 0 for any other line.
+    double extraPerSpace(const TextLine& line, double spare) const;
+    /// Whether a piece is of the last segment of its line, which justification spreads.
+    static bool isSpread(const TextLine& line, std::size_t piece);
+    /// Shows a piece from `x` in the selected font, `extra` points wider at each space.
+    void showPiece(const std::string& text, double x, double baseline, double extra);
     /// Selects the font on the surface; the face is the caller's to destroy.
     cairo_font_face_t* selectFont(const Font& font);
     void drawBorder(const Rect& rect, const Border& border);

@@ -1,16 +1,59 @@
 // The runs of a line of text in the PDF. A line's segments stand where the page's layout put them; within a segment
 // the runs follow each other, each in its own font and colour, so that a run begins where the one before it ends as
-// this surface draws that one's characters.
+// this surface draws that one's characters. A justified line that does not end its paragraph fills its room as the
+// page's layout fills it on a device: its last segment spreads the room it leaves over the spaces between its words.
 #include "companions/export/pdf/PdfPageDrawer.h"
 
-namespace zentyr {
+#include <algorithm>
 
-std::vector<double> PdfPageDrawer::piecePlaces(const TextLine& line)
+namespace zentyr {
+namespace {
+
+constexpr std::int16_t justifiedAlignment = 4;
+
+// Where the last segment of a line begins: its pieces are the ones that justification spreads.
+std::size_t lastSegmentOf(const EpfTextLine& line)
+{
+    for (std::size_t index = line.pieces.size(); index-- > 0;)
+        if (!line.pieces[index].followsPrevious)
+            return index;
+    return 0;
+}
+
+std::size_t spacesIn(std::string_view text)
+{
+    return static_cast<std::size_t>(std::ranges::count(text, ' '));
+}
+
+} // namespace
+
+bool PdfPageDrawer::isSpread(const TextLine& line, std::size_t piece)
+{
+    return piece >= lastSegmentOf(line);
+}
+
+double PdfPageDrawer::extraPerSpace(const TextLine& line, double spare) const
+{
+    if (line.alignment != justifiedAlignment || line.endsParagraph || spare <= 0)
+        return 0;
+    // The spaces between words: those after the last word end nothing.
+    std::string segment;
+    for (std::size_t index = lastSegmentOf(line); index < line.pieces.size(); ++index)
+        segment += line.pieces[index].text;
+    const std::size_t lastWord = segment.find_last_not_of(' ');
+    const std::size_t gaps =
+        lastWord == std::string::npos ? 0 : spacesIn(std::string_view(segment).substr(0, lastWord));
+    return gaps == 0 ? 0 : spare / static_cast<double>(gaps);
+}
+
+std::vector<double> PdfPageDrawer::piecePlaces(const TextLine& line, double extraPerSpace)
 {
     std::vector<double> places;
     places.reserve(line.pieces.size());
+    const std::size_t spread = lastSegmentOf(line);
     double end = 0;
-    for (const TextPiece& piece : line.pieces) {
+    for (std::size_t index = 0; index < line.pieces.size(); ++index) {
+        const TextPiece& piece = line.pieces[index];
         const double start = piece.followsPrevious ? end : piece.x;
         places.push_back(start);
         end = start;
@@ -21,8 +64,32 @@ std::vector<double> PdfPageDrawer::piecePlaces(const TextLine& line)
         cairo_text_extents(m_cairo, piece.text.c_str(), &extents);
         cairo_font_face_destroy(face);
         end = start + extents.x_advance * twipsPerPoint;
+        if (index >= spread)
+            end += extraPerSpace * static_cast<double>(spacesIn(piece.text));
     }
     return places;
+}
+
+void PdfPageDrawer::showPiece(const std::string& text, double x, double baseline, double extra)
+{
+    if (extra <= 0) {
+        cairo_move_to(m_cairo, x, baseline);
+        cairo_show_text(m_cairo, text.c_str());
+        return;
+    }
+    // Word by word, each space the wider by `extra`.
+    double pen = x;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t space = text.find(' ', start);
+        const std::size_t end = space == std::string::npos ? text.size() : space + 1;
+        const std::string part = text.substr(start, end - start);
+        cairo_move_to(m_cairo, pen, baseline);
+        cairo_show_text(m_cairo, part.c_str());
+        cairo_text_extents_t extents;
+        cairo_text_extents(m_cairo, part.c_str(), &extents);
+        pen += extents.x_advance + (space == std::string::npos ? 0 : extra);
+        start = end;
+    }
 }
 
 } // namespace zentyr

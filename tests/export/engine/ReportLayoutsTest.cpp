@@ -411,5 +411,36 @@ TEST(ReportLayouts, AnHtmlValueDrawsEachRunInItsOwnWeightSizeColourAndEffects)
     EXPECT_EQ(inkedColumns, columns) << "underlined";
 }
 
+TEST(ReportLayouts, AJustifiedParagraphFillsEachLineButItsLast)
+{
+    LayoutReport report(1);
+    report.data.execute("UPDATE orders SET name = '<p align=justify>one two three four five six seven eight nine ten "
+                        "eleven twelve</p>'");
+    RDFieldObject& field = static_cast<RDFieldObject&>(*report.report.detail().objects().front());
+    field.getFieldFormatOptions()->string().textInterpretation = TextInterpretation::html;
+    field.getObjectFormat().canGrow = true;
+    const std::vector<Page> pages = report.exportPages();
+    ASSERT_EQ(pages.size(), 1u);
+    // The words by line, from poppler's boxes.
+    std::vector<std::vector<Word>> lines;
+    for (const Word& word : pages[0]) {
+        if (lines.empty() || word.top > lines.back().front().bottom - 1)
+            lines.emplace_back();
+        lines.back().push_back(word);
+    }
+    ASSERT_GE(lines.size(), 3u);
+    // The field stands a quarter inch in from the left and is 2000 twips (100 points) wide. A line that the printer's
+    // metrics let hold more than the PDF's faces draw runs on past the edge as any text does; none stops short of it.
+    constexpr double left = 18, right = 118;
+    for (std::size_t line = 0; line + 1 < lines.size(); ++line) {
+        EXPECT_NEAR(lines[line].front().left, left, 0.5) << "line " << line + 1;
+        EXPECT_GT(lines[line].back().right, right - 1.5) << "line " << line + 1;
+    }
+    EXPECT_NEAR(lines[0].back().right, right, 1.5) << "the first line ends at the edge";
+    const auto gap = [&](std::size_t line) { return lines[line][1].left - lines[line][0].right; };
+    EXPECT_GT(gap(0), gap(lines.size() - 1) + 0.1) << "its spaces are wider than the last line's";
+    EXPECT_LT(lines.back().back().right, right - 10) << "the last line keeps its own length";
+}
+
 } // namespace
 } // namespace zentyr::test

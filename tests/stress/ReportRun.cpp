@@ -7,6 +7,7 @@
 #include "framework/ErrorInfo.h"
 #include "framework/Variant.h"
 
+#include <cwchar>
 #include <optional>
 
 namespace zentyr::stress {
@@ -71,7 +72,15 @@ void ReportHost::takeError(HRESULT result)
 {
     // The error information is taken even when it is not wanted, so that it cannot pile up.
     const std::optional<ErrorInfo> error = takeErrorInfo();
-    m_lastError = SUCCEEDED(result) ? L"" : error ? error->description : L"(no description)";
+    m_lastError.clear();
+    if (SUCCEEDED(result))
+        return;
+    m_lastError = error ? error->description : L"";
+    if (m_lastError.empty()) {
+        wchar_t code[40];
+        std::swprintf(code, std::size(code), L"(no description, %08lx)", static_cast<unsigned long>(result));
+        m_lastError = code;
+    }
 }
 
 RunOutcome ReportHost::openAndExport(const std::wstring& file, int format, const std::wstring& output)

@@ -21,8 +21,25 @@ constexpr DWORD watchIntervalMs = 200;
 
 std::mutex descriptionLock;
 std::string description = "starting";
-std::atomic<ULONGLONG> deadline;
+// A shared machine may give the program little of its time, so the limit is on the time that the watched thread spends
+// working; the wall clock has a limit too, many times longer, for a thread that waits for ever.
+constexpr ULONGLONG wallClockFactor = 10;
+constexpr ULONGLONG hundredNanosecondsPerMillisecond = 10'000;
+
+HANDLE watchedThread;
+std::atomic<ULONGLONG> cpuDeadline;
+std::atomic<ULONGLONG> wallDeadline;
 std::atomic<bool> watching;
+
+/// The time that the watched thread has worked, in milliseconds.
+ULONGLONG workedMs()
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(watchedThread, &created, &exited, &kernel, &user))
+        return 0;
+    const auto ticks = [](FILETIME time) { return (ULONGLONG{time.dwHighDateTime} << 32) | time.dwLowDateTime; };
+    return (ticks(kernel) + ticks(user)) / hundredNanosecondsPerMillisecond;
+}
 
 std::string currentDescription()
 {
@@ -48,7 +65,7 @@ void watch(DWORD threadId)
         GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
         if (memory.PrivateUsage > mostPrivateBytes)
             test::stopThreadWithBacktrace(threadId, "Grown past 2 GiB", currentDescription().c_str());
-        if (GetTickCount64() > deadline)
+        if (workedMs() > cpuDeadline || GetTickCount64() > wallDeadline)
             test::stopThreadWithBacktrace(threadId, "Out of time", currentDescription().c_str());
     }
 }
@@ -58,6 +75,8 @@ void watch(DWORD threadId)
 void startWatchdog()
 {
     test::stopOnCrashes(currentDescription);
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &watchedThread, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
     test::GuardPages::limitBlocks(largestBlock, onLargeBlock);
     std::thread(watch, GetCurrentThreadId()).detach();
 }
@@ -68,7 +87,9 @@ void beginCase(std::string text, unsigned seconds)
         const std::lock_guard lock(descriptionLock);
         description = std::move(text);
     }
-    deadline = GetTickCount64() + seconds * ULONGLONG{1000};
+    const ULONGLONG limitMs = seconds * ULONGLONG{1000};
+    cpuDeadline = workedMs() + limitMs;
+    wallDeadline = GetTickCount64() + wallClockFactor * limitMs;
     watching = true;
 }
 

@@ -9,7 +9,7 @@ namespace zentyr::stress {
 /// Installs the handlers and starts the watching thread, which watches the calling thread.
 void startWatchdog();
 
-/// Says what the program is doing now, for the fault's message, and gives it `seconds` to do it.
+/// Says what the program is doing now, for the fault's message, and gives it `seconds` of work to do it.
 void beginCase(std::string description, unsigned seconds);
 
 /// Nothing is being watched until the next case.

@@ -20,14 +20,15 @@ TEST(RichEditControl, ZoomKeepsItsRatioWithTheLargerTermAt64)
     }
 }
 
+// The controls only take messages, so that the test needs no display.
 TEST(RichEditControl, TheFirstCreationLoadsTheLibraryAndMakesAUnicodeChild)
 {
     CSRichEditCtrl first;
-    ASSERT_TRUE(first.create(GetDesktopWindow(), {-100, -100, -50, -5}, ES_MULTILINE, 42));
+    ASSERT_TRUE(first.create(HWND_MESSAGE, {-100, -100, -50, -5}, ES_MULTILINE, 42));
     EXPECT_TRUE(CSRichEditCtrl::isLibraryLoaded());
     const HMODULE loaded = GetModuleHandleW(L"riched20.dll");
     CSRichEditCtrl second;
-    ASSERT_TRUE(second.create(GetDesktopWindow(), {0, 0, 10, 10}, 0, 43));
+    ASSERT_TRUE(second.create(HWND_MESSAGE, {0, 0, 10, 10}, 0, 43));
     EXPECT_EQ(GetModuleHandleW(L"riched20.dll"), loaded);
 
     wchar_t className[32] = {};

@@ -11,10 +11,11 @@
 namespace zentyr::test {
 namespace {
 
+// The controls only take messages, so that the tests need no display.
 class RichText : public testing::Test
 {
 protected:
-    RichText() { EXPECT_TRUE(control.create(GetDesktopWindow(), {-100, -100, -50, -5}, ES_MULTILINE, 42)); }
+    RichText() { EXPECT_TRUE(control.create(HWND_MESSAGE, {-100, -100, -50, -5}, ES_MULTILINE, 42)); }
 
     LogicalFont* font(const wchar_t* face, Twips size, std::uint16_t weight = FW_NORMAL, bool italic = false)
     {
@@ -181,14 +182,14 @@ TEST_F(RichText, FormattedContentCopiesWholeOrByTheSelection)
     control.setSel(1, 3);
 
     CSRichTextCtrl copy;
-    ASSERT_TRUE(copy.create(GetDesktopWindow(), {-100, -100, -50, -5}, ES_MULTILINE, 42));
+    ASSERT_TRUE(copy.create(HWND_MESSAGE, {-100, -100, -50, -5}, ES_MULTILINE, 42));
     ASSERT_OK(converter.copyAllFormatted(control, copy));
     EXPECT_EQ(copy.getText(), L"abCD");
     EXPECT_EQ(copy.getSel().cpMin, 1);
     EXPECT_EQ(copy.getSel().cpMax, 3);
 
     CSRichTextCtrl target;
-    ASSERT_TRUE(target.create(GetDesktopWindow(), {-100, -100, -50, -5}, ES_MULTILINE, 42));
+    ASSERT_TRUE(target.create(HWND_MESSAGE, {-100, -100, -50, -5}, ES_MULTILINE, 42));
     target.replaceSel(L"xyz");
     target.setSel(1, 2);
     ASSERT_OK(converter.copySelectionFormatted(control, target));

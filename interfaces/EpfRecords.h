@@ -65,9 +65,12 @@ enum class EpfTag : std::uint16_t {
     fieldWithText = 49,
     endOfObjectText = 50,
     text = 51,
+    graphic = 62,          ///< a database picture that holds none: object head; S tool tip; S hyperlink; 107
+    blobPicture = 64,      ///< object head; cS picture entry (32767 for none); S tool tip; S hyperlink; 107
     inPlaceSubreport = 66, ///< common part; cS font; cS sub-page; S tool tip; S hyperlink; S tab text
     pageLines = 67,
     pageBoxes = 68,
+    olePicture = 69,      ///< as 64, then W 1 when a host gave the object its picture, else 0
     startOfPictures = 70, ///< cW picture group
     endOfPictures = 71,
     bitmap = 72, ///< cW picture index; the packed device-independent bitmap
@@ -89,7 +92,7 @@ enum class EpfTag : std::uint16_t {
     documentInformation = 94,
     onDemandSubreportStart = 96, ///< cS definition object; cL the first caption line's top
     pageHeader = 105,
-    metafile = 106,
+    metafile = 106, ///< cW picture entry; the enhanced metafile's bytes
     hyperlink = 107,
     documentInformationEx = 404,
     pageHeaderEx = 405,

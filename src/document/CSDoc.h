@@ -10,6 +10,7 @@
 
 #include "document/DocumentObserver.h"
 #include "document/ReportFiles.h"
+#include "framework/OleClientItem.h"
 #include "support/com/ObjectDocument.h"
 #include "support/commands/CommandHistory.h"
 #include "support/dates/Dates.h"
@@ -26,12 +27,13 @@
 
 namespace zentyr {
 
+class CSOleItem;
 class CSTempFile;
 
 /// Whether a document goes on with the file or storage that it is saved to.
 enum class SaveKind { adopt, copy };
 
-class CSDoc : public CSObject, public ObjectDocument, public StreamDocument
+class CSDoc : public CSObject, public ObjectDocument, public StreamDocument, public OleItemContainer
 {
     DECLARE_CLASS(CSDoc, CSObject)
 
@@ -122,6 +124,17 @@ public:
     std::uint32_t allocateBinaryDataId();
     StreamSettings& streamSettings() final { return m_streamSettings; }
     bool hasSlipStream(std::uint16_t id) const override;
+
+    // OLE items. Each lives in a sub-storage of the root storage; the document lets them go of it and gives it back
+    // around the replacement of its file, and tells them when a save has ended.
+
+    IStorage* getItemRootStorage() final { return m_storage.get(); }
+    bool isSavingIntoLoadStorage() const final { return !m_previousStorage; }
+    std::uint32_t takeItemNumber() final { return m_nextItemNumber++; }
+    void noteItemNumber(std::uint32_t number) final { m_nextItemNumber = std::max(m_nextItemNumber, number + 1); }
+    /// An item of this document attaches itself while it lives.
+    void attachOleItem(CSOleItem& item) { m_oleItems.push_back(&item); }
+    void detachOleItem(const CSOleItem& item) { std::erase(m_oleItems, &item); }
 
     // Subdocuments
 
@@ -240,6 +253,8 @@ private:
 
     StreamSettings m_streamSettings;
     std::uint32_t m_nextBinaryDataId = 1;
+    std::uint32_t m_nextItemNumber = 1;
+    std::vector<CSOleItem*> m_oleItems;
     bool m_binaryDataIdsWrapped = false;
 
     std::unique_ptr<CSSummaryInfo> m_summary;

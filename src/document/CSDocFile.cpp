@@ -2,6 +2,7 @@
 #include "document/CSDoc.h"
 
 #include "document/DocumentMessages.h"
+#include "support/pictures/CSOleItem.h"
 #include "framework/Handles.h"
 #include "support/errors/ErrorChain.h"
 #include "support/errors/ErrorExceptions.h"
@@ -132,7 +133,12 @@ Status CSDoc::writeInto(IStorage& storage, SaveKind kind)
     });
 
     m_summary->updateForSave();
-    return saveToStorage();
+    const Status status = saveToStorage();
+    // An item saved into a new storage goes on with it only when the document goes on with what was written.
+    const bool adopts = succeeded(status) && kind == SaveKind::adopt;
+    for (CSOleItem* item : m_oleItems)
+        static_cast<void>(item->commitItem(adopts));
+    return status;
 }
 
 Status CSDoc::replaceOwnFile(ReplacementFile& replacement)
@@ -243,6 +249,8 @@ void CSDoc::releaseStorage()
 {
     for (const auto& subdocument : m_subdocuments)
         subdocument->releaseStorage();
+    for (CSOleItem* item : m_oleItems)
+        static_cast<void>(item->handsOffStorage());
     m_storage.reset();
 }
 
@@ -251,6 +259,9 @@ Status CSDoc::reopenStorage()
     if (!m_storage && !m_parent && !m_path.empty())
         RETURN_IF_ERROR(openReportStorage(m_path, m_openMode, nullptr, m_storage));
     RETURN_IF_ERROR(ensureStorage());
+    // An item that the file does not hold yet (one made since the last save) keeps its storage in memory.
+    for (CSOleItem* item : m_oleItems)
+        static_cast<void>(item->saveCompleted());
     for (const auto& subdocument : m_subdocuments)
         RETURN_IF_ERROR(subdocument->reopenStorage());
     return Status::ok;

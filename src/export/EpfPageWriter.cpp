@@ -346,10 +346,9 @@ Status EpfPageWriter::writePageHeadEnd()
 
 Status EpfPageWriter::writePageCounts(std::uint16_t groupCount)
 {
-    // Pictures are not registered with the writer: a page has none of its own to count.
-    constexpr std::uint16_t pictureCount = 0;
+    const auto pictures = static_cast<std::uint16_t>(std::min<std::size_t>(m_pictures.size(), 0x7FFF));
     return wrap(m_stream.writeRecord(record(EpfTag::pageCounts, LengthWidth::byte), asCompact(std::uint16_t{0}),
-                                     asCompact(pictureCount), asCompact(groupCount)),
+                                     asCompact(pictures), asCompact(groupCount)),
                 ExportError::pageStructure);
 }
 
@@ -491,6 +490,8 @@ Status EpfPageWriter::writeClosingRecords()
     constexpr std::uint16_t mainReportGroup = 0;
     Status status =
         m_stream.writeRecord(record(EpfTag::startOfPictures, LengthWidth::byte), asCompact(mainReportGroup));
+    for (std::size_t index = 0; index < m_pictures.size() && succeeded(status); ++index)
+        status = writePicture(*m_pictures[index], static_cast<std::uint16_t>(index));
     if (succeeded(status))
         status = m_stream.writeRecord(marker(EpfTag::endOfPictures));
     return wrap(status, ExportError::pagePictures);

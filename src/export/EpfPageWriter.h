@@ -29,6 +29,7 @@ namespace zentyr {
 
 class CSFileBase;
 class PFFormattedSubreportObject;
+class PFFormattedGraphicObject;
 class RDAdornmentTypeInstance;
 class RDFieldFormatInstance;
 class RDReportObject;
@@ -138,6 +139,9 @@ public:
     /// Its sub-page index; absentIndex for one not registered.
     std::uint16_t inPlaceSubreportIndex(const PFFormattedSubreportObject& subreport) const;
     std::size_t inPlaceSubreportCount() const { return m_subreports.size(); }
+    /// A picture-like object whose picture the page carries at its end, as a metafile, a bitmap or both, as the
+    /// object's encapsulation option says (EpfPagePictures.cpp). The object outlives the writer's use of it.
+    void addPicture(const PFFormattedGraphicObject& picture);
 
     // Index lookups while records are written; PageTables::absent for what was not registered.
 
@@ -150,6 +154,8 @@ public:
     std::uint16_t sectionIndex(const RDSection& section) const;
     std::uint16_t sectionFormatIndex(const RDSectionOptionsInstance& sectionFormat) const;
     std::uint16_t groupPathIndex(std::size_t registration) const;
+    std::uint16_t pictureIndex(const PFFormattedGraphicObject& picture) const;
+    std::size_t pictureCount() const { return m_pictures.size(); }
     std::size_t groupPathCount() const { return m_groupPathTable.size(); }
     const EpfGroupPath& groupPathAt(std::size_t index) const { return m_groupPaths[m_groupPathTable[index]]; }
 
@@ -199,6 +205,8 @@ private:
     }
 
     Status checkImageType() const;
+    /// Records 106 and 72 of one picture, as its object wants them.
+    Status writePicture(const PFFormattedGraphicObject& picture, std::uint16_t index);
     Status writeMarker(EpfTag tag, Status failure);
     Status writeResourceTables();
 
@@ -235,6 +243,7 @@ private:
     std::vector<EpfGroupPath> m_groupPaths;        ///< in registration order
     std::vector<std::size_t> m_groupPathTable;     ///< the registrations written, after merging
     std::vector<std::uint16_t> m_groupPathIndexes; ///< of each registration
+    std::vector<const PFFormattedGraphicObject*> m_pictures;
 
     std::vector<const PFFormattedSubreportObject*> m_subreports;
     bool m_wholePage = true;

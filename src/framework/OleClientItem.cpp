@@ -253,7 +253,9 @@ IOleClientSite* OleClientItem::getClientSite() const
 
 bool OleClientItem::canCreateFromData(IDataObject& data)
 {
-    return OleQueryCreateFromData(&data) == S_OK;
+    // Data that holds only a picture makes a static item.
+    const HRESULT result = OleQueryCreateFromData(&data);
+    return result == S_OK || result == OLE_S_STATIC;
 }
 
 bool OleClientItem::canCreateLinkFromData(IDataObject& data)

@@ -94,6 +94,7 @@ public:
     // Creation. Each takes a new item number and makes the item's storage first; false leaves the item empty, with
     // the cause as the last error.
 
+    /// An embedded item, or a static one from data that holds only a picture.
     static bool canCreateFromData(IDataObject& data);
     static bool canCreateLinkFromData(IDataObject& data);
     bool createFromData(IDataObject& data, OLERENDER render = OLERENDER_DRAW, CLIPFORMAT format = 0);

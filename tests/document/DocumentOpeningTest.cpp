@@ -133,9 +133,10 @@ TEST_F(DocumentOpening, AFileWhoseSectorChainsComeBackToTheFirstSectorIsRefused)
     EXPECT_EQ(refusal, STG_E_DOCFILECORRUPT);
 }
 
-/// A picture with its data: a report holds it as an object in a section and the stream that the object keeps beside
+/// A chart with its data: a report holds it as an object in a section and the stream that the object keeps beside
 /// it. The kind cannot be read yet. The fixture is the saved report with a line, whose record is made one of that
-/// kind, and the stream that such an object comes with. (Subreports, which came the same way, are read now.)
+/// kind, and the stream that such an object comes with. (Subreports and pictures, which came the same way, are read
+/// now.)
 TEST_F(DocumentOpening, AnObjectOfAKindThatCannotBeReadYetKeepsItsReportShut)
 {
     struct Kind
@@ -148,7 +149,7 @@ TEST_F(DocumentOpening, AnObjectOfAKindThatCannotBeReadYetKeepsItsReportShut)
     // A record of "Contents" begins with a word of flags and the tag, then the version, each with its high byte first.
     // Everything in a record is masked with a byte that the records around it make.
     constexpr std::uint8_t flags = 0xF8, lineTag = 170, version[] = {0x07, 0x00};
-    for (const Kind& kind : {Kind{"picture", 175, false, L"Binary Data 1l"}}) {
+    for (const Kind& kind : {Kind{"chart", 180, false, L"Binary Data 1l"}}) {
         SCOPED_TRACE(kind.name);
         report.placeLine(report.detail());
         save();

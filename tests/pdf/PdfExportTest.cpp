@@ -750,6 +750,94 @@ TEST_F(PdfModule, FailuresAreReportedWithTheirText)
     termJob(broken, 1);
 }
 
+// A packed bitmap of `width` × `height` pixels in 24 bits, the left half black and the right half white.
+std::vector<std::uint8_t> halfBlackBitmap(std::int32_t width, std::int32_t height)
+{
+    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    std::vector<std::uint8_t> dib(40 + stride * static_cast<std::size_t>(height), 0xFF);
+    std::fill_n(dib.begin(), 40, 0);
+    const auto put32 = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            dib[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    put32(0, 40);
+    put32(4, static_cast<std::uint32_t>(width));
+    put32(8, static_cast<std::uint32_t>(height));
+    dib[12] = 1;
+    dib[14] = 24;
+    for (std::int32_t row = 0; row < height; ++row)
+        std::fill_n(dib.begin() + 40 + static_cast<std::ptrdiff_t>(stride * row), width / 2 * 3, 0);
+    return dib;
+}
+
+// Three picture objects: a BLOB picture and an OLE picture whose bitmaps come at the page's end, and a hidden one whose
+// bitmap must not be drawn; a damaged bitmap and one for an entry that nobody placed are passed over.
+std::vector<std::uint8_t> picturePage()
+{
+    const auto place = [](std::int32_t x, std::int32_t y) {
+        return Fields{P::cL(x), P::cL(y), P::cL(2000), P::cL(1000), P::text("Photo"), P::text(""), P::text("")};
+    };
+    const auto object = [](std::uint8_t flags, std::uint16_t definition, std::uint16_t entry) {
+        return Fields{P::byte(flags), P::cW(0), P::cW(0), P::cW(definition), P::cW(entry), P::text(""), P::text("")};
+    };
+    Fields ole = object(0x08, 1, 1);
+    ole.push_back(P::word(0));
+    std::vector<std::uint8_t> damaged = halfBlackBitmap(80, 40);
+    damaged[8] = 0x7F; // a height that the bytes do not hold
+    const auto bitmap = [](std::uint16_t entry, const std::vector<std::uint8_t>& dib) {
+        return Fields{P::cW(entry), dib};
+    };
+    PageBytes page;
+    page.marker(EpfTag::startOfPage)
+        .record(EpfTag::objectFormat, objectFormat(1, 0))
+        .record(EpfTag::border, border(0, black, none))
+        .marker(EpfTag::endOfPageHead)
+        .record(EpfTag::pageCounts, {P::cW(0), P::cW(3), P::cW(0)}, 1)
+        .marker(EpfTag::startOfDefinitionObjects)
+        .record(EpfTag::blobDefinitionObject, place(1000, 1000))
+        .record(EpfTag::oleDefinitionObject, place(1000, 3000))
+        .record(EpfTag::blobDefinitionObject, place(1000, 5000))
+        .marker(EpfTag::endOfDefinitionObjects)
+        .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),
+                                       P::cL(1), P::cL(1), P::byte(0), P::cW(0), P::cL(10800), P::cL(15120)})
+        .record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(10800), P::cL(8000), P::dword(none), P::byte(0x40)})
+        .record(EpfTag::blobPicture, object(0x08, 0, 0))
+        .record(EpfTag::olePicture, ole)
+        .record(EpfTag::blobPicture, object(0x00, 2, 2))
+        .marker(EpfTag::endOfSection)
+        .marker(EpfTag::endOfObjects)
+        .marker(EpfTag::endOfPageBody)
+        .record(EpfTag::startOfPictures, {P::cW(0)}, 1)
+        .record(EpfTag::bitmap, bitmap(0, halfBlackBitmap(80, 40)), 4)
+        .record(EpfTag::bitmap, bitmap(1, damaged), 4)
+        .record(EpfTag::bitmap, bitmap(1, halfBlackBitmap(80, 40)), 4)
+        .record(EpfTag::bitmap, bitmap(2, halfBlackBitmap(80, 40)), 4)
+        .record(EpfTag::bitmap, bitmap(9, halfBlackBitmap(80, 40)), 4)
+        .marker(EpfTag::endOfPictures)
+        .marker(EpfTag::endOfPage);
+    return page.bytes;
+}
+
+TEST_F(PdfModule, PicturesAreDrawnInTheirObjectsFramesFromTheBitmapsAtThePagesEnd)
+{
+    ASSERT_NO_FATAL_FAILURE(exportOnePage(picturePage()));
+    constexpr int scale = 2;
+    const GreyImage image = renderFirstPage(scale);
+    ASSERT_GT(image.width, 0);
+    const auto pixel = [](std::int32_t twips, std::int32_t margin) { return (twips + margin) * scale / 20; };
+    // Across the middle of each frame: the left half of the frame is black, the right half white.
+    const auto across = [&](std::int32_t top) {
+        return image.runs(pixel(1000, 720) - 10, pixel(top + 500, 360), 1, 0, pixel(2000, 0) + 20);
+    };
+    for (const std::int32_t top : {1000, 3000}) {
+        const std::vector<int> ink = across(top);
+        ASSERT_EQ(ink.size(), 1u) << top;
+        EXPECT_NEAR(ink[0], pixel(1000, 0), 2) << top;
+        EXPECT_TRUE(image.inked(pixel(1000, 720) + 2, pixel(top + 500, 360)));
+    }
+    EXPECT_TRUE(across(5000).empty()) << "a hidden object shows no picture";
+}
+
 TEST_F(PdfModule, AskedForARangeOfPagesOnly)
 {
     ExportPageRangeOptions range;

@@ -105,6 +105,16 @@ bool PdfPageDrawer::read(const EpfRecord& record)
     case EpfTag::inPlaceSubreport: placeInPlaceSubreport(fields); break;
     case EpfTag::startOfNestedPage: beginSubPage(fields); break;
     case EpfTag::endOfNestedPage: endSubPage(); break;
+    case EpfTag::blobPicture:
+    case EpfTag::olePicture: placePicture(fields); break;
+    case EpfTag::bitmap:
+        if (!m_pictures.drawBitmap(m_cairo, fields))
+            return fail(L"A picture could not be drawn.");
+        break;
+    case EpfTag::metafile:
+        if (!m_pictures.drawMetafile(m_cairo, fields))
+            return fail(L"A picture could not be drawn.");
+        break;
     case EpfTag::pageLines:
     case EpfTag::pageBoxes: drawPiece(fields, record.tag == static_cast<std::uint16_t>(EpfTag::pageBoxes)); break;
     default: m_layout.read(record.tag, fields); break;

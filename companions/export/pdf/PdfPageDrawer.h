@@ -8,6 +8,7 @@
 #pragma once
 
 #include "companions/export/pagefile/EpfPageLayout.h"
+#include "companions/export/pdf/PdfPictures.h"
 
 #include <cairo/cairo.h>
 
@@ -50,6 +51,8 @@ private:
     bool read(const EpfRecord& record);
     Rect placeOf(const ObjectHead& head) const;
     void drawField(EpfFieldReader& fields);
+    /// A picture object's border, and where its picture goes (PdfPictures.cpp).
+    void placePicture(EpfFieldReader& fields);
     void drawPiece(EpfFieldReader& fields, bool box);
     void drawText(EpfFieldReader& fields);
     void drawTextLines(const PlacedText& text, const std::vector<TextLine>& lines);
@@ -94,6 +97,8 @@ private:
     static constexpr double twipsPerPoint = 20.0;
 
     EpfPageLayout m_layout;
+
+    PdfPictures m_pictures;
 
     cairo_surface_t* m_surface;
     cairo_t* m_cairo = nullptr;

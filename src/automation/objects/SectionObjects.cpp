@@ -24,6 +24,8 @@
 #include "formats/object/RDReportObjectFormat.h"
 #include "formats/valuetext/SampleValueText.h"
 #include "model/objects/field/RDFieldObject.h"
+#include "model/objects/picture/RDBlobFieldObject.h"
+#include "model/objects/picture/RDOleObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"
@@ -363,7 +365,7 @@ HRESULT RDSectionProxy::AddFieldObject(VARIANT field, LONG left, LONG top, IFiel
     });
 }
 
-HRESULT RDSectionProxy::AddBlobFieldObject(VARIANT field, LONG, LONG, IBlobFieldObject** object)
+HRESULT RDSectionProxy::AddBlobFieldObject(VARIANT field, LONG left, LONG top, IBlobFieldObject** object)
 {
     return call(object, [&]() -> AutomationResult {
         RDSection* section = target();
@@ -373,7 +375,12 @@ HRESULT RDSectionProxy::AddBlobFieldObject(VARIANT field, LONG, LONG, IBlobField
             return E_INVALIDARG;
         if (!argument.field->isBlobType())
             return AutomationText::invalidValueType;
-        return notBuiltYet("database picture objects");
+        // A new object shows no sample picture, and so starts at an inch square.
+        auto made = std::make_unique<RDBlobFieldObject>(section, argument.field);
+        const TwipsRect rect = TwipsRect::at({left, top}, made->getNaturalSize().value_or(TwipsSize{1440, 1440}));
+        RDReportObject* placed = nullptr;
+        RETURN_IF_FAILED(placeObject(*section, std::move(made), rect, placed).toHResult(__uuidof(ISection)));
+        return placed->queryProxyInterface(__uuidof(IBlobFieldObject), reinterpret_cast<void**>(object));
     });
 }
 
@@ -569,6 +576,26 @@ HRESULT RDSectionProxy::DeleteObject(VARIANT reportObject)
         // The definition tells the views, deletes the object and marks the report.
         return AutomationResult(section->getReportDefinition()->deleteObject(*object, false))
             .toHResult(__uuidof(ISection));
+    });
+}
+
+HRESULT RDSectionProxy::AddPictureObject(BSTR path, LONG left, LONG top, IZTOleObject** object)
+{
+    return call(object, [&]() -> AutomationResult {
+        RDSection* section = target();
+        RETURN_IF_FAILED(checkTakesObjects(section));
+        RDReportDocument* document = section->getReportDefinition()->getReportDocument();
+        if (!document)
+            return E_POINTER;
+        auto item = std::make_unique<RDOleItem>(*document);
+        // A picture that cannot be read gives its reason, "Unrecognized picture format." for one that is damaged.
+        if (const Status status = item->createFromPictureFile(std::wstring(bstrView(path))); failed(status))
+            return comErrorFromStatus(__uuidof(ISection), status);
+        auto made = std::make_unique<RDOleObject>(section, std::move(item));
+        const TwipsRect rect = TwipsRect::at({left, top}, made->getNaturalSize().value_or(TwipsSize{360, 360}));
+        RDReportObject* placed = nullptr;
+        RETURN_IF_FAILED(placeObject(*section, std::move(made), rect, placed).toHResult(__uuidof(ISection)));
+        return placed->queryProxyInterface(__uuidof(IZTOleObject), reinterpret_cast<void**>(object));
     });
 }
 

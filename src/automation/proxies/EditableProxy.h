@@ -38,6 +38,8 @@ public:
             m_propertySinks.fireUntilFailure([&](IPropertyNotifySink& sink) { return sink.OnChanged(member); }));
     }
 
+    void onTargetPropertyChanged(DISPID member) override { firePropertyChanged(member); }
+
     /// The document whose history and modified mark the proxy's changes reach.
     CSDoc* editedDocument() const { return dynamic_cast<CSDoc*>(this->getDocument()); }
 

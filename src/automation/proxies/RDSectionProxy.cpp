@@ -428,11 +428,6 @@ HRESULT RDSectionProxy::AddCrossTabObject(LONG, LONG, ICrossTabObject** object)
     return call(object, [] { return notBuiltYet("adding a cross-tab to a section"); });
 }
 
-HRESULT RDSectionProxy::AddPictureObject(BSTR, LONG, LONG, IZTOleObject** object)
-{
-    return call(object, [] { return notBuiltYet("adding a picture to a section"); });
-}
-
 HRESULT RDSectionProxy::AddGraphObject(ZTGraphDataType, LONG, LONG, VARIANT, IGraphObject** object)
 {
     return call(object, [] { return notBuiltYet("adding a chart to a section"); });

@@ -4,6 +4,7 @@
 #include "fields/RDFieldDefinition.h"
 #include "framework/DataObject.h"
 #include "model/RDReportDefinition.h"
+#include "model/objects/picture/RDOleObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "support/NotBuiltYet.h"
 #include "support/files/CSMemFile.h"
@@ -258,8 +259,12 @@ Status createFromClipboardData(IDataObject& data, RDSection& section, std::uniqu
         return pasteReportObject(data, getObjectClipboardFormat(), section, object);
     if (offersGlobalData(data, getRepositoryObjectFormat()))
         return pasteRepositoryObject(data, section, object);
-    if (offersOleObject(data))
-        return notBuiltYet("RDOleObject::createFromData");
+    if (offersOleObject(data)) {
+        std::unique_ptr<RDOleObject> ole;
+        RETURN_IF_ERROR(RDOleObject::createFromData(data, section, ole));
+        object = std::move(ole);
+        return Status::ok;
+    }
     return Status::notImplemented;
 }
 

@@ -3,6 +3,8 @@
 #include "model/objects/RDBoxObject.h"
 #include "model/objects/RDLineObject.h"
 #include "model/objects/field/RDFieldObject.h"
+#include "model/objects/picture/RDBlobFieldObject.h"
+#include "model/objects/picture/RDOleObject.h"
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "support/NotBuiltYet.h"
@@ -35,8 +37,8 @@ constexpr ObjectClass objectClasses[] = {
     {ObjectRecord::text.tag, "RDTextObject", RDTextObject::readTextObject},
     {ObjectRecord::line.tag, "RDLineObject", readObjectOfClass<RDLineObject>},
     {ObjectRecord::box.tag, "RDBoxObject", readObjectOfClass<RDBoxObject>},
-    {ObjectRecord::ole.tag, "RDOleObject"},
-    {ObjectRecord::blobField.tag, "RDBlobFieldObject"},
+    {ObjectRecord::ole.tag, "RDOleObject", RDOleObject::readOleObject},
+    {ObjectRecord::blobField.tag, "RDBlobFieldObject", RDBlobFieldObject::readBlobFieldObject},
     {ObjectRecord::chartTag, "RDChartObject"},
     {ObjectRecord::mapTag, "RDMapObject"},
     {ObjectRecord::crossTabTag, "RDCrossTabObject"},

@@ -6,9 +6,13 @@
 // Page record 62 { the common part; string tool tip; string hyperlink target; the hyperlink record }.
 #pragma once
 
+#include "export/EpfOptions.h"
 #include "framework/Handles.h"
 #include "model/objects/picture/CSPictureCropping.h"
 #include "pages/formatted/PFFormattedReportObject.h"
+#include "support/streams/CSRecordStream.h"
+
+#include <optional>
 
 namespace zentyr {
 
@@ -27,7 +31,8 @@ public:
     virtual bool naturalSize(TwipsSize& size) const;
     /// "Not supported." when there is no picture.
     virtual Status getDeviceIndependentBitmap(GlobalMemory& dib) const;
-    /// The writer's mode for encapsulationOptionId, or "both" when it has none: see the export's encapsulation modes.
+    /// The writer's mode for encapsulationOptionId, or "both" when it has none (EpfEncapsulation): bitmaps only,
+    /// metafiles only, a bitmap always and a metafile too for a metafile picture, or the picture's own form.
     bool wantsBitmap(const EpfPageWriter& writer) const;
     bool wantsMetafile(const EpfPageWriter& writer) const;
     virtual bool isMetafile() const { return false; }
@@ -42,9 +47,31 @@ public:
     std::unique_ptr<PFFormattedReportObject> clone() const override;
 
 protected:
-    /// Draws through a white bitmap of the device rectangle's size; a bitmap of 16,384,001 bits or more is refused
-    /// with "Not supported." rather than left out silently.
+    EpfEncapsulation encapsulationMode(const EpfPageWriter& writer) const;
+    /// Position and size of the design.
+    void placeFromReportObject();
+    /// A part printed on earlier pages is left out: the object starts below its top border, and is that much shorter.
+    void startBelowPrintedPart();
+    /// With Can Grow the object takes the cropped natural size at its scales; otherwise the scales fit the picture to
+    /// the design size. The crops are clamped to the natural size first.
+    void fitToNaturalSize(TwipsSize natural);
+
+    TwipsRect targetRect(Twips dx, Twips dy) const;
+    /// The whole picture at its scales, for a frame whose top-left corner is given, with the crops cut off.
+    static TwipsRect scaledPictureRect(TwipsPoint corner, TwipsSize natural, const CSPictureCropping& cropping);
+    /// drawPicture, or drawThroughBitmap, into `picture`, clipped to `clip`.
+    Status drawClipped(CSDrawContext& context, const TwipsRect& clip, const TwipsRect& picture,
+                       bool throughBitmap) const;
+    /// Draws through a white bitmap of the device rectangle's size. A bitmap of 16,384,001 bits or more, which might
+    /// not be made, is not tried: the picture is then drawn straight onto the target rather than left out.
     Status drawThroughBitmap(CSDrawContext& context, const RECT& deviceRect) const;
+    /// Records 64 and 69: the common part, the picture entry, the texts, the word that record 69 adds, the hyperlink.
+    Status writePictureRecord(EpfPageWriter& writer, const RecordType& record, Twips dx, Twips dy,
+                              std::optional<std::uint16_t> holdsPicture) const;
+
+    /// The mode of drawContent that asks for drawing through a bitmap.
+    static constexpr int drawsThroughBitmap = 1;
+
     /// The crops and scales that this object is drawn with.
     CSPictureCropping m_cropping;
 };

@@ -2,7 +2,7 @@
 // OLE item's presentation, cut and scaled as its report object says.
 //
 // Page record 69 { the common part; compact short the writer's picture entry (32767 for none); string tool tip;
-// string hyperlink target; word 1 when a run-time picture is held, else 0; the hyperlink record }.
+// string hyperlink target; word 1 when a run-time picture or item is held, else 0; the hyperlink record }.
 #pragma once
 
 #include "framework/ComPtr.h"
@@ -10,8 +10,13 @@
 
 #include <ocidl.h>
 
+#include <memory>
+#include <optional>
+
 namespace zentyr {
 
+class OleClientItem;
+class RDOleItem;
 class RDOleObject;
 
 class PFFormattedOleObject final : public PFFormattedGraphicObject
@@ -36,8 +41,14 @@ public:
 
 private:
     const RDOleObject& oleObject() const;
+    /// The run-time item when a host gave one for the record, else the design's.
+    const OleClientItem* shownItem() const;
+    bool holdsRuntimePicture() const { return m_picture || m_item; }
+    std::optional<TwipsSize> runtimeNaturalSize() const;
 
+    // What a host gave for the record, taken when the object is formatted.
     ComPtr<IPicture> m_picture;
+    std::shared_ptr<RDOleItem> m_item;
 };
 
 } // namespace zentyr

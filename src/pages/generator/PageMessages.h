@@ -26,6 +26,7 @@ DEFINE_STATUS(formattingObject, 29785, "");
 DEFINE_STATUS(formattingText, 29789, "");
 DEFINE_STATUS(embeddedField, 29792, "");
 DEFINE_STATUS(splittingText, 29804, "");
+DEFINE_STATUS(formattingBlobField, 29786, "Error formatting Blob Field.");
 DEFINE_STATUS(placingObject, 29805, "Error formatting OLE Object.");
 DEFINE_STATUS(formattingField, 29807, "Error formatting Field Object.");
 DEFINE_STATUS(evaluatingObjectFormat, 29812, "");

@@ -21,6 +21,9 @@ public:
     /// Null once detached.
     CSObjectWithProxy* getTarget() const { return m_target; }
 
+    /// The target tells its hosts that a property has changed, as a change it makes itself.
+    virtual void onTargetPropertyChanged(DISPID /*member*/) {}
+
     /// Forgets the target, if it is this object.
     void detach(const CSObjectWithProxy& object)
     {

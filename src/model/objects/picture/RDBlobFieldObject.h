@@ -13,6 +13,7 @@
 namespace zentyr {
 
 class CSPicture;
+class StreamDocument;
 
 class RDBlobFieldObject final : public RDGraphicObject
 {
@@ -61,8 +62,9 @@ private:
     std::uint16_t getNameKey() const override { return ObjectNameKey::blobField; }
 
     /// Packs the sample picture into its stream; a failure to pack fails the save.
-    Status saveSamplePicture() const;
-    Status loadSamplePicture();
+    Status saveSamplePicture(StreamDocument& document) const;
+    /// No stream is no picture.
+    Status loadSamplePicture(StreamDocument& document);
 
     FieldRef<> m_field{this};
     TwipsSize m_naturalSize{1440, 1440};

@@ -52,6 +52,9 @@ protected:
     /// The rectangle of the whole picture at its scale for a frame whose crops are cut off.
     TwipsRect pictureRect(const TwipsRect& frame) const;
     CSPictureCropping& cropping() { return m_cropping; }
+    /// The archive form of the crops and scales, after its version word.
+    Status loadCropping(CSArchive& archive);
+    Status storeCropping(CSArchive& archive) const;
 
 private:
     CSPictureCropping m_cropping;

@@ -1,5 +1,6 @@
 #include "model/objects/picture/RDOleItem.h"
 
+#include "document/CSDoc.h"
 #include "framework/PictureDataObject.h"
 #include "model/objects/picture/PictureObjectMessages.h"
 #include "support/streams/CSRecordStream.h"
@@ -22,6 +23,18 @@ std::optional<int> ownerAspect(OleNotification notification, DWORD parameter)
 }
 
 } // namespace
+
+RDOleItem::RDOleItem(OleItemContainer& container) : CSOleItem(container)
+{
+    if (auto* document = dynamic_cast<CSDoc*>(&container))
+        document->attachOleItem(*this);
+}
+
+RDOleItem::~RDOleItem()
+{
+    if (auto* document = dynamic_cast<CSDoc*>(&getContainer()))
+        document->detachOleItem(*this);
+}
 
 void RDOleItem::setOwner(OleItemOwner* owner)
 {

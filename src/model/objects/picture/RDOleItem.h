@@ -30,7 +30,9 @@ protected:
 class RDOleItem final : public CSOleItem
 {
 public:
-    explicit RDOleItem(OleItemContainer& container) : CSOleItem(container) {}
+    /// An item of a document attaches itself to it, which then brackets the replacement of its file for the item.
+    explicit RDOleItem(OleItemContainer& container);
+    ~RDOleItem() override;
 
     OleItemOwner* getOwner() const { return m_owner; }
     /// Attaches the owner when none is attached; with one attached, detaches it and ignores the argument. The owner

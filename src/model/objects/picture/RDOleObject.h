@@ -13,7 +13,12 @@
 
 #include <ocidl.h>
 
+#include <memory>
+
 namespace zentyr {
+
+/// An OLE extent, in hundredths of a millimetre, in twips.
+TwipsSize himetricToTwips(SIZE extent);
 
 class RDOleObject final : public RDGraphicObject, public OleItemOwner
 {
@@ -33,9 +38,9 @@ public:
     // Run-time replacements, only while the section is being formatted (E_FAIL otherwise).
 
     HRESULT setRuntimePicture(IUnknown* picture);
-    HRESULT setRuntimeItem(ComPtr<IUnknown> item);
+    HRESULT setRuntimeItem(std::shared_ptr<RDOleItem> item);
     IPicture* getRuntimePicture() const { return m_runtimePicture.get(); }
-    IUnknown* getRuntimeItem() const { return m_runtimeItem.get(); }
+    const std::shared_ptr<RDOleItem>& getRuntimeItem() const { return m_runtimeItem; }
 
     /// Whether an embedded item or a link can be made from the data.
     static bool canCreateFromData(IDataObject& data);
@@ -68,7 +73,6 @@ public:
     Status copyToDataSource(DataObject& data, std::optional<POINT> dragPoint) const override;
     HRESULT applyRepositoryObject(IUnknown* metadata, bool isNewObject) override;
     HRESULT fillRepositoryObject(IUnknown* metadata) const override;
-    HRESULT getRepositoryClassId(CLSID& classId) const override;
 
 private:
     std::wstring getBaseName() const override { return L"Picture"; }
@@ -76,7 +80,7 @@ private:
 
     std::unique_ptr<RDOleItem> m_item;
     ComPtr<IPicture> m_runtimePicture;
-    ComPtr<IUnknown> m_runtimeItem;
+    std::shared_ptr<RDOleItem> m_runtimeItem;
     std::uint32_t m_oleValue = 0;
 };
 

@@ -1,0 +1,198 @@
+#include "companions/export/pdf/PdfPictures.h"
+
+#include "companions/export/pdf/PdfPageDrawer.h"
+
+#include "framework/Handles.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace zentyr {
+namespace {
+
+/// The largest picture drawn, in pixels: far beyond any page, and small enough that its bytes cannot overflow.
+constexpr std::int64_t largestPixelCount = 64LL * 1024 * 1024;
+/// What a metafile is played at before it goes into the page.
+constexpr int metafileDotsPerInch = 200;
+constexpr double pointsPerInch = 72;
+
+std::uint32_t colourCount(const BITMAPINFOHEADER& header)
+{
+    if (header.biCompression == BI_BITFIELDS)
+        return 3;
+    if (header.biClrUsed != 0)
+        return header.biClrUsed;
+    return header.biBitCount <= 8 ? 1u << header.biBitCount : 0;
+}
+
+/// The pixel bytes that an uncompressed bitmap needs, or the header's own figure for a compressed one.
+std::uint64_t imageSize(const BITMAPINFOHEADER& header)
+{
+    if (header.biCompression == BI_RLE8 || header.biCompression == BI_RLE4)
+        return header.biSizeImage;
+    const std::uint64_t stride = (std::uint64_t(header.biWidth) * header.biBitCount + 31) / 32 * 4;
+    return stride * static_cast<std::uint64_t>(std::abs(std::int64_t{header.biHeight}));
+}
+
+bool isSound(const BITMAPINFOHEADER& header, std::size_t size)
+{
+    constexpr WORD depths[] = {1, 4, 8, 16, 24, 32};
+    if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biSize > size || header.biWidth <= 0 ||
+        header.biHeight == 0 || header.biHeight == INT32_MIN || header.biPlanes != 1 ||
+        std::ranges::find(depths, header.biBitCount) == std::end(depths))
+        return false;
+    if (std::int64_t{header.biWidth} * std::abs(std::int64_t{header.biHeight}) > largestPixelCount)
+        return false;
+    const bool compressed = header.biCompression == BI_RLE8 || header.biCompression == BI_RLE4;
+    if (!(header.biCompression == BI_RGB || header.biCompression == BI_BITFIELDS || compressed))
+        return false;
+    if (colourCount(header) > 256 && header.biBitCount <= 8)
+        return false;
+    const std::uint64_t needed = std::uint64_t{header.biSize} + 4ull * colourCount(header) + imageSize(header);
+    return needed <= size;
+}
+
+/// What `draw` draws on white over `width` × `height` pixels, as a cairo image.
+cairo_surface_t* drawnImage(LONG width, LONG height, const std::function<bool(HDC)>& draw)
+{
+    // 32-bit pixels, top row first, as cairo's images hold them.
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = -height;
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    header.biCompression = BI_RGB;
+    const DcHandle memory(CreateCompatibleDC(nullptr));
+    void* pixels = nullptr;
+    const BitmapHandle section(memory ? CreateDIBSection(memory.get(), reinterpret_cast<BITMAPINFO*>(&header),
+                                                         DIB_RGB_COLORS, &pixels, nullptr, 0)
+                                      : nullptr);
+    if (!section || !pixels)
+        return nullptr;
+    {
+        const DcSelection selected(memory.get(), section.get());
+        PatBlt(memory.get(), 0, 0, width, height, WHITENESS);
+        if (!draw(memory.get()))
+            return nullptr;
+        GdiFlush();
+    }
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_surface_flush(image);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    for (LONG row = 0; row < height && data; ++row)
+        std::memcpy(data + std::size_t(row) * stride, static_cast<const unsigned char*>(pixels) + row * width * 4,
+                    std::size_t(width) * 4);
+    cairo_surface_mark_dirty(image);
+    return image;
+}
+
+} // namespace
+
+cairo_surface_t* PdfPictures::imageOfBitmap(std::span<const std::byte> dib)
+{
+    BITMAPINFOHEADER header{};
+    if (dib.size() < sizeof header)
+        return nullptr;
+    std::memcpy(&header, dib.data(), sizeof header);
+    if (!isSound(header, dib.size()))
+        return nullptr;
+    // Copied, so that the system reads a header that is aligned and no longer than the bytes.
+    std::vector<std::byte> copy(dib.begin(), dib.end());
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(copy.data());
+    const std::byte* bits = copy.data() + header.biSize + 4 * colourCount(header);
+    const LONG width = header.biWidth;
+    const LONG height = std::abs(header.biHeight);
+    return drawnImage(width, height, [&](HDC dc) {
+        return SetDIBitsToDevice(dc, 0, 0, width, height, 0, 0, 0, height, bits, info, DIB_RGB_COLORS) > 0;
+    });
+}
+
+bool PdfPictures::drawImage(cairo_t* cairo, std::uint16_t index, cairo_surface_t* image)
+{
+    const auto found = m_places.find(index);
+    if (!image || found == m_places.end())
+        return true;
+    const Place& place = found->second;
+    const int width = cairo_image_surface_get_width(image);
+    const int height = cairo_image_surface_get_height(image);
+    if (width > 0 && height > 0 && place.width > 0 && place.height > 0) {
+        cairo_save(cairo);
+        cairo_rectangle(cairo, place.x, place.y, place.width, place.height);
+        cairo_clip(cairo);
+        cairo_translate(cairo, place.x, place.y);
+        cairo_scale(cairo, place.width / width, place.height / height);
+        cairo_set_source_surface(cairo, image, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cairo), CAIRO_FILTER_GOOD);
+        cairo_paint(cairo);
+        cairo_restore(cairo);
+    }
+    m_drawn[index] = true;
+    return cairo_status(cairo) == CAIRO_STATUS_SUCCESS;
+}
+
+bool PdfPictures::drawBitmap(cairo_t* cairo, EpfFieldReader& fields)
+{
+    const std::uint16_t index = fields.compactWord();
+    const std::vector<std::byte> dib = fields.blob();
+    if (fields.failed() || m_drawn[index])
+        return true;
+    cairo_surface_t* image = imageOfBitmap(dib);
+    const bool good = drawImage(cairo, index, image);
+    if (image)
+        cairo_surface_destroy(image);
+    return good;
+}
+
+bool PdfPictures::drawMetafile(cairo_t* cairo, EpfFieldReader& fields)
+{
+    const std::uint16_t index = fields.compactWord();
+    const std::vector<std::byte> bytes = fields.blob();
+    const auto found = m_places.find(index);
+    if (fields.failed() || found == m_places.end() || bytes.empty())
+        return true;
+    const EnhancedMetafileHandle metafile(
+        SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), reinterpret_cast<const BYTE*>(bytes.data())));
+    if (!metafile)
+        return true;
+    // Played into a bitmap first: the page is drawn with cairo, which cannot play one.
+    const Place& place = found->second;
+    const double wide = std::max(1.0, place.width / pointsPerInch * metafileDotsPerInch);
+    const double high = std::max(1.0, place.height / pointsPerInch * metafileDotsPerInch);
+    if (!(wide * high <= static_cast<double>(largestPixelCount)))
+        return true;
+    const auto width = static_cast<LONG>(wide);
+    const auto height = static_cast<LONG>(high);
+    cairo_surface_t* image = drawnImage(width, height, [&](HDC dc) {
+        const RECT rect{0, 0, width, height};
+        return PlayEnhMetaFile(dc, metafile.get(), &rect) != FALSE;
+    });
+    const bool good = drawImage(cairo, index, image);
+    if (image)
+        cairo_surface_destroy(image);
+    m_drawn.erase(index); // a bitmap that follows draws over it, more exactly
+    return good;
+}
+
+void PdfPageDrawer::placePicture(EpfFieldReader& fields)
+{
+    constexpr std::uint8_t shown = 0x08;
+    constexpr std::int16_t noPictureEntry = 32767;
+    const ObjectHead head = EpfPageLayout::readHead(fields);
+    const std::int16_t entry = fields.compactShort();
+    if (fields.failed() || !m_sized || !(head.flags & shown))
+        return;
+    const Rect place = placeOf(head);
+    if (const Border* border = m_layout.border(head.border))
+        drawBorder(place, *border);
+    if (entry >= 0 && entry != noPictureEntry)
+        m_pictures.place(static_cast<std::uint16_t>(entry),
+                         {toPoints(place.x), toPoints(place.y), toPoints(place.width), toPoints(place.height)});
+}
+
+} // namespace zentyr

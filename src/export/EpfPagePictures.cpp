@@ -1,0 +1,127 @@
+// The pictures that a page carries at its end: each picture-like object of the page once, as an enhanced metafile
+// (record 106) and or a packed device-independent bitmap (record 72), each led by the object's number in the list.
+#include "export/EpfPageWriter.h"
+
+#include "pages/formatted/PFFormattedGraphicObject.h"
+#include "support/drawing/CSDrawContext.h"
+#include "support/errors/ErrorChain.h"
+#include "support/pictures/CSGlobalMemory.h"
+#include "support/pictures/Dib.h"
+#include "support/pictures/DrawnBitmap.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace zentyr {
+namespace {
+
+constexpr RecordType bitmapRecord{static_cast<std::uint16_t>(EpfTag::bitmap), EpfPageWriter::recordVersion,
+                                  LengthWidth::dword};
+constexpr RecordType metafileRecord{static_cast<std::uint16_t>(EpfTag::metafile), EpfPageWriter::recordVersion,
+                                    LengthWidth::dword};
+
+constexpr int twipsPerInch = 1440;
+/// What a drawn bitmap is made at. The page writer has no printer of its own to follow.
+constexpr int drawnDotsPerInch = 150;
+/// The description of the metafiles made here: the program's name, then an empty title.
+constexpr wchar_t metafileDescription[] = L"Zentyr Reports\0";
+
+/// Twips to hundredths of a millimetre.
+LONG toHimetric(Twips twips)
+{
+    return static_cast<LONG>(std::int64_t{twips} * 1000 / 567);
+}
+
+Status metafileBytes(const PFFormattedGraphicObject& picture, std::vector<std::byte>& bytes)
+{
+    const WindowDc screen;
+    const RECT frame{0, 0, toHimetric(picture.getWidth()), toHimetric(picture.getHeight())};
+    const HDC recorder = CreateEnhMetaFileW(screen.get(), nullptr, &frame, metafileDescription);
+    if (!recorder)
+        return reportError(Status::memoryFull);
+    Status drawn = Status::ok;
+    {
+        CSDrawContext context(DeviceContext(recorder, screen.get()));
+        const SIZE pixels = context.scaleSize({picture.getWidth(), picture.getHeight()});
+        drawn = picture.drawPicture(context, RECT{0, 0, pixels.cx, pixels.cy});
+    }
+    const EnhancedMetafileHandle metafile(CloseEnhMetaFile(recorder));
+    RETURN_IF_ERROR(drawn);
+    const UINT size = metafile ? GetEnhMetaFileBits(metafile.get(), 0, nullptr) : 0;
+    if (size == 0)
+        return reportError(Status::memoryFull);
+    bytes.resize(size);
+    GetEnhMetaFileBits(metafile.get(), size, reinterpret_cast<BYTE*>(bytes.data()));
+    return Status::ok;
+}
+
+/// The picture drawn on white into a 24-bit packed bitmap of the object's size.
+Status drawnBitmap(const PFFormattedGraphicObject& picture, GlobalMemory& dib)
+{
+    const SIZE pixels{MulDiv(picture.getWidth(), drawnDotsPerInch, twipsPerInch),
+                      MulDiv(picture.getHeight(), drawnDotsPerInch, twipsPerInch)};
+    Status drawn = Status::ok;
+    dib = drawPackedBitmap(pixels, drawnDotsPerInch, [&](HDC dc, const RECT& rect) {
+        CSDrawContext context{DeviceContext(dc)};
+        drawn = picture.drawPicture(context, rect);
+        return succeeded(drawn);
+    });
+    RETURN_IF_ERROR(drawn);
+    return dib ? Status::ok : reportError(Status::memoryFull);
+}
+
+/// The object's own bitmap when it shows all of it, else the object drawn.
+Status bitmapOf(const PFFormattedGraphicObject& picture, GlobalMemory& dib)
+{
+    const CSPictureCropping crops = picture.getCropRecord();
+    const bool showsAll = crops.cropLeft <= 0 && crops.cropTop <= 0 && crops.cropRight <= 0 && crops.cropBottom <= 0;
+    if (showsAll && succeeded(picture.getDeviceIndependentBitmap(dib)) && dib)
+        return Status::ok;
+    clearCurrentError();
+    return drawnBitmap(picture, dib);
+}
+
+} // namespace
+
+void EpfPageWriter::addPicture(const PFFormattedGraphicObject& picture)
+{
+    if (std::ranges::find(m_pictures, &picture) == m_pictures.end())
+        m_pictures.push_back(&picture);
+}
+
+std::uint16_t EpfPageWriter::pictureIndex(const PFFormattedGraphicObject& picture) const
+{
+    const auto found = std::ranges::find(m_pictures, &picture);
+    return found == m_pictures.end() ? PageTables::absent : static_cast<std::uint16_t>(found - m_pictures.begin());
+}
+
+Status EpfPageWriter::writePicture(const PFFormattedGraphicObject& picture, std::uint16_t index)
+{
+    if (picture.getWidth() <= 0 && picture.getHeight() <= 0)
+        return Status::ok;
+    if (TwipsSize natural{}; picture.naturalSize(natural) && (natural.width == 0 || natural.height == 0))
+        return Status::ok;
+
+    if (picture.wantsMetafile(*this)) {
+        std::vector<std::byte> bytes;
+        RETURN_IF_ERROR(metafileBytes(picture, bytes));
+        RETURN_IF_ERROR(m_stream.writeRecord(metafileRecord, asCompact(index), std::span<const std::byte>(bytes)));
+    }
+    if (!picture.wantsBitmap(*this))
+        return Status::ok;
+    GlobalMemory dib;
+    RETURN_IF_ERROR(bitmapOf(picture, dib));
+    const LockedGlobal<std::byte> bytes(dib.get());
+    if (!bytes)
+        return reportError(Status::memoryFull);
+    // A block may be longer than the bitmap that it holds.
+    const std::span<const std::byte> block = bytes.span();
+    const BITMAPINFOHEADER* header = getDIBInfoHeader(block);
+    if (!header)
+        return reportError(Status::notSupported);
+    const std::uint64_t size = getDIBBitsOffset(*header) + getDIBImageSize(*header);
+    return m_stream.writeRecord(bitmapRecord, asCompact(index),
+                                block.first(std::min<std::uint64_t>(block.size(), size)));
+}
+
+} // namespace zentyr

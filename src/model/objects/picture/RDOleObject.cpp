@@ -1,0 +1,381 @@
+#include "model/objects/picture/RDOleObject.h"
+
+#include "document/RDReportDocument.h"
+#include "framework/DataObject.h"
+#include "interfaces/RepositoryObjects.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDSection.h"
+#include "model/objects/ObjectClipboard.h"
+#include "model/objects/picture/PictureObjectMessages.h"
+#include "model/objects/picture/PictureRecords.h"
+#include "pages/formatted/PFFormattedOleObject.h"
+#include "support/NotBuiltYet.h"
+#include "support/changes/CSSnapshotChangeData.h"
+#include "support/com/ComErrors.h"
+#include "support/drawing/CSDrawContext.h"
+#include "support/errors/ErrorChain.h"
+#include "support/streams/CSArchive.h"
+
+#include <algorithm>
+
+namespace zentyr {
+namespace {
+
+/// The OleObject class of the type library.
+constexpr CLSID oleObjectClassId{0xDF733592, 0x4E61, 0x4276, {0x9C, 0x29, 0x20, 0xAB, 0xC7, 0x0E, 0x88, 0xA3}};
+
+/// What an item without an extent measures, in twips.
+constexpr TwipsSize extentlessSize{360, 360};
+
+/// The item's extent for the aspect, in twips.
+std::optional<TwipsSize> itemExtent(const RDOleItem& item, DWORD aspect)
+{
+    SIZE extent{};
+    if (!item.getExtent(extent, aspect) || extent.cx <= 0 || extent.cy <= 0)
+        return std::nullopt;
+    return himetricToTwips(extent);
+}
+
+OleItemContainer* containerOf(const RDSection& section)
+{
+    const RDReportDefinition* report = section.getReportDefinition();
+    return report ? report->getReportDocument() : nullptr;
+}
+
+Status makeItem(const RDSection& section, std::unique_ptr<RDOleItem>& item)
+{
+    OleItemContainer* container = containerOf(section);
+    if (!container)
+        return Status::notSupported;
+    try {
+        item = std::make_unique<RDOleItem>(*container);
+    } catch (const std::bad_alloc&) {
+        return Status::memoryFull;
+    }
+    return Status::ok;
+}
+
+bool isKnownAspect(std::int16_t aspect)
+{
+    return aspect == DVASPECT_CONTENT || aspect == DVASPECT_THUMBNAIL || aspect == DVASPECT_ICON ||
+           aspect == DVASPECT_DOCPRINT;
+}
+
+} // namespace
+
+TwipsSize himetricToTwips(SIZE extent)
+{
+    constexpr std::int64_t twipsPerThousandHimetric = 567;
+    return {static_cast<Twips>(extent.cx * twipsPerThousandHimetric / 1000),
+            static_cast<Twips>(extent.cy * twipsPerThousandHimetric / 1000)};
+}
+
+RDOleObject::RDOleObject(RDSection* section, std::unique_ptr<RDOleItem> item)
+    : RDGraphicObject(section), m_item(std::move(item))
+{
+    if (m_item)
+        m_item->setOwner(this);
+    if (section)
+        uniqueName().get();
+}
+
+std::optional<CLSID> RDOleObject::getClassId() const
+{
+    return oleObjectClassId;
+}
+
+bool RDOleObject::releaseResources()
+{
+    if (m_item) {
+        m_item->setOwner(nullptr);
+        m_item->release();
+        m_item.reset();
+    }
+    return true;
+}
+
+std::optional<TwipsSize> RDOleObject::getNaturalSize() const
+{
+    return m_item ? itemExtent(*m_item, m_item->getDrawAspect()) : std::nullopt;
+}
+
+bool RDOleObject::hasObjectFormatText(std::wstring& text) const
+{
+    describeAs(PictureObjectText::oleObject, text);
+    return true;
+}
+
+// The server changed the object
+
+void RDOleObject::resizeToItemExtent(int aspect)
+{
+    if (!m_item)
+        return;
+    const DWORD asked = aspect < 0 ? m_item->getDrawAspect() : static_cast<DWORD>(aspect);
+    const TwipsSize natural = itemExtent(*m_item, asked).value_or(extentlessSize);
+    cropping().clampTo(natural);
+    const TwipsSize size = getCropping().frameSize(natural);
+    RDSection* section = getSection();
+    RDReportDefinition* report = getReportDefinition();
+    if (size == getSize() || !section || !report) {
+        announceChange(ViewHint::objectContent, CSSnapshotChangeData(*this));
+        return;
+    }
+
+    if (RDReportDocument* document = report->getReportDocument())
+        document->clearHistory();
+    const TwipsRect rect = TwipsRect::at(getPosition(), size);
+    const Twips outerBottom = rect.bottom + (getOuterRect().bottom - getRect().bottom);
+    if (outerBottom > section->getHeight())
+        report->setSectionHeight(*section, outerBottom);
+    // Resizing would fit the scales to the new frame; the server's new extent is meant at the scales there were.
+    const CSPictureCropping kept = getCropping();
+    ignoreStatus(report->setObjectRect(*this, rect));
+    cropping() = kept;
+}
+
+// Run-time replacements
+
+HRESULT RDOleObject::setRuntimePicture(IUnknown* picture)
+{
+    if (!isBeingFormatted())
+        return E_FAIL;
+    m_runtimePicture = nullptr;
+    if (!picture)
+        return E_INVALIDARG;
+    return picture->QueryInterface(IID_IPicture, m_runtimePicture.putVoid());
+}
+
+HRESULT RDOleObject::setRuntimeItem(std::shared_ptr<RDOleItem> item)
+{
+    if (!isBeingFormatted())
+        return E_FAIL;
+    m_runtimeItem = std::move(item);
+    return S_OK;
+}
+
+bool RDOleObject::hasRuntimeOverrides() const
+{
+    return m_runtimePicture || m_runtimeItem || RDGraphicObject::hasRuntimeOverrides();
+}
+
+void RDOleObject::clearRuntimeOverrides()
+{
+    m_runtimePicture = nullptr;
+    m_runtimeItem.reset();
+    RDGraphicObject::clearRuntimeOverrides();
+}
+
+// Making one from data
+
+bool RDOleObject::canCreateFromData(IDataObject& data)
+{
+    return OleClientItem::canCreateFromData(data) || OleClientItem::canCreateLinkFromData(data);
+}
+
+Status RDOleObject::createFromData(IDataObject& data, RDSection& section, std::unique_ptr<RDOleObject>& object)
+{
+    object.reset();
+    std::unique_ptr<RDOleItem> item;
+    RETURN_IF_ERROR(makeItem(section, item));
+    const bool canEmbed = OleClientItem::canCreateFromData(data);
+    bool made = canEmbed && item->createFromData(data, OLERENDER_DRAW);
+    if (!made && OleClientItem::canCreateLinkFromData(data))
+        made = item->createLinkFromData(data, OLERENDER_DRAW);
+    if (!made && canEmbed)
+        made = item->createStaticFromData(data, OLERENDER_DRAW);
+    if (!made) {
+        item->release();
+        return reportError(Status::memoryFull);
+    }
+    object = std::make_unique<RDOleObject>(&section, std::move(item));
+    return Status::ok;
+}
+
+// Drawing
+
+Status RDOleObject::drawItem(CSDrawContext& context, const TwipsRect& frame) const
+{
+    if (!m_item)
+        return Status::ok;
+    const RECT picture = context.mapRect(pictureRect(frame));
+    const RegionHandle clip = context.getClipRegion();
+    context.intersectClipRect(frame);
+    const bool drawn = m_item->draw(context.outputDc(), picture, static_cast<DWORD>(-1));
+    context.selectClipRegion(clip.get());
+    return drawn ? Status::ok : Status::noSystemResources;
+}
+
+Status RDOleObject::drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> /*colour*/)
+{
+    return drawItem(context, getRect().movedBy(offset));
+}
+
+Status RDOleObject::createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted,
+                                          DSRecordWindow& /*window*/)
+{
+    formatted.reset();
+    try {
+        formatted = std::make_unique<PFFormattedOleObject>(*this, nullptr);
+    } catch (const std::bad_alloc&) {
+        return Status::memoryFull;
+    }
+    return Status::ok;
+}
+
+Status RDOleObject::writeDibData(CSRecordStream& stream) const
+{
+    const GlobalMemory dib = m_item ? m_item->getGlobalData(CF_DIB) : GlobalMemory();
+    if (!dib)
+        return Status::notSupported;
+    const LockedGlobal<> lock(dib.get());
+    if (!lock)
+        return Status::memoryFull;
+    return stream.writeBytes(lock.get(), lock.span().size());
+}
+
+// Report files
+
+Status RDOleObject::writeRecords(CSRecordStream& stream) const
+{
+    if (!m_item)
+        return Status::notSupported;
+    RETURN_IF_ERROR(
+        stream.writeRecord(ObjectRecord::ole, [&] { return RDGraphicObject::writeRecords(stream); }, m_oleValue));
+    RETURN_IF_ERROR(writePartRecords(stream));
+    RETURN_IF_ERROR(m_item->writeRecords(stream));
+    return stream.writeRecord(PictureRecord::oleEnd);
+}
+
+Status RDOleObject::readObjectRecords(CSRecordStream& stream, RDSection& section)
+{
+    RETURN_IF_ERROR(
+        stream.readRecord(ObjectRecord::ole, [&] { return RDGraphicObject::readRecords(stream); }, ifMore(m_oleValue)));
+    RETURN_IF_ERROR(readPartRecords(stream, section));
+    OleItemContainer* container = containerOf(section);
+    if (!container)
+        return Status::notSupported;
+    RETURN_IF_ERROR(RDOleItem::readNew(stream, *container, m_item));
+    m_item->setOwner(this);
+    RETURN_IF_ERROR(stream.readRecord(PictureRecord::oleEnd));
+    if (!getRepositoryLink().objectId.empty())
+        if (RDReportDefinition* report = section.getReportDefinition())
+            report->registerLoadedObject(*this);
+    return Status::ok;
+}
+
+Status RDOleObject::readOleObject(CSRecordStream& stream, RDSection& section, std::unique_ptr<RDReportObject>& object)
+{
+    object.reset();
+    std::unique_ptr<RDOleObject> read;
+    try {
+        read = std::make_unique<RDOleObject>();
+    } catch (const std::bad_alloc&) {
+        return Status::memoryFull;
+    }
+    if (const Status status = read->readObjectRecords(stream, section); failed(status)) {
+        read->releaseResources();
+        return status;
+    }
+    object = std::move(read);
+    return Status::ok;
+}
+
+Status RDOleObject::serialize(CSArchive& archive)
+{
+    RETURN_IF_ERROR(RDGraphicObject::serialize(archive));
+    RETURN_IF_ERROR(archive.readLegacyVersion(ObjectRecord::legacyVersion));
+    return notBuiltYet("the OLE items of reports of version 5 and earlier");
+}
+
+// Copies
+
+Status RDOleObject::store(CSArchive& archive) const
+{
+    if (!m_item)
+        return Status::notSupported;
+    RETURN_IF_ERROR(RDGraphicObject::store(archive));
+    return archive.write(static_cast<std::int16_t>(m_item->getType()),
+                         static_cast<std::int16_t>(m_item->getDrawAspect()));
+}
+
+Status RDOleObject::loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section)
+{
+    RETURN_IF_ERROR(RDGraphicObject::loadFromClipboard(archive, data, section));
+    std::int16_t type = 0;
+    std::int16_t aspect = 0;
+    RETURN_IF_ERROR(archive.read(type, aspect));
+    const auto itemType = static_cast<OleItemType>(type);
+    if (itemType != OleItemType::link && itemType != OleItemType::embedded && itemType != OleItemType::staticPicture)
+        return Status::notSupported;
+    if (!isKnownAspect(aspect) || !data)
+        return Status::notSupported;
+
+    std::unique_ptr<RDOleItem> item;
+    RETURN_IF_ERROR(makeItem(section, item));
+    bool made = false;
+    if (itemType == OleItemType::link)
+        made = item->createLinkFromData(*data, OLERENDER_DRAW);
+    else
+        made = item->createFromData(*data, OLERENDER_DRAW) ||
+               (itemType == OleItemType::staticPicture && item->createStaticFromData(*data, OLERENDER_DRAW));
+    if (!made) {
+        item->release();
+        return Status::memoryFull;
+    }
+    if (aspect == DVASPECT_ICON) {
+        FORMATETC format{CF_METAFILEPICT, nullptr, DVASPECT_ICON, -1, TYMED_MFPICT};
+        STGMEDIUM medium{};
+        if (SUCCEEDED(data->GetData(&format, &medium))) {
+            static_cast<void>(item->setIconicMetafile(medium.hMetaFilePict));
+            ReleaseStgMedium(&medium);
+        }
+        item->setDrawAspect(DVASPECT_ICON);
+    }
+    if (m_item)
+        m_item->setOwner(nullptr);
+    m_item = std::move(item);
+    m_item->setOwner(this);
+    return Status::ok;
+}
+
+Status RDOleObject::copyToDataSource(DataObject& data, std::optional<POINT> dragPoint) const
+{
+    RETURN_IF_ERROR(RDGraphicObject::copyToDataSource(data, dragPoint));
+    if (!m_item)
+        return Status::ok;
+    // Another program takes the picture that the item shows; a paste here makes a static item of it.
+    const GlobalMemory dib = m_item->getGlobalData(CF_DIB);
+    if (!dib) {
+        const std::span<const std::byte> picture = m_item->getStaticPicture();
+        if (m_item->getStaticFormat() == OleStaticFormat::dib && !picture.empty())
+            data.offer(CF_DIB, picture);
+        return Status::ok;
+    }
+    if (const LockedGlobal<> lock(dib.get()); lock)
+        data.offer(CF_DIB, lock.span());
+    return Status::ok;
+}
+
+// The repository
+
+HRESULT RDOleObject::applyRepositoryObject(IUnknown* metadata, bool isNewObject)
+{
+    if (!metadata)
+        return E_INVALIDARG;
+    return RDGraphicObject::applyRepositoryObject(metadata, isNewObject);
+}
+
+HRESULT RDOleObject::fillRepositoryObject(IUnknown* metadata) const
+{
+    if (!metadata)
+        return E_INVALIDARG;
+    // Only a picture can be stored: the repository does not hold the servers of linked and embedded objects.
+    if (!m_item || m_item->getType() != OleItemType::staticPicture) {
+        ignoreStatus(reportError(PictureObjectError::onlyStaticInRepository));
+        return E_NOTIMPL;
+    }
+    return RDGraphicObject::fillRepositoryObject(metadata);
+}
+
+} // namespace zentyr

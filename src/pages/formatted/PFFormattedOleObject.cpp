@@ -1,0 +1,201 @@
+#include "pages/formatted/PFFormattedOleObject.h"
+
+#include "export/EpfPageWriter.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "model/objects/picture/RDOleObject.h"
+#include "pages/generator/PageMessages.h"
+#include "support/drawing/CSDrawContext.h"
+#include "support/errors/ErrorChain.h"
+#include "support/pictures/CSGlobalMemory.h"
+#include "support/pictures/DrawnBitmap.h"
+
+namespace zentyr {
+namespace {
+
+constexpr RecordType olePictureRecord{69, EpfPageWriter::recordVersion, LengthWidth::word};
+
+/// What the item's picture is drawn at when it is turned into a bitmap: the screen's usual resolution.
+constexpr int bitmapDotsPerInch = 96;
+constexpr int twipsPerInch = 1440;
+
+std::optional<SIZE> himetricSizeOf(IPicture& picture)
+{
+    OLE_XSIZE_HIMETRIC width = 0;
+    OLE_YSIZE_HIMETRIC height = 0;
+    if (FAILED(picture.get_Width(&width)) || FAILED(picture.get_Height(&height)) || width <= 0 || height <= 0)
+        return std::nullopt;
+    return SIZE{width, height};
+}
+
+/// The item drawn on white into a new 24-bit packed bitmap of `size`; empty when it cannot be drawn.
+GlobalMemory drawnBitmap(const OleClientItem& item, TwipsSize size)
+{
+    const SIZE pixels{MulDiv(size.width, bitmapDotsPerInch, twipsPerInch),
+                      MulDiv(size.height, bitmapDotsPerInch, twipsPerInch)};
+    return drawPackedBitmap(pixels, bitmapDotsPerInch, [&](HDC dc, const RECT& rect) {
+        return SUCCEEDED(item.drawPresentation(dc, rect, item.getDrawAspect()));
+    });
+}
+
+} // namespace
+
+PFFormattedOleObject::PFFormattedOleObject(const RDOleObject& object, PFFormattedSection* section)
+    : PFFormattedGraphicObject(object, section)
+{}
+
+const RDOleObject& PFFormattedOleObject::oleObject() const
+{
+    return static_cast<const RDOleObject&>(getReportObject());
+}
+
+const OleClientItem* PFFormattedOleObject::shownItem() const
+{
+    return m_item ? m_item.get() : oleObject().getItem();
+}
+
+CSPictureCropping PFFormattedOleObject::getCropRecord() const
+{
+    return holdsRuntimePicture() ? m_cropping : PFFormattedGraphicObject::getCropRecord();
+}
+
+std::optional<TwipsSize> PFFormattedOleObject::runtimeNaturalSize() const
+{
+    if (m_picture) {
+        if (const std::optional<SIZE> extent = himetricSizeOf(*m_picture))
+            return himetricToTwips(*extent);
+        return std::nullopt;
+    }
+    SIZE extent{};
+    if (m_item && m_item->getExtent(extent, m_item->getDrawAspect()) && extent.cx > 0 && extent.cy > 0)
+        return himetricToTwips(extent);
+    return std::nullopt;
+}
+
+bool PFFormattedOleObject::naturalSize(TwipsSize& size) const
+{
+    if (holdsRuntimePicture()) {
+        size = runtimeNaturalSize().value_or(TwipsSize{m_width, m_height});
+        return true;
+    }
+    return PFFormattedGraphicObject::naturalSize(size);
+}
+
+bool PFFormattedOleObject::isMetafile() const
+{
+    if (m_picture) {
+        short type = PICTYPE_UNINITIALIZED;
+        return SUCCEEDED(m_picture->get_Type(&type)) && (type == PICTYPE_METAFILE || type == PICTYPE_ENHMETAFILE);
+    }
+    const OleClientItem* item = shownItem();
+    if (!item)
+        return false;
+    if (item->getStaticFormat() != OleStaticFormat::none)
+        return item->getStaticFormat() == OleStaticFormat::enhancedMetafile;
+    return item->getGlobalData(CF_METAFILEPICT) || item->getGlobalData(CF_ENHMETAFILE);
+}
+
+Status PFFormattedOleObject::getDeviceIndependentBitmap(GlobalMemory& dib) const
+{
+    dib.reset();
+    if (m_picture)
+        return Status::notImplemented;
+    const OleClientItem* item = shownItem();
+    if (!item)
+        return Status::notSupported;
+    if (item->getStaticFormat() == OleStaticFormat::dib) {
+        CSGlobalMemory bitmap;
+        if (!bitmap.attachDIB(copyToGlobalMemory(item->getStaticPicture())))
+            return Status::notImplemented;
+        dib = bitmap.detach();
+        return Status::ok;
+    }
+    TwipsSize natural{};
+    if (!naturalSize(natural) || natural.width <= 0 || natural.height <= 0)
+        natural = {m_width, m_height};
+    dib = drawnBitmap(*item, natural);
+    return dib ? Status::ok : Status::notImplemented;
+}
+
+// Formatting
+
+Status PFFormattedOleObject::format(const PFFormatRequest& request, bool& dropped)
+{
+    dropped = false;
+    setFormattedMark(true);
+    if (const Status status = evaluateFormats(request.window); failed(status))
+        return reportError(PageError::placingObject, status);
+    m_picture = ComPtr<IPicture>(oleObject().getRuntimePicture());
+    m_item = oleObject().getRuntimeItem();
+    placeFromReportObject();
+    if (holdsRuntimePicture())
+        fitToNaturalSize(runtimeNaturalSize().value_or(TwipsSize{m_width, m_height}));
+    updateOuterRect();
+    startBelowPrintedPart();
+    updateOuterRect();
+    return Status::ok;
+}
+
+// Drawing
+
+Status PFFormattedOleObject::drawPicture(CSDrawContext& context, const RECT& deviceRect) const
+{
+    const HDC dc = context.outputDc();
+    const SavedDcState state(dc);
+    if (m_picture) {
+        const std::optional<SIZE> extent = himetricSizeOf(*m_picture);
+        if (!extent)
+            return Status::notSupported;
+        // The picture's own coordinates run upwards.
+        const HRESULT result =
+            m_picture->Render(dc, deviceRect.left, deviceRect.top, deviceRect.right - deviceRect.left,
+                              deviceRect.bottom - deviceRect.top, 0, extent->cy - 1, extent->cx, -extent->cy, nullptr);
+        return SUCCEEDED(result) ? Status::ok : Status::notSupported;
+    }
+    const OleClientItem* item = shownItem();
+    if (!item)
+        return Status::notSupported;
+    return SUCCEEDED(item->drawPresentation(dc, deviceRect, item->getDrawAspect())) ? Status::ok : Status::notSupported;
+}
+
+Status PFFormattedOleObject::drawContent(CSDrawContext& context, int mode, Twips dx, Twips dy, int flag, int /*extra*/)
+{
+    if (!isVisible())
+        return Status::ok;
+    const TwipsRect frame = targetRect(dx, dy);
+    const TwipsPoint corner{frame.left, frame.top - getPrintedHeight()};
+
+    // The design's item is cut and scaled as the report object says; a run-time picture as formatting fitted it.
+    const CSPictureCropping cropping = holdsRuntimePicture() ? m_cropping : oleObject().getCropping();
+    TwipsSize natural{};
+    if (!naturalSize(natural) || natural.width <= 0 || natural.height <= 0)
+        natural = cropping.naturalSizeFromFrame({m_width, m_height});
+    TwipsRect picture = scaledPictureRect(corner, natural, cropping);
+    if (flag != 0)
+        picture = TwipsRect::at({corner.x - cropping.cropLeft, corner.y - cropping.cropTop}, natural);
+    return drawClipped(context, frame, picture, mode == drawsThroughBitmap);
+}
+
+// Page records
+
+Status PFFormattedOleObject::prepareForEpf(EpfPageWriter& writer) const
+{
+    RETURN_IF_ERROR(PFFormattedGraphicObject::prepareForEpf(writer));
+    writer.addPicture(*this);
+    return Status::ok;
+}
+
+Status PFFormattedOleObject::writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const
+{
+    return writePictureRecord(writer, olePictureRecord, dx, dy, holdsRuntimePicture() ? 1 : 0);
+}
+
+std::unique_ptr<PFFormattedReportObject> PFFormattedOleObject::clone() const
+{
+    try {
+        return std::make_unique<PFFormattedOleObject>(*this);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+} // namespace zentyr

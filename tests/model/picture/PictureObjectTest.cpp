@@ -1,0 +1,228 @@
+#include "model/objects/picture/RDBlobFieldObject.h"
+#include "model/objects/picture/RDOleObject.h"
+#include "support/pictures/CSGlobalMemory.h"
+#include "support/pictures/Dib.h"
+#include "support/files/FileSystem.h"
+#include "tests/harness/TempFolder.h"
+#include "tests/model/objects/ObjectFixture.h"
+
+namespace zentyr::test {
+namespace {
+
+/// The size of a picture file as the decoders see it.
+TwipsSize sizeOfPictureFile(const std::wstring& name)
+{
+    CSGlobalMemory dib;
+    EXPECT_OK(dib.decodePictureFile(fixturePath(L"pictures\\" + name)));
+    return dib.getSizeTwips();
+}
+
+class PictureObjectTest : public ObjectFixture
+{
+protected:
+    PictureObjectTest()
+    {
+        report.database.columns.push_back({L"Orders", L"Photo", ValueType::blob, 0});
+        detail.setHeight(4000);
+    }
+
+    RDDatabaseFieldDefinition& photo() { return report.column(L"Orders.Photo"); }
+
+    RDBlobFieldObject& placeBlob(const TwipsRect& rect = {100, 100, 1540, 1540})
+    {
+        return report.place(std::make_unique<RDBlobFieldObject>(&detail, &photo()), detail, rect);
+    }
+
+    RDOleObject& placePicture(const std::wstring& name, TwipsPoint at = {200, 300})
+    {
+        auto item = std::make_unique<RDOleItem>(*report.document);
+        EXPECT_OK(item->createFromPictureFile(fixturePath(L"pictures\\" + name)));
+        auto object = std::make_unique<RDOleObject>(&detail, std::move(item));
+        const TwipsSize size = object->getNaturalSize().value_or(TwipsSize{360, 360});
+        return report.place(std::move(object), detail, TwipsRect::at(at, size));
+    }
+};
+
+TEST_F(PictureObjectTest, ResizingAPictureWithANaturalSizeRescalesItAndOneWithoutKeepsItsScale)
+{
+    RDBlobFieldObject& blob = placeBlob();
+    blob.setNaturalSize({3000, 1440});
+    ASSERT_OK(blob.setCropAndScaling({500, 0, 500, 0, 500, 1000}));
+    EXPECT_EQ(blob.getWidth(), 1000);
+    blob.setSize({4000, blob.getHeight()});
+    EXPECT_EQ(blob.getCropping().scaleX, 2000);
+
+    // Crops that would leave less than 180 twips visible are cut back as the frame is resized.
+    blob.setNaturalSize({1000, 1440});
+    ASSERT_OK(blob.setCropAndScaling({900, 0, 100, 0, 1000, 1000}));
+    blob.setSize({500, 500});
+    EXPECT_EQ(blob.getCropping().cropLeft, 820);
+    EXPECT_EQ(blob.getCropping().cropRight, 0);
+
+    RDGraphicObject plain(&detail);
+    plain.setRect({0, 0, 1000, 1000});
+    // The natural size is taken from the frame at the scales there were, here the frame itself.
+    ASSERT_OK(plain.setCropAndScaling({0, 0, 0, 0, 500, 500}));
+    EXPECT_EQ(plain.getSize(), (TwipsSize{500, 500}));
+    plain.setSize({3000, 200});
+    EXPECT_EQ(plain.getCropping().scaleX, 500);
+}
+
+TEST_F(PictureObjectTest, ABlobFieldObjectKeepsItsFieldSizeAndCropsThroughItsRecordsAndTheClipboard)
+{
+    RDBlobFieldObject& blob = placeBlob();
+    blob.setNaturalSize({2880, 1440});
+    ASSERT_OK(blob.setCropAndScaling({-60, 30, 90, 0, 750, 1250}));
+    const std::wstring name = blob.getName();
+
+    const auto reopened = report.roundTrip();
+    const auto& read = objectAt<RDBlobFieldObject>(reopened->detail());
+    EXPECT_EQ(read.getFieldDefinition()->getName(), photo().getName());
+    EXPECT_EQ(read.getNaturalSize(), (TwipsSize{2880, 1440}));
+    EXPECT_EQ(read.getCropping(), blob.getCropping()) << "a negative crop survives beside the compact rectangle";
+    EXPECT_EQ(read.getName(), name);
+    EXPECT_EQ(read.getRect(), blob.getRect());
+
+    const auto pasted = copyAndPaste(blob, detail);
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->getFieldDefinition(), &photo());
+    EXPECT_EQ(pasted->getCropping(), blob.getCropping());
+    EXPECT_NE(pasted->getBlobId(), blob.getBlobId()) << "each sample picture has a stream of its own";
+}
+
+TEST_F(PictureObjectTest, ABlobFieldObjectsPageRecordNamesItsField)
+{
+    RDBlobFieldObject& blob = placeBlob();
+    const std::vector<std::byte> bytes = pageRecordOf(blob);
+    RecordHeader header;
+    ASSERT_OK(loadRecords(bytes, [&](CSRecordStream& stream) { return stream.peekRecordHeader(header); }));
+    EXPECT_EQ(header.tag, 41);
+    const std::wstring field = photo().getName();
+    const std::string narrow(field.begin(), field.end());
+    const std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::string wide;
+    for (const char letter : narrow)
+        wide += std::string{letter, '\0'};
+    EXPECT_TRUE(text.find(wide) != std::string::npos || text.find(narrow) != std::string::npos);
+}
+
+TEST_F(PictureObjectTest, ABlobFieldObjectGoesAwayWithItsField)
+{
+    placeBlob();
+    ASSERT_EQ(detail.getObjectCount(), 1u);
+    report.fields().removeField(photo());
+    EXPECT_EQ(detail.getObjectCount(), 0u);
+}
+
+TEST_F(PictureObjectTest, ASampleThatCannotBePackedFailsTheSaveRatherThanVanishing)
+{
+    // Without the packing module, which this machine lacks, a sample picture could not be stored.
+    RDBlobFieldObject& blob = placeBlob();
+    CSGlobalMemory dib;
+    ASSERT_OK(dib.decodePictureFile(fixturePath(L"pictures\\colour.png")));
+    blob.setPictureData(dib.detach());
+    TempFolder folder;
+    report.document->setReportsErrors(false);
+    EXPECT_TRUE(failed(report.document->saveDocument(folder.file(L"sample.rpt"))));
+    EXPECT_FALSE(fileExists(folder.file(L"sample.rpt")));
+}
+
+TEST_F(PictureObjectTest, APictureFromAFileIsAStaticOleObjectOfItsSizeAfterASaveAndReopen)
+{
+    for (const wchar_t* name : {L"colour.png", L"colour.jpg", L"colour.tif", L"colour.bmp"}) {
+        TestReport fresh;
+        fresh.detail().setHeight(4000);
+        auto item = std::make_unique<RDOleItem>(*fresh.document);
+        ASSERT_OK(item->createFromPictureFile(fixturePath(std::wstring(L"pictures\\") + name)));
+        auto object = std::make_unique<RDOleObject>(&fresh.detail(), std::move(item));
+        const TwipsSize natural = object->getNaturalSize().value_or(TwipsSize{});
+        const TwipsSize expected = sizeOfPictureFile(name);
+        EXPECT_NEAR(natural.width, expected.width, 2) << name;
+        EXPECT_NEAR(natural.height, expected.height, 2) << name;
+        RDOleObject& placed = fresh.place(std::move(object), fresh.detail(), TwipsRect::at({200, 300}, natural));
+        ASSERT_OK(placed.setCropAndScaling({30, 0, 0, 0, 2000, 2000}));
+
+        TempFolder folder;
+        const std::wstring path = folder.file(L"picture.rpt");
+        ASSERT_OK(fresh.document->saveDocument(path));
+        RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+        ASSERT_OK(reopened->openDocument(path)) << name;
+        RDSection& section = *reopened->getReportDefinition()->getSection(AreaPairKind::detail, 0, 0, true);
+        const auto& read = objectAt<RDOleObject>(section);
+        ASSERT_TRUE(read.getItem());
+        EXPECT_EQ(read.getItem()->getType(), OleItemType::staticPicture) << name;
+        EXPECT_EQ(read.getItem()->getStaticFormat(), OleStaticFormat::dib);
+        EXPECT_EQ(read.getNaturalSize(), placed.getNaturalSize()) << name;
+        EXPECT_EQ(read.getCropping(), placed.getCropping());
+        EXPECT_EQ(read.getSize(), placed.getSize());
+
+        // The first report still holds its file. The reopened one, saved twice, still holds the picture.
+        const std::wstring second = folder.file(L"again.rpt");
+        ASSERT_OK(reopened->saveDocument(second));
+        ASSERT_OK(reopened->saveDocument(second));
+        RefPtr<RDReportDocument> again = RDReportDocument::create();
+        ASSERT_OK(again->openDocument(second)) << name;
+        RDSection& last = *again->getReportDefinition()->getSection(AreaPairKind::detail, 0, 0, true);
+        EXPECT_EQ(objectAt<RDOleObject>(last).getItem()->getStaticPicture().size(),
+                  read.getItem()->getStaticPicture().size());
+    }
+}
+
+TEST_F(PictureObjectTest, PastingOnlyABitmapMakesAStaticPicture)
+{
+    CSGlobalMemory dib;
+    ASSERT_OK(dib.decodePictureFile(fixturePath(L"pictures\\colour.bmp")));
+    const ComPtr<DataObject> data = makeComObject<DataObject>();
+    const LockedGlobal<> bytes(dib.handle());
+    data->offer(CF_DIB, bytes.span());
+
+    std::unique_ptr<RDReportObject> pasted;
+    ASSERT_OK(createFromClipboardData(*data, detail, pasted));
+    const auto* ole = objectCast<RDOleObject>(pasted.get());
+    ASSERT_TRUE(ole);
+    EXPECT_EQ(ole->getItem()->getType(), OleItemType::staticPicture);
+    EXPECT_EQ(ole->getItem()->getOwner(), ole);
+    ole->getItem()->setOwner(nullptr);
+    pasted->releaseResources();
+}
+
+TEST_F(PictureObjectTest, AServersNewExtentResizesTheFrameAndKeepsTheCrops)
+{
+    // 200 pixels at the screen's 96 dots per inch: 3000 twips.
+    const BITMAPINFOHEADER header = makeDIBHeader(200, 100, 24);
+    std::vector<std::byte> bytes(sizeof header + getDIBImageSize(header));
+    std::memcpy(bytes.data(), &header, sizeof header);
+    CSGlobalMemory dib;
+    ASSERT_TRUE(dib.attachDIB(copyToGlobalMemory(bytes)));
+    auto item = std::make_unique<RDOleItem>(*report.document);
+    ASSERT_TRUE(item->createFromDIB(dib));
+    RDOleObject& picture =
+        report.place(std::make_unique<RDOleObject>(&detail, std::move(item)), detail, {200, 300, 3200, 1800});
+    ASSERT_OK(picture.setCropAndScaling({60, 0, 0, 0, 1000, 1000}));
+    const CSPictureCropping crops = picture.getCropping();
+    // As if the server had changed the object's extent under the frame.
+    picture.setWidth(2000);
+    picture.setHeight(2000);
+    picture.resizeToItemExtent(-1);
+    EXPECT_EQ(picture.getSize(), crops.frameSize(*picture.getNaturalSize()));
+    EXPECT_EQ(picture.getCropping().cropLeft, 60);
+    EXPECT_EQ(picture.getPosition(), (TwipsPoint{200, 300}));
+}
+
+TEST_F(PictureObjectTest, RuntimePicturesAreRefusedOutsideFormattingAndOnlyStaticItemsGoToTheRepository)
+{
+    RDOleObject& picture = placePicture(L"colour.png");
+    const ComPtr<DataObject> someObject = makeComObject<DataObject>();
+    EXPECT_EQ(picture.setRuntimePicture(someObject.get()), E_FAIL);
+    EXPECT_EQ(picture.setRuntimeItem(nullptr), E_FAIL);
+    EXPECT_FALSE(picture.hasRuntimeOverrides());
+    EXPECT_EQ(picture.fillRepositoryObject(nullptr), E_INVALIDARG);
+
+    RDOleObject empty(&detail, std::make_unique<RDOleItem>(*report.document));
+    EXPECT_EQ(empty.fillRepositoryObject(someObject.get()), E_NOTIMPL);
+    EXPECT_EQ(setCurrentError(getCurrentError()), static_cast<Status>(31942));
+    empty.releaseResources();
+}
+
+} // namespace
+} // namespace zentyr::test

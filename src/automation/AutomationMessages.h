@@ -37,6 +37,7 @@ DEFINE_STRING(cannotConvertSummaryType, 31442, "Cannot convert summary type.");
 DEFINE_STRING(notGroupArea, 31411, "Not group area.");
 DEFINE_STRING(notDetailArea, 31412, "Not detail area.");
 DEFINE_STRING(invalidCropping, 31413, "Invalid cropping value.");
+DEFINE_STRING(invalidFileName, 30409, "Invalid file name.");
 DEFINE_STRING(invalidScaling, 31414, "Invalid scaling value.");
 DEFINE_STRING(instanceFieldFirst, 31436, "You have to set instance ID field before setting parent ID field.");
 DEFINE_STRING(idFieldsMismatch, 31437,

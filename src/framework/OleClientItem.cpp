@@ -299,6 +299,15 @@ bool OleClientItem::createFromData(IDataObject& data, OLERENDER render, CLIPFORM
     return createWith(OleCreateFromData, data, render, format);
 }
 
+bool OleClientItem::createFromFile(const std::wstring& path, OLERENDER render)
+{
+    HRESULT result = createItemStorage();
+    if (SUCCEEDED(result))
+        result = OleCreateFromFile(CLSID_NULL, path.c_str(), IID_IOleObject, render, nullptr, m_site.get(),
+                                   m_storage.get(), m_object.putVoid());
+    return finishCreate(result);
+}
+
 bool OleClientItem::createLinkFromData(IDataObject& data, OLERENDER render, CLIPFORMAT format)
 {
     return createWith(OleCreateLinkFromData, data, render, format);

@@ -99,6 +99,8 @@ public:
     static bool canCreateLinkFromData(IDataObject& data);
     bool createFromData(IDataObject& data, OLERENDER render = OLERENDER_DRAW, CLIPFORMAT format = 0);
     bool createLinkFromData(IDataObject& data, OLERENDER render = OLERENDER_DRAW, CLIPFORMAT format = 0);
+    /// The object that the file holds, of the class that the file's type names.
+    bool createFromFile(const std::wstring& path, OLERENDER render = OLERENDER_DRAW);
     /// The data must offer an enhanced metafile, a metafile picture or a packed bitmap in global memory.
     bool createStaticFromData(IDataObject& data, OLERENDER render = OLERENDER_DRAW, CLIPFORMAT format = 0);
     /// Makes the item's own storage under the next item number, for a creation that fills it in. With

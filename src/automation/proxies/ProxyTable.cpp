@@ -7,6 +7,7 @@
 #include "automation/fields/RDSummaryFieldDefinitionProxy.h"
 #include "automation/objects/RDDrawingObjectProxy.h"
 #include "automation/objects/RDFieldObjectProxy.h"
+#include "automation/objects/RDPictureObjectProxies.h"
 #include "automation/objects/RDTextObjectProxy.h"
 #include "automation/objects/subreports/RDSubreportObjectProxy.h"
 #include "automation/objects/alerts/AlertObjects.h"
@@ -28,6 +29,8 @@ constexpr ProxyClass automationProxies[] = {
     proxyClass<RDFieldObjectProxy>,
     proxyClass<RDBoxObjectProxy>,
     proxyClass<RDSubreportObjectProxy>,
+    proxyClass<RDOleObjectProxy>,
+    proxyClass<RDBlobFieldObjectProxy>,
     proxyClass<RDReportObjectProxy>,
     proxyClass<DBDatabaseDefinitionProxy>,
     proxyClass<RDSortFieldProxy>,

@@ -658,6 +658,8 @@ HRESULT RDReportObjectProxy::get_ConditionFormula(VARIANT formulaType, BSTR* tex
             return E_POINTER;
         std::int32_t type = 0;
         RETURN_IF_FAILED(readConditionType(formulaType, type));
+        if (!acceptsConditionType(type))
+            return E_INVALIDARG;
         const RDFormatOptionsBase& holder = isOneOf(borderConditionTypes, type)
                                                 ? static_cast<const RDFormatOptionsBase&>(target()->getAdornment())
                                                 : target()->getObjectFormat();
@@ -701,7 +703,10 @@ HRESULT RDReportObjectProxy::put_ConditionFormula(VARIANT formulaType, BSTR text
     const std::wstring given = text ? text : L"";
     return setProperty(conditionFormulaRule,
                        {
-                           .validate = [&]() -> AutomationResult { return readConditionType(formulaType, type); },
+                           .validate = [&]() -> AutomationResult {
+                               RETURN_IF_FAILED(readConditionType(formulaType, type));
+                               return acceptsConditionType(type) ? S_OK : E_INVALIDARG;
+                           },
                            .apply = [&]() -> AutomationResult {
                                RDReportObject& object = *target();
                                const auto conditionType = static_cast<ConditionFormulaType>(type);

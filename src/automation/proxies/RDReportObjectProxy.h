@@ -7,10 +7,12 @@
 #include "interfaces/DesignerLayout.h"
 #include "interfaces/ZentyrReports.h"
 #include "model/objects/RDReportObject.h"
+#include "model/objects/picture/CSPictureCropping.h"
 
 namespace zentyr {
 
 class RDAdornmentType;
+class RDGraphicObject;
 class RDFieldDefinition;
 class RDFontColour;
 class RDFormatOptionsBase;
@@ -76,6 +78,19 @@ public:
 
 protected:
     EditState editState() const override;
+    /// Whether the kind's ConditionFormula takes a formula of that type, one that the base knows; all do but OLE
+    /// objects.
+    virtual bool acceptsConditionType(std::int32_t /*type*/) const { return true; }
+
+    // Cropping and scaling of pictures (ReportObjectCropping.cpp). Only pictures have them: E_NOINTERFACE for others.
+
+    HRESULT getCropping(std::int32_t CSPictureCropping::* side, LONG* value) const noexcept;
+    HRESULT putCropping(DISPID member, std::int32_t CSPictureCropping::* side, LONG value) const noexcept;
+    /// As a multiple of the natural size: 1 is 100 %.
+    HRESULT getScaling(std::int32_t CSPictureCropping::* axis, double* value) const noexcept;
+    HRESULT putScaling(DISPID member, std::int32_t CSPictureCropping::* axis, double value) const noexcept;
+    /// E_NOINTERFACE when the object is no picture.
+    HRESULT readPicture(const std::function<void(const RDGraphicObject&)>& read) const noexcept;
 
     // Members that the interfaces of several kinds of object share, under their dispatch ids there.
 

@@ -140,7 +140,9 @@ Status PFFormattedBlobFieldObject::drawContent(CSDrawContext& context, int mode,
 Status PFFormattedBlobFieldObject::prepareForEpf(EpfPageWriter& writer) const
 {
     RETURN_IF_ERROR(PFFormattedGraphicObject::prepareForEpf(writer));
-    writer.addPicture(*this);
+    // A value that looked like a picture but could not be decoded shows nothing, and has no picture to carry.
+    if (m_picture && isVisible())
+        writer.addPicture(*this);
     return Status::ok;
 }
 

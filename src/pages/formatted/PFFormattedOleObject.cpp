@@ -180,7 +180,8 @@ Status PFFormattedOleObject::drawContent(CSDrawContext& context, int mode, Twips
 Status PFFormattedOleObject::prepareForEpf(EpfPageWriter& writer) const
 {
     RETURN_IF_ERROR(PFFormattedGraphicObject::prepareForEpf(writer));
-    writer.addPicture(*this);
+    if ((m_picture || shownItem()) && isVisible())
+        writer.addPicture(*this);
     return Status::ok;
 }
 

@@ -1,0 +1,184 @@
+// The automation objects of pictures: OLE objects (pictures read from files among them) and the pictures of database
+// BLOB fields. Both answer the members of any report object, and the cropping and scaling of a picture in its frame,
+// through RDReportObjectProxy. An OLE object adds what a host may change while its section is being formatted: the
+// picture or the object shown for the record, and the source of a linked object. A BLOB field's picture adds its field.
+#pragma once
+
+#include "automation/proxies/RDReportObjectProxy.h"
+#include "model/objects/picture/RDBlobFieldObject.h"
+#include "model/objects/picture/RDOleObject.h"
+
+namespace zentyr {
+
+/// What the two share, written once over their interfaces.
+template <class Object, class Interface>
+class RDPictureObjectProxy : public Proxy<Object, Interface, RDReportObjectProxy>
+{
+public:
+    explicit RDPictureObjectProxy(Object& object) : Proxy<Object, Interface, RDReportObjectProxy>(object) {}
+
+    STDMETHODIMP get_Name(BSTR* name) override { return RDReportObjectProxy::get_Name(name); }
+    STDMETHODIMP put_Name(BSTR name) override { return RDReportObjectProxy::put_Name(name); }
+    STDMETHODIMP get_Kind(ZTObjectKind* kind) override { return RDReportObjectProxy::get_Kind(kind); }
+    STDMETHODIMP get_Left(LONG* left) override { return RDReportObjectProxy::get_Left(left); }
+    STDMETHODIMP put_Left(LONG left) override { return RDReportObjectProxy::put_Left(left); }
+    STDMETHODIMP get_Top(LONG* top) override { return RDReportObjectProxy::get_Top(top); }
+    STDMETHODIMP put_Top(LONG top) override { return RDReportObjectProxy::put_Top(top); }
+    STDMETHODIMP get_Width(LONG* width) override { return RDReportObjectProxy::get_Width(width); }
+    STDMETHODIMP put_Width(LONG width) override { return RDReportObjectProxy::put_Width(width); }
+    STDMETHODIMP get_Height(LONG* height) override { return RDReportObjectProxy::get_Height(height); }
+    STDMETHODIMP put_Height(LONG height) override { return RDReportObjectProxy::put_Height(height); }
+    STDMETHODIMP get_LeftLineStyle(ZTLineStyle* style) override
+    {
+        return RDReportObjectProxy::get_LeftLineStyle(style);
+    }
+    STDMETHODIMP put_LeftLineStyle(ZTLineStyle style) override { return RDReportObjectProxy::put_LeftLineStyle(style); }
+    STDMETHODIMP get_RightLineStyle(ZTLineStyle* style) override
+    {
+        return RDReportObjectProxy::get_RightLineStyle(style);
+    }
+    STDMETHODIMP put_RightLineStyle(ZTLineStyle style) override
+    {
+        return RDReportObjectProxy::put_RightLineStyle(style);
+    }
+    STDMETHODIMP get_TopLineStyle(ZTLineStyle* style) override { return RDReportObjectProxy::get_TopLineStyle(style); }
+    STDMETHODIMP put_TopLineStyle(ZTLineStyle style) override { return RDReportObjectProxy::put_TopLineStyle(style); }
+    STDMETHODIMP get_BottomLineStyle(ZTLineStyle* style) override
+    {
+        return RDReportObjectProxy::get_BottomLineStyle(style);
+    }
+    STDMETHODIMP put_BottomLineStyle(ZTLineStyle style) override
+    {
+        return RDReportObjectProxy::put_BottomLineStyle(style);
+    }
+    STDMETHODIMP get_HasDropShadow(VARIANT_BOOL* shadow) override
+    {
+        return RDReportObjectProxy::get_HasDropShadow(shadow);
+    }
+    STDMETHODIMP put_HasDropShadow(VARIANT_BOOL shadow) override
+    {
+        return RDReportObjectProxy::put_HasDropShadow(shadow);
+    }
+    STDMETHODIMP get_BackColor(OLE_COLOR* colour) override { return RDReportObjectProxy::get_BackColor(colour); }
+    STDMETHODIMP put_BackColor(OLE_COLOR colour) override { return RDReportObjectProxy::put_BackColor(colour); }
+    STDMETHODIMP get_BorderColor(OLE_COLOR* colour) override { return RDReportObjectProxy::get_BorderColor(colour); }
+    STDMETHODIMP put_BorderColor(OLE_COLOR colour) override { return RDReportObjectProxy::put_BorderColor(colour); }
+    STDMETHODIMP get_Parent(ISection** section) override { return RDReportObjectProxy::get_Parent(section); }
+    STDMETHODIMP get_Suppress(VARIANT_BOOL* suppress) override { return RDReportObjectProxy::get_Suppress(suppress); }
+    STDMETHODIMP put_Suppress(VARIANT_BOOL suppress) override { return RDReportObjectProxy::put_Suppress(suppress); }
+    STDMETHODIMP get_CloseAtPageBreak(VARIANT_BOOL* close) override
+    {
+        return RDReportObjectProxy::get_CloseAtPageBreak(close);
+    }
+    STDMETHODIMP put_CloseAtPageBreak(VARIANT_BOOL close) override
+    {
+        return RDReportObjectProxy::put_CloseAtPageBreak(close);
+    }
+    STDMETHODIMP get_KeepTogether(VARIANT_BOOL* keep) override { return RDReportObjectProxy::get_KeepTogether(keep); }
+    STDMETHODIMP put_KeepTogether(VARIANT_BOOL keep) override { return RDReportObjectProxy::put_KeepTogether(keep); }
+
+    STDMETHODIMP get_LeftCropping(LONG* value) override
+    {
+        return this->getCropping(&CSPictureCropping::cropLeft, value);
+    }
+    STDMETHODIMP put_LeftCropping(LONG value) override
+    {
+        return this->putCropping(leftCroppingId, &CSPictureCropping::cropLeft, value);
+    }
+    STDMETHODIMP get_RightCropping(LONG* value) override
+    {
+        return this->getCropping(&CSPictureCropping::cropRight, value);
+    }
+    STDMETHODIMP put_RightCropping(LONG value) override
+    {
+        return this->putCropping(rightCroppingId, &CSPictureCropping::cropRight, value);
+    }
+    STDMETHODIMP get_TopCropping(LONG* value) override { return this->getCropping(&CSPictureCropping::cropTop, value); }
+    STDMETHODIMP put_TopCropping(LONG value) override
+    {
+        return this->putCropping(topCroppingId, &CSPictureCropping::cropTop, value);
+    }
+    STDMETHODIMP get_BottomCropping(LONG* value) override
+    {
+        return this->getCropping(&CSPictureCropping::cropBottom, value);
+    }
+    STDMETHODIMP put_BottomCropping(LONG value) override
+    {
+        return this->putCropping(bottomCroppingId, &CSPictureCropping::cropBottom, value);
+    }
+    STDMETHODIMP get_XScaling(double* value) override { return this->getScaling(&CSPictureCropping::scaleX, value); }
+    STDMETHODIMP put_XScaling(double value) override
+    {
+        return this->putScaling(xScalingId, &CSPictureCropping::scaleX, value);
+    }
+    STDMETHODIMP get_YScaling(double* value) override { return this->getScaling(&CSPictureCropping::scaleY, value); }
+    STDMETHODIMP put_YScaling(double value) override
+    {
+        return this->putScaling(yScalingId, &CSPictureCropping::scaleY, value);
+    }
+
+    STDMETHODIMP get_ConditionFormula(VARIANT formulaType, BSTR* text) override
+    {
+        return RDReportObjectProxy::get_ConditionFormula(formulaType, text);
+    }
+    STDMETHODIMP put_ConditionFormula(VARIANT formulaType, BSTR text) override
+    {
+        return RDReportObjectProxy::put_ConditionFormula(formulaType, text);
+    }
+    STDMETHODIMP get_CssClass(BSTR* cssClass) override { return RDReportObjectProxy::get_CssClass(cssClass); }
+    STDMETHODIMP put_CssClass(BSTR cssClass) override { return RDReportObjectProxy::put_CssClass(cssClass); }
+    STDMETHODIMP get_HyperlinkType(ZTHyperlinkType* type) override
+    {
+        return RDReportObjectProxy::get_HyperlinkType(type);
+    }
+    STDMETHODIMP put_HyperlinkType(ZTHyperlinkType type) override
+    {
+        return RDReportObjectProxy::put_HyperlinkType(type);
+    }
+    STDMETHODIMP get_HyperlinkText(BSTR* text) override { return RDReportObjectProxy::get_HyperlinkText(text); }
+    STDMETHODIMP put_HyperlinkText(BSTR text) override { return RDReportObjectProxy::put_HyperlinkText(text); }
+
+protected:
+    enum : DISPID {
+        leftCroppingId = 237,
+        rightCroppingId = 238,
+        topCroppingId = 239,
+        bottomCroppingId = 240,
+        xScalingId = 241,
+        yScalingId = 242,
+    };
+};
+
+class RDOleObjectProxy final : public RDPictureObjectProxy<RDOleObject, IZTOleObject>
+{
+    DECLARE_CLASS(RDOleObjectProxy, RDReportObjectProxy)
+
+public:
+    explicit RDOleObjectProxy(RDOleObject& object) : RDPictureObjectProxy(object) {}
+
+    /// Only while the section is being formatted: the picture that a host gave for the record, else E_NOTIMPL.
+    STDMETHODIMP get_FormattedPicture(IPictureDisp** picture) override;
+    STDMETHODIMP putref_FormattedPicture(IPictureDisp* picture) override;
+    /// Only while the section is being formatted: the object that the file holds is shown for the record.
+    STDMETHODIMP SetOleLocation(BSTR location) override;
+    /// Empty for an object that is not linked.
+    STDMETHODIMP GetLinkSource(BSTR* source) override;
+
+private:
+    /// Neither the horizontal alignment nor the style class: an OLE object has no text.
+    bool acceptsConditionType(std::int32_t type) const override;
+    /// S_OK while the object's section is being formatted, E_ACCESSDENIED else, E_POINTER without the object.
+    HRESULT checkFormatting() const;
+};
+
+class RDBlobFieldObjectProxy final : public RDPictureObjectProxy<RDBlobFieldObject, IBlobFieldObject>
+{
+    DECLARE_CLASS(RDBlobFieldObjectProxy, RDReportObjectProxy)
+
+public:
+    explicit RDBlobFieldObjectProxy(RDBlobFieldObject& object) : RDPictureObjectProxy(object) {}
+
+    STDMETHODIMP get_Field(IDatabaseFieldDefinition** field) override;
+};
+
+} // namespace zentyr

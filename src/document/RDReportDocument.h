@@ -35,6 +35,8 @@ enum class FormulaSyntax : std::int32_t;
 /// Whether an operation on a document also reaches its subreports.
 enum class Subreports { exclude, include };
 
+class RDSubreportObject;
+
 /// What a save keeps besides the design.
 struct SaveOptions
 {
@@ -241,6 +243,21 @@ public:
     void startOver();
     /// Gives the definition a database of its own: a new main report has one, and so does a new subreport.
     Status createDatabaseDefinition();
+
+    // Subreports imported from another report (document/SubreportRefresh.cpp)
+
+    /// What a refresh of one subreport did.
+    struct SubreportRefresh
+    {
+        bool refreshed = false;
+        /// A link whose field the new subreport lacks was left out.
+        bool linksDropped = false;
+    };
+    /// Reads the subreport that the object of this main report shows again from its source, when the occasion asks
+    /// for that, and carries its links over. After a failure the object keeps its old subreport.
+    Status refreshSubreport(RDSubreportObject& subreport, ReimportOccasion occasion, SubreportRefresh& result);
+    /// The same for each subreport whose source asks for it.
+    void refreshSubreports(ReimportOccasion occasion);
 
     /// Decides whether the saved records can go into the next save; if not, that save leaves them out. Fails only
     /// with Status::userCancelled. saveDocument does this unless it has just been done.

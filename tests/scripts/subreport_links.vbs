@@ -90,7 +90,36 @@ Sub AnOrInTheSelectionStaysWhole
                "the selection without the link's condition"
 End Sub
 
+Sub AnImportedSubreportIsReadAgainWithItsLinks
+    Dim source, report, object, second, subreport
+    Set source = CreateObject("ZentyrDesignRunTime.Application.10").NewReport()
+    source.Database.Tables.Add DataFile(), "Orders"
+    source.Areas("D").Sections(1).AddFieldObject "{Orders.Amount}", 0, 0
+    source.Save "amounts.rpt"
+
+    Set report = NewReport()
+    Set object = report.Areas("D").Sections(1).ImportSubreport("amounts.rpt", 0, 300)
+    CheckEqual object.SubreportName, "amounts.rpt", "a report without a name is named after its file"
+    Set second = report.Areas("D").Sections(1).ImportSubreport("amounts.rpt", 0, 600)
+    CheckEqual second.SubreportName, "amounts.rpt - 01", "and a second import after it, with a number"
+    object.Links.Add "{Orders.Customer}", "{Orders.Customer}"
+
+    CheckEqual object.ReimportSubreport, True, "read again from its file"
+    CheckEqual object.SubreportName, "amounts.rpt", "the name stays"
+    CheckEqual object.Links.Count, 1, "the link is carried over"
+    Set subreport = object.OpenSubreport
+    CheckEqual subreport.RecordSelectionFormula, "({Orders.Customer} = {?Pm-Orders.Customer})", _
+               "the link's condition in the new subreport"
+    CheckEqual Amounts(subreport, "Baker"), "80 15.75 ", "Baker's orders after the reimport"
+
+    Set object = report.Areas("D").Sections(1).AddSubreportObject("Made here", 0, 900)
+    On Error Resume Next
+    object.ReimportSubreport
+    CheckError &H80047CD0, "Subreport cannot be reimported.", "a subreport that was not imported"
+End Sub
+
 Sub Main
     LinkNarrowsTheSubreport
     AnOrInTheSelectionStaysWhole
+    AnImportedSubreportIsReadAgainWithItsLinks
 End Sub

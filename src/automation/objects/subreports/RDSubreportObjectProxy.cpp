@@ -12,6 +12,8 @@
 #include "model/RDReportDefinition.h"
 #include "model/changes/ObjectChanges.h"
 #include "support/NotBuiltYet.h"
+#include "support/strings/StringTable.h"
+#include "support/user/MessageBoxes.h"
 #include "support/com/VariantArguments.h"
 
 namespace zentyr {
@@ -130,12 +132,40 @@ HRESULT RDSubreportObjectProxy::ReimportSubreport(VARIANT_BOOL* reimported)
 {
     return call(reimported, [&]() -> AutomationResult {
         *reimported = VARIANT_FALSE;
-        RDReportDocument* subreport = nullptr;
-        RETURN_IF_FAILED(subreportDocument(subreport));
-        if (subreport->sourceRef().getLocation().empty())
-            return SubreportAutomationText::cannotReimport;
-        return notBuiltYet("reimporting a subreport from its source");
+        bool done = false;
+        RETURN_IF_FAILED(reimport(false, done).toHResult(__uuidof(ISubreportObject)));
+        *reimported = done ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
     });
+}
+
+AutomationResult RDSubreportObjectProxy::reimport(bool asksFirst, bool& reimported) const
+{
+    reimported = false;
+    RDReportDocument* subreport = nullptr;
+    RETURN_IF_FAILED(subreportDocument(subreport));
+    RDReportSourceRef& source = subreport->sourceRef();
+    if (asksFirst && !source.isRepositoryLocation() && source.hasLocation() && !source.sourceFileExists()) {
+        if (!source.relocate())
+            return S_OK;
+        subreport->setModified();
+    }
+    if (!source.hasLocation())
+        return SubreportAutomationText::cannotReimport;
+    // A file that is not there, or a repository object that says so, cannot be read again now.
+    if (!source.needsReimport(ReimportOccasion::onRequest))
+        return S_OK;
+    if (asksFirst) {
+        const std::wstring question = loadString(SubreportAutomationText::cannotBeUndone) +
+                                      loadString(SubreportAutomationText::previewsWillClose);
+        if (showMessageBox(nullptr, question, {}, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return S_OK;
+    }
+    RDReportDocument& main = subreport->getMainDocument();
+    RDReportDocument::SubreportRefresh result;
+    RETURN_IF_ERROR(main.refreshSubreport(*target(), ReimportOccasion::onRequest, result));
+    reimported = result.refreshed;
+    return S_OK;
 }
 
 HRESULT RDSubreportObjectProxy::get_ConditionFormula(VARIANT formulaType, BSTR* text)
@@ -216,11 +246,10 @@ HRESULT RDSubreportObjectProxy::ReimportSubreport(BOOL* reimported)
         if (!reimported)
             return E_POINTER;
         *reimported = FALSE;
-        RDReportDocument* subreport = nullptr;
-        RETURN_IF_FAILED(subreportDocument(subreport));
-        if (subreport->sourceRef().getLocation().empty())
-            return SubreportAutomationText::cannotReimport;
-        return notBuiltYet("reimporting a subreport from its source");
+        bool done = false;
+        RETURN_IF_FAILED(reimport(true, done).toHResult(__uuidof(IDSubreportObject)));
+        *reimported = done ? TRUE : FALSE;
+        return S_OK;
     });
 }
 
@@ -232,7 +261,7 @@ HRESULT RDSubreportObjectProxy::canReimportSubreport(BOOL* can)
         *can = FALSE;
         RDReportDocument* subreport = nullptr;
         RETURN_IF_FAILED(subreportDocument(subreport));
-        *can = subreport->sourceRef().getLocation().empty() ? FALSE : TRUE;
+        *can = subreport->sourceRef().hasLocation() ? TRUE : FALSE;
         return S_OK;
     });
 }

@@ -100,6 +100,9 @@ public:
 private:
     /// The subreport's document, or E_POINTER when the object or its subreport has gone.
     HRESULT subreportDocument(RDReportDocument*& document) const;
+    /// Reads the subreport again from its source if that is there; the designer's form looks for a source that has
+    /// moved, and asks the user first.
+    AutomationResult reimport(bool asksFirst, bool& reimported) const;
 };
 
 } // namespace zentyr

@@ -1,0 +1,156 @@
+// RDReportDocument: reading a subreport again from the report that it was imported from.
+#include "document/RDReportDocument.h"
+
+#include "document/RDReportSource.h"
+#include "fields/RDDatabaseFieldDefinition.h"
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
+#include "model/RDReportDefinition.h"
+#include "model/objects/subreport/RDSubreportObject.h"
+#include "parameters/links/LinkSelectionFormula.h"
+#include "support/NotBuiltYet.h"
+#include "support/errors/ErrorChain.h"
+
+namespace zentyr {
+namespace {
+
+/// The field of the new subreport that stands where the old one stood: of the same kind, name and type. Parameters,
+/// special fields and the fields of grids have none.
+RDFieldDefinition* findCounterpartField(const RDFieldDefinition& old, RDFieldManager& fields)
+{
+    const ValueType type = old.getValueType();
+    if (old.isDatabaseField()) {
+        RDDatabaseFieldDefinition* column = nullptr;
+        if (failed(fields.findDatabaseField(old.getName(), column)) || !column) {
+            clearCurrentError();
+            return nullptr;
+        }
+        RDFieldDefinition* found = column;
+        return found->getValueType() == type ? found : nullptr;
+    }
+    const bool byName = old.isFormulaField() || old.isRunningTotalField() || old.isSQLExpressionField() ||
+                        old.isSummaryField() || old.isGroupNameField();
+    if (!byName)
+        return nullptr;
+    for (RDFieldDefinition* each : fields.fieldsOfKind(old.getFieldKind())) {
+        if (each->getName() == old.getName() && each->getValueType() == type)
+            return each;
+    }
+    return nullptr;
+}
+
+/// The new subreport's parameter of the old one's name; made, without default values, where it has none.
+Status findOrMakeParameter(const RDPromptingVarFieldDefinition& old, RDFieldManager& fields,
+                           RDPromptingVarFieldDefinition*& parameter)
+{
+    parameter = fields.findPromptingVarField(old.getStoredName());
+    if (parameter)
+        return Status::ok;
+    ParameterOptions options = old.options();
+    options.defaultValues.clear();
+    return fields.addPromptingVarField(old.getStoredName(), options, parameter);
+}
+
+/// Ties the object's links to the new subreport, and writes their conditions into its selection formulas.
+Status copySubreportLinks(RDSubreportObject& object, RDReportDocument& fresh, bool& linksDropped)
+{
+    const RDSubreportPromptingVarLinkObject* old = object.getLinks();
+    if (!old || old->isEmpty())
+        return Status::ok;
+    RDFieldManager& fields = *fresh.getFieldManager();
+    auto links = std::make_unique<RDSubreportPromptingVarLinkObject>();
+    for (const auto& link : old->items()) {
+        const RDPromptingVarFieldDefinition* parameter = link->getLinkParameter();
+        if (!parameter || !link->getMainField())
+            continue;
+        RDFieldDefinition* select = nullptr;
+        if (const RDFieldDefinition* oldSelect = link->getSelectField()) {
+            select = findCounterpartField(*oldSelect, fields);
+            if (!select) {
+                linksDropped = true;
+                continue;
+            }
+        }
+        RDPromptingVarFieldDefinition* counterpart = nullptr;
+        RETURN_IF_ERROR(findOrMakeParameter(*parameter, fields, counterpart));
+        if (!links->addLink(counterpart, link->getMainField(), select))
+            return Status::notSupported;
+    }
+    RETURN_IF_ERROR(buildSubreportLinkFormula(*fresh.getReportDefinition(), *links));
+    object.setLinks(std::move(links));
+    return Status::ok;
+}
+
+} // namespace
+
+Status RDReportDocument::refreshSubreport(RDSubreportObject& subreport, ReimportOccasion occasion,
+                                          SubreportRefresh& result)
+{
+    result = {};
+    RDReportDocument* old = subreport.getSubreportDocument();
+    if (!old || !old->sourceRef().hasLocation())
+        return Status::ok;
+    RDReportSourceRef source = old->sourceRef();
+    if (source.isRepositoryLocation())
+        return notBuiltYet("subreports from the repository");
+
+    // Opening a report changes the saved-data options, which stay those of this report.
+    const bool savesData = getSaveDataWithReport();
+    const bool savesSummaries = getSecondSaveOption();
+    RDReportDocument* fresh = RDFileReportSource(source.getLocation()).openAsSubreport(getMainDocument());
+    setSaveDataWithReport(savesData);
+    setSecondSaveOption(savesSummaries);
+    if (!fresh)
+        return reportError(FileError::generic);
+
+    // Unchanged since the last import: nothing to do unless the user asked for it.
+    if (occasion == ReimportOccasion::onOpening &&
+        !source.sourceStampDiffers({fresh->getModificationDate(), fresh->getModificationTime()})) {
+        getMainDocument().removeSubreportDocument(*fresh);
+        return Status::ok;
+    }
+    if (const Status status = fresh->moveIntoSubdocumentStorage(); failed(status)) {
+        getMainDocument().removeSubreportDocument(*fresh);
+        return status;
+    }
+
+    const std::uint32_t oldId = subreport.getSubreportId();
+    subreport.setSubreportId(fresh->getSubdocumentNumber());
+    source.takeFileStamp(source.getLocation());
+    source.takeSourceStamp(*fresh);
+    fresh->sourceRef() = source;
+    fresh->setReportName(old->getReportName());
+    if (const Status status = copySubreportLinks(subreport, *fresh, result.linksDropped); failed(status)) {
+        subreport.setSubreportId(oldId);
+        getMainDocument().removeSubreportDocument(*fresh);
+        return status;
+    }
+
+    old->discardSavedData(Subreports::include);
+    getMainDocument().removeSubreportDocument(*old);
+    getMainDocument().purgeReportParametersRegistry();
+    fresh->setModified();
+    getReportDefinition()->announceChange(ViewHint::subreportLinks);
+    result.refreshed = true;
+    return Status::ok;
+}
+
+void RDReportDocument::refreshSubreports(ReimportOccasion occasion)
+{
+    const RDReportDefinition* definition = getReportDefinition();
+    if (!definition)
+        return;
+    // Each refresh changes the list of the subreports' documents, not that of the objects.
+    const std::vector<SubreportRole*> objects = definition->subreportObjects();
+    for (SubreportRole* role : objects) {
+        auto* object = dynamic_cast<RDSubreportObject*>(&role->asReportObject());
+        RDReportDocument* document = object ? object->getSubreportDocument() : nullptr;
+        if (!document || !document->sourceRef().needsReimport(occasion))
+            continue;
+        SubreportRefresh result;
+        if (const Status status = refreshSubreport(*object, occasion, result); failed(status))
+            reportStatus(status);
+    }
+}
+
+} // namespace zentyr

@@ -1,0 +1,161 @@
+' Builds an invoice report through automation alone, over the database that make_invoices_db.py makes, and writes
+' the report file and a PDF of one invoice a page: the company's heading, the invoice's lines in a subreport linked by
+' the invoice's number, the amount due that the subreport passes back through a shared variable, and that amount in
+' red when the invoice is overdue on the date that the report's parameter gives. The saved report is opened again and
+' exported once more from the records that it saved.
+' usage: cscript invoices.vbs FOLDER   (the folder holds invoices.db and logo.png; the outputs go there too)
+
+Const pdfFormat = 31         ' ztEFTPortableDocFormat
+Const toDisk = 1             ' ztEDTDiskFile
+Const stringField = 12       ' ztStringField
+Const fontColour = 180       ' the condition formula of a field's colour
+Const ztRightAlignment = 3
+Const pageNumber = 15        ' ztSVTPageNumber
+
+' The day on which the amounts due are judged.
+Const asOfDay = "2024-05-15"
+
+Sub Main(folder)
+    Dim application, report, invoices
+    Set application = CreateObject("ZentyrDesignRunTime.Application.10")
+    Set report = application.NewReport()
+    report.Database.Tables.Add folder & "\invoices.db", "Invoices"
+    Set invoices = report.Database.Tables(1)
+    report.ReportTitle = "Invoices"
+
+    ' The day on which amounts are due or overdue, as a text such as 2024-05-15; its value is given once the formulas
+    ' use it.
+    Dim asOf
+    Set asOf = report.ParameterFields.Add("AsOf", stringField)
+    asOf.Prompt = "Amounts due on (year-month-day)"
+
+    ' The company in every page's header.
+    Dim header, company
+    Set header = report.Areas("PH").Sections(1)
+    header.Height = 1200
+    Set company = header.AddTextObject("Halvorn Joinery Supplies", 1300, 100)
+    company.Font.Size = 16
+    company.Font.Bold = True
+    company.Width = 6000
+    company.Height = 400
+    header.AddTextObject("1 Timber Yard, Northam", 1300, 560).Width = 6000
+    header.AddLineObject 0, 1100, 9600, 1100
+
+    ' One invoice a page: who it is for and when it is due, its stamp, its lines, and what is due.
+    Dim details, lines, invoiceNumber
+    Set details = report.Areas("D").Sections(1)
+    details.Height = 2000
+    Dim heading
+    Set heading = details.AddTextObject("Invoice", 0, 100)
+    heading.Font.Size = 14
+    heading.Font.Bold = True
+    heading.Width = 1300
+    heading.Height = 400
+    Set invoiceNumber = details.AddFieldObject("{Invoices.InvoiceId}", 1400, 100)
+    invoiceNumber.DecimalPlaces = 0
+    invoiceNumber.ThousandsSeparators = False
+    invoiceNumber.Font.Size = 14
+    invoiceNumber.Font.Bold = True
+    invoiceNumber.Height = 400
+    details.AddFieldObject("{Invoices.Customer}", 0, 600).Width = 4000
+    details.AddFieldObject("{Invoices.Address}", 0, 860).Width = 4000
+    details.AddTextObject("Invoice date", 5200, 600).Width = 1500
+    details.AddFieldObject("{Invoices.InvoiceDate}", 6800, 600).Width = 1400
+    details.AddTextObject("Due", 5200, 860).Width = 1500
+    details.AddFieldObject("{Invoices.DueDate}", 6800, 860).Width = 1400
+    Set lines = AddLines(report, details, invoices, folder)
+
+    ' The amount due, which the subreport's footer leaves in a shared variable; in red when it is overdue.
+    Dim dueSection, due, overdue
+    Set dueSection = report.Areas("D").Sections.Add()
+    dueSection.Height = 500
+    report.FormulaFields.Add "AmountDue", "WhilePrintingRecords; Shared NumberVar invoiceTotal; invoiceTotal"
+    report.FormulaFields.Add "Overdue", "{Invoices.Paid} = 0 And {Invoices.DueDate} < CDate({?AsOf})"
+    dueSection.AddTextObject("Amount due", 5200, 100).Width = 2000
+    Set due = dueSection.AddFieldObject("{@AmountDue}", 7600, 100)
+    due.Width = 2000
+    due.Font.Bold = True
+    due.ConditionFormula(fontColour) = "If {@Overdue} Then Red Else Black"
+    report.FormulaFields.Add "OverdueMark", "If {@Overdue} Then ""OVERDUE"" Else """""
+    Set overdue = dueSection.AddFieldObject("{@OverdueMark}", 0, 100)
+    overdue.Font.Bold = True
+    overdue.Width = 2000
+    overdue.ConditionFormula(fontColour) = "Red"
+    dueSection.NewPageAfter = True
+    ' Nothing follows the last invoice: the report's footer, which would stand on a page of its own, is left out.
+    report.Areas("RF").Sections(1).Suppress = True
+    asOf.SetCurrentValue asOfDay
+    report.Areas("PF").Sections(1).AddSpecialVarFieldObject pageNumber, 8600, 60
+
+    ' Saved after the run, the report keeps the records that it read.
+    ExportTo report, folder & "\invoices.pdf"
+    report.Save folder & "\invoices.rpt"
+
+    ' Opened again, the report shows the same invoices from the records that it saved.
+    Dim reopened
+    Set reopened = application.OpenReport(folder & "\invoices.rpt")
+    Dim kept
+    kept = reopened.HasSavedData
+    If Not kept Then Err.Raise 5, "invoices", "the report was not saved with its records"
+    reopened.ParameterFields.GetItemByName("AsOf").SetCurrentValue asOfDay
+    kept = reopened.HasSavedData
+    If Not kept Then Err.Raise 5, "invoices", "giving the parameter its value again discarded the records"
+    ExportTo reopened, folder & "\invoices_reopened.pdf"
+End Sub
+
+' The invoice's lines: a subreport over the Lines table, linked by the invoice's number, that adds them up and leaves
+' the total in a shared variable.
+Function AddLines(report, details, invoices, folder)
+    Dim subreportObject, lines, table, heading, row, footer, i
+    Set subreportObject = details.AddSubreportObject("InvoiceLines", 0, 1300)
+    subreportObject.Width = 9600
+    subreportObject.Height = 600
+    Set lines = subreportObject.OpenSubreport()
+    lines.Database.Tables.Add folder & "\invoices.db", "Lines"
+    Set table = lines.Database.Tables(1)
+    subreportObject.Links.Add invoices.Fields.GetItemByName("InvoiceId"), table.Fields.GetItemByName("InvoiceId")
+
+    Dim columnLeft, columnWidth, texts, fields
+    columnLeft = Array(0, 5000, 6600, 8000)
+    columnWidth = Array(4800, 1400, 1400, 1500)
+    texts = Array("Item", "Quantity", "Unit price", "Amount")
+    fields = Array("{Lines.Item}", "{Lines.Quantity}", "{Lines.UnitPrice}", "{Lines.Amount}")
+    Set heading = lines.Areas("RH").Sections(1)
+    Set row = lines.Areas("D").Sections(1)
+    For i = 0 To 3
+        With heading.AddTextObject(texts(i), columnLeft(i), 60)
+            .Font.Bold = True
+            .Width = columnWidth(i)
+            If i > 0 Then .HorAlignment = ztRightAlignment
+        End With
+        With row.AddFieldObject(fields(i), columnLeft(i), 0)
+            .Width = columnWidth(i)
+            If i = 1 Then .DecimalPlaces = 0
+        End With
+    Next
+    Set footer = lines.Areas("RF").Sections(1)
+    footer.AddLineObject 8000, 20, 9600, 20
+    lines.FormulaFields.Add "LinesTotal", _
+        "WhilePrintingRecords; Shared NumberVar invoiceTotal := Sum({Lines.Amount}); invoiceTotal"
+    footer.AddTextObject "Total", 6600, 60
+    footer.AddFieldObject("{@LinesTotal}", 8000, 60).Width = 1600
+    Set AddLines = lines
+End Function
+
+Sub ExportTo(report, path)
+    Dim options
+    Set options = report.ExportOptions
+    options.FormatType = pdfFormat
+    options.DestinationType = toDisk
+    options.DiskFileName = path
+    report.Export False
+End Sub
+
+' Wine's script host shows nothing of an uncaught error, so the script reports its own.
+On Error Resume Next
+Main WScript.Arguments(0)
+If Err.Number <> 0 Then
+    WScript.Echo "FAILED: error " & Hex(Err.Number) & ": " & Err.Description
+    WScript.Quit 1
+End If
+WScript.Echo "Wrote invoices.rpt, invoices.pdf and invoices_reopened.pdf"

@@ -203,15 +203,17 @@ void PdfPageDrawer::drawTextLines(const PlacedText& text, const std::vector<Text
             setColour(font.colour);
             const double x = toPoints(left + shift + places[index]);
             const double baseline = toPoints(top + line.baseline - text.startY);
-            showPiece(piece.text, x, baseline, isSpread(line, index) ? toPoints(extra) : 0);
-            drawEffects(font, x, baseline, piece.text);
+            const double widened = isSpread(line, index) ? toPoints(extra) : 0;
+            showPiece(piece.text, x, baseline, widened);
+            drawEffects(font, x, baseline, piece.text, widened);
             cairo_font_face_destroy(face);
         }
     }
     cairo_restore(m_cairo);
 }
 
-void PdfPageDrawer::drawEffects(const Font& font, double x, double baseline, const std::string& text)
+void PdfPageDrawer::drawEffects(const Font& font, double x, double baseline, const std::string& text,
+                                double extraPerSpace)
 {
     if (!(font.effects & (underlineEffect | strikeOutEffect)))
         return;
@@ -224,7 +226,9 @@ void PdfPageDrawer::drawEffects(const Font& font, double x, double baseline, con
          {std::pair{underlineEffect, extents.descent / 2}, std::pair{strikeOutEffect, -extents.ascent / 3}})
         if (font.effects & effect) {
             cairo_move_to(m_cairo, x, baseline + offset);
-            cairo_line_to(m_cairo, x + measured.x_advance, baseline + offset);
+            cairo_line_to(m_cairo,
+                          x + measured.x_advance + extraPerSpace * static_cast<double>(std::ranges::count(text, ' ')),
+                          baseline + offset);
             cairo_stroke(m_cairo);
         }
 }

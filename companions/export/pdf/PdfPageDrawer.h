@@ -57,7 +57,8 @@ private:
     void drawText(EpfFieldReader& fields);
     void drawTextLines(const PlacedText& text, const std::vector<TextLine>& lines);
     /// The underline and strike-out of `font` under a text drawn from (x, baseline), in points.
-    void drawEffects(const Font& font, double x, double baseline, const std::string& text);
+    /// `extraPerSpace` points widen each space of a justified text.
+    void drawEffects(const Font& font, double x, double baseline, const std::string& text, double extraPerSpace = 0);
     /// Where the ink of a line ends as this surface draws it, from the left of its text, in twips.
     double inkEnd(const TextLine& line);
     /// Where each piece of a line starts, from the left of its text, in twips: a run that follows another stands

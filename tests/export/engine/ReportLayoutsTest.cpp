@@ -414,13 +414,15 @@ TEST(ReportLayouts, AnHtmlValueDrawsEachRunInItsOwnWeightSizeColourAndEffects)
 TEST(ReportLayouts, AJustifiedParagraphFillsEachLineButItsLast)
 {
     LayoutReport report(1);
-    report.data.execute("UPDATE orders SET name = '<p align=justify>one two three four five six seven eight nine ten "
-                        "eleven twelve</p>'");
+    report.data.execute("UPDATE orders SET name = '<p align=justify>one <u>two three</u> four five six seven eight "
+                        "nine ten eleven twelve</p>'");
     RDFieldObject& field = static_cast<RDFieldObject&>(*report.report.detail().objects().front());
     field.getFieldFormatOptions()->string().textInterpretation = TextInterpretation::html;
     field.getObjectFormat().canGrow = true;
-    const std::vector<Page> pages = report.exportPages();
+    std::vector<GreyImage> images;
+    const std::vector<Page> pages = report.exportPages(&images);
     ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(images.size(), 1u);
     // The words by line, from poppler's boxes.
     std::vector<std::vector<Word>> lines;
     for (const Word& word : pages[0]) {
@@ -440,6 +442,19 @@ TEST(ReportLayouts, AJustifiedParagraphFillsEachLineButItsLast)
     const auto gap = [&](std::size_t line) { return lines[line][1].left - lines[line][0].right; };
     EXPECT_GT(gap(0), gap(lines.size() - 1) + 0.1) << "its spaces are wider than the last line's";
     EXPECT_LT(lines.back().back().right, right - 10) << "the last line keeps its own length";
+    // The underline goes on under the widened space between its two words.
+    const Word& two = lines[0][1];
+    const Word& three = lines[0][2];
+    int underlined = 0, columns = 0;
+    for (int x = static_cast<int>(two.right * pixelsPerPoint) + 1; x < three.left * pixelsPerPoint - 1; ++x, ++columns)
+        for (int y = static_cast<int>((two.top + (two.bottom - two.top) * 0.78) * pixelsPerPoint);
+             y <= two.bottom * pixelsPerPoint + 2; ++y)
+            if (images[0].inked(x, y)) {
+                ++underlined;
+                break;
+            }
+    EXPECT_GT(columns, 2);
+    EXPECT_EQ(underlined, columns);
 }
 
 } // namespace

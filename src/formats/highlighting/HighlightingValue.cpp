@@ -128,6 +128,13 @@ bool HighlightingValue::comparesWith(const HighlightingValue& other) const
     return kind() == other.kind() || (isNumeric() && other.isNumeric());
 }
 
+std::optional<int> HighlightingValue::compare(const HighlightingValue& other) const
+{
+    if (!comparesWith(other))
+        return std::nullopt;
+    return compareWith(other);
+}
+
 bool HighlightingValue::isEqual(const CSObject& other) const
 {
     if (this == &other)

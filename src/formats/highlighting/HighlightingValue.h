@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zentyr {
@@ -67,6 +68,8 @@ public:
     bool isEqual(const CSObject& other) const override;
     /// Numbers and currency amounts compare with each other; values of other kinds only with their own kind.
     bool isLessThan(const CSSortableObject& other) const override;
+    /// Negative, zero or positive against a value that compares with this one; none against any other.
+    std::optional<int> compare(const HighlightingValue& other) const;
 
     /// As the user reads it, with every significant decimal.
     virtual std::wstring displayText() const;

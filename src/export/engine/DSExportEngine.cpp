@@ -8,6 +8,7 @@
 #include "export/engine/EngineMessages.h"
 #include "export/engine/ExportFieldRecords.h"
 #include "export/engine/ExportFormatRecords.h"
+#include "model/objects/picture/RDOleObject.h"
 #include "export/engine/ExportModel.h"
 #include "export/engine/ExportRecordHeap.h"
 #include "fields/RDFieldManager.h"
@@ -1051,8 +1052,16 @@ CallbackResult DSExportEngine::pictureOf(const RDReportObject& object, HANDLE* h
         }
         if (succeeded(status))
             return CallbackResult::ok;
-    } else if (object.isOle() || object.isMap() || object.isChart()) {
-        status = notBuiltYet("the pictures of OLE, chart and map objects for export");
+    } else if (const auto* ole = dynamic_cast<const RDOleObject*>(&object)) {
+        // The item's own bitmap, or its presentation drawn at the object's size.
+        GlobalMemory bitmap = ole->getItem() ? ole->getItem()->packedBitmap(object.getSize()) : GlobalMemory();
+        if (bitmap) {
+            *handle = bitmap.detach();
+            return CallbackResult::ok;
+        }
+        status = reportError(Status::memoryFull);
+    } else if (object.isMap() || object.isChart()) {
+        status = notBuiltYet("the pictures of chart and map objects for export");
     } else {
         status = reportError(Status::memoryFull);
     }

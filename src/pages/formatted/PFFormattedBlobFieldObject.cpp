@@ -3,7 +3,7 @@
 #include "export/EpfPageWriter.h"
 #include "fields/values/DSFieldDataValue.h"
 #include "formats/object/RDReportObjectFormat.h"
-#include "model/objects/picture/RDBlobFieldObject.h"
+#include "model/objects/RDReportObject.h"
 #include "pages/generator/PageMessages.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/errors/ErrorChain.h"
@@ -40,7 +40,7 @@ std::shared_ptr<const CSPicture> decode(HGLOBAL block)
 
 } // namespace
 
-PFFormattedBlobFieldObject::PFFormattedBlobFieldObject(const RDBlobFieldObject& object, PFFormattedSection* section,
+PFFormattedBlobFieldObject::PFFormattedBlobFieldObject(const RDReportObject& object, PFFormattedSection* section,
                                                        RefPtr<DSFieldDataValue> value)
     : PFFormattedGraphicObject(object, section), m_value(std::move(value))
 {
@@ -49,7 +49,7 @@ PFFormattedBlobFieldObject::PFFormattedBlobFieldObject(const RDBlobFieldObject& 
 }
 
 std::unique_ptr<PFFormattedReportObject>
-PFFormattedBlobFieldObject::createFormattedBlobObject(const RDBlobFieldObject& object, PFFormattedSection* section,
+PFFormattedBlobFieldObject::createFormattedBlobObject(const RDReportObject& object, PFFormattedSection* section,
                                                       RefPtr<DSFieldDataValue> value)
 {
     HGLOBAL block = blockOf(value.get());

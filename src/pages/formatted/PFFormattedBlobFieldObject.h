@@ -1,5 +1,6 @@
 // A BLOB field's picture on a page: the picture decoded from the record's value, cut and scaled as its report object
-// says. A value without a picture is formatted as a plain PFFormattedGraphicObject instead.
+// says (a database picture object, or a field object whose field holds pictures, which shows all of it). A value
+// without a picture is formatted as a plain PFFormattedGraphicObject instead.
 //
 // Page record 64 { the common part; compact short the writer's picture entry (32767 for none); string tool tip;
 // string hyperlink target; the hyperlink record }.
@@ -14,19 +15,18 @@ namespace zentyr {
 
 class CSPicture;
 class DSFieldDataValue;
-class RDBlobFieldObject;
 
 class PFFormattedBlobFieldObject final : public PFFormattedGraphicObject
 {
     DECLARE_CLASS(PFFormattedBlobFieldObject, PFFormattedGraphicObject)
 
 public:
-    PFFormattedBlobFieldObject(const RDBlobFieldObject& object, PFFormattedSection* section,
+    PFFormattedBlobFieldObject(const RDReportObject& object, PFFormattedSection* section,
                                RefPtr<DSFieldDataValue> value);
     PFFormattedBlobFieldObject(const PFFormattedBlobFieldObject& other) = default;
 
     /// A PFFormattedBlobFieldObject when the value holds a picture, else a plain graphic object.
-    static std::unique_ptr<PFFormattedReportObject> createFormattedBlobObject(const RDBlobFieldObject& object,
+    static std::unique_ptr<PFFormattedReportObject> createFormattedBlobObject(const RDReportObject& object,
                                                                               PFFormattedSection* section,
                                                                               RefPtr<DSFieldDataValue> value);
 

@@ -7,16 +7,11 @@
 #include "support/drawing/CSDrawContext.h"
 #include "support/errors/ErrorChain.h"
 #include "support/pictures/CSGlobalMemory.h"
-#include "support/pictures/DrawnBitmap.h"
 
 namespace zentyr {
 namespace {
 
 constexpr RecordType olePictureRecord{69, EpfPageWriter::recordVersion, LengthWidth::word};
-
-/// What the item's picture is drawn at when it is turned into a bitmap: the screen's usual resolution.
-constexpr int bitmapDotsPerInch = 96;
-constexpr int twipsPerInch = 1440;
 
 std::optional<SIZE> himetricSizeOf(IPicture& picture)
 {
@@ -25,16 +20,6 @@ std::optional<SIZE> himetricSizeOf(IPicture& picture)
     if (FAILED(picture.get_Width(&width)) || FAILED(picture.get_Height(&height)) || width <= 0 || height <= 0)
         return std::nullopt;
     return SIZE{width, height};
-}
-
-/// The item drawn on white into a new 24-bit packed bitmap of `size`; empty when it cannot be drawn.
-GlobalMemory drawnBitmap(const OleClientItem& item, TwipsSize size)
-{
-    const SIZE pixels{MulDiv(size.width, bitmapDotsPerInch, twipsPerInch),
-                      MulDiv(size.height, bitmapDotsPerInch, twipsPerInch)};
-    return drawPackedBitmap(pixels, bitmapDotsPerInch, [&](HDC dc, const RECT& rect) {
-        return SUCCEEDED(item.drawPresentation(dc, rect, item.getDrawAspect()));
-    });
 }
 
 } // namespace
@@ -48,7 +33,7 @@ const RDOleObject& PFFormattedOleObject::oleObject() const
     return static_cast<const RDOleObject&>(getReportObject());
 }
 
-const OleClientItem* PFFormattedOleObject::shownItem() const
+const CSOleItem* PFFormattedOleObject::shownItem() const
 {
     return m_item ? m_item.get() : oleObject().getItem();
 }
@@ -86,7 +71,7 @@ bool PFFormattedOleObject::isMetafile() const
         short type = PICTYPE_UNINITIALIZED;
         return SUCCEEDED(m_picture->get_Type(&type)) && (type == PICTYPE_METAFILE || type == PICTYPE_ENHMETAFILE);
     }
-    const OleClientItem* item = shownItem();
+    const CSOleItem* item = shownItem();
     if (!item)
         return false;
     if (item->getStaticFormat() != OleStaticFormat::none)
@@ -99,21 +84,17 @@ Status PFFormattedOleObject::getDeviceIndependentBitmap(GlobalMemory& dib) const
     dib.reset();
     if (m_picture)
         return Status::notImplemented;
-    const OleClientItem* item = shownItem();
+    const CSOleItem* item = shownItem();
     if (!item)
         return Status::notSupported;
-    if (item->getStaticFormat() == OleStaticFormat::dib) {
-        CSGlobalMemory bitmap;
-        if (!bitmap.attachDIB(copyToGlobalMemory(item->getStaticPicture())))
-            return Status::notImplemented;
-        dib = bitmap.detach();
-        return Status::ok;
-    }
     TwipsSize natural{};
     if (!naturalSize(natural) || natural.width <= 0 || natural.height <= 0)
         natural = {m_width, m_height};
-    dib = drawnBitmap(*item, natural);
-    return dib ? Status::ok : Status::notImplemented;
+    CSGlobalMemory bitmap;
+    if (!bitmap.attachDIB(item->packedBitmap(natural)))
+        return Status::notImplemented;
+    dib = bitmap.detach();
+    return Status::ok;
 }
 
 // Formatting
@@ -151,7 +132,7 @@ Status PFFormattedOleObject::drawPicture(CSDrawContext& context, const RECT& dev
                               deviceRect.bottom - deviceRect.top, 0, extent->cy - 1, extent->cx, -extent->cy, nullptr);
         return SUCCEEDED(result) ? Status::ok : Status::notSupported;
     }
-    const OleClientItem* item = shownItem();
+    const CSOleItem* item = shownItem();
     if (!item)
         return Status::notSupported;
     return SUCCEEDED(item->drawPresentation(dc, deviceRect, item->getDrawAspect())) ? Status::ok : Status::notSupported;

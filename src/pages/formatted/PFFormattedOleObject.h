@@ -15,7 +15,7 @@
 
 namespace zentyr {
 
-class OleClientItem;
+class CSOleItem;
 class RDOleItem;
 class RDOleObject;
 
@@ -42,7 +42,7 @@ public:
 private:
     const RDOleObject& oleObject() const;
     /// The run-time item when a host gave one for the record, else the design's.
-    const OleClientItem* shownItem() const;
+    const CSOleItem* shownItem() const;
     bool holdsRuntimePicture() const { return m_picture || m_item; }
     std::optional<TwipsSize> runtimeNaturalSize() const;
 

@@ -1,5 +1,7 @@
 #include "support/pictures/CSOleItem.h"
 
+#include "support/pictures/DrawnBitmap.h"
+
 #include "framework/PictureDataObject.h"
 #include "support/drawing/StretchModeScope.h"
 #include "support/errors/ErrorChain.h"
@@ -102,6 +104,19 @@ bool CSOleItem::createFromMetaFile(MetafileHandle metafile)
     metafile.reset();
     EnhancedMetafileHandle converted(CloseEnhMetaFile(recorder));
     return createFromEnhMetaFile(std::move(converted));
+}
+
+GlobalMemory CSOleItem::packedBitmap(TwipsSize size) const
+{
+    constexpr int screenDotsPerInch = 96;
+    constexpr int twipsPerInch = 1440;
+    if (GlobalMemory dib = getGlobalData(CF_DIB))
+        return dib;
+    const SIZE pixels{MulDiv(size.width, screenDotsPerInch, twipsPerInch),
+                      MulDiv(size.height, screenDotsPerInch, twipsPerInch)};
+    return drawPackedBitmap(pixels, screenDotsPerInch, [&](HDC dc, const RECT& rect) {
+        return SUCCEEDED(drawPresentation(dc, rect, getDrawAspect()));
+    });
 }
 
 bool CSOleItem::createFromDIB(CSGlobalMemory& dib)

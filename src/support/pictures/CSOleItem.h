@@ -11,6 +11,7 @@
 
 #include "framework/OleClientItem.h"
 #include "support/Status.h"
+#include "support/drawing/Geometry.h"
 
 #include <string>
 
@@ -37,6 +38,10 @@ public:
     bool createFromDIB(CSGlobalMemory& dib);
     /// Copies a stored object into a storage of the item's own and loads it.
     bool createFromStorage(IStorage& source);
+
+    /// The item's picture as a packed bitmap: the object's own bitmap data, or else its presentation drawn on white at
+    /// `size` at the screen's resolution. Empty when it has neither.
+    GlobalMemory packedBitmap(TwipsSize size) const;
 
     /// Draws nothing, and answers true, when called again while the item is drawing (an object that calls back into
     /// its container).

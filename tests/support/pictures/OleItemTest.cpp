@@ -112,6 +112,26 @@ INSTANTIATE_TEST_SUITE_P(CSOleItem, OleItemPictureFiles,
                              return name;
                          });
 
+TEST(CSOleItem, AnItemsBitmapIsItsOwnOrItsPictureDrawnAtTheSizeAsked)
+{
+    TempFolder folder;
+    MemoryItemContainer container;
+    CSOleItem bitmap(container);
+    ASSERT_OK(bitmap.createFromPictureFile(fixturePath(L"pictures\\colour.bmp")));
+    const GlobalMemory own = bitmap.packedBitmap({1440, 1440});
+    ASSERT_TRUE(own);
+    EXPECT_EQ(GlobalSize(own.get()), bitmap.getStaticPicture().size()) << "the picture's own bitmap, as it is";
+
+    CSOleItem drawing(container);
+    ASSERT_OK(drawing.createFromPictureFile(pictureFile(folder, "drawing.emf")));
+    const GlobalMemory drawn = drawing.packedBitmap({1440, 720});
+    ASSERT_TRUE(drawn);
+    const LockedGlobal<BITMAPINFOHEADER> header(drawn.get());
+    EXPECT_EQ(header->biWidth, 96) << "an inch at the screen's 96 dots";
+    EXPECT_EQ(header->biHeight, 48);
+    EXPECT_EQ(header->biBitCount, 24);
+}
+
 TEST(CSOleItem, APictureThatCannotBeReadGivesItsStatusAsTheCurrentError)
 {
     TempFolder folder;

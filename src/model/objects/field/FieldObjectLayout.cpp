@@ -1,5 +1,6 @@
 // How a field object is measured, drawn in the designer and handed to page formatting.
 #include "model/objects/field/RDFieldObject.h"
+#include "pages/formatted/PFFormattedBlobFieldObject.h"
 #include "pages/formatted/PFFormattedOtherFieldObject.h"
 #include "pages/formatted/PFFormattedStringFieldObject.h"
 #include "records/window/DSRecordWindow.h"
@@ -11,7 +12,6 @@
 #include "formats/valuetext/SampleValueText.h"
 #include "model/RDReportDefinition.h"
 #include "pages/printers/Printer.h"
-#include "support/NotBuiltYet.h"
 #include "support/dates/Dates.h"
 #include "support/options/ReportViewOptions.h"
 
@@ -210,8 +210,11 @@ Status RDFieldObject::createFormattedObject(std::unique_ptr<PFFormattedReportObj
     switch (chooseFormatter(*format)) {
     case FieldFormatterKind::multiLine: object = std::make_unique<PFFormattedStringFieldObject>(*this, nullptr); break;
     case FieldFormatterKind::singleLine:
-        if (isBlobOrGraphicType(getValueType()))
-            return notBuiltYet("formatted picture and BLOB fields");
+        // A field of pictures shows its record's picture, as a database picture object does.
+        if (isBlobOrGraphicType(getValueType())) {
+            formatted = PFFormattedBlobFieldObject::createFormattedBlobObject(*this, nullptr, std::move(value));
+            return Status::ok;
+        }
         object = std::make_unique<PFFormattedOtherFieldObject>(*this, nullptr);
         break;
     default: return Status::notSupported;

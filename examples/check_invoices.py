@@ -2,8 +2,9 @@
 usage: check_invoices.py FOLDER
 Both PDFs (the run, and the saved report opened again) must show one invoice a page, in the order of their numbers:
 the invoice's customer, each of its lines with the quantity, unit price and amount that SQL gives, in the order of the
-lines, the total of the lines and the same amount due, and "OVERDUE" exactly on the unpaid invoices due before the day
-that the report's parameter gives; qpdf must find nothing wrong with either.
+lines, the total of the lines and the same amount due, "OVERDUE" exactly on the unpaid invoices due before the day
+that the report's parameter gives, and the invoice's stamp picture from its row (green when paid, red when not) near
+the top of the page; qpdf must find nothing wrong with either.
 """
 from decimal import ROUND_HALF_UP, Decimal
 import sqlite3
@@ -32,8 +33,23 @@ def expected_pages(connection):
                                     "ORDER BY LineId", (invoice,))]
         (total,) = connection.execute("SELECT sum(Amount) FROM Lines WHERE InvoiceId = ?", (invoice,)).fetchone()
         pages.append({"invoice": str(invoice), "customer": customer, "lines": lines, "total": money(total),
-                      "overdue": paid == 0 and due < AS_OF})
+                      "overdue": paid == 0 and due < AS_OF, "paid": paid == 1})
     return pages
+
+
+def stamp_colours(pdf, page):
+    """How many clearly red and clearly green pixels the top quarter of a page has, drawn at 36 pixels an inch."""
+    image = subprocess.run(["pdftoppm", "-r", "36", "-f", str(page), "-l", str(page), str(pdf)],
+                           capture_output=True, check=True).stdout
+    # A binary PPM: "P6", the width and height, the largest value, then three bytes a pixel.
+    _, size, _, pixels = image.split(b"\n", 3)
+    width, height = (int(part) for part in size.split())
+    red = green = 0
+    for offset in range(0, width * (height // 4) * 3, 3):
+        r, g, b = pixels[offset], pixels[offset + 1], pixels[offset + 2]
+        red += r > 150 and g < 90 and b < 90
+        green += g > 110 and r < 90 and b < 120
+    return red, green
 
 
 def check_pdf(pdf, pages):
@@ -64,6 +80,10 @@ def check_pdf(pdf, pages):
             fail(f"{where} shows the amount due {due}, SQL gives {expected['total']}")
         if (due[0][0] == "OVERDUE") != expected["overdue"]:
             fail(f"{where} {'misses' if expected['overdue'] else 'wrongly shows'} the overdue mark")
+        red, green = stamp_colours(pdf, number)
+        if (green > 20 and red == 0) != expected["paid"] or (red > 20 and green == 0) == expected["paid"]:
+            fail(f"{where} shows a stamp of {red} red and {green} green pixels for an invoice "
+                 f"{'paid' if expected['paid'] else 'not paid'}")
     return text
 
 
@@ -75,8 +95,8 @@ def main(folder):
     again = check_pdf(folder / "invoices_reopened.pdf", pages)
     if first != again:
         fail("the reopened report shows other pages than the run")
-    print(f"ok: {len(pages)} invoices, each with its lines, total and overdue mark as SQL gives them, before and after "
-          "reopening")
+    print(f"ok: {len(pages)} invoices, each with its lines, total, overdue mark and stamp as SQL gives them, before and "
+          "after reopening")
 
 
 if __name__ == "__main__":

@@ -1,8 +1,8 @@
 ' Builds an invoice report through automation alone, over the database that make_invoices_db.py makes, and writes
-' the report file and a PDF of one invoice a page: the company's heading, the invoice's lines in a subreport linked by
-' the invoice's number, the amount due that the subreport passes back through a shared variable, and that amount in
-' red when the invoice is overdue on the date that the report's parameter gives. The saved report is opened again and
-' exported once more from the records that it saved.
+' the report file and a PDF of one invoice a page: the company's logo and heading, the invoice's stamp from a picture
+' column, the invoice's lines in a subreport linked by the invoice's number, the amount due that the subreport passes
+' back through a shared variable, and that amount in red when the invoice is overdue on the date that the report's
+' parameter gives. The saved report is opened again and exported once more from the records that it saved.
 ' usage: cscript invoices.vbs FOLDER   (the folder holds invoices.db and logo.png; the outputs go there too)
 
 Const pdfFormat = 31         ' ztEFTPortableDocFormat
@@ -33,6 +33,10 @@ Sub Main(folder)
     Dim header, company
     Set header = report.Areas("PH").Sections(1)
     header.Height = 1200
+    Dim logo
+    Set logo = header.AddPictureObject(folder & "\logo.png", 0, 0)
+    logo.Width = 1000
+    logo.Height = 1000
     Set company = header.AddTextObject("Halvorn Joinery Supplies", 1300, 100)
     company.Font.Size = 16
     company.Font.Bold = True
@@ -63,6 +67,11 @@ Sub Main(folder)
     details.AddFieldObject("{Invoices.InvoiceDate}", 6800, 600).Width = 1400
     details.AddTextObject("Due", 5200, 860).Width = 1500
     details.AddFieldObject("{Invoices.DueDate}", 6800, 860).Width = 1400
+    ' The stamp that the invoice's row holds, green when paid and red when not.
+    Dim stamp
+    Set stamp = details.AddBlobFieldObject(invoices.Fields.GetItemByName("Stamp"), 8600, 100)
+    stamp.Width = 900
+    stamp.Height = 900
     Set lines = AddLines(report, details, invoices, folder)
 
     ' The amount due, which the subreport's footer leaves in a shared variable; in red when it is overdue.

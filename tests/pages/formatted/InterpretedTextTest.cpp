@@ -65,6 +65,10 @@ TEST(InterpretedText, AStringFieldShowsTheRunsOfItsHtmlOrRichTextValue)
         {TextInterpretation::rtf,
          "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs24\\qr Big {\\i slanted}\\par\\pard left\\par}",
          L"<3,0>[Big |Arial|240|400||000000][slanted|Arial|240|400|i|000000]<1,0>[left|Arial|240|400||000000]"},
+        // Sizes follow their arithmetic, however odd, and the page is formatted all the same.
+        {TextInterpretation::html,
+         "<font size=-99>a</font><span style=\"font-size:0\">b</span><font size=+9999>c</font>",
+         L"<1,0>[a|Arial|-1780|400||000000][b|Arial|0|400||000000][c|Arial|200180|400||000000]"},
         // Text that the format cannot read stays the text it is.
         {TextInterpretation::rtf, "just words", L"<1,0>[just words|Arial|200|400||000000]"},
     };

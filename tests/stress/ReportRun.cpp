@@ -46,8 +46,11 @@ ComPtr<IReport> ReportHost::open(const std::wstring& file, bool asCopy)
 
 HRESULT ReportHost::exportTo(IReport& report, int format, const std::wstring& output)
 {
+    // As a batch host runs a report: nobody is there to answer a prompt for parameter values.
+    HRESULT result = report.put_EnableParameterPrompting(VARIANT_FALSE);
     ComPtr<IExportOptions> options;
-    HRESULT result = report.get_ExportOptions(options.put());
+    if (SUCCEEDED(result))
+        result = report.get_ExportOptions(options.put());
     if (SUCCEEDED(result))
         result = options->put_FormatType(static_cast<ZTExportFormatType>(format));
     if (SUCCEEDED(result))

@@ -59,6 +59,19 @@ bool build(test::TestReport& report, const test::SqliteFixture& data)
 
 } // namespace
 
+bool makeSalesDatabase(const std::wstring& path)
+{
+    UniqueHandle<sqlite3*, sqlite3_close_v2> connection;
+    if (sqlite3_open(toUtf8(path).c_str(), connection.put()) != SQLITE_OK)
+        return false;
+    constexpr const char* tables =
+        "CREATE TABLE customers(id INTEGER, name VARCHAR(30)); "
+        "CREATE TABLE orders(id INTEGER, customer INTEGER, amount NUMERIC(10,2)); "
+        "INSERT INTO customers VALUES (1, 'Alder'), (2, 'Birch'), (3, 'Cedar'); "
+        "INSERT INTO orders VALUES (1, 1, 12.5), (2, 2, 0), (3, 3, -7.25), (4, 1, 1000), (5, 2, 3.75);";
+    return sqlite3_exec(connection.get(), tables, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 bool makeGroupedSalesReport(const std::wstring& path)
 {
     bool made = false;

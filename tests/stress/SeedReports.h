@@ -10,4 +10,8 @@ namespace zentyr::stress {
 /// Writes the report to `path`; false if it could not.
 bool makeGroupedSalesReport(const std::wstring& path);
 
+/// The database that the checked-in report of every kind of object names, "sales.db" in the current folder, with a few
+/// customers and orders.
+bool makeSalesDatabase(const std::wstring& path);
+
 } // namespace zentyr::stress

@@ -8,6 +8,7 @@
 //
 // Each case of "files" is made from the seed and its own number alone, so that one case can be run again by itself.
 
+#include "framework/Handles.h"
 #include "tests/harness/GuardPages.h"
 #include "tests/harness/PrivateRegistry.h"
 #include "tests/harness/TempFolder.h"
@@ -88,6 +89,13 @@ int main()
     const test::TempFolder temporary;
     SetEnvironmentVariableW(L"TMP", temporary.path().c_str());
     SetEnvironmentVariableW(L"TEMP", temporary.path().c_str());
+    // Where the checked-in report of every kind finds its database. The folder is left before it is removed.
+    wchar_t previousFolder[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, previousFolder);
+    const ScopeExit leaveFolder([&] { SetCurrentDirectoryW(previousFolder); });
+    SetCurrentDirectoryW(temporary.path().c_str());
+    if (!stress::makeSalesDatabase(temporary.file(L"sales.db")))
+        return 1;
     SetThreadLocale(MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT));
     const test::PrivateRegistry registry(HKEY_CURRENT_USER);
     if (FAILED(OleInitialize(nullptr)))

@@ -12,6 +12,12 @@ constexpr std::array<std::uint64_t, 14> telling = {
 constexpr std::array<std::uint8_t, 4> widths = {1, 2, 4, 8};
 constexpr std::size_t mostInsertedBytes = 64;
 
+// The percentages of the cases that damage raw bytes of the compound file, raw bytes of one stream, and a batch of
+// saved records. The rest damage the records of a record stream.
+constexpr std::size_t rawFileShare = 10;
+constexpr std::size_t rawStreamShare = 15;
+constexpr std::size_t savedBatchShare = 15;
+
 std::size_t below(Random& random, std::size_t count)
 {
     return count ? std::uniform_int_distribution<std::size_t>(0, count - 1)(random) : 0;
@@ -174,14 +180,14 @@ bool Seed::load(const std::wstring& path)
 bool Mutator::writeMutant(const Seed& seed, Random& random, const std::wstring& path, std::string& description)
 {
     const std::size_t choice = below(random, 100);
-    if (choice < 10 || seed.recordStreams.empty()) {
+    if (choice < rawFileShare || seed.recordStreams.empty()) {
         Bytes file = seed.file;
         description = "file: " + damageBytes(file, random);
         return writeWholeFile(path, file);
     }
 
     ReportImage image = seed.image;
-    if (choice < 25) {
+    if (choice < rawFileShare + rawStreamShare) {
         std::vector<std::size_t> streams;
         for (std::size_t entry = 0; entry < image.entries().size(); ++entry)
             if (!image.entries()[entry].isStorage)
@@ -191,7 +197,7 @@ bool Mutator::writeMutant(const Seed& seed, Random& random, const std::wstring& 
         return image.write(path);
     }
 
-    if (choice < 40 && !seed.savedBlocks.empty()) {
+    if (choice < rawFileShare + rawStreamShare + savedBatchShare && !seed.savedBlocks.empty()) {
         // A batch of saved records, put at the end of its stream, where its description now points.
         const SavedBlock& block = seed.savedBlocks[below(random, seed.savedBlocks.size())];
         Bytes expanded = block.expanded;

@@ -1,5 +1,5 @@
-// Makes a damaged report file from a sound one: raw bytes of the compound file or of one stream, or the records of a
-// stream, after they are expanded and deciphered and before they are packed again.
+// Makes a damaged report file from a sound one: raw bytes of the compound file or of one stream, a batch of saved
+// records, or the records of a record stream, each after it is expanded and deciphered and before it is packed again.
 #pragma once
 
 #include "tests/stress/PackedStream.h"

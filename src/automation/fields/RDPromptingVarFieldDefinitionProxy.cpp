@@ -307,8 +307,8 @@ HRESULT RDPromptingVarFieldDefinitionProxy::get_NeedsCurrentValue(VARIANT_BOOL* 
 {
     return readCurrentValues(needs, [&](DSPromptingVarValue* values) -> HRESULT {
         const RDPromptingVarFieldDefinition& field = *target();
-        // A subreport's parameter that the main report fills through a link needs no value: links come with
-        // subreport objects, of which a report has none yet.
+        // The parameter's own report asks for it: a subreport run by itself has no main report to fill its linked
+        // parameters, so they need values as well.
         *needs = toBool(field.isUsed() && !hasFirstCurrentValue(values, field.getDiscreteOrRangeKind()));
         return S_OK;
     });

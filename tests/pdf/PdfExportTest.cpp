@@ -770,8 +770,28 @@ std::vector<std::uint8_t> halfBlackBitmap(std::int32_t width, std::int32_t heigh
     return dib;
 }
 
-// Three picture objects: a BLOB picture and an OLE picture whose bitmaps come at the page's end, and a hidden one whose
-// bitmap must not be drawn; a damaged bitmap and one for an entry that nobody placed are passed over.
+// An enhanced metafile of 200 × 100 of the screen's pixels whose left half is black.
+std::vector<std::uint8_t> halfBlackMetafile()
+{
+    // The frame is in hundredths of a millimetre of the reference device.
+    const HDC screen = GetDC(nullptr);
+    const LONG across = MulDiv(200, GetDeviceCaps(screen, HORZSIZE) * 100, GetDeviceCaps(screen, HORZRES));
+    const LONG down = MulDiv(100, GetDeviceCaps(screen, VERTSIZE) * 100, GetDeviceCaps(screen, VERTRES));
+    ReleaseDC(nullptr, screen);
+    const RECT frame{0, 0, across, down};
+    const HDC dc = CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
+    const RECT left{0, 0, 100, 100};
+    FillRect(dc, &left, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    const HENHMETAFILE metafile = CloseEnhMetaFile(dc);
+    std::vector<std::uint8_t> bytes(GetEnhMetaFileBits(metafile, 0, nullptr));
+    GetEnhMetaFileBits(metafile, static_cast<UINT>(bytes.size()), bytes.data());
+    DeleteEnhMetaFile(metafile);
+    return bytes;
+}
+
+// Four picture objects: a BLOB picture and an OLE picture whose bitmaps come at the page's end, a hidden one whose
+// bitmap must not be drawn, and one that comes as a metafile only; a damaged bitmap and one for an entry that nobody
+// placed are passed over.
 std::vector<std::uint8_t> picturePage()
 {
     const auto place = [](std::int32_t x, std::int32_t y) {
@@ -797,13 +817,20 @@ std::vector<std::uint8_t> picturePage()
         .record(EpfTag::blobDefinitionObject, place(1000, 1000))
         .record(EpfTag::oleDefinitionObject, place(1000, 3000))
         .record(EpfTag::blobDefinitionObject, place(1000, 5000))
+        .record(EpfTag::oleDefinitionObject, place(1000, 7000))
         .marker(EpfTag::endOfDefinitionObjects)
         .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),
                                        P::cL(1), P::cL(1), P::byte(0), P::cW(0), P::cL(10800), P::cL(15120)})
-        .record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(10800), P::cL(8000), P::dword(none), P::byte(0x40)})
+        .record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(10800), P::cL(9000), P::dword(none), P::byte(0x40)})
         .record(EpfTag::blobPicture, object(0x08, 0, 0))
         .record(EpfTag::olePicture, ole)
         .record(EpfTag::blobPicture, object(0x00, 2, 2))
+        .record(EpfTag::olePicture,
+                [&] {
+                    Fields fields = object(0x08, 3, 3);
+                    fields.push_back(P::word(0));
+                    return fields;
+                }())
         .marker(EpfTag::endOfSection)
         .marker(EpfTag::endOfObjects)
         .marker(EpfTag::endOfPageBody)
@@ -813,6 +840,7 @@ std::vector<std::uint8_t> picturePage()
         .record(EpfTag::bitmap, bitmap(1, halfBlackBitmap(80, 40)), 4)
         .record(EpfTag::bitmap, bitmap(2, halfBlackBitmap(80, 40)), 4)
         .record(EpfTag::bitmap, bitmap(9, halfBlackBitmap(80, 40)), 4)
+        .record(EpfTag::metafile, bitmap(3, halfBlackMetafile()), 4)
         .marker(EpfTag::endOfPictures)
         .marker(EpfTag::endOfPage);
     return page.bytes;
@@ -829,7 +857,7 @@ TEST_F(PdfModule, PicturesAreDrawnInTheirObjectsFramesFromTheBitmapsAtThePagesEn
     const auto across = [&](std::int32_t top) {
         return image.runs(pixel(1000, 720) - 10, pixel(top + 500, 360), 1, 0, pixel(2000, 0) + 20);
     };
-    for (const std::int32_t top : {1000, 3000}) {
+    for (const std::int32_t top : {1000, 3000, 7000}) {
         const std::vector<int> ink = across(top);
         ASSERT_EQ(ink.size(), 1u) << top;
         EXPECT_NEAR(ink[0], pixel(1000, 0), 2) << top;

@@ -1,0 +1,133 @@
+// Pictures on a page: an OLE object drawn cut and scaled as its report object says, and how each kind of picture goes
+// into an encapsulated page.
+
+#include "export/EpfPageWriter.h"
+#include "model/objects/picture/RDOleObject.h"
+#include "pages/formatted/PFFormattedOleObject.h"
+#include "support/drawing/CSDrawContext.h"
+#include "support/files/CSMemFile.h"
+#include "support/pictures/CSGlobalMemory.h"
+#include "tests/harness/TestReport.h"
+#include "tests/support/drawing/TestCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace zentyr::test {
+namespace {
+
+constexpr COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
+
+/// 200 × 100 pixels at the screen's 96 dots per inch, so 3000 × 1500 twips: the left half red, the right half blue.
+std::unique_ptr<RDOleItem> halfRedItem(OleItemContainer& container)
+{
+    const BITMAPINFOHEADER header = makeDIBHeader(200, 100, 24);
+    std::vector<std::byte> bytes(sizeof header + getDIBImageSize(header));
+    std::memcpy(bytes.data(), &header, sizeof header);
+    const std::size_t stride = getDIBStride(200, 24);
+    for (std::size_t row = 0; row < 100; ++row)
+        for (std::size_t x = 0; x < 200; ++x) {
+            std::byte* pixel = bytes.data() + sizeof header + row * stride + x * 3;
+            pixel[x < 100 ? 2 : 0] = std::byte{0xFF}; // blue, green, red
+        }
+    CSGlobalMemory dib;
+    EXPECT_TRUE(dib.attachDIB(copyToGlobalMemory(bytes)));
+    auto item = std::make_unique<RDOleItem>(container);
+    EXPECT_TRUE(item->createFromDIB(dib));
+    return item;
+}
+
+class PictureObjects : public testing::Test
+{
+protected:
+    PictureObjects() { report.detail().setHeight(4000); }
+
+    RDOleObject& placePicture()
+    {
+        auto object = std::make_unique<RDOleObject>(&report.detail(), halfRedItem(*report.document));
+        return report.place(std::move(object), report.detail(), {0, 0, 3000, 1500});
+    }
+
+    static std::unique_ptr<PFFormattedOleObject> formatted(const RDOleObject& object)
+    {
+        auto page = std::make_unique<PFFormattedOleObject>(object, nullptr);
+        bool dropped = false;
+        EXPECT_OK(page->format({.room = {0, 20000}}, dropped));
+        return page;
+    }
+
+    TestReport report;
+};
+
+TEST_F(PictureObjects, AnOleObjectIsDrawnCutAndScaledInItsFrame)
+{
+    RDOleObject& picture = placePicture();
+    ASSERT_EQ(picture.getNaturalSize(), (TwipsSize{3000, 1500}));
+    {
+        const TestCanvas canvas;
+        CSDrawContext context{DeviceContext(canvas.dc())};
+        ASSERT_OK(formatted(picture)->draw(context, 0, 0, 0, 0));
+        EXPECT_EQ(canvas.pixel(50, 50), red);
+        EXPECT_EQ(canvas.pixel(150, 50), blue);
+        EXPECT_EQ(canvas.pixel(50, 150), TestCanvas::white);
+    }
+
+    // Cut to its right half and shown at half its size: a blue frame of 50 × 50 pixels at the section's corner.
+    ASSERT_OK(picture.setCropAndScaling({1500, 0, 0, 0, 500, 1000}));
+    ASSERT_EQ(picture.getSize(), (TwipsSize{750, 1500}));
+    const TestCanvas canvas;
+    CSDrawContext context{DeviceContext(canvas.dc())};
+    ASSERT_OK(formatted(picture)->draw(context, 0, 0, 0, 0));
+    EXPECT_EQ(canvas.pixel(10, 50), blue) << "the red half is cropped away";
+    EXPECT_EQ(canvas.pixel(40, 50), blue);
+    EXPECT_EQ(canvas.pixel(60, 50), TestCanvas::white) << "nothing is drawn beyond the frame";
+}
+
+TEST_F(PictureObjects, TheEncapsulationOptionChoosesBitmapsMetafilesOrBoth)
+{
+    // A drawing, which is a metafile, beside the bitmap.
+    const HDC recorder = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    Rectangle(recorder, 0, 0, 96, 48);
+    auto item = std::make_unique<RDOleItem>(*report.document);
+    ASSERT_TRUE(item->createFromEnhMetaFile(EnhancedMetafileHandle(CloseEnhMetaFile(recorder))));
+    const RDOleObject& drawing = report.place(std::make_unique<RDOleObject>(&report.detail(), std::move(item)),
+                                              report.detail(), {0, 2000, 1440, 2720});
+    const auto bitmap = formatted(placePicture());
+    const auto metafile = formatted(drawing);
+    ASSERT_FALSE(bitmap->isMetafile());
+    ASSERT_TRUE(metafile->isMetafile());
+
+    // 1 bitmaps, 2 metafiles, 3 a bitmap and, for a metafile, the metafile too, 4 the picture's own form; none is 3.
+    const struct
+    {
+        std::optional<std::uint32_t> mode;
+        bool bitmapWanted[2]; ///< of the bitmap, then of the metafile
+        bool metafileWanted[2];
+    } cases[] = {
+        {std::nullopt, {true, true}, {false, true}}, {1, {true, true}, {false, false}},
+        {2, {false, false}, {true, true}},           {3, {true, true}, {false, true}},
+        {4, {true, false}, {false, true}},           {0, {false, false}, {false, false}},
+    };
+    for (const auto& sample : cases) {
+        CSMemFile file;
+        const auto writer = EpfPageWriter::create(file);
+        if (sample.mode)
+            writer->setOption(EpfOption::objectPictures, *sample.mode);
+        const int mode = static_cast<int>(sample.mode.value_or(99));
+        EXPECT_EQ(bitmap->wantsBitmap(*writer), sample.bitmapWanted[0]) << mode;
+        EXPECT_EQ(metafile->wantsBitmap(*writer), sample.bitmapWanted[1]) << mode;
+        EXPECT_EQ(bitmap->wantsMetafile(*writer), sample.metafileWanted[0]) << mode;
+        EXPECT_EQ(metafile->wantsMetafile(*writer), sample.metafileWanted[1]) << mode;
+    }
+
+    // Either can hand over a bitmap: the picture's own, or the drawing drawn.
+    for (const auto* page : {bitmap.get(), metafile.get()}) {
+        GlobalMemory dib;
+        ASSERT_OK(page->getDeviceIndependentBitmap(dib));
+        EXPECT_TRUE(CSGlobalMemory().attachDIB(std::move(dib)));
+    }
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -7,6 +7,7 @@
 #include "support/drawing/CSDrawContext.h"
 #include "support/files/CSMemFile.h"
 #include "support/pictures/CSGlobalMemory.h"
+#include "tests/harness/StreamFixtures.h"
 #include "tests/harness/TestReport.h"
 #include "tests/support/drawing/TestCanvas.h"
 
@@ -127,6 +128,47 @@ TEST_F(PictureObjects, TheEncapsulationOptionChoosesBitmapsMetafilesOrBoth)
         ASSERT_OK(page->getDeviceIndependentBitmap(dib));
         EXPECT_TRUE(CSGlobalMemory().attachDIB(std::move(dib)));
     }
+}
+
+TEST_F(PictureObjects, APageCarriesEachPictureAtItsEndInTheFormsThatItsOptionAsksFor)
+{
+    const HDC recorder = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    Rectangle(recorder, 0, 0, 96, 48);
+    auto item = std::make_unique<RDOleItem>(*report.document);
+    ASSERT_TRUE(item->createFromEnhMetaFile(EnhancedMetafileHandle(CloseEnhMetaFile(recorder))));
+    const RDOleObject& drawing = report.place(std::make_unique<RDOleObject>(&report.detail(), std::move(item)),
+                                              report.detail(), {0, 2000, 1440, 2720});
+    const auto bitmap = formatted(placePicture());
+    const auto metafile = formatted(drawing);
+
+    // Records 70, then for each picture its records 106 and 72, led by its number, then 71.
+    const auto tagsWritten = [&](std::optional<std::uint32_t> mode) {
+        CSMemFile file;
+        const auto writer = EpfPageWriter::create(file);
+        if (mode)
+            writer->setOption(EpfOption::objectPictures, *mode);
+        writer->addPicture(*bitmap);
+        writer->addPicture(*metafile);
+        writer->addPicture(*bitmap);
+        EXPECT_EQ(writer->pictureIndex(*metafile), 1);
+        EXPECT_OK(writer->writeClosingRecords());
+        EXPECT_OK(writer->stream().flushBuffer());
+        std::vector<int> tags;
+        const std::vector<std::byte> bytes = file.detach();
+        EXPECT_OK(loadRecords(bytes, [&](CSRecordStream& stream) {
+            RecordHeader header;
+            while (tags.empty() || tags.back() != 71) {
+                RETURN_IF_ERROR(stream.readRecordHeader(header));
+                tags.push_back(header.tag);
+                RETURN_IF_ERROR(stream.closeRecord());
+            }
+            return Status::ok;
+        }));
+        return tags;
+    };
+    EXPECT_EQ(tagsWritten(std::nullopt), (std::vector<int>{70, 72, 106, 72, 71}));
+    EXPECT_EQ(tagsWritten(2), (std::vector<int>{70, 106, 106, 71}));
+    EXPECT_EQ(tagsWritten(1), (std::vector<int>{70, 72, 72, 71}));
 }
 
 } // namespace

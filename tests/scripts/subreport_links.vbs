@@ -112,6 +112,13 @@ Sub AnImportedSubreportIsReadAgainWithItsLinks
                "the link's condition in the new subreport"
     CheckEqual Amounts(subreport, "Baker"), "80 15.75 ", "Baker's orders after the reimport"
 
+    ' A link on a formula that only the old subreport had cannot be carried over, and goes; the reimport still happens.
+    Set subreport = second.OpenSubreport
+    subreport.FormulaFields.Add "Who", "{Orders.Customer}"
+    second.Links.Add "{Orders.Customer}", "{@Who}"
+    CheckEqual second.ReimportSubreport, True, "the second subreport read again"
+    CheckEqual second.Links.Count, 0, "without the link that its file cannot take"
+
     Set object = report.Areas("D").Sections(1).AddSubreportObject("Made here", 0, 900)
     On Error Resume Next
     object.ReimportSubreport

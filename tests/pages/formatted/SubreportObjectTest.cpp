@@ -209,3 +209,56 @@ TEST_F(LinkedSubreport, ASharedVariableThatTheSubreportAssignsIsReadByTheReport)
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST(OnDemandCaption, ALineEndsAtACarriageReturnALineFeedOrOneOfEachInEitherOrder)
+{
+    using Lines = std::vector<std::wstring>;
+    const struct
+    {
+        std::wstring_view caption;
+        Lines lines;
+    } cases[] = {
+        {L"Order lines", {L"Order lines"}},
+        {L"Order\r\nlines", {L"Order", L"lines"}},
+        {L"Order\n\rlines", {L"Order", L"lines"}},
+        {L"Order\r\rlines", {L"Order", L"", L"lines"}},
+        {L"Order\n\nlines", {L"Order", L"", L"lines"}},
+        {L"Order\r\n\r\nlines", {L"Order", L"", L"lines"}},
+        {L"", {L""}},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(PFFormattedOnDemandSubreportObject::captionLines(each.caption), each.lines);
+}
+
+TEST_F(LinkedSubreport, AnOnDemandSubreportShowsItsCaptionAndIsNamedByItsPlaceNotItsRecord)
+{
+    subreportObject->setOnDemand(true);
+    subreportObject->setRect({1440, 360, 4440, 660});
+    PFFormattedPage& page = firstPage();
+    std::vector<std::wstring> names;
+    for (const auto& section : page.sections())
+        for (const auto& object : section->objects())
+            if (auto* caption = dynamic_cast<PFFormattedOnDemandSubreportObject*>(object.get())) {
+                EXPECT_EQ(caption->getCaption(), L"Lines");
+                PFDrillDownRequest request;
+                ASSERT_OK(caption->drillDown(request));
+                names.push_back(request.name);
+                EXPECT_EQ(request.x, section->getX() + caption->getX() + caption->getWidth() / 2);
+            }
+    // Every order's caption has the one name of its place: the first details section, at its design corner.
+    EXPECT_EQ(names, std::vector<std::wstring>(4, L"SR_D_0_H_0_1440_360"));
+
+    CSMemFile file;
+    std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(file);
+    ASSERT_OK(page.writeToEpf(*writer));
+    const ReadPage read = readPage(std::vector<std::byte>(file.bytes().begin(), file.bytes().end()));
+    EXPECT_EQ(std::ranges::count(read.tags, static_cast<std::uint16_t>(EpfTag::onDemandSubreport)), 4);
+    EXPECT_EQ(std::ranges::count(read.tags, static_cast<std::uint16_t>(EpfTag::inPlaceSubreport)), 0);
+    EXPECT_EQ(std::ranges::count(read.tags, static_cast<std::uint16_t>(EpfTag::startOfNestedPage)), 0);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -37,4 +37,33 @@ inline std::string fileText(const std::wstring& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+/// This machine's own path of a file that Wine names on drive Z.
+inline std::wstring unixPath(std::wstring path)
+{
+    if (path.starts_with(L"Z:") || path.starts_with(L"z:"))
+        path.erase(0, 2);
+    for (wchar_t& c : path)
+        if (c == L'\\')
+            c = L'/';
+    return path;
+}
+
+/// What tests/harness/check_html.py, an independent judge of web pages, says of this HTML: "well-formed", or its
+/// faults.
+inline std::string judgeHtml(const std::string& html)
+{
+    const wchar_t* source = _wgetenv(L"ZENTYR_SOURCE_FOLDER");
+    const std::wstring judge = unixPath(std::wstring(source ? source : L".") + L"\\tests\\harness\\check_html.py");
+    const std::wstring file = L"/tmp/zentyr-html-test-" + std::to_wstring(GetCurrentProcessId());
+    std::ofstream((L"Z:" + file + L".html").c_str(), std::ios::binary)
+        .write(html.data(), static_cast<std::streamsize>(html.size()));
+    const bool ran = runShell(L"python3 " + judge + L" " + file + L".html > " + file + L".out 2>&1", file + L".done");
+    std::string verdict = ran ? fileText(L"Z:" + file + L".out") : std::string("the judge did not run");
+    for (const wchar_t* extension : {L".html", L".out", L".done"})
+        DeleteFileW((L"Z:" + file + extension).c_str());
+    while (!verdict.empty() && (verdict.back() == '\n' || verdict.back() == '\r'))
+        verdict.pop_back();
+    return verdict;
+}
+
 } // namespace zentyr::test

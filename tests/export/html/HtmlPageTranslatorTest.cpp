@@ -12,6 +12,7 @@
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
+#include "tests/harness/UnixShell.h"
 
 #include <gtest/gtest.h>
 
@@ -28,65 +29,6 @@ std::string readText(const std::wstring& path)
 {
     const std::vector<std::uint8_t> bytes = readFileBytes(path);
     return std::string(bytes.begin(), bytes.end());
-}
-
-/// Every element closed in order, every attribute value quoted, no markup or bare ampersand in text, no script.
-testing::AssertionResult isWellFormed(const std::string& html)
-{
-    static const std::regex entity("^&(amp|lt|gt|quot|#39);");
-    static const std::regex attributes(R"(^(\s+[a-z-]+="[^"<]*")*\s*$)");
-    const std::vector<std::string> empty = {"meta", "br", "input"};
-    std::vector<std::string> open;
-    std::size_t at = 0;
-    if (!html.starts_with("<!DOCTYPE html>"))
-        return testing::AssertionFailure() << "no doctype";
-    at = std::string("<!DOCTYPE html>").size();
-    while (at < html.size()) {
-        const char c = html[at];
-        if (c == '&') {
-            if (!std::regex_search(html.substr(at, 8), entity))
-                return testing::AssertionFailure() << "a bare ampersand at " << at;
-            ++at;
-            continue;
-        }
-        if (c != '<') {
-            if (c == '>')
-                return testing::AssertionFailure() << "a bare '>' at " << at;
-            ++at;
-            continue;
-        }
-        const std::size_t end = html.find('>', at);
-        if (end == std::string::npos)
-            return testing::AssertionFailure() << "an unclosed tag at " << at;
-        const std::string tag = html.substr(at + 1, end - at - 1);
-        at = end + 1;
-        if (tag.starts_with("/")) {
-            if (open.empty() || open.back() != tag.substr(1))
-                return testing::AssertionFailure()
-                       << "</" << tag.substr(1) << "> closes " << (open.empty() ? "nothing" : open.back());
-            open.pop_back();
-            continue;
-        }
-        const std::size_t nameEnd = std::min(tag.find(' '), tag.size());
-        const std::string name = tag.substr(0, nameEnd);
-        if (name == "script")
-            return testing::AssertionFailure() << "a script element";
-        if (!std::regex_match(tag.substr(nameEnd), attributes))
-            return testing::AssertionFailure() << "the attributes of <" << tag << ">";
-        if (name == "style") {
-            // Its text is CSS, up to its end.
-            const std::size_t close = html.find("</style>", at);
-            if (close == std::string::npos || html.substr(at, close - at).find('<') != std::string::npos)
-                return testing::AssertionFailure() << "the style element";
-            at = close + std::string("</style>").size();
-            continue;
-        }
-        if (std::ranges::find(empty, name) == empty.end())
-            open.push_back(name);
-    }
-    if (!open.empty())
-        return testing::AssertionFailure() << "<" << open.back() << "> is never closed";
-    return testing::AssertionSuccess();
 }
 
 /// Orders of three customers, one of whose names is markup; amounts over 100 in red and bold, grouped by customer.
@@ -240,7 +182,9 @@ TEST(HtmlPageTranslator, TurnsAPageAndTheGroupTreeIntoWellFormedHtmlWithTheRepor
     ASSERT_HRESULT_SUCCEEDED(translator.renderPage(pageFile, pageHtml, {}, static_cast<int>(HtmlPageStyle::toolbar), 1,
                                                    true, L"javascript:alert(1)"));
     const std::string page = readText(pageHtml);
-    EXPECT_TRUE(isWellFormed(page)) << page;
+    EXPECT_EQ(judgeHtml(page), "well-formed") << page;
+    EXPECT_EQ(judgeHtml("<!DOCTYPE html><p>a & b"), "a bare ampersand at 20\n<p> is never closed")
+        << "the judge judges";
     EXPECT_NE(page.find("Tom &amp; Jerry &lt;b&gt;&quot;Ltd&quot;&lt;/b&gt;"), std::string::npos);
     EXPECT_NE(page.find("Ann&#39;s"), std::string::npos);
     EXPECT_NE(page.find("Order &lt;i&gt;&amp;"), std::string::npos);
@@ -259,7 +203,7 @@ TEST(HtmlPageTranslator, TurnsAPageAndTheGroupTreeIntoWellFormedHtmlWithTheRepor
     const std::wstring treeHtml = folder.file(L"tree.html");
     ASSERT_HRESULT_SUCCEEDED(translator.renderGroupTree(treeFile, treeHtml, {}, true, L"https://viewer.example/r"));
     const std::string tree = readText(treeHtml);
-    EXPECT_TRUE(isWellFormed(tree)) << tree;
+    EXPECT_EQ(judgeHtml(tree), "well-formed") << tree;
     EXPECT_NE(tree.find("<a href=\"https://viewer.example/r?group=0\" target=\"_parent\">Ann&#39;s</a>"),
               std::string::npos)
         << tree;

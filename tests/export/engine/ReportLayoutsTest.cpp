@@ -457,5 +457,16 @@ TEST(ReportLayouts, AJustifiedParagraphFillsEachLineButItsLast)
     EXPECT_EQ(underlined, columns);
 }
 
+TEST(ReportLayouts, AnHtmlValueWithoutTextExportsAnEmptyField)
+{
+    LayoutReport report(2);
+    report.data.execute("UPDATE orders SET name = '<p><script>x</script></p>' WHERE id = 1");
+    RDFieldObject& field = static_cast<RDFieldObject&>(*report.report.detail().objects().front());
+    field.getFieldFormatOptions()->string().textInterpretation = TextInterpretation::html;
+    const std::vector<Page> pages = report.exportPages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(textOf(pages[0]), "Order-2");
+}
+
 } // namespace
 } // namespace zentyr::test

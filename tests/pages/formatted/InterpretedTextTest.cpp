@@ -69,6 +69,8 @@ TEST(InterpretedText, AStringFieldShowsTheRunsOfItsHtmlOrRichTextValue)
         {TextInterpretation::html,
          "<font size=-99>a</font><span style=\"font-size:0\">b</span><font size=+9999>c</font>",
          L"<1,0>[a|Arial|-1780|400||000000][b|Arial|0|400||000000][c|Arial|200180|400||000000]"},
+        // HTML that holds no text shows nothing.
+        {TextInterpretation::html, "<p><script>x</script></p>", L""},
         // Text that the format cannot read stays the text it is.
         {TextInterpretation::rtf, "just words", L"<1,0>[just words|Arial|200|400||000000]"},
     };

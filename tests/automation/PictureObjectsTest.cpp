@@ -106,6 +106,9 @@ TEST_F(PictureObjects, TheRunTimePictureIsOnlyForTheFormatEvent)
     ASSERT_EQ(picture->SetOleLocation(Bstr(fixturePath(L"pictures\\colour.png")).get()), S_OK);
     ASSERT_TRUE(object.getRuntimeItem());
     EXPECT_EQ(object.getRuntimeItem()->getType(), OleItemType::staticPicture);
+    const RDOleItem* item = object.getRuntimeItem().get();
+    EXPECT_EQ(picture->SetOleLocation(Bstr(L"Z:\\no\\such\\file.png").get()), automationErrorCode(30409));
+    EXPECT_EQ(object.getRuntimeItem().get(), item) << "the item given before stays";
     detail.endFormatting();
     EXPECT_FALSE(object.hasRuntimeOverrides()) << "the record's picture goes with its formatting";
 }

@@ -186,6 +186,21 @@ TEST_F(PictureObjectTest, PastingOnlyABitmapMakesAStaticPicture)
     pasted->releaseResources();
 }
 
+TEST_F(PictureObjectTest, ACopiedPictureIsPastedAsAStaticPictureWithItsCropsAndScales)
+{
+    RDOleObject& picture = placePicture(L"colour.bmp");
+    ASSERT_OK(picture.setCropAndScaling({-30, 0, 0, 0, 3000, 2000}));
+    const auto pasted = copyAndPaste(picture, detail);
+    ASSERT_TRUE(pasted);
+    ASSERT_TRUE(pasted->getItem());
+    EXPECT_EQ(pasted->getItem()->getType(), OleItemType::staticPicture);
+    EXPECT_EQ(pasted->getItem()->getStaticPicture().size(), picture.getItem()->getStaticPicture().size());
+    EXPECT_EQ(pasted->getCropping(), picture.getCropping());
+    EXPECT_EQ(pasted->getSize(), picture.getSize());
+    pasted->getItem()->setOwner(nullptr);
+    pasted->releaseResources();
+}
+
 TEST_F(PictureObjectTest, AServersNewExtentResizesTheFrameAndKeepsTheCrops)
 {
     // 200 pixels at the screen's 96 dots per inch: 3000 twips.

@@ -388,9 +388,12 @@ void PdfPageDrawer::drawLines(const Rect& rect, const std::vector<std::string>& 
     if (alignment == Alignment::byValueType)
         alignment = numeric ? Alignment::right : Alignment::left;
     double baseline = extents.ascent;
+    // Measuring a line costs as much as drawing it: only a line that is not set flush left is measured.
+    const bool measured = alignment == Alignment::right || alignment == Alignment::centred;
     for (const std::string& line : lines) {
-        cairo_text_extents_t text;
-        cairo_text_extents(m_cairo, line.c_str(), &text);
+        cairo_text_extents_t text{};
+        if (measured)
+            cairo_text_extents(m_cairo, line.c_str(), &text);
         double x = 0;
         if (alignment == Alignment::right)
             x = boxWidth - text.x_advance;

@@ -75,10 +75,13 @@ RDSubreportObject::~RDSubreportObject()
     m_onDemandCaption.reset();
     m_previewTabCaption.reset();
     m_links.reset();
-    if (RDReportDefinition* report = getReportDefinition())
-        report->removeSubreportObject(*this);
-    if (m_subreportDocument) {
-        RDReportDocument* subreport = std::exchange(m_subreportDocument, nullptr);
+    if (!m_registeredReport)
+        return;
+    m_registeredReport->removeSubreportObject(*this);
+    // Found again rather than taken from the cache: a document that is closing may have let it go already.
+    RDReportDocument* document = m_subreportDocument ? m_registeredReport->getReportDocument() : nullptr;
+    if (RDReportDocument* subreport =
+            document ? document->getMainDocument().findSubreportDocument(m_subreportId) : nullptr) {
         subreport->discardSavedData(Subreports::include);
         subreport->getMainDocument().removeSubreportDocument(*subreport);
     }
@@ -86,8 +89,10 @@ RDSubreportObject::~RDSubreportObject()
 
 void RDSubreportObject::registerWithReport(RDSection& section)
 {
-    if (RDReportDefinition* report = section.getReportDefinition())
+    if (RDReportDefinition* report = section.getReportDefinition()) {
         report->addSubreportObject(*this);
+        m_registeredReport = report;
+    }
 }
 
 // The subreport
@@ -310,7 +315,8 @@ bool RDSubreportObject::isInPageSection() const
 
 bool RDSubreportObject::releaseResources()
 {
-    if (!m_subreportDefinition)
+    // An object whose subreport nobody has looked at yet shows one all the same, which goes with it.
+    if (!getSubreportDefinition())
         return true;
     m_links.reset();
     RDReportDocument* subreport = std::exchange(m_subreportDocument, nullptr);

@@ -134,6 +134,8 @@ private:
     /// The subreport has OLAP objects, or formulas that must run afresh for each instance.
     bool subreportNeedsInstances() const;
 
+    /// Has the object in its list of subreports, which outlasts its sections.
+    RDReportDefinition* m_registeredReport = nullptr;
     mutable RDReportDefinition* m_subreportDefinition = nullptr;
     mutable RDReportDocument* m_subreportDocument = nullptr;
     std::unique_ptr<RDFontColour> m_fontColour;

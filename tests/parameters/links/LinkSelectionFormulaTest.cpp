@@ -109,5 +109,21 @@ TEST_F(LinkSelectionFormulaTest, ALinkParameterTakesTheFirstFreeNameAndAFittingT
     EXPECT_EQ(made->getValueType(), ValueType::currency) << "currency stays currency";
 }
 
+TEST_F(LinkSelectionFormulaTest, AParameterNamedAfterAFormulaOrAParameterIsReadInTheCondition)
+{
+    RDFormulaFieldDefinition& tax = report.addFormula(L"Tax", L"{Orders.Amount} * 0.2");
+    RDPromptingVarFieldDefinition* mainParameter = nullptr;
+    ASSERT_OK(report.fields().addPromptingVarField(L"Year", {.valueType = ValueType::number}, mainParameter));
+    for (RDFieldDefinition* main :
+         {static_cast<RDFieldDefinition*>(&tax), static_cast<RDFieldDefinition*>(mainParameter)}) {
+        RDPromptingVarFieldDefinition* made = nullptr;
+        ASSERT_OK(createLinkParameter(subFields(), *main, &subColumn(L"Orders.Amount"), nullptr, made));
+        setSubreportSelection(L"");
+        EXPECT_OK(appendLinkCondition(subreport, subColumn(L"Orders.Amount"), *made));
+        EXPECT_NE(subreport.getRecordSelection()->getCode(), nullptr) << testing::PrintToString(subreportSelection());
+        EXPECT_TRUE(withoutLinkCondition(*subreport.getRecordSelection(), *made, subColumn(L"Orders.Amount")));
+    }
+}
+
 } // namespace
 } // namespace zentyr::test

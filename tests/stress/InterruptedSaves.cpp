@@ -2,6 +2,7 @@
 
 #include "framework/Bstr.h"
 #include "framework/ErrorInfo.h"
+#include "framework/Handles.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/stress/Mutator.h"
 #include "tests/stress/ReportRun.h"
@@ -27,39 +28,30 @@ double secondsNow()
     return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-/// The saving process, with its output in a pipe.
+/// The saving process, with its output in a pipe. It is killed, if it still runs, when this goes.
 class Saver
 {
 public:
     Saver(const std::wstring& program, const std::wstring& file, const std::wstring& title)
     {
         SECURITY_ATTRIBUTES inherited{.nLength = sizeof(SECURITY_ATTRIBUTES), .bInheritHandle = TRUE};
-        HANDLE writeEnd = nullptr;
-        if (!CreatePipe(&m_output, &writeEnd, &inherited, 0))
+        KernelHandle writeEnd;
+        if (!CreatePipe(m_output.put(), writeEnd.put(), &inherited, 0))
             return;
-        SetHandleInformation(m_output, HANDLE_FLAG_INHERIT, 0);
+        SetHandleInformation(m_output.get(), HANDLE_FLAG_INHERIT, 0);
         STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW), .dwFlags = STARTF_USESTDHANDLES};
-        startup.hStdOutput = writeEnd;
-        startup.hStdError = writeEnd;
+        startup.hStdOutput = writeEnd.get();
+        startup.hStdError = writeEnd.get();
         std::wstring command = L"\"" + program + L"\" saver \"" + file + L"\" \"" + title + L"\"";
-        if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &m_process))
-            CloseHandle(m_process.hThread);
-        else
-            m_process.hProcess = nullptr;
-        CloseHandle(writeEnd);
+        PROCESS_INFORMATION started{};
+        if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started)) {
+            m_process.reset(started.hProcess);
+            const KernelHandle unneeded(started.hThread);
+        }
     }
     Saver(const Saver&) = delete;
     Saver& operator=(const Saver&) = delete;
-    ~Saver()
-    {
-        if (m_process.hProcess) {
-            TerminateProcess(m_process.hProcess, 1);
-            WaitForSingleObject(m_process.hProcess, INFINITE);
-            CloseHandle(m_process.hProcess);
-        }
-        if (m_output)
-            CloseHandle(m_output);
-    }
+    ~Saver() { kill(); }
 
     /// Reads until the saver says that it saves; false if it ended first.
     bool waitUntilSaving()
@@ -67,7 +59,7 @@ public:
         std::string text;
         char byte = 0;
         DWORD done = 0;
-        while (m_process.hProcess && ReadFile(m_output, &byte, 1, &done, nullptr) && done == 1) {
+        while (m_process && ReadFile(m_output.get(), &byte, 1, &done, nullptr) && done == 1) {
             text += byte;
             if (text.find(savingLine) != std::string::npos)
                 return true;
@@ -79,23 +71,27 @@ public:
     /// Kills the saver unless it has ended; true if it was still saving.
     bool kill()
     {
-        const bool running = WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT;
-        TerminateProcess(m_process.hProcess, 1);
-        WaitForSingleObject(m_process.hProcess, INFINITE);
+        if (!m_process)
+            return false;
+        const bool running = WaitForSingleObject(m_process.get(), 0) == WAIT_TIMEOUT;
+        TerminateProcess(m_process.get(), 1);
+        WaitForSingleObject(m_process.get(), INFINITE);
         return running;
     }
 
     DWORD exitCode()
     {
-        WaitForSingleObject(m_process.hProcess, INFINITE);
         DWORD code = 1;
-        GetExitCodeProcess(m_process.hProcess, &code);
+        if (m_process) {
+            WaitForSingleObject(m_process.get(), INFINITE);
+            GetExitCodeProcess(m_process.get(), &code);
+        }
         return code;
     }
 
 private:
-    HANDLE m_output = nullptr;
-    PROCESS_INFORMATION m_process{};
+    KernelHandle m_output;
+    KernelHandle m_process;
 };
 
 std::wstring titleOf(ReportHost& host, const std::wstring& file)

@@ -1,5 +1,6 @@
 // One report opened, exported and closed many times: what the process holds must not grow with the count.
 
+#include "framework/Handles.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/stress/ReportRun.h"
 #include "tests/stress/Rounds.h"
@@ -33,16 +34,15 @@ std::size_t filesBelow(const std::wstring& folder)
 {
     std::size_t count = 0;
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    const FindHandle search(FindFirstFileW((folder + L"\\*").c_str(), &found));
+    if (!search)
         return 0;
     do {
         const std::wstring name = found.cFileName;
         if (name == L"." || name == L"..")
             continue;
         count += (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? filesBelow(folder + L"\\" + name) : 1;
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    } while (FindNextFileW(search.get(), &found));
     return count;
 }
 

@@ -4,6 +4,9 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "model/RDReportDefinition.h"
+#include "formula/FLFormulaInterface.h"
+#include "formula/FormulaSource.h"
+#include "formula/syntax/Parsing.h"
 #include "parameters/links/RDPromptingVarLinkObject.h"
 #include "records/selection/SelectionFormulaEdit.h"
 #include "support/errors/ErrorChain.h"
@@ -101,11 +104,24 @@ std::wstring conditionText(const RDFieldDefinition& select, const RDFieldDefinit
     return select.getFormulaForm() + std::wstring(equals) + parameter.getFormulaForm();
 }
 
-/// The old text with what would take an appended "and" into it bracketed.
-std::wstring protectedText(RDFormulaFieldDefinition& formula)
+/// The text, parsed as the formula's, or null.
+NodePtr parseTextOf(RDFormulaFieldDefinition& formula, const std::wstring& text)
 {
-    std::wstring text = formula.getText();
-    const NodePtr tree = parseText(formula);
+    FLFormulaInterface* host = formula.getOwner() ? formula.getOwner()->getFormulaInterface() : nullptr;
+    FormulaSource source = sourceOf(formula);
+    source.text = text;
+    NodePtr tree;
+    if (!host || failed(parseFormula(*host, source, tree))) {
+        clearCurrentError();
+        return nullptr;
+    }
+    return tree;
+}
+
+/// The old text with what would take an appended "and" into it bracketed.
+std::wstring protectedText(RDFormulaFieldDefinition& formula, std::wstring text)
+{
+    const NodePtr tree = parseTextOf(formula, text);
     if (!tree)
         return text;
     const FLParseNode& result = *resultExpression(*tree);
@@ -198,7 +214,7 @@ Status appendLinkCondition(RDReportDefinition& subreport, const RDFieldDefinitio
     }
 
     // A text without code, a comment say, stays in front; it is in the expression syntax as well as in the other.
-    std::wstring text = withCode ? protectedText(*formula) : formula->getText();
+    std::wstring text = withCode ? protectedText(*formula, formula->getText()) : formula->getText();
     if (!text.empty()) {
         if (withCode)
             text.append(andLine);
@@ -207,6 +223,26 @@ Status appendLinkCondition(RDReportDefinition& subreport, const RDFieldDefinitio
     text += condition;
     setAndCompile(subreport, *formula, std::move(text), FormulaSyntax::zentyrScript);
     return formula->compile();
+}
+
+std::wstring withLinkCondition(RDFormulaFieldDefinition& formula, const std::wstring& text,
+                               const RDFieldDefinition& selectField, const RDPromptingVarFieldDefinition& parameter,
+                               FormulaSyntax& syntax)
+{
+    const std::wstring condition = conditionText(selectField, parameter, true);
+    const bool withCode = hasCode(formula) && parseTextOf(formula, text);
+    syntax = FormulaSyntax::zentyrScript;
+    if (withCode && isStatementSyntax(formula)) {
+        syntax = FormulaSyntax::dedudOvovoz;
+        return text + statementCondition(condition);
+    }
+    std::wstring result = withCode ? protectedText(formula, text) : text;
+    if (!result.empty()) {
+        if (withCode)
+            result.append(andLine);
+        result.append(lineBreak);
+    }
+    return result + condition;
 }
 
 std::optional<std::wstring> withoutLinkCondition(RDFormulaFieldDefinition& formula,

@@ -10,6 +10,7 @@
 // exists.
 #pragma once
 
+#include "formula/FormulaKind.h"
 #include "support/Status.h"
 
 #include <optional>
@@ -38,6 +39,13 @@ Status buildSubreportLinkFormula(RDReportDefinition& subreport, const RDPromptin
 /// it. The compile's failure is given, with the text kept.
 Status appendLinkCondition(RDReportDefinition& subreport, const RDFieldDefinition& selectField,
                            const RDPromptingVarFieldDefinition& parameter);
+
+/// The text with one link's condition, `{select} = {?parameter}`, appended as the links dialog writes it, keeping
+/// the text whole as appendLinkCondition does. `text` is that of `formula` or an edited one; `syntax` is the one that
+/// the result is in.
+std::wstring withLinkCondition(RDFormulaFieldDefinition& formula, const std::wstring& text,
+                               const RDFieldDefinition& selectField, const RDPromptingVarFieldDefinition& parameter,
+                               FormulaSyntax& syntax);
 
 /// Which comparisons count as a link's condition.
 enum class LinkComparison { equal, equalOrIn };

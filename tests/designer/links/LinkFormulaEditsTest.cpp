@@ -1,0 +1,68 @@
+#include "designer/links/LinkFormulaEdits.h"
+#include "fields/RDFieldManager.h"
+#include "tests/model/objects/SubreportFixture.h"
+
+namespace zentyr::test {
+namespace {
+
+class LinkFormulaEditsTest : public SubreportFixture
+{
+protected:
+    RDPromptingVarFieldDefinition& parameter = addParameter(L"Pm-Orders.Amount", ValueType::number);
+    RDFieldDefinition& main = report.column(L"Orders.Amount");
+    RDFieldDefinition& amount = subColumn(L"Orders.Amount");
+
+    RDFieldDefinition& total()
+    {
+        RDSummaryFieldDefinition* sum = nullptr;
+        EXPECT_OK(subFields().getSummaryField({.areaPair = subreport.getReportAreaPair(), .field = &amount}, sum));
+        return *sum;
+    }
+};
+
+TEST_F(LinkFormulaEditsTest, MovingTheSelectFieldToASummaryMovesItsConditionToTheGroupSelection)
+{
+    RDPromptingVarLinkObject links;
+    ASSERT_TRUE(links.addLink(&parameter, &main, &amount));
+    setSubreportSelection(L"{Orders.Customer} = 'x' and {Orders.Amount} = {?Pm-Orders.Amount}");
+    RDFieldDefinition& sum = total();
+
+    std::vector<std::unique_ptr<RDEditFormulaCommand>> edits;
+    ASSERT_OK(buildLinkFormulaEdits(sub, &links, main, parameter, &sum, edits));
+    ASSERT_EQ(edits.size(), 2u);
+    EXPECT_EQ(edits[0]->getFormula(), subreport.getRecordSelection());
+    EXPECT_EQ(edits[0]->getText(), L"{Orders.Customer} = 'x'");
+    EXPECT_EQ(edits[1]->getFormula(), subreport.getGroupSelection());
+    EXPECT_EQ(edits[1]->getText(), sum.getFormulaForm() + L" = {?Pm-Orders.Amount}");
+
+    // Run and undone, each formula has its text back.
+    for (const auto& edit : edits)
+        EXPECT_OK(edit->execute());
+    EXPECT_EQ(subreportSelection(), L"{Orders.Customer} = 'x'");
+    for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit)
+        EXPECT_OK((*edit)->undo());
+    EXPECT_EQ(subreportSelection(), L"{Orders.Customer} = 'x' and {Orders.Amount} = {?Pm-Orders.Amount}");
+    EXPECT_EQ(subreport.getGroupSelection()->getText(), L"");
+}
+
+TEST_F(LinkFormulaEditsTest, ANewConditionFollowsTheOldTextWholeAndATakenAwayOneLeavesIt)
+{
+    RDPromptingVarLinkObject links;
+    setSubreportSelection(L"{Orders.Customer} = 'x' or {Orders.Customer} = 'y'");
+    std::vector<std::unique_ptr<RDEditFormulaCommand>> edits;
+    ASSERT_OK(buildLinkFormulaEdits(sub, nullptr, main, parameter, &amount, edits));
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_EQ(edits[0]->getText(), L"({Orders.Customer} = 'x' or {Orders.Customer} = 'y')\r\nand\r\n"
+                                   L"{Orders.Amount} = {?Pm-Orders.Amount}");
+    ASSERT_OK(edits[0]->execute());
+
+    ASSERT_TRUE(links.addLink(&parameter, &main, &amount));
+    ASSERT_OK(buildLinkFormulaEdits(sub, &links, main, parameter, nullptr, edits));
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_EQ(edits[0]->getText(), L"({Orders.Customer} = 'x' or {Orders.Customer} = 'y')");
+    ASSERT_OK(buildLinkFormulaEdits(sub, &links, report.column(L"Orders.Customer"), parameter, nullptr, edits));
+    EXPECT_TRUE(edits.empty()) << "the link is of another main field";
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -4,6 +4,8 @@
 #include "model/RDReportDefinition.h"
 #include "parameters/links/LinkSelectionFormula.h"
 #include "parameters/links/RDPromptingVarLinkObject.h"
+#include "records/selection/SelectionFormulaEdit.h"
+#include "support/errors/ErrorChain.h"
 
 namespace zentyr {
 namespace {
@@ -17,7 +19,73 @@ Status addEdit(RDReportDocument& subreport, RDFormulaFieldDefinition& formula, s
     return Status::ok;
 }
 
+bool mentions(const FLParseNode* node, const RDFieldDefinition& field)
+{
+    // Terms nest to the left along their chains: walk with a stack of our own.
+    std::vector<const FLParseNode*> pending{node};
+    while (!pending.empty()) {
+        const FLParseNode* current = pending.back();
+        pending.pop_back();
+        if (!current)
+            continue;
+        if (current->kind == NodeKind::field && current->field.get() == &field)
+            return true;
+        pending.push_back(current->first.get());
+        pending.push_back(current->second.get());
+    }
+    return false;
+}
+
+/// `select` = or in `parameter`, with the parameter on the right.
+bool isRemovableCondition(const FLParseNode& term, const RDFieldDefinition& parameter, const RDFieldDefinition* select)
+{
+    const bool comparison = term.kind == NodeKind::equal || term.kind == NodeKind::in;
+    const FLParseNode* left = term.first.get();
+    const FLParseNode* right = term.second.get();
+    return comparison && select && left && right && right->kind == NodeKind::field &&
+           right->field.get() == &parameter && left->kind == NodeKind::field && left->field.get() == select;
+}
+
 } // namespace
+
+Status removeLinkConditions(RDReportDocument& subreport, RDFormulaFieldDefinition* formula,
+                            const RDPromptingVarFieldDefinition& parameter, const RDFieldDefinition* selectField,
+                            CSCommandGroup& group, bool& allRemoved)
+{
+    allRemoved = true;
+    NodePtr tree;
+    if (!formula || formula->getText().empty() || !parseSelectionFormula(*formula, tree)) {
+        clearCurrentError();
+        return Status::ok;
+    }
+    std::vector<const FLParseNode*> terms;
+    collectConjuncts(tree.get(), terms);
+    std::size_t conditions = 0;
+    for (const FLParseNode* term : terms) {
+        if (isRemovableCondition(*term, parameter, selectField))
+            ++conditions;
+        else if (mentions(term, parameter))
+            allRemoved = false;
+    }
+    if (conditions > 1)
+        allRemoved = false;
+    if (conditions != 1)
+        return Status::ok;
+
+    std::optional<std::wstring> without =
+        withoutLinkCondition(*formula, parameter, *selectField, LinkComparison::equalOrIn);
+    if (!without) {
+        allRemoved = false;
+        return Status::ok;
+    }
+    const FormulaSyntax syntax = formula->getSyntax();
+    auto edit = std::make_unique<RDEditFormulaCommand>(subreport, *formula, *without, syntax);
+    RETURN_IF_ERROR(edit->prepare());
+    group.add(std::move(edit));
+    // The dialog reads the formulas again as they are now, and gives them back their texts afterwards.
+    subreport.getReportDefinition()->setFormulaText(*formula, std::move(*without), syntax);
+    return Status::ok;
+}
 
 Status buildLinkFormulaEdits(RDReportDocument& subreport, const RDPromptingVarLinkObject* links,
                              const RDFieldDefinition& mainField, const RDPromptingVarFieldDefinition& parameter,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "designer/RDEditFormulaCommand.h"
+#include "support/commands/CSCommandGroup.h"
 
 #include <memory>
 #include <vector>
@@ -19,5 +20,13 @@ Status buildLinkFormulaEdits(RDReportDocument& subreport, const RDPromptingVarLi
                              const RDFieldDefinition& mainField, const RDPromptingVarFieldDefinition& parameter,
                              const RDFieldDefinition* selectField,
                              std::vector<std::unique_ptr<RDEditFormulaCommand>>& edits);
+
+/// When a link whose parameter was made for it is deleted: takes its condition (an "=" or "in" comparison of the
+/// select field with the parameter) out of the formula, at once and as an Edit Formula command added to `group`.
+/// `allRemoved` is false while the formula still refers to the parameter in any other way, so that the parameter must
+/// stay; a missing formula, or one without text or that does not parse, refers to nothing.
+Status removeLinkConditions(RDReportDocument& subreport, RDFormulaFieldDefinition* formula,
+                            const RDPromptingVarFieldDefinition& parameter, const RDFieldDefinition* selectField,
+                            CSCommandGroup& group, bool& allRemoved);
 
 } // namespace zentyr

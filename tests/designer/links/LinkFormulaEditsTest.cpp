@@ -64,5 +64,31 @@ TEST_F(LinkFormulaEditsTest, ANewConditionFollowsTheOldTextWholeAndATakenAwayOne
     EXPECT_TRUE(edits.empty()) << "the link is of another main field";
 }
 
+TEST_F(LinkFormulaEditsTest, DeletingALinkTakesOutItsConditionAndTellsWhetherTheParameterIsStillUsed)
+{
+    const struct
+    {
+        const wchar_t* text;
+        const wchar_t* after; ///< null: unchanged
+        bool allRemoved;
+    } cases[] = {
+        {L"{Orders.Customer} = 'x' and {Orders.Amount} in {?Pm-Orders.Amount}", L"{Orders.Customer} = 'x'", true},
+        {L"{Orders.Amount} = {?Pm-Orders.Amount} and {Orders.Date} > Date (2024, 1, 1)",
+         L"{Orders.Date} > Date (2024, 1, 1)", true},
+        {L"{Orders.Amount} = {?Pm-Orders.Amount} and {?Pm-Orders.Amount} > 5", L"{?Pm-Orders.Amount} > 5", false},
+        {L"{Orders.Amount} > {?Pm-Orders.Amount}", nullptr, false},
+        {L"", nullptr, true},
+    };
+    for (const auto& [text, after, allRemoved] : cases) {
+        setSubreportSelection(text);
+        CSCommandGroup group(&sub);
+        bool removed = false;
+        ASSERT_OK(removeLinkConditions(sub, subreport.getRecordSelection(), parameter, &amount, group, removed));
+        EXPECT_EQ(removed, allRemoved) << testing::PrintToString(std::wstring(text));
+        EXPECT_EQ(subreportSelection(), after ? after : text);
+        EXPECT_EQ(group.children().size(), after ? 1u : 0u);
+    }
+}
+
 } // namespace
 } // namespace zentyr::test

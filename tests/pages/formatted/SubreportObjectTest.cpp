@@ -58,7 +58,7 @@ protected:
     }
 
     /// Page 1 of the report, as a print makes it through the document's data source.
-    PFFormattedPage& firstPage()
+    PFFormattedPage& firstPage(Twips pageHeight = 20000)
     {
         DataSourceManager& manager = report.document->savedData().manager();
         EXPECT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
@@ -70,7 +70,7 @@ protected:
         EXPECT_OK(context->initialise());
         EXPECT_OK(PFPageGenerator::create(*dataSource, nullptr, nullptr, *context, noMargins, nullptr, generator));
         std::uint32_t page = 1;
-        EXPECT_OK(generator->getPage(page, {12000, 20000}));
+        EXPECT_OK(generator->getPage(page, {12000, pageHeight}));
         PFFormattedPage* formatted = context->getPage(1);
         if (!formatted)
             throw std::runtime_error("The report has no page 1.");
@@ -258,6 +258,43 @@ TEST_F(LinkedSubreport, AnOnDemandSubreportShowsItsCaptionAndIsNamedByItsPlaceNo
     EXPECT_EQ(std::ranges::count(read.tags, static_cast<std::uint16_t>(EpfTag::onDemandSubreport)), 4);
     EXPECT_EQ(std::ranges::count(read.tags, static_cast<std::uint16_t>(EpfTag::inPlaceSubreport)), 0);
     EXPECT_EQ(std::ranges::count(read.tags, static_cast<std::uint16_t>(EpfTag::startOfNestedPage)), 0);
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(LinkedSubreport, AFrameThatDoesNotFitGoesOnOnTheNextPageWithTheLinesLeft)
+{
+    // Lines of 700 twips: order 3's three do not fit a page of 1800 twips, and its frame goes on over the pages.
+    constexpr Twips tall = 700, height = 1800;
+    for (RDSection* section : subreport.sectionOrder())
+        if (section->getAreaPairKind() == AreaPairKind::detail)
+            section->setHeight(tall);
+    firstPage(height);
+    bool complete = false;
+    ASSERT_OK(generator->determineTotalPageCount({12000, height}, complete, 0, 0, nullptr));
+    const std::uint32_t pages = context->getLastPageNumber();
+    std::vector<int> shown(4, 0);
+    int continued = 0;
+    for (std::uint32_t number = 1; number <= pages; ++number) {
+        std::uint32_t reached = number;
+        ASSERT_OK(generator->getPage(reached, {12000, height}));
+        const PFFormattedPage* page = context->getPage(number);
+        ASSERT_NE(page, nullptr);
+        for (const auto& section : page->sections())
+            for (const auto& object : section->objects())
+                if (const auto* frame = dynamic_cast<const PFFormattedInPlaceSubreportObject*>(object.get())) {
+                    shown[section->getCurrentRecordNumber()] += detailsOf(*frame);
+                    continued += frame->continuesOnNextPage();
+                    EXPECT_LE(section->getY() + section->getHeight(), height) << "page " << number;
+                }
+    }
+    EXPECT_GE(pages, 4u);
+    EXPECT_GT(continued, 0) << "a frame goes on on the next page";
+    EXPECT_EQ(shown, linesBySql()) << "every line once, over the pages";
 }
 
 } // namespace

@@ -50,6 +50,17 @@ protected:
         return report.place(std::move(object), report.detail(), {0, 0, 3000, 1500});
     }
 
+    /// A rectangle drawn into an enhanced metafile: a picture that is a metafile.
+    RDOleObject& placeDrawing()
+    {
+        const HDC recorder = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+        Rectangle(recorder, 0, 0, 96, 48);
+        auto item = std::make_unique<RDOleItem>(*report.document);
+        EXPECT_TRUE(item->createFromEnhMetaFile(EnhancedMetafileHandle(CloseEnhMetaFile(recorder))));
+        return report.place(std::make_unique<RDOleObject>(&report.detail(), std::move(item)), report.detail(),
+                            {0, 2000, 1440, 2720});
+    }
+
     static std::unique_ptr<PFFormattedOleObject> formatted(const RDOleObject& object)
     {
         auto page = std::make_unique<PFFormattedOleObject>(object, nullptr);
@@ -88,12 +99,7 @@ TEST_F(PictureObjects, AnOleObjectIsDrawnCutAndScaledInItsFrame)
 TEST_F(PictureObjects, TheEncapsulationOptionChoosesBitmapsMetafilesOrBoth)
 {
     // A drawing, which is a metafile, beside the bitmap.
-    const HDC recorder = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
-    Rectangle(recorder, 0, 0, 96, 48);
-    auto item = std::make_unique<RDOleItem>(*report.document);
-    ASSERT_TRUE(item->createFromEnhMetaFile(EnhancedMetafileHandle(CloseEnhMetaFile(recorder))));
-    const RDOleObject& drawing = report.place(std::make_unique<RDOleObject>(&report.detail(), std::move(item)),
-                                              report.detail(), {0, 2000, 1440, 2720});
+    const RDOleObject& drawing = placeDrawing();
     const auto bitmap = formatted(placePicture());
     const auto metafile = formatted(drawing);
     ASSERT_FALSE(bitmap->isMetafile());
@@ -132,12 +138,7 @@ TEST_F(PictureObjects, TheEncapsulationOptionChoosesBitmapsMetafilesOrBoth)
 
 TEST_F(PictureObjects, APageCarriesEachPictureAtItsEndInTheFormsThatItsOptionAsksFor)
 {
-    const HDC recorder = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
-    Rectangle(recorder, 0, 0, 96, 48);
-    auto item = std::make_unique<RDOleItem>(*report.document);
-    ASSERT_TRUE(item->createFromEnhMetaFile(EnhancedMetafileHandle(CloseEnhMetaFile(recorder))));
-    const RDOleObject& drawing = report.place(std::make_unique<RDOleObject>(&report.detail(), std::move(item)),
-                                              report.detail(), {0, 2000, 1440, 2720});
+    const RDOleObject& drawing = placeDrawing();
     const auto bitmap = formatted(placePicture());
     const auto metafile = formatted(drawing);
 

@@ -2,6 +2,8 @@
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "pages/formatted/PFFormattedSubreportObject.h"
 #include "parameters/links/RDPromptingVarLinkObject.h"
+#include "support/drawing/CSDrawContext.h"
+#include "tests/support/drawing/TestCanvas.h"
 #include "tests/pages/formatted/PageReading.h"
 
 #include <sqlite3.h>
@@ -295,6 +297,35 @@ TEST_F(LinkedSubreport, AFrameThatDoesNotFitGoesOnOnTheNextPageWithTheLinesLeft)
     EXPECT_GE(pages, 4u);
     EXPECT_GT(continued, 0) << "a frame goes on on the next page";
     EXPECT_EQ(shown, linesBySql()) << "every line once, over the pages";
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(LinkedSubreport, AFrameDrawsItsLinesInsideItsRectangleOnly)
+{
+    // A rule under each line of the subreport, wider than the frame.
+    for (RDSection* section : subreport.sectionOrder())
+        if (section->getAreaPairKind() == AreaPairKind::detail)
+            subreport.insertObject(
+                std::make_unique<RDLineObject>(
+                    DrawingLayout{.section = section, .start = {0, 150}, .endSection = section, .end = {20000, 150}}),
+                *section, {0, 150, 20000, 150});
+    const std::vector<PFFormattedInPlaceSubreportObject*> frames = framesOn(firstPage());
+    ASSERT_EQ(frames.size(), 4u);
+    // Moved 5000 twips left, the frame (6000 wide from 500) ends at 1500 twips, 100 pixels of 15 twips; the rules
+    // of order 1's two lines stand 150 twips below each line's top, the frame's top being 100.
+    const TestCanvas canvas;
+    CSDrawContext context{DeviceContext(canvas.dc())};
+    ASSERT_OK(frames[0]->draw(context, 0, -5000, 0, 0));
+    const RECT ink = canvas.inkBounds();
+    EXPECT_EQ(ink.left, 0);
+    EXPECT_NEAR(ink.right, 100, 1) << "clipped at the frame's right edge";
+    EXPECT_NEAR(ink.top, (100 + 150) / 15, 1);
+    EXPECT_NEAR(ink.bottom, (100 + lineHeight + 150) / 15 + 1, 1) << "two lines, and nothing of another order";
 }
 
 } // namespace

@@ -85,14 +85,18 @@ Status bitmapOf(const PFFormattedGraphicObject& picture, GlobalMemory& dib)
 
 void EpfPageWriter::addPicture(const PFFormattedGraphicObject& picture)
 {
-    if (std::ranges::find(m_pictures, &picture) == m_pictures.end())
+    // A picture's number is a compact word, and in the objects' records 32767 means none.
+    constexpr std::size_t mostPictures = 0x7FFF;
+    if (m_pictures.size() >= mostPictures)
+        return;
+    if (m_pictureIndexes.try_emplace(&picture, static_cast<std::uint16_t>(m_pictures.size())).second)
         m_pictures.push_back(&picture);
 }
 
 std::uint16_t EpfPageWriter::pictureIndex(const PFFormattedGraphicObject& picture) const
 {
-    const auto found = std::ranges::find(m_pictures, &picture);
-    return found == m_pictures.end() ? PageTables::absent : static_cast<std::uint16_t>(found - m_pictures.begin());
+    const auto found = m_pictureIndexes.find(&picture);
+    return found == m_pictureIndexes.end() ? PageTables::absent : found->second;
 }
 
 Status EpfPageWriter::writePicture(const PFFormattedGraphicObject& picture, std::uint16_t index)

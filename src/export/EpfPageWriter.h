@@ -244,6 +244,7 @@ private:
     std::vector<std::size_t> m_groupPathTable;     ///< the registrations written, after merging
     std::vector<std::uint16_t> m_groupPathIndexes; ///< of each registration
     std::vector<const PFFormattedGraphicObject*> m_pictures;
+    std::unordered_map<const PFFormattedGraphicObject*, std::uint16_t> m_pictureIndexes;
 
     std::vector<const PFFormattedSubreportObject*> m_subreports;
     bool m_wholePage = true;

@@ -1,7 +1,8 @@
 """Judges a web page that the page translator wrote, apart from the translator's own code.
 usage: check_html.py FILE
 Prints "well-formed" when every element is closed in the order opened, every attribute is quoted, no text holds a bare
-"&" or "<", and nothing can run: no script element, no event attribute, no link or form to a script. Otherwise it prints
+"&" or "<", and nothing can run: no script element, no event attribute, no link or form to a script (pictures may
+be data addresses of bitmaps). Otherwise it prints
 what is wrong and exits with 1.
 """
 from html.parser import HTMLParser
@@ -26,7 +27,7 @@ class Judge(HTMLParser):
                 self.faults.append(f"an event attribute {name}")
             if value is None:
                 self.faults.append(f"<{tag}> has {name} without a value")
-            elif name in ("href", "action", "src") and not safe(value):
+            elif name in ("href", "action", "src") and not safe(value) and not picture(tag, name, value):
                 self.faults.append(f"<{tag} {name}> leads to {value!r}")
         if tag not in EMPTY:
             self.open.append(tag)
@@ -40,6 +41,11 @@ class Judge(HTMLParser):
     def handle_data(self, data):
         if "<" in data or ">" in data:
             self.faults.append(f"markup in text: {data[:40]!r}")
+
+
+def picture(tag, name, value):
+    """A picture in the page itself, which cannot run."""
+    return tag == "img" and name == "src" and re.match(r"^data:image/(bmp|png|jpeg);base64,[A-Za-z0-9+/=]*$", value)
 
 
 def safe(address):

@@ -50,5 +50,21 @@ TEST(HtmlText, BuildsCssFromNumbersAndCleanNames)
     EXPECT_EQ(html::points(250), "12.50pt");
 }
 
+TEST(HtmlText, WritesBase64AsItsStandardDoes)
+{
+    // The test vectors of RFC 4648.
+    const std::pair<std::string_view, std::string_view> vectors[] = {
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+    };
+    for (const auto& [plain, encoded] : vectors)
+        EXPECT_EQ(html::base64(std::as_bytes(std::span(plain.data(), plain.size()))), encoded) << plain;
+}
+
 } // namespace
 } // namespace zentyr::test

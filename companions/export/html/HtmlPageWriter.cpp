@@ -1,6 +1,7 @@
 #include "companions/export/html/HtmlPageWriter.h"
 
 #include "companions/export/html/HtmlText.h"
+#include "companions/export/pagefile/EpfBitmap.h"
 #include "interfaces/EpfRecords.h"
 
 #include <algorithm>
@@ -158,6 +159,9 @@ bool HtmlPageWriter::read(const EpfRecord& record)
             writeTextLines(*text, lines);
         break;
     }
+    case EpfTag::blobPicture:
+    case EpfTag::olePicture: placePicture(fields); break;
+    case EpfTag::bitmap: writeBitmap(fields); break;
     case EpfTag::pageLines:
     case EpfTag::pageBoxes: writePiece(fields, tag == EpfTag::pageBoxes); break;
     default: m_layout.read(record.tag, fields); break;
@@ -367,6 +371,34 @@ void HtmlPageWriter::writePiece(EpfFieldReader& fields, bool isBox)
               (vertical ? box(m_left + x1 - half, m_top + std::min(y1, y2), 0, std::abs(y2 - y1)) + "border-left:"
                         : box(m_left + std::min(x1, x2), m_top + y1 - half, std::abs(x2 - x1), 0) + "border-top:") +
               line + "\"></div>\n";
+}
+
+void HtmlPageWriter::placePicture(EpfFieldReader& fields)
+{
+    const EpfPictureObject picture = EpfPageLayout::readPictureObject(fields);
+    if (fields.failed() || !m_sized || !(picture.head.flags & visible))
+        return;
+    const Rect place = placeOf(picture.head);
+    if (const Border* border = m_layout.border(picture.head.border))
+        writeBorder(place, *border);
+    if (picture.entry)
+        m_picturePlaces[*picture.entry] = place;
+}
+
+void HtmlPageWriter::writeBitmap(EpfFieldReader& fields)
+{
+    const std::uint16_t index = fields.compactWord();
+    const std::vector<std::byte> dib = fields.blob();
+    const auto found = m_picturePlaces.find(index);
+    if (fields.failed() || found == m_picturePlaces.end())
+        return;
+    const std::vector<std::byte> file = bitmapFileOf(dib);
+    if (file.empty())
+        return;
+    const Rect& place = found->second;
+    m_body += "<img class=\"zt-box\" alt=\"\" style=\"" + box(place.x, place.y, place.width, place.height) +
+              "\" src=\"data:image/bmp;base64," + html::base64(file) + "\">\n";
+    m_picturePlaces.erase(found);
 }
 
 std::string HtmlPageWriter::toolbar(bool top) const

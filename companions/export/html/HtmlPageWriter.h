@@ -5,12 +5,14 @@
 // A page file is untrusted input: every text is escaped, a link is written only where its scheme is harmless, CSS is
 // built from numbers and sanitised font names, an index past its table takes the table's defaults, and damage stops
 // the page with an error text. Records that the writer does not know are passed over. The sub-pages of in-place
-// subreports are passed over too: their frames stay empty.
+// subreports are passed over too, and so are pictures that come as metafiles: their frames stay empty. Bitmaps go into
+// the page as data addresses, so that the page needs no files beside it.
 #pragma once
 
 #include "companions/export/pagefile/EpfPageLayout.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +60,10 @@ private:
     void writeField(EpfFieldReader& fields);
     void writeTextLines(const PlacedText& text, const std::vector<TextLine>& lines);
     void writePiece(EpfFieldReader& fields, bool box);
+    /// A picture object's border, and where its picture goes.
+    void placePicture(EpfFieldReader& fields);
+    /// Record 72: the picture of an entry that an object placed, as a bitmap file in the page itself.
+    void writeBitmap(EpfFieldReader& fields);
     void writeBorder(const Rect& rect, const Border& border, std::uint8_t edges = 0x0F);
     /// Opens the box of an object's content, turned as its format says; `link` wraps it.
     void openContent(const Rect& rect, std::uint16_t rotation, const std::string& toolTip, const std::string& link);
@@ -75,6 +81,8 @@ private:
     /// Within a sub-page of an in-place subreport.
     int m_nestedDepth = 0;
 
+    /// Where each picture entry is shown; an entry drawn already is dropped.
+    std::map<std::uint16_t, Rect> m_picturePlaces;
     /// The group paths of the page, as "1-2", by their index.
     std::vector<std::string> m_groupPaths;
     /// The group path of the section whose objects are being written; empty outside group sections.

@@ -1,5 +1,6 @@
 #include "companions/export/html/HtmlText.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -71,6 +72,22 @@ std::string colour(std::uint32_t reference)
     std::snprintf(text, sizeof text, "#%02x%02x%02x", reference & 0xFF, (reference >> 8) & 0xFF,
                   (reference >> 16) & 0xFF);
     return text;
+}
+
+std::string base64(std::span<const std::byte> bytes)
+{
+    constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t at = 0; at < bytes.size(); at += 3) {
+        const std::size_t count = std::min<std::size_t>(3, bytes.size() - at);
+        std::uint32_t group = 0;
+        for (std::size_t k = 0; k < 3; ++k)
+            group = group << 8 | (k < count ? std::to_integer<std::uint32_t>(bytes[at + k]) : 0);
+        for (std::size_t k = 0; k < 4; ++k)
+            out += k <= count ? digits[(group >> (18 - 6 * k)) & 0x3F] : '=';
+    }
+    return out;
 }
 
 std::string points(double twips)

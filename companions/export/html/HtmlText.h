@@ -3,7 +3,9 @@
 // passes through here before it reaches the output.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,9 @@ std::string fontFamily(std::wstring_view face);
 
 /// "#rrggbb" of a colour reference 0x00BBGGRR.
 std::string colour(std::uint32_t reference);
+
+/// The bytes in base 64, for a data address.
+std::string base64(std::span<const std::byte> bytes);
 
 /// Twips as points, "12.5pt".
 std::string points(double twips);

@@ -260,6 +260,17 @@ EpfFieldRecord EpfPageLayout::readField(EpfFieldReader& fields)
     return field;
 }
 
+EpfPictureObject EpfPageLayout::readPictureObject(EpfFieldReader& fields)
+{
+    constexpr std::int16_t noPictureEntry = 32767;
+    EpfPictureObject picture;
+    picture.head = readHead(fields);
+    const std::int16_t entry = fields.compactShort();
+    if (entry >= 0 && entry != noPictureEntry)
+        picture.entry = static_cast<std::uint16_t>(entry);
+    return picture;
+}
+
 EpfRect EpfPageLayout::placeOf(const EpfObjectHead& head, double left, double top, const EpfRect& section) const
 {
     // An object's place is kept relative to its section; where it is the definition's, the record leaves it out.

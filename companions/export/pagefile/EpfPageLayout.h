@@ -111,6 +111,13 @@ struct EpfFieldRecord
     std::string hyperlink;
 };
 
+/// The beginning of a picture object's record (64, 69): its common part and the picture entry that it shows.
+struct EpfPictureObject
+{
+    EpfObjectHead head;
+    std::optional<std::uint16_t> entry; ///< none when the object shows no picture
+};
+
 /// A text object on the page: the lines `first` to `last` (from 1) of its text, from `startY` down.
 struct EpfPlacedText
 {
@@ -141,6 +148,7 @@ public:
     static EpfRect paperOf(const EpfPageGeometry& geometry);
     static EpfSectionPlace readSection(EpfFieldReader& fields);
     static EpfFieldRecord readField(EpfFieldReader& fields);
+    static EpfPictureObject readPictureObject(EpfFieldReader& fields);
 
     /// Where an object stands on the paper: its place, or its definition's, in its section on a page whose printable
     /// area starts at (left, top).

@@ -1,5 +1,6 @@
 #include "companions/export/pdf/PdfPictures.h"
 
+#include "companions/export/pagefile/EpfBitmap.h"
 #include "companions/export/pdf/PdfPageDrawer.h"
 
 #include "framework/Handles.h"
@@ -14,47 +15,9 @@
 namespace zentyr {
 namespace {
 
-/// The largest picture drawn, in pixels: far beyond any page, and small enough that its bytes cannot overflow.
-constexpr std::int64_t largestPixelCount = 64LL * 1024 * 1024;
 /// What a metafile is played at before it goes into the page.
 constexpr int metafileDotsPerInch = 200;
 constexpr double pointsPerInch = 72;
-
-std::uint32_t colourCount(const BITMAPINFOHEADER& header)
-{
-    if (header.biCompression == BI_BITFIELDS)
-        return 3;
-    if (header.biClrUsed != 0)
-        return header.biClrUsed;
-    return header.biBitCount <= 8 ? 1u << header.biBitCount : 0;
-}
-
-/// The pixel bytes that an uncompressed bitmap needs, or the header's own figure for a compressed one.
-std::uint64_t imageSize(const BITMAPINFOHEADER& header)
-{
-    if (header.biCompression == BI_RLE8 || header.biCompression == BI_RLE4)
-        return header.biSizeImage;
-    const std::uint64_t stride = (std::uint64_t(header.biWidth) * header.biBitCount + 31) / 32 * 4;
-    return stride * static_cast<std::uint64_t>(std::abs(std::int64_t{header.biHeight}));
-}
-
-bool isSound(const BITMAPINFOHEADER& header, std::size_t size)
-{
-    constexpr WORD depths[] = {1, 4, 8, 16, 24, 32};
-    if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biSize > size || header.biWidth <= 0 ||
-        header.biHeight == 0 || header.biHeight == INT32_MIN || header.biPlanes != 1 ||
-        std::ranges::find(depths, header.biBitCount) == std::end(depths))
-        return false;
-    if (std::int64_t{header.biWidth} * std::abs(std::int64_t{header.biHeight}) > largestPixelCount)
-        return false;
-    const bool compressed = header.biCompression == BI_RLE8 || header.biCompression == BI_RLE4;
-    if (!(header.biCompression == BI_RGB || header.biCompression == BI_BITFIELDS || compressed))
-        return false;
-    if (colourCount(header) > 256 && header.biBitCount <= 8)
-        return false;
-    const std::uint64_t needed = std::uint64_t{header.biSize} + 4ull * colourCount(header) + imageSize(header);
-    return needed <= size;
-}
 
 /// What `draw` draws on white over `width` × `height` pixels, as a cairo image.
 cairo_surface_t* drawnImage(LONG width, LONG height, const std::function<bool(HDC)>& draw)
@@ -96,16 +59,14 @@ cairo_surface_t* drawnImage(LONG width, LONG height, const std::function<bool(HD
 
 cairo_surface_t* PdfPictures::imageOfBitmap(std::span<const std::byte> dib)
 {
-    BITMAPINFOHEADER header{};
-    if (dib.size() < sizeof header)
+    const std::optional<BITMAPINFOHEADER> sound = soundBitmapHeader(dib);
+    if (!sound)
         return nullptr;
-    std::memcpy(&header, dib.data(), sizeof header);
-    if (!isSound(header, dib.size()))
-        return nullptr;
+    const BITMAPINFOHEADER& header = *sound;
     // Copied, so that the system reads a header that is aligned and no longer than the bytes.
     std::vector<std::byte> copy(dib.begin(), dib.end());
     const auto* info = reinterpret_cast<const BITMAPINFO*>(copy.data());
-    const std::byte* bits = copy.data() + header.biSize + 4 * colourCount(header);
+    const std::byte* bits = copy.data() + header.biSize + 4 * bitmapColourCount(header);
     const LONG width = header.biWidth;
     const LONG height = std::abs(header.biHeight);
     return drawnImage(width, height, [&](HDC dc) {
@@ -164,7 +125,7 @@ bool PdfPictures::drawMetafile(cairo_t* cairo, EpfFieldReader& fields)
     const Place& place = found->second;
     const double wide = std::max(1.0, place.width / pointsPerInch * metafileDotsPerInch);
     const double high = std::max(1.0, place.height / pointsPerInch * metafileDotsPerInch);
-    if (!(wide * high <= static_cast<double>(largestPixelCount)))
+    if (!(wide * high <= static_cast<double>(largestBitmapPixels)))
         return true;
     const auto width = static_cast<LONG>(wide);
     const auto height = static_cast<LONG>(high);
@@ -182,16 +143,14 @@ bool PdfPictures::drawMetafile(cairo_t* cairo, EpfFieldReader& fields)
 void PdfPageDrawer::placePicture(EpfFieldReader& fields)
 {
     constexpr std::uint8_t shown = 0x08;
-    constexpr std::int16_t noPictureEntry = 32767;
-    const ObjectHead head = EpfPageLayout::readHead(fields);
-    const std::int16_t entry = fields.compactShort();
-    if (fields.failed() || !m_sized || !(head.flags & shown))
+    const EpfPictureObject picture = EpfPageLayout::readPictureObject(fields);
+    if (fields.failed() || !m_sized || !(picture.head.flags & shown))
         return;
-    const Rect place = placeOf(head);
-    if (const Border* border = m_layout.border(head.border))
+    const Rect place = placeOf(picture.head);
+    if (const Border* border = m_layout.border(picture.head.border))
         drawBorder(place, *border);
-    if (entry >= 0 && entry != noPictureEntry)
-        m_pictures.place(static_cast<std::uint16_t>(entry),
+    if (picture.entry)
+        m_pictures.place(*picture.entry,
                          {toPoints(place.x), toPoints(place.y), toPoints(place.width), toPoints(place.height)});
 }
 

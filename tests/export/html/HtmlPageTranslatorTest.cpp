@@ -5,6 +5,8 @@
 #include "framework/ResourceStrings.h"
 #include "formats/highlighting/HighlightingItemKinds.h"
 #include "model/objects/field/RDFieldObject.h"
+#include "model/objects/picture/RDOleItem.h"
+#include "model/objects/picture/RDOleObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "support/system/Profile.h"
 #include "tests/harness/PrivateRegistry.h"
@@ -41,6 +43,12 @@ struct OrdersReport
               "(3, 'Ann''s', 20), (4, 'Zed', 250);")
     {
         addSqliteTable(report.definition(), data, L"shop");
+        // A picture in the page header, which the page carries as a bitmap.
+        auto item = std::make_unique<RDOleItem>(*report.document);
+        if (failed(item->createFromPictureFile(fixturePath(L"pictures\\colour.png"))))
+            throw std::runtime_error("The picture does not load.");
+        RDSection& pageHeader = report.section(AreaPairKind::page, true);
+        report.place(std::make_unique<RDOleObject>(&pageHeader, std::move(item)), pageHeader, {6000, 0, 7000, 600});
         RDFieldObject& amount = report.placeField(report.detail(), report.column(L"shop.amount"), {2000, 0, 3500, 300});
         report.place(RDTextObject::createTextObject(report.detail(), L"Order <i>&"), report.detail(),
                      {0, 0, 1500, 300});
@@ -190,6 +198,7 @@ TEST(HtmlPageTranslator, TurnsAPageAndTheGroupTreeIntoWellFormedHtmlWithTheRepor
     EXPECT_NE(page.find("Order &lt;i&gt;&amp;"), std::string::npos);
     EXPECT_EQ(page.find("href"), std::string::npos) << "no link to a script";
     EXPECT_NE(page.find("id=\"toolbar-top\""), std::string::npos);
+    EXPECT_NE(page.find("\" src=\"data:image/bmp;base64,Qk"), std::string::npos) << "the picture as a bitmap file";
     // The two amounts over 100 are red and bold, the two others black.
     const std::regex red(R"(font-weight:700;color:#ff0000;[^>]*>(150|250)\.00<)");
     EXPECT_EQ(std::distance(std::sregex_iterator(page.begin(), page.end(), red), std::sregex_iterator()), 2) << page;

@@ -1,10 +1,12 @@
 #include "model/objects/picture/RDBlobFieldObject.h"
 #include "model/objects/picture/RDOleObject.h"
 #include "support/pictures/CSGlobalMemory.h"
+#include "support/drawing/CSDrawContext.h"
 #include "support/pictures/Dib.h"
 #include "support/files/FileSystem.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/model/objects/ObjectFixture.h"
+#include "tests/support/drawing/TestCanvas.h"
 
 namespace zentyr::test {
 namespace {
@@ -112,6 +114,38 @@ TEST_F(PictureObjectTest, ABlobFieldObjectGoesAwayWithItsField)
     ASSERT_EQ(detail.getObjectCount(), 1u);
     report.fields().removeField(photo());
     EXPECT_EQ(detail.getObjectCount(), 0u);
+}
+
+TEST_F(PictureObjectTest, InTheDesignerABlobFieldObjectShowsItsSamplePictureOrElseItsFieldsName)
+{
+    RDBlobFieldObject& blob = placeBlob({0, 0, 3000, 3000});
+    const auto inkOf = [&](HGLOBAL sample) {
+        GlobalMemory copy;
+        if (sample)
+            copy = copyToGlobalMemory(LockedGlobal<>(sample).span());
+        blob.setPictureData(std::move(copy));
+        const TestCanvas canvas;
+        CSDrawContext context{DeviceContext(canvas.dc())};
+        EXPECT_OK(blob.drawContent(context, {}, std::nullopt));
+        return std::pair(canvas.inkBounds(), canvas.pixel(5, 5));
+    };
+
+    // The name is written along the frame's top, in its middle.
+    const RECT named = inkOf(nullptr).first;
+    EXPECT_GT(named.right, named.left);
+    EXPECT_LT(named.bottom, 40);
+    EXPECT_GT(named.left, 10);
+    const std::string notAPicture = "no picture at all";
+    GlobalMemory text = copyToGlobalMemory(std::as_bytes(std::span(notAPicture)));
+    EXPECT_EQ(inkOf(text.get()).first, named) << "data that is no picture shows the name too";
+
+    // A sample picture fills the frame, from its corner.
+    CSGlobalMemory dib;
+    ASSERT_OK(dib.decodePictureFile(fixturePath(L"pictures\\colour.bmp")));
+    const auto [drawn, topLeft] = inkOf(dib.handle());
+    EXPECT_EQ(drawn.left, 0);
+    EXPECT_EQ(drawn.top, 0);
+    EXPECT_NE(topLeft, TestCanvas::white);
 }
 
 TEST_F(PictureObjectTest, ASampleThatCannotBePackedFailsTheSaveRatherThanVanishing)

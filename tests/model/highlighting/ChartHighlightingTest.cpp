@@ -1,5 +1,8 @@
-// A chart's highlighting: the colour that each of a field's values takes, and the item's stored forms.
+// How highlighting items follow the fields that they compare, and a chart's highlighting: the colour that each of a
+// field's values takes, and the item's stored forms.
+#include "fields/RDFieldDefinition.h"
 #include "formats/highlighting/ChartHighlightingItem.h"
+#include "formats/highlighting/HighlightingItemKinds.h"
 #include "formats/highlighting/HighlightingValueKinds.h"
 #include "tests/harness/StreamFixtures.h"
 #include "tests/harness/TestReport.h"
@@ -18,6 +21,42 @@ ChartHighlightingItem rangeItem(RDFieldDefinition& field, HighlightOperator comp
     item.setLowerValue(std::make_unique<HighlightingNumberValue>(1000));
     item.setUpperValue(std::make_unique<HighlightingNumberValue>(2000));
     return item;
+}
+
+TEST(HighlightingItems, FollowTheFieldsThatTheyCompare)
+{
+    TestReport report;
+    RDFieldDefinition& amount = report.column(L"Orders.Amount");
+    RDFieldDefinition& customer = report.column(L"Orders.Customer");
+    FieldValueHighlightingItem compared(&customer);
+    compared.setLowerValue(std::make_unique<HighlightingStringValue>(L"Smith"));
+    compared.setUpperValue(std::make_unique<HighlightingStringValue>());
+    const struct
+    {
+        Notice notice;
+        HighlightingReaction reaction;
+    } notices[] = {
+        {Notice::senderDestroyed, HighlightingReaction::remove},
+        {Notice::fieldRemoved, HighlightingReaction::remove},
+        {FieldNotice::parameterOptionsChanged, HighlightingReaction::remove},
+        {Notice::groupOptionsChanged, HighlightingReaction::changed},
+        {Notice::formulaTextChanged, HighlightingReaction::none},
+    };
+    for (const auto& [notice, reaction] : notices) {
+        EXPECT_EQ(compared.onFieldEvent(customer, notice, &amount), reaction) << static_cast<int>(notice);
+        EXPECT_EQ(compared.onFieldEvent(amount, notice, &amount), HighlightingReaction::none) << "another field";
+    }
+    EXPECT_EQ(compared.getRule().condition, L"not isNull({Orders.Customer}) and {Orders.Customer} = \"Smith\"");
+    EXPECT_EQ(compared.displayName(), customer.getPlainDisplayName());
+
+    // The shown value's item hears only the shown field, and takes its new value type.
+    CurrentValueHighlightingItem current;
+    current.setLowerValue(std::make_unique<HighlightingNumberValue>(500));
+    current.setUpperValue(std::make_unique<HighlightingNumberValue>(0));
+    EXPECT_EQ(current.onFieldEvent(customer, Notice::fieldRemoved, &amount), HighlightingReaction::none);
+    EXPECT_EQ(current.onFieldEvent(amount, Notice::fieldRemoved, &amount), HighlightingReaction::remove);
+    EXPECT_EQ(current.onFieldEvent(customer, Notice::valueTypeChanged, &customer), HighlightingReaction::none);
+    EXPECT_EQ(current.getLowerValue()->kind(), HighlightingValueKind::string) << "now that of the customer";
 }
 
 TEST(ChartHighlighting, ColoursTheValuesThatMeetItsConditionAndNoOthers)

@@ -2,7 +2,10 @@
 // into an encapsulated page.
 
 #include "export/EpfPageWriter.h"
+#include "fields/values/DSFieldDataValue.h"
+#include "model/objects/picture/RDBlobFieldObject.h"
 #include "model/objects/picture/RDOleObject.h"
+#include "pages/formatted/PFFormattedBlobFieldObject.h"
 #include "pages/formatted/PFFormattedOleObject.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/files/CSMemFile.h"
@@ -170,6 +173,44 @@ TEST_F(PictureObjects, APageCarriesEachPictureAtItsEndInTheFormsThatItsOptionAsk
     EXPECT_EQ(tagsWritten(std::nullopt), (std::vector<int>{70, 72, 106, 72, 71}));
     EXPECT_EQ(tagsWritten(2), (std::vector<int>{70, 106, 106, 71}));
     EXPECT_EQ(tagsWritten(1), (std::vector<int>{70, 72, 72, 71}));
+}
+
+TEST_F(PictureObjects, AnEmptyBlobValueIsAPlainGraphicAndAnOleObjectSaysWhetherAHostGaveItsPicture)
+{
+    report.database.columns.push_back({L"Orders", L"Photo", ValueType::blob, 0});
+    const RDBlobFieldObject& blob =
+        report.place(std::make_unique<RDBlobFieldObject>(&report.detail(), &report.column(L"Orders.Photo")),
+                     report.detail(), {0, 0, 1440, 1440});
+    const auto empty = PFFormattedBlobFieldObject::createFormattedBlobObject(blob, nullptr, nullptr);
+    EXPECT_EQ(objectCast<PFFormattedBlobFieldObject>(empty.get()), nullptr);
+    const auto page = formatted(placePicture());
+
+    // The tag of each record, and the last word of the OLE object's, which has no hyperlink after it.
+    CSMemFile file;
+    const auto writer = EpfPageWriter::create(file);
+    writer->addPicture(*page);
+    ASSERT_OK(empty->writeToEpf(*writer, 0, 0));
+    ASSERT_OK(page->writeToEpf(*writer, 0, 0));
+    ASSERT_OK(writer->stream().flushBuffer());
+    const std::vector<std::byte> bytes = file.detach();
+    std::vector<int> tags;
+    std::uint16_t lastWord = 0xFFFF;
+    ASSERT_OK(loadRecords(bytes, [&](CSRecordStream& stream) {
+        for (int record = 0; record < 2; ++record) {
+            RecordHeader header;
+            RETURN_IF_ERROR(stream.readRecordHeader(header));
+            tags.push_back(header.tag);
+            std::vector<std::byte> body(stream.moreInRecord());
+            RETURN_IF_ERROR(stream.readBytes(body.data(), body.size()));
+            if (body.size() >= 2)
+                lastWord = static_cast<std::uint16_t>(std::to_integer<int>(body[body.size() - 2]) << 8 |
+                                                      std::to_integer<int>(body.back()));
+            RETURN_IF_ERROR(stream.closeRecord());
+        }
+        return Status::ok;
+    }));
+    EXPECT_EQ(tags, (std::vector<int>{62, 69}));
+    EXPECT_EQ(lastWord, 0) << "no picture of a host's";
 }
 
 } // namespace

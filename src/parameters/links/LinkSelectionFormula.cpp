@@ -35,11 +35,23 @@ bool isStatementSyntax(const RDFormulaFieldDefinition& formula)
     return formula.getSyntax() == FormulaSyntax::dedudOvovoz;
 }
 
-/// Operators that bind less tightly than "and", so that a term of them must be bracketed beside one.
+/// Operators that bind less tightly than "and", so that a term of them must be bracketed beside one. An "if" or a
+/// loop takes all that follows into its last part, and an assignment all that follows into its value.
 bool bindsLooserThanAnd(NodeKind kind)
 {
-    return kind == NodeKind::logicalOr || kind == NodeKind::logicalXor || kind == NodeKind::eqv ||
-           kind == NodeKind::imp;
+    switch (kind) {
+    case NodeKind::logicalOr:
+    case NodeKind::logicalXor:
+    case NodeKind::eqv:
+    case NodeKind::imp:
+    case NodeKind::ifThen:
+    case NodeKind::assignment:
+    case NodeKind::forLoop:
+    case NodeKind::whileLoop:
+    case NodeKind::wendLoop:
+    case NodeKind::doLoop: return true;
+    default: return false;
+    }
 }
 
 NodePtr parseText(RDFormulaFieldDefinition& formula)
@@ -57,6 +69,16 @@ const FLParseNode* resultExpression(const FLParseNode& root)
     while (node->kind == NodeKind::sequence && node->second)
         node = node->second.get();
     return node;
+}
+
+/// The sequence whose second part is the result expression, or null when the formula is an expression alone.
+const FLParseNode* lastSequence(const FLParseNode& root)
+{
+    const FLParseNode* sequence = nullptr;
+    for (const FLParseNode* node = &root; node->kind == NodeKind::sequence && node->first && node->second;
+         node = node->second.get())
+        sequence = node;
+    return sequence;
 }
 
 bool refersTo(const FLParseNode* node, const RDFieldDefinition& field)
@@ -138,10 +160,19 @@ void setAndCompile(RDReportDefinition& report, RDFormulaFieldDefinition& formula
     report.setFormulaText(formula, std::move(text), syntax);
 }
 
-/// The statement-syntax counterpart of a link's condition line, which only appendLinkCondition writes.
+/// The statement-syntax counterpart of a link's condition line. A statement ends with its line, so conditions
+/// written on several lines are put on one.
 std::wstring statementCondition(std::wstring_view condition)
 {
-    return std::wstring(narrowResult) + std::wstring(condition) + L")";
+    std::wstring line(narrowResult);
+    for (std::size_t at = 0; at < condition.size();) {
+        const std::size_t lineEnd = std::min(condition.find(lineBreak, at), condition.size());
+        line.append(condition.substr(at, lineEnd - at));
+        at = lineEnd + lineBreak.size();
+        if (at < condition.size())
+            line += L' ';
+    }
+    return line + L")";
 }
 
 } // namespace
@@ -266,19 +297,28 @@ std::optional<std::wstring> withoutLinkCondition(RDFormulaFieldDefinition& formu
     }
 
     const NodePtr tree = parseText(formula);
-    if (!tree || tree->kind == NodeKind::sequence)
+    if (!tree)
         return std::nullopt;
-    std::vector<const FLParseNode*> terms;
-    collectConjuncts(tree.get(), terms);
-
+    // Declarations and statements in front of the result stay as they are, up to the separator after the last.
     std::wstring changed;
+    if (const FLParseNode* statements = lastSequence(*tree)) {
+        const std::size_t from = std::min<std::size_t>(statements->first->span.end, text.size());
+        const std::size_t separator = text.find(L';', from);
+        if (separator == std::wstring::npos || separator >= statements->second->span.start)
+            return std::nullopt;
+        changed = text.substr(0, separator + 1).append(lineBreak);
+    }
+    const std::size_t statementsLength = changed.size();
+    std::vector<const FLParseNode*> terms;
+    collectConjuncts(resultExpression(*tree), terms);
+
     bool found = false;
     for (const FLParseNode* term : terms) {
         if (isLinkCondition(*term, parameter, selectField, comparison)) {
             found = true;
             continue;
         }
-        if (!changed.empty())
+        if (changed.size() > statementsLength)
             changed.append(termJoin);
         changed += spanText(text, *term);
     }

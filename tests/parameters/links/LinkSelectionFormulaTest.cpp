@@ -28,6 +28,13 @@ TEST_F(LinkSelectionFormulaTest, AnAppendedConditionLeavesTheOldSelectionWhole)
         // "and" binds more tightly than "or": unbracketed, the condition would narrow the second alternative alone.
         {L"{Orders.Amount} > 5 or {Orders.Amount} < 1", FormulaSyntax::zentyrScript,
          L"({Orders.Amount} > 5 or {Orders.Amount} < 1)\r\nand\r\n{Orders.Customer}={?Pm-Orders.Customer}"},
+        // An "if" takes everything after its "else" into the else part, an assignment all to its right.
+        {L"if {Orders.Amount} > 5 then true else {Orders.Amount} < 1", FormulaSyntax::zentyrScript,
+         L"(if {Orders.Amount} > 5 then true else {Orders.Amount} < 1)\r\nand\r\n"
+         L"{Orders.Customer}={?Pm-Orders.Customer}"},
+        {L"local booleanVar wanted;\r\nwanted := {Orders.Amount} > 5", FormulaSyntax::zentyrScript,
+         L"local booleanVar wanted;\r\n(wanted := {Orders.Amount} > 5)\r\nand\r\n"
+         L"{Orders.Customer}={?Pm-Orders.Customer}"},
         // The statement syntax keeps its own statements, which the other syntax could not read.
         {L"Formula = {Orders.Amount} > 5", FormulaSyntax::dedudOvovoz,
          L"Formula = {Orders.Amount} > 5\r\nFormula = Formula And ({Orders.Customer}={?Pm-Orders.Customer})"},
@@ -42,6 +49,10 @@ TEST_F(LinkSelectionFormulaTest, AnAppendedConditionLeavesTheOldSelectionWhole)
         const std::optional<std::wstring> without =
             withoutLinkCondition(*subreport.getRecordSelection(), parameter, select);
         ASSERT_TRUE(without.has_value()) << testing::PrintToString(std::wstring(old));
+        EXPECT_EQ(without->find(L"{?Pm-"), std::wstring::npos) << testing::PrintToString(*without);
+        EXPECT_EQ(without->substr(0, without->find(L';') + 1),
+                  std::wstring(old).substr(0, std::wstring(old).find(L';') + 1))
+            << "statements in front of the result stay";
     }
 }
 
@@ -69,6 +80,12 @@ TEST_F(LinkSelectionFormulaTest, SettingUpPutsEveryConditionInFrontOfItsFormula)
                                     L"({Orders.Amount} > 5 or {Orders.Amount} < 1\r\n)");
     EXPECT_EQ(subreport.getGroupSelection()->getText(), L"(" + sum.getFormulaForm() + L" = {?Pm-Total})")
         << "a summary is known per group";
+
+    // Conditions on several lines narrow a formula of statements, which keeps its syntax and still compiles.
+    setSubreportSelection(L"Formula = {Orders.Amount} > 5 Or {Orders.Amount} < 1", FormulaSyntax::dedudOvovoz);
+    EXPECT_OK(buildSubreportLinkFormula(subreport, links));
+    EXPECT_EQ(subreport.getRecordSelection()->getSyntax(), FormulaSyntax::dedudOvovoz);
+    EXPECT_NE(subreport.getRecordSelection()->getCode(), nullptr) << testing::PrintToString(subreportSelection());
 }
 
 TEST_F(LinkSelectionFormulaTest, OnlyTheDeletingVariantFindsAnInCondition)

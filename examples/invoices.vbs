@@ -2,8 +2,10 @@
 ' the report file and a PDF of one invoice a page: the company's logo and heading, the invoice's stamp from a picture
 ' column, the invoice's lines in a subreport linked by the invoice's number, the amount due that the subreport passes
 ' back through a shared variable, and that amount in red when the invoice is overdue on the date that the report's
-' parameter gives. The saved report is opened again and exported once more from the records that it saved.
-' usage: cscript invoices.vbs FOLDER   (the folder holds invoices.db and logo.png; the outputs go there too)
+' parameter gives.
+' usage: cscript invoices.vbs FOLDER          (the folder holds invoices.db and logo.png; the outputs go there too)
+'        cscript invoices.vbs FOLDER reopen   opens the saved report again and writes invoices_reopened.pdf from the
+'                                             records that it saved
 
 Const pdfFormat = 31         ' ztEFTPortableDocFormat
 Const toDisk = 1             ' ztEDTDiskFile
@@ -100,16 +102,19 @@ Sub Main(folder)
     ExportTo report, folder & "\invoices.pdf"
     report.Save folder & "\invoices.rpt"
 
-    ' Opened again, the report shows the same invoices from the records that it saved.
-    Dim reopened
-    Set reopened = application.OpenReport(folder & "\invoices.rpt")
-    Dim kept
-    kept = reopened.HasSavedData
+End Sub
+
+' The saved report, opened again (by a later run of the script, with the database moved away), shows the same
+' invoices from the records that it saved.
+Sub Reopen(folder)
+    Dim report, kept
+    Set report = CreateObject("ZentyrDesignRunTime.Application.10").OpenReport(folder & "\invoices.rpt")
+    kept = report.HasSavedData
     If Not kept Then Err.Raise 5, "invoices", "the report was not saved with its records"
-    reopened.ParameterFields.GetItemByName("AsOf").SetCurrentValue asOfDay
-    kept = reopened.HasSavedData
+    report.ParameterFields.GetItemByName("AsOf").SetCurrentValue asOfDay
+    kept = report.HasSavedData
     If Not kept Then Err.Raise 5, "invoices", "giving the parameter its value again discarded the records"
-    ExportTo reopened, folder & "\invoices_reopened.pdf"
+    ExportTo report, folder & "\invoices_reopened.pdf"
 End Sub
 
 ' The invoice's lines: a subreport over the Lines table, linked by the invoice's number, that adds them up and leaves
@@ -162,9 +167,17 @@ End Sub
 
 ' Wine's script host shows nothing of an uncaught error, so the script reports its own.
 On Error Resume Next
-Main WScript.Arguments(0)
+If WScript.Arguments.Count > 1 Then
+    Reopen WScript.Arguments(0)
+Else
+    Main WScript.Arguments(0)
+End If
 If Err.Number <> 0 Then
     WScript.Echo "FAILED: error " & Hex(Err.Number) & ": " & Err.Description
     WScript.Quit 1
 End If
-WScript.Echo "Wrote invoices.rpt, invoices.pdf and invoices_reopened.pdf"
+If WScript.Arguments.Count > 1 Then
+    WScript.Echo "Wrote invoices_reopened.pdf"
+Else
+    WScript.Echo "Wrote invoices.rpt and invoices.pdf"
+End If

@@ -7,13 +7,16 @@
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "fields/kinds/RDSQLExpressionFieldDefinition.h"
+#include "model/ObjectRoles.h"
 #include "model/RDReportDefinition.h"
 #include "model/alerts/RDReportAlert.h"
 #include "model/parameters/RDReportParametersEntry.h"
 #include "model/parameters/RDReportParametersRegistry.h"
 #include "model/ViewHint.h"
 #include "parameters/DSReportParameters.h"
+#include "parameters/links/RDPromptingVarLinkObject.h"
 #include "records/manager/DSDataSet.h"
 #include "records/manager/DSSavedDataStreams.h"
 #include "records/manager/DataSourceStreamSet.h"
@@ -330,11 +333,35 @@ Status DataSourceManager::cleanUpAfterLoad()
     return Status::ok;
 }
 
+namespace {
+
+/// The values that a subreport's links gave its data source, which tell it from the subreport's other data sources:
+/// they stay when the report's values change.
+void keepLinkedValues(const RDReportDocument& document, const DSDataSourceParameters& own,
+                      DSDataSourceParameters& updated)
+{
+    const RDReportDefinition* main = document.getMainDocument().getReportDefinition();
+    SubreportRole* subreport = main ? main->findSubreportObject(document) : nullptr;
+    const RDSubreportPromptingVarLinkObject* links = subreport ? subreport->getLinks() : nullptr;
+    if (!links)
+        return;
+    for (const auto& link : links->items())
+        if (RDPromptingVarFieldDefinition* parameter = link ? link->getLinkParameter() : nullptr)
+            if (const DSPromptingVarValue* linked = own.findPromptingVarValue(parameter->getNumber()))
+                updated.valuesOf(*parameter).copyFrom(*linked);
+}
+
+} // namespace
+
 Status DataSourceManager::updateParameterSets(const DSReportParameters& values)
 {
     if (const DSDataSourceParameters* set = values.findSet(&m_document))
-        for (const std::unique_ptr<DSDataSourceBase>& dataSource : m_dataSources)
-            RETURN_IF_ERROR(dataSource->setParameters(*set));
+        for (const std::unique_ptr<DSDataSourceBase>& dataSource : m_dataSources) {
+            DSDataSourceParameters updated(*set);
+            if (m_document.isSubdocument())
+                keepLinkedValues(m_document, dataSource->getParameters(), updated);
+            RETURN_IF_ERROR(dataSource->setParameters(updated));
+        }
     for (DataSourceManager* subreport : getSubreportManagers())
         RETURN_IF_ERROR(subreport->updateParameterSets(values));
     return Status::ok;

@@ -1,6 +1,7 @@
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "pages/formatted/PFFormattedSubreportObject.h"
+#include "parameters/DSReportParameters.h"
 #include "parameters/links/RDPromptingVarLinkObject.h"
 #include "support/drawing/CSDrawContext.h"
 #include "tests/support/drawing/TestCanvas.h"
@@ -326,6 +327,29 @@ TEST_F(LinkedSubreport, AFrameDrawsItsLinesInsideItsRectangleOnly)
     EXPECT_NEAR(ink.right, 100, 1) << "clipped at the frame's right edge";
     EXPECT_NEAR(ink.top, (100 + 150) / 15, 1);
     EXPECT_NEAR(ink.bottom, (100 + lineHeight + 150) / 15 + 1, 1) << "two lines, and nothing of another order";
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(LinkedSubreport, NewValuesOfTheReportLeaveEachSubreportDataSourceTheValuesOfItsLinks)
+{
+    firstPage();
+    // As a run with new parameter values hands them to the subreport's data sources.
+    DSReportParameters values(report.document.get());
+    values.replaceSet(DSDataSourceParameters(&sub));
+    ASSERT_OK(sub.savedData().manager().updateParameterSets(values));
+    generator.reset();
+    context.reset();
+    const std::vector<PFFormattedInPlaceSubreportObject*> frames = framesOn(firstPage());
+    const std::vector<int> expected = linesBySql();
+    ASSERT_EQ(frames.size(), expected.size());
+    for (std::size_t order = 0; order < frames.size(); ++order)
+        EXPECT_EQ(detailsOf(*frames[order]), expected[order]) << "order " << order + 1;
+    EXPECT_EQ(sub.savedData().manager().getDataSourceCount(), 4u) << "each order's data source is found again";
 }
 
 } // namespace

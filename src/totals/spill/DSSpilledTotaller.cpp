@@ -3,7 +3,7 @@
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSCompressStream.h"
-#include "support/system/ImplodeLibrary.h"
+#include "support/streams/CSImplodeStream.h"
 #include "totals/spill/DSSpilledGroupAccessor.h"
 #include "totals/spill/LittleEndian.h"
 #include "totals/totallers/DSSubtotaller.h"
@@ -32,31 +32,6 @@ Status pushTree(DSSpilledTotaller& spilled, DSSubtotaller& group)
         for (std::size_t i = 0; i < children->size(); ++i)
             RETURN_IF_ERROR(pushTree(spilled, children->child(i)));
     return Status::ok;
-}
-
-// The outside compression module reads and writes through these.
-
-struct ExplodeFiles
-{
-    CSFileBase* source;
-    CSFileBase* destination;
-    bool failed = false;
-};
-
-unsigned __cdecl readForExplode(char* buffer, unsigned* size, void* parameter)
-{
-    auto& files = *static_cast<ExplodeFiles*>(parameter);
-    std::uint32_t actual = 0;
-    if (failed(files.source->read(buffer, *size, actual)))
-        files.failed = true;
-    return actual;
-}
-
-void __cdecl writeForExplode(char* buffer, unsigned* size, void* parameter)
-{
-    auto& files = *static_cast<ExplodeFiles*>(parameter);
-    if (failed(files.destination->write(buffer, *size)))
-        files.failed = true;
 }
 
 } // namespace
@@ -237,12 +212,8 @@ Status DSSpilledTotaller::load(CSFileBase& stream, std::uint32_t position, std::
         status = unpacker.decompress(stream, position, length, *m_stream, m_regionSize, cipher);
     } else if (succeeded(status)) {
         status = stream.seekToBegin();
-        ExplodeFiles files{&stream, m_stream};
-        std::vector<char> work(65536);
-        if (succeeded(status) && callExplode(readForExplode, writeForExplode, work.data(), &files) != 0)
-            status = Status::notSupported;
-        if (succeeded(status) && files.failed)
-            status = Status::notSupported;
+        if (succeeded(status))
+            status = CSImplodeStream::explode(stream, *m_stream);
         m_regionSize = m_stream->getLength() - m_regionBase;
     }
     if (failed(status))

@@ -325,6 +325,45 @@ TEST_F(ParameterFields, AReportWithoutParametersForItsNextRunIsGivenThem)
     EXPECT_EQ(std::wstring(V_BSTR(&first)), L"South") << "the pick list keeps its own";
 }
 
+TEST_F(ParameterFields, AutomationDatesBecomeTheDaysAndTimesTheyName)
+{
+    // 15 May 2024 and its noon, counted from 30 December 1899.
+    constexpr double mayFifteenth = 45427.0;
+    const DayNumber mayFifteenthDay = dateToDayNumber(2024, 5, 15);
+
+    const ComPtr<IParameterFieldDefinition> due = add(L"Due", ztDateField);
+    report.placeField(report.detail(), report.addFormula(L"Chosen", L"{?Due}"));
+    ASSERT_EQ(due->SetCurrentValue(Variant::fromDate(mayFifteenth), Variant()), S_OK) << errorText();
+    RDReportParametersEntry* entry = report.document->getReportParametersRegistry().findEntry(*report.document);
+    ASSERT_NE(entry, nullptr);
+    const void* stored = entry->getParameters()
+                             ->findSet(report.document.get())
+                             ->findPromptingVarValue(field(L"Due").getNumber())
+                             ->getDiscreteValue(0);
+    DayNumber day = invalidDay;
+    std::memcpy(&day, stored, sizeof day);
+    EXPECT_EQ(day, mayFifteenthDay);
+    Variant current;
+    ASSERT_EQ(due->get_CurrentValue(&current), S_OK);
+    ASSERT_EQ(V_VT(&current), VT_DATE);
+    EXPECT_EQ(V_DATE(&current), mayFifteenth);
+
+    ASSERT_EQ(due->put_MaximumValue(Variant::fromDate(mayFifteenth)), S_OK) << errorText();
+    EXPECT_EQ(field(L"Due").options().limits.maximumDate, mayFifteenthDay);
+    Variant maximum;
+    ASSERT_EQ(due->get_MaximumValue(&maximum), S_OK);
+    EXPECT_EQ(V_DATE(&maximum), mayFifteenth);
+
+    const ComPtr<IParameterFieldDefinition> when = add(L"When", ztDateTimeField);
+    ASSERT_EQ(when->put_MaximumValue(Variant::fromDate(mayFifteenth + 1)), S_OK) << errorText();
+    ASSERT_EQ(when->put_MinimumValue(Variant::fromDate(mayFifteenth + 0.5)), S_OK) << errorText();
+    const DateTime noon{mayFifteenthDay, 12 * secondsPerHour};
+    EXPECT_EQ(field(L"When").options().limits.minimumDateTime, noon);
+    Variant minimum;
+    ASSERT_EQ(when->get_MinimumValue(&minimum), S_OK);
+    EXPECT_EQ(V_DATE(&minimum), mayFifteenth + 0.5);
+}
+
 TEST_F(CurrentValues, ValuesAreSetAddedInHundredthsAndNotTwice)
 {
     VARIANT_BOOL flag = VARIANT_TRUE;

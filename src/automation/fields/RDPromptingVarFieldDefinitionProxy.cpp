@@ -16,6 +16,9 @@
 namespace zentyr {
 namespace {
 
+/// The day that an automation date holding only a time is read as (see getDateTimeFromVariant).
+constexpr DayNumber timeWithoutDate = 0;
+
 VARIANT_BOOL toBool(bool flag)
 {
     return flag ? VARIANT_TRUE : VARIANT_FALSE;
@@ -94,10 +97,10 @@ HRESULT valueFromVariant(const VARIANT& argument, ValueType type, const Paramete
         return S_OK;
     }
     case VT_DATE: {
-        const DateTime split = splitDateTimeValue(byReference ? *V_DATEREF(&source) : V_DATE(&source));
+        const DateTime split = getDateTimeFromVariant(source);
         if (split.day == invalidDay)
             return DISP_E_TYPEMISMATCH;
-        const bool hasDay = split.day != splitDateTimeValue(0).day;
+        const bool hasDay = split.day != timeWithoutDate;
         const bool hasSeconds = split.second != 0;
         if ((hasDay && hasSeconds) || (hasDay && type != ValueType::date)) {
             if (type != ValueType::dateTime)
@@ -585,14 +588,11 @@ HRESULT RDPromptingVarFieldDefinitionProxy::readLimit(bool minimum, VARIANT* val
         case ValueType::number:
         case ValueType::currency:
         case ValueType::string: return Variant(minimum ? limits.minimum : limits.maximum);
-        case ValueType::date:
-            return Variant::fromDate(makeDateTimeValue(minimum ? limits.minimumDate : limits.maximumDate, 0));
-        case ValueType::time:
-            return Variant::fromDate(
-                makeDateTimeValue(splitDateTimeValue(0).day, minimum ? limits.minimumTime : limits.maximumTime));
+        case ValueType::date: return variantFromDate(minimum ? limits.minimumDate : limits.maximumDate);
+        case ValueType::time: return variantFromTime(minimum ? limits.minimumTime : limits.maximumTime);
         case ValueType::dateTime: {
             const DateTime& limit = minimum ? limits.minimumDateTime : limits.maximumDateTime;
-            return Variant::fromDate(makeDateTimeValue(limit.day, limit.second));
+            return variantFromDateTime(limit.day, limit.second);
         }
         case ValueType::boolean: return Variant(false);
         default: return Variant();
@@ -665,10 +665,10 @@ HRESULT RDPromptingVarFieldDefinitionProxy::setLimit(const VARIANT& argument, bo
             }
             if (vt != VT_DATE)
                 return DISP_E_TYPEMISMATCH;
-            const DateTime split = splitDateTimeValue(byReference ? *V_DATEREF(&source) : V_DATE(&source));
+            const DateTime split = getDateTimeFromVariant(source);
             if (split.day == invalidDay)
                 return comErrorFromStringId(errorsOf(), AutomationText::invalidDate);
-            const bool timeOnly = split.day == splitDateTimeValue(0).day;
+            const bool timeOnly = split.day == timeWithoutDate;
             if (timeOnly) {
                 if (type != ValueType::time)
                     return DISP_E_TYPEMISMATCH;

@@ -2,6 +2,7 @@
 
 #include "support/drawing/CSDrawContext.h"
 #include "support/errors/ErrorChain.h"
+#include "support/pictures/DrawnBitmap.h"
 #include "support/pictures/PictureLoader.h"
 
 #include <algorithm>
@@ -35,45 +36,21 @@ bool holdsBitmapFile(std::span<const std::byte> bytes, std::size_t at)
     return rest >= fileHeaderSize + headerSize && bitsOffset >= fileHeaderSize + headerSize && bitsOffset <= rest;
 }
 
-/// `picture` drawn over `size` on a white 24-bit bitmap in the pixels of `device`, packed: its information header, then
-/// its bits.
+/// `picture` drawn over `size` on a white 24-bit bitmap in the pixels of `device` (the screen's without one), packed.
 Status drawnBitmap(const CSPicture& picture, TwipsSize size, HDC device, GlobalMemory& bitmap)
 {
-    DcHandle memory(CreateCompatibleDC(device));
-    if (!memory)
-        return reportError(Status::memoryFull);
-    CSDrawContext context(DeviceContext(memory.get(), device ? device : memory.get()));
-    const POINT pixels = context.scalePoint({size.width, size.height});
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = std::max<LONG>(pixels.x, 1);
-    header.biHeight = std::max<LONG>(pixels.y, 1);
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
-    void* bits = nullptr;
-    const BitmapHandle section(CreateDIBSection(memory.get(), reinterpret_cast<const BITMAPINFO*>(&header),
-                                                DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!section || !bits)
-        return reportError(Status::memoryFull);
-    const HGDIOBJ previous = SelectObject(memory.get(), section.get());
-    PatBlt(memory.get(), 0, 0, header.biWidth, header.biHeight, WHITENESS);
-    const bool drawn = picture.draw(context, {0, 0, size.width, size.height});
-    GdiFlush();
-    SelectObject(memory.get(), previous);
-    if (!drawn)
-        return reportError(Status::notSupported);
-    // Rows of 24-bit pixels are padded to whole 32-bit words.
-    const std::size_t stride = (static_cast<std::size_t>(header.biWidth) * 3 + 3) / 4 * 4;
-    const std::size_t bitsSize = stride * static_cast<std::size_t>(header.biHeight);
-    GlobalMemory packed(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof header + bitsSize));
-    LockedGlobal<std::byte> target(packed.get());
-    if (!target.get())
-        return reportError(Status::memoryFull);
-    std::memcpy(target.get(), &header, sizeof header);
-    std::memcpy(target.get() + sizeof header, bits, bitsSize);
-    bitmap = std::move(packed);
-    return Status::ok;
+    const WindowDc screen;
+    const HDC reference = device ? device : screen.get();
+    const POINT pixels = CSDrawContext(DeviceContext(reference)).scalePoint({size.width, size.height});
+    bool drawn = false;
+    bitmap = drawPackedBitmap({pixels.x, pixels.y}, GetDeviceCaps(reference, LOGPIXELSX), [&](HDC dc, const RECT&) {
+        CSDrawContext context(DeviceContext(dc, reference));
+        drawn = picture.draw(context, {0, 0, size.width, size.height});
+        return drawn;
+    });
+    if (bitmap)
+        return Status::ok;
+    return reportError(drawn ? Status::memoryFull : Status::notSupported);
 }
 
 } // namespace

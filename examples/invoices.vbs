@@ -9,7 +9,7 @@
 
 Const pdfFormat = 31         ' ztEFTPortableDocFormat
 Const toDisk = 1             ' ztEDTDiskFile
-Const stringField = 12       ' ztStringField
+Const dateField = 10         ' ztDateField
 Const fontColour = 180       ' the condition formula of a field's colour
 Const ztRightAlignment = 3
 Const pageNumber = 15        ' ztSVTPageNumber
@@ -25,11 +25,10 @@ Sub Main(folder)
     Set invoices = report.Database.Tables(1)
     report.ReportTitle = "Invoices"
 
-    ' The day on which amounts are due or overdue, as a text such as 2024-05-15; its value is given once the formulas
-    ' use it.
+    ' The day on which amounts are due or overdue; its value is given once the formulas use it.
     Dim asOf
-    Set asOf = report.ParameterFields.Add("AsOf", stringField)
-    asOf.Prompt = "Amounts due on (year-month-day)"
+    Set asOf = report.ParameterFields.Add("AsOf", dateField)
+    asOf.Prompt = "Amounts due on"
 
     ' The company in every page's header.
     Dim header, company
@@ -81,7 +80,7 @@ Sub Main(folder)
     Set dueSection = report.Areas("D").Sections.Add()
     dueSection.Height = 500
     report.FormulaFields.Add "AmountDue", "WhilePrintingRecords; Shared NumberVar invoiceTotal; invoiceTotal"
-    report.FormulaFields.Add "Overdue", "{Invoices.Paid} = 0 And {Invoices.DueDate} < CDate({?AsOf})"
+    report.FormulaFields.Add "Overdue", "{Invoices.Paid} = 0 And {Invoices.DueDate} < {?AsOf}"
     dueSection.AddTextObject("Amount due", 5200, 100).Width = 2000
     Set due = dueSection.AddFieldObject("{@AmountDue}", 7600, 100)
     due.Width = 2000
@@ -95,7 +94,7 @@ Sub Main(folder)
     dueSection.NewPageAfter = True
     ' Nothing follows the last invoice: the report's footer, which would stand on a page of its own, is left out.
     report.Areas("RF").Sections(1).Suppress = True
-    asOf.SetCurrentValue asOfDay
+    asOf.SetCurrentValue CDate(asOfDay)
     report.Areas("PF").Sections(1).AddSpecialVarFieldObject pageNumber, 8600, 60
 
     ' Saved after the run, the report keeps the records that it read.
@@ -111,7 +110,7 @@ Sub Reopen(folder)
     Set report = CreateObject("ZentyrDesignRunTime.Application.10").OpenReport(folder & "\invoices.rpt")
     kept = report.HasSavedData
     If Not kept Then Err.Raise 5, "invoices", "the report was not saved with its records"
-    report.ParameterFields.GetItemByName("AsOf").SetCurrentValue asOfDay
+    report.ParameterFields.GetItemByName("AsOf").SetCurrentValue CDate(asOfDay)
     kept = report.HasSavedData
     If Not kept Then Err.Raise 5, "invoices", "giving the parameter its value again discarded the records"
     ExportTo report, folder & "\invoices_reopened.pdf"

@@ -391,6 +391,38 @@ std::vector<std::uint8_t> subreportPage()
     return page.bytes;
 }
 
+// An on-demand subreport's caption: its lines first, then the object's record, in a box 3000 twips wide at 1000.
+std::vector<std::uint8_t> captionPage()
+{
+    PageBytes page;
+    page.marker(EpfTag::startOfPage)
+        .record(EpfTag::objectFormat, objectFormat(2, 0))
+        .record(EpfTag::fontColour, font("Arial", 200, 400, black))
+        .record(EpfTag::border, border(0, black, none))
+        .marker(EpfTag::endOfPageHead)
+        .marker(EpfTag::startOfDefinitionObjects)
+        .record(EpfTag::subreportDefinitionObject, {P::cL(1000), P::cL(500), P::cL(3000), P::cL(400)})
+        .marker(EpfTag::endOfDefinitionObjects)
+        .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),
+                                       P::cL(1), P::cL(1), P::byte(0), P::cW(0), P::cL(10800), P::cL(15120)})
+        .record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(10800), P::cL(2000), P::dword(none), P::byte(4)})
+        .record(EpfTag::onDemandSubreportStart, {P::cW(0), P::cL(0)})
+        .record(EpfTag::textParagraph,
+                {P::cW(1), P::cL(0), P::cL(0), P::cL(0), P::cW(0), P::dword(0), P::dword(0), P::byte(0)})
+        .record(EpfTag::textLine, {P::cL(180), P::cL(180), P::cL(40), P::cL(3000)}, 1)
+        .record(static_cast<EpfTag>(95), {P::cW(0), P::cL(0), P::cW(0), P::cL(0), P::cW(1), P::cW(0)}, 1)
+        .record(EpfTag::textRun, {P::cW(0), P::text("Order lines"), P::cL(0), P::byte(0), P::cW(0)}, 4)
+        .marker(static_cast<EpfTag>(33))
+        .marker(static_cast<EpfTag>(31))
+        .record(EpfTag::onDemandSubreport, {P::byte(0x08), P::cW(0), P::cW(0), P::cW(0), P::cW(0),
+                                            P::text("Order lines"), P::text(""), P::text(""), P::text("")})
+        .marker(EpfTag::endOfSection)
+        .marker(EpfTag::endOfObjects)
+        .marker(EpfTag::endOfPageBody)
+        .marker(EpfTag::endOfPage);
+    return page.bytes;
+}
+
 // The module, found and bound by name as the server binds it.
 class PdfModule : public ::testing::Test
 {
@@ -706,6 +738,17 @@ TEST_F(PdfModule, AnInPlaceSubreportDrawsItsSubPageInsideItsFrame)
     };
     EXPECT_GT(inkIn(frameTop + 100, 300), 0) << "the first line";
     EXPECT_EQ(inkIn(frameTop + 1400 + 100, 300), 0) << "below the frame";
+}
+
+TEST_F(PdfModule, AnOnDemandSubreportShowsItsCaptionInItsBox)
+{
+    ASSERT_NO_FATAL_FAILURE(exportOnePage(captionPage()));
+    const std::string boxes = runOnPdf(L"pdftotext -bbox", L"-");
+    std::smatch found;
+    const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>Order</word>)re");
+    ASSERT_TRUE(std::regex_search(boxes, found, word)) << boxes;
+    EXPECT_NEAR(std::stod(found[1].str()), (720 + 1000) / 20.0, 0.5) << "at the box's left, as its line places it";
+    EXPECT_NEAR(std::stod(found[2].str()), (360 + 500) / 20.0, 3);
 }
 
 TEST_F(PdfModule, FailuresAreReportedWithTheirText)

@@ -316,6 +316,13 @@ bool EpfPageLayout::beginObjectText(EpfFieldReader& fields)
     return false;
 }
 
+void EpfPageLayout::beginLinesBeforeObject()
+{
+    m_objectLines.clear();
+    m_objectText = EpfPlacedText{};
+    m_skippingObjectText = false;
+}
+
 std::optional<EpfPlacedText> EpfPageLayout::endObjectText(std::vector<EpfTextLine>& lines)
 {
     std::optional<EpfPlacedText> text = std::move(m_objectText);

@@ -159,6 +159,9 @@ public:
     bool beginObjectText(EpfFieldReader& fields);
     /// For a record 50: the text begun last, with its lines; none when the lines were passed over.
     std::optional<EpfPlacedText> endObjectText(std::vector<EpfTextLine>& lines);
+    /// The lines that follow belong to an object whose record comes after them (an on-demand subreport's caption,
+    /// record 96 to record 80): endObjectText gives them, with a text whose head the caller fills in.
+    void beginLinesBeforeObject();
 
     const EpfFont& font(std::uint16_t index) const;
     const EpfBorder* border(std::uint16_t index) const;

@@ -105,6 +105,8 @@ bool PdfPageDrawer::read(const EpfRecord& record)
     case EpfTag::inPlaceSubreport: placeInPlaceSubreport(fields); break;
     case EpfTag::startOfNestedPage: beginSubPage(fields); break;
     case EpfTag::endOfNestedPage: endSubPage(); break;
+    case EpfTag::onDemandSubreportStart: beginCaption(fields); break;
+    case EpfTag::onDemandSubreport: drawCaption(fields); break;
     case EpfTag::blobPicture:
     case EpfTag::olePicture: placePicture(fields); break;
     case EpfTag::bitmap:

@@ -1,9 +1,12 @@
-// The in-place subreports of a page. The subreport object's record (66) stands among the page's objects and gives its
-// frame and the index of its sub-page; the sub-pages follow the page's body, each between records 11 and 12, and
-// their sections and objects lie relative to the frame's corner. What a sub-page draws is clipped to its frame.
+// The subreports of a page. An in-place subreport's record (66) stands among the page's objects and gives its frame
+// and the index of its sub-page; the sub-pages follow the page's body, each between records 11 and 12, and their
+// sections and objects lie relative to the frame's corner. What a sub-page draws is clipped to its frame. An
+// on-demand subreport shows its caption: record 96, the caption's lines, then the object's own record 80.
 #include "companions/export/pdf/PdfPageDrawer.h"
 
 #include "interfaces/EpfRecords.h"
+
+#include <algorithm>
 
 namespace zentyr {
 namespace {
@@ -62,6 +65,27 @@ void PdfPageDrawer::endSubPage()
     m_top = m_pageOrigin->top;
     m_section = m_pageOrigin->section;
     m_pageOrigin.reset();
+}
+
+void PdfPageDrawer::beginCaption(EpfFieldReader& fields)
+{
+    fields.compactShort(); // the object within its section
+    m_captionTop = fields.compactLong();
+    m_layout.beginLinesBeforeObject();
+}
+
+void PdfPageDrawer::drawCaption(EpfFieldReader& fields)
+{
+    std::vector<TextLine> lines;
+    std::optional<PlacedText> text = m_layout.endObjectText(lines);
+    if (!text)
+        return;
+    text->head = EpfPageLayout::readHead(fields);
+    text->first = 1;
+    text->last = static_cast<std::uint16_t>(std::min<std::size_t>(lines.size(), 0xFFFF));
+    text->startY = m_captionTop;
+    if (!fields.failed())
+        drawTextLines(*text, lines);
 }
 
 } // namespace zentyr

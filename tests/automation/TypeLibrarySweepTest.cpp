@@ -548,7 +548,10 @@ TEST(TypeLibrarySweep, NoFunctionOfTheLibraryFailsAHostThatPassesNothingUseful)
                                 L"IExportOptions",
                                 L"IGroupNameFieldDefinitions",
                                 L"ISummaryFieldDefinitions",
-                                L"IReportAlerts"})
+                                L"IReportAlerts",
+                                L"IPageEngine",
+                                L"IZentyrReportSourceEx",
+                                L"IZentyrReportSourceEx2"})
         EXPECT_TRUE(reachedInterfaces.contains(name)) << "reached " << testing::PrintToString(name);
     EXPECT_EQ(canUnloadNow(), S_OK) << "the host has let everything go";
     ASSERT_EQ(findExport<HRESULT(WINAPI*)()>(server.get(), "DllUnregisterServer")(), S_OK);

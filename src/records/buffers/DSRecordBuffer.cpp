@@ -590,6 +590,18 @@ void DSRecordBuffer::clear()
     DSRecordValues::clear();
     releaseComputedValues();
     returnStoredBlocks();
+    clearPosition();
+}
+
+void DSRecordBuffer::clearForNextRecord()
+{
+    DSRecordValues::clearForNextRecord();
+    releaseComputedValues();
+    clearPosition();
+}
+
+void DSRecordBuffer::clearPosition()
+{
     m_recordNumber = 0;
     m_savedRecordIndex = 0;
     m_batchReference = 0;

@@ -42,6 +42,9 @@ public:
     void setPartsLoaded(bool loaded) override;
     /// Also lets go of the computed values and gives the stored blocks back.
     void clear() override;
+    /// As clear, but keeps the stored blocks and the value objects that no one else holds, for the next record that
+    /// the data source reads into this buffer.
+    void clearForNextRecord();
 
     // Place
 
@@ -109,6 +112,8 @@ protected:
     Status loadLongValue(DSLongValueHolder& holder) override;
 
 private:
+    /// Forgets the record's number, place among the saved records and group marks.
+    void clearPosition();
     Status getComputedValue(RDFieldDefinition& field, const DSFieldSlot& slot, FieldValueRef& value, bool wantCopy,
                             const RDFieldFormat* format, DSRecordWindow* window);
     Status computeValue(RDFieldDefinition& field, const DSFieldSlot& slot, const RDFieldFormat* format,

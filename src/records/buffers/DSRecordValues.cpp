@@ -246,7 +246,8 @@ Status DSRecordValues::getStoredValue(RDFieldDefinition& field, const DSFieldSlo
                 FieldValueRef& cached = m_values[index];
                 const void* cachedBytes = nullptr;
                 // A value object is kept across records only while it points at the same place in the same block.
-                if (!cached || failed(cached->getValue(cachedBytes)) || cachedBytes != bytes)
+                if (!cached || cached->getField() != &field || failed(cached->getValue(cachedBytes)) ||
+                    cachedBytes != bytes)
                     cached = FieldValueRef(new DSFieldDataValue(&field, bytes));
                 value = cached;
             }
@@ -387,13 +388,23 @@ void DSRecordValues::releaseLongValues()
 
 void DSRecordValues::clear()
 {
+    clearForNextRecord();
+    releaseValueArrays();
+}
+
+void DSRecordValues::clearForNextRecord()
+{
     m_databaseLoaded = false;
     m_formulasLoaded = false;
     m_memosLoaded = false;
     m_memoValues.clear();
     m_memoHolders.clear();
     releaseLongValues();
-    releaseValueArrays();
+    // A value that a caller still holds keeps what it had; the buffer makes a new one for the next record.
+    for (FieldValueRef& value : m_values)
+        if (value && value->getRefCount() > 1)
+            value = nullptr;
+    std::ranges::fill(m_states, ValueState::notLookedUp);
     m_valueLongHolders.clear();
     m_formulaLongHolders.clear();
 }

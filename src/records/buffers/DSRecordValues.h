@@ -84,6 +84,10 @@ public:
 
     /// Forgets every value, holder and array.
     virtual void clear();
+    /// Forgets the values, holders and long values of the record in the blocks, for the next record to be read into
+    /// the same blocks. The value objects that no one else holds are kept, and are answered again for the same
+    /// places, so that a record's values cost no allocation.
+    void clearForNextRecord();
 
     // What the data source fills in.
 

@@ -229,10 +229,12 @@ Status DSDataSource::takeOverSharedData(DSStatusSink* sink)
 
 Status DSDataSource::prepareCurrentRecord()
 {
+    // Each record is read into the blocks of the one before, and its value objects are used again: a pass over a
+    // million records allocates nothing for them.
     const SavedRecordsLayout layout = currentLayout();
-    m_currentRecord->clear();
+    m_currentRecord->clearForNextRecord();
     m_currentRecord->allocateStoredBlock(StoredBlock::values, layout.databaseRecordSize);
-    if (layout.formulaRecordSize != 0)
+    if (layout.formulaRecordSize != 0 || !m_currentRecord->getStoredBlock(StoredBlock::formulas).empty())
         m_currentRecord->allocateStoredBlock(StoredBlock::formulas, layout.formulaRecordSize);
     return Status::ok;
 }
@@ -542,7 +544,6 @@ Status DSDataSource::runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, 
     }
 
     Status status = Status::ok;
-    bool rejectedEarlier = false;
     std::optional<DSTimingScope> timing;
     if (DSTimingStatistics* statistics = getManager() ? getManager()->getTimingStatistics() : nullptr)
         timing.emplace(*statistics, TimingCategory::firstPass);
@@ -553,8 +554,7 @@ Status DSDataSource::runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, 
         }
         if ((stopRecord != 0 && m_counters.recordsRead > stopRecord) || (stopRequest && *stopRequest != 0))
             break;
-        if (m_counters.recordsRead > 0 || rejectedEarlier)
-            m_currentRecord->clear();
+        // Fetching clears the record for the next one.
         if (status = fetchNextRecord(); failed(status) || m_state.endOfData)
             break;
         m_currentRecord->setRecordNumber(m_counters.recordsRead);
@@ -578,7 +578,6 @@ Status DSDataSource::runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, 
             ++m_counters.recordsRead;
             ++m_counters.filterIndex;
         } else {
-            rejectedEarlier = true;
             if (DSReportState* state = getReportState())
                 state->noteRecordRejected();
         }

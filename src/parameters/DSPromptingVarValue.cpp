@@ -53,6 +53,7 @@ void DSPromptingVarValue::copyFrom(const DSPromptingVarValue& other)
     m_rangeFlags = other.m_rangeFlags;
     m_isRange = other.m_isRange;
     m_areValuesSet = other.m_areValuesSet;
+    m_isHeldForUse = other.m_isHeldForUse;
     m_deferred = other.m_deferred;
 }
 

@@ -48,6 +48,10 @@ public:
     /// Whether an answer has been given, which may be "no value".
     bool areValuesSet() const { return m_areValuesSet; }
     void setValuesSet(bool set) { m_areValuesSet = set; }
+    /// Whether a host gave the values to a parameter that the report did not use yet. Unlike a stale set, such a set
+    /// is kept, while its values stay set, for the run that uses the parameter.
+    bool isHeldForUse() const { return m_isHeldForUse; }
+    void setHeldForUse(bool held) { m_isHeldForUse = held; }
     bool isNullValue() const;
     /// Whether the set can stand for its parameter: the parameter is asked for, the set is of its discrete or range
     /// kind, and with `requireValue` it holds a value (or, where null is allowed, an answer).
@@ -107,6 +111,7 @@ private:
     std::vector<std::uint8_t> m_rangeFlags;          ///< one for each range
     bool m_isRange = false;
     bool m_areValuesSet = false;
+    bool m_isHeldForUse = false;
     Stored m_deferred;
 };
 

@@ -31,6 +31,14 @@ bool isGroupedBoolean(const RDPromptingVarFieldDefinition& parameter)
     return parameter.getValueType() == ValueType::boolean && parameter.options().isPlacedInGroup;
 }
 
+/// A value set that a host filled for a parameter before the report used it: it waits for the run that uses it.
+bool isHeldForLater(const DSPromptingVarValue& values)
+{
+    const RDPromptingVarFieldDefinition* parameter = values.getPromptingVarField();
+    return values.isHeldForUse() && values.areValuesSet() && parameter && parameter->getUseCount() == 0 &&
+           parameter->allowsRangeValues() == values.isRange();
+}
+
 /// The links of the subreport object that shows the document in its parent; null for a main report or none.
 const RDPromptingVarLinkObject* linksOf(const RDReportDocument& document)
 {
@@ -113,7 +121,7 @@ Status DSDataSourceParameters::collectPromptingVarValues(bool requireValue, bool
     // Sets of parameters that left the report, that changed their kind, or that a link now fills.
     for (std::size_t index = m_valueSets.size(); index-- > 0;) {
         const DSPromptingVarValue& values = *m_valueSets[index];
-        if (!values.isComplete(false) || isLinked(values.getPromptingVarField()))
+        if ((!values.isComplete(false) && !isHeldForLater(values)) || isLinked(values.getPromptingVarField()))
             m_valueSets.erase(m_valueSets.begin() + static_cast<std::ptrdiff_t>(index));
     }
 
@@ -180,7 +188,7 @@ bool DSDataSourceParameters::isComplete(bool requireValue, bool skipLinked) cons
     }
     return std::ranges::all_of(m_valueSets, [](const std::unique_ptr<DSPromptingVarValue>& values) {
         const RDPromptingVarFieldDefinition* parameter = values->getPromptingVarField();
-        return parameter && parameter->getUseCount() > 0;
+        return parameter && (parameter->getUseCount() > 0 || isHeldForLater(*values));
     });
 }
 

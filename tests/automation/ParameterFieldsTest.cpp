@@ -325,6 +325,39 @@ TEST_F(ParameterFields, AReportWithoutParametersForItsNextRunIsGivenThem)
     EXPECT_EQ(std::wstring(V_BSTR(&first)), L"South") << "the pick list keeps its own";
 }
 
+TEST_F(ParameterFields, AValueGivenBeforeAnyFormulaUsesTheParameterWaitsForTheRunThatDoes)
+{
+    const ComPtr<IParameterFieldDefinition> parameter = add(L"Region", ztStringField);
+    ASSERT_EQ(parameter->SetCurrentValue(Variant(L"North"), Variant()), S_OK) << errorText();
+    short defaults = -1;
+    ASSERT_EQ(parameter->get_NumberOfDefaultValues(&defaults), S_OK);
+    EXPECT_EQ(defaults, 0) << "the pick list is the report's own";
+    Variant early;
+    ASSERT_EQ(parameter->get_CurrentValue(&early), S_OK) << "which brings the sets in line with the report again";
+    ASSERT_EQ(V_VT(&early), VT_BSTR);
+
+    report.placeField(report.detail(), report.addFormula(L"Chosen", L"{?Region}"));
+    RDReportParametersEntry* entry = report.document->getReportParametersRegistry().findEntry(*report.document);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->promptForValues(false, false), Status::ok);
+    EXPECT_TRUE(entry->getParameters()->isComplete(true)) << "the run asks for nothing";
+    Variant current;
+    ASSERT_EQ(parameter->get_CurrentValue(&current), S_OK);
+    ASSERT_EQ(V_VT(&current), VT_BSTR);
+    EXPECT_EQ(std::wstring(V_BSTR(&current)), L"North");
+
+    // Cleared, it is no longer kept for a parameter that nothing uses.
+    const ComPtr<IParameterFieldDefinition> unused = add(L"Unused", ztStringField);
+    ASSERT_EQ(unused->SetCurrentValue(Variant(L"x"), Variant()), S_OK);
+    ASSERT_EQ(unused->ClearCurrentValueAndRange(), S_OK);
+    Variant none;
+    ASSERT_EQ(unused->get_CurrentValue(&none), S_OK);
+    EXPECT_EQ(V_VT(&none), VT_EMPTY);
+    EXPECT_EQ(
+        entry->getParameters()->findSet(report.document.get())->findPromptingVarValue(field(L"Unused").getNumber()),
+        nullptr);
+}
+
 TEST_F(ParameterFields, AutomationDatesBecomeTheDaysAndTimesTheyName)
 {
     // 15 May 2024 and its noon, counted from 30 December 1899.

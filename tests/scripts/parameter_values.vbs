@@ -50,7 +50,7 @@ End Sub
 
 Sub Main
     ExportTwiceThenReopen
-    Dim report, region, minimum, chosen, rows
+    Dim report, region, minimum, chosen, rows, since
     Set report = NewReport()
     Set region = report.ParameterFields.Add("Region", 12)
     report.RecordSelectionFormula = "{Orders.Region} = {?Region}"
@@ -83,4 +83,14 @@ Sub Main
     region.AddCurrentValue "East"
     region.AddCurrentValue "South"
     CheckEqual Customers(report), "Baker Carter Baker ", "a list of values"
+
+    ' A date, given before any formula uses its parameter, is the day that it names when one does.
+    Set report = NewReport()
+    Set since = report.ParameterFields.Add("Since", 10)
+    since.SetCurrentValue CDate("2024-05-15")
+    report.FormulaFields.Add "Day", "Year({?Since}) * 10000 + Month({?Since}) * 100 + Day({?Since})"
+    report.Areas("D").Sections(1).AddFieldObject "{@Day}", 3000, 0
+    rows = ReadRows(report)
+    CheckEqual rows(0, UBound(rows, 2)), 20240515, "a date parameter given its value first"
+    CheckEqual since.CurrentValue, CDate("2024-05-15"), "its current value"
 End Sub

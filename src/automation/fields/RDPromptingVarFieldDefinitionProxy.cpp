@@ -269,7 +269,7 @@ HRESULT RDPromptingVarFieldDefinitionProxy::readCurrentValues(Out* result, Reade
     });
 }
 
-HRESULT RDPromptingVarFieldDefinitionProxy::findCurrentValues(DSPromptingVarValue*& values) const
+HRESULT RDPromptingVarFieldDefinitionProxy::findCurrentValues(DSPromptingVarValue*& values, bool makeUnused) const
 {
     values = nullptr;
     auto* document = dynamic_cast<RDReportDocument*>(getDocument());
@@ -291,8 +291,14 @@ HRESULT RDPromptingVarFieldDefinitionProxy::findCurrentValues(DSPromptingVarValu
     if (!entry->getParameters())
         return S_OK;
     // Either may be missing: the parameter then has no current values.
-    if (DSDataSourceParameters* set = entry->getParameters()->findSet(document))
-        values = set->findPromptingVarValue(target()->getNumber());
+    DSDataSourceParameters* set = entry->getParameters()->findSet(document);
+    if (!set)
+        return S_OK;
+    values = set->findPromptingVarValue(target()->getNumber());
+    if (!values && makeUnused && target()->getUseCount() == 0) {
+        values = &set->valuesOf(*target());
+        values->setHeldForUse(true);
+    }
     return S_OK;
 }
 
@@ -400,9 +406,10 @@ HRESULT RDPromptingVarFieldDefinitionProxy::setCurrentFromVariant(const VARIANT&
             if (isAfter(type, bytes.get(), endBytes.get()))
                 return comErrorFromStringId(errorsOf(), AutomationText::minimumAboveMaximum);
         }
-        // A change of type lets the set go of the parameter: it is found first, and taken back after.
+        // A change of type lets the set go of the parameter: it is found first, and taken back after. A parameter
+        // that no formula uses yet keeps its value for the run that will use it, not in its pick list.
         DSPromptingVarValue* values = nullptr;
-        RETURN_IF_FAILED(findCurrentValues(values));
+        RETURN_IF_FAILED(findCurrentValues(values, true));
         if (type != field.getValueType())
             RETURN_IF_FAILED(AutomationResult(field.setValueType(type)).toHResult(errorsOf()));
 

@@ -81,8 +81,10 @@ private:
     HRESULT setDefaultFromVariant(const VARIANT& value, const VARIANT& valueType, std::size_t index) const noexcept;
     HRESULT readLimit(bool minimum, VARIANT* value) const noexcept;
     HRESULT setLimit(const VARIANT& value, bool minimum) const noexcept;
-    /// The parameter's current values in the report parameters of the main report; null where there are none.
-    HRESULT findCurrentValues(DSPromptingVarValue*& values) const;
+    /// The parameter's current values in the report parameters of the main report; null where there are none. With
+    /// `makeUnused`, a parameter that the report does not use yet gets an empty set there, so that a value given to it
+    /// now waits for the run that uses it.
+    HRESULT findCurrentValues(DSPromptingVarValue*& values, bool makeUnused = false) const;
     /// A reader's answer from the current values, which may be null.
     template <class Out, class Reader>
     HRESULT readCurrentValues(Out* result, Reader&& reader) const noexcept;

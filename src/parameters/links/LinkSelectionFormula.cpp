@@ -11,6 +11,7 @@
 #include "records/selection/SelectionFormulaEdit.h"
 #include "support/errors/ErrorChain.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace zentyr {
@@ -19,7 +20,6 @@ namespace {
 // The pieces of text that conditions are written with.
 constexpr std::wstring_view andLine = L"\r\nand";
 constexpr std::wstring_view lineBreak = L"\r\n";
-constexpr std::wstring_view termJoin = L" and\r\n";
 constexpr std::wstring_view closeBracket = L"\r\n)";
 /// A statement-syntax formula keeps its own statements, and the result is narrowed by one more.
 constexpr std::wstring_view narrowResult = L"\r\nFormula = Formula And (";
@@ -33,25 +33,6 @@ bool hasCode(RDFormulaFieldDefinition& formula)
 bool isStatementSyntax(const RDFormulaFieldDefinition& formula)
 {
     return formula.getSyntax() == FormulaSyntax::dedudOvovoz;
-}
-
-/// Operators that bind less tightly than "and", so that a term of them must be bracketed beside one. An "if" or a
-/// loop takes all that follows into its last part, and an assignment all that follows into its value.
-bool bindsLooserThanAnd(NodeKind kind)
-{
-    switch (kind) {
-    case NodeKind::logicalOr:
-    case NodeKind::logicalXor:
-    case NodeKind::eqv:
-    case NodeKind::imp:
-    case NodeKind::ifThen:
-    case NodeKind::assignment:
-    case NodeKind::forLoop:
-    case NodeKind::whileLoop:
-    case NodeKind::wendLoop:
-    case NodeKind::doLoop: return true;
-    default: return false;
-    }
 }
 
 NodePtr parseText(RDFormulaFieldDefinition& formula)
@@ -95,29 +76,6 @@ bool isLinkCondition(const FLParseNode& term, const RDFieldDefinition& parameter
         return false;
     return (refersTo(term.first.get(), select) && refersTo(term.second.get(), parameter)) ||
            (refersTo(term.first.get(), parameter) && refersTo(term.second.get(), select));
-}
-
-/// Whether the first bracket of the text closes at its end. Brackets within string literals are not counted apart,
-/// which at worst brackets a term twice.
-bool isBracketed(std::wstring_view text)
-{
-    if (text.size() < 2 || text.front() != L'(' || text.back() != L')')
-        return false;
-    int depth = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        depth += text[at] == L'(' ? 1 : text[at] == L')' ? -1 : 0;
-        if (depth == 0)
-            return at + 1 == text.size();
-    }
-    return false;
-}
-
-std::wstring spanText(const std::wstring& text, const FLParseNode& node)
-{
-    const std::size_t start = std::min<std::size_t>(node.span.start, text.size());
-    const std::size_t end = std::min<std::size_t>(std::max(node.span.end, node.span.start), text.size());
-    std::wstring piece = text.substr(start, end - start);
-    return bindsLooserThanAnd(node.kind) && !isBracketed(piece) ? L"(" + piece + L")" : piece;
 }
 
 std::wstring conditionText(const RDFieldDefinition& select, const RDFieldDefinition& parameter, bool spaced)
@@ -308,21 +266,14 @@ std::optional<std::wstring> withoutLinkCondition(RDFormulaFieldDefinition& formu
             return std::nullopt;
         changed = text.substr(0, separator + 1).append(lineBreak);
     }
-    const std::size_t statementsLength = changed.size();
     std::vector<const FLParseNode*> terms;
     collectConjuncts(resultExpression(*tree), terms);
-
-    bool found = false;
-    for (const FLParseNode* term : terms) {
-        if (isLinkCondition(*term, parameter, selectField, comparison)) {
-            found = true;
-            continue;
-        }
-        if (changed.size() > statementsLength)
-            changed.append(termJoin);
-        changed += spanText(text, *term);
-    }
-    return found ? std::optional(changed) : std::nullopt;
+    const auto removed = std::ranges::remove_if(
+        terms, [&](const FLParseNode* term) { return isLinkCondition(*term, parameter, selectField, comparison); });
+    if (removed.empty())
+        return std::nullopt;
+    terms.erase(removed.begin(), removed.end());
+    return changed + joinConjunctTexts(text, terms);
 }
 
 void removeLinkConditions(RDReportDefinition& subreport, const RDPromptingVarFieldDefinition& parameter,

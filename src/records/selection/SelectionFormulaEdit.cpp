@@ -273,6 +273,21 @@ constexpr LineBreakForm lineBreakForms[] = {
     {L"\n", L"+chr(10)+"},
 };
 
+/// Whether the first bracket of the text closes at its end. Brackets within string literals are not counted apart,
+/// which at worst brackets a term twice.
+bool isBracketed(std::wstring_view text)
+{
+    if (text.size() < 2 || text.front() != L'(' || text.back() != L')')
+        return false;
+    int depth = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        depth += text[at] == L'(' ? 1 : text[at] == L')' ? -1 : 0;
+        if (depth == 0)
+            return at + 1 == text.size();
+    }
+    return false;
+}
+
 /// A text value as a string literal. A value with both kinds of quote doubles the double quotes within double quotes,
 /// which both syntaxes read as one.
 std::wstring quotedText(std::wstring value)
@@ -579,13 +594,32 @@ void writeConditionValue(std::wstring& text, const std::vector<FieldBound>& valu
 
 // Texts
 
+bool bindsLooserThanAnd(NodeKind kind)
+{
+    switch (kind) {
+    case NodeKind::logicalOr:
+    case NodeKind::logicalXor:
+    case NodeKind::eqv:
+    case NodeKind::imp:
+    case NodeKind::ifThen:
+    case NodeKind::assignment:
+    case NodeKind::forLoop:
+    case NodeKind::whileLoop:
+    case NodeKind::wendLoop:
+    case NodeKind::doLoop: return true;
+    default: return false;
+    }
+}
+
 std::wstring joinConjunctTexts(std::wstring_view formulaText, std::span<const FLParseNode* const> tests)
 {
     std::wstring joined;
     for (const FLParseNode* test : tests) {
         if (!joined.empty())
             joined += andJoinText;
-        appendTextRange(joined, formulaText, test->span.start, test->span.end);
+        std::wstring piece;
+        appendTextRange(piece, formulaText, test->span.start, test->span.end);
+        joined += bindsLooserThanAnd(test->kind) && !isBracketed(piece) ? L"(" + piece + L")" : piece;
     }
     return joined;
 }

@@ -80,7 +80,11 @@ void writeConditionText(std::wstring& text, const FieldCondition& condition, con
 void writeConditionValue(std::wstring& text, const std::vector<FieldBound>& values, std::size_t index,
                          ValueType fieldType);
 
-/// The texts of the tests, each the stretch of the formula text that it covers, joined with " and\r\n".
+/// Whether a term of this kind takes in an "and" written after it, so that it must be bracketed beside one: "or" and
+/// the operators below it, an "if" or a loop, which take all that follows into their last part, and an assignment.
+bool bindsLooserThanAnd(NodeKind kind);
+/// The texts of the tests, each the stretch of the formula text that it covers, joined with " and\r\n". A test that
+/// would take in what follows it is bracketed.
 std::wstring joinConjunctTexts(std::wstring_view formulaText, std::span<const FLParseNode* const> tests);
 void appendTextRange(std::wstring& buffer, std::wstring_view text, std::size_t start, std::size_t end);
 Status setFormulaTextAndCompile(RDFormulaFieldDefinitionBase& formula, std::wstring text, FormulaSyntax syntax);

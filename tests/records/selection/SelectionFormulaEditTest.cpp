@@ -91,6 +91,15 @@ TEST_F(SelectionFormulaEditTest, RewritingKeepsTheOtherTestsAsWrittenAndInTheirO
     ASSERT_TRUE(replaceFieldCondition(formula, condition));
     EXPECT_EQ(report->getRecordSelection()->getText(), L"{Orders.Customer} = 'x' and\r\n{Orders.Customer} <> 'y'")
         << "any value removes the field's tests";
+
+    // A test that would take the new condition into its "else" keeps it out, in brackets.
+    formula = edit(L"{Orders.Amount} > 3 and if {Orders.Customer} = 'x' then true else {Orders.Customer} = 'y'");
+    ASSERT_TRUE(showFieldCondition(formula, amount, condition, single));
+    condition.test = ConditionOperator::less;
+    condition.values = {ten};
+    ASSERT_TRUE(replaceFieldCondition(formula, condition));
+    EXPECT_EQ(report->getRecordSelection()->getText(),
+              L"(if {Orders.Customer} = 'x' then true else {Orders.Customer} = 'y') and\r\n{Orders.Amount} < 10.00");
 }
 
 TEST_F(SelectionFormulaEditTest, TextValuesAreWrittenAsLiteralsThatReadBackTheSame)

@@ -1,6 +1,8 @@
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "pages/formatted/PFFormattedSubreportObject.h"
+#include "export/sinks/DSPageSink.h"
+#include "model/parameters/RDReportParametersEntry.h"
 #include "parameters/DSReportParameters.h"
 #include "parameters/links/RDPromptingVarLinkObject.h"
 #include "support/drawing/CSDrawContext.h"
@@ -350,6 +352,33 @@ TEST_F(LinkedSubreport, NewValuesOfTheReportLeaveEachSubreportDataSourceTheValue
     for (std::size_t order = 0; order < frames.size(); ++order)
         EXPECT_EQ(detailsOf(*frames[order]), expected[order]) << "order " << order + 1;
     EXPECT_EQ(sub.savedData().manager().getDataSourceCount(), 4u) << "each order's data source is found again";
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(LinkedSubreport, ThePointOfAFrameGivesTheViewOfItsOrdersLines)
+{
+    firstPage();
+    // As a print job does, the sink's data source is held while the sink uses it.
+    dataSource->addRef();
+    {
+        DSPageGeneratorSink sink(nullptr, dataSource, *report.document);
+        // The third order's frame: its section starts 2000 twips down, the frame 500 in and 100 below that.
+        RDReportParametersEntry* entry = nullptr;
+        ASSERT_OK(sink.objectAt(1, nullptr, {1000, 2 * orderHeight + 200}, entry));
+        ASSERT_NE(entry, nullptr);
+        const auto* lines = dynamic_cast<DSDataSourceBase*>(entry->getDataSource());
+        ASSERT_NE(lines, nullptr);
+        EXPECT_EQ(lines->getReportDocument(), &sub);
+        EXPECT_EQ(lines->getRecordCount(), static_cast<std::uint32_t>(linesBySql()[2]));
+        // A point with no subreport under it has no view to give.
+        EXPECT_NE(sink.objectAt(1, nullptr, {9000, 200}, entry), Status::ok);
+    }
+    dataSource->release();
 }
 
 } // namespace

@@ -58,6 +58,13 @@ Sub LinkNarrowsTheSubreport
     CheckError &H800700B7, "", "a main field that is linked already"
     On Error GoTo 0
     CheckEqual object.Links.Count, 1, "a refused link adds nothing"
+    On Error Resume Next
+    object.Links.Add "{Orders.Amount}", "{Orders.Customer}"
+    CheckError 5, "", "a number and a text, which cannot be compared (E_INVALIDARG)"
+    On Error GoTo 0
+    CheckEqual object.Links.Count, 1, "no link of them"
+    CheckEqual subreport.ParameterFields.Count, 1, "no parameter for it"
+    CheckEqual subreport.RecordSelectionFormula, "{Orders.Customer}={?Pm-Orders.Customer}", "and no condition"
 
     report.Save "linked.rpt"
     Set report = CreateObject("ZentyrDesignRunTime.Application.10").OpenReport("linked.rpt")

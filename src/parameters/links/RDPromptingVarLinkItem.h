@@ -13,6 +13,7 @@
 
 #include "fields/FieldKind.h"
 #include "fields/FieldRef.h"
+#include "fields/ValueType.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "support/objects/CSObjectWithDependencies.h"
 
@@ -24,6 +25,12 @@ class CSArchive;
 class CSRecordStream;
 class RDFieldManager;
 class RDReportDocument;
+
+/// Value types that a link may pass between, and that a subreport's selection can compare: the same, or both numeric.
+constexpr bool canBeLinked(ValueType main, ValueType parameter)
+{
+    return main == parameter || (isNumericType(main) && isNumericType(parameter));
+}
 
 class RDPromptingVarLinkItem final : public CSObjectWithDependencies
 {

@@ -10,6 +10,7 @@
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "parameters/links/LinkParameters.h"
 #include "parameters/links/LinkSelectionFormula.h"
+#include "parameters/links/RDPromptingVarLinkItem.h"
 #include "support/com/CSProxy.h"
 
 namespace zentyr {
@@ -97,6 +98,9 @@ HRESULT CMSubreportLinks::Add(VARIANT mainReportField, VARIANT subreportField, I
         FieldArgument mainField;
         FieldArgument subField;
         if (!resolveIn(main, mainReportField, mainField) || !resolveIn(*subreport, subreportField, subField))
+            return E_INVALIDARG;
+        // A condition between values that cannot be compared would not compile, and the subreport could not run.
+        if (!canBeLinked(mainField.field->getValueType(), subField.field->getValueType()))
             return E_INVALIDARG;
         const RDSubreportPromptingVarLinkObject* links = object->getLinks();
         if (links && links->findByMainField(*mainField.field))

@@ -46,12 +46,6 @@ bool hasText(const RDFormulaFieldDefinition* formula)
     return formula && !formula->getText().empty();
 }
 
-/// Value types that a link may pass between: the same, or both numeric.
-bool canBeCompared(ValueType main, ValueType parameter)
-{
-    return main == parameter || (isNumericType(main) && isNumericType(parameter));
-}
-
 } // namespace
 
 RDSubreportObject::RDSubreportObject() : m_fontColour(std::make_unique<RDFontColour>()) {}
@@ -217,7 +211,7 @@ void RDSubreportObject::removeInvalidLinks()
         const RDPromptingVarLinkItem& item = *m_links->getItem(index);
         const RDFieldDefinition* main = item.getMainField();
         const RDFieldDefinition* parameter = item.getLinkParameter();
-        if (!main || !parameter || !canBeCompared(main->getValueType(), parameter->getValueType()))
+        if (!main || !parameter || !canBeLinked(main->getValueType(), parameter->getValueType()))
             removeLink(index);
     }
 }

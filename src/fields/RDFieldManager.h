@@ -97,7 +97,7 @@ public:
     /// and lets unused SQL expressions give back their database fields.
     void purgeUnusedFields();
     /// Whether there were any.
-    bool removeUnusedRecordSelectionFormulas();
+    bool removeLeftOverFormulas();
 
     // Bulk work. Each is switched on around it, and off again afterwards.
 

@@ -26,6 +26,10 @@ public:
     /// An unused copy in the same report, or null. A named formula exists only once, and is its own copy.
     static RDFormulaFieldDefinition* clone(const RDFormulaFieldDefinition* formula);
 
+    /// A formula of one object's that nothing uses or holds: it would have gone with its last use, but never had one,
+    /// as where a report file held a formula that its object makes again on reading.
+    bool isLeftOver() const;
+
     /// Gives a formatting formula the name of its property, if that has one.
     void setPropertyName(FormatPropertyId property);
 

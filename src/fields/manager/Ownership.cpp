@@ -123,14 +123,15 @@ void RDFieldManager::removeField(RDFieldDefinition& field)
         taken->announceRemoval();
 }
 
-bool RDFieldManager::removeUnusedRecordSelectionFormulas()
+bool RDFieldManager::removeLeftOverFormulas()
 {
     bool isChanged = false;
     forEachField(FieldKind::formula, [&](RDFieldDefinition& formula) {
-        // Saving a view-time selection makes a record selection of its own, which nothing wants afterwards.
+        // Saving a view-time selection makes a record selection of its own, which nothing wants afterwards; and the
+        // formulas that a field object makes from its highlighting are written with it but made again on reading.
+        const auto& asFormula = static_cast<RDFormulaFieldDefinition&>(formula);
         const bool isLeftOver =
-            static_cast<RDFormulaFieldDefinition&>(formula).getKind() == FormulaKind::recordSelection &&
-            !formula.isUsedOrHeld();
+            (asFormula.getKind() == FormulaKind::recordSelection && !formula.isUsedOrHeld()) || asFormula.isLeftOver();
         if (isLeftOver || (!formula.isUsed() && formula.getStoredName() == staleSelectionName)) {
             removeField(formula);
             isChanged = true;

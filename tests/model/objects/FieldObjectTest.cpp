@@ -237,6 +237,15 @@ TEST_F(FieldObjectTest, HighlightingIsStoredReadBackAndCopiedAndItsFormulasAreMa
         EXPECT_TRUE(copy->getFontColour()->hasCompiledConditions());
     }
     EXPECT_EQ(generated(*reopened), expected) << "the formulas are made again on reading";
+
+    // A file holds the formulas made from highlighting, but reading keeps only those made again: saving and reopening
+    // again and again does not add formulas.
+    const auto formulaCount = [](const TestReport& owner) {
+        return owner.fields().fields<RDFormulaFieldDefinition>().size();
+    };
+    const auto again = reopened->roundTrip();
+    EXPECT_EQ(formulaCount(*again), formulaCount(*reopened));
+    EXPECT_EQ(formulaCount(*again->roundTrip()), formulaCount(*reopened));
 }
 
 TEST_F(FieldObjectTest, TheOldestFormOfHighlightingTakesItsValuesTypeFromTheField)

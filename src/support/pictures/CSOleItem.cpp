@@ -298,13 +298,14 @@ Status CSOleItem::readRecords(CSRecordStream& stream)
     setItemNumber(number);
     setDrawAspect(aspect);
     m_monikerWasAssigned = monikerAssigned != 0;
+    // Taken before loading: an object that cannot be loaded is still stored under this number, and kept there.
+    getContainer().noteItemNumber(number);
 
     RETURN_IF_ERROR(loadObject());
     if (!finishCreate(S_OK))
         return Status::notSupported;
     if (monikerAssigned != 0)
         static_cast<void>(assignMoniker());
-    getContainer().noteItemNumber(number);
     return Status::ok;
 }
 

@@ -119,6 +119,8 @@ TEST(RDOleItem, DataThatCannotBeLoadedShowsABlankOnceAndIsSavedBackUnchanged)
     EXPECT_EQ(item->getType(), OleItemType::staticPicture);
     EXPECT_EQ(item->getItemNumber(), 3u);
     EXPECT_TRUE(item->keepsStoredObject());
+    // The kept object's number stays taken: a new item numbered 3 would be saved over it.
+    EXPECT_EQ(container.takeItemNumber(), 4u);
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].caption, L"Cannot Load Ole Object");
     EXPECT_EQ(user.messages[0].text,

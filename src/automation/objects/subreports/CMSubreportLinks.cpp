@@ -28,6 +28,16 @@ bool resolveIn(const RDReportDefinition& report, const VARIANT& given, FieldArgu
            argument.field->getReportDefinition() == &report;
 }
 
+/// Records saved for the subreport were read for the values of the link parameters that it had: once they change, the
+/// sets of records are no longer found by the right values, and are read again.
+void discardSubreportData(RDSubreportObject& object)
+{
+    if (RDReportDocument* subreport = object.getSubreportDocument()) {
+        subreport->discardSavedData(Subreports::include);
+        subreport->getMainDocument().purgeReportParametersRegistry();
+    }
+}
+
 HRESULT checkInDesign(const RDSubreportObject* object)
 {
     if (!object)
@@ -122,6 +132,7 @@ HRESULT CMSubreportLinks::Add(VARIANT mainReportField, VARIANT subreportField, I
                 return E_OUTOFMEMORY;
         }
         RETURN_IF_ERROR(main.setSubreportLink(*object, {parameter, mainField.field, select}));
+        discardSubreportData(*object);
         main.setModified();
 
         const RDSubreportPromptingVarLinkObject* updated = object->getLinks();
@@ -141,6 +152,7 @@ HRESULT CMSubreportLinks::Delete(LONG index)
         if (index < 1 || index > getCount())
             return DISP_E_BADINDEX;
         object->removeLink(static_cast<std::size_t>(index) - 1);
+        discardSubreportData(*object);
         RDReportDefinition& main = *object->getReportDefinition();
         main.announceChange(ViewHint::subreportLinks);
         main.setModified();

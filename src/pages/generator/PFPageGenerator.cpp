@@ -64,6 +64,12 @@ int levelOfPair(const RDAreaPair& pair)
     return pair.getKind() == AreaPairKind::report ? 0 : pair.getGroupLevel();
 }
 
+/// A report footer section with no objects: whatever height it has, it shows nothing of the report.
+bool isEmptyReportFooter(const RDSection& section)
+{
+    return section.getAreaPairKind() == AreaPairKind::report && !section.isHeader() && section.getObjectCount() == 0;
+}
+
 } // namespace
 
 PFPageGenerator::PFPageGenerator(DSDataSourceBase& dataSource, const CSObject* owner,
@@ -883,7 +889,9 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
             PFPageStartState::nextPage(state, &section, 0, m_window.get(), variables.get(), m_horizontalOffset));
         if (breakBefore && page.holdsShownSections() && !(continued == &section))
             page.setPendingBreak(true);
-        if (page.hasPendingBreak()) {
+        // A break after the last record does not start a page for a report footer that has nothing to show.
+        const bool takesBreak = !(isEmptyReportFooter(section) && !breakBefore);
+        if (page.hasPendingBreak() && takesBreak) {
             if (!m_heldState)
                 m_heldState = candidate;
             if (printable && page.holdsShownSections()) {
@@ -909,7 +917,8 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
         if (!printable)
             continue;
         m_heldState = nullptr;
-        page.setPendingBreak(false);
+        if (takesBreak)
+            page.setPendingBreak(false);
         const bool atTop = isAtTopOfColumn(page, area);
         if (index == start && atTop)
             formattedAtTop = true;

@@ -1,6 +1,7 @@
 // Pages of a report over a small SQLite table. The sections have heights but no objects, so that where pages break
 // follows from the heights alone and can be worked out by hand.
 #include "fields/kinds/RDRunningTotalFieldDefinition.h"
+#include "formats/GeneratedFormulaText.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "model/areas/RDSectionOptions.h"
 #include "pages/formatted/PFFormattedPage.h"
@@ -137,6 +138,60 @@ TEST(PageGenerator, NewPageBeforeAndAfterStartEachGroupOnAPageOfItsOwn)
                                                   details(static_cast<int>(page) * 3 - 2, static_cast<int>(page) * 3) +
                                                   std::vector<std::wstring>{L"GF"})
                 << "page " << page << (before ? " before" : " after") << (withField ? " with a field" : "");
+    }
+}
+
+TEST(PageGenerator, ABreakBeforeThatItsConditionRefusesOnTheFirstRecordLeavesItOnPageOneUnderThePageHeader)
+{
+    // The condition on the section, or on its area as a script's ConditionFormula puts it on an area of one section.
+    for (const auto& [group, onArea] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+        SCOPED_TRACE(testing::Message() << (group ? "grouped" : "details") << (onArea ? ", the area's" : ""));
+        PagedReport paged(3, 1);
+        paged.pageHeader().setHeight(600);
+        RDSection& breaking = group ? (paged.groupByRegion(), paged.groupHeader()) : paged.report.detail();
+        if (group)
+            paged.groupHeader().setHeight(500);
+        constexpr FormatPropertyId before = FormatPropertyId::newPageBefore;
+        RDFormulaFieldDefinition& formula = createFormattingFormula(
+            paged.report.fields(), L"Not OnFirstRecord", getFormatPropertyTemplate(before), before, &breaking);
+        if (onArea)
+            breaking.getArea()->setConditionFormula(&formula, before);
+        else
+            breaking.setConditionFormula(&formula, before);
+        paged.run();
+        EXPECT_EQ(paged.countPages(), 3u);
+        for (std::uint32_t page = 1; page <= 3; ++page) {
+            std::vector<std::wstring> expected{L"PH"};
+            if (group)
+                expected.push_back(L"GH");
+            expected.push_back(L"D" + std::to_wstring(page));
+            EXPECT_EQ(paged.sectionsOf(page), expected) << "page " << page << (group ? " grouped" : "");
+        }
+    }
+}
+
+TEST(PageGenerator, ABreakAfterTheLastRecordLeavesNoPageForAReportFooterWithNothingToShow)
+{
+    // A footer of no height, a blank one of some height, and one that shows a field and so takes the break.
+    for (const auto& [height, withField] : {std::pair{0, false}, {400, false}, {400, true}}) {
+        SCOPED_TRACE(testing::Message() << height << (withField ? " with a field" : ""));
+        PagedReport paged(4, 2);
+        paged.groupByRegion();
+        paged.groupFooter().setHeight(300);
+        paged.groupFooter().getSectionOptions().newPageAfter = true;
+        paged.reportFooter().setHeight(height);
+        if (withField)
+            paged.report.placeField(paged.reportFooter(), paged.report.column(L"orders.region"), {0, 0, 2000, 240});
+        paged.run();
+        const std::vector<std::wstring> lastGroup{L"D3", L"D4", L"GF"};
+        if (withField) {
+            EXPECT_EQ(paged.countPages(), 3u);
+            EXPECT_EQ(paged.sectionsOf(2), lastGroup);
+            EXPECT_EQ(paged.sectionsOf(3), std::vector<std::wstring>{L"RF"});
+        } else {
+            EXPECT_EQ(paged.countPages(), 2u);
+            EXPECT_EQ(paged.sectionsOf(2), height ? lastGroup + std::vector<std::wstring>{L"RF"} : lastGroup);
+        }
     }
 }
 

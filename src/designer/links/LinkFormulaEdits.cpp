@@ -58,8 +58,14 @@ Status removeLinkConditions(RDReportDocument& subreport, RDFormulaFieldDefinitio
         clearCurrentError();
         return Status::ok;
     }
+    // Statements in front of the result are kept; one that names the parameter keeps it in use.
+    const FLParseNode& result = resultExpression(*tree);
+    for (const FLParseNode* node = tree.get(); node != &result; node = node->second.get()) {
+        if (mentions(node->first.get(), parameter))
+            allRemoved = false;
+    }
     std::vector<const FLParseNode*> terms;
-    collectConjuncts(tree.get(), terms);
+    collectConjuncts(&result, terms);
     std::size_t conditions = 0;
     for (const FLParseNode* term : terms) {
         if (isRemovableCondition(*term, parameter, selectField))

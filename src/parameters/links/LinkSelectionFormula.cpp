@@ -43,15 +43,6 @@ NodePtr parseText(RDFormulaFieldDefinition& formula)
     return tree;
 }
 
-/// The expression that gives the formula its value: the last statement of a sequence.
-const FLParseNode* resultExpression(const FLParseNode& root)
-{
-    const FLParseNode* node = &root;
-    while (node->kind == NodeKind::sequence && node->second)
-        node = node->second.get();
-    return node;
-}
-
 /// The sequence whose second part is the result expression, or null when the formula is an expression alone.
 const FLParseNode* lastSequence(const FLParseNode& root)
 {
@@ -104,7 +95,7 @@ std::wstring protectedText(RDFormulaFieldDefinition& formula, std::wstring text)
     const NodePtr tree = parseTextOf(formula, text);
     if (!tree)
         return text;
-    const FLParseNode& result = *resultExpression(*tree);
+    const FLParseNode& result = resultExpression(*tree);
     if (!bindsLooserThanAnd(result.kind) || result.span.end > text.size() || result.span.start > result.span.end)
         return text;
     text.insert(result.span.end, L")");
@@ -267,7 +258,7 @@ std::optional<std::wstring> withoutLinkCondition(RDFormulaFieldDefinition& formu
         changed = text.substr(0, separator + 1).append(lineBreak);
     }
     std::vector<const FLParseNode*> terms;
-    collectConjuncts(resultExpression(*tree), terms);
+    collectConjuncts(&resultExpression(*tree), terms);
     const auto removed = std::ranges::remove_if(
         terms, [&](const FLParseNode* term) { return isLinkCondition(*term, parameter, selectField, comparison); });
     if (removed.empty())

@@ -366,6 +366,14 @@ void foldSelectionTree(NodePtr& tree)
     tree = std::move(literal);
 }
 
+const FLParseNode& resultExpression(const FLParseNode& tree)
+{
+    const FLParseNode* node = &tree;
+    while (node->kind == NodeKind::sequence && node->second)
+        node = node->second.get();
+    return *node;
+}
+
 void collectConjuncts(const FLParseNode* node, std::vector<const FLParseNode*>& terms)
 {
     collectChain(node, NodeKind::logicalAnd, terms);

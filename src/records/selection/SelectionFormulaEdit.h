@@ -52,6 +52,8 @@ bool analyseSelectionFormula(SelectionFormulaEdit& edit);
 /// Drops double negations and folds signs into number literals.
 void foldSelectionTree(NodePtr& tree);
 
+/// The expression that gives a formula its value: the last statement of a sequence, or the tree itself.
+const FLParseNode& resultExpression(const FLParseNode& tree);
 /// The operands of the top-level chain of "and" (of "or"), from left to right; any other node is one operand.
 void collectConjuncts(const FLParseNode* node, std::vector<const FLParseNode*>& terms);
 void collectDisjuncts(const FLParseNode* node, std::vector<const FLParseNode*>& terms);

@@ -78,6 +78,12 @@ TEST_F(LinkFormulaEditsTest, DeletingALinkTakesOutItsConditionAndTellsWhetherThe
         {L"{Orders.Amount} = {?Pm-Orders.Amount} and {?Pm-Orders.Amount} > 5", L"{?Pm-Orders.Amount} > 5", false},
         {L"{Orders.Amount} > {?Pm-Orders.Amount}", nullptr, false},
         {L"", nullptr, true},
+        // Declarations in front of the result stay; one that names the parameter keeps it in use.
+        {L"local numberVar least := 5;\r\n{Orders.Amount} > least and {Orders.Amount} = {?Pm-Orders.Amount}",
+         L"local numberVar least := 5;\r\n{Orders.Amount} > least", true},
+        {L"local numberVar least := {?Pm-Orders.Amount};\r\n{Orders.Amount} > least and "
+         L"{Orders.Amount} = {?Pm-Orders.Amount}",
+         L"local numberVar least := {?Pm-Orders.Amount};\r\n{Orders.Amount} > least", false},
     };
     for (const auto& [text, after, allRemoved] : cases) {
         setSubreportSelection(text);

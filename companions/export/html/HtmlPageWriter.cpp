@@ -66,6 +66,7 @@ bool HtmlPageWriter::fail(std::wstring text)
 bool HtmlPageWriter::write(std::span<const std::byte> records, std::string& document)
 {
     bool good = readPageRecords(records, [this](const EpfRecord& record) { return read(record); }, m_error);
+    endSubPage();
     if (good && !m_sized)
         good = fail(L"The page file has no page geometry.");
     if (!good)
@@ -105,7 +106,9 @@ bool HtmlPageWriter::read(const EpfRecord& record)
         return true;
     }
     switch (tag) {
-    case EpfTag::startOfNestedPage: m_nestedDepth = 1; break;
+    case EpfTag::startOfNestedPage: beginSubPage(fields); break;
+    case EpfTag::endOfNestedPage: endSubPage(); break;
+    case EpfTag::inPlaceSubreport: placeInPlaceSubreport(fields); break;
     case EpfTag::groupPath: {
         std::vector<std::uint32_t> numbers(std::min<std::uint16_t>(fields.compactWord(), 25));
         for (std::uint32_t& number : numbers)
@@ -373,6 +376,56 @@ void HtmlPageWriter::writePiece(EpfFieldReader& fields, bool isBox)
               line + "\"></div>\n";
 }
 
+void HtmlPageWriter::placeInPlaceSubreport(EpfFieldReader& fields)
+{
+    // The writer numbers sub-pages in 16 bits.
+    constexpr std::size_t subPageLimit = 0x7FFF;
+    const ObjectHead head = EpfPageLayout::readHead(fields);
+    fields.compactShort(); // the caption's font: an in-place subreport shows its own sections
+    const std::int16_t index = fields.compactShort();
+    if (fields.failed() || index < 0 || static_cast<std::size_t>(index) >= subPageLimit || !m_sized)
+        return;
+    if (m_subPageFrames.size() <= static_cast<std::size_t>(index))
+        m_subPageFrames.resize(static_cast<std::size_t>(index) + 1);
+    const bool shown = head.flags & visible;
+    const Rect frame = placeOf(head);
+    m_subPageFrames[static_cast<std::size_t>(index)] = shown ? std::optional<Rect>(frame) : std::nullopt;
+    if (const Border* border = m_layout.border(head.border); border && shown)
+        writeBorder(frame, *border);
+}
+
+void HtmlPageWriter::beginSubPage(EpfFieldReader& fields)
+{
+    const std::int16_t index = fields.compactShort();
+    endSubPage();
+    const bool known = !fields.failed() && index >= 0 && static_cast<std::size_t>(index) < m_subPageFrames.size() &&
+                       m_subPageFrames[static_cast<std::size_t>(index)];
+    if (!known) {
+        // A sub-page that no shown object places shows nothing.
+        m_nestedDepth = 1;
+        return;
+    }
+    const Rect& frame = *m_subPageFrames[static_cast<std::size_t>(index)];
+    m_body +=
+        "<div class=\"zt-box\" style=\"" + box(frame.x, frame.y, frame.width, frame.height) + "overflow:hidden\">\n";
+    // Within the frame's box, places are measured from its corner.
+    m_pageOrigin = PageOrigin{m_left, m_top, m_section, frame};
+    m_left = 0;
+    m_top = 0;
+    m_section = Rect{};
+}
+
+void HtmlPageWriter::endSubPage()
+{
+    if (!m_pageOrigin)
+        return;
+    m_body += "</div>\n";
+    m_left = m_pageOrigin->left;
+    m_top = m_pageOrigin->top;
+    m_section = m_pageOrigin->section;
+    m_pageOrigin.reset();
+}
+
 void HtmlPageWriter::placePicture(EpfFieldReader& fields)
 {
     const EpfPictureObject picture = EpfPageLayout::readPictureObject(fields);
@@ -381,8 +434,14 @@ void HtmlPageWriter::placePicture(EpfFieldReader& fields)
     const Rect place = placeOf(picture.head);
     if (const Border* border = m_layout.border(picture.head.border))
         writeBorder(place, *border);
+    // The pictures come at the end of the page, outside any sub-page's frame.
+    Rect onPage = place;
+    if (m_pageOrigin) {
+        onPage.x += m_pageOrigin->frame.x;
+        onPage.y += m_pageOrigin->frame.y;
+    }
     if (picture.entry)
-        m_picturePlaces[*picture.entry] = place;
+        m_picturePlaces[*picture.entry] = onPage;
 }
 
 void HtmlPageWriter::writeBitmap(EpfFieldReader& fields)

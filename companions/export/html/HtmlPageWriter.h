@@ -4,8 +4,8 @@
 //
 // A page file is untrusted input: every text is escaped, a link is written only where its scheme is harmless, CSS is
 // built from numbers and sanitised font names, an index past its table takes the table's defaults, and damage stops
-// the page with an error text. Records that the writer does not know are passed over. The sub-pages of in-place
-// subreports are passed over too, and so are pictures that come as metafiles: their frames stay empty. Bitmaps go into
+// the page with an error text. Records that the writer does not know are passed over, and so are pictures that come
+// as metafiles and the captions of on-demand subreports. Bitmaps go into
 // the page as data addresses, so that the page needs no files beside it.
 #pragma once
 
@@ -62,6 +62,11 @@ private:
     void writePiece(EpfFieldReader& fields, bool box);
     /// A picture object's border, and where its picture goes.
     void placePicture(EpfFieldReader& fields);
+    // In-place subreports: an object's record gives the frame of its sub-page, and the sub-page, written after the
+    // page's body, places its sections and objects within that frame, which clips them.
+    void placeInPlaceSubreport(EpfFieldReader& fields);
+    void beginSubPage(EpfFieldReader& fields);
+    void endSubPage();
     /// Record 72: the picture of an entry that an object placed, as a bitmap file in the page itself.
     void writeBitmap(EpfFieldReader& fields);
     void writeBorder(const Rect& rect, const Border& border, std::uint8_t edges = 0x0F);
@@ -78,8 +83,18 @@ private:
     std::wstring m_error;
 
     EpfPageLayout m_layout;
-    /// Within a sub-page of an in-place subreport.
+    /// Within a sub-page that no shown object places, which is passed over.
     int m_nestedDepth = 0;
+    /// The frame of each sub-page of an in-place subreport, by its index; none for one that shows nothing.
+    std::vector<std::optional<Rect>> m_subPageFrames;
+    /// What the page's own objects are placed from, kept while a sub-page is written inside its frame.
+    struct PageOrigin
+    {
+        double left = 0, top = 0;
+        Rect section;
+        Rect frame; ///< of the sub-page being written
+    };
+    std::optional<PageOrigin> m_pageOrigin;
 
     /// Where each picture entry is shown; an entry drawn already is dropped.
     std::map<std::uint16_t, Rect> m_picturePlaces;

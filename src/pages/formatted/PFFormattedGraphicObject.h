@@ -21,6 +21,9 @@ class PFFormattedGraphicObject : public PFFormattedReportObject
     DECLARE_CLASS(PFFormattedGraphicObject, PFFormattedReportObject)
 
 public:
+    /// The mode of drawContent that asks for drawing through a bitmap.
+    static constexpr int drawsThroughBitmap = 1;
+
     PFFormattedGraphicObject(const RDReportObject& object, PFFormattedSection* section);
     PFFormattedGraphicObject(const PFFormattedGraphicObject& other) = default;
 
@@ -68,9 +71,6 @@ protected:
     /// Records 64 and 69: the common part, the picture entry, the texts, the word that record 69 adds, the hyperlink.
     Status writePictureRecord(EpfPageWriter& writer, const RecordType& record, Twips dx, Twips dy,
                               std::optional<std::uint16_t> holdsPicture) const;
-
-    /// The mode of drawContent that asks for drawing through a bitmap.
-    static constexpr int drawsThroughBitmap = 1;
 
     /// The crops and scales that this object is drawn with.
     CSPictureCropping m_cropping;

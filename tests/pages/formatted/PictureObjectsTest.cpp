@@ -99,6 +99,29 @@ TEST_F(PictureObjects, AnOleObjectIsDrawnCutAndScaledInItsFrame)
     EXPECT_EQ(canvas.pixel(60, 50), TestCanvas::white) << "nothing is drawn beyond the frame";
 }
 
+TEST_F(PictureObjects, APictureDrawnThroughABitmapIsDrawnEvenWhenTheBitmapWouldBeTooLarge)
+{
+    constexpr int throughBitmap = PFFormattedGraphicObject::drawsThroughBitmap;
+    RDOleObject& picture = placePicture();
+    {
+        const TestCanvas canvas;
+        CSDrawContext context{DeviceContext(canvas.dc())};
+        ASSERT_OK(formatted(picture)->draw(context, throughBitmap, 0, 0, 0));
+        EXPECT_EQ(canvas.pixel(50, 50), red);
+        EXPECT_EQ(canvas.pixel(150, 50), blue);
+        EXPECT_EQ(canvas.pixel(50, 150), TestCanvas::white);
+    }
+    // Six times its size: 1200 × 600 pixels of 32 bits are more than a drawing bitmap may have.
+    report.detail().setHeight(10000);
+    ASSERT_OK(picture.setCropAndScaling({0, 0, 0, 0, 6000, 6000}));
+    ASSERT_EQ(picture.getSize(), (TwipsSize{18000, 9000}));
+    const TestCanvas canvas;
+    CSDrawContext context{DeviceContext(canvas.dc())};
+    ASSERT_OK(formatted(picture)->draw(context, throughBitmap, 0, 0, 0));
+    EXPECT_EQ(canvas.pixel(50, 50), red) << "the picture is drawn, not left out";
+    EXPECT_EQ(canvas.pixel(199, 199), red);
+}
+
 TEST_F(PictureObjects, TheEncapsulationOptionChoosesBitmapsMetafilesOrBoth)
 {
     // A drawing, which is a metafile, beside the bitmap.

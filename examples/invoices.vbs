@@ -92,8 +92,6 @@ Sub Main(folder)
     overdue.Width = 2000
     overdue.ConditionFormula(fontColour) = "Red"
     dueSection.NewPageAfter = True
-    ' Nothing follows the last invoice: the report's footer, which would stand on a page of its own, is left out.
-    report.Areas("RF").Sections(1).Suppress = True
     asOf.SetCurrentValue CDate(asOfDay)
     report.Areas("PF").Sections(1).AddSpecialVarFieldObject pageNumber, 8600, 60
 

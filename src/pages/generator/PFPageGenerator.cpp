@@ -64,6 +64,21 @@ int levelOfPair(const RDAreaPair& pair)
     return pair.getKind() == AreaPairKind::report ? 0 : pair.getGroupLevel();
 }
 
+/// A script gives the condition of a section's "new page before" to the section's area, which holds it for all its
+/// sections, while the section's own switch stays the section's. Switch and condition mean one option: when the
+/// area's condition stands beside the first section's switch, the condition decides.
+RefPtr<const RDSectionOptionsInstance> decideBreakBefore(const RDSection& section, const RDArea& area,
+                                                         RefPtr<const RDSectionOptionsInstance> options)
+{
+    constexpr FormatPropertyId breakBefore = FormatPropertyId::newPageBefore;
+    if (!options->newPageBefore || !area.getOptions().hasActiveFormula(breakBefore) ||
+        section.getSectionOptions().hasFormula(breakBefore))
+        return options;
+    const RefPtr<RDSectionOptionsInstance> decided = makeRef<RDSectionOptionsInstance>(*options);
+    decided->newPageBefore = false;
+    return decided;
+}
+
 /// A report footer section with no objects: whatever height it has, it shows nothing of the report.
 bool isEmptyReportFooter(const RDSection& section)
 {
@@ -879,6 +894,8 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
         RefPtr<const RDSectionOptionsInstance> options;
         if (const Status status = evaluateOptions(section, *m_window, options); failed(status))
             return wrap(PageError::areaSection, status);
+        if (index == 0)
+            options = decideBreakBefore(section, area, std::move(options));
         const bool printable = isPrintable(section, *areaOptions, *options);
         const bool breakBefore = options->newPageBefore || (index == start && areaOptions->newPageBefore && !continued);
         if (formulasRan) {

@@ -143,17 +143,32 @@ TEST(PageGenerator, NewPageBeforeAndAfterStartEachGroupOnAPageOfItsOwn)
 
 TEST(PageGenerator, ABreakBeforeThatItsConditionRefusesOnTheFirstRecordLeavesItOnPageOneUnderThePageHeader)
 {
-    // The condition on the section, or on its area as a script's ConditionFormula puts it on an area of one section.
-    for (const auto& [group, onArea] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
-        SCOPED_TRACE(testing::Message() << (group ? "grouped" : "details") << (onArea ? ", the area's" : ""));
+    // The condition on the section, or on its area as a script's ConditionFormula puts it, also when the script has
+    // switched the section's own option on: the condition decides.
+    struct Case
+    {
+        bool group;
+        bool onArea;
+        bool switchedOn;
+    };
+    for (const auto& [group, onArea, switchedOn] :
+         {Case{false, false, false}, Case{true, false, false}, Case{false, true, false}, Case{true, true, false},
+          Case{false, true, true}, Case{true, true, true}}) {
+        SCOPED_TRACE(testing::Message() << (group ? "grouped" : "details") << (onArea ? ", the area's" : "")
+                                        << (switchedOn ? ", switched on" : ""));
         PagedReport paged(3, 1);
+        // A blank report header that shows, and a field in the section: the page holds a section before it, and the
+        // section is more than lines and boxes.
+        paged.reportHeader().setHeight(300);
         paged.pageHeader().setHeight(600);
         RDSection& breaking = group ? (paged.groupByRegion(), paged.groupHeader()) : paged.report.detail();
         if (group)
             paged.groupHeader().setHeight(500);
+        paged.report.placeField(breaking, paged.report.column(L"orders.note"), {0, 0, 2000, 240});
         constexpr FormatPropertyId before = FormatPropertyId::newPageBefore;
         RDFormulaFieldDefinition& formula = createFormattingFormula(
             paged.report.fields(), L"Not OnFirstRecord", getFormatPropertyTemplate(before), before, &breaking);
+        breaking.getSectionOptions().newPageBefore = switchedOn;
         if (onArea)
             breaking.getArea()->setConditionFormula(&formula, before);
         else
@@ -162,6 +177,8 @@ TEST(PageGenerator, ABreakBeforeThatItsConditionRefusesOnTheFirstRecordLeavesItO
         EXPECT_EQ(paged.countPages(), 3u);
         for (std::uint32_t page = 1; page <= 3; ++page) {
             std::vector<std::wstring> expected{L"PH"};
+            if (page == 1)
+                expected.insert(expected.begin(), L"RH");
             if (group)
                 expected.push_back(L"GH");
             expected.push_back(L"D" + std::to_wstring(page));

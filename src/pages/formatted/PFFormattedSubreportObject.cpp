@@ -414,7 +414,9 @@ Status PFFormattedInPlaceSubreportObject::split(const PFSplitRequest& request, b
     const Twips top = m_y;
     const auto& sections = m_page->sections();
     for (std::size_t index = 0; index < sections.size(); ++index) {
-        PFFormattedSection& section = *sections[index];
+        // Held here: rolling the page back releases the section, which is split after it.
+        const RefPtr<PFFormattedSection> kept = sections[index];
+        PFFormattedSection& section = *kept;
         if (section.getY() + section.getHeight() + top <= request.limit.y)
             continue;
         RefPtr<PFPageStartState> resume;

@@ -383,3 +383,25 @@ TEST_F(LinkedSubreport, ThePointOfAFrameGivesTheViewOfItsOrdersLines)
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(LinkedSubreport, AFrameSplitAboveItsBottomKeepsTheLinesThatFitAndGoesOnWithTheRest)
+{
+    // Order 3's frame shows three lines from y 100; a split of its section at 500 leaves room for the first line only.
+    PFFormattedPage& page = firstPage();
+    PFFormattedInPlaceSubreportObject& frame = *framesOn(page).at(2);
+    ASSERT_EQ(detailsOf(frame), 3);
+    RefPtr<PFPageStartState> next(PFPageStartState::firstPage(2, nullptr, 0, nullptr, nullptr, 2));
+    bool done = false;
+    ASSERT_OK(frame.split({.limit = {0, 500}, .nextState = next.get()}, done));
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(frame.continuesOnNextPage());
+    EXPECT_EQ(detailsOf(frame), 1);
+    EXPECT_LE(frame.getY() + frame.getHeight(), 500);
+    EXPECT_NE(next->getObjectState(*subreportObject), nullptr) << "the next frame knows where to go on";
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -28,10 +28,23 @@ make_prefix() (
     touch "$WINEPREFIX/ready"
 )
 
+# Wine chooses a face that it lacks by the family that the caller asks for, not by fontconfig's aliases: "Arial" asked
+# for as a Roman face came out in Liberation Serif. The Liberation faces, metrically the same, stand in for the usual
+# three by name, as Windows has them; a program then also reads back the face that it asked for.
+replace_fonts() {
+    local face
+    for face in "Arial=Liberation Sans" "Times New Roman=Liberation Serif" "Courier New=Liberation Mono"; do
+        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${face%%=*}" /t REG_SZ /d "${face#*=}" /f \
+            </dev/null >/dev/null 2>&1 || die "The font replacement for ${face%%=*} could not be set."
+    done
+    touch "$WINEPREFIX/fonts-replaced"
+}
+
 # start_wine PRESET: the build's prefix, or ZENTYR_WINEPREFIX (a prefix of its own, such as one with a printer).
 start_wine() {
     export WINEPREFIX=${ZENTYR_WINEPREFIX:-$root/build/$1/wine} FONTCONFIG_FILE=$root/scripts/lib/fonts.conf
     [ -e "$WINEPREFIX/ready" ] || make_prefix
+    [ -e "$WINEPREFIX/fonts-replaced" ] || replace_fonts
     # A server that stays up makes programs start quickly. Its services are started here, where they cannot inherit a
     # pipe of the caller's and hold it open.
     if wineserver -p300 </dev/null >/dev/null 2>&1; then

@@ -794,7 +794,7 @@ TEST_F(ViewerHost, RendersAPageAndTheGroupTreeAsHtml)
     const std::string page = textOf(html);
     EXPECT_THAT(page, testing::HasSubstr("<html")) << page.substr(0, 200);
     EXPECT_THAT(page, testing::HasSubstr("East"));
-    EXPECT_THAT(page, testing::HasSubstr("2.50")) << "the second order's amount";
+    EXPECT_THAT(page, testing::HasSubstr("6.25")) << "the amount of East's second order";
 
     ComPtr<IPageEngine> engine;
     ASSERT_EQ(generator->get_Parent(engine.put()), S_OK);

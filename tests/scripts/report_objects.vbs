@@ -13,6 +13,8 @@ Sub Main
 
     Dim title, line, box, spare
     Set title = details.AddTextObject("Orders", 100, 300)
+    CheckEqual title.Font.Name, "Arial", "a new text's face, by the name that the report keeps"
+    CheckEqual title.Font.Bold, False, "a new text is not bold"
     title.SetText "Orders by customer"
     title.HorAlignment = 2
     title.Font.Size = 14

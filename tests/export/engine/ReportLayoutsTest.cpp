@@ -378,7 +378,8 @@ TEST(ReportLayouts, AnHtmlValueDrawsEachRunInItsOwnWeightSizeColourAndEffects)
     EXPECT_GT(width(page[1]), width(page[0]) * 1.05) << "bold is wider";
     EXPECT_NEAR(page[1].top, page[0].top, 0.5) << "on one line";
     EXPECT_GT(height(page[4]), height(page[0]) * 2.5) << "size 7 is three times the size";
-    EXPECT_GT(page[4].top, page[0].bottom) << "a paragraph of its own";
+    // The boxes of a line's words reach to the font's extremes, so a tall word's box may touch the line above.
+    EXPECT_GT(page[4].top, page[0].top + height(page[0]) * 0.9) << "a paragraph of its own";
 
     // The darkest pixel of a word: red ink is a middle grey, black ink black.
     const GreyImage& image = images[0];

@@ -269,8 +269,11 @@ Status DSDataSource::completeSort()
     // The merge runs as far as a reader asks: reading the last record takes it to the end.
     std::vector<std::byte> database(records->databaseRecordSize());
     SRRecordTarget target{.database = database};
-    if (!m_dataView.readRecord(count - 1, {.database = true, .formula = false}, target, false))
-        return reportError(Status::memoryFull);
+    // The saved records record why a read failed (a damaged batch, say); only without a reason is it memory.
+    if (!m_dataView.readRecord(count - 1, {.database = true, .formula = false}, target, false)) {
+        const Status why = getCurrentErrorCode();
+        return failed(why) ? why : reportError(Status::memoryFull);
+    }
     return Status::ok;
 }
 

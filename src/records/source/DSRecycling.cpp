@@ -32,8 +32,10 @@ Status DSDataSource::readRecycledRecord(bool doingFormulas, bool readFromDataVie
         if (records.formulaRecordSize() != 0)
             target.formula = std::as_writable_bytes(
                 m_currentRecord->allocateStoredBlock(StoredBlock::formulas, records.formulaRecordSize()));
+        // The view answers only whether it read the record; the saved records recorded why not, and that is what
+        // the host must learn (a damaged batch, say).
         if (!m_dataView.readRecord(position, {.formula = !doingFormulas}, target, false))
-            return reportError(DataSourceError::passVariables);
+            return reportError(DataSourceError::passVariables, getCurrentErrorCode());
         m_currentRecord->setSavedRecordIndex(target.recordNumber);
     } else if (const Status status = readSavedRecord(position, *m_currentRecord, records, !doingFormulas);
                failed(status)) {

@@ -152,6 +152,12 @@ CSErrorRef getCurrentError() noexcept
     return current ? *current : nullptr;
 }
 
+Status getCurrentErrorCode() noexcept
+{
+    const CSErrorRef current = getCurrentError();
+    return current ? current->code() : Status::ok;
+}
+
 Status setCurrentError(CSErrorRef error) noexcept
 {
     if (!error) {

@@ -34,6 +34,9 @@ Status reportOleError(HRESULT result) noexcept;
 CSErrorRef setCurrentErrorCode(Status code) noexcept;
 
 CSErrorRef getCurrentError() noexcept;
+/// The code on top of the current chain, or Status::ok for none: the cause of a failure that a callee recorded but
+/// answered only with a flag.
+Status getCurrentErrorCode() noexcept;
 /// Gives the error's code, or Status::ok for none.
 Status setCurrentError(CSErrorRef error) noexcept;
 void clearCurrentError() noexcept;

@@ -11,6 +11,7 @@
 #include "records/source/DSDataSource.h"
 #include "totals/totallers/DSTotallerBase.h"
 #include "records/window/DSRecordWindow.h"
+#include "records/saved/SavedDataMessages.h"
 #include "support/errors/CSErrorInfo.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSOleStreamFile.h"
@@ -319,17 +320,24 @@ struct SavedOrders
     /// Changes the bytes of the saved totals in the file.
     void changeSavedTotals(const std::function<void(std::vector<std::uint8_t>&)>& change) const
     {
+        changeSavedStream(L"TotallerStream ", change);
+    }
+
+    /// Changes the bytes of the first saved stream whose name begins so.
+    void changeSavedStream(std::wstring_view prefix,
+                           const std::function<void(std::vector<std::uint8_t>&)>& change) const
+    {
         ComPtr<IStorage> storage;
         ASSERT_OK(openCompoundFile(path, storage, StorageMode::readWrite));
         ComPtr<IEnumSTATSTG> elements;
         ASSERT_EQ(storage->EnumElements(0, nullptr, 0, elements.put()), S_OK);
         std::wstring name;
         for (STATSTG element{}; elements->Next(1, &element, nullptr) == S_OK;) {
-            if (std::wstring_view(element.pwcsName).starts_with(L"TotallerStream "))
+            if (name.empty() && std::wstring_view(element.pwcsName).starts_with(prefix))
                 name = element.pwcsName;
             CoTaskMemFree(element.pwcsName);
         }
-        ASSERT_FALSE(name.empty()) << "no saved totals";
+        ASSERT_FALSE(name.empty()) << "no saved stream of that name";
         CSOleStreamFile file;
         ASSERT_OK(file.openStream(*storage, name));
         std::vector<std::uint8_t> bytes(file.getLength());
@@ -693,6 +701,28 @@ TEST(TotalsRoad, DamagedSavedTotalsAreMadeAgainFromTheSavedRecords)
         EXPECT_FALSE(dataSource->getTotallerStream().exists());
         expectTotalsOfEveryRecord(*dataSource, RoadFields(*saved.reopened->getReportDefinition()), saved.judgeData);
     }
+}
+
+TEST(TotalsRoad, DamagedSavedRecordsUnderDamagedTotalsGiveTheirReason)
+{
+    SavedOrders saved;
+    saved.changeSavedTotals([](std::vector<std::uint8_t>& bytes) { bytes.clear(); });
+    saved.changeSavedStream(L"SavedRecordsStream ", [](std::vector<std::uint8_t>& bytes) {
+        for (std::size_t at = bytes.size() / 4; at < bytes.size(); at += 7)
+            bytes[at] ^= 0x5A;
+    });
+    DSDataSource* dataSource = saved.reopen();
+    ASSERT_NE(dataSource, nullptr);
+    const Status started = dataSource->startBackgroundProcessing(nullptr, 0, false);
+    ASSERT_TRUE(failed(started));
+    // The totals are made again from the saved records, and reading them fails: the host must learn why, which
+    // the reader of the saved records has recorded.
+    const CSErrorRef chain = setCurrentErrorCode(started);
+    ASSERT_NE(chain, nullptr);
+    EXPECT_TRUE(chain->hasCode(SavedDataError::databaseRecordNotRead));
+    std::wstring text;
+    static_cast<void>(getErrorText(chain, text));
+    EXPECT_FALSE(text.empty()) << "a failure with no description tells the host nothing";
 }
 
 TEST(TotalsRoad, TextGroupsFollowTheReportsCaseOption)

@@ -98,7 +98,8 @@ Status CSDoc::writeFile(const std::wstring& path, SaveKind kind)
 {
     const bool isOwnFile = !m_path.empty() && pathsEqual(path, m_path);
     if (isOwnFile && isOpenedReadOnly()) {
-        const Status status = reportOleError(STG_E_LOCKVIOLATION);
+        // The refusal names the file for the host, as the translation of the storage's lock violation does.
+        const Status status = reportError(FileError::lockViolation, reportOleError(STG_E_LOCKVIOLATION), path);
         if (m_reportsErrors)
             reportSaveLoadError(path, status, FileOperation::save);
         return status;

@@ -129,9 +129,14 @@ TEST_F(DocumentFile, ANewReportCanBeSavedAgainToTheFileThatItAdopted)
 TEST_F(DocumentFile, AReadOnlyDocumentIsNotSavedOverItsFile)
 {
     const auto before = readFileBytes(path);
-    EXPECT_TRUE(failed(open(OpenMode::sharedRead)->saveDocument(path)));
+    EXPECT_EQ(open(OpenMode::sharedRead)->saveDocument(path), FileError::lockViolation);
     EXPECT_EQ(user.messages.at(0).text, L"Unable to write to report.rpt, it is read-only or opened by someone else.");
     EXPECT_EQ(readFileBytes(path), before);
+
+    // A host, which sees no message box, learns the refusal from the chain.
+    std::wstring text;
+    EXPECT_EQ(getErrorText(getCurrentError(), text), FileError::lockViolation);
+    EXPECT_EQ(text, L"The file is in use by another application.\nDetails: " + path);
 }
 
 TEST_F(DocumentFile, ASaveThatFailsHalfWayLeavesTheFileAndTheDocumentIntact)

@@ -815,5 +815,57 @@ TEST_F(ViewerHost, RendersAPageAndTheGroupTreeAsHtml)
     EXPECT_EQ(text.vt, VT_EMPTY);
 }
 
+TEST_F(ViewerHost, AsksForTheViewOfASubreportAtAPointOfAPage)
+{
+    // An in-place subreport of every order in the header of the report of orders by region.
+    ComPtr<ISection> header;
+    ASSERT_NO_FATAL_FAILURE(sectionOf(*report, L"RH", header));
+    ComPtr<ISubreportObject> notes;
+    ASSERT_EQ(header->AddSubreportObject(Bstr(L"Notes").get(), 0, 0, notes.put()), S_OK) << takeHostError();
+    ComPtr<IReport> subreport;
+    ASSERT_EQ(report->OpenSubreport(Bstr(L"Notes").get(), subreport.put()), S_OK);
+    ComPtr<IDatabase> database;
+    ASSERT_EQ(subreport->get_Database(database.put()), S_OK);
+    ComPtr<IDatabaseTables> tables;
+    ASSERT_EQ(database->get_Tables(tables.put()), S_OK);
+    const Variant none = Variant::missing();
+    ASSERT_EQ(tables->Add(Bstr(data.path()).get(), Variant(L"Orders"), none, none, none, none, none, none, none, none),
+              S_OK)
+        << takeHostError();
+    ComPtr<ISection> details;
+    ASSERT_NO_FATAL_FAILURE(sectionOf(*subreport, L"D", details));
+    ComPtr<IFieldObject> amount;
+    ASSERT_EQ(details->AddFieldObject(Variant(L"{Orders.Amount}"), 0, 0, amount.put()), S_OK) << takeHostError();
+
+    const Bytes first = renderPage(*wholeReport(*report), 1);
+    const test::ReadPage read = test::readPage(first);
+    ASSERT_FALSE(read.sections.empty());
+    const test::ReadPage::Section& top = read.sections.front();
+    const std::wstring context = L"s:Notes:1:" + std::to_wstring(top.x + 100) + L"-" + std::to_wstring(top.y + 100);
+
+    SourceSink sink;
+    const auto container = queryInterface<IConnectionPointContainer>(report.get());
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(container->FindConnectionPoint(IID_IZentyrReportSourceSink, point.put()), S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(static_cast<IZentyrReportSourceSink*>(&sink), &cookie), S_OK);
+    const auto source = queryInterface<IZentyrReportSourceEx>(report.get());
+    ASSERT_EQ(source->GetLastPageNumber(static_cast<LONG>(cookie), nullptr, Bstr(context).get(), nullptr, none, none),
+              S_OK);
+    const LONG pageCount = sink.result().kind.lVal == 2 ? sink.result().value.lVal : 0;
+    EXPECT_GE(pageCount, 1) << (sink.result().extra.vt == VT_BSTR ? sink.result().extra.bstrVal : L"");
+    std::vector<Bytes> pages;
+    for (LONG number = 1; number <= pageCount; ++number) {
+        sink.heard.clear();
+        ASSERT_EQ(source->GetPage(static_cast<LONG>(cookie), nullptr, Bstr(context).get(), nullptr, none, number, none),
+                  S_OK);
+        ASSERT_EQ(sink.result().kind.lVal, 1);
+        pages.push_back(bytesOf(sink.result().value));
+    }
+    // Not the report's pages over the subreport's orders: every order once, in the subreport's own order.
+    EXPECT_EQ(amountsOn(pages), data.rows("SELECT printf('%.2f', Amount) FROM Orders ORDER BY Id"));
+    ASSERT_EQ(point->Unadvise(cookie), S_OK);
+}
+
 } // namespace
 } // namespace zentyr

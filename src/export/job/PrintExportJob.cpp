@@ -299,6 +299,12 @@ Status PrintExportJob::prepareRecords(DSReportParameters*& parameters, DSDataSou
     return checkEntryDataSource(parameters, dataSource);
 }
 
+RDReportDocument& PrintExportJob::documentOf(const DSDataSourceBase* dataSource) const
+{
+    RDReportDocument* own = dataSource ? dataSource->getReportDocument() : nullptr;
+    return own ? *own : m_document;
+}
+
 Status PrintExportJob::checkEntryDataSource(DSReportParameters*& parameters, DSDataSourceBase*& dataSource)
 {
     dataSource = nullptr;
@@ -316,7 +322,7 @@ Status PrintExportJob::checkEntryDataSource(DSReportParameters*& parameters, DSD
         arguments.parameters = parameters;
         arguments.mayPrompt = m_enableParameterPrompting && m_promptAllowed;
         DSDataSourceBase* checked = dataSource;
-        RETURN_IF_ERROR(m_document.savedData().manager().checkForDataSourceChanges(checked, arguments));
+        RETURN_IF_ERROR(documentOf(dataSource).savedData().manager().checkForDataSourceChanges(checked, arguments));
         if (checked != dataSource) {
             m_parametersEntry->setDataSource(checked);
             dataSource = checked;

@@ -247,6 +247,8 @@ private:
     /// The data source of the entry, made when missing, brought up to date with the report and given the job's
     /// status sink.
     Status checkEntryDataSource(DSReportParameters*& parameters, DSDataSourceBase*& dataSource);
+    /// The document whose pages the data source's records make: a subreport's for the view of a subreport.
+    RDReportDocument& documentOf(const DSDataSourceBase* dataSource) const;
     Status applySelectionFormula(std::wstring_view text);
     /// A run that failed: progress "failed", and the COM error of the status.
     HRESULT failRun(Status status, REFIID errTarget);

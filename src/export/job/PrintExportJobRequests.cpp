@@ -148,7 +148,7 @@ Status PrintExportJob::resolveDrilledViewEntry(const DSPageRequest& request)
     DSReportParameters* parameters = nullptr;
     DSDataSourceBase* dataSource = nullptr;
     RETURN_IF_ERROR(prepareForRequest(&containing, parameters, dataSource, true));
-    auto producer = std::make_unique<DSPageProducer>(nullptr, dataSource, m_document);
+    auto producer = std::make_unique<DSPageProducer>(nullptr, dataSource, documentOf(dataSource));
     DSPageProducer& producing = *producer;
     setCurrentSink(std::move(producer));
     RDReportParametersEntry* obtained = nullptr;
@@ -219,7 +219,7 @@ HRESULT PrintExportJob::writePageEpfFile(const DSPageRequest* request, std::uint
         DeleteFileW(path.c_str());
         return failRun(status, errTarget);
     }
-    auto producer = std::make_unique<DSPageProducer>(nullptr, dataSource, m_document);
+    auto producer = std::make_unique<DSPageProducer>(nullptr, dataSource, documentOf(dataSource));
     DSPageProducer& producing = *producer;
     setCurrentSink(std::move(producer));
     if (request)
@@ -340,7 +340,7 @@ HRESULT PrintExportJob::withPageProducer(const DSPageRequest* request, REFIID er
     Status status = prepareForRequest(request, parameters, dataSource, true);
     if (failed(status))
         return failRun(status, errTarget);
-    auto producer = std::make_unique<DSPageProducer>(nullptr, dataSource, m_document);
+    auto producer = std::make_unique<DSPageProducer>(nullptr, dataSource, documentOf(dataSource));
     DSPageProducer& producing = *producer;
     setCurrentSink(std::move(producer));
     status = work(producing);

@@ -243,7 +243,10 @@ Status PFFormattedSubreportObject::makeParametersEntry(const DSReportParameters&
         return reportError(Status::notSupported);
     DSDataSourceBase* subreport = nullptr;
     RETURN_IF_ERROR(parent->openSubreportDataSource(getReportObject(), *window, subreport));
-    auto values = std::make_unique<DSReportParameters>(parameters);
+    // The entry is the subreport's: it reads the subreport's records, not those of the report it stands in.
+    auto values = std::make_unique<DSReportParameters>(subreport->getReportDocument());
+    for (const auto& set : parameters.sets())
+        values->replaceSet(*set);
     values->replaceSet(subreport->getParameters());
     entry = std::make_unique<RDReportParametersEntry>(std::move(values));
     entry->setDataSource(subreport);

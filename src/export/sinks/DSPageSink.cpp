@@ -272,6 +272,21 @@ Status DSPageGeneratorSink::drillDownAt(std::uint32_t pageNumber, CSDrawContext*
     RefPtr<PFFormattedPage> page;
     PFFormattedReportObject* object = nullptr;
     RETURN_IF_ERROR(objectAtPoint(*this, pageNumber, drawContext, point, page, object));
+    // An on-demand subreport leads to the view of the subreport: its records for the record of the object's section,
+    // which the view finds again through the object at the point of this page (objectAt).
+    if (auto* subreport = dynamic_cast<PFFormattedOnDemandSubreportObject*>(object)) {
+        const RDReportDocument* document = subreport->getSubreportDocument();
+        PFDrillDownRequest request;
+        if (const Status status = document ? subreport->drillDown(request) : reportError(Status::notSupported);
+            failed(status))
+            return pointActionFailed(status);
+        result.reportName = document->getReportName();
+        result.page = pageNumber;
+        result.point = {request.x, request.y};
+        if (m_documentInformation)
+            result.containingGroupName = m_documentInformation->groupName;
+        return Status::ok;
+    }
     // A field of a group that allows drilling down leads to the view of that group: the group that holds the
     // section's record at the section's level.
     const PFFormattedSection* section = object->getSection();
@@ -305,8 +320,8 @@ Status DSPageGeneratorSink::objectAt(std::uint32_t pageNumber, CSDrawContext* dr
     RefPtr<PFFormattedPage> page;
     PFFormattedReportObject* object = nullptr;
     RETURN_IF_ERROR(objectAtPoint(*this, pageNumber, drawContext, point, page, object));
-    // Only an in-place subreport shows a view of its own: that of its data source for the record of its section.
-    const auto* subreport = dynamic_cast<const PFFormattedInPlaceSubreportObject*>(object);
+    // Only a subreport shows a view of its own: that of its data source for the record of its section.
+    const auto* subreport = dynamic_cast<const PFFormattedSubreportObject*>(object);
     if (!subreport || !m_dataSource)
         return pointActionFailed(reportError(ExportError::noObjectAtPoint, reportError(ExportError::noDetailData)));
     RDReportParametersRegistry& registry = m_document.getReportParametersRegistry();

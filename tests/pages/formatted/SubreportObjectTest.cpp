@@ -405,3 +405,35 @@ TEST_F(LinkedSubreport, AFrameSplitAboveItsBottomKeepsTheLinesThatFitAndGoesOnWi
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(LinkedSubreport, DrillingIntoAnOnDemandSubreportLeadsToTheViewOfItsOrdersLines)
+{
+    subreportObject->setOnDemand(true);
+    firstPage();
+    dataSource->addRef();
+    {
+        DSPageGeneratorSink sink(nullptr, dataSource, *report.document);
+        // The third order's caption: its section starts 2000 twips down, the object 500 in and 100 below that.
+        DrillDownResult drilled;
+        ASSERT_OK(sink.drillDownAt(1, nullptr, {1000, 2 * orderHeight + 200}, drilled));
+        EXPECT_EQ(drilled.reportName, L"Lines");
+        EXPECT_TRUE(drilled.groupPath.empty());
+        EXPECT_EQ(drilled.page, 1u);
+        // The view is found again through the object at the point that the drill-down gives.
+        RDReportParametersEntry* entry = nullptr;
+        ASSERT_OK(sink.objectAt(drilled.page, nullptr, drilled.point, entry));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->getDocument(), &sub) << "the entry reads the subreport's records";
+        const auto* lines = dynamic_cast<DSDataSourceBase*>(entry->getDataSource());
+        ASSERT_NE(lines, nullptr);
+        EXPECT_EQ(lines->getReportDocument(), &sub);
+        EXPECT_EQ(lines->getRecordCount(), static_cast<std::uint32_t>(linesBySql()[2]));
+    }
+    dataSource->release();
+}
+
+} // namespace
+} // namespace zentyr::test

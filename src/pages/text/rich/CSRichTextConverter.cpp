@@ -383,6 +383,8 @@ Status CSRichTextConverter::loadParagraphs(CSRichTextCtrl& control, const RDPara
     RETURN_IF_ERROR(requireTextDocument(control));
     const DWORD eventMask = control.getEventMask();
     control.setEventMask(eventMask & ~ENM_UPDATE);
+    // The text goes in at the end; the selection stays where the user had it.
+    const CHARRANGE selection = control.getSel();
     Status status = Status::ok;
     {
         const Frozen frozen(control);
@@ -395,6 +397,7 @@ Status CSRichTextConverter::loadParagraphs(CSRichTextCtrl& control, const RDPara
                 break;
         }
     }
+    control.setSel(selection.cpMin, selection.cpMax);
     control.setEventMask(eventMask);
     return status;
 }

@@ -61,6 +61,9 @@ TEST_F(RichText, ParagraphsGoIntoTheControlAndComeBackAsTheyWere)
         .alignment = HorizontalAlignment::right, .lineSpacing = 98304, .readingOrder = ReadingOrder::rightToLeft};
     ASSERT_OK(converter.loadParagraphs(control, *list));
     EXPECT_EQ(control.getText(), L"Plain bold red\rSecond");
+    // Loading leaves the caret where it was.
+    EXPECT_EQ(control.getSel().cpMin, 0);
+    EXPECT_EQ(control.getSel().cpMax, 0);
 
     const RefPtr<RDParagraphList> read = readBack();
     EXPECT_EQ(describeParagraphs(*read),

@@ -108,7 +108,7 @@ Status PFFormattedBlobFieldObject::format(const PFFormatRequest& request, bool& 
     if (m_picture && m_picture->getSize(natural) && natural.width > 0 && natural.height > 0)
         fitToNaturalSize(natural);
     updateOuterRect();
-    startBelowPrintedPart();
+    startBelowPrintedPart(request);
     updateOuterRect();
     if (std::int64_t{topBorderExtent()} + m_height + m_y + bottomBorderExtent() > request.room.y)
         setContinuesOnNextPage(true);

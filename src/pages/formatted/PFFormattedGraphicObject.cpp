@@ -3,6 +3,8 @@
 #include "export/EpfPageWriter.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/picture/RDGraphicObject.h"
+#include "pages/formatted/PFFormattedReportObjectState.h"
+#include "pages/generator/PFPageStartState.h"
 #include "pages/generator/PageMessages.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/errors/ErrorChain.h"
@@ -97,10 +99,15 @@ void PFFormattedGraphicObject::placeFromReportObject()
     m_height = object.getHeight();
 }
 
-void PFFormattedGraphicObject::startBelowPrintedPart()
+void PFFormattedGraphicObject::startBelowPrintedPart(const PFFormatRequest& request)
 {
     if (!isContinuedFromPreviousPage())
         return;
+    // What earlier pages printed is in the state that the split there left; without it the picture would start
+    // again in full on every page, and never end.
+    if (request.resumeState)
+        if (const PFFormattedReportObjectState* state = request.resumeState->getObjectState(getReportObject()))
+            setPrintedHeight(std::max<Twips>(0, state->getResumeOffset()));
     m_y = topBorderExtent();
     m_height = std::max<Twips>(0, m_height - getPrintedHeight());
 }
@@ -113,7 +120,7 @@ Status PFFormattedGraphicObject::format(const PFFormatRequest& request, bool& dr
         return reportError(PageError::formattingBlobField, status);
     placeFromReportObject();
     updateOuterRect();
-    startBelowPrintedPart();
+    startBelowPrintedPart(request);
     updateOuterRect();
     return Status::ok;
 }

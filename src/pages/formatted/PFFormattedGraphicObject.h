@@ -54,7 +54,7 @@ protected:
     /// Position and size of the design.
     void placeFromReportObject();
     /// A part printed on earlier pages is left out: the object starts below its top border, and is that much shorter.
-    void startBelowPrintedPart();
+    void startBelowPrintedPart(const PFFormatRequest& request);
     /// With Can Grow the object takes the cropped natural size at its scales; otherwise the scales fit the picture to
     /// the design size. The crops are clamped to the natural size first.
     void fitToNaturalSize(TwipsSize natural);

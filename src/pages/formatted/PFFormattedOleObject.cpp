@@ -111,7 +111,7 @@ Status PFFormattedOleObject::format(const PFFormatRequest& request, bool& droppe
     if (holdsRuntimePicture())
         fitToNaturalSize(runtimeNaturalSize().value_or(TwipsSize{m_width, m_height}));
     updateOuterRect();
-    startBelowPrintedPart();
+    startBelowPrintedPart(request);
     updateOuterRect();
     return Status::ok;
 }

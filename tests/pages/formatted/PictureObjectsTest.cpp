@@ -7,6 +7,8 @@
 #include "model/objects/picture/RDOleObject.h"
 #include "pages/formatted/PFFormattedBlobFieldObject.h"
 #include "pages/formatted/PFFormattedOleObject.h"
+#include "pages/formatted/PFFormattedReportObjectState.h"
+#include "pages/generator/PFPageStartState.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/files/CSMemFile.h"
 #include "support/pictures/CSGlobalMemory.h"
@@ -120,6 +122,21 @@ TEST_F(PictureObjects, APictureDrawnThroughABitmapIsDrawnEvenWhenTheBitmapWouldB
     ASSERT_OK(formatted(picture)->draw(context, throughBitmap, 0, 0, 0));
     EXPECT_EQ(canvas.pixel(50, 50), red) << "the picture is drawn, not left out";
     EXPECT_EQ(canvas.pixel(199, 199), red);
+}
+
+TEST_F(PictureObjects, APictureContinuedFromTheLastPageStartsBelowWhatThatPagePrinted)
+{
+    RDOleObject& picture = placePicture();
+    PFPageStartState* resume = PFPageStartState::firstPage(1, nullptr, 0, nullptr, nullptr, 1);
+    resume->addRef();
+    resume->setObjectState(std::make_unique<PFFormattedReportObjectState>(&picture, 600));
+    PFFormattedOleObject page(picture, nullptr);
+    page.setContinuedFromPreviousPage(true);
+    bool dropped = false;
+    EXPECT_OK(page.format({.room = {0, 20000}, .resumeState = resume}, dropped));
+    resume->release();
+    EXPECT_EQ(page.getPrintedHeight(), 600);
+    EXPECT_EQ(page.getHeight(), 900) << "the rest of the picture, which would otherwise be split again and again";
 }
 
 TEST_F(PictureObjects, TheEncapsulationOptionChoosesBitmapsMetafilesOrBoth)

@@ -1,6 +1,7 @@
 // A host reaches a report's field definitions through their lists and proxies, as a C++ host does, and builds
 // parameter values of its own.
 
+#include "tests/automation/ErrorText.h"
 #include "automation/fields/FieldValues.h"
 #include "automation/fields/ParameterValueObjects.h"
 #include "automation/proxies/ProxyTable.h"
@@ -26,16 +27,6 @@ namespace zentyr::test {
 namespace {
 
 /// The description that the last failing call left for the host.
-std::wstring errorText()
-{
-    ComPtr<IErrorInfo> info;
-    if (GetErrorInfo(0, info.put()) != S_OK || !info)
-        return {};
-    Bstr text;
-    info->GetDescription(text.put());
-    return std::wstring(text.view());
-}
-
 /// Stays in the history, so that a change that empties it shows.
 class UndoableCommand final : public CSCommand
 {

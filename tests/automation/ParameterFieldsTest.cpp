@@ -1,5 +1,6 @@
 // A host adds, changes and deletes a report's parameters through their list and proxies.
 
+#include "tests/automation/ErrorText.h"
 #include "automation/fields/FieldCollections.h"
 #include "automation/proxies/ProxyTable.h"
 #include "automation/report/CMReport.h"
@@ -20,16 +21,6 @@
 
 namespace zentyr::test {
 namespace {
-
-std::wstring errorText()
-{
-    ComPtr<IErrorInfo> info;
-    if (GetErrorInfo(0, info.put()) != S_OK || !info)
-        return {};
-    Bstr text;
-    info->GetDescription(text.put());
-    return std::wstring(text.view());
-}
 
 constexpr HRESULT messageCode(int id)
 {

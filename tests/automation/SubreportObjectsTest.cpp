@@ -1,6 +1,7 @@
 // A host places subreports in a section, names them, opens them as reports, links them to the main report and reads
 // their condition formulas.
 
+#include "tests/automation/ErrorText.h"
 #include "automation/objects/subreports/RDSubreportObjectProxy.h"
 #include "automation/proxies/ProxyTable.h"
 #include "automation/report/CMReport.h"
@@ -13,16 +14,6 @@
 
 namespace zentyr::test {
 namespace {
-
-std::wstring errorText()
-{
-    ComPtr<IErrorInfo> info;
-    if (GetErrorInfo(0, info.put()) != S_OK || !info)
-        return {};
-    Bstr text;
-    info->GetDescription(text.put());
-    return std::wstring(text.view());
-}
 
 class SubreportObjects : public testing::Test
 {

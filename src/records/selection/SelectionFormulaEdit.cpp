@@ -14,6 +14,25 @@
 namespace zentyr {
 namespace {
 
+/// The operator that a comparison with one value writes between the field and the value.
+const wchar_t* comparisonText(ConditionOperator test)
+{
+    struct Comparison
+    {
+        ConditionOperator test;
+        const wchar_t* text;
+    };
+    static constexpr Comparison comparisons[] = {
+        {ConditionOperator::equal, L" = "},        {ConditionOperator::notEqual, L" <> "},
+        {ConditionOperator::less, L" < "},         {ConditionOperator::greater, L" > "},
+        {ConditionOperator::lessOrEqual, L" <= "}, {ConditionOperator::greaterOrEqual, L" >= "},
+    };
+    for (const Comparison& comparison : comparisons)
+        if (comparison.test == test)
+            return comparison.text;
+    return L"";
+}
+
 constexpr std::wstring_view andJoinText = L" and\r\n";
 constexpr std::wstring_view orJoinText = L" or\r\n";
 
@@ -519,27 +538,12 @@ void writeConditionText(std::wstring& text, const FieldCondition& condition, con
     switch (condition.test) {
     case anyValue: text += L" = " + name; break;
     case equal:
-        text += L" = ";
-        value(0);
-        break;
     case notEqual:
-        text += L" <> ";
-        value(0);
-        break;
     case less:
-        text += L" < ";
-        value(0);
-        break;
     case greater:
-        text += L" > ";
-        value(0);
-        break;
     case lessOrEqual:
-        text += L" <= ";
-        value(0);
-        break;
     case greaterOrEqual:
-        text += L" >= ";
+        text += comparisonText(condition.test);
         value(0);
         break;
     case between:

@@ -9,8 +9,6 @@ namespace zentyr {
 
 namespace {
 
-constexpr std::uint32_t none = 0xFFFFFFFF;
-
 Status lookupFailed(Status cause)
 {
     return reportError(TotallerError::groupLookup, reportError(cause));
@@ -97,7 +95,7 @@ void DSSpilledGroupAccessor::findSiblings()
         return;
     DSSpilledLevel& parents = *m_totaller.getLevel(static_cast<std::uint16_t>(m_level - 1));
     const std::uint32_t parent = parents.groups().findByRecordNumber(m_record.firstRecordNumber);
-    if (parent == none) {
+    if (parent == noIndex) {
         // The partner still holds the parent: the siblings so far run from the previous spilled parent's last child.
         m_firstSibling = m_groupIndex;
         m_siblingCount = level().getGroupCount() - m_groupIndex;
@@ -134,7 +132,7 @@ Status DSSpilledGroupAccessor::getChildForRecord(std::uint32_t recordNumber, Gro
         return Status::ok;
     findChildren();
     const std::uint32_t found = next->groups().findByRecordNumber(recordNumber);
-    if (found == none || found < m_firstChild)
+    if (found == noIndex || found < m_firstChild)
         return lookupFailed(TotallerError::recordOutOfRange);
     child = std::make_unique<DSSpilledGroupAccessor>(m_totaller, next->getLevel(), found,
                                                      extendPath(m_path, found - m_firstChild));
@@ -204,7 +202,7 @@ Status DSSpilledGroupAccessor::getParent(GroupAccessorPtr& parent)
     const auto parentLevel = static_cast<std::uint16_t>(m_level - 1);
     const std::uint32_t index =
         m_totaller.getLevel(parentLevel)->groups().findByRecordNumber(m_record.firstRecordNumber);
-    if (index == none) {
+    if (index == noIndex) {
         DSTotallerBase* partner = m_totaller.getPartner();
         return partner ? partner->getGroupAccessorByPath(parentPath(m_path), parent) : Status::ok;
     }

@@ -15,9 +15,48 @@ namespace zentyr {
 namespace {
 
 constexpr std::uint32_t levelBufferSize = 16384;
-constexpr std::uint16_t hierarchyRecordSize = 6;
+/// Where each field of a level header lies, in bytes from the header's start.
+enum class LevelHeaderField : std::uint32_t {
+    headerSize = 0,
+    groupRecordSize = 4,
+    subgroupRecordSize = 6,
+    groupCount = 8,
+    groupPagesOffset = 12,
+    subgroupCount = 16,
+    subgroupPagesOffset = 20,
+    summaryStart = 24,
+    summarySize = 28,
+    hierarchyPagesOffset = 32,
+    reserved = 36,
+    nameTableOffset = 40,
+};
+static_assert(static_cast<std::uint32_t>(LevelHeaderField::nameTableOffset) + sizeof(std::uint32_t) ==
+              DSSpilledLevel::headerSize);
+
 /// The header size of older levels, which end after the summary region.
-constexpr std::uint32_t shortestHeader = 32;
+constexpr std::uint32_t shortestHeader = static_cast<std::uint32_t>(LevelHeaderField::hierarchyPagesOffset);
+/// The width of the header's size field, read before the rest.
+constexpr std::uint32_t headerSizeBytes = sizeof(std::uint32_t);
+/// A name table entry: the name's offset from the table's start and its byte length.
+constexpr std::uint32_t nameEntrySize = 2 * sizeof(std::uint32_t);
+/// The size field of a header is 32-bit, but no header is longer than this.
+constexpr std::uint32_t longestHeader = 0xFFFF;
+
+std::byte* field(std::byte* header, LevelHeaderField which)
+{
+    return header + static_cast<std::uint32_t>(which);
+}
+
+const std::byte* field(const std::byte* header, LevelHeaderField which)
+{
+    return header + static_cast<std::uint32_t>(which);
+}
+
+/// Whether a header of `size` bytes reaches the end of a 32-bit field, which older, shorter headers lack.
+bool reaches(std::uint32_t size, LevelHeaderField which)
+{
+    return size >= static_cast<std::uint32_t>(which) + sizeof(std::uint32_t);
+}
 
 Status fail(Status site, Status cause)
 {
@@ -200,7 +239,7 @@ Status DSSpilledLevel::writeNameTable(CSFileBase& file, std::uint32_t regionBase
     const std::uint32_t tableStart = file.getPosition();
     m_nameTableOffset = tableStart - regionBase;
     m_names.assign(count, {none, 0});
-    std::vector<std::byte> pairs(std::size_t{count} * 8);
+    std::vector<std::byte> pairs(std::size_t{count} * nameEntrySize);
     RETURN_IF_ERROR(file.write(pairs.data(), pairs.size()));
     for (std::uint32_t i = count; i-- > 0;) {
         std::wstring name;
@@ -219,8 +258,8 @@ Status DSSpilledLevel::writeNameTable(CSFileBase& file, std::uint32_t regionBase
     }
     m_knownNames.clear();
     for (std::uint32_t i = 0; i < count; ++i) {
-        littleEndian::put32(pairs.data() + 8 * i, m_names[i].first);
-        littleEndian::put32(pairs.data() + 8 * i + 4, m_names[i].second);
+        littleEndian::put32(pairs.data() + nameEntrySize * i, m_names[i].first);
+        littleEndian::put32(pairs.data() + nameEntrySize * i + sizeof(std::uint32_t), m_names[i].second);
     }
     const std::uint32_t end = file.getPosition();
     RETURN_IF_ERROR(file.seekTo(tableStart));
@@ -231,18 +270,25 @@ Status DSSpilledLevel::writeNameTable(CSFileBase& file, std::uint32_t regionBase
 Status DSSpilledLevel::writeHeader(CSFileBase& file) const
 {
     std::array<std::byte, headerSize> header{};
-    littleEndian::put32(header.data(), headerSize);
-    littleEndian::put16(header.data() + 4, m_groups.getRecordSize());
-    littleEndian::put16(header.data() + 6, m_subgroups.getRecordSize());
-    littleEndian::put32(header.data() + 8, m_groups.size());
-    littleEndian::put32(header.data() + 12, m_groupPagesOffset);
-    littleEndian::put32(header.data() + 16, m_subgroups.size());
-    littleEndian::put32(header.data() + 20, m_subgroupPagesOffset);
-    littleEndian::put32(header.data() + 24, m_summaryStart);
-    littleEndian::put32(header.data() + 28, m_summarySize);
-    littleEndian::put32(header.data() + 32, m_hierarchyPagesOffset);
-    littleEndian::put32(header.data() + 36, none);
-    littleEndian::put32(header.data() + 40, m_nameTableOffset);
+    const auto put16 = [&](LevelHeaderField which, std::uint16_t value) {
+        littleEndian::put16(field(header.data(), which), value);
+    };
+    const auto put32 = [&](LevelHeaderField which, std::uint32_t value) {
+        littleEndian::put32(field(header.data(), which), value);
+    };
+    using enum LevelHeaderField;
+    put32(headerSize, DSSpilledLevel::headerSize);
+    put16(groupRecordSize, m_groups.getRecordSize());
+    put16(subgroupRecordSize, m_subgroups.getRecordSize());
+    put32(groupCount, m_groups.size());
+    put32(groupPagesOffset, m_groupPagesOffset);
+    put32(subgroupCount, m_subgroups.size());
+    put32(subgroupPagesOffset, m_subgroupPagesOffset);
+    put32(summaryStart, m_summaryStart);
+    put32(summarySize, m_summarySize);
+    put32(hierarchyPagesOffset, m_hierarchyPagesOffset);
+    put32(reserved, none);
+    put32(nameTableOffset, m_nameTableOffset);
     if (const Status status = file.write(header.data(), header.size()); failed(status))
         return fail(TotallerError::levelHeaderWrite, status);
     return Status::ok;
@@ -253,48 +299,53 @@ Status DSSpilledLevel::writeHeader(CSFileBase& file) const
 Status DSSpilledLevel::readHeader(CSFileBase& file)
 {
     std::array<std::byte, headerSize> header{};
-    Status status = file.readExactly(header.data(), 4);
+    Status status = file.readExactly(header.data(), headerSizeBytes);
     const std::uint32_t size = littleEndian::get32(header.data());
-    if (succeeded(status) && (size < shortestHeader || size > 0xFFFF))
+    if (succeeded(status) && (size < shortestHeader || size > longestHeader))
         status = Status::notSupported;
     if (succeeded(status))
-        status = file.readExactly(header.data() + 4, std::min(size, headerSize) - 4);
+        status = file.readExactly(header.data() + headerSizeBytes, std::min(size, headerSize) - headerSizeBytes);
     // A later, longer header keeps its fields after ours.
     if (succeeded(status) && size > headerSize)
         status = file.seekTo(file.getPosition() + (size - headerSize));
     if (failed(status))
         return fail(TotallerError::levelHeaderRead, status);
 
-    const std::uint16_t groupSize = littleEndian::get16(header.data() + 4);
-    const std::uint16_t subgroupSize = littleEndian::get16(header.data() + 6);
-    if (groupSize != 16 || subgroupSize != 16)
+    const std::byte* const read = header.data();
+    const auto get32 = [&](LevelHeaderField which) { return littleEndian::get32(field(read, which)); };
+    const auto optional32 = [&](LevelHeaderField which, std::uint32_t absent) {
+        return reaches(size, which) ? get32(which) : absent;
+    };
+    using enum LevelHeaderField;
+    const std::uint16_t groupSize = littleEndian::get16(field(read, groupRecordSize));
+    const std::uint16_t subgroupSize = littleEndian::get16(field(read, subgroupRecordSize));
+    if (groupSize != SpilledGroupRecord::size || subgroupSize != SpilledGroupRecord::size)
         return fail(TotallerError::levelHeaderRead, Status::notSupported);
-    const std::uint32_t groupCount = littleEndian::get32(header.data() + 8);
-    m_groupPagesOffset = littleEndian::get32(header.data() + 12);
-    const std::uint32_t subgroupCount = littleEndian::get32(header.data() + 16);
-    m_subgroupPagesOffset = littleEndian::get32(header.data() + 20);
-    m_summaryStart = littleEndian::get32(header.data() + 24);
-    m_summarySize = littleEndian::get32(header.data() + 28);
-    m_hierarchyPagesOffset = size >= 36 ? littleEndian::get32(header.data() + 32) : none;
+    const std::uint32_t groups = get32(groupCount);
+    m_groupPagesOffset = get32(groupPagesOffset);
+    const std::uint32_t subgroups = get32(subgroupCount);
+    m_subgroupPagesOffset = get32(subgroupPagesOffset);
+    m_summaryStart = get32(summaryStart);
+    m_summarySize = get32(summarySize);
+    m_hierarchyPagesOffset = optional32(hierarchyPagesOffset, none);
     if (!m_info.isHierarchical() || m_level == 0)
         m_hierarchyPagesOffset = none;
-    const std::uint32_t reserved = size >= 40 ? littleEndian::get32(header.data() + 36) : none;
-    m_nameTableOffset = size >= 44 ? littleEndian::get32(header.data() + 40) : reserved;
+    m_nameTableOffset = optional32(nameTableOffset, optional32(reserved, none));
     if (m_level != 1)
         m_nameTableOffset = none;
     // Every group has a record in the region: a count that it cannot hold is damage, found before anything is made.
     const std::uint64_t regionSize = m_owner.getRegionSize();
-    if ((m_level == 0 && groupCount != 1) || std::uint64_t{groupCount} * 16 > regionSize ||
-        std::uint64_t{subgroupCount} * 16 > regionSize)
+    if ((m_level == 0 && groups != 1) || std::uint64_t{groups} * SpilledGroupRecord::size > regionSize ||
+        std::uint64_t{subgroups} * SpilledGroupRecord::size > regionSize)
         return fail(TotallerError::levelHeaderRead, Status::notSupported);
 
     m_groups.clear();
     m_subgroups.clear();
     m_hierarchy.clear();
-    m_groups.setFinalCount(groupCount);
-    m_subgroups.setFinalCount(subgroupCount);
-    m_hierarchy.setFinalCount(m_hierarchyPagesOffset == none ? 0 : groupCount);
-    m_names.assign(m_nameTableOffset == none ? 0 : groupCount, {none, 0});
+    m_groups.setFinalCount(groups);
+    m_subgroups.setFinalCount(subgroups);
+    m_hierarchy.setFinalCount(m_hierarchyPagesOffset == none ? 0 : groups);
+    m_names.assign(m_nameTableOffset == none ? 0 : groups, {none, 0});
     return Status::ok;
 }
 
@@ -324,15 +375,16 @@ Status DSSpilledLevel::readPages(CSFileBase& file, std::uint32_t regionBase)
     if (succeeded(status))
         status = readArray(m_hierarchy, m_hierarchyPagesOffset, finalCountOf(m_hierarchy));
     if (succeeded(status) && nameCount != 0) {
-        if (!fits(m_nameTableOffset, std::uint64_t{nameCount} * 8)) {
+        if (!fits(m_nameTableOffset, std::uint64_t{nameCount} * nameEntrySize)) {
             status = Status::notSupported;
         } else {
-            std::vector<std::byte> pairs(std::size_t{nameCount} * 8);
+            std::vector<std::byte> pairs(std::size_t{nameCount} * nameEntrySize);
             status = file.seekTo(regionBase + m_nameTableOffset);
             if (succeeded(status))
                 status = file.readExactly(pairs.data(), pairs.size());
             for (std::uint32_t i = 0; succeeded(status) && i < nameCount; ++i)
-                m_names[i] = {littleEndian::get32(pairs.data() + 8 * i), littleEndian::get32(pairs.data() + 8 * i + 4)};
+                m_names[i] = {littleEndian::get32(pairs.data() + nameEntrySize * i),
+                              littleEndian::get32(pairs.data() + nameEntrySize * i + sizeof(std::uint32_t))};
         }
     }
     if (succeeded(status) && !checkGroups())
@@ -369,7 +421,7 @@ Status DSSpilledLevel::locate(std::uint32_t recordNumber, RecordGroupInfo& info,
 {
     found = false;
     const std::uint32_t index = m_groups.findByRecordNumber(recordNumber);
-    if (index == none) {
+    if (index == noIndex) {
         if (m_owner.getPartner())
             return Status::ok;
         return fail(TotallerError::locating, Status::notSupported);
@@ -380,7 +432,7 @@ Status DSSpilledLevel::locate(std::uint32_t recordNumber, RecordGroupInfo& info,
         SpilledGroupRecord range = group;
         if (group.isMerged()) {
             const std::uint32_t sub = m_subgroups.findSubgroup(recordNumber, group.position(), group.summaryOffset);
-            if (sub == none)
+            if (sub == noIndex)
                 return fail(TotallerError::locating, Status::notSupported);
             range = m_subgroups.at(sub);
         }

@@ -33,7 +33,10 @@ class DSSpilledLevel
 {
 public:
     static constexpr std::uint32_t headerSize = 44;
+    /// A stored offset that points nowhere.
     static constexpr std::uint32_t none = 0xFFFFFFFF;
+    /// The bytes of a hierarchy record.
+    static constexpr std::uint16_t hierarchyRecordSize = 6;
     /// The longest name, in bytes with its terminator, that the name table keeps.
     static constexpr std::uint32_t longestStoredName = 100;
 
@@ -97,7 +100,7 @@ private:
     const DSSubtotalInfo& m_info;
     DSSpilledGroupArray m_groups;
     DSSpilledGroupArray m_subgroups;
-    DSSpilledRecordArray m_hierarchy{6};
+    DSSpilledRecordArray m_hierarchy{hierarchyRecordSize};
     std::uint32_t m_groupPagesOffset = none;
     std::uint32_t m_subgroupPagesOffset = none;
     std::uint32_t m_hierarchyPagesOffset = none;

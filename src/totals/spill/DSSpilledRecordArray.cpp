@@ -112,7 +112,7 @@ void SpilledGroupRecord::write(std::byte* bytes) const
 
 Status DSSpilledGroupArray::append(const SpilledGroupRecord& record)
 {
-    std::byte bytes[16];
+    std::byte bytes[SpilledGroupRecord::size];
     record.write(bytes);
     return DSSpilledRecordArray::append(bytes);
 }
@@ -140,7 +140,7 @@ std::uint32_t DSSpilledGroupArray::findByRecordNumber(std::uint32_t recordNumber
         else
             low = middle + 1;
     }
-    return 0xFFFFFFFF;
+    return noIndex;
 }
 
 std::uint32_t DSSpilledGroupArray::findByPosition(std::uint32_t position, bool sorted) const
@@ -152,7 +152,7 @@ std::uint32_t DSSpilledGroupArray::findByPosition(std::uint32_t position, bool s
             if (group.holdsPosition(position) || group.isOthers())
                 return i;
         }
-        return 0xFFFFFFFF;
+        return noIndex;
     }
     std::uint32_t low = 0;
     std::uint32_t high = count;
@@ -166,7 +166,7 @@ std::uint32_t DSSpilledGroupArray::findByPosition(std::uint32_t position, bool s
         else
             low = middle + 1;
     }
-    return 0xFFFFFFFF;
+    return noIndex;
 }
 
 std::uint32_t DSSpilledGroupArray::findSubgroup(std::uint32_t recordNumber, std::uint32_t first,
@@ -175,7 +175,7 @@ std::uint32_t DSSpilledGroupArray::findSubgroup(std::uint32_t recordNumber, std:
     for (std::uint32_t i = first; i <= last && i < size(); ++i)
         if (at(i).holdsRecordNumber(recordNumber))
             return i;
-    return 0xFFFFFFFF;
+    return noIndex;
 }
 
 void DSSpilledGroupArray::coverRange(std::uint32_t firstRecordNumber, std::uint32_t count, std::uint32_t& firstIndex,
@@ -186,7 +186,7 @@ void DSSpilledGroupArray::coverRange(std::uint32_t firstRecordNumber, std::uint3
     if (count == 0)
         return;
     const std::uint32_t first = findByRecordNumber(firstRecordNumber);
-    if (first == 0xFFFFFFFF)
+    if (first == noIndex)
         return;
     const std::uint32_t lastRecord = firstRecordNumber + count - 1;
     std::uint32_t last = first;

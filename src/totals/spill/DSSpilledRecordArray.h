@@ -9,6 +9,7 @@
 #pragma once
 
 #include "support/Status.h"
+#include "totals/totallers/GroupIndex.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +25,7 @@ public:
     static constexpr std::uint32_t maxPageBytes = 64512;
     static constexpr std::uint32_t openCount = 0xFFFFFFFF;
 
-    explicit DSSpilledRecordArray(std::uint16_t recordSize = 16) { setRecordSize(recordSize); }
+    explicit DSSpilledRecordArray(std::uint16_t recordSize) { setRecordSize(recordSize); }
 
     void setRecordSize(std::uint16_t size);
     std::uint16_t getRecordSize() const { return m_recordSize; }
@@ -54,7 +55,7 @@ private:
     std::vector<std::unique_ptr<std::byte[]>> m_pages;
     std::uint32_t m_count = 0;
     std::uint32_t m_finalCount = openCount;
-    std::uint16_t m_recordSize = 16;
+    std::uint16_t m_recordSize = 0;
     std::uint32_t m_pageBytes = 0;
 };
 
@@ -65,6 +66,8 @@ struct SpilledGroupRecord
     static constexpr std::uint32_t othersBit = 0x80000000;
     static constexpr std::uint32_t positionMask = 0x3FFFFFFF;
     static constexpr std::uint32_t noSummaries = 0xFFFFFFFF;
+    /// The bytes of a group or subgroup record.
+    static constexpr std::uint16_t size = 16;
 
     std::uint32_t positionWord = 0;
     std::uint32_t firstRecordNumber = 0;
@@ -88,7 +91,7 @@ struct SpilledGroupRecord
 class DSSpilledGroupArray final : public DSSpilledRecordArray
 {
 public:
-    DSSpilledGroupArray() : DSSpilledRecordArray(16) {}
+    DSSpilledGroupArray() : DSSpilledRecordArray(SpilledGroupRecord::size) {}
 
     SpilledGroupRecord at(std::uint32_t index) const { return SpilledGroupRecord::read(getRecord(index)); }
     Status append(const SpilledGroupRecord& record);
@@ -104,7 +107,7 @@ public:
                     std::uint32_t& groupCount);
 
 private:
-    std::uint32_t m_cursor = 0xFFFFFFFF;
+    std::uint32_t m_cursor = noIndex;
 };
 
 } // namespace zentyr

@@ -15,9 +15,38 @@ namespace zentyr {
 
 namespace {
 
-constexpr std::uint32_t none = 0xFFFFFFFF;
+/// Where each field of the spill header lies, in bytes from the header's start.
+enum class SpillHeaderField : std::uint16_t {
+    layoutVersion = 0,
+    headerSize = 2,
+    levelCount = 4,
+    gridRecordSize = 6,
+    gridRecordCount = 8,
+    firstEarlierGridPosition = 12,
+    secondEarlierGridPosition = 16,
+    gridDataSize = 20,
+    gridRecordIndexOffset = 24,
+    gridDataOffset = 28,
+    gridFormatVersion = 32,
+    reserved = 34,
+};
+static_assert(static_cast<std::uint16_t>(SpillHeaderField::reserved) + sizeof(std::uint32_t) ==
+              DSSpilledTotaller::spillHeaderSize);
+
 /// The shortest spill header that older versions wrote: up to the grid data size.
-constexpr std::uint16_t shortestSpillHeader = 24;
+constexpr auto shortestSpillHeader = static_cast<std::uint16_t>(SpillHeaderField::gridRecordIndexOffset);
+/// The layout version and the header size, read before the rest.
+constexpr std::uint16_t headerStartBytes = static_cast<std::uint16_t>(SpillHeaderField::levelCount);
+
+std::byte* field(std::byte* header, SpillHeaderField which)
+{
+    return header + static_cast<std::uint16_t>(which);
+}
+
+const std::byte* field(const std::byte* header, SpillHeaderField which)
+{
+    return header + static_cast<std::uint16_t>(which);
+}
 
 Status lookupFailed(Status cause)
 {
@@ -137,18 +166,25 @@ Status DSSpilledTotaller::spill(DSTotaller* inMemory)
 Status DSSpilledTotaller::writeHeaders(CSFileBase& file)
 {
     std::array<std::byte, spillHeaderSize> header{};
-    littleEndian::put16(header.data(), layoutVersion);
-    littleEndian::put16(header.data() + 2, spillHeaderSize);
-    littleEndian::put16(header.data() + 4, getLevelCount());
-    littleEndian::put16(header.data() + 6, 0);
-    littleEndian::put32(header.data() + 8, 0);
-    littleEndian::put32(header.data() + 12, m_regionBase);
-    littleEndian::put32(header.data() + 16, m_regionBase);
-    littleEndian::put32(header.data() + 20, 0);
-    littleEndian::put32(header.data() + 24, none);
-    littleEndian::put32(header.data() + 28, none);
-    littleEndian::put16(header.data() + 32, gridFormatVersion);
-    littleEndian::put32(header.data() + 34, 0);
+    const auto put16 = [&](SpillHeaderField which, std::uint16_t value) {
+        littleEndian::put16(field(header.data(), which), value);
+    };
+    const auto put32 = [&](SpillHeaderField which, std::uint32_t value) {
+        littleEndian::put32(field(header.data(), which), value);
+    };
+    using enum SpillHeaderField;
+    put16(SpillHeaderField::layoutVersion, DSSpilledTotaller::layoutVersion);
+    put16(headerSize, spillHeaderSize);
+    put16(levelCount, getLevelCount());
+    put16(gridRecordSize, 0);
+    put32(gridRecordCount, 0);
+    put32(firstEarlierGridPosition, m_regionBase);
+    put32(secondEarlierGridPosition, m_regionBase);
+    put32(gridDataSize, 0);
+    put32(gridRecordIndexOffset, DSSpilledLevel::none);
+    put32(gridDataOffset, DSSpilledLevel::none);
+    put16(SpillHeaderField::gridFormatVersion, DSSpilledTotaller::gridFormatVersion);
+    put32(reserved, 0);
     if (const Status status = file.write(header.data(), header.size()); failed(status))
         return reportError(TotallerError::spillHeaderWrite, status);
     for (const auto& level : m_levels)
@@ -159,23 +195,25 @@ Status DSSpilledTotaller::writeHeaders(CSFileBase& file)
 Status DSSpilledTotaller::readHeaders(CSFileBase& file)
 {
     std::array<std::byte, spillHeaderSize> header{};
-    if (const Status status = file.readExactly(header.data(), 4); failed(status))
+    const std::byte* const read = header.data();
+    if (const Status status = file.readExactly(header.data(), headerStartBytes); failed(status))
         return reportError(TotallerError::spillHeaderRead, status);
-    const std::uint16_t version = littleEndian::get16(header.data());
+    const std::uint16_t version = littleEndian::get16(field(read, SpillHeaderField::layoutVersion));
     if (version < oldestLayoutVersion || version > layoutVersion || version == refusedLayoutVersion)
         return reportError(TotallerError::layoutVersion);
-    const std::uint16_t size = littleEndian::get16(header.data() + 2);
+    const std::uint16_t size = littleEndian::get16(field(read, SpillHeaderField::headerSize));
     if (size < shortestSpillHeader)
         return reportError(TotallerError::spillHeaderRead, Status::notSupported);
-    Status status = file.readExactly(header.data() + 4, std::min<std::uint16_t>(size, spillHeaderSize) - 4u);
+    Status status = file.readExactly(header.data() + headerStartBytes,
+                                     std::min<std::uint16_t>(size, spillHeaderSize) - headerStartBytes);
     if (succeeded(status) && size > spillHeaderSize)
         status = file.seekTo(file.getPosition() + (size - spillHeaderSize));
     if (failed(status))
         return reportError(TotallerError::spillHeaderRead, status);
-    if (size >= spillHeaderSize && littleEndian::get32(header.data() + 34) != 0)
+    if (size >= spillHeaderSize && littleEndian::get32(field(read, SpillHeaderField::reserved)) != 0)
         return reportError(TotallerError::spillHeaderRead, Status::notSupported);
-    const std::uint16_t levels = littleEndian::get16(header.data() + 4);
-    const std::uint32_t gridRecords = littleEndian::get32(header.data() + 8);
+    const std::uint16_t levels = littleEndian::get16(field(read, SpillHeaderField::levelCount));
+    const std::uint32_t gridRecords = littleEndian::get32(field(read, SpillHeaderField::gridRecordCount));
     // Grids are kept only with a grid store, and cross-tabs are not totalled with groups yet.
     if (levels != getLevelCount() || gridRecords != 0)
         return reportError(TotallerError::spillHeaderRead, Status::notSupported);
@@ -283,7 +321,7 @@ Status DSSpilledTotaller::mapRecordNumber(std::uint32_t recordNumber, RecordGrou
 Status DSSpilledTotaller::findGroup(std::uint16_t level, std::uint32_t recordNumber, std::uint32_t& groupIndex,
                                     GroupPath* path)
 {
-    groupIndex = none;
+    groupIndex = noIndex;
     if (path)
         *path = {};
     const bool isSpilled = recordNumber < getSpilledRecordCount();
@@ -296,8 +334,8 @@ Status DSSpilledTotaller::findGroup(std::uint16_t level, std::uint32_t recordNum
         return lookupFailed(TotallerError::levelOutOfRange);
     DSSpilledGroupArray& groups = m_levels[level]->groups();
     if (level == 0 || !path) {
-        groupIndex = isSpilled ? groups.findByRecordNumber(recordNumber) : none;
-        if (groupIndex == none) {
+        groupIndex = isSpilled ? groups.findByRecordNumber(recordNumber) : noIndex;
+        if (groupIndex == noIndex) {
             if (!m_partner)
                 return lookupFailed(TotallerError::recordOutOfRange);
             groupIndex = groups.size();
@@ -309,20 +347,20 @@ Status DSSpilledTotaller::findGroup(std::uint16_t level, std::uint32_t recordNum
     for (std::uint16_t depth = 1; depth <= level; ++depth) {
         DSSpilledGroupArray& here = m_levels[depth]->groups();
         const std::uint32_t firstUnder = here.findByRecordNumber(parentFirst);
-        const std::uint32_t hit = isSpilled ? here.findByRecordNumber(recordNumber) : none;
+        const std::uint32_t hit = isSpilled ? here.findByRecordNumber(recordNumber) : noIndex;
         std::uint32_t entry = 0;
-        if (hit != none && firstUnder != none) {
+        if (hit != noIndex && firstUnder != noIndex) {
             entry = hit - firstUnder;
             parentFirst = here.at(hit).firstRecordNumber;
         } else if (!m_partner) {
             return lookupFailed(TotallerError::recordOutOfRange);
         } else {
-            entry = firstUnder == none ? 0 : here.size() - firstUnder;
+            entry = firstUnder == noIndex ? 0 : here.size() - firstUnder;
         }
         if (depth <= GroupPath::maxLevels)
             entries[depth - 1u] = static_cast<std::int32_t>(entry);
         if (depth == level)
-            groupIndex = hit == none ? here.size() : hit;
+            groupIndex = hit == noIndex ? here.size() : hit;
     }
     *path = GroupPath(std::span(entries).first(std::min<std::size_t>(level, GroupPath::maxLevels)));
     return Status::ok;
@@ -330,7 +368,7 @@ Status DSSpilledTotaller::findGroup(std::uint16_t level, std::uint32_t recordNum
 
 Status DSSpilledTotaller::findGroupByPath(const GroupPath& path, std::uint32_t& groupIndex, bool& inPartner)
 {
-    groupIndex = none;
+    groupIndex = noIndex;
     inPartner = false;
     if (getRecordCount() == 0)
         return m_partner ? (inPartner = true, Status::ok) : Status::ok;
@@ -369,8 +407,8 @@ bool DSSpilledTotaller::getGroupName(std::uint16_t level, std::uint32_t recordNu
         return false;
     if (level == 0)
         return true;
-    std::uint32_t index = none;
-    if (failed(findGroup(level, recordNumber, index, &path)) || index == none)
+    std::uint32_t index = noIndex;
+    if (failed(findGroup(level, recordNumber, index, &path)) || index == noIndex)
         return false;
     if (index >= m_levels[level]->getGroupCount())
         return m_partner && m_partner->getGroupName(level, recordNumber, path, name);
@@ -381,10 +419,10 @@ Status DSSpilledTotaller::getGroupAccessor(std::uint16_t level, std::uint32_t re
                                            GroupLookup lookup)
 {
     accessor.reset();
-    std::uint32_t index = none;
+    std::uint32_t index = noIndex;
     GroupPath path;
     RETURN_IF_ERROR(findGroup(level, recordNumber, index, &path));
-    if (index == none)
+    if (index == noIndex)
         return Status::ok;
     if (index >= m_levels[level]->getGroupCount())
         return m_partner ? m_partner->getGroupAccessor(level, recordNumber, accessor, lookup) : Status::ok;
@@ -395,12 +433,12 @@ Status DSSpilledTotaller::getGroupAccessor(std::uint16_t level, std::uint32_t re
 Status DSSpilledTotaller::getGroupAccessorByPath(const GroupPath& path, GroupAccessorPtr& accessor)
 {
     accessor.reset();
-    std::uint32_t index = none;
+    std::uint32_t index = noIndex;
     bool inPartner = false;
     RETURN_IF_ERROR(findGroupByPath(path, index, inPartner));
     if (inPartner)
         return m_partner->getGroupAccessorByPath(path, accessor);
-    if (index != none)
+    if (index != noIndex)
         accessor =
             std::make_unique<DSSpilledGroupAccessor>(*this, static_cast<std::uint16_t>(path.size()), index, path);
     return Status::ok;
@@ -446,7 +484,7 @@ bool DSSpilledTotaller::hasNextGroup(std::uint32_t recordNumber, std::uint16_t l
     DSSpilledGroupArray& parents = m_levels[level - 1u]->groups();
     const std::uint32_t index = groups.findByRecordNumber(recordNumber);
     const std::uint32_t parentIndex = parents.findByRecordNumber(recordNumber);
-    if (index == none || parentIndex == none || index + 1 >= groups.size())
+    if (index == noIndex || parentIndex == noIndex || index + 1 >= groups.size())
         return false;
     return parents.at(parentIndex).holdsRecordNumber(groups.at(index + 1).firstRecordNumber);
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "totals/totallers/DSTotaller.h"
+#include "totals/totallers/GroupIndex.h"
 
 #include <memory>
 #include <set>
@@ -25,8 +26,6 @@ class DSSubgroupNode;
 class DSSpilledTotaller;
 class DSSubtotalInfo;
 struct HierarchyRecord;
-
-inline constexpr std::uint32_t noIndex = 0xFFFFFFFF;
 
 class DSSubtotaller
 {

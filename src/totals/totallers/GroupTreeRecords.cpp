@@ -5,6 +5,7 @@
 #include "totals/totallers/TotallerMessages.h"
 
 #include <array>
+#include <limits>
 
 namespace zentyr {
 
@@ -49,6 +50,9 @@ public:
     }
 
 private:
+    /// What a level without a limit may still write: more groups than any level holds.
+    static constexpr std::uint32_t unlimited = std::numeric_limits<std::uint32_t>::max();
+
     std::uint16_t limitOf(std::uint16_t level) const
     {
         return level < m_window.limits.size() ? m_window.limits[level] : 0;
@@ -57,7 +61,7 @@ private:
     void restoreLimits(std::uint16_t through)
     {
         for (std::uint16_t level = 1; level <= std::min(through, maxGroupLevel); ++level)
-            m_working[level] = limitOf(level) == 0 ? 0xFFFFFFFF : limitOf(level);
+            m_working[level] = limitOf(level) == 0 ? unlimited : limitOf(level);
     }
 
     Status notFound() { return reportError(TotallerError::groupNotFound, reportError(TotallerError::levelOutOfRange)); }

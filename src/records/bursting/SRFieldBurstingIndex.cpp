@@ -4,6 +4,7 @@
 #include "support/buffers/BufferMessages.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSFileBuffer.h"
+#include "support/streams/LittleEndian.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,6 +23,9 @@ constexpr std::size_t smallestValueBudget = 32'768;
 constexpr std::uint32_t runReadBuffer = 8192;
 constexpr std::uint16_t rangeForm = 1;
 constexpr std::uint16_t bitmapForm = 0;
+/// The widths of the stored fields.
+constexpr std::size_t width16 = sizeof(std::uint16_t);
+constexpr std::size_t width32 = sizeof(std::uint32_t);
 
 /// The bytes of a value of a fixed-size type; 0 for a text, and for the types that an index cannot hold.
 std::uint32_t fixedSize(ValueType type)
@@ -43,31 +47,29 @@ std::uint32_t fixedSize(ValueType type)
     }
 }
 
+/// Writes the `width` low bytes of `value`: a 16-bit or a 32-bit field.
 Status writeLittle(CSFileBase& file, std::uint32_t value, std::size_t width)
 {
-    std::byte bytes[4];
-    for (std::size_t byte = 0; byte < width; ++byte)
-        bytes[byte] = static_cast<std::byte>(value >> (8 * byte));
+    std::byte bytes[sizeof value];
+    littleEndian::put32(bytes, value);
     return file.write(bytes, width);
 }
 
 Status readLittle(CSFileBase& file, std::uint32_t& value, std::size_t width)
 {
-    std::byte bytes[4] = {};
+    std::byte bytes[sizeof value] = {};
     RETURN_IF_ERROR(file.readExactly(bytes, width));
-    value = 0;
-    for (std::size_t byte = width; byte-- > 0;)
-        value = value << 8 | std::to_integer<std::uint32_t>(bytes[byte]);
+    value = littleEndian::get32(bytes);
     return Status::ok;
 }
 
 Status writeBatchEntry(CSFileBase& file, const SRBatchBurstingIndex& entry)
 {
-    RETURN_IF_ERROR(writeLittle(file, entry.batch, 2));
-    RETURN_IF_ERROR(writeLittle(file, entry.isRange ? rangeForm : bitmapForm, 2));
+    RETURN_IF_ERROR(writeLittle(file, entry.batch, width16));
+    RETURN_IF_ERROR(writeLittle(file, entry.isRange ? rangeForm : bitmapForm, width16));
     if (entry.isRange) {
-        RETURN_IF_ERROR(writeLittle(file, entry.first, 2));
-        return writeLittle(file, entry.last, 2);
+        RETURN_IF_ERROR(writeLittle(file, entry.first, width16));
+        return writeLittle(file, entry.last, width16);
     }
     return file.write(entry.bits.data(), entry.bits.size());
 }
@@ -76,8 +78,8 @@ Status readBatchEntry(CSFileBase& file, SRBatchBurstingIndex& entry)
 {
     std::uint32_t batch = 0;
     std::uint32_t form = 0;
-    RETURN_IF_ERROR(readLittle(file, batch, 2));
-    RETURN_IF_ERROR(readLittle(file, form, 2));
+    RETURN_IF_ERROR(readLittle(file, batch, width16));
+    RETURN_IF_ERROR(readLittle(file, form, width16));
     entry = {};
     entry.batch = static_cast<std::uint16_t>(batch);
     entry.isRange = form != bitmapForm;
@@ -85,8 +87,8 @@ Status readBatchEntry(CSFileBase& file, SRBatchBurstingIndex& entry)
         return file.readExactly(entry.bits.data(), entry.bits.size());
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    RETURN_IF_ERROR(readLittle(file, first, 2));
-    RETURN_IF_ERROR(readLittle(file, last, 2));
+    RETURN_IF_ERROR(readLittle(file, first, width16));
+    RETURN_IF_ERROR(readLittle(file, last, width16));
     entry.first = static_cast<std::uint16_t>(first);
     entry.last = static_cast<std::uint16_t>(last);
     return Status::ok;
@@ -310,11 +312,11 @@ Status SRFieldBurstingIndex::spillRun()
             return reportError(Status::notSupported);
         RETURN_IF_ERROR(runs->seekToEnd());
         run->entryOffsets.push_back(runs->getPosition() - runBase);
-        RETURN_IF_ERROR(writeLittle(*runs, static_cast<std::uint32_t>(value->bytes.size()), 4));
+        RETURN_IF_ERROR(writeLittle(*runs, static_cast<std::uint32_t>(value->bytes.size()), width32));
         RETURN_IF_ERROR(runs->write(value->bytes.data(), value->bytes.size()));
-        RETURN_IF_ERROR(writeLittle(*runs, static_cast<std::uint32_t>(value->spilledEntries.size()), 2));
+        RETURN_IF_ERROR(writeLittle(*runs, static_cast<std::uint32_t>(value->spilledEntries.size()), width16));
         for (const std::uint32_t offset : value->spilledEntries)
-            RETURN_IF_ERROR(writeLittle(*runs, offset, 4));
+            RETURN_IF_ERROR(writeLittle(*runs, offset, width32));
     }
     m_values.clear();
     m_lastPosition = 0;
@@ -334,7 +336,7 @@ Status SRFieldBurstingIndex::loadEntry(Run& run, std::uint32_t entry)
     CSFileBase& file = run.valueFile();
     RETURN_IF_ERROR(file.seekTo(run.valueBase + run.entryOffsets[entry]));
     std::uint32_t length = 0;
-    RETURN_IF_ERROR(readLittle(file, length, 4));
+    RETURN_IF_ERROR(readLittle(file, length, width32));
     // A value is at most a text of a record's slot: a larger length is damage, not something to allocate.
     if (length > 65'536 || (fixedSize(m_type) != 0 && length != 0 && length != fixedSize(m_type)))
         return reportError(BufferError::damagedBlock);
@@ -347,10 +349,10 @@ Status SRFieldBurstingIndex::loadEntry(Run& run, std::uint32_t entry)
             return reportError(BufferError::damagedBlock);
     }
     std::uint32_t count = 0;
-    RETURN_IF_ERROR(readLittle(file, count, 2));
+    RETURN_IF_ERROR(readLittle(file, count, width16));
     run.currentBatches.resize(count);
     for (std::uint32_t& offset : run.currentBatches)
-        RETURN_IF_ERROR(readLittle(file, offset, 4));
+        RETURN_IF_ERROR(readLittle(file, offset, width32));
     run.loaded = true;
     return Status::ok;
 }
@@ -417,14 +419,14 @@ Status SRFieldBurstingIndex::finish()
         RETURN_IF_ERROR(values->seekToEnd());
         final->entryOffsets.push_back(values->getPosition() - valueBase);
         const Run& first = *pending[0];
-        RETURN_IF_ERROR(writeLittle(*values, static_cast<std::uint32_t>(first.currentValue.size()), 4));
+        RETURN_IF_ERROR(writeLittle(*values, static_cast<std::uint32_t>(first.currentValue.size()), width32));
         RETURN_IF_ERROR(values->write(first.currentValue.data(), first.currentValue.size()));
-        RETURN_IF_ERROR(writeLittle(*values, static_cast<std::uint32_t>(count), 2));
+        RETURN_IF_ERROR(writeLittle(*values, static_cast<std::uint32_t>(count), width16));
         for (std::size_t each = 0; each < taken; ++each) {
             Run& run = *pending[each];
             for (const std::uint32_t offset : run.currentBatches) {
                 if (!compact) {
-                    RETURN_IF_ERROR(writeLittle(*values, offset, 4));
+                    RETURN_IF_ERROR(writeLittle(*values, offset, width32));
                     continue;
                 }
                 // Batch lists written out of value order are copied into value order.
@@ -432,7 +434,7 @@ Status SRFieldBurstingIndex::finish()
                 RETURN_IF_ERROR(run.batchStream->seekTo(run.batchBase + offset));
                 RETURN_IF_ERROR(readBatchEntry(*run.batchStream, entry));
                 RETURN_IF_ERROR(batches->seekToEnd());
-                RETURN_IF_ERROR(writeLittle(*values, batches->getPosition() - batchBase, 4));
+                RETURN_IF_ERROR(writeLittle(*values, batches->getPosition() - batchBase, width32));
                 RETURN_IF_ERROR(writeBatchEntry(*batches, entry));
             }
         }

@@ -5,6 +5,7 @@
 #include "support/buffers/CSSpillStore.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSFileBase.h"
+#include "support/streams/LittleEndian.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,19 +19,10 @@ constexpr std::size_t markerOffset = 2;
 constexpr std::size_t offsetOffset = 6;
 constexpr std::size_t lengthOffset = 10;
 
-void putLittle32(std::byte* at, std::uint32_t value)
-{
-    for (int byte = 0; byte < 4; ++byte)
-        at[byte] = static_cast<std::byte>(value >> (8 * byte));
-}
-
-std::uint32_t getLittle32(const std::byte* at)
-{
-    std::uint32_t value = 0;
-    for (int byte = 3; byte >= 0; --byte)
-        value = value << 8 | std::to_integer<std::uint32_t>(at[byte]);
-    return value;
-}
+/// An index entry: the record's batch, then its item within the batch, each 16-bit.
+constexpr std::size_t indexEntryBatch = 0;
+constexpr std::size_t indexEntryItem = 2;
+constexpr std::size_t indexEntrySize = 4;
 
 } // namespace
 
@@ -52,7 +44,7 @@ bool SRRecordStreamFile::isCurrentBlockFull() const
 bool SRRecordStreamFile::holdsLongValueReference(std::span<const std::byte> slot)
 {
     return slot.size() >= longValueReferenceSize && slot[0] == std::byte{0} && slot[1] == std::byte{0} &&
-           getLittle32(slot.data() + markerOffset) == markerWord;
+           littleEndian::get32(slot.data() + markerOffset) == markerWord;
 }
 
 Status SRRecordStreamFile::addRecord(std::span<const std::byte> record, std::span<const SRLongValue> longValues)
@@ -98,9 +90,9 @@ Status SRRecordStreamFile::writeLongValues(std::span<std::byte> record, std::spa
         RETURN_IF_ERROR(m_longValueStream->write(value.bytes.data(), length));
         std::byte* slot = record.data() + value.slotOffset;
         std::memset(slot, 0, markerOffset);
-        putLittle32(slot + markerOffset, markerWord);
-        putLittle32(slot + offsetOffset, m_open.bytes);
-        putLittle32(slot + lengthOffset, length);
+        littleEndian::put32(slot + markerOffset, markerWord);
+        littleEndian::put32(slot + offsetOffset, m_open.bytes);
+        littleEndian::put32(slot + lengthOffset, length);
         m_open.bytes += length;
         written += length;
     }
@@ -192,8 +184,8 @@ Status SRRecordStreamFile::readLongValue(std::uint32_t batch, std::span<const st
     if (!values.present)
         return Status::ok;
 
-    const std::uint32_t offset = getLittle32(slot.data() + offsetOffset);
-    const std::uint32_t length = getLittle32(slot.data() + lengthOffset);
+    const std::uint32_t offset = littleEndian::get32(slot.data() + offsetOffset);
+    const std::uint32_t length = littleEndian::get32(slot.data() + lengthOffset);
     if (std::uint64_t{offset} + length > values.bytes)
         return reportError(BufferError::damagedBlock);
 
@@ -208,30 +200,26 @@ Status SRRecordStreamFile::readLongValue(std::uint32_t batch, std::span<const st
 
 SRIndexFile::SRIndexFile(BatchQueue& queue, CSSpillStore& store) : m_queue(queue)
 {
-    setItemSize(sizeof(std::uint32_t));
+    setItemSize(indexEntrySize);
     setItemsPerBlock(entriesPerBatch);
     setSpillStore(&store, RegionKind::recordIndex);
 }
 
 Status SRIndexFile::append(Entry entry)
 {
-    std::byte item[4];
-    item[0] = static_cast<std::byte>(entry.batch);
-    item[1] = static_cast<std::byte>(entry.batch >> 8);
-    item[2] = static_cast<std::byte>(entry.item);
-    item[3] = static_cast<std::byte>(entry.item >> 8);
+    std::byte item[indexEntrySize];
+    littleEndian::put16(item + indexEntryBatch, entry.batch);
+    littleEndian::put16(item + indexEntryItem, entry.item);
     return appendItem(item);
 }
 
 Status SRIndexFile::lookup(std::uint32_t recordNumber, Entry& entry)
 {
-    std::byte item[4];
+    std::byte item[indexEntrySize];
     if (const Status status = readItemByNumber(recordNumber, item); failed(status))
         return reportError(SavedDataError::indexEntryNotRead, status);
-    entry.batch =
-        static_cast<std::uint16_t>(std::to_integer<unsigned>(item[0]) | std::to_integer<unsigned>(item[1]) << 8);
-    entry.item =
-        static_cast<std::uint16_t>(std::to_integer<unsigned>(item[2]) | std::to_integer<unsigned>(item[3]) << 8);
+    entry.batch = littleEndian::get16(item + indexEntryBatch);
+    entry.item = littleEndian::get16(item + indexEntryItem);
     return Status::ok;
 }
 

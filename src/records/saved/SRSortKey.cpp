@@ -4,6 +4,7 @@
 #include "fields/RDFieldManager.h"
 #include "records/saved/SortKeyComparison.h"
 #include "support/streams/CSRecordStream.h"
+#include "support/streams/LittleEndian.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,7 +16,7 @@ namespace {
 constexpr std::uint16_t sortKeyTag = 38;
 constexpr std::uint16_t narrowOffsetVersion = 0x0701;
 constexpr std::uint16_t wideOffsetVersion = 0x0702;
-constexpr std::size_t trailerSize = 4;
+constexpr std::size_t trailerSize = sizeof(std::uint32_t);
 /// The value of a companion key's first field, in hundreds, that lets its second key take part.
 constexpr std::int64_t companionValue = 2;
 
@@ -33,20 +34,14 @@ std::uint32_t readRecordTrailer(std::span<const std::byte> record)
 {
     if (record.size() < trailerSize)
         return 0;
-    const std::byte* at = record.data() + record.size() - trailerSize;
-    std::uint32_t value = 0;
-    for (int byte = 3; byte >= 0; --byte)
-        value = value << 8 | std::to_integer<std::uint32_t>(at[byte]);
-    return value;
+    return littleEndian::get32(record.data() + record.size() - trailerSize);
 }
 
 void writeRecordTrailer(std::span<std::byte> record, std::uint32_t trailer)
 {
     if (record.size() < trailerSize)
         return;
-    std::byte* at = record.data() + record.size() - trailerSize;
-    for (int byte = 0; byte < 4; ++byte)
-        at[byte] = static_cast<std::byte>(trailer >> (8 * byte));
+    littleEndian::put32(record.data() + record.size() - trailerSize, trailer);
 }
 
 bool sortKeysEqual(const SRSortKey& a, const SRSortKey& b)

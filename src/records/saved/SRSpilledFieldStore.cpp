@@ -5,6 +5,7 @@
 #include "support/buffers/CSSpillStore.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSFileBase.h"
+#include "support/streams/LittleEndian.h"
 
 #include <algorithm>
 #include <mutex>
@@ -16,30 +17,10 @@ namespace {
 constexpr std::uint32_t recordsPerFullPage = 1000;
 constexpr std::uint32_t countWordSize = 4;
 
-void put16(std::byte* at, std::uint16_t value)
-{
-    at[0] = static_cast<std::byte>(value);
-    at[1] = static_cast<std::byte>(value >> 8);
-}
-
-void put32(std::byte* at, std::uint32_t value)
-{
-    for (int byte = 0; byte < 4; ++byte)
-        at[byte] = static_cast<std::byte>(value >> (8 * byte));
-}
-
-std::uint16_t get16(const std::byte* at)
-{
-    return static_cast<std::uint16_t>(std::to_integer<unsigned>(at[0]) | std::to_integer<unsigned>(at[1]) << 8);
-}
-
-std::uint32_t get32(const std::byte* at)
-{
-    std::uint32_t value = 0;
-    for (int byte = 3; byte >= 0; --byte)
-        value = value << 8 | std::to_integer<std::uint32_t>(at[byte]);
-    return value;
-}
+// Where the parts of an entry lie, in bytes from its start.
+constexpr std::size_t entryFieldId = 0;
+constexpr std::size_t entryCountWord = 4;
+constexpr std::size_t entryLength = 8;
 
 } // namespace
 
@@ -93,16 +74,16 @@ Status SRSpilledFieldStore::writeRecordValues(std::span<const SpilledFieldValue>
             }
             const auto length = static_cast<std::uint32_t>(value.bytes.size());
             std::byte count[countWordSize];
-            put32(count, length);
+            littleEndian::put32(count, length);
             if (const Status status = m_valueStream->write(count, sizeof count); failed(status))
                 return fail(status);
             if (length != 0) {
                 if (const Status status = m_valueStream->write(value.bytes.data(), length); failed(status))
                     return fail(status);
             }
-            put16(entry, value.fieldId);
-            put32(entry + 4, end + written);
-            put32(entry + 8, length);
+            littleEndian::put16(entry + entryFieldId, value.fieldId);
+            littleEndian::put32(entry + entryCountWord, end + written);
+            littleEndian::put32(entry + entryLength, length);
             written += countWordSize + length;
         }
     }
@@ -114,7 +95,7 @@ Status SRSpilledFieldStore::writeRecordValues(std::span<const SpilledFieldValue>
     m_lastBlock = block;
     for (std::uint16_t field = 0; field < m_fieldCount; ++field) {
         std::byte* entry = block.data() + std::size_t{field} * entrySize;
-        put32(entry + 4, get32(entry + 4) - m_pages[page].base);
+        littleEndian::put32(entry + entryCountWord, littleEndian::get32(entry + entryCountWord) - m_pages[page].base);
     }
     if (const Status status = m_entries.appendItem(block); failed(status))
         return fail(status);
@@ -138,11 +119,11 @@ Status SRSpilledFieldStore::readRecordValues(std::uint32_t recordNumber, std::ve
     const std::uint32_t streamLength = m_valueStream->getLength();
     for (std::uint16_t field = 0; field < m_fieldCount; ++field) {
         const std::byte* entry = block.data() + std::size_t{field} * entrySize;
-        const std::uint32_t countWord = get32(entry + 4) + m_pages[page].base;
-        const std::uint32_t length = get32(entry + 8);
+        const std::uint32_t countWord = littleEndian::get32(entry + entryCountWord) + m_pages[page].base;
+        const std::uint32_t length = littleEndian::get32(entry + entryLength);
         if (std::uint64_t{countWord} + countWordSize + length > streamLength)
             return fail(reportError(BufferError::damagedBlock));
-        places.push_back({get16(entry), m_valueStream, countWord + countWordSize, length});
+        places.push_back({littleEndian::get16(entry + entryFieldId), m_valueStream, countWord + countWordSize, length});
     }
     std::ranges::stable_sort(places, {}, &SpilledValuePlace::fieldId);
     return Status::ok;

@@ -1,7 +1,7 @@
 #include "totals/spill/DSSpilledGroupAccessor.h"
 
 #include "support/errors/ErrorChain.h"
-#include "totals/spill/LittleEndian.h"
+#include "support/streams/LittleEndian.h"
 #include "totals/totallers/DSSubtotaller.h"
 #include "totals/totallers/TotallerMessages.h"
 

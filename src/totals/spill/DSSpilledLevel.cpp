@@ -3,7 +3,7 @@
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSTempFile.h"
 #include "totals/spill/DSSpilledTotaller.h"
-#include "totals/spill/LittleEndian.h"
+#include "support/streams/LittleEndian.h"
 #include "totals/totallers/DSSubtotaller.h"
 #include "totals/totallers/GroupSelection.h"
 #include "totals/totallers/TotallerMessages.h"

@@ -2,7 +2,7 @@
 
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSFileBase.h"
-#include "totals/spill/LittleEndian.h"
+#include "support/streams/LittleEndian.h"
 #include "totals/totallers/TotallerMessages.h"
 
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "support/streams/CSCompressStream.h"
 #include "support/streams/CSImplodeStream.h"
 #include "totals/spill/DSSpilledGroupAccessor.h"
-#include "totals/spill/LittleEndian.h"
+#include "support/streams/LittleEndian.h"
 #include "totals/totallers/DSSubtotaller.h"
 #include "totals/totallers/TotallerMessages.h"
 

@@ -3,7 +3,7 @@
 #include "fields/RDFieldDefinition.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSFileBase.h"
-#include "totals/spill/LittleEndian.h"
+#include "support/streams/LittleEndian.h"
 #include "totals/summaries/DSSummaryValues.h"
 #include "totals/totallers/TotallerMessages.h"
 #include "totals/totallers/TotallerRecord.h"

@@ -1,4 +1,6 @@
-// The byte order of spill files and saved totals: least significant byte first, whatever the machine.
+// The byte order of the engine's own binary parts (spilled and saved totals, saved records and their index, spilled
+// field values, bursting indexes and sort keys): least significant byte first, whatever the machine. Each function
+// reads or writes one value at the bytes given, which the caller has checked to be there.
 #pragma once
 
 #include <bit>

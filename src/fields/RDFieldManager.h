@@ -83,6 +83,11 @@ public:
     {
         return static_cast<Field&>(adopt(std::move(field)));
     }
+    /// Marks a formula that its object makes from what it holds, and makes again after reading
+    /// (RDFormulaFieldDefinition
+    /// ::isGenerated). Such formulas stand after all others in the list, so that the others keep the places by which a
+    /// file, which holds none of them, names the formulas.
+    void markAsGenerated(RDFormulaFieldDefinition& formula);
 
     /// Status::ok, or one of CustomFunctionError.
     Status checkCustomFunctionName(std::wstring_view name) const;
@@ -97,7 +102,7 @@ public:
     /// and lets unused SQL expressions give back their database fields.
     void purgeUnusedFields();
     /// Whether there were any.
-    bool removeLeftOverFormulas();
+    bool removeUnusedRecordSelectionFormulas();
 
     // Bulk work. Each is switched on around it, and off again afterwards.
 

@@ -57,7 +57,9 @@ RDFormulaFieldDefinition* RDFieldManagerInterface::getNthFormulaField(std::size_
     if (filter == FormulaFilter::all) {
         if (id >= specialFormulaBit)
             return id < noFieldIndex ? findSpecialFormula(static_cast<FormulaKind>(id - specialFormulaBit)) : nullptr;
-        return fieldAt<RDFormulaFieldDefinition>(id);
+        // The generated formulas stand last, and a file names none of them.
+        RDFormulaFieldDefinition* formula = fieldAt<RDFormulaFieldDefinition>(id);
+        return formula && !formula->isGenerated() ? formula : nullptr;
     }
     for (RDFormulaFieldDefinition* formula : fields<RDFormulaFieldDefinition>()) {
         if (passes(filter, *formula) && id-- == 0)

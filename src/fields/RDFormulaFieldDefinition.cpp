@@ -113,11 +113,6 @@ void RDFormulaFieldDefinition::onDependencyChanged(CSObject& sender, Notice noti
         RDFormulaFieldDefinitionBase::onDependencyChanged(sender, notice, data);
 }
 
-bool RDFormulaFieldDefinition::isLeftOver() const
-{
-    return goesWithLastUse(getKind()) && !isUsedOrHeld();
-}
-
 void RDFormulaFieldDefinition::onLastUse()
 {
     const FieldWatch self(this);

@@ -26,9 +26,9 @@ public:
     /// An unused copy in the same report, or null. A named formula exists only once, and is its own copy.
     static RDFormulaFieldDefinition* clone(const RDFormulaFieldDefinition* formula);
 
-    /// A formula of one object's that nothing uses or holds: it would have gone with its last use, but never had one,
-    /// as where a report file held a formula that its object makes again on reading.
-    bool isLeftOver() const;
+    /// Made by its object from what the object holds (its highlighting), and made again from that after reading: it is
+    /// never stored, and no file can name it. RDFieldManager::markAsGenerated marks it.
+    bool isGenerated() const { return m_isGenerated; }
 
     /// Gives a formatting formula the name of its property, if that has one.
     void setPropertyName(FormatPropertyId property);
@@ -72,6 +72,9 @@ private:
     std::vector<RDReportAlert*> m_alerts;
     FieldRef<RDFormulaFieldDefinition> m_linkedFormula;
     std::unique_ptr<FormulaExpertCall> m_expertCall;
+    bool m_isGenerated = false;
+
+    friend class RDFieldManager;
 };
 
 } // namespace zentyr

@@ -23,6 +23,15 @@ constexpr FieldKind closingOrder[] = {
     FieldKind::customFunction,  FieldKind::olapGeneration, FieldKind::olapDimension, FieldKind::sqlExpression,
 };
 
+/// Where the generated formulas begin: they stand after all others.
+std::vector<RDFieldDefinition*>::iterator generatedFormulas(std::vector<RDFieldDefinition*>& formulas)
+{
+    auto first = formulas.end();
+    while (first != formulas.begin() && static_cast<const RDFormulaFieldDefinition*>(*std::prev(first))->isGenerated())
+        --first;
+    return first;
+}
+
 /// Older versions left formulas of this name behind.
 constexpr std::wstring_view staleSelectionName = L"Record_Selection";
 
@@ -102,9 +111,20 @@ RDFieldDefinition& RDFieldManager::adopt(std::unique_ptr<RDFieldDefinition> owne
     RDFieldDefinition& field = *owned;
     field.setOwner(this);
     m_ownedFields.emplace(&field, std::move(owned));
-    listOfKind(field.getFieldKind()).push_back(&field);
+    std::vector<RDFieldDefinition*>& list = listOfKind(field.getFieldKind());
+    list.insert(field.getFieldKind() == FieldKind::formula ? generatedFormulas(list) : list.end(), &field);
     enterInLookups(field);
     return field;
+}
+
+void RDFieldManager::markAsGenerated(RDFormulaFieldDefinition& formula)
+{
+    if (formula.m_isGenerated || !m_ownedFields.contains(&formula))
+        return;
+    formula.m_isGenerated = true;
+    std::vector<RDFieldDefinition*>& list = listOfKind(FieldKind::formula);
+    std::erase(list, &formula);
+    list.push_back(&formula);
 }
 
 std::unique_ptr<RDFieldDefinition> RDFieldManager::takeField(RDFieldDefinition& field)
@@ -123,15 +143,14 @@ void RDFieldManager::removeField(RDFieldDefinition& field)
         taken->announceRemoval();
 }
 
-bool RDFieldManager::removeLeftOverFormulas()
+bool RDFieldManager::removeUnusedRecordSelectionFormulas()
 {
     bool isChanged = false;
     forEachField(FieldKind::formula, [&](RDFieldDefinition& formula) {
-        // Saving a view-time selection makes a record selection of its own, which nothing wants afterwards; and the
-        // formulas that a field object makes from its highlighting are written with it but made again on reading.
-        const auto& asFormula = static_cast<RDFormulaFieldDefinition&>(formula);
+        // Saving a view-time selection makes a record selection of its own, which nothing wants afterwards.
         const bool isLeftOver =
-            (asFormula.getKind() == FormulaKind::recordSelection && !formula.isUsedOrHeld()) || asFormula.isLeftOver();
+            static_cast<RDFormulaFieldDefinition&>(formula).getKind() == FormulaKind::recordSelection &&
+            !formula.isUsedOrHeld();
         if (isLeftOver || (!formula.isUsed() && formula.getStoredName() == staleSelectionName)) {
             removeField(formula);
             isChanged = true;

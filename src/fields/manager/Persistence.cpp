@@ -2,6 +2,7 @@
 #include "fields/RDFieldManager.h"
 
 #include "fields/FieldMessages.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "support/NotBuiltYet.h"
 #include "support/collections/ArchivedLists.h"
 #include "support/errors/ErrorChain.h"
@@ -53,6 +54,11 @@ std::vector<const RDFieldDefinition*> fieldsToSave(const RDFieldManager& manager
     std::vector<const RDFieldDefinition*> fields(manager.fieldsOfKind(kind).begin(), manager.fieldsOfKind(kind).end());
     if (kind == FieldKind::database)
         std::erase_if(fields, [](const RDFieldDefinition* field) { return !field->isUsedOrHeld(); });
+    // Their objects make them again after reading.
+    if (kind == FieldKind::formula)
+        std::erase_if(fields, [](const RDFieldDefinition* field) {
+            return static_cast<const RDFormulaFieldDefinition*>(field)->isGenerated();
+        });
     if (kind == FieldKind::specialVar && manager.isOnlyOldSpecialVarsUsed())
         fields.resize(std::min(fields.size(), RDFieldManager::oldSpecialFieldCount));
     return fields;

@@ -75,6 +75,8 @@ std::uint16_t RDFieldManager::getFieldIndexInKind(const RDFieldDefinition& field
 
     std::size_t limit = noFieldIndex;
     if (const auto* formula = objectCast<RDFormulaFieldDefinition>(&field)) {
+        if (formula->isGenerated())
+            return noFieldIndex;
         if (isSpecialFormula(formula->getKind()))
             return specialFormulaBit + static_cast<std::uint16_t>(formula->getKind());
         limit = specialFormulaBit;

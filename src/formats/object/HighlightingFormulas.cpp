@@ -1,6 +1,7 @@
 #include "formats/object/HighlightingFormulas.h"
 
 #include "fields/FieldCollector.h"
+#include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 
 namespace zentyr {
@@ -27,6 +28,7 @@ Status HighlightingFormulas::generate(const HighlightingSource& source, FormatPr
 
     RDFormulaFieldDefinition& formula = createFormattingFormula(source.fields, text + L"DefaultAttribute;", resultKind,
                                                                 property, source.owner, source.shownField);
+    source.fields.markAsGenerated(formula);
     // Only a formula that is in use keeps its code.
     m_entries.push_back({property, FieldUse(&formula)});
     return formula.compile();

@@ -285,7 +285,7 @@ Status RDReportDefinition::finishLoad()
 {
     createMissingSpecialFormulas();
     // Only now, since the file refers to formulas by their places in the list.
-    m_fieldManager->removeLeftOverFormulas();
+    m_fieldManager->removeUnusedRecordSelectionFormulas();
     for (OlapGridRole* grid : olapGrids())
         grid->reattachToCube();
     // Asking for a name makes one where the file had none.

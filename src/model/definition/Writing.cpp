@@ -116,7 +116,7 @@ Status RDReportDefinition::writeRecords(CSRecordStream& stream) const
     if (!m_database || !m_fieldManager)
         return Status::notSupported;
     const Status status = ReportDefinitionWriter(*this, stream).write();
-    m_fieldManager->removeLeftOverFormulas();
+    m_fieldManager->removeUnusedRecordSelectionFormulas();
     return status;
 }
 

@@ -238,14 +238,47 @@ TEST_F(FieldObjectTest, HighlightingIsStoredReadBackAndCopiedAndItsFormulasAreMa
     }
     EXPECT_EQ(generated(*reopened), expected) << "the formulas are made again on reading";
 
-    // A file holds the formulas made from highlighting, but reading keeps only those made again: saving and reopening
-    // again and again does not add formulas.
+    // Saving and reopening again and again does not add formulas.
     const auto formulaCount = [](const TestReport& owner) {
         return owner.fields().fields<RDFormulaFieldDefinition>().size();
     };
     const auto again = reopened->roundTrip();
     EXPECT_EQ(formulaCount(*again), formulaCount(*reopened));
     EXPECT_EQ(formulaCount(*again->roundTrip()), formulaCount(*reopened));
+}
+
+TEST_F(FieldObjectTest, FormulasMadeFromHighlightingAreNeverStoredAndTheOthersKeepTheirNumbers)
+{
+    RDFieldObject& amount = placeColumn(L"Orders.Amount");
+    HighlightingItems items;
+    items.push_back(redOver100());
+    ASSERT_OK(amount.setHighlightingItems(items));
+    // Made after the highlighting's formulas: a named formula that an object shows, and an object's condition.
+    RDFormulaFieldDefinition& later = report.addFormula(L"Later", L"2");
+    RDFieldObject& shown = report.placeField(detail, later, {0, 400, 1000, 600});
+    addCondition(shown, FormatPropertyId::dropShadow, L"{@Later} > 1");
+
+    // Unmasked, so that the texts of the formulas can be looked for.
+    const std::vector<std::byte> bytes =
+        storedRecords([&](CSRecordStream& stream) { return report->writeRecords(stream); });
+    const auto holds = [&bytes](std::string_view text) {
+        const auto* first = reinterpret_cast<const char*>(bytes.data());
+        return std::string_view(first, bytes.size()).find(text) != std::string_view::npos;
+    };
+    EXPECT_TRUE(holds("{@Later} > 1"));
+    EXPECT_FALSE(holds("CurrentFieldValue > ")) << "a formula made from highlighting is in the file";
+
+    const auto reopened = report.roundTrip();
+    const auto& objects = reopened->detail().objects();
+    ASSERT_EQ(objects.size(), 2u);
+    const auto& reopenedAmount = static_cast<const RDFieldObject&>(*objects[0]);
+    const auto& reopenedShown = static_cast<const RDFieldObject&>(*objects[1]);
+    EXPECT_EQ(reopenedShown.getFieldDefinition()->getName(), L"@Later");
+    const RDFormulaFieldDefinition* condition = reopenedShown.getConditionFormula(FormatPropertyId::dropShadow);
+    ASSERT_NE(condition, nullptr);
+    EXPECT_EQ(condition->getText(), L"{@Later} > 1");
+    EXPECT_TRUE(reopenedAmount.getFontColour()->hasCompiledConditions()) << "the highlighting shows";
+    EXPECT_EQ(formulasNaming(*reopened, L"CurrentFieldValue >").size(), 2u) << "colour and style, made again";
 }
 
 TEST_F(FieldObjectTest, TheOldestFormOfHighlightingTakesItsValuesTypeFromTheField)

@@ -1,6 +1,7 @@
 // The comparison values of highlighting, and what an item makes of them.
 #include "formats/highlighting/HighlightingItemKinds.h"
 #include "tests/formats/FormatsFixture.h"
+#include "tests/harness/StreamFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,9 @@ TEST_F(HighlightingValues, WriteThemselvesAsFormulaLiteralsAndAsText)
         {number(100), L"100.00", L"100.00"},
         {number(12.125), L"12.125", L"12.125"},
         {number(12.75, true), L"12", L"12"},
+        // Past the signed integers, as an unsigned field's values go, and past every integer.
+        {number(3000000000.0, true), L"3000000000", L"3,000,000,000"},
+        {number(-5000000000.75, true), L"-5000000000.00", L"-5,000,000,000.00"},
         {std::make_unique<HighlightingCurrencyValue>(-1250), L"-12.50", L"($12.50)"},
         {std::make_unique<HighlightingBooleanValue>(true), L"True", L"True"},
         {std::make_unique<HighlightingDateValue>(dayOf1999March1), L"CDate (1999, 03, 01)", L"3/1/1999"},
@@ -69,6 +73,16 @@ TEST_F(HighlightingValues, AreMadeForAValueTypeAndConvertedWhereTheKindAllows)
                   *HighlightingValue::createValue(ValueType::currency, &inHundredths, false, true))
                   .hundredths(),
               1234);
+    const std::int32_t integerInHundredths = 1250;
+    EXPECT_EQ(static_cast<HighlightingNumberValue&>(
+                  *HighlightingValue::createValue(ValueType::int32, &integerInHundredths, false, true))
+                  .hundredths(),
+              1250)
+        << "an integer given in hundredths";
+    const std::uint32_t large = 3000000000;
+    const auto unsignedValue = HighlightingValue::createValue(ValueType::uint32, &large);
+    EXPECT_EQ(static_cast<HighlightingNumberValue&>(*unsignedValue).hundredths(), 300000000000.0);
+    EXPECT_EQ(unsignedValue->formulaLiteralText(), L"3000000000");
     EXPECT_EQ(HighlightingValue::createValue(ValueType::blob), nullptr);
     EXPECT_EQ(HighlightingValue::createValue(ValueType::date)->displayText(), L"0/0/0") << "no date by default";
 
@@ -84,6 +98,37 @@ TEST_F(HighlightingValues, AreMadeForAValueTypeAndConvertedWhereTheKindAllows)
     EXPECT_TRUE(HighlightingValue::convertValue(ValueType::date, value));
     EXPECT_TRUE(HighlightingValue::convertValue(ValueType::dateTime, value));
     EXPECT_EQ(static_cast<HighlightingDateTimeValue&>(*value).seconds(), 0) << "the time of a date is midnight";
+}
+
+TEST_F(HighlightingValues, AreStoredAsRecordsOfTheirKindWithAnEmptyBaseRecordFirst)
+{
+    // Each: a header word of the length's width (4 bytes) over the tag, the length, then the empty record 343, then
+    // the data, big-endian.
+    const struct
+    {
+        std::unique_ptr<HighlightingValue> value;
+        std::string bytes;
+    } cases[] = {
+        {number(3000000000.0, true), "C1 5A 00 00 00 10 C1 57 00 00 00 00 00 01 42 51 76 59 2E 00 00 00"},
+        {std::make_unique<HighlightingCurrencyValue>(-1250),
+         "C1 59 00 00 00 0E C1 57 00 00 00 00 C0 93 88 00 00 00 00 00"},
+        {std::make_unique<HighlightingStringValue>(L"Hi", true), "C1 58 00 00 00 09 C1 57 00 00 00 00 48 69 00"},
+        {std::make_unique<HighlightingDateTimeValue>(2451238, 3600),
+         "C1 5C 00 00 00 0E C1 57 00 00 00 00 00 25 67 26 00 00 0E 10"},
+        {std::make_unique<HighlightingBooleanValue>(true), "C1 5E 00 00 00 08 C1 57 00 00 00 00 00 01"},
+    };
+    for (const auto& [value, bytes] : cases) {
+        const std::vector<std::byte> written =
+            storedRecords([&](CSRecordStream& stream) { return value->writeValueRecords(stream); });
+        EXPECT_EQ(toHex(written), bytes);
+
+        std::unique_ptr<HighlightingValue> read;
+        ASSERT_OK(
+            loadRecords(written, [&](CSRecordStream& stream) { return HighlightingValue::readValue(stream, read); }));
+        ASSERT_NE(read, nullptr);
+        EXPECT_TRUE(read->isEqual(*value)) << bytes;
+        EXPECT_EQ(read->formulaLiteralText(), value->formulaLiteralText());
+    }
 }
 
 TEST_F(HighlightingValues, AnItemFollowsANewValueTypeOfItsField)

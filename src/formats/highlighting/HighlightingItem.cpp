@@ -367,7 +367,11 @@ HighlightingReaction CurrentValueHighlightingItem::onFieldEvent(CSObject& sender
 
 std::wstring GridValueHighlightingItem::leftOperandText() const
 {
-    return L"GridRowColumnValue (\"" + m_name + L"\")";
+    // A quote in the name is doubled, as in any quoted text of a formula, so that the name cannot end the text.
+    std::wstring quoted;
+    for (const wchar_t c : m_name)
+        quoted += c == L'"' ? L"\"\"" : std::wstring(1, c);
+    return L"GridRowColumnValue (\"" + quoted + L"\")";
 }
 
 LRESULT GridValueHighlightingItem::selectInList(HWND comboBox, LPARAM& data) const

@@ -67,8 +67,7 @@ std::unique_ptr<HighlightingValue> HighlightingValue::createValue(ValueType type
     const auto scaled = [&](double value) { return inHundredths ? value : value * numberScale; };
     const double noNumber = 0;
     if (isIntegerType(type))
-        return std::make_unique<HighlightingNumberValue>(data ? integerValue(type, data) * numberScale : noNumber,
-                                                         true);
+        return std::make_unique<HighlightingNumberValue>(data ? scaled(integerValue(type, data)) : noNumber, true);
 
     switch (type) {
     case ValueType::number:
@@ -184,14 +183,16 @@ int HighlightingDateTimeValue::compareWith(const HighlightingValue& other) const
 std::wstring HighlightingValue::displayText() const
 {
     std::wstring text;
-    formatValueAsText(valueType(), valueBytes(), text, {.allDecimals = true});
+    const FieldValueBytes value = valueBytes();
+    formatValueAsText(value.type, value.bytes, text, {.allDecimals = true});
     return text;
 }
 
 std::wstring HighlightingValue::formulaLiteralText() const
 {
     std::wstring text;
-    formatValueAsFormulaLiteral(valueType(), valueBytes(), LiteralForm::convertDates, text);
+    const FieldValueBytes value = valueBytes();
+    formatValueAsFormulaLiteral(value.type, value.bytes, LiteralForm::convertDates, text);
     return text;
 }
 
@@ -225,19 +226,27 @@ std::wstring HighlightingStringValue::formulaLiteralText() const
     return literal + L'"';
 }
 
-const void* HighlightingNumberValue::valueBytes() const
+HighlightingValue::FieldValueBytes HighlightingNumberValue::valueBytes() const
 {
     if (!m_wholeNumber)
-        return &m_hundredths;
-    // The whole part, within what an integer holds.
-    const double whole = std::trunc(m_hundredths / numberScale);
-    constexpr double lowest = std::numeric_limits<std::int32_t>::min();
-    constexpr double highest = std::numeric_limits<std::int32_t>::max();
-    m_whole = std::isfinite(whole) ? static_cast<std::int32_t>(std::clamp(whole, lowest, highest)) : 0;
-    return &m_whole;
+        return {ValueType::number, &m_hundredths};
+    // The whole part, as the integer that it is where one holds it: an unsigned field's values go past the signed
+    // ones, and a number made whole keeps its size. Cut short, it would give another condition, and another value
+    // once a file holds it as text.
+    const double whole = std::isfinite(m_hundredths) ? std::trunc(m_hundredths / numberScale) : 0;
+    if (whole >= std::numeric_limits<std::int32_t>::min() && whole <= std::numeric_limits<std::int32_t>::max()) {
+        m_whole.signedWhole = static_cast<std::int32_t>(whole);
+        return {ValueType::int32, &m_whole.signedWhole};
+    }
+    if (whole > 0 && whole <= std::numeric_limits<std::uint32_t>::max()) {
+        m_whole.unsignedWhole = static_cast<std::uint32_t>(whole);
+        return {ValueType::uint32, &m_whole.unsignedWhole};
+    }
+    m_whole.hundredths = whole * numberScale;
+    return {ValueType::number, &m_whole.hundredths};
 }
 
-const void* HighlightingBooleanValue::valueBytes() const
+const void* HighlightingBooleanValue::rawBytes() const
 {
     m_flag = value() ? 1 : 0;
     return &m_flag;

@@ -83,8 +83,15 @@ public:
 protected:
     /// Negative, zero or positive against a value that the kind compares with.
     virtual int compareWith(const HighlightingValue& other) const = 0;
-    /// The value's bytes as a field value of valueType(), for the value texts.
-    virtual const void* valueBytes() const = 0;
+    /// The value as a field value, for the value texts.
+    struct FieldValueBytes
+    {
+        ValueType type;
+        const void* bytes;
+    };
+    /// Of valueType(), but for a whole number too large for it.
+    virtual FieldValueBytes valueBytes() const { return {valueType(), rawBytes()}; }
+    virtual const void* rawBytes() const = 0;
 
     virtual Status writeData(CSRecordStream& stream) const = 0;
     virtual Status readData(CSRecordStream& stream) = 0;

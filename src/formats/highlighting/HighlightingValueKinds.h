@@ -60,7 +60,7 @@ public:
 
 protected:
     int compareWith(const HighlightingValue& other) const override;
-    const void* valueBytes() const override { return m_text.c_str(); }
+    const void* rawBytes() const override { return m_text.c_str(); }
 
 private:
     std::wstring m_text;
@@ -104,7 +104,7 @@ public:
     }
 
 protected:
-    const void* valueBytes() const override { return &m_hundredths; }
+    const void* rawBytes() const override { return &m_hundredths; }
 };
 
 class HighlightingNumberValue final : public HighlightingValueOf<HighlightingNumberValue, HighlightingHundredthsValue>
@@ -133,12 +133,18 @@ public:
     }
 
 protected:
-    /// A whole number as the integer that it is cut to.
-    const void* valueBytes() const override;
+    /// A whole number as the integer that it is cut to: of its own type, or a larger one where it does not fit.
+    FieldValueBytes valueBytes() const override;
+    const void* rawBytes() const override { return &m_hundredths; }
 
 private:
     bool m_wholeNumber;
-    mutable std::int32_t m_whole = 0;
+    /// Of the integer types, or a number in hundredths, by valueBytes.
+    mutable union {
+        std::int32_t signedWhole;
+        std::uint32_t unsignedWhole;
+        double hundredths;
+    } m_whole{};
 };
 
 /// The part of dates, times and Booleans that is the same: one 32-bit word, compared as a signed number.
@@ -162,7 +168,7 @@ public:
 
 protected:
     int compareWith(const HighlightingValue& other) const override;
-    const void* valueBytes() const override { return &m_word; }
+    const void* rawBytes() const override { return &m_word; }
 
     std::int32_t m_word;
 };
@@ -216,7 +222,7 @@ protected:
     /// False before true.
     int compareWith(const HighlightingValue& other) const override;
     /// Booleans are 16-bit values.
-    const void* valueBytes() const override;
+    const void* rawBytes() const override;
 
 private:
     mutable std::uint16_t m_flag = 0;
@@ -248,7 +254,7 @@ public:
 protected:
     /// By day, then by time.
     int compareWith(const HighlightingValue& other) const override;
-    const void* valueBytes() const override { return m_value; }
+    const void* rawBytes() const override { return m_value; }
 
 private:
     std::int32_t m_value[2];

@@ -4,6 +4,7 @@
 #include "formats/highlighting/ChartHighlightingItem.h"
 #include "formats/highlighting/HighlightingItemKinds.h"
 #include "formats/highlighting/HighlightingValueKinds.h"
+#include "model/objects/field/RDFieldObject.h"
 #include "tests/harness/StreamFixtures.h"
 #include "tests/harness/TestReport.h"
 
@@ -57,6 +58,41 @@ TEST(HighlightingItems, FollowTheFieldsThatTheyCompare)
     EXPECT_EQ(current.onFieldEvent(amount, Notice::fieldRemoved, &amount), HighlightingReaction::remove);
     EXPECT_EQ(current.onFieldEvent(customer, Notice::valueTypeChanged, &customer), HighlightingReaction::none);
     EXPECT_EQ(current.getLowerValue()->kind(), HighlightingValueKind::string) << "now that of the customer";
+}
+
+TEST(HighlightingItems, AGridValueItemComesBackFromItsRecordWithItsNameAndEverythingElse)
+{
+    TestReport report;
+    RDFieldObject& owner = report.placeField(report.detail(), report.column(L"Orders.Amount"));
+    GridValueHighlightingItem item(L"Region \"North\"");
+    item.setOperator(HighlightOperator::between);
+    item.setLowerValue(std::make_unique<HighlightingNumberValue>(1000));
+    item.setUpperValue(std::make_unique<HighlightingCurrencyValue>(250075));
+    item.setBorderStyle(HighlightBorder::doubleUnderline);
+    item.setFontColour(RGB(1, 2, 3));
+    item.setBackgroundColour(defaultColourFlag | noColourFlag);
+    item.setFontStyle(HighlightFontStyle::boldItalic);
+
+    const std::vector<std::byte> bytes =
+        storedRecords([&](CSRecordStream& stream) { return item.writeItemRecords(stream, owner); });
+    EXPECT_EQ(toHex(bytes).substr(0, 5), "C1 55") << "a record 341";
+    std::unique_ptr<HighlightingItem> read;
+    ASSERT_OK(loadRecords(
+        bytes, [&](CSRecordStream& stream) { return HighlightingItem::readItem(stream, read, owner); },
+        report.document.get()));
+    ASSERT_NE(read, nullptr);
+    ASSERT_TRUE(read->isGridValueItem());
+    EXPECT_EQ(static_cast<GridValueHighlightingItem&>(*read).getName(), L"Region \"North\"");
+    EXPECT_EQ(read->getOperator(), HighlightOperator::between);
+    EXPECT_EQ(read->getBorderStyle(), HighlightBorder::doubleUnderline);
+    EXPECT_EQ(read->getFontColour(), RGB(1, 2, 3));
+    EXPECT_EQ(read->getBackgroundColour(), defaultColourFlag | noColourFlag);
+    EXPECT_EQ(read->getFontStyle(), HighlightFontStyle::boldItalic);
+    ASSERT_NE(read->getUpperValue(), nullptr);
+    EXPECT_EQ(read->getUpperValue()->kind(), HighlightingValueKind::currency);
+    EXPECT_EQ(read->getRule().condition, item.getRule().condition);
+    EXPECT_EQ(read->getRule().condition, L"GridRowColumnValue (\"Region \"\"North\"\"\") in 10.00 to 2500.75")
+        << "the quotes of the name doubled, so that they do not end its text";
 }
 
 TEST(ChartHighlighting, ColoursTheValuesThatMeetItsConditionAndNoOthers)

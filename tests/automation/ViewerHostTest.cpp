@@ -9,6 +9,7 @@
 #include "framework/ResourceStrings.h"
 #include "framework/Variant.h"
 #include "interfaces/ZentyrReports.h"
+#include "tests/automation/DispatchEventSink.h"
 #include "tests/automation/LoadedServer.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/TempFolder.h"
@@ -16,11 +17,14 @@
 
 #include <gmock/gmock.h>
 
-#include <cstddef>
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zentyr {
@@ -173,6 +177,8 @@ public:
     STDMETHODIMP OnRequestStart(LONG value) override
     {
         heard.push_back({L"start " + std::to_wstring(value), {}, {}, {}});
+        if (onStart)
+            onStart();
         return S_OK;
     }
     STDMETHODIMP OnRequestEnd(LONG value, LONG value2) override
@@ -204,6 +210,7 @@ public:
     }
 
     std::vector<Heard> heard;
+    std::function<void()> onStart;
 };
 
 /// Hears how exports of a view end.
@@ -363,10 +370,11 @@ TEST_F(ViewerHost, GetsPagesInAnyOrderEachAsAStraightRunGivesIt)
     EXPECT_EQ(pages->get_Item(0, page.put()), DISP_E_BADINDEX);
     for (const LONG number : {1L, last}) {
         ASSERT_EQ(pages->get_Item(number, page.put()), S_OK);
-        VARIANT_BOOL isLast = VARIANT_TRUE;
+        // Each answer fills the whole of the host's 32-bit BOOL.
+        BOOL isLast = 0x55555555;
         ASSERT_EQ(page->get_IsLastPage(&isLast), S_OK);
         EXPECT_EQ(isLast, number == last ? VARIANT_TRUE : VARIANT_FALSE) << number;
-        VARIANT_BOOL missing = VARIANT_TRUE;
+        BOOL missing = 0x55555555;
         ASSERT_EQ(page->get_IsMissingTotalPageCount(&missing), S_OK) << takeHostError();
         EXPECT_EQ(missing, VARIANT_FALSE) << "the report shows no total page count";
     }
@@ -477,14 +485,16 @@ TEST_F(ViewerHost, RendersTheGroupTreeAndFindsText)
     EXPECT_EQ(takeHostError(), L"The text cannot be found in the report.");
 
     Variant from(static_cast<short>(1));
-    VARIANT_BOOL found = VARIANT_FALSE;
+    BOOL found = 0x55555555;
     ASSERT_EQ(generator->FindText(Bstr(L"298.75").get(), ztForward, &from, &found), S_OK);
     EXPECT_EQ(found, VARIANT_TRUE);
     EXPECT_EQ(from.vt, VT_I2);
     EXPECT_EQ(from.iVal, last);
+    found = 0x55555555;
     ASSERT_EQ(generator->FindText(Bstr(L"no such text").get(), ztForward, &from, &found), S_OK);
     EXPECT_EQ(found, VARIANT_FALSE);
     EXPECT_EQ(from.iVal, last) << "left as it was";
+    EXPECT_EQ(takeHostError(), L"none") << "a search that found nothing leaves no error behind its success";
     Variant text(L"1");
     EXPECT_EQ(generator->FindText(Bstr(L"300.00").get(), ztForward, &text, &found), DISP_E_TYPEMISMATCH);
 }
@@ -543,7 +553,7 @@ TEST_F(ViewerHost, KeepsItsRenderingOptionsOnTheReportForEveryEngine)
     EXPECT_EQ(engine->CreatePageGenerator(Variant(), Variant::missing(), refused.put()), DISP_E_TYPEMISMATCH);
     EXPECT_EQ(engine->CreatePageGenerator(pathVariant({}), Variant(L"2"), refused.put()), DISP_E_TYPEMISMATCH);
     Variant html;
-    EXPECT_EQ(engine->RenderTotallerHTML(pathVariant({}), 0, 0, Variant::missing(), Variant(), VARIANT_FALSE, nullptr,
+    EXPECT_EQ(engine->RenderTotallerHTML(pathVariant({}), 0, 0, Variant::missing(), Variant(), FALSE, nullptr,
                                          ztUISafeArrayType, html.put()),
               DISP_E_TYPEMISMATCH)
         << "the open group is required";
@@ -551,11 +561,11 @@ TEST_F(ViewerHost, KeepsItsRenderingOptionsOnTheReportForEveryEngine)
     ASSERT_EQ(generator->get_Pages(pages.put()), S_OK);
     ComPtr<IPage> page;
     ASSERT_EQ(pages->get_Item(1, page.put()), S_OK);
-    EXPECT_EQ(page->RenderHTML(VARIANT_FALSE, ztPlainPageStyle, static_cast<ZTHTMLToolbarStyle>(0), nullptr,
-                               ztUISafeArrayType, html.put()),
+    EXPECT_EQ(page->RenderHTML(FALSE, ztPlainPageStyle, static_cast<ZTHTMLToolbarStyle>(0), nullptr, ztUISafeArrayType,
+                               html.put()),
               E_INVALIDARG);
-    EXPECT_EQ(page->RenderHTML(VARIANT_FALSE, static_cast<ZTHTMLPageStyle>(5), ztToolbarSearchBox, nullptr,
-                               ztUISafeArrayType, html.put()),
+    EXPECT_EQ(page->RenderHTML(FALSE, static_cast<ZTHTMLPageStyle>(5), ztToolbarSearchBox, nullptr, ztUISafeArrayType,
+                               html.put()),
               E_INVALIDARG);
 }
 
@@ -579,6 +589,20 @@ TEST_F(ViewerHost, HearsTheAnswersOfItsRequestsAtItsSink)
     EXPECT_THAT(sink.calls(), testing::ElementsAre(L"start 0", L"result 1", L"end 0 0"));
     EXPECT_EQ(differenceOf(bytesOf(sink.result().value), straight[2]), "") << "page 3 as a straight run gives it";
     EXPECT_EQ(sink.result().extra.vt, VT_EMPTY);
+
+    // A page before the first is no page, and its failure is told in its own words, not in those of an earlier call
+    // whose error the host left on the thread.
+    LONG searchedFrom = 1;
+    ASSERT_EQ(wholeReport(*report)->SearchForText(Bstr(L"nowhere").get(), ztForward, &searchedFrom),
+              static_cast<HRESULT>(0x80047CB1));
+    for (const LONG number : {0L, -1L}) {
+        sink.heard.clear();
+        ASSERT_EQ(source->GetPage(cookieValue, nullptr, nullptr, nullptr, none, number, none), S_OK);
+        EXPECT_THAT(sink.calls(), testing::ElementsAre(L"start 0", L"result 4", L"end 0 0")) << number;
+        EXPECT_EQ(sink.result().value.lVal, DISP_E_BADINDEX) << number;
+        ASSERT_EQ(sink.result().extra.vt, VT_BSTR);
+        EXPECT_NE(std::wstring(sink.result().extra.bstrVal), L"The text cannot be found in the report.");
+    }
 
     sink.heard.clear();
     ASSERT_EQ(plain->GetLastPageNumber(cookieValue, nullptr, nullptr, 0), S_OK);
@@ -714,6 +738,95 @@ TEST_F(ViewerHost, EmbedsTheReportThroughAStreamWithoutTouchingItsFile)
     EXPECT_EQ(object->GetClipboardData(0, clipboard.put()), E_NOTIMPL);
 }
 
+TEST_F(ViewerHost, TakesItsContainersSiteOnlyBetweenTheReportsCalls)
+{
+    SourceSink sink;
+    const auto container = queryInterface<IConnectionPointContainer>(report.get());
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(container->FindConnectionPoint(IID_IZentyrReportSourceSink, point.put()), S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(static_cast<IZentyrReportSourceSink*>(&sink), &cookie), S_OK);
+    const auto object = queryInterface<IOleObject>(report.get());
+    ASSERT_TRUE(object);
+
+    // A container on another thread sets and reads the site while a request of the viewer is under way: it waits
+    // for the request to end.
+    std::atomic<bool> siteTaken = false;
+    std::thread containerThread;
+    sink.onStart = [&] {
+        containerThread = std::thread([&] {
+            EXPECT_EQ(object->SetClientSite(nullptr), S_OK);
+            ComPtr<IOleClientSite> site;
+            EXPECT_EQ(object->GetClientSite(site.put()), S_OK);
+            EXPECT_FALSE(site);
+            siteTaken = true;
+        });
+        Sleep(200);
+        EXPECT_FALSE(siteTaken) << "the site changed in the middle of a call of the report";
+    };
+    ASSERT_EQ(queryInterface<IZentyrReportSourceEx>(report.get())
+                  ->GetLastPageNumber(static_cast<LONG>(cookie), nullptr, nullptr, nullptr, Variant::missing(),
+                                      Variant::missing()),
+              S_OK);
+    ASSERT_TRUE(containerThread.joinable());
+    containerThread.join();
+    EXPECT_TRUE(siteTaken);
+    ASSERT_EQ(point->Unadvise(cookie), S_OK);
+}
+
+TEST_F(ViewerHost, StartsAnEmbeddedReportAnewButNotWhileItsPagesAreFormatted)
+{
+    const auto persist = queryInterface<IPersistStreamInit>(report.get());
+    ASSERT_TRUE(persist);
+    ComPtr<IStream> stream;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, stream.put()), S_OK);
+    ASSERT_EQ(persist->Save(stream.get(), TRUE), S_OK) << takeHostError();
+
+    // A handler of the details' Format event may neither start the report anew nor read another into it.
+    ComPtr<ISection> details;
+    ASSERT_NO_FATAL_FAILURE(sectionOf(*report, L"D", details));
+    const auto handler = makeComObject<test::EventSink<>>();
+    int formatted = 0;
+    handler->onEvent = [&](DISPID, DISPPARAMS&) {
+        if (++formatted > 1)
+            return;
+        EXPECT_EQ(persist->InitNew(), E_FAIL);
+        const LARGE_INTEGER start{};
+        ASSERT_EQ(stream->Seek(start, STREAM_SEEK_SET, nullptr), S_OK);
+        EXPECT_EQ(persist->Load(stream.get()), E_ACCESSDENIED);
+    };
+    const auto sections = queryInterface<IConnectionPointContainer>(details.get());
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(sections->FindConnectionPoint(DIID_ISectionEvent, point.put()), S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(handler->identity(), &cookie), S_OK);
+    const ComPtr<IPageGenerator> generator = wholeReport(*report);
+    const Bytes page = renderPage(*generator, 1);
+    EXPECT_GT(formatted, 1);
+    EXPECT_EQ(amountsOn({page}).front(), "1.25") << "the first order of East, the first region";
+    ASSERT_EQ(point->Unadvise(cookie), S_OK);
+
+    // Between calls the report starts anew: no table, no group, no title, nothing changed.
+    ASSERT_EQ(report->put_ReportTitle(Bstr(L"Orders by region").get()), S_OK);
+    ASSERT_EQ(persist->InitNew(), S_OK) << takeHostError();
+    EXPECT_EQ(persist->IsDirty(), S_FALSE);
+    Bstr title;
+    ASSERT_EQ(report->get_ReportTitle(title.put()), S_OK);
+    EXPECT_EQ(title.view(), L"");
+    ComPtr<IAreas> areas;
+    ASSERT_EQ(report->get_Areas(areas.put()), S_OK);
+    LONG areaCount = 0;
+    ASSERT_EQ(areas->get_Count(&areaCount), S_OK);
+    EXPECT_EQ(areaCount, 5) << "report, page and details headers and footers";
+    ComPtr<IDatabase> database;
+    ASSERT_EQ(report->get_Database(database.put()), S_OK);
+    ComPtr<IDatabaseTables> tables;
+    ASSERT_EQ(database->get_Tables(tables.put()), S_OK);
+    LONG tableCount = -1;
+    ASSERT_EQ(tables->get_Count(&tableCount), S_OK);
+    EXPECT_EQ(tableCount, 0);
+}
+
 TEST_F(ViewerHost, TellsItsExportSinksThatAnExportWithAWrongWindowFailed)
 {
     ExportSink first;
@@ -740,8 +853,8 @@ TEST_F(ViewerHost, TellsItsExportSinksThatAnExportWithAWrongWindowFailed)
     ASSERT_EQ(options->QueryOption2(&answer), S_OK);
     EXPECT_EQ(answer, VARIANT_FALSE);
     EXPECT_EQ(options->SetOption3(1), E_NOTIMPL);
-    EXPECT_EQ(options->SetMetafileEncapsulation(VARIANT_TRUE), S_OK);
-    EXPECT_EQ(options->SetMetafileEncapsulation(VARIANT_FALSE), S_OK);
+    EXPECT_EQ(options->SetMetafileEncapsulation(TRUE), S_OK);
+    EXPECT_EQ(options->SetMetafileEncapsulation(FALSE), S_OK);
 }
 
 TEST_F(ViewerHost, SaysWhichPagesWaitForTheTotalPageCount)
@@ -759,7 +872,7 @@ TEST_F(ViewerHost, SaysWhichPagesWaitForTheTotalPageCount)
     ASSERT_EQ(generator->get_Pages(pages.put()), S_OK);
     ComPtr<IPage> first;
     ASSERT_EQ(pages->get_Item(1, first.put()), S_OK);
-    VARIANT_BOOL missing = VARIANT_FALSE;
+    BOOL missing = VARIANT_FALSE;
     ASSERT_EQ(first->get_IsMissingTotalPageCount(&missing), S_OK) << takeHostError();
     EXPECT_EQ(missing, VARIANT_TRUE) << "the first page went before the report was counted";
 
@@ -787,8 +900,8 @@ TEST_F(ViewerHost, RendersAPageAndTheGroupTreeAsHtml)
         return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     };
     Variant html;
-    ASSERT_EQ(first->RenderHTML(VARIANT_TRUE, ztFramePageStyle, static_cast<ZTHTMLToolbarStyle>(3),
-                                Bstr(L"viewer.asp").get(), ztUISafeArrayType, html.put()),
+    ASSERT_EQ(first->RenderHTML(TRUE, ztFramePageStyle, static_cast<ZTHTMLToolbarStyle>(3), Bstr(L"viewer.asp").get(),
+                                ztUISafeArrayType, html.put()),
               S_OK)
         << takeHostError();
     const std::string page = textOf(html);
@@ -799,8 +912,8 @@ TEST_F(ViewerHost, RendersAPageAndTheGroupTreeAsHtml)
     ComPtr<IPageEngine> engine;
     ASSERT_EQ(generator->get_Parent(engine.put()), S_OK);
     Variant tree;
-    ASSERT_EQ(engine->RenderTotallerHTML(pathVariant({}), 0, 0, Variant::missing(), pathVariant({}), VARIANT_FALSE,
-                                         nullptr, ztUISafeArrayType, tree.put()),
+    ASSERT_EQ(engine->RenderTotallerHTML(pathVariant({}), 0, 0, Variant::missing(), pathVariant({}), FALSE, nullptr,
+                                         ztUISafeArrayType, tree.put()),
               S_OK)
         << takeHostError();
     const std::string groups = textOf(tree);
@@ -809,8 +922,8 @@ TEST_F(ViewerHost, RendersAPageAndTheGroupTreeAsHtml)
 
     // A result that is no array of bytes is refused after the rendering, and leaves no file behind.
     Variant text;
-    EXPECT_EQ(engine->RenderTotallerHTML(pathVariant({}), 0, 0, Variant::missing(), pathVariant({}), VARIANT_FALSE,
-                                         nullptr, ztBSTRType, text.put()),
+    EXPECT_EQ(engine->RenderTotallerHTML(pathVariant({}), 0, 0, Variant::missing(), pathVariant({}), FALSE, nullptr,
+                                         ztBSTRType, text.put()),
               E_NOTIMPL);
     EXPECT_EQ(text.vt, VT_EMPTY);
 }

@@ -191,15 +191,14 @@ HRESULT CMPageEngine::renderTotallerHtml(const DSPageRequest* view, const Totall
 }
 
 HRESULT CMPageEngine::RenderTotallerHTML(VARIANT rootGroupPath, LONG startingChildNumber, short pastRootLevels,
-                                         VARIANT maxNodeCount, VARIANT openGroupPath,
-                                         VARIANT_BOOL includeDrillDownLinks, BSTR baseURL,
-                                         ZTRenderResultType resultType, VARIANT* html)
+                                         VARIANT maxNodeCount, VARIANT openGroupPath, BOOL includeDrillDownLinks,
+                                         BSTR baseURL, ZTRenderResultType resultType, VARIANT* html)
 {
     return call(html, [&]() -> HRESULT {
         RETURN_IF_FAILED(checkRenderable());
         HtmlRendering rendering;
         RETURN_IF_FAILED(readGroupPath(openGroupPath, rendering.groupPath));
-        rendering.includeDrillDownLinks = includeDrillDownLinks != VARIANT_FALSE;
+        rendering.includeDrillDownLinks = includeDrillDownLinks != FALSE;
         rendering.baseUrl = baseURL ? baseURL : L"";
         PrintExportJob::of(m_document);
         TotallerWindow window{{}, startingChildNumber, pastRootLevels, &maxNodeCount};

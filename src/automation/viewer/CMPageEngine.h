@@ -67,7 +67,7 @@ public:
     STDMETHODIMP RenderTotallerETF(VARIANT rootGroupPath, LONG startingChildNumber, short pastRootLevels,
                                    VARIANT maxNodeCount, ZTRenderResultType resultType, VARIANT* etf) override;
     STDMETHODIMP RenderTotallerHTML(VARIANT rootGroupPath, LONG startingChildNumber, short pastRootLevels,
-                                    VARIANT maxNodeCount, VARIANT openGroupPath, VARIANT_BOOL includeDrillDownLinks,
+                                    VARIANT maxNodeCount, VARIANT openGroupPath, BOOL includeDrillDownLinks,
                                     BSTR baseURL, ZTRenderResultType resultType, VARIANT* html) override;
     STDMETHODIMP get_Parent(IReport** value) override;
     STDMETHODIMP get_PlaceHolderOptions(ZTPlaceHolderType* value) override;

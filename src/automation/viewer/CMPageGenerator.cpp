@@ -139,7 +139,7 @@ HRESULT CMPageGenerator::SearchForText(BSTR text, ZTSearchDirection direction, L
     });
 }
 
-HRESULT CMPageGenerator::FindText(BSTR text, ZTSearchDirection direction, VARIANT* pageNumber, VARIANT_BOOL* found)
+HRESULT CMPageGenerator::FindText(BSTR text, ZTSearchDirection direction, VARIANT* pageNumber, BOOL* found)
 {
     return call(found, [&]() -> HRESULT {
         if (!pageNumber)
@@ -148,9 +148,13 @@ HRESULT CMPageGenerator::FindText(BSTR text, ZTSearchDirection direction, VARIAN
         if (type != VT_I2 && type != VT_I4)
             return DISP_E_TYPEMISMATCH;
         LONG page = type == VT_I2 ? pageNumber->iVal : pageNumber->lVal;
-        // A search that fails, also for want of the text, only says that nothing was found.
-        if (FAILED(SearchForText(text, direction, &page)))
+        // A search that fails, also for want of the text, only says that nothing was found: it leaves no error for
+        // the host to find after a call that succeeded.
+        if (FAILED(SearchForText(text, direction, &page))) {
+            clearCurrentError();
+            SetErrorInfo(0, nullptr);
             return S_OK;
+        }
         if (type == VT_I2)
             pageNumber->iVal = static_cast<SHORT>(page);
         else
@@ -224,15 +228,14 @@ HRESULT CMPageGenerator::RenderTotallerETF(VARIANT rootGroupPath, LONG startingC
 }
 
 HRESULT CMPageGenerator::RenderTotallerHTML(VARIANT rootGroupPath, LONG startingChildNumber, short pastRootLevels,
-                                            VARIANT maxNodeCount, VARIANT openGroupPath,
-                                            VARIANT_BOOL includeDrillDownLinks, BSTR baseURL,
-                                            ZTRenderResultType resultType, VARIANT* html)
+                                            VARIANT maxNodeCount, VARIANT openGroupPath, BOOL includeDrillDownLinks,
+                                            BSTR baseURL, ZTRenderResultType resultType, VARIANT* html)
 {
     return call(html, [&]() -> HRESULT {
         RETURN_IF_FAILED(m_engine->checkRenderable());
         HtmlRendering rendering;
         RETURN_IF_FAILED(readGroupPath(openGroupPath, rendering.groupPath));
-        rendering.includeDrillDownLinks = includeDrillDownLinks != VARIANT_FALSE;
+        rendering.includeDrillDownLinks = includeDrillDownLinks != FALSE;
         rendering.baseUrl = baseURL ? baseURL : L"";
         PrintExportJob::of(document());
         TotallerWindow window{{}, startingChildNumber, pastRootLevels, &maxNodeCount};

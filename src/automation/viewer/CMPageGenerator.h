@@ -44,14 +44,14 @@ public:
     STDMETHODIMP RenderTotallerETF(VARIANT rootGroupPath, LONG startingChildNumber, short pastRootLevels,
                                    VARIANT maxNodeCount, ZTRenderResultType resultType, VARIANT* etf) override;
     STDMETHODIMP RenderTotallerHTML(VARIANT rootGroupPath, LONG startingChildNumber, short pastRootLevels,
-                                    VARIANT maxNodeCount, VARIANT openGroupPath, VARIANT_BOOL includeDrillDownLinks,
+                                    VARIANT maxNodeCount, VARIANT openGroupPath, BOOL includeDrillDownLinks,
                                     BSTR baseURL, ZTRenderResultType resultType, VARIANT* html) override;
     STDMETHODIMP DrillOnMap(LONG pageNumber, LONG xOffset, LONG yOffset, IPageGenerator** generator) override;
     STDMETHODIMP DrillOnSubreport(LONG pageNumber, LONG xOffset, LONG yOffset, IPageGenerator** generator) override;
     STDMETHODIMP Export(ZTRenderResultType resultType, VARIANT* exported) override;
     STDMETHODIMP CreateSubreportPageGenerator(VARIANT groupPath, VARIANT drillDownLevel,
                                               IPageGenerator** generator) override;
-    STDMETHODIMP FindText(BSTR text, ZTSearchDirection direction, VARIANT* pageNumber, VARIANT_BOOL* found) override;
+    STDMETHODIMP FindText(BSTR text, ZTSearchDirection direction, VARIANT* pageNumber, BOOL* found) override;
 
 private:
     /// E_POINTER without a definition.

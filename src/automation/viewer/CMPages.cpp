@@ -67,7 +67,8 @@ HRESULT CMPages::get_Item(LONG index, IPage** page)
 {
     return call(page, [&]() -> HRESULT {
         RETURN_IF_FAILED(checkRenderable());
-        if (index < 0)
+        // Pages count from 1: nothing is formatted for a page before the first.
+        if (index < 1)
             return DISP_E_BADINDEX;
         // The view is formatted up to the page, and answers the page that it reached.
         std::uint32_t reached = static_cast<std::uint32_t>(index);
@@ -123,7 +124,7 @@ HRESULT CMPage::get_PageNumber(LONG* value)
     });
 }
 
-HRESULT CMPage::get_IsLastPage(VARIANT_BOOL* value)
+HRESULT CMPage::get_IsLastPage(BOOL* value)
 {
     return call(value, [&]() -> HRESULT {
         RETURN_IF_FAILED(checkRenderable());
@@ -135,7 +136,7 @@ HRESULT CMPage::get_IsLastPage(VARIANT_BOOL* value)
     });
 }
 
-HRESULT CMPage::get_IsMissingTotalPageCount(VARIANT_BOOL* value)
+HRESULT CMPage::get_IsMissingTotalPageCount(BOOL* value)
 {
     return call(value, [&]() -> HRESULT {
         RETURN_IF_FAILED(checkRenderable());
@@ -159,8 +160,8 @@ HRESULT CMPage::RenderEPF(ZTRenderResultType, VARIANT* epf)
     });
 }
 
-HRESULT CMPage::RenderHTML(VARIANT_BOOL includeDrillDownLinks, ZTHTMLPageStyle pageStyle,
-                           ZTHTMLToolbarStyle toolbarStyle, BSTR baseURL, ZTRenderResultType resultType, VARIANT* html)
+HRESULT CMPage::RenderHTML(BOOL includeDrillDownLinks, ZTHTMLPageStyle pageStyle, ZTHTMLToolbarStyle toolbarStyle,
+                           BSTR baseURL, ZTRenderResultType resultType, VARIANT* html)
 {
     return call(html, [&]() -> HRESULT {
         RETURN_IF_FAILED(checkRenderable());
@@ -170,7 +171,7 @@ HRESULT CMPage::RenderHTML(VARIANT_BOOL includeDrillDownLinks, ZTHTMLPageStyle p
             return E_INVALIDARG;
         HtmlRendering rendering;
         rendering.groupPath = m_generator->view().groupPath;
-        rendering.includeDrillDownLinks = includeDrillDownLinks != VARIANT_FALSE;
+        rendering.includeDrillDownLinks = includeDrillDownLinks != FALSE;
         rendering.baseUrl = baseURL ? baseURL : L"";
         rendering.pageStyle = pageStyle;
         rendering.toolbarStyle = toolbarStyle;

@@ -47,12 +47,11 @@ public:
 
     STDMETHODIMP get_Parent(IPageGenerator** value) override;
     STDMETHODIMP get_PageNumber(LONG* value) override;
-    STDMETHODIMP get_IsLastPage(VARIANT_BOOL* value) override;
+    STDMETHODIMP get_IsLastPage(BOOL* value) override;
     STDMETHODIMP RenderEPF(ZTRenderResultType resultType, VARIANT* epf) override;
-    STDMETHODIMP RenderHTML(VARIANT_BOOL includeDrillDownLinks, ZTHTMLPageStyle pageStyle,
-                            ZTHTMLToolbarStyle toolbarStyle, BSTR baseURL, ZTRenderResultType resultType,
-                            VARIANT* html) override;
-    STDMETHODIMP get_IsMissingTotalPageCount(VARIANT_BOOL* value) override;
+    STDMETHODIMP RenderHTML(BOOL includeDrillDownLinks, ZTHTMLPageStyle pageStyle, ZTHTMLToolbarStyle toolbarStyle,
+                            BSTR baseURL, ZTRenderResultType resultType, VARIANT* html) override;
+    STDMETHODIMP get_IsMissingTotalPageCount(BOOL* value) override;
 
 private:
     HRESULT checkDefinition() const;

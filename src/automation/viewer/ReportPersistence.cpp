@@ -95,6 +95,8 @@ HRESULT ReportPersistence::Load(IStream* stream)
     return automationCall(__uuidof(IPersistStreamInit), [&]() -> HRESULT {
         if (!stream)
             return E_POINTER;
+        if (m_report.document().isBusy())
+            return E_ACCESSDENIED;
         // The report is read from a storage over a copy of the stream, which the report then keeps as its own.
         ComPtr<ILockBytes> bytes;
         RETURN_IF_FAILED(copyStreamToBytes(*stream, bytes));
@@ -141,6 +143,9 @@ HRESULT ReportPersistence::GetSizeMax(ULARGE_INTEGER*)
 HRESULT ReportPersistence::InitNew()
 {
     return automationCall(__uuidof(IPersistStreamInit), [&]() -> HRESULT {
+        // A job that runs on the report formats what it would delete.
+        if (m_report.document().isBusy())
+            return E_FAIL;
         if (const Status status = m_report.document().newDocument(); failed(status))
             return comErrorFromStatus(__uuidof(IReport), status);
         return S_OK;
@@ -151,16 +156,18 @@ HRESULT ReportPersistence::InitNew()
 
 HRESULT ReportPersistence::SetClientSite(IOleClientSite* site)
 {
-    m_clientSite = site;
-    return S_OK;
+    // The site let go may call back as it goes.
+    return automationCall(__uuidof(IOleObject), [&] { m_clientSite = site; });
 }
 
 HRESULT ReportPersistence::GetClientSite(IOleClientSite** site)
 {
-    if (!site)
-        return E_POINTER;
-    *site = ComPtr<IOleClientSite>(m_clientSite).detach();
-    return S_OK;
+    return automationCall(__uuidof(IOleObject), [&]() -> HRESULT {
+        if (!site)
+            return E_POINTER;
+        *site = ComPtr<IOleClientSite>(m_clientSite).detach();
+        return S_OK;
+    });
 }
 
 HRESULT ReportPersistence::SetHostNames(LPCOLESTR, LPCOLESTR)

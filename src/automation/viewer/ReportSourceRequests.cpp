@@ -113,6 +113,8 @@ HRESULT ReportSourceRequests::request(const SourceCaller& caller, LONG cookie, B
                                       const Work& work, bool isPageRequest)
 {
     return automationCall(caller.interfaceId, [&]() -> HRESULT {
+        // The message of a failure is this request's own, never one that an earlier call left on the thread.
+        SetErrorInfo(0, nullptr);
         std::optional<WaitCursor> waiting;
         if (caller.isExtended)
             waiting.emplace();
@@ -160,7 +162,10 @@ HRESULT ReportSourceRequests::request(const SourceCaller& caller, LONG cookie, B
 HRESULT ReportSourceRequests::getPage(const SourceCaller& caller, LONG cookie, BSTR viewContext, BSTR subreportContext,
                                       BSTR formula, LONG pageNumber)
 {
-    const Work work = [&](PrintExportJob& job, const DSPageRequest& view, SourceResult& result) {
+    const Work work = [&](PrintExportJob& job, const DSPageRequest& view, SourceResult& result) -> HRESULT {
+        // Pages count from 1; a number before the first names no page, and formats nothing.
+        if (pageNumber < 1)
+            return DISP_E_BADINDEX;
         result.kind = SourceResultKind::bytes;
         return job.renderPageEpf(&view, textOf(formula), static_cast<std::uint32_t>(pageNumber), byteArrayResult,
                                  *result.value.put(), caller.interfaceId);
@@ -197,7 +202,13 @@ HRESULT ReportSourceRequests::getLastPageNumber(const SourceCaller& caller, LONG
 HRESULT ReportSourceRequests::findGroup(const SourceCaller& caller, LONG cookie, BSTR viewContext,
                                         BSTR subreportContext, BSTR formula, BSTR groupPath)
 {
-    const std::vector<std::int32_t> path = parseViewContext(textOf(groupPath));
+    // Read before the request starts, as its view is; no exception leaves the server.
+    std::vector<std::int32_t> path;
+    try {
+        path = parseViewContext(textOf(groupPath));
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
     const Work work = [&](PrintExportJob& job, const DSPageRequest& view, SourceResult& result) {
         std::uint32_t page = 0;
         RETURN_IF_FAILED(job.findGroupPage(&view, textOf(formula), path, page, caller.interfaceId));
@@ -292,6 +303,7 @@ HRESULT ReportSourceRequests::Refresh(LONG cookie)
         RDReportDocument& document = m_report.document();
         if (!document.getReportDefinition())
             return E_POINTER;
+        SetErrorInfo(0, nullptr);
         const ComPtr<IZentyrReportSourceSink> sink = sinkOf(cookie);
         if (sink)
             sink->OnRequestStart(0);

@@ -91,14 +91,14 @@ HRESULT ReportViewerServices::SetOption5(LONG value)
     return SetOption3(value);
 }
 
-HRESULT ReportViewerServices::SetMetafileEncapsulation(VARIANT_BOOL on)
+HRESULT ReportViewerServices::SetMetafileEncapsulation(BOOL on)
 {
     return automationCall(__uuidof(IZentyrRenderOptions), [&]() -> HRESULT {
         if (!m_report.document().getReportDefinition())
             return E_POINTER;
         // Charts and maps as metafiles only, pictures both ways, database pictures as bitmaps; or as the export
         // engine chooses.
-        PrintExportJob::of(m_report.document()).setEncapsulation(on != VARIANT_FALSE ? 1 : 0);
+        PrintExportJob::of(m_report.document()).setEncapsulation(on != FALSE ? 1 : 0);
         return S_OK;
     });
 }

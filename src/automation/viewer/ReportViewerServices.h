@@ -30,7 +30,7 @@ public:
     STDMETHODIMP SetOption4(LONG value) override;
     STDMETHODIMP SetOption5(LONG value) override;
     STDMETHODIMP QueryOption6(VARIANT_BOOL* answer) override;
-    STDMETHODIMP SetMetafileEncapsulation(VARIANT_BOOL on) override;
+    STDMETHODIMP SetMetafileEncapsulation(BOOL on) override;
     STDMETHODIMP QueryOption8(VARIANT_BOOL* answer) override;
 
     // IZentyrReportPrint and IZentyrReportPrint2

@@ -290,6 +290,14 @@ protected:
         ASSERT_EQ(sections->get_Item(Variant(1), section.put()), S_OK);
     }
 
+    /// Connects a sink of the answers of report-source requests to the report.
+    void connect(SourceSink& sink, ComPtr<IConnectionPoint>& point, DWORD& cookie) const
+    {
+        const auto container = queryInterface<IConnectionPointContainer>(report.get());
+        ASSERT_EQ(container->FindConnectionPoint(IID_IZentyrReportSourceSink, point.put()), S_OK);
+        ASSERT_EQ(point->Advise(static_cast<IZentyrReportSourceSink*>(&sink), &cookie), S_OK);
+    }
+
     static ComPtr<IPageGenerator> wholeReport(IReport& of)
     {
         ComPtr<IPageEngine> engine;
@@ -574,11 +582,9 @@ TEST_F(ViewerHost, HearsTheAnswersOfItsRequestsAtItsSink)
     const std::vector<Bytes> straight = straightRun();
     ASSERT_GE(straight.size(), 4u);
     SourceSink sink;
-    const auto container = queryInterface<IConnectionPointContainer>(report.get());
     ComPtr<IConnectionPoint> point;
-    ASSERT_EQ(container->FindConnectionPoint(IID_IZentyrReportSourceSink, point.put()), S_OK);
     DWORD cookie = 0;
-    ASSERT_EQ(point->Advise(static_cast<IZentyrReportSourceSink*>(&sink), &cookie), S_OK);
+    ASSERT_NO_FATAL_FAILURE(connect(sink, point, cookie));
     const auto source = queryInterface<IZentyrReportSourceEx2>(report.get());
     const auto plain = queryInterface<IZentyrReportSource>(report.get());
     ASSERT_TRUE(source && plain && queryInterface<IZentyrReportSourceEx>(report.get()));
@@ -741,11 +747,9 @@ TEST_F(ViewerHost, EmbedsTheReportThroughAStreamWithoutTouchingItsFile)
 TEST_F(ViewerHost, TakesItsContainersSiteOnlyBetweenTheReportsCalls)
 {
     SourceSink sink;
-    const auto container = queryInterface<IConnectionPointContainer>(report.get());
     ComPtr<IConnectionPoint> point;
-    ASSERT_EQ(container->FindConnectionPoint(IID_IZentyrReportSourceSink, point.put()), S_OK);
     DWORD cookie = 0;
-    ASSERT_EQ(point->Advise(static_cast<IZentyrReportSourceSink*>(&sink), &cookie), S_OK);
+    ASSERT_NO_FATAL_FAILURE(connect(sink, point, cookie));
     const auto object = queryInterface<IOleObject>(report.get());
     ASSERT_TRUE(object);
 
@@ -957,11 +961,9 @@ TEST_F(ViewerHost, AsksForTheViewOfASubreportAtAPointOfAPage)
     const std::wstring context = L"s:Notes:1:" + std::to_wstring(top.x + 100) + L"-" + std::to_wstring(top.y + 100);
 
     SourceSink sink;
-    const auto container = queryInterface<IConnectionPointContainer>(report.get());
     ComPtr<IConnectionPoint> point;
-    ASSERT_EQ(container->FindConnectionPoint(IID_IZentyrReportSourceSink, point.put()), S_OK);
     DWORD cookie = 0;
-    ASSERT_EQ(point->Advise(static_cast<IZentyrReportSourceSink*>(&sink), &cookie), S_OK);
+    ASSERT_NO_FATAL_FAILURE(connect(sink, point, cookie));
     const auto source = queryInterface<IZentyrReportSourceEx>(report.get());
     ASSERT_EQ(source->GetLastPageNumber(static_cast<LONG>(cookie), nullptr, Bstr(context).get(), nullptr, none, none),
               S_OK);

@@ -744,6 +744,35 @@ TEST_F(ViewerHost, EmbedsTheReportThroughAStreamWithoutTouchingItsFile)
     EXPECT_EQ(object->GetClipboardData(0, clipboard.put()), E_NOTIMPL);
 }
 
+TEST_F(ViewerHost, OffersAConnectionPointForEachOfItsFourOutgoingInterfaces)
+{
+    // The second event interface of the report, which no header describes.
+    static constexpr IID secondEvents = {0xAF376801, 0x6120, 0x4E28, {0x96, 0xDD, 0x63, 0xFD, 0x2D, 0xC2, 0x7B, 0x7A}};
+    const auto container = queryInterface<IConnectionPointContainer>(report.get());
+    for (const IID& id : {DIID_IReportEvent, secondEvents, IID_IZentyrReportSourceSink, IID_IZentyrReportExportSink}) {
+        ComPtr<IConnectionPoint> point;
+        ASSERT_EQ(container->FindConnectionPoint(id, point.put()), S_OK);
+        IID answered{};
+        ASSERT_EQ(point->GetConnectionInterface(&answered), S_OK);
+        EXPECT_EQ(answered, id);
+    }
+
+    struct SecondSink final : PlainSink<IUnknown>
+    {
+        STDMETHODIMP QueryInterface(REFIID id, void** object) override
+        {
+            return PlainSink::QueryInterface(id == secondEvents ? IID_IUnknown : id, object);
+        }
+    } sink;
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(container->FindConnectionPoint(secondEvents, point.put()), S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+    EXPECT_GT(sink.references(), 0u);
+    ASSERT_EQ(point->Unadvise(cookie), S_OK);
+    EXPECT_EQ(sink.references(), 0u);
+}
+
 TEST_F(ViewerHost, TakesItsContainersSiteOnlyBetweenTheReportsCalls)
 {
     SourceSink sink;

@@ -100,12 +100,14 @@ TEST(Library, AMissingOneIsLookedForAgainAndARefusedOneIsNot)
     EXPECT_EQ(getCurrentError(), nullptr);
 }
 
-TEST(Library, AMissingCompressionModuleIsNoError)
+TEST(Library, TheCompressionModuleIsFoundBesideThisModuleWithoutTheRegistry)
 {
+    releaseImplodeLibrary();
+    EXPECT_EQ(callExplode(nullptr, nullptr, nullptr, nullptr), implodeUnavailable) << "not loaded before first use";
     const test::PrivateRegistry machineHive(HKEY_LOCAL_MACHINE);
-    EXPECT_FALSE(loadImplodeLibrary());
+    EXPECT_TRUE(loadImplodeLibrary());
     EXPECT_EQ(getCurrentError(), nullptr);
-    EXPECT_EQ(callExplode(nullptr, nullptr, nullptr, nullptr), implodeUnavailable);
+    EXPECT_TRUE(loadImplodeLibrary()) << "once loaded, it stays";
 }
 
 TEST(ApplicationBase, ExitUnloadsTheRemainingLibrariesLatestFirst)

@@ -1,7 +1,9 @@
 #include "support/buffers/CSSegmentedFile.h"
+#include "support/files/CSMemFile.h"
 #include "support/buffers/SizeLimitedBuffer.h"
 #include "support/streams/CSAesCipher.h"
 #include "support/streams/CSCfbStream.h"
+#include "support/streams/CSImplodeStream.h"
 #include "support/streams/CSZFileBufferCompressor.h"
 #include "support/system/Profile.h"
 #include "tests/harness/PrivateRegistry.h"
@@ -106,6 +108,40 @@ TEST(CompressStream, WritesOneEncipheredZlibStreamAndReadsItBack)
     EXPECT_EQ(stream.decompress(packed, 0, packedSize, expanded, size, CipherSetup{nist.key, {}}), Status::memoryFull);
     EXPECT_EQ(stream.decompress(packed, 0, packedSize - 1, expanded, size, nist), Status::memoryFull);
     EXPECT_EQ(stream.compress(&source, 1, 300000, packed, packedSize, nist), Status::memoryFull);
+}
+
+TEST(ImplodeStream, PacksAndUnpacksAFileInTheImplodeFormatThroughTheModule)
+{
+    // The format's published example.
+    const std::uint8_t example[] = {0x00, 0x04, 0x82, 0x24, 0x25, 0x8f, 0x80, 0x7f};
+    CSMemFile packedExample(std::as_bytes(std::span(example)));
+    CSMemFile unpackedExample;
+    ASSERT_OK(CSImplodeStream::explode(packedExample, unpackedExample));
+    const std::span<const std::byte> text = unpackedExample.bytes();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text.data()), text.size()), "AIAIAIAIAIAIA");
+
+    // The source is read from its position on; binary, with the largest dictionary.
+    const std::vector<std::byte> data = sampleData();
+    CSMemFile source(data);
+    ASSERT_OK(source.seekTo(1000));
+    CSMemFile packed;
+    ASSERT_OK(CSImplodeStream::implode(source, packed));
+    ASSERT_GT(packed.bytes().size(), 2u);
+    EXPECT_LT(packed.bytes().size(), data.size() - 1000);
+    EXPECT_EQ(packed.bytes()[0], std::byte{0});
+    EXPECT_EQ(packed.bytes()[1], std::byte{6});
+    ASSERT_OK(packed.seekToBegin());
+    CSMemFile unpacked;
+    ASSERT_OK(CSImplodeStream::explode(packed, unpacked));
+    EXPECT_TRUE(std::ranges::equal(unpacked.bytes(), std::span(data).subspan(1000)));
+
+    // Damaged data is refused and leaves the destination as it was.
+    std::vector<std::byte> damaged(packed.bytes().begin(), packed.bytes().end());
+    damaged.resize(damaged.size() / 2);
+    CSMemFile cut(damaged);
+    CSMemFile untouched;
+    EXPECT_EQ(CSImplodeStream::explode(cut, untouched), Status::notSupported);
+    EXPECT_TRUE(untouched.bytes().empty());
 }
 
 TEST(CompressedFile, DeliversTheSameBytesAfterAnySeek)

@@ -7,6 +7,7 @@
 #include "tests/totals/TotallerFixture.h"
 #include "totals/spill/DSSpilledRecordArray.h"
 #include "totals/spill/DSSpilledTotaller.h"
+#include "support/streams/CSImplodeStream.h"
 #include "totals/spill/SummaryValuesRecord.h"
 #include "totals/totallers/TotallerMessages.h"
 
@@ -222,7 +223,7 @@ TEST_F(SpillFormatsTest, DamagedOrForeignSavedTotalsAreRefused)
     EXPECT_EQ(load(damaged, length, source), TotallerError::loadingSpilled);
     EXPECT_EQ(load(saved, length / 2, source), TotallerError::loadingSpilled);
 
-    // Without the outside compression module, totals of the earlier packing cannot be read.
+    // Totals of the current packing are not in the implode format of the earliest one.
     std::unique_ptr<DSTotallerBase> unpacked;
     EXPECT_EQ(createSpilledTotaller(unpacked, describeTotals(), source, saved, 0, length, nullptr, true),
               TotallerError::loadingSpilled);
@@ -230,6 +231,36 @@ TEST_F(SpillFormatsTest, DamagedOrForeignSavedTotalsAreRefused)
     group(customer);
     EXPECT_EQ(load(saved, length, source), TotallerError::loadingSpilled);
     EXPECT_TRUE(getCurrentError()->hasCode(TotallerError::spillHeaderRead));
+}
+
+TEST_F(SpillFormatsTest, TotalsOfTheEarliestPackingAreImplodedInAStreamOfTheirOwn)
+{
+    SalesSource source;
+    CSMemFile saved;
+    std::uint32_t length = 0;
+    const std::unique_ptr<DSTotallerBase> totaller = savedTotals(saved, length, source);
+    CSMemFile imploded;
+    ignoreResult(repacked(saved, length, [&](Bytes& region) {
+        CSMemFile plain(std::as_bytes(std::span(region)));
+        EXPECT_OK(CSImplodeStream::implode(plain, imploded));
+    }));
+
+    std::unique_ptr<DSTotallerBase> loaded;
+    ASSERT_OK(createSpilledTotaller(loaded, describeTotals(), source, imploded, 0, 0, nullptr, true));
+    EXPECT_EQ(loaded->getRecordCount(), totaller->getRecordCount());
+    GroupAccessorPtr original;
+    GroupAccessorPtr report;
+    ASSERT_OK(totaller->getGroupAccessorByPath({}, original));
+    ASSERT_OK(loaded->getGroupAccessorByPath({}, report));
+    EXPECT_GT(report->getChildCount(), 1u);
+    EXPECT_EQ(report->getChildCount(), original->getChildCount());
+
+    // Cut short, they are refused.
+    std::vector<std::byte> cut(imploded.bytes().begin(), imploded.bytes().end() - 3);
+    CSMemFile damaged(cut);
+    std::unique_ptr<DSTotallerBase> refused;
+    EXPECT_EQ(createSpilledTotaller(refused, describeTotals(), source, damaged, 0, 0, nullptr, true),
+              TotallerError::loadingSpilled);
 }
 
 TEST_F(SpillFormatsTest, TotalsSavedByOlderVersionsAreRead)

@@ -9,11 +9,8 @@
 namespace zentyr {
 namespace {
 
-// The work areas that the module asks for.
-constexpr std::size_t implodeWorkSize = 36312;
-constexpr std::size_t explodeWorkSize = 12596;
-/// Binary data (not text), with a dictionary of 4096 bytes.
-constexpr unsigned binaryType = 0;
+/// Binary data (not text), with the largest dictionary.
+constexpr ImplodeType packingType = ImplodeType::binary;
 constexpr unsigned dictionarySize = 4096;
 
 struct Files
@@ -26,6 +23,11 @@ struct Files
 unsigned __cdecl readSource(char* buffer, unsigned* size, void* parameter)
 {
     auto& files = *static_cast<Files*>(parameter);
+    // An unbuffered file takes a read at its end for an error: here it is the end of the data.
+    const std::uint32_t position = files.source.getPosition();
+    const std::uint32_t length = files.source.getLength();
+    if (position != CSFileBase::unknown && length != CSFileBase::unknown && position >= length)
+        return 0;
     std::uint32_t actual = 0;
     if (failed(files.source.read(buffer, *size, actual)))
         files.failed = true;
@@ -59,7 +61,7 @@ Status run(CSFileBase& source, CSFileBase& destination, std::size_t workSize, Ca
 Status CSImplodeStream::implode(CSFileBase& source, CSFileBase& destination)
 {
     return run(source, destination, implodeWorkSize, [](char* work, Files* files) {
-        unsigned type = binaryType;
+        unsigned type = static_cast<unsigned>(packingType);
         unsigned dictionary = dictionarySize;
         return callImplode(readSource, writeDestination, work, files, &type, &dictionary);
     });

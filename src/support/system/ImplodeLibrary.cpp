@@ -17,15 +17,15 @@ class ImplodeLibrary final : public CSLibrary
 public:
     using CSLibrary::CSLibrary;
 
-    int(__cdecl* implode)(ImplodeReadCallback, ImplodeWriteCallback, char*, void*, unsigned*, unsigned*) = nullptr;
-    int(__cdecl* explode)(ImplodeReadCallback, ImplodeWriteCallback, char*, void*) = nullptr;
+    ImplodeEntry implode = nullptr;
+    ExplodeEntry explode = nullptr;
 
 protected:
     Status onLoaded() override
     {
         // A module that can only unpack is still of use.
-        bindEntryPoint("implode", implode);
-        bindEntryPoint("explode", explode);
+        bindEntryPoint(implodeEntryPoint::implode, implode);
+        bindEntryPoint(implodeEntryPoint::explode, explode);
         return Status::ok;
     }
 };
@@ -45,10 +45,10 @@ bool loadImplodeLibrary()
         return true;
 
     CSFileFinder finder;
-    finder.init(L"implode.dll", {.folders = getModuleDirectory(),
-                                 .registryKey = installationKey,
-                                 .registryValue = commonFilesValue,
-                                 .addWindowsFolders = true});
+    finder.init(implodeModuleFileName, {.folders = getModuleDirectory(),
+                                        .registryKey = installationKey,
+                                        .registryValue = commonFilesValue,
+                                        .addWindowsFolders = true});
     std::wstring path;
     if (failed(finder.findNext(path))) {
         clearCurrentError();
@@ -68,14 +68,14 @@ int callImplode(ImplodeReadCallback read, ImplodeWriteCallback write, char* work
 {
     if (!isLoaded() || !library->implode)
         return implodeUnavailable;
-    return library->implode(read, write, workBuffer, parameter, compressionType, dictionarySize);
+    return static_cast<int>(library->implode(read, write, workBuffer, parameter, compressionType, dictionarySize));
 }
 
 int callExplode(ImplodeReadCallback read, ImplodeWriteCallback write, char* workBuffer, void* parameter)
 {
     if (!isLoaded() || !library->explode)
         return implodeUnavailable;
-    return library->explode(read, write, workBuffer, parameter);
+    return static_cast<int>(library->explode(read, write, workBuffer, parameter));
 }
 
 } // namespace zentyr

@@ -1,12 +1,11 @@
 // The outside compression module that packs the data of older report files. It is looked for on first need: beside
 // this module, among the shared modules, then in the Windows folders. The process keeps one holder.
+// The module's calls are those of interfaces/ImplodeModule.h.
 #pragma once
 
-namespace zentyr {
+#include "interfaces/ImplodeModule.h"
 
-/// Fills `buffer` with up to `*size` bytes and gives their number; 0 at the end of the data.
-using ImplodeReadCallback = unsigned(__cdecl*)(char* buffer, unsigned* size, void* parameter);
-using ImplodeWriteCallback = void(__cdecl*)(char* buffer, unsigned* size, void* parameter);
+namespace zentyr {
 
 /// What the two calls below give when the module is not loaded or lacks the entry. The module's own success is 0.
 constexpr int implodeUnavailable = -1;

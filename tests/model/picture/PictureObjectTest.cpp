@@ -3,7 +3,9 @@
 #include "support/pictures/CSGlobalMemory.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/pictures/Dib.h"
+#include "support/files/CSOleStreamFile.h"
 #include "support/files/FileSystem.h"
+#include "support/files/Storage.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/model/objects/ObjectFixture.h"
 #include "tests/support/drawing/TestCanvas.h"
@@ -148,17 +150,30 @@ TEST_F(PictureObjectTest, InTheDesignerABlobFieldObjectShowsItsSamplePictureOrEl
     EXPECT_NE(topLeft, TestCanvas::white);
 }
 
-TEST_F(PictureObjectTest, ASampleThatCannotBePackedFailsTheSaveRatherThanVanishing)
+TEST_F(PictureObjectTest, ASamplePictureIsPackedIntoAStreamOfItsOwn)
 {
-    // Without the packing module, which this machine lacks, a sample picture could not be stored.
     RDBlobFieldObject& blob = placeBlob();
     CSGlobalMemory dib;
     ASSERT_OK(dib.decodePictureFile(fixturePath(L"pictures\\colour.png")));
+    const std::size_t sampleSize = LockedGlobal<>(dib.handle()).span().size();
     blob.setPictureData(dib.detach());
     TempFolder folder;
-    report.document->setReportsErrors(false);
-    EXPECT_TRUE(failed(report.document->saveDocument(folder.file(L"sample.rpt"))));
-    EXPECT_FALSE(fileExists(folder.file(L"sample.rpt")));
+    const std::wstring path = folder.file(L"sample.rpt");
+    ASSERT_OK(report.document->saveDocument(path));
+
+    // The stream "BLOB <number>l" holds the picture in the implode format: binary, with the largest dictionary. The
+    // report holds its file: look at a copy.
+    const std::wstring copy = folder.file(L"copy.rpt");
+    ASSERT_TRUE(CopyFileW(path.c_str(), copy.c_str(), FALSE));
+    ComPtr<IStorage> storage;
+    ASSERT_OK(openCompoundFile(copy, storage));
+    CSOleStreamFile stream;
+    ASSERT_OK(stream.openStream(*storage, L"BLOB " + std::to_wstring(blob.getBlobId()) + L"l"));
+    std::uint8_t header[2] = {};
+    ASSERT_OK(stream.readExactly(header, sizeof header));
+    EXPECT_EQ(header[0], 0);
+    EXPECT_EQ(header[1], 6);
+    EXPECT_LT(stream.getLength(), sampleSize);
 }
 
 TEST_F(PictureObjectTest, APictureFromAFileIsAStaticOleObjectOfItsSizeAfterASaveAndReopen)

@@ -961,6 +961,83 @@ TEST_F(ViewerHost, RendersAPageAndTheGroupTreeAsHtml)
     EXPECT_EQ(text.vt, VT_EMPTY);
 }
 
+/// Points the process's temporary folder somewhere else while it lives.
+class MovedTemporaryFolder
+{
+public:
+    explicit MovedTemporaryFolder(const std::wstring& folder)
+    {
+        for (const wchar_t* name : {L"TMP", L"TEMP"}) {
+            wchar_t value[MAX_PATH]{};
+            const DWORD length = GetEnvironmentVariableW(name, value, MAX_PATH);
+            m_before.push_back(length > 0 && length < MAX_PATH ? value : L"");
+            SetEnvironmentVariableW(name, folder.c_str());
+        }
+    }
+    ~MovedTemporaryFolder()
+    {
+        SetEnvironmentVariableW(L"TMP", m_before[0].empty() ? nullptr : m_before[0].c_str());
+        SetEnvironmentVariableW(L"TEMP", m_before[1].empty() ? nullptr : m_before[1].c_str());
+    }
+    MovedTemporaryFolder(const MovedTemporaryFolder&) = delete;
+    MovedTemporaryFolder& operator=(const MovedTemporaryFolder&) = delete;
+
+private:
+    std::vector<std::wstring> m_before;
+};
+
+TEST_F(ViewerHost, LeavesNoFileOfARenderingBehindWhetherItSucceededOrNot)
+{
+    const test::TempFolder folder;
+    const MovedTemporaryFolder moved(folder.path());
+    ComPtr<IPageGenerator> generator = wholeReport(*report);
+    ComPtr<IPages> pages;
+    ASSERT_EQ(generator->get_Pages(pages.put()), S_OK);
+    ComPtr<IPage> page;
+    ASSERT_EQ(pages->get_Item(2, page.put()), S_OK);
+    ComPtr<IPageEngine> engine;
+    ASSERT_EQ(generator->get_Parent(engine.put()), S_OK);
+    ComPtr<IExportOptions> exportOptions;
+    ASSERT_EQ(report->get_ExportOptions(exportOptions.put()), S_OK);
+    ASSERT_EQ(exportOptions->put_FormatType(ztEFTPortableDocFormat), S_OK);
+    const Variant none = Variant::missing();
+    for (const ZTRenderResultType type : {ztUISafeArrayType, ztBSTRType}) {
+        const HRESULT expected = type == ztUISafeArrayType ? S_OK : E_NOTIMPL;
+        Variant rendered;
+        EXPECT_EQ(page->RenderEPF(type, rendered.put()), S_OK) << takeHostError();
+        EXPECT_EQ(page->RenderHTML(TRUE, ztToolbarPageStyle, ztToolbarSearchBox, nullptr, type, rendered.put()),
+                  expected)
+            << takeHostError();
+        EXPECT_EQ(generator->RenderTotallerETF(pathVariant({}), 0, 0, none, type, rendered.put()), S_OK);
+        EXPECT_EQ(engine->RenderTotallerHTML(pathVariant({}), 0, 0, none, pathVariant({1}), TRUE, nullptr, type,
+                                             rendered.put()),
+                  expected);
+        EXPECT_EQ(generator->Export(type, rendered.put()), S_OK) << takeHostError();
+        const Bytes exported = bytesOf(rendered);
+        EXPECT_EQ(
+            std::string(reinterpret_cast<const char*>(exported.data()), std::min<std::size_t>(exported.size(), 5)),
+            "%PDF-");
+    }
+    const auto leftBehind = [&] {
+        std::vector<std::wstring> left;
+        for (const std::wstring& name : folder.contents())
+            for (const wchar_t* prefix : {L"epf", L"etf", L"htm", L"exp"})
+                if (name.starts_with(prefix))
+                    left.push_back(name);
+        return left;
+    };
+    EXPECT_THAT(leftBehind(), testing::IsEmpty());
+
+    // The record engine's own files go with the report.
+    page = nullptr;
+    pages = nullptr;
+    engine = nullptr;
+    exportOptions = nullptr;
+    generator = nullptr;
+    report = nullptr;
+    EXPECT_THAT(folder.contents(), testing::IsEmpty());
+}
+
 TEST_F(ViewerHost, AsksForTheViewOfASubreportAtAPointOfAPage)
 {
     // An in-place subreport of every order in the header of the report of orders by region.

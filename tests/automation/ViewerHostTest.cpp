@@ -446,6 +446,23 @@ TEST_F(ViewerHost, DrillsIntoARegionWhoseViewShowsItsOrdersAsSqlSays)
     ComPtr<IPageGenerator> made;
     ASSERT_EQ(engine->CreatePageGenerator(pathVariant({0}), Variant(2), made.put()), S_OK);
     EXPECT_EQ(differenceOf(renderPage(*made, 1), eastPages[0]), "");
+    // Another view beside the drilled one keeps where that one was drilled from, not its names.
+    ComPtr<IPageGenerator> south;
+    ASSERT_EQ(east->CreateSubreportPageGenerator(pathVariant({2}), Variant(static_cast<short>(2)), south.put()), S_OK)
+        << takeHostError();
+    ASSERT_EQ(south->get_GroupPath(path.put()), S_OK);
+    EXPECT_THAT(pathOf(path), testing::ElementsAre(2));
+    ASSERT_EQ(south->get_ContainingPageNumber(&containing), S_OK);
+    ASSERT_EQ(south->get_xOffset(&xOffset), S_OK);
+    EXPECT_EQ(containing, 1);
+    EXPECT_EQ(xOffset, x);
+    ASSERT_EQ(south->get_GroupName(name.put()), S_OK);
+    EXPECT_EQ(name.view(), L"");
+    std::vector<Bytes> southPages;
+    for (LONG number = 1; number <= countPages(*south); ++number)
+        southPages.push_back(renderPage(*south, number));
+    EXPECT_EQ(amountsOn(southPages),
+              data.rows("SELECT printf('%.2f', Amount) FROM Orders WHERE Region = 'South' ORDER BY Id"));
     LONG startsOn = -1;
     ASSERT_EQ(generator->GetPageNumberForGroup(pathVariant({0}), &startsOn), S_OK) << takeHostError();
     EXPECT_EQ(startsOn, 1);
@@ -486,6 +503,11 @@ TEST_F(ViewerHost, RendersTheGroupTreeAndFindsText)
     LONG page = 0;
     ASSERT_EQ(generator->SearchForText(Bstr(L"298.75").get(), ztForward, &page), S_OK) << takeHostError();
     EXPECT_EQ(page, last);
+    for (const LONG before : {0L, -5L}) {
+        page = before;
+        ASSERT_EQ(generator->SearchForText(Bstr(L"1.25").get(), ztForward, &page), S_OK) << before;
+        EXPECT_EQ(page, 1) << "a search from before the first page starts on the first";
+    }
     page = 1;
     EXPECT_EQ(generator->SearchForText(Bstr(L"no such text").get(), ztForward, &page),
               static_cast<HRESULT>(0x80047CB1));
@@ -662,6 +684,9 @@ TEST_F(ViewerHost, HearsTheAnswersOfItsRequestsAtItsSink)
         S_OK);
     EXPECT_LT(sink.result().value.lVal, static_cast<LONG>(straight.size()));
     EXPECT_EQ(queryInterface<IPersistStreamInit>(report.get())->IsDirty(), S_OK);
+    sink.heard.clear();
+    ASSERT_EQ(source->GetLastPageNumber(cookieValue, nullptr, nullptr, nullptr, none, none), S_OK);
+    EXPECT_EQ(sink.result().value.lVal, static_cast<LONG>(straight.size())) << "an empty formula removes it again";
 
     // A cookie of no sink: the work is done, and nobody hears of it. A malformed subreport context: not even that.
     sink.heard.clear();

@@ -38,6 +38,10 @@ Sub PagesOfTheWholeReport
         CheckEqual page.PageNumber, visited, "pages in order"
     Next
     CheckEqual visited, 1, "every page visited"
+    rendered = pages(1).RenderHTML(True, 2, 3, "viewer.asp", byteArray)
+    CheckEqual VarType(rendered), byteArray, "the page as HTML, with its links and a toolbar of both buttons"
+    rendered = engine.RenderTotallerHTML(Array(), 0, 0, Empty, Array(), False, "", byteArray)
+    CheckEqual VarType(rendered), byteArray, "the group tree as HTML"
     On Error Resume Next
     Set page = pages(2)
     CheckError badIndex, "", "no second page"

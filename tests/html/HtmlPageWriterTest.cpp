@@ -1,9 +1,12 @@
-// What the page translator writes of a page with an in-place subreport, from records encoded here by hand.
+// What the page translator writes of pages with subreports and pictures, from records encoded by hand.
 #include "companions/export/html/HtmlPageWriter.h"
+#include "companions/export/pagefile/EpfBitmap.h"
 #include "interfaces/EpfRecords.h"
+#include "tests/harness/EpfTestPages.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -117,6 +120,99 @@ TEST(HtmlPageWriter, WritesASubPageInsideItsSubreportsFrameAndLeavesAnUnplacedOn
     EXPECT_NE(html.find("left:5.00pt;top:5.00pt;width:150.00pt"), std::string::npos)
         << "placed from the frame's corner";
     EXPECT_EQ(html.find("Hidden"), std::string::npos) << "the sub-page of a subreport that is not shown";
+}
+
+std::string writtenPage(const std::vector<std::uint8_t>& page)
+{
+    HtmlPageWriter writer({});
+    std::string html;
+    const std::span bytes(reinterpret_cast<const std::byte*>(page.data()), page.size());
+    EXPECT_TRUE(writer.write(bytes, html)) << std::string(writer.errorText().begin(), writer.errorText().end());
+    return html;
+}
+
+std::vector<std::byte> fromBase64(std::string_view text)
+{
+    constexpr std::string_view digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::vector<std::byte> bytes;
+    std::uint32_t group = 0;
+    int bits = 0;
+    for (const char c : text) {
+        const std::size_t digit = digits.find(c);
+        if (digit == std::string_view::npos)
+            break;
+        group = group << 6 | static_cast<std::uint32_t>(digit);
+        if ((bits += 6) >= 8)
+            bytes.push_back(static_cast<std::byte>(group >> (bits -= 8)));
+    }
+    return bytes;
+}
+
+/// The middle row of a .bmp file as the system reads it from the offset that the file gives: for each pixel, whether
+/// it is dark.
+std::vector<bool> middleRowOf(const std::vector<std::byte>& file)
+{
+    BITMAPFILEHEADER head{};
+    if (file.size() < sizeof head + sizeof(BITMAPINFOHEADER))
+        return {};
+    std::memcpy(&head, file.data(), sizeof head);
+    // Copied, so that the system reads an aligned header.
+    const std::vector<std::byte> dib(file.begin() + sizeof head, file.end());
+    BITMAPINFOHEADER info{};
+    std::memcpy(&info, dib.data(), sizeof info);
+    const LONG width = info.biWidth, height = std::abs(info.biHeight);
+    if (head.bfOffBits < sizeof head || head.bfOffBits > file.size())
+        return {};
+    const std::byte* bits = dib.data() + (head.bfOffBits - sizeof head);
+    const std::vector<std::byte> drawn = drawnBitmap(width, height, [&](HDC dc) {
+        return SetDIBitsToDevice(dc, 0, 0, width, height, 0, 0, 0, height, bits,
+                                 reinterpret_cast<const BITMAPINFO*>(dib.data()), DIB_RGB_COLORS) > 0;
+    });
+    std::vector<bool> row;
+    for (LONG column = 0; column < width && !drawn.empty(); ++column) {
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel, drawn.data() + sizeof info + (std::size_t(height / 2) * width + column) * 4, 4);
+        row.push_back((pixel & 0xFFFFFF) < 0x404040);
+    }
+    return row;
+}
+
+TEST(HtmlPageWriter, ShowsEachPlacedPictureFromItsBitmapOrItsMetafileInItsFrame)
+{
+    const std::string html = writtenPage(picturePage());
+    // Found by hand: a regular expression takes too long over the pictures' data.
+    constexpr std::string_view opening = "<img class=\"zt-box\" alt=\"\" style=\"left:";
+    constexpr std::string_view data = "\" src=\"data:image/bmp;base64,";
+    std::vector<std::string> places;
+    for (std::size_t at = html.find(opening); at != std::string::npos; at = html.find(opening, at + 1)) {
+        const std::size_t style = at + opening.size() - std::string_view("left:").size();
+        const std::size_t source = html.find(data, style);
+        const std::size_t end = html.find('"', source + data.size());
+        ASSERT_NE(end, std::string::npos);
+        places.push_back(html.substr(style, source - style));
+        // The left half of each picture is dark and the right half light, however it came.
+        const std::vector<bool> row =
+            middleRowOf(fromBase64(std::string_view(html).substr(source + data.size(), end - source - data.size())));
+        ASSERT_GE(row.size(), 8u) << places.back();
+        EXPECT_TRUE(row[1] && row[row.size() / 2 - 2]) << places.back();
+        EXPECT_FALSE(row[row.size() / 2 + 2] || row[row.size() - 2]) << places.back();
+    }
+    // The BLOB picture, the OLE picture with bit fields and the metafile, each where the printable area's corner and
+    // its object put it; not the hidden one, nor an entry that no object placed.
+    const auto place = [](std::string_view top) {
+        return "left:86.00pt;top:" + std::string(top) + "pt;width:100.00pt;height:50.00pt;";
+    };
+    EXPECT_EQ(places, (std::vector<std::string>{place("68.00"), place("168.00"), place("368.00")}));
+}
+
+TEST(HtmlPageWriter, AnOnDemandSubreportShowsItsCaptionInItsBox)
+{
+    const std::string html = writtenPage(captionPage());
+    const std::size_t box = html.find("<div class=\"zt-object\" style=\"left:86.00pt;top:43.00pt;width:150.00pt;");
+    ASSERT_NE(box, std::string::npos) << html;
+    const std::size_t caption = html.find(">Order lines</span>");
+    ASSERT_NE(caption, std::string::npos) << html;
+    EXPECT_GT(caption, box);
 }
 
 } // namespace

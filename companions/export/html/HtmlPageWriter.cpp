@@ -67,6 +67,9 @@ bool HtmlPageWriter::write(std::span<const std::byte> records, std::string& docu
 {
     bool good = readPageRecords(records, [this](const EpfRecord& record) { return read(record); }, m_error);
     endSubPage();
+    // Over everything else, as they come at the end of the page.
+    for (const auto& [entry, picture] : m_pictures)
+        m_body += picture.html;
     if (good && !m_sized)
         good = fail(L"The page file has no page geometry.");
     if (!good)
@@ -162,9 +165,17 @@ bool HtmlPageWriter::read(const EpfRecord& record)
             writeTextLines(*text, lines);
         break;
     }
+    case EpfTag::onDemandSubreportStart: m_layout.beginCaption(fields); break;
+    case EpfTag::onDemandSubreport: {
+        std::vector<TextLine> lines;
+        if (const std::optional<PlacedText> caption = m_layout.endCaption(fields, lines); caption && !fields.failed())
+            writeTextLines(*caption, lines);
+        break;
+    }
     case EpfTag::blobPicture:
     case EpfTag::olePicture: placePicture(fields); break;
     case EpfTag::bitmap: writeBitmap(fields); break;
+    case EpfTag::metafile: writeMetafile(fields); break;
     case EpfTag::pageLines:
     case EpfTag::pageBoxes: writePiece(fields, tag == EpfTag::pageBoxes); break;
     default: m_layout.read(record.tag, fields); break;
@@ -448,16 +459,35 @@ void HtmlPageWriter::writeBitmap(EpfFieldReader& fields)
 {
     const std::uint16_t index = fields.compactWord();
     const std::vector<std::byte> dib = fields.blob();
+    if (!fields.failed())
+        showPicture(index, bitmapFileOf(dib), true);
+}
+
+void HtmlPageWriter::writeMetafile(EpfFieldReader& fields)
+{
+    constexpr double twipsPerInch = 1440;
+    const std::uint16_t index = fields.compactWord();
+    const std::vector<std::byte> bytes = fields.blob();
     const auto found = m_picturePlaces.find(index);
-    if (fields.failed() || found == m_picturePlaces.end())
-        return;
-    const std::vector<std::byte> file = bitmapFileOf(dib);
-    if (file.empty())
+    if (fields.failed() || found == m_picturePlaces.end() || m_pictures.contains(index))
         return;
     const Rect& place = found->second;
-    m_body += "<img class=\"zt-box\" alt=\"\" style=\"" + box(place.x, place.y, place.width, place.height) +
-              "\" src=\"data:image/bmp;base64," + html::base64(file) + "\">\n";
-    m_picturePlaces.erase(found);
+    showPicture(index, bitmapFileOf(bitmapOfMetafile(bytes, place.width / twipsPerInch, place.height / twipsPerInch)),
+                false);
+}
+
+void HtmlPageWriter::showPicture(std::uint16_t index, const std::vector<std::byte>& file, bool isBitmap)
+{
+    const auto found = m_picturePlaces.find(index);
+    if (found == m_picturePlaces.end() || file.empty())
+        return;
+    Picture& picture = m_pictures[index];
+    if (!picture.html.empty() && picture.isBitmap)
+        return;
+    const Rect& place = found->second;
+    picture.isBitmap = isBitmap;
+    picture.html = "<img class=\"zt-box\" alt=\"\" style=\"" + box(place.x, place.y, place.width, place.height) +
+                   "\" src=\"data:image/bmp;base64," + html::base64(file) + "\">\n";
 }
 
 std::string HtmlPageWriter::toolbar(bool top) const

@@ -4,9 +4,8 @@
 //
 // A page file is untrusted input: every text is escaped, a link is written only where its scheme is harmless, CSS is
 // built from numbers and sanitised font names, an index past its table takes the table's defaults, and damage stops
-// the page with an error text. Records that the writer does not know are passed over, and so are pictures that come
-// as metafiles and the captions of on-demand subreports. Bitmaps go into
-// the page as data addresses, so that the page needs no files beside it.
+// the page with an error text. Records that the writer does not know are passed over. Pictures go into the page as
+// bitmaps in data addresses, so that the page needs no files beside it: a metafile is played into one first.
 #pragma once
 
 #include "companions/export/pagefile/EpfPageLayout.h"
@@ -69,6 +68,10 @@ private:
     void endSubPage();
     /// Record 72: the picture of an entry that an object placed, as a bitmap file in the page itself.
     void writeBitmap(EpfFieldReader& fields);
+    /// Record 106: the same of a metafile, played at the size of its place. Where an entry comes both ways, its
+    /// bitmap is shown.
+    void writeMetafile(EpfFieldReader& fields);
+    void showPicture(std::uint16_t index, const std::vector<std::byte>& file, bool isBitmap);
     void writeBorder(const Rect& rect, const Border& border, std::uint8_t edges = 0x0F);
     /// Opens the box of an object's content, turned as its format says; `link` wraps it.
     void openContent(const Rect& rect, std::uint16_t rotation, const std::string& toolTip, const std::string& link);
@@ -96,8 +99,15 @@ private:
     };
     std::optional<PageOrigin> m_pageOrigin;
 
-    /// Where each picture entry is shown; an entry drawn already is dropped.
+    /// Where each picture entry is shown.
     std::map<std::uint16_t, Rect> m_picturePlaces;
+    /// What the page shows of each entry, written after everything else.
+    struct Picture
+    {
+        std::string html;
+        bool isBitmap = false;
+    };
+    std::map<std::uint16_t, Picture> m_pictures;
     /// The group paths of the page, as "1-2", by their index.
     std::vector<std::string> m_groupPaths;
     /// The group path of the section whose objects are being written; empty outside group sections.

@@ -1,9 +1,12 @@
 #include "companions/export/pagefile/EpfBitmap.h"
 
+#include "framework/Handles.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 namespace zentyr {
 namespace {
@@ -21,11 +24,17 @@ std::uint64_t imageSize(const BITMAPINFOHEADER& header)
 
 std::uint32_t bitmapColourCount(const BITMAPINFOHEADER& header)
 {
-    if (header.biCompression == BI_BITFIELDS)
-        return 3;
+    // The three masks of bit fields follow only the first header; the later ones hold them.
+    const std::uint32_t masks =
+        header.biCompression == BI_BITFIELDS && header.biSize == sizeof(BITMAPINFOHEADER) ? 3 : 0;
     if (header.biClrUsed != 0)
-        return header.biClrUsed;
-    return header.biBitCount <= 8 ? 1u << header.biBitCount : 0;
+        return masks + header.biClrUsed;
+    return masks + (header.biBitCount <= 8 ? 1u << header.biBitCount : 0);
+}
+
+std::size_t bitmapPixelOffset(const BITMAPINFOHEADER& header)
+{
+    return std::size_t{header.biSize} + 4 * std::size_t{bitmapColourCount(header)};
 }
 
 std::optional<BITMAPINFOHEADER> soundBitmapHeader(std::span<const std::byte> dib)
@@ -44,7 +53,7 @@ std::optional<BITMAPINFOHEADER> soundBitmapHeader(std::span<const std::byte> dib
     const bool compressed = header.biCompression == BI_RLE8 || header.biCompression == BI_RLE4;
     if (!(header.biCompression == BI_RGB || header.biCompression == BI_BITFIELDS || compressed))
         return std::nullopt;
-    if (bitmapColourCount(header) > 256 && header.biBitCount <= 8)
+    if (header.biClrUsed > 256 && header.biBitCount <= 8)
         return std::nullopt;
     const std::uint64_t needed = std::uint64_t{header.biSize} + 4ull * bitmapColourCount(header) + imageSize(header);
     if (needed > dib.size())
@@ -60,11 +69,64 @@ std::vector<std::byte> bitmapFileOf(std::span<const std::byte> dib)
     BITMAPFILEHEADER file{};
     file.bfType = 0x4D42; // "BM"
     file.bfSize = static_cast<DWORD>(sizeof file + dib.size());
-    file.bfOffBits = static_cast<DWORD>(sizeof file + header->biSize + 4 * bitmapColourCount(*header));
+    file.bfOffBits = static_cast<DWORD>(sizeof file + bitmapPixelOffset(*header));
     std::vector<std::byte> bytes(sizeof file);
     std::memcpy(bytes.data(), &file, sizeof file);
     bytes.insert(bytes.end(), dib.begin(), dib.end());
     return bytes;
+}
+
+std::vector<std::byte> drawnBitmap(LONG width, LONG height, const std::function<bool(HDC)>& draw)
+{
+    if (width <= 0 || height <= 0 || std::int64_t{width} * height > largestBitmapPixels)
+        return {};
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = -height;
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    header.biCompression = BI_RGB;
+    const DcHandle memory(CreateCompatibleDC(nullptr));
+    void* pixels = nullptr;
+    const BitmapHandle section(memory ? CreateDIBSection(memory.get(), reinterpret_cast<BITMAPINFO*>(&header),
+                                                         DIB_RGB_COLORS, &pixels, nullptr, 0)
+                                      : nullptr);
+    if (!section || !pixels)
+        return {};
+    {
+        const DcSelection selected(memory.get(), section.get());
+        PatBlt(memory.get(), 0, 0, width, height, WHITENESS);
+        if (!draw(memory.get()))
+            return {};
+        GdiFlush();
+    }
+    const std::size_t pixelBytes = std::size_t(width) * std::size_t(height) * 4;
+    header.biSizeImage = static_cast<DWORD>(pixelBytes);
+    std::vector<std::byte> bitmap(sizeof header + pixelBytes);
+    std::memcpy(bitmap.data(), &header, sizeof header);
+    std::memcpy(bitmap.data() + sizeof header, pixels, pixelBytes);
+    return bitmap;
+}
+
+std::vector<std::byte> bitmapOfMetafile(std::span<const std::byte> metafile, double widthInches, double heightInches)
+{
+    if (metafile.empty() || metafile.size() > std::numeric_limits<UINT>::max())
+        return {};
+    const EnhancedMetafileHandle played(
+        SetEnhMetaFileBits(static_cast<UINT>(metafile.size()), reinterpret_cast<const BYTE*>(metafile.data())));
+    if (!played)
+        return {};
+    const double wide = std::max(1.0, widthInches * metafileDotsPerInch);
+    const double high = std::max(1.0, heightInches * metafileDotsPerInch);
+    if (!(wide * high <= static_cast<double>(largestBitmapPixels)))
+        return {};
+    const auto width = static_cast<LONG>(wide);
+    const auto height = static_cast<LONG>(high);
+    return drawnBitmap(width, height, [&](HDC dc) {
+        const RECT rect{0, 0, width, height};
+        return PlayEnhMetaFile(dc, played.get(), &rect) != FALSE;
+    });
 }
 
 } // namespace zentyr

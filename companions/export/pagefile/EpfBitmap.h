@@ -1,11 +1,13 @@
-// The packed device-independent bitmaps that the end of a page file carries (record 72): whether one holds together,
-// and the same bytes as a bitmap file. A bitmap comes from the page file, so its header is never taken on trust.
+// The pictures that the end of a page file carries: packed device-independent bitmaps (record 72), whether one holds
+// together, and the same bytes as a bitmap file; and enhanced metafiles (record 106), played into such a bitmap for a
+// drawer that cannot play one. A picture comes from the page file, so its header is never taken on trust.
 #pragma once
 
 #include <windows.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -24,5 +26,19 @@ std::uint32_t bitmapColourCount(const BITMAPINFOHEADER& header);
 
 /// A sound bitmap as the bytes of a .bmp file; empty for one that is not sound.
 std::vector<std::byte> bitmapFileOf(std::span<const std::byte> dib);
+
+/// The first pixel of a sound bitmap, after its header and its colour table.
+std::size_t bitmapPixelOffset(const BITMAPINFOHEADER& header);
+
+/// What `draw` draws on white over `width` × `height` pixels, as a packed bitmap of 32-bit pixels, top row first; empty
+/// when drawing fails or the size is not one that a drawer takes.
+std::vector<std::byte> drawnBitmap(LONG width, LONG height, const std::function<bool(HDC)>& draw);
+
+/// A metafile is played at this resolution over the place that shows it, and so keeps its detail when printed.
+inline constexpr double metafileDotsPerInch = 200;
+
+/// An enhanced metafile played over a place of that many inches, as drawnBitmap gives it; empty when the bytes hold no
+/// metafile.
+std::vector<std::byte> bitmapOfMetafile(std::span<const std::byte> metafile, double widthInches, double heightInches);
 
 } // namespace zentyr

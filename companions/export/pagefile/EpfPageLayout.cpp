@@ -316,11 +316,30 @@ bool EpfPageLayout::beginObjectText(EpfFieldReader& fields)
     return false;
 }
 
-void EpfPageLayout::beginLinesBeforeObject()
+void EpfPageLayout::beginCaption(EpfFieldReader& fields)
 {
+    fields.compactShort(); // the object's definition, which its own record names too
+    m_captionTop = fields.compactLong();
     m_objectLines.clear();
     m_objectText = EpfPlacedText{};
     m_skippingObjectText = false;
+}
+
+std::optional<EpfPlacedText> EpfPageLayout::endCaption(EpfFieldReader& fields, std::vector<EpfTextLine>& lines)
+{
+    std::optional<EpfPlacedText> text = endObjectText(lines);
+    if (!text)
+        return std::nullopt;
+    text->head = readHead(fields);
+    fields.compactShort(); // the caption's font: each run names its own
+    fields.utf8String();   // the caption, which its lines hold
+    fields.utf8String();   // the text of the subreport's tab in a viewer
+    text->toolTip = fields.utf8String();
+    text->hyperlink = fields.utf8String();
+    text->first = 1;
+    text->last = static_cast<std::uint16_t>(std::min<std::size_t>(lines.size(), 0xFFFF));
+    text->startY = m_captionTop;
+    return text;
 }
 
 std::optional<EpfPlacedText> EpfPageLayout::endObjectText(std::vector<EpfTextLine>& lines)

@@ -159,9 +159,11 @@ public:
     bool beginObjectText(EpfFieldReader& fields);
     /// For a record 50: the text begun last, with its lines; none when the lines were passed over.
     std::optional<EpfPlacedText> endObjectText(std::vector<EpfTextLine>& lines);
-    /// The lines that follow belong to an object whose record comes after them (an on-demand subreport's caption,
-    /// record 96 to record 80): endObjectText gives them, with a text whose head the caller fills in.
-    void beginLinesBeforeObject();
+    /// Record 96: the lines of an on-demand subreport's caption follow, and the object's own record (80) after them.
+    void beginCaption(EpfFieldReader& fields);
+    /// Record 80: the caption begun last, as a text whose lines are all that the page has of it, with the object's
+    /// place, tool tip and hyperlink; none when no caption was begun.
+    std::optional<EpfPlacedText> endCaption(EpfFieldReader& fields, std::vector<EpfTextLine>& lines);
 
     const EpfFont& font(std::uint16_t index) const;
     const EpfBorder* border(std::uint16_t index) const;
@@ -195,6 +197,8 @@ private:
     std::vector<EpfTextLine> m_objectLines;
     /// An object whose lines follow it but are not a text's: they are passed over.
     bool m_skippingObjectText = false;
+    /// Where the first line of the caption being read stands in the caption's text.
+    double m_captionTop = 0;
     /// Of the paragraph whose lines are being read.
     std::int16_t m_paragraphAlignment = 0;
     double m_paragraphRightIndent = 0;

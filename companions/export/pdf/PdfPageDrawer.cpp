@@ -105,7 +105,7 @@ bool PdfPageDrawer::read(const EpfRecord& record)
     case EpfTag::inPlaceSubreport: placeInPlaceSubreport(fields); break;
     case EpfTag::startOfNestedPage: beginSubPage(fields); break;
     case EpfTag::endOfNestedPage: endSubPage(); break;
-    case EpfTag::onDemandSubreportStart: beginCaption(fields); break;
+    case EpfTag::onDemandSubreportStart: m_layout.beginCaption(fields); break;
     case EpfTag::onDemandSubreport: drawCaption(fields); break;
     case EpfTag::blobPicture:
     case EpfTag::olePicture: placePicture(fields); break;

@@ -85,9 +85,7 @@ private:
     void beginSubPage(EpfFieldReader& fields);
     void endSubPage();
     /// An on-demand subreport's caption: its lines come first (record 96), its object after them (record 80).
-    void beginCaption(EpfFieldReader& fields);
     void drawCaption(EpfFieldReader& fields);
-    double m_captionTop = 0;
     /// What the drawing of the page itself uses, kept while a sub-page is drawn.
     struct PageOrigin
     {

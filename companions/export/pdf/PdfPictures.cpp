@@ -3,59 +3,38 @@
 #include "companions/export/pagefile/EpfBitmap.h"
 #include "companions/export/pdf/PdfPageDrawer.h"
 
-#include "framework/Handles.h"
-
 #include <windows.h>
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <vector>
 
 namespace zentyr {
 namespace {
 
-/// What a metafile is played at before it goes into the page.
-constexpr int metafileDotsPerInch = 200;
 constexpr double pointsPerInch = 72;
 
-/// What `draw` draws on white over `width` × `height` pixels, as a cairo image.
-cairo_surface_t* drawnImage(LONG width, LONG height, const std::function<bool(HDC)>& draw)
+} // namespace
+
+cairo_surface_t* PdfPictures::imageOfDrawnBitmap(std::span<const std::byte> bitmap)
 {
     // 32-bit pixels, top row first, as cairo's images hold them.
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = width;
-    header.biHeight = -height;
-    header.biPlanes = 1;
-    header.biBitCount = 32;
-    header.biCompression = BI_RGB;
-    const DcHandle memory(CreateCompatibleDC(nullptr));
-    void* pixels = nullptr;
-    const BitmapHandle section(memory ? CreateDIBSection(memory.get(), reinterpret_cast<BITMAPINFO*>(&header),
-                                                         DIB_RGB_COLORS, &pixels, nullptr, 0)
-                                      : nullptr);
-    if (!section || !pixels)
+    if (bitmap.empty())
         return nullptr;
-    {
-        const DcSelection selected(memory.get(), section.get());
-        PatBlt(memory.get(), 0, 0, width, height, WHITENESS);
-        if (!draw(memory.get()))
-            return nullptr;
-        GdiFlush();
-    }
+    BITMAPINFOHEADER header{};
+    std::memcpy(&header, bitmap.data(), sizeof header);
+    const LONG width = header.biWidth;
+    const LONG height = -header.biHeight;
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_surface_flush(image);
     unsigned char* data = cairo_image_surface_get_data(image);
     const int stride = cairo_image_surface_get_stride(image);
+    const std::byte* pixels = bitmap.data() + sizeof header;
     for (LONG row = 0; row < height && data; ++row)
-        std::memcpy(data + std::size_t(row) * stride, static_cast<const unsigned char*>(pixels) + row * width * 4,
-                    std::size_t(width) * 4);
+        std::memcpy(data + std::size_t(row) * stride, pixels + std::size_t(row) * width * 4, std::size_t(width) * 4);
     cairo_surface_mark_dirty(image);
     return image;
 }
-
-} // namespace
 
 cairo_surface_t* PdfPictures::imageOfBitmap(std::span<const std::byte> dib)
 {
@@ -66,12 +45,12 @@ cairo_surface_t* PdfPictures::imageOfBitmap(std::span<const std::byte> dib)
     // Copied, so that the system reads a header that is aligned and no longer than the bytes.
     std::vector<std::byte> copy(dib.begin(), dib.end());
     const auto* info = reinterpret_cast<const BITMAPINFO*>(copy.data());
-    const std::byte* bits = copy.data() + header.biSize + 4 * bitmapColourCount(header);
+    const std::byte* bits = copy.data() + bitmapPixelOffset(header);
     const LONG width = header.biWidth;
     const LONG height = std::abs(header.biHeight);
-    return drawnImage(width, height, [&](HDC dc) {
+    return imageOfDrawnBitmap(drawnBitmap(width, height, [&](HDC dc) {
         return SetDIBitsToDevice(dc, 0, 0, width, height, 0, 0, 0, height, bits, info, DIB_RGB_COLORS) > 0;
-    });
+    }));
 }
 
 bool PdfPictures::drawImage(cairo_t* cairo, std::uint16_t index, cairo_surface_t* image)
@@ -115,24 +94,13 @@ bool PdfPictures::drawMetafile(cairo_t* cairo, EpfFieldReader& fields)
     const std::uint16_t index = fields.compactWord();
     const std::vector<std::byte> bytes = fields.blob();
     const auto found = m_places.find(index);
-    if (fields.failed() || found == m_places.end() || bytes.empty())
-        return true;
-    const EnhancedMetafileHandle metafile(
-        SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), reinterpret_cast<const BYTE*>(bytes.data())));
-    if (!metafile)
+    if (fields.failed() || found == m_places.end())
         return true;
     // Played into a bitmap first: the page is drawn with cairo, which cannot play one.
     const Place& place = found->second;
-    const double wide = std::max(1.0, place.width / pointsPerInch * metafileDotsPerInch);
-    const double high = std::max(1.0, place.height / pointsPerInch * metafileDotsPerInch);
-    if (!(wide * high <= static_cast<double>(largestBitmapPixels)))
-        return true;
-    const auto width = static_cast<LONG>(wide);
-    const auto height = static_cast<LONG>(high);
-    cairo_surface_t* image = drawnImage(width, height, [&](HDC dc) {
-        const RECT rect{0, 0, width, height};
-        return PlayEnhMetaFile(dc, metafile.get(), &rect) != FALSE;
-    });
+    const std::vector<std::byte> bitmap =
+        bitmapOfMetafile(bytes, place.width / pointsPerInch, place.height / pointsPerInch);
+    cairo_surface_t* image = imageOfDrawnBitmap(bitmap);
     const bool good = drawImage(cairo, index, image);
     if (image)
         cairo_surface_destroy(image);

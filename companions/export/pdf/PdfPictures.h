@@ -35,6 +35,8 @@ public:
 
     /// A bitmap's pixels as a cairo image; null when the bytes hold no sound packed bitmap.
     static cairo_surface_t* imageOfBitmap(std::span<const std::byte> dib);
+    /// What drawnBitmap gives, as a cairo image; null for none.
+    static cairo_surface_t* imageOfDrawnBitmap(std::span<const std::byte> bitmap);
 
 private:
     bool drawImage(cairo_t* cairo, std::uint16_t index, cairo_surface_t* image);

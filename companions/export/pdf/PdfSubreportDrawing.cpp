@@ -67,24 +67,11 @@ void PdfPageDrawer::endSubPage()
     m_pageOrigin.reset();
 }
 
-void PdfPageDrawer::beginCaption(EpfFieldReader& fields)
-{
-    fields.compactShort(); // the object within its section
-    m_captionTop = fields.compactLong();
-    m_layout.beginLinesBeforeObject();
-}
-
 void PdfPageDrawer::drawCaption(EpfFieldReader& fields)
 {
     std::vector<TextLine> lines;
-    std::optional<PlacedText> text = m_layout.endObjectText(lines);
-    if (!text)
-        return;
-    text->head = EpfPageLayout::readHead(fields);
-    text->first = 1;
-    text->last = static_cast<std::uint16_t>(std::min<std::size_t>(lines.size(), 0xFFFF));
-    text->startY = m_captionTop;
-    if (!fields.failed())
+    const std::optional<PlacedText> text = m_layout.endCaption(fields, lines);
+    if (text && !fields.failed())
         drawTextLines(*text, lines);
 }
 

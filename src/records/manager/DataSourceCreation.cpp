@@ -191,7 +191,7 @@ Status DataSourceManager::checkForDataSourceChanges(DSDataSourceBase*& dataSourc
     // The analysis may delete the data source: find it again by its parameters.
     const DSDataSourceParameters parameters(dataSource->getParameters());
     RETURN_IF_ERROR(analyzeGroupBy(dataSource));
-    if (indexOfDataSource(dataSource) == 0xFFFF)
+    if (indexOfDataSource(dataSource) == noDataSourceIndex)
         RETURN_IF_ERROR(getDataSource(parameters, dataSource));
     for (DataSourceManager* subreport : getSubreportManagers())
         RETURN_IF_ERROR(subreport->analyzeGroupBy(nullptr));
@@ -243,7 +243,7 @@ Status DataSourceManager::overrideGroupingIfNeeded(DSDataSourceBase*& dataSource
     const DSDataSourceParameters parameters(dataSource->getParameters());
     applyReadingLevels({{0, detail}});
     m_groupByAnalysisNeeded = false;
-    if (indexOfDataSource(dataSource) == 0xFFFF)
+    if (indexOfDataSource(dataSource) == noDataSourceIndex)
         RETURN_IF_ERROR(getDataSource(parameters, dataSource));
     again = true;
     return Status::ok;
@@ -273,7 +273,7 @@ Status DataSourceManager::verifyDatabaseIfNeeded(DSDataSourceBase*& dataSource, 
     if (const Status status = report->verifyDatabase({.quiet = true, .keepParameterValues = true}, &cancelled);
         failed(status) && !cancelled && !isCancellation(status))
         return status;
-    if (indexOfDataSource(dataSource) == 0xFFFF)
+    if (indexOfDataSource(dataSource) == noDataSourceIndex)
         RETURN_IF_ERROR(getDataSource(parameters, dataSource));
     m_databaseVerified = true;
     again = true;

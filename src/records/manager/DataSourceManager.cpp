@@ -22,12 +22,6 @@
 
 namespace zentyr {
 
-namespace {
-
-constexpr std::uint16_t noIndex = 0xFFFF;
-
-} // namespace
-
 DataSourceManager::DataSourceManager(RDReportDocument& document)
     : m_document(document), m_timing(std::make_unique<DSTimingStatistics>(document))
 {}
@@ -88,11 +82,11 @@ Status DataSourceManager::getDataSourceAt(DSDataSourceBase*& dataSource, std::ui
 std::uint16_t DataSourceManager::indexOfDataSource(const DSDataSourceBase* dataSource) const
 {
     if (!dataSource)
-        return noIndex;
+        return noDataSourceIndex;
     const auto found = std::ranges::find_if(m_dataSources, [dataSource](const std::unique_ptr<DSDataSourceBase>& each) {
         return each.get() == dataSource;
     });
-    return found == m_dataSources.end() ? noIndex : static_cast<std::uint16_t>(found - m_dataSources.begin());
+    return found == m_dataSources.end() ? noDataSourceIndex : static_cast<std::uint16_t>(found - m_dataSources.begin());
 }
 
 Status DataSourceManager::writeDataSourceIndex(CSRecordStream& stream, const DSDataSourceBase* dataSource) const

@@ -443,7 +443,7 @@ Status DataSourceManager::releaseSubreportDataSources()
             unused.push_back(dataSource.get());
     }
     for (DSDataSourceBase* dataSource : unused)
-        if (indexOfDataSource(dataSource) != 0xFFFF)
+        if (indexOfDataSource(dataSource) != noDataSourceIndex)
             removeDataSource(*dataSource);
     for (DataSourceManager* subreport : getSubreportManagers())
         RETURN_IF_ERROR(subreport->releaseSubreportDataSources());

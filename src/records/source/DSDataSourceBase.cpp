@@ -390,7 +390,8 @@ Status DSDataSourceBase::writeBaseRecords(CSRecordStream& stream) const
     for (const DSDataSourceBase* child : m_children) {
         const RDReportDocument* document = child->getReportDocument();
         RETURN_IF_ERROR(stream.writeLong(document ? document->getSubdocumentNumber() : 0));
-        RETURN_IF_ERROR(stream.writeWord(child->getManager() ? child->getManager()->indexOfDataSource(child) : 0xFFFF));
+        RETURN_IF_ERROR(stream.writeWord(child->getManager() ? child->getManager()->indexOfDataSource(child)
+                                                             : DSDataSourceOwner::noDataSourceIndex));
     }
     RETURN_IF_ERROR(stream.writeWord(m_unicodeConverted ? 1 : 0));
     RETURN_IF_ERROR(stream.writeWord(static_cast<std::uint16_t>(m_triggeredAlerts.size())));

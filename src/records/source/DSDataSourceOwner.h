@@ -13,11 +13,14 @@ class DSTimingStatistics;
 class DSDataSourceOwner
 {
 public:
+    /// The index of a data source that the owner does not hold.
+    static constexpr std::uint16_t noDataSourceIndex = 0xFFFF;
+
     /// Destroys the data source, whose last use has gone.
     virtual void removeDataSource(DSDataSourceBase& dataSource) = 0;
     /// Whether the database may not be asked anything yet, so that made-up records stand in for its rows.
     virtual bool isDatabaseDeferred() const = 0;
-    /// The data source's index among the owner's, for stored forms; 65535 for a stranger.
+    /// The data source's index among the owner's, for stored forms; noDataSourceIndex for a stranger.
     virtual std::uint16_t indexOfDataSource(const DSDataSourceBase* dataSource) const = 0;
     /// Whether the owner is the main report's; only then are the data sources of subreports found.
     virtual bool ownsMainReport() const = 0;

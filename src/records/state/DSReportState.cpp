@@ -35,11 +35,6 @@ constexpr std::uint32_t constantValueLead = 2;
 /// The database record ends with a 32-bit value of the reader's.
 constexpr std::uint32_t databaseRecordTrailer = 4;
 
-std::uint32_t bitmapBytes(std::size_t count)
-{
-    return static_cast<std::uint32_t>((count >> 3) + 1);
-}
-
 bool isMemoOrBlob(const RDFieldDefinition& field)
 {
     return field.isMemoType() || field.isBlobType();
@@ -250,7 +245,7 @@ Status DSReportState::buildDatabaseSlots()
 
 void DSReportState::layOutDatabaseRecords()
 {
-    std::uint32_t running = bitmapBytes(m_constantView.size());
+    std::uint32_t running = databaseBitmapBytes(m_constantView.size());
     for (std::size_t i = 0; i < m_constantView.size(); ++i) {
         DSFieldSlotItem& item = *m_constantView[i];
         item.setIndex(static_cast<std::uint16_t>(i));
@@ -260,7 +255,7 @@ void DSReportState::layOutDatabaseRecords()
     }
     m_counts.constantDatabaseLength = running;
 
-    running = bitmapBytes(m_recordView.size());
+    running = databaseBitmapBytes(m_recordView.size());
     for (std::size_t i = 0; i < m_recordView.size(); ++i) {
         DSFieldSlotItem& item = *m_recordView[i];
         item.setIndex(static_cast<std::uint16_t>(i));

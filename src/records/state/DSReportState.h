@@ -95,6 +95,13 @@ enum class SavedRecordKind : std::uint8_t {
     printTime = 32,
 };
 
+/// The kinds whose slots a converter of older saved records lays out anew: those with values, not summaries.
+inline constexpr auto convertedRecordKinds =
+    static_cast<std::uint8_t>(static_cast<std::uint8_t>(SavedRecordKind::database) |
+                              static_cast<std::uint8_t>(SavedRecordKind::recurringFormulas) |
+                              static_cast<std::uint8_t>(SavedRecordKind::constantDatabase) |
+                              static_cast<std::uint8_t>(SavedRecordKind::constantFormulas));
+
 /// How many values the state lays out, and the lengths of the records that hold them.
 struct StateCounts
 {
@@ -236,7 +243,8 @@ public:
     /// The converter of saved records written with 8-bit texts, built on request (only once the state is analysed or
     /// read). Building it lays the slots of the kinds in `kinds` (SavedRecordKind bits) out for 16-bit texts and grows
     /// the record lengths; null when there is none.
-    Status getRecordConverter(DSSavedRecordConverter*& converter, bool build, std::uint8_t kinds = 1 | 2 | 4 | 8);
+    Status getRecordConverter(DSSavedRecordConverter*& converter, bool build,
+                              std::uint8_t kinds = convertedRecordKinds);
     /// Each constant formula slot whose index is inside `offsets` and whose entry is not 0 takes that entry as its byte
     /// offset, and the constant formula record takes the length; a slot that would then lie outside the record keeps
     /// its offset.

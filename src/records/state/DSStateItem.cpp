@@ -13,10 +13,13 @@ namespace {
 constexpr RecordType fieldRecord{
     .tag = StateItemTag::field, .version = stateRecordVersion, .width = LengthWidth::dword};
 
-/// Special fields 18 to 20 stand in for newer kinds in older lists, so they are found again by position.
+/// These special fields stand in for newer kinds in older lists, so they are found again by position.
+constexpr std::uint16_t firstStandInSpecialField = 18;
+constexpr std::uint16_t lastStandInSpecialField = 20;
+
 bool isStandInSpecialField(FieldKind kind, std::uint16_t index)
 {
-    return kind == FieldKind::specialVar && index >= 18 && index <= 20;
+    return kind == FieldKind::specialVar && index >= firstStandInSpecialField && index <= lastStandInSpecialField;
 }
 
 RecordType ownRecord(std::uint16_t tag)

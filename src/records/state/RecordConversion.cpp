@@ -28,11 +28,6 @@ DSSavedRecordConverter::Entry entryOf(DSFieldSlotItem& item)
     return entry;
 }
 
-std::uint32_t nullBytes(std::size_t count)
-{
-    return static_cast<std::uint32_t>((count + 7) / 8);
-}
-
 } // namespace
 
 Status DSReportState::getRecordConverter(DSSavedRecordConverter*& converter, bool build, std::uint8_t kinds)
@@ -63,7 +58,7 @@ Status DSReportState::buildRecordConverter(std::uint8_t kinds)
         for (DSFieldSlotItem* item : m_recordView)
             layout.entries.push_back(entryOf(*item));
         layout.oldLength = m_counts.databaseLength;
-        layout.bitmapBytes = static_cast<std::uint32_t>((m_recordView.size() >> 3) + 1);
+        layout.bitmapBytes = databaseBitmapBytes(m_recordView.size());
         m_counts.databaseLength += DSSavedRecordConverter::layOutAnew(layout) + 1;
     }
     if (has(kinds, SavedRecordKind::constantDatabase)) {
@@ -73,7 +68,7 @@ Status DSReportState::buildRecordConverter(std::uint8_t kinds)
                 layout.entries.push_back(entryOf(*item));
         }
         layout.oldLength = m_counts.constantDatabaseLength;
-        layout.bitmapBytes = static_cast<std::uint32_t>((m_constantView.size() >> 3) + 1);
+        layout.bitmapBytes = databaseBitmapBytes(m_constantView.size());
         m_counts.constantDatabaseLength += DSSavedRecordConverter::layOutAnew(layout);
     }
     if (has(kinds, SavedRecordKind::constantFormulas)) {
@@ -81,7 +76,7 @@ Status DSReportState::buildRecordConverter(std::uint8_t kinds)
         for (const auto& item : m_constantFormulas)
             layout.entries.push_back(entryOf(*item));
         layout.oldLength = m_counts.constantFormulaLength;
-        layout.bitmapBytes = nullBytes(m_counts.constantFormulas);
+        layout.bitmapBytes = formulaBitmapBytes(m_counts.constantFormulas);
         m_counts.constantFormulaLength += DSSavedRecordConverter::layOutAnew(layout);
     }
     if (has(kinds, SavedRecordKind::recurringFormulas)) {
@@ -89,7 +84,7 @@ Status DSReportState::buildRecordConverter(std::uint8_t kinds)
         for (const auto& item : m_recurringFormulas)
             layout.entries.push_back(entryOf(*item));
         layout.oldLength = m_counts.recurringFormulaLength;
-        layout.bitmapBytes = nullBytes(m_counts.recurringFormulas);
+        layout.bitmapBytes = formulaBitmapBytes(m_counts.recurringFormulas);
         m_counts.recurringFormulaLength += DSSavedRecordConverter::layOutAnew(layout) + 1;
     }
     m_converter = std::move(converter);

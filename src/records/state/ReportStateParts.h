@@ -3,6 +3,7 @@
 
 #include "fields/EvaluationTime.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,19 @@ class RDFieldDefinition;
 
 /// A text takes at most this many bytes in a record of values computed while reading or printing.
 inline constexpr std::uint32_t stringSlotLimit = 512;
+
+/// The presence bits of a database record: a bit a field, and always a byte beyond the last whole one, as older
+/// records have it.
+inline std::uint32_t databaseBitmapBytes(std::size_t fieldCount)
+{
+    return static_cast<std::uint32_t>(fieldCount / 8 + 1);
+}
+
+/// The null bits of a formula record: a bit a formula, in as few bytes as hold them.
+inline std::uint32_t formulaBitmapBytes(std::size_t formulaCount)
+{
+    return static_cast<std::uint32_t>((formulaCount + 7) / 8);
+}
 
 /// A value's slot starts at an offset that suits its type: a text's at an even one, a number's at a multiple of its
 /// size, so that no reader meets a value out of line.

@@ -8,7 +8,6 @@ namespace zentyr::AutomationText {
 // Values
 DEFINE_STRING(invalidSortDirection, 30413, "Invalid sort direction.");
 DEFINE_STRING(invalidPrinter, 30415, "Invalid printer specified.");
-DEFINE_STRING(invalidParentWindow, 30466, "Error in File %1s:\nInvalid  parent window.");
 DEFINE_STRING(invalidFormulaName, 30412, "Invalid formula name.");
 DEFINE_STRING(invalidSection, 30420, "Error in File %1s:\nInvalid section.");
 DEFINE_STRING(invalidSummaryField, 30423, "Error in File %1s:\nInvalid summary field.");

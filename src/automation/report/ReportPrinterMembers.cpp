@@ -2,6 +2,7 @@
 #include "automation/arguments/EnumArgument.h"
 #include "automation/report/CMReport.h"
 #include "document/RDReportDocument.h"
+#include "export/ExportMessages.h"
 #include "model/RDReportDefinition.h"
 #include "pages/printers/PrinterDialogs.h"
 #include "support/com/ComErrors.h"
@@ -210,7 +211,7 @@ HRESULT CMReport::runPrinterSetup(LONG window, bool& cancelled)
         return E_ACCESSDENIED;
     const auto parent = reinterpret_cast<HWND>(static_cast<LONG_PTR>(window));
     if (parent && !IsWindow(parent))
-        return comErrorFromStringId(__uuidof(IReport), AutomationText::invalidParentWindow);
+        return comErrorFromStringId(__uuidof(IReport), messageId(ExportError::invalidParentWindow));
     std::unique_ptr<Printer> chosen;
     const Status status = printerSetup(parent, main->getPrinter(), chosen);
     cancelled = status == Status::userCancelled;

@@ -2,6 +2,7 @@
 // a merged group maps its records to the ranges that it gathers.
 #include "support/files/CSMemFile.h"
 #include "tests/totals/TotallerFixture.h"
+#include "totals/totallers/DSSubgroupNode.h"
 #include "totals/totallers/DSSubtotaller.h"
 
 namespace zentyr::test {

@@ -6,6 +6,7 @@
 #include "support/streams/CSImplodeStream.h"
 #include "totals/spill/DSSpilledGroupAccessor.h"
 #include "support/streams/LittleEndian.h"
+#include "totals/totallers/DSSubgroupNode.h"
 #include "totals/totallers/DSSubtotaller.h"
 #include "totals/totallers/TotallerMessages.h"
 

@@ -2,6 +2,7 @@
 
 #include "support/errors/ErrorChain.h"
 #include "totals/spill/DSSpilledGroupAccessor.h"
+#include "totals/totallers/DSSubgroupNode.h"
 #include "totals/totallers/TotallerMessages.h"
 
 namespace zentyr {

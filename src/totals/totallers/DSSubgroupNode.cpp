@@ -1,6 +1,7 @@
+#include "totals/totallers/DSSubgroupNode.h"
+
 #include "support/errors/ErrorChain.h"
 #include "totals/spill/DSSpilledTotaller.h"
-#include "totals/totallers/DSSubtotaller.h"
 #include "totals/totallers/GroupSelection.h"
 
 #include <algorithm>

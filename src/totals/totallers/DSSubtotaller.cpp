@@ -1,3 +1,4 @@
+#include "totals/totallers/DSSubgroupNode.h"
 #include "totals/totallers/DSSubtotaller.h"
 
 #include "support/errors/ErrorChain.h"
@@ -26,6 +27,8 @@ bool isPeriodType(ValueType type)
 } // namespace
 
 // Every subtotaller
+
+DSSubtotaller::DSSubtotaller() = default;
 
 DSSubtotaller::~DSSubtotaller() = default;
 

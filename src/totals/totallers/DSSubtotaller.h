@@ -1,6 +1,5 @@
 // The group tree: one subtotaller for each group instance. The report subtotaller is the root; below each subtotaller
-// that has a child level stands a DSSubgroupNode, which holds its groups in group order, finds the group of a record
-// and makes new ones.
+// that has a child level stands a node of its groups (DSSubgroupNode.h).
 //
 // Each subtotaller keeps its record range, in two numberings: positions, in the order in which the data view delivers
 // records, and record numbers, in report order (after the groups are sorted and cut). A group without subgroups holds
@@ -14,9 +13,7 @@
 #include "totals/totallers/GroupIndex.h"
 
 #include <memory>
-#include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace zentyr {
@@ -87,7 +84,7 @@ public:
     Status rollUp(std::uint16_t stopLevel);
 
 protected:
-    DSSubtotaller() = default;
+    DSSubtotaller();
 
     std::uint32_t m_firstPosition = noIndex;
     std::uint32_t m_recordCount = 0;
@@ -180,72 +177,6 @@ public:
 private:
     bool m_isOthers;
     std::vector<Range> m_ranges;
-};
-
-/// The groups of one level within one group of the level above.
-class DSSubgroupNode
-{
-public:
-    DSSubgroupNode(DSTotaller& totaller, const DSGroupSubtotalInfo& info, DSSubtotaller& owner);
-    ~DSSubgroupNode();
-
-    DSTotaller& getTotaller() const { return m_totaller; }
-    const DSGroupSubtotalInfo& getSubtotalInfo() const { return m_info; }
-    DSSubtotaller& getOwner() const { return *m_owner; }
-    void setOwner(DSSubtotaller& owner) { m_owner = &owner; }
-
-    std::size_t size() const { return m_children.size(); }
-    bool empty() const { return m_children.empty(); }
-    DSGroupSubtotaller& child(std::size_t index) const { return *m_children[index]; }
-    std::vector<std::unique_ptr<DSGroupSubtotaller>>& children() { return m_children; }
-    std::uint32_t indexOf(const DSGroupSubtotaller& group) const;
-
-    /// Finds or makes the group of the record among the children, and hands the record on.
-    Status addRecord(TotallerRecord& record, DSSubtotaller& owner);
-    /// Binary search in group order. Gives the index of the equal child, or noIndex and the place to insert at.
-    std::uint32_t findChildByValue(const void* key1, const void* key2, std::uint32_t& insertAt);
-    /// The index of the child that holds a record number; noIndex when none does.
-    std::uint32_t findChildByRecord(std::uint32_t recordNumber, GroupLookup lookup);
-    void forgetLastHit() { m_lastHit = noIndex; }
-
-    Status getRecordGroupInfo(std::uint32_t recordNumber, RecordGroupInfo& info);
-    bool hasNextGroup(std::uint32_t recordNumber, std::uint16_t level);
-
-    /// Finishes the last child of the last child and so on, deepest first.
-    Status finishLastChain();
-    /// Records that came in no order were gathered by value; this puts the children in group order.
-    void sealOrder();
-
-private:
-    Status addToGatheringGroup(TotallerRecord& record, DSSubtotaller& owner);
-    Status findOrMakeChild(TotallerRecord& record, DSSubtotaller& owner, DSGroupSubtotaller*& group,
-                           std::uint32_t& index, bool& isNew);
-    Status readHierarchyValues(TotallerRecord& record, DSGroupSubtotaller& group);
-    Status makeChild(const void* key1, const void* key2, DSSubtotaller& owner, std::uint32_t insertAt,
-                     TotallerRecord& record);
-    /// A search index of the children by value, for records that come in no order.
-    struct GroupKey
-    {
-        const void* value1;
-        const void* value2;
-    };
-    struct ByValue
-    {
-        using is_transparent = void;
-        bool operator()(const DSGroupSubtotaller* a, const DSGroupSubtotaller* b) const;
-        bool operator()(const DSGroupSubtotaller* a, const GroupKey& b) const;
-        bool operator()(const GroupKey& a, const DSGroupSubtotaller* b) const;
-    };
-
-    DSTotaller& m_totaller;
-    const DSGroupSubtotalInfo& m_info;
-    DSSubtotaller* m_owner;
-    std::vector<std::unique_ptr<DSGroupSubtotaller>> m_children;
-    std::uint32_t m_lastHit = noIndex;
-    /// While records come in no order, the children are appended, found through these, and ordered when sealed.
-    std::set<DSGroupSubtotaller*, ByValue> m_byValue;
-    std::unordered_map<std::string, DSGroupSubtotaller*> m_exactValues;
-    bool m_isGathering = false;
 };
 
 /// Hands a finished group to the spilled totaller, after its subgroups, and empties its child node.

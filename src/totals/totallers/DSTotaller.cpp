@@ -3,6 +3,7 @@
 #include "support/errors/ErrorChain.h"
 #include "totals/spill/DSSpilledTotaller.h"
 #include "totals/totallers/DSMemoryGroupAccessor.h"
+#include "totals/totallers/DSSubgroupNode.h"
 #include "totals/totallers/DSSubtotaller.h"
 #include "totals/totallers/GroupSelection.h"
 #include "totals/totallers/TotallerMessages.h"

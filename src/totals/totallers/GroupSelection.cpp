@@ -1,6 +1,7 @@
 #include "totals/totallers/GroupSelection.h"
 
 #include "support/errors/ErrorChain.h"
+#include "totals/totallers/DSSubgroupNode.h"
 #include "totals/totallers/TotallerMessages.h"
 
 #include <algorithm>

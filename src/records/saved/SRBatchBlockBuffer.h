@@ -5,7 +5,7 @@
 // store's current key, and the store loads the blocks of another key on demand.
 #pragma once
 
-#include "records/saved/SRRecordStreamFile.h"
+#include "records/saved/BatchQueue.h"
 #include "support/buffers/CSBlockBuffer.h"
 
 #include <cstdint>

@@ -19,11 +19,6 @@ constexpr std::size_t markerOffset = 2;
 constexpr std::size_t offsetOffset = 6;
 constexpr std::size_t lengthOffset = 10;
 
-/// An index entry: the record's batch, then its item within the batch, each 16-bit.
-constexpr std::size_t indexEntryBatch = 0;
-constexpr std::size_t indexEntryItem = 2;
-constexpr std::size_t indexEntrySize = 4;
-
 } // namespace
 
 SRRecordStreamFile::SRRecordStreamFile(BatchQueue& queue, CSSpillStore& store, RegionKind kind,
@@ -194,42 +189,6 @@ Status SRRecordStreamFile::readLongValue(std::uint32_t batch, std::span<const st
     const std::scoped_lock lock(*m_longValueStream);
     RETURN_IF_ERROR(m_longValueStream->seekTo(values.base + offset));
     return m_longValueStream->readExactly(value.data(), length);
-}
-
-// The index file
-
-SRIndexFile::SRIndexFile(BatchQueue& queue, CSSpillStore& store) : m_queue(queue)
-{
-    setItemSize(indexEntrySize);
-    setItemsPerBlock(entriesPerBatch);
-    setSpillStore(&store, RegionKind::recordIndex);
-}
-
-Status SRIndexFile::append(Entry entry)
-{
-    std::byte item[indexEntrySize];
-    littleEndian::put16(item + indexEntryBatch, entry.batch);
-    littleEndian::put16(item + indexEntryItem, entry.item);
-    return appendItem(item);
-}
-
-Status SRIndexFile::lookup(std::uint32_t recordNumber, Entry& entry)
-{
-    std::byte item[indexEntrySize];
-    if (const Status status = readItemByNumber(recordNumber, item); failed(status))
-        return reportError(SavedDataError::indexEntryNotRead, status);
-    entry.batch = littleEndian::get16(item + indexEntryBatch);
-    entry.item = littleEndian::get16(item + indexEntryItem);
-    return Status::ok;
-}
-
-Status SRIndexFile::flushCurrentBlock()
-{
-    if (itemsInCurrentBlock() == 0)
-        return Status::ok;
-    const std::uint32_t number = getBlockCount();
-    RETURN_IF_ERROR(CSBlockBuffer::flushCurrentBlock());
-    return m_queue.queueBatch(RegionKind::recordIndex, number);
 }
 
 } // namespace zentyr

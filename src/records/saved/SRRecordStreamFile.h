@@ -13,6 +13,7 @@
 // the background writer puts it on file: the file never spills by itself.
 #pragma once
 
+#include "records/saved/BatchQueue.h"
 #include "support/buffers/CSRecordBlockBuffer.h"
 
 #include <cstdint>
@@ -23,17 +24,6 @@
 namespace zentyr {
 
 class CSSpillStore;
-
-/// Where the closed batches of a stream file go. The store of saved records implements it.
-class BatchQueue
-{
-public:
-    /// Called on the producer's thread when a batch has been closed.
-    virtual Status queueBatch(RegionKind kind, std::uint32_t batch) = 0;
-
-protected:
-    ~BatchQueue() = default;
-};
 
 /// A value that is written beside its record, and the offset of its slot in the record.
 struct SRLongValue
@@ -130,40 +120,6 @@ private:
     /// One entry for each closed batch. Guarded, as the writer thread may read it.
     mutable std::mutex m_batchesLock;
     std::vector<BatchLongValues> m_batches;
-};
-
-/// The index of sorted saved records: for each record number, in report order, where the record is stored.
-class SRIndexFile final : public CSBlockBuffer
-{
-public:
-    struct Entry
-    {
-        std::uint16_t batch = 0;
-        std::uint16_t item = 0;
-    };
-    static constexpr std::uint32_t entriesPerBatch = 1000;
-
-    SRIndexFile(BatchQueue& queue, CSSpillStore& store);
-
-    Status append(Entry entry);
-    /// Status::notSupported past the end.
-    Status lookup(std::uint32_t recordNumber, Entry& entry);
-
-    bool isPresent() const { return m_present; }
-    void setPresent(bool present) { m_present = present; }
-
-    Status flushCurrentBlock() override;
-
-    void setDocument(StreamDocument* document) { m_document = document; }
-    StreamDocument* getDocument() const override { return m_document; }
-
-protected:
-    bool shouldSpill() override { return false; }
-
-private:
-    BatchQueue& m_queue;
-    StreamDocument* m_document = nullptr;
-    bool m_present = false;
 };
 
 } // namespace zentyr

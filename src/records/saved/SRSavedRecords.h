@@ -21,6 +21,7 @@
 #pragma once
 
 #include "records/saved/SRBatchWriter.h"
+#include "records/saved/SRIndexFile.h"
 #include "records/saved/SRRecordStreamFile.h"
 #include "records/saved/SRSortKey.h"
 #include "records/saved/SRSpilledFieldStore.h"

@@ -6,6 +6,8 @@
 #include "formula/FLFormulaInterface.h"
 #include "formula/runtime/RuntimeMessages.h"
 #include "formula/syntax/Parsing.h"
+#include "formula/typing/FLConstantFolder.h"
+#include "formula/typing/FLTypeChecker.h"
 #include "formula/typing/FieldCalls.h"
 
 #include <utility>
@@ -104,6 +106,26 @@ Status FLCompileDriver::convertSummaryCall(RDFormulaFieldDefinitionBase& formula
     if (takeSummaryArguments(check))
         zentyr::convertSummaryCall(check);
     return context.firstError();
+}
+
+Status FLCompileDriver::foldConstantCall(RDFormulaFieldDefinitionBase& formula, NodePtr& call)
+{
+    if (!isKind(call, NodeKind::call))
+        return reportFormulaError(CompileError::badTree, {&formula, call ? call->span : SourceSpan{}});
+    // The call alone is checked and folded as an expression: a copy, so that a failure leaves the tree as it was.
+    FormulaSource source = sourceOf(formula);
+    source.syntax = FormulaSyntax::zentyrScript;
+    NodePtr value = clone(*call);
+    FLCompileContext context(m_host, source);
+    if (!FLTypeChecker(context).checkFormulaResult(value))
+        return context.firstError();
+    RETURN_IF_ERROR(FLConstantFolder(m_host, source, {.keepParameters = true, .foldRunConstants = false}).fold(value));
+    // What a run decides, such as a field's value or today's date, stays a call.
+    if (!value || !isLiteral(value->kind))
+        return reportFormulaError(CompileError::badTree, {&formula, call->span});
+    value->span = call->span;
+    call = std::move(value);
+    return Status::ok;
 }
 
 Status FLCompileDriver::resolveFieldExpression(std::wstring_view text, FieldUse& field)

@@ -40,6 +40,10 @@ public:
     /// Replaces a summary call in a tree that was parsed from `formula` by a reference to the summary field.
     Status convertSummaryCall(RDFormulaFieldDefinitionBase& formula, NodePtr& call);
 
+    /// Replaces a call whose value is fixed before the report runs, in a tree that was parsed from `formula`, by the
+    /// literal of that value. A call that does not check, or whose value is not fixed, fails and stays as it was.
+    Status foldConstantCall(RDFormulaFieldDefinitionBase& formula, NodePtr& call);
+
     /// Finds or creates the field that a text such as "{Orders.Amount}", "Sum ({a.x}, {a.y})" or "PageNumber" denotes.
     Status resolveFieldExpression(std::wstring_view text, FieldUse& field);
 

@@ -4,10 +4,13 @@
 #include "fields/RDFormulaFieldDefinitionBase.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/valuetext/PlainValueText.h"
+#include "formula/FLCompileDriver.h"
 #include "formula/FLFormulaInterface.h"
 #include "formula/FormulaSource.h"
 #include "formula/syntax/Parsing.h"
+#include "formula/syntax/ReservedWords.h"
 #include "support/errors/ErrorChain.h"
+#include "support/strings/Strings.h"
 
 #include <algorithm>
 
@@ -33,8 +36,25 @@ const wchar_t* comparisonText(ConditionOperator test)
     return L"";
 }
 
+/// The statement syntax ends a statement with its line, unless the line ends in " _".
 constexpr std::wstring_view andJoinText = L" and\r\n";
 constexpr std::wstring_view orJoinText = L" or\r\n";
+constexpr std::wstring_view statementAndJoinText = L" and _\r\n";
+constexpr std::wstring_view statementOrJoinText = L" or _\r\n";
+/// How a statement-syntax selection assigns its result.
+constexpr std::wstring_view resultAssignment = L"Formula = ";
+
+bool isStatementSyntax(FormulaSyntax syntax)
+{
+    return syntax == FormulaSyntax::dedudOvovoz;
+}
+
+std::wstring_view joinText(bool andJoin, FormulaSyntax syntax)
+{
+    if (isStatementSyntax(syntax))
+        return andJoin ? statementAndJoinText : statementOrJoinText;
+    return andJoin ? andJoinText : orJoinText;
+}
 
 /// How an operand must suit the field: a scalar alone; a parameter that takes one value; one that takes a list.
 enum class Compatibility { scalar, equal, list };
@@ -267,15 +287,17 @@ bool isNegated(ConditionOperator test)
     return test == notBetween || test == notOneOf || test == notInPeriod || test == notLike || test == notStartsWith;
 }
 
-void writeValueList(std::wstring& text, const FieldCondition& condition, ValueType type)
+/// The statement syntax writes an array as a call of Array.
+void writeValueList(std::wstring& text, const FieldCondition& condition, ValueType type, FormulaSyntax syntax)
 {
-    text += L"[";
+    const bool statements = isStatementSyntax(syntax);
+    text += statements ? L"Array (" : L"[";
     for (std::size_t index = 0; index < condition.values.size(); ++index) {
         if (index > 0)
             text += L", ";
-        writeConditionValue(text, condition.values, index, type);
+        writeConditionValue(text, condition.values, index, type, syntax);
     }
-    text += L"]";
+    text += statements ? L")" : L"]";
 }
 
 /// The forms of a line break in a value, each with the text that a formula writes for it between two literals.
@@ -308,11 +330,11 @@ bool isBracketed(std::wstring_view text)
 }
 
 /// A text value as a string literal. A value with both kinds of quote doubles the double quotes within double quotes,
-/// which both syntaxes read as one.
-std::wstring quotedText(std::wstring value)
+/// which both syntaxes read as one. The statement syntax has no single quotes: they begin a comment there.
+std::wstring quotedText(std::wstring value, FormulaSyntax syntax)
 {
     const bool hasDouble = value.find(L'"') != std::wstring::npos;
-    const bool hasSingle = value.find(L'\'') != std::wstring::npos;
+    const bool hasSingle = value.find(L'\'') != std::wstring::npos || isStatementSyntax(syntax);
     const wchar_t quote = hasDouble && !hasSingle ? L'\'' : L'"';
     if (hasDouble && hasSingle) {
         for (std::size_t at = value.find(L'"'); at != std::wstring::npos; at = value.find(L'"', at + 2))
@@ -331,6 +353,98 @@ std::wstring quotedText(std::wstring value)
     return quoteText + value + quoteText;
 }
 
+bool isResultVariable(const FLParseNode* node)
+{
+    return node && node->kind == NodeKind::variable && node->scope == VariableScope::local &&
+           equalsNoCase(node->name, formulaResultName);
+}
+
+bool mentionsResult(const FLParseNode* node)
+{
+    std::vector<const FLParseNode*> pending{node};
+    while (!pending.empty()) {
+        const FLParseNode* current = pending.back();
+        pending.pop_back();
+        if (!current)
+            continue;
+        if (isResultVariable(current))
+            return true;
+        pending.push_back(current->first.get());
+        pending.push_back(current->second.get());
+    }
+    return false;
+}
+
+/// The "and" of copies of the tests, each with its place in the text.
+NodePtr conjunctionOf(std::span<const FLParseNode* const> tests)
+{
+    NodePtr chain;
+    for (const FLParseNode* test : tests) {
+        NodePtr copy = clone(*test);
+        if (!chain) {
+            chain = std::move(copy);
+            continue;
+        }
+        const SourceSpan span{chain->span.start, copy->span.end};
+        chain = makeNode(NodeKind::logicalAnd, span, std::move(chain), std::move(copy));
+        chain->valueType = FormulaType::boolean;
+    }
+    return chain;
+}
+
+FormulaSyntax syntaxOf(const SelectionFormulaEdit& edit)
+{
+    return edit.formula ? edit.formula->getSyntax() : FormulaSyntax::zentyrScript;
+}
+
+/// Whether no part of the expression names a field or a variable, whose value only a run knows.
+bool namesNoValue(const FLParseNode* node)
+{
+    std::vector<const FLParseNode*> pending{node};
+    while (!pending.empty()) {
+        const FLParseNode* current = pending.back();
+        pending.pop_back();
+        if (!current)
+            continue;
+        if (current->kind == NodeKind::field || current->kind == NodeKind::variable ||
+            current->kind == NodeKind::identifier)
+            return false;
+        pending.push_back(current->first.get());
+        pending.push_back(current->second.get());
+    }
+    return true;
+}
+
+/// A call that the expert's analysis folds: a summary, or a date or time made of constants.
+enum class FoldedCall { none, summary, constant };
+
+FoldedCall foldedCallOf(const FLParseNode& node)
+{
+    const FLParseNode* name = calledName(&node);
+    if (!name)
+        return FoldedCall::none;
+    if (isSummaryFunction(name->function))
+        return FoldedCall::summary;
+    using enum FunctionId;
+    const FunctionId id = name->function;
+    const bool conversion = id == cDate || id == cTime || id == cDateTime || id == dateSerial || id == timeSerial;
+    return conversion && namesNoValue(node.second.get()) ? FoldedCall::constant : FoldedCall::none;
+}
+
+void foldCall(NodePtr& slot, RDFormulaFieldDefinitionBase& formula)
+{
+    const FoldedCall kind = foldedCallOf(*slot);
+    FLFormulaInterface* host = formula.getOwner() ? formula.getOwner()->getFormulaInterface() : nullptr;
+    if (kind == FoldedCall::none || !host)
+        return;
+    FLCompileDriver& driver = host->compileDriver();
+    const Status status =
+        kind == FoldedCall::summary ? driver.convertSummaryCall(formula, slot) : driver.foldConstantCall(formula, slot);
+    // What cannot be folded stays a call, which the analysis does not understand.
+    if (failed(status))
+        clearCurrentError();
+}
+
 } // namespace
 
 // Parsing
@@ -341,7 +455,7 @@ bool parseSelectionFormula(RDFormulaFieldDefinitionBase& formula, NodePtr& tree)
     FLFormulaInterface* host = formula.getOwner() ? formula.getOwner()->getFormulaInterface() : nullptr;
     if (!host)
         return false;
-    return succeeded(parseFormula(*host, sourceOf(formula), tree)) && tree;
+    return succeeded(parseFormula(*host, sourceOf(formula), tree));
 }
 
 bool analyseSelectionFormula(SelectionFormulaEdit& edit)
@@ -350,16 +464,29 @@ bool analyseSelectionFormula(SelectionFormulaEdit& edit)
         return true;
     if (!edit.formula || !parseSelectionFormula(*edit.formula, edit.tree))
         return false;
-    foldSelectionTree(edit.tree);
+    if (edit.tree && isStatementSyntax(edit.formula->getSyntax())) {
+        std::vector<const FLParseNode*> tests;
+        if (!collectStatementTests(*edit.tree, tests)) {
+            edit.tree.reset();
+            ignoreStatus(reportError(Status::notSupported));
+            return false;
+        }
+        edit.tree = conjunctionOf(tests);
+    }
+    foldSelectionTree(edit.tree, *edit.formula);
     return true;
 }
 
-void foldSelectionTree(NodePtr& tree)
+void foldSelectionTree(NodePtr& tree, RDFormulaFieldDefinitionBase& formula)
 {
     if (!tree)
         return;
-    foldSelectionTree(tree->first);
-    foldSelectionTree(tree->second);
+    foldSelectionTree(tree->first, formula);
+    foldSelectionTree(tree->second, formula);
+    if (tree->kind == NodeKind::call) {
+        foldCall(tree, formula);
+        return;
+    }
     FLParseNode& node = *tree;
     if (node.kind == NodeKind::logicalNot && node.first && node.first->kind == NodeKind::logicalNot) {
         NodePtr inner = std::move(node.first->first);
@@ -396,6 +523,38 @@ const FLParseNode& resultExpression(const FLParseNode& tree)
 void collectConjuncts(const FLParseNode* node, std::vector<const FLParseNode*>& terms)
 {
     collectChain(node, NodeKind::logicalAnd, terms);
+}
+
+bool collectStatementTests(const FLParseNode& tree, std::vector<const FLParseNode*>& tests)
+{
+    std::vector<const FLParseNode*> statements = statementsOf(tree);
+    // The parser ends the statements with the result, which gives the formula its value.
+    if (statements.size() < 2 || !isResultVariable(statements.back()))
+        return false;
+    statements.pop_back();
+    for (std::size_t index = 0; index < statements.size(); ++index) {
+        const FLParseNode* statement = statements[index];
+        if (statement->kind != NodeKind::assignment || !isResultVariable(statement->first.get()))
+            return false;
+        const FLParseNode* value = statement->second.get();
+        if (index > 0) {
+            // A later statement narrows the result: Formula = Formula And (...).
+            if (!value || value->kind != NodeKind::logicalAnd || !isResultVariable(value->first.get()))
+                return false;
+            value = value->second.get();
+        }
+        if (mentionsResult(value))
+            return false;
+        collectConjuncts(value, tests);
+    }
+    return true;
+}
+
+std::wstring selectionFormulaText(std::wstring tests, FormulaSyntax syntax)
+{
+    if (tests.empty() || !isStatementSyntax(syntax))
+        return tests;
+    return std::wstring(resultAssignment) + tests;
 }
 
 void collectDisjuncts(const FLParseNode* node, std::vector<const FLParseNode*>& terms)
@@ -473,7 +632,7 @@ bool showFieldCondition(SelectionFormulaEdit& edit, RDFieldDefinition& field, Fi
     const FieldTests tests = splitConjunctsByField(edit.tree.get(), field);
     singleField = tests.singleField;
     buildFieldCondition(tests.own, condition);
-    edit.fieldText = joinConjunctTexts(edit.formula->getText(), tests.own);
+    edit.fieldText = joinConjunctTexts(edit.formula->getText(), tests.own, syntaxOf(edit));
     return true;
 }
 
@@ -483,10 +642,12 @@ bool replaceFieldCondition(SelectionFormulaEdit& edit, FieldCondition condition)
     const std::wstring oldText = formula.getText();
     const FormulaSyntax oldSyntax = formula.getSyntax();
     const std::wstring fieldText = edit.fieldText.value_or(std::wstring());
+    // A formula of statements is rewritten in its own syntax; anything else in the expression syntax.
+    const FormulaSyntax syntax = isStatementSyntax(oldSyntax) ? oldSyntax : FormulaSyntax::zentyrScript;
 
     std::wstring alone;
-    writeConditionText(alone, condition, fieldText, true, false);
-    const Status alonestatus = setFormulaTextAndCompile(formula, alone, FormulaSyntax::zentyrScript);
+    writeConditionText(alone, condition, fieldText, true, false, syntax);
+    const Status alonestatus = setFormulaTextAndCompile(formula, selectionFormulaText(alone, syntax), syntax);
     if (succeeded(alonestatus) && !formula.getCode())
         condition.test = ConditionOperator::anyValue;
     if (const Status restored = setFormulaTextAndCompile(formula, oldText, oldSyntax); failed(restored))
@@ -499,10 +660,11 @@ bool replaceFieldCondition(SelectionFormulaEdit& edit, FieldCondition condition)
     if (!analyseSelectionFormula(edit))
         return false;
     const FieldTests tests = splitConjunctsByField(edit.tree.get(), *condition.field);
-    std::wstring text = joinConjunctTexts(oldText, tests.others);
-    writeConditionText(text, condition, fieldText, true, false);
+    std::wstring text = joinConjunctTexts(oldText, tests.others, syntax);
+    writeConditionText(text, condition, fieldText, true, false, syntax);
     edit.tree.reset();
-    if (const Status status = setFormulaTextAndCompile(formula, text, FormulaSyntax::zentyrScript); failed(status)) {
+    if (const Status status = setFormulaTextAndCompile(formula, selectionFormulaText(std::move(text), syntax), syntax);
+        failed(status)) {
         ignoreStatus(setFormulaTextAndCompile(formula, oldText, oldSyntax));
         ignoreStatus(showError(status, edit.window));
         return false;
@@ -514,7 +676,7 @@ bool replaceFieldCondition(SelectionFormulaEdit& edit, FieldCondition condition)
 // Condition text
 
 void writeConditionText(std::wstring& text, const FieldCondition& condition, const std::wstring& fieldText,
-                        bool andJoin, bool writeAnyValue)
+                        bool andJoin, bool writeAnyValue, FormulaSyntax syntax)
 {
     using enum ConditionOperator;
     if ((condition.test == anyValue && !writeAnyValue) || !condition.field)
@@ -522,7 +684,7 @@ void writeConditionText(std::wstring& text, const FieldCondition& condition, con
     const std::wstring name = condition.field->getFormulaForm();
     const ValueType type = condition.field->getValueType();
     if (!text.empty())
-        text += andJoin ? andJoinText : orJoinText;
+        text += joinText(andJoin, syntax);
 
     switch (condition.test) {
     case formula: text += fieldText; return;
@@ -534,7 +696,7 @@ void writeConditionText(std::wstring& text, const FieldCondition& condition, con
     if (negated)
         text += L"not (";
     text += name;
-    const auto value = [&](std::size_t index) { writeConditionValue(text, condition.values, index, type); };
+    const auto value = [&](std::size_t index) { writeConditionValue(text, condition.values, index, type, syntax); };
     switch (condition.test) {
     case anyValue: text += L" = " + name; break;
     case equal:
@@ -556,7 +718,7 @@ void writeConditionText(std::wstring& text, const FieldCondition& condition, con
     case oneOf:
     case notOneOf:
         text += L" in ";
-        writeValueList(text, condition, type);
+        writeValueList(text, condition, type, syntax);
         break;
     case inPeriod:
     case notInPeriod:
@@ -571,7 +733,7 @@ void writeConditionText(std::wstring& text, const FieldCondition& condition, con
         if (condition.values.size() == 1)
             value(0);
         else
-            writeValueList(text, condition, type);
+            writeValueList(text, condition, type, syntax);
         break;
     default: break;
     }
@@ -580,23 +742,27 @@ void writeConditionText(std::wstring& text, const FieldCondition& condition, con
 }
 
 void writeConditionValue(std::wstring& text, const std::vector<FieldBound>& values, std::size_t index,
-                         ValueType fieldType)
+                         ValueType fieldType, FormulaSyntax syntax)
 {
     const FieldBound* entry = index < values.size() ? &values[index] : nullptr;
+    // The statement syntax has no literals of dates, times and money: it converts numbers.
+    const bool statements = isStatementSyntax(syntax);
+    const LiteralForm form = statements ? LiteralForm::convertCurrency : LiteralForm::plain;
     std::wstring literal;
     if (entry && *entry && (*entry)->bytes.get() &&
-        formatValueAsFormulaLiteral((*entry)->type, (*entry)->bytes.get(), LiteralForm::plain, literal) &&
-        !literal.empty()) {
+        formatValueAsFormulaLiteral((*entry)->type, (*entry)->bytes.get(), form, literal) && !literal.empty()) {
         const bool isText = fieldType == ValueType::string && !(*entry)->isParameterReference;
-        text += isText ? quotedText(std::move(literal)) : literal;
+        text += isText ? quotedText(std::move(literal), syntax) : literal;
         return;
     }
     switch (fieldType) {
     case ValueType::boolean: text += L"False"; break;
-    case ValueType::date: text += L"Date (0, 0, 0)"; break;
-    case ValueType::time: text += L"Time (0, 0, 0)"; break;
+    case ValueType::date: text += statements ? L"CDate (0, 0, 0)" : L"Date (0, 0, 0)"; break;
+    case ValueType::time: text += statements ? L"CTime (0, 0, 0)" : L"Time (0, 0, 0)"; break;
     case ValueType::string: text += L"\"\""; break;
-    case ValueType::dateTime: text += L"DateTime (0, 0, 0, 0, 0, 0)"; break;
+    case ValueType::dateTime:
+        text += statements ? L"CDateTime (0, 0, 0, 0, 0, 0)" : L"DateTime (0, 0, 0, 0, 0, 0)";
+        break;
     default:
         if (isNumericType(fieldType))
             text += L"0";
@@ -623,12 +789,13 @@ bool bindsLooserThanAnd(NodeKind kind)
     }
 }
 
-std::wstring joinConjunctTexts(std::wstring_view formulaText, std::span<const FLParseNode* const> tests)
+std::wstring joinConjunctTexts(std::wstring_view formulaText, std::span<const FLParseNode* const> tests,
+                               FormulaSyntax syntax)
 {
     std::wstring joined;
     for (const FLParseNode* test : tests) {
         if (!joined.empty())
-            joined += andJoinText;
+            joined += joinText(true, syntax);
         std::wstring piece;
         appendTextRange(piece, formulaText, test->span.start, test->span.end);
         joined += bindsLooserThanAnd(test->kind) && !isBracketed(piece) ? L"(" + piece + L")" : piece;

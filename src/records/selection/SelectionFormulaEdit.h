@@ -5,6 +5,10 @@
 //
 // An edit is made afresh for each operation, over a formula that its host owns. The subreport links use the parsing,
 // the splitting into tests and the joining of their texts too.
+//
+// A formula in the statement syntax keeps its syntax: the expert takes it apart when its statements only assign its
+// result (`Formula = ...`, then any number of `Formula = Formula And (...)`), and writes it back as one such statement.
+// There is no converter between the syntaxes, and the other syntax could not read the tests as the user wrote them.
 #pragma once
 
 #include "formula/syntax/FLParseNode.h"
@@ -45,15 +49,23 @@ struct FieldTests
     bool singleField = true;
 };
 
-/// False, with the parse error left on the thread's error chain, when the text does not parse or is empty.
+/// False, with the parse error left on the thread's error chain, when the text does not parse. An empty text gives a
+/// null tree: a formula without tests.
 bool parseSelectionFormula(RDFormulaFieldDefinitionBase& formula, NodePtr& tree);
-/// Parses and folds the edit's formula, unless the edit has its tree already.
+/// Parses and folds the edit's formula, unless the edit has its tree already. The tree of a formula in the statement
+/// syntax is the "and" of its tests; one whose statements do more than assign the result gives "Not supported.".
 bool analyseSelectionFormula(SelectionFormulaEdit& edit);
-/// Drops double negations and folds signs into number literals.
-void foldSelectionTree(NodePtr& tree);
+/// Drops double negations, folds signs into number literals, turns summary calls into references to their summary
+/// fields and date and time conversions of constants into literals. A call that cannot be folded stays.
+void foldSelectionTree(NodePtr& tree, RDFormulaFieldDefinitionBase& formula);
 
 /// The expression that gives a formula its value: the last statement of a sequence, or the tree itself.
 const FLParseNode& resultExpression(const FLParseNode& tree);
+/// The tests of a statement-syntax formula whose statements only assign its result, each assigned value's top-level
+/// "and" terms in turn. False for any other tree.
+bool collectStatementTests(const FLParseNode& tree, std::vector<const FLParseNode*>& tests);
+/// A formula of tests joined as joinConjunctTexts joins them: in the statement syntax, the assignment of the result.
+std::wstring selectionFormulaText(std::wstring tests, FormulaSyntax syntax);
 /// The operands of the top-level chain of "and" (of "or"), from left to right; any other node is one operand.
 void collectConjuncts(const FLParseNode* node, std::vector<const FLParseNode*>& terms);
 void collectDisjuncts(const FLParseNode* node, std::vector<const FLParseNode*>& terms);
@@ -75,19 +87,21 @@ bool showFieldCondition(SelectionFormulaEdit& edit, RDFieldDefinition& field, Fi
 /// and the error shown, when the condition or the new formula does not compile.
 bool replaceFieldCondition(SelectionFormulaEdit& edit, FieldCondition condition);
 
-/// Appends the condition's formula text, after " and\r\n" (`andJoin`) or " or\r\n" when the text is not empty.
+/// Appends the condition's formula text, after " and\r\n" (`andJoin`) or " or\r\n" when the text is not empty. The
+/// statement syntax continues its line before the break.
 void writeConditionText(std::wstring& text, const FieldCondition& condition, const std::wstring& fieldText,
-                        bool andJoin, bool writeAnyValue);
+                        bool andJoin, bool writeAnyValue, FormulaSyntax syntax = FormulaSyntax::zentyrScript);
 /// Appends one value as a formula literal, or the empty literal of the type.
 void writeConditionValue(std::wstring& text, const std::vector<FieldBound>& values, std::size_t index,
-                         ValueType fieldType);
+                         ValueType fieldType, FormulaSyntax syntax = FormulaSyntax::zentyrScript);
 
 /// Whether a term of this kind takes in an "and" written after it, so that it must be bracketed beside one: "or" and
 /// the operators below it, an "if" or a loop, which take all that follows into their last part, and an assignment.
 bool bindsLooserThanAnd(NodeKind kind);
-/// The texts of the tests, each the stretch of the formula text that it covers, joined with " and\r\n". A test that
-/// would take in what follows it is bracketed.
-std::wstring joinConjunctTexts(std::wstring_view formulaText, std::span<const FLParseNode* const> tests);
+/// The texts of the tests, each the stretch of the formula text that it covers, joined with " and\r\n" (in the
+/// statement syntax " and _\r\n"). A test that would take in what follows it is bracketed.
+std::wstring joinConjunctTexts(std::wstring_view formulaText, std::span<const FLParseNode* const> tests,
+                               FormulaSyntax syntax = FormulaSyntax::zentyrScript);
 void appendTextRange(std::wstring& buffer, std::wstring_view text, std::size_t start, std::size_t end);
 Status setFormulaTextAndCompile(RDFormulaFieldDefinitionBase& formula, std::wstring text, FormulaSyntax syntax);
 

@@ -1,3 +1,5 @@
+#include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "model/groups/RDGroupAreaPair.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "records/selection/SelectionFormulaEdit.h"
 #include "tests/harness/TestReport.h"
@@ -54,6 +56,42 @@ TEST_F(SelectionFormulaEditTest, TestsOfOneFieldFoldIntoOneCondition)
         EXPECT_EQ(back, written);
     }
     EXPECT_EQ(shown(L"{Orders.Amount} > 5 and {Orders.Customer} = 'x'", customer).first.test, ConditionOperator::equal);
+}
+
+TEST_F(SelectionFormulaEditTest, SummaryCallsAndDatesOfConstantsFoldIntoWhatTheExpertShows)
+{
+    RDFieldDefinition& date = report.column(L"Orders.Date");
+    const struct
+    {
+        const wchar_t* text;
+        ConditionOperator test;
+        const wchar_t* written;
+    } cases[] = {
+        {L"{Orders.Date} = CDate (2024, 2, 29)", ConditionOperator::equal, L"{Orders.Date} = Date (2024, 02, 29)"},
+        {L"{Orders.Date} >= DateValue (\"2024-02-01\") and {Orders.Date} <= DateSerial (2024, 3, 1 - 1)",
+         ConditionOperator::between, L"{Orders.Date} in Date (2024, 02, 01) to Date (2024, 02, 29)"},
+        // Not a constant: the call stays, and the expert keeps the test as written.
+        {L"{Orders.Date} = CDate ({Orders.Customer})", ConditionOperator::formula,
+         L"{Orders.Date} = CDate ({Orders.Customer})"},
+    };
+    for (const auto& [text, test, written] : cases) {
+        const auto [condition, back] = shown(text, date);
+        EXPECT_EQ(condition.test, test) << testing::PrintToString(std::wstring(text));
+        EXPECT_EQ(back, written);
+    }
+
+    // A summary of a group is a field of its own, which a group selection shows.
+    RDGroupAreaPair& byCustomer = report.addGroup(customer);
+    RDSummaryFieldDefinition& total = report.addSum(amount, &byCustomer);
+    RDFormulaFieldDefinition& groups = *report->getGroupSelection();
+    report->setFormulaText(groups, L"Sum ({Orders.Amount}, {Orders.Customer}) > 100", FormulaSyntax::zentyrScript);
+    SelectionFormulaEdit edit{.formula = &groups, .recordLevel = false};
+    std::vector<FieldUse> fields;
+    ASSERT_TRUE(getFieldCondition(edit, total, false, fields));
+    FieldCondition condition;
+    bool single = false;
+    ASSERT_TRUE(showFieldCondition(edit, total, condition, single));
+    EXPECT_EQ(condition.test, ConditionOperator::greater);
 }
 
 TEST_F(SelectionFormulaEditTest, ATestOfTwoFieldsBelongsToBothAndAParameterToNone)

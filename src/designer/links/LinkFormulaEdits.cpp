@@ -36,16 +36,6 @@ bool mentions(const FLParseNode* node, const RDFieldDefinition& field)
     return false;
 }
 
-/// `select` = or in `parameter`, with the parameter on the right.
-bool isRemovableCondition(const FLParseNode& term, const RDFieldDefinition& parameter, const RDFieldDefinition* select)
-{
-    const bool comparison = term.kind == NodeKind::equal || term.kind == NodeKind::in;
-    const FLParseNode* left = term.first.get();
-    const FLParseNode* right = term.second.get();
-    return comparison && select && left && right && right->kind == NodeKind::field &&
-           right->field.get() == &parameter && left->kind == NodeKind::field && left->field.get() == select;
-}
-
 } // namespace
 
 Status removeLinkConditions(RDReportDocument& subreport, RDFormulaFieldDefinition* formula,
@@ -58,17 +48,24 @@ Status removeLinkConditions(RDReportDocument& subreport, RDFormulaFieldDefinitio
         clearCurrentError();
         return Status::ok;
     }
-    // Statements in front of the result are kept; one that names the parameter keeps it in use.
-    const FLParseNode& result = resultExpression(*tree);
-    for (const FLParseNode* node = tree.get(); node != &result; node = node->second.get()) {
-        if (mentions(node->first.get(), parameter))
-            allRemoved = false;
-    }
     std::vector<const FLParseNode*> terms;
-    collectConjuncts(&result, terms);
+    std::wstring kept;
+    if (!collectLinkTerms(*formula, *tree, terms, kept)) {
+        // Statements that the conditions cannot be told apart in: the parameter stays in use if they name it.
+        allRemoved = !mentions(tree.get(), parameter);
+        return Status::ok;
+    }
+    // Statements in front of the result are kept; one that names the parameter keeps it in use.
+    if (formula->getSyntax() != FormulaSyntax::dedudOvovoz) {
+        const FLParseNode& result = resultExpression(*tree);
+        for (const FLParseNode* node = tree.get(); node != &result; node = node->second.get()) {
+            if (mentions(node->first.get(), parameter))
+                allRemoved = false;
+        }
+    }
     std::size_t conditions = 0;
     for (const FLParseNode* term : terms) {
-        if (isRemovableCondition(*term, parameter, selectField))
+        if (selectField && isLinkCondition(*term, parameter, *selectField, LinkComparison::equalOrIn))
             ++conditions;
         else if (mentions(term, parameter))
             allRemoved = false;

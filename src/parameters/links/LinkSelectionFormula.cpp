@@ -58,16 +58,17 @@ bool refersTo(const FLParseNode* node, const RDFieldDefinition& field)
     return node && node->kind == NodeKind::field && node->field.get() == &field;
 }
 
+} // namespace
+
 bool isLinkCondition(const FLParseNode& term, const RDFieldDefinition& parameter, const RDFieldDefinition& select,
                      LinkComparison comparison)
 {
     const bool isComparison =
         term.kind == NodeKind::equal || (comparison == LinkComparison::equalOrIn && term.kind == NodeKind::in);
-    if (!isComparison)
-        return false;
-    return (refersTo(term.first.get(), select) && refersTo(term.second.get(), parameter)) ||
-           (refersTo(term.first.get(), parameter) && refersTo(term.second.get(), select));
+    return isComparison && refersTo(term.first.get(), select) && refersTo(term.second.get(), parameter);
 }
+
+namespace {
 
 std::wstring conditionText(const RDFieldDefinition& select, const RDFieldDefinition& parameter, bool spaced)
 {
@@ -122,6 +123,24 @@ std::wstring statementCondition(std::wstring_view condition)
             line += L' ';
     }
     return line + L")";
+}
+
+/// For a formula of statements that the select expert cannot take apart: the lines that narrow the result by the
+/// link's condition, as appendLinkCondition writes them, taken out.
+std::optional<std::wstring> withoutStatementCondition(const std::wstring& text,
+                                                      const RDPromptingVarFieldDefinition& parameter,
+                                                      const RDFieldDefinition& selectField)
+{
+    std::wstring changed = text;
+    bool found = false;
+    for (const bool spaced : {false, true}) {
+        const std::wstring line = statementCondition(conditionText(selectField, parameter, spaced));
+        for (std::size_t at = changed.find(line); at != std::wstring::npos; at = changed.find(line)) {
+            changed.erase(at, line.size());
+            found = true;
+        }
+    }
+    return found ? std::optional(changed) : std::nullopt;
 }
 
 } // namespace
@@ -225,6 +244,33 @@ std::wstring withLinkCondition(RDFormulaFieldDefinition& formula, const std::wst
     return result + condition;
 }
 
+bool collectLinkTerms(const RDFormulaFieldDefinition& formula, const FLParseNode& tree,
+                      std::vector<const FLParseNode*>& terms, std::wstring& kept)
+{
+    terms.clear();
+    kept.clear();
+    if (isStatementSyntax(formula))
+        return collectStatementTests(tree, terms);
+    // Declarations and statements in front of the result stay as they are, up to the separator after the last.
+    const std::wstring& text = formula.getText();
+    if (const FLParseNode* statements = lastSequence(tree)) {
+        const std::size_t from = std::min<std::size_t>(statements->first->span.end, text.size());
+        const std::size_t separator = text.find(L';', from);
+        if (separator == std::wstring::npos || separator >= statements->second->span.start)
+            return false;
+        kept = text.substr(0, separator + 1).append(lineBreak);
+    }
+    collectConjuncts(&resultExpression(tree), terms);
+    return true;
+}
+
+std::wstring linkTermsText(const RDFormulaFieldDefinition& formula, const std::wstring& kept,
+                           std::span<const FLParseNode* const> terms)
+{
+    const FormulaSyntax syntax = formula.getSyntax();
+    return kept + selectionFormulaText(joinConjunctTexts(formula.getText(), terms, syntax), syntax);
+}
+
 std::optional<std::wstring> withoutLinkCondition(RDFormulaFieldDefinition& formula,
                                                  const RDPromptingVarFieldDefinition& parameter,
                                                  const RDFieldDefinition& selectField, LinkComparison comparison)
@@ -232,39 +278,17 @@ std::optional<std::wstring> withoutLinkCondition(RDFormulaFieldDefinition& formu
     const std::wstring& text = formula.getText();
     if (text.empty())
         return std::nullopt;
-    if (isStatementSyntax(formula)) {
-        std::wstring changed = text;
-        bool found = false;
-        for (const bool spaced : {false, true}) {
-            const std::wstring line = statementCondition(conditionText(selectField, parameter, spaced));
-            for (std::size_t at = changed.find(line); at != std::wstring::npos; at = changed.find(line)) {
-                changed.erase(at, line.size());
-                found = true;
-            }
-        }
-        return found ? std::optional(changed) : std::nullopt;
-    }
-
     const NodePtr tree = parseText(formula);
-    if (!tree)
-        return std::nullopt;
-    // Declarations and statements in front of the result stay as they are, up to the separator after the last.
-    std::wstring changed;
-    if (const FLParseNode* statements = lastSequence(*tree)) {
-        const std::size_t from = std::min<std::size_t>(statements->first->span.end, text.size());
-        const std::size_t separator = text.find(L';', from);
-        if (separator == std::wstring::npos || separator >= statements->second->span.start)
-            return std::nullopt;
-        changed = text.substr(0, separator + 1).append(lineBreak);
-    }
     std::vector<const FLParseNode*> terms;
-    collectConjuncts(&resultExpression(*tree), terms);
+    std::wstring kept;
+    if (!tree || !collectLinkTerms(formula, *tree, terms, kept))
+        return isStatementSyntax(formula) ? withoutStatementCondition(text, parameter, selectField) : std::nullopt;
     const auto removed = std::ranges::remove_if(
         terms, [&](const FLParseNode* term) { return isLinkCondition(*term, parameter, selectField, comparison); });
     if (removed.empty())
         return std::nullopt;
     terms.erase(removed.begin(), removed.end());
-    return changed + joinConjunctTexts(text, terms);
+    return linkTermsText(formula, kept, terms);
 }
 
 void removeLinkConditions(RDReportDefinition& subreport, const RDPromptingVarFieldDefinition& parameter,

@@ -7,18 +7,22 @@
 //
 // What stood in a formula before is kept whole: it is bracketed where an "and" would otherwise bind into it, and a
 // formula in the statement syntax keeps its syntax and gains a statement, for no converter between the syntaxes
-// exists.
+// exists. Taking a condition out rebuilds the formula from its other terms; a formula of statements is taken apart as
+// the select expert takes it apart, so that conditions written together on one statement are found one by one.
 #pragma once
 
 #include "formula/FormulaKind.h"
 #include "support/Status.h"
 
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace zentyr {
 
 class RDFieldDefinition;
+struct FLParseNode;
 class RDFormulaFieldDefinition;
 class RDPromptingVarFieldDefinition;
 class RDPromptingVarLinkObject;
@@ -50,9 +54,21 @@ std::wstring withLinkCondition(RDFormulaFieldDefinition& formula, const std::wst
 /// Which comparisons count as a link's condition.
 enum class LinkComparison { equal, equalOrIn };
 
-/// The formula's text without the top-level "and" terms that compare the select field with the parameter, in either
-/// order; the other terms keep their text and are joined by " and\r\n". None when no term matches, or the text does
-/// not parse.
+/// A term `{select} = {?parameter}` (or `in`, when asked for), with the parameter on the right.
+bool isLinkCondition(const FLParseNode& term, const RDFieldDefinition& parameter, const RDFieldDefinition& select,
+                     LinkComparison comparison);
+
+/// The top-level "and" terms of a parsed selection formula, and the declarations and statements in front of them,
+/// which stay as they are. False for a formula of statements that cannot be taken apart (see SelectionFormulaEdit.h).
+bool collectLinkTerms(const RDFormulaFieldDefinition& formula, const FLParseNode& tree,
+                      std::vector<const FLParseNode*>& terms, std::wstring& kept);
+/// The formula's text again, with only the given terms after what was kept.
+std::wstring linkTermsText(const RDFormulaFieldDefinition& formula, const std::wstring& kept,
+                           std::span<const FLParseNode* const> terms);
+
+/// The formula's text without the top-level "and" terms that compare the select field with the parameter; the other
+/// terms keep their text and are joined by " and\r\n" (a formula of statements stays one). None when no term matches,
+/// or the text does not parse.
 std::optional<std::wstring> withoutLinkCondition(RDFormulaFieldDefinition& formula,
                                                  const RDPromptingVarFieldDefinition& parameter,
                                                  const RDFieldDefinition& selectField,

@@ -4,6 +4,7 @@
 #include "model/RDReportDefinition.h"
 #include "parameters/links/LinkSelectionFormula.h"
 #include "parameters/links/RDPromptingVarLinkObject.h"
+#include "formula/syntax/TreeWalk.h"
 #include "records/selection/SelectionFormulaEdit.h"
 #include "support/errors/ErrorChain.h"
 
@@ -21,19 +22,8 @@ Status addEdit(RDReportDocument& subreport, RDFormulaFieldDefinition& formula, s
 
 bool mentions(const FLParseNode* node, const RDFieldDefinition& field)
 {
-    // Terms nest to the left along their chains: walk with a stack of our own.
-    std::vector<const FLParseNode*> pending{node};
-    while (!pending.empty()) {
-        const FLParseNode* current = pending.back();
-        pending.pop_back();
-        if (!current)
-            continue;
-        if (current->kind == NodeKind::field && current->field.get() == &field)
-            return true;
-        pending.push_back(current->first.get());
-        pending.push_back(current->second.get());
-    }
-    return false;
+    return anyNode(node,
+                   [&](const FLParseNode& each) { return each.kind == NodeKind::field && each.field.get() == &field; });
 }
 
 } // namespace

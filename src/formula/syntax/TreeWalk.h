@@ -63,4 +63,23 @@ void forEachNode(NodePtr& root, Visit visit)
     });
 }
 
+/// Whether `bool test(const FLParseNode&)` holds for any node of the tree below `root`, which may be null. Chains of
+/// any length are followed on a stack of the walk's own.
+template <class Test>
+bool anyNode(const FLParseNode* root, Test test)
+{
+    std::vector<const FLParseNode*> pending{root};
+    while (!pending.empty()) {
+        const FLParseNode* node = pending.back();
+        pending.pop_back();
+        if (!node)
+            continue;
+        if (test(*node))
+            return true;
+        pending.push_back(node->second.get());
+        pending.push_back(node->first.get());
+    }
+    return false;
+}
+
 } // namespace zentyr

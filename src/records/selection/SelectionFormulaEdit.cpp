@@ -9,6 +9,7 @@
 #include "formula/FormulaSource.h"
 #include "formula/syntax/Parsing.h"
 #include "formula/syntax/ReservedWords.h"
+#include "formula/syntax/TreeWalk.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/Strings.h"
 
@@ -361,18 +362,7 @@ bool isResultVariable(const FLParseNode* node)
 
 bool mentionsResult(const FLParseNode* node)
 {
-    std::vector<const FLParseNode*> pending{node};
-    while (!pending.empty()) {
-        const FLParseNode* current = pending.back();
-        pending.pop_back();
-        if (!current)
-            continue;
-        if (isResultVariable(current))
-            return true;
-        pending.push_back(current->first.get());
-        pending.push_back(current->second.get());
-    }
-    return false;
+    return anyNode(node, [](const FLParseNode& each) { return isResultVariable(&each); });
 }
 
 /// The "and" of copies of the tests, each with its place in the text.
@@ -400,19 +390,9 @@ FormulaSyntax syntaxOf(const SelectionFormulaEdit& edit)
 /// Whether no part of the expression names a field or a variable, whose value only a run knows.
 bool namesNoValue(const FLParseNode* node)
 {
-    std::vector<const FLParseNode*> pending{node};
-    while (!pending.empty()) {
-        const FLParseNode* current = pending.back();
-        pending.pop_back();
-        if (!current)
-            continue;
-        if (current->kind == NodeKind::field || current->kind == NodeKind::variable ||
-            current->kind == NodeKind::identifier)
-            return false;
-        pending.push_back(current->first.get());
-        pending.push_back(current->second.get());
-    }
-    return true;
+    return !anyNode(node, [](const FLParseNode& each) {
+        return each.kind == NodeKind::field || each.kind == NodeKind::variable || each.kind == NodeKind::identifier;
+    });
 }
 
 /// A call that the expert's analysis folds: a summary, or a date or time made of constants.

@@ -1,13 +1,21 @@
 // Walks a data source's records as a print does, through a record window from the first record.
 #pragma once
 
+#include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
+#include "fields/RDFieldManager.h"
 #include "fields/values/TypedValue.h"
+#include "model/RDReportDefinition.h"
+#include "parameters/DSDataSourceParameters.h"
+#include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSourceBase.h"
 #include "records/window/DSRecordWindow.h"
 #include "tests/harness/StatusChecks.h"
 
 #include <functional>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace zentyr::test {
 
@@ -41,6 +49,25 @@ inline std::optional<double> currentNumber(DSRecordWindow& window, RDFieldDefini
     FieldValueRef value;
     EXPECT_OK(window.getCurrentValue(field, value));
     return valueAsNumber(value);
+}
+
+/// The numbers of one field, such as "orders.id", in the records that a print of the document shows, read as a print
+/// reads them.
+inline std::vector<double> printedNumbers(RDReportDocument& document, std::wstring_view fieldName)
+{
+    std::vector<double> numbers;
+    RDFieldDefinition* field = nullptr;
+    EXPECT_OK(document.getReportDefinition()->getFieldManager()->findFieldByName(fieldName, field));
+    DataSourceManager& manager = document.savedData().manager();
+    DSDataSourceBase* dataSource = nullptr;
+    EXPECT_OK(manager.getDataSource(DSDataSourceParameters(&document), dataSource));
+    if (!dataSource || !field)
+        return numbers;
+    EXPECT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+    EXPECT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    walkRecords(*dataSource,
+                [&](DSRecordWindow& window) { numbers.push_back(currentNumber(window, *field).value_or(-100) / 100); });
+    return numbers;
 }
 
 } // namespace zentyr::test

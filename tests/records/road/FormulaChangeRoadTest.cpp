@@ -23,26 +23,10 @@ const std::string ordersSql = "CREATE TABLE orders(id INTEGER, region INTEGER, a
                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
                               "INSERT INTO orders SELECT i, i % 4, (i * 37) % 50 / 4.0 FROM n;";
 
-/// The ids of the records that a print of the document shows, read as a print reads them.
+/// The ids of the records that a print of the document shows.
 std::vector<double> printedIds(RDReportDocument& document)
 {
-    std::vector<double> ids;
-    RDReportDefinition& report = *document.getReportDefinition();
-    RDFieldDefinition* id = nullptr;
-    EXPECT_OK(report.getFieldManager()->findFieldByName(L"orders.id", id));
-    DataSourceManager& manager = document.savedData().manager();
-    DSDataSourceBase* dataSource = nullptr;
-    EXPECT_OK(manager.getDataSource(DSDataSourceParameters(&document), dataSource));
-    if (!dataSource || !id)
-        return ids;
-    EXPECT_OK(manager.checkForDataSourceChanges(dataSource, {}));
-    EXPECT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-    walkRecords(*dataSource, [&](DSRecordWindow& window) {
-        FieldValueRef value;
-        EXPECT_OK(window.getCurrentValue(*id, value));
-        ids.push_back(valueAsNumber(value).value_or(-1) / 100);
-    });
-    return ids;
+    return printedNumbers(document, L"orders.id");
 }
 
 void changeFormula(RDReportDocument& document, const wchar_t* text)

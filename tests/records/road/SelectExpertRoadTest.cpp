@@ -22,22 +22,7 @@ const std::string ordersSql = "CREATE TABLE orders(id INTEGER, region INTEGER, a
 
 std::vector<double> printedIds(RDReportDocument& document)
 {
-    std::vector<double> ids;
-    RDFieldDefinition* id = nullptr;
-    EXPECT_OK(document.getReportDefinition()->getFieldManager()->findFieldByName(L"orders.id", id));
-    DataSourceManager& manager = document.savedData().manager();
-    DSDataSourceBase* dataSource = nullptr;
-    EXPECT_OK(manager.getDataSource(DSDataSourceParameters(&document), dataSource));
-    if (!dataSource || !id)
-        return ids;
-    EXPECT_OK(manager.checkForDataSourceChanges(dataSource, {}));
-    EXPECT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-    walkRecords(*dataSource, [&](DSRecordWindow& window) {
-        FieldValueRef value;
-        EXPECT_OK(window.getCurrentValue(*id, value));
-        ids.push_back(valueAsNumber(value).value_or(-1) / 100);
-    });
-    return ids;
+    return printedNumbers(document, L"orders.id");
 }
 
 FieldValue numberValue(double number)

@@ -147,12 +147,26 @@ Status PFFormattedSubreportObject::format(const PFFormatRequest& request, bool& 
 {
     dropped = false;
     setFormattedMark(true);
+    // A subreport's formatting is counted once, at its first frame, in the report's figures and the subreport's own.
+    m_counted = true;
     std::optional<DSTimingScope> timing;
     if (DSDataSourceBase* source = request.window ? request.window->getDataSource() : nullptr)
         if (DSDataSourceOwner* manager = source->getManager())
             if (DSTimingStatistics* statistics = manager->getTimingStatistics())
-                timing.emplace(*statistics, TimingCategory::formattingSubreports);
+                timing.emplace(*statistics, TimingCategory::formattingSubreports, false, !isContinuedFromPreviousPage(),
+                               dynamic_cast<SubreportRole*>(const_cast<RDReportObject*>(&getReportObject())));
+    const Status status = formatFrame(request);
+    if (timing && !m_counted)
+        timing->setCounted(false);
+    return status;
+}
+
+Status PFFormattedSubreportObject::formatFrame(const PFFormatRequest& request)
+{
+    m_window = request.window;
     if (const Status status = evaluateFormats(request.window); failed(status))
+        return subreportFailed(status);
+    if (const Status status = prepare(request.window); failed(status))
         return subreportFailed(status);
     const RDReportObject& object = getReportObject();
     if (const RDFontColour* fontColour = object.getFontColour()) {
@@ -173,6 +187,18 @@ Status PFFormattedSubreportObject::format(const PFFormatRequest& request, bool& 
         return Status::ok;
     RETURN_IF_ERROR(evaluateTabText(request.window));
     return formatContent(request);
+}
+
+Status PFFormattedSubreportObject::prepare(DSRecordWindow* window)
+{
+    m_dataSource = nullptr;
+    DSDataSourceBase* parent = window ? window->getDataSource() : nullptr;
+    if (!parent)
+        return Status::ok;
+    // Only a subreport that shows its records here reads them now; a hidden one reads none.
+    const RDReportObject& object = getReportObject();
+    const bool read = !object.isOnDemand() && isVisible() && !isLinkPlaceholderFlag();
+    return parent->openSubreportDataSource(object, *window, m_dataSource, read);
 }
 
 Status PFFormattedSubreportObject::evaluateTabText(DSRecordWindow* window)
@@ -292,8 +318,8 @@ PageMargins PFFormattedInPlaceSubreportObject::subreportMargins() const
     return margins;
 }
 
-Status PFFormattedInPlaceSubreportObject::frameStart(const PFFormatRequest& request, DSDataSourceBase& dataSource,
-                                                     RefPtr<PFPageStartState>& state)
+Status PFFormattedInPlaceSubreportObject::frameStart(const PFFormatRequest& request,
+                                                     RefPtr<PFPageStartState>& state) const
 {
     state = nullptr;
     if (request.resumeState)
@@ -303,9 +329,79 @@ Status PFFormattedInPlaceSubreportObject::frameStart(const PFFormatRequest& requ
     if (state)
         return Status::ok;
     state = RefPtr<PFPageStartState>(PFPageStartState::firstPage(1, nullptr, 0, nullptr, nullptr, 1));
-    if (!state)
-        return reportError(Status::memoryFull);
-    (void)dataSource;
+    return state ? Status::ok : reportError(Status::memoryFull);
+}
+
+Twips PFFormattedInPlaceSubreportObject::frameRoom(Twips top, Twips limit) const
+{
+    const bool canGrow = getFormat() && getFormat()->canGrow;
+    const PageMargins margins = subreportMargins();
+    Twips room = limit - top;
+    if (!canGrow && m_baseHeight < room)
+        room = m_baseHeight;
+    else
+        room -= bottomBorderExtent();
+    room -= margins.top + margins.bottom;
+    return std::max<Twips>(room, 0);
+}
+
+Status PFFormattedInPlaceSubreportObject::generateFrame(Twips room, RefPtr<PFPageStartState>& next)
+{
+    const RDReportObject& object = getReportObject();
+    next = nullptr;
+    m_page = nullptr;
+    RDReportDocument* document = getSubreportDocument();
+    DSDataSourceBase* dataSource = getDataSource();
+    if (!document || !dataSource)
+        return reportError(Status::notSupported);
+    PFFormattingContext* context = nullptr;
+    RETURN_IF_ERROR(findFrameContext(*dataSource, object, context));
+    PFInPlaceSubreportGenerator generator(*dataSource, &object, document->getFormulaInterface(), *context,
+                                          m_frameRequest.outputContext, false);
+    generator.setPageTotalsKnown(context->isLastPageKnown());
+    const PageMargins margins = subreportMargins();
+    const TwipsSize frame{std::max<Twips>(object.getWidth() - margins.left - margins.right, 0), room};
+    RETURN_IF_ERROR(
+        generator.generate(m_frameStart.get(), true, frame, m_frameRequest.counting, m_frameRequest.formatOption));
+    m_page = RefPtr<PFFormattedPage>(generator.getLastPage());
+    // The subreport ends with this frame when it has shown its last page, when the frame cannot grow, or when the
+    // frame got nowhere.
+    next = RefPtr<PFPageStartState>(generator.getContinuationState());
+    const bool canGrow = getFormat() && getFormat()->canGrow;
+    if (next && (next.get() == m_frameStart.get() || next->isLastPage() || !canGrow))
+        next = nullptr;
+    return Status::ok;
+}
+
+Status PFFormattedInPlaceSubreportObject::takeFrame(RefPtr<PFPageStartState> next, PFPageStartState* nextState)
+{
+    const RDReportObject& object = getReportObject();
+    setContinuesOnNextPage(next != nullptr);
+    if (nextState) {
+        if (next) {
+            try {
+                nextState->setObjectState(std::make_unique<PFFormattedInPlaceSubReportObjectState>(
+                    &object, m_page ? m_page->getCursor() : 0, next.get()));
+            } catch (const std::bad_alloc&) {
+                return reportError(Status::memoryFull);
+            }
+        } else {
+            nextState->removeObjectState(object);
+        }
+    }
+    // The frame grows to hold what it shows, but keeps its design height for less.
+    const PageMargins margins = subreportMargins();
+    m_height = m_baseHeight;
+    if (m_page) {
+        const Twips content = m_page->contentHeight();
+        if (next || content > m_height - margins.top - margins.bottom)
+            m_height = content + margins.top + margins.bottom;
+        const Twips contentWidth = m_page->contentWidth();
+        m_width = contentWidth != 0 ? std::min(object.getWidth(), contentWidth + margins.left + margins.right)
+                                    : object.getWidth();
+        m_page->buildSpanningPieces();
+    }
+    updateOuterRect();
     return Status::ok;
 }
 
@@ -313,81 +409,43 @@ Status PFFormattedInPlaceSubreportObject::formatContent(const PFFormatRequest& r
 {
     const RDReportObject& object = getReportObject();
     m_page = nullptr;
+    m_frameStart = nullptr;
+    m_baseHeight = m_height;
     if (!request.window)
         return Status::ok;
-    DSDataSourceBase* parent = request.window->getDataSource();
-    RDReportDocument* document = getSubreportDocument();
-    if (!parent || !document)
+    if (!getSubreportDocument() || !getDataSource())
         return subreportFailed(Status::notSupported);
-    DSDataSourceBase* dataSource = nullptr;
-    if (const Status status = parent->openSubreportDataSource(object, *request.window, dataSource); failed(status))
+    m_frameRequest = {request.outputContext, isFormattedForCounting(), request.formatOption};
+
+    // The frame's room runs from its top on this page: a first frame in a section that an earlier page began stands
+    // higher by what that page printed of the section.
+    Twips top = m_y;
+    if (!isContinuedFromPreviousPage() && request.resumeState) {
+        const Twips printed = request.resumeState->getContinuedHeight();
+        if (printed <= top)
+            top -= printed;
+    }
+    if (const Status status = frameStart(request, m_frameStart); failed(status))
         return subreportFailed(status);
-    PFFormattingContext* context = nullptr;
-    if (const Status status = findFrameContext(*dataSource, object, context); failed(status))
+    RefPtr<PFPageStartState> next;
+    if (const Status status = generateFrame(frameRoom(top, request.room.y), next); failed(status))
         return subreportFailed(status);
 
-    // The room of the frame: from the object's top to the limit, less the borders and the subreport's margins.
-    const bool canGrow = getFormat() && getFormat()->canGrow;
-    const PageMargins margins = subreportMargins();
-    Twips room = request.room.y - m_y;
-    if (!canGrow && m_height < room)
-        room = m_height;
-    else
-        room -= bottomBorderExtent();
-    room -= margins.top + margins.bottom;
-    room = std::max<Twips>(room, 0);
-
-    RefPtr<PFPageStartState> start;
-    if (const Status status = frameStart(request, *dataSource, start); failed(status))
-        return subreportFailed(status);
-    PFInPlaceSubreportGenerator generator(*dataSource, &object, document->getFormulaInterface(), *context,
-                                          request.outputContext, false);
-    generator.setPageTotalsKnown(context->isLastPageKnown());
-    const TwipsSize frame{std::max<Twips>(m_width - margins.left - margins.right, 0), room};
-    if (const Status status =
-            generator.generate(start.get(), true, frame, isFormattedForCounting(), request.formatOption);
-        failed(status))
-        return subreportFailed(status);
-    m_page = RefPtr<PFFormattedPage>(generator.getLastPage());
-
-    if (object.isSuppressBlankSubreport() && dataSource->getRecordCount() == 0 && !showsAnySection(m_page.get()))
+    if (object.isSuppressBlankSubreport() && getDataSource()->getRecordCount() == 0 && !showsAnySection(m_page.get()))
         hide();
-
-    RefPtr<PFPageStartState> next(generator.getContinuationState());
-    if (next && (next.get() == start.get() || next->isLastPage() || !canGrow))
-        next = nullptr;
-    if (next) {
-        setContinuesOnNextPage(true);
-        if (request.nextState) {
-            try {
-                request.nextState->setObjectState(std::make_unique<PFFormattedInPlaceSubReportObjectState>(
-                    &object, m_page ? m_page->getCursor() : 0, next.get()));
-            } catch (const std::bad_alloc&) {
-                return subreportFailed(Status::memoryFull);
-            }
-        }
-    }
-    // The frame grows to hold what it shows, but keeps its design height for less.
-    if (m_page) {
-        const Twips content = m_page->contentHeight();
-        if (continuesOnNextPage() || content > m_height - margins.top - margins.bottom)
-            m_height = content + margins.top + margins.bottom;
-    }
+    if (const Status status = takeFrame(next, request.nextState); failed(status))
+        return subreportFailed(status);
     if (!continuesOnNextPage()) {
         if (request.nextState && object.getSection())
             request.nextState->pushCurrentVariables(object.getSection(), *request.window);
     } else if ((getFormat() && getFormat()->keepTogether && !request.atTop) ||
                !(m_page && m_page->firstBodySection())) {
+        // Kept together, the frame moves whole to the next page, where its formatting is counted.
         setNoSplit(true);
-        m_height = request.room.y - m_y + movesWholeMargin;
+        setUncounted();
+        m_height = request.room.y - top + movesWholeMargin;
+        updateOuterRect();
     }
-    if (m_page) {
-        const Twips contentWidth = m_page->contentWidth();
-        if (contentWidth != 0)
-            m_width = std::min(object.getWidth(), contentWidth + margins.left + margins.right);
-        m_page->buildSpanningPieces();
-    }
-    updateOuterRect();
     return Status::ok;
 }
 
@@ -411,42 +469,25 @@ Status PFFormattedInPlaceSubreportObject::split(const PFSplitRequest& request, b
         done = true;
         return Status::ok;
     }
-    if (!m_page)
+    if (!m_frameStart || !getDataSource())
         return Status::ok;
-    const PageMargins margins = subreportMargins();
-    const Twips top = m_y;
-    const auto& sections = m_page->sections();
-    for (std::size_t index = 0; index < sections.size(); ++index) {
-        // Held here: rolling the page back releases the section, which is split after it.
-        const RefPtr<PFFormattedSection> kept = sections[index];
-        PFFormattedSection& section = *kept;
-        if (section.getY() + section.getHeight() + top <= request.limit.y)
-            continue;
-        RefPtr<PFPageStartState> resume;
-        m_page->rollBackTo(index, resume, nullptr);
-        if (!resume) {
-            const std::uint32_t number = m_page->getPageNumber() + 1;
-            resume = RefPtr<PFPageStartState>(
-                PFPageStartState::firstPage(number, nullptr, 0, nullptr, nullptr, static_cast<std::int32_t>(number)));
-            if (!resume)
-                return reportError(PageError::splittingSubreport, Status::memoryFull);
-            resume->setRecordPosition(section.getRecordPosition());
-        }
-        RETURN_IF_ERROR(section.split(done, request.limit, request.resumeState, resume.get()));
-        if (request.nextState) {
-            try {
-                request.nextState->setObjectState(
-                    std::make_unique<PFFormattedInPlaceSubReportObjectState>(&object, 0, resume.get()));
-            } catch (const std::bad_alloc&) {
-                return reportError(PageError::splittingSubreport, Status::memoryFull);
-            }
-        }
-        setContinuesOnNextPage(true);
-        m_height = m_page->contentHeight() + margins.top + margins.bottom;
-        done = true;
-        updateOuterRect();
-        return Status::ok;
+    // The frame is laid out again down to the limit: the subreport's own page breaks then decide what of the section
+    // that crosses the limit stays here (its first part, when it can be cut) and where the next frame goes on.
+    RefPtr<PFPageStartState> next;
+    if (const Status status = generateFrame(frameRoom(m_y, request.limit.y), next); failed(status))
+        return reportError(PageError::splittingSubreport, status);
+    if (!showsAnySection(m_page.get())) {
+        // Nothing fits: a first frame moves whole to the next page; a later one goes on there from where it began.
+        if (!isContinuedFromPreviousPage())
+            return Status::ok;
+        next = m_frameStart;
     }
+    setNoSplit(false);
+    if (const Status status = takeFrame(next, request.nextState); failed(status))
+        return reportError(PageError::splittingSubreport, status);
+    if (!next && request.nextState && object.getSection() && getWindow())
+        request.nextState->pushCurrentVariables(object.getSection(), *getWindow());
+    done = true;
     return Status::ok;
 }
 

@@ -67,9 +67,25 @@ protected:
     Status evaluateTabText(DSRecordWindow* window);
     Twips printedBefore(const PFPageStartState* resume) const;
     void hide() { m_shown = false; }
+    /// The subreport's data source for the parent's record, as the object's preparation found it; none for an
+    /// on-demand subreport that has not read its records. The parent's data source holds it as its child.
+    DSDataSourceBase* getDataSource() const { return m_dataSource; }
+    /// Moving whole to the next page, the frame is not counted as a run of the subreport's formatting.
+    void setUncounted() { m_counted = false; }
+    /// The parent's record window of the last format; only while the section that holds the object is formatted.
+    DSRecordWindow* getWindow() const { return m_window; }
 
 private:
+    /// Steps of `format` after the timing has begun.
+    Status formatFrame(const PFFormatRequest& request);
+    /// Finds the subreport's data source for the parent's record: read when the subreport is shown in place, only
+    /// found when it is shown on demand, whose records are read when it is opened.
+    Status prepare(DSRecordWindow* window);
+
     bool m_shown = true;
+    bool m_counted = true;
+    DSDataSourceBase* m_dataSource = nullptr;
+    DSRecordWindow* m_window = nullptr;
     RefPtr<const RDFontColourInstance> m_fontColour;
     std::wstring m_tabText;
 };
@@ -116,12 +132,31 @@ protected:
     Status formatContent(const PFFormatRequest& request) override;
 
 private:
+    /// How the frame is generated: the same for formatting and for splitting it again at a lower limit.
+    struct FrameRequest
+    {
+        void* outputContext = nullptr;
+        bool counting = false;
+        bool formatOption = false;
+    };
+
     /// The page-start state from which this frame formats.
-    Status frameStart(const PFFormatRequest& request, DSDataSourceBase& dataSource, RefPtr<PFPageStartState>& state);
+    Status frameStart(const PFFormatRequest& request, RefPtr<PFPageStartState>& state) const;
     /// The object's page margins: the subreport's own.
     PageMargins subreportMargins() const;
+    /// The height that the subreport's sections have from `top` (section coordinates) down to `limit`.
+    Twips frameRoom(Twips top, Twips limit) const;
+    /// Lays the subreport out from the frame's start state in `room`; the object takes the page. `next` is where the
+    /// next frame goes on, or none when the subreport ends in this one.
+    Status generateFrame(Twips room, RefPtr<PFPageStartState>& next);
+    /// Whether the frame goes on, with where to, and the height and width that its page gives it.
+    Status takeFrame(RefPtr<PFPageStartState> next, PFPageStartState* nextState);
 
     RefPtr<PFFormattedPage> m_page;
+    RefPtr<PFPageStartState> m_frameStart;
+    FrameRequest m_frameRequest;
+    /// The frame's height before its page gave it one: the design height less what earlier frames printed.
+    Twips m_baseHeight = 0;
     /// Where the search of the page stands between calls of findText.
     int m_searchSection = -1;
     int m_searchObject = -1;

@@ -236,7 +236,10 @@ bool PFPageGenerator::isAtTopOfColumn(const PFFormattedPage& page, const RDArea&
     const PFPageLayout& layout = page.getLayout();
     if (layout.kind == ReportKind::mailingLabel && area.getAreaPairKind() == AreaPairKind::detail)
         return true;
-    if (!page.holdsShownSections())
+    // The page header stands above the body: a section right below it is at the top of the page.
+    const bool bodyEmpty = std::ranges::none_of(
+        page.sections(), [](const auto& section) { return !section->isExtra() && !section->isPageSection(); });
+    if (bodyEmpty)
         return true;
     if (layout.kind == ReportKind::columnar)
         return false;

@@ -71,6 +71,8 @@ public:
     ~DSTimingScope();
     DSTimingScope(const DSTimingScope&) = delete;
     DSTimingScope& operator=(const DSTimingScope&) = delete;
+    /// Whether the sample counts as a run, when the work learns only as it goes that it will be done again.
+    void setCounted(bool counted) { m_counted = counted; }
 
 private:
     DSTimingStatistics& m_statistics;

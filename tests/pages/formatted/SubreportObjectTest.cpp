@@ -437,3 +437,76 @@ TEST_F(LinkedSubreport, DrillingIntoAnOnDemandSubreportLeadsToTheViewOfItsOrders
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(LinkedSubreport, LinesThatRunOverManyPagesAreEachShownOnce)
+{
+    // Order 1 gains lines enough for several pages of 3000 twips, below a page header: the frame starts at the top of
+    // each page's body and goes on over the pages.
+    std::string more = "INSERT INTO lines VALUES (10, 1, 1)";
+    for (int id = 11; id < 40; ++id)
+        more += ", (" + std::to_string(id) + ", 1, 1)";
+    data.execute(more);
+    for (RDSection* section : report->sectionOrder())
+        if (section->getAreaPairKind() == AreaPairKind::page && section->isHeader())
+            section->setHeight(400);
+    constexpr Twips height = 3000;
+    firstPage(height);
+    bool complete = false;
+    ASSERT_OK(generator->determineTotalPageCount({12000, height}, complete, 0, 0, nullptr));
+    const std::uint32_t pages = context->getLastPageNumber();
+    std::vector<int> shown(4, 0);
+    for (std::uint32_t number = 1; number <= pages; ++number) {
+        std::uint32_t reached = number;
+        ASSERT_OK(generator->getPage(reached, {12000, height}));
+        const PFFormattedPage* page = context->getPage(number);
+        ASSERT_NE(page, nullptr);
+        for (const auto& frame : framesOn(*page)) {
+            shown[frame->getSection()->getCurrentRecordNumber()] += detailsOf(*frame);
+            EXPECT_LE(frame->getSection()->getY() + frame->getY() + frame->getHeight(), height) << "page " << number;
+        }
+    }
+    EXPECT_GE(pages, 5u);
+    EXPECT_EQ(shown, linesBySql()) << "every line once, over the pages";
+}
+
+TEST_F(LinkedSubreport, AFrameSplitInsideALineKeepsTheLinesFirstPartAndGoesOnWithItsRest)
+{
+    // Each line shows three fields, one under the other, in a section of 900 twips that need not keep together.
+    constexpr Twips row = 300;
+    RDSection& line = *std::ranges::find_if(subreport.sectionOrder(), [](const RDSection* section) {
+        return section->getAreaPairKind() == AreaPairKind::detail;
+    })[0];
+    line.setHeight(3 * row);
+    line.getSectionOptions().keepTogether = false;
+    LogicalFont* font = getNewObjectDefaultFont(*subreport.getFontManager(), NewObjectFontKind::field);
+    int place = 0;
+    for (const wchar_t* name : {L"lines.id", L"lines.order_id", L"lines.amount"}) {
+        RDDatabaseFieldDefinition* field = nullptr;
+        ASSERT_OK(subreport.getFieldManager()->findDatabaseField(name, field));
+        subreport.insertObject(std::make_unique<RDFieldObject>(&line, *field, FieldObjectStyle{font}), line,
+                               {0, place * row, 2000, (place + 1) * row});
+        ++place;
+    }
+    // Order 3's frame, from y 100, shows its three lines; a split at 1450 falls in the second line's second field.
+    PFFormattedInPlaceSubreportObject& frame = *framesOn(firstPage()).at(2);
+    ASSERT_EQ(detailsOf(frame), 3);
+    RefPtr<PFPageStartState> next(PFPageStartState::firstPage(2, nullptr, 0, nullptr, nullptr, 2));
+    bool done = false;
+    ASSERT_OK(frame.split({.limit = {0, 100 + 3 * row + row + row / 2}, .nextState = next.get()}, done));
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(frame.continuesOnNextPage());
+    ASSERT_EQ(detailsOf(frame), 2) << "the first line whole and the first part of the second";
+    EXPECT_EQ(frame.getPage()->sections().back()->objects().size(), 1u);
+    EXPECT_LE(frame.getY() + frame.getHeight(), 100 + 3 * row + row + row / 2);
+    const auto* state = objectCast<PFFormattedInPlaceSubReportObjectState>(next->getObjectState(*subreportObject));
+    ASSERT_NE(state, nullptr);
+    ASSERT_NE(state->getPageStartState(), nullptr);
+    EXPECT_EQ(state->getPageStartState()->getContinuedSection(), &line) << "the next frame goes on inside the line";
+    EXPECT_EQ(state->getPageStartState()->getContinuedHeight(), row);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -184,9 +184,28 @@ Sub ADeletedLinkReadsTheSubreportAgain
                "Baker|80.00|15.75|", "each customer's orders after the day's link went"
 End Sub
 
+Sub ASubreportLongerThanAPageShowsEachRowOnceOverThePages
+    Dim report, object, row, amounts, expected, customer
+    Set report = NewReport()
+    report.Areas("PH").Sections(1).AddTextObject "Orders", 0, 0
+    Set object = AddOrdersSubreport(report, "All orders")
+    ' Rows of 6000 twips: two fit a page, so each customer's subreport of the five orders goes on over three pages,
+    ' each below the page's header.
+    Set row = object.OpenSubreport.Areas("D").Sections(1)
+    row.Height = 6000
+    ExportPdf report, "long.pdf"
+    ' SQL: SELECT Amount FROM Orders, each row once under each of the report's rows (SELECT Customer FROM Orders).
+    amounts = "120.50|80.00|42.25|310.00|15.75|"
+    For Each customer In Array("Abbott", "Baker", "Abbott", "Carter", "Baker")
+        expected = expected & customer & "|" & amounts
+    Next
+    CheckEqual Replace(PdfText("long.pdf"), "Orders|", ""), expected, "every order once over the pages"
+End Sub
+
 Sub Main
     LinkNarrowsTheSubreport
     AnOrInTheSelectionStaysWhole
     AnImportedSubreportIsReadAgainWithItsLinks
     ADeletedLinkReadsTheSubreportAgain
+    ASubreportLongerThanAPageShowsEachRowOnceOverThePages
 End Sub

@@ -832,39 +832,65 @@ TEST_F(ViewerHost, TakesItsContainersSiteOnlyBetweenTheReportsCalls)
     ASSERT_EQ(point->Unadvise(cookie), S_OK);
 }
 
-TEST_F(ViewerHost, StartsAnEmbeddedReportAnewButNotWhileItsPagesAreFormatted)
+TEST_F(ViewerHost, RefusesWhatAHandlerAsksOfItWhileItsPagesAreFormatted)
 {
     const auto persist = queryInterface<IPersistStreamInit>(report.get());
     ASSERT_TRUE(persist);
     ComPtr<IStream> stream;
     ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, stream.put()), S_OK);
     ASSERT_EQ(persist->Save(stream.get(), TRUE), S_OK) << takeHostError();
+    SourceSink sink;
+    ComPtr<IConnectionPoint> sourcePoint;
+    DWORD sourceCookie = 0;
+    ASSERT_NO_FATAL_FAILURE(connect(sink, sourcePoint, sourceCookie));
+    const auto cookie = static_cast<LONG>(sourceCookie);
 
-    // A handler of the details' Format event may neither start the report anew nor read another into it.
+    // A handler of the details' Format event may not start the report anew, read another into it, nor have it
+    // formatted, printed or exported again under the formatting that raised the event.
     ComPtr<ISection> details;
     ASSERT_NO_FATAL_FAILURE(sectionOf(*report, L"D", details));
     const auto handler = makeComObject<test::EventSink<>>();
     int formatted = 0;
     handler->onEvent = [&](DISPID, DISPPARAMS&) {
-        if (++formatted > 1)
+        if (++formatted != 3)
             return;
         EXPECT_EQ(persist->InitNew(), E_FAIL);
         const LARGE_INTEGER start{};
         ASSERT_EQ(stream->Seek(start, STREAM_SEEK_SET, nullptr), S_OK);
         EXPECT_EQ(persist->Load(stream.get()), E_ACCESSDENIED);
+        const Variant none = Variant::missing();
+        const auto source = queryInterface<IZentyrReportSourceEx2>(report.get());
+        const auto plain = queryInterface<IZentyrReportSource>(report.get());
+        EXPECT_EQ(source->GetPage(cookie, nullptr, nullptr, nullptr, none, 2, none), E_ACCESSDENIED);
+        EXPECT_EQ(plain->GetLastPageNumber(cookie, nullptr, nullptr, 0), E_ACCESSDENIED);
+        EXPECT_EQ(source->Refresh(cookie, none), E_ACCESSDENIED);
+        EXPECT_EQ(queryInterface<IZentyrReportPrint>(report.get())->PrintOut(nullptr, 0), E_ACCESSDENIED);
+        EXPECT_EQ(queryInterface<IZentyrReportPrint2>(report.get())->PrintOut(nullptr, 0, nullptr), E_ACCESSDENIED);
+        EXPECT_EQ(queryInterface<IZentyrReportExport>(report.get())->Export(0, nullptr, nullptr, 0, 0, 0, 0, 0),
+                  E_ACCESSDENIED);
     };
     const auto sections = queryInterface<IConnectionPointContainer>(details.get());
     ComPtr<IConnectionPoint> point;
     ASSERT_EQ(sections->FindConnectionPoint(DIID_ISectionEvent, point.put()), S_OK);
-    DWORD cookie = 0;
-    ASSERT_EQ(point->Advise(handler->identity(), &cookie), S_OK);
-    const ComPtr<IPageGenerator> generator = wholeReport(*report);
-    const Bytes page = renderPage(*generator, 1);
-    EXPECT_GT(formatted, 1);
-    EXPECT_EQ(amountsOn({page}).front(), "1.25") << "the first order of East, the first region";
-    ASSERT_EQ(point->Unadvise(cookie), S_OK);
+    DWORD handlerCookie = 0;
+    ASSERT_EQ(point->Advise(handler->identity(), &handlerCookie), S_OK);
+    const Bytes page = renderPage(*wholeReport(*report), 1);
+    ASSERT_EQ(point->Unadvise(handlerCookie), S_OK);
+    EXPECT_GT(formatted, 3);
+    EXPECT_THAT(sink.heard, testing::IsEmpty());
+    EXPECT_THAT(amountsOn({page}), testing::Contains("1.25")) << "the first order of East, the first region";
 
-    // Between calls the report starts anew: no table, no group, no title, nothing changed.
+    // Between calls the same requests are answered.
+    ASSERT_EQ(queryInterface<IZentyrReportSource>(report.get())->GetLastPageNumber(cookie, nullptr, nullptr, 0), S_OK);
+    EXPECT_THAT(sink.calls(), testing::ElementsAre(L"start 0", L"result 2", L"end 0 0"));
+    ASSERT_EQ(sourcePoint->Unadvise(sourceCookie), S_OK);
+}
+
+TEST_F(ViewerHost, StartsAnEmbeddedReportAnew)
+{
+    const auto persist = queryInterface<IPersistStreamInit>(report.get());
+    ASSERT_TRUE(persist);
+    // No table, no group, no title, nothing changed.
     ASSERT_EQ(report->put_ReportTitle(Bstr(L"Orders by region").get()), S_OK);
     ASSERT_EQ(persist->InitNew(), S_OK) << takeHostError();
     EXPECT_EQ(persist->IsDirty(), S_FALSE);

@@ -121,6 +121,9 @@ HRESULT ReportSourceRequests::request(const SourceCaller& caller, LONG cookie, B
         RDReportDocument& document = m_report.document();
         if (!document.getReportDefinition())
             return E_POINTER;
+        // A request from a handler of an event raised while the report's job runs would format under that job.
+        if (document.isBusy())
+            return E_ACCESSDENIED;
         const ComPtr<IZentyrReportSourceSink> sink = sinkOf(cookie);
         if (isPageRequest && caller.isExtended) {
             // A page for a viewer carries its values as they are formatted; the setting stays.
@@ -303,6 +306,8 @@ HRESULT ReportSourceRequests::Refresh(LONG cookie)
         RDReportDocument& document = m_report.document();
         if (!document.getReportDefinition())
             return E_POINTER;
+        if (document.isBusy())
+            return E_ACCESSDENIED;
         SetErrorInfo(0, nullptr);
         const ComPtr<IZentyrReportSourceSink> sink = sinkOf(cookie);
         if (sink)

@@ -111,6 +111,9 @@ HRESULT ReportViewerServices::printView(const IID& interfaceId, BSTR viewContext
         RDReportDocument& document = m_report.document();
         if (!document.getReportDefinition())
             return E_POINTER;
+        // Not from a handler of an event of the report's own running job.
+        if (document.isBusy())
+            return E_ACCESSDENIED;
         PrintExportJob& job = PrintExportJob::of(document);
         DSPageRequest view;
         RETURN_IF_FAILED(parseViewRequest(textOf(viewContext), textOf(subreportContext), view));

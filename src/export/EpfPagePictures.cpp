@@ -2,12 +2,17 @@
 // (record 106) and or a packed device-independent bitmap (record 72), each led by the object's number in the list.
 #include "export/EpfPageWriter.h"
 
+#include "model/RDReportDefinition.h"
+#include "model/objects/RDReportObject.h"
 #include "pages/formatted/PFFormattedGraphicObject.h"
+#include "pages/printers/Printer.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/errors/ErrorChain.h"
+#include "support/options/ExportOptions.h"
 #include "support/pictures/CSGlobalMemory.h"
 #include "support/pictures/Dib.h"
 #include "support/pictures/DrawnBitmap.h"
+#include "support/pictures/PaletteReduction.h"
 
 #include <algorithm>
 #include <vector>
@@ -21,8 +26,6 @@ constexpr RecordType metafileRecord{static_cast<std::uint16_t>(EpfTag::metafile)
                                     LengthWidth::dword};
 
 constexpr int twipsPerInch = 1440;
-/// What a drawn bitmap is made at. The page writer has no printer of its own to follow.
-constexpr int drawnDotsPerInch = 150;
 /// The description of the metafiles made here: the program's name, then an empty title.
 constexpr wchar_t metafileDescription[] = L"Zentyr Reports\0";
 
@@ -55,13 +58,29 @@ Status metafileBytes(const PFFormattedGraphicObject& picture, std::vector<std::b
     return Status::ok;
 }
 
-/// The picture drawn on white into a 24-bit packed bitmap of the object's size.
-Status drawnBitmap(const PFFormattedGraphicObject& picture, GlobalMemory& dib)
+/// The resolution of a drawn bitmap: the printer's of the picture's report (the screen's without one), magnified as
+/// the export options say.
+SIZE drawnDotsPerInch(const RDReportDefinition* report)
 {
-    const SIZE pixels{MulDiv(picture.getWidth(), drawnDotsPerInch, twipsPerInch),
-                      MulDiv(picture.getHeight(), drawnDotsPerInch, twipsPerInch)};
+    Printer* printer = report ? report->getPrinter() : nullptr;
+    const WindowDc screen;
+    const HDC reference = printer && printer->ensureDC() ? printer->getDC().attributeDc() : screen.get();
+    const ExportOptions& options = getExportOptions();
+    const auto magnified = [&](int index) {
+        return MulDiv(GetDeviceCaps(reference, index), static_cast<int>(options.bitmapMagnificationNumerator),
+                      static_cast<int>(options.bitmapMagnificationDenominator));
+    };
+    return {magnified(LOGPIXELSX), magnified(LOGPIXELSY)};
+}
+
+/// The picture drawn on white into a 24-bit packed bitmap of the object's size.
+Status drawnBitmap(const PFFormattedGraphicObject& picture, const RDReportDefinition* report, GlobalMemory& dib)
+{
+    const SIZE dotsPerInch = drawnDotsPerInch(report);
+    const SIZE pixels{MulDiv(picture.getWidth(), dotsPerInch.cx, twipsPerInch),
+                      MulDiv(picture.getHeight(), dotsPerInch.cy, twipsPerInch)};
     Status drawn = Status::ok;
-    dib = drawPackedBitmap(pixels, drawnDotsPerInch, [&](HDC dc, const RECT& rect) {
+    dib = drawPackedBitmap(pixels, dotsPerInch.cx, [&](HDC dc, const RECT& rect) {
         CSDrawContext context{DeviceContext(dc)};
         drawn = picture.drawPicture(context, rect);
         return succeeded(drawn);
@@ -70,15 +89,24 @@ Status drawnBitmap(const PFFormattedGraphicObject& picture, GlobalMemory& dib)
     return dib ? Status::ok : reportError(Status::memoryFull);
 }
 
-/// The object's own bitmap when it shows all of it, else the object drawn.
+/// A report that keeps its pictures' colour depth takes an object's own bitmap where it shows all of it, else the
+/// object drawn at full colour. Any other report's pictures are drawn and cut down to a palette.
 Status bitmapOf(const PFFormattedGraphicObject& picture, GlobalMemory& dib)
 {
-    const CSPictureCropping crops = picture.getCropRecord();
-    const bool showsAll = crops.cropLeft <= 0 && crops.cropTop <= 0 && crops.cropRight <= 0 && crops.cropBottom <= 0;
-    if (showsAll && succeeded(picture.getDeviceIndependentBitmap(dib)) && dib)
-        return Status::ok;
-    clearCurrentError();
-    return drawnBitmap(picture, dib);
+    const RDReportDefinition* report = picture.getReportObject().getReportDefinition();
+    if (report && report->settings().retainImageColourDepth) {
+        const CSPictureCropping crops = picture.getCropRecord();
+        const bool showsAll =
+            crops.cropLeft <= 0 && crops.cropTop <= 0 && crops.cropRight <= 0 && crops.cropBottom <= 0;
+        if (showsAll && succeeded(picture.getDeviceIndependentBitmap(dib)) && dib)
+            return Status::ok;
+        clearCurrentError();
+        return drawnBitmap(picture, report, dib);
+    }
+    GlobalMemory drawn;
+    RETURN_IF_ERROR(drawnBitmap(picture, report, drawn));
+    dib = reduceToPalette(LockedGlobal<std::byte>(drawn.get()).span());
+    return dib ? Status::ok : reportError(Status::memoryFull);
 }
 
 } // namespace

@@ -126,6 +126,8 @@ Status PFFormattedBlobFieldObject::drawContent(CSDrawContext& context, int mode,
     TwipsSize natural{};
     if (!m_picture->getSize(natural))
         natural = m_cropping.naturalSizeFromFrame({m_width, m_height});
+    // The picture lies at the frame's corner: a report object's picture offset, which nothing in a definition sets,
+    // is always 0.
     const TwipsPoint corner{frame.left, frame.top - getPrintedHeight()};
     TwipsRect picture = scaledPictureRect(corner, natural, m_cropping);
     if (flag != 0) {

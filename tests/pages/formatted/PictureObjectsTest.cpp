@@ -11,6 +11,7 @@
 #include "pages/generator/PFPageStartState.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/files/CSMemFile.h"
+#include "support/options/ExportOptions.h"
 #include "support/pictures/CSGlobalMemory.h"
 #include "tests/harness/StreamFixtures.h"
 #include "tests/harness/TestReport.h"
@@ -213,6 +214,68 @@ TEST_F(PictureObjects, APageCarriesEachPictureAtItsEndInTheFormsThatItsOptionAsk
     EXPECT_EQ(tagsWritten(std::nullopt), (std::vector<int>{70, 72, 106, 72, 71}));
     EXPECT_EQ(tagsWritten(2), (std::vector<int>{70, 106, 106, 71}));
     EXPECT_EQ(tagsWritten(1), (std::vector<int>{70, 72, 72, 71}));
+}
+
+TEST_F(PictureObjects, ABitmapIsDrawnAtThePrintersMagnifiedResolutionAndCutToAPaletteUnlessItsReportKeepsDepth)
+{
+    const auto picture = formatted(placePicture());
+    // The bitmap of record 72, and the number that leads it.
+    const auto bitmapWritten = [&] {
+        CSMemFile file;
+        const auto writer = EpfPageWriter::create(file);
+        writer->setOption(EpfOption::objectPictures, 1);
+        writer->addPicture(*picture);
+        EXPECT_OK(writer->writeClosingRecords());
+        EXPECT_OK(writer->stream().flushBuffer());
+        std::vector<std::byte> dib;
+        const std::vector<std::byte> bytes = file.detach();
+        EXPECT_OK(loadRecords(bytes, [&](CSRecordStream& stream) {
+            RecordHeader header;
+            for (;;) {
+                RETURN_IF_ERROR(stream.readRecordHeader(header));
+                if (header.tag == 72)
+                    break;
+                RETURN_IF_ERROR(stream.closeRecord());
+            }
+            std::uint16_t index = 99;
+            RETURN_IF_ERROR(stream.readCompactWord(index));
+            EXPECT_EQ(index, 0);
+            return stream.readBytes(dib, stream.moreInRecord());
+        }));
+        return dib;
+    };
+    const auto headerOf = [](const std::vector<std::byte>& dib) {
+        EXPECT_TRUE(isValidDIB(dib));
+        return dib.size() >= sizeof(BITMAPINFOHEADER) ? *reinterpret_cast<const BITMAPINFOHEADER*>(dib.data())
+                                                      : BITMAPINFOHEADER{};
+    };
+
+    // Without a printer the report measures on the screen, at 96 dots per inch: 3000 twips are 200 pixels. Its two
+    // colours stay as they are in the palette.
+    ASSERT_FALSE(report->settings().retainImageColourDepth);
+    const std::vector<std::byte> reduced = bitmapWritten();
+    const BITMAPINFOHEADER header = headerOf(reduced);
+    EXPECT_EQ(header.biBitCount, 8);
+    EXPECT_EQ(header.biClrUsed, 2u);
+    EXPECT_EQ(header.biWidth, MulDiv(3000, GetDeviceCaps(WindowDc().get(), LOGPIXELSX), 1440));
+    const auto* table = reinterpret_cast<const RGBQUAD*>(reduced.data() + sizeof header);
+    const auto firstPixel = std::to_integer<std::uint8_t>(reduced[getDIBBitsOffset(header)]);
+    EXPECT_EQ(table[firstPixel].rgbRed, 0xFF) << "the left half is red";
+    EXPECT_EQ(table[firstPixel].rgbBlue, 0);
+
+    // The export options magnify it.
+    ExportOptions& options = getExportOptions();
+    options.bitmapMagnificationNumerator = 3;
+    options.bitmapMagnificationDenominator = 2;
+    const BITMAPINFOHEADER magnified = headerOf(bitmapWritten());
+    options.bitmapMagnificationNumerator = options.bitmapMagnificationDenominator = 1;
+    EXPECT_EQ(magnified.biWidth, header.biWidth * 3 / 2);
+
+    // A report that keeps colour depth hands over the picture's own bitmap.
+    report->settings().retainImageColourDepth = true;
+    const BITMAPINFOHEADER own = headerOf(bitmapWritten());
+    EXPECT_EQ(own.biBitCount, 24);
+    EXPECT_EQ(own.biWidth, 200);
 }
 
 TEST_F(PictureObjects, AnEmptyBlobValueIsAPlainGraphicAndAnOleObjectSaysWhetherAHostGaveItsPicture)

@@ -34,6 +34,16 @@ Status HighlightingFormulas::generate(const HighlightingSource& source, FormatPr
     return formula.compile();
 }
 
+void HighlightingFormulas::share(const HighlightingFormulas& other)
+{
+    if (&other == this)
+        return;
+    std::vector<Entry> entries;
+    for (const Entry& entry : other.m_entries)
+        entries.push_back({entry.property, FieldUse(entry.formula.get())});
+    m_entries = std::move(entries);
+}
+
 RDFormulaFieldDefinition* HighlightingFormulas::getCompiled(FormatPropertyId property) const
 {
     const auto entry = std::ranges::find(m_entries, property, &Entry::property);

@@ -1,7 +1,7 @@
 // The formulas that are generated from a field object's highlighting rules, for its border or for its font and colour.
 //
 // The format owns this. The formulas run after the format's own, so their DefaultAttribute is what those left. They are
-// neither stored nor copied: the object generates them again.
+// neither stored nor copied with the format: the object generates them again, and lends them to its run-time copies.
 #pragma once
 
 #include "fields/FieldUse.h"
@@ -63,6 +63,9 @@ public:
 
     bool empty() const { return m_entries.empty(); }
     void clear() { m_entries.clear(); }
+    /// The same formulas as `other`, each with a use of its own: for a run-time copy of a format, which goes on with
+    /// the highlighting of the object's design format.
+    void share(const HighlightingFormulas& other);
 
     /// Adds the property's formula and compiles it, unless no rule gives the property a value.
     Status generate(const HighlightingSource& source, FormatPropertyId property, FormulaResultKind resultKind,

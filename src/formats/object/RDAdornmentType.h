@@ -173,6 +173,8 @@ public:
     /// Both give the last failure to compile.
     Status generateHighlightingFormulas(const HighlightingSource& source);
     Status recompileHighlightingFormulas() const { return m_highlighting.recompile(); }
+    /// For a run-time copy: the formulas generated for the design format.
+    void shareHighlightingFormulas(const RDAdornmentType& design) { m_highlighting.share(design.m_highlighting); }
 
     bool hasCompiledConditions() const override { return conditions().hasCompiled() || !m_highlighting.empty(); }
     void visitConditionFormulas(FieldCollector& collector) const override;

@@ -21,14 +21,25 @@ Status attachFormat(RDReportObject& object, Format& format)
     return format.attachFormulasToOwner(&object, object.isField() ? object.getFieldDefinition() : nullptr);
 }
 
+/// A run-time copy goes on with the formulas that the object generated for the design format from its highlighting,
+/// which a copy of a format does not take.
+template <class Format>
+void shareGeneratedFormulas(Format& runtime, const Format& design)
+{
+    if constexpr (requires { runtime.shareHighlightingFormulas(design); })
+        runtime.shareHighlightingFormulas(design);
+}
+
 /// The one of the two that a change goes to now.
 template <class Format>
 Format& changeableFormat(RDReportObject& object, Format& design, RefPtr<Format>& runtime)
 {
     if (!object.isBeingFormatted())
         return design;
-    if (!runtime)
+    if (!runtime) {
         runtime = makeCountedFormat<Format>(design);
+        shareGeneratedFormulas(*runtime, design);
+    }
     return *runtime;
 }
 
@@ -39,6 +50,7 @@ void assignFormat(RDReportObject& object, Format& design, RefPtr<Format>& runtim
     if (object.isBeingFormatted()) {
         // A new copy each time: the one before may still be lent to an instance that has been formatted with it.
         runtime = makeCountedFormat<Format>(source);
+        shareGeneratedFormulas(*runtime, design);
         target = runtime.get();
     } else if (&source != &design) {
         design = source;

@@ -247,6 +247,29 @@ TEST_F(FieldObjectTest, HighlightingIsStoredReadBackAndCopiedAndItsFormulasAreMa
     EXPECT_EQ(formulaCount(*again->roundTrip()), formulaCount(*reopened));
 }
 
+TEST_F(FieldObjectTest, HighlightingGoesOnWhileTheFormatEventChangesTheObjectsColoursAndBorder)
+{
+    RDFieldObject& amount = placeColumn(L"Orders.Amount");
+    HighlightingItems items;
+    items.push_back(redOver100());
+    items.back()->setBorderStyle(HighlightBorder::singleBox);
+    ASSERT_OK(amount.setHighlightingItems(items));
+
+    detail.beginFormatting();
+    ASSERT_OK(amount.setTextColour(RGB(0, 0, 255)));
+    RDAdornmentType border = amount.getAdornment();
+    border.backColour = RGB(255, 255, 0);
+    ASSERT_OK(amount.setAdornment(border));
+    const RDFontColour* runtimeFont = amount.getFontColour();
+    const RDAdornmentType* runtimeBorder = &amount.getAdornment();
+    EXPECT_EQ(runtimeFont->colour, RGB(0, 0, 255));
+    EXPECT_TRUE(runtimeFont->hasCompiledConditions()) << "the colour and the style that the highlighting gives";
+    EXPECT_TRUE(runtimeBorder->hasCompiledConditions()) << "the edges that the highlighting gives";
+    detail.endFormatting();
+    EXPECT_FALSE(amount.hasRuntimeOverrides());
+    EXPECT_EQ(formulasNaming(report, L"CurrentFieldValue >").size(), 6u) << "colour, style and four edges, once";
+}
+
 TEST_F(FieldObjectTest, FormulasMadeFromHighlightingAreNeverStoredAndTheOthersKeepTheirNumbers)
 {
     RDFieldObject& amount = placeColumn(L"Orders.Amount");

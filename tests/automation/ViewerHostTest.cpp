@@ -661,6 +661,27 @@ TEST_F(ViewerHost, HearsTheAnswersOfItsRequestsAtItsSink)
     EXPECT_THAT(pathOf(sink.result().value), testing::ElementsAre(1));
     ASSERT_EQ(sink.result().extra.vt, VT_BSTR);
     EXPECT_THAT(std::wstring(sink.result().extra.bstrVal), testing::HasSubstr(L"[North]"));
+    sink.heard.clear();
+    ASSERT_EQ(source->DrillMap(cookieValue, nullptr, nullptr, nullptr, none, 1, 100, 15000, nullptr, none, none), S_OK);
+    EXPECT_THAT(sink.calls(), testing::ElementsAre(L"start 0", L"result 4", L"end 0 0"));
+    EXPECT_EQ(sink.result().value.lVal, static_cast<LONG>(0x80047CB7)) << "nothing to drill into there";
+
+    // A search by formula: the page and section of West's last order, which stands on the last page.
+    sink.heard.clear();
+    ASSERT_EQ(source->Search(cookieValue, nullptr, nullptr, nullptr, none, 1, 0,
+                             Bstr(L"{Orders.Amount} = 298.75").get(), nullptr, none),
+              S_OK);
+    ASSERT_EQ(sink.result().kind.lVal, 5) << (sink.result().extra.vt == VT_BSTR ? sink.result().extra.bstrVal : L"");
+    EXPECT_EQ(sink.result().value.lVal, static_cast<LONG>(straight.size()));
+    EXPECT_EQ(sink.result().extra.vt, VT_I4);
+    sink.heard.clear();
+    ASSERT_EQ(source->Search(cookieValue, nullptr, nullptr, nullptr, none, 1, 0, Bstr(L"{Orders.Amount} = 1").get(),
+                             nullptr, none),
+              S_OK);
+    ASSERT_EQ(sink.result().kind.lVal, 4);
+    EXPECT_EQ(sink.result().value.lVal, static_cast<LONG>(0x80047CC4));
+    ASSERT_EQ(sink.result().extra.vt, VT_BSTR);
+    EXPECT_EQ(std::wstring(sink.result().extra.bstrVal), L"Formula search can not be found in the report.");
 
     // The view of a region, named by its text, and its group tree.
     sink.heard.clear();

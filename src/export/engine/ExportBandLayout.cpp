@@ -413,7 +413,9 @@ ExportBuildResult buildBandSectionFormatRecord(SectionFormatRecordData*& record,
             break;
         }
     const auto either = [](bool section, bool area) { return section || area ? 1 : 0; };
-    record->newPageBefore = either(first.getSectionOptions().newPageBefore, areaOptions.newPageBefore);
+    // Where the area's condition decides the first section's break, the section's switch does not count.
+    const bool firstBreaks = first.getSectionOptions().newPageBefore && !area->decidesBreakBefore(first);
+    record->newPageBefore = either(firstBreaks, areaOptions.newPageBefore);
     record->newPageAfter = either(lastOptions.newPageAfter, areaOptions.newPageAfter);
     record->keepTogether = either(lastOptions.keepTogether, areaOptions.keepTogether);
     record->suppressIfBlank = either(lastOptions.suppressIfBlank, areaOptions.suppressIfBlank);

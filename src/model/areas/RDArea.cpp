@@ -175,6 +175,12 @@ void RDArea::setConditionFormula(RDFormulaFieldDefinition* formula, FormatProper
     m_options.setConditionFormula(formula, property);
 }
 
+bool RDArea::decidesBreakBefore(const RDSection& first) const
+{
+    constexpr FormatPropertyId breakBefore = FormatPropertyId::newPageBefore;
+    return m_options.hasActiveFormula(breakBefore) && !first.getSectionOptions().hasFormula(breakBefore);
+}
+
 RDFormulaFieldDefinition* RDArea::getConditionFormula(FormatPropertyId property) const
 {
     return m_options.getConditionFormula(property);

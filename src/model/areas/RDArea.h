@@ -60,6 +60,11 @@ public:
     bool isReadOnly() const { return m_options.readOnly; }
     void setConditionFormula(RDFormulaFieldDefinition* formula, FormatPropertyId property);
     RDFormulaFieldDefinition* getConditionFormula(FormatPropertyId property) const;
+    /// A script gives the condition of a section's "new page before" to the section's area, which holds it for all
+    /// its sections, while the section's own switch stays the section's. Switch and condition mean one option: where
+    /// the area's condition stands beside `first`'s switch and `first` has no condition of its own, the condition
+    /// decides, and the switch does not count.
+    bool decidesBreakBefore(const RDSection& first) const;
 
     // What is certain without a record, whatever the formulas will say
 

@@ -64,15 +64,11 @@ int levelOfPair(const RDAreaPair& pair)
     return pair.getKind() == AreaPairKind::report ? 0 : pair.getGroupLevel();
 }
 
-/// A script gives the condition of a section's "new page before" to the section's area, which holds it for all its
-/// sections, while the section's own switch stays the section's. Switch and condition mean one option: when the
-/// area's condition stands beside the first section's switch, the condition decides.
+/// The area's condition of "new page before", where it decides for the first section (RDArea::decidesBreakBefore).
 RefPtr<const RDSectionOptionsInstance> decideBreakBefore(const RDSection& section, const RDArea& area,
                                                          RefPtr<const RDSectionOptionsInstance> options)
 {
-    constexpr FormatPropertyId breakBefore = FormatPropertyId::newPageBefore;
-    if (!options->newPageBefore || !area.getOptions().hasActiveFormula(breakBefore) ||
-        section.getSectionOptions().hasFormula(breakBefore))
+    if (!options->newPageBefore || !area.decidesBreakBefore(section))
         return options;
     const RefPtr<RDSectionOptionsInstance> decided = makeRef<RDSectionOptionsInstance>(*options);
     decided->newPageBefore = false;

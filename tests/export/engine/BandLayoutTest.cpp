@@ -1,4 +1,9 @@
 #include "export/engine/ExportBandLayout.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/ExportModel.h"
+#include "formats/GeneratedFormulaText.h"
+#include "model/areas/RDArea.h"
+#include "tests/harness/TestReport.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +76,44 @@ TEST(BandLayout, AnchorsAreTheTopsOfTheLeadersThatObjectsOverlap)
     const std::vector<BandLayoutObject> objects = {field(100, 200), field(150, 100), field(500, 200), field(600, 300),
                                                    lineOrBox()};
     EXPECT_EQ(assignLineAnchors(objects), (std::vector<std::int32_t>{100, 100, 500, 500, -1}));
+}
+
+TEST(BandLayout, ABreakBeforeThatTheAreasConditionDecidesIsNotTakenFromTheSectionsSwitch)
+{
+    // As a script sets them: the section's switch on, and the condition on the section's area.
+    struct Case
+    {
+        bool switchedOn;
+        bool areaCondition;
+        bool areaSwitch;
+        std::int32_t breaks;
+    };
+    for (const auto& [switchedOn, areaCondition, areaSwitch, breaks] :
+         {Case{true, false, false, 1}, Case{true, true, false, 0}, Case{false, false, true, 1},
+          Case{true, true, true, 1}, Case{false, false, false, 0}}) {
+        SCOPED_TRACE(testing::Message() << switchedOn << areaCondition << areaSwitch);
+        TestReport report;
+        RDSection& details = report.detail();
+        RDArea& area = *details.getArea();
+        details.getSectionOptions().newPageBefore = switchedOn;
+        area.getOptions().newPageBefore = areaSwitch;
+        if (areaCondition) {
+            constexpr FormatPropertyId before = FormatPropertyId::newPageBefore;
+            RDFormulaFieldDefinition& formula = createFormattingFormula(
+                report.fields(), L"Not OnFirstRecord", getFormatPropertyTemplate(before), before, &details);
+            report->setFormulaText(formula, L"Not OnFirstRecord", FormulaSyntax::zentyrScript);
+            area.setConditionFormula(&formula, before);
+            ASSERT_TRUE(area.getOptions().hasActiveFormula(before));
+        }
+        ExportContext context;
+        SectionFormatRecordData* record = nullptr;
+        ASSERT_EQ(buildBandSectionFormatRecord(record, {&details}, false, context), ExportBuildResult::ok);
+        ASSERT_NE(record, nullptr);
+        // Copied first: the record is packed.
+        const std::int32_t breaksHere = record->newPageBefore;
+        EXPECT_EQ(breaksHere, breaks);
+        freeSectionFormatRecord(record);
+    }
 }
 
 } // namespace

@@ -112,7 +112,9 @@ RDFieldDefinition& RDFieldManager::adopt(std::unique_ptr<RDFieldDefinition> owne
     field.setOwner(this);
     m_ownedFields.emplace(&field, std::move(owned));
     std::vector<RDFieldDefinition*>& list = listOfKind(field.getFieldKind());
-    list.insert(field.getFieldKind() == FieldKind::formula ? generatedFormulas(list) : list.end(), &field);
+    const bool isOrdinaryFormula = field.getFieldKind() == FieldKind::formula &&
+                                   !static_cast<const RDFormulaFieldDefinition&>(field).isGenerated();
+    list.insert(isOrdinaryFormula ? generatedFormulas(list) : list.end(), &field);
     enterInLookups(field);
     return field;
 }

@@ -113,6 +113,13 @@ bool PFFormattedPage::holdsShownSections() const
     return std::any_of(m_sections.begin(), m_sections.end(), [](const auto& section) { return !section->isExtra(); });
 }
 
+bool PFFormattedPage::holdsBodySections() const
+{
+    return std::any_of(m_sections.begin(), m_sections.end(), [](const auto& section) {
+        return !section->isExtra() && !section->isPageSection() && !section->isRepeated();
+    });
+}
+
 // Adding sections
 
 void PFFormattedPage::addSection(PFFormattedSection& section, bool& pageBreak, std::uint32_t* counter)

@@ -92,6 +92,9 @@ public:
     std::size_t getSectionCount() const { return m_sections.size(); }
     /// Whether anything but placeholders of hidden areas is on the page.
     bool holdsShownSections() const;
+    /// Whether the page holds anything of the body: a shown section that is neither a page header or footer nor a
+    /// group header repeated at the top of a continuation page. What the page brings itself does not take its top.
+    bool holdsBodySections() const;
     /// Places the section and appends it. A non-extra section whose format asks for a new page before it, the first of
     /// its kind on the page and holding something other than lines and boxes, is not added: `pageBreak` is set
     /// instead. A header that follows an extra detail instance removes it (and lowers `counter` when given).

@@ -232,10 +232,10 @@ bool PFPageGenerator::isAtTopOfColumn(const PFFormattedPage& page, const RDArea&
     const PFPageLayout& layout = page.getLayout();
     if (layout.kind == ReportKind::mailingLabel && area.getAreaPairKind() == AreaPairKind::detail)
         return true;
-    // The page header stands above the body: a section right below it is at the top of the page.
-    const bool bodyEmpty = std::ranges::none_of(
-        page.sections(), [](const auto& section) { return !section->isExtra() && !section->isPageSection(); });
-    if (bodyEmpty)
+    // The page header and the group headers repeated over a continuation page stand on every page: what follows
+    // them is at the top. Were they counted, a section kept together that is taller than the room under them would
+    // move to the next page for ever.
+    if (!page.holdsBodySections())
         return true;
     if (layout.kind == ReportKind::columnar)
         return false;
@@ -273,7 +273,9 @@ Status PFPageGenerator::recordPageStart(PFPageStartState& state, PFPageStartStat
 
 Status PFPageGenerator::finishPage(PFFormattedPage& page, bool counting)
 {
-    if (!page.holdsShownSections() && !page.isBroken() && page.isFull()) {
+    // A page that is full with nothing of the body on it, though no break was asked for, would be followed by the same
+    // page again: nothing fitted on an empty page.
+    if (!page.holdsBodySections() && !page.isBroken() && page.isFull()) {
         if (m_dataSource.isCancelled())
             return Status::ok;
         return reportError(PageError::pageTooSmall);
@@ -692,7 +694,8 @@ Status PFPageGenerator::formatGroupHeaders(PFPageStartState& state, PFFormattedP
         if (!pair)
             continue;
         if (const auto* group = dynamic_cast<const RDGroupAreaPair*>(pair)) {
-            if (!m_keptGroup && group->getKeepGroupTogether() && page.holdsShownSections()) {
+            // A group that starts the body of its page has nowhere better to go.
+            if (!m_keptGroup && group->getKeepGroupTogether() && page.holdsBodySections()) {
                 m_keptGroup = pair;
                 m_keptGroupSectionIndex = page.getSectionCount();
             }

@@ -233,6 +233,36 @@ TEST(PageGenerator, AKeepTogetherSectionMovesWholeAndATallOneIsSplitAtTheTop)
     EXPECT_EQ(tall.sectionsOf(3), std::vector<std::wstring>{L"D1~5000"});
 }
 
+TEST(PageGenerator, ASectionKeptTogetherThatIsTallerThanTheRoomUnderWhatEveryPageRepeatsIsSplitThere)
+{
+    // What the page brings itself, its header and the group headers repeated over a continuation page, does not take
+    // the top of the page: a section kept together that is taller than the room under them is split there.
+    using Names = std::vector<std::wstring>;
+    {
+        PagedReport paged(2);
+        paged.pageHeader().setHeight(400);
+        paged.report.detail().setHeight(20000);
+        paged.report.detail().getSectionOptions().keepTogether = true;
+        paged.run();
+        ASSERT_EQ(paged.countPages(), 6u);
+        EXPECT_EQ(paged.sectionsOf(1), (Names{L"PH", L"D1~9600"}));
+        EXPECT_EQ(paged.sectionsOf(3), (Names{L"PH", L"D1~800"}));
+        EXPECT_EQ(paged.sectionsOf(4), (Names{L"PH", L"D2~9600"})) << "the next moves whole to a page of its own";
+    }
+    {
+        PagedReport paged(1);
+        paged.groupByRegion().setRepeatGroupHeader(true);
+        paged.groupHeader().setHeight(1000);
+        paged.report.detail().setHeight(20000);
+        paged.report.detail().getSectionOptions().keepTogether = true;
+        paged.run();
+        ASSERT_EQ(paged.countPages(), 4u);
+        EXPECT_EQ(paged.sectionsOf(1), (Names{L"GH"}));
+        EXPECT_EQ(paged.sectionsOf(2), (Names{L"GH*", L"D1~9000"}));
+        EXPECT_EQ(paged.sectionsOf(4), (Names{L"GH*", L"D1~2000"}));
+    }
+}
+
 TEST(PageGenerator, ASplitDetailGoesOnWithItsRestAndIsNotPrintedAgain)
 {
     // A field at the top and one at the bottom of each detail; the second detail is split at the end of page 1.
@@ -378,18 +408,34 @@ TEST(PageGenerator, MultipleColumnsRunDownFirstUnderTheReportHeader)
 
 TEST(PageGenerator, APageWithNoRoomForItsBodyFailsWithTheMessageThatThePageIsTooSmall)
 {
-    PagedReport paged(3);
-    paged.pageFooter().setHeight(pageHeight);
-    PFPageGenerator& generator = paged.run();
-    std::uint32_t page = 1;
-    EXPECT_EQ(generator.getPage(page, pageSize), PageError::gettingPage);
-    std::wstring text;
-    // The message the user sees is the cause's.
-    EXPECT_EQ(getErrorText(getCurrentError(), text), PageError::pageTooSmall);
-    EXPECT_NE(text.find(L"The page size was not large enough to format the contents of an object in the report."),
-              std::wstring::npos)
-        << text;
-    EXPECT_EQ(paged.context->getPage(1), nullptr);
+    // A footer as tall as the page, or a header and a footer that fill it between them: the page would hold them
+    // and nothing else, and so would every page after it.
+    const std::pair<Twips, Twips> headerAndFooter[] = {{0, pageHeight}, {6000, 4000}};
+    for (const auto& [header, footer] : headerAndFooter) {
+        PagedReport paged(3);
+        paged.pageHeader().setHeight(header);
+        paged.pageFooter().setHeight(footer);
+        for (const bool counting : {true, false}) {
+            PFPageGenerator& generator = paged.run();
+            Status status = Status::ok;
+            if (counting) {
+                bool complete = false;
+                status = generator.determineTotalPageCount(pageSize, complete, 0, 0, nullptr);
+            } else {
+                std::uint32_t page = 1;
+                status = generator.getPage(page, pageSize);
+            }
+            EXPECT_EQ(status, counting ? PageError::totalPageCount : PageError::gettingPage) << header;
+            std::wstring text;
+            // The message the user sees is the cause's.
+            EXPECT_EQ(getErrorText(getCurrentError(), text), PageError::pageTooSmall);
+            EXPECT_NE(
+                text.find(L"The page size was not large enough to format the contents of an object in the report."),
+                std::wstring::npos)
+                << text;
+            EXPECT_EQ(paged.context->getPage(1), nullptr);
+        }
+    }
 }
 
 /// The running total kept in a page's start state, in hundredths; -1 when there is none.

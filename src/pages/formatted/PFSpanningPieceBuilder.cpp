@@ -216,7 +216,9 @@ void PFSpanningPieceBuilder::openOwn(const PFFormattedSection& section)
         const bool horizontal = isHorizontalLine(*object);
         const bool toBottom = object->isExtendToBottomOfSection();
         if (cut) {
-            if (!holdsY(section, from.y) && !(horizontal && toBottom))
+            // What starts below this part starts on a later page. What started above it on an earlier page goes on
+            // here from the part's top, its top edge left open, unless it ended there (below).
+            if (from.y > printedBottom(section) && !(horizontal && toBottom))
                 continue;
             if (object->getEndSection() == section.getReportSection() && object->getEndPoint().y < offset && !toBottom)
                 continue;

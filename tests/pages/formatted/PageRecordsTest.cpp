@@ -16,6 +16,7 @@
 #include "support/propertysets/CSSummaryInfo.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -208,6 +209,44 @@ TEST(PageRecords, ABoxAroundAGroupOverThreePagesLeavesItsCutEdgesOpen)
     paged.restart();
     for (std::uint32_t number = 1; number <= 3; ++number)
         EXPECT_EQ(writePage(paged, number).boxes.front().flags, top | bottom);
+}
+
+TEST(PageRecords, ABoxAndALineTallerThanThePageGoOnOverEachPageThatTheirSectionCrosses)
+{
+    // One detail of 25,000 twips holds both: it is printed on three pages, 10,000, 10,000 and 5,000 twips of it.
+    PagedReport paged(1);
+    TestReport& report = paged.report;
+    RDSection& detail = report.detail();
+    detail.setHeight(25000);
+    detail.getSectionOptions().keepTogether = false;
+    const DrawingLayout layout{.section = &detail, .start = {2000, 0}, .endSection = &detail, .end = {9000, 25000}};
+    RDBoxObject& box = report.place(std::make_unique<RDBoxObject>(layout), detail, {2000, 0, 9000, 25000});
+    box.getObjectFormat().splitBorder = true;
+    report.placeLine(detail, {1000, 500}, {1000, 24000});
+    paged.run();
+
+    ASSERT_EQ(paged.countPages(), 3u);
+    const auto top = static_cast<std::uint8_t>(EpfBoxFlag::topEdge);
+    const auto bottom = static_cast<std::uint8_t>(EpfBoxFlag::bottomEdge);
+    struct Expected
+    {
+        std::array<std::int32_t, 2> boxYs;
+        std::uint8_t boxFlags;
+        std::array<std::int32_t, 2> lineYs;
+    };
+    const Expected expected[] = {
+        {{0, 10000}, top, {500, 10000}}, {{0, 10000}, 0, {0, 10000}}, {{0, 5000}, bottom, {0, 4000}}};
+    for (std::uint32_t number = 1; number <= 3; ++number) {
+        const ReadPage page = writePage(paged, number);
+        const Expected& want = expected[number - 1];
+        ASSERT_EQ(page.boxes.size(), 1u) << "page " << number;
+        const ReadPage::Piece& piece = page.boxes.front();
+        EXPECT_EQ((std::array{piece.x1, piece.x2}), (std::array{2000, 9000})) << "page " << number;
+        EXPECT_EQ((std::array{piece.y1, piece.y2}), want.boxYs) << "page " << number;
+        EXPECT_EQ(piece.flags, want.boxFlags) << "page " << number;
+        ASSERT_EQ(page.lines.size(), 1u) << "page " << number;
+        EXPECT_EQ((std::array{page.lines.front().y1, page.lines.front().y2}), want.lineYs) << "page " << number;
+    }
 }
 
 TEST(PageRecords, ABoxInMultipleColumnsIsCutAtTheColumnEndAndGoesOnInTheNextColumn)

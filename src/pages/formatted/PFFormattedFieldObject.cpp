@@ -119,8 +119,9 @@ Twips PFFormattedFieldObject::offsetPlacedBefore(const PFPageStartState* resume)
 
 Twips PFFormattedFieldObject::printedHeightOf(const PFPageStartState* resume) const
 {
-    const PFFormattedSection* section = getSection();
-    if (!resume || !section || resume->getContinuedSection() != section->getReportSection())
+    // Asked while the object is formatted, before it is placed in its section instance: its report object tells the
+    // section.
+    if (!resume || resume->getContinuedSection() != getReportObject().getSection())
         return 0;
     return std::max<Twips>(0, resume->getContinuedHeight());
 }

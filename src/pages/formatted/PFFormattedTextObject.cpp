@@ -315,10 +315,11 @@ Status PFFormattedTextObject::format(const PFFormatRequest& request, bool& dropp
     if ((fit.height > toFill && canGrow) || (fit.height < toFill && canShrink))
         m_height = insets.top + insets.bottom + fit.height;
 
-    const Twips continued = request.resumeState && getSection() &&
-                                    request.resumeState->getContinuedSection() == getSection()->getReportSection()
-                                ? request.resumeState->getContinuedHeight()
-                                : 0;
+    // Not yet placed in its section instance: the report object tells the section that the page goes on with.
+    const Twips continued =
+        request.resumeState && request.resumeState->getContinuedSection() == getReportObject().getSection()
+            ? request.resumeState->getContinuedHeight()
+            : 0;
     const Twips top = continued <= m_y ? m_y - continued : m_y;
     updateOuterRect();
     if (rotation == 0 && std::int64_t{bottomBorderExtent()} + m_height + top > request.room.y)

@@ -4,6 +4,7 @@
 #include "formats/GeneratedFormulaText.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "model/areas/RDSectionOptions.h"
+#include "model/objects/text/RDTextObject.h"
 #include "pages/formatted/PFFormattedPage.h"
 #include "pages/formatted/PFFormattedSection.h"
 #include "pages/generator/PFFormattingContext.h"
@@ -286,6 +287,32 @@ TEST(PageGenerator, ASplitDetailGoesOnWithItsRestAndIsNotPrintedAgain)
         }
         EXPECT_TRUE(paged.context->getPage(2)->isLastPage());
     }
+}
+
+TEST(PageGenerator, AnObjectFarDownASectionTallerThanThePageIsPrintedWholeOnThePageThatReachesIt)
+{
+    // A field and a text 19,000 twips down a detail of 20,000, which the second page of each record prints from
+    // 10,000 on: they stand 9,000 twips down that page, though they were designed below its bottom.
+    PagedReport paged(2);
+    RDSection& detail = paged.report.detail();
+    detail.setHeight(20000);
+    detail.getSectionOptions().keepTogether = false;
+    paged.report.placeField(detail, paged.report.column(L"orders.note"), {0, 19000, 2000, 19240});
+    paged.report.place(RDTextObject::createTextObject(detail, L"Bottom"), detail, {3000, 19000, 5000, 19240});
+    paged.run();
+    ASSERT_EQ(paged.countPages(), 4u);
+    using Names = std::vector<std::wstring>;
+    for (const std::uint32_t number : {2u, 4u}) {
+        EXPECT_EQ(paged.sectionsOf(number), Names{number == 2 ? L"D1~10000" : L"D2~10000"});
+        const PFFormattedSection& last = *paged.context->getPage(number)->sections().back();
+        EXPECT_FALSE(last.isSplit()) << "page " << number;
+        ASSERT_EQ(last.objects().size(), 2u) << "page " << number;
+        for (const auto& object : last.objects()) {
+            EXPECT_EQ(object->getY(), 9000) << "page " << number;
+            EXPECT_FALSE(object->continuesOnNextPage()) << "page " << number;
+        }
+    }
+    EXPECT_EQ(paged.sectionsOf(3), Names{L"D2~10000"}) << "nothing of the first record is left over";
 }
 
 TEST(PageGenerator, RepeatsTheGroupHeaderOnAContinuationPageOnlyWhenAsked)

@@ -907,6 +907,28 @@ TEST_F(ViewerHost, RefusesWhatAHandlerAsksOfItWhileItsPagesAreFormatted)
     ASSERT_EQ(sourcePoint->Unadvise(sourceCookie), S_OK);
 }
 
+TEST_F(ViewerHost, LeavesASubreportAsItsMainReportHoldsIt)
+{
+    ComPtr<ISection> header;
+    ASSERT_NO_FATAL_FAILURE(sectionOf(*report, L"RH", header));
+    ComPtr<ISubreportObject> notes;
+    ASSERT_EQ(header->AddSubreportObject(Bstr(L"Notes").get(), 0, 0, notes.put()), S_OK) << takeHostError();
+    ComPtr<IReport> subreport;
+    ASSERT_EQ(report->OpenSubreport(Bstr(L"Notes").get(), subreport.put()), S_OK);
+    const Bytes before = renderPage(*wholeReport(*report), 1);
+    ComPtr<IStream> stream;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, stream.put()), S_OK);
+    ASSERT_EQ(queryInterface<IPersistStreamInit>(report.get())->Save(stream.get(), TRUE), S_OK) << takeHostError();
+
+    // A subreport is neither started anew nor read from a stream on its own: its main report holds it.
+    const auto persist = queryInterface<IPersistStreamInit>(subreport.get());
+    EXPECT_EQ(persist->InitNew(), E_FAIL);
+    const LARGE_INTEGER start{};
+    ASSERT_EQ(stream->Seek(start, STREAM_SEEK_SET, nullptr), S_OK);
+    EXPECT_EQ(persist->Load(stream.get()), E_ACCESSDENIED);
+    EXPECT_EQ(differenceOf(renderPage(*wholeReport(*report), 1), before), "");
+}
+
 TEST_F(ViewerHost, StartsAnEmbeddedReportAnew)
 {
     const auto persist = queryInterface<IPersistStreamInit>(report.get());

@@ -95,7 +95,8 @@ HRESULT ReportPersistence::Load(IStream* stream)
     return automationCall(__uuidof(IPersistStreamInit), [&]() -> HRESULT {
         if (!stream)
             return E_POINTER;
-        if (m_report.document().isBusy())
+        // Not under a running job, nor into a subreport, which its main report's file holds.
+        if (m_report.document().isBusy() || m_report.document().isSubdocument())
             return E_ACCESSDENIED;
         // The report is read from a storage over a copy of the stream, which the report then keeps as its own.
         ComPtr<ILockBytes> bytes;
@@ -143,8 +144,8 @@ HRESULT ReportPersistence::GetSizeMax(ULARGE_INTEGER*)
 HRESULT ReportPersistence::InitNew()
 {
     return automationCall(__uuidof(IPersistStreamInit), [&]() -> HRESULT {
-        // A job that runs on the report formats what it would delete.
-        if (m_report.document().isBusy())
+        // A job that runs on the report formats what it would delete; a subreport is made new with its main report.
+        if (m_report.document().isBusy() || m_report.document().isSubdocument())
             return E_FAIL;
         if (const Status status = m_report.document().newDocument(); failed(status))
             return comErrorFromStatus(__uuidof(IReport), status);

@@ -290,6 +290,16 @@ protected:
         ASSERT_EQ(sections->get_Item(Variant(1), section.put()), S_OK);
     }
 
+    /// A subreport "Notes" in the report header, opened as a report.
+    void addNotes(ComPtr<IReport>& subreport) const
+    {
+        ComPtr<ISection> header;
+        ASSERT_NO_FATAL_FAILURE(sectionOf(*report, L"RH", header));
+        ComPtr<ISubreportObject> notes;
+        ASSERT_EQ(header->AddSubreportObject(Bstr(L"Notes").get(), 0, 0, notes.put()), S_OK) << takeHostError();
+        ASSERT_EQ(report->OpenSubreport(Bstr(L"Notes").get(), subreport.put()), S_OK) << takeHostError();
+    }
+
     /// Connects a sink of the answers of report-source requests to the report.
     void connect(SourceSink& sink, ComPtr<IConnectionPoint>& point, DWORD& cookie) const
     {
@@ -762,12 +772,8 @@ TEST_F(ViewerHost, EmbedsTheReportThroughAStreamWithoutTouchingItsFile)
     EXPECT_EQ(viewerTitle.view(), L"Orders by region");
     EXPECT_EQ(differenceOf(renderPage(*wholeReport(*embedded), 2), renderPage(*wholeReport(*report), 2)), "");
     // A subreport shows under the title of the report that holds it.
-    ComPtr<ISection> header;
-    ASSERT_NO_FATAL_FAILURE(sectionOf(*report, L"RH", header));
-    ComPtr<ISubreportObject> notes;
-    ASSERT_EQ(header->AddSubreportObject(Bstr(L"Notes").get(), 0, 0, notes.put()), S_OK) << takeHostError();
     ComPtr<IReport> subreport;
-    ASSERT_EQ(report->OpenSubreport(Bstr(L"Notes").get(), subreport.put()), S_OK) << takeHostError();
+    ASSERT_NO_FATAL_FAILURE(addNotes(subreport));
     const auto subreportTitle = queryInterface<IZentyrReportSourceTitle>(subreport.get());
     ASSERT_TRUE(subreportTitle);
     ASSERT_EQ(subreportTitle->GetReportTitle(viewerTitle.put()), S_OK);
@@ -909,12 +915,8 @@ TEST_F(ViewerHost, RefusesWhatAHandlerAsksOfItWhileItsPagesAreFormatted)
 
 TEST_F(ViewerHost, LeavesASubreportAsItsMainReportHoldsIt)
 {
-    ComPtr<ISection> header;
-    ASSERT_NO_FATAL_FAILURE(sectionOf(*report, L"RH", header));
-    ComPtr<ISubreportObject> notes;
-    ASSERT_EQ(header->AddSubreportObject(Bstr(L"Notes").get(), 0, 0, notes.put()), S_OK) << takeHostError();
     ComPtr<IReport> subreport;
-    ASSERT_EQ(report->OpenSubreport(Bstr(L"Notes").get(), subreport.put()), S_OK);
+    ASSERT_NO_FATAL_FAILURE(addNotes(subreport));
     const Bytes before = renderPage(*wholeReport(*report), 1);
     ComPtr<IStream> stream;
     ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, stream.put()), S_OK);
@@ -1135,12 +1137,8 @@ TEST_F(ViewerHost, LeavesNoFileOfARenderingBehindWhetherItSucceededOrNot)
 TEST_F(ViewerHost, AsksForTheViewOfASubreportAtAPointOfAPage)
 {
     // An in-place subreport of every order in the header of the report of orders by region.
-    ComPtr<ISection> header;
-    ASSERT_NO_FATAL_FAILURE(sectionOf(*report, L"RH", header));
-    ComPtr<ISubreportObject> notes;
-    ASSERT_EQ(header->AddSubreportObject(Bstr(L"Notes").get(), 0, 0, notes.put()), S_OK) << takeHostError();
     ComPtr<IReport> subreport;
-    ASSERT_EQ(report->OpenSubreport(Bstr(L"Notes").get(), subreport.put()), S_OK);
+    ASSERT_NO_FATAL_FAILURE(addNotes(subreport));
     ComPtr<IDatabase> database;
     ASSERT_EQ(subreport->get_Database(database.put()), S_OK);
     ComPtr<IDatabaseTables> tables;

@@ -44,6 +44,7 @@ class DSPageSink;
 class DSReportParameters;
 class DSSyncStatusSink;
 class RDReportDocument;
+class RDReportObject;
 class RDReportParametersEntry;
 class RDDatabaseFieldDefinition;
 class RDFieldDefinition;
@@ -218,6 +219,9 @@ public:
     bool isIdle();
     DSSyncStatusSink& getStatusSink();
     DSPageSink* currentSink() const { return m_currentSink.get(); }
+    /// The in-place subreport whose frame is formatted now, for the time of that formatting; none otherwise.
+    const RDReportObject* getGeneratingSubreport() const { return m_generatingSubreport; }
+    void setGeneratingSubreport(const RDReportObject* subreport) { m_generatingSubreport = subreport; }
 
     // The steps of a run, also used by the page requests and the tests
 
@@ -272,6 +276,7 @@ private:
     bool m_enableParameterPrompting = true;
     RDReportParametersEntry* m_parametersEntry = nullptr;
     std::unique_ptr<DSPageSink> m_currentSink;
+    const RDReportObject* m_generatingSubreport = nullptr;
     PrintingProgress m_progress = PrintingProgress::notStarted;
     EpfOptions m_pageRenderOptions;
     HWND m_parentWindow = nullptr;

@@ -2,6 +2,7 @@
 
 #include "document/RDReportDocument.h"
 #include "export/EpfPageWriter.h"
+#include "export/job/PrintExportJob.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formats/object/RDFontColour.h"
 #include "formats/object/RDReportObjectFormat.h"
@@ -115,6 +116,34 @@ bool showsAnySection(const PFFormattedPage* page)
                 return true;
     return false;
 }
+
+/// Tells the print job of the report that holds the subreport which subreport it generates, for the time of one
+/// frame. A report that has no job is not printed or exported: there is no one to tell.
+class GeneratingSubreport
+{
+public:
+    explicit GeneratingSubreport(const RDReportObject& subreport)
+    {
+        const RDReportDefinition* report = subreport.getReportDefinition();
+        RDReportDocument* document = report ? report->getReportDocument() : nullptr;
+        m_job = document ? dynamic_cast<PrintExportJob*>(document->getPrintJob()) : nullptr;
+        if (!m_job)
+            return;
+        m_before = m_job->getGeneratingSubreport();
+        m_job->setGeneratingSubreport(&subreport);
+    }
+    ~GeneratingSubreport()
+    {
+        if (m_job)
+            m_job->setGeneratingSubreport(m_before);
+    }
+    GeneratingSubreport(const GeneratingSubreport&) = delete;
+    GeneratingSubreport& operator=(const GeneratingSubreport&) = delete;
+
+private:
+    PrintExportJob* m_job = nullptr;
+    const RDReportObject* m_before = nullptr;
+};
 
 } // namespace
 
@@ -356,6 +385,7 @@ Status PFFormattedInPlaceSubreportObject::generateFrame(Twips room, RefPtr<PFPag
         return reportError(Status::notSupported);
     PFFormattingContext* context = nullptr;
     RETURN_IF_ERROR(findFrameContext(*dataSource, object, context));
+    const GeneratingSubreport told(object);
     PFInPlaceSubreportGenerator generator(*dataSource, &object, document->getFormulaInterface(), *context,
                                           m_frameRequest.outputContext, false);
     generator.setPageTotalsKnown(context->isLastPageKnown());

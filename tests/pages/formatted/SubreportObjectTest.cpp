@@ -1,6 +1,7 @@
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "pages/formatted/PFFormattedSubreportObject.h"
+#include "export/job/PrintExportJob.h"
 #include "export/sinks/DSPageSink.h"
 #include "model/parameters/RDReportParametersEntry.h"
 #include "parameters/DSReportParameters.h"
@@ -506,6 +507,35 @@ TEST_F(LinkedSubreport, AFrameSplitInsideALineKeepsTheLinesFirstPartAndGoesOnWit
     ASSERT_NE(state->getPageStartState(), nullptr);
     EXPECT_EQ(state->getPageStartState()->getContinuedSection(), &line) << "the next frame goes on inside the line";
     EXPECT_EQ(state->getPageStartState()->getContinuedHeight(), row);
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(LinkedSubreport, TheReportsJobKnowsWhichSubreportItGeneratesWhileItsFrameIsFormatted)
+{
+    // What the job says while the subreport's own sections are formatted, and after.
+    struct Watcher : DocumentObserver
+    {
+        PrintExportJob* job = nullptr;
+        std::vector<const RDReportObject*> seen;
+        bool onFormatSection(RDSection&, DSRecordWindow&) override
+        {
+            seen.push_back(job->getGeneratingSubreport());
+            return false;
+        }
+    } watcher;
+    PrintExportJob& job = PrintExportJob::of(*report.document);
+    watcher.job = &job;
+    sub.addObserver(watcher);
+    firstPage();
+    sub.removeObserver(watcher);
+    ASSERT_FALSE(watcher.seen.empty());
+    EXPECT_EQ(std::ranges::count(watcher.seen, subreportObject), static_cast<std::ptrdiff_t>(watcher.seen.size()));
+    EXPECT_EQ(job.getGeneratingSubreport(), nullptr) << "and none once the frames are made";
 }
 
 } // namespace

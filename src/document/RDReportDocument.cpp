@@ -7,9 +7,11 @@
 #include "document/RDReportSource.h"
 #include "database/DBDatabaseDefinition.h"
 #include "document/ReportSavedData.h"
+#include "formula/variables/FLFormulaVariableValues.h"
 #include "model/RDReportDefinition.h"
 #include "model/RDReportFormulaInterface.h"
 #include "model/areas/RDSection.h"
+#include "records/window/DSRecordWindow.h"
 #include "support/com/CSCOMObject.h"
 #include "support/errors/ErrorChain.h"
 #include "support/options/DatabaseOptions.h"
@@ -236,6 +238,23 @@ void RDReportDocument::setBusy(bool busy)
                 busy ? section->enterRunMode() : section->endFormatting();
         }
     }
+}
+
+void RDReportDocument::setEventSink(DSRecordWindow* sink)
+{
+    m_eventSink = RefPtr<DSRecordWindow>(sink);
+}
+
+std::uint16_t RDReportDocument::nextSerialNumber()
+{
+    std::uint16_t& count = getMainDocument().m_serialNumber;
+    return ++count;
+}
+
+void RDReportDocument::setFormulaVariableManager(FLFormulaVariableValues* manager)
+{
+    if (m_formulaVariables.get() != manager)
+        m_formulaVariables = RefPtr<FLFormulaVariableValues>(manager);
 }
 
 void RDReportDocument::updateViews(ViewHint hint, CSChangeData* change)

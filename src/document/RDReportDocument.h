@@ -26,6 +26,7 @@ namespace zentyr {
 class CSCOMObject;
 class DBDatabaseDefinition;
 class DSRecordWindow;
+class FLFormulaVariableValues;
 class RDReportDefinition;
 class RDReportFormulaInterface;
 class RDReportSource;
@@ -162,9 +163,18 @@ public:
     /// Whether the records of hidden objects are made too. The main document's flag counts.
     bool generatesHiddenObjectData() const { return m_generatesHiddenObjectData; }
     void setGeneratesHiddenObjectData(bool generates) { m_generatesHiddenObjectData = generates; }
-    /// The record window of the formatting event that the document is raising to a host; null at any other time.
-    DSRecordWindow* getEventRecordWindow() const { return m_eventRecordWindow; }
-    void setEventRecordWindow(DSRecordWindow* window) { m_eventRecordWindow = window; }
+    /// The record window of the formatting event that the document is raising to a host, through which the event's
+    /// handlers read the record; null at any other time. The document holds a reference while one is set.
+    DSRecordWindow* getEventSink() const { return m_eventSink.get(); }
+    void setEventSink(DSRecordWindow* sink);
+
+    /// The next number of a count that the main document keeps for the whole tree; 65535 is followed by 0. A data
+    /// source stamps the data sources of its subreports with it, which tells those of a run from older ones.
+    std::uint16_t nextSerialNumber();
+    /// The formula variables that a subreport's data source made while they are set starts with; null at any other
+    /// time. The document holds a reference while a set is given.
+    FLFormulaVariableValues* getFormulaVariableManager() const { return m_formulaVariables.get(); }
+    void setFormulaVariableManager(FLFormulaVariableValues* manager);
 
     /// The syntax in which the formula texts that a host gives are read.
     FormulaSyntax getAutomationFormulaSyntax() const { return m_automationSyntax; }
@@ -338,7 +348,9 @@ private:
     bool m_isBusy = false;
     bool m_areViewUpdatesSuspended = false;
     bool m_pumpsMessages = true;
-    DSRecordWindow* m_eventRecordWindow = nullptr;
+    RefPtr<DSRecordWindow> m_eventSink;
+    RefPtr<FLFormulaVariableValues> m_formulaVariables;
+    std::uint16_t m_serialNumber = 0; ///< Counted by the main document.
     bool m_generatesHiddenObjectData = false;
     FormulaSyntax m_automationSyntax{};
     FormulaSyntax m_lastReadSyntax{};

@@ -47,7 +47,7 @@ AutomationResult getFieldValue(const RDFieldDefinition* field, RecordPosition po
     if (!field->isUsed() || field->isMemoType() || field->isBlobOrGraphicType())
         return S_OK;
     auto* document = dynamic_cast<RDReportDocument*>(field->getDocument());
-    DSRecordWindow* window = document ? document->getEventRecordWindow() : nullptr;
+    DSRecordWindow* window = document ? document->getEventSink() : nullptr;
     if (!window)
         return S_OK;
 

@@ -184,7 +184,7 @@ HRESULT CMFormattingInfo::answer(VARIANT_BOOL* value, bool (*place)(DSRecordWind
     return call(value, [&]() -> AutomationResult {
         RETURN_IF_FAILED(checkRunning());
         // Without a page printer nothing is being formatted, and outside a section's Format event no section is.
-        DSRecordWindow* window = m_document.getEventRecordWindow();
+        DSRecordWindow* window = m_document.getEventSink();
         const bool isFormatting = window && PrintExportJob::of(m_document.getMainDocument()).currentSink();
         return returnValue(isFormatting && place(*window), value);
     });

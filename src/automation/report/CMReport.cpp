@@ -15,6 +15,7 @@
 #include "framework/ErrorInfo.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
+#include "records/window/DSRecordWindow.h"
 #include "support/ApplicationName.h"
 #include "support/com/ComErrors.h"
 #include "support/files/CSFile.h"
@@ -239,10 +240,11 @@ bool CMReport::onFormatSection(RDSection& section, DSRecordWindow& window)
         section.enterRunMode();
         return false;
     }
-    DSRecordWindow* const lent = document->getEventRecordWindow();
-    document->setEventRecordWindow(&window);
+    // An event raised inside a handler's call gives the outer one its record again afterwards.
+    const RefPtr<DSRecordWindow> outer(document->getEventSink());
+    document->setEventSink(&window);
     const bool told = proxy->fireFormatEvent(static_cast<IFormattingInfo*>(information.get()));
-    document->setEventRecordWindow(lent);
+    document->setEventSink(outer.get());
     return told;
 }
 

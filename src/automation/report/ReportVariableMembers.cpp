@@ -246,7 +246,7 @@ HRESULT CMReport::SetReportVariableValue(BSTR name, VARIANT value)
 FLFormulaVariableValues* CMReport::formattingVariables() const
 {
     // Only while a job formats pages and a formatting event gives the host its records.
-    DSRecordWindow* window = m_document.getEventRecordWindow();
+    DSRecordWindow* window = m_document.getEventSink();
     return m_document.isBusy() && window ? window->getVariableManager() : nullptr;
 }
 

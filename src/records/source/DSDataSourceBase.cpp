@@ -143,8 +143,8 @@ void DSDataSourceBase::addChild(DSDataSourceBase& child)
 
 void DSDataSourceBase::renewChildPass()
 {
-    // Only this data source compares its pass with its children's, so its own count serves as the document's.
-    ++m_passNumber;
+    if (m_reportDocument)
+        m_passNumber = m_reportDocument->nextSerialNumber();
 }
 
 void DSDataSourceBase::markChildrenCurrent()

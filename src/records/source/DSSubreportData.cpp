@@ -81,6 +81,10 @@ Status DSDataSourceBase::openSubreportDataSource(const RDReportObject& subreport
     for (const std::unique_ptr<DSPromptingVarValue>& value : linked)
         if (RDPromptingVarFieldDefinition* parameter = value->getPromptingVarField())
             values->valuesOf(*parameter).copyFrom(*value);
+    // Formula variables that the caller has given the subreport's document for this are the ones its records start
+    // with, and they tell its data source from those of other variables.
+    if (const FLFormulaVariableValues* given = document->getFormulaVariableManager())
+        values->setFormulaVariables(given);
 
     DataSourceManager& manager = document->savedData().manager();
     bool hasData = false;
@@ -109,6 +113,9 @@ Status DSDataSource::prepareSubreportData(CSObject* /*collector*/, bool& allRead
     if (!active)
         return Status::ok;
     allReady = true;
+    // A run stamps the subreports' data sources that it prepares, so that those of an earlier run can be told apart.
+    if (run)
+        renewChildPass();
     const RDReportDefinition& report = getRecordLayout()->getReportDefinition();
     const int detailLevel = report.getGroupCount() + 1;
     std::vector<FiledObject> filed;

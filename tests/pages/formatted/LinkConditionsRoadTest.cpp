@@ -1,6 +1,7 @@
 // A subreport linked to its report by two fields at once, set up together over a selection of its own: each order shows
 // the lines that SQL gives it, before and after one of the links is deleted, in both syntaxes of the selection.
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
+#include "formula/variables/FLFormulaVariableValues.h"
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "pages/formatted/PFFormattedSubreportObject.h"
 #include "parameters/links/LinkSelectionFormula.h"
@@ -139,6 +140,23 @@ TEST_F(LinkConditionsRoad, DeletingOneOfTwoLinksSetUpTogetherTakesOutItsConditio
             L"Pm-orders.kind", {.valueType = ValueType::number, .madeForLink = 1}, parameter));
         ASSERT_TRUE(
             subreportObject->getLinks()->addLink(parameter, &report.column(L"orders.kind"), &subColumn(L"lines.kind")));
+    }
+}
+
+TEST_F(LinkConditionsRoad, SubreportDataSourcesMadeWhileTheDocumentHasVariablesStartWithThem)
+{
+    ASSERT_OK(buildSubreportLinkFormula(subreport, *subreportObject->getLinks()));
+    const RefPtr<FLFormulaVariableValues> given = makeRef<FLFormulaVariableValues>();
+    sub.setFormulaVariableManager(given.get());
+    EXPECT_EQ(printedCounts(), countsBySql("order_id = orders.id AND kind = orders.kind"));
+    sub.setFormulaVariableManager(nullptr);
+
+    DataSourceManager& manager = sub.savedData().manager();
+    ASSERT_EQ(manager.getDataSourceCount(), 4u) << "one for each order";
+    for (std::uint16_t index = 0; index < manager.getDataSourceCount(); ++index) {
+        DSDataSourceBase* dataSource = nullptr;
+        ASSERT_OK(manager.getDataSourceAt(dataSource, index));
+        EXPECT_NE(dataSource->getParameters().getFormulaVariables(), nullptr);
     }
 }
 

@@ -1057,6 +1057,34 @@ TEST_F(ViewerHost, RendersAPageAndTheGroupTreeAsHtml)
     EXPECT_EQ(text.vt, VT_EMPTY);
 }
 
+TEST_F(ViewerHost, ShowsThePicturesOfAPageOnItsHtmlPage)
+{
+    ComPtr<ISection> header;
+    ASSERT_NO_FATAL_FAILURE(sectionOf(*report, L"PH", header));
+    ComPtr<IZTOleObject> picture;
+    ASSERT_EQ(header->AddPictureObject(Bstr(test::fixturePath(L"pictures\\colour.png")).get(), 100, 100, picture.put()),
+              S_OK)
+        << takeHostError();
+
+    const ComPtr<IPageGenerator> generator = wholeReport(*report);
+    ComPtr<IPages> pages;
+    ASSERT_EQ(generator->get_Pages(pages.put()), S_OK);
+    ComPtr<IPage> first;
+    ASSERT_EQ(pages->get_Item(1, first.put()), S_OK);
+    Variant html;
+    ASSERT_EQ(first->RenderHTML(FALSE, ztPlainPageStyle, ztToolbarSearchBox, nullptr, ztUISafeArrayType, html.put()),
+              S_OK)
+        << takeHostError();
+    const Bytes bytes = bytesOf(html);
+    const std::string page(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // The page header's picture, once, in the page itself: a quarter inch of margin and its 100 twips in the section.
+    const std::string image = "<img class=\"zt-box\" alt=\"\" style=\"left:23.00pt;top:";
+    const std::size_t found = page.find(image);
+    ASSERT_NE(found, std::string::npos) << page;
+    EXPECT_EQ(page.find("<img", found + 1), std::string::npos);
+    EXPECT_THAT(page.substr(found, 300), testing::HasSubstr("src=\"data:image/bmp;base64,Qk"));
+}
+
 /// Points the process's temporary folder somewhere else while it lives.
 class MovedTemporaryFolder
 {

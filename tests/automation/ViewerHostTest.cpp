@@ -931,6 +931,37 @@ TEST_F(ViewerHost, LeavesASubreportAsItsMainReportHoldsIt)
     EXPECT_EQ(differenceOf(renderPage(*wholeReport(*report), 1), before), "");
 }
 
+TEST_F(ViewerHost, FormatsNothingForAPageBeforeTheFirst)
+{
+    SourceSink sink;
+    ComPtr<IConnectionPoint> sourcePoint;
+    DWORD sourceCookie = 0;
+    ASSERT_NO_FATAL_FAILURE(connect(sink, sourcePoint, sourceCookie));
+    ComPtr<ISection> details;
+    ASSERT_NO_FATAL_FAILURE(sectionOf(*report, L"D", details));
+    const auto handler = makeComObject<test::EventSink<>>();
+    const auto sections = queryInterface<IConnectionPointContainer>(details.get());
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(sections->FindConnectionPoint(DIID_ISectionEvent, point.put()), S_OK);
+    DWORD handlerCookie = 0;
+    ASSERT_EQ(point->Advise(handler->identity(), &handlerCookie), S_OK);
+
+    ComPtr<IPages> pages;
+    ASSERT_EQ(wholeReport(*report)->get_Pages(pages.put()), S_OK);
+    ComPtr<IPage> page;
+    EXPECT_EQ(pages->get_Item(0, page.put()), DISP_E_BADINDEX);
+    const Variant none = Variant::missing();
+    const auto source = queryInterface<IZentyrReportSourceEx>(report.get());
+    ASSERT_EQ(source->GetPage(static_cast<LONG>(sourceCookie), nullptr, nullptr, nullptr, none, -1, none), S_OK);
+    EXPECT_EQ(sink.result().value.lVal, DISP_E_BADINDEX);
+    EXPECT_THAT(handler->heard, testing::IsEmpty()) << "no detail was formatted";
+    ASSERT_EQ(pages->get_Item(1, page.put()), S_OK);
+    EXPECT_THAT(handler->heard, testing::Not(testing::IsEmpty()));
+
+    ASSERT_EQ(point->Unadvise(handlerCookie), S_OK);
+    ASSERT_EQ(sourcePoint->Unadvise(sourceCookie), S_OK);
+}
+
 TEST_F(ViewerHost, StartsAnEmbeddedReportAnew)
 {
     const auto persist = queryInterface<IPersistStreamInit>(report.get());

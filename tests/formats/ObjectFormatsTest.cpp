@@ -132,6 +132,40 @@ TEST_F(ObjectFormats, HighlightingRunsAfterTheStoredFormulas)
     EXPECT_EQ(evaluate(text).get(), &text);
 }
 
+TEST_F(ObjectFormats, TheFirstHighlightingConditionThatHoldsGivesTheEdgesAndNoneLeavesTheDesign)
+{
+    // A single box, then a single underline, over a border whose design has dashed edges.
+    const struct
+    {
+        const wchar_t* box;
+        const wchar_t* underline;
+        LineStyle left, bottom;
+    } cases[] = {
+        {L"1 = 1", L"1 = 1", LineStyle::singleLine, LineStyle::singleLine},
+        {L"1 = 1", L"1 = 2", LineStyle::singleLine, LineStyle::singleLine},
+        {L"1 = 2", L"1 = 1", LineStyle::noLine, LineStyle::singleLine},
+        {L"1 = 2", L"1 = 2", LineStyle::dashedLine, LineStyle::dashedLine},
+    };
+    for (const auto& [box, underline, left, bottom] : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::pair(box, underline)));
+        const HighlightingRule rules[] = {{.condition = box, .border = HighlightBorder::singleBox},
+                                          {.condition = underline, .border = HighlightBorder::singleUnderline}};
+        RDAdornmentType border;
+        border.leftLineStyle = border.bottomLineStyle = LineStyle::dashedLine;
+        ASSERT_OK(border.generateHighlightingFormulas({fields, rules}));
+        EXPECT_EQ(evaluate(border)->leftLineStyle, left);
+        EXPECT_EQ(evaluate(border)->bottomLineStyle, bottom);
+    }
+
+    // Default border styles, styles past the last and the default background colour make no formula.
+    const HighlightingRule idle[] = {{.condition = L"1 = 1", .border = HighlightBorder{9}},
+                                     {.condition = L"1 = 1", .border = HighlightBorder::unchanged}};
+    RDAdornmentType border;
+    ASSERT_OK(border.generateHighlightingFormulas({fields, idle}));
+    EXPECT_FALSE(border.hasCompiledConditions());
+    EXPECT_EQ(evaluate(border).get(), &border);
+}
+
 TEST_F(ObjectFormats, FontFormulasChangeOnlyWhatTheyName)
 {
     const struct

@@ -389,6 +389,7 @@ Status PFFormattedInPlaceSubreportObject::generateFrame(Twips room, RefPtr<PFPag
     PFInPlaceSubreportGenerator generator(*dataSource, &object, document->getFormulaInterface(), *context,
                                           m_frameRequest.outputContext, false);
     generator.setPageTotalsKnown(context->isLastPageKnown());
+    generator.setFrameAtTop(m_frameRequest.atTop);
     const PageMargins margins = subreportMargins();
     const TwipsSize frame{std::max<Twips>(object.getWidth() - margins.left - margins.right, 0), room};
     RETURN_IF_ERROR(
@@ -455,6 +456,8 @@ Status PFFormattedInPlaceSubreportObject::formatContent(const PFFormatRequest& r
         if (printed <= top)
             top -= printed;
     }
+    // A frame at the very top of its parent's page gets no more room on the next one.
+    m_frameRequest.atTop = request.atTop && (isContinuedFromPreviousPage() || top <= topBorderExtent());
     if (const Status status = frameStart(request, m_frameStart); failed(status))
         return subreportFailed(status);
     RefPtr<PFPageStartState> next;

@@ -138,6 +138,8 @@ private:
         void* outputContext = nullptr;
         bool counting = false;
         bool formatOption = false;
+        /// The section that holds the frame starts at the top of the parent's page.
+        bool atTop = false;
     };
 
     /// The page-start state from which this frame formats.

@@ -1261,6 +1261,9 @@ bool PFInPlaceSubreportGenerator::isAtTopOfColumn(const PFFormattedPage& page, c
 {
     if (page.getLayout().kind == ReportKind::mailingLabel && area.getAreaPairKind() == AreaPairKind::detail)
         return true;
+    // Else a section kept together that is taller than a page would move on from frame to frame and never print.
+    if (m_frameAtTop && !page.holdsBodySections())
+        return true;
     return m_keepColumnLayout && PFPageGenerator::isAtTopOfColumn(page, area);
 }
 

@@ -232,6 +232,9 @@ public:
     PFPageStartState* getContinuationState() const { return m_continuation.get(); }
     PFFormattedPage* getLastPage() const { return m_lastPage.get(); }
     void setPageTotalsKnown(bool on) { m_pageTotalsKnown = on; }
+    /// The frame stands at the top of its parent's page: the first section of the frame is then at the top of a page
+    /// too, and one kept together that is taller than the frame is cut as at the top of a report's page.
+    void setFrameAtTop(bool on) { m_frameAtTop = on; }
 
 protected:
     Status recordPageStart(PFPageStartState& state, PFPageStartState* previous, PFFormattedPage& page,
@@ -249,6 +252,7 @@ private:
     RefPtr<PFFormattedPage> m_lastPage;
     bool m_keepColumnLayout;
     bool m_pageTotalsKnown = false;
+    bool m_frameAtTop = false;
 };
 
 } // namespace zentyr

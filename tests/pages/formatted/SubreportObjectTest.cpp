@@ -83,6 +83,22 @@ protected:
         return *formatted;
     }
 
+    /// Every page of the report, from the first, once page 1 has been made at `pageHeight`.
+    template <class Visit>
+    void forEachPage(Twips pageHeight, Visit visit)
+    {
+        bool complete = false;
+        ASSERT_OK(generator->determineTotalPageCount({12000, pageHeight}, complete, 0, 0, nullptr));
+        const std::uint32_t pages = context->getLastPageNumber();
+        for (std::uint32_t number = 1; number <= pages; ++number) {
+            std::uint32_t reached = number;
+            ASSERT_OK(generator->getPage(reached, {12000, pageHeight}));
+            const PFFormattedPage* page = context->getPage(number);
+            ASSERT_NE(page, nullptr);
+            visit(number, *page);
+        }
+    }
+
     /// The in-place subreport of each order's details on the page, in order.
     static std::vector<PFFormattedInPlaceSubreportObject*> framesOn(const PFFormattedPage& page)
     {
@@ -280,25 +296,17 @@ TEST_F(LinkedSubreport, AFrameThatDoesNotFitGoesOnOnTheNextPageWithTheLinesLeft)
         if (section->getAreaPairKind() == AreaPairKind::detail)
             section->setHeight(tall);
     firstPage(height);
-    bool complete = false;
-    ASSERT_OK(generator->determineTotalPageCount({12000, height}, complete, 0, 0, nullptr));
-    const std::uint32_t pages = context->getLastPageNumber();
     std::vector<int> shown(4, 0);
     int continued = 0;
-    for (std::uint32_t number = 1; number <= pages; ++number) {
-        std::uint32_t reached = number;
-        ASSERT_OK(generator->getPage(reached, {12000, height}));
-        const PFFormattedPage* page = context->getPage(number);
-        ASSERT_NE(page, nullptr);
-        for (const auto& section : page->sections())
-            for (const auto& object : section->objects())
-                if (const auto* frame = dynamic_cast<const PFFormattedInPlaceSubreportObject*>(object.get())) {
-                    shown[section->getCurrentRecordNumber()] += detailsOf(*frame);
-                    continued += frame->continuesOnNextPage();
-                    EXPECT_LE(section->getY() + section->getHeight(), height) << "page " << number;
-                }
-    }
-    EXPECT_GE(pages, 4u);
+    forEachPage(height, [&](std::uint32_t number, const PFFormattedPage& page) {
+        for (const PFFormattedInPlaceSubreportObject* frame : framesOn(page)) {
+            const PFFormattedSection& section = *frame->getSection();
+            shown[section.getCurrentRecordNumber()] += detailsOf(*frame);
+            continued += frame->continuesOnNextPage();
+            EXPECT_LE(section.getY() + section.getHeight(), height) << "page " << number;
+        }
+    });
+    EXPECT_GE(context->getLastPageNumber(), 4u);
     EXPECT_GT(continued, 0) << "a frame goes on on the next page";
     EXPECT_EQ(shown, linesBySql()) << "every line once, over the pages";
 }
@@ -455,21 +463,14 @@ TEST_F(LinkedSubreport, LinesThatRunOverManyPagesAreEachShownOnce)
             section->setHeight(400);
     constexpr Twips height = 3000;
     firstPage(height);
-    bool complete = false;
-    ASSERT_OK(generator->determineTotalPageCount({12000, height}, complete, 0, 0, nullptr));
-    const std::uint32_t pages = context->getLastPageNumber();
     std::vector<int> shown(4, 0);
-    for (std::uint32_t number = 1; number <= pages; ++number) {
-        std::uint32_t reached = number;
-        ASSERT_OK(generator->getPage(reached, {12000, height}));
-        const PFFormattedPage* page = context->getPage(number);
-        ASSERT_NE(page, nullptr);
-        for (const auto& frame : framesOn(*page)) {
+    forEachPage(height, [&](std::uint32_t number, const PFFormattedPage& page) {
+        for (const PFFormattedInPlaceSubreportObject* frame : framesOn(page)) {
             shown[frame->getSection()->getCurrentRecordNumber()] += detailsOf(*frame);
             EXPECT_LE(frame->getSection()->getY() + frame->getY() + frame->getHeight(), height) << "page " << number;
         }
-    }
-    EXPECT_GE(pages, 5u);
+    });
+    EXPECT_GE(context->getLastPageNumber(), 5u);
     EXPECT_EQ(shown, linesBySql()) << "every line once, over the pages";
 }
 
@@ -536,6 +537,33 @@ TEST_F(LinkedSubreport, TheReportsJobKnowsWhichSubreportItGeneratesWhileItsFrame
     ASSERT_FALSE(watcher.seen.empty());
     EXPECT_EQ(std::ranges::count(watcher.seen, subreportObject), static_cast<std::ptrdiff_t>(watcher.seen.size()));
     EXPECT_EQ(job.getGeneratingSubreport(), nullptr) << "and none once the frames are made";
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(LinkedSubreport, ALineTallerThanAPageIsCutOverThePagesAndShownWhole)
+{
+    // Lines of 5000 twips, kept together as sections are, on pages of 3000: each is cut where a page ends.
+    constexpr Twips tall = 5000, height = 3000;
+    for (RDSection* section : subreport.sectionOrder())
+        if (section->getAreaPairKind() == AreaPairKind::detail)
+            section->setHeight(tall);
+    firstPage(height);
+    std::vector<Twips> shown(4, 0);
+    forEachPage(height, [&](std::uint32_t, const PFFormattedPage& page) {
+        for (const PFFormattedInPlaceSubreportObject* frame : framesOn(page))
+            for (const auto& section : frame->getPage()->sections())
+                if (!section->isExtra() && section->getReportSection()->getAreaPairKind() == AreaPairKind::detail)
+                    shown[frame->getSection()->getCurrentRecordNumber()] += section->getHeight();
+    });
+    std::vector<Twips> expected;
+    for (const int lines : linesBySql())
+        expected.push_back(lines * tall);
+    EXPECT_EQ(shown, expected) << "each line's whole height, in parts over the pages";
 }
 
 } // namespace

@@ -21,12 +21,26 @@ struct ListedFormat
 
 } // namespace
 
-void DataObject::offer(CLIPFORMAT format, std::span<const std::byte> bytes)
+DataObject::Offer& DataObject::entryFor(CLIPFORMAT format)
 {
     auto entry = std::ranges::find(m_offers, format, &Offer::format);
     if (entry == m_offers.end())
-        entry = m_offers.insert(entry, {format, {}});
-    entry->bytes.assign(bytes.begin(), bytes.end());
+        entry = m_offers.insert(entry, {format, {}, nullptr});
+    return *entry;
+}
+
+void DataObject::offer(CLIPFORMAT format, std::span<const std::byte> bytes)
+{
+    Offer& entry = entryFor(format);
+    entry.bytes.assign(bytes.begin(), bytes.end());
+    entry.storage = nullptr;
+}
+
+void DataObject::offerStorage(CLIPFORMAT format, ComPtr<IStorage> storage)
+{
+    Offer& entry = entryFor(format);
+    entry.bytes.clear();
+    entry.storage = std::move(storage);
 }
 
 const DataObject::Offer* DataObject::find(CLIPFORMAT format) const
@@ -42,7 +56,14 @@ HRESULT DataObject::GetData(FORMATETC* request, STGMEDIUM* medium)
     *medium = {};
     RETURN_IF_FAILED(QueryGetData(request));
 
-    const std::vector<std::byte>& bytes = find(request->cfFormat)->bytes;
+    const Offer& offer = *find(request->cfFormat);
+    if (offer.storage) {
+        // The receiver releases the medium, and with it this reference.
+        medium->tymed = TYMED_ISTORAGE;
+        medium->pstg = ComPtr(offer.storage).detach();
+        return S_OK;
+    }
+    const std::vector<std::byte>& bytes = offer.bytes;
     // A block of no bytes cannot be locked.
     GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE | GMEM_ZEROINIT, std::max<SIZE_T>(bytes.size(), 1)));
     if (const LockedGlobal block(memory.get()); block)
@@ -55,11 +76,26 @@ HRESULT DataObject::GetData(FORMATETC* request, STGMEDIUM* medium)
     return S_OK;
 }
 
+HRESULT DataObject::GetDataHere(FORMATETC* request, STGMEDIUM* medium)
+{
+    if (!medium)
+        return E_INVALIDARG;
+    RETURN_IF_FAILED(QueryGetData(request));
+    const Offer& offer = *find(request->cfFormat);
+    if (!offer.storage || medium->tymed != TYMED_ISTORAGE || !medium->pstg)
+        return DV_E_TYMED;
+    return offer.storage->CopyTo(0, nullptr, nullptr, medium->pstg);
+}
+
 std::vector<FORMATETC> DataObject::offeredFormats() const
 {
     std::vector<FORMATETC> formats;
-    for (const Offer& entry : m_offers)
-        formats.push_back(inGlobalMemory(entry.format));
+    for (const Offer& entry : m_offers) {
+        FORMATETC format = inGlobalMemory(entry.format);
+        if (entry.storage)
+            format.tymed = TYMED_ISTORAGE;
+        formats.push_back(format);
+    }
     return formats;
 }
 

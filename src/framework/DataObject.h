@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/ComObject.h"
+#include "framework/ComPtr.h"
 #include "framework/Handles.h"
 
 #include <optional>
@@ -20,7 +21,7 @@ public:
     STDMETHODIMP QueryGetData(FORMATETC* request) final;
     STDMETHODIMP EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats) final;
     STDMETHODIMP GetCanonicalFormatEtc(FORMATETC* request, FORMATETC* canonical) final;
-    STDMETHODIMP GetDataHere(FORMATETC*, STGMEDIUM*) final { return E_NOTIMPL; }
+    STDMETHODIMP GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
     STDMETHODIMP SetData(FORMATETC*, STGMEDIUM*, BOOL) final { return E_NOTIMPL; }
     STDMETHODIMP DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) final { return OLE_E_ADVISENOTSUPPORTED; }
     STDMETHODIMP DUnadvise(DWORD) final { return OLE_E_ADVISENOTSUPPORTED; }
@@ -37,16 +38,22 @@ class DataObject final : public GivingDataObject
 public:
     /// Formats are listed in the order of their first offer, which receivers take as the order of preference.
     void offer(CLIPFORMAT format, std::span<const std::byte> bytes);
+    /// A storage, which a receiver gets a reference to, or has copied into a storage of its own (GetDataHere).
+    void offerStorage(CLIPFORMAT format, ComPtr<IStorage> storage);
     bool offers(CLIPFORMAT format) const { return find(format) != nullptr; }
 
     STDMETHODIMP GetData(FORMATETC* request, STGMEDIUM* medium) override;
+    STDMETHODIMP GetDataHere(FORMATETC* request, STGMEDIUM* medium) override;
 
 private:
     struct Offer
     {
         CLIPFORMAT format;
         std::vector<std::byte> bytes;
+        ComPtr<IStorage> storage; ///< offered on TYMED_ISTORAGE in place of the bytes
     };
+
+    Offer& entryFor(CLIPFORMAT format);
 
     const Offer* find(CLIPFORMAT format) const;
     std::vector<FORMATETC> offeredFormats() const override;

@@ -251,11 +251,31 @@ IOleClientSite* OleClientItem::getClientSite() const
     return m_site.get();
 }
 
+CLIPFORMAT OleClientItem::embeddedObjectFormat()
+{
+    return static_cast<CLIPFORMAT>(RegisterClipboardFormatW(L"Embedded Object"));
+}
+
+namespace {
+
+FORMATETC embeddedObjectRequest()
+{
+    return formatOf(OleClientItem::embeddedObjectFormat(), DVASPECT_CONTENT, TYMED_ISTORAGE);
+}
+
+bool offersEmbeddedObject(IDataObject& data)
+{
+    FORMATETC request = embeddedObjectRequest();
+    return data.QueryGetData(&request) == S_OK;
+}
+
+} // namespace
+
 bool OleClientItem::canCreateFromData(IDataObject& data)
 {
     // Data that holds only a picture makes a static item.
     const HRESULT result = OleQueryCreateFromData(&data);
-    return result == S_OK || result == OLE_S_STATIC;
+    return result == S_OK || result == OLE_S_STATIC || offersEmbeddedObject(data);
 }
 
 bool OleClientItem::canCreateLinkFromData(IDataObject& data)
@@ -296,7 +316,35 @@ bool OleClientItem::createWith(CreateFunction create, IDataObject& data, OLEREND
 
 bool OleClientItem::createFromData(IDataObject& data, OLERENDER render, CLIPFORMAT format)
 {
+    if (offersEmbeddedObject(data))
+        return createFromEmbeddedObject(data);
     return createWith(OleCreateFromData, data, render, format);
+}
+
+bool OleClientItem::createFromEmbeddedObject(IDataObject& data)
+{
+    // What OLE's own creation does with a copied object, which Wine's does not: the copy goes into the item's
+    // storage, and the object is loaded from there.
+    HRESULT result = createItemStorage();
+    if (SUCCEEDED(result)) {
+        FORMATETC request = embeddedObjectRequest();
+        STGMEDIUM here{};
+        here.tymed = TYMED_ISTORAGE;
+        here.pstg = m_storage.get();
+        result = data.GetDataHere(&request, &here);
+        if (FAILED(result)) {
+            STGMEDIUM medium{};
+            result = data.GetData(&request, &medium);
+            if (SUCCEEDED(result))
+                result = medium.tymed == TYMED_ISTORAGE && medium.pstg
+                             ? medium.pstg->CopyTo(0, nullptr, nullptr, m_storage.get())
+                             : DV_E_TYMED;
+            ReleaseStgMedium(&medium);
+        }
+    }
+    if (SUCCEEDED(result))
+        result = OleLoad(m_storage.get(), IID_IOleObject, m_site.get(), m_object.putVoid());
+    return finishCreate(result);
 }
 
 bool OleClientItem::createFromFile(const std::wstring& path, OLERENDER render)
@@ -709,6 +757,66 @@ HRESULT OleClientItem::saveInto(IStorage& storage, bool sameAsLoad)
     if (SUCCEEDED(result))
         m_needsCommit = true;
     return result;
+}
+
+HRESULT OleClientItem::copyObjectTo(IStorage& target) const
+{
+    if (!m_object)
+        return OLE_E_BLANK;
+    ComPtr<IPersistStorage> persist = m_object.as<IPersistStorage>();
+    if (!persist)
+        return E_NOINTERFACE;
+    HRESULT result = OleSave(persist.get(), &target, FALSE);
+    // Out of its no-scribble state, back to its own storage.
+    const HRESULT completed = persist->SaveCompleted(nullptr);
+    if (SUCCEEDED(result) && m_type == OleItemType::staticPicture)
+        result = writeStaticPicture(target);
+    if (SUCCEEDED(result))
+        result = completed;
+    if (SUCCEEDED(result))
+        result = target.Commit(STGC_DEFAULT);
+    return result;
+}
+
+std::vector<std::byte> OleClientItem::objectDescriptor(SIZEL size, POINTL offset, const std::wstring& source) const
+{
+    if (!m_object)
+        return {};
+    CLSID classId = CLSID_NULL;
+    if (!m_storage || FAILED(ReadClassStg(m_storage.get(), &classId)) || classId == CLSID_NULL)
+        classId = classOf(*m_object);
+    std::wstring typeName;
+    if (LPOLESTR name = nullptr; SUCCEEDED(m_object->GetUserType(USERCLASSTYPE_FULL, &name)) && name) {
+        typeName = name;
+        CoTaskMemFree(name);
+    }
+
+    // The texts follow the fixed part, each with its terminating zero; an offset of 0 stands for none.
+    OBJECTDESCRIPTOR descriptor{};
+    descriptor.clsid = classId;
+    descriptor.dwDrawAspect = m_drawAspect;
+    descriptor.sizel = size;
+    descriptor.pointl = offset;
+    descriptor.dwStatus = getMiscStatus(m_drawAspect);
+    std::size_t end = sizeof descriptor;
+    const auto place = [&](const std::wstring& text) -> DWORD {
+        if (text.empty())
+            return 0;
+        const std::size_t at = end;
+        end += (text.size() + 1) * sizeof(wchar_t);
+        return static_cast<DWORD>(at);
+    };
+    descriptor.dwFullUserTypeName = place(typeName);
+    descriptor.dwSrcOfCopy = place(source);
+    descriptor.cbSize = static_cast<ULONG>(end);
+
+    std::vector<std::byte> bytes(end);
+    std::memcpy(bytes.data(), &descriptor, sizeof descriptor);
+    if (descriptor.dwFullUserTypeName)
+        std::memcpy(bytes.data() + descriptor.dwFullUserTypeName, typeName.c_str(), (typeName.size() + 1) * 2);
+    if (descriptor.dwSrcOfCopy)
+        std::memcpy(bytes.data() + descriptor.dwSrcOfCopy, source.c_str(), (source.size() + 1) * 2);
+    return bytes;
 }
 
 HRESULT OleClientItem::commitItem(bool success)

@@ -94,6 +94,8 @@ public:
     // Creation. Each takes a new item number and makes the item's storage first; false leaves the item empty, with
     // the cause as the last error.
 
+    /// OLE's "Embedded Object": a copy of an object's storage, for another document to load.
+    static CLIPFORMAT embeddedObjectFormat();
     /// An embedded item, or a static one from data that holds only a picture.
     static bool canCreateFromData(IDataObject& data);
     static bool canCreateLinkFromData(IDataObject& data);
@@ -134,6 +136,16 @@ public:
     GlobalMemory getGlobalData(CLIPFORMAT format, DWORD aspect = DVASPECT_CONTENT) const;
     /// Gives the item an icon to show with DVASPECT_ICON (a CF_METAFILEPICT block), and draws it so.
     HRESULT setIconicMetafile(HGLOBAL metafilePicture);
+
+    // Copying to another document
+
+    /// Saves a copy of the object into `target` and commits it, as the format "Embedded Object" carries it; the
+    /// object goes on with its own storage.
+    HRESULT copyObjectTo(IStorage& target) const;
+    /// The block of the format "Object Descriptor": the object's class, draw aspect, `size` and the `offset` of the
+    /// point it is dragged by (both HIMETRIC), its OLEMISC flags, its full type name and `source`, the document that
+    /// it comes from (empty for none). Empty without an object.
+    std::vector<std::byte> objectDescriptor(SIZEL size, POINTL offset, const std::wstring& source) const;
 
     // Links
 
@@ -192,6 +204,7 @@ private:
     using CreateFunction = HRESULT(WINAPI*)(IDataObject*, REFIID, DWORD, FORMATETC*, IOleClientSite*, IStorage*,
                                             void**);
     bool createWith(CreateFunction create, IDataObject& data, OLERENDER render, CLIPFORMAT format);
+    bool createFromEmbeddedObject(IDataObject& data);
     HRESULT readStaticPicture();
     HRESULT writeStaticPicture(IStorage& storage) const;
     HRESULT takeStaticPicture(IDataObject& data);

@@ -104,16 +104,6 @@ Status loadDescriptor(CSArchive& archive, ObjectDescriptor& descriptor)
 
 // OLE's descriptor
 
-std::wstring sourceOfCopy(const RDReportObject& object)
-{
-    const RDReportDefinition* report = object.getReportDefinition();
-    while (report && report->getParentDefinition())
-        report = report->getParentDefinition();
-    const RDReportDocument* document = report ? report->getReportDocument() : nullptr;
-    const std::wstring title = document ? document->getTitle() : std::wstring();
-    return title.empty() ? objectFormatName : title;
-}
-
 void offerOleDescriptor(const RDReportObject& object, DataObject& data, POINT dragPoint)
 {
     std::vector<std::byte> block(sizeof(OBJECTDESCRIPTOR));
@@ -216,6 +206,16 @@ CLIPFORMAT getRepositoryObjectFormat()
 CLIPFORMAT getOleObjectDescriptorFormat()
 {
     return registerFormat(L"Object Descriptor");
+}
+
+std::wstring sourceOfCopy(const RDReportObject& object)
+{
+    const RDReportDefinition* report = object.getReportDefinition();
+    while (report && report->getParentDefinition())
+        report = report->getParentDefinition();
+    const RDReportDocument* document = report ? report->getReportDocument() : nullptr;
+    const std::wstring title = document ? document->getTitle() : std::wstring();
+    return title.empty() ? objectFormatName : title;
 }
 
 Status RDReportObject::copyToDataSource(DataObject& data, std::optional<POINT> /*dragPoint*/) const

@@ -12,6 +12,9 @@ CLIPFORMAT getObjectClipboardFormat();
 CLIPFORMAT getObjectDescriptorFormat();
 CLIPFORMAT getRepositoryObjectFormat();
 CLIPFORMAT getOleObjectDescriptorFormat();
+/// What OLE's descriptor names as the source of a copied object: the title of its main report's document, or the
+/// name of the format.
+std::wstring sourceOfCopy(const RDReportObject& object);
 
 struct ObjectDescriptor
 {

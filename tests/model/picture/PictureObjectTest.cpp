@@ -1,4 +1,5 @@
 #include "model/objects/picture/RDBlobFieldObject.h"
+#include "model/objects/ObjectClipboard.h"
 #include "model/objects/picture/RDOleObject.h"
 #include "support/pictures/CSGlobalMemory.h"
 #include "support/drawing/CSDrawContext.h"
@@ -248,6 +249,48 @@ TEST_F(PictureObjectTest, ACopiedPictureIsPastedAsAStaticPictureWithItsCropsAndS
     EXPECT_EQ(pasted->getSize(), picture.getSize());
     pasted->getItem()->setOwner(nullptr);
     pasted->releaseResources();
+}
+
+TEST_F(PictureObjectTest, ACopiedOleObjectOffersItsObjectAndItsDescriptorForAnotherDocumentToEmbed)
+{
+    RDOleObject& picture = placePicture(L"colour.bmp");
+    const ComPtr<DataObject> data = makeComObject<DataObject>();
+    ASSERT_OK(copyToClipboard(picture, *data, POINT{144, 72}));
+
+    // A copy of the object's storage, of the class of a static bitmap.
+    FORMATETC embedded{OleClientItem::embeddedObjectFormat(), nullptr, DVASPECT_CONTENT, -1, TYMED_ISTORAGE};
+    STGMEDIUM medium{};
+    ASSERT_EQ(data->GetData(&embedded, &medium), S_OK);
+    ASSERT_EQ(medium.tymed, static_cast<DWORD>(TYMED_ISTORAGE));
+    CLSID copied = CLSID_NULL;
+    EXPECT_EQ(ReadClassStg(medium.pstg, &copied), S_OK);
+    ReleaseStgMedium(&medium);
+    EXPECT_NE(copied, CLSID_NULL);
+
+    // The descriptor names that class and gives the design size and the drag point, through the screen's pixels.
+    const std::optional<std::vector<std::byte>> block = getGlobalData(*data, getOleObjectDescriptorFormat());
+    ASSERT_TRUE(block && block->size() >= sizeof(OBJECTDESCRIPTOR));
+    OBJECTDESCRIPTOR descriptor{};
+    std::memcpy(&descriptor, block->data(), sizeof descriptor);
+    EXPECT_EQ(descriptor.cbSize, block->size());
+    EXPECT_EQ(descriptor.clsid, copied);
+    EXPECT_EQ(descriptor.dwDrawAspect, static_cast<DWORD>(DVASPECT_CONTENT));
+    EXPECT_NEAR(descriptor.sizel.cx, picture.getWidth(), 30);
+    EXPECT_NEAR(descriptor.sizel.cy, picture.getHeight(), 30);
+    EXPECT_NEAR(descriptor.pointl.x, 144, 30);
+    EXPECT_NEAR(descriptor.pointl.y, 72, 30);
+    ASSERT_NE(descriptor.dwSrcOfCopy, 0u);
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(block->data() + descriptor.dwSrcOfCopy)),
+              sourceOfCopy(picture));
+
+    // Another document embeds it from those formats and shows the same picture.
+    TestReport other;
+    RDOleItem item(*other.document);
+    ASSERT_TRUE(item.createFromData(*data)) << std::hex << item.getLastError();
+    EXPECT_EQ(item.getType(), OleItemType::staticPicture);
+    EXPECT_TRUE(std::ranges::equal(item.getStaticPicture(), picture.getItem()->getStaticPicture()));
+    // The original still shows its picture.
+    EXPECT_FALSE(picture.getItem()->getStaticPicture().empty());
 }
 
 TEST_F(PictureObjectTest, AServersNewExtentResizesTheFrameAndKeepsTheCrops)

@@ -2,6 +2,7 @@
 
 #include "document/RDReportDocument.h"
 #include "framework/DataObject.h"
+#include "framework/WaitCursor.h"
 #include "interfaces/RepositoryObjects.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
@@ -339,12 +340,41 @@ Status RDOleObject::loadFromClipboard(CSArchive& archive, IDataObject* data, RDS
     return Status::ok;
 }
 
+void RDOleObject::offerItem(DataObject& data, POINT dragPoint) const
+{
+    // The drag point and the design size go to the framework in device units, as the screen converts HIMETRIC; its
+    // descriptor takes them back to HIMETRIC.
+    const WindowDc screen;
+    const int across = GetDeviceCaps(screen.get(), LOGPIXELSX), down = GetDeviceCaps(screen.get(), LOGPIXELSY);
+    constexpr int himetricPerInch = 2540;
+    const auto throughScreen = [&](LONG value, int perInch) {
+        return MulDiv(MulDiv(value, perInch, himetricPerInch), himetricPerInch, perInch);
+    };
+    const TwipsSize size = getSize();
+    const SIZEL extent{throughScreen(size.width, across), throughScreen(size.height, down)};
+    const POINTL offset{throughScreen(dragPoint.x, across), throughScreen(dragPoint.y, down)};
+
+    // A copy of the object that another document can embed, and what it is.
+    ComPtr<ILockBytes> bytes;
+    ComPtr<IStorage> copy;
+    if (SUCCEEDED(CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.put())) &&
+        SUCCEEDED(StgCreateDocfileOnILockBytes(bytes.get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                                               copy.put())) &&
+        SUCCEEDED(m_item->copyObjectTo(*copy)))
+        data.offerStorage(OleClientItem::embeddedObjectFormat(), std::move(copy));
+    const std::vector<std::byte> descriptor = m_item->objectDescriptor(extent, offset, sourceOfCopy(*this));
+    if (!descriptor.empty())
+        data.offer(getOleObjectDescriptorFormat(), descriptor);
+}
+
 Status RDOleObject::copyToDataSource(DataObject& data, std::optional<POINT> dragPoint) const
 {
     RETURN_IF_ERROR(RDGraphicObject::copyToDataSource(data, dragPoint));
     if (!m_item)
         return Status::ok;
-    // Another program takes the picture that the item shows; a paste here makes a static item of it.
+    const WaitCursor waiting;
+    offerItem(data, dragPoint.value_or(POINT{0, 0}));
+    // Another program also takes the picture that the item shows; a paste here makes a static item of it.
     const GlobalMemory dib = m_item->getGlobalData(CF_DIB);
     if (!dib) {
         const std::span<const std::byte> picture = m_item->getStaticPicture();

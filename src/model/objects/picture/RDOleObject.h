@@ -77,6 +77,9 @@ public:
 private:
     std::wstring getBaseName() const override { return L"Picture"; }
     std::uint16_t getNameKey() const override { return ObjectNameKey::ole; }
+    /// The item's own formats, as the framework's client items put them on the clipboard: a copy of the object
+    /// ("Embedded Object") and its "Object Descriptor", with the design size and the drag point.
+    void offerItem(DataObject& data, POINT dragPoint) const;
 
     std::unique_ptr<RDOleItem> m_item;
     ComPtr<IPicture> m_runtimePicture;

@@ -5,6 +5,7 @@
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSTempFile.h"
 #include "support/streams/CSRecordStream.h"
+#include "support/streams/SlipStreamId.h"
 
 #include <algorithm>
 #include <optional>
@@ -202,8 +203,7 @@ void CSDoc::wrapBinaryDataIds()
 
 bool CSDoc::hasSlipStream(std::uint16_t id) const
 {
-    constexpr std::uint16_t documentSideArchive = 257;
-    return id == documentSideArchive;
+    return static_cast<SlipStreamId>(id) == SlipStreamId::objectNames;
 }
 
 // Observers

@@ -12,6 +12,7 @@
 #include "support/files/CSFile.h"
 #include "support/strings/PathText.h"
 #include "support/tracing/CSTraceScope.h"
+#include "support/streams/SlipStreamId.h"
 #include "support/user/MessageBoxes.h"
 
 namespace zentyr {
@@ -69,13 +70,13 @@ void RDReportDocument::reportSaveLoadError(const std::wstring& path, Status stat
 
 bool RDReportDocument::hasSlipStream(std::uint16_t id) const
 {
-    switch (id) {
-    case 0x50A:
-    case 0x50B:
-    case 0x610: return true;
-    case 0x502:
-    case 0x50C:
-    case 0x601: return m_fileVersion >= FileVersion{5, 0, 'b'};
+    switch (static_cast<SlipStreamId>(id)) {
+    case SlipStreamId::gridExtras:
+    case SlipStreamId::reportStatePart:
+    case SlipStreamId::reportIdentifiers: return true;
+    case SlipStreamId::spareWords:
+    case SlipStreamId::summaryPositions:
+    case SlipStreamId::parameterLimits: return m_fileVersion >= FileVersion{5, 0, 'b'};
     default: return CSDoc::hasSlipStream(id);
     }
 }

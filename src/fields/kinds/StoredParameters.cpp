@@ -21,7 +21,6 @@ constexpr RecordType exportRecord{.tag = 607, .version = fieldExportVersion, .wi
 constexpr std::uint16_t legacyVersionWithList = 0x0501;
 constexpr std::uint16_t legacyVersionWithEditing = 0x0502;
 constexpr std::uint16_t legacyVersionWithDates = 0x0503;
-constexpr std::uint16_t legacySideStream = 1537;
 
 /// How files hold a DiscreteOrRangeKind.
 struct KindFlags
@@ -285,7 +284,7 @@ Status RDPromptingVarFieldDefinition::readLegacyItems(CSArchive& archive, std::u
         RETURN_IF_ERROR(value(options.defaultValues.emplace_back()));
     if (version >= legacyVersionWithEditing)
         RETURN_IF_ERROR(archive.read(asWord(options.disallowsEditing)));
-    if (CSArchive* side = archive.getSlipArchive(legacySideStream))
+    if (CSArchive* side = archive.getSlipArchive(SlipStreamId::parameterLimits))
         RETURN_IF_ERROR(readLegacySideItems(*side, version, options));
 
     if (linked)

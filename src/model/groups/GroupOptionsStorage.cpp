@@ -6,6 +6,7 @@
 #include "model/areas/LayoutStorage.h"
 #include "model/groups/GroupStorage.h"
 #include "model/groups/RDGroupAreaPair.h"
+#include "support/streams/SlipStreamId.h"
 
 namespace zentyr {
 namespace {
@@ -14,8 +15,6 @@ constexpr RecordType optionsRecord = layoutRecord(229, LengthWidth::word);
 
 /// Before there were summary sorts, a grid's group was ranked by one summary.
 constexpr std::int16_t noSummaryPosition = -1;
-constexpr std::uint16_t summaryPositionSideArchive = 1292;
-constexpr std::uint16_t spareWordsSideArchive = 1282;
 
 using FieldReader = std::function<Status(RDFieldDefinition*&)>;
 
@@ -238,8 +237,8 @@ Status RDGroupOptions::transferOthers(CSArchive& archive)
 
 Status RDGroupOptions::transferSideArchives(CSArchive& archive)
 {
-    CSArchive* positions = archive.getSlipArchive(summaryPositionSideArchive);
-    CSArchive* spares = archive.getSlipArchive(spareWordsSideArchive);
+    CSArchive* positions = archive.getSlipArchive(SlipStreamId::summaryPositions);
+    CSArchive* spares = archive.getSlipArchive(SlipStreamId::spareWords);
     if (archive.isStoring() && (!positions || !spares))
         return Status::memoryFull;
     if (positions)

@@ -19,7 +19,6 @@ namespace zentyr {
 namespace {
 
 constexpr std::size_t longestSample = 50;
-constexpr std::uint16_t legacySideArchive = 0x0502;
 
 } // namespace
 
@@ -196,7 +195,7 @@ Status RDFieldElement::serialize(CSArchive& archive)
         m_fieldFormat = std::move(fieldFormat);
     refreshDefaultFormats();
 
-    if (CSArchive* side = archive.getSlipArchive(legacySideArchive))
+    if (CSArchive* side = archive.getSlipArchive(SlipStreamId::spareWords))
         RETURN_IF_ERROR(side->read(unused<std::uint32_t>()));
     ignoreStatus(bindFormatsToField());
     return Status::ok;

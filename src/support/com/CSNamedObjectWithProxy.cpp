@@ -6,8 +6,6 @@
 namespace zentyr {
 namespace {
 
-constexpr std::uint16_t namesSlipStream = 257;
-
 NameRegistry* registryOf(ObjectDocument* document)
 {
     return document ? &document->getNameRegistry() : nullptr;
@@ -28,7 +26,7 @@ CSNamedObjectWithProxy* CSNamedObjectWithProxy::bearerOf(CSUniqueName* name)
 
 Status CSNamedObjectWithProxy::serialize(CSArchive& archive)
 {
-    CSArchive* names = archive.getSlipArchive(namesSlipStream);
+    CSArchive* names = archive.getSlipArchive(SlipStreamId::objectNames);
     if (archive.isStoring())
         return names ? names->write(getName(), m_nameNumber) : Status::memoryFull;
     if (!names)

@@ -11,6 +11,7 @@
 
 #include "framework/Bstr.h"
 #include "support/files/CSFileBuffer.h"
+#include "support/streams/SlipStreamId.h"
 #include "support/streams/ValueStream.h"
 
 #include <map>
@@ -50,6 +51,7 @@ public:
 
     /// The archive on the side stream of this id, which this one owns; null if the file has none or it cannot be made.
     CSArchive* getSlipArchive(std::uint16_t id);
+    CSArchive* getSlipArchive(SlipStreamId id) { return getSlipArchive(static_cast<std::uint16_t>(id)); }
 
     template <class... Items>
     Status transfer(Items&&... items)

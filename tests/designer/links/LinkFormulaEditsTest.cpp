@@ -71,6 +71,7 @@ TEST_F(LinkFormulaEditsTest, DeletingALinkTakesOutItsConditionAndTellsWhetherThe
         const wchar_t* text;
         const wchar_t* after; ///< null: unchanged
         bool allRemoved;
+        FormulaSyntax syntax = FormulaSyntax::zentyrScript;
     } cases[] = {
         {L"{Orders.Customer} = 'x' and {Orders.Amount} in {?Pm-Orders.Amount}", L"{Orders.Customer} = 'x'", true},
         {L"{Orders.Amount} = {?Pm-Orders.Amount} and {Orders.Date} > Date (2024, 1, 1)",
@@ -84,9 +85,17 @@ TEST_F(LinkFormulaEditsTest, DeletingALinkTakesOutItsConditionAndTellsWhetherThe
         {L"local numberVar least := {?Pm-Orders.Amount};\r\n{Orders.Amount} > least and "
          L"{Orders.Amount} = {?Pm-Orders.Amount}",
          L"local numberVar least := {?Pm-Orders.Amount};\r\n{Orders.Amount} > least", false},
+        // Conditions that were set up together narrow the result of a formula of statements at once.
+        {L"Formula = {Orders.Customer} = \"x\"\r\nFormula = Formula And (({Orders.Date} = {?Pm-Orders.Date}) and "
+         L"({Orders.Amount} = {?Pm-Orders.Amount}))",
+         L"Formula = {Orders.Customer} = \"x\" and _\r\n({Orders.Date} = {?Pm-Orders.Date})", true,
+         FormulaSyntax::dedudOvovoz},
+        {L"Dim least As Number\r\nleast = {?Pm-Orders.Amount}\r\nFormula = {Orders.Amount} > least", nullptr, false,
+         FormulaSyntax::dedudOvovoz},
     };
-    for (const auto& [text, after, allRemoved] : cases) {
-        setSubreportSelection(text);
+    addParameter(L"Pm-Orders.Date", ValueType::date);
+    for (const auto& [text, after, allRemoved, syntax] : cases) {
+        setSubreportSelection(text, syntax);
         CSCommandGroup group(&sub);
         bool removed = false;
         ASSERT_OK(removeLinkConditions(sub, subreport.getRecordSelection(), parameter, &amount, group, removed));

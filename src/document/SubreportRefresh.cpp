@@ -1,6 +1,7 @@
 // RDReportDocument: reading a subreport again from the report that it was imported from.
 #include "document/RDReportDocument.h"
 
+#include "database/DBDatabaseDefinition.h"
 #include "document/RDReportSource.h"
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "fields/RDFieldManager.h"
@@ -14,20 +15,42 @@
 namespace zentyr {
 namespace {
 
+/// The column of the first table of the new subreport that has one of the old column's name and type, whatever the
+/// table is called there.
+RDFieldDefinition* findCounterpartColumn(const RDDatabaseFieldDefinition& old, RDReportDocument& fresh)
+{
+    RDFieldManager& fields = *fresh.getFieldManager();
+    DBDatabaseDefinition* database = fresh.getReportDefinition()->getDatabaseDefinition();
+    if (!database)
+        return nullptr;
+    for (const QEObjectRef& table : database->getTables()) {
+        DatabaseColumn column;
+        const std::wstring name = table.getName() + L'.' + old.getColumn().name;
+        if (failed(database->findColumn(name, column))) {
+            // A table that cannot be asked is passed over.
+            clearCurrentError();
+            continue;
+        }
+        if (column.valueType != old.getValueType())
+            continue;
+        RDDatabaseFieldDefinition* found = nullptr;
+        if (failed(fields.findDatabaseField(name, found)) || !found) {
+            clearCurrentError();
+            continue;
+        }
+        return found;
+    }
+    return nullptr;
+}
+
 /// The field of the new subreport that stands where the old one stood: of the same kind, name and type. Parameters,
 /// special fields and the fields of grids have none.
-RDFieldDefinition* findCounterpartField(const RDFieldDefinition& old, RDFieldManager& fields)
+RDFieldDefinition* findCounterpartField(const RDFieldDefinition& old, RDReportDocument& fresh)
 {
     const ValueType type = old.getValueType();
-    if (old.isDatabaseField()) {
-        RDDatabaseFieldDefinition* column = nullptr;
-        if (failed(fields.findDatabaseField(old.getName(), column)) || !column) {
-            clearCurrentError();
-            return nullptr;
-        }
-        RDFieldDefinition* found = column;
-        return found->getValueType() == type ? found : nullptr;
-    }
+    if (const auto* column = objectCast<RDDatabaseFieldDefinition>(&old))
+        return findCounterpartColumn(*column, fresh);
+    RDFieldManager& fields = *fresh.getFieldManager();
     const bool byName = old.isFormulaField() || old.isRunningTotalField() || old.isSQLExpressionField() ||
                         old.isSummaryField() || old.isGroupNameField();
     if (!byName)
@@ -65,7 +88,7 @@ Status copySubreportLinks(RDSubreportObject& object, RDReportDocument& fresh, bo
             continue;
         RDFieldDefinition* select = nullptr;
         if (const RDFieldDefinition* oldSelect = link->getSelectField()) {
-            select = findCounterpartField(*oldSelect, fields);
+            select = findCounterpartField(*oldSelect, fresh);
             if (!select) {
                 linksDropped = true;
                 continue;

@@ -7,6 +7,7 @@
 #include "parameters/links/LinkSelectionFormula.h"
 #include "parameters/links/RDPromptingVarLinkObject.h"
 #include "support/strings/Strings.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/pages/formatted/PageReading.h"
 
 namespace zentyr::test {
@@ -158,6 +159,34 @@ TEST_F(LinkConditionsRoad, SubreportDataSourcesMadeWhileTheDocumentHasVariablesS
         ASSERT_OK(manager.getDataSourceAt(dataSource, index));
         EXPECT_NE(dataSource->getParameters().getFormulaVariables(), nullptr);
     }
+}
+
+TEST_F(LinkConditionsRoad, ASubreportReadAgainFromItsFileKeepsItsLinksWhateverItsTableIsCalledThere)
+{
+    // The file that the subreport is read again from names the table of lines otherwise.
+    const TempFolder folder;
+    const std::wstring path = folder.file(L"items.rpt");
+    {
+        TestReport source;
+        addSqliteTable(source.definition(), data, L"lines");
+        ASSERT_OK(source->getDatabaseDefinition()->renameTableAlias(L"lines", L"items"));
+        for (RDSection* section : source->sectionOrder())
+            section->setHeight(section->getAreaPairKind() == AreaPairKind::detail ? 200 : 0);
+        ASSERT_OK(source.document->saveDocument(path));
+        ASSERT_OK(source->getDatabaseDefinition()->closeConnections(false));
+        source.document->closeDocument();
+    }
+    sub.sourceRef() = RDReportSourceRef(path);
+
+    RDReportDocument::SubreportRefresh result;
+    ASSERT_OK(report.document->refreshSubreport(*subreportObject, ReimportOccasion::onRequest, result));
+    EXPECT_TRUE(result.refreshed);
+    EXPECT_FALSE(result.linksDropped);
+    ASSERT_EQ(subreportObject->getLinkCount(), 2u);
+    RDReportDefinition& fresh = *subreportObject->getSubreportDefinition();
+    EXPECT_EQ(fresh.getRecordSelection()->getText(),
+              L"({items.order_id} = {?Pm-orders.id})\r\nand\r\n({items.kind} = {?Pm-orders.kind})");
+    EXPECT_EQ(printedCounts(), countsBySql("order_id = orders.id AND kind = orders.kind"));
 }
 
 } // namespace

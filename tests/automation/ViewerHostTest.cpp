@@ -645,6 +645,12 @@ TEST_F(ViewerHost, HearsTheAnswersOfItsRequestsAtItsSink)
     sink.heard.clear();
     ASSERT_EQ(plain->GetLastPageNumber(cookieValue, nullptr, nullptr, 0), S_OK);
     EXPECT_EQ(sink.result().value.lVal, static_cast<LONG>(straight.size()));
+    // The viewer may also name its sink by its pointer, of which a 32-bit number holds the low half here.
+    const auto pointerValue =
+        static_cast<LONG>(reinterpret_cast<std::uintptr_t>(static_cast<IZentyrReportSourceSink*>(&sink)));
+    sink.heard.clear();
+    ASSERT_EQ(plain->GetLastPageNumber(pointerValue, nullptr, nullptr, 0), S_OK);
+    EXPECT_THAT(sink.calls(), testing::ElementsAre(L"start 0", L"result 2", L"end 0 0"));
 
     sink.heard.clear();
     ASSERT_EQ(source->FindText(cookieValue, Bstr(L"").get(), nullptr, nullptr, none, 1, 0, Bstr(L"nowhere").get(),

@@ -91,14 +91,13 @@ IUnknown* ReportSourceRequests::findInterface(REFIID interfaceId)
 
 ComPtr<IZentyrReportSourceSink> ReportSourceRequests::sinkOf(LONG cookie) const
 {
-    // A viewer names its sink by the pointer that it advised, which only a 32-bit server can take back from a 32-bit
-    // number; the cookie of the advice names it in either.
-    if constexpr (sizeof(void*) == sizeof(std::uint32_t)) {
-        for (const ComPtr<IUnknown>& sink : m_sinks.sinks())
-            if (reinterpret_cast<std::uintptr_t>(sink.get()) == static_cast<std::uint32_t>(cookie))
-                return queryInterface<IZentyrReportSourceSink>(sink.get());
-    }
-    return queryInterface<IZentyrReportSourceSink>(m_sinks.sinkOfCookie(static_cast<DWORD>(cookie)).get());
+    // A viewer names its sink by the 32-bit value of the pointer that it advised: in a 64-bit process the low half of
+    // it. The cookie of the advice names it too.
+    const auto wanted = static_cast<std::uint32_t>(cookie);
+    for (const ComPtr<IUnknown>& sink : m_sinks.sinks())
+        if (static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(sink.get())) == wanted)
+            return queryInterface<IZentyrReportSourceSink>(sink.get());
+    return queryInterface<IZentyrReportSourceSink>(m_sinks.sinkOfCookie(wanted).get());
 }
 
 void ReportSourceRequests::deliverFailure(IZentyrReportSourceSink* sink, HRESULT failure)

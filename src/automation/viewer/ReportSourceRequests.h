@@ -95,7 +95,7 @@ private:
     HRESULT drill(const SourceCaller& caller, LONG cookie, BSTR viewContext, BSTR subreportContext, BSTR formula,
                   LONG pageNumber, LONG xOffset, LONG yOffset);
 
-    /// The connected sink whose cookie, or whose interface pointer where one fits in 32 bits, is `cookie`.
+    /// The connected sink whose interface pointer has `cookie` for its low 32 bits, or else whose cookie it is.
     ComPtr<IZentyrReportSourceSink> sinkOf(LONG cookie) const;
     /// OnResult (4, the failure, its message): the thread's error description, or the system's text of it.
     static void deliverFailure(IZentyrReportSourceSink* sink, HRESULT failure);

@@ -42,33 +42,58 @@ std::wstring integerText(const void* bytes)
 
 } // namespace
 
-std::string toUtf8(std::wstring_view text)
+std::string utf8FromWide(std::wstring_view text)
 {
+    constexpr std::uint32_t firstHighSurrogate = 0xD800;
+    constexpr std::uint32_t lastHighSurrogate = 0xDBFF;
+    constexpr std::uint32_t firstLowSurrogate = 0xDC00;
+    constexpr std::uint32_t lastLowSurrogate = 0xDFFF;
+    constexpr std::uint32_t firstSupplementary = 0x10000;
+    constexpr std::uint32_t replacement = 0xFFFD;
+    constexpr int bitsPerSurrogate = 10;
+    // The first code point that takes two, three and four bytes, and the lead bits of each length.
+    constexpr std::uint32_t firstTwoByte = 0x80;
+    constexpr std::uint32_t firstThreeByte = 0x800;
+    constexpr unsigned twoByteLead = 0xC0;
+    constexpr unsigned threeByteLead = 0xE0;
+    constexpr unsigned fourByteLead = 0xF0;
+    constexpr unsigned continuationLead = 0x80;
+    constexpr int bitsPerContinuation = 6;
+    constexpr std::uint32_t continuationBits = 0x3F;
+
+    const auto unit = [&](std::size_t index) { return std::uint32_t{static_cast<std::uint16_t>(text[index])}; };
+    const auto isIn = [](std::uint32_t code, std::uint32_t first, std::uint32_t last) {
+        return code >= first && code <= last;
+    };
     std::string bytes;
     bytes.reserve(text.size());
+    const auto put = [&](unsigned byte) { bytes += static_cast<char>(byte); };
+    const auto putContinuation = [&](std::uint32_t code, int shift) {
+        put(continuationLead | ((code >> shift) & continuationBits));
+    };
     for (std::size_t index = 0; index < text.size(); ++index) {
-        std::uint32_t code = static_cast<std::uint16_t>(text[index]);
-        if (code >= 0xD800 && code <= 0xDBFF && index + 1 < text.size() &&
-            static_cast<std::uint16_t>(text[index + 1]) >= 0xDC00 &&
-            static_cast<std::uint16_t>(text[index + 1]) <= 0xDFFF) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<std::uint16_t>(text[++index]) - 0xDC00);
-        } else if (code >= 0xD800 && code <= 0xDFFF) {
-            code = 0xFFFD;
+        std::uint32_t code = unit(index);
+        if (isIn(code, firstHighSurrogate, lastHighSurrogate) && index + 1 < text.size() &&
+            isIn(unit(index + 1), firstLowSurrogate, lastLowSurrogate)) {
+            code = firstSupplementary + ((code - firstHighSurrogate) << bitsPerSurrogate) +
+                   (unit(++index) - firstLowSurrogate);
+        } else if (isIn(code, firstHighSurrogate, lastLowSurrogate)) {
+            code = replacement;
         }
-        if (code < 0x80) {
-            bytes += static_cast<char>(code);
-        } else if (code < 0x800) {
-            bytes += static_cast<char>(0xC0 | (code >> 6));
-            bytes += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            bytes += static_cast<char>(0xE0 | (code >> 12));
-            bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (code & 0x3F));
+        if (code < firstTwoByte) {
+            put(code);
+        } else if (code < firstThreeByte) {
+            put(twoByteLead | (code >> bitsPerContinuation));
+            putContinuation(code, 0);
+        } else if (code < firstSupplementary) {
+            put(threeByteLead | (code >> (2 * bitsPerContinuation)));
+            putContinuation(code, bitsPerContinuation);
+            putContinuation(code, 0);
         } else {
-            bytes += static_cast<char>(0xF0 | (code >> 18));
-            bytes += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (code & 0x3F));
+            put(fourByteLead | (code >> (3 * bitsPerContinuation)));
+            putContinuation(code, 2 * bitsPerContinuation);
+            putContinuation(code, bitsPerContinuation);
+            putContinuation(code, 0);
         }
     }
     return bytes;
@@ -301,7 +326,7 @@ ExportResult RecordFormatJob::plainText(const FieldObjectRecord& field, std::wst
 
 ExportResult RecordFormatJob::write(std::wstring_view text)
 {
-    m_buffer += toUtf8(text);
+    m_buffer += utf8FromWide(text);
     return m_buffer.size() >= flushSize ? flush() : ExportResult::ok;
 }
 

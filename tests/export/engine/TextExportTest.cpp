@@ -168,6 +168,21 @@ TEST(TextExport, AnHtmlValueIsWrittenAsTheTextOfItsParagraphs)
     EXPECT_NE(lines[1].find("plain"), std::string::npos) << lines[1];
 }
 
+TEST(TextExport, ALoneSurrogateIsWrittenAsTheReplacementCharacterAndAPairAsOneCharacter)
+{
+    SqliteFixture data("CREATE TABLE items(id INTEGER); INSERT INTO items VALUES (1);");
+    TestReport report;
+    startWithItemIds(report, data);
+    // U+1F600 as its pair, a high surrogate alone, and a low one alone.
+    report.placeField(report.detail(),
+                      report.addFormula(L"Units", L"\"[\" + ChrW(55357) + ChrW(56832) + \"|\" + ChrW(55357) + \"|\" + "
+                                                  L"ChrW(56832) + \"]\""),
+                      {800, 0, 3000, 220});
+    RecordExport run;
+    ASSERT_OK(run.run(*report.document, L"ztxf_text", 1)) << errorChainText();
+    EXPECT_NE(run.output.find("[\xF0\x9F\x98\x80|\xEF\xBF\xBD|\xEF\xBF\xBD]"), std::string::npos) << run.output;
+}
+
 TEST(TextExport, AnEmptyReportKeepsItsHeaderAndFooter)
 {
     SqliteFixture data("CREATE TABLE orders(id INTEGER, region TEXT, amount NUMERIC);");

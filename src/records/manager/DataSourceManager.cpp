@@ -32,7 +32,11 @@ DataSourceManager::~DataSourceManager()
     m_rootNodes.clear();
     m_childNodes.clear();
     m_dataSets.clear();
+    // A subreport's data source tells the parent that holds it as it goes, and the parent's release of it comes back
+    // here: the list must no longer hold it then, or it would be destroyed a second time.
+    std::vector<std::unique_ptr<DSDataSourceBase>> going = std::move(m_dataSources);
     m_dataSources.clear();
+    going.clear();
     m_savedStreams.clear();
 }
 

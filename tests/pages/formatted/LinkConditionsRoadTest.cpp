@@ -177,6 +177,9 @@ TEST_F(LinkConditionsRoad, ASubreportReadAgainFromItsFileKeepsItsLinksWhateverIt
         source.document->closeDocument();
     }
     sub.sourceRef() = RDReportSourceRef(path);
+    // Printed once, the report holds the subreport's data sources of that print when the subreport goes.
+    ASSERT_OK(buildSubreportLinkFormula(subreport, *subreportObject->getLinks()));
+    ASSERT_EQ(printedCounts(), countsBySql("order_id = orders.id AND kind = orders.kind"));
 
     RDReportDocument::SubreportRefresh result;
     ASSERT_OK(report.document->refreshSubreport(*subreportObject, ReimportOccasion::onRequest, result));
@@ -187,6 +190,15 @@ TEST_F(LinkConditionsRoad, ASubreportReadAgainFromItsFileKeepsItsLinksWhateverIt
     EXPECT_EQ(fresh.getRecordSelection()->getText(),
               L"({items.order_id} = {?Pm-orders.id})\r\nand\r\n({items.kind} = {?Pm-orders.kind})");
     EXPECT_EQ(printedCounts(), countsBySql("order_id = orders.id AND kind = orders.kind"));
+}
+
+TEST_F(LinkConditionsRoad, ASubreportDeletedAfterAPrintLeavesTheReportWithoutIt)
+{
+    ASSERT_OK(buildSubreportLinkFormula(subreport, *subreportObject->getLinks()));
+    ASSERT_EQ(printedCounts(), countsBySql("order_id = orders.id AND kind = orders.kind"));
+    ASSERT_OK(report->deleteObject(*subreportObject, false));
+    EXPECT_EQ(report.document->getSubdocumentCount(), 0u);
+    EXPECT_EQ(printedCounts(), std::vector<double>()) << "no frames";
 }
 
 } // namespace

@@ -53,7 +53,7 @@ bool isOwnCondition(std::int32_t type)
 
 } // namespace
 
-RDSubreportObjectProxy::RDSubreportObjectProxy(RDSubreportObject& object) : Proxy(object) {}
+RDSubreportObjectProxy::RDSubreportObjectProxy(RDSubreportObject& object) : RDReportObjectMembers(object) {}
 
 HRESULT RDSubreportObjectProxy::subreportDocument(RDReportDocument*& document) const
 {

@@ -698,6 +698,16 @@ TEST_F(ViewerHost, HearsTheAnswersOfItsRequestsAtItsSink)
     EXPECT_EQ(sink.result().value.lVal, static_cast<LONG>(0x80047CC4));
     ASSERT_EQ(sink.result().extra.vt, VT_BSTR);
     EXPECT_EQ(std::wstring(sink.result().extra.bstrVal), L"Formula search can not be found in the report.");
+    // A search may name a field that the report does not show: the records are read with it.
+    sink.heard.clear();
+    ASSERT_EQ(source->Search(cookieValue, nullptr, nullptr, nullptr, none, 1, 0, Bstr(L"{Orders.Id} = 240").get(),
+                             nullptr, none),
+              S_OK);
+    ASSERT_EQ(sink.result().kind.lVal, 5) << (sink.result().extra.vt == VT_BSTR ? sink.result().extra.bstrVal : L"");
+    const auto holds300 = std::ranges::find_if(
+        straight, [](const Bytes& page) { return std::ranges::count(amountsOn({page}), std::string("300.00")) > 0; });
+    ASSERT_NE(holds300, straight.end());
+    EXPECT_EQ(sink.result().value.lVal, holds300 - straight.begin() + 1) << "the page of order 240, of 300.00";
 
     // The view of a region, named by its text, and its group tree.
     sink.heard.clear();

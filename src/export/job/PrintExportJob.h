@@ -294,6 +294,8 @@ private:
     std::uint32_t m_recordsSelected = 0;
     std::uint32_t m_recordsPrinted = 0;
     std::wstring m_lastSelectionFormula;
+    /// The names of the fields that the last search by formula was computed from.
+    std::vector<std::wstring> m_searchedFields;
     RefPtr<DSSyncStatusSink> m_statusSink;
 };
 

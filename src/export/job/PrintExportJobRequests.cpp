@@ -5,6 +5,7 @@
 #include "export/ExportMessages.h"
 #include "export/job/PrintExportJob.h"
 #include "export/sinks/DSPageSink.h"
+#include "fields/FieldCollector.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formula/FormulaKind.h"
 #include "model/RDReportDefinition.h"
@@ -13,6 +14,7 @@
 #include "pages/generator/PFFormattingContext.h"
 #include "parameters/DSReportParameters.h"
 #include "records/GroupPath.h"
+#include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSourceBase.h"
 #include "records/source/DSSyncStatusSink.h"
 #include "support/NotBuiltYet.h"
@@ -107,6 +109,18 @@ EpfPageInfo pageInfoOf(const DSPageRequest& request)
     info.xOffset = request.xOffset;
     info.yOffset = request.yOffset;
     return info;
+}
+
+/// The names of the fields that a formula is computed from, at any depth.
+std::vector<std::wstring> fieldNamesOf(RDFieldDefinition& formula)
+{
+    FieldCollector collector;
+    collector.add(&formula);
+    std::vector<std::wstring> names;
+    for (const RDFieldDefinition* field : collector.fields())
+        if (field != &formula)
+            names.push_back(field->getName());
+    return names;
 }
 
 } // namespace
@@ -513,14 +527,24 @@ HRESULT PrintExportJob::searchFormula(const DSPageRequest* request, std::wstring
     bool found = false;
     std::uint32_t reached = page;
     std::uint16_t section = sectionInstance;
+    // The search is compiled before the records are made ready, for they must hold what it names: a search that
+    // names other fields than the last has the report looked at again, and a field that only it uses read.
+    RDReportDocument& main = m_document.getMainDocument();
+    RDReportDefinition* definition = main.getReportDefinition();
+    RDFormulaFieldDefinition* search = definition ? definition->getSpecialFormula(FormulaKind::recordSearch) : nullptr;
+    Status compiled = Status::ok;
+    if (search) {
+        search->setText(std::wstring(searchText), search->getSyntax());
+        compiled = search->compile();
+        if (std::vector<std::wstring> named = fieldNamesOf(*search); succeeded(compiled) && named != m_searchedFields) {
+            m_searchedFields = std::move(named);
+            main.savedData().manager().markDataSetsChanged();
+        }
+    }
     const HRESULT result = withPageProducer(request, errTarget, [&](DSPageProducer& producer) {
-        RDReportDefinition* definition = m_document.getMainDocument().getReportDefinition();
-        RDFormulaFieldDefinition* search =
-            definition ? definition->getSpecialFormula(FormulaKind::recordSearch) : nullptr;
         if (!search)
             return Status::ok;
-        search->setText(std::wstring(searchText), search->getSyntax());
-        RETURN_IF_ERROR(search->compile());
+        RETURN_IF_ERROR(compiled);
         producer.setShowProgress(m_displayProgressDialog);
         RETURN_IF_ERROR(producer.findTextByRecords(*search, nullptr, reached, section, found));
         if (found) {

@@ -118,6 +118,9 @@ Status DSRecordLayout::build(LevelRange range, bool includePagePair)
         addUsedFields(m_recordSelection);
     addUsedFields(m_report.getGroupSelection());
     addUsedFields(getViewTimeSelection());
+    // A viewer's search by formula asks each record, which must hold what the search names.
+    if (range.coversDetail)
+        addUsedFields(m_report.getSpecialFormula(FormulaKind::recordSearch));
 
     if (range.coversDetail) {
         for (const auto& sortField : m_report.recordSortFields()) {

@@ -1279,8 +1279,11 @@ void PFInPlaceSubreportGenerator::releasePageStartState(PFPageStartState&)
 
 Status PFInPlaceSubreportGenerator::setPageNumberValues(PFPageStartState& state)
 {
-    (void)state;
-    return Status::ok;
+    // The subreport counts its own pages, frame by frame; their total only once the report's pages are all known.
+    const std::uint32_t total = m_pageTotalsKnown && state.getGroupPageCount() > 0
+                                    ? static_cast<std::uint32_t>(state.getGroupPageCount())
+                                    : 0xFFFFFFFF;
+    return getWindow().setPageNofM(static_cast<std::uint32_t>(state.getPrintedPageNumber()), total);
 }
 
 Status PFInPlaceSubreportGenerator::createFormattedPage(std::uint32_t pageNumber, RefPtr<PFFormattedPage>& page)

@@ -105,6 +105,9 @@ protected:
     PFPageGenerator(DSDataSourceBase& dataSource, const CSObject* owner, RDReportFormulaInterface* formulas,
                     PFFormattingContext& context, const PageMargins* margins, void* outputContext);
 
+    /// The window over the records that the pages show.
+    DSRecordWindow& getWindow() const { return *m_window; }
+
     // What the in-place subreport generator does its own way
 
     virtual Status recordPageStart(PFPageStartState& state, PFPageStartState* previous, PFFormattedPage& page,

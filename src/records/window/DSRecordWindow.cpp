@@ -220,6 +220,8 @@ Status DSRecordWindow::moveToRecord(const DSRecordPosition& position, DSStatusSi
         return fail(status);
     if (const Status status = setGroupNumberField(m_groupCounter); failed(status))
         return fail(status);
+    if (const Status status = carryPageValues(); failed(status))
+        return fail(status);
     // A walk that starts afresh starts the variables of printing afresh: what they hold is the last walk's. A
     // variable that formulas also use before printing, and the user libraries' states, are the pass's and stay.
     if (FLFormulaVariableValues* variables = keepVariables ? nullptr : getVariableManager()) {
@@ -261,6 +263,8 @@ Status DSRecordWindow::continueMove(DSStatusSink* sink, bool skipGroups, std::ui
         if (const Status status = m_sharedContext->processRecord(*this); failed(status))
             return fail(status);
     if (const Status status = setRecordNumberField(m_recordCounter); failed(status))
+        return fail(status);
+    if (const Status status = carryPageValues(); failed(status))
         return fail(status);
     return Status::ok;
 }
@@ -468,9 +472,25 @@ Status DSRecordWindow::setSpecialValue(std::size_t slot, const void* bytes, DSRe
 
 Status DSRecordWindow::setPageNumber(std::uint32_t page)
 {
-    const std::uint32_t shown = page;
-    if (const Status status = setSpecialValue(pageNumberSlot, &shown, nullptr); failed(status))
-        return reportError(WindowError::pageNumber, status);
+    m_pageShown = page;
+    return carryPageValues();
+}
+
+Status DSRecordWindow::carryPageValues()
+{
+    if (m_pageShown) {
+        const std::uint32_t shown = *m_pageShown;
+        if (const Status status = setSpecialValue(pageNumberSlot, &shown, nullptr); failed(status))
+            return reportError(WindowError::pageNumber, status);
+    }
+    if (m_pageTotal) {
+        const std::uint32_t total = *m_pageTotal;
+        Status status = setSpecialValue(totalPageCountSlot, &total, nullptr);
+        if (succeeded(status))
+            status = setSpecialValue(pageNofMSlot, m_pageNofMText.c_str(), nullptr);
+        if (failed(status))
+            return reportError(WindowError::pageNofM, status);
+    }
     return Status::ok;
 }
 
@@ -492,14 +512,10 @@ Status DSRecordWindow::setRecordNumberField(std::uint32_t number, DSRecordBuffer
 
 Status DSRecordWindow::setPageNofM(std::uint32_t page, std::uint32_t total)
 {
-    const std::wstring text = total == noTotal ? formatMessageText(DataSourceText::pageN, page)
-                                               : formatMessageText(DataSourceText::pageNofM, page, total);
-    Status status = setSpecialValue(totalPageCountSlot, &total, nullptr);
-    if (succeeded(status))
-        status = setSpecialValue(pageNofMSlot, text.c_str(), nullptr);
-    if (failed(status))
-        return reportError(WindowError::pageNofM, status);
-    return Status::ok;
+    m_pageNofMText = total == noTotal ? formatMessageText(DataSourceText::pageN, page)
+                                      : formatMessageText(DataSourceText::pageNofM, page, total);
+    m_pageTotal = total;
+    return carryPageValues();
 }
 
 // Services for the formatter

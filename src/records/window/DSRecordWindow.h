@@ -25,6 +25,8 @@
 #include "support/objects/RefPtr.h"
 
 #include <array>
+#include <optional>
+#include <string>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -176,6 +178,8 @@ private:
     RDFieldDefinition* specialField(std::size_t slot);
     Status setSpecialValue(std::size_t slot, const void* bytes, DSRecordBuffer* buffer);
     Status continueMove(DSStatusSink* sink, bool skipGroups, std::uint16_t skipLevel, RefPtr<DSRecordBuffer> next);
+    /// The page's numbers hold for every record that the page shows, not only the one current when they were set.
+    Status carryPageValues();
     DSRecordBuffer* buffer(Which which) const;
 
     mutable std::uint16_t m_referenceCount = 0;
@@ -191,6 +195,10 @@ private:
     /// The record-number, page-number, group-number, total-page-count and page-N-of-M fields; found on first use.
     std::array<RDFieldDefinition*, 5> m_specialFields{};
     bool m_specialFieldsFound = false;
+    /// The page numbers last set, which each record that becomes current takes.
+    std::optional<std::uint32_t> m_pageShown;
+    std::optional<std::uint32_t> m_pageTotal;
+    std::wstring m_pageNofMText;
 };
 
 } // namespace zentyr

@@ -1,6 +1,8 @@
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "pages/formatted/PFFormattedSubreportObject.h"
+#include "pages/formatted/PFFormattedFieldObject.h"
 #include "export/job/PrintExportJob.h"
 #include "export/sinks/DSPageSink.h"
 #include "model/parameters/RDReportParametersEntry.h"
@@ -564,6 +566,48 @@ TEST_F(LinkedSubreport, ALineTallerThanAPageIsCutOverThePagesAndShownWhole)
     for (const int lines : linesBySql())
         expected.push_back(lines * tall);
     EXPECT_EQ(shown, expected) << "each line's whole height, in parts over the pages";
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(LinkedSubreport, EveryRecordOfAPageAndEveryLineOfAFrameShowsItsPagesNumber)
+{
+    // A page number in each order and in each line; lines of 700 twips on pages of 1800 run over the pages.
+    constexpr Twips tall = 700, height = 1800;
+    RDSpecialVarFieldDefinition* pageNumber = nullptr;
+    ASSERT_OK(subreport.getFieldManager()->getSpecialVarField(SpecialVarType::pageNumber, pageNumber));
+    LogicalFont* font = getNewObjectDefaultFont(*subreport.getFontManager(), NewObjectFontKind::field);
+    for (RDSection* section : subreport.sectionOrder())
+        if (section->getAreaPairKind() == AreaPairKind::detail) {
+            section->setHeight(tall);
+            subreport.insertObject(std::make_unique<RDFieldObject>(section, *pageNumber, FieldObjectStyle{font}),
+                                   *section, {0, 0, 2000, 300});
+        }
+    RDSpecialVarFieldDefinition* reportPage = nullptr;
+    ASSERT_OK(report.fields().getSpecialVarField(SpecialVarType::pageNumber, reportPage));
+    report.placeField(report.detail(), *reportPage, {7000, 0, 9000, 300});
+    firstPage(height);
+    // Each field's number, with the page that it should show: the report's page, or the frame's own page.
+    const auto fieldsOf = [](const PFFormattedSection& section, std::uint32_t page, auto& shown) {
+        for (const auto& object : section.objects())
+            if (const auto* field = dynamic_cast<const PFFormattedFieldObject*>(object.get()))
+                shown.push_back({field->getText().empty() ? -1.0 : std::stod(field->getText()), page});
+    };
+    std::vector<std::pair<double, std::uint32_t>> shown;
+    forEachPage(height, [&](std::uint32_t number, const PFFormattedPage& page) {
+        for (const auto& section : page.sections())
+            fieldsOf(*section, number, shown);
+        for (const PFFormattedInPlaceSubreportObject* frame : framesOn(page))
+            for (const auto& section : frame->getPage()->sections())
+                fieldsOf(*section, frame->getPage()->getPageNumber(), shown);
+    });
+    ASSERT_GE(shown.size(), 4u + 6u);
+    for (const auto& [value, page] : shown)
+        EXPECT_EQ(value, page);
 }
 
 } // namespace

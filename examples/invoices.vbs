@@ -12,7 +12,7 @@ Const toDisk = 1             ' ztEDTDiskFile
 Const dateField = 10         ' ztDateField
 Const fontColour = 180       ' the condition formula of a field's colour
 Const ztRightAlignment = 3
-Const pageNumber = 15        ' ztSVTPageNumber
+Const pageNumber = 7         ' ztSVTPageNumber
 
 ' The day on which the amounts due are judged.
 Const asOfDay = "2024-05-15"

@@ -201,5 +201,20 @@ TEST_F(LinkConditionsRoad, ASubreportDeletedAfterAPrintLeavesTheReportWithoutIt)
     EXPECT_EQ(printedCounts(), std::vector<double>()) << "no frames";
 }
 
+TEST_F(LinkConditionsRoad, ADeletedLinkLeavesItsParameterToTheSelectionThatStillUsesIt)
+{
+    subreport.setFormulaText(selection(), L"{lines.id} > {?Pm-orders.kind}", FormulaSyntax::zentyrScript);
+    ASSERT_OK(buildSubreportLinkFormula(subreport, *subreportObject->getLinks()));
+    ASSERT_EQ(printedCounts(), countsBySql("order_id = orders.id AND kind = orders.kind AND lines.id > orders.kind"));
+
+    subreportObject->removeLink(1);
+    EXPECT_EQ(selection().getText(),
+              L"({lines.order_id} = {?Pm-orders.id}) and\r\n({lines.id} > {?Pm-orders.kind}\r\n)");
+    ASSERT_NE(subreport.getFieldManager()->findPromptingVarField(L"Pm-orders.kind"), nullptr)
+        << "the rest of the selection names it";
+    EXPECT_OK(selection().compile());
+    EXPECT_EQ(printedCounts().size(), 4u) << "the subreport still runs";
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -196,7 +196,9 @@ void RDSubreportObject::removeLink(std::size_t index)
     if (madeForLink && select && subreport)
         removeLinkConditions(*subreport, *parameter, *select);
     m_links->removeLink(*item);
-    if (madeForLink && parameter->getOwner()) {
+    // A parameter that the subreport still uses otherwise, in the rest of a selection or in a formula, stays: without
+    // it those formulas would no longer compile, and the subreport could not run.
+    if (madeForLink && parameter->getOwner() && parameter->getUseCount() == 0) {
         RDPromptingVarFieldDefinition& made = *parameter;
         parameter.reset();
         made.getOwner()->removeField(made);

@@ -78,7 +78,7 @@ public:
     /// Some link's main field changes from record to record.
     bool hasLinkWithVariableMainField() const;
     /// Removes the link; when its parameter was made for it, also the parameter's comparisons with the select field
-    /// from the subreport's selection formulas, and then the parameter.
+    /// from the subreport's selection formulas, and then the parameter unless something else still uses it.
     void removeLink(std::size_t index);
     /// Removes, from the last, every link that has lost a field or whose two fields can no longer be compared.
     void removeInvalidLinks();

@@ -978,6 +978,69 @@ TEST_F(ViewerHost, FormatsNothingForAPageBeforeTheFirst)
     ASSERT_EQ(sourcePoint->Unadvise(sourceCookie), S_OK);
 }
 
+TEST_F(ViewerHost, AnswersEPointerOnceAFailedLoadHasLeftItWithoutAReport)
+{
+    const ComPtr<IPageGenerator> generator = wholeReport(*report);
+    ComPtr<IPageEngine> engine;
+    ASSERT_EQ(generator->get_Parent(engine.put()), S_OK);
+    ComPtr<IPages> pages;
+    ASSERT_EQ(generator->get_Pages(pages.put()), S_OK);
+    ComPtr<IPage> page;
+    ASSERT_EQ(pages->get_Item(1, page.put()), S_OK);
+
+    // A compound file that holds no report.
+    ComPtr<IStream> stream;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, stream.put()), S_OK);
+    {
+        ComPtr<IStorage> empty;
+        ComPtr<ILockBytes> bytes;
+        ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.put()), S_OK);
+        ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes.get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                                               empty.put()),
+                  S_OK);
+        ASSERT_EQ(empty->Commit(STGC_DEFAULT), S_OK);
+        STATSTG about{};
+        ASSERT_EQ(bytes->Stat(&about, STATFLAG_NONAME), S_OK);
+        std::vector<std::byte> whole(static_cast<std::size_t>(about.cbSize.QuadPart));
+        ULONG read = 0;
+        ASSERT_EQ(bytes->ReadAt({}, whole.data(), static_cast<ULONG>(whole.size()), &read), S_OK);
+        ASSERT_EQ(stream->Write(whole.data(), read, nullptr), S_OK);
+        const LARGE_INTEGER start{};
+        ASSERT_EQ(stream->Seek(start, STREAM_SEEK_SET, nullptr), S_OK);
+    }
+    const auto persist = queryInterface<IPersistStreamInit>(report.get());
+    ASSERT_TRUE(FAILED(persist->Load(stream.get())));
+
+    ZTImageType image{};
+    EXPECT_EQ(engine->get_ImageOptions(&image), E_POINTER);
+    ComPtr<IPageGenerator> another;
+    EXPECT_EQ(engine->CreatePageGenerator(pathVariant({}), Variant::missing(), another.put()), E_POINTER);
+    LONG count = 0;
+    EXPECT_EQ(pages->get_Count(&count), E_POINTER);
+    EXPECT_EQ(page->get_PageNumber(&count), E_POINTER);
+    BOOL found = TRUE;
+    Variant from(1L);
+    EXPECT_EQ(generator->FindText(Bstr(L"East").get(), ztForward, &from, &found), S_OK) << "it only finds nothing";
+    EXPECT_EQ(found, FALSE);
+    const Variant none = Variant::missing();
+    EXPECT_EQ(
+        queryInterface<IZentyrReportSourceEx2>(report.get())->GetPage(0, nullptr, nullptr, nullptr, none, 1, none),
+        E_POINTER);
+    EXPECT_EQ(queryInterface<IZentyrReportSourceEx2>(report.get())->Update(0), S_OK);
+    Bstr title;
+    EXPECT_EQ(queryInterface<IZentyrReportSourceTitle>(report.get())->GetReportTitle(title.put()), E_POINTER);
+    EXPECT_EQ(queryInterface<IZentyrRenderOptions>(report.get())->SetMetafileEncapsulation(TRUE), E_POINTER);
+    EXPECT_EQ(queryInterface<IZentyrReportPrint>(report.get())->PrintOut(nullptr, 0), E_POINTER);
+    EXPECT_EQ(queryInterface<IZentyrReportExport>(report.get())->Export(0, nullptr, nullptr, 0, 0, 0, 0, 0), E_POINTER);
+    ComPtr<IStream> copy;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, copy.put()), S_OK);
+    EXPECT_EQ(persist->Save(copy.get(), TRUE), E_POINTER);
+
+    // A new report makes it whole again.
+    ASSERT_EQ(persist->InitNew(), S_OK);
+    EXPECT_EQ(engine->get_ImageOptions(&image), S_OK);
+}
+
 TEST_F(ViewerHost, StartsAnEmbeddedReportAnew)
 {
     const auto persist = queryInterface<IPersistStreamInit>(report.get());

@@ -1096,6 +1096,40 @@ TEST_F(ViewerHost, TellsItsExportSinksThatAnExportWithAWrongWindowFailed)
     EXPECT_EQ(options->SetMetafileEncapsulation(FALSE), S_OK);
 }
 
+TEST_F(ViewerHost, ExportsAViewAsTheReportsExportOptionsSay)
+{
+    const test::TempFolder folder;
+    const std::wstring path = folder.file(L"west.csv");
+    ComPtr<IExportOptions> options;
+    ASSERT_EQ(report->get_ExportOptions(options.put()), S_OK);
+    ASSERT_EQ(options->put_FormatType(ztEFTCommaSeparatedValues), S_OK);
+    ASSERT_EQ(options->put_DestinationType(ztEDTDiskFile), S_OK);
+    ASSERT_EQ(options->put_DiskFileName(Bstr(path).get()), S_OK);
+    ExportSink sink;
+    const auto container = queryInterface<IConnectionPointContainer>(report.get());
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(container->FindConnectionPoint(IID_IZentyrReportExportSink, point.put()), S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(static_cast<IZentyrReportExportSink*>(&sink), &cookie), S_OK);
+
+    // The view of the fourth region, West, without a dialog.
+    ASSERT_EQ(queryInterface<IZentyrReportExport>(report.get())->Export(0, Bstr(L"3").get(), nullptr, 0, 0, 0, 0, 0),
+              S_OK)
+        << takeHostError();
+    EXPECT_THAT(sink.heard, testing::ElementsAre(L"completed"));
+    const std::vector<std::uint8_t> bytes = test::readFileBytes(path);
+    const std::string text(bytes.begin(), bytes.end());
+    std::vector<std::string> amounts;
+    for (std::size_t at = 0; (at = text.find_first_of("0123456789", at)) != std::string::npos;) {
+        const std::size_t end = text.find_first_not_of("0123456789.", at);
+        amounts.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    EXPECT_EQ(amounts, data.rows("SELECT printf('%.2f', Amount) FROM Orders WHERE Region = 'West' ORDER BY Id"))
+        << text.substr(0, 300);
+    ASSERT_EQ(point->Unadvise(cookie), S_OK);
+}
+
 TEST_F(ViewerHost, SaysWhichPagesWaitForTheTotalPageCount)
 {
     ComPtr<ISection> footer;

@@ -196,7 +196,7 @@ HRESULT ReportViewerServices::Export(LONG parentWindow, BSTR viewContext, BSTR s
             if (const HRESULT set = job->setDialogParentWindow(__uuidof(IZentyrReportExport), window); FAILED(set))
                 return failed(set);
         }
-        if (const HRESULT exported = job->exportForRequest(&view, __uuidof(IZentyrReportExport)); FAILED(exported))
+        if (const HRESULT exported = job->exportView(&view, __uuidof(IZentyrReportExport)); FAILED(exported))
             return failed(exported);
         if (window)
             (void)job->setDialogParentWindow(__uuidof(IZentyrReportExport), remembered);

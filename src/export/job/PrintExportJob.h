@@ -189,6 +189,9 @@ public:
     HRESULT exportToBytes(const DSPageRequest* request, VARIANT& result, REFIID errTarget);
     /// The Export dialog for one view.
     HRESULT exportForRequest(const DSPageRequest* request, REFIID errTarget);
+    /// Exports one view as the export options say; the modules may ask for their own options. A user who cancels
+    /// them leaves the job cancelled, with S_OK.
+    HRESULT exportView(const DSPageRequest* request, REFIID errTarget);
     /// Printing one view, always through the print dialog.
     HRESULT printForRequest(const DSPageRequest* request, REFIID errTarget);
 

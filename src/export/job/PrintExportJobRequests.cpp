@@ -586,6 +586,25 @@ HRESULT PrintExportJob::exportForRequest(const DSPageRequest* request, REFIID er
     return runExport(request, errTarget);
 }
 
+HRESULT PrintExportJob::exportView(const DSPageRequest* request, REFIID errTarget)
+{
+    DSExportOptions* options = nullptr;
+    try {
+        options = &ensureExportOptions();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    const HRESULT exported = exportFromOptions(*options, request, errTarget);
+    if (FAILED(exported) && errorChainHolds(Status::userCancelled)) {
+        // A cancel is the user's choice, not a failure: the caller hears of it from the job's state.
+        clearCurrentError();
+        SetErrorInfo(0, nullptr);
+        setProgress(PrintingProgress::cancelled);
+        return S_OK;
+    }
+    return exported;
+}
+
 HRESULT PrintExportJob::exportToBytes(const DSPageRequest* request, VARIANT& result, REFIID errTarget)
 {
     DSExportOptions* options = nullptr;

@@ -539,6 +539,43 @@ TEST_F(ViewerHost, RendersTheGroupTreeAndFindsText)
     EXPECT_EQ(generator->FindText(Bstr(L"300.00").get(), ztForward, &text, &found), DISP_E_TYPEMISMATCH);
 }
 
+TEST_F(ViewerHost, SearchesBackFromTheEndOfAPage)
+{
+    // Without a page footer the last section of a page is its last order.
+    ComPtr<ISection> footer;
+    ASSERT_NO_FATAL_FAILURE(sectionOf(*report, L"PF", footer));
+    ASSERT_EQ(footer->put_Suppress(VARIANT_TRUE), S_OK);
+    const ComPtr<IPageGenerator> generator = wholeReport(*report);
+    const LONG last = countPages(*generator);
+    std::vector<std::vector<std::string>> amounts;
+    for (LONG number = 1; number <= last; ++number)
+        amounts.push_back(amountsOn({renderPage(*generator, number)}));
+    const auto holds = [&](LONG number, const std::string& text) {
+        return std::ranges::any_of(amounts[static_cast<std::size_t>(number - 1)],
+                                   [&](const std::string& amount) { return amount.find(text) != std::string::npos; });
+    };
+    // The last order of the latest page before the last whose last order no later page shows as well.
+    LONG expected = last - 1;
+    for (; expected >= 1; --expected) {
+        const std::string& text = amounts[static_cast<std::size_t>(expected - 1)].back();
+        bool later = false;
+        for (LONG number = expected + 1; number <= last; ++number)
+            later = later || holds(number, text);
+        if (!later)
+            break;
+    }
+    ASSERT_GE(expected, 1);
+    const std::string text = amounts[static_cast<std::size_t>(expected - 1)].back();
+
+    LONG page = last;
+    ASSERT_EQ(generator->SearchForText(Bstr(toWide(text)).get(), ztBackward, &page), S_OK) << text;
+    EXPECT_EQ(page, expected) << text;
+    // West's last order stands on the last page alone: back from the first page there is nothing.
+    page = 1;
+    EXPECT_EQ(generator->SearchForText(Bstr(L"298.75").get(), ztBackward, &page), static_cast<HRESULT>(0x80047CB1));
+    EXPECT_EQ(page, 0);
+}
+
 TEST_F(ViewerHost, KeepsItsRenderingOptionsOnTheReportForEveryEngine)
 {
     ComPtr<IPageEngine> engine;

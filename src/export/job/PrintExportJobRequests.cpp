@@ -43,6 +43,9 @@ constexpr VARTYPE byteArrayResult = VT_ARRAY | VT_UI1;
 /// The most pages that a page count reports.
 constexpr std::uint32_t countLimit = 65535;
 
+/// The direction of a text search towards the first page; any other searches towards the last.
+constexpr std::int32_t searchBackward = 1;
+
 /// Reads the file into a byte array and removes it.
 HRESULT fileToVariant(const std::wstring& path, VARIANT& result, VARTYPE resultType)
 {
@@ -437,7 +440,7 @@ HRESULT PrintExportJob::isMissingTotalPageCount(const DSPageRequest* request, st
 }
 
 HRESULT PrintExportJob::findText(const DSPageRequest* request, std::wstring_view selectionFormula,
-                                 std::wstring_view text, std::int32_t, std::int32_t, std::uint32_t& page,
+                                 std::wstring_view text, std::int32_t, std::int32_t direction, std::uint32_t& page,
                                  REFIID errTarget)
 {
     if (const Status status = applySelectionFormula(selectionFormula); failed(status))
@@ -445,9 +448,10 @@ HRESULT PrintExportJob::findText(const DSPageRequest* request, std::wstring_view
     bool found = false;
     TextSearchPlace place;
     place.page = page == 0 ? 1 : page;
+    const bool forward = direction != searchBackward;
     const HRESULT result = withPageProducer(request, errTarget, [&](DSPageProducer& producer) {
         // A failing search counts as one that found nothing.
-        if (failed(producer.findTextOnPages(text, nullptr, place, true, 0, nullptr, found)))
+        if (failed(producer.findTextOnPages(text, nullptr, place, forward, 0, nullptr, found)))
             found = false;
         return Status::ok;
     });

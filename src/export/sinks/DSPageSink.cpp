@@ -556,8 +556,9 @@ Status DSPageProducer::findTextOnPages(std::wstring_view text, CSDrawContext* dr
         if ((forward && page->isLastPage()) || (!forward && place.page == 1))
             return Status::ok;
         place.page += forward ? 1 : -1;
+        // The next page is searched whole, from its first object or, going back, from its last.
         place.section = -1;
-        place.object = forward ? -1 : 65535;
+        place.object = -1;
     }
     return Status::ok;
 }

@@ -839,7 +839,8 @@ bool PFFormattedPage::findText(std::wstring_view text, int& startSection, int& s
     if (m_sections.empty())
         return false;
     int index = startSection < 0 ? (forward ? 0 : static_cast<int>(m_sections.size()) - 1) : startSection;
-    std::int32_t position = forward ? 0 : 65535;
+    // The sections and their objects are visited in the search's direction; each object is searched whole.
+    std::int32_t position = 0;
     for (; index >= 0 && index < static_cast<int>(m_sections.size()) && index <= 65535; index += forward ? 1 : -1) {
         if (m_sections[static_cast<std::size_t>(index)]->findText(text, startObject, position, forward, a, b)) {
             startSection = index;

@@ -359,7 +359,7 @@ bool PFFormattedSection::findText(std::wstring_view text, int& startIndex, std::
             startIndex = static_cast<int>(order[static_cast<std::size_t>(at)]);
             return true;
         }
-        position = forward ? 0 : 65535;
+        position = 0;
     }
     return false;
 }

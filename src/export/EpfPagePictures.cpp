@@ -115,16 +115,20 @@ void EpfPageWriter::addPicture(const PFFormattedGraphicObject& picture)
 {
     // A picture's number is a compact word, and in the objects' records 32767 means none.
     constexpr std::size_t mostPictures = 0x7FFF;
-    if (m_pictures.size() >= mostPictures)
+    DefinitionGroup& group = groupOf(picture.getReportObject().getReportDefinition());
+    if (group.pictures.size() >= mostPictures)
         return;
-    if (m_pictureIndexes.try_emplace(&picture, static_cast<std::uint16_t>(m_pictures.size())).second)
-        m_pictures.push_back(&picture);
+    if (group.pictureIndexes.try_emplace(&picture, static_cast<std::uint16_t>(group.pictures.size())).second)
+        group.pictures.push_back(&picture);
 }
 
 std::uint16_t EpfPageWriter::pictureIndex(const PFFormattedGraphicObject& picture) const
 {
-    const auto found = m_pictureIndexes.find(&picture);
-    return found == m_pictureIndexes.end() ? PageTables::absent : found->second;
+    const DefinitionGroup* group = findGroup(picture.getReportObject().getReportDefinition());
+    if (!group)
+        return PageTables::absent;
+    const auto found = group->pictureIndexes.find(&picture);
+    return found == group->pictureIndexes.end() ? PageTables::absent : found->second;
 }
 
 Status EpfPageWriter::writePicture(const PFFormattedGraphicObject& picture, std::uint16_t index)

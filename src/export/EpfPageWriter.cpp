@@ -5,6 +5,8 @@
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDFontColour.h"
 #include "formats/object/RDReportObjectFormat.h"
+#include "document/RDReportDocument.h"
+#include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/objects/RDReportObject.h"
 #include "pages/formatted/PFFormattedSubreportObject.h"
@@ -166,12 +168,58 @@ void EpfPageWriter::addString(std::wstring_view text)
         m_strings.push_back(place->first);
 }
 
+void EpfPageWriter::setReportDefinition(const RDReportDefinition* report)
+{
+    if (!m_report && report) {
+        m_report = report;
+        groupOf(report);
+    }
+}
+
+EpfPageWriter::DefinitionGroup& EpfPageWriter::groupOf(const RDReportDefinition* report)
+{
+    const auto found = std::ranges::find(m_groups, report, &DefinitionGroup::report);
+    if (found != m_groups.end())
+        return *found;
+    m_groups.push_back({.report = report});
+    return m_groups.back();
+}
+
+const EpfPageWriter::DefinitionGroup* EpfPageWriter::findGroup(const RDReportDefinition* report) const
+{
+    const auto found = std::ranges::find(m_groups, report, &DefinitionGroup::report);
+    return found != m_groups.end() ? &*found : nullptr;
+}
+
+const EpfPageWriter::DefinitionGroup* EpfPageWriter::pageGroup() const
+{
+    // Without a definition of its own the page is that of whatever registered first.
+    if (m_report)
+        return findGroup(m_report);
+    return m_groups.empty() ? nullptr : &m_groups.front();
+}
+
+std::vector<const RDReportDefinition*> EpfPageWriter::subreportDefinitions() const
+{
+    std::vector<const RDReportDefinition*> reports;
+    for (const PFFormattedSubreportObject* subreport : m_subreports) {
+        const RDReportDocument* document = subreport->getSubreportDocument();
+        const RDReportDefinition* report = document ? document->getReportDefinition() : nullptr;
+        if (std::ranges::find(reports, report) == reports.end())
+            reports.push_back(report);
+    }
+    return reports;
+}
+
 void EpfPageWriter::addDefinitionObject(RDReportObject* object)
 {
-    if (!object || m_definitionObjects.size() >= absent)
+    if (!object)
         return;
-    if (m_definitionIndexes.emplace(object, tableIndex(m_definitionObjects.size())).second)
-        m_definitionObjects.push_back(object);
+    DefinitionGroup& group = groupOf(object->getReportDefinition());
+    if (group.objects.size() >= absent)
+        return;
+    if (group.objectIndexes.emplace(object, tableIndex(group.objects.size())).second)
+        group.objects.push_back(object);
 }
 
 void EpfPageWriter::addSection(const RDSection* section)
@@ -218,8 +266,11 @@ std::uint16_t EpfPageWriter::borderIndex(const RDAdornmentTypeInstance& border) 
 
 std::uint16_t EpfPageWriter::definitionObjectIndex(const RDReportObject& object) const
 {
-    const auto found = m_definitionIndexes.find(&object);
-    return found == m_definitionIndexes.end() ? absent : found->second;
+    const DefinitionGroup* group = findGroup(object.getReportDefinition());
+    if (!group)
+        return absent;
+    const auto found = group->objectIndexes.find(&object);
+    return found == group->objectIndexes.end() ? absent : found->second;
 }
 
 std::uint16_t EpfPageWriter::sectionIndex(const RDSection& section) const
@@ -346,7 +397,8 @@ Status EpfPageWriter::writePageHeadEnd()
 
 Status EpfPageWriter::writePageCounts(std::uint16_t groupCount)
 {
-    const auto pictures = static_cast<std::uint16_t>(std::min<std::size_t>(m_pictures.size(), 0x7FFF));
+    const DefinitionGroup* group = pageGroup();
+    const auto pictures = static_cast<std::uint16_t>(group ? group->pictures.size() : 0);
     return wrap(m_stream.writeRecord(record(EpfTag::pageCounts, LengthWidth::byte), asCompact(std::uint16_t{0}),
                                      asCompact(pictures), asCompact(groupCount)),
                 ExportError::pageStructure);
@@ -354,13 +406,16 @@ Status EpfPageWriter::writePageCounts(std::uint16_t groupCount)
 
 Status EpfPageWriter::writeRecordBlock7()
 {
-    Status status = m_stream.writeRecord(marker(EpfTag::startOfDefinitionObjects));
-    for (RDReportObject* object : m_definitionObjects)
-        if (succeeded(status))
-            status = object->writePageRecord(m_stream);
-    if (succeeded(status))
-        status = m_stream.writeRecord(marker(EpfTag::endOfDefinitionObjects));
-    return wrap(status, ExportError::pageStructure);
+    return wrap(writeDefinitionObjects(pageGroup()), ExportError::pageStructure);
+}
+
+Status EpfPageWriter::writeDefinitionObjects(const DefinitionGroup* group)
+{
+    RETURN_IF_ERROR(m_stream.writeRecord(marker(EpfTag::startOfDefinitionObjects)));
+    if (group)
+        for (RDReportObject* object : group->objects)
+            RETURN_IF_ERROR(object->writePageRecord(m_stream));
+    return m_stream.writeRecord(marker(EpfTag::endOfDefinitionObjects));
 }
 
 Status EpfPageWriter::writeRecordBlock74()
@@ -463,8 +518,15 @@ Status EpfPageWriter::writePageBodyEnd()
 
 void EpfPageWriter::registerInPlaceSubreport(const PFFormattedSubreportObject& subreport)
 {
-    if (std::ranges::find(m_subreports, &subreport) == m_subreports.end())
-        m_subreports.push_back(&subreport);
+    if (std::ranges::find(m_subreports, &subreport) != m_subreports.end())
+        return;
+    // After the last one of the same subreport, so that each report definition's nested pages follow each other.
+    const RDReportDocument* document = subreport.getSubreportDocument();
+    const auto sameReport = [&](const PFFormattedSubreportObject* other) {
+        return other->getSubreportDocument() == document;
+    };
+    const auto last = std::ranges::find_if(m_subreports.rbegin(), m_subreports.rend(), sameReport);
+    m_subreports.insert(last.base(), &subreport);
 }
 
 std::uint16_t EpfPageWriter::inPlaceSubreportIndex(const PFFormattedSubreportObject& subreport) const
@@ -478,23 +540,52 @@ Status EpfPageWriter::writeSubreportPages()
 {
     const bool wholePage = m_wholePage;
     m_wholePage = false;
-    Status status = Status::ok;
-    for (std::size_t index = 0; index < m_subreports.size() && succeeded(status); ++index)
-        status = m_subreports[index]->writeSubreportPage(*this, static_cast<std::int16_t>(tableIndex(index)));
+    const std::vector<const RDReportDefinition*> reports = subreportDefinitions();
+    const auto writeGroups = [&]() -> Status {
+        const RDReportDefinition* open = nullptr;
+        for (std::size_t index = 0; index < m_subreports.size(); ++index) {
+            const RDReportDocument* document = m_subreports[index]->getSubreportDocument();
+            const RDReportDefinition* report = document ? document->getReportDefinition() : nullptr;
+            if (index == 0 || report != open) {
+                if (index > 0)
+                    RETURN_IF_ERROR(m_stream.writeRecord(marker(EpfTag::endOfSubreport)));
+                open = report;
+                const DefinitionGroup* group = findGroup(report);
+                const auto number =
+                    static_cast<std::uint16_t>(1 + (std::ranges::find(reports, report) - reports.begin()));
+                const auto pictures = static_cast<std::uint16_t>(group ? group->pictures.size() : 0);
+                const auto groups = static_cast<std::uint16_t>(report ? report->getGroupCount() : 0);
+                RETURN_IF_ERROR(m_stream.writeRecord(record(EpfTag::startOfSubreport, LengthWidth::byte),
+                                                     asCompact(number), asCompact(pictures), asCompact(groups)));
+                RETURN_IF_ERROR(writeDefinitionObjects(group));
+            }
+            RETURN_IF_ERROR(
+                m_subreports[index]->writeSubreportPage(*this, static_cast<std::int16_t>(tableIndex(index))));
+        }
+        return m_subreports.empty() ? Status::ok : m_stream.writeRecord(marker(EpfTag::endOfSubreport));
+    };
+    const Status status = writeGroups();
     m_wholePage = wholePage;
     return wrap(status, ExportError::pageStructure);
 }
 
 Status EpfPageWriter::writeClosingRecords()
 {
-    constexpr std::uint16_t mainReportGroup = 0;
-    Status status =
-        m_stream.writeRecord(record(EpfTag::startOfPictures, LengthWidth::byte), asCompact(mainReportGroup));
-    for (std::size_t index = 0; index < m_pictures.size() && succeeded(status); ++index)
-        status = writePicture(*m_pictures[index], static_cast<std::uint16_t>(index));
-    if (succeeded(status))
-        status = m_stream.writeRecord(marker(EpfTag::endOfPictures));
+    constexpr std::uint16_t pageReportGroup = 0;
+    Status status = writePictureGroup(pageReportGroup, pageGroup());
+    const std::vector<const RDReportDefinition*> reports = subreportDefinitions();
+    for (std::size_t index = 0; index < reports.size() && succeeded(status); ++index)
+        status = writePictureGroup(static_cast<std::uint16_t>(index + 1), findGroup(reports[index]));
     return wrap(status, ExportError::pagePictures);
+}
+
+Status EpfPageWriter::writePictureGroup(std::uint16_t number, const DefinitionGroup* group)
+{
+    RETURN_IF_ERROR(m_stream.writeRecord(record(EpfTag::startOfPictures, LengthWidth::byte), asCompact(number)));
+    if (group)
+        for (std::size_t index = 0; index < group->pictures.size(); ++index)
+            RETURN_IF_ERROR(writePicture(*group->pictures[index], static_cast<std::uint16_t>(index)));
+    return m_stream.writeRecord(marker(EpfTag::endOfPictures));
 }
 
 Status EpfPageWriter::writeTypedValue(ValueType type, const void* value)

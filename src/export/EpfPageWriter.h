@@ -29,6 +29,7 @@ namespace zentyr {
 
 class CSFileBase;
 class PFFormattedSubreportObject;
+class RDReportDefinition;
 class PFFormattedGraphicObject;
 class RDAdornmentTypeInstance;
 class RDFieldFormatInstance;
@@ -127,6 +128,10 @@ public:
     void addObjectFormat(const RDReportObjectFormatInstance* objectFormat);
     void addBorder(const RDAdornmentTypeInstance* border);
     void addString(std::wstring_view text);
+    /// The report definition of the whole page: the first of the definitions that objects and pictures are numbered
+    /// in. Setting it again changes nothing.
+    void setReportDefinition(const RDReportDefinition* report);
+    /// Numbered among the objects of its own report definition: the page's, or an in-place subreport's.
     void addDefinitionObject(RDReportObject* object);
     void addSection(const RDSection* section);
     /// Its CSS class goes into the string table only with EpfFieldFormatDetail::formatTexts.
@@ -134,13 +139,14 @@ public:
     /// Gives the number by which groupPathIndex finds the path once the table has been written.
     std::size_t addGroupPath(EpfGroupPath path);
     /// An in-place subreport of the page, whose nested page writeSubreportPages writes; kept in the order met, which
-    /// is section order. Registering it again changes nothing.
+    /// is section order, but together with the others of its report definition. Registering it again changes nothing.
     void registerInPlaceSubreport(const PFFormattedSubreportObject& subreport);
     /// Its sub-page index; absentIndex for one not registered.
     std::uint16_t inPlaceSubreportIndex(const PFFormattedSubreportObject& subreport) const;
     std::size_t inPlaceSubreportCount() const { return m_subreports.size(); }
     /// A picture-like object whose picture the page carries at its end, as a metafile, a bitmap or both, as the
-    /// object's encapsulation option says (EpfPagePictures.cpp). The object outlives the writer's use of it.
+    /// object's encapsulation option says (EpfPagePictures.cpp); numbered among the pictures of its report definition,
+    /// which the page carries as a group of their own. The object outlives the writer's use of it.
     void addPicture(const PFFormattedGraphicObject& picture);
 
     // Index lookups while records are written; PageTables::absent for what was not registered.
@@ -155,7 +161,6 @@ public:
     std::uint16_t sectionFormatIndex(const RDSectionOptionsInstance& sectionFormat) const;
     std::uint16_t groupPathIndex(std::size_t registration) const;
     std::uint16_t pictureIndex(const PFFormattedGraphicObject& picture) const;
-    std::size_t pictureCount() const { return m_pictures.size(); }
     std::size_t groupPathCount() const { return m_groupPathTable.size(); }
     const EpfGroupPath& groupPathAt(std::size_t index) const { return m_groupPaths[m_groupPathTable[index]]; }
 
@@ -180,8 +185,10 @@ public:
     Status writeRecordBlock89();
     Status writePageGeometry(const EpfPageLayout& layout);
     Status writePageBodyEnd();
-    /// The nested page of every registered in-place subreport, with the whole-page flag cleared.
+    /// The nested page of every registered in-place subreport, with the whole-page flag cleared, in a group a report
+    /// definition (records 5 and 6) that begins with the records of its definition objects.
     Status writeSubreportPages();
+    /// The pictures of each report definition, the page's first (records 70 to 71).
     Status writeClosingRecords();
     Status writePageEnd();
 
@@ -204,7 +211,28 @@ private:
         return nullptr;
     }
 
+    /// What the page numbers by report definition: the definition objects and the pictures of one definition.
+    struct DefinitionGroup
+    {
+        const RDReportDefinition* report = nullptr;
+        std::vector<RDReportObject*> objects;
+        std::unordered_map<const RDReportObject*, std::uint16_t> objectIndexes;
+        std::vector<const PFFormattedGraphicObject*> pictures;
+        std::unordered_map<const PFFormattedGraphicObject*, std::uint16_t> pictureIndexes;
+    };
+
+    DefinitionGroup& groupOf(const RDReportDefinition* report);
+    const DefinitionGroup* findGroup(const RDReportDefinition* report) const;
+    /// The page's own definition's; null while nothing is registered.
+    const DefinitionGroup* pageGroup() const;
+    /// The report definitions of the in-place subreports, each once, in the order of the list.
+    std::vector<const RDReportDefinition*> subreportDefinitions() const;
+
     Status checkImageType() const;
+    /// Records 7 and 8, with the records of the group's definition objects between them.
+    Status writeDefinitionObjects(const DefinitionGroup* group);
+    /// Records 70 and 71 of one group, with each of its pictures between them.
+    Status writePictureGroup(std::uint16_t number, const DefinitionGroup* group);
     /// Records 106 and 72 of one picture, as its object wants them.
     Status writePicture(const PFFormattedGraphicObject& picture, std::uint16_t index);
     Status writeMarker(EpfTag tag, Status failure);
@@ -236,15 +264,13 @@ private:
     Table<RDSectionOptionsInstance> m_sectionFormats;
     std::vector<std::wstring> m_strings;
     std::unordered_map<std::wstring, std::uint16_t> m_stringIndexes;
-    std::vector<RDReportObject*> m_definitionObjects;
-    std::unordered_map<const RDReportObject*, std::uint16_t> m_definitionIndexes;
+    const RDReportDefinition* m_report = nullptr;
+    std::vector<DefinitionGroup> m_groups;
     std::vector<const RDSection*> m_sections;
     std::unordered_map<const RDSection*, std::uint16_t> m_sectionIndexes;
     std::vector<EpfGroupPath> m_groupPaths;        ///< in registration order
     std::vector<std::size_t> m_groupPathTable;     ///< the registrations written, after merging
     std::vector<std::uint16_t> m_groupPathIndexes; ///< of each registration
-    std::vector<const PFFormattedGraphicObject*> m_pictures;
-    std::unordered_map<const PFFormattedGraphicObject*, std::uint16_t> m_pictureIndexes;
 
     std::vector<const PFFormattedSubreportObject*> m_subreports;
     bool m_wholePage = true;

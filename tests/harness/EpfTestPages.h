@@ -1,5 +1,6 @@
 // Encapsulated pages encoded by hand from the record format, apart from the server's writer, for the modules that
-// draw pages: a page of pictures and a page with an on-demand subreport's caption, with the helpers that build them.
+// draw pages: a page of pictures, one with pictures in an in-place subreport and a page with an on-demand subreport's
+// caption, with the helpers that build them.
 #pragma once
 
 #include "interfaces/EpfRecords.h"
@@ -241,6 +242,58 @@ inline std::vector<std::uint8_t> picturePage()
         .record(EpfTag::bitmap, bitmap(2, halfBlackBitmap(80, 40)), 4)
         .record(EpfTag::bitmap, bitmap(9, halfBlackBitmap(80, 40)), 4)
         .record(EpfTag::metafile, bitmap(3, halfBlackMetafile()), 4)
+        .marker(EpfTag::endOfPictures)
+        .marker(EpfTag::endOfPage);
+    return page.bytes;
+}
+
+/// A picture at (1000, 1000) of the page and one at (100, 100) of an in-place subreport's frame at (1000, 3000), both
+/// 2000 × 1000 twips, each number 0 of its report definition's group: the page's 0, the subreport's 1.
+inline std::vector<std::uint8_t> subreportPicturePage()
+{
+    const auto blob = [](std::int32_t x, std::int32_t y) {
+        return Fields{P::cL(x), P::cL(y), P::cL(2000), P::cL(1000), P::text("Photo"), P::text(""), P::text("")};
+    };
+    const auto picture = [](std::uint16_t definition) {
+        return Fields{P::byte(0x08), P::cW(0), P::cW(0), P::cW(definition), P::cW(0), P::text(""), P::text("")};
+    };
+    Fields frame{P::byte(0x08), P::cW(0),    P::cW(0),    P::cW(1),   P::cW(0),
+                 P::cW(0),      P::text(""), P::text(""), P::text("")};
+    const auto bitmap = [](std::uint16_t entry) { return Fields{P::cW(entry), halfBlackBitmap(80, 40)}; };
+    PageBytes page;
+    page.marker(EpfTag::startOfPage)
+        .record(EpfTag::objectFormat, objectFormat(1, 0))
+        .record(EpfTag::border, border(0, black, none))
+        .marker(EpfTag::endOfPageHead)
+        .record(EpfTag::pageCounts, {P::cW(0), P::cW(1), P::cW(0)}, 1)
+        .marker(EpfTag::startOfDefinitionObjects)
+        .record(EpfTag::blobDefinitionObject, blob(1000, 1000))
+        .record(EpfTag::subreportDefinitionObject,
+                {P::cL(1000), P::cL(3000), P::cL(6000), P::cL(2000), P::text(""), P::text(""), P::text("")})
+        .marker(EpfTag::endOfDefinitionObjects)
+        .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),
+                                       P::cL(1), P::cL(1), P::byte(0), P::cW(1), P::cL(10800), P::cL(15120)})
+        .record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(10800), P::cL(9000), P::dword(none), P::byte(0x40)})
+        .record(EpfTag::blobPicture, picture(0))
+        .record(EpfTag::inPlaceSubreport, frame)
+        .marker(EpfTag::endOfSection)
+        .marker(EpfTag::endOfObjects)
+        .marker(EpfTag::endOfPageBody)
+        .record(EpfTag::startOfSubreport, {P::cW(1), P::cW(1), P::cW(0)}, 1)
+        .marker(EpfTag::startOfDefinitionObjects)
+        .record(EpfTag::blobDefinitionObject, blob(100, 100))
+        .marker(EpfTag::endOfDefinitionObjects)
+        .record(EpfTag::startOfNestedPage, {P::cW(0)}, 1)
+        .record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(6000), P::cL(2000), P::dword(none), P::byte(0x40)})
+        .record(EpfTag::blobPicture, picture(0))
+        .marker(EpfTag::endOfSection)
+        .marker(EpfTag::endOfNestedPage)
+        .marker(EpfTag::endOfSubreport)
+        .record(EpfTag::startOfPictures, {P::cW(0)}, 1)
+        .record(EpfTag::bitmap, bitmap(0), 4)
+        .marker(EpfTag::endOfPictures)
+        .record(EpfTag::startOfPictures, {P::cW(1)}, 1)
+        .record(EpfTag::bitmap, bitmap(0), 4)
         .marker(EpfTag::endOfPictures)
         .marker(EpfTag::endOfPage);
     return page.bytes;

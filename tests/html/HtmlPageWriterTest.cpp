@@ -205,6 +205,18 @@ TEST(HtmlPageWriter, ShowsEachPlacedPictureFromItsBitmapOrItsMetafileInItsFrame)
     EXPECT_EQ(places, (std::vector<std::string>{place("68.00"), place("168.00"), place("368.00")}));
 }
 
+TEST(HtmlPageWriter, AnInPlaceSubreportsPicturesAreThoseOfItsOwnGroup)
+{
+    const std::string html = writtenPage(subreportPicturePage());
+    // Both pictures are number 0, each of its own group: each shows in its own place.
+    constexpr std::string_view opening = "<img class=\"zt-box\" alt=\"\" style=\"";
+    std::vector<std::string> places;
+    for (std::size_t at = html.find(opening); at != std::string::npos; at = html.find(opening, at + 1))
+        places.push_back(html.substr(at + opening.size(), html.find('"', at + opening.size()) - at - opening.size()));
+    EXPECT_EQ(places, (std::vector<std::string>{"left:86.00pt;top:68.00pt;width:100.00pt;height:50.00pt;",
+                                                "left:91.00pt;top:173.00pt;width:100.00pt;height:50.00pt;"}));
+}
+
 TEST(HtmlPageWriter, AnOnDemandSubreportShowsItsCaptionInItsBox)
 {
     const std::string html = writtenPage(captionPage());

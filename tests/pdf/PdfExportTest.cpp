@@ -701,6 +701,23 @@ TEST_F(PdfModule, PicturesAreDrawnInTheirObjectsFramesFromTheBitmapsAtThePagesEn
     EXPECT_TRUE(across(5000).empty()) << "a hidden object shows no picture";
 }
 
+TEST_F(PdfModule, AnInPlaceSubreportsPicturesAreThoseOfItsOwnGroup)
+{
+    ASSERT_NO_FATAL_FAILURE(exportOnePage(subreportPicturePage()));
+    constexpr int scale = 2;
+    const GreyImage image = renderFirstPage(scale);
+    ASSERT_GT(image.width, 0);
+    const auto pixel = [](std::int32_t twips, std::int32_t margin) { return (twips + margin) * scale / 20; };
+    // Both pictures are number 0, each of its own group: each is drawn in its own frame, its left half black.
+    for (const auto [left, top] : {std::pair(1000, 1000), std::pair(1100, 3100)}) {
+        const std::vector<int> ink =
+            image.runs(pixel(left, 720) - 10, pixel(top + 500, 360), 1, 0, pixel(2000, 0) + 20);
+        ASSERT_EQ(ink.size(), 1u) << top;
+        EXPECT_NEAR(ink[0], pixel(1000, 0), 2) << top;
+        EXPECT_TRUE(image.inked(pixel(left, 720) + 2, pixel(top + 500, 360))) << top;
+    }
+}
+
 TEST_F(PdfModule, AskedForARangeOfPagesOnly)
 {
     ExportPageRangeOptions range;

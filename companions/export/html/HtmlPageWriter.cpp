@@ -452,36 +452,36 @@ void HtmlPageWriter::placePicture(EpfFieldReader& fields)
         onPage.y += m_pageOrigin->frame.y;
     }
     if (picture.entry)
-        m_picturePlaces[*picture.entry] = onPage;
+        m_picturePlaces[m_layout.pictureOfObject(*picture.entry)] = onPage;
 }
 
 void HtmlPageWriter::writeBitmap(EpfFieldReader& fields)
 {
-    const std::uint16_t index = fields.compactWord();
+    const EpfPictureKey key{m_layout.pictureGroup(), fields.compactWord()};
     const std::vector<std::byte> dib = fields.blob();
     if (!fields.failed())
-        showPicture(index, bitmapFileOf(dib), true);
+        showPicture(key, bitmapFileOf(dib), true);
 }
 
 void HtmlPageWriter::writeMetafile(EpfFieldReader& fields)
 {
     constexpr double twipsPerInch = 1440;
-    const std::uint16_t index = fields.compactWord();
+    const EpfPictureKey key{m_layout.pictureGroup(), fields.compactWord()};
     const std::vector<std::byte> bytes = fields.blob();
-    const auto found = m_picturePlaces.find(index);
-    if (fields.failed() || found == m_picturePlaces.end() || m_pictures.contains(index))
+    const auto found = m_picturePlaces.find(key);
+    if (fields.failed() || found == m_picturePlaces.end() || m_pictures.contains(key))
         return;
     const Rect& place = found->second;
-    showPicture(index, bitmapFileOf(bitmapOfMetafile(bytes, place.width / twipsPerInch, place.height / twipsPerInch)),
+    showPicture(key, bitmapFileOf(bitmapOfMetafile(bytes, place.width / twipsPerInch, place.height / twipsPerInch)),
                 false);
 }
 
-void HtmlPageWriter::showPicture(std::uint16_t index, const std::vector<std::byte>& file, bool isBitmap)
+void HtmlPageWriter::showPicture(EpfPictureKey key, const std::vector<std::byte>& file, bool isBitmap)
 {
-    const auto found = m_picturePlaces.find(index);
+    const auto found = m_picturePlaces.find(key);
     if (found == m_picturePlaces.end() || file.empty())
         return;
-    Picture& picture = m_pictures[index];
+    Picture& picture = m_pictures[key];
     if (!picture.html.empty() && picture.isBitmap)
         return;
     const Rect& place = found->second;

@@ -71,7 +71,7 @@ private:
     /// Record 106: the same of a metafile, played at the size of its place. Where an entry comes both ways, its
     /// bitmap is shown.
     void writeMetafile(EpfFieldReader& fields);
-    void showPicture(std::uint16_t index, const std::vector<std::byte>& file, bool isBitmap);
+    void showPicture(EpfPictureKey key, const std::vector<std::byte>& file, bool isBitmap);
     void writeBorder(const Rect& rect, const Border& border, std::uint8_t edges = 0x0F);
     /// Opens the box of an object's content, turned as its format says; `link` wraps it.
     void openContent(const Rect& rect, std::uint16_t rotation, const std::string& toolTip, const std::string& link);
@@ -99,15 +99,15 @@ private:
     };
     std::optional<PageOrigin> m_pageOrigin;
 
-    /// Where each picture entry is shown.
-    std::map<std::uint16_t, Rect> m_picturePlaces;
+    /// Where each picture is shown.
+    std::map<EpfPictureKey, Rect> m_picturePlaces;
     /// What the page shows of each entry, written after everything else.
     struct Picture
     {
         std::string html;
         bool isBitmap = false;
     };
-    std::map<std::uint16_t, Picture> m_pictures;
+    std::map<EpfPictureKey, Picture> m_pictures;
     /// The group paths of the page, as "1-2", by their index.
     std::vector<std::string> m_groupPaths;
     /// The group path of the section whose objects are being written; empty outside group sections.

@@ -73,6 +73,9 @@ EpfRect readRect(EpfFieldReader& fields)
     return rect;
 }
 
+/// A page's groups of definitions: its own and one for each of its in-place subreports, at most one a sub-page.
+constexpr std::uint16_t maxDefinitionGroups = 0x7FFF;
+
 } // namespace
 
 bool EpfPageLayout::read(std::uint16_t tag, EpfFieldReader& fields)
@@ -88,6 +91,25 @@ bool EpfPageLayout::read(std::uint16_t tag, EpfFieldReader& fields)
         return true;
     }
     case EpfTag::border: m_borders.push_back(readBorder(fields)); return true;
+    case EpfTag::startOfSubreport: {
+        // A group number past what a page can have is taken for the page's own.
+        const std::uint16_t group = fields.compactWord();
+        m_definitionGroup = group < maxDefinitionGroups ? group : 0;
+        if (m_definitionGroup >= m_definitions.size())
+            m_definitions.resize(m_definitionGroup + 1);
+        definitions().clear();
+        m_textDefinition.reset();
+        return true;
+    }
+    case EpfTag::endOfSubreport:
+        m_definitionGroup = 0;
+        m_textDefinition.reset();
+        return true;
+    case EpfTag::startOfPictures: {
+        const std::uint16_t group = fields.compactWord();
+        m_pictureGroup = group < maxDefinitionGroups ? group : 0;
+        return true;
+    }
     default: break;
     }
     if (m_objectText) {
@@ -96,8 +118,8 @@ bool EpfPageLayout::read(std::uint16_t tag, EpfFieldReader& fields)
     }
     if (m_skippingObjectText)
         return true;
-    if (m_textDefinition) {
-        readTextLayout(tag, fields, m_definitions[*m_textDefinition].lines);
+    if (m_textDefinition && *m_textDefinition < definitions().size()) {
+        readTextLayout(tag, fields, definitions()[*m_textDefinition].lines);
         return true;
     }
     if (std::ranges::find(definitionTags, tag) == std::end(definitionTags))
@@ -119,9 +141,9 @@ void EpfPageLayout::readDefinition(std::uint16_t tag, EpfFieldReader& fields)
         if (!rest.failed())
             definition.insets = read;
     }
-    m_definitions.push_back(std::move(definition));
+    definitions().push_back(std::move(definition));
     if (tag == tagOf(EpfTag::textDefinitionObject))
-        m_textDefinition = m_definitions.size() - 1;
+        m_textDefinition = definitions().size() - 1;
 }
 
 void EpfPageLayout::readTextLayout(std::uint16_t tag, EpfFieldReader& fields, std::vector<EpfTextLine>& lines)
@@ -306,7 +328,8 @@ bool EpfPageLayout::beginObjectText(EpfFieldReader& fields)
         EpfFieldReader peek = fields;
         return readHead(peek).definition;
     }();
-    const std::uint16_t kind = definition < m_definitions.size() ? m_definitions[definition].tag : 0;
+    const Definition* found = definitionAt(definition);
+    const std::uint16_t kind = found ? found->tag : 0;
     m_objectLines.clear();
     if (isTextDefinition(kind) || kind == tagOf(EpfTag::fieldDefinitionObject)) {
         m_objectText = readPlacedText(fields);
@@ -369,19 +392,28 @@ const EpfObjectFormat& EpfPageLayout::format(std::uint16_t index) const
     return entryOr(m_formats, index);
 }
 
+const EpfPageLayout::Definition* EpfPageLayout::definitionAt(std::uint16_t index) const
+{
+    const std::vector<Definition>& group = m_definitions[m_definitionGroup];
+    return index < group.size() ? &group[index] : nullptr;
+}
+
 EpfRect EpfPageLayout::definitionPlace(std::uint16_t index) const
 {
-    return index < m_definitions.size() ? m_definitions[index].place : EpfRect{};
+    const Definition* definition = definitionAt(index);
+    return definition ? definition->place : EpfRect{};
 }
 
 EpfInsets EpfPageLayout::definitionInsets(std::uint16_t index) const
 {
-    return index < m_definitions.size() ? m_definitions[index].insets : EpfInsets{};
+    const Definition* definition = definitionAt(index);
+    return definition ? definition->insets : EpfInsets{};
 }
 
 const std::vector<EpfTextLine>* EpfPageLayout::definitionLines(std::uint16_t index) const
 {
-    return index < m_definitions.size() ? &m_definitions[index].lines : nullptr;
+    const Definition* definition = definitionAt(index);
+    return definition ? &definition->lines : nullptr;
 }
 
 } // namespace zentyr

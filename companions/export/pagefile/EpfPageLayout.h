@@ -3,12 +3,18 @@
 // their places, insets and, for texts, their lines of runs; the common part of each object's record; and the lines that
 // follow a text object whose runs it carries itself. A drawer hands it the records that it does not draw itself.
 //
+// Definition objects and pictures are numbered within their report definition's group: group 0 is the page's own,
+// and each in-place subreport's definition has a group of its own (records 5 to 6) around its nested pages, with its
+// definition objects and, at the page's end, its pictures (records 70 to 71). Pictures are therefore found by their
+// group and their number.
+//
 // Lengths are twips. An index past its table gives the table's default, so that a damaged file draws something sane.
 #pragma once
 
 #include "companions/export/pagefile/EpfReader.h"
 #include "interfaces/EpfRecords.h"
 
+#include <compare>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -19,6 +25,15 @@ namespace zentyr {
 
 /// Background and font colours meaning none.
 inline constexpr std::uint32_t epfNoColour = 0xFFFFFFFF;
+
+/// A picture of the page: its report definition's group and its number there.
+struct EpfPictureKey
+{
+    std::uint16_t group = 0;
+    std::uint16_t entry = 0;
+
+    auto operator<=>(const EpfPictureKey&) const = default;
+};
 
 /// Record 13.
 struct EpfFont
@@ -165,6 +180,11 @@ public:
     /// place, tool tip and hyperlink; none when no caption was begun.
     std::optional<EpfPlacedText> endCaption(EpfFieldReader& fields, std::vector<EpfTextLine>& lines);
 
+    /// The picture that a picture object's entry names: in the group of the definition being drawn.
+    EpfPictureKey pictureOfObject(std::uint16_t entry) const { return {m_definitionGroup, entry}; }
+    /// The group of the pictures that records 72 and 106 carry: the one that the last record 70 began.
+    std::uint16_t pictureGroup() const { return m_pictureGroup; }
+
     const EpfFont& font(std::uint16_t index) const;
     const EpfBorder* border(std::uint16_t index) const;
     const EpfObjectFormat& format(std::uint16_t index) const;
@@ -185,11 +205,17 @@ private:
 
     void readTextLayout(std::uint16_t tag, EpfFieldReader& fields, std::vector<EpfTextLine>& lines);
     void readDefinition(std::uint16_t tag, EpfFieldReader& fields);
+    /// The definition objects of the group being read.
+    std::vector<Definition>& definitions() { return m_definitions[m_definitionGroup]; }
+    const Definition* definitionAt(std::uint16_t index) const;
 
     std::vector<EpfFont> m_fonts;
     std::vector<EpfBorder> m_borders;
     std::vector<EpfObjectFormat> m_formats;
-    std::vector<Definition> m_definitions;
+    /// By group. Only as many groups as a page has in-place subreports with definitions of their own are kept.
+    std::vector<std::vector<Definition>> m_definitions{1};
+    std::uint16_t m_definitionGroup = 0;
+    std::uint16_t m_pictureGroup = 0;
     /// The definition whose lines are being read, if any.
     std::optional<std::size_t> m_textDefinition;
     /// A text object whose own lines are being read, up to the end of its text.

@@ -110,11 +110,11 @@ bool PdfPageDrawer::read(const EpfRecord& record)
     case EpfTag::blobPicture:
     case EpfTag::olePicture: placePicture(fields); break;
     case EpfTag::bitmap:
-        if (!m_pictures.drawBitmap(m_cairo, fields))
+        if (!m_pictures.drawBitmap(m_cairo, m_layout.pictureGroup(), fields))
             return fail(L"A picture could not be drawn.");
         break;
     case EpfTag::metafile:
-        if (!m_pictures.drawMetafile(m_cairo, fields))
+        if (!m_pictures.drawMetafile(m_cairo, m_layout.pictureGroup(), fields))
             return fail(L"A picture could not be drawn.");
         break;
     case EpfTag::pageLines:

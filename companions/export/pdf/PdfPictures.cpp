@@ -53,9 +53,9 @@ cairo_surface_t* PdfPictures::imageOfBitmap(std::span<const std::byte> dib)
     }));
 }
 
-bool PdfPictures::drawImage(cairo_t* cairo, std::uint16_t index, cairo_surface_t* image)
+bool PdfPictures::drawImage(cairo_t* cairo, EpfPictureKey picture, cairo_surface_t* image)
 {
-    const auto found = m_places.find(index);
+    const auto found = m_places.find(picture);
     if (!image || found == m_places.end())
         return true;
     const Place& place = found->second;
@@ -72,28 +72,28 @@ bool PdfPictures::drawImage(cairo_t* cairo, std::uint16_t index, cairo_surface_t
         cairo_paint(cairo);
         cairo_restore(cairo);
     }
-    m_drawn[index] = true;
+    m_drawn[picture] = true;
     return cairo_status(cairo) == CAIRO_STATUS_SUCCESS;
 }
 
-bool PdfPictures::drawBitmap(cairo_t* cairo, EpfFieldReader& fields)
+bool PdfPictures::drawBitmap(cairo_t* cairo, std::uint16_t group, EpfFieldReader& fields)
 {
-    const std::uint16_t index = fields.compactWord();
+    const EpfPictureKey picture{group, fields.compactWord()};
     const std::vector<std::byte> dib = fields.blob();
-    if (fields.failed() || m_drawn[index])
+    if (fields.failed() || m_drawn[picture])
         return true;
     cairo_surface_t* image = imageOfBitmap(dib);
-    const bool good = drawImage(cairo, index, image);
+    const bool good = drawImage(cairo, picture, image);
     if (image)
         cairo_surface_destroy(image);
     return good;
 }
 
-bool PdfPictures::drawMetafile(cairo_t* cairo, EpfFieldReader& fields)
+bool PdfPictures::drawMetafile(cairo_t* cairo, std::uint16_t group, EpfFieldReader& fields)
 {
-    const std::uint16_t index = fields.compactWord();
+    const EpfPictureKey picture{group, fields.compactWord()};
     const std::vector<std::byte> bytes = fields.blob();
-    const auto found = m_places.find(index);
+    const auto found = m_places.find(picture);
     if (fields.failed() || found == m_places.end())
         return true;
     // Played into a bitmap first: the page is drawn with cairo, which cannot play one.
@@ -101,10 +101,10 @@ bool PdfPictures::drawMetafile(cairo_t* cairo, EpfFieldReader& fields)
     const std::vector<std::byte> bitmap =
         bitmapOfMetafile(bytes, place.width / pointsPerInch, place.height / pointsPerInch);
     cairo_surface_t* image = imageOfDrawnBitmap(bitmap);
-    const bool good = drawImage(cairo, index, image);
+    const bool good = drawImage(cairo, picture, image);
     if (image)
         cairo_surface_destroy(image);
-    m_drawn.erase(index); // a bitmap that follows draws over it, more exactly
+    m_drawn.erase(picture); // a bitmap that follows draws over it, more exactly
     return good;
 }
 
@@ -118,7 +118,7 @@ void PdfPageDrawer::placePicture(EpfFieldReader& fields)
     if (const Border* border = m_layout.border(picture.head.border))
         drawBorder(place, *border);
     if (picture.entry)
-        m_pictures.place(*picture.entry,
+        m_pictures.place(m_layout.pictureOfObject(*picture.entry),
                          {toPoints(place.x), toPoints(place.y), toPoints(place.width), toPoints(place.height)});
 }
 

@@ -7,6 +7,7 @@
 // a number that no object placed.
 #pragma once
 
+#include "companions/export/pagefile/EpfPageLayout.h"
 #include "companions/export/pagefile/EpfReader.h"
 
 #include <cairo/cairo.h>
@@ -26,12 +27,13 @@ public:
         double x = 0, y = 0, width = 0, height = 0;
     };
 
-    /// Where the page's picture entry `index` is shown. An entry of an object that is not shown is not placed.
-    void place(std::uint16_t index, const Place& place) { m_places[index] = place; }
+    /// Where the page's picture is shown. The picture of an object that is not shown is not placed.
+    void place(EpfPictureKey picture, const Place& place) { m_places[picture] = place; }
 
-    /// Record 72 and record 106, drawn where their entries were placed. False when cairo fails.
-    bool drawBitmap(cairo_t* cairo, EpfFieldReader& fields);
-    bool drawMetafile(cairo_t* cairo, EpfFieldReader& fields);
+    /// Record 72 and record 106 of the picture group `group`, drawn where their pictures were placed. False when
+    /// cairo fails.
+    bool drawBitmap(cairo_t* cairo, std::uint16_t group, EpfFieldReader& fields);
+    bool drawMetafile(cairo_t* cairo, std::uint16_t group, EpfFieldReader& fields);
 
     /// A bitmap's pixels as a cairo image; null when the bytes hold no sound packed bitmap.
     static cairo_surface_t* imageOfBitmap(std::span<const std::byte> dib);
@@ -39,11 +41,11 @@ public:
     static cairo_surface_t* imageOfDrawnBitmap(std::span<const std::byte> bitmap);
 
 private:
-    bool drawImage(cairo_t* cairo, std::uint16_t index, cairo_surface_t* image);
+    bool drawImage(cairo_t* cairo, EpfPictureKey picture, cairo_surface_t* image);
 
-    std::map<std::uint16_t, Place> m_places;
-    /// The entries drawn from a bitmap already.
-    std::map<std::uint16_t, bool> m_drawn;
+    std::map<EpfPictureKey, Place> m_places;
+    /// The pictures drawn from a bitmap already.
+    std::map<EpfPictureKey, bool> m_drawn;
 };
 
 } // namespace zentyr

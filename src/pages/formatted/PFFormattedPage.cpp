@@ -970,6 +970,7 @@ Status PFFormattedPage::writeFullPage(EpfPageWriter& writer, const EpfPageInfo* 
     const auto structure = [](Status status) {
         return succeeded(status) ? status : reportError(ExportError::pageStructure, status);
     };
+    writer.setReportDefinition(reportDefinition());
     RETURN_IF_ERROR(structure(prepareForEpf(writer)));
     RETURN_IF_ERROR(writer.writePageStart());
     RETURN_IF_ERROR(writer.writePageHeader(documentPart()));

@@ -1,6 +1,9 @@
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "model/objects/picture/RDOleObject.h"
 #include "model/objects/subreport/RDSubreportObject.h"
+#include "support/pictures/CSGlobalMemory.h"
+#include "support/pictures/Dib.h"
 #include "pages/formatted/PFFormattedSubreportObject.h"
 #include "pages/formatted/PFFormattedFieldObject.h"
 #include "export/job/PrintExportJob.h"
@@ -13,6 +16,9 @@
 #include "tests/pages/formatted/PageReading.h"
 
 #include <sqlite3.h>
+
+#include <cstring>
+#include <map>
 
 namespace zentyr::test {
 namespace {
@@ -196,6 +202,93 @@ TEST_F(LinkedSubreport, ThePageRecordsCarryEachFrameAndItsSubPageAfterThePageBod
     const std::size_t lineSections = std::ranges::count_if(
         read.sections, [](const ReadPage::Section& section) { return section.height == lineHeight; });
     EXPECT_EQ(lineSections, 2u + 3u + 1u);
+}
+
+TEST_F(LinkedSubreport, PicturesOfTheSubreportAreNumberedAndCarriedInTheSubreportsOwnGroup)
+{
+    // A picture beside each order's frame, and one on each of the subreport's lines.
+    const auto placePicture = [](RDReportDocument& document, RDSection& section, const TwipsRect& rect) {
+        const BITMAPINFOHEADER header = makeDIBHeader(8, 4, 24);
+        std::vector<std::byte> bytes(sizeof header + getDIBImageSize(header));
+        std::memcpy(bytes.data(), &header, sizeof header);
+        CSGlobalMemory dib;
+        EXPECT_TRUE(dib.attachDIB(copyToGlobalMemory(bytes)));
+        auto item = std::make_unique<RDOleItem>(document);
+        EXPECT_TRUE(item->createFromDIB(dib));
+        section.getReportDefinition()->insertObject(std::make_unique<RDOleObject>(&section, std::move(item)), section,
+                                                    rect);
+    };
+    placePicture(*report.document, report.detail(), {7000, 100, 8000, 600});
+    RDSection& lines = *subreport.getSection(AreaPairKind::detail, 0, 0, true);
+    placePicture(sub, lines, {3000, 0, 3500, 200});
+
+    CSMemFile file;
+    std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(file);
+    ASSERT_OK(firstPage().writeToEpf(*writer));
+    const std::vector<std::byte> bytes(file.bytes().begin(), file.bytes().end());
+
+    // Which group each picture object and each picture record belongs to, with its number.
+    std::uint16_t pagePictures = 0, subreportGroup = 0, subreportPictures = 0, pictureGroup = 0;
+    bool inSubreport = false;
+    std::map<std::uint16_t, std::vector<std::uint16_t>> objectEntries, carried;
+    std::vector<std::uint16_t> tags;
+    EpfRecordReader records(bytes);
+    EpfRecord record;
+    while (records.next(record)) {
+        tags.push_back(record.tag);
+        EpfFieldReader fields(record);
+        switch (static_cast<EpfTag>(record.tag)) {
+        case EpfTag::pageCounts:
+            fields.compactWord();
+            pagePictures = fields.compactWord();
+            break;
+        case EpfTag::startOfSubreport:
+            inSubreport = true;
+            subreportGroup = fields.compactWord();
+            subreportPictures = fields.compactWord();
+            break;
+        case EpfTag::endOfSubreport: inSubreport = false; break;
+        case EpfTag::olePicture: {
+            // The common part: flags, format, border, definition, and the place where it differs; then the entry.
+            const std::uint8_t flags = fields.byte();
+            for (int skip = 0; skip < 3; ++skip)
+                fields.compactWord();
+            if (flags & static_cast<std::uint8_t>(EpfObjectFlag::placeDiffers))
+                for (int skip = 0; skip < 4; ++skip)
+                    fields.compactLong();
+            objectEntries[inSubreport ? subreportGroup : 0].push_back(fields.compactWord());
+            break;
+        }
+        case EpfTag::startOfPictures: pictureGroup = fields.compactWord(); break;
+        case EpfTag::bitmap: carried[pictureGroup].push_back(fields.compactWord()); break;
+        default: break;
+        }
+    }
+    const auto count = [&](EpfTag tag) { return std::ranges::count(tags, static_cast<std::uint16_t>(tag)); };
+    const auto at = [&](EpfTag tag) { return std::ranges::find(tags, static_cast<std::uint16_t>(tag)) - tags.begin(); };
+    const auto lastAt = [&](EpfTag tag) {
+        return tags.rend() - std::ranges::find(tags.rbegin(), tags.rend(), static_cast<std::uint16_t>(tag)) - 1;
+    };
+
+    // One group for the one subreport, around all its sub-pages, led by its own definition objects.
+    EXPECT_EQ(count(EpfTag::startOfSubreport), 1);
+    EXPECT_EQ(count(EpfTag::endOfSubreport), 1);
+    EXPECT_EQ(subreportGroup, 1);
+    EXPECT_LT(at(EpfTag::endOfPageBody), at(EpfTag::startOfSubreport));
+    EXPECT_EQ(tags[at(EpfTag::startOfSubreport) + 1], static_cast<std::uint16_t>(EpfTag::startOfDefinitionObjects));
+    EXPECT_LT(lastAt(EpfTag::endOfNestedPage), at(EpfTag::endOfSubreport));
+    EXPECT_LT(at(EpfTag::endOfSubreport), at(EpfTag::startOfPictures));
+    EXPECT_EQ(count(EpfTag::oleDefinitionObject), 2) << "each report's picture among its own definition objects";
+
+    // Four orders' pictures in the page's group, six lines' in the subreport's, each numbered from 0.
+    const std::vector<std::uint16_t> four{0, 1, 2, 3}, six{0, 1, 2, 3, 4, 5};
+    EXPECT_EQ(pagePictures, 4);
+    EXPECT_EQ(subreportPictures, 6);
+    EXPECT_EQ(objectEntries[0], four);
+    EXPECT_EQ(objectEntries[1], six);
+    EXPECT_EQ(carried[0], four);
+    EXPECT_EQ(carried[1], six);
+    EXPECT_EQ(count(EpfTag::startOfPictures), 2);
 }
 
 TEST_F(LinkedSubreport, ASharedVariableThatTheSubreportAssignsIsReadByTheReport)

@@ -5,11 +5,8 @@
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "pages/fonts/LogicalFont.h"
-#include "support/NotBuiltYet.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/options/ReportViewOptions.h"
-
-#include <algorithm>
 
 namespace zentyr {
 namespace {
@@ -25,13 +22,6 @@ void drawCornerMark(HDC dc, POINT corner, SIZE inwards, COLORREF colour)
         SetPixel(dc, corner.x + step * inwards.cx, corner.y, colour);
         SetPixel(dc, corner.x, corner.y + step * inwards.cy, colour);
     }
-}
-
-bool isPainted(const RDAdornmentType& border)
-{
-    const auto sides = {border.leftLineStyle, border.rightLineStyle, border.topLineStyle, border.bottomLineStyle};
-    return border.dropShadow || border.backColour != noBackColour ||
-           std::ranges::any_of(sides, [](LineStyle side) { return side != LineStyle::noLine; });
 }
 
 } // namespace
@@ -52,14 +42,15 @@ bool RDReportObject::isSuppressedInDesign() const
 Status RDReportObject::drawInDesigner(CSDrawContext& context, TwipsSize offset, bool dimmed)
 {
     const ReportViewOptions& view = getReportViewOptions();
+    const bool asSuppressed = dimmed || isSuppressedInDesign();
     std::optional<COLORREF> textColour;
-    if (dimmed || isSuppressedInDesign())
+    if (asSuppressed)
         textColour = view.suppressedFieldTextColour;
 
     const TwipsRect rect = getRect().movedBy(offset);
-    // A dimmed object has the options' back colour behind it, whatever its border says.
-    if (textColour || isPainted(getAdornment()))
-        return notBuiltYet("RDAdornmentTypeInstance::draw");
+    // A dimmed object is painted in the options' colours, whatever its border says.
+    getAdornment().draw(rect, context, asSuppressed ? view.suppressedFieldTextColour : noBackColour,
+                        asSuppressed ? view.suppressedFieldBackColour : noBackColour);
     if (!isLine())
         drawCornerMarks(context, offset, textColour.value_or(RGB(0, 0, 0)));
     return view.showObjectNames ? drawName(context, rect, textColour) : drawContent(context, offset, textColour);

@@ -3,7 +3,9 @@
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/RDReportPartLink.h"
 #include "support/drawing/CSDrawContext.h"
+#include "support/options/ReportViewOptions.h"
 #include "tests/harness/GuardPages.h"
+#include "tests/support/drawing/TestCanvas.h"
 #include "tests/model/objects/ObjectFixture.h"
 
 namespace zentyr::test {
@@ -180,11 +182,8 @@ TEST_F(ReportObjectTest, XmlNamesAreFixedOrDerivedFromTheReport)
 
 TEST_F(ReportObjectTest, OnlyCornersWithoutLinesAreMarked)
 {
-    const WindowDc screen;
-    const DcHandle dc(CreateCompatibleDC(screen.get()));
-    const BitmapHandle bitmap(CreateBitmap(200, 200, 1, 32, nullptr));
-    const DcSelection selection(dc.get(), bitmap.get());
-    CSDrawContext context(dc.get());
+    const TestCanvas canvas;
+    CSDrawContext context(canvas.dc());
 
     RDReportObject object(&detail);
     object.setRect({150, 150, 1500, 750});
@@ -193,10 +192,39 @@ TEST_F(ReportObjectTest, OnlyCornersWithoutLinesAreMarked)
     object.drawCornerMarks(context, {}, red);
 
     const RECT box = context.mapRect(object.getOuterRect());
-    EXPECT_EQ(GetPixel(dc.get(), box.left + 2, box.top), red);
-    EXPECT_EQ(GetPixel(dc.get(), box.left, box.bottom - 3), red);
-    EXPECT_NE(GetPixel(dc.get(), box.left + 3, box.top), red);
-    EXPECT_NE(GetPixel(dc.get(), box.right - 1, box.top), red);
+    EXPECT_EQ(canvas.pixel(box.left + 2, box.top), red);
+    EXPECT_EQ(canvas.pixel(box.left, box.bottom - 3), red);
+    EXPECT_NE(canvas.pixel(box.left + 3, box.top), red);
+    EXPECT_NE(canvas.pixel(box.right - 1, box.top), red);
+}
+
+TEST_F(ReportObjectTest, TheDesignerPaintsTheBorderAndADimmedObjectInTheSuppressedColours)
+{
+    const TestCanvas canvas;
+    CSDrawContext context(canvas.dc());
+    constexpr COLORREF blue = RGB(0, 0, 255), unpainted = RGB(0, 0, 0);
+    const ReportViewOptions view;
+
+    struct Case
+    {
+        COLORREF back;
+        bool dimmed;
+        COLORREF middle;
+    };
+    for (const Case& each : {Case{noBackColour, false, unpainted}, Case{blue, false, blue},
+                             Case{blue, true, view.suppressedFieldBackColour}}) {
+        RDReportObject object(&detail);
+        object.setRect({150, 150, 1500, 750});
+        object.getAdornment().backColour = each.back;
+        const RECT box = context.mapRect(object.getRect());
+        PatBlt(canvas.dc(), 0, 0, TestCanvas::side, TestCanvas::side, BLACKNESS);
+
+        EXPECT_OK(object.drawInDesigner(context, {}, each.dimmed));
+        EXPECT_EQ(canvas.pixel((box.left + box.right) / 2, (box.top + box.bottom) / 2), each.middle);
+        const COLORREF mark = each.dimmed ? view.suppressedFieldTextColour : RGB(0, 0, 0);
+        const RECT outer = context.mapRect(object.getOuterRect());
+        EXPECT_EQ(canvas.pixel(outer.left + 2, outer.top), mark);
+    }
 }
 
 // Stored forms

@@ -99,6 +99,10 @@ public:
     void setDocument(StreamDocument* document) { m_document = document; }
     StreamDocument* getDocument() const override { return m_document; }
 
+    /// The text slots of the records, by which each batch is compacted as it goes on file.
+    void setFieldLayout(std::span<const ItemField> fields) { m_fieldLayout.assign(fields.begin(), fields.end()); }
+    std::span<const ItemField> getFieldLayout() const override { return m_fieldLayout; }
+
 protected:
     bool shouldSpill() override { return false; }
 
@@ -116,6 +120,7 @@ private:
 
     CSFileBase* m_longValueStream = nullptr;
     BatchLongValues m_open;
+    std::vector<ItemField> m_fieldLayout;
     bool m_hasLongValues = false;
     /// One entry for each closed batch. Guarded, as the writer thread may read it.
     mutable std::mutex m_batchesLock;

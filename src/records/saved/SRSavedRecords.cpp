@@ -104,6 +104,7 @@ Status SRSavedRecords::createStreamFiles(std::uint32_t byteLimit)
     }
     setUnsorted(m_unsorted);
     giveFilesTheDocument();
+    giveFilesTheTextFields();
     m_batchStarts.assign(1, 0);
     return Status::ok;
 }
@@ -121,6 +122,16 @@ void SRSavedRecords::giveFilesTheDocument()
         if (store)
             store->entries().setDocument(document);
     }
+}
+
+void SRSavedRecords::giveFilesTheTextFields()
+{
+    // Records of another layout, such as those of saved data, come with their compaction.
+    const SavedRecordsLayout current = m_host.currentLayout();
+    if (m_recordsFile && m_databaseRecordSize == current.databaseRecordSize)
+        m_recordsFile->setFieldLayout(m_host.textFields(RegionKind::databaseRecords));
+    if (m_formulaFile && m_formulaRecordSize == current.formulaRecordSize)
+        m_formulaFile->setFieldLayout(m_host.textFields(RegionKind::formulaRecords));
 }
 
 Status SRSavedRecords::reset(const SavedRecordsLayout& layout, std::uint32_t byteLimit)
@@ -195,6 +206,7 @@ Status SRSavedRecords::resetFormulas()
         return reportError(SavedDataError::formulasNotReset, reportError(Status::memoryFull));
     }
     giveFilesTheDocument();
+    giveFilesTheTextFields();
     m_descriptions[static_cast<std::size_t>(DescriptionList::formulaRecords)].clear();
     m_formulasInvalid = false;
     return Status::ok;

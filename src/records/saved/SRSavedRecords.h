@@ -312,6 +312,8 @@ private:
     void releaseStream(PermanentStream stream);
 
     void giveFilesTheDocument();
+    /// For records of the report's current layout, which the files compact by their text slots.
+    void giveFilesTheTextFields();
     Status closeRecordBatches();
     void updateBatchShape();
     Status sortLastRecord();

@@ -5,6 +5,8 @@
 
 #include "fields/ValueType.h"
 #include "fields/values/TypedValue.h"
+#include "support/buffers/ItemCompaction.h"
+#include "support/buffers/RegionKind.h"
 
 #include <cstdint>
 #include <span>
@@ -51,6 +53,9 @@ public:
     /// The layout as the current report defines it, which may differ from that of loaded saved data.
     virtual SavedRecordsLayout currentLayout() const = 0;
     virtual std::span<const MemoField> memoFields(MemoList list) const = 0;
+    /// The text slots of the database records or of the formula records (`records` names their region), which the
+    /// batches leave out of what they put on file beyond each slot's longest value.
+    virtual std::span<const ItemField> textFields(RegionKind records) const = 0;
 
     /// Lends the temporary files of the spill store.
     virtual SpillStreamSource& spillStreams() = 0;

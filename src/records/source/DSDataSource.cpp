@@ -479,6 +479,11 @@ std::span<const MemoField> DSDataSource::memoFields(MemoList list) const
     return m_slots.memoFields(list);
 }
 
+std::span<const ItemField> DSDataSource::textFields(RegionKind records) const
+{
+    return m_slots.textFields(records);
+}
+
 StreamDocument* DSDataSource::document()
 {
     return getReportDocument();

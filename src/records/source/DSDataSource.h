@@ -251,6 +251,7 @@ public:
 
     SavedRecordsLayout currentLayout() const override;
     std::span<const MemoField> memoFields(MemoList list) const override;
+    std::span<const ItemField> textFields(RegionKind records) const override;
     SpillStreamSource& spillStreams() override { return *this; }
     StreamDocument* document() override;
     SavedDataStreams* savedDataStreams() override { return m_savedDataStreams; }

@@ -193,6 +193,11 @@ public:
         return list == MemoList::databaseStrings ? std::span<const MemoField>(longStrings)
                                                  : std::span<const MemoField>();
     }
+    std::span<const ItemField> textFields(RegionKind records) const override
+    {
+        return records == RegionKind::databaseRecords ? std::span<const ItemField>(texts)
+                                                      : std::span<const ItemField>();
+    }
     SpillStreamSource& spillStreams() override { return spill; }
     StreamDocument* document() override { return &saved.documentOfStreams; }
     SavedDataStreams* savedDataStreams() override { return &saved; }
@@ -200,6 +205,8 @@ public:
 
     SavedRecordsLayout layout{.databaseRecordSize = TestRecord::size, .unsorted = true};
     std::vector<MemoField> longStrings{{ValueType::string, TestRecord::noteOffset, TestRecord::noteBytes}};
+    std::vector<ItemField> texts{{.isText = true, .offset = TestRecord::nameOffset, .size = TestRecord::nameBytes},
+                                 {.isText = true, .offset = TestRecord::noteOffset, .size = TestRecord::noteBytes}};
     MemorySpillStreams spill;
     MemorySavedStreams saved;
     StringComparison strings;

@@ -55,6 +55,28 @@ TEST(SavedRecords, RecordsComeBackFromTheBatchesThatTheWriterPutOnFile)
     EXPECT_TRUE(target.endOfData);
 }
 
+TEST(SavedRecords, BatchesGoOnFileWithoutTheUnusedEndsOfTheirTextsAndComeBackWhole)
+{
+    SavedDataHost host;
+    const auto saved = host.makeStore(false, 1'000'000);
+    std::vector<TestRecord> records;
+    for (std::uint32_t number = 0; number < 2500; ++number) {
+        records.emplace_back(number, number, std::wstring(1 + number % 7, static_cast<wchar_t>(L'a' + number % 26)));
+        ASSERT_OK(saved->addRecord({.database = records.back().bytes}, false));
+    }
+    ASSERT_OK(saved->finishRecords());
+
+    // A batch keeps 16 bytes of each name (the longest, 7 characters, and its end) and 2 of each empty note.
+    std::uint64_t onFile = 0;
+    for (const auto& file : host.spill.files)
+        onFile += file->getLength();
+    constexpr std::uint64_t compactedRecord =
+        TestRecord::size - (TestRecord::nameBytes - 16) - (TestRecord::noteBytes - 2);
+    EXPECT_LT(onFile, 2500 * (compactedRecord + 2) + 3 * 1000);
+    for (std::uint32_t number = 0; number < 2500; ++number)
+        ASSERT_EQ(readBack(*saved, number), records[number].bytes) << number;
+}
+
 TEST(SavedRecords, ThousandsOfSmallBatchesPassThroughTheWriterWhole)
 {
     SavedDataHost host;
@@ -142,7 +164,8 @@ TEST(SavedRecords, LongTextsLieBesideTheirBatchAndOnlyMarkedSlotsAreReadThere)
 TEST(SavedRecords, AFullDiskFailsTheRunNotOnlyTheWriterThread)
 {
     SavedDataHost host;
-    host.spill.limit = 1'500'000;
+    // Records without texts go on file in a few bytes each.
+    host.spill.limit = 50'000;
     auto saved = host.makeStore();
     Status status = Status::ok;
     for (std::uint32_t number = 0; number < 6000 && succeeded(status); ++number)

@@ -52,6 +52,9 @@ std::int32_t WINAPI EXFormatPage(void* job)
         return static_cast<HtmlTranslationJob*>(job)->run() ? 0 : translationFailed;
     } catch (const std::bad_alloc&) {
         return outOfMemory;
+    } catch (...) {
+        // Nothing may leave the module: the caller only hears that the page was not made.
+        return translationFailed;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "companions/export/html/HtmlText.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -33,13 +34,31 @@ std::string pathText(const Path& path)
     return text;
 }
 
+/// The numbers of a path written as "1-2"; what is no number ends it.
+Path pathOf(const std::string& text)
+{
+    Path path;
+    for (std::size_t at = 0; at < text.size() && path.size() < deepestPath;) {
+        const std::size_t end = text.find('-', at);
+        const std::string piece = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (piece.empty() || piece.find_first_not_of("0123456789") != std::string::npos || piece.size() > 9)
+            break;
+        path.push_back(static_cast<std::uint32_t>(std::stoul(piece)));
+        if (end == std::string::npos)
+            break;
+        at = end + 1;
+    }
+    return path;
+}
+
 class TreeDocument
 {
 public:
     TreeDocument(const HtmlGroupTreeSettings& settings, const std::map<Path, Group>& groups)
         : m_settings(settings),
           m_groups(groups),
-          m_links(settings.drillDownLinks && !settings.baseAddress.empty() && html::isSafeLink(settings.baseAddress))
+          m_links(settings.drillDownLinks && !settings.baseAddress.empty() && html::isSafeLink(settings.baseAddress)),
+          m_open(pathOf(settings.openPath))
     {}
 
     std::string list(const std::vector<Path>& paths, int depth) const
@@ -49,9 +68,13 @@ public:
         std::string out = "<ul>\n";
         for (const Path& path : paths) {
             const Group& group = m_groups.at(path);
-            out += "<li>" + entry(path, group);
-            out += list(group.children, depth + 1);
-            out += "</li>\n";
+            const std::string children = list(group.children, depth + 1);
+            if (children.empty()) {
+                out += "<li>" + entry(path, group) + "</li>\n";
+                continue;
+            }
+            out += std::string("<li><details") + (isOpen(path) ? " open=\"open\"" : "") + "><summary>" +
+                   entry(path, group) + "</summary>\n" + children + "</details></li>\n";
         }
         return out + "</ul>\n";
     }
@@ -73,9 +96,16 @@ private:
         return text;
     }
 
+    /// A group on the opened branch: the opened group or one that holds it.
+    bool isOpen(const Path& path) const
+    {
+        return path.size() <= m_open.size() && std::equal(path.begin(), path.end(), m_open.begin());
+    }
+
     const HtmlGroupTreeSettings& m_settings;
     const std::map<Path, Group>& m_groups;
     bool m_links;
+    Path m_open;
 };
 
 } // namespace

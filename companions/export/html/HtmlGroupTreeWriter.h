@@ -1,5 +1,6 @@
 // HtmlGroupTreeWriter turns the records of a group-tree file (the groups of a report, level by level, each with its
-// path and its number of children) into an HTML document: a nested list of the groups' names. With links, each name
+// path and its number of children) into an HTML document: a nested list of the groups' names, in which the children
+// of a group fold away under it unless the group lies on the branch that the viewer opened. With links, each name
 // leads to its group's pages, in the frame or window that the viewer names.
 //
 // The file is untrusted input: names are escaped, a link is written only where its address is harmless, the nesting
@@ -19,6 +20,8 @@ struct HtmlGroupTreeSettings
     bool drillDownLinks = false;
     /// The window or frame in which a link opens; none when empty.
     std::string linkTarget;
+    /// The group whose branch is shown opened, as "1-2"; empty opens none. The others' children are folded away.
+    std::string openPath;
 };
 
 class HtmlGroupTreeWriter

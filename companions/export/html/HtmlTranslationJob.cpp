@@ -81,8 +81,10 @@ bool HtmlTranslationJob::run()
 
     std::string document;
     if (m_mode == HtmlTranslationMode::groupTree) {
-        HtmlGroupTreeWriter writer(
-            {.baseAddress = m_baseAddress, .drillDownLinks = m_drillDownLinks, .linkTarget = m_linkTarget});
+        HtmlGroupTreeWriter writer({.baseAddress = m_baseAddress,
+                                    .drillDownLinks = m_drillDownLinks,
+                                    .linkTarget = m_linkTarget,
+                                    .openPath = m_groupPath});
         if (!writer.write(input, document))
             return fail(writer.errorText());
     } else if (m_mode == HtmlTranslationMode::page) {

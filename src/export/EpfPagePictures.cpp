@@ -46,7 +46,7 @@ Status metafileBytes(const PFFormattedGraphicObject& picture, std::vector<std::b
     {
         CSDrawContext context(DeviceContext(recorder, screen.get()));
         const SIZE pixels = context.scaleSize({picture.getWidth(), picture.getHeight()});
-        drawn = picture.drawPicture(context, RECT{0, 0, pixels.cx, pixels.cy});
+        drawn = picture.drawShownPart(context, RECT{0, 0, pixels.cx, pixels.cy});
     }
     const EnhancedMetafileHandle metafile(CloseEnhMetaFile(recorder));
     RETURN_IF_ERROR(drawn);
@@ -82,23 +82,21 @@ Status drawnBitmap(const PFFormattedGraphicObject& picture, const RDReportDefini
     Status drawn = Status::ok;
     dib = drawPackedBitmap(pixels, dotsPerInch.cx, [&](HDC dc, const RECT& rect) {
         CSDrawContext context{DeviceContext(dc)};
-        drawn = picture.drawPicture(context, rect);
+        drawn = picture.drawShownPart(context, rect);
         return succeeded(drawn);
     });
     RETURN_IF_ERROR(drawn);
     return dib ? Status::ok : reportError(Status::memoryFull);
 }
 
-/// A report that keeps its pictures' colour depth takes an object's own bitmap where it shows all of it, else the
-/// object drawn at full colour. Any other report's pictures are drawn and cut down to a palette.
+/// A report that keeps its pictures' colour depth takes an object's own bitmap where its frame shows all of it and
+/// nothing else, else what the frame shows drawn at full colour. Any other report's pictures are drawn and cut down to
+/// a palette.
 Status bitmapOf(const PFFormattedGraphicObject& picture, GlobalMemory& dib)
 {
     const RDReportDefinition* report = picture.getReportObject().getReportDefinition();
     if (report && report->settings().retainImageColourDepth) {
-        const CSPictureCropping crops = picture.getCropRecord();
-        const bool showsAll =
-            crops.cropLeft <= 0 && crops.cropTop <= 0 && crops.cropRight <= 0 && crops.cropBottom <= 0;
-        if (showsAll && succeeded(picture.getDeviceIndependentBitmap(dib)) && dib)
+        if (picture.showsWholePicture() && succeeded(picture.getDeviceIndependentBitmap(dib)) && dib)
             return Status::ok;
         clearCurrentError();
         return drawnBitmap(picture, report, dib);

@@ -117,24 +117,27 @@ Status PFFormattedBlobFieldObject::format(const PFFormatRequest& request, bool& 
 
 // Drawing
 
+TwipsRect PFFormattedBlobFieldObject::pictureRect(TwipsPoint corner, int flag) const
+{
+    TwipsSize natural{};
+    if (!m_picture || !m_picture->getSize(natural))
+        natural = m_cropping.naturalSizeFromFrame({getReportObject().getWidth(), getReportObject().getHeight()});
+    // The picture lies at the frame's corner: a report object's picture offset, which nothing in a definition sets,
+    // is always 0.
+    const TwipsPoint top{corner.x, corner.y - getPrintedHeight()};
+    // With `flag` the frame shows the picture less its crops at its natural size.
+    if (flag != 0)
+        return TwipsRect::at({top.x - m_cropping.cropLeft, top.y - m_cropping.cropTop}, natural);
+    return scaledPictureRect(top, natural, m_cropping);
+}
+
 Status PFFormattedBlobFieldObject::drawContent(CSDrawContext& context, int mode, Twips dx, Twips dy, int flag,
                                                int /*extra*/)
 {
     if (!isVisible() || !m_picture)
         return Status::ok;
     const TwipsRect frame = targetRect(dx, dy);
-    TwipsSize natural{};
-    if (!m_picture->getSize(natural))
-        natural = m_cropping.naturalSizeFromFrame({m_width, m_height});
-    // The picture lies at the frame's corner: a report object's picture offset, which nothing in a definition sets,
-    // is always 0.
-    const TwipsPoint corner{frame.left, frame.top - getPrintedHeight()};
-    TwipsRect picture = scaledPictureRect(corner, natural, m_cropping);
-    if (flag != 0) {
-        // The frame shows the picture less its crops at its natural size.
-        picture = TwipsRect::at({corner.x - m_cropping.cropLeft, corner.y - m_cropping.cropTop}, natural);
-    }
-    return drawClipped(context, frame, picture, mode == drawsThroughBitmap);
+    return drawClipped(context, frame, pictureRect(frame.topLeft(), flag), mode == drawsThroughBitmap);
 }
 
 // Page records

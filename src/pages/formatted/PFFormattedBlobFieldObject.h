@@ -36,6 +36,7 @@ public:
     bool isMetafile() const override;
     std::uint16_t encapsulationOptionId() const override;
     Status drawPicture(CSDrawContext& context, const RECT& deviceRect) const override;
+    TwipsRect pictureRect(TwipsPoint corner, int flag) const override;
 
     bool isVisible() const override;
     Status format(const PFFormatRequest& request, bool& dropped) override;

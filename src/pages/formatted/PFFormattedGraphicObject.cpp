@@ -87,6 +87,35 @@ Status PFFormattedGraphicObject::drawPicture(CSDrawContext& /*context*/, const R
     return Status::ok;
 }
 
+TwipsRect PFFormattedGraphicObject::pictureRect(TwipsPoint /*corner*/, int /*flag*/) const
+{
+    return {};
+}
+
+Status PFFormattedGraphicObject::drawShownPart(CSDrawContext& context, const RECT& deviceFrame) const
+{
+    if (m_width <= 0 || m_height <= 0)
+        return Status::ok;
+    const TwipsRect picture = pictureRect({0, 0}, 0);
+    const LONG frameWidth = deviceFrame.right - deviceFrame.left;
+    const LONG frameHeight = deviceFrame.bottom - deviceFrame.top;
+    const RECT device{deviceFrame.left + MulDiv(picture.left, frameWidth, m_width),
+                      deviceFrame.top + MulDiv(picture.top, frameHeight, m_height),
+                      deviceFrame.left + MulDiv(picture.right, frameWidth, m_width),
+                      deviceFrame.top + MulDiv(picture.bottom, frameHeight, m_height)};
+    const HDC dc = context.outputDc();
+    const SavedDcState state(dc);
+    IntersectClipRect(dc, deviceFrame.left, deviceFrame.top, deviceFrame.right, deviceFrame.bottom);
+    return drawPicture(context, device);
+}
+
+bool PFFormattedGraphicObject::showsWholePicture() const
+{
+    const CSPictureCropping cropping = getCropRecord();
+    return cropping.cropLeft == 0 && cropping.cropTop == 0 && cropping.cropRight == 0 && cropping.cropBottom == 0 &&
+           getPrintedHeight() == 0 && !isContinuedFromPreviousPage() && !continuesOnNextPage();
+}
+
 // Formatting
 
 void PFFormattedGraphicObject::placeFromReportObject()

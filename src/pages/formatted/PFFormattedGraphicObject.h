@@ -43,6 +43,16 @@ public:
     virtual std::uint16_t encapsulationOptionId() const;
     /// Plays the picture into the device rectangle; the base draws nothing.
     virtual Status drawPicture(CSDrawContext& context, const RECT& deviceRect) const;
+    /// Where the whole picture lies for a frame whose top-left corner is `corner`: at its scales, its left and top
+    /// crops before the corner, and raised by what earlier pages printed of it. With `flag` set, at its natural size.
+    /// The base holds no picture, and answers an empty rectangle.
+    virtual TwipsRect pictureRect(TwipsPoint corner, int flag) const;
+    /// What this page's frame shows of the picture, drawn into the device rectangle of the frame: a page's part of a
+    /// picture that runs over several pages, or a cropped one, is cut as on the page, not squeezed into the frame.
+    Status drawShownPart(CSDrawContext& context, const RECT& deviceFrame) const;
+    /// Whether the frame shows the whole picture and only it, so that the picture's own bitmap stretched into the
+    /// frame is what the page shows.
+    bool showsWholePicture() const;
 
     Status format(const PFFormatRequest& request, bool& dropped) override;
     Status drawContent(CSDrawContext& context, int mode, Twips dx, Twips dy, int flag, int extra) override;

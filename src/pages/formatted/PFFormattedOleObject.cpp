@@ -138,22 +138,25 @@ Status PFFormattedOleObject::drawPicture(CSDrawContext& context, const RECT& dev
     return SUCCEEDED(item->drawPresentation(dc, deviceRect, item->getDrawAspect())) ? Status::ok : Status::notSupported;
 }
 
+TwipsRect PFFormattedOleObject::pictureRect(TwipsPoint corner, int flag) const
+{
+    // The design's item is cut and scaled as the report object says; a run-time picture as formatting fitted it.
+    const CSPictureCropping cropping = getCropRecord();
+    TwipsSize natural{};
+    if (!naturalSize(natural) || natural.width <= 0 || natural.height <= 0)
+        natural = cropping.naturalSizeFromFrame({getReportObject().getWidth(), getReportObject().getHeight()});
+    const TwipsPoint top{corner.x, corner.y - getPrintedHeight()};
+    if (flag != 0)
+        return TwipsRect::at({top.x - cropping.cropLeft, top.y - cropping.cropTop}, natural);
+    return scaledPictureRect(top, natural, cropping);
+}
+
 Status PFFormattedOleObject::drawContent(CSDrawContext& context, int mode, Twips dx, Twips dy, int flag, int /*extra*/)
 {
     if (!isVisible())
         return Status::ok;
     const TwipsRect frame = targetRect(dx, dy);
-    const TwipsPoint corner{frame.left, frame.top - getPrintedHeight()};
-
-    // The design's item is cut and scaled as the report object says; a run-time picture as formatting fitted it.
-    const CSPictureCropping cropping = holdsRuntimePicture() ? m_cropping : oleObject().getCropping();
-    TwipsSize natural{};
-    if (!naturalSize(natural) || natural.width <= 0 || natural.height <= 0)
-        natural = cropping.naturalSizeFromFrame({m_width, m_height});
-    TwipsRect picture = scaledPictureRect(corner, natural, cropping);
-    if (flag != 0)
-        picture = TwipsRect::at({corner.x - cropping.cropLeft, corner.y - cropping.cropTop}, natural);
-    return drawClipped(context, frame, picture, mode == drawsThroughBitmap);
+    return drawClipped(context, frame, pictureRect(frame.topLeft(), flag), mode == drawsThroughBitmap);
 }
 
 // Page records

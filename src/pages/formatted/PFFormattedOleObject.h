@@ -32,6 +32,7 @@ public:
     Status getDeviceIndependentBitmap(GlobalMemory& dib) const override;
     bool isMetafile() const override;
     Status drawPicture(CSDrawContext& context, const RECT& deviceRect) const override;
+    TwipsRect pictureRect(TwipsPoint corner, int flag) const override;
 
     Status format(const PFFormatRequest& request, bool& dropped) override;
     Status drawContent(CSDrawContext& context, int mode, Twips dx, Twips dy, int flag, int extra) override;

@@ -26,23 +26,72 @@ namespace {
 
 constexpr COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
 
-/// 200 × 100 pixels at the screen's 96 dots per inch, so 3000 × 1500 twips: the left half red, the right half blue.
-std::unique_ptr<RDOleItem> halfRedItem(OleItemContainer& container)
+/// 200 × 100 pixels at the screen's 96 dots per inch, so 3000 × 1500 twips, each coloured as `colour` says (x and
+/// y from the top left).
+std::unique_ptr<RDOleItem> bitmapItem(OleItemContainer& container, COLORREF (*colour)(std::size_t x, std::size_t y))
 {
     const BITMAPINFOHEADER header = makeDIBHeader(200, 100, 24);
     std::vector<std::byte> bytes(sizeof header + getDIBImageSize(header));
     std::memcpy(bytes.data(), &header, sizeof header);
     const std::size_t stride = getDIBStride(200, 24);
-    for (std::size_t row = 0; row < 100; ++row)
+    for (std::size_t y = 0; y < 100; ++y)
         for (std::size_t x = 0; x < 200; ++x) {
-            std::byte* pixel = bytes.data() + sizeof header + row * stride + x * 3;
-            pixel[x < 100 ? 2 : 0] = std::byte{0xFF}; // blue, green, red
+            // Rows run upwards; pixels are blue, green, red.
+            std::byte* pixel = bytes.data() + sizeof header + (99 - y) * stride + x * 3;
+            const COLORREF rgb = colour(x, y);
+            pixel[0] = std::byte{GetBValue(rgb)};
+            pixel[1] = std::byte{GetGValue(rgb)};
+            pixel[2] = std::byte{GetRValue(rgb)};
         }
     CSGlobalMemory dib;
     EXPECT_TRUE(dib.attachDIB(copyToGlobalMemory(bytes)));
     auto item = std::make_unique<RDOleItem>(container);
     EXPECT_TRUE(item->createFromDIB(dib));
     return item;
+}
+
+/// The left half red, the right half blue.
+std::unique_ptr<RDOleItem> halfRedItem(OleItemContainer& container)
+{
+    return bitmapItem(container, [](std::size_t x, std::size_t) { return x < 100 ? red : blue; });
+}
+
+/// The bitmap of record 72 that a page writes for the picture alone, at full colour.
+std::vector<std::byte> writtenBitmap(const PFFormattedGraphicObject& picture)
+{
+    CSMemFile file;
+    const auto writer = EpfPageWriter::create(file);
+    writer->setOption(EpfOption::objectPictures, 1);
+    writer->addPicture(picture);
+    EXPECT_OK(writer->writeClosingRecords());
+    EXPECT_OK(writer->stream().flushBuffer());
+    std::vector<std::byte> dib;
+    const std::vector<std::byte> bytes = file.detach();
+    EXPECT_OK(loadRecords(bytes, [&](CSRecordStream& stream) {
+        RecordHeader header;
+        for (;;) {
+            RETURN_IF_ERROR(stream.readRecordHeader(header));
+            if (header.tag == 72)
+                break;
+            RETURN_IF_ERROR(stream.closeRecord());
+        }
+        std::uint16_t index = 99;
+        RETURN_IF_ERROR(stream.readCompactWord(index));
+        EXPECT_EQ(index, 0);
+        return stream.readBytes(dib, stream.moreInRecord());
+    }));
+    return dib;
+}
+
+/// The colour of a pixel of a 24-bit packed bitmap, x and y from the top left.
+COLORREF pixelOf(const std::vector<std::byte>& dib, int x, int y)
+{
+    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(dib.data());
+    EXPECT_EQ(header->biBitCount, 24);
+    const int row = header->biHeight > 0 ? header->biHeight - 1 - y : y;
+    const std::byte* pixel =
+        dib.data() + getDIBBitsOffset(*header) + std::size_t(row) * getDIBStride(header->biWidth, 24) + x * 3;
+    return RGB(std::to_integer<int>(pixel[2]), std::to_integer<int>(pixel[1]), std::to_integer<int>(pixel[0]));
 }
 
 class PictureObjects : public testing::Test
@@ -140,6 +189,49 @@ TEST_F(PictureObjects, APictureContinuedFromTheLastPageStartsBelowWhatThatPagePr
     EXPECT_EQ(page.getHeight(), 900) << "the rest of the picture, which would otherwise be split again and again";
 }
 
+TEST_F(PictureObjects, APagesBitmapOfAPictureShowsWhatItsFrameShowsOfItCutAtThePageAndCropped)
+{
+    constexpr COLORREF green = RGB(0, 255, 0);
+    // The top half red; the bottom half green on the left and blue on the right.
+    RDOleObject& picture = report.place(
+        std::make_unique<RDOleObject>(&report.detail(), bitmapItem(*report.document,
+                                                                   [](std::size_t x, std::size_t y) {
+                                                                       return y < 50 ? red : x < 100 ? green : blue;
+                                                                   })),
+        report.detail(), {0, 0, 3000, 1500});
+    report->settings().retainImageColourDepth = true;
+    const auto expectColours = [](const std::vector<std::byte>& dib, COLORREF left, COLORREF right, const char* what) {
+        ASSERT_TRUE(isValidDIB(dib)) << what;
+        const auto& header = *reinterpret_cast<const BITMAPINFOHEADER*>(dib.data());
+        const int height = std::abs(header.biHeight);
+        for (const int y : {1, height / 2, height - 2}) {
+            EXPECT_EQ(pixelOf(dib, 10, y), left) << what << ", row " << y;
+            EXPECT_EQ(pixelOf(dib, header.biWidth - 10, y), right) << what << ", row " << y;
+        }
+    };
+
+    // The first page has room for the top half only, and the next page goes on below it.
+    PFPageStartState* next = PFPageStartState::firstPage(1, nullptr, 0, nullptr, nullptr, 1);
+    next->addRef();
+    const auto first = formatted(picture);
+    bool done = false;
+    ASSERT_OK(first->split({.limit = {0, 750}, .nextState = next}, done));
+    ASSERT_TRUE(first->continuesOnNextPage());
+    expectColours(writtenBitmap(*first), red, red, "the part on the first page");
+
+    PFFormattedOleObject rest(picture, nullptr);
+    rest.setContinuedFromPreviousPage(true);
+    bool dropped = false;
+    ASSERT_OK(rest.format({.room = {0, 20000}, .resumeState = next}, dropped));
+    next->release();
+    ASSERT_EQ(rest.getHeight(), 750);
+    expectColours(writtenBitmap(rest), green, blue, "the rest on the next page");
+
+    // A crop is taken off, not drawn into the frame with the rest.
+    ASSERT_OK(picture.setCropAndScaling({0, 750, 0, 0, 1000, 1000}));
+    expectColours(writtenBitmap(*formatted(picture)), green, blue, "the picture less its top half");
+}
+
 TEST_F(PictureObjects, TheEncapsulationOptionChoosesBitmapsMetafilesOrBoth)
 {
     // A drawing, which is a metafile, beside the bitmap.
@@ -219,31 +311,7 @@ TEST_F(PictureObjects, APageCarriesEachPictureAtItsEndInTheFormsThatItsOptionAsk
 TEST_F(PictureObjects, ABitmapIsDrawnAtThePrintersMagnifiedResolutionAndCutToAPaletteUnlessItsReportKeepsDepth)
 {
     const auto picture = formatted(placePicture());
-    // The bitmap of record 72, and the number that leads it.
-    const auto bitmapWritten = [&] {
-        CSMemFile file;
-        const auto writer = EpfPageWriter::create(file);
-        writer->setOption(EpfOption::objectPictures, 1);
-        writer->addPicture(*picture);
-        EXPECT_OK(writer->writeClosingRecords());
-        EXPECT_OK(writer->stream().flushBuffer());
-        std::vector<std::byte> dib;
-        const std::vector<std::byte> bytes = file.detach();
-        EXPECT_OK(loadRecords(bytes, [&](CSRecordStream& stream) {
-            RecordHeader header;
-            for (;;) {
-                RETURN_IF_ERROR(stream.readRecordHeader(header));
-                if (header.tag == 72)
-                    break;
-                RETURN_IF_ERROR(stream.closeRecord());
-            }
-            std::uint16_t index = 99;
-            RETURN_IF_ERROR(stream.readCompactWord(index));
-            EXPECT_EQ(index, 0);
-            return stream.readBytes(dib, stream.moreInRecord());
-        }));
-        return dib;
-    };
+    const auto bitmapWritten = [&] { return writtenBitmap(*picture); };
     const auto headerOf = [](const std::vector<std::byte>& dib) {
         EXPECT_TRUE(isValidDIB(dib));
         return dib.size() >= sizeof(BITMAPINFOHEADER) ? *reinterpret_cast<const BITMAPINFOHEADER*>(dib.data())

@@ -415,6 +415,38 @@ TEST_F(ViewerHost, GetsPagesInAnyOrderEachAsAStraightRunGivesIt)
     EXPECT_EQ(visited, all);
 }
 
+TEST_F(ViewerHost, KeepsTheViewsOfOneReportApartWhenItsPagesAreAskedForInTurn)
+{
+    const std::vector<Bytes> straight = straightRun();
+    // The pages of the first region's view, one after the other, of a report of its own.
+    ComPtr<IReport> other;
+    ASSERT_NO_FATAL_FAILURE(makeReport(other));
+    ComPtr<IPageEngine> otherEngine;
+    ASSERT_EQ(other->get_PageEngine(otherEngine.put()), S_OK);
+    ComPtr<IPageGenerator> otherEast;
+    ASSERT_EQ(otherEngine->CreatePageGenerator(pathVariant({0}), Variant(2), otherEast.put()), S_OK);
+    std::vector<Bytes> eastStraight;
+    for (LONG number = 1; number <= countPages(*otherEast); ++number)
+        eastStraight.push_back(renderPage(*otherEast, number));
+    ASSERT_FALSE(eastStraight.empty());
+
+    const ComPtr<IPageGenerator> whole = wholeReport(*report);
+    ComPtr<IPageEngine> engine;
+    ASSERT_EQ(whole->get_Parent(engine.put()), S_OK);
+    ComPtr<IPageGenerator> east;
+    ASSERT_EQ(engine->CreatePageGenerator(pathVariant({0}), Variant(2), east.put()), S_OK);
+    const auto lastWhole = static_cast<LONG>(straight.size());
+    const auto lastEast = static_cast<LONG>(eastStraight.size());
+    for (const auto [view, number] : {std::pair{0, 3L}, {1, lastEast}, {0, 1L}, {1, 1L}, {0, lastWhole}, {0, 2L}, {1, lastEast}}) {
+        const bool isEast = view == 1;
+        const Bytes page = renderPage(isEast ? *east : *whole, number);
+        const Bytes& expected = (isEast ? eastStraight : straight)[static_cast<std::size_t>(number - 1)];
+        EXPECT_EQ(differenceOf(page, expected), "") << (isEast ? "East's page " : "page ") << number;
+    }
+    EXPECT_EQ(countPages(*east), lastEast);
+    EXPECT_EQ(countPages(*whole), lastWhole);
+}
+
 TEST_F(ViewerHost, DrillsIntoARegionWhoseViewShowsItsOrdersAsSqlSays)
 {
     const ComPtr<IPageGenerator> generator = wholeReport(*report);
@@ -789,6 +821,39 @@ TEST_F(ViewerHost, HearsTheAnswersOfItsRequestsAtItsSink)
 
     ASSERT_EQ(point->Unadvise(cookie), S_OK);
     EXPECT_EQ(sink.references(), 0u);
+}
+
+TEST_F(ViewerHost, ShowsTheRecordsAsTheyAreNowAfterARefresh)
+{
+    SourceSink sink;
+    ComPtr<IConnectionPoint> point;
+    DWORD cookie = 0;
+    ASSERT_NO_FATAL_FAILURE(connect(sink, point, cookie));
+    const auto source = queryInterface<IZentyrReportSourceEx2>(report.get());
+    const auto cookieValue = static_cast<LONG>(cookie);
+    const Variant none = Variant::missing();
+    const auto firstPage = [&] {
+        sink.heard.clear();
+        EXPECT_EQ(source->GetPage(cookieValue, nullptr, nullptr, nullptr, none, 1, none), S_OK);
+        return amountsOn({bytesOf(sink.result().value)});
+    };
+    EXPECT_THAT(firstPage(), testing::Contains("1.25")) << "East's first order";
+
+    // The database changes under the viewer, which asks for its records again, and then for its last page count.
+    data.execute("UPDATE Orders SET Amount = 7.5 WHERE Id = 1");
+    EXPECT_THAT(firstPage(), testing::Contains("1.25")) << "the records read before stay until a refresh";
+    sink.heard.clear();
+    ASSERT_EQ(source->Refresh(cookieValue, none), S_OK);
+    EXPECT_THAT(sink.calls(), testing::ElementsAre(L"start 0", L"result 4", L"end 0 0"));
+    const std::vector<std::string> refreshed = firstPage();
+    EXPECT_THAT(refreshed, testing::Contains("7.50"));
+    EXPECT_THAT(refreshed, testing::Not(testing::Contains("1.25")));
+
+    // Update lets the records go as well: the next page reads them again.
+    data.execute("UPDATE Orders SET Amount = 8.75 WHERE Id = 1");
+    ASSERT_EQ(source->Update(cookieValue), S_OK);
+    EXPECT_THAT(firstPage(), testing::Contains("8.75"));
+    ASSERT_EQ(point->Unadvise(cookie), S_OK);
 }
 
 TEST_F(ViewerHost, EmbedsTheReportThroughAStreamWithoutTouchingItsFile)

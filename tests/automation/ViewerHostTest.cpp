@@ -437,7 +437,8 @@ TEST_F(ViewerHost, KeepsTheViewsOfOneReportApartWhenItsPagesAreAskedForInTurn)
     ASSERT_EQ(engine->CreatePageGenerator(pathVariant({0}), Variant(2), east.put()), S_OK);
     const auto lastWhole = static_cast<LONG>(straight.size());
     const auto lastEast = static_cast<LONG>(eastStraight.size());
-    for (const auto [view, number] : {std::pair{0, 3L}, {1, lastEast}, {0, 1L}, {1, 1L}, {0, lastWhole}, {0, 2L}, {1, lastEast}}) {
+    for (const auto [view, number] :
+         {std::pair{0, 3L}, {1, lastEast}, {0, 1L}, {1, 1L}, {0, lastWhole}, {0, 2L}, {1, lastEast}}) {
         const bool isEast = view == 1;
         const Bytes page = renderPage(isEast ? *east : *whole, number);
         const Bytes& expected = (isEast ? eastStraight : straight)[static_cast<std::size_t>(number - 1)];

@@ -43,6 +43,13 @@ Status sectionFailure(Status status)
     return reportError(PageError::formattingSection, status);
 }
 
+/// A cross-tab or grid is as wide as its values make it and keeps together while its least height fits. A subreport is
+/// neither: its border may stand out past the section's edge without widening the page.
+bool isGridOrCrossTab(const RDReportObject& object)
+{
+    return object.isGrid() || object.isCrossTab();
+}
+
 } // namespace
 
 PFSectionFormatter::PFSectionFormatter(DSDataSourceBase* dataSource, const CSObject* owner,
@@ -277,7 +284,8 @@ bool PFSectionFormatter::fitObject(Work& work, PFReportObjectAndFormat& pair, bo
     }
     crosses = true;
     const RDReportObjectFormatInstance* format = pair.getFormat();
-    const bool keepTogether = (format && format->keepTogether) || pair.getReportObject().isGridLike();
+    // A grid keeps together by its nature; a subreport only when its format says so, and else goes on over the page.
+    const bool keepTogether = (format && format->keepTogether) || isGridOrCrossTab(pair.getReportObject());
     if (keepTogether && ((top > m_splitThreshold && !hasState) || !work.request.atTop)) {
         breakAbove(std::max(top, 0));
         return false;
@@ -411,7 +419,7 @@ void PFSectionFormatter::sizeInstance(Work& work)
     Twips height = 0;
     for (const auto& object : instance.objects()) {
         const TwipsRect outer = object->getOuterRect();
-        if (outer.right <= work.section.getWidth() || object->getReportObject().isGridLike())
+        if (outer.right <= work.section.getWidth() || isGridOrCrossTab(object->getReportObject()))
             width = std::max(width, outer.right);
         const Twips bottom = object->getY() + object->getHeight() + object->bottomBorderExtent();
         height = std::max(height, bottom);

@@ -1,5 +1,7 @@
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "formats/object/RDAdornmentType.h"
+#include "model/objects/RDBoxObject.h"
 #include "model/objects/picture/RDOleObject.h"
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "support/pictures/CSGlobalMemory.h"
@@ -72,7 +74,7 @@ protected:
     }
 
     /// Page 1 of the report, as a print makes it through the document's data source.
-    PFFormattedPage& firstPage(Twips pageHeight = 20000)
+    PFFormattedPage& firstPage(Twips pageHeight = 20000, Twips pageWidth = 12000)
     {
         DataSourceManager& manager = report.document->savedData().manager();
         EXPECT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
@@ -84,7 +86,7 @@ protected:
         EXPECT_OK(context->initialise());
         EXPECT_OK(PFPageGenerator::create(*dataSource, nullptr, nullptr, *context, noMargins, nullptr, generator));
         std::uint32_t page = 1;
-        EXPECT_OK(generator->getPage(page, {12000, pageHeight}));
+        EXPECT_OK(generator->getPage(page, {pageWidth, pageHeight}));
         PFFormattedPage* formatted = context->getPage(1);
         if (!formatted)
             throw std::runtime_error("The report has no page 1.");
@@ -125,6 +127,22 @@ protected:
             for (const auto& section : page->sections())
                 count += !section->isExtra() && section->getReportSection()->getAreaPairKind() == AreaPairKind::detail;
         return count;
+    }
+
+    /// What the frames of every page show of each order's lines, and what SQL's lines of `lineTall` twips make.
+    std::pair<std::vector<Twips>, std::vector<Twips>> lineHeightsShownAndBySql(Twips pageHeight, Twips lineTall)
+    {
+        std::vector<Twips> shown(4, 0);
+        forEachPage(pageHeight, [&](std::uint32_t, const PFFormattedPage& page) {
+            for (const PFFormattedInPlaceSubreportObject* frame : framesOn(page))
+                for (const auto& section : frame->getPage()->sections())
+                    if (!section->isExtra() && section->getReportSection()->getAreaPairKind() == AreaPairKind::detail)
+                        shown[frame->getSection()->getCurrentRecordNumber()] += section->getHeight();
+        });
+        std::vector<Twips> expected;
+        for (const int lines : linesBySql())
+            expected.push_back(lines * lineTall);
+        return {shown, expected};
     }
 
     /// The judge: how many lines SQL gives each order.
@@ -648,16 +666,7 @@ TEST_F(LinkedSubreport, ALineTallerThanAPageIsCutOverThePagesAndShownWhole)
         if (section->getAreaPairKind() == AreaPairKind::detail)
             section->setHeight(tall);
     firstPage(height);
-    std::vector<Twips> shown(4, 0);
-    forEachPage(height, [&](std::uint32_t, const PFFormattedPage& page) {
-        for (const PFFormattedInPlaceSubreportObject* frame : framesOn(page))
-            for (const auto& section : frame->getPage()->sections())
-                if (!section->isExtra() && section->getReportSection()->getAreaPairKind() == AreaPairKind::detail)
-                    shown[frame->getSection()->getCurrentRecordNumber()] += section->getHeight();
-    });
-    std::vector<Twips> expected;
-    for (const int lines : linesBySql())
-        expected.push_back(lines * tall);
+    const auto [shown, expected] = lineHeightsShownAndBySql(height, tall);
     EXPECT_EQ(shown, expected) << "each line's whole height, in parts over the pages";
 }
 
@@ -701,6 +710,48 @@ TEST_F(LinkedSubreport, EveryRecordOfAPageAndEveryLineOfAFrameShowsItsPagesNumbe
     ASSERT_GE(shown.size(), 4u + 6u);
     for (const auto& [value, page] : shown)
         EXPECT_EQ(value, page);
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(LinkedSubreport, AFrameAsWideAsItsSectionLeavesThePageOneSheetWideThoughItsBorderStandsOut)
+{
+    // As a script places a subreport: at the section's left, as wide as the report, with a border.
+    const Twips width = report.detail().getWidth();
+    subreportObject->setRect({0, 100, width, 100 + lineHeight});
+    RDAdornmentType border(subreportObject->getAdornment());
+    border.leftLineStyle = border.rightLineStyle = border.topLineStyle = border.bottomLineStyle = LineStyle::singleLine;
+    ASSERT_OK(subreportObject->setAdornment(border));
+    PFFormattedPage& page = firstPage(20000, width);
+    ASSERT_GT(framesOn(page).front()->getOuterRect().right, width) << "the border stands out";
+    EXPECT_EQ(page.horizontalPageCount(), 1u);
+    for (const auto& section : page.sections())
+        EXPECT_LE(section->getX() + section->getWidth(), width);
+}
+
+TEST_F(LinkedSubreport, AFrameAtThePagesTopCutsALineTallerThanAnyFrameBelowTheSubreportsHeader)
+{
+    // The subreport's header, then lines kept together that hold a box taller than the page.
+    constexpr Twips tall = 20000, height = 15000, heading = 240;
+    for (RDSection* section : subreport.sectionOrder())
+        if (section->getAreaPairKind() == AreaPairKind::detail) {
+            section->setHeight(tall);
+            const DrawingLayout layout{
+                .section = section, .start = {100, 0}, .endSection = section, .end = {2000, tall}};
+            subreport.insertObject(std::make_unique<RDBoxObject>(layout), *section, {100, 0, 2000, tall});
+        } else if (section->getAreaPairKind() == AreaPairKind::report && section->isHeader()) {
+            section->setHeight(heading);
+        }
+    subreportObject->setRect({500, 0, 6500, lineHeight});
+    const std::vector<PFFormattedInPlaceSubreportObject*> first = framesOn(firstPage(height));
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(detailsOf(*first.front()), 1) << "the first line goes on under the header, not a page later";
+    const auto [shown, expected] = lineHeightsShownAndBySql(height, tall);
+    EXPECT_EQ(shown, expected);
 }
 
 } // namespace

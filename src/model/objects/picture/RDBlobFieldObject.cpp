@@ -293,9 +293,12 @@ Status RDBlobFieldObject::loadFromClipboard(CSArchive& archive, IDataObject* dat
 
     if (const std::optional<std::vector<std::byte>> dib = data ? getGlobalData(*data, CF_DIB) : std::nullopt)
         setPictureData(copyToGlobalMemory(*dib));
-    if (const RDReportDefinition* report = section.getReportDefinition())
-        if (CSDoc* document = report->getReportDocument())
-            m_blobId = document->allocateBinaryDataId();
+    const RDReportDefinition* report = section.getReportDefinition();
+    // A copy that brought no picture shows one that the field holds, as the designer's sample.
+    if (!m_pictureData && report)
+        setPictureData(report->getSampleBlobPicture(*field));
+    if (CSDoc* document = report ? report->getReportDocument() : nullptr)
+        m_blobId = document->allocateBinaryDataId();
     return Status::ok;
 }
 

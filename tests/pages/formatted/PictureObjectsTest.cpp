@@ -226,6 +226,13 @@ TEST_F(PictureObjects, APagesBitmapOfAPictureShowsWhatItsFrameShowsOfItCutAtTheP
     next->release();
     ASSERT_EQ(rest.getHeight(), 750);
     expectColours(writtenBitmap(rest), green, blue, "the rest on the next page");
+    // Drawn on a device the same: 3000 × 750 twips are 200 × 50 pixels at the screen's resolution.
+    const TestCanvas canvas;
+    CSDrawContext context{DeviceContext(canvas.dc())};
+    ASSERT_OK(rest.draw(context, 0, 0, 0, 0));
+    EXPECT_EQ(canvas.pixel(10, 5), green);
+    EXPECT_EQ(canvas.pixel(190, 45), blue);
+    EXPECT_EQ(canvas.pixel(10, 55), TestCanvas::white);
 
     // A crop is taken off, not drawn into the frame with the rest.
     ASSERT_OK(picture.setCropAndScaling({0, 750, 0, 0, 1000, 1000}));

@@ -25,6 +25,7 @@
 #include <numeric>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace zentyr {
@@ -328,6 +329,23 @@ protected:
         if (page)
             EXPECT_EQ(page->RenderEPF(ztUISafeArrayType, rendered.put()), S_OK) << takeHostError();
         return bytesOf(rendered);
+    }
+
+    /// A page as an HTML page without links, as the text of the page.
+    static std::string plainHtmlPage(IPageGenerator& generator, LONG number)
+    {
+        ComPtr<IPages> pages;
+        EXPECT_EQ(generator.get_Pages(pages.put()), S_OK);
+        ComPtr<IPage> page;
+        EXPECT_EQ(pages->get_Item(number, page.put()), S_OK);
+        Variant html;
+        if (page)
+            EXPECT_EQ(
+                page->RenderHTML(FALSE, ztPlainPageStyle, ztToolbarSearchBox, nullptr, ztUISafeArrayType, html.put()),
+                S_OK)
+                << takeHostError();
+        const Bytes bytes = bytesOf(html);
+        return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
 
     static LONG countPages(IPageGenerator& generator)
@@ -1313,23 +1331,69 @@ TEST_F(ViewerHost, ShowsThePicturesOfAPageOnItsHtmlPage)
               S_OK)
         << takeHostError();
 
-    const ComPtr<IPageGenerator> generator = wholeReport(*report);
-    ComPtr<IPages> pages;
-    ASSERT_EQ(generator->get_Pages(pages.put()), S_OK);
-    ComPtr<IPage> first;
-    ASSERT_EQ(pages->get_Item(1, first.put()), S_OK);
-    Variant html;
-    ASSERT_EQ(first->RenderHTML(FALSE, ztPlainPageStyle, ztToolbarSearchBox, nullptr, ztUISafeArrayType, html.put()),
-              S_OK)
-        << takeHostError();
-    const Bytes bytes = bytesOf(html);
-    const std::string page(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::string page = plainHtmlPage(*wholeReport(*report), 1);
     // The page header's picture, once, in the page itself: a quarter inch of margin and its 100 twips in the section.
     const std::string image = "<img class=\"zt-box\" alt=\"\" style=\"left:23.00pt;top:";
     const std::size_t found = page.find(image);
     ASSERT_NE(found, std::string::npos) << page;
     EXPECT_EQ(page.find("<img", found + 1), std::string::npos);
     EXPECT_THAT(page.substr(found, 300), testing::HasSubstr("src=\"data:image/bmp;base64,Qk"));
+}
+
+TEST_F(ViewerHost, GivesEachRunOfAFormattedTextItsOwnStyleOnItsHtmlPage)
+{
+    // A slanted run, a plain one, an underlined one and a plain one again, on one line of the report header.
+    ComPtr<IFormulaFieldDefinitions> formulas;
+    ASSERT_EQ(report->get_FormulaFields(formulas.put()), S_OK);
+    ComPtr<IFormulaFieldDefinition> letter;
+    ASSERT_EQ(formulas->Add(Bstr(L"Letter").get(), Bstr(LR"("{\rtf1 {\i slanted} plain {\ul under} after\par}")").get(),
+                            letter.put()),
+              S_OK)
+        << takeHostError();
+    ComPtr<ISection> header;
+    ASSERT_NO_FATAL_FAILURE(sectionOf(*report, L"RH", header));
+    ComPtr<IFieldObject> field;
+    ASSERT_EQ(header->AddFieldObject(Variant(L"{@Letter}"), 0, 0, field.put()), S_OK) << takeHostError();
+    ASSERT_EQ(field->put_Width(6000), S_OK);
+    ASSERT_EQ(field->put_TextFormat(ztRTFText), S_OK);
+
+    const std::string page = plainHtmlPage(*wholeReport(*report), 1);
+    // The style of the innermost element around a run's text, and of every element that holds it.
+    const auto stylesAround = [&](const std::string& run) {
+        std::vector<std::string> styles;
+        const std::size_t at = page.find(">" + run + "<");
+        if (at == std::string::npos)
+            return styles;
+        int depth = 0;
+        for (std::size_t open = page.rfind('<', at); open != std::string::npos && open > 0;
+             open = page.rfind('<', open - 1)) {
+            if (page.compare(open, 2, "</") == 0) {
+                ++depth;
+                continue;
+            }
+            if (depth > 0) {
+                --depth;
+                continue;
+            }
+            const std::size_t style = page.find("style=\"", open);
+            const std::size_t end = page.find('>', open);
+            styles.push_back(style < end ? page.substr(style, page.find('"', style + 7) - style) : "");
+            if (page.compare(open, 4, "<div") == 0)
+                break;
+        }
+        return styles;
+    };
+    for (const auto& [run, italic, underlined] : {std::tuple{"slanted", true, false},
+                                                  {" plain ", false, false},
+                                                  {"under", false, true},
+                                                  {" after", false, false}}) {
+        const std::vector<std::string> styles = stylesAround(run);
+        ASSERT_FALSE(styles.empty()) << run << "\n" << page;
+        EXPECT_THAT(styles.front(), testing::HasSubstr(italic ? "font-style:italic" : "font-style:normal")) << run;
+        for (const std::string& style : styles)
+            EXPECT_EQ(style.find("underline") != std::string::npos, underlined && &style == &styles.front())
+                << run << ": " << style;
+    }
 }
 
 /// Points the process's temporary folder somewhere else while it lives.

@@ -201,13 +201,16 @@ std::string HtmlPageWriter::linkOf(const std::string& hyperlink) const
     return m_settings.baseAddress + joint + "group=" + m_sectionGroup;
 }
 
-std::string HtmlPageWriter::fontStyle(const Font& font) const
+std::string HtmlPageWriter::fontStyle(const Font& font, Decoration decoration) const
 {
+    // Every property is written, so that a run inherits none of its line's first run.
     std::string style = "font-family:" + html::fontFamily(font.face) + ";font-size:" + html::points(font.sizeTwips) +
                         ";font-weight:" + std::to_string(std::clamp<std::uint32_t>(font.weight, 1, 1000)) +
-                        ";color:" + html::colour(font.colour) + ";";
-    if (font.effects & italicEffect)
-        style += "font-style:italic;";
+                        ";color:" + html::colour(font.colour) +
+                        ";font-style:" + ((font.effects & italicEffect) ? "italic" : "normal") + ";";
+    // A line drawn through an element is drawn through all that it holds: a box of runs takes none.
+    if (decoration == Decoration::none)
+        return style;
     const bool underline = font.effects & underlineEffect, strike = font.effects & strikeOutEffect;
     if (underline || strike)
         style +=
@@ -321,7 +324,8 @@ void HtmlPageWriter::writeTextLines(const PlacedText& text, const std::vector<Te
             m_body += "<div class=\"zt-text\" style=\"" +
                       box(insets.left, baseline - baselineInLine * first.sizeTwips, width - line.rightIndent,
                           first.sizeTwips * 1.2) +
-                      fontStyle(first) + "text-align:" + (alignment == Alignment::right ? "right" : "center") + "\">";
+                      fontStyle(first, Decoration::none) +
+                      "text-align:" + (alignment == Alignment::right ? "right" : "center") + "\">";
             for (const TextPiece& piece : line.pieces)
                 if (!piece.text.empty())
                     m_body += "<span style=\"" + fontStyle(m_layout.font(piece.font)) + "\">" +
@@ -340,8 +344,8 @@ void HtmlPageWriter::writeTextLines(const PlacedText& text, const std::vector<Te
                 if (open)
                     m_body += "</span>";
                 m_body += "<span class=\"zt-text\" style=\"left:" + html::points(insets.left + piece.x) +
-                          ";top:" + html::points(baseline - baselineInLine * font.sizeTwips) + ";" + fontStyle(font) +
-                          "\">";
+                          ";top:" + html::points(baseline - baselineInLine * font.sizeTwips) + ";" +
+                          fontStyle(font, Decoration::none) + "\">";
                 open = true;
             }
             m_body += "<span style=\"" + fontStyle(font) + "\">" + html::escape(piece.text) + "</span>";

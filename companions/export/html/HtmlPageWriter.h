@@ -78,7 +78,9 @@ private:
     void closeContent(const std::string& link);
     /// The link of an object: its own hyperlink, or else the drill-down of the section's group.
     std::string linkOf(const std::string& hyperlink) const;
-    std::string fontStyle(const Font& font) const;
+    /// Whether a font's style draws its underline and strike-out, or leaves them to the runs within.
+    enum class Decoration { drawn, none };
+    std::string fontStyle(const Font& font, Decoration decoration = Decoration::drawn) const;
     std::string toolbar(bool top) const;
 
     HtmlPageSettings m_settings;

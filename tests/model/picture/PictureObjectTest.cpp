@@ -7,6 +7,7 @@
 #include "support/files/CSOleStreamFile.h"
 #include "support/files/FileSystem.h"
 #include "support/files/Storage.h"
+#include "tests/harness/StreamFixtures.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/model/objects/ObjectFixture.h"
 #include "tests/support/drawing/TestCanvas.h"
@@ -175,6 +176,34 @@ TEST_F(PictureObjectTest, ASamplePictureIsPackedIntoAStreamOfItsOwn)
     EXPECT_EQ(header[0], 0);
     EXPECT_EQ(header[1], 6);
     EXPECT_LT(stream.getLength(), sampleSize);
+}
+
+TEST_F(PictureObjectTest, ASamplePictureThatCannotBeStoredPackedFailsTheSave)
+{
+    // A document whose new streams take no bytes: each is made, then handed out for reading only.
+    struct ReadOnlyStreams : MemoryStreamDocument
+    {
+        std::unique_ptr<CSOleStreamFile> openStream(std::uint32_t id, DWORD mode, const wchar_t* baseName,
+                                                    IStorage* within) override
+        {
+            if (mode & STGM_CREATE)
+                MemoryStreamDocument::openStream(id, mode, baseName, within).reset();
+            return MemoryStreamDocument::openStream(id, STGM_READ | STGM_SHARE_EXCLUSIVE, baseName, within);
+        }
+    } document;
+    const auto written = [&](const RDBlobFieldObject& blob) {
+        CSMemFile file;
+        CSRecordStream stream(file, defaultRecordVersion);
+        stream.setDocument(&document);
+        return blob.writeRecords(stream);
+    };
+
+    RDBlobFieldObject& blob = placeBlob();
+    EXPECT_OK(written(blob)) << "without a sample picture there is nothing to store";
+    CSGlobalMemory dib;
+    ASSERT_OK(dib.decodePictureFile(fixturePath(L"pictures\\colour.png")));
+    blob.setPictureData(dib.detach());
+    EXPECT_NE(written(blob), Status::ok) << "the report would open again without its picture";
 }
 
 TEST_F(PictureObjectTest, APictureFromAFileIsAStaticOleObjectOfItsSizeAfterASaveAndReopen)

@@ -188,6 +188,17 @@ TwipsSize measureText(const RDReportDefinition& report, std::wstring_view text, 
     return size;
 }
 
+/// The characters of a sample: a string field's own length up to the first, and a memo field's the second.
+constexpr std::int32_t longestStringSample = 41;
+constexpr std::int32_t memoSampleLength = 21;
+/// A new field whose sample could not be measured is an inch wide, and as high as the second.
+constexpr Twips unmeasuredSampleWidth = twipsPerInch;
+constexpr Twips unmeasuredSampleHeight = 200;
+/// A value that is the same all through the report is often wider than its sample.
+constexpr float constantValueWidening = 1.35f;
+/// A new picture field with no sample picture.
+constexpr TwipsSize unmeasuredPictureSize{twipsPerInch, twipsPerInch};
+
 /// The size of a new field object: a sample value of the field's type and length, formatted as the object will be
 /// and measured by the report's printer.
 TwipsSize measureFieldSample(const RDReportDefinition& report, const RDFieldDefinition& field,
@@ -196,9 +207,9 @@ TwipsSize measureFieldSample(const RDReportDefinition& report, const RDFieldDefi
     const ValueType type = field.getValueType();
     std::int32_t length = field.getLength();
     if (type == ValueType::string)
-        length = std::min(length, 41);
+        length = std::min(length, longestStringSample);
     else if (isMemoType(type))
-        length = 21;
+        length = memoSampleLength;
     TwipsSize size{0, 0};
     Printer* printer = report.getPrinter();
     if (printer && printer->isValid() && printer->getDC().setFont(style.font)) {
@@ -211,12 +222,11 @@ TwipsSize measureFieldSample(const RDReportDefinition& report, const RDFieldDefi
         printer->deselectFont();
     }
     if (size.width == 0)
-        size.width = 1440;
-    // A value that is the same all through the report is often wider than its sample.
+        size.width = unmeasuredSampleWidth;
     else if (field.isEvaluatedBeforeReadingRecords())
-        size.width = static_cast<std::int16_t>(static_cast<float>(size.width) * 1.35f);
+        size.width = static_cast<std::int16_t>(static_cast<float>(size.width) * constantValueWidening);
     if (size.height == 0)
-        size.height = 200;
+        size.height = unmeasuredSampleHeight;
     return size;
 }
 
@@ -377,7 +387,7 @@ HRESULT RDSectionProxy::AddBlobFieldObject(VARIANT field, LONG left, LONG top, I
             return AutomationText::invalidValueType;
         // A new object shows no sample picture, and so starts at an inch square.
         auto made = std::make_unique<RDBlobFieldObject>(section, argument.field);
-        const TwipsRect rect = TwipsRect::at({left, top}, made->getNaturalSize().value_or(TwipsSize{1440, 1440}));
+        const TwipsRect rect = TwipsRect::at({left, top}, made->getNaturalSize().value_or(unmeasuredPictureSize));
         RDReportObject* placed = nullptr;
         RETURN_IF_FAILED(placeObject(*section, std::move(made), rect, placed).toHResult(__uuidof(ISection)));
         return placed->queryProxyInterface(__uuidof(IBlobFieldObject), reinterpret_cast<void**>(object));
@@ -468,7 +478,7 @@ HRESULT RDSectionProxy::AddUnboundFieldObject(ZTFieldValueType given, LONG left,
             newFieldObjectStyle(report, unbound->type, NewObjectFontKind::field, style).toHResult(__uuidof(ISection)));
         TwipsSize size = measureUnboundSample(unbound->type, style);
         if (size.width == 0)
-            size.width = 1440;
+            size.width = unmeasuredSampleWidth;
         const std::optional<TwipsRect> rect = rectAt(left, top, size);
         if (!rect)
             return E_INVALIDARG;

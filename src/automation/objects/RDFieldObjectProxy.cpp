@@ -1,6 +1,7 @@
 #include "automation/objects/RDFieldObjectProxy.h"
 
 #include "automation/AutomationMessages.h"
+#include "automation/arguments/ColourArgument.h"
 #include "automation/arguments/EnumArgument.h"
 #include "automation/arguments/LineSpacingArgument.h"
 #include "automation/fields/RDFieldDefinitionProxy.h"
@@ -189,7 +190,7 @@ HRESULT RDFieldObjectProxy::get_TextColor(OLE_COLOR* colour)
 {
     return read(colour, [](RDFieldObject& object) -> OLE_COLOR {
         const RDFontColour* fontColour = object.getFontColour();
-        return fontColour ? fontColour->colour : OLE_COLOR(-1);
+        return fontColour ? fontColour->colour : noColour;
     });
 }
 
@@ -200,9 +201,8 @@ HRESULT RDFieldObjectProxy::put_TextColor(OLE_COLOR colour)
             return E_POINTER;
         if (!requestEdit(textColorId))
             return S_OK;
-        COLORREF wanted = colour;
-        if (colour != 0xFFFFFFFF)
-            RETURN_IF_FAILED(OleTranslateColor(colour, nullptr, &wanted));
+        COLORREF wanted = noBackColour;
+        RETURN_IF_FAILED(colourFromHost(colour, wanted));
         RDFontColour copy(*target()->getFontColour());
         const FormatPropertyId formula = propertyOfConditionFormulaType(colourConditionType);
         if (copy.colour == wanted && !copy.conditions().get(formula))

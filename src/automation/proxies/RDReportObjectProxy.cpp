@@ -3,6 +3,7 @@
 #include "automation/proxies/Renaming.h"
 
 #include "automation/AutomationMessages.h"
+#include "automation/arguments/ColourArgument.h"
 #include "automation/arguments/EnumArgument.h"
 #include "automation/proxies/RDSectionProxy.h"
 #include "document/RDReportDocument.h"
@@ -58,8 +59,6 @@ constexpr std::uint16_t rotationDegrees[] = {0, 90, 270};
 
 /// The smallest width or height that an object may be given; lines and boxes have no least height.
 constexpr Twips smallestSize = 60;
-/// An OLE colour that means none.
-constexpr OLE_COLOR noColour = 0xFFFFFFFF;
 
 // How each kind of setter takes the protocol's steps.
 constexpr SetterRule rectRule(DISPID member)
@@ -129,15 +128,6 @@ std::optional<TwipsRect> rectAt(std::int64_t left, std::int64_t top, TwipsSize s
     const auto x = static_cast<Twips>(left);
     const auto y = static_cast<Twips>(top);
     return TwipsRect{x, y, x + size.width, y + size.height};
-}
-
-HRESULT translateColour(OLE_COLOR colour, COLORREF& result)
-{
-    if (colour == noColour) {
-        result = noBackColour;
-        return S_OK;
-    }
-    return OleTranslateColor(colour, nullptr, &result);
 }
 
 /// Reported as VARIANT_BOOL by the border path: any value but 0 is true.
@@ -460,7 +450,7 @@ HRESULT RDReportObjectProxy::put_BackColor(OLE_COLOR colour)
             border.backColour = converted;
             border.setConditionFormula(nullptr, Property::backColor);
         },
-        false, [&]() -> AutomationResult { return translateColour(colour, converted); });
+        false, [&]() -> AutomationResult { return colourFromHost(colour, converted); });
 }
 
 HRESULT RDReportObjectProxy::get_BorderColor(OLE_COLOR* colour)
@@ -480,7 +470,7 @@ HRESULT RDReportObjectProxy::put_BorderColor(OLE_COLOR colour)
             border.borderColour = converted;
             border.setConditionFormula(nullptr, Property::foreColor);
         },
-        true, [&]() -> AutomationResult { return translateColour(colour, converted); });
+        true, [&]() -> AutomationResult { return colourFromHost(colour, converted); });
 }
 
 // The object's format

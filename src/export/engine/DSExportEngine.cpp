@@ -205,7 +205,7 @@ Status DSExportEngine::run(HWND parent, bool& done, const std::uint32_t* stop)
             }
             RETURN_IF_ERROR(createRecordWindow());
             RETURN_IF_ERROR(m_window->setPageNumber(1));
-            RETURN_IF_ERROR(m_window->setPageNofM(1, 0xFFFFFFFF));
+            RETURN_IF_ERROR(m_window->setPageNofM(1, DSRecordWindow::unknownPageTotal));
         }
         RETURN_IF_ERROR(startJob());
     }

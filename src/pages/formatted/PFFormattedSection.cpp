@@ -456,7 +456,8 @@ Status PFFormattedSection::writeToEpf(EpfPageWriter& writer) const
     const std::uint16_t pathIndex =
         m_groupPathRegistration ? writer.groupPathIndex(*m_groupPathRegistration) : PageTables::absent;
     const auto asIndex = [](std::uint16_t index) { return static_cast<std::int16_t>(index); };
-    const std::uint32_t background = m_format ? static_cast<std::uint32_t>(m_format->backColour) : 0xFFFFFFFF;
+    const std::uint32_t background =
+        m_format ? static_cast<std::uint32_t>(m_format->backColour) : RDSectionOptionsInstance::noBackColour;
 
     constexpr RecordType sectionRecord{static_cast<std::uint16_t>(EpfTag::section), EpfPageWriter::recordVersion,
                                        LengthWidth::word};

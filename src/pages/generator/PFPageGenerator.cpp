@@ -75,6 +75,15 @@ RefPtr<const RDSectionOptionsInstance> decideBreakBefore(const RDSection& sectio
     return decided;
 }
 
+/// "Page N of M" for the page that starts in `state`; M only once the totals are known.
+Status setPageNofMOf(DSRecordWindow& window, const PFPageStartState& state, bool totalsKnown)
+{
+    const std::uint32_t total = totalsKnown && state.getGroupPageCount() > 0
+                                    ? static_cast<std::uint32_t>(state.getGroupPageCount())
+                                    : DSRecordWindow::unknownPageTotal;
+    return window.setPageNofM(static_cast<std::uint32_t>(state.getPrintedPageNumber()), total);
+}
+
 /// A report footer section with no objects: whatever height it has, it shows nothing of the report.
 bool isEmptyReportFooter(const RDSection& section)
 {
@@ -221,10 +230,7 @@ Status PFPageGenerator::setPageNumberValues(PFPageStartState& state)
 
 Status PFPageGenerator::setPageNumbersOf(DSRecordWindow& window, const PFPageStartState& state) const
 {
-    const std::uint32_t total = m_context.arePageTotalsKnown() && state.getGroupPageCount() > 0
-                                    ? static_cast<std::uint32_t>(state.getGroupPageCount())
-                                    : 0xFFFFFFFF;
-    return window.setPageNofM(static_cast<std::uint32_t>(state.getPrintedPageNumber()), total);
+    return setPageNofMOf(window, state, m_context.arePageTotalsKnown());
 }
 
 bool PFPageGenerator::isAtTopOfColumn(const PFFormattedPage& page, const RDArea& area) const
@@ -1286,10 +1292,7 @@ void PFInPlaceSubreportGenerator::releasePageStartState(PFPageStartState&)
 Status PFInPlaceSubreportGenerator::setPageNumberValues(PFPageStartState& state)
 {
     // The subreport counts its own pages, frame by frame; their total only once the report's pages are all known.
-    const std::uint32_t total = m_pageTotalsKnown && state.getGroupPageCount() > 0
-                                    ? static_cast<std::uint32_t>(state.getGroupPageCount())
-                                    : 0xFFFFFFFF;
-    return getWindow().setPageNofM(static_cast<std::uint32_t>(state.getPrintedPageNumber()), total);
+    return setPageNofMOf(getWindow(), state, m_pageTotalsKnown);
 }
 
 Status PFInPlaceSubreportGenerator::createFormattedPage(std::uint32_t pageNumber, RefPtr<PFFormattedPage>& page)

@@ -30,8 +30,6 @@ enum SpecialSlot : std::size_t { recordNumberSlot, pageNumberSlot, groupNumberSl
 constexpr std::array specialTypes{SpecialVarType::recordNumber, SpecialVarType::pageNumber, SpecialVarType::groupNumber,
                                   SpecialVarType::totalPageCount, SpecialVarType::pageNofM};
 
-constexpr std::uint32_t noTotal = 0xFFFFFFFF;
-
 } // namespace
 
 DSRecordWindow::DSRecordWindow(DSDataSourceBase* dataSource) : m_dataSource(dataSource) {}
@@ -512,8 +510,8 @@ Status DSRecordWindow::setRecordNumberField(std::uint32_t number, DSRecordBuffer
 
 Status DSRecordWindow::setPageNofM(std::uint32_t page, std::uint32_t total)
 {
-    m_pageNofMText = total == noTotal ? formatMessageText(DataSourceText::pageN, page)
-                                      : formatMessageText(DataSourceText::pageNofM, page, total);
+    m_pageNofMText = total == unknownPageTotal ? formatMessageText(DataSourceText::pageN, page)
+                                               : formatMessageText(DataSourceText::pageNofM, page, total);
     m_pageTotal = total;
     return carryPageValues();
 }

@@ -130,7 +130,9 @@ public:
     Status setGroupNumberField(std::uint32_t number);
     /// With `buffer` null, the current record's.
     Status setRecordNumberField(std::uint32_t number, DSRecordBuffer* buffer = nullptr);
-    /// `total` 0xFFFFFFFF when no total is known: then only "Page N".
+    /// The page total of "Page N of M" while it is not known.
+    static constexpr std::uint32_t unknownPageTotal = 0xFFFFFFFF;
+    /// `total` unknownPageTotal when no total is known: then only "Page N".
     Status setPageNofM(std::uint32_t page, std::uint32_t total);
     std::uint32_t getRecordCounter() const { return m_recordCounter; }
     std::uint32_t getGroupCounter() const { return m_groupCounter; }

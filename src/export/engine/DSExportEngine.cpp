@@ -104,6 +104,17 @@ bool isDetailsSection(const RDSection* section)
     return section && section->getAreaPairKind() == AreaPairKind::detail;
 }
 
+/// A subreport whose formulas use shared variables takes the report's variables as they stand at its section. The
+/// pages of a view keep them for such a subreport only: a subreport without shared variables has none to take.
+bool takesSharedVariables(const ObjectRecord& record)
+{
+    const auto* role = dynamic_cast<const SubreportRole*>(static_cast<const ObjectRecordData&>(record).object);
+    const RDReportDocument* document = role ? role->getSubreportDocument() : nullptr;
+    const RDReportDefinition* subreport = document ? document->getReportDefinition() : nullptr;
+    const RDFieldManager* fields = subreport ? subreport->getFieldManager() : nullptr;
+    return fields && fields->collectUsedSharedVariables();
+}
+
 /// The report object that a field-object or field-element record of the model stands for, and its element.
 struct NamedField
 {
@@ -495,8 +506,9 @@ CallbackResult DSExportEngine::beginSection(const SectionRecord* section, bool e
     if (m_viewContext && definition->getObjectCount() > 0)
         for (std::uint16_t index = 0; section->objects && index < section->objectCount; ++index)
             if (const ObjectRecord* object = section->objects[index];
-                object && object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::subreport)) {
-                (void)notBuiltYet("the formula variables of a subreport in a drill-down view");
+                object && object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::subreport) &&
+                takesSharedVariables(*object)) {
+                (void)notBuiltYet("the shared variables that a view's sections keep for a subreport");
                 return CallbackResult::failed;
             }
     raiseFormatEvent(*definition);

@@ -5,6 +5,9 @@
 #include "formats/object/RDReportObjectFormat.h"
 #include "records/window/DSRecordWindow.h"
 #include "model/objects/field/RDFieldObject.h"
+#include "model/objects/subreport/RDSubreportObject.h"
+#include "model/NewObjectOptions.h"
+#include "pages/fonts/FontManager.h"
 #include "model/objects/text/RDParagraphList.h"
 #include "model/objects/text/RDTextObject.h"
 #include "pages/text/RDFieldElement.h"
@@ -122,6 +125,43 @@ TEST(ExportEngine, AStopFlagLeavesTheRunResumableBetweenRecords)
     engine.reset();
     run.library->termJob(run.sink.job, false);
     EXPECT_EQ(run.sink.files[0], "a\r\nb\r\nc\r\n") << "every row once, across the stop";
+}
+
+TEST(ExportEngine, ADrillDownViewEntersASectionWithASubreportThatTakesNoSharedVariables)
+{
+    ItemsReport items;
+    TestReport& report = items.report;
+    RDReportDocument& sub = *report.document->addSubreportDocument();
+    ASSERT_OK(sub.getReportDefinition()->initialise());
+    ASSERT_OK(sub.createFormulaInterface());
+    sub.setReportName(L"Notes");
+    LogicalFont* font = getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field);
+    report.place(std::make_unique<RDSubreportObject>(&report.detail(), font, RGB(0, 0, 0), sub.getSubdocumentNumber()),
+                 report.detail(), {0, 300, 2000, 600});
+    RecordExport run;
+    ASSERT_OK(run.prepare(*report.document, L"ztxf_sepv", 0));
+    const struct : CSObject
+    {
+    } view;
+    std::unique_ptr<DSExportEngine> engine;
+    ASSERT_OK(createRecordExportEngine(engine, run.sink, *report.document, *run.dataSource, &view, 0, false));
+    const std::uint32_t stop = 1;
+    bool done = true;
+    ASSERT_OK(engine->run(nullptr, done, &stop));
+    const SectionRecord* details = detailsOf(run)->sections[0];
+    EXPECT_EQ(engine->beginSection(details, false), CallbackResult::ok);
+    EXPECT_EQ(engine->endSection(), CallbackResult::ok);
+
+    // A subreport whose formula uses a shared variable takes the report's variables at the section.
+    RDReportDefinition& notes = *sub.getReportDefinition();
+    RDFormulaFieldDefinition& shared = notes.getFieldManager()->addFormulaField(L"Seen");
+    const FieldUse used(&shared);
+    notes.setFormulaText(shared, L"Shared NumberVar seen; seen", FormulaSyntax::zentyrScript);
+    ASSERT_OK(shared.compile());
+    EXPECT_EQ(engine->beginSection(details, false), CallbackResult::failed);
+    EXPECT_NE(errorChainText().find("Not implemented."), std::string::npos) << errorChainText();
+    engine.reset();
+    run.library->termJob(run.sink.job, true);
 }
 
 TEST(ExportEngine, ATextObjectIsLaidOutWithTheValuesOfItsFieldsAtTheCurrentRecord)

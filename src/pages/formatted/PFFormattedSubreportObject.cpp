@@ -17,6 +17,7 @@
 #include "pages/formatted/PFFormattedSection.h"
 #include "pages/formatted/PFLaidOutText.h"
 #include "pages/generator/PFFormattingContext.h"
+#include "pages/generator/PFInPlaceSubreportGenerator.h"
 #include "pages/generator/PFPageGenerator.h"
 #include "pages/generator/PFPageStartState.h"
 #include "pages/generator/PageMessages.h"

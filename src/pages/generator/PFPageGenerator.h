@@ -122,6 +122,8 @@ protected:
 
     /// One page from its start state.
     Status formatPage(PFPageStartState& state, bool counting);
+    /// "Page N of M" of the page that starts in `state` into `window`; M only once the totals are known.
+    static Status setPageNofMOf(DSRecordWindow& window, const PFPageStartState& state, bool totalsKnown);
     void setPageSize(TwipsSize pageSize);
 
     DSDataSourceBase& m_dataSource;
@@ -218,44 +220,6 @@ private:
     bool m_needsTotalPageCount = false;
     bool m_resetPendingAfterPage = false;
     Twips m_footerReserve = 0;
-};
-
-/// Formats a subreport inside a page of its parent, one frame at a time.
-class PFInPlaceSubreportGenerator final : public PFPageGenerator
-{
-    DECLARE_CLASS(PFInPlaceSubreportGenerator, PFPageGenerator)
-
-public:
-    PFInPlaceSubreportGenerator(DSDataSourceBase& dataSource, const CSObject* owner, RDReportFormulaInterface* formulas,
-                                PFFormattingContext& context, void* outputContext, bool keepColumnLayout);
-
-    /// Formats one frame of `frameSize` from `state` (none: the first).
-    Status generate(PFPageStartState* state, bool readRecords, TwipsSize frameSize, bool counting, bool formatOption);
-
-    PFPageStartState* getContinuationState() const { return m_continuation.get(); }
-    PFFormattedPage* getLastPage() const { return m_lastPage.get(); }
-    void setPageTotalsKnown(bool on) { m_pageTotalsKnown = on; }
-    /// The frame stands at the top of its parent's page: the first section of the frame is then at the top of a page
-    /// too, and one kept together that is taller than the frame is cut as at the top of a report's page.
-    void setFrameAtTop(bool on) { m_frameAtTop = on; }
-
-protected:
-    Status recordPageStart(PFPageStartState& state, PFPageStartState* previous, PFFormattedPage& page,
-                           bool notDetail) override;
-    Status finishPage(PFFormattedPage& page, bool counting) override;
-    bool isAtTopOfColumn(const PFFormattedPage& page, const RDArea& area) const override;
-    PFPageStartState* findPageStartState(std::uint32_t pageNumber) override;
-    void releasePageStartState(PFPageStartState& state) override;
-    Status setPageNumberValues(PFPageStartState& state) override;
-    FLFormulaVariableValues* getFirstPageVariables() override { return nullptr; }
-    Status createFormattedPage(std::uint32_t pageNumber, RefPtr<PFFormattedPage>& page) override;
-
-private:
-    RefPtr<PFPageStartState> m_continuation;
-    RefPtr<PFFormattedPage> m_lastPage;
-    bool m_keepColumnLayout;
-    bool m_pageTotalsKnown = false;
-    bool m_frameAtTop = false;
 };
 
 } // namespace zentyr

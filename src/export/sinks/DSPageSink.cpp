@@ -282,7 +282,8 @@ Status DSPageGeneratorSink::drillDownAt(std::uint32_t pageNumber, CSDrawContext*
             return pointActionFailed(status);
         result.reportName = document->getReportName();
         result.page = pageNumber;
-        result.point = {request.x, request.y};
+        // The view is named by the point drilled at, as a group's is: any point of the caption finds it again.
+        result.point = point;
         if (m_documentInformation)
             result.containingGroupName = m_documentInformation->groupName;
         return Status::ok;

@@ -2,6 +2,7 @@
 
 #include "document/DocumentMessages.h"
 #include "framework/ResourceStrings.h"
+#include "model/RDReportDefinition.h"
 #include "support/strings/Strings.h"
 
 namespace zentyr {
@@ -27,6 +28,8 @@ RDReportDocument* RDFileReportSource::openAsSubreport(RDReportDocument& parent)
         parent.removeSubreportDocument(*subreport);
         return nullptr;
     }
+    // A subreport prints within its frame, which has no page header or footer of its own.
+    subreport->getReportDefinition()->convertPageSections();
     subreport->sourceRef() = RDReportSourceRef(m_path);
     return subreport;
 }

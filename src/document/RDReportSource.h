@@ -16,7 +16,8 @@ public:
 
     /// Null on failure.
     virtual RefPtr<RDReportDocument> openDocument() = 0;
-    /// The new subdocument remembers its source. Null on failure.
+    /// The new subdocument remembers its source; the sections of its page header and footer become report header and
+    /// footer sections. Null on failure.
     virtual RDReportDocument* openAsSubreport(RDReportDocument& /*parent*/) { return nullptr; }
     /// A document that adopts the file takes its path too.
     virtual Status saveDocument(RDReportDocument& document, SaveKind kind) = 0;

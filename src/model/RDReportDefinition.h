@@ -217,6 +217,10 @@ public:
     void setSectionHeight(RDSection& section, Twips height, bool allowBelowObjects = false);
     /// The section knows its area and its index there.
     RDSection& insertSection(std::unique_ptr<RDSection> section);
+    /// For a report that becomes a subreport, which has no page pair: each page header section becomes a report
+    /// header section after the others, each page footer section a report footer section, with its height, options
+    /// and objects; then the page pair goes.
+    void convertPageSections();
     /// Without `deleteObjects` the section is handed back with its objects; otherwise it is destroyed.
     std::unique_ptr<RDSection> deleteSection(RDSection& section, bool deleteObjects);
     void toggleSectionSuppress(RDSection& section);

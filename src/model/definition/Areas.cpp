@@ -5,6 +5,7 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/areas/RDSection.h"
 #include "model/changes/SectionChanges.h"
+#include "model/objects/RDDrawingObject.h"
 #include "model/objects/RDReportObject.h"
 #include "support/collections/Collections.h"
 
@@ -188,6 +189,36 @@ RDSection& RDReportDefinition::insertSection(std::unique_ptr<RDSection> section)
     rebuildSectionOrder();
     announceChange(ViewHint::sections);
     return inserted;
+}
+
+void RDReportDefinition::convertPageSections()
+{
+    RDAreaPair* page = getPageAreaPair();
+    RDAreaPair* report = getReportAreaPair();
+    if (!page || !report)
+        return;
+    for (const bool header : {true, false}) {
+        RDArea& from = *page->getArea(header);
+        RDArea& to = *report->getArea(header);
+        while (RDSection* old = from.getSection(0)) {
+            std::unique_ptr<RDSection> made = RDSection::create(to, static_cast<std::uint16_t>(to.getSectionCount()));
+            if (!made)
+                return;
+            made->setHeight(old->getHeight());
+            made->setSectionOptions(old->getSectionOptions());
+            RDSection& moved = to.insertSection(std::move(made));
+            while (!old->objects().empty())
+                moved.insertObject(old->removeObject(*old->objects().front()), anyIndex);
+            // Lines and boxes that end in the old section end in the new one.
+            for (RDDrawingObject* drawing : std::vector(old->endingDrawingObjects()))
+                drawing->setEndSection(&moved);
+            from.removeSection(*old);
+        }
+    }
+    std::erase_if(m_areaPairs, [&](const auto& pair) { return pair.get() == page; });
+    rebuildSectionOrder();
+    announceChange(ViewHint::sections);
+    markDataStale();
 }
 
 std::unique_ptr<RDSection> RDReportDefinition::deleteSection(RDSection& section, bool deleteObjects)

@@ -622,6 +622,9 @@ HRESULT OleClientItem::drawPresentation(HDC dc, const RECT& rect, DWORD aspect) 
     }
     if (!m_object)
         return OLE_E_BLANK;
+    // An object's view knows no such aspect, and would draw nothing.
+    if (aspect == ownAspect)
+        aspect = m_drawAspect;
     RECTL bounds{rect.left, rect.top, rect.right, rect.bottom};
     ComPtr<IViewObject> view = m_object.as<IViewObject>();
     if (!view)

@@ -82,6 +82,8 @@ public:
     /// "Embedding " and the item number in decimal.
     std::wstring getItemName() const;
 
+    /// The aspect that stands for the item's own draw aspect, where one is asked for.
+    static constexpr DWORD ownAspect = static_cast<DWORD>(-1);
     DWORD getDrawAspect() const { return m_drawAspect; }
     void setDrawAspect(DWORD aspect) { m_drawAspect = aspect; }
 
@@ -127,7 +129,7 @@ public:
 
     /// The object's extent for the aspect in HIMETRIC; false when it has none.
     bool getExtent(SIZE& extent, DWORD aspect) const;
-    /// Draws the item's presentation, or the static picture, into the rectangle.
+    /// Draws the item's presentation, or the static picture, into the rectangle; ownAspect draws it as it is shown.
     HRESULT drawPresentation(HDC dc, const RECT& rect, DWORD aspect) const;
     OleStaticFormat getStaticFormat() const { return m_staticFormat; }
     /// The static picture's bytes in its format; empty for any other item.

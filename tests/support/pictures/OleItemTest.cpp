@@ -236,12 +236,15 @@ public:
     CSOleItem* item = nullptr;
     int draws = 0;
     bool innerResult = false;
+    DWORD aspectDrawn = 0;
 
     STDMETHODIMP Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC dc, LPCRECTL bounds, LPCRECTL,
                       BOOL(STDMETHODCALLTYPE*)(ULONG_PTR), ULONG_PTR) override
     {
         ++draws;
-        innerResult = item->draw(dc, {bounds->left, bounds->top, bounds->right, bounds->bottom}, aspect);
+        aspectDrawn = aspect;
+        if (item)
+            innerResult = item->draw(dc, {bounds->left, bounds->top, bounds->right, bounds->bottom}, aspect);
         return S_OK;
     }
     STDMETHODIMP GetColorSet(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, LOGPALETTE**) override { return E_NOTIMPL; }
@@ -293,6 +296,21 @@ TEST(CSOleItem, DrawingFromInsideItsOwnDrawingDrawsNothingAndSucceeds)
     // The guard is down again afterwards.
     EXPECT_TRUE(item.draw(dc.get(), {0, 0, 10, 10}, DVASPECT_CONTENT));
     EXPECT_EQ(object->draws, 2);
+    item.release();
+}
+
+TEST(CSOleItem, AnObjectAskedToDrawWithTheItemsOwnAspectIsDrawnWithTheAspectThatTheItemShows)
+{
+    MemoryItemContainer container;
+    CSOleItem item(container);
+    const ComPtr<ReentrantObject> object = makeComObject<ReentrantObject>();
+    ASSERT_HRESULT_SUCCEEDED(item.attachLoadedObject(*object->identity()));
+    ASSERT_TRUE(item.finishCreate(S_OK));
+    item.setDrawAspect(DVASPECT_ICON);
+
+    const DcHandle dc(CreateCompatibleDC(nullptr));
+    EXPECT_TRUE(item.draw(dc.get(), {0, 0, 10, 10}, OleClientItem::ownAspect));
+    EXPECT_EQ(object->aspectDrawn, static_cast<DWORD>(DVASPECT_ICON));
     item.release();
 }
 

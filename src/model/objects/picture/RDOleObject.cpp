@@ -202,7 +202,7 @@ Status RDOleObject::drawItem(CSDrawContext& context, const TwipsRect& frame) con
     const RECT picture = context.mapRect(pictureRect(frame));
     const RegionHandle clip = context.getClipRegion();
     context.intersectClipRect(frame);
-    const bool drawn = m_item->draw(context.outputDc(), picture, static_cast<DWORD>(-1));
+    const bool drawn = m_item->draw(context.outputDc(), picture, OleClientItem::ownAspect);
     context.selectClipRegion(clip.get());
     return drawn ? Status::ok : Status::noSystemResources;
 }

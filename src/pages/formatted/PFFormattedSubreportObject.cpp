@@ -646,9 +646,12 @@ Status PFFormattedOnDemandSubreportObject::buildCaption(DSRecordWindow* window)
         RETURN_IF_ERROR(formula->evaluateString(window, text));
         m_caption = std::move(text);
     }
-    const RDFontColour* run = object.getFontColour();
-    if (!run)
+    if (!object.getFontColour())
         return reportError(Status::notSupported);
+    // The caption shows the font and colour as their conditions give them for this record.
+    const RDFontColourInstance* evaluated = getFontColour();
+    const RDFontColour run =
+        evaluated ? RDFontColour(evaluated->getFont(), evaluated->colour) : RDFontColour(*object.getFontColour());
     HorizontalAlignment alignment = getFormat() ? getFormat()->horizontalAlignment : HorizontalAlignment::byValueType;
     if (alignment == HorizontalAlignment::byValueType)
         alignment = HorizontalAlignment::centred;
@@ -659,7 +662,7 @@ Status PFFormattedOnDemandSubreportObject::buildCaption(DSRecordWindow* window)
         paragraph->style().alignment = alignment;
         list->appendParagraph(std::move(paragraph));
         if (!line.empty())
-            RETURN_IF_ERROR(list->appendTextWithFontColour(line, *run, 0, TrailingBreak::keep));
+            RETURN_IF_ERROR(list->appendTextWithFontColour(line, run, 0, TrailingBreak::keep));
     }
     m_text.content = list;
     m_text.layout = nullptr;

@@ -1,6 +1,8 @@
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "formats/GeneratedFormulaText.h"
 #include "formats/object/RDAdornmentType.h"
+#include "formats/object/RDFontColour.h"
 #include "model/objects/RDBoxObject.h"
 #include "model/objects/picture/RDOleObject.h"
 #include "model/objects/subreport/RDSubreportObject.h"
@@ -366,6 +368,30 @@ TEST(OnDemandCaption, ALineEndsAtACarriageReturnALineFeedOrOneOfEachInEitherOrde
     };
     for (const auto& each : cases)
         EXPECT_EQ(PFFormattedOnDemandSubreportObject::captionLines(each.caption), each.lines);
+}
+
+TEST_F(LinkedSubreport, AnOnDemandCaptionIsDrawnInTheColourThatItsConditionGives)
+{
+    subreportObject->setOnDemand(true);
+    RDFontColour red(*subreportObject->getFontColour());
+    red.setConditionFormula(&createFormattingFormula(report.fields(), L"RGB(255, 0, 0)",
+                                                     FormulaResultKind::foregroundColour, FormatPropertyId::fontColor),
+                            FormatPropertyId::fontColor);
+    ASSERT_OK(subreportObject->setFontColour(red));
+    const PFFormattedPage& page = firstPage();
+    const PFFormattedSection& section = *page.sections()[1];
+    PFFormattedReportObject& caption = *section.objects().front();
+    ASSERT_NE(dynamic_cast<PFFormattedOnDemandSubreportObject*>(&caption), nullptr);
+    const TestCanvas canvas;
+    CSDrawContext context{DeviceContext(canvas.dc())};
+    ASSERT_OK(caption.draw(context, 0, -caption.getX(), -caption.getY(), 0));
+    int redInk = 0, otherInk = 0;
+    for (int y = 0; y < TestCanvas::side; ++y)
+        for (int x = 0; x < TestCanvas::side; ++x)
+            if (const COLORREF pixel = canvas.pixel(x, y); pixel != TestCanvas::white)
+                ++(GetRValue(pixel) > 2 * std::max(GetGValue(pixel), GetBValue(pixel)) ? redInk : otherInk);
+    EXPECT_GT(redInk, 0);
+    EXPECT_EQ(otherInk, 0) << "no ink of the design's black";
 }
 
 TEST_F(LinkedSubreport, AnOnDemandSubreportShowsItsCaptionAndIsNamedByItsPlaceNotItsRecord)

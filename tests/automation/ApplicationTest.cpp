@@ -77,6 +77,28 @@ TEST_F(Application, OpensWhatItSavedAndNamesWhyAFileWouldNotOpen)
     EXPECT_FALSE(none);
 }
 
+TEST_F(Application, SavesAReportAgainOverTheFileThatItKeepsOpen)
+{
+    ComPtr<IReport> report;
+    ASSERT_EQ(application->NewReport(report.put()), S_OK);
+    const std::wstring path = folder.file(L"twice.rpt");
+    ASSERT_EQ(report->Save(Bstr(path).get()), S_OK);
+    ASSERT_EQ(report->put_ReportTitle(Bstr(L"Second").get()), S_OK);
+    ASSERT_EQ(report->Save(Bstr(path).get()), S_OK) << describeError();
+
+    // Another report cannot write over the file while the first one holds it.
+    ComPtr<IReport> other;
+    ASSERT_EQ(application->NewReport(other.put()), S_OK);
+    EXPECT_TRUE(FAILED(other->Save(Bstr(path).get())));
+    report.reset();
+
+    ComPtr<IReport> opened;
+    ASSERT_EQ(application->OpenReport(Bstr(path).get(), Variant::missing(), opened.put()), S_OK);
+    Bstr title;
+    ASSERT_EQ(opened->get_ReportTitle(title.put()), S_OK);
+    EXPECT_STREQ(title.get(), L"Second");
+}
+
 TEST_F(Application, ChecksLogonsBeforeTheDatabaseLayerHearsOfThem)
 {
     const Variant missing = Variant::missing();

@@ -19,6 +19,7 @@
 #include "support/ApplicationName.h"
 #include "support/com/ComErrors.h"
 #include "support/files/CSFile.h"
+#include "support/strings/PathText.h"
 #include "support/strings/StringTable.h"
 #include "support/strings/Strings.h"
 
@@ -458,11 +459,15 @@ HRESULT CMReport::Save(BSTR fileName)
         if (!fileName)
             return E_POINTER;
         const std::wstring path(fileName);
-        // A file that cannot be written fails here, before the report is touched.
-        CSFile probe;
-        RETURN_IF_ERROR(probe.openFile(path, OpenFlags::write | OpenFlags::shareDenyNone | OpenFlags::create |
-                                                 OpenFlags::noTruncate));
-        RETURN_IF_ERROR(probe.close());
+        // A file that cannot be written fails here, before the report is touched. The report's own file is held open
+        // by the report itself, which no other opening may share: its save replaces it whole, or refuses when the
+        // report was opened read-only.
+        if (!pathsEqual(path, m_document.getPathName())) {
+            CSFile probe;
+            RETURN_IF_ERROR(probe.openFile(path, OpenFlags::write | OpenFlags::shareDenyNone | OpenFlags::create |
+                                                     OpenFlags::noTruncate));
+            RETURN_IF_ERROR(probe.close());
+        }
         return m_document.saveDocument(path);
     });
 }

@@ -59,16 +59,17 @@ protected:
     }
 
     /// How many lines each order's frame shows on page 1.
-    std::vector<double> printedCounts()
+    std::vector<double> printedCounts() { return printedCounts(*report.document); }
+    static std::vector<double> printedCounts(RDReportDocument& document)
     {
-        DataSourceManager& manager = report.document->savedData().manager();
+        DataSourceManager& manager = document.savedData().manager();
         DSDataSourceBase* dataSource = nullptr;
-        EXPECT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+        EXPECT_OK(manager.getDataSource(DSDataSourceParameters(&document), dataSource));
         if (!dataSource)
             return {};
         EXPECT_OK(manager.checkForDataSourceChanges(dataSource, {}));
         EXPECT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-        PFFormattingContext context(report.document.get(), dataSource, nullptr);
+        PFFormattingContext context(&document, dataSource, nullptr);
         EXPECT_OK(context.initialise());
         std::unique_ptr<PFPageGenerator> generator;
         EXPECT_OK(PFPageGenerator::create(*dataSource, nullptr, nullptr, context, noMargins, nullptr, generator));
@@ -214,6 +215,27 @@ TEST_F(LinkConditionsRoad, ADeletedLinkLeavesItsParameterToTheSelectionThatStill
         << "the rest of the selection names it";
     EXPECT_OK(selection().compile());
     EXPECT_EQ(printedCounts().size(), 4u) << "the subreport still runs";
+}
+
+TEST_F(LinkConditionsRoad, AReportOpenedWithItsSavedDataShowsTheSubreportsSavedRecords)
+{
+    ASSERT_OK(buildSubreportLinkFormula(subreport, *subreportObject->getLinks()));
+    const std::vector<double> before = countsBySql("order_id = orders.id AND kind = orders.kind");
+    ASSERT_EQ(printedCounts(), before);
+    const TempFolder folder;
+    const std::wstring path = folder.file(L"saved.rpt");
+    ASSERT_OK(report.document->saveDocument(path));
+    data.execute("INSERT INTO lines VALUES (11, 1, 1)");
+
+    TestReport opened(false);
+    ASSERT_OK(opened.document->openDocument(path));
+    EXPECT_TRUE(opened.document->savedData().manager().hasData());
+    EXPECT_EQ(printedCounts(*opened.document), before) << "the saved records, without the new line";
+
+    ASSERT_OK(opened.document->savedData().manager().discardSavedData(true));
+    opened.document->discardSavedData(Subreports::include);
+    EXPECT_EQ(printedCounts(*opened.document), countsBySql("order_id = orders.id AND kind = orders.kind"))
+        << "read afresh, with the new line";
 }
 
 } // namespace

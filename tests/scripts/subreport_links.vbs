@@ -132,40 +132,6 @@ Sub AnImportedSubreportIsReadAgainWithItsLinks
     CheckError &H80047CD0, "Subreport cannot be reimported.", "a subreport that was not imported"
 End Sub
 
-' The text of a PDF file as pdftotext reads it: its lines without blanks at their ends, each followed by "|".
-Function PdfText(name)
-    Dim fso, path, text, line, i
-    Set fso = CreateObject("Scripting.FileSystemObject")
-    path = Replace(Mid(fso.GetAbsolutePathName(name), 3), "\", "/")
-    CreateObject("WScript.Shell").Run "start /unix /usr/bin/pdftotext -layout " & path & " " & path & ".txt", 0, True
-    ' The program runs beside the script, which waits for what it writes.
-    For i = 1 To 100
-        If fso.FileExists(name & ".txt") Then Exit For
-        Pause
-    Next
-    Pause
-    Set text = fso.OpenTextFile(name & ".txt")
-    Do While Not text.AtEndOfStream
-        line = Trim(text.ReadLine())
-        If line <> "" And line <> Chr(12) Then PdfText = PdfText & line & "|"
-    Loop
-End Function
-
-' Wine's script host has no WScript.Sleep.
-Sub Pause
-    Dim deadline
-    deadline = Timer + 0.2
-    Do While Timer < deadline
-    Loop
-End Sub
-
-Sub ExportPdf(report, name)
-    report.ExportOptions.FormatType = 31
-    report.ExportOptions.DestinationType = 1
-    report.ExportOptions.DiskFileName = name
-    report.Export False
-End Sub
-
 Sub ADeletedLinkReadsTheSubreportAgain
     Dim report, object
     Set report = NewReport()

@@ -28,6 +28,78 @@ Function SourceFolder()
     SourceFolder = WScript.Arguments(0)
 End Function
 
+' Wine's script host has no WScript.Sleep.
+Sub Pause
+    Dim deadline
+    deadline = Timer + 0.2
+    Do While Timer < deadline
+    Loop
+End Sub
+
+' The path of a file of this folder as the programs outside Wine name it.
+Function UnixPath(name)
+    UnixPath = Replace(Mid(CreateObject("Scripting.FileSystemObject").GetAbsolutePathName(name), 3), "\", "/")
+End Function
+
+' Runs a program outside Wine, which goes on beside the script, and waits for the last line that it writes to a file.
+Function RunUntil(command, outputName, lastLine)
+    Dim fso, i, text, lines
+    Set fso = CreateObject("Scripting.FileSystemObject")
+    If fso.FileExists(outputName) Then fso.DeleteFile outputName
+    CreateObject("WScript.Shell").Run "start /unix " & command, 0, True
+    For i = 1 To 150
+        text = ""
+        If fso.FileExists(outputName) Then
+            If fso.GetFile(outputName).Size > 0 Then text = fso.OpenTextFile(outputName).ReadAll()
+        End If
+        lines = Split(Replace(text, vbCr, ""), vbLf)
+        If UBound(lines) >= 1 Then
+            If lines(UBound(lines) - 1) = lastLine Then
+                RunUntil = text
+                Exit Function
+            End If
+        End If
+        Pause
+    Next
+    Fail "no answer from " & command
+End Function
+
+' How many pages the last PDF that PdfText read has.
+Dim pdfPages
+
+' The text of a PDF file as pdftotext reads it: its lines with their runs of blanks as one, each followed by "|".
+Function PdfText(name)
+    Dim fso, script, text, line, blanks
+    Set fso = CreateObject("Scripting.FileSystemObject")
+    Set blanks = New RegExp
+    blanks.Pattern = " +"
+    blanks.Global = True
+    ' The shell takes a carriage return for part of a name.
+    Set script = fso.CreateTextFile("pdftotext.sh", True)
+    script.Write "/usr/bin/pdftotext -layout " & UnixPath(name) & " - > " & UnixPath(name & ".part") & vbLf
+    script.Write "(echo; echo end) >> " & UnixPath(name & ".part") & vbLf
+    script.Write "mv " & UnixPath(name & ".part") & " " & UnixPath(name & ".txt") & vbLf
+    script.Close
+    RunUntil "/bin/sh " & UnixPath("pdftotext.sh"), name & ".txt", "end"
+    Set text = fso.OpenTextFile(name & ".txt")
+    pdfPages = 0
+    Do While Not text.AtEndOfStream
+        line = text.ReadLine()
+        ' Each page ends with a form feed.
+        pdfPages = pdfPages + Len(line) - Len(Replace(line, Chr(12), ""))
+        line = Trim(blanks.Replace(Replace(line, Chr(12), ""), " "))
+        If line <> "" And line <> "end" Then PdfText = PdfText & line & "|"
+    Loop
+End Function
+
+' Exports the report as a PDF file of this folder.
+Sub ExportPdf(report, name)
+    report.ExportOptions.FormatType = 31
+    report.ExportOptions.DestinationType = 1
+    report.ExportOptions.DiskFileName = name
+    report.Export False
+End Sub
+
 On Error Resume Next
 Main
 If Err.Number <> 0 Then Fail "error " & Hex(Err.Number) & ": " & Err.Description

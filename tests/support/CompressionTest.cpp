@@ -1,17 +1,23 @@
 #include "support/buffers/CSSegmentedFile.h"
 #include "support/files/CSMemFile.h"
 #include "support/buffers/SizeLimitedBuffer.h"
+#include "support/errors/ErrorChain.h"
+#include "support/errors/ErrorMessages.h"
+#include "support/streams/CSStatusSink.h"
 #include "support/streams/CSAesCipher.h"
 #include "support/streams/CSCfbStream.h"
 #include "support/streams/CSImplodeStream.h"
 #include "support/streams/CSZFileBufferCompressor.h"
 #include "support/system/Profile.h"
+#include "tests/harness/MemoryFileBase.h"
 #include "tests/harness/PrivateRegistry.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/StreamFixtures.h"
 
+#include <gmock/gmock.h>
 #include <zlib.h>
 
+#include <array>
 #include <random>
 
 namespace zentyr::test {
@@ -110,38 +116,141 @@ TEST(CompressStream, WritesOneEncipheredZlibStreamAndReadsItBack)
     EXPECT_EQ(stream.compress(&source, 1, 300000, packed, packedSize, nist), Status::memoryFull);
 }
 
+/// A file in memory that notes its writes and how long it has been, and whose reads fail past a point.
+class WatchedFile final : public MemoryFileBase
+{
+public:
+    using MemoryFileBase::MemoryFileBase;
+
+    Status read(void* buffer, std::uint32_t count, std::uint32_t& actual) override
+    {
+        if (getPosition() + count > readableLength)
+            return reportError(FileError::accessDenied);
+        return MemoryFileBase::read(buffer, count, actual);
+    }
+    Status write(const void* bytes, std::size_t count) override
+    {
+        writes.push_back(count);
+        return MemoryFileBase::write(bytes, count);
+    }
+    Status setLength(std::uint32_t length) override
+    {
+        longest = std::max(longest, length);
+        return MemoryFileBase::setLength(length);
+    }
+
+    std::uint32_t readableLength = CSFileBase::unknown;
+    std::vector<std::size_t> writes;
+    std::uint32_t longest = 0; ///< the greatest length that the file was given
+};
+
+struct ProgressLog final : CSStatusSink
+{
+    void onProgress(std::uint32_t done, std::uint32_t total, std::uint32_t cookie) override
+    {
+        heard.push_back({done, total, cookie});
+    }
+    std::vector<std::array<std::uint32_t, 3>> heard;
+};
+
 TEST(ImplodeStream, PacksAndUnpacksAFileInTheImplodeFormatThroughTheModule)
 {
     // The format's published example.
     const std::uint8_t example[] = {0x00, 0x04, 0x82, 0x24, 0x25, 0x8f, 0x80, 0x7f};
     CSMemFile packedExample(std::as_bytes(std::span(example)));
     CSMemFile unpackedExample;
-    ASSERT_OK(CSImplodeStream::explode(packedExample, unpackedExample));
+    ASSERT_TRUE(CSImplodeStream(&packedExample, &unpackedExample).explode());
     const std::span<const std::byte> text = unpackedExample.bytes();
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(text.data()), text.size()), "AIAIAIAIAIAIA");
 
-    // The source is read from its position on; binary, with the largest dictionary.
+    // The source is read from its position on; binary, with the largest dictionary. Files given to the operation
+    // replace those given to the stream.
     const std::vector<std::byte> data = sampleData();
     CSMemFile source(data);
     ASSERT_OK(source.seekTo(1000));
     CSMemFile packed;
-    ASSERT_OK(CSImplodeStream::implode(source, packed));
+    CSMemFile unused;
+    ASSERT_TRUE(CSImplodeStream(&unused, &unused).implode(&source, &packed));
+    EXPECT_EQ(unused.getLength(), 0u);
     ASSERT_GT(packed.bytes().size(), 2u);
     EXPECT_LT(packed.bytes().size(), data.size() - 1000);
     EXPECT_EQ(packed.bytes()[0], std::byte{0});
     EXPECT_EQ(packed.bytes()[1], std::byte{6});
     ASSERT_OK(packed.seekToBegin());
     CSMemFile unpacked;
-    ASSERT_OK(CSImplodeStream::explode(packed, unpacked));
+    ASSERT_TRUE(CSImplodeStream(nullptr, nullptr).explode(&packed, &unpacked));
     EXPECT_TRUE(std::ranges::equal(unpacked.bytes(), std::span(data).subspan(1000)));
 
-    // Damaged data is refused and leaves the destination as it was.
+    // Without both files there is nothing to do.
+    EXPECT_FALSE(CSImplodeStream(&source, nullptr).implode());
+    EXPECT_FALSE(CSImplodeStream(nullptr, &unpacked).explode());
+
+    // Damaged data is refused.
     std::vector<std::byte> damaged(packed.bytes().begin(), packed.bytes().end());
     damaged.resize(damaged.size() / 2);
     CSMemFile cut(damaged);
-    CSMemFile untouched;
-    EXPECT_EQ(CSImplodeStream::explode(cut, untouched), Status::notSupported);
-    EXPECT_TRUE(untouched.bytes().empty());
+    CSMemFile partial;
+    EXPECT_FALSE(CSImplodeStream(&cut, &partial).explode());
+}
+
+TEST(ImplodeStream, GathersThePackedBytesInBlocksOfTheSharedBuffer)
+{
+    // A source that packs to less than a block is written once, at the end.
+    const std::vector<std::byte> small = sampleData(20000);
+    CSMemFile smallSource(small);
+    WatchedFile smallPacked;
+    ASSERT_TRUE(CSImplodeStream(&smallSource, &smallPacked).implode());
+    EXPECT_THAT(smallPacked.writes, testing::ElementsAre(smallPacked.getLength()));
+
+    // Bytes that do not pack fill whole blocks.
+    std::mt19937 random(5);
+    std::vector<std::byte> noise(200000);
+    std::ranges::generate(noise, [&] { return static_cast<std::byte>(random()); });
+    CSMemFile noiseSource(noise);
+    WatchedFile noisePacked;
+    ASSERT_TRUE(CSImplodeStream(&noiseSource, &noisePacked).implode());
+    ASSERT_EQ(noisePacked.writes.size(), 4u);
+    EXPECT_THAT(std::span(noisePacked.writes).first(3), testing::Each(ImplodeBuffers::blockSize));
+    ASSERT_OK(noisePacked.seekToBegin());
+    CSMemFile unpacked;
+    ASSERT_TRUE(CSImplodeStream(&noisePacked, &unpacked).explode());
+    EXPECT_TRUE(std::ranges::equal(unpacked.bytes(), noise));
+
+    // A source whose reading fails is not packed as though it ended there.
+    WatchedFile unreadable(noise);
+    unreadable.readableLength = 100000;
+    CSMemFile packed;
+    EXPECT_FALSE(CSImplodeStream(&unreadable, &packed).implode());
+}
+
+TEST(ImplodeStream, CutsAnExtendedDestinationToTheBytesUnpackedAndReportsProgress)
+{
+    const std::vector<std::byte> data = sampleData(100000);
+    CSMemFile source(data);
+    CSMemFile packed;
+    ASSERT_TRUE(CSImplodeStream(&source, &packed).implode());
+
+    // An expected size too small, too large, or one that no data of this size could reach.
+    for (const std::uint32_t expected : {1000u, 500000u, 0xFFFFFF00u}) {
+        for (const bool preExtend : {false, true}) {
+            SCOPED_TRACE(testing::Message() << expected << (preExtend ? ", extended in steps" : ""));
+            ASSERT_OK(packed.seekToBegin());
+            WatchedFile unpacked;
+            ProgressLog progress;
+            ASSERT_TRUE(
+                CSImplodeStream(&packed, &unpacked, &progress, 77).explode(nullptr, nullptr, preExtend, expected));
+            EXPECT_EQ(unpacked.getLength(), data.size());
+            EXPECT_TRUE(std::ranges::equal(unpacked.bytes(), data));
+            EXPECT_GE(unpacked.longest, std::min<std::uint64_t>(expected, data.size()));
+            EXPECT_LE(unpacked.longest, 518ull * packed.getLength() + 0xA00000);
+            ASSERT_THAT(progress.heard, testing::Not(testing::IsEmpty()));
+            for (const auto& [done, total, cookie] : progress.heard) {
+                EXPECT_EQ(total, packed.getLength());
+                EXPECT_LE(done, total);
+                EXPECT_EQ(cookie, 77u);
+            }
+        }
+    }
 }
 
 TEST(CompressedFile, DeliversTheSameBytesAfterAnySeek)

@@ -242,7 +242,7 @@ TEST_F(SpillFormatsTest, TotalsOfTheEarliestPackingAreImplodedInAStreamOfTheirOw
     CSMemFile imploded;
     ignoreResult(repacked(saved, length, [&](Bytes& region) {
         CSMemFile plain(std::as_bytes(std::span(region)));
-        EXPECT_OK(CSImplodeStream::implode(plain, imploded));
+        EXPECT_TRUE(CSImplodeStream(&plain, &imploded).implode());
     }));
 
     std::unique_ptr<DSTotallerBase> loaded;

@@ -31,6 +31,8 @@ protected:
 };
 
 constinit std::unique_ptr<ImplodeLibrary> library;
+/// The search is made once: a module that was not found, or did not load, is not looked for again until released.
+constinit bool searched = false;
 
 bool isLoaded()
 {
@@ -41,8 +43,9 @@ bool isLoaded()
 
 bool loadImplodeLibrary()
 {
-    if (isLoaded())
-        return true;
+    if (searched)
+        return isLoaded();
+    searched = true;
 
     CSFileFinder finder;
     finder.init(implodeModuleFileName, {.folders = getModuleDirectory(),
@@ -60,6 +63,7 @@ bool loadImplodeLibrary()
 
 void releaseImplodeLibrary()
 {
+    searched = false;
     library.reset();
 }
 

@@ -1,6 +1,6 @@
-// The outside compression module that packs the data of older report files. It is looked for on first need: beside
-// this module, among the shared modules, then in the Windows folders. The process keeps one holder.
-// The module's calls are those of interfaces/ImplodeModule.h.
+// The outside compression module that packs the data of older report files. It is looked for once, on first need:
+// beside this module, among the shared modules, then in the Windows folders. The process keeps one holder. The module's
+// calls are those of interfaces/ImplodeModule.h.
 #pragma once
 
 #include "interfaces/ImplodeModule.h"

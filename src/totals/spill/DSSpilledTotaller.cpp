@@ -252,7 +252,7 @@ Status DSSpilledTotaller::load(CSFileBase& stream, std::uint32_t position, std::
     } else if (succeeded(status)) {
         status = stream.seekToBegin();
         if (succeeded(status))
-            status = CSImplodeStream::explode(stream, *m_stream);
+            status = CSImplodeStream(&stream, m_stream, sink).explode() ? Status::ok : Status::notSupported;
         m_regionSize = m_stream->getLength() - m_regionBase;
     }
     if (failed(status))

@@ -193,7 +193,8 @@ Status RDBlobFieldObject::saveSamplePicture(StreamDocument& document) const
         return Status::memoryFull;
     CSMemFile source(bytesOf(bytes));
     // A picture that cannot be packed would be missing from the report once it is opened again.
-    RETURN_IF_ERROR(CSImplodeStream::implode(source, *stream));
+    if (!CSImplodeStream(&source, stream.get()).implode())
+        return Status::notSupported;
     return stream->close();
 }
 
@@ -204,7 +205,8 @@ Status RDBlobFieldObject::loadSamplePicture(StreamDocument& document)
     if (!stream)
         return Status::ok;
     CSMemFile unpacked;
-    RETURN_IF_ERROR(CSImplodeStream::explode(*stream, unpacked));
+    if (!CSImplodeStream(stream.get(), &unpacked).explode())
+        return Status::notSupported;
     GlobalMemory block = copyToGlobalMemory(unpacked.bytes());
     if (!block && !unpacked.bytes().empty())
         return Status::memoryFull;

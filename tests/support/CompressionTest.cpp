@@ -9,6 +9,7 @@
 #include "support/streams/CSImplodeStream.h"
 #include "support/streams/CSZFileBufferCompressor.h"
 #include "support/system/Profile.h"
+#include "tests/harness/GuardPages.h"
 #include "tests/harness/MemoryFileBase.h"
 #include "tests/harness/PrivateRegistry.h"
 #include "tests/harness/StatusChecks.h"
@@ -250,6 +251,96 @@ TEST(ImplodeStream, CutsAnExtendedDestinationToTheBytesUnpackedAndReportsProgres
                 EXPECT_EQ(cookie, 77u);
             }
         }
+    }
+}
+
+/// Damaged packed data through the whole road: the stream object, its shared buffers and the loaded module. Any read
+/// or write past a block faults, and a block larger than `largestBlock` is a fault too, since nothing that so little
+/// data describes needs one.
+class DamagedImplodeStream : public testing::Test
+{
+protected:
+    static constexpr std::size_t largestBlock = 16 << 20;
+
+    // The shared buffers are made again under the guard pages, and freed before they go.
+    DamagedImplodeStream() { ImplodeBuffers::release(); }
+    ~DamagedImplodeStream() override
+    {
+        ImplodeBuffers::release();
+        GuardPages::limitBlocks(SIZE_MAX, nullptr);
+    }
+    void SetUp() override
+    {
+        GuardPages::limitBlocks(largestBlock, [](std::size_t requested) {
+            ADD_FAILURE() << "a block of " << requested << " bytes was asked for";
+        });
+    }
+
+private:
+    GuardPages m_guardPages;
+};
+
+TEST_F(DamagedImplodeStream, NeverCrashesHangsOrClaimsMoreThanTheDataCanHold)
+{
+    // Packings to damage: bytes of few values in the largest dictionary, a long run that packs to a few bytes in a
+    // thousand, and the published example in the smallest dictionary.
+    const auto packedForm = [](const std::vector<std::byte>& plain) {
+        CSMemFile source(plain);
+        CSMemFile packed;
+        EXPECT_TRUE(CSImplodeStream(&source, &packed).implode());
+        return std::vector<std::byte>(packed.bytes().begin(), packed.bytes().end());
+    };
+    const std::vector<std::byte> packings[] = {packedForm(sampleData(40000)),
+                                               packedForm(std::vector<std::byte>(4000000, std::byte{'x'})),
+                                               fromHex("00 04 82 24 25 8f 80 7f")};
+
+    std::mt19937 random(23);
+    const auto below = [&](std::size_t bound) { return bound ? random() % bound : 0; };
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::byte> damaged = packings[round % std::size(packings)];
+        switch (round % 5) {
+        case 0: // bits flipped
+            for (int flip = 0; flip < 3; ++flip)
+                damaged[below(damaged.size())] ^= std::byte{static_cast<unsigned char>(1u << below(8))};
+            break;
+        case 1: // cut short, the header too
+            damaged.resize(below(damaged.size()));
+            break;
+        case 2: // a piece left out
+        {
+            const std::size_t from = below(damaged.size());
+            damaged.erase(damaged.begin() + from, damaged.begin() + from + below(damaged.size() - from));
+            break;
+        }
+        case 3: // random bits behind a header of either literal type and any dictionary
+            damaged.resize(2 + below(4000));
+            std::ranges::generate(damaged, [&] { return static_cast<std::byte>(random()); });
+            damaged[0] = std::byte{static_cast<unsigned char>(below(2))};
+            damaged[1] = std::byte{static_cast<unsigned char>(4 + below(3))};
+            break;
+        case 4: // a header and a long run of one byte
+            damaged = fromHex("00 06");
+            damaged.resize(2 + below(20000), static_cast<std::byte>(random()));
+            break;
+        }
+        // The expected size comes from the same damaged file.
+        const std::uint32_t expected = std::array{0u, 100u, 0x7FFFFFFFu, 0xFFFFFFFFu}[below(4)];
+        const bool preExtend = below(2) != 0;
+        SCOPED_TRACE(testing::Message() << "round " << round << ", " << damaged.size() << " bytes, expected "
+                                        << expected << (preExtend ? ", extended in steps" : ""));
+
+        CSMemFile packed(damaged);
+        WatchedFile unpacked;
+        const bool unpackedAll = CSImplodeStream(&packed, &unpacked).explode(nullptr, nullptr, preExtend, expected);
+        // Cut short, the data lacks its end.
+        if (round % 5 == 1)
+            EXPECT_FALSE(unpackedAll);
+        // Whatever the outcome, the destination holds just the bytes written, no more than the data describes.
+        std::uint64_t written = 0;
+        for (const std::size_t each : unpacked.writes)
+            written += each;
+        ASSERT_EQ(unpacked.getLength(), written);
+        ASSERT_LE(written, damaged.size() * 8 * 518);
     }
 }
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "support/errors/ErrorChain.h"
-#include "support/files/CSMemFile.h"
 #include "support/files/CSTempFile.h"
+#include "tests/harness/MemoryFileBase.h"
 #include "tests/totals/SummaryFixture.h"
 #include "totals/totallers/DSTotallerBase.h"
 
@@ -58,35 +58,19 @@ private:
 };
 
 /// A file on a disk that fills up after `room` bytes.
-class FillingFile final : public CSFileBase
+class FillingFile final : public MemoryFileBase
 {
 public:
     explicit FillingFile(std::uint32_t room) : m_room(room) {}
 
-    Status read(void* buffer, std::uint32_t count, std::uint32_t& actual) override
-    {
-        return m_file.read(buffer, count, actual);
-    }
     Status write(const void* bytes, std::size_t count) override
     {
-        if (m_file.getPosition() + count > m_room)
+        if (getPosition() + count > m_room)
             return reportError(FileError::diskFull);
-        return m_file.write(bytes, count);
+        return MemoryFileBase::write(bytes, count);
     }
-    Status close() override { return m_file.close(); }
-    void abort() override { m_file.abort(); }
-    Status seek(std::int64_t offset, SeekOrigin origin, std::uint32_t& position) override
-    {
-        return m_file.seek(offset, origin, position);
-    }
-    std::uint32_t getPosition() const override { return m_file.getPosition(); }
-    std::uint32_t getLength() const override { return m_file.getLength(); }
-    Status setLength(std::uint32_t length) override { return m_file.setLength(length); }
-    bool lock() override { return false; }
-    bool unlock() override { return false; }
 
 private:
-    CSMemFile m_file;
     std::uint32_t m_room;
 };
 

@@ -13,6 +13,7 @@
 #include "support/errors/ErrorMessages.h"
 #include "support/files/CSMemFile.h"
 #include "support/streams/StreamDocument.h"
+#include "tests/harness/MemoryFileBase.h"
 #include "tests/harness/StatusChecks.h"
 
 #include <cstring>
@@ -24,35 +25,22 @@
 namespace zentyr::test {
 
 /// A file in memory that refuses to grow past a limit, as a full disk does.
-class LimitedFile final : public CSFileBase
+class LimitedFile final : public MemoryFileBase
 {
 public:
     explicit LimitedFile(std::uint32_t limit) : m_limit(limit) {}
 
-    Status read(void* buffer, std::uint32_t count, std::uint32_t& actual) override
-    {
-        return m_file.read(buffer, count, actual);
-    }
     Status write(const void* bytes, std::size_t count) override
     {
-        if (m_file.getPosition() + count > m_limit)
+        if (getPosition() + count > m_limit)
             return reportError(FileError::diskFull);
-        return m_file.write(bytes, count);
+        return MemoryFileBase::write(bytes, count);
     }
+    // The contents stay for the test to read.
     Status close() override { return Status::ok; }
     void abort() override {}
-    Status seek(std::int64_t offset, SeekOrigin origin, std::uint32_t& position) override
-    {
-        return m_file.seek(offset, origin, position);
-    }
-    std::uint32_t getPosition() const override { return m_file.getPosition(); }
-    std::uint32_t getLength() const override { return m_file.getLength(); }
-    Status setLength(std::uint32_t length) override { return m_file.setLength(length); }
-    bool lock() override { return m_file.lock(); }
-    bool unlock() override { return m_file.unlock(); }
 
 private:
-    CSMemFile m_file;
     std::uint32_t m_limit;
 };
 

@@ -841,7 +841,8 @@ bool PFFormattedPage::findText(std::wstring_view text, int& startSection, int& s
     int index = startSection < 0 ? (forward ? 0 : static_cast<int>(m_sections.size()) - 1) : startSection;
     // The sections and their objects are visited in the search's direction; each object is searched whole.
     std::int32_t position = 0;
-    for (; index >= 0 && index < static_cast<int>(m_sections.size()) && index <= 65535; index += forward ? 1 : -1) {
+    for (; index >= 0 && index < static_cast<int>(m_sections.size()) && index <= PFFormattedSection::lastSearchedIndex;
+         index += forward ? 1 : -1) {
         if (m_sections[static_cast<std::size_t>(index)]->findText(text, startObject, position, forward, a, b)) {
             startSection = index;
             return true;
@@ -851,26 +852,25 @@ bool PFFormattedPage::findText(std::wstring_view text, int& startSection, int& s
     return false;
 }
 
-bool PFFormattedPage::hasPlaceholderObjects() const
+bool PFFormattedPage::hasObjectThat(bool (PFFormattedReportObject::*test)() const) const
 {
     if (m_closed)
         return true;
     for (const auto& section : m_sections)
         for (const auto& object : section->objects())
-            if (object->holdsPlaceholders())
+            if (((*object).*test)())
                 return true;
     return false;
 }
 
+bool PFFormattedPage::hasPlaceholderObjects() const
+{
+    return hasObjectThat(&PFFormattedReportObject::holdsPlaceholders);
+}
+
 bool PFFormattedPage::hasLinkObjects() const
 {
-    if (m_closed)
-        return true;
-    for (const auto& section : m_sections)
-        for (const auto& object : section->objects())
-            if (object->isLinkPlaceholder())
-                return true;
-    return false;
+    return hasObjectThat(&PFFormattedReportObject::isLinkPlaceholder);
 }
 
 // The page records

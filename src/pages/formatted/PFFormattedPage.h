@@ -227,6 +227,8 @@ public:
     Status storeThumbnail();
 
 private:
+    /// True for a closed page, else whether an object of the page answers `test` true.
+    bool hasObjectThat(bool (PFFormattedReportObject::*test)() const) const;
     int levelOf(const RDSection& section) const;
     int levelCount() const { return static_cast<int>(m_levelBottoms.size()); }
     void rebuildLevels(bool keep);

@@ -354,7 +354,7 @@ bool PFFormattedSection::findText(std::wstring_view text, int& startIndex, std::
         const auto found = std::find(order.begin(), order.end(), static_cast<std::size_t>(startIndex));
         at = static_cast<int>(found - order.begin());
     }
-    for (; at >= 0 && at < static_cast<int>(order.size()) && at <= 65535; at += forward ? 1 : -1) {
+    for (; at >= 0 && at < static_cast<int>(order.size()) && at <= lastSearchedIndex; at += forward ? 1 : -1) {
         if (m_objects[order[static_cast<std::size_t>(at)]]->findText(text, position, forward, a, b)) {
             startIndex = static_cast<int>(order[static_cast<std::size_t>(at)]);
             return true;

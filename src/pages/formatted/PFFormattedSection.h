@@ -185,6 +185,9 @@ public:
 
     void fillBackground(CSDrawContext& context, Twips dx, Twips dy) const;
     Status drawObjects(CSDrawContext& context, int mode, Twips dx, Twips dy, int flag);
+    /// A text search goes through a page's sections, and a section's objects, no further than the last position that
+    /// a 16-bit word holds.
+    static constexpr int lastSearchedIndex = 0xFFFF;
     bool findText(std::wstring_view text, int& startIndex, std::int32_t& position, bool forward, int a, int b);
     Status prepareForEpf(EpfPageWriter& writer) const;
     Status writeToEpf(EpfPageWriter& writer) const;

@@ -113,7 +113,7 @@ RDFieldDefinition* RDPromptingVarLinkItem::deriveSelectField(RDFieldManager& sub
     }
     if (RDFieldDefinition* field = firstNamed<RDSummaryFieldDefinition>(subreport, name))
         return field;
-    if (RDFieldDefinition* field = firstNamed<RDFormulaFieldDefinition>(subreport, L"@" + name))
+    if (RDFieldDefinition* field = firstNamed<RDFormulaFieldDefinition>(subreport, name))
         return field;
     return firstNamed<RDGroupNameFieldDefinition>(subreport, name);
 }

@@ -58,12 +58,14 @@ TEST_F(SubreportObjectTest, ALinkOfAnEarlierVersionTakesItsSelectFieldFromThePar
 {
     RDSubreportObject& object = placeSubreport();
     RDFieldDefinition& main = report.column(L"Orders.Customer");
+    RDFormulaFieldDefinition& discount = subFields().addFormulaField(L"Discount");
     const struct
     {
         const wchar_t* parameter;
         RDFieldDefinition* select;
     } cases[] = {
         {L"Pm-Orders.Amount??03", &subColumn(L"Orders.Amount")},
+        {L"Pm-@Discount", &discount},
         {L"Pm-Orders.Customer", nullptr}, // named after the main field itself
         {L"Pm-Nothing.Here", nullptr},
     };

@@ -49,6 +49,7 @@ Sub LinkNarrowsTheSubreport
 
     Set subreport = object.OpenSubreport
     CheckEqual subreport.ParameterFields.Count, 1, "the link's parameter"
+    CheckEqual subreport.ParameterFields(1).Prompt, "", "which prompts for nothing"
     CheckEqual subreport.RecordSelectionFormula, "{Orders.Customer}={?Pm-Orders.Customer}", "the link's condition"
     ' SQL: SELECT Amount FROM Orders WHERE Customer = 'Baker' gives 80 and 15.75.
     CheckEqual Amounts(subreport, "Baker"), "80 15.75 ", "Baker's orders"
@@ -80,6 +81,19 @@ Sub LinkNarrowsTheSubreport
     CheckEqual object.Links.Count, 0, "no link"
     CheckEqual subreport.ParameterFields.Count, 0, "the parameter made for the link is gone"
     CheckEqual subreport.RecordSelectionFormula, "", "and so is its condition"
+End Sub
+
+Sub AnAmountOfMoneyPassesAsANumber
+    Dim report, object, subreport
+    Set report = NewReport()
+    report.FormulaFields.Add "Paid", "CCur({Orders.Amount})"
+    Set object = AddOrdersSubreport(report, "Orders of the amount")
+    object.Links.Add "{@Paid}", "{Orders.Amount}"
+    Set subreport = object.OpenSubreport
+    CheckEqual subreport.ParameterFields(1).Name, "{?Pm-@Paid}", "named after the formula"
+    CheckEqual subreport.ParameterFields(1).ValueType, 7, "a number (ztNumberField), not money"
+    ' SQL: SELECT Amount FROM Orders WHERE Amount = 80 gives 80 alone.
+    CheckEqual Amounts(subreport, 80), "80 ", "the order of that amount"
 End Sub
 
 Sub AnOrInTheSelectionStaysWhole
@@ -170,6 +184,7 @@ End Sub
 
 Sub Main
     LinkNarrowsTheSubreport
+    AnAmountOfMoneyPassesAsANumber
     AnOrInTheSelectionStaysWhole
     AnImportedSubreportIsReadAgainWithItsLinks
     ADeletedLinkReadsTheSubreportAgain

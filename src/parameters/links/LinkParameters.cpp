@@ -22,17 +22,20 @@ std::wstring candidateName(const std::wstring& base, int counter)
     return base + suffix;
 }
 
-ParameterOptions optionsFor(const RDFieldDefinition& main, const std::wstring& name)
+ParameterOptions optionsFor(const RDFieldDefinition& main, const std::wstring& name, LinkParameterMaker maker)
 {
+    const bool fromDialog = maker == LinkParameterMaker::linksDialog;
     ParameterOptions options;
-    if (const auto* parameter = dynamic_cast<const RDPromptingVarFieldDefinition*>(&main)) {
+    if (const auto* parameter = dynamic_cast<const RDPromptingVarFieldDefinition*>(&main); parameter && fromDialog) {
         options = parameter->options();
         options.defaultValues.clear();
     }
-    // Integers are passed as numbers; every other type as it is.
+    // Integers are passed as numbers, and so is money made through automation; every other type as it is.
     const ValueType type = main.getValueType();
-    options.valueType = isIntegerType(type) || type == ValueType::number ? ValueType::number : type;
-    options.prompt = name;
+    const bool asNumber = isIntegerType(type) || type == ValueType::number || (!fromDialog && isNumericType(type));
+    options.valueType = asNumber ? ValueType::number : type;
+    if (fromDialog)
+        options.prompt = name;
     options.type = ParameterType::report;
     options.madeForLink = 1;
     return options;
@@ -42,7 +45,7 @@ ParameterOptions optionsFor(const RDFieldDefinition& main, const std::wstring& n
 
 Status createLinkParameter(RDFieldManager& subreport, RDFieldDefinition& mainField,
                            const RDFieldDefinition* selectField, const RDPromptingVarLinkObject* links,
-                           RDPromptingVarFieldDefinition*& parameter)
+                           RDPromptingVarFieldDefinition*& parameter, LinkParameterMaker maker)
 {
     parameter = nullptr;
     if (!selectField && mainField.isParameterField())
@@ -53,7 +56,7 @@ Status createLinkParameter(RDFieldManager& subreport, RDFieldDefinition& mainFie
         const std::wstring name = candidateName(base, counter);
         RDPromptingVarFieldDefinition* existing = subreport.findPromptingVarField(name);
         if (!existing)
-            return subreport.addPromptingVarField(name, optionsFor(mainField, name), parameter);
+            return subreport.addPromptingVarField(name, optionsFor(mainField, name, maker), parameter);
         const RDPromptingVarLinkItem* link = links ? links->findByParameter(*existing) : nullptr;
         if (link && link->getMainField() == &mainField) {
             parameter = existing;

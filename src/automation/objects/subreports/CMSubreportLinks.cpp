@@ -124,8 +124,8 @@ HRESULT CMSubreportLinks::Add(VARIANT mainReportField, VARIANT subreportField, I
             parameter = given;
         } else {
             select = subField.field;
-            if (failed(
-                    createLinkParameter(*subreport->getFieldManager(), *mainField.field, select, links, parameter)) ||
+            if (failed(createLinkParameter(*subreport->getFieldManager(), *mainField.field, select, links, parameter,
+                                           LinkParameterMaker::automation)) ||
                 !parameter)
                 return E_OUTOFMEMORY;
             if (appendLinkCondition(*subreport, *select, *parameter) == Status::notSupported)

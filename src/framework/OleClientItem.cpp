@@ -111,6 +111,20 @@ std::vector<std::byte> bitmapBytes(HBITMAP bitmap)
 }
 
 /// A packed bitmap that is long enough for its header and its colours and pixels.
+/// The colour table's entries: those that the header names, else a whole table for up to 8 bits a pixel, and the
+/// three masks of bit fields that follow a plain header.
+std::uint64_t colourTableEntries(const BITMAPINFOHEADER& header)
+{
+    std::uint64_t colours = header.biClrUsed;
+    if (colours == 0 && header.biBitCount <= 8)
+        colours = std::uint64_t{1} << header.biBitCount;
+    if (header.biCompression == BI_BITFIELDS && header.biSize == sizeof(BITMAPINFOHEADER))
+        colours = 3;
+    return colours;
+}
+
+/// Whether the bytes hold a whole packed bitmap: its header, its colour table and its pixels, which are drawn
+/// straight from them. The bytes come from a report file or from another program.
 bool isPackedBitmap(std::span<const std::byte> bytes)
 {
     BITMAPINFOHEADER header{};
@@ -120,21 +134,20 @@ bool isPackedBitmap(std::span<const std::byte> bytes)
     if (header.biSize < sizeof header || header.biSize > bytes.size() || header.biWidth <= 0 || header.biHeight == 0 ||
         header.biPlanes != 1)
         return false;
+    constexpr WORD bitCounts[] = {1, 4, 8, 16, 24, 32};
+    if (std::ranges::find(bitCounts, header.biBitCount) == std::end(bitCounts))
+        return false;
     const std::uint64_t rowBytes = (static_cast<std::uint64_t>(header.biWidth) * header.biBitCount + 31) / 32 * 4;
     const std::uint64_t height = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(header.biHeight)));
     const std::uint64_t pixels = header.biCompression == BI_RGB ? rowBytes * height : header.biSizeImage;
-    return header.biSize + pixels <= bytes.size();
+    return header.biSize + colourTableEntries(header) * sizeof(RGBQUAD) + pixels <= bytes.size();
 }
 
 /// The offset of the pixels after the header and the colour table of a packed bitmap.
+/// Only for a bitmap that isPackedBitmap accepted, whose offset lies within its bytes.
 std::size_t pixelOffset(const BITMAPINFOHEADER& header)
 {
-    std::size_t colours = header.biClrUsed;
-    if (colours == 0 && header.biBitCount <= 8)
-        colours = std::size_t{1} << header.biBitCount;
-    if (header.biCompression == BI_BITFIELDS && header.biSize == sizeof(BITMAPINFOHEADER))
-        colours = 3;
-    return header.biSize + colours * sizeof(RGBQUAD);
+    return static_cast<std::size_t>(header.biSize + colourTableEntries(header) * sizeof(RGBQUAD));
 }
 
 HRESULT readWholeStream(IStream& stream, std::vector<std::byte>& bytes)

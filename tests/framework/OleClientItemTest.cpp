@@ -184,6 +184,40 @@ TEST(OleClientItem, DataWithoutAPictureMakesNoStaticItem)
     EXPECT_EQ(drawn, OLE_E_BLANK);
 }
 
+TEST(OleClientItem, APackedBitmapIsTakenOnlyWithTheWholeColourTableThatItsHeaderNames)
+{
+    // 4 × 2 pixels of 8 bits, in rows of 4 bytes, after the header and as many colours as given.
+    const auto bitmapWith = [](WORD bitCount, DWORD coloursNamed, std::size_t coloursGiven) {
+        const BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), 4, 2, 1, bitCount, BI_RGB, 0, 0, 0, coloursNamed, 0};
+        const std::size_t size = sizeof header + coloursGiven * sizeof(RGBQUAD) + 8;
+        GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size));
+        std::memcpy(LockedGlobal(block.get()).get(), &header, sizeof header);
+        return block;
+    };
+    const struct
+    {
+        WORD bitCount;
+        DWORD coloursNamed;
+        std::size_t coloursGiven;
+        bool taken;
+    } cases[] = {
+        {8, 2, 2, true},    // a table of the two colours that the header names
+        {8, 0, 256, true},  // none named: a whole table of 256
+        {8, 0, 0, false},   // the whole table is missing, and drawing would read past the bytes
+        {8, 200, 2, false}, // fewer colours than named
+        {7, 2, 2, false},   // no such depth
+    };
+    for (const auto& sample : cases) {
+        MemoryContainer container;
+        OleClientItem item(container);
+        const bool taken = item.createStaticFromData(
+            *makeComObject<PictureDataObject>(bitmapWith(sample.bitCount, sample.coloursNamed, sample.coloursGiven)));
+        EXPECT_EQ(taken, sample.taken) << sample.bitCount << " bits, " << sample.coloursNamed << " colours named, "
+                                       << sample.coloursGiven << " given";
+        item.release();
+    }
+}
+
 TEST(OleClientItem, SavingAnUnchangedItemIntoItsOwnStorageWritesNothing)
 {
     MemoryContainer container;

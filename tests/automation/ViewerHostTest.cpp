@@ -627,6 +627,53 @@ TEST_F(ViewerHost, SearchesBackFromTheEndOfAPage)
     EXPECT_EQ(page, 0);
 }
 
+TEST_F(ViewerHost, StepsThroughTheOccurrencesOfATextOnAPageAndThenGoesOn)
+{
+    const std::vector<Bytes> straight = straightRun();
+    const auto last = static_cast<LONG>(straight.size());
+    // Each order's amount stands alone in its field; many of East's hold "1.25" and many of West's "8.75".
+    const auto occurrences = [&](LONG number, const std::string& text) {
+        return static_cast<LONG>(
+            std::ranges::count_if(amountsOn({straight[static_cast<std::size_t>(number - 1)]}),
+                                  [&](const std::string& amount) { return amount.find(text) != std::string::npos; }));
+    };
+    const auto nextHolding = [&](LONG from, LONG step, const std::string& text) {
+        for (LONG number = from; number >= 1 && number <= last; number += step)
+            if (occurrences(number, text) > 0)
+                return number;
+        return 0L;
+    };
+    ASSERT_GT(occurrences(1, "1.25"), 1);
+    ASSERT_GT(occurrences(last, "8.75"), 1);
+
+    SourceSink sink;
+    ComPtr<IConnectionPoint> point;
+    DWORD cookie = 0;
+    ASSERT_NO_FATAL_FAILURE(connect(sink, point, cookie));
+    const auto source = queryInterface<IZentyrReportSourceEx>(report.get());
+    const Variant none = Variant::missing();
+    const auto found = [&](const std::string& text, LONG from, LONG instance, ZTSearchDirection direction) {
+        sink.heard.clear();
+        EXPECT_EQ(source->FindText(static_cast<LONG>(cookie), nullptr, nullptr, nullptr, none, from, instance,
+                                   Bstr(toWide(text)).get(), direction, none),
+                  S_OK);
+        return sink.result().kind.lVal == 2 ? sink.result().value.lVal : -sink.result().kind.lVal;
+    };
+    EXPECT_EQ(found("1.25", 1, 0, ztForward), 1);
+    EXPECT_EQ(found("1.25", 1, occurrences(1, "1.25") - 1, ztForward), 1) << "the last occurrence on the first page";
+    EXPECT_EQ(found("1.25", 1, occurrences(1, "1.25"), ztForward), nextHolding(2, 1, "1.25"))
+        << "past the first page's occurrences";
+    EXPECT_EQ(found("8.75", last, occurrences(last, "8.75") - 1, ztBackward), last);
+    EXPECT_EQ(found("8.75", last, occurrences(last, "8.75"), ztBackward), nextHolding(last - 1, -1, "8.75"));
+    // An empty text is found nowhere.
+    sink.heard.clear();
+    ASSERT_EQ(source->FindText(static_cast<LONG>(cookie), nullptr, nullptr, nullptr, none, 1, 0, Bstr(L"").get(),
+                               ztForward, none),
+              S_OK);
+    EXPECT_EQ(sink.result().value.lVal, static_cast<LONG>(0x80047CB1));
+    ASSERT_EQ(point->Unadvise(cookie), S_OK);
+}
+
 TEST_F(ViewerHost, KeepsItsRenderingOptionsOnTheReportForEveryEngine)
 {
     ComPtr<IPageEngine> engine;

@@ -168,8 +168,8 @@ public:
     /// Whether the page, formatted with the place-holder options, stands for a total page count not yet known.
     HRESULT isMissingTotalPageCount(const DSPageRequest* request, std::uint32_t page, bool& missing, REFIID errTarget);
     /// The page on which `text` stands, searching from `page` towards the last page, or with `direction` 1 from its
-    /// end towards the first; not found is 31409 with page 0. The page is the whole answer: a search from a page
-    /// finds the first occurrence there, so the instance that a host gives is not used.
+    /// end towards the first, after passing over `instance` occurrences on `page` (0: none; going back, objects that
+    /// hold it); not found, or an empty text, is 31409 with page 0.
     HRESULT findText(const DSPageRequest* request, std::wstring_view selectionFormula, std::wstring_view text,
                      std::int32_t instance, std::int32_t direction, std::uint32_t& page, REFIID errTarget);
     /// The page on which the group of `groupPath` (its first 25 levels) starts. A group that is not there answers S_OK

@@ -27,6 +27,7 @@
 #include "records/source/DSDrillDownDataSource.h"
 #include "totals/totallers/GroupTreeRecords.h"
 
+#include <algorithm>
 #include <array>
 
 #include <oleauto.h>
@@ -440,18 +441,24 @@ HRESULT PrintExportJob::isMissingTotalPageCount(const DSPageRequest* request, st
 }
 
 HRESULT PrintExportJob::findText(const DSPageRequest* request, std::wstring_view selectionFormula,
-                                 std::wstring_view text, std::int32_t, std::int32_t direction, std::uint32_t& page,
-                                 REFIID errTarget)
+                                 std::wstring_view text, std::int32_t instance, std::int32_t direction,
+                                 std::uint32_t& page, REFIID errTarget)
 {
     if (const Status status = applySelectionFormula(selectionFormula); failed(status))
         return failRun(status, errTarget);
+    // No text is nowhere to be found.
+    if (text.empty()) {
+        page = 0;
+        return failRun(reportError(ExportError::textNotFound), errTarget);
+    }
     bool found = false;
     TextSearchPlace place;
     place.page = page == 0 ? 1 : page;
     const bool forward = direction != searchBackward;
     const HRESULT result = withPageProducer(request, errTarget, [&](DSPageProducer& producer) {
         // A failing search counts as one that found nothing.
-        if (failed(producer.findTextOnPages(text, nullptr, place, forward, 0, nullptr, found)))
+        if (failed(producer.findTextOnPages(text, nullptr, place, forward, 0, nullptr, found,
+                                            static_cast<std::uint32_t>(std::max(instance, 0)))))
             found = false;
         return Status::ok;
     });

@@ -538,7 +538,8 @@ Status DSPageProducer::producePage(std::uint32_t pageNumber, CSDrawContext* draw
 }
 
 Status DSPageProducer::findTextOnPages(std::wstring_view text, CSDrawContext* drawContext, TextSearchPlace& place,
-                                       bool forward, std::uint32_t pageLimit, const bool* cancel, bool& found)
+                                       bool forward, std::uint32_t pageLimit, const bool* cancel, bool& found,
+                                       std::uint32_t passOver)
 {
     found = false;
     for (std::uint32_t searched = 0; pageLimit == 0 || searched < pageLimit; ++searched) {
@@ -550,7 +551,15 @@ Status DSPageProducer::findTextOnPages(std::wstring_view text, CSDrawContext* dr
         // A page asked for beyond the end gives the last one, which has been searched already.
         if (!page || reached != place.page)
             return Status::ok;
-        if (page->findText(text, place.section, place.object, forward, 0, 0)) {
+        bool hit = page->findText(text, place.section, place.object, place.position, forward, 0, 0);
+        // Going forward the search goes on just after the match; going back an object searched from no character
+        // holds none, so the search goes on at the object before it.
+        for (; hit && passOver > 0; --passOver) {
+            place.position = forward ? place.position + 1 : -1;
+            hit = page->findText(text, place.section, place.object, place.position, forward, 0, 0);
+        }
+        passOver = 0;
+        if (hit) {
             found = true;
             return Status::ok;
         }
@@ -560,6 +569,7 @@ Status DSPageProducer::findTextOnPages(std::wstring_view text, CSDrawContext* dr
         // The next page is searched whole, from its first object or, going back, from its last.
         place.section = -1;
         place.object = -1;
+        place.position = 0;
     }
     return Status::ok;
 }

@@ -108,6 +108,7 @@ struct TextSearchPlace
     std::uint32_t page = 1;
     int section = -1;
     int object = -1;
+    std::int32_t position = 0; ///< the character of the object at which the match begins
 };
 
 /// What a drill-down at a point of a page leads to: the view of the group drilled into.
@@ -204,10 +205,11 @@ public:
 
     /// Searches the formatted objects of the pages from `place` on, page by page, for `text`; `found` says whether it
     /// was, and `place` then says where. Going forward each next page starts at its first object, going backward at its
-    /// last. The search ends at the report's first or last page, after `pageLimit` pages (0: none), or when `cancel`
-    /// or the data source says so.
+    /// last. The first `passOver` occurrences on the first page searched are passed over: going forward each match,
+    /// going backward each object that holds one. The search ends at the report's first or last page, after
+    /// `pageLimit` pages (0: none), or when `cancel` or the data source says so.
     Status findTextOnPages(std::wstring_view text, CSDrawContext* drawContext, TextSearchPlace& place, bool forward,
-                           std::uint32_t pageLimit, const bool* cancel, bool& found);
+                           std::uint32_t pageLimit, const bool* cancel, bool& found, std::uint32_t passOver = 0);
 };
 
 /// What print() is asked to do.

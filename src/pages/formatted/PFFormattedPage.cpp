@@ -834,13 +834,14 @@ bool PFFormattedPage::truncateToGroup(const RDSection& section)
     return false;
 }
 
-bool PFFormattedPage::findText(std::wstring_view text, int& startSection, int& startObject, bool forward, int a, int b)
+bool PFFormattedPage::findText(std::wstring_view text, int& startSection, int& startObject, std::int32_t& position,
+                               bool forward, int a, int b)
 {
     if (m_sections.empty())
         return false;
     int index = startSection < 0 ? (forward ? 0 : static_cast<int>(m_sections.size()) - 1) : startSection;
-    // The sections and their objects are visited in the search's direction; each object is searched whole.
-    std::int32_t position = 0;
+    // The sections and their objects are visited in the search's direction; each object after the first is searched
+    // whole.
     for (; index >= 0 && index < static_cast<int>(m_sections.size()) && index <= PFFormattedSection::lastSearchedIndex;
          index += forward ? 1 : -1) {
         if (m_sections[static_cast<std::size_t>(index)]->findText(text, startObject, position, forward, a, b)) {
@@ -848,6 +849,7 @@ bool PFFormattedPage::findText(std::wstring_view text, int& startSection, int& s
             return true;
         }
         startObject = -1;
+        position = 0;
     }
     return false;
 }

@@ -213,7 +213,16 @@ public:
     /// Unless `section` is a page section: takes off the sections after the last header instance of its group,
     /// when only placeholders of its level or below follow that header; false, changing nothing, otherwise.
     bool truncateToGroup(const RDSection& section);
-    bool findText(std::wstring_view text, int& startSection, int& startObject, bool forward, int a, int b);
+    /// Looks for `text` in the search's direction from object `startObject` of section `startSection` (-1: from the
+    /// first, going backward from the last), and within the start object from character `position`; where it is
+    /// found, the three say where the match begins.
+    bool findText(std::wstring_view text, int& startSection, int& startObject, std::int32_t& position, bool forward,
+                  int a, int b);
+    bool findText(std::wstring_view text, int& startSection, int& startObject, bool forward, int a, int b)
+    {
+        std::int32_t position = 0;
+        return findText(text, startSection, startObject, position, forward, a, b);
+    }
     bool hasPlaceholderObjects() const;
     bool hasLinkObjects() const;
     /// Writes the page's records, with its lines and boxes, sections and objects, through `writer`, which the caller

@@ -183,6 +183,11 @@ SqliteDatabase::SqliteDatabase(const std::wstring& path, int flags)
     sqlite3_progress_handler(
         handle(), instructionsBetweenChecks, [](void*) { return Cancellation::isRequested() ? 1 : 0; }, nullptr);
     installReportFunctions(handle());
+    // A sort writes its rows to a temporary file in runs as large as the page cache, and merges up to 16 runs in one
+    // pass, more in further passes that write and read every row again. Runs of 10 MiB, in place of 2, let a million
+    // rows of a report merge in one pass, for as much more memory.
+    constexpr int sortRunKibibytes = 10 * 1024;
+    execute(L"PRAGMA cache_size = -" + std::to_wstring(sortRunKibibytes));
 }
 
 std::vector<TableName> SqliteDatabase::listTables()

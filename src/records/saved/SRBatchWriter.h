@@ -34,7 +34,7 @@ struct BatchEntry
     constexpr std::uint32_t packed() const { return std::uint32_t{static_cast<std::uint16_t>(kind)} << 16 | batch; }
     static constexpr BatchEntry unpack(std::uint32_t value)
     {
-        return {static_cast<RegionKind>(value >> 16), static_cast<std::uint16_t>(value & 0xFFFF)};
+        return {static_cast<RegionKind>(value >> 16), static_cast<std::uint16_t>(value)};
     }
     friend constexpr bool operator==(BatchEntry, BatchEntry) = default;
 };

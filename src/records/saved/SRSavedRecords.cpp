@@ -401,7 +401,7 @@ Status SRSavedRecords::locateRecord(std::uint32_t recordNumber, SRRecordPosition
         batch = static_cast<std::uint32_t>(start - m_batchStarts.begin());
         first = *start;
     }
-    if (batch > 0xFFFF || recordNumber - first > 0xFFFF)
+    if (batch > SRRecordPosition::lastBatch || recordNumber - first > SRRecordPosition::lastItem)
         return reportError(SavedDataError::recordNotLocated, reportError(BufferError::pastEnd));
     position = {static_cast<std::uint16_t>(batch), static_cast<std::uint16_t>(recordNumber - first)};
     return Status::ok;
@@ -682,7 +682,7 @@ void SRSavedRecords::releaseMemory()
 Status SRSavedRecords::queueBatch(RegionKind kind, std::uint32_t batch)
 {
     CSBlockBuffer* file = getStreamFile(kind);
-    if (!file || batch > 0xFFFF)
+    if (!file || batch > SRRecordPosition::lastBatch)
         return reportError(Status::notSupported);
     // The writer may spill only once the file's region is open.
     RETURN_IF_ERROR(file->openRegionStream());

@@ -35,6 +35,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -94,9 +95,20 @@ struct SRRecordTarget
 /// The place of a record in the stream files.
 struct SRRecordPosition
 {
+    /// The last batch, and the last item within a batch, that a position can name.
+    static constexpr std::uint32_t lastBatch = std::numeric_limits<std::uint16_t>::max();
+    static constexpr std::uint32_t lastItem = std::numeric_limits<std::uint16_t>::max();
+
     std::uint16_t batch = 0;
     std::uint16_t item = 0;
     friend bool operator==(SRRecordPosition, SRRecordPosition) = default;
+
+    /// The form of the merged order's entries: the batch in the high 16 bits, the item in the low.
+    constexpr std::uint32_t packed() const { return std::uint32_t{batch} << 16 | item; }
+    static constexpr SRRecordPosition unpack(std::uint32_t value)
+    {
+        return {static_cast<std::uint16_t>(value >> 16), static_cast<std::uint16_t>(value)};
+    }
 };
 
 /// The version words of saved data that the store tells apart.

@@ -26,7 +26,7 @@ DSMergedOrder::DSMergedOrder(CSSpillStore& store)
 
 Status DSMergedOrder::append(SRRecordPosition position)
 {
-    const std::uint32_t entry = std::uint32_t{position.batch} << 16 | position.item;
+    const std::uint32_t entry = position.packed();
     return appendItem(std::as_bytes(std::span(&entry, 1)));
 }
 
@@ -34,7 +34,7 @@ Status DSMergedOrder::entryAt(std::uint32_t number, SRRecordPosition& position)
 {
     std::uint32_t entry = 0;
     RETURN_IF_ERROR(readItemByNumber(number, std::as_writable_bytes(std::span(&entry, 1))));
-    position = {static_cast<std::uint16_t>(entry >> 16), static_cast<std::uint16_t>(entry & 0xFFFF)};
+    position = SRRecordPosition::unpack(entry);
     return Status::ok;
 }
 

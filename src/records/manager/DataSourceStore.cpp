@@ -44,8 +44,6 @@ constexpr std::uint16_t firstLongLengths = 0x702;
 /// No record of a report is this long; a larger length is damage.
 constexpr std::uint32_t longestRecord = 0x1000000;
 constexpr const wchar_t* constantRecordsName = L"ConstantRecordsStream";
-/// Saved totals are copied between storages in pieces of this size.
-constexpr std::uint32_t copyChunk = 64512;
 /// A drill-down keeps few values of its own.
 constexpr std::uint16_t mostDrillDownValues = 4096;
 
@@ -363,14 +361,7 @@ Status DataSourceStore::copyTotallerStream(DSDataSource& dataSource, DSTotallerS
             return reportError(DataSourceError::loadingSavedData, StreamError::invalidData);
         RETURN_IF_ERROR(to->seekToEnd(made.start));
         RETURN_IF_ERROR(from->seekTo(saved.start));
-        std::vector<std::byte> chunk(copyChunk);
-        for (std::uint32_t left = saved.length; left != 0;) {
-            const auto count = std::min<std::uint32_t>(left, copyChunk);
-            RETURN_IF_ERROR(from->readExactly(chunk.data(), count));
-            RETURN_IF_ERROR(to->write(chunk.data(), count));
-            left -= count;
-        }
-        return Status::ok;
+        return from->copyTo(*to, saved.length);
     }();
     if (failed(status)) {
         const CSErrorRef error = getCurrentError();

@@ -232,15 +232,8 @@ Status SRSavedRecords::copyStream(SaveTarget& target, PermanentStream which)
     std::uint32_t start = 0;
     RETURN_IF_ERROR(to->seekToEnd(start));
     RETURN_IF_ERROR(from->seekTo(source.offset));
-    std::vector<std::byte> chunk(64512);
-    for (std::uint32_t left = source.length; left != 0;) {
-        const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(left, chunk.size()));
-        if (const Status status = from->readExactly(chunk.data(), count); failed(status))
-            return transferFailure(status);
-        if (const Status status = to->write(chunk.data(), count); failed(status))
-            return transferFailure(status);
-        left -= count;
-    }
+    if (const Status status = from->copyTo(*to, source.length); failed(status))
+        return transferFailure(status);
     copy.offset = start;
     copy.length = source.length;
 

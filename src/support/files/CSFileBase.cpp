@@ -2,6 +2,9 @@
 
 #include "support/errors/ErrorChain.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace zentyr {
 
 Status CSFileBase::readExactly(void* buffer, std::size_t count)
@@ -10,6 +13,18 @@ Status CSFileBase::readExactly(void* buffer, std::size_t count)
     if (count <= maximumLength)
         RETURN_IF_ERROR(read(buffer, static_cast<std::uint32_t>(count), actual));
     return actual == count ? Status::ok : reportError(FileError::endOfFile);
+}
+
+Status CSFileBase::copyTo(CSFileBase& other, std::uint32_t count)
+{
+    std::vector<std::byte> piece(std::min(count, copyPiece));
+    while (count != 0) {
+        const std::uint32_t size = std::min(count, copyPiece);
+        RETURN_IF_ERROR(readExactly(piece.data(), size));
+        RETURN_IF_ERROR(other.write(piece.data(), size));
+        count -= size;
+    }
+    return Status::ok;
 }
 
 Status CSFileBase::seekTo(std::uint32_t position)

@@ -50,6 +50,8 @@ public:
     /// What getPosition and getLength give when they cannot tell.
     static constexpr std::uint32_t unknown = 0xFFFFFFFF;
     static constexpr std::uint32_t maximumLength = unknown - 1;
+    /// A copy between files goes through memory in pieces of this size.
+    static constexpr std::uint32_t copyPiece = 64512;
 
     CSFileBase(const CSFileBase&) = delete;
     CSFileBase& operator=(const CSFileBase&) = delete;
@@ -63,6 +65,9 @@ public:
     Status readExactly(void* buffer, std::size_t count);
 
     virtual Status write(const void* bytes, std::size_t count) = 0;
+
+    /// Copies `count` bytes from this file's position to the other's, or fails with FileError::endOfFile.
+    virtual Status copyTo(CSFileBase& other, std::uint32_t count);
 
     virtual Status close() = 0;
 

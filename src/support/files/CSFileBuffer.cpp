@@ -52,15 +52,7 @@ Status CSFileBuffer::copyTo(CSFileBase& other, std::uint32_t count)
     const auto* otherBuffer = dynamic_cast<const CSFileBuffer*>(&other);
     if (otherBuffer && otherBuffer->m_target == m_target && other.getPosition() == getPosition())
         return Status::ok;
-
-    std::vector<std::byte> chunk(std::min(count, defaultCapacity));
-    while (count != 0) {
-        const std::uint32_t size = std::min(count, defaultCapacity);
-        RETURN_IF_ERROR(readExactly(chunk.data(), size));
-        RETURN_IF_ERROR(other.write(chunk.data(), size));
-        count -= size;
-    }
-    return Status::ok;
+    return CSFileBase::copyTo(other, count);
 }
 
 Status CSFileBuffer::read(void* buffer, std::uint32_t count, std::uint32_t& actual)

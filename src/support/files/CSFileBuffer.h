@@ -29,8 +29,8 @@ public:
     /// Writes the window out if it holds anything new.
     Status flush();
 
-    /// Copies bytes from this file's position to the other's.
-    Status copyTo(CSFileBase& other, std::uint32_t count);
+    /// Copies bytes from this file's position to the other's; nothing moves where the other is this window.
+    Status copyTo(CSFileBase& other, std::uint32_t count) override;
 
     Status read(void* buffer, std::uint32_t count, std::uint32_t& actual) override;
     Status write(const void* bytes, std::size_t count) override;

@@ -22,6 +22,8 @@ public:
     /// The stream's name within its storage; false if there is no stream or it has no name.
     static bool getStreamName(IStream* stream, std::wstring& name);
 
+    using CSFileBase::copyTo;
+
     /// Copies from this file's position to the target's, stopping early at this file's end.
     Status copyTo(CSOleStreamFile& target, std::uint64_t count, std::uint64_t& bytesRead, std::uint64_t& bytesWritten);
 

@@ -184,7 +184,7 @@ Status DSSpilledLevel::relocate(CSFileBase& regionFile, std::uint32_t regionBase
         if (succeeded(status) && m_summarySize != 0)
             status = m_privateFile->seekTo(m_summaryStart);
         if (succeeded(status) && m_summarySize != 0)
-            status = copyBytes(*m_privateFile, regionFile, m_summarySize);
+            status = m_privateFile->copyTo(regionFile, m_summarySize);
     }
     if (failed(status))
         return fail(TotallerError::relocating, status);
@@ -194,18 +194,6 @@ Status DSSpilledLevel::relocate(CSFileBase& regionFile, std::uint32_t regionBase
     m_groups.seal();
     m_subgroups.seal();
     m_hierarchy.seal();
-    return Status::ok;
-}
-
-Status DSSpilledLevel::copyBytes(CSFileBase& from, CSFileBase& to, std::uint32_t count)
-{
-    std::vector<std::byte> chunk(std::min<std::uint32_t>(count, CSFileBuffer::defaultCapacity));
-    while (count != 0) {
-        const std::uint32_t step = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(chunk.size()));
-        RETURN_IF_ERROR(from.readExactly(chunk.data(), step));
-        RETURN_IF_ERROR(to.write(chunk.data(), step));
-        count -= step;
-    }
     return Status::ok;
 }
 

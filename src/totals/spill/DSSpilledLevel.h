@@ -91,7 +91,6 @@ private:
     Status appendGroupExtras(const DSSubtotaller& group);
     Status writeNameTable(CSFileBase& file, std::uint32_t regionBase);
     Status computeGroupName(const SpilledGroupRecord& group, std::wstring& name);
-    static Status copyBytes(CSFileBase& from, CSFileBase& to, std::uint32_t count);
     static std::uint32_t finalCountOf(const DSSpilledRecordArray& array);
     bool checkGroups() const;
 

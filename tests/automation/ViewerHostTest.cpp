@@ -252,19 +252,29 @@ protected:
             EXPECT_EQ(m_server.canUnloadNow(), S_OK) << "the viewer has let everything go";
     }
 
+    /// Adds the table of orders to a report's database; the report's tables.
+    ComPtr<IDatabaseTables> addOrdersTable(IReport& to) const
+    {
+        ComPtr<IDatabase> database;
+        EXPECT_EQ(to.get_Database(database.put()), S_OK);
+        ComPtr<IDatabaseTables> tables;
+        if (database)
+            EXPECT_EQ(database->get_Tables(tables.put()), S_OK);
+        const Variant none = Variant::missing();
+        if (tables)
+            EXPECT_EQ(tables->Add(Bstr(data.path()).get(), Variant(L"Orders"), none, none, none, none, none, none, none,
+                                  none),
+                      S_OK)
+                << takeHostError();
+        return tables;
+    }
+
     /// Orders by region: the region in each group header, the amount in each detail.
     void makeReport(ComPtr<IReport>& made)
     {
         ASSERT_EQ(application->NewReport(made.put()), S_OK);
-        ComPtr<IDatabase> database;
-        ASSERT_EQ(made->get_Database(database.put()), S_OK);
-        ComPtr<IDatabaseTables> tables;
-        ASSERT_EQ(database->get_Tables(tables.put()), S_OK);
-        const Variant none = Variant::missing();
-        ASSERT_EQ(
-            tables->Add(Bstr(data.path()).get(), Variant(L"Orders"), none, none, none, none, none, none, none, none),
-            S_OK)
-            << takeHostError();
+        const ComPtr<IDatabaseTables> tables = addOrdersTable(*made);
+        ASSERT_TRUE(tables);
         ComPtr<IDatabaseFieldDefinitions> fields;
         ComPtr<IDatabaseTable> orders;
         ASSERT_EQ(tables->get_Item(1, orders.put()), S_OK);
@@ -301,12 +311,38 @@ protected:
         ASSERT_EQ(report->OpenSubreport(Bstr(L"Notes").get(), subreport.put()), S_OK) << takeHostError();
     }
 
+    /// An in-place subreport "Notes" of every order's amount in the report header.
+    void addEveryOrder() const
+    {
+        ComPtr<IReport> subreport;
+        ASSERT_NO_FATAL_FAILURE(addNotes(subreport));
+        (void)addOrdersTable(*subreport);
+        ComPtr<ISection> details;
+        ASSERT_NO_FATAL_FAILURE(sectionOf(*subreport, L"D", details));
+        ComPtr<IFieldObject> amount;
+        ASSERT_EQ(details->AddFieldObject(Variant(L"{Orders.Amount}"), 0, 0, amount.put()), S_OK) << takeHostError();
+    }
+
     /// Connects a sink of the answers of report-source requests to the report.
     void connect(SourceSink& sink, ComPtr<IConnectionPoint>& point, DWORD& cookie) const
     {
         const auto container = queryInterface<IConnectionPointContainer>(report.get());
         ASSERT_EQ(container->FindConnectionPoint(IID_IZentyrReportSourceSink, point.put()), S_OK);
         ASSERT_EQ(point->Advise(static_cast<IZentyrReportSourceSink*>(&sink), &cookie), S_OK);
+    }
+
+    /// The page on which a search of the report-source requests finds `text`, as `sink` hears it; minus the kind of
+    /// any other answer.
+    LONG pageFound(SourceSink& sink, DWORD cookie, const std::wstring& text, LONG from, LONG instance,
+                   ZTSearchDirection direction) const
+    {
+        sink.heard.clear();
+        const Variant none = Variant::missing();
+        EXPECT_EQ(queryInterface<IZentyrReportSourceEx>(report.get())
+                      ->FindText(static_cast<LONG>(cookie), nullptr, nullptr, nullptr, none, from, instance,
+                                 Bstr(text).get(), direction, none),
+                  S_OK);
+        return sink.result().kind.lVal == 2 ? sink.result().value.lVal : -sink.result().kind.lVal;
     }
 
     static ComPtr<IPageGenerator> wholeReport(IReport& of)
@@ -650,14 +686,8 @@ TEST_F(ViewerHost, StepsThroughTheOccurrencesOfATextOnAPageAndThenGoesOn)
     ComPtr<IConnectionPoint> point;
     DWORD cookie = 0;
     ASSERT_NO_FATAL_FAILURE(connect(sink, point, cookie));
-    const auto source = queryInterface<IZentyrReportSourceEx>(report.get());
-    const Variant none = Variant::missing();
     const auto found = [&](const std::string& text, LONG from, LONG instance, ZTSearchDirection direction) {
-        sink.heard.clear();
-        EXPECT_EQ(source->FindText(static_cast<LONG>(cookie), nullptr, nullptr, nullptr, none, from, instance,
-                                   Bstr(toWide(text)).get(), direction, none),
-                  S_OK);
-        return sink.result().kind.lVal == 2 ? sink.result().value.lVal : -sink.result().kind.lVal;
+        return pageFound(sink, cookie, toWide(text), from, instance, direction);
     };
     EXPECT_EQ(found("1.25", 1, 0, ztForward), 1);
     EXPECT_EQ(found("1.25", 1, occurrences(1, "1.25") - 1, ztForward), 1) << "the last occurrence on the first page";
@@ -666,11 +696,23 @@ TEST_F(ViewerHost, StepsThroughTheOccurrencesOfATextOnAPageAndThenGoesOn)
     EXPECT_EQ(found("8.75", last, occurrences(last, "8.75") - 1, ztBackward), last);
     EXPECT_EQ(found("8.75", last, occurrences(last, "8.75"), ztBackward), nextHolding(last - 1, -1, "8.75"));
     // An empty text is found nowhere.
-    sink.heard.clear();
-    ASSERT_EQ(source->FindText(static_cast<LONG>(cookie), nullptr, nullptr, nullptr, none, 1, 0, Bstr(L"").get(),
-                               ztForward, none),
-              S_OK);
+    EXPECT_EQ(found("", 1, 0, ztForward), -4);
     EXPECT_EQ(sink.result().value.lVal, static_cast<LONG>(0x80047CB1));
+    ASSERT_EQ(point->Unadvise(cookie), S_OK);
+}
+
+TEST_F(ViewerHost, StepsPastTheOccurrencesOfATextInASubreportToo)
+{
+    ASSERT_NO_FATAL_FAILURE(addEveryOrder());
+    SourceSink sink;
+    ComPtr<IConnectionPoint> point;
+    DWORD cookie = 0;
+    ASSERT_NO_FATAL_FAILURE(connect(sink, point, cookie));
+    const auto found = [&](LONG instance) { return pageFound(sink, cookie, L"1.25", 1, instance, ztForward); };
+    EXPECT_EQ(found(0), 1) << "the subreport's first order";
+    // Past every occurrence on the first page, the subreport's among them, the search goes on to a later page.
+    const LONG later = found(100000);
+    EXPECT_TRUE(later > 1 || later == -4) << later;
     ASSERT_EQ(point->Unadvise(cookie), S_OK);
 }
 
@@ -1522,21 +1564,8 @@ TEST_F(ViewerHost, LeavesNoFileOfARenderingBehindWhetherItSucceededOrNot)
 
 TEST_F(ViewerHost, AsksForTheViewOfASubreportAtAPointOfAPage)
 {
-    // An in-place subreport of every order in the header of the report of orders by region.
-    ComPtr<IReport> subreport;
-    ASSERT_NO_FATAL_FAILURE(addNotes(subreport));
-    ComPtr<IDatabase> database;
-    ASSERT_EQ(subreport->get_Database(database.put()), S_OK);
-    ComPtr<IDatabaseTables> tables;
-    ASSERT_EQ(database->get_Tables(tables.put()), S_OK);
+    ASSERT_NO_FATAL_FAILURE(addEveryOrder());
     const Variant none = Variant::missing();
-    ASSERT_EQ(tables->Add(Bstr(data.path()).get(), Variant(L"Orders"), none, none, none, none, none, none, none, none),
-              S_OK)
-        << takeHostError();
-    ComPtr<ISection> details;
-    ASSERT_NO_FATAL_FAILURE(sectionOf(*subreport, L"D", details));
-    ComPtr<IFieldObject> amount;
-    ASSERT_EQ(details->AddFieldObject(Variant(L"{Orders.Amount}"), 0, 0, amount.put()), S_OK) << takeHostError();
 
     const Bytes first = renderPage(*wholeReport(*report), 1);
     const test::ReadPage read = test::readPage(first);

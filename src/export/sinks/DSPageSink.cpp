@@ -555,8 +555,16 @@ Status DSPageProducer::findTextOnPages(std::wstring_view text, CSDrawContext* dr
         // Going forward the search goes on just after the match; going back an object searched from no character
         // holds none, so the search goes on at the object before it.
         for (; hit && passOver > 0; --passOver) {
+            const TextSearchPlace before = place;
             place.position = forward ? place.position + 1 : -1;
             hit = page->findText(text, place.section, place.object, place.position, forward, 0, 0);
+            // An object that answers a match no further on (a subreport's, whose own page keeps its place) is passed
+            // over whole.
+            if (hit && forward && place.section == before.section && place.object == before.object &&
+                place.position <= before.position) {
+                place.position = -1;
+                hit = page->findText(text, place.section, place.object, place.position, forward, 0, 0);
+            }
         }
         passOver = 0;
         if (hit) {

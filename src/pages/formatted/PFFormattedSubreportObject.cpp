@@ -541,9 +541,11 @@ Status PFFormattedInPlaceSubreportObject::drawPage(CSDrawContext& context, const
     return status;
 }
 
-bool PFFormattedInPlaceSubreportObject::findText(std::wstring_view text, std::int32_t&, bool forward, int a, int b)
+bool PFFormattedInPlaceSubreportObject::findText(std::wstring_view text, std::int32_t& position, bool forward, int a,
+                                                 int b)
 {
-    if (!m_page)
+    // As in every object, a search from before the first character passes the object over.
+    if (!m_page || position < 0)
         return false;
     if (m_searchSection < 0) {
         const int count = static_cast<int>(m_page->getSectionCount());
@@ -553,6 +555,8 @@ bool PFFormattedInPlaceSubreportObject::findText(std::wstring_view text, std::in
     const bool found = m_page->findText(text, m_searchSection, m_searchObject, forward, a, b);
     if (!found)
         m_searchSection = m_searchObject = -1;
+    else
+        position = 0; // the subreport has no characters of its own: its match stands at its start
     return found;
 }
 

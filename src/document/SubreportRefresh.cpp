@@ -123,8 +123,10 @@ Status RDReportDocument::refreshSubreport(RDSubreportObject& subreport, Reimport
     RDReportDocument* fresh = RDFileReportSource(source.getLocation()).openAsSubreport(getMainDocument());
     setSaveDataWithReport(savesData);
     setSecondSaveOption(savesSummaries);
+    // A file that does not open is told apart from a report file whose report cannot be read.
     if (!fresh)
-        return reportError(FileError::generic);
+        return reportError(StgIsStorageFile(source.getLocation().c_str()) == S_OK ? FileError::sharingViolation
+                                                                                  : FileError::generic);
 
     // Unchanged since the last import: nothing to do unless the user asked for it.
     if (occasion == ReimportOccasion::onOpening &&

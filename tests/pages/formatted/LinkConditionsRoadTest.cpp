@@ -6,9 +6,13 @@
 #include "pages/formatted/PFFormattedSubreportObject.h"
 #include "parameters/links/LinkSelectionFormula.h"
 #include "parameters/links/RDPromptingVarLinkObject.h"
+#include "support/errors/ErrorChain.h"
+#include "support/files/Storage.h"
 #include "support/strings/Strings.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/pages/formatted/PageReading.h"
+
+#include <fstream>
 
 namespace zentyr::test {
 namespace {
@@ -191,6 +195,26 @@ TEST_F(LinkConditionsRoad, ASubreportReadAgainFromItsFileKeepsItsLinksWhateverIt
     EXPECT_EQ(fresh.getRecordSelection()->getText(),
               L"({items.order_id} = {?Pm-orders.id})\r\nand\r\n({items.kind} = {?Pm-orders.kind})");
     EXPECT_EQ(printedCounts(), countsBySql("order_id = orders.id AND kind = orders.kind"));
+
+    // A file that is not a report, and a report file whose report cannot be read, leave the subreport as it was.
+    for (const bool isStorage : {false, true}) {
+        if (isStorage) {
+            ComPtr<IStorage> storage;
+            ComPtr<IStream> contents;
+            ASSERT_OK(createCompoundFile(path, storage));
+            ASSERT_OK(createStream(*storage, L"Contents", contents));
+            ASSERT_EQ(contents->Write("garbled", 7, nullptr), S_OK);
+        } else {
+            std::ofstream(path.c_str(), std::ios::binary | std::ios::trunc) << "not a report";
+        }
+        EXPECT_EQ(report.document->refreshSubreport(*subreportObject, ReimportOccasion::onRequest, result),
+                  isStorage ? FileError::sharingViolation : FileError::generic);
+        clearCurrentError();
+        EXPECT_FALSE(result.refreshed);
+        EXPECT_EQ(subreportObject->getSubreportDefinition(), &fresh);
+        EXPECT_EQ(subreportObject->getLinkCount(), 2u);
+        EXPECT_EQ(printedCounts(), countsBySql("order_id = orders.id AND kind = orders.kind"));
+    }
 }
 
 TEST_F(LinkConditionsRoad, ASubreportDeletedAfterAPrintLeavesTheReportWithoutIt)

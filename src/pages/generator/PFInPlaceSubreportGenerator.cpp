@@ -67,13 +67,14 @@ bool PFInPlaceSubreportGenerator::isAtTopOfColumn(const PFFormattedPage& page, c
     // Else a section kept together that is taller than a page would move on from frame to frame and never print.
     if (m_frameAtTop && !page.holdsBodySections())
         return true;
+    return m_keepColumnLayout && PFPageGenerator::isAtTopOfColumn(page, area);
+}
+
+bool PFInPlaceSubreportGenerator::fitsNoPage(const RDSection& section) const
+{
     // A frame at the top of its parent's page is as tall as a frame can be. A section kept together that is taller
     // fits no frame: moved on, it would leave this one holding only what came before it and start a page later.
-    if (m_frameAtTop && std::ranges::any_of(area.sections(), [&](const auto& section) {
-            return section->getHeight() > getPrintableSize().height;
-        }))
-        return true;
-    return m_keepColumnLayout && PFPageGenerator::isAtTopOfColumn(page, area);
+    return m_frameAtTop && section.getHeight() > getPrintableSize().height;
 }
 
 PFPageStartState* PFInPlaceSubreportGenerator::findPageStartState(std::uint32_t)

@@ -31,6 +31,7 @@ protected:
                            bool notDetail) override;
     Status finishPage(PFFormattedPage& page, bool counting) override;
     bool isAtTopOfColumn(const PFFormattedPage& page, const RDArea& area) const override;
+    bool fitsNoPage(const RDSection& section) const override;
     PFPageStartState* findPageStartState(std::uint32_t pageNumber) override;
     void releasePageStartState(PFPageStartState& state) override;
     Status setPageNumberValues(PFPageStartState& state) override;

@@ -943,7 +943,7 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
         m_heldState = nullptr;
         if (takesBreak)
             page.setPendingBreak(false);
-        const bool atTop = isAtTopOfColumn(page, area);
+        const bool atTop = isAtTopOfColumn(page, area) || fitsNoPage(section);
         if (index == start && atTop)
             formattedAtTop = true;
         const TwipsSize room = page.availableSpace(section, options->underlaySection);

@@ -114,6 +114,13 @@ protected:
                                    bool notDetail);
     virtual Status finishPage(PFFormattedPage& page, bool counting);
     virtual bool isAtTopOfColumn(const PFFormattedPage& page, const RDArea& area) const;
+    /// A section kept together that no page could hold whole, which is then cut where this page ends. None on a
+    /// report's pages: there it moves to the next page and is cut at its top.
+    virtual bool fitsNoPage(const RDSection& section) const
+    {
+        (void)section;
+        return false;
+    }
     virtual PFPageStartState* findPageStartState(std::uint32_t pageNumber);
     virtual void releasePageStartState(PFPageStartState& state);
     virtual Status setPageNumberValues(PFPageStartState& state);

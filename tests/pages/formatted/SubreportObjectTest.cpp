@@ -21,6 +21,8 @@
 
 #include <sqlite3.h>
 
+#include <numeric>
+
 #include <cstring>
 #include <map>
 
@@ -778,6 +780,34 @@ TEST_F(LinkedSubreport, AFrameAtThePagesTopCutsALineTallerThanAnyFrameBelowTheSu
     EXPECT_EQ(detailsOf(*first.front()), 1) << "the first line goes on under the header, not a page later";
     const auto [shown, expected] = lineHeightsShownAndBySql(height, tall);
     EXPECT_EQ(shown, expected);
+}
+
+TEST_F(LinkedSubreport, AFrameAtThePagesTopMovesALineThatAnotherFrameHoldsWholeThoughItsAreaHasATallerSection)
+{
+    // Lines of 700 twips kept together on pages of 1800, beside a suppressed section of the same area taller than a
+    // page.
+    constexpr Twips tall = 700, height = 1800;
+    RDSection& line = **std::ranges::find_if(subreport.sectionOrder(), [](const RDSection* section) {
+        return section->getAreaPairKind() == AreaPairKind::detail;
+    });
+    line.setHeight(tall);
+    RDArea& lines = *line.getArea();
+    RDSection& hidden = lines.addSection(RDSection::create(lines, 1));
+    hidden.setHeight(20000);
+    hidden.getSectionOptions().visible = false;
+    subreportObject->setRect({500, 0, 6500, lineHeight});
+    firstPage(height);
+    int shown = 0;
+    forEachPage(height, [&](std::uint32_t number, const PFFormattedPage& page) {
+        for (const PFFormattedInPlaceSubreportObject* frame : framesOn(page))
+            for (const auto& section : frame->getPage()->sections())
+                if (!section->isExtra() && section->getReportSection() == &line) {
+                    EXPECT_EQ(section->getHeight(), tall) << "page " << number << ": a line is never cut";
+                    ++shown;
+                }
+    });
+    const std::vector<int> bySql = linesBySql();
+    EXPECT_EQ(shown, std::accumulate(bySql.begin(), bySql.end(), 0));
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,6 +63,7 @@ public:
     MessageBoxAnswerer()
         : m_watcher([this] {
               while (!m_stop) {
+                  std::erase_if(m_answered, [](HWND window) { return !IsWindow(window); });
                   EnumWindows(&MessageBoxAnswerer::answer, reinterpret_cast<LPARAM>(this));
                   Sleep(20);
               }
@@ -91,17 +93,18 @@ private:
         GetClassNameW(window, type, 16);
         if (process != GetCurrentProcessId() || std::wstring_view(type) != L"#32770" || !IsWindowVisible(window))
             return TRUE;
+        // Once: a box that has been answered can stay on the screen for a while before it goes, for as long as its
+        // thread is busy, and is not a new box.
+        auto& answerer = *reinterpret_cast<MessageBoxAnswerer*>(self);
+        if (!answerer.m_answered.insert(window).second)
+            return TRUE;
         std::wstring text;
         EnumChildWindows(window, &MessageBoxAnswerer::longestText, reinterpret_cast<LPARAM>(&text));
-        auto& answerer = *reinterpret_cast<MessageBoxAnswerer*>(self);
         {
             const std::lock_guard lock(answerer.m_mutex);
             answerer.m_said.push_back(text);
         }
         PostMessageW(window, WM_COMMAND, IDOK, 0);
-        // Once, not again on the next look while it closes.
-        for (int wait = 0; wait < 100 && IsWindow(window); ++wait)
-            Sleep(10);
         return TRUE;
     }
 
@@ -117,6 +120,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::vector<std::wstring> m_said;
+    std::set<HWND> m_answered; ///< the boxes still there that have been answered; the watcher's own
     std::atomic<bool> m_stop = false;
     std::thread m_watcher;
 };

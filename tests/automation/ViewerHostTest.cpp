@@ -701,17 +701,24 @@ TEST_F(ViewerHost, StepsThroughTheOccurrencesOfATextOnAPageAndThenGoesOn)
     ASSERT_EQ(point->Unadvise(cookie), S_OK);
 }
 
-TEST_F(ViewerHost, StepsPastTheOccurrencesOfATextInASubreportToo)
+TEST_F(ViewerHost, StepsThroughTheOccurrencesOfATextInASubreportToo)
 {
+    // The report header's subreport of every order fills the first page with the first few dozen orders, one a line.
     ASSERT_NO_FATAL_FAILURE(addEveryOrder());
     SourceSink sink;
     ComPtr<IConnectionPoint> point;
     DWORD cookie = 0;
     ASSERT_NO_FATAL_FAILURE(connect(sink, point, cookie));
-    const auto found = [&](LONG instance) { return pageFound(sink, cookie, L"1.25", 1, instance, ztForward); };
-    EXPECT_EQ(found(0), 1) << "the subreport's first order";
-    // Past every occurrence on the first page, the subreport's among them, the search goes on to a later page.
-    const LONG later = found(100000);
+    const auto found = [&](const wchar_t* text, LONG instance) {
+        return pageFound(sink, cookie, text, 1, instance, ztForward);
+    };
+    EXPECT_EQ(found(L"1.25", 0), 1) << "order 1";
+    EXPECT_EQ(found(L"1.25", 4), 1) << "order 33, the fifth that holds the text, still in the subreport";
+    // A new search starts at the top of the subreport, not where the last one left it: order 8 alone holds "10.00" on
+    // the first page.
+    EXPECT_EQ(found(L"10.00", 0), 1);
+    // Past every occurrence on the first page the search goes on to a later page.
+    const LONG later = found(L"1.25", 100000);
     EXPECT_TRUE(later > 1 || later == -4) << later;
     ASSERT_EQ(point->Unadvise(cookie), S_OK);
 }

@@ -558,8 +558,7 @@ Status DSPageProducer::findTextOnPages(std::wstring_view text, CSDrawContext* dr
             const TextSearchPlace before = place;
             place.position = forward ? place.position + 1 : -1;
             hit = page->findText(text, place.section, place.object, place.position, forward, 0, 0);
-            // An object that answers a match no further on (a subreport's, whose own page keeps its place) is passed
-            // over whole.
+            // An object that answers a match no further on is passed over whole.
             if (hit && forward && place.section == before.section && place.object == before.object &&
                 place.position <= before.position) {
                 place.position = -1;

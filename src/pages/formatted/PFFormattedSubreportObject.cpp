@@ -547,17 +547,22 @@ bool PFFormattedInPlaceSubreportObject::findText(std::wstring_view text, std::in
     // As in every object, a search from before the first character passes the object over.
     if (!m_page || position < 0)
         return false;
-    if (m_searchSection < 0) {
-        const int count = static_cast<int>(m_page->getSectionCount());
-        m_searchSection = forward ? 0 : std::max(count - 1, 0);
-        m_searchObject = forward || count == 0 ? 0 : static_cast<int>(m_page->sections().back()->objects().size()) - 1;
-    }
-    const bool found = m_page->findText(text, m_searchSection, m_searchObject, forward, a, b);
-    if (!found)
+    // A search from the object's start begins afresh on its page; one from further on goes on after the page's last
+    // match (going back, at the object before it), and answers the number of its match for the position.
+    std::int32_t from = 0;
+    if (position == 0 || m_searchSection < 0) {
         m_searchSection = m_searchObject = -1;
-    else
-        position = 0; // the subreport has no characters of its own: its match stands at its start
-    return found;
+        m_searchMatch = -1;
+    } else {
+        from = forward ? m_searchPosition + 1 : -1;
+    }
+    if (!m_page->findText(text, m_searchSection, m_searchObject, from, forward, a, b)) {
+        m_searchSection = m_searchObject = -1;
+        return false;
+    }
+    m_searchPosition = from;
+    position = ++m_searchMatch;
+    return true;
 }
 
 Status PFFormattedInPlaceSubreportObject::prepareForEpf(EpfPageWriter& writer) const

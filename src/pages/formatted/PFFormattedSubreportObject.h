@@ -159,9 +159,11 @@ private:
     FrameRequest m_frameRequest;
     /// The frame's height before its page gave it one: the design height less what earlier frames printed.
     Twips m_baseHeight = 0;
-    /// Where the search of the page stands between calls of findText.
+    /// Where the search of the page stands between calls of findText: the last match, and its number from 0.
     int m_searchSection = -1;
     int m_searchObject = -1;
+    std::int32_t m_searchPosition = 0;
+    std::int32_t m_searchMatch = 0;
 };
 
 class PFFormattedOnDemandSubreportObject final : public PFFormattedSubreportObject

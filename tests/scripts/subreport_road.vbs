@@ -84,15 +84,18 @@ Sub Main
     Const imported = "o.Amount > 100 OR o.Item = 'Nails'"
     CheckPdf report, "reimported.pdf", imported, "each customer's large orders and nails"
 
-    ' Saved with its records and opened again: first as saved, then read afresh once the database has gained an
-    ' order and a customer.
+    ' Saved with its records, and the database then gains an order for a customer who had none, and a customer.
+    ' Opened again, the report shows what it saved until it reads afresh.
     report.Save "road.rpt"
-    Set report = application.OpenReport("road.rpt")
-    CheckEqual report.HasSavedData, True, "the report keeps its records"
-    CheckPdf report, "saved.pdf", imported, "the saved records"
-    report.DiscardSavedData
+    Dim saved
+    saved = OrdersBySql(imported)
     Sqlite "INSERT INTO Orders(Customer, Item, Amount) VALUES ('Dunn', 'Nails', 3);" & _
            "INSERT INTO Customers(Name) VALUES ('Eve');"
+    Set report = application.OpenReport("road.rpt")
+    CheckEqual report.HasSavedData, True, "the report keeps its records"
+    ExportPdf report, "saved.pdf"
+    CheckEqual PdfText("saved.pdf"), saved, "the saved records, without the new order"
+    report.DiscardSavedData
     CheckPdf report, "fresh.pdf", imported, "read afresh, with the new order"
 
     ' Read again from its file once more after the reopening: the link still narrows it.

@@ -510,7 +510,9 @@ Status SRSavedRecords::loadBatchLayout()
     const std::size_t recordBatches = records.size() - m_spilledFieldBatchCount;
     const std::span<const BlockDescription> all(records);
 
-    if (m_recordsFile)
+    // A store saved without records was saved without their stream: a linked subreport's instance that selected
+    // none, say.
+    if (m_recordsFile && (m_recordCount != 0 || m_streams[at(PermanentStream::records)].exists()))
         RETURN_IF_ERROR(bindBatches(PermanentStream::records, PermanentStream::databaseSpilledFields, *m_recordsFile,
                                     all.first(recordBatches), false));
 

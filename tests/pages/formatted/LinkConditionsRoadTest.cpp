@@ -241,15 +241,17 @@ TEST_F(LinkConditionsRoad, ADeletedLinkLeavesItsParameterToTheSelectionThatStill
     EXPECT_EQ(printedCounts().size(), 4u) << "the subreport still runs";
 }
 
-TEST_F(LinkConditionsRoad, AReportOpenedWithItsSavedDataShowsTheSubreportsSavedRecords)
+TEST_F(LinkConditionsRoad, AReportOpenedWithItsSavedDataShowsTheSubreportsSavedRecordsAndSavedNone)
 {
+    // An order whose frame shows no line until the report has been saved.
+    data.execute("INSERT INTO orders VALUES (5, 1)");
     ASSERT_OK(buildSubreportLinkFormula(subreport, *subreportObject->getLinks()));
     const std::vector<double> before = countsBySql("order_id = orders.id AND kind = orders.kind");
     ASSERT_EQ(printedCounts(), before);
     const TempFolder folder;
     const std::wstring path = folder.file(L"saved.rpt");
     ASSERT_OK(report.document->saveDocument(path));
-    data.execute("INSERT INTO lines VALUES (11, 1, 1)");
+    data.execute("INSERT INTO lines VALUES (11, 1, 1), (12, 5, 1)");
 
     TestReport opened(false);
     ASSERT_OK(opened.document->openDocument(path));

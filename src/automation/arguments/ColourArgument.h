@@ -1,7 +1,7 @@
 // The colour that a host gives an object or reads from it: an OLE colour, or the one that means none.
 #pragma once
 
-#include "formats/object/RDAdornmentType.h"
+#include "support/drawing/NoBackColour.h"
 
 #include <olectl.h>
 

@@ -5,6 +5,7 @@
 #include "formats/LineStyle.h"
 #include "formats/object/HighlightingFormulas.h"
 #include "support/drawing/Geometry.h"
+#include "support/drawing/NoBackColour.h"
 
 #include <unknwn.h>
 
@@ -28,9 +29,6 @@ enum class BorderPlacement : std::int32_t {
     inside,
     outsideMirrored, ///< Each edge takes as much room as the style of the opposite one.
 };
-
-/// The back colour of an object that has no background.
-inline constexpr COLORREF noBackColour = 0xFFFFFFFF;
 
 /// The bits of the option mask, and of an evaluated border's changes.
 namespace BorderOption {

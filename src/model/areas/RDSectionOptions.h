@@ -7,6 +7,7 @@
 
 #include "formats/ConditionalFormat.h"
 #include "model/AreaPairKind.h"
+#include "support/drawing/NoBackColour.h"
 
 #include <windows.h>
 
@@ -38,8 +39,6 @@ class RDSectionOptionsInstance : public RDFormatOptionsBase
     DECLARE_PERSISTENT_CLASS(RDSectionOptionsInstance, RDFormatOptionsBase)
 
 public:
-    static constexpr COLORREF noBackColour = 0xFFFFFFFF;
-
     /// With the defaults of that place in a report.
     explicit RDSectionOptionsInstance(AreaPairKind kind = AreaPairKind::none, bool isHeader = false,
                                       bool isSectionLevel = false);

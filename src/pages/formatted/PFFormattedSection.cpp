@@ -306,7 +306,7 @@ void PFFormattedSection::tellHorizontalPages(Twips pageWidth, std::uint32_t coun
 
 void PFFormattedSection::fillBackground(CSDrawContext& context, Twips dx, Twips dy) const
 {
-    if (!m_format || m_format->backColour == RDSectionOptionsInstance::noBackColour)
+    if (!m_format || m_format->backColour == noBackColour)
         return;
     HBRUSH brush = CreateSolidBrush(m_format->backColour);
     if (!brush)
@@ -456,8 +456,7 @@ Status PFFormattedSection::writeToEpf(EpfPageWriter& writer) const
     const std::uint16_t pathIndex =
         m_groupPathRegistration ? writer.groupPathIndex(*m_groupPathRegistration) : PageTables::absent;
     const auto asIndex = [](std::uint16_t index) { return static_cast<std::int16_t>(index); };
-    const std::uint32_t background =
-        m_format ? static_cast<std::uint32_t>(m_format->backColour) : RDSectionOptionsInstance::noBackColour;
+    const std::uint32_t background = m_format ? static_cast<std::uint32_t>(m_format->backColour) : noBackColour;
 
     constexpr RecordType sectionRecord{static_cast<std::uint16_t>(EpfTag::section), EpfPageWriter::recordVersion,
                                        LengthWidth::word};

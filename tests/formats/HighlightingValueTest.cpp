@@ -29,7 +29,7 @@ TEST_F(HighlightingValues, WriteThemselvesAsFormulaLiteralsAndAsText)
         {number(12.75, true), L"12", L"12"},
         // Past the signed integers, as an unsigned field's values go, and past every integer.
         {number(3000000000.0, true), L"3000000000", L"3,000,000,000"},
-        {number(-5000000000.75, true), L"-5000000000.00", L"-5,000,000,000.00"},
+        {number(-5000000000.75, true), L"-5000000000", L"-5,000,000,000"},
         {std::make_unique<HighlightingCurrencyValue>(-1250), L"-12.50", L"($12.50)"},
         {std::make_unique<HighlightingBooleanValue>(true), L"True", L"True"},
         {std::make_unique<HighlightingDateValue>(dayOf1999March1), L"CDate (1999, 03, 01)", L"3/1/1999"},

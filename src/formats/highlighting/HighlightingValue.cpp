@@ -246,6 +246,29 @@ HighlightingValue::FieldValueBytes HighlightingNumberValue::valueBytes() const
     return {ValueType::number, &m_whole.hundredths};
 }
 
+bool HighlightingNumberValue::isWholePastIntegers() const
+{
+    return m_wholeNumber && valueBytes().type == ValueType::number;
+}
+
+std::wstring HighlightingNumberValue::displayText() const
+{
+    if (!isWholePastIntegers())
+        return HighlightingValue::displayText();
+    std::wstring text;
+    formatValueAsText(ValueType::number, &m_whole.hundredths, text, {.noDecimals = true});
+    return text;
+}
+
+std::wstring HighlightingNumberValue::formulaLiteralText() const
+{
+    if (!isWholePastIntegers())
+        return HighlightingValue::formulaLiteralText();
+    // The whole part holds no decimals to write.
+    const std::wstring text = numberToTenDecimalText(m_whole.hundredths);
+    return text.substr(0, text.find(L'.'));
+}
+
 const void* HighlightingBooleanValue::rawBytes() const
 {
     m_flag = value() ? 1 : 0;

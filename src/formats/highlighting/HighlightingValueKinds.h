@@ -120,6 +120,9 @@ public:
     HighlightingValueKind kind() const override { return HighlightingValueKind::number; }
     ValueType valueType() const override { return m_wholeNumber ? ValueType::int32 : ValueType::number; }
     bool canConvertTo(ValueType type) const override { return isNumericType(type); }
+    /// A whole number past every integer type still shows and is written without decimals.
+    std::wstring displayText() const override;
+    std::wstring formulaLiteralText() const override;
 
     template <class Out>
     Status save(Out& out) const
@@ -138,6 +141,9 @@ protected:
     const void* rawBytes() const override { return &m_hundredths; }
 
 private:
+    /// True for a whole number that no integer type holds, which valueBytes gives as a number.
+    bool isWholePastIntegers() const;
+
     bool m_wholeNumber;
     /// Of the integer types, or a number in hundredths, by valueBytes.
     mutable union {

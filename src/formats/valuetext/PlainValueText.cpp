@@ -43,13 +43,17 @@ std::wstring joinedNumberText(ValueType type, const void* bytes, const RDNumeric
 }
 
 /// A number or a Boolean in its default format.
-Text displayText(ValueType type, const void* bytes, bool allDecimals)
+Text displayText(ValueType type, const void* bytes, ValueTextOptions options)
 {
     const RDFieldFormat& format = defaultFormat(type);
     std::wstring text;
     if (type == ValueType::boolean) {
         text = booleanWord(valueAsBoolean(bytes), format.boolean().outputType);
-    } else if (allDecimals && !isIntegerType(type)) {
+    } else if (options.noDecimals && !isIntegerType(type)) {
+        RDNumericFieldFormatInstance whole = format.numeric(type);
+        whole.setPrecision(0);
+        text = joinedNumberText(type, bytes, whole);
+    } else if (options.allDecimals && !isIntegerType(type)) {
         RDNumericFieldFormatInstance adjusted = format.numeric(type);
         adjustDecimalsToValue(adjusted, valueAs<double>(bytes));
         text = joinedNumberText(type, bytes, adjusted);
@@ -165,15 +169,14 @@ bool formatValueAsText(ValueType type, const void* bytes, std::wstring& text, Va
 {
     return convertValue(type, bytes, text, [&] {
         return isDateOrTimeType(type) ? dateTimeText(type, asDateTime(type, bytes), options.displayDates)
-                                      : displayText(type, bytes, options.allDecimals);
+                                      : displayText(type, bytes, options);
     });
 }
 
 bool formatValueAsPlainText(ValueType type, const void* bytes, std::wstring& text)
 {
     return convertValue(type, bytes, text, [&] {
-        return isDateOrTimeType(type) ? plainDateTimeText(type, asDateTime(type, bytes))
-                                      : displayText(type, bytes, false);
+        return isDateOrTimeType(type) ? plainDateTimeText(type, asDateTime(type, bytes)) : displayText(type, bytes, {});
     });
 }
 

@@ -17,6 +17,8 @@ struct ValueTextOptions
 {
     /// Shows as many decimals as the number has, up to ten, where the default format would show fewer.
     bool allDecimals = false;
+    /// Shows a number without decimals, as the integer types are shown: for a whole number past their range.
+    bool noDecimals = false;
     /// Writes a date in the default date format, and not in digits with its century.
     bool displayDates = false;
 };

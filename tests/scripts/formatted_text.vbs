@@ -1,6 +1,6 @@
 ' Fields whose values are HTML or rich text print their runs: the PDF that the report exports embeds the bold face
 ' that an HTML value asks for and the italic face of a rich text value, while the text of their tags and control words
-' is nowhere in it.
+' is nowhere in it. A link in the rich text shows its words.
 
 Const pdfFormat = 31 ' ztEFTPortableDocFormat
 Const toDisk = 1     ' ztEDTDiskFile
@@ -14,7 +14,7 @@ Sub Main
     Set header = report.Areas("RH").Sections(1)
     header.Height = 1600
     report.FormulaFields.Add "Note", """<p>Plain <b>bold</b> <font color=red>red</font></p><h1>Head</h1>"""
-    report.FormulaFields.Add "Letter", """{\rtf1 {\i slanted} words\par}"""
+    report.FormulaFields.Add "Letter", """{\rtf1 {\i slanted} words {\field{\*\fldinst HYPERLINK http://example.com/}{\fldrslt{\ul linked}}} at last\par}"""
     Set html = header.AddFieldObject("{@Note}", 0, 60)
     html.Width = 6000
     html.Height = 900
@@ -37,4 +37,5 @@ Sub Main
     pdf = CreateObject("Scripting.FileSystemObject").OpenTextFile(path, 1).ReadAll()
     Check InStr(pdf, "LiberationSans-Bold") > 0, "the bold run has its face"
     Check InStr(pdf, "LiberationSans-Italic") > 0, "the italic run has its face"
+    Check InStr(PdfText(path), "slanted words linked at last") > 0, "the link shows its words"
 End Sub

@@ -14,6 +14,7 @@
 #include "support/strings/Strings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 namespace zentyr {
@@ -80,6 +81,65 @@ std::size_t groupDepthOf(std::string_view rtf)
             ++at; // an escaped character, or the first letter of a control word
     }
     return deepest;
+}
+
+// Where the control word `word` (without its backslash) begins at `at`: not as the start of a longer word.
+bool controlWordAt(std::string_view rtf, std::size_t at, std::string_view word)
+{
+    const std::size_t end = at + 1 + word.size();
+    return rtf.substr(at).starts_with('\\') && rtf.substr(at + 1).starts_with(word) &&
+           (end >= rtf.size() || !std::isalpha(static_cast<unsigned char>(rtf[end])));
+}
+
+// The position just past the group that opens at `open`, or the end of the text when it is never closed.
+std::size_t groupEnd(std::string_view rtf, std::size_t open)
+{
+    std::size_t depth = 0;
+    for (std::size_t at = open; at < rtf.size(); ++at) {
+        if (rtf[at] == '\\')
+            ++at;
+        else if (rtf[at] == '{')
+            ++depth;
+        else if (rtf[at] == '}' && --depth == 0)
+            return at + 1;
+    }
+    return rtf.size();
+}
+
+// A field, such as a link, shows its last result. Not every control reads field groups (Wine's drops them, and its
+// text with them), so each one is handed over as a plain group of its result, which every control reads alike.
+std::string withFieldResults(std::string rtf)
+{
+    constexpr std::string_view field = "field";
+    constexpr std::string_view result = "fldrslt";
+    for (std::size_t at = 0; at < rtf.size(); ++at) {
+        if (rtf[at] == '\\') {
+            ++at;
+            continue;
+        }
+        if (rtf[at] != '{' || !controlWordAt(rtf, at + 1, field))
+            continue;
+        const std::size_t end = groupEnd(rtf, at);
+        std::size_t found = std::string::npos;
+        for (std::size_t inner = at + 1; inner < end && found == std::string::npos; ++inner) {
+            if (rtf[inner] == '\\')
+                ++inner;
+            else if (rtf[inner] == '{' && controlWordAt(rtf, inner + 1, result))
+                found = inner;
+        }
+        if (found == std::string::npos)
+            continue;
+        // The result's own words and text, without its control word and the blank that ends it.
+        std::size_t from = found + 2 + result.size();
+        if (from < rtf.size() && rtf[from] == ' ')
+            ++from;
+        const std::size_t resultEnd = groupEnd(rtf, found);
+        const std::size_t to = resultEnd > from && rtf[resultEnd - 1] == '}' ? resultEnd - 1 : resultEnd;
+        const std::string shown = "{" + rtf.substr(from, to - from) + "}";
+        // Scanning goes on inside the result, where a field may be nested.
+        rtf.replace(at, end - at, shown);
+    }
+    return rtf;
 }
 
 // RTF is 8-bit text. Characters of the system's code page go as they are; any other character goes as the control
@@ -557,7 +617,7 @@ Status CSRichTextConverter::interpretRtf(RDParagraphList& paragraphs, std::wstri
     // in as it is, in UTF-16.
     const bool isRtf = text.starts_with(L"{\\rtf") || text.starts_with(L"{\\urtf");
     const std::string bytes =
-        isRtf ? rtfBytesOf(text)
+        isRtf ? withFieldResults(rtfBytesOf(text))
               : std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
     if (isRtf && groupDepthOf(bytes) > deepestRtfGroup) {
         paragraphs.removeAllParagraphs();

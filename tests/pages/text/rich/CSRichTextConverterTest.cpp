@@ -142,6 +142,19 @@ TEST_F(RichText, TextThatIsNoRtfIsReadAsPlainText)
     EXPECT_EQ(describeParagraphs(*list), L"<1,0>[garbage|Arial|200|700||000000]");
 }
 
+TEST_F(RichText, AFieldSuchAsALinkShowsItsResultInTheResultsFormat)
+{
+    RefPtr<RDParagraphList> list = makeRef<RDParagraphList>();
+    ASSERT_OK(converter.interpretRtf(*list,
+                                     L"{\\rtf1 a {\\field{\\*\\fldinst{HYPERLINK \"http://x/?a=\\{\"}}"
+                                     L"{\\fldrslt{\\ul link}}} b {\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}"
+                                     L"{\\field{\\*\\fldinst X}{\\fldrslt\\b {\\field{\\*\\fldinst Y}"
+                                     L"{\\fldrslt in}}}} {\\field{\\*\\fldinst NONE}} c {\\field{\\fldrslt open}"));
+    EXPECT_EQ(describeParagraphs(*list), L"<1,0>[a |Arial|200|400||000000][link|Arial|200|400|u|000000]"
+                                         L"[ b 7|Arial|200|400||000000][in|Arial|200|700||000000]"
+                                         L"[  c open|Arial|200|400||000000]");
+}
+
 TEST_F(RichText, HostileRtfGivesWhatItHoldsAndNoCrash)
 {
     RefPtr<RDParagraphList> list = makeRef<RDParagraphList>();

@@ -244,6 +244,7 @@ private:
     void applyStyle(std::wstring_view style, CSCharFormat& format);
     void applySize(std::wstring_view value, CSCharFormat& format) const;
     void addText(TidyNode node);
+    void addRun(std::wstring_view text);
 
     RDReportDefinition& m_report;
     RDParagraphList& m_paragraphs;
@@ -417,14 +418,31 @@ void HtmlWalk::applyStyle(std::wstring_view style, CSCharFormat& format)
 
 void HtmlWalk::addText(TidyNode node)
 {
+    // Text kept as it was written, as in "pre", keeps its line ends. No run can show one, so each begins a paragraph,
+    // and a blank line between two of them is an empty paragraph.
+    const std::wstring text = toWide(m_document.textOf(node), CP_UTF8);
+    for (std::size_t start = 0, line = 0;; ++line) {
+        const std::size_t end = text.find_first_of(L"\r\n", start);
+        const std::wstring_view piece = std::wstring_view(text).substr(start, end - std::min(end, start));
+        if (line > 0)
+            m_current = nullptr;
+        if (!piece.empty() || (line > 0 && end != std::wstring::npos))
+            addRun(piece);
+        if (end == std::wstring::npos)
+            return;
+        start = end + (text.compare(end, 2, L"\r\n") == 0 ? 2 : 1);
+    }
+}
+
+void HtmlWalk::addRun(std::wstring_view text)
+{
     if (!m_current) {
         auto paragraph = std::make_unique<RDParagraph>(&m_report);
         paragraph->style().alignment = m_alignment;
         paragraph->style().readingOrder = m_readingOrder;
         m_current = &m_paragraphs.appendParagraph(std::move(paragraph));
     }
-    m_current->appendElement(
-        std::make_unique<RDTextElement>(toWide(m_document.textOf(node), CP_UTF8), m_font, m_colour));
+    m_current->appendElement(std::make_unique<RDTextElement>(std::wstring(text), m_font, m_colour));
 }
 
 } // namespace

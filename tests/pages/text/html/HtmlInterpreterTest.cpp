@@ -45,6 +45,10 @@ TEST_F(HtmlText, BlocksBeginAndEndParagraphsOnlyWhereTextFollows)
         {L"<ul><li>one</li><li>two</li></ul>", L"<1,0>[one|Arial|200|400||000000]<1,0>[two|Arial|200|400||000000]"},
         {L"<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>",
          L"<1,0>[ab|Arial|200|400||000000]<1,0>[c|Arial|200|400||000000]"},
+        // Line ends kept as written, which no run can show, end their lines.
+        {L"<pre>one\r\ntwo\n\n<b>three</b>\nfour</pre>",
+         L"<1,0>[one|Arial|200|400||000000]<1,0>[two|Arial|200|400||000000]<1,0>[|Arial|200|400||000000]"
+         L"<1,0>[three|Arial|200|700||000000]<1,0>[four|Arial|200|400||000000]"},
     };
     expectRuns(cases);
 }

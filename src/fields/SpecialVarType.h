@@ -27,4 +27,17 @@ enum class SpecialVarType : std::int32_t {
     horizontalPageNumber = 18,
 };
 
+/// The kinds whose value is fixed when records are read and kept with the saved data, in the order of their slots in
+/// the constant database record. The others (record, page and group numbers, the page count) are known only while
+/// printing.
+inline constexpr SpecialVarType keptSpecialVarTypes[] = {
+    SpecialVarType::printDate,        SpecialVarType::printTime,
+    SpecialVarType::dataDate,         SpecialVarType::dataTime,
+    SpecialVarType::modificationDate, SpecialVarType::modificationTime,
+    SpecialVarType::reportTitle,      SpecialVarType::reportComments,
+    SpecialVarType::recordSelection,  SpecialVarType::groupSelection,
+    SpecialVarType::filename,         SpecialVarType::fileAuthor,
+    SpecialVarType::fileCreationDate, SpecialVarType::horizontalPageNumber,
+};
+
 } // namespace zentyr

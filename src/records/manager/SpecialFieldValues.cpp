@@ -119,20 +119,6 @@ Status setSpecialValue(const ValueWriter& write, RDReportDocument& document, Spe
     return failed(status) ? reportError(ManagerError::specialValues, status) : Status::ok;
 }
 
-constexpr SpecialVarType keptTypes[] = {
-    SpecialVarType::printDate,        SpecialVarType::printTime,
-    SpecialVarType::modificationDate, SpecialVarType::modificationTime,
-    SpecialVarType::dataDate,         SpecialVarType::dataTime,
-    SpecialVarType::reportTitle,      SpecialVarType::reportComments,
-    SpecialVarType::recordSelection,  SpecialVarType::groupSelection,
-    SpecialVarType::filename,         SpecialVarType::fileAuthor,
-    SpecialVarType::fileCreationDate, SpecialVarType::horizontalPageNumber,
-};
-
-} // namespace
-
-namespace {
-
 Status fillWith(const ValueWriter& write, SpecialValueSource& source)
 {
     RDReportDocument& document = source.document;
@@ -151,7 +137,7 @@ Status fillWith(const ValueWriter& write, SpecialValueSource& source)
         source.savedDataTime = now.second;
     }
 
-    for (const SpecialVarType type : keptTypes)
+    for (const SpecialVarType type : keptSpecialVarTypes)
         RETURN_IF_ERROR(setSpecialValue(write, document, type, source));
     return Status::ok;
 }

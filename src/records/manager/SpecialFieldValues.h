@@ -27,7 +27,7 @@ struct SpecialValueSource
 };
 
 /// Sets the value of every special field of the table that the report holds; where the report has no value, the
-/// field reads as null. 29743 wraps any failure.
+/// field reads as null. ManagerError::specialValues wraps any failure.
 Status fillSpecialValues(DSRecordBuffer& formulaRecord, SpecialValueSource& source);
 /// The same into the values of a data source's record, for the special fields of its specials; it keeps them by the
 /// slots that it was given (DSDataSourceRecord::setFields), and a field without one takes no value.

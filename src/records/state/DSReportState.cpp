@@ -19,17 +19,6 @@ namespace zentyr {
 
 namespace {
 
-/// The special fields that the constant database record holds, in the order of their slots.
-constexpr SpecialVarType slotSpecialFields[] = {
-    SpecialVarType::printDate,        SpecialVarType::printTime,
-    SpecialVarType::dataDate,         SpecialVarType::dataTime,
-    SpecialVarType::modificationDate, SpecialVarType::modificationTime,
-    SpecialVarType::reportTitle,      SpecialVarType::reportComments,
-    SpecialVarType::recordSelection,  SpecialVarType::groupSelection,
-    SpecialVarType::filename,         SpecialVarType::fileAuthor,
-    SpecialVarType::fileCreationDate, SpecialVarType::horizontalPageNumber,
-};
-
 /// Slots of the constant database record lie this far after the running length, as in records of older versions.
 constexpr std::uint32_t constantValueLead = 2;
 /// The database record ends with a 32-bit value of the reader's.
@@ -275,7 +264,7 @@ Status DSReportState::buildSpecialFieldSlots()
     RDFieldManager* manager = m_layout.getReportDefinition().getFieldManager();
     // The special fields' null bits follow those of the database fields, from a whole byte on.
     const std::uint32_t firstBit = (std::uint32_t{m_counts.constantDatabaseFields} + 7u) / 8u * 8u;
-    for (const SpecialVarType type : slotSpecialFields) {
+    for (const SpecialVarType type : keptSpecialVarTypes) {
         RDFieldDefinition* field = manager ? manager->findSpecialVarField(type) : nullptr;
         if (!field)
             return reportError(StateError::missingSpecialField);

@@ -1,5 +1,6 @@
 #include "records/bursting/SRBurstingIndexSet.h"
 
+#include "records/SavedDataTags.h"
 #include "fields/RDFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "support/buffers/BufferMessages.h"
@@ -15,11 +16,16 @@ namespace zentyr {
 
 namespace {
 
-constexpr RecordType countsRecord{.tag = 110, .version = 0x701, .width = LengthWidth::byte, .stopTag = 46};
-constexpr RecordType endRecord{.tag = 111, .version = 0x701, .width = LengthWidth::none, .stopTag = 46};
-constexpr RecordType indexRecord{.tag = 112, .version = 0x701, .width = LengthWidth::byte, .stopTag = 46};
-constexpr RecordType indexEndRecord{.tag = 113, .version = 0x701, .width = LengthWidth::none, .stopTag = 46};
-constexpr RecordType offsetsRecord{.tag = 114, .version = 0x701, .width = LengthWidth::dword, .stopTag = 46};
+constexpr RecordType countsRecord{
+    .tag = 110, .version = 0x701, .width = LengthWidth::byte, .stopTag = SavedDataTag::endOfSavedRecords};
+constexpr RecordType endRecord{
+    .tag = 111, .version = 0x701, .width = LengthWidth::none, .stopTag = SavedDataTag::endOfSavedRecords};
+constexpr RecordType indexRecord{
+    .tag = 112, .version = 0x701, .width = LengthWidth::byte, .stopTag = SavedDataTag::endOfSavedRecords};
+constexpr RecordType indexEndRecord{
+    .tag = 113, .version = 0x701, .width = LengthWidth::none, .stopTag = SavedDataTag::endOfSavedRecords};
+constexpr RecordType offsetsRecord{
+    .tag = 114, .version = 0x701, .width = LengthWidth::dword, .stopTag = SavedDataTag::endOfSavedRecords};
 constexpr std::uint16_t storedStreamVersion = 0x800;
 
 constexpr const wchar_t* storedNames[] = {L"DBBatchIndexStream", L"DBBurstValueStream", L"FormulaBatchIndexStream",

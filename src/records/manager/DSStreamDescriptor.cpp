@@ -1,13 +1,14 @@
 #include "records/manager/DSStreamDescriptor.h"
 
+#include "records/SavedDataTags.h"
 #include "support/streams/CSRecordStream.h"
 
 namespace zentyr {
 
 namespace {
 
-/// Tag 46 closes the records of the descriptor's owner.
-constexpr RecordType descriptorRecord{.tag = 115, .version = 0x701, .width = LengthWidth::byte, .stopTag = 46};
+constexpr RecordType descriptorRecord{
+    .tag = 115, .version = 0x701, .width = LengthWidth::byte, .stopTag = SavedDataTag::endOfSavedRecords};
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "parameters/DSDataSourceParameters.h"
 #include "formula/variables/FLFormulaVariableValues.h"
 #include "model/RDReportFormulaInterface.h"
+#include "records/SavedDataTags.h"
 #include "records/buffers/DSDataSourceRecord.h"
 #include "records/layout/DSRecordLayout.h"
 #include "records/manager/DSStreamTable.h"
@@ -35,7 +36,7 @@ namespace {
 
 constexpr RecordType dataSourceRecord{.tag = 54, .version = 0x701, .width = LengthWidth::byte};
 constexpr RecordType bodyRecord{.tag = 43, .version = 0x900, .width = LengthWidth::dword};
-constexpr RecordType endRecord{.tag = 47, .version = 0x701, .width = LengthWidth::none};
+constexpr RecordType endRecord{.tag = SavedDataTag::endOfDataSource, .version = 0x701, .width = LengthWidth::none};
 constexpr RecordType drillDownRecord{.tag = 52, .version = 0x900, .width = LengthWidth::dword};
 constexpr RecordType drillDownEndRecord{.tag = 53, .version = 0x701, .width = LengthWidth::none};
 

@@ -2,6 +2,7 @@
 // sort keys, the bursting records and 46. docs/saved-data.md lists the fields.
 #include "records/saved/SRSavedRecords.h"
 
+#include "records/SavedDataTags.h"
 #include "records/bursting/SRBurstingIndexSet.h"
 #include "records/saved/SavedDataMessages.h"
 #include "support/buffers/BufferMessages.h"
@@ -21,7 +22,7 @@ constexpr RecordType sortKeyCountRecord{.tag = 44, .version = 0x0701, .width = L
 constexpr std::uint16_t descriptionTag = 45;
 constexpr std::uint16_t narrowSizesVersion = 0x0701;
 constexpr std::uint16_t wideSizesVersion = 0x0702;
-constexpr RecordType endRecord{.tag = 46, .version = 0x0701, .width = LengthWidth::none};
+constexpr RecordType endRecord{.tag = SavedDataTag::endOfSavedRecords, .version = 0x0701, .width = LengthWidth::none};
 
 /// A stream of a later layout than this ends the reading of the stream info.
 constexpr std::uint16_t newestStreamVersion = 0x0900;
@@ -163,7 +164,7 @@ Status SRSavedRecords::load(CSRecordStream& stream, const RDFieldManager& fields
 
 Status SRSavedRecords::readDescription(CSRecordStream& stream)
 {
-    RETURN_IF_ERROR(stream.openRecord(descriptionTag, wideSizesVersion, 101));
+    RETURN_IF_ERROR(stream.openRecord({.tag = descriptionTag, .version = wideSizesVersion}));
     const bool wide = stream.currentRecord().version >= wideSizesVersion;
     const auto readSize = [&](std::uint32_t& size) {
         if (wide)

@@ -87,7 +87,7 @@ Status writeSortKeyRecord(CSRecordStream& stream, const SRSortKey& key, RDFieldM
 
 Status readSortKeyRecord(CSRecordStream& stream, const RDFieldManager& fields, SRSortKey& key)
 {
-    RETURN_IF_ERROR(stream.openRecord(sortKeyTag, wideOffsetVersion, 101));
+    RETURN_IF_ERROR(stream.openRecord({.tag = sortKeyTag, .version = wideOffsetVersion}));
     std::int32_t type = 0;
     std::int32_t direction = 0;
     RETURN_IF_ERROR(stream.read(asCompactLong(type), asCompactLong(key.recordKind), key.length));

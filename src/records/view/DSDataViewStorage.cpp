@@ -2,6 +2,7 @@
 // (96), and the streams "DataViewSortIndex" and "DataViewRecordFilter". docs/saved-data.md lists the fields.
 #include "records/view/DSDataView.h"
 
+#include "records/SavedDataTags.h"
 #include "records/saved/SavedDataMessages.h"
 #include "support/buffers/BufferMessages.h"
 #include "support/buffers/CSSegmentedFile.h"
@@ -17,9 +18,12 @@ namespace zentyr {
 
 namespace {
 
-constexpr RecordType headerRecord{.tag = 95, .version = 2049, .width = LengthWidth::dword, .stopTag = 47};
-constexpr RecordType cursorRecord{.tag = 94, .version = 2048, .width = LengthWidth::dword, .stopTag = 47};
-constexpr RecordType filterRecord{.tag = 96, .version = 2049, .width = LengthWidth::dword, .stopTag = 47};
+constexpr RecordType headerRecord{
+    .tag = 95, .version = 2049, .width = LengthWidth::dword, .stopTag = SavedDataTag::endOfDataSource};
+constexpr RecordType cursorRecord{
+    .tag = 94, .version = 2048, .width = LengthWidth::dword, .stopTag = SavedDataTag::endOfDataSource};
+constexpr RecordType filterRecord{
+    .tag = 96, .version = 2049, .width = LengthWidth::dword, .stopTag = SavedDataTag::endOfDataSource};
 /// A filter record of this version is ignored: the filter is built again.
 constexpr std::uint16_t oldFilterVersion = 2048;
 constexpr std::uint16_t noPosition = 0xFFFF;

@@ -255,7 +255,7 @@ BurstingResultKind DSBurstingRecordFilter::resultKind() const
 
 Status DSBurstingRecordFilter::evaluate(std::span<const std::uint32_t> recordsPerBatch, std::vector<std::uint8_t>& bits)
 {
-    const std::size_t size = std::size_t{m_batchCount} * bytesPerBatch;
+    const std::size_t size = std::size_t{m_batchCount} * SRBatchBurstingIndex::bitmapBytes;
     if (!m_root) {
         bits.assign(size, 0xFF);
         return Status::ok;
@@ -267,7 +267,7 @@ Status DSBurstingRecordFilter::evaluateNode(const BurstingFilterNode& node,
                                             std::span<const std::uint32_t> recordsPerBatch,
                                             std::vector<std::uint8_t>& bits)
 {
-    const std::size_t size = std::size_t{m_batchCount} * bytesPerBatch;
+    const std::size_t size = std::size_t{m_batchCount} * SRBatchBurstingIndex::bitmapBytes;
     bits.assign(size, 0);
     switch (node.kind) {
     case BurstingFilterNode::Kind::allOf:
@@ -301,7 +301,8 @@ Status DSBurstingRecordFilter::setIndexedBits(const BurstingFilterNode& node,
     if (!index)
         return reportError(Status::notSupported);
     const auto rowOf = [&](std::uint16_t batch) {
-        return std::span(bits).subspan(std::size_t{batch} * bytesPerBatch, bytesPerBatch);
+        return std::span(bits).subspan(std::size_t{batch} * SRBatchBurstingIndex::bitmapBytes,
+                                       SRBatchBurstingIndex::bitmapBytes);
     };
 
     std::vector<SRBatchBurstingIndex> entries;
@@ -321,9 +322,9 @@ Status DSBurstingRecordFilter::setIndexedBits(const BurstingFilterNode& node,
     // A negated condition selects the records of each batch that the positive one does not...
     for (std::uint16_t batch = 0; batch < m_batchCount; ++batch) {
         const std::uint32_t records =
-            batch < recordsPerBatch.size() ? std::min<std::uint32_t>(recordsPerBatch[batch], 1000) : 0;
+            batch < recordsPerBatch.size() ? std::min(recordsPerBatch[batch], SRBatchBurstingIndex::batchRecords) : 0;
         const std::span<std::uint8_t> row = rowOf(batch);
-        for (std::uint32_t byte = 0; byte < bytesPerBatch; ++byte)
+        for (std::uint32_t byte = 0; byte < SRBatchBurstingIndex::bitmapBytes; ++byte)
             row[byte] = byte < (records + 7) / 8 ? static_cast<std::uint8_t>(~row[byte]) : 0;
         if (records % 8 != 0)
             row[records / 8] &= static_cast<std::uint8_t>((1u << (records % 8)) - 1);

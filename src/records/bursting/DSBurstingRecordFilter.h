@@ -50,7 +50,6 @@ struct BurstingFilterNode
 class DSBurstingRecordFilter
 {
 public:
-    static constexpr std::size_t bytesPerBatch = 125;
     /// A condition that spans more distinct values than this, and that many times 33 exceeds the records, reads too
     /// much of the index to be worth it.
     static constexpr std::uint32_t mostUsefulValues = 500;

@@ -1,6 +1,7 @@
 #include "records/bursting/SRFieldBurstingIndex.h"
 
 #include "records/bursting/SRBurstingIndexSet.h"
+#include "records/saved/SRRecordStreamFile.h"
 #include "support/buffers/BufferMessages.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSFileBuffer.h"
@@ -11,6 +12,8 @@
 #include <limits>
 
 namespace zentyr {
+
+static_assert(SRBatchBurstingIndex::batchRecords == SRRecordStreamFile::recordsPerBatch);
 
 namespace {
 
@@ -98,7 +101,7 @@ Status readBatchEntry(CSFileBase& file, SRBatchBurstingIndex& entry)
 
 void SRBatchBurstingIndex::addRecord(std::uint16_t record)
 {
-    if (record >= bitmapBytes * 8)
+    if (record >= batchRecords)
         return;
     if (isRange) {
         if (first == empty) {
@@ -552,7 +555,7 @@ Status SRFieldBurstingIndex::batchesAt(std::uint32_t position, std::vector<SRBat
         RETURN_IF_ERROR(run.batchStream->seekTo(run.batchBase + offset));
         RETURN_IF_ERROR(readBatchEntry(*run.batchStream, entry));
         if (entry.isRange && entry.first != SRBatchBurstingIndex::empty &&
-            (entry.first > entry.last || entry.last >= SRBatchBurstingIndex::bitmapBytes * 8))
+            (entry.first > entry.last || entry.last >= SRBatchBurstingIndex::batchRecords))
             return reportError(BufferError::damagedBlock);
         batches.push_back(entry);
     }

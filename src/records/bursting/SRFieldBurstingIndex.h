@@ -33,7 +33,9 @@ class SRBurstingIndexSet;
 struct SRBatchBurstingIndex
 {
     static constexpr std::uint16_t empty = 0xFFFF;
-    static constexpr std::size_t bitmapBytes = 125;
+    /// The records of a batch, as saved records are batched, and the bytes of their bits.
+    static constexpr std::uint32_t batchRecords = 1000;
+    static constexpr std::size_t bitmapBytes = batchRecords / 8;
     static constexpr std::size_t rangeEntrySize = 8;
     static constexpr std::size_t bitmapEntrySize = 4 + bitmapBytes;
 

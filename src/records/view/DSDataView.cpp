@@ -1,6 +1,7 @@
 // The data view's cursors, filter and merge. Its saved form is in DSDataViewStorage.cpp.
 #include "records/view/DSDataView.h"
 
+#include "records/bursting/SRFieldBurstingIndex.h"
 #include "support/buffers/BufferMessages.h"
 #include "support/errors/ErrorChain.h"
 
@@ -183,7 +184,7 @@ Status DSDataView::setFilterFromBursting(std::span<const std::uint8_t> bits)
 {
     if (!m_filter && !createFilter())
         return reportError(Status::memoryFull);
-    constexpr std::size_t bytesPerBatch = 125;
+    constexpr std::size_t bytesPerBatch = SRBatchBurstingIndex::bitmapBytes;
     for (std::uint32_t batch = 0; batch * bytesPerBatch < bits.size(); ++batch) {
         const std::span<std::uint8_t> row = m_filter->row(batch);
         const std::span<const std::uint8_t> marks = bits.subspan(batch * bytesPerBatch, bytesPerBatch);

@@ -3,6 +3,7 @@
 #include "records/view/DSDataView.h"
 
 #include "records/SavedDataTags.h"
+#include "records/saved/SRRecordStreamFile.h"
 #include "records/saved/SavedDataMessages.h"
 #include "support/buffers/BufferMessages.h"
 #include "support/buffers/CSSegmentedFile.h"
@@ -27,7 +28,6 @@ constexpr RecordType filterRecord{
 /// A filter record of this version is ignored: the filter is built again.
 constexpr std::uint16_t oldFilterVersion = 2048;
 constexpr std::uint16_t noPosition = 0xFFFF;
-constexpr std::uint32_t largestBatch = 1000;
 
 const CipherSetup sideStreamCipher()
 {
@@ -61,7 +61,7 @@ Status DSDataView::readCursor(CSRecordStream& stream, DSBatchCursor& cursor)
     RETURN_IF_ERROR(
         stream.read(cursor.batch, cursor.firstRecord, position, cursor.count, selected, asWord(hasSortIndex)));
     // Counts come from the file: a batch holds at most 1,000 records, and every index must lie within it.
-    if (cursor.count > largestBatch || (position != noPosition && position > cursor.count) ||
+    if (cursor.count > SRRecordStreamFile::recordsPerBatch || (position != noPosition && position > cursor.count) ||
         (selected != noPosition && selected > cursor.count))
         return reportError(BufferError::damagedBlock);
     cursor.position = position == noPosition ? -1 : position;

@@ -6,6 +6,9 @@
 #include "support/drawing/CSDrawContext.h"
 #include "support/errors/ErrorChain.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace zentyr {
 namespace {
 
@@ -62,12 +65,18 @@ std::size_t charactersThatFit(std::wstring_view token, TokenKind kind, CSDrawCon
     return token.size();
 }
 
+/// A line keeps where it starts in the text in 16 bits; a later start is held at the last offset.
+std::uint16_t offsetInText(std::size_t position)
+{
+    return static_cast<std::uint16_t>(std::min<std::size_t>(position, std::numeric_limits<std::uint16_t>::max()));
+}
+
 /// A line of `length` characters from `start`. A line that was wrapped loses the blanks at its end; one that reaches
 /// the end of the text counts as ending with a break.
 FormattedTextRun makeLine(std::wstring_view text, std::size_t start, std::size_t length, bool endsWithBreak)
 {
     FormattedTextRun line;
-    line.sourceOffset = static_cast<std::uint16_t>(std::min<std::size_t>(start, 0xFFFF));
+    line.sourceOffset = offsetInText(start);
     const std::size_t end = std::min(start + length, text.size());
     line.endsWithBreak = endsWithBreak || length == 0 || end >= text.size() || text[end] == L'\0';
     std::size_t kept = end;
@@ -154,7 +163,7 @@ Status FormattedValueText::formatString(std::wstring_view source, const RDString
         const std::wstring_view piece = std::wstring_view(text).substr(token.start, token.length);
         if (token.kind == TokenKind::blanks && placedEnd == lineStart && !lastLineEndedWithBreak()) {
             position = lineStart = placedEnd = token.start + token.length;
-            startOffset = static_cast<std::uint16_t>(std::min<std::size_t>(position, 0xFFFF));
+            startOffset = offsetInText(position);
             continue;
         }
         if (token.kind == TokenKind::lineBreak) {
@@ -180,12 +189,12 @@ Status FormattedValueText::formatString(std::wstring_view source, const RDString
                     stopped = newLine(token.start);
                     position = token.start;
                 }
-                startOffset = static_cast<std::uint16_t>(std::min<std::size_t>(position, 0xFFFF));
+                startOffset = offsetInText(position);
                 continue;
             }
         }
         position = token.start + token.length;
-        startOffset = static_cast<std::uint16_t>(std::min<std::size_t>(position, 0xFFFF));
+        startOffset = offsetInText(position);
     }
     if (!stopped && (placedEnd > lineStart || lines.empty())) {
         lines.push_back(makeLine(text, lineStart, placedEnd - lineStart, false));

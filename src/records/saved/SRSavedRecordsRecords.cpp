@@ -13,6 +13,7 @@
 #include "support/tracing/CSTraceScope.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zentyr {
 
@@ -72,7 +73,8 @@ void SRSavedRecords::clearDescriptions()
 
 Status SRSavedRecords::writeDescription(CSRecordStream& stream) const
 {
-    const bool wide = m_storedDatabaseRecordSize > 0xFFFF || m_storedFormulaRecordSize > 0xFFFF;
+    const bool wide = !std::in_range<std::uint16_t>(m_storedDatabaseRecordSize) ||
+                      !std::in_range<std::uint16_t>(m_storedFormulaRecordSize);
     RETURN_IF_ERROR(
         stream.beginRecord(descriptionTag, wide ? wideSizesVersion : narrowSizesVersion, LengthWidth::word));
     const auto writeSize = [&](std::uint32_t size) {
@@ -103,7 +105,8 @@ Status SRSavedRecords::writeStreamInfo(CSRecordStream& stream, const StreamRefs&
         const auto& formulas = descriptions[static_cast<std::size_t>(DescriptionList::formulaRecords)];
         const auto& index = descriptions[static_cast<std::size_t>(DescriptionList::index)];
         const auto& memos = descriptions[static_cast<std::size_t>(DescriptionList::memoValues)];
-        if (records.size() > 0xFFFF || formulas.size() > 0xFFFF || index.size() > 0xFFFF)
+        if (!std::in_range<std::uint16_t>(records.size()) || !std::in_range<std::uint16_t>(formulas.size()) ||
+            !std::in_range<std::uint16_t>(index.size()))
             return reportError(Status::notSupported);
         RETURN_IF_ERROR(stream.write(static_cast<std::uint16_t>(records.size()),
                                      static_cast<std::uint16_t>(formulas.size()),

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace zentyr {
 
@@ -69,7 +70,7 @@ void SRSortKeyList::addUnique(const SRSortKey& key)
 
 Status writeSortKeyRecord(CSRecordStream& stream, const SRSortKey& key, RDFieldManager& fields)
 {
-    const bool narrow = key.byteOffset <= 0xFFFF;
+    const bool narrow = std::in_range<std::uint16_t>(key.byteOffset);
     RETURN_IF_ERROR(
         stream.beginRecord(sortKeyTag, narrow ? narrowOffsetVersion : wideOffsetVersion, LengthWidth::byte));
     RETURN_IF_ERROR(stream.write(asCompactLong(static_cast<std::int32_t>(key.valueType)), asCompactLong(key.recordKind),

@@ -6,6 +6,8 @@
 #include "support/streams/CSArchive.h"
 #include "support/streams/CSRecordStream.h"
 
+#include <utility>
+
 namespace zentyr {
 
 namespace {
@@ -120,7 +122,7 @@ std::unique_ptr<DSFieldSlotItem> DSFieldSlotItem::clone() const
 Status DSFieldSlotItem::writeSlotRecord(CSRecordStream& stream) const
 {
     RETURN_IF_ERROR(writeFieldRecord(stream));
-    const bool wide = m_byteOffset > 0xFFFF;
+    const bool wide = !std::in_range<std::uint16_t>(m_byteOffset);
     RETURN_IF_ERROR(
         stream.beginRecord(StateItemTag::slot, wide ? wideSlotRecordVersion : stateRecordVersion, LengthWidth::dword));
     RETURN_IF_ERROR(stream.write(m_index));

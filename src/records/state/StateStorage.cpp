@@ -12,6 +12,7 @@
 #include "support/streams/CSRecordStream.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zentyr {
 
@@ -58,7 +59,7 @@ constexpr std::uint8_t recordsSelected = 4;
 
 Status writeCount(CSRecordStream& stream, const ListTags& tags, std::size_t count)
 {
-    if (count > 0xFFFF)
+    if (!std::in_range<std::uint16_t>(count))
         return StreamError::invalidData;
     return stream.writeRecord({.tag = tags.count, .version = stateRecordVersion, .width = LengthWidth::byte},
                               static_cast<std::uint16_t>(count));
@@ -336,7 +337,8 @@ Status DSReportState::writeRecords(CSRecordStream& stream) const
         c.specialSlots >= storedSpecialSlots ? storedSpecialSlotLength : c.specialSlotLength;
     const std::uint32_t lengths[] = {c.constantDatabaseLength, c.databaseLength, c.constantFormulaLength,
                                      c.recurringFormulaLength, specialLength};
-    const bool wide = std::ranges::any_of(lengths, [](std::uint32_t length) { return length > 0xFFFF; });
+    const bool wide =
+        std::ranges::any_of(lengths, [](std::uint32_t length) { return !std::in_range<std::uint16_t>(length); });
 
     RETURN_IF_ERROR(stream.beginRecord(Tag::header, wide ? wideHeaderVersion : stateRecordVersion, LengthWidth::word));
     RETURN_IF_ERROR(stream.write(c.constantDatabaseFields, c.recordDatabaseFields, c.memoAndBlobFields,

@@ -165,7 +165,8 @@ std::vector<std::pair<DSGroupSubtotaller*, std::uint16_t>> subtreeOf(DSGroupSubt
         const auto& children = group->getHierarchy()->children;
         for (auto child = children.rbegin(); child != children.rend(); ++child)
             if (*child != group)
-                pending.emplace_back(*child, static_cast<std::uint16_t>(std::min<int>(depth + 1, 0xFFFE)));
+                pending.emplace_back(
+                    *child, static_cast<std::uint16_t>(std::min<int>(depth + 1, HierarchyRecord::unplaced - 1)));
     }
     return order;
 }

@@ -76,9 +76,6 @@ private:
 bool canStartRecordJob(std::uint32_t formatIndex, std::uint32_t formatCount, const void* reportRecord,
                        std::wstring& error);
 
-/// The UTF-8 form of UTF-16 text; an unpaired surrogate becomes U+FFFD, so that what a module writes is always valid
-/// UTF-8 (the server's own conversion keeps such a unit, so that a stored string survives).
-std::string utf8FromWide(std::wstring_view text);
 /// A day number as year-month-day.
 std::wstring dateText(std::int32_t dayNumber);
 /// Seconds since midnight as hours:minutes:seconds.

@@ -1,0 +1,64 @@
+#include "companions/export/common/StrictUtf8.h"
+
+#include <cstdint>
+
+namespace zentyr {
+
+std::string utf8FromWide(std::wstring_view text)
+{
+    constexpr std::uint32_t firstHighSurrogate = 0xD800;
+    constexpr std::uint32_t lastHighSurrogate = 0xDBFF;
+    constexpr std::uint32_t firstLowSurrogate = 0xDC00;
+    constexpr std::uint32_t lastLowSurrogate = 0xDFFF;
+    constexpr std::uint32_t firstSupplementary = 0x10000;
+    constexpr std::uint32_t replacement = 0xFFFD;
+    constexpr int bitsPerSurrogate = 10;
+    // The first code point that takes two, three and four bytes, and the lead bits of each length.
+    constexpr std::uint32_t firstTwoByte = 0x80;
+    constexpr std::uint32_t firstThreeByte = 0x800;
+    constexpr unsigned twoByteLead = 0xC0;
+    constexpr unsigned threeByteLead = 0xE0;
+    constexpr unsigned fourByteLead = 0xF0;
+    constexpr unsigned continuationLead = 0x80;
+    constexpr int bitsPerContinuation = 6;
+    constexpr std::uint32_t continuationBits = 0x3F;
+
+    const auto unit = [&](std::size_t index) { return std::uint32_t{static_cast<std::uint16_t>(text[index])}; };
+    const auto isIn = [](std::uint32_t code, std::uint32_t first, std::uint32_t last) {
+        return code >= first && code <= last;
+    };
+    std::string bytes;
+    bytes.reserve(text.size());
+    const auto put = [&](unsigned byte) { bytes += static_cast<char>(byte); };
+    const auto putContinuation = [&](std::uint32_t code, int shift) {
+        put(continuationLead | ((code >> shift) & continuationBits));
+    };
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        std::uint32_t code = unit(index);
+        if (isIn(code, firstHighSurrogate, lastHighSurrogate) && index + 1 < text.size() &&
+            isIn(unit(index + 1), firstLowSurrogate, lastLowSurrogate)) {
+            code = firstSupplementary + ((code - firstHighSurrogate) << bitsPerSurrogate) +
+                   (unit(++index) - firstLowSurrogate);
+        } else if (isIn(code, firstHighSurrogate, lastLowSurrogate)) {
+            code = replacement;
+        }
+        if (code < firstTwoByte) {
+            put(code);
+        } else if (code < firstThreeByte) {
+            put(twoByteLead | (code >> bitsPerContinuation));
+            putContinuation(code, 0);
+        } else if (code < firstSupplementary) {
+            put(threeByteLead | (code >> (2 * bitsPerContinuation)));
+            putContinuation(code, bitsPerContinuation);
+            putContinuation(code, 0);
+        } else {
+            put(fourByteLead | (code >> (3 * bitsPerContinuation)));
+            putContinuation(code, 2 * bitsPerContinuation);
+            putContinuation(code, bitsPerContinuation);
+            putContinuation(code, 0);
+        }
+    }
+    return bytes;
+}
+
+} // namespace zentyr

@@ -2,13 +2,15 @@
 #include "companions/export/common/DestinationModule.h"
 #include "companions/export/disk/DiskDestination.h"
 
+#include <iterator>
+
 namespace {
 
 using namespace zentyr;
 
 const ExportDestinationEntry diskDestination = {.displayName = L"Disk file", .index = 0};
 const void* const destinationEntries[] = {&diskDestination};
-const ExportModuleList destinations = {.count = 1, .entries = destinationEntries};
+const ExportModuleList destinations = {.count = std::size(destinationEntries), .entries = destinationEntries};
 
 const DestinationModuleDescription& diskModule()
 {

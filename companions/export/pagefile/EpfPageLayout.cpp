@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 namespace zentyr {
 namespace {
@@ -360,7 +361,8 @@ std::optional<EpfPlacedText> EpfPageLayout::endCaption(EpfFieldReader& fields, s
     text->toolTip = fields.utf8String();
     text->hyperlink = fields.utf8String();
     text->first = 1;
-    text->last = static_cast<std::uint16_t>(std::min<std::size_t>(lines.size(), 0xFFFF));
+    text->last =
+        static_cast<std::uint16_t>(std::min<std::size_t>(lines.size(), std::numeric_limits<std::uint16_t>::max()));
     text->startY = m_captionTop;
     return text;
 }

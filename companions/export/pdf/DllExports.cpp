@@ -2,6 +2,8 @@
 #include "companions/export/common/FormatModule.h"
 #include "companions/export/pdf/PdfJob.h"
 
+#include <iterator>
+
 namespace {
 
 using namespace zentyr;
@@ -14,7 +16,7 @@ const ExportFormatEntry pdfFormat = {
     .pageFlags = static_cast<std::uint32_t>(FormatPageFlag::complexFormatting),
 };
 const void* const formatEntries[] = {&pdfFormat};
-const ExportModuleList formats = {.count = 1, .entries = formatEntries};
+const ExportModuleList formats = {.count = std::size(formatEntries), .entries = formatEntries};
 
 std::unique_ptr<FormatJob> createPdfJob(std::uint32_t formatIndex, const ExportOptionBlock* options, const void*,
                                         std::wstring& error)

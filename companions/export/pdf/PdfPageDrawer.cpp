@@ -82,7 +82,7 @@ bool PdfPageDrawer::read(const EpfRecord& record)
     case EpfTag::section: {
         const EpfSectionPlace section = EpfPageLayout::readSection(fields);
         m_section = section.rect;
-        if (!fields.failed() && section.background != noColour && m_sized) {
+        if (!fields.failed() && section.background != epfNoColour && m_sized) {
             setColour(section.background);
             cairo_rectangle(m_cairo, toPoints(m_left + m_section.x), toPoints(m_top + m_section.y),
                             toPoints(m_section.width), toPoints(m_section.height));
@@ -338,7 +338,7 @@ void PdfPageDrawer::strokeLine(Point from, Point to, std::int16_t styleCode, con
 
 void PdfPageDrawer::drawBorder(const Rect& rect, const Border& border)
 {
-    if (border.background != noColour) {
+    if (border.background != epfNoColour) {
         setColour(border.background);
         cairo_rectangle(m_cairo, toPoints(rect.x), toPoints(rect.y), toPoints(rect.width), toPoints(rect.height));
         cairo_fill(m_cairo);

@@ -31,7 +31,6 @@ public:
 
     using Font = EpfFont;
     using Border = EpfBorder;
-    static constexpr std::uint32_t noColour = epfNoColour;
 
 private:
     using Rect = EpfRect;

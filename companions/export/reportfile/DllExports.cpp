@@ -2,6 +2,8 @@
 #include "companions/export/common/FormatModule.h"
 #include "companions/export/reportfile/ReportFileJob.h"
 
+#include <iterator>
+
 namespace {
 
 using namespace zentyr;
@@ -12,7 +14,7 @@ const ExportFormatEntry reportFile = {
     .kind = static_cast<std::uint16_t>(ExportFormatKind::reportFile),
 };
 const void* const formatEntries[] = {&reportFile};
-const ExportModuleList formats = {.count = 1, .entries = formatEntries};
+const ExportModuleList formats = {.count = std::size(formatEntries), .entries = formatEntries};
 
 std::unique_ptr<FormatJob> createJob(std::uint32_t formatIndex, const ExportOptionBlock*, const void*,
                                      std::wstring& error)

@@ -2,6 +2,8 @@
 #include "companions/export/common/FormatModule.h"
 #include "companions/export/sepv/SeparatedValuesJob.h"
 
+#include <iterator>
+
 namespace {
 
 using namespace zentyr;
@@ -15,7 +17,7 @@ const ExportFormatEntry characterSeparated = {
     .displayName = L"Character-separated values", .index = 2, .kind = recordsFlat};
 const ExportFormatEntry separatedValues = {.displayName = L"Separated values", .index = 3, .kind = recordsFlat};
 const void* const formatEntries[] = {&commaSeparated, &tabSeparated, &characterSeparated, &separatedValues};
-const ExportModuleList formats = {.count = 4, .entries = formatEntries};
+const ExportModuleList formats = {.count = std::size(formatEntries), .entries = formatEntries};
 
 std::unique_ptr<FormatJob> createJob(std::uint32_t formatIndex, const ExportOptionBlock* options,
                                      const void* reportRecord, std::wstring& error)

@@ -2,6 +2,8 @@
 #include "companions/export/common/FormatModule.h"
 #include "companions/export/text/TextJob.h"
 
+#include <iterator>
+
 namespace {
 
 using namespace zentyr;
@@ -12,7 +14,7 @@ const ExportFormatEntry plainText = {.displayName = L"Text", .index = 0, .kind =
 const ExportFormatEntry tabSeparatedText = {.displayName = L"Tab-separated text", .index = 1, .kind = recordsFlat};
 const ExportFormatEntry paginatedText = {.displayName = L"Paginated text", .index = 2, .kind = recordsFlat};
 const void* const formatEntries[] = {&plainText, &tabSeparatedText, &paginatedText};
-const ExportModuleList formats = {.count = 3, .entries = formatEntries};
+const ExportModuleList formats = {.count = std::size(formatEntries), .entries = formatEntries};
 
 std::unique_ptr<FormatJob> createJob(std::uint32_t formatIndex, const ExportOptionBlock* options,
                                      const void* reportRecord, std::wstring& error)

@@ -30,7 +30,7 @@ enum class ViewHint : std::int32_t {
     objectFormat = 1021,   ///< RDObjectFormatChange
     sorting = 1022,
     textAlignment = 1026, ///< CSOwnedChangeData
-    areas = 1027,
+    areas = 1027,         ///< areas or groups, and the summaries of groups
     sections = 1028,
     sectionDeleted = 1029, ///< RDSectionChange
     groupDeleted = 1030,   ///< RDGroupAreaPairDeletedChange
@@ -68,6 +68,8 @@ enum class ViewHint : std::int32_t {
     alertsSorted = 1080,
     objectName = 2000,
     subreportName = 2002, ///< RDObjectNameChange, with the subreport's old name
+    runOption = 2003,     ///< an option that only the next run reads
+    reportChanged = 2004, ///< anything else about the report, from a host
     objectsFound = 2005,
 };
 

@@ -218,7 +218,7 @@ bool CMSummaryFieldDefinitions::isValidSummaryType(std::int32_t operation, const
 HRESULT CMSummaryFieldDefinitions::recordChange() const
 {
     // An undo of an earlier step could bring back a summary that has gone, or lose one that came: the history ends.
-    announce(static_cast<ViewHint>(1027));
+    announce(ViewHint::areas);
     return recordChangeInHistory(document(), __uuidof(ISummaryFieldDefinitions));
 }
 

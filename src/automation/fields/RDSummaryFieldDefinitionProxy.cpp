@@ -17,9 +17,6 @@
 namespace zentyr {
 namespace {
 
-/// The views' hint for a changed summary, whose number the areas' hint shares.
-constexpr auto summaryChanged = static_cast<ViewHint>(1027);
-
 ComPtr<IDispatch> proxyOf(const RDFieldDefinition* field)
 {
     return field ? field->getProxyDispatch() : nullptr;
@@ -85,7 +82,8 @@ HRESULT RDSummaryFieldDefinitionProxy::change(Body&& body) noexcept
         if (outcome != S_OK)
             return SUCCEEDED(outcome) ? S_OK : outcome;
         auto* document = dynamic_cast<RDReportDocument*>(getDocument());
-        document->updateViews(summaryChanged);
+        // The views hear of a changed summary as of changed groups.
+        document->updateViews(ViewHint::areas);
         document->setModified();
         return S_OK;
     });

@@ -26,10 +26,6 @@
 namespace zentyr {
 namespace {
 
-/// What the views hear when an option changes that only the next run reads, and when anything else changes.
-constexpr ViewHint runOptionHint = static_cast<ViewHint>(2003);
-constexpr ViewHint reportChangeHint = static_cast<ViewHint>(2004);
-
 /// An automation date counts its days from the end of 1899.
 constexpr DayNumber automationDateOrigin = 2415018;
 
@@ -75,7 +71,7 @@ namespace {
 
 constexpr ReportFlagOption useIndexForSpeed{&RDReportOptions::useIndexForSpeed, true, {}};
 constexpr ReportFlagOption convertNullFieldToDefault{&RDReportOptions::convertNullFieldToDefault, true, {}};
-constexpr ReportFlagOption verifyOnFirstRefresh{&RDReportOptions::verifyOnFirstRefresh, false, runOptionHint};
+constexpr ReportFlagOption verifyOnFirstRefresh{&RDReportOptions::verifyOnFirstRefresh, false, ViewHint::runOption};
 constexpr ReportFlagOption performQueriesAsynchronously{&RDReportOptions::performQueriesAsynchronously, false,
                                                         ViewHint::tables};
 constexpr ReportFlagOption selectDistinctRecords{&RDReportOptions::selectDistinctRecords, false, ViewHint::tables};
@@ -166,7 +162,7 @@ HRESULT CMReport::put_MorePrintEngineErrorMessages(VARIANT_BOOL value)
                                  definition()->setMorePrintEngineErrorMessages(on);
                                  return S_OK;
                              },
-                             .announce = [this] { m_document.updateViews(runOptionHint); },
+                             .announce = [this] { m_document.updateViews(ViewHint::runOption); },
                          });
     });
 }
@@ -247,7 +243,7 @@ HRESULT CMReport::put_FormulaSyntax(ZTFormulaSyntax given)
     return call([&]() -> AutomationResult {
         m_document.setAutomationFormulaSyntax(static_cast<FormulaSyntax>(syntax));
         RETURN_IF_FAILED(recordChangeInHistory(m_document, __uuidof(IReport)));
-        m_document.updateViews(reportChangeHint);
+        m_document.updateViews(ViewHint::reportChanged);
         m_document.setModified(true);
         return S_OK;
     });
@@ -344,7 +340,7 @@ HRESULT CMReport::putSummaryText(BSTR text, bool (CSSummaryInfo::*write)(std::ws
         if (!(m_document.getMainDocument().getSummaryInfo().*write)(value))
             return E_OUTOFMEMORY;
         RETURN_IF_FAILED(recordChangeInHistory(m_document, __uuidof(IReport)));
-        m_document.updateViews(reportChangeHint);
+        m_document.updateViews(ViewHint::reportChanged);
         m_document.setModified(true);
         return S_OK;
     });
@@ -468,7 +464,7 @@ HRESULT CMReport::put_SavePreviewPicture(VARIANT_BOOL value)
         RETURN_IF_FAILED(checkEditable());
         m_document.getMainDocument().setSavePreviewPicture(value != VARIANT_FALSE);
         RETURN_IF_FAILED(recordChangeInHistory(m_document, __uuidof(IReport)));
-        m_document.updateViews(reportChangeHint);
+        m_document.updateViews(ViewHint::reportChanged);
         m_document.setModified(true);
         return S_OK;
     });
@@ -549,7 +545,7 @@ HRESULT CMReport::put_FieldMappingType(ZTFieldMappingType given)
             return E_ACCESSDENIED;
         definition()->getDatabaseDefinition()->setFieldMappingType(static_cast<FieldMappingType>(type));
         RETURN_IF_FAILED(recordChangeInHistory(m_document, __uuidof(IReport)));
-        m_document.updateViews(reportChangeHint);
+        m_document.updateViews(ViewHint::reportChanged);
         m_document.setModified(true);
         return S_OK;
     });

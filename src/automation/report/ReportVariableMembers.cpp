@@ -23,9 +23,6 @@
 namespace zentyr {
 namespace {
 
-/// What the views hear when anything about the report changes.
-constexpr ViewHint reportChangeHint = static_cast<ViewHint>(2004);
-
 /// The longest text that a variable holds.
 constexpr std::size_t longestVariableText = 65534;
 
@@ -291,7 +288,7 @@ HRESULT CMReport::put_EnableGeneratingDataForHiddenObject(VARIANT_BOOL value)
             return S_OK;
         main->setGeneratesHiddenObjectData(wanted);
         RETURN_IF_FAILED(recordChangeInHistory(m_document, __uuidof(IReport)));
-        m_document.updateViews(reportChangeHint);
+        m_document.updateViews(ViewHint::reportChanged);
         m_document.setModified(true);
         return S_OK;
     });

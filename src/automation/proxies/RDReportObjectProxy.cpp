@@ -143,6 +143,16 @@ constexpr LONG appearanceCategory = -5;
 constexpr LONG behaviorCategory = -6;
 constexpr LONG textCategory = -9;
 
+/// The proxy's own categories, from 100, in the order of their names below.
+constexpr LONG firstOwnCategory = 100;
+constexpr LONG numberCategory = firstOwnCategory;
+constexpr LONG currencyCategory = firstOwnCategory + 1;
+constexpr LONG booleanCategory = firstOwnCategory + 2;
+constexpr LONG dateCategory = firstOwnCategory + 3;
+constexpr LONG timeCategory = firstOwnCategory + 4;
+constexpr LONG pictureCategory = firstOwnCategory + 5;
+constexpr LONG graphCategory = firstOwnCategory + 6;
+
 struct CategoryRange
 {
     DISPID first;
@@ -160,23 +170,24 @@ constexpr CategoryRange categoryRanges[] = {
     {549, 549, behaviorCategory},
     {118, 118, fontCategory}, {508, 517, fontCategory},
     {117, 117, textCategory}, {499, 502, textCategory}, {504, 507, textCategory},
-    {124, 124, 100}, {126, 132, 100}, {497, 498, 100},
-    {133, 136, 101},
-    {137, 137, 102},
-    {138, 146, 103}, {399, 403, 103},
-    {147, 155, 104},
-    {237, 242, 105},
-    {353, 364, 106}, {366, 368, 106}, {372, 372, 106}, {412, 438, 106}, {458, 458, 106},
+    {124, 124, numberCategory}, {126, 132, numberCategory}, {497, 498, numberCategory},
+    {133, 136, currencyCategory},
+    {137, 137, booleanCategory},
+    {138, 146, dateCategory}, {399, 403, dateCategory},
+    {147, 155, timeCategory},
+    {237, 242, pictureCategory},
+    {353, 364, graphCategory}, {366, 368, graphCategory}, {372, 372, graphCategory}, {412, 438, graphCategory},
+    {458, 458, graphCategory},
 };
 // clang-format on
 
-/// The names of the proxy's own categories, from 100.
+/// The names of the proxy's own categories, from firstOwnCategory.
 constexpr StringId categoryNames[] = {
     AutomationText::numberFormatCategory, AutomationText::currencyFormatCategory, AutomationText::booleanFormatCategory,
     AutomationText::dateFormatCategory,   AutomationText::timeFormatCategory,     AutomationText::pictureFormatCategory,
     AutomationText::graphFormatCategory,
 };
-constexpr LONG firstOwnCategory = 100;
+static_assert(std::size(categoryNames) == graphCategory - firstOwnCategory + 1);
 
 } // namespace
 

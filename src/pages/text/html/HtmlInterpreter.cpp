@@ -166,17 +166,18 @@ std::optional<std::int32_t> leadingInteger(std::wstring_view text)
     return static_cast<std::int32_t>(std::min<std::int64_t>(value, INT32_MAX));
 }
 
-// The decimal number at the start of `text`, with "." as its separator; 0 without one.
-double leadingNumber(std::wstring_view text)
+// The decimal number at the start of `text`, with "." as its separator, if it begins with one.
+std::optional<double> leadingNumber(std::wstring_view text)
 {
     double value = 0;
     std::size_t at = 0;
-    for (; at < text.size() && text[at] >= L'0' && text[at] <= L'9'; ++at)
+    bool digits = false;
+    for (; at < text.size() && text[at] >= L'0' && text[at] <= L'9'; ++at, digits = true)
         value = value * 10 + (text[at] - L'0');
     if (at < text.size() && text[at] == L'.')
-        for (double scale = 0.1; ++at < text.size() && text[at] >= L'0' && text[at] <= L'9'; scale /= 10)
+        for (double scale = 0.1; ++at < text.size() && text[at] >= L'0' && text[at] <= L'9'; scale /= 10, digits = true)
             value += (text[at] - L'0') * scale;
-    return value;
+    return digits ? std::optional(value) : std::nullopt;
 }
 
 COLORREF fromHtmlRgb(std::uint32_t rgb)
@@ -387,11 +388,11 @@ void HtmlWalk::applyStyle(std::wstring_view style, CSCharFormat& format)
                 m_colour = *colour;
             break;
         case Property::fontFamily: applyAttribute(Property::face, value, format); break;
-        case Property::fontSize: {
-            const double points = leadingNumber(value) * twipsPerPoint;
-            format.size = static_cast<std::int32_t>(std::min<double>(points, INT32_MAX));
+        case Property::fontSize:
+            // A size without a number, such as "large", would give the text a size of nothing: it is ignored.
+            if (const std::optional<double> points = leadingNumber(value))
+                format.size = static_cast<std::int32_t>(std::min<double>(*points * twipsPerPoint, INT32_MAX));
             break;
-        }
         case Property::fontStyle:
             if (equalsNoCase(value, L"normal"))
                 format.effects &= ~CSCharFormat::italicBit;

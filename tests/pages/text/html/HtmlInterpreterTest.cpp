@@ -77,6 +77,9 @@ TEST_F(HtmlText, StyleDeclarationsAreReadUpToTheFirstBadOne)
         {L"<span style=\"color:red;;font-weight:bold\">x</span>", L"<1,0>[x|Arial|200|400||FF0000]"},
         {L"<span style=\"font-size:13.5pt;font-style:italic;font-weight:300\">x</span>",
          L"<1,0>[x|Arial|270|300|i|000000]"},
+        // A size with no number is no size.
+        {L"<span style=\"font-size:large\">x</span><span style=\"font-size:.5pt\">y</span>",
+         L"<1,0>[x|Arial|200|400||000000][y|Arial|10|400||000000]"},
         {L"<i><span style=\"font-style:normal;font-weight:950;unknown:1\">x</span></i>",
          L"<1,0>[x|Arial|200|400||000000]"},
         {L"<b style=\"font-weight:lighter\">x</b><b style=\"font-weight:bolder\">y</b>",

@@ -2,6 +2,7 @@
 
 usage: stress.py BUILD_FOLDER [MINUTES | --seed SEED [MINUTES] | --case SEED NUMBER | --short]
 """
+import os
 import random
 import re
 import subprocess
@@ -23,11 +24,14 @@ FAULT = 3
 
 
 def run(program, *arguments, limit):
-    """Gives the exit code and the output, which a file takes, since Wine's services would hold a pipe open."""
+    """Gives the exit code and the output, which a file takes, since Wine's services would hold a pipe open. The seed
+    reports made by the program take their pictures from the tree's fixtures."""
+    environment = dict(os.environ, ZENTYR_SOURCE_FOLDER=windows_path(ROOT))
     with tempfile.TemporaryFile() as output:
         try:
             code = subprocess.call(["timeout", "-k", "5", str(limit), "wine", str(program), *map(str, arguments)],
-                                   cwd=program.parent, stdin=subprocess.DEVNULL, stdout=output, stderr=output)
+                                   cwd=program.parent, env=environment, stdin=subprocess.DEVNULL, stdout=output,
+                                   stderr=output)
         finally:
             output.seek(0)
             text = output.read().decode(errors="replace").replace("\r", "")

@@ -35,8 +35,9 @@ int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count
     const test::TempFolder folder;
     std::vector<std::wstring> files = seedFiles;
     files.push_back(folder.file(L"grouped_sales.rpt"));
-    if (!makeGroupedSalesReport(files.back())) {
-        std::printf("The grouped sales report could not be made.\n");
+    files.push_back(folder.file(L"objects.rpt"));
+    if (!makeGroupedSalesReport(files[files.size() - 2]) || !makeObjectsReport(files.back())) {
+        std::printf("The seed reports could not be made.\n");
         return 1;
     }
     std::vector<Seed> seeds(files.size());

@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <map>
 #include <set>
 
 namespace zentyr::stress {
@@ -64,38 +65,54 @@ std::optional<Bytes> expand(const Bytes& stream, const Description& where, const
     return toBytes(expanded.bytes());
 }
 
-/// The record sizes that the data sources' records 45 could hold: every word in them.
-std::set<std::uint32_t> candidateSizes(const Seed& seed)
+/// The storage that holds an entry, as the start of the paths of all that it holds.
+std::wstring storageOf(const ImageEntry& entry)
+{
+    return entry.path.substr(0, entry.path.find_last_of(L'/') + 1);
+}
+
+/// The record sizes that the records 45 of the data sources kept in `storage` could hold: every word in them. A
+/// subreport keeps its data sources and their batches in a storage of its own.
+std::set<std::uint32_t> candidateSizes(const Seed& seed, const std::wstring& storage)
 {
     std::set<std::uint32_t> sizes;
     for (const Seed::StreamLayout& stream : seed.recordStreams)
         for (const LaidOutRecord& record : stream.layout.records())
-            if (record.tag == recordSizesTag)
+            if (record.tag == recordSizesTag && storageOf(seed.image.entries()[stream.entry]) == storage)
                 for (std::uint32_t at = record.bodyStart; at + 2 <= record.bodyEnd; ++at)
                     if (const auto size = static_cast<std::uint32_t>(stream.layout.number(at, 2)); size > 0)
                         sizes.insert(size);
     return sizes;
 }
 
-/// The vector of a batch, if one of the candidates deciphers its first bytes to a zlib header.
-std::optional<CipherIV> findVector(const Bytes& stream, const Description& where, const std::set<std::uint32_t>& sizes)
+/// Every vector that a batch of `count` records could have, with the cipher's first block under each.
+struct Candidates
 {
-    std::vector<std::array<std::uint32_t, 4>> candidates;
-    for (const std::uint32_t size : sizes)
-        for (std::uint32_t capacity = 1; capacity <= mostPerBatch; ++capacity)
-            for (std::uint32_t number = 0; number < mostBatches; ++number)
-                candidates.push_back({capacity, where.count, size, number});
-    std::vector<std::uint8_t> keystream(candidates.size() * blockSize);
-    std::memcpy(keystream.data(), candidates.data(), keystream.size());
-    CSAesCipher cipher(installationStreamKey());
-    if (failed(cipher.encryptBlocks(keystream)))
-        return std::nullopt;
-    for (std::size_t each = 0; each < candidates.size(); ++each) {
-        const std::uint8_t* key = &keystream[each * blockSize];
+    std::vector<std::array<std::uint32_t, 4>> vectors;
+    std::vector<std::uint8_t> keystream;
+
+    Candidates(std::uint32_t count, const std::set<std::uint32_t>& sizes)
+    {
+        for (const std::uint32_t size : sizes)
+            for (std::uint32_t capacity = 1; capacity <= mostPerBatch; ++capacity)
+                for (std::uint32_t number = 0; number < mostBatches; ++number)
+                    vectors.push_back({capacity, count, size, number});
+        keystream.resize(vectors.size() * blockSize);
+        std::memcpy(keystream.data(), vectors.data(), keystream.size());
+        if (failed(CSAesCipher(installationStreamKey()).encryptBlocks(keystream)))
+            vectors.clear();
+    }
+};
+
+/// The vector of a batch, if one of the candidates deciphers its first bytes to a zlib header.
+std::optional<CipherIV> findVector(const Bytes& stream, const Description& where, const Candidates& candidates)
+{
+    for (std::size_t each = 0; each < candidates.vectors.size(); ++each) {
+        const std::uint8_t* key = &candidates.keystream[each * blockSize];
         if ((stream[where.position] ^ key[0]) != zlibHeader[0] ||
             (stream[where.position + 1] ^ key[1]) != zlibHeader[1])
             continue;
-        const auto iv = std::bit_cast<CipherIV>(candidates[each]);
+        const auto iv = std::bit_cast<CipherIV>(candidates.vectors[each]);
         if (expand(stream, where, iv))
             return iv;
     }
@@ -107,9 +124,9 @@ std::optional<CipherIV> findVector(const Bytes& stream, const Description& where
 std::vector<SavedBlock> findSavedBlocks(const Seed& seed)
 {
     std::vector<SavedBlock> blocks;
-    const std::set<std::uint32_t> sizes = candidateSizes(seed);
-    if (sizes.empty())
-        return blocks;
+    // A subreport has a batch of few records for each record of its report that it is run for: the candidates for a
+    // count are made once.
+    std::map<std::pair<std::wstring, std::uint32_t>, Candidates> known;
     // The streams that are not records are those that may hold batches.
     std::vector<std::size_t> bulk;
     for (std::size_t entry = 0; entry < seed.image.entries().size(); ++entry) {
@@ -121,6 +138,8 @@ std::vector<SavedBlock> findSavedBlocks(const Seed& seed)
     }
     for (std::size_t streamIndex = 0; streamIndex < seed.recordStreams.size(); ++streamIndex) {
         const RecordLayout& layout = seed.recordStreams[streamIndex].layout;
+        const std::wstring storage = storageOf(seed.image.entries()[seed.recordStreams[streamIndex].entry]);
+        const std::set<std::uint32_t> sizes = candidateSizes(seed, storage);
         for (std::size_t index = 0; index < layout.records().size(); ++index) {
             const LaidOutRecord& record = layout.records()[index];
             if (record.tag != descriptionTag || record.bodyEnd - record.bodyStart < 16)
@@ -128,9 +147,12 @@ std::vector<SavedBlock> findSavedBlocks(const Seed& seed)
             const Description where = describe(layout, record);
             for (const std::size_t entry : bulk) {
                 const Bytes& stream = seed.image.entries()[entry].bytes;
-                if (where.size < 2 || where.position > stream.size() || stream.size() - where.position < where.size)
+                if (storageOf(seed.image.entries()[entry]) != storage || where.size < 2 ||
+                    where.position > stream.size() || stream.size() - where.position < where.size)
                     continue;
-                if (const std::optional<CipherIV> iv = findVector(stream, where, sizes)) {
+                const Candidates& candidates =
+                    known.try_emplace({storage, where.count}, where.count, sizes).first->second;
+                if (const std::optional<CipherIV> iv = findVector(stream, where, candidates)) {
                     blocks.push_back({entry, streamIndex, index, *iv, *expand(stream, where, *iv)});
                     break;
                 }

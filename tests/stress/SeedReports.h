@@ -1,6 +1,7 @@
-// The sound reports that the damaged files are made from, beside the checked-in fixtures: one made here by the
-// project's own writers, with groups, totals, formulas and drawings, saved with its records so that it runs without
-// its database.
+// The sound reports that the damaged files are made from, beside the checked-in fixtures, made here by the project's
+// own writers and saved with their records: one with groups, totals, formulas and drawings, which runs without its
+// database, and one with pictures, pictures from the database, a picture object, subreports in place and on demand
+// linked to it, HTML and rich text and highlighting, so that the readers of each are given damaged input too.
 #pragma once
 
 #include <string>
@@ -9,6 +10,10 @@ namespace zentyr::stress {
 
 /// Writes the report to `path`; false if it could not.
 bool makeGroupedSalesReport(const std::wstring& path);
+
+/// Writes the report to `path` and its database, which its linked subreports read again, beside it; false if it could
+/// not. Its pictures are the test fixtures'.
+bool makeObjectsReport(const std::wstring& path);
 
 /// The database that the checked-in report of every kind of object names, "sales.db" in the current folder, with a few
 /// customers and orders.

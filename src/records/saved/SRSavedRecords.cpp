@@ -194,8 +194,9 @@ Status SRSavedRecords::resetFormulas()
                                                                  RegionKind::formulaLongStrings, m_formulaRecordSize);
             // Formula batches must hold as many records as the records batches do.
             const std::uint64_t firstBatch = std::uint64_t{getFirstBatchItemCount()} * m_formulaRecordSize;
-            m_formulaFile->setByteLimit(static_cast<std::uint32_t>(std::min<std::uint64_t>(
-                std::max<std::uint64_t>(SRRecordStreamFile::defaultByteLimit, firstBatch), 0xFFFF'FFFF)));
+            m_formulaFile->setByteLimit(static_cast<std::uint32_t>(
+                std::min<std::uint64_t>(std::max<std::uint64_t>(SRRecordStreamFile::defaultByteLimit, firstBatch),
+                                        std::numeric_limits<std::uint32_t>::max())));
             m_formulaFile->setSorted(!m_unsorted);
         }
         if (m_formulaSpilledFieldCount != 0)

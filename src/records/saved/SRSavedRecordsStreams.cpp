@@ -733,7 +733,7 @@ std::uint32_t SRSavedRecords::getBatchLength(RegionKind kind, std::uint32_t batc
 std::uint32_t SRSavedRecords::getKindLength(RegionKind kind) const
 {
     std::uint32_t total = 0;
-    for (std::uint32_t batch = 0; batch < 0x10000; ++batch) {
+    for (std::uint32_t batch = 0; batch <= SRRecordPosition::lastBatch; ++batch) {
         const std::uint32_t length = getBatchLength(kind, batch);
         if (length == 0 && batch >= m_descriptions[at(DescriptionList::records)].size() &&
             batch >= m_descriptions[at(DescriptionList::formulaRecords)].size() &&

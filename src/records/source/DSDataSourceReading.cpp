@@ -250,10 +250,10 @@ std::wstring DSDataSource::formatSavedDataTime(std::int32_t date, std::int32_t t
         text = buffer;
     }
     text += L"  ";
-    const auto seconds = static_cast<std::uint32_t>(std::max(time, 0));
-    SYSTEMTIME system{.wHour = static_cast<WORD>(seconds / 3600),
-                      .wMinute = static_cast<WORD>(seconds / 60 % 60),
-                      .wSecond = static_cast<WORD>(seconds % 60)};
+    const ClockTime clock = secondOfDayToTime(std::max(time, 0));
+    SYSTEMTIME system{.wHour = static_cast<WORD>(clock.hour),
+                      .wMinute = static_cast<WORD>(clock.minute),
+                      .wSecond = static_cast<WORD>(clock.second)};
     wchar_t buffer[64] = {};
     GetTimeFormatW(LOCALE_USER_DEFAULT, shortTime ? TIME_NOSECONDS : 0, &system, nullptr, buffer, 64);
     return text + buffer;

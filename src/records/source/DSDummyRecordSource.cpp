@@ -47,9 +47,7 @@ void put(std::byte* place, Value value)
 
 std::uint32_t secondsNow()
 {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    return now.wHour * 3600u + now.wMinute * 60u + now.wSecond;
+    return static_cast<std::uint32_t>(getNowSecondOfDay());
 }
 
 void putText(std::byte* place, std::size_t room, const std::wstring& text)

@@ -1,6 +1,8 @@
 // Every query here must give the same rows from each kind of database, and from tables spread over several.
 #include "tests/queryengine/EngineTest.h"
 
+#include <limits>
+
 namespace zentyr::test {
 namespace {
 
@@ -229,6 +231,7 @@ TEST_P(QueryTest, NumbersThatAReportTakesForEqualAreKept)
            "(2, 0.30000000000000004), (3, 0.2999999999999999), (4, 0.30000000000001), (5, 1000000000000000), "
            "(6, 1000000000000001)");
     add(*m_connection, L"reals");
+    const double notANumber = std::numeric_limits<double>::quiet_NaN();
     const std::pair<ComPtr<IQEFilter>, std::vector<std::string>> cases[] = {
         {condition(L"reals.x", equal, Variant(0.3)), {"1", "2", "3"}},
         {condition(L"reals.x", lessOrEqual, Variant(0.3)), {"1", "2", "3"}},
@@ -240,6 +243,11 @@ TEST_P(QueryTest, NumbersThatAReportTakesForEqualAreKept)
         {condition(L"reals.id", lessOrEqual, Variant(2.5)), {"1", "2"}},
         {condition(L"reals.id", equal, range(Variant(1.5), Variant(3.5), false, false)), {"2", "3"}},
         {condition(L"reals.id", notEqual, list({Variant(2.5), Variant(4)})), {"1", "2", "3", "5", "6"}},
+        // A value that is not a number, as a damaged file may give, differs from every row.
+        {condition(L"reals.id", notEqual, Variant(notANumber)), {"1", "2", "3", "4", "5", "6"}},
+        {condition(L"reals.x", notEqual, Variant(notANumber)), {"1", "2", "3", "4", "5", "6"}},
+        {condition(L"reals.id", lessOrEqual, Variant(notANumber)), {}},
+        {condition(L"reals.x", equal, range(Variant(notANumber), Variant(2.0))), {}},
     };
     for (std::size_t index = 0; index < std::size(cases); ++index) {
         // A selection may give more rows than the report keeps, for it to check again, but never fewer.

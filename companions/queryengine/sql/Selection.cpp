@@ -98,6 +98,12 @@ void fitNumberEnd(Bound& bound, double outwards, const Column& column, bool nega
     value.integer = static_cast<std::int64_t>(whole);
 }
 
+bool isNotANumber(const Bound& bound)
+{
+    return bound.value && !bound.value->isNull && bound.value->kind == QECellKind::real &&
+           std::isnan(bound.value->real);
+}
+
 void addIntervals(Condition& condition, QEOperator test, const Bound& low, const Bound& high)
 {
     const auto strictly = [](Bound bound) {
@@ -173,6 +179,10 @@ Condition Condition::make(Term term, QEOperator test, std::span<const RangeOpera
         blur(interval.low, -1);
         blur(interval.high, 1);
         if (column.family() == Family::number) {
+            // No server compares with a value that is not a number as a report does, which finds it equal to nothing:
+            // the report tests every row itself.
+            if (isNotANumber(interval.low) || isNotANumber(interval.high))
+                return unusable;
             fitNumberEnd(interval.low, -1, column, negated);
             fitNumberEnd(interval.high, 1, column, negated);
         }

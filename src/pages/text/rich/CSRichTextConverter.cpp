@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <optional>
 
 namespace zentyr {
@@ -138,6 +139,22 @@ std::string withFieldResults(std::string rtf)
         const std::string shown = "{" + rtf.substr(from, to - from) + "}";
         // Scanning goes on inside the result, where a field may be nested.
         rtf.replace(at, end - at, shown);
+    }
+    return rtf;
+}
+
+// A line break within a paragraph ends a paragraph here (see readParagraphs). Not every control reads it (Wine's
+// makes a blank of it), so each goes to the control as the paragraph's end, which keeps the paragraph's format.
+std::string withLineBreaksAsParagraphEnds(std::string rtf)
+{
+    constexpr std::string_view lineBreak = "line";
+    constexpr std::string_view paragraphEnd = "\\par";
+    for (std::size_t at = 0; at < rtf.size(); ++at) {
+        if (rtf[at] != '\\')
+            continue;
+        if (controlWordAt(rtf, at, lineBreak))
+            rtf.replace(at, 1 + lineBreak.size(), paragraphEnd);
+        ++at;
     }
     return rtf;
 }
@@ -414,7 +431,8 @@ Status readParagraphFormat(const CSRichTextCtrl& control, long start, RDParagrap
         break;
     case SpacingRule::atLeast:
     case SpacingRule::exactly:
-        style.lineSpacingType = LineSpacingType::exact, style.lineSpacing = format.dyLineSpacing;
+        // Some controls keep the sign by which RTF tells an exact spacing from an "at least" one.
+        style.lineSpacingType = LineSpacingType::exact, style.lineSpacing = std::abs(format.dyLineSpacing);
         break;
     case SpacingRule::multiple:
         style.lineSpacingType = LineSpacingType::multiple;
@@ -617,7 +635,7 @@ Status CSRichTextConverter::interpretRtf(RDParagraphList& paragraphs, std::wstri
     // in as it is, in UTF-16.
     const bool isRtf = text.starts_with(L"{\\rtf") || text.starts_with(L"{\\urtf");
     const std::string bytes =
-        isRtf ? withFieldResults(rtfBytesOf(text))
+        isRtf ? withLineBreaksAsParagraphEnds(withFieldResults(rtfBytesOf(text)))
               : std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
     if (isRtf && groupDepthOf(bytes) > deepestRtfGroup) {
         paragraphs.removeAllParagraphs();

@@ -155,6 +155,17 @@ TEST_F(RichText, AFieldSuchAsALinkShowsItsResultInTheResultsFormat)
                                          L"[  c open|Arial|200|400||000000]");
 }
 
+TEST_F(RichText, AnRtfLineBreakEndsItsLineAndAnExactSpacingIsNeverNegative)
+{
+    RefPtr<RDParagraphList> list = makeRef<RDParagraphList>();
+    ASSERT_OK(converter.interpretRtf(*list, L"{\\rtf1\\qc one\\line two\\\\linear\\par\\pard\\sl-300 exact\\par}"));
+    EXPECT_EQ(list->getText(true), L"one\r\ntwo\\linear\r\nexact");
+    ASSERT_EQ(list->getParagraphCount(), 3u);
+    EXPECT_EQ(list->getParagraph(1)->style().alignment, HorizontalAlignment::centred);
+    EXPECT_EQ(list->getParagraph(2)->style().lineSpacingType, LineSpacingType::exact);
+    EXPECT_EQ(list->getParagraph(2)->style().lineSpacing, 300);
+}
+
 TEST_F(RichText, HostileRtfGivesWhatItHoldsAndNoCrash)
 {
     RefPtr<RDParagraphList> list = makeRef<RDParagraphList>();

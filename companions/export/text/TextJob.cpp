@@ -105,11 +105,14 @@ ExportResult TextJob::sectionLine(const SectionRecord& section, std::vector<std:
             line += text;
             continue;
         }
+        // A value is written whole, though it be wider in characters than its object: cut short, "1,500.25" would
+        // read as "1,500.". What runs past the next object's column moves that object along, a blank after it.
         const std::size_t column = object->left / m_twipsPerCharacter;
-        const std::size_t width = std::max<std::size_t>(object->width / m_twipsPerCharacter, 1);
         if (line.size() < column)
             line.resize(column, L' ');
-        line += text.substr(0, width);
+        else if (!line.empty() && line.back() != L' ' && !text.empty())
+            line += L' ';
+        line += text;
     }
     while (!line.empty() && line.back() == L' ')
         line.pop_back();

@@ -106,6 +106,23 @@ TEST(TextExport, PlainTextPlacesObjectsAtTheColumnsOfTheirLeftEdges)
     EXPECT_NEAR(numberOf(lines[1].substr(10)), 12.5, 1e-9);
 }
 
+TEST(TextExport, AValueWiderThanItsObjectIsWrittenWholeAndMovesTheNextObjectAlong)
+{
+    SqliteFixture data("CREATE TABLE orders(id INTEGER, amount NUMERIC);"
+                       "INSERT INTO orders VALUES (7, 1500.25), (123456789, 2.5);");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"orders");
+    // Two characters' width for the id, and the amount's column at 10; the amount has five characters.
+    report.placeField(report.detail(), report.column(L"orders.id"), {0, 0, 300, 220});
+    report.placeField(report.detail(), report.column(L"orders.amount"), {1440, 0, 2160, 220});
+    RecordExport run;
+    ASSERT_OK(run.run(*report.document, L"ztxf_text", 0)) << errorChainText();
+    const std::vector<std::string> lines = linesOf(run.output);
+    ASSERT_EQ(lines.size(), 2u) << run.output;
+    EXPECT_EQ(lines[0], "7.00      1,500.25");
+    EXPECT_EQ(lines[1], "123,456,789.00 2.50");
+}
+
 TEST(TextExport, PaginatedTextRepeatsThePageHeaderOnPagesOfTheGivenLength)
 {
     SqliteFixture data(ordersSql);

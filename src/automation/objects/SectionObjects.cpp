@@ -196,8 +196,9 @@ constexpr Twips unmeasuredSampleWidth = twipsPerInch;
 constexpr Twips unmeasuredSampleHeight = 200;
 /// A value that is the same all through the report is often wider than its sample.
 constexpr float constantValueWidening = 1.35f;
-/// A new picture field with no sample picture.
+/// A new picture field with no sample picture, and a new picture whose file gives no size.
 constexpr TwipsSize unmeasuredPictureSize{twipsPerInch, twipsPerInch};
+constexpr TwipsSize unsizedPictureSize{360, 360};
 
 /// The size of a new field object: a sample value of the field's type and length, formatted as the object will be
 /// and measured by the report's printer.
@@ -602,7 +603,7 @@ HRESULT RDSectionProxy::AddPictureObject(BSTR path, LONG left, LONG top, IZTOleO
         if (const Status status = item->createFromPictureFile(std::wstring(bstrView(path))); failed(status))
             return comErrorFromStatus(__uuidof(ISection), status);
         auto made = std::make_unique<RDOleObject>(section, std::move(item));
-        const TwipsRect rect = TwipsRect::at({left, top}, made->getNaturalSize().value_or(TwipsSize{360, 360}));
+        const TwipsRect rect = TwipsRect::at({left, top}, made->getNaturalSize().value_or(unsizedPictureSize));
         RDReportObject* placed = nullptr;
         RETURN_IF_FAILED(placeObject(*section, std::move(made), rect, placed).toHResult(__uuidof(ISection)));
         return placed->queryProxyInterface(__uuidof(IZTOleObject), reinterpret_cast<void**>(object));

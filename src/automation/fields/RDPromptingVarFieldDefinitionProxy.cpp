@@ -2,6 +2,7 @@
 
 #include "automation/AutomationMessages.h"
 #include "automation/arguments/EnumArgument.h"
+#include "fields/ValueType.h"
 #include "model/parameters/RDReportParametersEntry.h"
 #include "model/parameters/RDReportParametersRegistry.h"
 #include "parameters/DSDataSourceParameters.h"
@@ -76,7 +77,7 @@ HRESULT valueFromVariant(const VARIANT& argument, ValueType type, const Paramete
             units = byReference ? *V_R8REF(&source) : V_R8(&source);
         if (limits.isEnabled && (units < limits.minimum || units > limits.maximum))
             return comErrorFromStringId(errorsOf(), AutomationText::notInRangeLimit);
-        value.set(units * 100);
+        value.set(units * numberScale);
         return S_OK;
     }
     case VT_BSTR: {

@@ -3,6 +3,7 @@
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "fields/ValueType.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "records/buffers/DSDataSourceRecord.h"
@@ -21,16 +22,13 @@ namespace zentyr {
 
 namespace {
 
-/// Texts are kept with their terminating zero in 16-bit lengths.
-constexpr std::size_t longestText = 65534;
-
 /// What a special field holds: nothing (null), a 32-bit number, or a text.
 using SpecialValue = std::variant<std::monostate, std::int32_t, std::wstring>;
 
 std::wstring cut(std::wstring text)
 {
-    if (text.size() > longestText)
-        text.resize(longestText);
+    if (text.size() > maxStringLength)
+        text.resize(maxStringLength);
     return text;
 }
 

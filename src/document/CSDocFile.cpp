@@ -106,10 +106,9 @@ Status CSDoc::writeFile(const std::wstring& path, SaveKind kind)
     }
 
     ReplacementFile replacement(path);
-    RETURN_IF_ERROR(replacement.create());
     {
         ComPtr<IStorage> storage;
-        RETURN_IF_ERROR(createCompoundFile(replacement.path(), storage));
+        RETURN_IF_ERROR(replacement.create(storage));
         RETURN_IF_ERROR(writeInto(*storage, isOwnFile ? SaveKind::adopt : kind));
     }
     if (isOwnFile)

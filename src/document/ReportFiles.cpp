@@ -6,11 +6,14 @@
 #include "support/files/CSFileAttributeSnapshot.h"
 #include "support/files/CompoundFileCheck.h"
 #include "support/files/CSTempFile.h"
+#include "support/files/FileLockBytes.h"
+#include "support/files/Storage.h"
 #include "support/strings/PathText.h"
 #include "support/strings/StringTable.h"
 #include "support/strings/Strings.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace zentyr {
@@ -179,18 +182,44 @@ std::wstring describeFileFailure(const std::wstring& path, FileOperation operati
 
 ReplacementFile::~ReplacementFile()
 {
-    if (!m_path.empty())
+    const bool deletedByClosing = m_deletedOnClose;
+    m_file.reset();
+    if (!m_path.empty() && !deletedByClosing)
         DeleteFileW(m_path.c_str());
 }
 
-Status ReplacementFile::create()
+Status ReplacementFile::create(ComPtr<IStorage>& storage)
 {
     const PathPieces pieces = splitPath(m_target);
-    const std::wstring folder = std::wstring(pieces.drive).append(pieces.directory);
-    CSFile file;
-    RETURN_IF_ERROR(file.openTempFile(folder.empty() ? L"." : folder));
-    m_path = file.getPath();
-    return file.close();
+    RETURN_IF_ERROR(createUniqueFile(std::wstring(pieces.drive).append(pieces.directory), m_file, m_path));
+    // Where the file system cannot do this, the destructor deletes the file, as far as it runs.
+    m_deletedOnClose = setDeletedOnClose(true);
+    return createCompoundFile(*makeComObject<FileLockBytes>(m_file.get(), m_path), storage);
+}
+
+bool ReplacementFile::setDeletedOnClose(bool deleted)
+{
+    FILE_DISPOSITION_INFO disposition{.DeleteFile = deleted};
+    return SetFileInformationByHandle(m_file.get(), FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+bool ReplacementFile::renameOntoTarget()
+{
+    const std::size_t nameBytes = m_target.size() * sizeof(wchar_t);
+    std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = TRUE;
+    rename->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::memcpy(rename->FileName, m_target.data(), nameBytes);
+    return SetFileInformationByHandle(m_file.get(), FileRenameInfo, rename, static_cast<DWORD>(buffer.size()));
+}
+
+std::wstring ReplacementFile::keep()
+{
+    if (m_file && m_deletedOnClose)
+        m_deletedOnClose = !setDeletedOnClose(false);
+    m_file.reset();
+    return std::exchange(m_path, {});
 }
 
 Status ReplacementFile::replaceTarget()
@@ -198,7 +227,13 @@ Status ReplacementFile::replaceTarget()
     // Where the target is new, or its file system keeps no access rights, there is nothing to take over.
     CSFileAttributeSnapshot attributes;
     ignoreStatus(attributes.capture(m_target));
-    if (!MoveFileExW(m_path.c_str(), m_target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!FlushFileBuffers(m_file.get()) || (m_deletedOnClose && !setDeletedOnClose(false)))
+        return reportError(systemErrorToStatus(GetLastError()), m_target);
+    m_deletedOnClose = false;
+    // The file is renamed through its handle; where the file system cannot do that, it is closed and moved.
+    const bool renamed = renameOntoTarget();
+    m_file.reset();
+    if (!renamed && !MoveFileExW(m_path.c_str(), m_target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return reportError(systemErrorToStatus(GetLastError()), m_target);
     m_path.clear();
     ignoreStatus(attributes.apply(m_target));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/ComPtr.h"
+#include "framework/Handles.h"
 #include "support/Status.h"
 
 #include <cstdint>
@@ -41,8 +42,9 @@ Status openReportStorage(const std::wstring& path, OpenMode& mode, CSTempFile* c
 /// What to tell the user of the current error.
 std::wstring describeFileFailure(const std::wstring& path, FileOperation operation);
 
-/// A new file in the folder of another, whose place it takes in one step once it is complete. Until then, destroying
-/// this deletes it.
+/// A new file in the folder of another, whose place it takes in one step once it is complete. Until then the system
+/// deletes it when its handle closes, so that a save that fails, or a process killed while it saves, leaves nothing
+/// beside the report.
 class ReplacementFile
 {
 public:
@@ -51,19 +53,26 @@ public:
     ReplacementFile& operator=(const ReplacementFile&) = delete;
     ~ReplacementFile();
 
-    /// Makes the file, empty.
-    Status create();
+    /// Makes the file, empty, and a compound file in it.
+    Status create(ComPtr<IStorage>& storage);
     const std::wstring& path() const { return m_path; }
 
-    /// The file must be closed. It takes over the attributes and the access rights of an existing target.
+    /// The compound file must have been released. The file takes over the attributes and the access rights of an
+    /// existing target.
     Status replaceTarget();
 
     /// Leaves the file where it is, and gives its path.
-    std::wstring keep() { return std::exchange(m_path, {}); }
+    std::wstring keep();
 
 private:
+    /// Whether the system deletes the file when its handle closes.
+    bool setDeletedOnClose(bool deleted);
+    bool renameOntoTarget();
+
     std::wstring m_target;
     std::wstring m_path;
+    KernelHandle m_file;
+    bool m_deletedOnClose = false;
 };
 
 } // namespace zentyr

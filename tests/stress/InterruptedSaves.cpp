@@ -1,4 +1,5 @@
-// A save killed at a random moment: the file must be the report as it was, or as the save made it.
+// A save killed at a random moment: the file must be the report as it was, or as the save made it, and nothing else
+// may be left beside it.
 
 #include "framework/Bstr.h"
 #include "framework/ErrorInfo.h"
@@ -174,19 +175,19 @@ int runInterruptedSaves(std::uint64_t seed, int rounds, const std::wstring& repo
                         before.c_str(), title.c_str());
         }
         before = after;
-        // A killed save cannot delete the file it was writing; it must not have touched the report.
-        const std::vector<std::wstring> names = folder.contents();
-        for (const std::wstring& name : names) {
+        // The file that a save writes goes with the process that writes it, however that ends.
+        for (const std::wstring& name : folder.contents()) {
             if (name != L"report.rpt") {
                 ++leftBehind;
+                std::printf("%s: it left \"%ls\" beside the report\n", where, name.c_str());
                 DeleteFileW(folder.file(name).c_str());
             }
         }
     }
     std::printf("%d saves, the first taking %.0f ms, %d killed midway: %d kept the old report, %d the new, %d neither; "
-                "%d left a partial file beside it\n",
+                "%d left a file beside it\n",
                 rounds, saveSeconds * 1000, killedMidway, kept, replaced, failures, leftBehind);
-    return failures ? 1 : 0;
+    return failures || leftBehind ? 1 : 0;
 }
 
 } // namespace zentyr::stress

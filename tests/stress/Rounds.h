@@ -14,7 +14,7 @@ int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count
                     const std::vector<std::wstring>& seedFiles, const std::wstring& keep);
 
 /// Saves a report again and again in a second process of this program, which is killed at a random moment of each
-/// save; the file must then be the report as it was before the save or as the save left it.
+/// save; the file must then be the report as it was before the save or as the save left it, alone in its folder.
 int runInterruptedSaves(std::uint64_t seed, int rounds, const std::wstring& report, const std::wstring& program);
 
 /// The second process of runInterruptedSaves: opens `file`, gives it the title, says "saving" and saves it.

@@ -113,14 +113,14 @@ std::wstring candidateName(std::size_t stemLength)
     return name;
 }
 
-/// Makes an empty file whose path begins with the stem. Gives the Windows error of the last attempt.
-DWORD createUniqueFile(const std::wstring& stem, std::wstring& path)
+/// Makes an empty file whose path begins with the stem, opened with `access` and shared with no one. Gives the Windows
+/// error of the last attempt.
+DWORD makeUniqueFile(const std::wstring& stem, DWORD access, KernelHandle& file, std::wstring& path)
 {
     constexpr int mostAttempts = 100;
     for (int attempt = 0; attempt < mostAttempts; ++attempt) {
         path = stem + candidateName(stem.size()) + L".tmp";
-        const KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+        file.reset(CreateFileW(path.c_str(), access, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file)
             return ERROR_SUCCESS;
         if (const DWORD error = GetLastError(); error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
@@ -129,10 +129,22 @@ DWORD createUniqueFile(const std::wstring& stem, std::wstring& path)
     return ERROR_FILE_EXISTS;
 }
 
+std::wstring defaultPrefix()
+{
+    constexpr std::size_t longestDefaultPrefix = 4;
+    return std::wstring(resourceString(FileText::tempFilePrefix).substr(0, longestDefaultPrefix));
+}
+
+std::wstring uniqueStem(const std::wstring& folder, const std::wstring& prefix)
+{
+    return folder + L'~' + prefix;
+}
+
 Status createTempFile(std::wstring_view givenFolder, const std::wstring& prefix, std::wstring& path)
 {
     const std::wstring folder = tempFolderFor(givenFolder);
-    const DWORD error = createUniqueFile(folder + L'~' + prefix, path);
+    KernelHandle file;
+    const DWORD error = makeUniqueFile(uniqueStem(folder, prefix), GENERIC_READ | GENERIC_WRITE, file, path);
     if (error == ERROR_SUCCESS)
         return Status::ok;
     if (error == ERROR_FILE_EXISTS)
@@ -169,14 +181,18 @@ Status CSFile::openFile(const std::wstring& path, OpenFlags flags)
     return Status::ok;
 }
 
+Status createUniqueFile(std::wstring_view folder, KernelHandle& file, std::wstring& path)
+{
+    const PathPieces pieces = splitPath(folder);
+    const std::wstring stem = uniqueStem(std::wstring(pieces.drive).append(pieces.directory), defaultPrefix());
+    const DWORD error = makeUniqueFile(stem, GENERIC_READ | GENERIC_WRITE | DELETE, file, path);
+    return error == ERROR_SUCCESS ? Status::ok : reportError(systemErrorToStatus(error));
+}
+
 Status CSFile::openTempFile(std::wstring_view folder, OpenFlags flags, std::wstring_view prefix)
 {
-    constexpr std::size_t longestDefaultPrefix = 4;
-    if (prefix.empty())
-        prefix = resourceString(FileText::tempFilePrefix).substr(0, longestDefaultPrefix);
-
     std::wstring path;
-    RETURN_IF_ERROR(createTempFile(folder, std::wstring(prefix), path));
+    RETURN_IF_ERROR(createTempFile(folder, prefix.empty() ? defaultPrefix() : std::wstring(prefix), path));
     const Status status = openFile(path, flags | OpenFlags::create);
     if (failed(status))
         DeleteFileW(path.c_str());

@@ -12,6 +12,10 @@ namespace zentyr {
 /// The file status for a Windows error code. Records nothing.
 Status systemErrorToStatus(DWORD error);
 
+/// Makes a file of a new name in the folder part of `folder`, as openTempFile names it, and opens it for reading,
+/// writing and deleting, shared with no one. Unlike openTempFile, it never falls back on the temporary folder.
+Status createUniqueFile(std::wstring_view folder, KernelHandle& file, std::wstring& path);
+
 class CSFile : public CSFileImpl
 {
 public:

@@ -41,6 +41,15 @@ constexpr struct
     {STG_E_UNIMPLEMENTEDFUNCTION, Status::notImplemented},
 };
 
+/// A compound file just made, behind the filter if there is one.
+Status filtered(HRESULT created, ComPtr<IStorage>& storage)
+{
+    RETURN_IF_ERROR(checkStorageResult(created));
+    if (const CompoundFileFilter& filter = compoundFileFilter())
+        storage = filter(std::move(storage));
+    return Status::ok;
+}
+
 } // namespace
 
 Status storageErrorToStatus(HRESULT result)
@@ -89,10 +98,12 @@ Status openCompoundFile(const std::wstring& path, ComPtr<IStorage>& storage, DWO
 
 Status createCompoundFile(const std::wstring& path, ComPtr<IStorage>& storage, DWORD mode)
 {
-    RETURN_IF_ERROR(checkStorageResult(StgCreateDocfile(path.c_str(), mode, 0, storage.put())));
-    if (const CompoundFileFilter& filter = compoundFileFilter())
-        storage = filter(std::move(storage));
-    return Status::ok;
+    return filtered(StgCreateDocfile(path.c_str(), mode, 0, storage.put()), storage);
+}
+
+Status createCompoundFile(ILockBytes& bytes, ComPtr<IStorage>& storage, DWORD mode)
+{
+    return filtered(StgCreateDocfileOnILockBytes(&bytes, mode, 0, storage.put()), storage);
 }
 
 void setCompoundFileFilter(CompoundFileFilter filter)

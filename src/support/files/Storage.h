@@ -41,6 +41,8 @@ Status destroyElement(IStorage& storage, const std::wstring& name);
 
 Status openCompoundFile(const std::wstring& path, ComPtr<IStorage>& storage, DWORD mode = StorageMode::read);
 Status createCompoundFile(const std::wstring& path, ComPtr<IStorage>& storage, DWORD mode = StorageMode::create);
+/// A compound file in bytes of the caller's, such as a file that it has opened its own way.
+Status createCompoundFile(ILockBytes& bytes, ComPtr<IStorage>& storage, DWORD mode = StorageMode::create);
 
 /// Puts a storage of the caller's in front of every compound file that createCompoundFile makes from now on, such as
 /// one that fails a chosen write; an empty filter, the default, gives the files themselves.

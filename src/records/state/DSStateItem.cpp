@@ -308,12 +308,15 @@ Status DSFormulaItem::readRecords(CSRecordStream& stream, const StateReadContext
         time > static_cast<std::int32_t>(EvaluationTime::whilePrintingRecords))
         return StreamError::invalidData;
     m_time = static_cast<EvaluationTime>(time);
-    // The record selection's copy is taken when it is next checked; every other formula's now.
+    // The record selection's copy is taken when it is next checked; every other formula's now. The selection's text
+    // is kept meanwhile, so that the check sees a new text given before it.
     const auto* formula = dynamic_cast<const RDFormulaFieldDefinitionBase*>(getField());
-    if (formula && formula->getKind() != FormulaKind::recordSelection)
+    if (formula && formula->getKind() != FormulaKind::recordSelection) {
         refreshCompiledCopy();
-    else
+    } else {
         m_holdsCompiledCopy = false;
+        m_text = formula ? formula->getText() : std::wstring();
+    }
     m_recordedLength = formula ? formula->getLength() : 0;
     return Status::ok;
 }

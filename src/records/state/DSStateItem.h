@@ -218,7 +218,8 @@ public:
     StateItemKind getKind() const override { return StateItemKind::formula; }
     EvaluationTime getEvaluationTime() const override { return m_time; }
     bool holdsCompiledCopy() const { return m_holdsCompiledCopy; }
-    /// Only snapshots older than compiled copies keep the formula's text.
+    /// Only snapshots older than compiled copies, and a record selection's read with saved data until it is checked,
+    /// keep the formula's text.
     const std::wstring& getText() const { return m_text; }
     /// Whether the formula's code now differs from the copy.
     bool differsFrom(const RDFieldDefinition& formula) const;

@@ -535,8 +535,10 @@ Status DSReportState::checkSelectionFormula(RDFormulaFieldDefinition* formula, s
         return Status::ok;
     } else if (snapshot) {
         if (isRecordSelection && !snapshot->holdsCompiledCopy()) {
-            // A snapshot read from saved data takes the selection as it is now; what the selection names may have
+            // A snapshot read from saved data holds the selection's text as the file gave it: a text given since is
+            // a change. Otherwise the snapshot takes the selection as it is now; what the selection names may have
             // changed since all the same.
+            changed = snapshot->getText() != formula->getText();
             snapshot->refreshCompiledCopy();
         } else {
             changed = snapshot->getField() != formula || snapshot->differsFrom(*formula);

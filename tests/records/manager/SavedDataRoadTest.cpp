@@ -61,6 +61,15 @@ void readAmounts(TestReport& report, const SqliteFixture& data, std::vector<doub
     EXPECT_EQ(dataSource->getSavedRecordCount(), amounts.size());
 }
 
+/// Saves the report with the records that it read, and closes it and its connections.
+void saveWithItsData(TestReport& report, const std::wstring& path)
+{
+    report.document->setSaveDataWithReport(true);
+    ASSERT_OK(report.document->saveDocument(path));
+    ASSERT_OK(report->getDatabaseDefinition()->closeConnections(false));
+    report.document->closeDocument();
+}
+
 /// The amount field of a reopened report.
 RDDatabaseFieldDefinition* amountField(RDReportDocument& document)
 {
@@ -89,10 +98,7 @@ TEST(SavedDataRoad, AReportReopensWithItsRecordsWhenTheDatabaseIsGone)
         ASSERT_NO_FATAL_FAILURE(readAmounts(report, *data, expected));
         ASSERT_EQ(expected.size(), static_cast<std::size_t>(orderCount));
 
-        report.document->setSaveDataWithReport(true);
-        ASSERT_OK(report.document->saveDocument(reportPath));
-        ASSERT_OK(report->getDatabaseDefinition()->closeConnections(false));
-        report.document->closeDocument();
+        ASSERT_NO_FATAL_FAILURE(saveWithItsData(report, reportPath));
         // The database has nothing left to give: whatever the report shows now comes from its file.
         data->execute("DROP TABLE orders");
         data.reset();
@@ -142,6 +148,38 @@ TEST(SavedDataRoad, AReportReopensWithItsRecordsWhenTheDatabaseIsGone)
     RDDatabaseFieldDefinition* againAmount = amountField(*again);
     ASSERT_NE(againAmount, nullptr);
     EXPECT_EQ(amountsOf(*againSource, *againAmount), expected);
+}
+
+// A selection given to a report reopened with its records, before anything has read them, is the one that its next
+// print selects by: the file's state of the report, not yet checked against the report, must not take it for the old.
+TEST(SavedDataRoad, ASelectionGivenToAReopenedReportSelectsTheNextPrint)
+{
+    TempFolder folder;
+    const std::wstring reportPath = folder.file(L"orders.rpt");
+    SqliteFixture data("CREATE TABLE orders(id INTEGER, amount NUMERIC); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                       "SELECT i + 1 FROM n WHERE i < 300) INSERT INTO orders SELECT i, (i * 37) % 1000 / 4.0 FROM n;");
+    const std::vector<double> expected = data.numbers("SELECT amount * 100 FROM orders WHERE amount > 200 ORDER BY id");
+    {
+        TestReport report;
+        std::vector<double> all;
+        ASSERT_NO_FATAL_FAILURE(readAmounts(report, data, all));
+        ASSERT_LT(expected.size(), all.size());
+        ASSERT_NO_FATAL_FAILURE(saveWithItsData(report, reportPath));
+    }
+
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(reportPath));
+    RDReportDefinition& definition = *reopened->getReportDefinition();
+    definition.setFormulaText(*definition.getRecordSelection(), L"{orders.amount} > 200", FormulaSyntax::zentyrScript);
+    DataSourceManager& manager = reopened->savedData().manager();
+    DSDataSourceBase* dataSource = nullptr;
+    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(reopened.get()), dataSource));
+    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    EXPECT_EQ(dataSource->getSelectedRecordCount(), expected.size());
+    RDDatabaseFieldDefinition* amount = amountField(*reopened);
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amountsOf(*dataSource, *amount), expected);
 }
 
 // A kept report saved with its records, for readers of the file that never see the database. Only a deliberate change
@@ -215,10 +253,7 @@ TEST(SavedDataRoad, AnInterruptedRunSavesWhatItKeptAndLeavesNoTemporaryFile)
         ignoreStatus(dataSource->startBackgroundProcessing(nullptr, 0, false)); // cancelled, whatever it says
         kept = dataSource->isFirstPassValid() ? dataSource->getSavedRecordCount() : 0;
 
-        report.document->setSaveDataWithReport(true);
-        ASSERT_OK(report.document->saveDocument(reportPath));
-        ASSERT_OK(report->getDatabaseDefinition()->closeConnections(false));
-        report.document->closeDocument();
+        ASSERT_NO_FATAL_FAILURE(saveWithItsData(report, reportPath));
     }
     {
         const RefPtr<RDReportDocument> reopened = RDReportDocument::create();

@@ -340,8 +340,9 @@ Status SRFieldBurstingIndex::loadEntry(Run& run, std::uint32_t entry)
     RETURN_IF_ERROR(file.seekTo(run.valueBase + run.entryOffsets[entry]));
     std::uint32_t length = 0;
     RETURN_IF_ERROR(readLittle(file, length, width32));
-    // A value is at most a text of a record's slot: a larger length is damage, not something to allocate.
-    if (length > 65'536 || (fixedSize(m_type) != 0 && length != 0 && length != fixedSize(m_type)))
+    // A value is at most the longest text with its terminator: a larger length is damage, not something to allocate.
+    if (length > static_cast<std::uint32_t>(maxStringBytes) ||
+        (fixedSize(m_type) != 0 && length != 0 && length != fixedSize(m_type)))
         return reportError(BufferError::damagedBlock);
     run.currentIsNull = length == 0;
     run.currentValue.assign(length, std::byte{0});

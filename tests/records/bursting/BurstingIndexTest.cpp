@@ -5,6 +5,7 @@
 #include "tests/harness/TestReport.h"
 #include "tests/records/saved/SavedDataFixture.h"
 
+#include <cstring>
 #include <random>
 #include <set>
 
@@ -334,6 +335,30 @@ TEST_F(BurstingRecords, IndexesReopenFromTheirSavedStreams)
     CSRecordStream stream(file, 0x0700);
     ASSERT_OK(narrow.readRecords(stream, report.fields()));
     EXPECT_EQ(narrow.findIndexForField(date), nullptr);
+}
+
+TEST_F(BurstingRecords, TextsUpToTheLongestAreReadBackFromTheFinishedIndex)
+{
+    // The name's slot holds the longest text with its terminator.
+    const std::size_t recordSize = TestRecord::nameOffset + maxStringBytes;
+    const std::vector<std::wstring> texts = {std::wstring(32'769, L'a'), std::wstring(maxStringLength, L'b'), L"c"};
+    std::vector<std::vector<std::byte>> records;
+    std::vector<const std::byte*> pointers;
+    for (const std::wstring& text : texts) {
+        auto& record = records.emplace_back(recordSize);
+        record[0] = std::byte{2};
+        std::memcpy(record.data() + TestRecord::nameOffset, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        pointers.push_back(record.data());
+    }
+    ASSERT_OK(
+        indexes->updateFromBatch({RegionKind::databaseRecords, 0, static_cast<std::uint32_t>(recordSize), pointers}));
+    ASSERT_OK(indexes->finish());
+    SRFieldBurstingIndex* byName = indexes->findIndexForField(customer);
+    ASSERT_NE(byName, nullptr);
+    for (std::uint32_t record = 0; record < texts.size(); ++record) {
+        const std::set<std::pair<std::uint32_t, std::uint32_t>> expected = {{0, record}};
+        EXPECT_EQ(indexedPlaces(*byName, texts[record].c_str()), expected) << texts[record].size();
+    }
 }
 
 TEST_F(BurstingRecords, NoChangedByteOfSavedIndexesCrashesALookUp)

@@ -394,11 +394,11 @@ TEST_F(FieldObjects, TheFontObjectIsKeptAndFollowed)
     EXPECT_GE(fieldObject().getFont()->style().weight, FW_BOLD);
     EXPECT_TRUE(report.document->isModified());
 
-    // An object that is no font is refused with its own answer.
-    ComPtr<IFontDisp> notAFont(reinterpret_cast<IFontDisp*>(static_cast<IFieldObject*>(field.get())));
-    EXPECT_EQ(field->putref_Font(notAFont.get()), E_NOINTERFACE);
+    // An object that is no font is refused with its own answer. It is only lent, so that no reference to it is left
+    // behind to keep the module loaded.
+    auto* notAFont = reinterpret_cast<IFontDisp*>(static_cast<IFieldObject*>(field.get()));
+    EXPECT_EQ(field->putref_Font(notAFont), E_NOINTERFACE);
     EXPECT_GE(fieldObject().getFont()->style().weight, FW_BOLD);
-    static_cast<void>(notAFont.detach());
 
     wchar_t face[] = L"Arial";
     FONTDESC description{.cbSizeofstruct = sizeof description,

@@ -9,7 +9,9 @@
 
 namespace zentyr {
 
-SRBatchBlockBuffer::SRBatchBlockBuffer(BatchQueue& queue, BatchBlockStore& store) : m_queue(queue), m_store(store) {}
+SRBatchBlockBuffer::SRBatchBlockBuffer(BatchQueue& queue, BatchBlockStore& store)
+    : SRQueuedBlockBuffer(queue), m_store(store)
+{}
 
 Status SRBatchBlockBuffer::appendItem(std::span<const std::byte> item)
 {
@@ -68,15 +70,6 @@ Status SRBatchBlockBuffer::readItems(std::span<std::byte> destination, std::uint
         }
     }
     return Status::ok;
-}
-
-Status SRBatchBlockBuffer::flushCurrentBlock()
-{
-    if (itemsInCurrentBlock() == 0)
-        return Status::ok;
-    const std::uint32_t number = getBlockCount();
-    RETURN_IF_ERROR(CSBlockBuffer::flushCurrentBlock());
-    return m_queue.queueBatch(regionKind(), number);
 }
 
 } // namespace zentyr

@@ -5,8 +5,7 @@
 // store's current key, and the store loads the blocks of another key on demand.
 #pragma once
 
-#include "records/saved/BatchQueue.h"
-#include "support/buffers/CSBlockBuffer.h"
+#include "records/saved/SRQueuedBlockBuffer.h"
 
 #include <cstdint>
 #include <vector>
@@ -34,7 +33,7 @@ struct BatchBlockCursor
     std::vector<std::byte> items;
 };
 
-class SRBatchBlockBuffer final : public CSBlockBuffer
+class SRBatchBlockBuffer final : public SRQueuedBlockBuffer<CSBlockBuffer>
 {
 public:
     /// The queue and the store must outlive the buffer. The kind, item size and items per block are set afterwards.
@@ -51,19 +50,7 @@ public:
     /// current key it reads this buffer's items by their number, the cursor's offset counting bytes from the first.
     Status readItems(std::span<std::byte> destination, std::uint16_t key, BatchBlockCursor& cursor, std::size_t& read);
 
-    /// Closes the current block, unless it is empty, and queues it for the writer.
-    Status flushCurrentBlock() override;
-
-    /// The document whose key deciphers saved batches. It must outlive the file.
-    void setDocument(StreamDocument* document) { m_document = document; }
-    StreamDocument* getDocument() const override { return m_document; }
-
-protected:
-    bool shouldSpill() override { return false; }
-
 private:
-    StreamDocument* m_document = nullptr;
-    BatchQueue& m_queue;
     BatchBlockStore& m_store;
 };
 

@@ -15,7 +15,7 @@ constexpr std::size_t indexEntrySize = 4;
 
 } // namespace
 
-SRIndexFile::SRIndexFile(BatchQueue& queue, CSSpillStore& store) : m_queue(queue)
+SRIndexFile::SRIndexFile(BatchQueue& queue, CSSpillStore& store) : SRQueuedBlockBuffer(queue)
 {
     setItemSize(indexEntrySize);
     setItemsPerBlock(entriesPerBatch);
@@ -38,15 +38,6 @@ Status SRIndexFile::lookup(std::uint32_t recordNumber, Entry& entry)
     entry.batch = littleEndian::get16(item + indexEntryBatch);
     entry.item = littleEndian::get16(item + indexEntryItem);
     return Status::ok;
-}
-
-Status SRIndexFile::flushCurrentBlock()
-{
-    if (itemsInCurrentBlock() == 0)
-        return Status::ok;
-    const std::uint32_t number = getBlockCount();
-    RETURN_IF_ERROR(CSBlockBuffer::flushCurrentBlock());
-    return m_queue.queueBatch(RegionKind::recordIndex, number);
 }
 
 } // namespace zentyr

@@ -5,8 +5,7 @@
 // An entry is 4 bytes, little-endian: the batch (u16), then the item (u16).
 #pragma once
 
-#include "records/saved/BatchQueue.h"
-#include "support/buffers/CSBlockBuffer.h"
+#include "records/saved/SRQueuedBlockBuffer.h"
 
 #include <cstdint>
 
@@ -14,7 +13,7 @@ namespace zentyr {
 
 class CSSpillStore;
 
-class SRIndexFile final : public CSBlockBuffer
+class SRIndexFile final : public SRQueuedBlockBuffer<CSBlockBuffer>
 {
 public:
     struct Entry
@@ -33,17 +32,7 @@ public:
     bool isPresent() const { return m_present; }
     void setPresent(bool present) { m_present = present; }
 
-    Status flushCurrentBlock() override;
-
-    void setDocument(StreamDocument* document) { m_document = document; }
-    StreamDocument* getDocument() const override { return m_document; }
-
-protected:
-    bool shouldSpill() override { return false; }
-
 private:
-    BatchQueue& m_queue;
-    StreamDocument* m_document = nullptr;
     bool m_present = false;
 };
 

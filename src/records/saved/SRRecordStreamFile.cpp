@@ -23,7 +23,7 @@ constexpr std::size_t lengthOffset = 10;
 
 SRRecordStreamFile::SRRecordStreamFile(BatchQueue& queue, CSSpillStore& store, RegionKind kind,
                                        RegionKind longValueKind, std::uint32_t recordSize)
-    : m_queue(queue), m_store(store), m_longValueKind(longValueKind)
+    : SRQueuedBlockBuffer(queue), m_store(store), m_longValueKind(longValueKind)
 {
     setItemSize(recordSize);
     setItemsPerBlock(recordsPerBatch);
@@ -99,12 +99,8 @@ Status SRRecordStreamFile::closeBatch()
     return flushCurrentBlock();
 }
 
-Status SRRecordStreamFile::flushCurrentBlock()
+Status SRRecordStreamFile::closeCurrentBlock(std::uint32_t number)
 {
-    if (itemsInCurrentBlock() == 0)
-        return Status::ok;
-
-    const std::uint32_t number = getBlockCount();
     {
         const std::scoped_lock lock(m_batchesLock);
         if (m_batches.size() <= number)
@@ -113,7 +109,7 @@ Status SRRecordStreamFile::flushCurrentBlock()
     }
     if (const Status status = CSRecordBlockBuffer::flushCurrentBlock(); failed(status))
         return reportError(SavedDataError::noBatchMade, status);
-    return m_queue.queueBatch(kind(), number);
+    return Status::ok;
 }
 
 Status SRRecordStreamFile::finish()

@@ -13,7 +13,7 @@
 // the background writer puts it on file: the file never spills by itself.
 #pragma once
 
-#include "records/saved/BatchQueue.h"
+#include "records/saved/SRQueuedBlockBuffer.h"
 #include "support/buffers/CSRecordBlockBuffer.h"
 
 #include <cstdint>
@@ -32,7 +32,7 @@ struct SRLongValue
     std::span<const std::byte> bytes;
 };
 
-class SRRecordStreamFile : public CSRecordBlockBuffer
+class SRRecordStreamFile : public SRQueuedBlockBuffer<CSRecordBlockBuffer>
 {
 public:
     static constexpr std::uint32_t recordsPerBatch = 1000;
@@ -76,7 +76,6 @@ public:
     Status finish();
 
     bool isCurrentBlockFull() const override;
-    Status flushCurrentBlock() override;
 
     /// Reads the value that a slot refers to. A batch without long values gives an empty value and Status::ok.
     Status readLongValue(std::uint32_t batch, std::span<const std::byte> slot, std::vector<std::byte>& value);
@@ -95,24 +94,19 @@ public:
     /// region when first read.
     void setLoadedBatchLongValues(std::uint32_t batch, bool present);
 
-    /// The document whose key deciphers saved batches. It must outlive the file.
-    void setDocument(StreamDocument* document) { m_document = document; }
-    StreamDocument* getDocument() const override { return m_document; }
-
     /// The text slots of the records, by which each batch is compacted as it goes on file.
     void setFieldLayout(std::span<const ItemField> fields) { m_fieldLayout.assign(fields.begin(), fields.end()); }
     std::span<const ItemField> getFieldLayout() const override { return m_fieldLayout; }
 
 protected:
-    bool shouldSpill() override { return false; }
+    /// Keeps the batch's long values with it as the batch closes.
+    Status closeCurrentBlock(std::uint32_t number) override;
 
 private:
-    StreamDocument* m_document = nullptr;
     Status findLongValueStream();
     Status writeLongValues(std::span<std::byte> record, std::span<const SRLongValue> longValues);
     Status locateLongValues(std::uint32_t batch, BatchLongValues& values);
 
-    BatchQueue& m_queue;
     CSSpillStore& m_store;
     RegionKind m_longValueKind;
     std::uint32_t m_byteLimit = defaultByteLimit;

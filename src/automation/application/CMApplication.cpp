@@ -72,12 +72,8 @@ CMApplication::~CMApplication()
 
 HRESULT CMApplication::raiseStatusError(REFIID interfaceId, Status status) noexcept
 {
-    switch (status) {
-    case Status::ok: return S_OK;
-    case Status::memoryFull: return E_OUTOFMEMORY;
-    case Status::notImplemented: return E_NOTIMPL;
-    default: break;
-    }
+    if (const std::optional<HRESULT> result = comResultWithoutErrorInfo(status))
+        return *result;
     return comBoundary([&] {
         const CSErrorRef chain = setCurrentErrorCode(status);
         const Status oldest = chain ? chain->getDeepestCode() : status;

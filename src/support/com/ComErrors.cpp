@@ -64,14 +64,20 @@ HRESULT raiseComError(REFIID interfaceId, std::uint16_t code, std::wstring_view 
     });
 }
 
-HRESULT comErrorFromStatus(REFIID interfaceId, Status status) noexcept
+std::optional<HRESULT> comResultWithoutErrorInfo(Status status) noexcept
 {
     switch (status) {
     case Status::ok: return S_OK;
     case Status::memoryFull: return E_OUTOFMEMORY;
     case Status::notImplemented: return E_NOTIMPL;
-    default: break;
+    default: return std::nullopt;
     }
+}
+
+HRESULT comErrorFromStatus(REFIID interfaceId, Status status) noexcept
+{
+    if (const std::optional<HRESULT> result = comResultWithoutErrorInfo(status))
+        return *result;
     return comBoundary([&] {
         std::wstring text;
         const Status cause = getErrorText(setCurrentErrorCode(status), text);

@@ -10,6 +10,7 @@
 #include <ole2.h>
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace zentyr {
@@ -25,9 +26,12 @@ constexpr HRESULT automationErrorCode(std::uint16_t id)
 /// Sets the thread's error information and gives the code's HRESULT.
 HRESULT raiseComError(REFIID interfaceId, std::uint16_t code, std::wstring_view description) noexcept;
 
-/// "Memory full." and "Not implemented." have HRESULTs of their own, and set no error information. Any other status is
-/// raised as the deepest error of its chain that has a message, so that a host learns the cause and not the
-/// consequence.
+/// The HRESULT of a status that is answered without error information: success, and "Memory full." and "Not
+/// implemented.", which have HRESULTs of their own. Nothing for any other status, which is raised.
+std::optional<HRESULT> comResultWithoutErrorInfo(Status status) noexcept;
+
+/// A status of comResultWithoutErrorInfo gives its HRESULT. Any other status is raised as the deepest error of its
+/// chain that has a message, so that a host learns the cause and not the consequence.
 HRESULT comErrorFromStatus(REFIID interfaceId, Status status) noexcept;
 
 /// Raises a message of the string table, without inserts. The error chain is left alone.

@@ -701,6 +701,53 @@ TEST_F(ViewerHost, StepsThroughTheOccurrencesOfATextOnAPageAndThenGoesOn)
     ASSERT_EQ(point->Unadvise(cookie), S_OK);
 }
 
+TEST_F(ViewerHost, StepsThroughEveryOccurrenceInsideAnAmountEitherWay)
+{
+    const std::vector<Bytes> straight = straightRun();
+    const auto last = static_cast<LONG>(straight.size());
+    // "25" stands twice in the amounts 251.25 and 256.25, so a page counts more occurrences than amounts that hold it.
+    const std::string text = "25";
+    std::vector<LONG> occurrences;
+    std::vector<LONG> holding;
+    for (const Bytes& page : straight) {
+        LONG count = 0;
+        LONG amounts = 0;
+        for (const std::string& amount : amountsOn({page})) {
+            const LONG before = count;
+            for (std::size_t at = amount.find(text); at != std::string::npos; at = amount.find(text, at + 1))
+                ++count;
+            amounts += count > before ? 1 : 0;
+        }
+        occurrences.push_back(count);
+        holding.push_back(amounts);
+    }
+    ASSERT_NE(occurrences, holding);
+    const auto nextHolding = [&](LONG from, LONG step) {
+        for (LONG number = from; number >= 1 && number <= last; number += step)
+            if (occurrences[static_cast<std::size_t>(number - 1)] > 0)
+                return number;
+        return -4L;
+    };
+
+    SourceSink sink;
+    ComPtr<IConnectionPoint> point;
+    DWORD cookie = 0;
+    ASSERT_NO_FATAL_FAILURE(connect(sink, point, cookie));
+    // Past all but the last of a page's occurrences the search stays on the page; past them all it goes on.
+    for (LONG number = 1; number <= last; ++number) {
+        const LONG count = occurrences[static_cast<std::size_t>(number - 1)];
+        if (count == 0)
+            continue;
+        for (const auto [direction, step] : {std::pair{ztForward, 1L}, std::pair{ztBackward, -1L}}) {
+            EXPECT_EQ(pageFound(sink, cookie, toWide(text), number, count - 1, direction), number)
+                << "page " << number << ", going " << (step > 0 ? "forward" : "back");
+            EXPECT_EQ(pageFound(sink, cookie, toWide(text), number, count, direction), nextHolding(number + step, step))
+                << "page " << number << ", going " << (step > 0 ? "forward" : "back");
+        }
+    }
+    ASSERT_EQ(point->Unadvise(cookie), S_OK);
+}
+
 TEST_F(ViewerHost, StepsThroughTheOccurrencesOfATextInASubreportToo)
 {
     // The report header's subreport of every order fills the first page with the first few dozen orders, one a line.
@@ -714,6 +761,14 @@ TEST_F(ViewerHost, StepsThroughTheOccurrencesOfATextInASubreportToo)
     };
     EXPECT_EQ(found(L"1.25", 0), 1) << "order 1";
     EXPECT_EQ(found(L"1.25", 4), 1) << "order 33, the fifth that holds the text, still in the subreport";
+    // Going back from the first page, the search meets as many occurrences on it as going forward, the last first,
+    // also inside one line of the subreport: order 9's 11.25 holds the figure 1 twice.
+    LONG onFirstPage = 0;
+    while (onFirstPage < 1000 && found(L"1", onFirstPage) == 1)
+        ++onFirstPage;
+    ASSERT_GT(onFirstPage, 5);
+    EXPECT_EQ(pageFound(sink, cookie, L"1", 1, onFirstPage - 1, ztBackward), 1);
+    EXPECT_EQ(pageFound(sink, cookie, L"1", 1, onFirstPage, ztBackward), -4);
     // A new search starts at the top of the subreport, not where the last one left it: order 8 alone holds "10.00" on
     // the first page.
     EXPECT_EQ(found(L"10.00", 0), 1);

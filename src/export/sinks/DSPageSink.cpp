@@ -552,15 +552,15 @@ Status DSPageProducer::findTextOnPages(std::wstring_view text, CSDrawContext* dr
         if (!page || reached != place.page)
             return Status::ok;
         bool hit = page->findText(text, place.section, place.object, place.position, forward, 0, 0);
-        // Going forward the search goes on just after the match; going back an object searched from no character
-        // holds none, so the search goes on at the object before it.
+        // Going forward the search goes on just after the match, going back just before it, so that each match of
+        // an object is met in turn, the last first going back.
         for (; hit && passOver > 0; --passOver) {
             const TextSearchPlace before = place;
-            place.position = forward ? place.position + 1 : -1;
+            place.position = forward ? place.position + 1 : place.position;
             hit = page->findText(text, place.section, place.object, place.position, forward, 0, 0);
-            // An object that answers a match no further on is passed over whole.
-            if (hit && forward && place.section == before.section && place.object == before.object &&
-                place.position <= before.position) {
+            // An object that answers a match no further on in the search's direction is passed over whole.
+            const bool further = forward ? place.position > before.position : place.position < before.position;
+            if (hit && place.section == before.section && place.object == before.object && !further) {
                 place.position = -1;
                 hit = page->findText(text, place.section, place.object, place.position, forward, 0, 0);
             }

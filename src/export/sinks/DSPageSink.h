@@ -205,8 +205,8 @@ public:
 
     /// Searches the formatted objects of the pages from `place` on, page by page, for `text`; `found` says whether it
     /// was, and `place` then says where. Going forward each next page starts at its first object, going backward at its
-    /// last. The first `passOver` occurrences on the first page searched are passed over: going forward each match,
-    /// going backward each object that holds one. The search ends at the report's first or last page, after
+    /// last. The first `passOver` occurrences on the first page searched are passed over, each match of an object in
+    /// turn, going backward its last first. The search ends at the report's first or last page, after
     /// `pageLimit` pages (0: none), or when `cancel` or the data source says so.
     Status findTextOnPages(std::wstring_view text, CSDrawContext* drawContext, TextSearchPlace& place, bool forward,
                            std::uint32_t pageLimit, const bool* cancel, bool& found, std::uint32_t passOver = 0);

@@ -234,15 +234,14 @@ bool PFFormattedOtherFieldObject::isWrittenToEpf(const EpfPageWriter& writer) co
     return isVisible() || writer.options().has(EpfOption::valueFormat, EpfValueFormat::hiddenFields);
 }
 
-bool PFFormattedOtherFieldObject::findText(std::wstring_view text, std::int32_t& position, bool, int a, int b)
+bool PFFormattedOtherFieldObject::findText(std::wstring_view text, std::int32_t& position, bool forward, int a, int b)
 {
-    if (!m_text || position < 0)
+    if (!m_text)
         return false;
-    auto at = static_cast<std::size_t>(position);
-    if (!m_text->findText(text, at, a ? Case::match : Case::ignore, b ? WholeWord::yes : WholeWord::no))
-        return false;
-    position = static_cast<std::int32_t>(at);
-    return true;
+    const auto findFrom = [&](std::size_t& at) {
+        return m_text->findText(text, at, a ? Case::match : Case::ignore, b ? WholeWord::yes : WholeWord::no);
+    };
+    return findInDirection(findFrom, position, forward);
 }
 
 // The first sheet keeps the number that the record gave, however many sheets there are: field formats hold no option

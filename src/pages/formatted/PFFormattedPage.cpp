@@ -849,7 +849,7 @@ bool PFFormattedPage::findText(std::wstring_view text, int& startSection, int& s
             return true;
         }
         startObject = -1;
-        position = 0;
+        position = PFFormattedReportObject::searchEntry(forward);
     }
     return false;
 }

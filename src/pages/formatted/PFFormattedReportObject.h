@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zentyr {
@@ -173,7 +174,18 @@ public:
     virtual bool canDrillDown() const { return false; }
     /// The group value of the object's section when the object can drill down; else nothing.
     virtual Status groupTreeValue(std::wstring& text) const;
+    /// Looks for `text` in the object from `position`: going forward the first match that begins there or later,
+    /// going back the last that begins before it, so that stepping either way meets each match once. A match leaves
+    /// `position` where it begins; a negative position finds nothing, so that the search passes the object over.
     virtual bool findText(std::wstring_view text, std::int32_t& position, bool forward, int a, int b);
+    /// Where a search that enters an object begins in it: at its first character going forward, past its last going
+    /// back.
+    static constexpr std::int32_t searchFromEnd = INT32_MAX;
+    static constexpr std::int32_t searchEntry(bool forward) { return forward ? 0 : searchFromEnd; }
+    /// findText for a text that `findFrom` (the first match from a character on) searches forward only: going back,
+    /// the last match before `position` among those that stepping forward from the first character meets.
+    template <class FindFrom>
+    static bool findInDirection(FindFrom&& findFrom, std::int32_t& position, bool forward);
     TwipsPoint getOrigin() const { return {m_x, m_y}; }
     TwipsRect getRect() const { return {m_x, m_y, m_x + m_width, m_y + m_height}; }
     void setOrigin(TwipsPoint origin)
@@ -244,5 +256,34 @@ private:
     bool m_linkPlaceholder = false;
     bool m_repeatedCopy = false;
 };
+
+template <class FindFrom>
+bool PFFormattedReportObject::findInDirection(FindFrom&& findFrom, std::int32_t& position, bool forward)
+{
+    if (position < 0)
+        return false;
+    if (forward) {
+        auto at = static_cast<std::size_t>(position);
+        if (!findFrom(at))
+            return false;
+        position = static_cast<std::int32_t>(at);
+        return true;
+    }
+    // Each match is looked for from one past the start of the one before, as going forward, so that overlapping
+    // matches and whole words count alike both ways.
+    const auto before = static_cast<std::size_t>(position);
+    std::optional<std::size_t> last;
+    for (std::size_t from = 0;;) {
+        std::size_t at = from;
+        if (!findFrom(at) || at >= before)
+            break;
+        last = at;
+        from = at + 1;
+    }
+    if (!last)
+        return false;
+    position = static_cast<std::int32_t>(*last);
+    return true;
+}
 
 } // namespace zentyr

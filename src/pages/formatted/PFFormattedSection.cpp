@@ -350,6 +350,7 @@ bool PFFormattedSection::findText(std::wstring_view text, int& startIndex, std::
         if (!any || order.empty())
             return false;
         at = forward ? 0 : static_cast<int>(order.size()) - 1;
+        position = PFFormattedReportObject::searchEntry(forward);
     } else {
         const auto found = std::find(order.begin(), order.end(), static_cast<std::size_t>(startIndex));
         at = static_cast<int>(found - order.begin());
@@ -359,7 +360,7 @@ bool PFFormattedSection::findText(std::wstring_view text, int& startIndex, std::
             startIndex = static_cast<int>(order[static_cast<std::size_t>(at)]);
             return true;
         }
-        position = 0;
+        position = PFFormattedReportObject::searchEntry(forward);
     }
     return false;
 }

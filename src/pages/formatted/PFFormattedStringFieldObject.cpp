@@ -276,9 +276,9 @@ Status PFFormattedStringFieldObject::prepareForEpf(EpfPageWriter& writer) const
     return Status::ok;
 }
 
-bool PFFormattedStringFieldObject::findText(std::wstring_view text, std::int32_t& position, bool, int a, int b)
+bool PFFormattedStringFieldObject::findText(std::wstring_view text, std::int32_t& position, bool forward, int a, int b)
 {
-    return findInParagraphs(m_text.content.get(), text, position, a != 0, b != 0);
+    return findInParagraphs(m_text.content.get(), text, position, forward, a != 0, b != 0);
 }
 
 } // namespace zentyr

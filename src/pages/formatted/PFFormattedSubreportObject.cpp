@@ -547,21 +547,23 @@ bool PFFormattedInPlaceSubreportObject::findText(std::wstring_view text, std::in
     // As in every object, a search from before the first character passes the object over.
     if (!m_page || position < 0)
         return false;
-    // A search from the object's start begins afresh on its page; one from further on goes on after the page's last
-    // match (going back, at the object before it), and answers the number of its match for the position.
-    std::int32_t from = 0;
-    if (position == 0 || m_searchSection < 0) {
+    // A search that enters the object begins afresh on its page; one from further on goes on from the page's last
+    // match, after it or, going back, before it. The position that it answers is the number of its match, counted up
+    // from 0 going forward and down from the end going back, so that it moves in the search's direction.
+    std::int32_t from = searchEntry(forward);
+    if (position == searchEntry(forward) || m_searchSection < 0) {
         m_searchSection = m_searchObject = -1;
         m_searchMatch = -1;
     } else {
-        from = forward ? m_searchPosition + 1 : -1;
+        from = forward ? m_searchPosition + 1 : m_searchPosition;
     }
     if (!m_page->findText(text, m_searchSection, m_searchObject, from, forward, a, b)) {
         m_searchSection = m_searchObject = -1;
         return false;
     }
     m_searchPosition = from;
-    position = ++m_searchMatch;
+    ++m_searchMatch;
+    position = forward ? m_searchMatch : searchFromEnd - 1 - m_searchMatch;
     return true;
 }
 

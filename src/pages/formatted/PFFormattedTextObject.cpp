@@ -383,9 +383,9 @@ Status PFFormattedTextObject::drawContent(CSDrawContext& context, int, Twips dx,
     return createLineWalker(*m_text.layout, m_start, m_lineCount)->draw(context, box, rotation);
 }
 
-bool PFFormattedTextObject::findText(std::wstring_view text, std::int32_t& position, bool, int a, int b)
+bool PFFormattedTextObject::findText(std::wstring_view text, std::int32_t& position, bool forward, int a, int b)
 {
-    return findInParagraphs(m_text.content.get(), text, position, a != 0, b != 0);
+    return findInParagraphs(m_text.content.get(), text, position, forward, a != 0, b != 0);
 }
 
 Status PFFormattedTextObject::prepareForEpf(EpfPageWriter& writer) const

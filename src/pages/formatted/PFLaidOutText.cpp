@@ -73,17 +73,18 @@ LineFit fitAtPageEnd(const RDTextLayout& layout, LinePosition start, Twips room,
 
 namespace zentyr {
 
-bool findInParagraphs(const RDParagraphList* content, std::wstring_view text, std::int32_t& position, bool matchCase,
-                      bool wholeWord)
+bool findInParagraphs(const RDParagraphList* content, std::wstring_view text, std::int32_t& position, bool forward,
+                      bool matchCase, bool wholeWord)
 {
-    if (!content || position < 0)
+    if (!content)
         return false;
-    const std::optional<std::size_t> found =
-        content->findText(text, static_cast<std::size_t>(position), matchCase, wholeWord);
-    if (!found)
-        return false;
-    position = static_cast<std::int32_t>(*found);
-    return true;
+    const auto findFrom = [&](std::size_t& at) {
+        const std::optional<std::size_t> found = content->findText(text, at, matchCase, wholeWord);
+        if (found)
+            at = *found;
+        return found.has_value();
+    };
+    return PFFormattedReportObject::findInDirection(findFrom, position, forward);
 }
 
 void registerElementFonts(EpfPageWriter& writer, const RDParagraphList& content)

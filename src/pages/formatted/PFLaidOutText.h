@@ -51,9 +51,10 @@ LineFit fitAtPageEnd(const RDTextLayout& layout, LinePosition start, Twips room,
 
 namespace zentyr {
 
-/// Searches the plain text of `content` from `position` on, and moves that to the match.
-bool findInParagraphs(const RDParagraphList* content, std::wstring_view text, std::int32_t& position, bool matchCase,
-                      bool wholeWord);
+/// Searches the plain text of `content` from `position` in the search's direction, as an object's findText does, and
+/// moves that to the match.
+bool findInParagraphs(const RDParagraphList* content, std::wstring_view text, std::int32_t& position, bool forward,
+                      bool matchCase, bool wholeWord);
 /// Registers the font and colour of every element that shows something.
 void registerElementFonts(EpfPageWriter& writer, const RDParagraphList& content);
 

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace zentyr {
@@ -472,6 +473,52 @@ TEST(PageSearch, FindsTheTextOfFieldsAndTextObjectsInReadingOrder)
     EXPECT_EQ(object, 1);
     section = object = -1;
     EXPECT_FALSE(page.findText(L"Note 10", section, object, true, 0, 0));
+}
+
+TEST(PageSearch, StepsThroughEachMatchInsideAnObjectEitherWayTheLastFirstGoingBack)
+{
+    PagedReport paged(9);
+    paged.report.place(RDTextObject::createTextObject(paged.report.detail(), L"late, later and latest"),
+                       paged.report.detail(), {100, 100, 5000, 400});
+    paged.report.placeField(paged.report.detail(), paged.report.column(L"orders.amount"), {6000, 100, 8000, 400});
+    paged.run();
+    std::uint32_t number = 1;
+    ASSERT_OK(paged.generator->getPage(number, pageSize));
+    PFFormattedPage& page = *paged.context->getPage(1);
+    using Match = std::tuple<int, int, std::int32_t>;
+    // A search goes on past what it found as the viewer's next step does: forward from one character after the
+    // match, back from the match itself.
+    const auto walk = [&](const wchar_t* text, bool forward) {
+        std::vector<Match> met;
+        int section = -1, object = -1;
+        std::int32_t position = 0;
+        while (met.size() < 100 && page.findText(text, section, object, position, forward, 0, 0)) {
+            met.emplace_back(section, object, position);
+            if (forward)
+                ++position;
+        }
+        return met;
+    };
+    const std::vector<Match> forward = walk(L"late", true);
+    ASSERT_EQ(forward.size(), 27u) << "three in each of the nine details";
+    EXPECT_EQ(std::get<2>(forward[0]), 0);
+    EXPECT_EQ(std::get<2>(forward[1]), 6);
+    EXPECT_EQ(std::get<2>(forward[2]), 16);
+    std::vector<Match> back = walk(L"late", false);
+    std::ranges::reverse(back);
+    EXPECT_EQ(back, forward) << "every match once, in the opposite order";
+
+    // The amounts of orders 1 to 9 (1.25 to 11.25) hold the figure 1 once or twice each, or not at all.
+    const std::vector<Match> ones = walk(L"1", true);
+    EXPECT_TRUE(std::ranges::adjacent_find(ones,
+                                           [](const Match& l, const Match& r) {
+                                               return std::get<0>(l) == std::get<0>(r) &&
+                                                      std::get<1>(l) == std::get<1>(r);
+                                           }) != ones.end())
+        << "some amount holds it twice";
+    back = walk(L"1", false);
+    std::ranges::reverse(back);
+    EXPECT_EQ(back, ones);
 }
 
 TEST(PageRecords, AFormulaComputedWhilePrintingShowsItsValueInEachDetail)

@@ -112,6 +112,14 @@ ParameterType typeOf(ITypeInfo& info, const ELEMDESC& element)
     return parameter;
 }
 
+/// How many rounds each function is called in: as many as the longest list of values below has.
+constexpr int rounds = 9;
+/// How deep the sweep follows the objects that objects hand out, and how many objects of one interface it keeps.
+constexpr int deepestReach = 6;
+constexpr int objectsOfAnInterface = 2;
+/// The functions of IUnknown (3) and IDispatch (4) open every table, before the interface's own.
+constexpr int inheritedFunctions = 7;
+
 /// The values of one kind that a careless host may pass; a round takes one of each kind.
 Variant valueOfRound(VARTYPE type, int round, IUnknown* someObject)
 {
@@ -200,7 +208,7 @@ public:
     /// out, to the objects to sweep; at most a few of each interface.
     void reach(IUnknown* object, int depth)
     {
-        if (!object || depth > 6)
+        if (!object || depth > deepestReach)
             return;
         const UINT count = m_library.GetTypeInfoCount();
         for (UINT index = 0; index < count; ++index) {
@@ -215,7 +223,7 @@ public:
             if (FAILED(object->QueryInterface(id, answer.putVoid())) || !answer)
                 continue;
             int& seen = m_seen[nameOf(*info)];
-            if (seen >= 2)
+            if (seen >= objectsOfAnInterface)
                 continue;
             ++seen;
             m_reached.push_back({answer, info, nameOf(*info)});
@@ -321,7 +329,7 @@ private:
             if (FAILED(info.GetFuncDesc(index, &function)))
                 continue;
             // Those of IUnknown and IDispatch are not the interface's own.
-            if (function->oVft >= static_cast<SHORT>(7 * sizeof(void*)))
+            if (function->oVft >= static_cast<SHORT>(inheritedFunctions * sizeof(void*)))
                 visit(*function, nameOf(info, function->memid));
             info.ReleaseFuncDesc(function);
         }
@@ -351,7 +359,7 @@ private:
                                  name.starts_with(L"Swap") || name == L"ClearCurrentAndDefaultValues";
             if (deletes != deleting || waitsForAPerson(name))
                 return;
-            for (int round = 0; round < 9; ++round)
+            for (int round = 0; round < rounds; ++round)
                 callInRound(reached, function, reached.name + L"." + name, round, someObject);
         });
     }

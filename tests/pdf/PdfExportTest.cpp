@@ -102,6 +102,25 @@ std::vector<std::uint8_t> samplePage(std::uint32_t pageNumber, std::string_view 
 // (720 twips in), with insets of 100 on the left and 200 on the right: the text stands between 1820 and 5520 twips.
 enum class Edge { left, centre, right };
 
+double edgeOf(double left, double right, Edge edge)
+{
+    return edge == Edge::left ? left : edge == Edge::right ? right : (left + right) / 2;
+}
+
+// Where a word runs across the page in pdftotext's boxes: from its first glyph's origin to the end of its last glyph's
+// advance, in points. Both are 0 when the word is not there.
+std::pair<double, double> wordSpan(const std::string& boxes, std::string_view text)
+{
+    std::smatch found;
+    const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)"[^>]*>)re" + std::string(text) +
+                          "</word>");
+    if (!std::regex_search(boxes, found, word)) {
+        ADD_FAILURE() << text << " is not on the page: " << boxes;
+        return {0, 0};
+    }
+    return {std::stod(found[1].str()), std::stod(found[2].str())};
+}
+
 struct AlignedText
 {
     std::string_view word;
@@ -158,6 +177,56 @@ std::vector<std::uint8_t> alignedTextPage()
         page.record(EpfTag::fieldWithText, head);
         lineRecords(page, alignedTexts[i]);
         page.marker(EpfTag::endOfObjectText);
+    }
+    page.marker(EpfTag::endOfSection)
+        .marker(EpfTag::endOfObjects)
+        .marker(EpfTag::endOfPageBody)
+        .marker(EpfTag::endOfPage);
+    return page.bytes;
+}
+
+// Fields of one box each, 4000 twips wide from x 1000 of the printable area (720 twips in): the value stands between
+// 1720 and 5720 twips. The fonts take turns, so that a field is measured in its own font and not in the one before.
+struct AlignedField
+{
+    std::string_view value;
+    std::uint16_t font; ///< 0 a large bold face, 1 a small regular one
+    std::int16_t alignment;
+    Edge edge;
+    double at; ///< where that edge must be, in points
+};
+
+// The first two are figures, which this face draws all of one width.
+constexpr AlignedField alignedFields[] = {
+    {"12,345.67", 0, 3, Edge::right, 5720 / 20.0}, {"98,765.43", 1, 3, Edge::right, 5720 / 20.0},
+    {"Amount", 0, 2, Edge::centre, 7440 / 40.0},   {"Count", 1, 2, Edge::centre, 7440 / 40.0},
+    {"Left", 0, 1, Edge::left, 1720 / 20.0},       {"Région", 1, 3, Edge::right, 5720 / 20.0},
+    {"Rightmost", 0, 3, Edge::right, 5720 / 20.0},
+};
+
+std::vector<std::uint8_t> alignedFieldsPage()
+{
+    PageBytes page;
+    page.marker(EpfTag::startOfPage);
+    for (const std::int16_t alignment : {0, 1, 2, 3})
+        page.record(EpfTag::objectFormat, objectFormat(alignment, 0));
+    page.record(EpfTag::fontColour, font("Arial", 360, 700, black))
+        .record(EpfTag::fontColour, font("Arial", 200, 400, black))
+        .marker(EpfTag::endOfPageHead)
+        .marker(EpfTag::startOfDefinitionObjects);
+    for (std::size_t i = 0; i < std::size(alignedFields); ++i)
+        page.record(EpfTag::fieldDefinitionObject, {P::cL(1000), P::cL(static_cast<std::int32_t>(500 * i)), P::cL(4000),
+                                                    P::cL(450), P::cL(0), P::cL(0), P::cL(0), P::cL(0)});
+    page.marker(EpfTag::endOfDefinitionObjects)
+        .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),
+                                       P::cL(1), P::cL(1), P::byte(0), P::cW(0), P::cL(10800), P::cL(15120)})
+        .record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(10800), P::cL(4000), P::dword(none), P::byte(4)});
+    for (std::size_t i = 0; i < std::size(alignedFields); ++i) {
+        const AlignedField& field = alignedFields[i];
+        page.record(EpfTag::field,
+                    {P::byte(0x08), P::cW(static_cast<std::uint16_t>(field.alignment)), P::cW(absentIndex),
+                     P::cW(static_cast<std::uint16_t>(i)), P::cW(0), P::cW(field.font), P::word(1), P::byte(0),
+                     P::text(field.value), P::text(""), P::text("")});
     }
     page.marker(EpfTag::endOfSection)
         .marker(EpfTag::endOfObjects)
@@ -515,17 +584,28 @@ TEST_F(PdfModule, TextObjectsStandWhereTheirParagraphsAlignThem)
 {
     ASSERT_NO_FATAL_FAILURE(exportOnePage(alignedTextPage()));
 
-    // Poppler gives each word's box, from its first glyph's origin to the end of its last glyph's advance.
     const std::string boxes = runOnPdf(L"pdftotext -bbox", L"-");
     for (const AlignedText& text : alignedTexts) {
-        std::smatch found;
-        const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)"[^>]*>)re" +
-                              std::string(text.word) + "</word>");
-        ASSERT_TRUE(std::regex_search(boxes, found, word)) << text.word << boxes;
-        const double left = std::stod(found[1].str()), right = std::stod(found[2].str());
-        const double edge = text.edge == Edge::left ? left : text.edge == Edge::right ? right : (left + right) / 2;
-        EXPECT_NEAR(edge, text.at, 0.05) << text.word << " from " << left << " to " << right;
+        const auto [left, right] = wordSpan(boxes, text.word);
+        EXPECT_NEAR(edgeOf(left, right, text.edge), text.at, 0.05) << text.word << " from " << left << " to " << right;
     }
+}
+
+TEST_F(PdfModule, FieldsStandWhereTheirAlignmentPutsThemEachInItsOwnFont)
+{
+    ASSERT_NO_FATAL_FAILURE(exportOnePage(alignedFieldsPage()));
+
+    const std::string boxes = runOnPdf(L"pdftotext -bbox", L"-");
+    std::vector<double> widths;
+    for (const AlignedField& field : alignedFields) {
+        const auto [left, right] = wordSpan(boxes, field.value);
+        // Poppler adds up widths that the embedded font gives in whole thousandths of its size.
+        EXPECT_NEAR(edgeOf(left, right, field.edge), field.at, 0.1)
+            << field.value << " from " << left << " to " << right;
+        widths.push_back(right - left);
+    }
+    // As many figures in a bold face of 18 points and in a regular one of 10.
+    EXPECT_GT(widths[0], 1.7 * widths[1]);
 }
 
 TEST_F(PdfModule, LinesAndEdgesAreDrawnInTheirBordersLineStyles)

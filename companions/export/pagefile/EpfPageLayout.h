@@ -186,6 +186,8 @@ public:
     std::uint16_t pictureGroup() const { return m_pictureGroup; }
 
     const EpfFont& font(std::uint16_t index) const;
+    /// How many fonts the page's table has; font() gives the table's default at any index from there on.
+    std::size_t fontCount() const { return m_fonts.size(); }
     const EpfBorder* border(std::uint16_t index) const;
     const EpfObjectFormat& format(std::uint16_t index) const;
     /// The definition's place within its section.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace zentyr {
 namespace {
@@ -38,6 +39,20 @@ constexpr std::uint16_t quarterTurn = 90;
 constexpr std::uint16_t threeQuarterTurn = 270;
 
 } // namespace
+
+PdfPageDrawer::PdfPageDrawer(cairo_surface_t* surface) : m_surface(surface), m_fontOptions(cairo_font_options_create())
+{
+    // Positions come laid out already, and a PDF is drawn at any scale: metrics are not fitted to a device grid.
+    cairo_font_options_set_hint_metrics(m_fontOptions, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(m_fontOptions, CAIRO_HINT_STYLE_NONE);
+}
+
+PdfPageDrawer::~PdfPageDrawer()
+{
+    for (cairo_font_face_t* face : m_faces)
+        cairo_font_face_destroy(face);
+    cairo_font_options_destroy(m_fontOptions);
+}
 
 bool PdfPageDrawer::fail(std::wstring text)
 {
@@ -140,7 +155,7 @@ void PdfPageDrawer::drawField(EpfFieldReader& fields)
     const Rect place = placeOf(field.head);
     if (const Border* border = m_layout.border(field.head.border))
         drawBorder(place, *border);
-    drawLines(place, field.lines, m_layout.font(field.font), m_layout.format(field.head.format),
+    drawLines(place, field.lines, field.font, m_layout.format(field.head.format),
               (field.fieldFlags & numericField) != 0);
 }
 
@@ -201,38 +216,47 @@ void PdfPageDrawer::drawTextLines(const PlacedText& text, const std::vector<Text
             if (piece.text.empty())
                 continue;
             const Font& font = m_layout.font(piece.font);
-            cairo_font_face_t* face = selectFont(font);
+            selectFont(piece.font);
             setColour(font.colour);
             const double x = toPoints(left + shift + places[index]);
             const double baseline = toPoints(top + line.baseline - text.startY);
             const double widened = isSpread(line, index) ? toPoints(extra) : 0;
             showPiece(piece.text, x, baseline, widened);
-            drawEffects(font, x, baseline, piece.text, widened);
-            cairo_font_face_destroy(face);
+            if (hasEffects(font))
+                drawEffects(font, x, baseline,
+                            advanceOf(piece.font, piece.text) +
+                                widened * static_cast<double>(std::ranges::count(piece.text, ' ')));
         }
     }
     cairo_restore(m_cairo);
 }
 
-void PdfPageDrawer::drawEffects(const Font& font, double x, double baseline, const std::string& text,
-                                double extraPerSpace)
+bool PdfPageDrawer::hasEffects(const Font& font)
 {
-    if (!(font.effects & (underlineEffect | strikeOutEffect)))
+    return (font.effects & (underlineEffect | strikeOutEffect)) != 0;
+}
+
+void PdfPageDrawer::drawEffects(const Font& font, double x, double baseline, double width)
+{
+    if (!hasEffects(font))
         return;
     cairo_font_extents_t extents;
     cairo_font_extents(m_cairo, &extents);
-    cairo_text_extents_t measured;
-    cairo_text_extents(m_cairo, text.c_str(), &measured);
     cairo_set_line_width(m_cairo, std::max(extents.height / 16, 0.5));
     for (const auto& [effect, offset] :
          {std::pair{underlineEffect, extents.descent / 2}, std::pair{strikeOutEffect, -extents.ascent / 3}})
         if (font.effects & effect) {
             cairo_move_to(m_cairo, x, baseline + offset);
-            cairo_line_to(m_cairo,
-                          x + measured.x_advance + extraPerSpace * static_cast<double>(std::ranges::count(text, ' ')),
-                          baseline + offset);
+            cairo_line_to(m_cairo, x + width, baseline + offset);
             cairo_stroke(m_cairo);
         }
+}
+
+double PdfPageDrawer::advanceOf(std::uint16_t font, std::string_view text)
+{
+    selectFont(font);
+    m_shaped.shape(m_cairo, text);
+    return m_shaped.advance();
 }
 
 double PdfPageDrawer::inkEnd(const TextLine& line)
@@ -243,34 +267,37 @@ double PdfPageDrawer::inkEnd(const TextLine& line)
         const std::size_t end = piece.text.find_last_not_of(" \t");
         if (end == std::string::npos)
             continue;
-        cairo_font_face_t* face = selectFont(m_layout.font(piece.font));
-        cairo_text_extents_t extents;
-        cairo_text_extents(m_cairo, piece.text.substr(0, end + 1).c_str(), &extents);
-        cairo_font_face_destroy(face);
-        return places[index] + extents.x_advance * twipsPerPoint;
+        return places[index] + advanceOf(piece.font, std::string_view(piece.text).substr(0, end + 1)) * twipsPerPoint;
     }
     return 0;
 }
 
-cairo_font_face_t* PdfPageDrawer::selectFont(const Font& font)
+void PdfPageDrawer::selectFont(std::uint16_t index)
 {
-    LOGFONTW logFont{};
-    logFont.lfWeight = static_cast<LONG>(font.weight);
-    logFont.lfItalic = (font.effects & italicEffect) ? TRUE : FALSE;
-    logFont.lfCharSet = DEFAULT_CHARSET;
-    logFont.lfOutPrecision = OUT_TT_ONLY_PRECIS;
-    logFont.lfQuality = ANTIALIASED_QUALITY;
-    font.face.copy(logFont.lfFaceName, LF_FACESIZE - 1);
-    cairo_font_face_t* face = cairo_win32_font_face_create_for_logfontw(&logFont);
+    // A table that grew while the page was read numbers its default anew.
+    if (m_faces.size() != m_layout.fontCount() + 1) {
+        for (cairo_font_face_t*& face : m_faces)
+            cairo_font_face_destroy(std::exchange(face, nullptr));
+        m_faces.assign(m_layout.fontCount() + 1, nullptr);
+    }
+    const Font& font = m_layout.font(index);
+    cairo_font_face_t*& face = m_faces[std::min<std::size_t>(index, m_layout.fontCount())];
+    if (!face) {
+        LOGFONTW logFont{};
+        logFont.lfWeight = static_cast<LONG>(font.weight);
+        logFont.lfItalic = (font.effects & italicEffect) ? TRUE : FALSE;
+        logFont.lfCharSet = DEFAULT_CHARSET;
+        logFont.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+        logFont.lfQuality = ANTIALIASED_QUALITY;
+        font.face.copy(logFont.lfFaceName, LF_FACESIZE - 1);
+        face = cairo_win32_font_face_create_for_logfontw(&logFont);
+    }
+    // Each of these keeps the context's scaled font when it changes nothing, as setting the size would not.
+    cairo_matrix_t size;
+    cairo_matrix_init_scale(&size, toPoints(font.sizeTwips), toPoints(font.sizeTwips));
     cairo_set_font_face(m_cairo, face);
-    cairo_set_font_size(m_cairo, toPoints(font.sizeTwips));
-    // Positions come laid out already, and a PDF is drawn at any scale: metrics are not fitted to a device grid.
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_set_font_options(m_cairo, options);
-    cairo_font_options_destroy(options);
-    return face;
+    cairo_set_font_matrix(m_cairo, &size);
+    cairo_set_font_options(m_cairo, m_fontOptions);
 }
 
 void PdfPageDrawer::drawPiece(EpfFieldReader& fields, bool box)
@@ -358,56 +385,57 @@ void PdfPageDrawer::drawBorder(const Rect& rect, const Border& border)
         strokeLine(edge.from, edge.to, border.lineStyles[static_cast<int>(edge.edge)], border);
 }
 
-void PdfPageDrawer::drawLines(const Rect& rect, const std::vector<std::string>& lines, const Font& font,
+void PdfPageDrawer::drawLines(const Rect& rect, const std::vector<std::string>& lines, std::uint16_t fontIndex,
                               const ObjectFormat& format, bool numeric)
 {
     if (lines.empty())
         return;
+    // The font is chosen outside the object's own state, so that the next object in it keeps its scaled font.
+    const Font& font = m_layout.font(fontIndex);
+    selectFont(fontIndex);
+    setColour(font.colour);
     cairo_save(m_cairo);
-    // Rotated text turns about the object's box, and takes its width from the box's height.
+    // Rotated text turns about the object's box, and takes its width from the box's height. Upright text is drawn
+    // where it stands, since a move of the origin makes cairo find the font's scaled font again.
     double boxWidth = toPoints(rect.width), boxHeight = toPoints(rect.height);
-    cairo_translate(m_cairo, toPoints(rect.x), toPoints(rect.y));
-    // Upright text stays within its box. Rotated text is not clipped: a clip around it cut its glyphs away.
-    if (format.rotation != quarterTurn && format.rotation != threeQuarterTurn) {
-        cairo_rectangle(m_cairo, 0, 0, boxWidth, boxHeight);
+    double left = toPoints(rect.x), top = toPoints(rect.y);
+    if (format.rotation == quarterTurn || format.rotation == threeQuarterTurn) {
+        // Rotated text is not clipped: a clip around it cut its glyphs away.
+        cairo_translate(m_cairo, left, top);
+        if (format.rotation == quarterTurn) {
+            cairo_translate(m_cairo, 0, boxHeight);
+            cairo_rotate(m_cairo, -std::numbers::pi / 2);
+        } else {
+            cairo_translate(m_cairo, boxWidth, 0);
+            cairo_rotate(m_cairo, std::numbers::pi / 2);
+        }
+        std::swap(boxWidth, boxHeight);
+        left = top = 0;
+    } else {
+        // Upright text stays within its box.
+        cairo_rectangle(m_cairo, left, top, boxWidth, boxHeight);
         cairo_clip(m_cairo);
     }
-    if (format.rotation == quarterTurn) {
-        cairo_translate(m_cairo, 0, boxHeight);
-        cairo_rotate(m_cairo, -std::numbers::pi / 2);
-        std::swap(boxWidth, boxHeight);
-    } else if (format.rotation == threeQuarterTurn) {
-        cairo_translate(m_cairo, boxWidth, 0);
-        cairo_rotate(m_cairo, std::numbers::pi / 2);
-        std::swap(boxWidth, boxHeight);
-    }
-    cairo_font_face_t* face = selectFont(font);
-    setColour(font.colour);
 
     cairo_font_extents_t extents;
     cairo_font_extents(m_cairo, &extents);
     auto alignment = static_cast<Alignment>(format.alignment);
     if (alignment == Alignment::byValueType)
         alignment = numeric ? Alignment::right : Alignment::left;
-    double baseline = extents.ascent;
-    // Measuring a line costs as much as drawing it: only a line that is not set flush left is measured.
-    const bool measured = alignment == Alignment::right || alignment == Alignment::centred;
+    double baseline = top + extents.ascent;
+    // A line is turned into glyphs once, to be measured and drawn.
     for (const std::string& line : lines) {
-        cairo_text_extents_t text{};
-        if (measured)
-            cairo_text_extents(m_cairo, line.c_str(), &text);
-        double x = 0;
+        m_shaped.shape(m_cairo, line);
+        double x = left;
         if (alignment == Alignment::right)
-            x = boxWidth - text.x_advance;
+            x += boxWidth - m_shaped.advance();
         else if (alignment == Alignment::centred)
-            x = (boxWidth - text.x_advance) / 2;
-        cairo_move_to(m_cairo, x, baseline);
-        cairo_show_text(m_cairo, line.c_str());
-        drawEffects(font, x, baseline, line);
+            x += (boxWidth - m_shaped.advance()) / 2;
+        m_shaped.show(m_cairo, x, baseline);
+        drawEffects(font, x, baseline, m_shaped.advance());
         baseline += extents.height;
     }
     cairo_restore(m_cairo);
-    cairo_font_face_destroy(face);
 }
 
 void PdfPageDrawer::setColour(std::uint32_t colour)

@@ -9,12 +9,14 @@
 
 #include "companions/export/pagefile/EpfPageLayout.h"
 #include "companions/export/pdf/PdfPictures.h"
+#include "companions/export/pdf/PdfShapedText.h"
 
 #include <cairo/cairo.h>
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zentyr {
@@ -23,7 +25,10 @@ class PdfPageDrawer
 {
 public:
     /// The surface must be a PDF surface; the page is drawn and shown on it.
-    explicit PdfPageDrawer(cairo_surface_t* surface) : m_surface(surface) {}
+    explicit PdfPageDrawer(cairo_surface_t* surface);
+    ~PdfPageDrawer();
+    PdfPageDrawer(const PdfPageDrawer&) = delete;
+    PdfPageDrawer& operator=(const PdfPageDrawer&) = delete;
 
     /// False with the error in errorText() when the page is damaged or cairo fails.
     bool drawPage(std::span<const std::byte> records);
@@ -55,9 +60,11 @@ private:
     void drawPiece(EpfFieldReader& fields, bool box);
     void drawText(EpfFieldReader& fields);
     void drawTextLines(const PlacedText& text, const std::vector<TextLine>& lines);
-    /// The underline and strike-out of `font` under a text drawn from (x, baseline), in points.
-    /// `extraPerSpace` points widen each space of a justified text.
-    void drawEffects(const Font& font, double x, double baseline, const std::string& text, double extraPerSpace = 0);
+    /// The underline and strike-out of `font`, selected, under a text drawn from (x, baseline) `width` points wide.
+    void drawEffects(const Font& font, double x, double baseline, double width);
+    static bool hasEffects(const Font& font);
+    /// The advance of a text in the font of the page's table at `font`, which it selects, in points.
+    double advanceOf(std::uint16_t font, std::string_view text);
     /// Where the ink of a line ends as this surface draws it, from the left of its text, in twips.
     double inkEnd(const TextLine& line);
     /// Where each piece of a line starts, from the left of its text, in twips: a run that follows another stands
@@ -69,12 +76,13 @@ private:
     static bool isSpread(const TextLine& line, std::size_t piece);
     /// Shows a piece from `x` in the selected font, `extra` points wider at each space.
     void showPiece(const std::string& text, double x, double baseline, double extra);
-    /// Selects the font on the surface; the face is the caller's to destroy.
-    cairo_font_face_t* selectFont(const Font& font);
+    /// Selects the font of the page's table at `index`. Its face is made once a page, so that selecting it again
+    /// keeps the scaled font that cairo found for it.
+    void selectFont(std::uint16_t index);
     void drawBorder(const Rect& rect, const Border& border);
     /// Strokes a line from one point to another in a border's line style (record 15's codes), width and colour.
     void strokeLine(Point from, Point to, std::int16_t style, const Border& border);
-    void drawLines(const Rect& rect, const std::vector<std::string>& lines, const Font& font,
+    void drawLines(const Rect& rect, const std::vector<std::string>& lines, std::uint16_t font,
                    const ObjectFormat& format, bool numeric);
     void setColour(std::uint32_t colour);
 
@@ -104,6 +112,10 @@ private:
 
     cairo_surface_t* m_surface;
     cairo_t* m_cairo = nullptr;
+    /// The face of each font of the page's table, made when first selected; the last slot is the table's default.
+    std::vector<cairo_font_face_t*> m_faces;
+    cairo_font_options_t* m_fontOptions;
+    PdfShapedText m_shaped;
     std::wstring m_error;
 
     Rect m_section;

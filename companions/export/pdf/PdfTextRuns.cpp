@@ -59,11 +59,7 @@ std::vector<double> PdfPageDrawer::piecePlaces(const TextLine& line, double extr
         end = start;
         if (piece.text.empty())
             continue;
-        cairo_font_face_t* face = selectFont(m_layout.font(piece.font));
-        cairo_text_extents_t extents;
-        cairo_text_extents(m_cairo, piece.text.c_str(), &extents);
-        cairo_font_face_destroy(face);
-        end = start + extents.x_advance * twipsPerPoint;
+        end = start + advanceOf(piece.font, piece.text) * twipsPerPoint;
         if (index >= spread)
             end += extraPerSpace * static_cast<double>(spacesIn(piece.text));
     }

@@ -25,7 +25,7 @@ std::optional<SIZE> himetricSizeOf(IPicture& picture)
 } // namespace
 
 PFFormattedOleObject::PFFormattedOleObject(const RDOleObject& object, PFFormattedSection* section)
-    : PFFormattedGraphicObject(object, section)
+    : PFFormattedGraphicObject(object, section), m_frame(object.getSize())
 {}
 
 const RDOleObject& PFFormattedOleObject::oleObject() const
@@ -59,7 +59,7 @@ std::optional<TwipsSize> PFFormattedOleObject::runtimeNaturalSize() const
 bool PFFormattedOleObject::naturalSize(TwipsSize& size) const
 {
     if (holdsRuntimePicture()) {
-        size = runtimeNaturalSize().value_or(TwipsSize{m_width, m_height});
+        size = runtimeNaturalSize().value_or(m_frame);
         return true;
     }
     return PFFormattedGraphicObject::naturalSize(size);
@@ -87,11 +87,8 @@ Status PFFormattedOleObject::getDeviceIndependentBitmap(GlobalMemory& dib) const
     const CSOleItem* item = shownItem();
     if (!item)
         return Status::notSupported;
-    TwipsSize natural{};
-    if (!naturalSize(natural) || natural.width <= 0 || natural.height <= 0)
-        natural = {m_width, m_height};
     CSGlobalMemory bitmap;
-    if (!bitmap.attachDIB(item->packedBitmap(natural)))
+    if (!bitmap.attachDIB(item->packedBitmap(drawnNaturalSize())))
         return Status::notImplemented;
     dib = bitmap.detach();
     return Status::ok;
@@ -108,8 +105,9 @@ Status PFFormattedOleObject::format(const PFFormatRequest& request, bool& droppe
     m_picture = ComPtr<IPicture>(oleObject().getRuntimePicture());
     m_item = oleObject().getRuntimeItem();
     placeFromReportObject();
+    m_frame = {m_width, m_height};
     if (holdsRuntimePicture())
-        fitToNaturalSize(runtimeNaturalSize().value_or(TwipsSize{m_width, m_height}));
+        fitToNaturalSize(runtimeNaturalSize().value_or(m_frame));
     updateOuterRect();
     startBelowPrintedPart(request);
     updateOuterRect();
@@ -138,13 +136,19 @@ Status PFFormattedOleObject::drawPicture(CSDrawContext& context, const RECT& dev
     return SUCCEEDED(item->drawPresentation(dc, deviceRect, item->getDrawAspect())) ? Status::ok : Status::notSupported;
 }
 
+TwipsSize PFFormattedOleObject::drawnNaturalSize() const
+{
+    TwipsSize natural{};
+    if (naturalSize(natural) && natural.width > 0 && natural.height > 0)
+        return natural;
+    return getCropRecord().naturalSizeFromFrame(m_frame);
+}
+
 TwipsRect PFFormattedOleObject::pictureRect(TwipsPoint corner, int flag) const
 {
     // The design's item is cut and scaled as the report object says; a run-time picture as formatting fitted it.
     const CSPictureCropping cropping = getCropRecord();
-    TwipsSize natural{};
-    if (!naturalSize(natural) || natural.width <= 0 || natural.height <= 0)
-        natural = cropping.naturalSizeFromFrame({getReportObject().getWidth(), getReportObject().getHeight()});
+    const TwipsSize natural = drawnNaturalSize();
     const TwipsPoint top{corner.x, corner.y - getPrintedHeight()};
     if (flag != 0)
         return TwipsRect::at({top.x - cropping.cropLeft, top.y - cropping.cropTop}, natural);

@@ -46,10 +46,15 @@ private:
     const CSOleItem* shownItem() const;
     bool holdsRuntimePicture() const { return m_picture || m_item; }
     std::optional<TwipsSize> runtimeNaturalSize() const;
+    /// The natural size of what is drawn; for a picture or item that knows none, the size that fills the frame.
+    TwipsSize drawnNaturalSize() const;
 
     // What a host gave for the record, taken when the object is formatted.
     ComPtr<IPicture> m_picture;
     std::shared_ptr<RDOleItem> m_item;
+    /// The frame that the object was formatted in: its report object's size as a host may have changed it for the
+    /// record in the Format event, which the report object forgets once the section is formatted.
+    TwipsSize m_frame;
 };
 
 } // namespace zentyr

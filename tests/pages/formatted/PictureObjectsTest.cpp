@@ -353,6 +353,32 @@ TEST_F(PictureObjects, ABitmapIsDrawnAtThePrintersMagnifiedResolutionAndCutToAPa
     EXPECT_EQ(own.biWidth, 200);
 }
 
+TEST_F(PictureObjects, AnItemWithoutAnExtentFillsTheFrameThatTheFormatEventGaveIt)
+{
+    // A metafile that records nothing knows no size of its own.
+    const auto extentless = [&] {
+        auto item = std::make_unique<RDOleItem>(*report.document);
+        const HDC recorder = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+        EXPECT_TRUE(item->createFromEnhMetaFile(EnhancedMetafileHandle(CloseEnhMetaFile(recorder))));
+        return item;
+    };
+    RDOleObject& object =
+        report.place(std::make_unique<RDOleObject>(&report.detail(), extentless()), report.detail(), {0, 0, 1440, 720});
+    ASSERT_EQ(object.getNaturalSize(), std::nullopt);
+    // The report's own item, and one that the host gives for the record; either way the host makes the frame larger.
+    for (const bool hostsItem : {false, true}) {
+        report.detail().beginFormatting();
+        if (hostsItem)
+            ASSERT_HRESULT_SUCCEEDED(object.setRuntimeItem(extentless()));
+        object.setSize({2880, 2160});
+        const auto page = formatted(object);
+        report.detail().endFormatting();
+        ASSERT_EQ(object.getSize(), (TwipsSize{1440, 720})) << "the design stays as it was";
+        EXPECT_EQ(page->getWidth(), 2880);
+        EXPECT_EQ(page->pictureRect({0, 0}, 0), (TwipsRect{0, 0, 2880, 2160})) << "the host's item: " << hostsItem;
+    }
+}
+
 TEST_F(PictureObjects, AnEmptyBlobValueIsAPlainGraphicAndAnOleObjectSaysWhetherAHostGaveItsPicture)
 {
     report.database.columns.push_back({L"Orders", L"Photo", ValueType::blob, 0});

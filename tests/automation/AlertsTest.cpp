@@ -1,13 +1,13 @@
 // A host adds, finds, changes and deletes a report's alerts, and asks how often they fired.
 
 #include "automation/objects/alerts/AlertObjects.h"
-#include "automation/proxies/ProxyTable.h"
 #include "automation/report/CMReport.h"
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
 #include "model/RDReportDefinition.h"
 #include "model/alerts/RDReportAlert.h"
 #include "support/com/ComErrors.h"
+#include "tests/automation/InstalledProxies.h"
 #include "tests/harness/TestReport.h"
 #include "tests/harness/UndoableHistory.h"
 
@@ -21,9 +21,7 @@ const HRESULT invalidName = automationErrorCode(31410);
 class Alerts : public testing::Test
 {
 protected:
-    Alerts() { installAutomationProxies(); }
-    ~Alerts() override { uninstallAutomationProxies(); }
-
+    InstalledProxies proxies;
     TestReport report;
     CMReport& automation = CMReport::attachTo(*report.document);
 

@@ -1,11 +1,11 @@
 // The Application opens and makes reports, and says why a file would not open.
 
 #include "automation/application/CMApplication.h"
-#include "automation/proxies/ProxyTable.h"
 #include "framework/Bstr.h"
 #include "framework/ErrorInfo.h"
 #include "framework/Variant.h"
 #include "support/com/ComErrors.h"
+#include "tests/automation/InstalledProxies.h"
 #include "tests/harness/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -18,9 +18,7 @@ namespace {
 class Application : public testing::Test
 {
 protected:
-    Application() { installAutomationProxies(); }
-    ~Application() override { uninstallAutomationProxies(); }
-
+    InstalledProxies proxies;
     ComPtr<CMApplication> application = makeComObject<CMApplication>();
     TempFolder folder;
 

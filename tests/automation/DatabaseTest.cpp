@@ -10,6 +10,7 @@
 #include "framework/SafeArray.h"
 #include "framework/Variant.h"
 #include "support/com/ComErrors.h"
+#include "tests/automation/InstalledProxies.h"
 #include "tests/harness/PostgresFixture.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "model/areas/RDSection.h"
@@ -31,12 +32,9 @@ namespace {
 class Database : public testing::Test
 {
 protected:
-    Database()
-    {
-        installAutomationProxies();
-        report->setFieldDatabase(nullptr);
-    }
-    ~Database() override { uninstallAutomationProxies(); }
+    Database() { report->setFieldDatabase(nullptr); }
+
+    InstalledProxies proxies;
 
     SqliteFixture data{"CREATE TABLE Orders(Id INTEGER, Customer TEXT, Amount NUMERIC);"
                        "CREATE TABLE Customers(Name TEXT, Region TEXT);"

@@ -1,7 +1,6 @@
 // A host draws lines and boxes in sections, changes their geometry and style, and deletes objects again.
 
 #include "automation/objects/RDDrawingObjectProxy.h"
-#include "automation/proxies/ProxyTable.h"
 #include "automation/proxies/RDSectionProxy.h"
 #include "automation/report/CMReport.h"
 #include "formats/object/RDAdornmentType.h"
@@ -10,6 +9,7 @@
 #include "model/areas/RDSection.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
 #include "support/com/ComErrors.h"
+#include "tests/automation/InstalledProxies.h"
 #include "tests/harness/EditSink.h"
 #include "tests/harness/TestReport.h"
 #include "tests/harness/UndoableHistory.h"
@@ -24,13 +24,9 @@ const Variant absent = Variant::missing();
 class DrawingObjects : public testing::Test
 {
 protected:
-    DrawingObjects()
-    {
-        installAutomationProxies();
-        report.detail().setHeight(1000);
-    }
-    ~DrawingObjects() override { uninstallAutomationProxies(); }
+    DrawingObjects() { report.detail().setHeight(1000); }
 
+    InstalledProxies proxies;
     TestReport report;
     CMReport& automation = CMReport::attachTo(*report.document);
 

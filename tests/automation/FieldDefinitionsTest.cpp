@@ -4,7 +4,6 @@
 #include "tests/automation/ErrorText.h"
 #include "automation/fields/FieldValues.h"
 #include "automation/fields/ParameterValueObjects.h"
-#include "automation/proxies/ProxyTable.h"
 #include "automation/report/CMReport.h"
 #include "fields/RDCustomFunctionFieldDefinition.h"
 #include "fields/RDFieldManager.h"
@@ -17,6 +16,7 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "support/com/ComErrors.h"
 #include "support/commands/CSCommand.h"
+#include "tests/automation/InstalledProxies.h"
 #include "tests/harness/TestReport.h"
 
 #include <gmock/gmock.h>
@@ -39,9 +39,7 @@ public:
 class FieldDefinitions : public testing::Test
 {
 protected:
-    FieldDefinitions() { installAutomationProxies(); }
-    ~FieldDefinitions() override { uninstallAutomationProxies(); }
-
+    InstalledProxies proxies;
     TestReport report;
     CMReport& automation = CMReport::attachTo(*report.document);
 

@@ -1,7 +1,6 @@
 // A host places fields in a section, and changes their font, colour, alignment and condition formulas.
 
 #include "automation/objects/RDFieldObjectProxy.h"
-#include "automation/proxies/ProxyTable.h"
 #include "automation/report/CMReport.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/field/RDFieldFormat.h"
@@ -14,6 +13,7 @@
 #include "pages/fonts/LogicalFont.h"
 #include "support/com/ComErrors.h"
 #include "support/com/VariantArguments.h"
+#include "tests/automation/InstalledProxies.h"
 #include "tests/harness/EditSink.h"
 #include "tests/harness/TestReport.h"
 #include "tests/harness/UndoableHistory.h"
@@ -28,9 +28,7 @@ namespace {
 class FieldObjects : public testing::Test
 {
 protected:
-    FieldObjects() { installAutomationProxies(); }
-    ~FieldObjects() override { uninstallAutomationProxies(); }
-
+    InstalledProxies proxies;
     TestReport report;
     CMReport& automation = CMReport::attachTo(*report.document);
 

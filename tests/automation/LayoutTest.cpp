@@ -1,6 +1,5 @@
 // A host walks and changes a report's areas and sections through their interfaces, as a C++ host does.
 
-#include "automation/proxies/ProxyTable.h"
 #include "automation/proxies/RDReportObjectProxy.h"
 #include "automation/proxies/RDSectionProxy.h"
 #include "automation/report/CMReport.h"
@@ -14,6 +13,7 @@
 #include "model/groups/RDSortField.h"
 #include "support/commands/CSCommand.h"
 #include "tests/automation/DispatchEventSink.h"
+#include "tests/automation/InstalledProxies.h"
 #include "tests/harness/EditSink.h"
 #include "tests/harness/TestReport.h"
 
@@ -39,9 +39,7 @@ public:
 class Layout : public testing::Test
 {
 protected:
-    Layout() { installAutomationProxies(); }
-    ~Layout() override { uninstallAutomationProxies(); }
-
+    InstalledProxies proxies;
     TestReport report;
     CMReport& automation = CMReport::attachTo(*report.document);
 

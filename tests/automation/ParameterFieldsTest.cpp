@@ -2,7 +2,6 @@
 
 #include "tests/automation/ErrorText.h"
 #include "automation/fields/FieldCollections.h"
-#include "automation/proxies/ProxyTable.h"
 #include "automation/report/CMReport.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
@@ -13,6 +12,7 @@
 #include "parameters/DSDataSourceParameters.h"
 #include "parameters/DSReportParameters.h"
 #include "model/areas/RDSection.h"
+#include "tests/automation/InstalledProxies.h"
 #include "tests/harness/TestReport.h"
 
 #include <gmock/gmock.h>
@@ -30,9 +30,7 @@ constexpr HRESULT messageCode(int id)
 class ParameterFields : public testing::Test
 {
 protected:
-    ParameterFields() { installAutomationProxies(); }
-    ~ParameterFields() override { uninstallAutomationProxies(); }
-
+    InstalledProxies proxies;
     TestReport report;
     CMReport& automation = CMReport::attachTo(*report.document);
 

@@ -1,9 +1,9 @@
 // The report's FieldMapping event: a connected host matches the fields of a changed table itself.
 
-#include "automation/proxies/ProxyTable.h"
 #include "automation/report/CMReport.h"
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
+#include "tests/automation/InstalledProxies.h"
 #include "tests/automation/MappingHost.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteFixture.h"
@@ -17,11 +17,7 @@ namespace {
 
 TEST(ReportEvents, AConnectedHostMapsTheFieldsOfAChangedTable)
 {
-    const struct Proxies
-    {
-        Proxies() { installAutomationProxies(); }
-        ~Proxies() { uninstallAutomationProxies(); }
-    } proxies;
+    const InstalledProxies proxies;
     SqliteFixture data("CREATE TABLE Orders(Id INTEGER, Amount NUMERIC); INSERT INTO Orders VALUES (1, 10)");
     TestReport report;
     report->setFieldDatabase(nullptr);

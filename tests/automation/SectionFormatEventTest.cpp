@@ -1,10 +1,10 @@
 // A host that listens to a section's Format event while pages are formatted: it hears each formatting of the
 // section once, before the section's options count, and what it changes there holds for that formatting only.
 
-#include "automation/proxies/ProxyTable.h"
 #include "automation/report/CMReport.h"
 #include "framework/Bstr.h"
 #include "tests/automation/DispatchEventSink.h"
+#include "tests/automation/InstalledProxies.h"
 #include "tests/pages/PagedReport.h"
 
 #include <gmock/gmock.h>
@@ -29,11 +29,7 @@ protected:
         ASSERT_EQ(point->Advise(sink->identity(), &cookie), S_OK);
     }
 
-    const struct Proxies
-    {
-        Proxies() { installAutomationProxies(); }
-        ~Proxies() { uninstallAutomationProxies(); }
-    } proxies;
+    const InstalledProxies proxies;
     PagedReport paged{5};
     CMReport& automation = CMReport::attachTo(*paged.report.document);
     ComPtr<ISection> details = paged.report.detail().getProxyInterface<ISection>();

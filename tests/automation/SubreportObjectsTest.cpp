@@ -3,11 +3,11 @@
 
 #include "tests/automation/ErrorText.h"
 #include "automation/objects/subreports/RDSubreportObjectProxy.h"
-#include "automation/proxies/ProxyTable.h"
 #include "automation/report/CMReport.h"
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
 #include "model/areas/RDSection.h"
+#include "tests/automation/InstalledProxies.h"
 #include "tests/harness/TestReport.h"
 
 #include <gmock/gmock.h>
@@ -18,9 +18,7 @@ namespace {
 class SubreportObjects : public testing::Test
 {
 protected:
-    SubreportObjects() { installAutomationProxies(); }
-    ~SubreportObjects() override { uninstallAutomationProxies(); }
-
+    InstalledProxies proxies;
     TestReport report;
     CMReport& automation = CMReport::attachTo(*report.document);
 

@@ -1,13 +1,13 @@
 // A host writes texts into a section and lays out their characters and paragraphs.
 
 #include "automation/objects/RDTextObjectProxy.h"
-#include "automation/proxies/ProxyTable.h"
 #include "automation/report/CMReport.h"
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
 #include "model/areas/RDSection.h"
 #include "pages/fonts/LogicalFont.h"
 #include "support/com/ComErrors.h"
+#include "tests/automation/InstalledProxies.h"
 #include "tests/harness/TestReport.h"
 
 #include <gmock/gmock.h>
@@ -20,9 +20,7 @@ namespace {
 class TextObjects : public testing::Test
 {
 protected:
-    TextObjects() { installAutomationProxies(); }
-    ~TextObjects() override { uninstallAutomationProxies(); }
-
+    InstalledProxies proxies;
     TestReport report;
     CMReport& automation = CMReport::attachTo(*report.document);
 

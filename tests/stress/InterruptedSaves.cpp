@@ -1,5 +1,5 @@
-// A save killed at a random moment: the file must be the report as it was, or as the save made it, and nothing but an
-// empty file may be left beside it.
+// A save killed at a random moment: the file must be the report as it was, or as the save made it. Beside it may stay
+// only an empty file, or the new report whole where the report is still the old one.
 
 #include "framework/Bstr.h"
 #include "framework/ErrorInfo.h"
@@ -141,6 +141,7 @@ int runInterruptedSaves(std::uint64_t seed, int rounds, const std::wstring& repo
     int replaced = 0;
     int leftBehind = 0;
     int leftEmpty = 0;
+    int leftFinished = 0;
     int killedMidway = 0;
     for (int round = 0; round < rounds; ++round) {
         const std::wstring title = L"Round " + std::to_wstring(round);
@@ -176,9 +177,10 @@ int runInterruptedSaves(std::uint64_t seed, int rounds, const std::wstring& repo
                         before.c_str(), title.c_str());
         }
         before = after;
-        // The file that a save writes goes with the process that writes it, however that ends. Only an empty one may
-        // stay: a process killed between making the file and marking it for deletion, a moment that this system
-        // cannot close, leaves it before anything has been written.
+        // The file that a save writes goes with the process that writes it, however that ends, except at two moments
+        // that this system cannot close: between making the file and marking it for deletion, which leaves it empty,
+        // and between unmarking the finished file and renaming it onto the report, which leaves the new report whole
+        // beside the old one. Anything else left is a fault.
         for (const std::wstring& name : folder.contents()) {
             if (name == L"report.rpt")
                 continue;
@@ -186,14 +188,19 @@ int runInterruptedSaves(std::uint64_t seed, int rounds, const std::wstring& repo
             WIN32_FILE_ATTRIBUTE_DATA attributes{};
             const bool empty = GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &attributes) &&
                                attributes.nFileSizeHigh == 0 && attributes.nFileSizeLow == 0;
-            ++(empty ? leftEmpty : leftBehind);
-            std::printf("%s: it left \"%ls\"%s beside the report\n", where, name.c_str(), empty ? ", empty," : "");
+            const bool finished = !empty && after != title && titleOf(host, path) == title;
+            ++(empty ? leftEmpty : finished ? leftFinished : leftBehind);
+            std::printf("%s: it left \"%ls\"%s beside the report\n", where, name.c_str(),
+                        empty      ? ", empty,"
+                        : finished ? ", the new report whole,"
+                                   : "");
             DeleteFileW(path.c_str());
         }
     }
     std::printf("%d saves, the first taking %.0f ms, %d killed midway: %d kept the old report, %d the new, %d neither; "
-                "%d left a file beside it, %d an empty one\n",
-                rounds, saveSeconds * 1000, killedMidway, kept, replaced, failures, leftBehind, leftEmpty);
+                "%d left an empty file beside it, %d the new report whole, %d another file\n",
+                rounds, saveSeconds * 1000, killedMidway, kept, replaced, failures, leftEmpty, leftFinished,
+                leftBehind);
     return failures || leftBehind ? 1 : 0;
 }
 

@@ -27,6 +27,8 @@
 #include "model/objects/text/RDParagraphList.h"
 #include "model/objects/text/RDTextObject.h"
 #include "pages/formatted/PFFormattedTextObject.h"
+#include "pages/generator/PFFormattingContext.h"
+#include "pages/generator/PFLayoutCache.h"
 #include "pages/formatted/PFLaidOutText.h"
 #include "pages/printers/Printer.h"
 #include "pages/text/RDFieldElement.h"
@@ -46,6 +48,7 @@
 #include "framework/ResourceStrings.h"
 #include "export/engine/ExportPictures.h"
 #include "formula/runtime/FLEvaluator.h"
+#include "formula/variables/FLFormulaVariableValues.h"
 #include "totals/totallers/DSGroupAccessor.h"
 #include "support/tracing/CSTraceScope.h"
 #include "support/user/UserInterface.h"
@@ -102,17 +105,6 @@ FLFormatContext formatContextFor(const void* value, const DSFieldDataValue& wrap
 bool isDetailsSection(const RDSection* section)
 {
     return section && section->getAreaPairKind() == AreaPairKind::detail;
-}
-
-/// A subreport whose formulas use shared variables takes the report's variables as they stand at its section. The
-/// pages of a view keep them for such a subreport only: a subreport without shared variables has none to take.
-bool takesSharedVariables(const ObjectRecord& record)
-{
-    const auto* role = dynamic_cast<const SubreportRole*>(static_cast<const ObjectRecordData&>(record).object);
-    const RDReportDocument* document = role ? role->getSubreportDocument() : nullptr;
-    const RDReportDefinition* subreport = document ? document->getReportDefinition() : nullptr;
-    const RDFieldManager* fields = subreport ? subreport->getFieldManager() : nullptr;
-    return fields && fields->collectUsedSharedVariables();
 }
 
 /// The report object that a field-object or field-element record of the model stands for, and its element.
@@ -503,20 +495,54 @@ CallbackResult DSExportEngine::beginSection(const SectionRecord* section, bool e
         return CallbackResult::badArgument;
     if (evaluate && failed(evaluateSection(*definition)))
         return CallbackResult::failed;
-    if (m_viewContext && definition->getObjectCount() > 0)
-        for (std::uint16_t index = 0; section->objects && index < section->objectCount; ++index)
-            if (const ObjectRecord* object = section->objects[index];
-                object && object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::subreport) &&
-                takesSharedVariables(*object)) {
-                (void)notBuiltYet("the shared variables that a view's sections keep for a subreport");
-                return CallbackResult::failed;
-            }
+    if (exportsView() && definition->getObjectCount() > 0 && section->objects) {
+        PFFormattingContext* view = nullptr;
+        DSPageGeneratorSink pages(m_viewContext, &m_dataSource, m_document);
+        if (failed(pages.findFormattingContext(view)) || !view)
+            return CallbackResult::badArgument;
+        if (failed(keepSubreportVariables(*view, *section, *definition)))
+            return CallbackResult::failed;
+    }
     raiseFormatEvent(*definition);
     m_sectionStack.push_back(definition);
     if (!isDetailsSection(definition))
         m_sectionMark = true;
     m_pushedCounts.push_back(1);
     return CallbackResult::ok;
+}
+
+bool DSExportEngine::exportsView() const
+{
+    // The view of one group reads through a drill-down data source; the sink names no view of its own for it.
+    return m_viewContext || m_dataSource.getKind() == DSDataSourceKind::drillDown;
+}
+
+Status DSExportEngine::keepSubreportVariables(PFFormattingContext& view, const SectionRecord& record,
+                                              const RDSection& section)
+{
+    // The view's pages keep, for each subreport of a section that shares variables with the report, the list of
+    // its formulas that take them; the record window gives those variables as they stand at this record.
+    const PFSectionLayout* layout = nullptr;
+    RETURN_IF_ERROR(view.getLayoutCache().getSectionLayout(section, layout));
+    for (std::uint16_t index = 0; index < record.objectCount; ++index) {
+        const ObjectRecord* object = record.objects[index];
+        if (!object || object->objectKind != static_cast<std::uint16_t>(ExportObjectKind::subreport))
+            continue;
+        const RDReportObject* subreport = static_cast<const ObjectRecordData*>(object)->object;
+        if (!subreport)
+            continue;
+        RefPtr<FLFormulaVariableValues> variables;
+        if (const std::vector<const RDFieldDefinition*>* fields = layout->findSubreportVariables(*subreport))
+            RETURN_IF_ERROR(m_window->getFormulaVariableManager(*fields, variables));
+        m_subreportVariables[subreport] = variables;
+    }
+    return Status::ok;
+}
+
+FLFormulaVariableValues* DSExportEngine::subreportVariables(const RDReportObject& subreport) const
+{
+    const auto found = m_subreportVariables.find(&subreport);
+    return found == m_subreportVariables.end() ? nullptr : found->second.get();
 }
 
 CallbackResult DSExportEngine::endSection()

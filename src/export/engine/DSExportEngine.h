@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zentyr {
@@ -39,6 +40,8 @@ class CSDrawContext;
 class DSDataSourceBase;
 class DSRecordWindow;
 class DSStatusSink;
+class FLFormulaVariableValues;
+class PFFormattingContext;
 class ProgressWindow;
 class RDParagraphList;
 class RDReportDocument;
@@ -135,6 +138,8 @@ protected:
     void setExportedCount(std::uint32_t count) { m_exportedCount = count; }
     /// The record loop, shared by the base and the record kind.
     Status recordLoop(bool& done, const std::uint32_t* stop);
+    /// The shared variables that `subreport` starts with in the section last entered; null when it takes none.
+    FLFormulaVariableValues* subreportVariables(const RDReportObject& subreport) const;
 
 private:
     Status readRecordsIfNeeded();
@@ -149,6 +154,10 @@ private:
                                RDFieldDefinition* field, bool applyOverrides, const LineItemRecord* item,
                                const FieldFormatRecord* bundle, const void* value, const ValueTextRecord** text);
     Status evaluateSection(RDSection& section);
+    /// The export is of a drilled-down view.
+    bool exportsView() const;
+    /// Takes, for each subreport of the section, the shared variables that it starts with there.
+    Status keepSubreportVariables(PFFormattingContext& view, const SectionRecord& record, const RDSection& section);
     /// A text object's text at the current record, its fields formatted, paragraphs apart by a line break.
     Status attachRunningTotals(DSRecordWindow& window) const;
     /// The engine's formatted-text record, made again from `laidOut` (of `object`, or of a value without one).
@@ -188,6 +197,8 @@ private:
     /// The shared records (fonts, fields) of the formatted-text records: the engine's own, freed with it.
     ExportContext m_textContext;
     TextRecordData* m_formattedTextRecord = nullptr;
+    /// For each subreport of a view's section: the shared variables that it starts with, or null.
+    std::unordered_map<const RDReportObject*, RefPtr<FLFormulaVariableValues>> m_subreportVariables;
     /// The last caption handed out by getSubreportCaption; it lives until the next one.
     std::wstring m_subreportCaption;
     std::wstring m_captionText;

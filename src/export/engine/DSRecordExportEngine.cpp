@@ -1,6 +1,7 @@
 #include "export/engine/DSRecordExportEngine.h"
 
 #include "document/RDReportDocument.h"
+#include "formula/variables/FLFormulaVariableValues.h"
 #include "model/ObjectRoles.h"
 #include "model/objects/RDReportObject.h"
 #include "records/source/DSDataSourceBase.h"
@@ -22,8 +23,14 @@ CallbackResult DSRecordExportEngine::exportSubreport(const SubreportRecord* subr
     DSDataSourceBase* parent = recordWindow()->getDataSource();
     if (!document || !parent)
         return CallbackResult::failed;
+    // While its data source is found, the subreport's document holds the shared variables that the subreport starts
+    // with at this record of a drilled-down view, which tell its data source from those of other values.
     DSDataSourceBase* dataSource = nullptr;
-    if (failed(parent->openSubreportDataSource(*object, *recordWindow(), dataSource)) || !dataSource)
+    const RefPtr<FLFormulaVariableValues> before(document->getFormulaVariableManager());
+    document->setFormulaVariableManager(subreportVariables(*object));
+    const Status opened = parent->openSubreportDataSource(*object, *recordWindow(), dataSource);
+    document->setFormulaVariableManager(before.get());
+    if (failed(opened) || !dataSource)
         return CallbackResult::failed;
     std::unique_ptr<DSExportEngine> nested;
     if (failed(createExportEngine(nested, subreportJob, sink(), *document, *dataSource)) || !nested)

@@ -1,6 +1,9 @@
 #include "pages/generator/PFLayoutCache.h"
 
 #include "formats/object/RDAdornmentType.h"
+#include "document/RDReportDocument.h"
+#include "model/ObjectRoles.h"
+#include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDSection.h"
 #include "model/areas/RDSectionOptions.h"
@@ -84,7 +87,7 @@ Status PFSectionLayout::create(const RDSection& section, std::unique_ptr<PFSecti
         if (object->isLine() || object->isBox())
             continue;
         if (object->isSubreport())
-            made->m_subreports.push_back(object.get());
+            made->addSubreport(*object);
         std::unique_ptr<PFObjectPlacement> placement;
         RETURN_IF_ERROR(PFObjectPlacement::create(*object, placement));
         if (placement->hasVariableGeometry())
@@ -104,6 +107,21 @@ Status PFSectionLayout::create(const RDSection& section, std::unique_ptr<PFSecti
                                  options.hasActiveFormula(FormatPropertyId::suppressBlankSection);
     layout = std::move(made);
     return Status::ok;
+}
+
+void PFSectionLayout::addSubreport(const RDReportObject& subreport)
+{
+    m_subreports.push_back(&subreport);
+    // A subreport whose formulas in use read or assign shared variables takes them from this report where its
+    // section is printed: it is entered with the list of those formulas.
+    const auto* role = dynamic_cast<const SubreportRole*>(&subreport);
+    const RDReportDocument* document = role ? role->getSubreportDocument() : nullptr;
+    const RDReportDefinition* definition = document ? document->getReportDefinition() : nullptr;
+    std::vector<RDFieldDefinition*> formulas;
+    if (!definition || !definition->usesSharedVariables(&formulas))
+        return;
+    m_sharesVariables = true;
+    m_subreportVariables.push_back({&subreport, {formulas.begin(), formulas.end()}});
 }
 
 const std::vector<const RDFieldDefinition*>*

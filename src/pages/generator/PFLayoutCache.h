@@ -140,10 +140,13 @@ public:
     bool hasVariableObjects() const { return m_variableObjects; }
     bool needsFullFormatting() const { return m_conditionalOptions || m_variableObjects; }
     const std::vector<const RDReportObject*>& subreports() const { return m_subreports; }
+    const std::vector<PFSubreportVariablesEntry>& subreportVariables() const { return m_subreportVariables; }
+    /// The formulas of `subreport` that take this report's shared variables; null when it has none.
     const std::vector<const RDFieldDefinition*>* findSubreportVariables(const RDReportObject& subreport) const;
 
 private:
     explicit PFSectionLayout(const RDSection& section) : m_section(&section) {}
+    void addSubreport(const RDReportObject& subreport);
 
     const RDSection* m_section;
     std::vector<std::unique_ptr<PFObjectPlacement>> m_placements;

@@ -155,6 +155,10 @@ Status PFSectionFormatter::formatObjects(Work& work)
     }
     raiseSplitThreshold(work);
     fitObjects(work);
+    if (const Status status = keepSubreportVariables(work); failed(status)) {
+        work.instance = nullptr;
+        return sectionFailure(status);
+    }
 
     const bool suppressIfBlank = request.options && request.options->suppressIfBlank;
     bool madeAny = false;
@@ -212,6 +216,24 @@ Status PFSectionFormatter::formatObjects(Work& work)
         const bool blank = std::all_of(work.instance->objects().begin(), work.instance->objects().end(),
                                        [](const auto& object) { return object->isBlank() || object->isHidden(); });
         work.instance->setSuppressed(blank);
+    }
+    return Status::ok;
+}
+
+Status PFSectionFormatter::keepSubreportVariables(Work& work) const
+{
+    // A subreport that shares variables with the report sees them as they stand where its section begins; the rest
+    // of a section continued from the page before is still at its beginning.
+    for (const PFSubreportVariablesEntry& entry : work.layout->subreportVariables()) {
+        const FLFormulaVariableValues* kept = nullptr;
+        if (work.continuedHere && work.resume()) {
+            kept = work.resume()->findVariables(entry.subreport);
+            if (!kept)
+                kept = work.resume()->findVariables(&work.section);
+        }
+        RefPtr<FLFormulaVariableValues> manager;
+        RETURN_IF_ERROR(work.request.window->getFormulaVariableManager(entry.fields, manager, kept));
+        work.instance->setFormulaVariables(entry.subreport, manager.get());
     }
     return Status::ok;
 }

@@ -82,6 +82,9 @@ private:
     /// A suppressed instance when the section's objects show nothing, else none (the section moves on).
     Status formatIfBlank(const PFSectionRequest& request, Twips rest, RefPtr<PFFormattedSection>& instance);
     Status formatObjects(Work& work);
+    /// Records in the instance, for each subreport of the section that shares variables with the report, the
+    /// variables that it starts with.
+    Status keepSubreportVariables(Work& work) const;
     void raiseSplitThreshold(Work& work);
     void fitObjects(Work& work);
     bool fitObject(Work& work, PFReportObjectAndFormat& pair, bool& crosses, bool& skipped);

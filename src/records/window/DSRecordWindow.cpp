@@ -3,6 +3,7 @@
 #include "parameters/links/RDPromptingVarLinkObject.h"
 
 #include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinitionBase.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "fields/values/TypedValue.h"
@@ -590,6 +591,26 @@ Status DSRecordWindow::fillSubreportParameterValues(const RDSubreportPromptingVa
 FLFormulaVariableValues* DSRecordWindow::getVariableManager()
 {
     return m_dataSource ? m_dataSource->getFormulaVariables() : nullptr;
+}
+
+Status DSRecordWindow::getFormulaVariableManager(const std::vector<const RDFieldDefinition*>& fields,
+                                                 RefPtr<FLFormulaVariableValues>& manager,
+                                                 const FLFormulaVariableValues* kept)
+{
+    manager = nullptr;
+    const FLFormulaVariableValues* source = kept ? kept : getVariableManager();
+    if (!source)
+        return Status::ok;
+    try {
+        std::vector<FLFormulaVariable*> variables;
+        for (const RDFieldDefinition* field : fields)
+            if (const auto* formula = dynamic_cast<const RDFormulaFieldDefinitionBase*>(field))
+                formula->collectSharedVariables(variables);
+        manager = FLFormulaVariableValues::create(*source, VariableValuesKind::sharedOnly, &variables);
+    } catch (const std::bad_alloc&) {
+        return Status::memoryFull;
+    }
+    return Status::ok;
 }
 
 namespace {

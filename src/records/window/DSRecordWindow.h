@@ -151,6 +151,12 @@ public:
     /// main field's value, or the values of a main field that is a parameter itself. None without links.
     Status fillSubreportParameterValues(const RDSubreportPromptingVarLinkObject* links,
                                         std::vector<std::unique_ptr<DSPromptingVarValue>>& values);
+    /// The shared variables that `fields` (formulas of a subreport) read or assign, as they stand now, or as `kept`
+    /// holds them when it is given: a table of their own, which later assignments leave as it is. Null when there
+    /// is no table to take them from.
+    Status getFormulaVariableManager(const std::vector<const RDFieldDefinition*>& fields,
+                                     RefPtr<FLFormulaVariableValues>& manager,
+                                     const FLFormulaVariableValues* kept = nullptr);
 
     // FormulaContext
 

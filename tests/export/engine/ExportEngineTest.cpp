@@ -127,7 +127,7 @@ TEST(ExportEngine, AStopFlagLeavesTheRunResumableBetweenRecords)
     EXPECT_EQ(run.sink.files[0], "a\r\nb\r\nc\r\n") << "every row once, across the stop";
 }
 
-TEST(ExportEngine, ADrillDownViewEntersASectionWithASubreportThatTakesNoSharedVariables)
+TEST(ExportEngine, ADrillDownViewEntersASectionWithASubreportWhetherOrNotItSharesVariables)
 {
     ItemsReport items;
     TestReport& report = items.report;
@@ -158,8 +158,8 @@ TEST(ExportEngine, ADrillDownViewEntersASectionWithASubreportThatTakesNoSharedVa
     const FieldUse used(&shared);
     notes.setFormulaText(shared, L"Shared NumberVar seen; seen", FormulaSyntax::zentyrScript);
     ASSERT_OK(shared.compile());
-    EXPECT_EQ(engine->beginSection(details, false), CallbackResult::failed);
-    EXPECT_NE(errorChainText().find("Not implemented."), std::string::npos) << errorChainText();
+    EXPECT_EQ(engine->beginSection(details, false), CallbackResult::ok) << errorChainText();
+    EXPECT_EQ(engine->endSection(), CallbackResult::ok);
     engine.reset();
     run.library->termJob(run.sink.job, true);
 }

@@ -112,8 +112,9 @@ inline void startWithItemIds(TestReport& report, const SqliteFixture& data)
 struct RecordExport
 {
     /// Binds the module, reads the records, builds the model and opens the module's job.
+    /// `view`, when given, is the data source of a drilled-down view, whose records are read already.
     Status prepare(RDReportDocument& document, const wchar_t* moduleName, std::uint32_t index,
-                   const ExportOptionBlock* options = nullptr)
+                   const ExportOptionBlock* options = nullptr, DSDataSourceBase* view = nullptr)
     {
         library = std::make_unique<DSExportFormatLibrary>(moduleFolder() + moduleName + L".dll", exportServerVersion);
         const ExportModuleList* list = library->getList();
@@ -130,9 +131,12 @@ struct RecordExport
         // Modules before version 0x0800 give no kind: they walk the records.
         sink.sinkKind = library->getVersion() >= 0x0800 ? sinkKindOf(sink.entry.kind) : ExportSinkKind::recordsGeneral;
 
-        DataSourceManager& manager = document.savedData().manager();
-        RETURN_IF_ERROR(manager.getDataSource(DSDataSourceParameters(&document), dataSource));
-        RETURN_IF_ERROR(manager.checkForDataSourceChanges(dataSource, {}));
+        dataSource = view;
+        if (!dataSource) {
+            DataSourceManager& manager = document.savedData().manager();
+            RETURN_IF_ERROR(manager.getDataSource(DSDataSourceParameters(&document), dataSource));
+            RETURN_IF_ERROR(manager.checkForDataSourceChanges(dataSource, {}));
+        }
 
         context.interfaceVersion = library->getVersion();
         ReportRecordData* built = nullptr;
@@ -146,9 +150,9 @@ struct RecordExport
 
     /// The whole export: prepare, then one run of the engine to its end.
     Status run(RDReportDocument& document, const wchar_t* moduleName, std::uint32_t index,
-               const ExportOptionBlock* options = nullptr)
+               const ExportOptionBlock* options = nullptr, DSDataSourceBase* view = nullptr)
     {
-        RETURN_IF_ERROR(prepare(document, moduleName, index, options));
+        RETURN_IF_ERROR(prepare(document, moduleName, index, options, view));
         std::unique_ptr<DSExportEngine> engine;
         RETURN_IF_ERROR(createRecordExportEngine(engine, sink, document, *dataSource, nullptr, 0, false));
         bool done = false;

@@ -12,6 +12,7 @@
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
+#include "tests/export/LinesSubreport.h"
 #include "tests/pages/formatted/PageReading.h"
 
 #include <gtest/gtest.h>
@@ -34,19 +35,9 @@ protected:
         report.placeField(report.detail(), report.column(L"orders.id"), {0, 100, 1000, 400});
         report.detail().setHeight(600);
 
-        EXPECT_OK(subreport.initialise());
-        EXPECT_OK(sub.createFormulaInterface());
-        sub.setReportName(L"Lines");
-        addSqliteTable(subreport, data, L"lines");
-        RDPromptingVarFieldDefinition* parameter = nullptr;
-        EXPECT_OK(subreport.getFieldManager()->addPromptingVarField(
-            L"Pm-orders.id", {.valueType = ValueType::number, .madeForLink = 1}, parameter));
-        RDDatabaseFieldDefinition* orderId = nullptr;
+        placeLinesSubreport(report, sub, data, captionPlace).setOnDemand(true);
         RDDatabaseFieldDefinition* amount = nullptr;
-        EXPECT_OK(subreport.getFieldManager()->findDatabaseField(L"lines.order_id", orderId));
         EXPECT_OK(subreport.getFieldManager()->findDatabaseField(L"lines.amount", amount));
-        subreport.setFormulaText(*subreport.getRecordSelection(), L"{lines.order_id} = {?Pm-orders.id}",
-                                 FormulaSyntax::zentyrScript);
         for (RDSection* section : subreport.sectionOrder())
             if (section->getAreaPairKind() == AreaPairKind::detail) {
                 const FieldObjectStyle style{
@@ -54,14 +45,6 @@ protected:
                 subreport.insertObject(std::make_unique<RDFieldObject>(section, *amount, style), *section,
                                        {0, 0, 2000, 300});
             }
-
-        LogicalFont* font = getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field);
-        auto object =
-            std::make_unique<RDSubreportObject>(&report.detail(), font, RGB(0, 0, 0), sub.getSubdocumentNumber());
-        RDSubreportObject& placed = report.place(std::move(object), report.detail(), captionPlace);
-        placed.setOnDemand(true);
-        placed.setLinks(std::make_unique<RDSubreportPromptingVarLinkObject>());
-        EXPECT_TRUE(placed.getLinks()->addLink(parameter, &report.column(L"orders.id"), orderId));
     }
 
     /// The page as page records, read back.

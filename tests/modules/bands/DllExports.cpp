@@ -1,7 +1,7 @@
 // An export-format module of interface version 0x0452, for the tests of the band road: each record's details bands,
 // each line's items as the engine formats them, apart by "|", one row a line, apart by a line feed. File 1 holds each
 // record call's position: the levels that begin, the levels that end and the last-record flag.
-#include "companions/export/common/FormatModule.h"
+#include "tests/modules/OneFileJob.h"
 
 #include <string>
 
@@ -9,23 +9,10 @@ namespace {
 
 using namespace zentyr;
 
-class BandsJob final : public FormatJob
+class BandsJob final : public OneFileJob
 {
 public:
-    explicit BandsJob(const ReportRecord* report) : m_report(report)
-    {
-        m_file.extension = L"txt";
-        m_information.count = 1;
-        m_information.entries = m_files;
-    }
-
-    const ExportFormatJobInformation& jobInformation() const override { return m_information; }
-    std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> encodeOptions() const override
-    {
-        auto* block = static_cast<ExportOptionBlock*>(::operator new(sizeof(ExportOptionBlock)));
-        block->size = sizeof(ExportOptionBlock);
-        return {block, [](ExportOptionBlock* b) { ::operator delete(b); }};
-    }
+    explicit BandsJob(const ReportRecord* report) : OneFileJob(L"txt"), m_report(report) {}
 
     ExportResult start(const ExportEngineCallbacks& callbacks) override
     {
@@ -83,9 +70,6 @@ private:
     const ExportEngineCallbacks* m_callbacks = nullptr;
     std::wstring m_output;
     std::string m_positions;
-    ExportFormatJobEntry m_file;
-    const ExportFormatJobEntry* m_files[1] = {&m_file};
-    ExportFormatJobInformation m_information;
 };
 
 const ExportFormatEntry bands = {.size = 14, .displayName = L"Bands", .index = 0};

@@ -3,6 +3,8 @@
 #include "formats/GeneratedFormulaText.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDFontColour.h"
+#include "formula/variables/FLFormulaVariableManager.h"
+#include "model/RDReportFormulaInterface.h"
 #include "model/objects/RDBoxObject.h"
 #include "model/objects/picture/RDOleObject.h"
 #include "model/objects/subreport/RDSubreportObject.h"
@@ -311,6 +313,40 @@ TEST_F(LinkedSubreport, PicturesOfTheSubreportAreNumberedAndCarriedInTheSubrepor
     EXPECT_EQ(carried[0], four);
     EXPECT_EQ(carried[1], six);
     EXPECT_EQ(count(EpfTag::startOfPictures), 2);
+}
+
+TEST_F(LinkedSubreport, EachOrdersSectionKeepsTheSharedVariablesThatItsSubreportStartsWith)
+{
+    // Each order's details set a shared variable before its subreport is formatted.
+    report.placeField(report.detail(),
+                      report.addFormula(L"Mark", L"WhilePrintingRecords; Shared NumberVar mark := {orders.amount} + 1"),
+                      {0, 0, 400, 100});
+    const auto keptOnFirstPage = [&] {
+        const FLFormulaVariable* mark =
+            report.document->getFormulaInterface()->variables().findVariable(L"mark", VariableScope::shared, nullptr);
+        std::vector<double> kept;
+        for (const auto& section : firstPage().sections())
+            if (section->getReportSection()->getAreaPairKind() == AreaPairKind::detail)
+                if (const FLFormulaVariableValues* variables = section->findFormulaVariables(subreportObject)) {
+                    const FLValue* value = mark ? variables->findValue(*mark) : nullptr;
+                    kept.push_back(value ? value->number() : -1);
+                }
+        return kept;
+    };
+    // A subreport whose formulas share nothing takes nothing.
+    EXPECT_EQ(keptOnFirstPage(), std::vector<double>{});
+
+    // One whose lines show the variable: each order's section keeps it as the order set it, though the orders after
+    // it set it again.
+    RDFormulaFieldDefinition& seen = subreport.getFieldManager()->addFormulaField(L"Seen");
+    subreport.setFormulaText(seen, L"WhilePrintingRecords; Shared NumberVar mark; mark", FormulaSyntax::zentyrScript);
+    for (RDSection* section : subreport.sectionOrder())
+        if (section->getAreaPairKind() == AreaPairKind::detail) {
+            LogicalFont* font = getNewObjectDefaultFont(*subreport.getFontManager(), NewObjectFontKind::field);
+            subreport.insertObject(std::make_unique<RDFieldObject>(section, seen, FieldObjectStyle{font}), *section,
+                                   {2000, 0, 3000, lineHeight});
+        }
+    EXPECT_EQ(keptOnFirstPage(), data.numbers("SELECT amount + 1 FROM orders ORDER BY id"));
 }
 
 TEST_F(LinkedSubreport, ASharedVariableThatTheSubreportAssignsIsReadByTheReport)

@@ -50,24 +50,19 @@ protected:
         RDFormulaFieldDefinition& seen = subreport.getFieldManager()->addFormulaField(L"Seen");
         subreport.setFormulaText(seen, L"WhilePrintingRecords; Shared NumberVar seen; seen",
                                  FormulaSyntax::zentyrScript);
-        subDetail = subreportSection(AreaPairKind::detail, true);
-        placeInSubreport(*subDetail, *item, 0);
-        placeInSubreport(*subDetail, seen, 1600);
+        for (RDSection* section : subreport.sectionOrder())
+            if (section->getAreaPairKind() == AreaPairKind::detail)
+                subDetail = section;
+        placeInSubreport(*item, 0);
+        placeInSubreport(seen, 1600);
         EXPECT_OK(seen.compile());
     }
 
-    RDSection* subreportSection(AreaPairKind kind, bool header) const
-    {
-        for (RDSection* section : subreport.sectionOrder())
-            if (section->getAreaPairKind() == kind && section->isHeader() == header)
-                return section;
-        return nullptr;
-    }
-
-    void placeInSubreport(RDSection& section, RDFieldDefinition& field, Twips left)
+    /// In the subreport's details.
+    void placeInSubreport(RDFieldDefinition& field, Twips left)
     {
         const FieldObjectStyle style{getNewObjectDefaultFont(*subreport.getFontManager(), NewObjectFontKind::field)};
-        subreport.insertObject(std::make_unique<RDFieldObject>(&section, field, style), section,
+        subreport.insertObject(std::make_unique<RDFieldObject>(subDetail, field, style), *subDetail,
                                {left, 0, left + 1500, rowHeight});
     }
 
@@ -191,7 +186,7 @@ TEST_F(ViewSubreportExport, TheReportReadsWhatTheSubreportOfADrilledDownViewAssi
     RDFormulaFieldDefinition& counted = subreport.getFieldManager()->addFormulaField(L"Counted");
     subreport.setFormulaText(counted, L"WhilePrintingRecords; Shared NumberVar lines := lines + 1; lines",
                              FormulaSyntax::zentyrScript);
-    placeInSubreport(*subDetail, counted, 3200);
+    placeInSubreport(counted, 3200);
     ASSERT_OK(counted.compile());
     RDSection& below = report->insertSection(report.detail().createSibling(1));
     below.setHeight(rowHeight);

@@ -6,6 +6,7 @@
 #include "export/ExportMessages.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSFileFinder.h"
+#include "support/system/ModuleExports.h"
 
 #include <algorithm>
 #include <set>
@@ -31,7 +32,7 @@ DSExportDestinationLibrary::~DSExportDestinationLibrary()
 std::unique_ptr<DSExportDestinationLibrary> DSExportDestinationLibrary::create(const std::wstring& path,
                                                                                std::uint32_t initialisationArgument)
 {
-    if (exportsEntryPoint(path, destinationEntryPoint::initialize))
+    if (moduleFileExports(path, destinationEntryPoint::initialize))
         return std::make_unique<DSExportDestinationLibrary>(path, initialisationArgument);
     if (isAnsiDestinationModule(path))
         return std::make_unique<DSExportDestinationLibraryA>(path, initialisationArgument);

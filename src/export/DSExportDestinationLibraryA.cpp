@@ -2,6 +2,7 @@
 
 #include "export/ExportMessages.h"
 #include "support/errors/ErrorChain.h"
+#include "support/system/ModuleExports.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -224,11 +225,11 @@ private:
 
 bool isAnsiDestinationModule(const std::wstring& path)
 {
-    return exportsEntryPoint(path, initializeName) &&
-           (exportsEntryPoint(path, destinationEntryPoint::wideToAnsiOptions) ||
-            exportsEntryPoint(path, destinationEntryPoint::wideToAnsiOptionsEx)) &&
-           (exportsEntryPoint(path, destinationEntryPoint::ansiToWideOptions) ||
-            exportsEntryPoint(path, destinationEntryPoint::ansiToWideOptionsEx));
+    return moduleFileExports(path, initializeName) &&
+           (moduleFileExports(path, destinationEntryPoint::wideToAnsiOptions) ||
+            moduleFileExports(path, destinationEntryPoint::wideToAnsiOptionsEx)) &&
+           (moduleFileExports(path, destinationEntryPoint::ansiToWideOptions) ||
+            moduleFileExports(path, destinationEntryPoint::ansiToWideOptionsEx));
 }
 
 DSExportDestinationLibraryA::DSExportDestinationLibraryA(std::wstring path, std::uint32_t initialisationArgument)

@@ -5,6 +5,7 @@
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSFileFinder.h"
 #include "support/system/Profile.h"
+#include "support/system/ModuleExports.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -52,7 +53,7 @@ DSExportFormatLibrary::~DSExportFormatLibrary()
 std::unique_ptr<DSExportFormatLibrary> DSExportFormatLibrary::create(const std::wstring& path,
                                                                      std::uint32_t initialisationArgument)
 {
-    if (!exportsEntryPoint(path, formatEntryPoint::initialize))
+    if (!moduleFileExports(path, formatEntryPoint::initialize))
         return nullptr;
     return std::make_unique<DSExportFormatLibrary>(path, initialisationArgument);
 }

@@ -80,7 +80,4 @@ private:
     std::uint32_t m_initialisationArgument;
 };
 
-/// Whether the file loads and exports the entry point; the module is freed again, and no message box is shown.
-bool exportsEntryPoint(const std::wstring& path, const char* name);
-
 } // namespace zentyr

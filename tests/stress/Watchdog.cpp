@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -41,6 +42,13 @@ ULONGLONG workedMs()
     return (ticks(kernel) + ticks(user)) / hundredNanosecondsPerMillisecond;
 }
 
+/// The process's private memory. Wine 8 leaves the private usage at 0 and gives, as the page file usage, the private
+/// memory that the process has touched; Windows gives both as the memory that it has committed.
+SIZE_T privateBytes(const PROCESS_MEMORY_COUNTERS_EX& memory)
+{
+    return std::max(memory.PrivateUsage, memory.PagefileUsage);
+}
+
 std::string currentDescription()
 {
     const std::lock_guard lock(descriptionLock);
@@ -63,7 +71,7 @@ void watch(DWORD threadId)
         PROCESS_MEMORY_COUNTERS_EX memory{};
         memory.cb = sizeof memory;
         GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
-        if (memory.PrivateUsage > mostPrivateBytes)
+        if (privateBytes(memory) > mostPrivateBytes)
             test::stopThreadWithBacktrace(threadId, "Grown past 2 GiB", currentDescription().c_str());
         if (workedMs() > cpuDeadline || GetTickCount64() > wallDeadline)
             test::stopThreadWithBacktrace(threadId, "Out of time", currentDescription().c_str());

@@ -18,6 +18,7 @@ namespace {
 
 constexpr unsigned roundTimeLimitSeconds = 120;
 constexpr char savingLine[] = "saving";
+constexpr char savedLine[] = "saved";
 constexpr double killWindowFactor = 1.2;
 
 double secondsNow()
@@ -54,30 +55,29 @@ public:
     Saver& operator=(const Saver&) = delete;
     ~Saver() { kill(); }
 
-    /// Reads until the saver says that it saves; false if it ended first.
-    bool waitUntilSaving()
+    /// Reads until the saver has said `line`; false if it ended first.
+    bool waitFor(const char* line)
     {
-        std::string text;
         char byte = 0;
         DWORD done = 0;
-        while (m_process && ReadFile(m_output.get(), &byte, 1, &done, nullptr) && done == 1) {
-            text += byte;
-            if (text.find(savingLine) != std::string::npos)
-                return true;
+        while (m_text.find(line) == std::string::npos) {
+            if (!m_process || !ReadFile(m_output.get(), &byte, 1, &done, nullptr) || done != 1)
+                return false;
+            m_text += byte;
         }
-        std::printf("The saver ended before it saved: %s\n", text.c_str());
-        return false;
+        return true;
     }
 
-    /// Kills the saver unless it has ended; true if it was still saving.
-    bool kill()
+    /// All that the saver said, once it has ended.
+    const std::string& text() const { return m_text; }
+
+    /// Kills the saver unless it has ended, and waits until it has.
+    void kill()
     {
         if (!m_process)
-            return false;
-        const bool running = WaitForSingleObject(m_process.get(), 0) == WAIT_TIMEOUT;
+            return;
         TerminateProcess(m_process.get(), 1);
         WaitForSingleObject(m_process.get(), INFINITE);
-        return running;
     }
 
     DWORD exitCode()
@@ -93,6 +93,7 @@ public:
 private:
     KernelHandle m_output;
     KernelHandle m_process;
+    std::string m_text;
 };
 
 std::wstring titleOf(ReportHost& host, const std::wstring& file)
@@ -121,6 +122,8 @@ int saveWithTitle(const std::wstring& file, const std::wstring& title)
                     error ? error->description.c_str() : L"");
         return 1;
     }
+    std::printf("%s\n", savedLine);
+    std::fflush(stdout);
     return 0;
 }
 
@@ -134,7 +137,8 @@ int runInterruptedSaves(std::uint64_t seed, int rounds, const std::wstring& repo
     Random random(seed);
     std::wstring before = titleOf(host, file);
 
-    // The first save is left to finish, and gives the window in which the others are killed.
+    // The first save is left to finish, and the time from its start to its end, without the process's start and end,
+    // gives the window in which the others are killed.
     double saveSeconds = 0;
     int failures = 0;
     int kept = 0;
@@ -149,20 +153,25 @@ int runInterruptedSaves(std::uint64_t seed, int rounds, const std::wstring& repo
         std::snprintf(where, sizeof where, "save %d of seed %llu", round, static_cast<unsigned long long>(seed));
         beginCase(where, roundTimeLimitSeconds);
         Saver saver(program, file, title);
-        if (!saver.waitUntilSaving())
+        if (!saver.waitFor(savingLine)) {
+            std::printf("The saver ended before it saved: %s\n", saver.text().c_str());
             return 1;
+        }
         const double start = secondsNow();
         if (round == 0) {
-            if (saver.exitCode() != 0) {
-                std::printf("The first save failed.\n");
+            const bool saved = saver.waitFor(savedLine);
+            saveSeconds = secondsNow() - start;
+            if (!saved || saver.exitCode() != 0) {
+                std::printf("The first save failed: %s\n", saver.text().c_str());
                 return 1;
             }
-            saveSeconds = secondsNow() - start;
         } else {
             const double delay = std::uniform_real_distribution<double>(0, saveSeconds * killWindowFactor)(random);
             while (secondsNow() - start < delay)
                 continue;
-            killedMidway += saver.kill();
+            saver.kill();
+            // Killed midway if it had not yet said that the save was done; the pipe keeps what it said before.
+            killedMidway += !saver.waitFor(savedLine);
         }
         endCase();
 

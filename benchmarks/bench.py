@@ -2,6 +2,7 @@
 the same run under the same Wine, each figure the median of three runs.
 usage: bench.py ROOT ROWS   (scripts/bench sets up Wine and the build first)
 """
+import hashlib
 import os
 import statistics
 import subprocess
@@ -72,11 +73,15 @@ class Bench:
         self.work.mkdir(parents=True, exist_ok=True)
 
     def database(self, rows, regions=REGIONS):
-        path = self.work / f"sales-{rows}-{regions}.db"
+        """The table of that many rows, made once. Its name has the maker's digest, so that a changed maker makes the
+        tables again."""
+        maker = self.root / "benchmarks/make_sales_table.py"
+        version = hashlib.sha256(maker.read_bytes()).hexdigest()[:12]
+        path = self.work / f"sales-{rows}-{regions}-{version}.db"
         if not path.exists():
             made = path.with_suffix(".new")
-            subprocess.run([sys.executable, self.root / "benchmarks/make_sales_table.py", made, str(rows),
-                            str(regions)], check=True)
+            made.unlink(missing_ok=True)
+            subprocess.run([sys.executable, maker, made, str(rows), str(regions)], check=True)
             made.rename(path)
         return path
 
@@ -100,6 +105,8 @@ class Bench:
             peak.join()
         if process.returncode != 0 or "FAILED" in output:
             sys.exit(f"{Path(program).name} {' '.join(arguments)} failed: {output.strip()}")
+        if memory and not peak.bytes:
+            sys.exit(f"The peak memory of {Path(program).name} {' '.join(arguments)} could not be read.")
         return output, seconds, peak.bytes
 
     def timed(self, program, *arguments):
@@ -112,6 +119,10 @@ class Bench:
                 sys.exit(f"{Path(program).name} {' '.join(arguments)} gave no time: {output.strip()}")
             times.append(float(lines[-1].split("=")[1]))
         return statistics.median(times)
+
+    def peak(self, program, *arguments):
+        """The peak resident set of a run of a program, the median of three."""
+        return statistics.median(self.run(program, *arguments, memory=True)[2] for _ in range(RUNS))
 
     def whole(self, program, *arguments):
         """The wall-clock seconds of a whole run of a program, the median of three."""
@@ -154,12 +165,14 @@ def main(root, rows):
     lines = tenth + 2 * REGIONS
     drawing = bench.timed(bench.bin / "cairo_floor.exe", windows_path(bench.database(tenth)),
                           windows_path(bench.work / "floor.pdf"), str(-(-lines // bench.pages(tenth))))
-    say(f"Reading {count(rows)} rows in {count(MANY_REGIONS)} groups")
+    # A table of fewer rows than regions has a group for each row.
+    groups = min(rows, MANY_REGIONS)
+    say(f"Reading {count(rows)} rows in {count(groups)} groups")
     grouped = bench.report("read", rows, MANY_REGIONS)
 
-    say(f"Exporting {count(rows)} rows to PDF once, for the peak memory")
-    output, _, peak = bench.run(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(rows)),
-                                "pdf", windows_path(bench.work / f"out-pdf-{rows}-memory.pdf"), memory=True)
+    say(f"Exporting {count(rows)} rows to PDF, for the peak memory")
+    peak = bench.peak(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(rows)), "pdf",
+                      windows_path(bench.work / f"out-pdf-{rows}-memory.pdf"))
     say("Starting up")
     small = bench.work / "startup.rpt"
     bench.run(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(STARTUP_ROWS)), "save",
@@ -177,7 +190,7 @@ def main(root, rows):
     add(f"separated values, {count(rows)} rows", f"the same, {count(tenth)} rows", csv, csv_tenth,
         "at most 12 times")
     add(f"PDF, {count(tenth)} rows", f"the same, {count(hundredth)} rows", pdf, pdf_tenth, "at most 12 times")
-    add(f"ReadRecords, {count(rows)} rows in {count(MANY_REGIONS)} groups", f"the same in {REGIONS} groups", grouped,
+    add(f"ReadRecords, {count(rows)} rows in {count(groups)} groups", f"the same in {REGIONS} groups", grouped,
         read, "at most 3 times")
     add(f"peak memory, {count(rows)} rows to PDF", "", peak, None, "at most 300 MB", unit="MB")
     table.append(("create, open a small report, export a page", "a script that does nothing", f"{nothing:.3f} s",

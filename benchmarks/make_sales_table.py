@@ -1,7 +1,8 @@
 """Makes the benchmark's sales table: sales(id, region, customer, sold, qty, price), in shuffled order.
 usage: make_sales_table.py FILE ROWS REGIONS
 Each row takes a region and one of 5,000 customers at random, from a fixed seed, so that every run makes the same
-table. The rows are stored in no useful order: a report that groups or sorts them must do the work itself.
+table; the first rows by id take each region and each customer once, so that a table of enough rows has all of them.
+The rows are stored in no useful order: a report that groups or sorts them must do the work itself.
 """
 import random
 import sqlite3
@@ -18,8 +19,10 @@ def rows(count, regions, rng):
     rng.shuffle(order)
     days = [(FIRST_DAY + timedelta(days=day)).isoformat() for day in range(DAYS)]
     for id in order:
-        yield (id, f"Region {rng.randrange(regions):06d}", f"Customer {rng.randrange(CUSTOMERS):04d}",
-               days[rng.randrange(DAYS)], rng.randrange(1, 50), rng.randrange(100, 100000) / 100)
+        region = id - 1 if id <= regions else rng.randrange(regions)
+        customer = id - 1 if id <= CUSTOMERS else rng.randrange(CUSTOMERS)
+        yield (id, f"Region {region:06d}", f"Customer {customer:04d}", days[rng.randrange(DAYS)],
+               rng.randrange(1, 50), rng.randrange(100, 100000) / 100)
 
 
 def main(path, count, regions):

@@ -24,6 +24,8 @@ Sub Main(folder)
     report.Database.Tables.Add folder & "\invoices.db", "Invoices"
     Set invoices = report.Database.Tables(1)
     report.ReportTitle = "Invoices"
+    ' Nothing stands above the company's heading, on the first invoice as on the others.
+    report.Areas("RH").Sections(1).Suppress = True
 
     ' The day on which amounts are due or overdue; its value is given once the formulas use it.
     Dim asOf
@@ -83,7 +85,7 @@ Sub Main(folder)
     report.FormulaFields.Add "Overdue", "{Invoices.Paid} = 0 And {Invoices.DueDate} < {?AsOf}"
     dueSection.AddTextObject("Amount due", 5200, 100).Width = 2000
     Set due = dueSection.AddFieldObject("{@AmountDue}", 7600, 100)
-    due.Width = 2000
+    due.Width = 1900
     due.Font.Bold = True
     due.ConditionFormula(fontColour) = "If {@Overdue} Then Red Else Black"
     report.FormulaFields.Add "OverdueMark", "If {@Overdue} Then ""OVERDUE"" Else """""
@@ -127,8 +129,8 @@ Function AddLines(report, details, invoices, folder)
     subreportObject.Links.Add invoices.Fields.GetItemByName("InvoiceId"), table.Fields.GetItemByName("InvoiceId")
 
     Dim columnLeft, columnWidth, texts, fields
-    columnLeft = Array(0, 5000, 6600, 8000)
-    columnWidth = Array(4800, 1400, 1400, 1500)
+    columnLeft = Array(100, 5000, 6600, 8000)
+    columnWidth = Array(4700, 1400, 1400, 1500)
     texts = Array("Item", "Quantity", "Unit price", "Amount")
     fields = Array("{Lines.Item}", "{Lines.Quantity}", "{Lines.UnitPrice}", "{Lines.Amount}")
     Set heading = lines.Areas("RH").Sections(1)
@@ -145,11 +147,11 @@ Function AddLines(report, details, invoices, folder)
         End With
     Next
     Set footer = lines.Areas("RF").Sections(1)
-    footer.AddLineObject 8000, 20, 9600, 20
+    footer.AddLineObject 8000, 20, 9500, 20
     lines.FormulaFields.Add "LinesTotal", _
         "WhilePrintingRecords; Shared NumberVar invoiceTotal := Sum({Lines.Amount}); invoiceTotal"
     footer.AddTextObject "Total", 6600, 60
-    footer.AddFieldObject("{@LinesTotal}", 8000, 60).Width = 1600
+    footer.AddFieldObject("{@LinesTotal}", 8000, 60).Width = 1500
     Set AddLines = lines
 End Function
 

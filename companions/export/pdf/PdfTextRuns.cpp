@@ -69,8 +69,8 @@ std::vector<double> PdfPageDrawer::piecePlaces(const TextLine& line, double extr
 void PdfPageDrawer::showPiece(const std::string& text, double x, double baseline, double extra)
 {
     if (extra <= 0) {
-        cairo_move_to(m_cairo, x, baseline);
-        cairo_show_text(m_cairo, text.c_str());
+        m_shaped.shape(m_cairo, text);
+        m_shaped.show(m_cairo, x, baseline);
         return;
     }
     // Word by word, each space the wider by `extra`.
@@ -78,12 +78,9 @@ void PdfPageDrawer::showPiece(const std::string& text, double x, double baseline
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t space = text.find(' ', start);
         const std::size_t end = space == std::string::npos ? text.size() : space + 1;
-        const std::string part = text.substr(start, end - start);
-        cairo_move_to(m_cairo, pen, baseline);
-        cairo_show_text(m_cairo, part.c_str());
-        cairo_text_extents_t extents;
-        cairo_text_extents(m_cairo, part.c_str(), &extents);
-        pen += extents.x_advance + (space == std::string::npos ? 0 : extra);
+        m_shaped.shape(m_cairo, std::string_view(text).substr(start, end - start));
+        m_shaped.show(m_cairo, pen, baseline);
+        pen += m_shaped.advance() + (space == std::string::npos ? 0 : extra);
         start = end;
     }
 }

@@ -4,6 +4,7 @@
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDFontColour.h"
 #include "formula/variables/FLFormulaVariableManager.h"
+#include "formula/variables/FLFormulaVariableValues.h"
 #include "model/RDReportFormulaInterface.h"
 #include "model/objects/RDBoxObject.h"
 #include "model/objects/picture/RDOleObject.h"
@@ -12,6 +13,9 @@
 #include "support/pictures/Dib.h"
 #include "pages/formatted/PFFormattedSubreportObject.h"
 #include "pages/formatted/PFFormattedFieldObject.h"
+#include "pages/generator/PFPageStartState.h"
+#include "pages/generator/PFSectionFormatter.h"
+#include "records/window/DSRecordWindow.h"
 #include "export/job/PrintExportJob.h"
 #include "export/sinks/DSPageSink.h"
 #include "model/parameters/RDReportParametersEntry.h"
@@ -168,6 +172,35 @@ protected:
         return counts;
     }
 
+    /// Each order's details set the shared variable "mark" to the order's amount + 1 before its subreport is formatted.
+    void setMarkInDetails()
+    {
+        report.placeField(
+            report.detail(),
+            report.addFormula(L"Mark", L"WhilePrintingRecords; Shared NumberVar mark := {orders.amount} + 1"),
+            {0, 0, 400, 100});
+    }
+
+    /// The subreport's lines show the shared variable "mark".
+    void showMarkInLines()
+    {
+        RDFormulaFieldDefinition& seen = subreport.getFieldManager()->addFormulaField(L"Seen");
+        subreport.setFormulaText(seen, L"WhilePrintingRecords; Shared NumberVar mark; mark",
+                                 FormulaSyntax::zentyrScript);
+        for (RDSection* section : subreport.sectionOrder())
+            if (section->getAreaPairKind() == AreaPairKind::detail) {
+                LogicalFont* font = getNewObjectDefaultFont(*subreport.getFontManager(), NewObjectFontKind::field);
+                subreport.insertObject(std::make_unique<RDFieldObject>(section, seen, FieldObjectStyle{font}), *section,
+                                       {2000, 0, 3000, lineHeight});
+            }
+    }
+
+    FLFormulaVariable* markVariable() const
+    {
+        return report.document->getFormulaInterface()->variables().findVariable(L"mark", VariableScope::shared,
+                                                                                nullptr);
+    }
+
     SqliteFixture data{linkedData};
     TestReport report;
     RDReportDocument& sub = *report.document->addSubreportDocument();
@@ -317,13 +350,9 @@ TEST_F(LinkedSubreport, PicturesOfTheSubreportAreNumberedAndCarriedInTheSubrepor
 
 TEST_F(LinkedSubreport, EachOrdersSectionKeepsTheSharedVariablesThatItsSubreportStartsWith)
 {
-    // Each order's details set a shared variable before its subreport is formatted.
-    report.placeField(report.detail(),
-                      report.addFormula(L"Mark", L"WhilePrintingRecords; Shared NumberVar mark := {orders.amount} + 1"),
-                      {0, 0, 400, 100});
+    setMarkInDetails();
     const auto keptOnFirstPage = [&] {
-        const FLFormulaVariable* mark =
-            report.document->getFormulaInterface()->variables().findVariable(L"mark", VariableScope::shared, nullptr);
+        const FLFormulaVariable* mark = markVariable();
         std::vector<double> kept;
         for (const auto& section : firstPage().sections())
             if (section->getReportSection()->getAreaPairKind() == AreaPairKind::detail)
@@ -338,15 +367,61 @@ TEST_F(LinkedSubreport, EachOrdersSectionKeepsTheSharedVariablesThatItsSubreport
 
     // One whose lines show the variable: each order's section keeps it as the order set it, though the orders after
     // it set it again.
-    RDFormulaFieldDefinition& seen = subreport.getFieldManager()->addFormulaField(L"Seen");
-    subreport.setFormulaText(seen, L"WhilePrintingRecords; Shared NumberVar mark; mark", FormulaSyntax::zentyrScript);
-    for (RDSection* section : subreport.sectionOrder())
-        if (section->getAreaPairKind() == AreaPairKind::detail) {
-            LogicalFont* font = getNewObjectDefaultFont(*subreport.getFontManager(), NewObjectFontKind::field);
-            subreport.insertObject(std::make_unique<RDFieldObject>(section, seen, FieldObjectStyle{font}), *section,
-                                   {2000, 0, 3000, lineHeight});
-        }
+    showMarkInLines();
     EXPECT_EQ(keptOnFirstPage(), data.numbers("SELECT amount + 1 FROM orders ORDER BY id"));
+}
+
+TEST_F(LinkedSubreport, ASectionContinuedFromThePageBeforeKeepsTheVariablesThatThatPageCarriedForIt)
+{
+    setMarkInDetails();
+    showMarkInLines();
+    (void)firstPage();
+    FLFormulaVariable* mark = markVariable();
+    ASSERT_NE(mark, nullptr);
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+    ASSERT_OK(window->moveToRecord(DSRecordPosition(), nullptr, false, 0, true));
+    FLFormulaVariableValues* live = window->getVariableManager();
+    ASSERT_NE(live, nullptr);
+    // The page before carried the variable as the section began there; it has moved on since.
+    live->getValueForWriting(*mark).setNumber(99);
+    const RefPtr<FLFormulaVariableValues> carried = FLFormulaVariableValues::create(*live, VariableValuesKind::live);
+    live->getValueForWriting(*mark).setNumber(5);
+
+    // The rest of the order's details, below its subreport, goes on from a page that printed the top 500 twips.
+    RDSection& details = report.detail();
+    RDSection& header = *report->getReportAreaPair()->getHeaderArea()->sections().front();
+    const struct
+    {
+        const char* what;
+        const RDSection* continued;
+        double expected;
+    } cases[] = {
+        {"the section begins here", nullptr, 5},
+        {"the page before ended in another section", &header, 5},
+        {"the section goes on from the page before", &details, 99},
+    };
+    PFSectionFormatter formatter(dataSource, nullptr, report.document->getFormulaInterface(), context.get(), nullptr);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        RefPtr<PFPageStartState> resume(PFPageStartState::firstPage(2, each.continued, 500, nullptr, nullptr, 2));
+        resume->pushVariables(&details, carried.get());
+        RefPtr<PFFormattedSection> instance;
+        ASSERT_OK(formatter.formatSection({.section = &details,
+                                           .window = window.get(),
+                                           .resumeState = resume.get(),
+                                           .room = {0, 20000},
+                                           .atTop = true},
+                                          instance));
+        ASSERT_NE(instance, nullptr);
+        const FLFormulaVariableValues* kept = instance->findFormulaVariables(subreportObject);
+        ASSERT_NE(kept, nullptr);
+        ASSERT_NE(kept->findValue(*mark), nullptr);
+        EXPECT_EQ(kept->findValue(*mark)->number(), each.expected);
+        // A table of the section's own, which later assignments leave as it is.
+        live->getValueForWriting(*mark).setNumber(-1);
+        EXPECT_EQ(kept->findValue(*mark)->number(), each.expected);
+        live->getValueForWriting(*mark).setNumber(5);
+    }
 }
 
 TEST_F(LinkedSubreport, ASharedVariableThatTheSubreportAssignsIsReadByTheReport)

@@ -138,8 +138,10 @@ int runRepeatedExports(int cycles, const std::wstring& report)
     }
     const Holdings end = measure();
 
-    // Pages of the heap come and go in steps; a leak of a few hundred bytes a cycle shows as megabytes.
-    const SIZE_T memorySlack = SIZE_T{4} << 20;
+    // Pages of the heap come and go in steps: a thousand cycles of a sound report moved them by 4 KiB. Under guard
+    // pages each block takes a page of its own, so that a block left behind each cycle grows a thousand cycles by
+    // 4 MB, and one every tenth cycle by more than this.
+    const SIZE_T memorySlack = SIZE_T{256} << 10;
     const bool grew = end.privateBytes > start.privateBytes + memorySlack || end.handles > start.handles ||
                       end.gdiObjects > start.gdiObjects || end.userObjects > start.userObjects ||
                       end.temporaryFiles > start.temporaryFiles;

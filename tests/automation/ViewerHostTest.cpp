@@ -301,21 +301,25 @@ protected:
         ASSERT_EQ(sections->get_Item(Variant(1), section.put()), S_OK);
     }
 
-    /// A subreport "Notes" in the report header, opened as a report.
-    void addNotes(ComPtr<IReport>& subreport) const
+    /// A subreport "Notes" in the report header of `to` (the fixture's report when none), opened as a report.
+    void addNotes(ComPtr<IReport>& subreport, IReport* to = nullptr) const
     {
+        IReport& of = to ? *to : *report;
         ComPtr<ISection> header;
-        ASSERT_NO_FATAL_FAILURE(sectionOf(*report, L"RH", header));
+        ASSERT_NO_FATAL_FAILURE(sectionOf(of, L"RH", header));
         ComPtr<ISubreportObject> notes;
         ASSERT_EQ(header->AddSubreportObject(Bstr(L"Notes").get(), 0, 0, notes.put()), S_OK) << takeHostError();
-        ASSERT_EQ(report->OpenSubreport(Bstr(L"Notes").get(), subreport.put()), S_OK) << takeHostError();
+        ASSERT_EQ(of.OpenSubreport(Bstr(L"Notes").get(), subreport.put()), S_OK) << takeHostError();
     }
 
-    /// An in-place subreport "Notes" of every order's amount in the report header.
-    void addEveryOrder() const
+    /// An in-place subreport "Notes" of every order's amount in the report header of `to` (the fixture's report when
+    /// none); the subreport goes to `notes` when one is given.
+    void addEveryOrder(IReport* to = nullptr, ComPtr<IReport>* notes = nullptr) const
     {
         ComPtr<IReport> subreport;
-        ASSERT_NO_FATAL_FAILURE(addNotes(subreport));
+        ASSERT_NO_FATAL_FAILURE(addNotes(subreport, to));
+        if (notes)
+            *notes = subreport;
         (void)addOrdersTable(*subreport);
         ComPtr<ISection> details;
         ASSERT_NO_FATAL_FAILURE(sectionOf(*subreport, L"D", details));
@@ -467,6 +471,57 @@ TEST_F(ViewerHost, GetsPagesInAnyOrderEachAsAStraightRunGivesIt)
     std::vector<LONG> all(static_cast<std::size_t>(last));
     std::iota(all.begin(), all.end(), 1);
     EXPECT_EQ(visited, all);
+}
+
+TEST_F(ViewerHost, GetsThePagesOfASubreportThatRunsOverPagesInAnyOrderWithTheCountItShares)
+{
+    // Every order in the report header's subreport, each counted in a variable that the subreport shares with the
+    // report, whose details then show the count. The frame runs over the first pages: a page asked for out of turn
+    // must start the frame, and the count, where the straight run had them.
+    const auto addFormula = [](IReport& to, const wchar_t* area, const wchar_t* name, const wchar_t* text) {
+        ComPtr<IFormulaFieldDefinitions> formulas;
+        ASSERT_EQ(to.get_FormulaFields(formulas.put()), S_OK);
+        ComPtr<IFormulaFieldDefinition> formula;
+        ASSERT_EQ(formulas->Add(Bstr(name).get(), Bstr(text).get(), formula.put()), S_OK) << takeHostError();
+        ComPtr<ISection> section;
+        ASSERT_NO_FATAL_FAILURE(sectionOf(to, area, section));
+        ComPtr<IFieldObject> field;
+        const std::wstring shown = std::wstring(L"{@") + name + L"}";
+        ASSERT_EQ(section->AddFieldObject(Variant(shown.c_str()), 3000, 0, field.put()), S_OK) << takeHostError();
+    };
+    const auto build = [&](ComPtr<IReport>& made) {
+        ASSERT_NO_FATAL_FAILURE(makeReport(made));
+        ComPtr<IReport> notes;
+        ASSERT_NO_FATAL_FAILURE(addEveryOrder(made.get(), &notes));
+        ASSERT_NO_FATAL_FAILURE(addFormula(*notes, L"D", L"Counted",
+                                           L"WhilePrintingRecords; Shared NumberVar counted := counted + 1; counted"));
+        ASSERT_NO_FATAL_FAILURE(addFormula(
+            *made, L"D", L"Seen", L"WhilePrintingRecords; Shared NumberVar counted; 'seen ' & ToText(counted, 0)"));
+    };
+    ComPtr<IReport> first;
+    ASSERT_NO_FATAL_FAILURE(build(first));
+    const ComPtr<IPageGenerator> inTurn = wholeReport(*first);
+    std::vector<Bytes> straight;
+    for (LONG number = 1; number <= countPages(*inTurn); ++number)
+        straight.push_back(renderPage(*inTurn, number));
+    ASSERT_GE(straight.size(), 6u);
+    std::vector<std::string> seen;
+    for (const Bytes& page : straight)
+        for (const test::ReadPage::Field& field : test::readPage(page).fields)
+            for (const std::wstring& line : field.lines)
+                if (line.starts_with(L"seen "))
+                    seen.push_back(toUtf8(line));
+    EXPECT_EQ(seen, std::vector<std::string>(static_cast<std::size_t>(orderCount),
+                                             "seen " + data.rows("SELECT count(*) FROM Orders").front()))
+        << "each order of the report after the subreport has counted them all";
+
+    ComPtr<IReport> second;
+    ASSERT_NO_FATAL_FAILURE(build(second));
+    const ComPtr<IPageGenerator> generator = wholeReport(*second);
+    const auto last = static_cast<LONG>(straight.size());
+    for (const LONG number : {last, 3L, 1L, 2L, last - 1, 3L})
+        EXPECT_EQ(differenceOf(renderPage(*generator, number), straight[static_cast<std::size_t>(number - 1)]), "")
+            << "page " << number;
 }
 
 TEST_F(ViewerHost, KeepsTheViewsOfOneReportApartWhenItsPagesAreAskedForInTurn)

@@ -732,7 +732,9 @@ TEST_F(PdfModule, FailuresAreReportedWithTheirText)
     std::vector<std::uint8_t> noGeometry;
     noGeometry.push_back(0x00);
     noGeometry.push_back(0x01);
-    for (const Case& c : {Case{"a cut page", cut}, Case{"a page without geometry", noGeometry}}) {
+    // A value's bytes come from the page file as they are: ones that are not UTF-8 stop the page, drawn or measured.
+    for (const Case& c : {Case{"a cut page", cut}, Case{"a page without geometry", noGeometry},
+                          Case{"a value that is not UTF-8", samplePage(1, "Sales \xC3( by region")}}) {
         ExportJob job = begin();
         ASSERT_EQ(startJob(job, &table), 0);
         EXPECT_NE(sendPage(job, 1, c.page), 0) << c.what;

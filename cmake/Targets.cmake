@@ -32,6 +32,9 @@ function(zentyr_module name folder)
     target_link_libraries(${name} PRIVATE precompiled)
     # Exports go by their plain names in both word sizes.
     target_link_options(${name} PRIVATE -Wl,--kill-at -Wl,--enable-stdcall-fixup)
+    # Sections start on page boundaries in the file too, so that Wine's loader maps a module's pages from the file,
+    # where it reads every section of one laid out more tightly into memory at each start of a process.
+    target_link_options(${name} PRIVATE -Wl,--file-alignment,4096)
 endfunction()
 
 # Links all of the server's code up to and including `tier`. Whole archives, because a class may register itself.

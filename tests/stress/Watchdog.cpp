@@ -2,6 +2,7 @@
 
 #include "tests/harness/Backtrace.h"
 #include "tests/harness/GuardPages.h"
+#include "tests/stress/SystemBlockLimit.h"
 
 #include <windows.h>
 #include <psapi.h>
@@ -86,6 +87,7 @@ void startWatchdog()
     DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &watchedThread, 0, FALSE,
                     DUPLICATE_SAME_ACCESS);
     test::GuardPages::limitBlocks(largestBlock, onLargeBlock);
+    limitSystemBlocks(largestBlock, onLargeBlock);
     std::thread(watch, GetCurrentThreadId()).detach();
 }
 

@@ -66,7 +66,7 @@ def damaged_files(program, seed, cases=None, seconds=None):
 
 def interrupted_saves(program, seed, rounds):
     code, output = run(program, "saves", seed, rounds, windows_path(SEEDS[0]), limit=60 + 60 * rounds)
-    print(("ok      " if code == 0 else "FAILED  ") + output.strip(), flush=True)
+    print(("ok      " if code == 0 else "FAILED  ") + with_symbols(output, program.parent).strip(), flush=True)
     return code == 0
 
 

@@ -19,6 +19,9 @@ namespace {
 constexpr unsigned roundTimeLimitSeconds = 120;
 constexpr char savingLine[] = "saving";
 constexpr char savedLine[] = "saved";
+constexpr char failedLine[] = "The save failed";
+// The saver's code when it is killed, which none of its own endings gives.
+constexpr UINT killedExitCode = 9;
 constexpr double killWindowFactor = 1.2;
 
 double secondsNow()
@@ -76,7 +79,7 @@ public:
     {
         if (!m_process)
             return;
-        TerminateProcess(m_process.get(), 1);
+        TerminateProcess(m_process.get(), killedExitCode);
         WaitForSingleObject(m_process.get(), INFINITE);
     }
 
@@ -118,7 +121,7 @@ int saveWithTitle(const std::wstring& file, const std::wstring& title)
     const HRESULT result = report->SaveAs(Bstr(file).get(), ztDefaultFileFormat);
     if (FAILED(result)) {
         const std::optional<ErrorInfo> error = takeErrorInfo();
-        std::printf("The save failed (%08lx): %ls\n", static_cast<unsigned long>(result),
+        std::printf("%s (%08lx): %ls\n", failedLine, static_cast<unsigned long>(result),
                     error ? error->description.c_str() : L"");
         return 1;
     }
@@ -147,6 +150,7 @@ int runInterruptedSaves(std::uint64_t seed, int rounds, const std::wstring& repo
     int leftEmpty = 0;
     int leftFinished = 0;
     int killedMidway = 0;
+    int failedByThemselves = 0;
     for (int round = 0; round < rounds; ++round) {
         const std::wstring title = L"Round " + std::to_wstring(round);
         char where[48];
@@ -172,6 +176,13 @@ int runInterruptedSaves(std::uint64_t seed, int rounds, const std::wstring& repo
             saver.kill();
             // Killed midway if it had not yet said that the save was done; the pipe keeps what it said before.
             killedMidway += !saver.waitFor(savedLine);
+            // A save that failed or crashed by itself leaves the old report too, and must not pass for one that was
+            // killed, even if it was killed as it closed.
+            if (const DWORD code = saver.exitCode();
+                (code != 0 && code != killedExitCode) || saver.text().find(failedLine) != std::string::npos) {
+                ++failedByThemselves;
+                std::printf("%s: the saver ended with code %lu: %s\n", where, code, saver.text().c_str());
+            }
         }
         endCase();
 
@@ -206,11 +217,12 @@ int runInterruptedSaves(std::uint64_t seed, int rounds, const std::wstring& repo
             DeleteFileW(path.c_str());
         }
     }
-    std::printf("%d saves, the first taking %.0f ms, %d killed midway: %d kept the old report, %d the new, %d neither; "
-                "%d left an empty file beside it, %d the new report whole, %d another file\n",
-                rounds, saveSeconds * 1000, killedMidway, kept, replaced, failures, leftEmpty, leftFinished,
-                leftBehind);
-    return failures || leftBehind ? 1 : 0;
+    std::printf("%d saves, the first taking %.0f ms, %d killed midway, %d failed by themselves: %d kept the old "
+                "report, %d the new, %d neither; %d left an empty file beside it, %d the new report whole, %d another "
+                "file\n",
+                rounds, saveSeconds * 1000, killedMidway, failedByThemselves, kept, replaced, failures, leftEmpty,
+                leftFinished, leftBehind);
+    return failures || failedByThemselves || leftBehind ? 1 : 0;
 }
 
 } // namespace zentyr::stress

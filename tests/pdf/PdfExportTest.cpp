@@ -204,19 +204,28 @@ constexpr AlignedField alignedFields[] = {
     {"Rightmost", 0, 3, Edge::right, 5720 / 20.0},
 };
 
+// And a field turned a quarter and underlined, reading up a box of its own 400 twips wide.
+constexpr std::int32_t turnedFieldLeft = 6000, turnedFieldHeight = 3000;
+
 std::vector<std::uint8_t> alignedFieldsPage()
 {
     PageBytes page;
     page.marker(EpfTag::startOfPage);
     for (const std::int16_t alignment : {0, 1, 2, 3})
         page.record(EpfTag::objectFormat, objectFormat(alignment, 0));
-    page.record(EpfTag::fontColour, font("Arial", 360, 700, black))
+    Fields underlined = font("Arial", 200, 400, black);
+    underlined[8] = P::dword(4); // the underline effect
+    page.record(EpfTag::objectFormat, objectFormat(1, 90))
+        .record(EpfTag::fontColour, font("Arial", 360, 700, black))
         .record(EpfTag::fontColour, font("Arial", 200, 400, black))
+        .record(EpfTag::fontColour, underlined)
         .marker(EpfTag::endOfPageHead)
         .marker(EpfTag::startOfDefinitionObjects);
     for (std::size_t i = 0; i < std::size(alignedFields); ++i)
         page.record(EpfTag::fieldDefinitionObject, {P::cL(1000), P::cL(static_cast<std::int32_t>(500 * i)), P::cL(4000),
                                                     P::cL(450), P::cL(0), P::cL(0), P::cL(0), P::cL(0)});
+    page.record(EpfTag::fieldDefinitionObject, {P::cL(turnedFieldLeft), P::cL(0), P::cL(400), P::cL(turnedFieldHeight),
+                                                P::cL(0), P::cL(0), P::cL(0), P::cL(0)});
     page.marker(EpfTag::endOfDefinitionObjects)
         .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),
                                        P::cL(1), P::cL(1), P::byte(0), P::cW(0), P::cL(10800), P::cL(15120)})
@@ -228,6 +237,10 @@ std::vector<std::uint8_t> alignedFieldsPage()
                      P::cW(static_cast<std::uint16_t>(i)), P::cW(0), P::cW(field.font), P::word(1), P::byte(0),
                      P::text(field.value), P::text(""), P::text("")});
     }
+    // A field turned a quarter, underlined, in a tall narrow box of its own.
+    page.record(EpfTag::field, {P::byte(0x08), P::cW(4), P::cW(absentIndex),
+                                P::cW(static_cast<std::uint16_t>(std::size(alignedFields))), P::cW(0), P::cW(2),
+                                P::word(1), P::byte(0), P::text("Upwards"), P::text(""), P::text("")});
     page.marker(EpfTag::endOfSection)
         .marker(EpfTag::endOfObjects)
         .marker(EpfTag::endOfPageBody)
@@ -606,6 +619,42 @@ TEST_F(PdfModule, FieldsStandWhereTheirAlignmentPutsThemEachInItsOwnFont)
     }
     // As many figures in a bold face of 18 points and in a regular one of 10.
     EXPECT_GT(widths[0], 1.7 * widths[1]);
+}
+
+TEST_F(PdfModule, ATurnedFieldReadsUpInsideItsBoxWithItsUnderlineBelowIt)
+{
+    ASSERT_NO_FATAL_FAILURE(exportOnePage(alignedFieldsPage()));
+    const std::string boxes = runOnPdf(L"pdftotext -bbox", L"-");
+
+    // The turned field reads up its box from the box's bottom, its ink within the box's width, its underline along it.
+    std::smatch found;
+    const std::regex turned(R"re(<word xMin="[0-9.]+" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)">Upwards<)re");
+    ASSERT_TRUE(std::regex_search(boxes, found, turned)) << boxes;
+    const double top = std::stod(found[1].str()), bottom = std::stod(found[2].str());
+    EXPECT_NEAR(bottom, (360 + turnedFieldHeight) / 20.0, 1.0);
+    constexpr int scale = 4;
+    const GreyImage image = renderFirstPage(scale);
+    const auto inkBetween = [&](double fromPoints, double toPoints) {
+        int count = 0;
+        for (int y = static_cast<int>(top * scale); y < static_cast<int>(bottom * scale); ++y)
+            for (int x = static_cast<int>(fromPoints * scale); x < static_cast<int>(toPoints * scale); ++x)
+                count += image.inked(x, y) ? 1 : 0;
+        return count;
+    };
+    const double boxLeft = (720 + turnedFieldLeft) / 20.0, boxRight = boxLeft + 400 / 20.0;
+    EXPECT_GT(inkBetween(boxLeft, boxRight), 0);
+    EXPECT_EQ(inkBetween(boxLeft - 20, boxLeft) + inkBetween(boxRight, boxRight + 20), 0);
+    // The underline runs the word's length below its letters, apart from them: the first column of ink that long has
+    // next to no ink beside it on the letters' side.
+    const int length = static_cast<int>((bottom - top) * scale);
+    const auto columnInk = [&](int x) { return inkBetween(static_cast<double>(x) / scale, (x + 1.0) / scale); };
+    int underline = -1;
+    for (int x = static_cast<int>(boxLeft * scale); x < static_cast<int>(boxRight * scale) && underline < 0; ++x)
+        for (const int run : image.runs(x, static_cast<int>(top * scale), 0, 1, length))
+            if (run > length * 0.9)
+                underline = x;
+    ASSERT_GE(underline, 0) << "no underline";
+    EXPECT_LT(columnInk(underline - 1), length / 10) << "the underline touches the letters";
 }
 
 TEST_F(PdfModule, LinesAndEdgesAreDrawnInTheirBordersLineStyles)

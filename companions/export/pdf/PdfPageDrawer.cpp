@@ -240,8 +240,12 @@ void PdfPageDrawer::drawEffects(const Font& font, double x, double baseline, dou
 {
     if (!hasEffects(font))
         return;
+    // The extents of the font upright, which a turned text's are too; cairo gives a turned font's as all 0.
     cairo_font_extents_t extents;
+    cairo_save(m_cairo);
+    cairo_identity_matrix(m_cairo);
     cairo_font_extents(m_cairo, &extents);
+    cairo_restore(m_cairo);
     cairo_set_line_width(m_cairo, std::max(extents.height / 16, 0.5));
     for (const auto& [effect, offset] :
          {std::pair{underlineEffect, extents.descent / 2}, std::pair{strikeOutEffect, -extents.ascent / 3}})
@@ -394,6 +398,10 @@ void PdfPageDrawer::drawLines(const Rect& rect, const std::vector<std::string>& 
     const Font& font = m_layout.font(fontIndex);
     selectFont(fontIndex);
     setColour(font.colour);
+    // The font's extents are taken upright: cairo's Win32 font gives a turned font's as all 0, which put every line of
+    // a turned field on the edge of its box, outside it.
+    cairo_font_extents_t extents;
+    cairo_font_extents(m_cairo, &extents);
     cairo_save(m_cairo);
     // Rotated text turns about the object's box, and takes its width from the box's height. Upright text is drawn
     // where it stands, since a move of the origin makes cairo find the font's scaled font again.
@@ -417,8 +425,6 @@ void PdfPageDrawer::drawLines(const Rect& rect, const std::vector<std::string>& 
         cairo_clip(m_cairo);
     }
 
-    cairo_font_extents_t extents;
-    cairo_font_extents(m_cairo, &extents);
     auto alignment = static_cast<Alignment>(format.alignment);
     if (alignment == Alignment::byValueType)
         alignment = numeric ? Alignment::right : Alignment::left;

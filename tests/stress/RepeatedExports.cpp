@@ -100,7 +100,9 @@ DWORD gdiObjectCount()
     return highest > brushes.size() ? highest - static_cast<DWORD>(brushes.size()) : 0;
 }
 
-Holdings measure()
+/// What the process holds, with the files in the temporary folder and beside the report, where the system makes the
+/// files of a report's saves.
+Holdings measure(const std::wstring& report)
 {
     Holdings now;
     now.privateBytes = privateBytes();
@@ -109,7 +111,7 @@ Holdings measure()
     now.userObjects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
     wchar_t temporary[MAX_PATH + 1] = {};
     GetTempPathW(MAX_PATH + 1, temporary);
-    now.temporaryFiles = filesBelow(temporary);
+    now.temporaryFiles = filesBelow(temporary) + filesBelow(report.substr(0, report.find_last_of(L"\\/")));
     return now;
 }
 
@@ -124,7 +126,7 @@ int runRepeatedExports(int cycles, const std::wstring& report)
     int failures = 0;
     for (int cycle = 0; cycle < cycles; ++cycle) {
         if (cycle == warmUpCycles)
-            start = measure();
+            start = measure(report);
         char where[40];
         std::snprintf(where, sizeof where, "export cycle %d", cycle);
         beginCase(where, cycleTimeLimitSeconds);
@@ -136,7 +138,7 @@ int runRepeatedExports(int cycles, const std::wstring& report)
         endCase();
         DeleteFileW(output.c_str());
     }
-    const Holdings end = measure();
+    const Holdings end = measure(report);
 
     // Pages of the heap come and go in steps: a thousand cycles of a sound report moved them by 4 KiB. Under guard
     // pages each block takes a page of its own, so that a block left behind each cycle grows a thousand cycles by
@@ -145,13 +147,13 @@ int runRepeatedExports(int cycles, const std::wstring& report)
     const bool grew = end.privateBytes > start.privateBytes + memorySlack || end.handles > start.handles ||
                       end.gdiObjects > start.gdiObjects || end.userObjects > start.userObjects ||
                       end.temporaryFiles > start.temporaryFiles;
-    std::printf("after cycle %d and after cycle %d: private bytes %llu and %llu, handles %lu and %lu, GDI objects %lu "
-                "and %lu, user objects %lu and %lu, temporary files %llu and %llu%s\n",
-                warmUpCycles, cycles, static_cast<unsigned long long>(start.privateBytes),
-                static_cast<unsigned long long>(end.privateBytes), start.handles, end.handles, start.gdiObjects,
-                end.gdiObjects, start.userObjects, end.userObjects,
-                static_cast<unsigned long long>(start.temporaryFiles),
-                static_cast<unsigned long long>(end.temporaryFiles), grew ? ": grown" : "");
+    std::printf(
+        "after cycle %d and after cycle %d: private bytes %llu and %llu, handles %lu and %lu, GDI objects %lu "
+        "and %lu, user objects %lu and %lu, files in the temporary folder and beside the report %llu and %llu%s\n",
+        warmUpCycles, cycles, static_cast<unsigned long long>(start.privateBytes),
+        static_cast<unsigned long long>(end.privateBytes), start.handles, end.handles, start.gdiObjects, end.gdiObjects,
+        start.userObjects, end.userObjects, static_cast<unsigned long long>(start.temporaryFiles),
+        static_cast<unsigned long long>(end.temporaryFiles), grew ? ": grown" : "");
     return grew || failures || cycles <= warmUpCycles ? 1 : 0;
 }
 

@@ -16,6 +16,8 @@ REGIONS = 50
 MANY_REGIONS = 100_000
 STARTUP_ROWS = 1_000
 MEGABYTE = 1024 * 1024
+# How often the peak memory's watcher looks for its process and reads its mark.
+WATCH_SECONDS = 0.005
 
 
 def windows_path(path):
@@ -53,13 +55,13 @@ class PeakMemory(threading.Thread):
         while (process := self.find()) is None:
             if self.launcher.poll() is not None:
                 return
-            time.sleep(0.005)
+            time.sleep(WATCH_SECONDS)
         try:
             while True:
                 status = Path(process, "status").read_text()
                 mark = next(line for line in status.splitlines() if line.startswith("VmHWM:"))
                 self.bytes = max(self.bytes, int(mark.split()[1]) * 1024)
-                time.sleep(0.005)
+                time.sleep(WATCH_SECONDS)
         except (OSError, StopIteration):
             return
 

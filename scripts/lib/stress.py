@@ -20,6 +20,16 @@ SEEDS = [ROOT / "tests" / "fixtures" / "reports" / name for name in ("with_data.
 BATCH = 2000
 # The short round: a fixed seed, and few enough cases to take some seconds.
 SHORT = {"seed": 20261228, "cases": 300, "saves": 8, "exports": 40}
+# A round of its own seed: the killed saves, the thousand exports, and the damaged files for the rest of its minutes.
+FULL = {"minutes": 10, "saves": 100, "exports": 1000}
+# What the saves and the exports of such a round take, and the least time that it leaves the damaged files.
+SAVES_AND_EXPORTS_SECONDS = 300
+LEAST_FILES_SECONDS = 60
+# How long a program may run before it is taken for hung: to start, and then for each piece of its work.
+BATCH_LIMIT_SECONDS = 3600
+ONE_CASE_LIMIT_SECONDS = 600
+SAVES_LIMIT_SECONDS = {"start": 60, "each": 60}
+EXPORTS_LIMIT_SECONDS = {"start": 120, "each": 10}
 FAULT = 3
 
 
@@ -49,7 +59,7 @@ def damaged_files(program, seed, cases=None, seconds=None):
     start = time.monotonic()
     while (cases is None or case < cases) and (seconds is None or time.monotonic() - start < seconds):
         count = BATCH if cases is None else min(BATCH, cases - case)
-        code, output = run(program, "files", seed, case, count, *seed_paths(), limit=3600)
+        code, output = run(program, "files", seed, case, count, *seed_paths(), limit=BATCH_LIMIT_SECONDS)
         found = re.search(r"^next (\d+)$", output, re.MULTILINE)
         if code == 0:
             case = int(found[1]) if found else case + count
@@ -65,13 +75,13 @@ def damaged_files(program, seed, cases=None, seconds=None):
 
 
 def interrupted_saves(program, seed, rounds):
-    code, output = run(program, "saves", seed, rounds, windows_path(SEEDS[0]), limit=60 + 60 * rounds)
+    code, output = run(program, "saves", seed, rounds, windows_path(SEEDS[0]), limit=SAVES_LIMIT_SECONDS["start"] + SAVES_LIMIT_SECONDS["each"] * rounds)
     print(("ok      " if code == 0 else "FAILED  ") + with_symbols(output, program.parent).strip(), flush=True)
     return code == 0
 
 
 def repeated_exports(program, cycles):
-    code, output = run(program, "exports", cycles, windows_path(SEEDS[0]), limit=120 + 10 * cycles)
+    code, output = run(program, "exports", cycles, windows_path(SEEDS[0]), limit=EXPORTS_LIMIT_SECONDS["start"] + EXPORTS_LIMIT_SECONDS["each"] * cycles)
     print(("ok      " if code == 0 else "FAILED  ") + with_symbols(output, program.parent).strip(), flush=True)
     return code == 0
 
@@ -79,7 +89,8 @@ def repeated_exports(program, cycles):
 def one_case(program, seed, number):
     kept = ROOT / "out" / "stress-case.rpt"
     kept.parent.mkdir(exist_ok=True)
-    code, output = run(program, "files", seed, number, 1, *seed_paths(), "--keep", windows_path(kept), limit=600)
+    code, output = run(program, "files", seed, number, 1, *seed_paths(), "--keep", windows_path(kept),
+                       limit=ONE_CASE_LIMIT_SECONDS)
     print(with_symbols(output, program.parent).strip() + f"\nexit code {code}; the file is {kept}", flush=True)
     return code == 0
 
@@ -100,13 +111,13 @@ def main(build, *arguments):
         if arguments[:1] == ["--seed"] and len(arguments) >= 2:
             seed = int(arguments[1])
             arguments = arguments[2:]
-        minutes = float(arguments[0]) if arguments else 10
+        minutes = float(arguments[0]) if arguments else FULL["minutes"]
         print(f"seed {seed}: run it again with scripts/stress --seed {seed} {arguments[0] if arguments else ''}",
               flush=True)
-        # Saves and exports take a few minutes; the files have the rest.
-        saved = interrupted_saves(program, seed, 100)
-        exported = repeated_exports(program, 1000)
-        cases, faults = damaged_files(program, seed, seconds=max(60.0, minutes * 60 - 300))
+        saved = interrupted_saves(program, seed, FULL["saves"])
+        exported = repeated_exports(program, FULL["exports"])
+        cases, faults = damaged_files(program, seed,
+                                      seconds=max(LEAST_FILES_SECONDS, minutes * 60 - SAVES_AND_EXPORTS_SECONDS))
     print(f"{cases} damaged files, {len(faults)} faults" + "".join(f"\n  case {case}" for case, _ in faults),
           flush=True)
     return 0 if not faults and saved and exported else 1

@@ -6,6 +6,7 @@
 #include "export/engine/EngineMessages.h"
 #include "export/engine/ExportModel.h"
 #include "export/job/DSPageRequest.h"
+#include "export/sinks/DSExportEngineContext.h"
 #include "framework/ResourceStrings.h"
 #include "model/RDReportDefinition.h"
 #include "records/layout/DSRecordLayout.h"
@@ -419,6 +420,13 @@ void DSExportModuleSink::setCancelled(bool cancelled)
     DSRecordPageSink::setCancelled(cancelled);
     if (m_dataSource)
         m_dataSource->setCancelled(cancelled, true);
+}
+
+std::uint32_t DSExportModuleSink::getCounter(std::uint32_t kind) const
+{
+    if (kind == 0 && counterSource())
+        return counterSource()->getCounter();
+    return m_engine ? m_engine->getCounter() : 0;
 }
 
 bool DSExportModuleSink::isCancelledPumping()

@@ -85,6 +85,9 @@ public:
     void setCancelled(bool cancelled) override;
     bool isCancelled() const override { return DSRecordPageSink::isCancelled(); }
     std::uint32_t getRecordsPrinted() override { return m_recordsExported; }
+    /// Kind 0 while a subreport's engine runs: that engine's counter; otherwise that of the export's own engine, 0
+    /// without one.
+    std::uint32_t getCounter(std::uint32_t kind) const override;
     bool isCancelledPumping() override;
 
     // What the export engine uses (DSExportEngineSink)

@@ -3,6 +3,7 @@
 #include "document/DocumentMessages.h"
 #include "document/RDReportDocument.h"
 #include "export/ExportMessages.h"
+#include "export/sinks/DSExportEngineContext.h"
 #include "fields/RDFormulaFieldDefinitionBase.h"
 #include "model/RDReportDefinition.h"
 #include "model/objects/ObjectMessages.h"
@@ -75,6 +76,11 @@ std::uint32_t DSPageSink::getRecordsRead() const
 std::uint32_t DSPageSink::getRecordsSelected() const
 {
     return m_dataSource ? m_dataSource->getSelectedRecordCount() : 0;
+}
+
+std::uint32_t DSPageSink::getCounter(std::uint32_t kind) const
+{
+    return kind == 0 && m_counterSource ? m_counterSource->getCounter() : 0;
 }
 
 // DSPageGeneratorSink

@@ -34,6 +34,7 @@ namespace zentyr {
 
 class CSFileBase;
 class DSDataSourceBase;
+struct DSExportEngineContext;
 class DSStatusSink;
 class PFFormattedPage;
 class PFFormattedReportObject;
@@ -71,6 +72,14 @@ public:
     std::uint32_t getRecordsRead() const;
     std::uint32_t getRecordsSelected() const;
 
+    /// While a subreport's engine runs inside this sink's export, the context that holds it; null otherwise. Not
+    /// owned: whoever installs it takes it back before it goes.
+    void setCounterSource(const DSExportEngineContext* source) { m_counterSource = source; }
+    const DSExportEngineContext* counterSource() const { return m_counterSource; }
+    /// Kind 0 with a counter source: the counter of the engine that it holds. Otherwise the sink's own, which a sink
+    /// that keeps no engine or formatting run between requests does not have: 0.
+    virtual std::uint32_t getCounter(std::uint32_t kind) const;
+
 protected:
     const CSObject* m_view;
     DSDataSourceBase* m_dataSource;
@@ -79,6 +88,7 @@ protected:
     bool m_showProgress = true;
     RefPtr<DSStatusSink> m_statusSink;
     void* m_recordSink = nullptr;
+    const DSExportEngineContext* m_counterSource = nullptr;
 };
 
 /// Where producePage writes a page.

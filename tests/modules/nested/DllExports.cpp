@@ -1,7 +1,8 @@
 // An export-format module of the present interface version, for the tests of subreports on the record road. At each
 // record it enters each section of the details on its own; a section's fields give one row, their texts apart by "|",
-// and each subreport of the section is exported through a job of its own, whose rows follow, each led by "> ". File 0
-// holds the rows, one a line, apart by a line feed.
+// and each subreport of the section is exported through a job of its own, whose rows follow, each led by "> ". An
+// on-demand subreport is asked for as well and then gives its caption, led by "~ ". File 0 holds the rows, one a line,
+// apart by a line feed.
 #include "tests/modules/OneFileJob.h"
 
 #include <string>
@@ -21,7 +22,10 @@ public:
     ExportResult start(const ExportEngineCallbacks& callbacks) override
     {
         m_callbacks = &callbacks;
-        if (!callbacks.beginSection || !callbacks.endSection || !callbacks.getFieldText || !callbacks.exportSubreport)
+        if (!m_report)
+            return fail(L"A subreport that shows only its caption was run.");
+        if (!callbacks.beginSection || !callbacks.endSection || !callbacks.getFieldText || !callbacks.exportSubreport ||
+            !callbacks.getSubreportCaption)
             return fail(L"The server's callbacks are not all there.");
         std::uint32_t granted = 0;
         if (!m_parent && callbacks.openOutput(callbacks.context, 0, 0, &granted) != ok)
@@ -92,14 +96,22 @@ private:
         return result;
     }
 
+    /// An on-demand subreport (one without a report) is asked for too, and must give no rows; its caption follows,
+    /// led by "~ ".
     ExportResult exportSubreport(const SubreportRecord& subreport)
     {
-        if (!subreport.report)
+        if (!subreport.report && !subreport.onDemand)
             return fail(L"A subreport has no report.");
         NestedJob job(subreport.report, this);
         const std::int32_t exported = m_callbacks->exportSubreport(m_callbacks->context, &subreport, &job);
         if (exported != ok)
             return fail(L"A subreport could not be exported (" + std::to_wstring(exported) + L").");
+        if (subreport.report)
+            return ExportResult::ok;
+        const wchar_t* caption = nullptr;
+        if (m_callbacks->getSubreportCaption(m_callbacks->context, &subreport, &caption) != ok)
+            return fail(L"An on-demand subreport has no caption.");
+        addRow(L"~ " + std::wstring(caption ? caption : L""));
         return ExportResult::ok;
     }
 

@@ -288,6 +288,13 @@ bool RDSubreportObject::needsData(const DSRecordWindow* window) const
     return !window->isEndOfData() && hasLinkWithVariableMainField();
 }
 
+bool RDSubreportObject::shouldSkip(const DSDataSourceBase* /*dataSource*/) const
+{
+    // The pages show an on-demand subreport as its caption and run it only in a view of its own; an in-place one
+    // runs where it stands. Neither depends on the record.
+    return isOnDemand();
+}
+
 bool RDSubreportObject::usesFieldLinks() const
 {
     return hasLinkedSubreportFields() || maySuppressByCondition() || subreportNeedsInstances();

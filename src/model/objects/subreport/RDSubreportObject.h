@@ -19,6 +19,7 @@
 
 namespace zentyr {
 
+class DSDataSourceBase;
 class RDFontColour;
 class RDReportDocument;
 
@@ -97,6 +98,10 @@ public:
 
     /// Whether the subreport must be run for the record that the window stands on.
     bool needsData(const DSRecordWindow* window) const;
+    /// True when the subreport is not run where the object stands, at the record of `dataSource` (the data source of
+    /// the report's record window, or null): an on-demand subreport shows only its caption there, and runs only in a
+    /// view of its own once drilled into. An export then leaves it out.
+    bool shouldSkip(const DSDataSourceBase* dataSource) const;
     bool usesFieldLinks() const override;
     bool isInPageSection() const override;
 

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,22 @@ inline Fields border(std::int16_t style, std::uint32_t colour, std::uint32_t bac
 {
     return Fields{P::cW(style), P::cW(style),     P::cW(style),         P::cW(style),
                   P::byte(0),   P::dword(colour), P::dword(background), P::cL(20)};
+}
+
+/// A whole record 15, as the server writes it: line styles left, right, top and bottom; flags (4 a drop shadow, 8 a gap
+/// between the lines and the object); the line width; the placement (0 outside, 1 inside, 2 mirrored).
+inline Fields placedBorder(std::array<std::int16_t, 4> styles, std::uint8_t flags, std::int32_t width,
+                           std::int16_t placement, std::uint32_t background = none)
+{
+    const std::int32_t gap = width < 1 ? 20 : width;
+    Fields fields;
+    for (const std::int16_t style : styles)
+        fields.push_back(P::cW(static_cast<std::uint16_t>(style)));
+    for (const auto& part : {P::byte(flags), P::dword(black), P::dword(background), P::cL(width), P::cW(1),
+                             P::cW(static_cast<std::uint16_t>(placement)), P::cL(gap), P::cL(width), P::cL(width),
+                             P::cL(gap + width), P::cL(gap + 2 * width), P::cL(0), P::cL(0), P::dword(0)})
+        fields.push_back(part);
+    return fields;
 }
 
 // An on-demand subreport's caption: its lines first, then the object's record, in a box 3000 twips wide at 1000.

@@ -52,6 +52,23 @@ struct GreyImage
                static_cast<unsigned char>(pixels[static_cast<std::size_t>(y) * width + x]) < 128;
     }
 
+    /// Where the runs of ink met in `steps` pixels from (x, y), a step of (dx, dy) at a time, begin and end, in steps
+    /// from (x, y).
+    std::vector<std::pair<int, int>> spans(int x, int y, int dx, int dy, int steps) const
+    {
+        std::vector<std::pair<int, int>> found;
+        bool inRun = false;
+        for (int step = 0; step < steps; ++step, x += dx, y += dy) {
+            const bool ink = inked(x, y);
+            if (ink && !inRun)
+                found.push_back({step, step});
+            if (ink)
+                found.back().second = step + 1;
+            inRun = ink;
+        }
+        return found;
+    }
+
     /// The lengths of the runs of ink met in `steps` pixels from (x, y), a step of (dx, dy) at a time.
     std::vector<int> runs(int x, int y, int dx, int dy, int steps) const
     {

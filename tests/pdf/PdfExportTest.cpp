@@ -294,7 +294,8 @@ std::vector<std::uint8_t> turnedAndUnderlinedPage()
     return page.bytes;
 }
 
-// Rules across a letter page and a box, one for each line style of the border records, each 20 twips or 40 wide.
+// Rules across a letter page and a box, one for each line style of the border records, each 20 twips wide (and a
+// dotted one of 40, which is drawn solid). A line's border lies below it, as the server places a line's border.
 struct StyledRule
 {
     const char* style;
@@ -302,20 +303,23 @@ struct StyledRule
     std::int32_t width;
     std::int32_t y; ///< on the printable area, in twips
 };
-constexpr StyledRule styledRules[] = {
-    {"single", 1, 20, 2000}, {"double", 2, 20, 3000}, {"dashed", 3, 40, 4000}, {"dotted", 4, 40, 5000}};
+constexpr StyledRule styledRules[] = {{"single", 1, 20, 2000},
+                                      {"double", 2, 20, 3000},
+                                      {"dashed", 3, 20, 4000},
+                                      {"dotted", 4, 20, 5000},
+                                      {"wide dotted", 4, 40, 6000}};
 constexpr std::int32_t ruleLeft = 1000, ruleRight = 9000;
-// A box with double edges, its top edge at this height.
+// A box with double edges on its left and top, inside it as a box's border lies, its top edge at this height.
 constexpr std::int32_t boxTop = 7000, boxBottom = 9000;
+constexpr std::int16_t mirrored = 2, inside = 1;
 
 std::vector<std::uint8_t> styledLinesPage()
 {
     PageBytes page;
     page.marker(EpfTag::startOfPage);
     for (const StyledRule& rule : styledRules)
-        page.record(EpfTag::border, Fields{P::cW(static_cast<std::uint16_t>(rule.code)), P::cW(0),
-                                           P::cW(static_cast<std::uint16_t>(rule.code)), P::cW(0), P::byte(0),
-                                           P::dword(black), P::dword(none), P::cL(rule.width)});
+        page.record(EpfTag::border, placedBorder({rule.code, 0, rule.code, 0}, 0, rule.width, mirrored));
+    page.record(EpfTag::border, placedBorder({2, 0, 2, 0}, 0, 20, inside));
     page.marker(EpfTag::endOfPageHead)
         .marker(EpfTag::startOfDefinitionObjects)
         .marker(EpfTag::endOfDefinitionObjects)
@@ -326,7 +330,7 @@ std::vector<std::uint8_t> styledLinesPage()
                                         P::cL(styledRules[index].y), P::cW(0), P::cW(0), P::cW(index)});
     // The double border's style stands on its left and top edges only.
     page.record(EpfTag::pageBoxes, {P::cL(ruleLeft), P::cL(boxTop), P::cL(ruleRight), P::cL(boxBottom), P::cW(0),
-                                    P::cW(0), P::cW(1), P::byte(3)})
+                                    P::cW(0), P::cW(static_cast<std::uint16_t>(std::size(styledRules))), P::byte(3)})
         .marker(EpfTag::endOfPageBody)
         .marker(EpfTag::endOfPage);
     return page.bytes;
@@ -672,13 +676,16 @@ TEST_F(PdfModule, LinesAndEdgesAreDrawnInTheirBordersLineStyles)
 
     for (const StyledRule& rule : styledRules) {
         const std::vector<int> strokes = rule.code == 2 ? across(rule.y) : std::vector<int>{};
-        const std::vector<int> pieces = along(rule.code == 2 ? rule.y - 20 : rule.y);
+        const std::vector<int> pieces = along(rule.y);
         SCOPED_TRACE(rule.style);
         const int width = rule.width * scale / 20;
+        if (rule.code == 1 || rule.width > 20) {
+            EXPECT_EQ(pieces, std::vector<int>{right - left});
+            continue;
+        }
         switch (rule.code) {
-        case 1: EXPECT_EQ(pieces, std::vector<int>{right - left}); break;
         case 2:
-            // Two strokes of a point with a point between them, about the line's middle: 3 points in all.
+            // Two strokes of a point with a point between them.
             ASSERT_EQ(strokes.size(), 2u);
             EXPECT_NEAR(strokes[0], width, 1);
             EXPECT_NEAR(strokes[1], width, 1);
@@ -699,6 +706,138 @@ TEST_F(PdfModule, LinesAndEdgesAreDrawnInTheirBordersLineStyles)
     EXPECT_EQ(across(boxTop).size(), 2u);
     EXPECT_EQ(image.runs(pixel(ruleRight, 720) - 4 * scale, pixel(boxTop + 1000, 360), 1, 0, 8 * scale).size(), 0u);
     EXPECT_EQ(image.runs(pixel(ruleLeft, 720) - 4 * scale, pixel(boxTop + 1000, 360), 1, 0, 8 * scale).size(), 2u);
+}
+
+// Objects whose borders lie as each placement puts them, one to a row: where their lines, gaps, backgrounds and
+// shadows fall across the left and right edges, through the middle of the object, and across its top and bottom.
+// Offsets are in twips from the object's left or top; the object is 3000 twips wide and 600 high.
+enum class Piece { field, box, line };
+struct PlacedCase
+{
+    const char* what;
+    Piece piece;
+    Fields border;
+    std::vector<std::pair<int, int>> across; ///< the ink met from left to right
+    std::vector<std::pair<int, int>> down;   ///< from top to bottom
+};
+constexpr std::int32_t placedLeft = 2000, placedWidth = 3000, placedHeight = 600, placedRow = 1500;
+
+std::vector<PlacedCase> placedCases()
+{
+    constexpr std::int16_t outside = 0;
+    constexpr std::uint8_t shadow = 0x04, gap = 0x08;
+    constexpr int w = placedWidth, h = placedHeight;
+    return {
+        {"a single line outside, a gap from the edges",
+         Piece::field,
+         placedBorder({1, 1, 1, 1}, gap, 20, outside),
+         {{-40, -20}, {w + 20, w + 40}},
+         {{-40, -20}, {h + 20, h + 40}}},
+        {"the same without the gap",
+         Piece::field,
+         placedBorder({1, 1, 1, 1}, 0, 20, outside),
+         {{-20, 0}, {w, w + 20}},
+         {{-20, 0}, {h, h + 20}}},
+        {"a double line outside: two lines and a gap between them",
+         Piece::field,
+         placedBorder({2, 2, 2, 2}, gap, 20, outside),
+         {{-80, -60}, {-40, -20}, {w + 20, w + 40}, {w + 60, w + 80}},
+         {{-80, -60}, {-40, -20}, {h + 20, h + 40}, {h + 60, h + 80}}},
+        {"a shadow beside the right line and below the bottom one",
+         Piece::field,
+         placedBorder({1, 1, 1, 1}, gap | shadow, 20, outside),
+         {{-40, -20}, {w + 20, w + 100}},
+         {{-40, -20}, {h + 20, h + 100}}},
+        {"a background fills the gap too",
+         Piece::field,
+         placedBorder({1, 1, 1, 1}, gap, 20, outside, black),
+         {{-40, w + 40}},
+         {{-40, h + 40}}},
+        {"a box's line inside its edges",
+         Piece::box,
+         placedBorder({1, 1, 1, 1}, 0, 40, inside),
+         {{0, 40}, {w - 40, w}},
+         {{0, 40}, {h - 40, h}}},
+        {"a line's border below it", Piece::line, placedBorder({0, 0, 1, 0}, 0, 40, mirrored), {}, {{0, 40}}},
+    };
+}
+
+std::vector<std::uint8_t> placedBordersPage(const std::vector<PlacedCase>& cases)
+{
+    PageBytes page;
+    page.marker(EpfTag::startOfPage).record(EpfTag::fontColour, font("Arial", 200, 400, black));
+    for (const PlacedCase& placed : cases)
+        page.record(EpfTag::border, placed.border);
+    page.marker(EpfTag::endOfPageHead)
+        .marker(EpfTag::startOfDefinitionObjects)
+        .marker(EpfTag::endOfDefinitionObjects)
+        .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),
+                                       P::cL(1), P::cL(1), P::byte(0), P::cW(0), P::cL(10800), P::cL(15120)});
+    for (std::uint16_t index = 0; index < cases.size(); ++index) {
+        const std::int32_t top = placedRow * (index + 1);
+        if (cases[index].piece == Piece::box)
+            page.record(EpfTag::pageBoxes, {P::cL(placedLeft), P::cL(top), P::cL(placedLeft + placedWidth),
+                                            P::cL(top + placedHeight), P::cW(0), P::cW(0), P::cW(index), P::byte(3)});
+        else if (cases[index].piece == Piece::line)
+            page.record(EpfTag::pageLines, {P::cL(placedLeft), P::cL(top), P::cL(placedLeft + placedWidth), P::cL(top),
+                                            P::cW(0), P::cW(0), P::cW(index)});
+    }
+    page.record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(10800), P::cL(14000), P::dword(none), P::byte(4)});
+    for (std::uint16_t index = 0; index < cases.size(); ++index)
+        if (cases[index].piece == Piece::field)
+            page.record(EpfTag::field,
+                        {P::byte(0x08 | 0x04), P::cW(0), P::cW(index), P::cW(0), P::cL(placedLeft),
+                         P::cL(placedRow * (index + 1)), P::cL(placedWidth), P::cL(placedHeight), P::cW(0), P::cW(0),
+                         P::word(1), P::byte(0), P::text(""), P::text(""), P::text("")});
+    page.marker(EpfTag::endOfSection)
+        .marker(EpfTag::endOfObjects)
+        .marker(EpfTag::endOfPageBody)
+        .marker(EpfTag::endOfPage);
+    return page.bytes;
+}
+
+TEST_F(PdfModule, BordersLieWhereTheirPlacementPutsThem)
+{
+    const std::vector<PlacedCase> cases = placedCases();
+    ASSERT_NO_FATAL_FAILURE(exportOnePage(placedBordersPage(cases)));
+    // Five pixels a point, a pixel every four twips; the printable area starts 720 twips in and 360 down, and every
+    // edge lies on a pixel's edge.
+    constexpr int scale = 5, twipsPerPixel = 4, reach = 200;
+    const GreyImage image = renderFirstPage(scale);
+    ASSERT_EQ(image.width, 612 * scale);
+    const auto inTwips = [&](const std::vector<std::pair<int, int>>& spans) {
+        std::vector<std::pair<int, int>> twips;
+        for (const auto& [from, to] : spans)
+            twips.push_back({from * twipsPerPixel - reach, to * twipsPerPixel - reach});
+        return twips;
+    };
+    const auto matches = [](const std::vector<std::pair<int, int>>& seen,
+                            const std::vector<std::pair<int, int>>& wanted) {
+        if (seen.size() != wanted.size())
+            return false;
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            if (std::abs(seen[i].first - wanted[i].first) > twipsPerPixel ||
+                std::abs(seen[i].second - wanted[i].second) > twipsPerPixel)
+                return false;
+        return true;
+    };
+    const auto show = [](const std::vector<std::pair<int, int>>& spans) {
+        std::string text;
+        for (const auto& [from, to] : spans)
+            text += " [" + std::to_string(from) + ", " + std::to_string(to) + ")";
+        return text;
+    };
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        const PlacedCase& placed = cases[index];
+        const int left = 720 + placedLeft - reach, top = 360 + placedRow * static_cast<int>(index + 1) - reach;
+        const auto across = inTwips(image.spans(
+            left / twipsPerPixel, (360 + placedRow * static_cast<int>(index + 1) + placedHeight / 2) / twipsPerPixel, 1,
+            0, (placedWidth + 2 * reach) / twipsPerPixel));
+        const auto down = inTwips(image.spans((720 + placedLeft + placedWidth / 2) / twipsPerPixel, top / twipsPerPixel,
+                                              0, 1, (placedHeight + 2 * reach) / twipsPerPixel));
+        EXPECT_TRUE(matches(across, placed.across)) << placed.what << ": across" << show(across);
+        EXPECT_TRUE(matches(down, placed.down)) << placed.what << ": down" << show(down);
+    }
 }
 
 TEST_F(PdfModule, ATurnedTextReadsUpItsBoxAndAnUnderlinedOneIsUnderlined)

@@ -52,15 +52,26 @@ EpfFont readFont(EpfFieldReader& fields)
     return font;
 }
 
+// Bits of record 15's flags.
+constexpr std::uint8_t dropShadowFlag = 0x04;
+constexpr std::uint8_t gapOnFlag = 0x08;
+
 EpfBorder readBorder(EpfFieldReader& fields)
 {
     EpfBorder border;
     for (std::int16_t& style : border.lineStyles)
         style = fields.compactShort();
-    fields.byte();
+    const std::uint8_t flags = fields.byte();
+    border.dropShadow = (flags & dropShadowFlag) != 0;
+    border.gapOn = (flags & gapOnFlag) != 0;
     border.colour = fields.dword();
     border.background = fields.dword();
     border.lineWidth = fields.compactLong();
+    if (fields.remaining() == 0)
+        return border;
+    border.fillStyle = fields.compactShort();
+    border.placement = fields.compactShort();
+    // The widths that follow are the line width's, which the drawers derive themselves.
     return border;
 }
 

@@ -49,13 +49,19 @@ struct EpfFont
     std::uint32_t colour = 0; ///< 0x00BBGGRR
 };
 
-/// Record 15.
+/// Record 15. A record that ends before its fill style (as a writer of fewer fields leaves it) keeps the defaults of
+/// the rest.
 struct EpfBorder
 {
     std::int16_t lineStyles[4] = {}; ///< left, right, top, bottom
+    bool dropShadow = false;
+    /// The lines keep a gap of their own width (20 twips at least) from the object's edges.
+    bool gapOn = false;
     std::uint32_t colour = 0;
     std::uint32_t background = epfNoColour;
     std::int32_t lineWidth = 20;
+    std::int16_t fillStyle = 1; ///< 0 none; any other fills the background
+    std::int16_t placement = 0; ///< EpfBorderPlacement
 };
 
 /// Record 14, as far as drawing goes.

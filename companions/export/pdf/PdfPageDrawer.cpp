@@ -25,11 +25,6 @@ constexpr std::uint32_t underlineEffect = 4;
 constexpr std::uint32_t strikeOutEffect = 8;
 
 enum class Alignment : std::int16_t { byValueType = 0, left = 1, centred = 2, right = 3, justified = 4 };
-enum class Edge { left, right, top, bottom };
-enum class LineStyle : std::int16_t { none = 0, single = 1, doubled = 2, dashed = 3, dotted = 4 };
-
-// Record 15's line width when it has none, in twips.
-constexpr std::int32_t defaultLineWidth = 20;
 // A dash is this many steps long, its gap one.
 constexpr double dashSteps = 3;
 // The shortest step of a dash or dot pattern, in points.
@@ -319,74 +314,63 @@ void PdfPageDrawer::drawPiece(EpfFieldReader& fields, bool box)
     Border border = m_layout.border(borderIndex) ? *m_layout.border(borderIndex) : Border{};
     if (box) {
         if (!(edges & static_cast<std::uint8_t>(EpfBoxFlag::topEdge)))
-            border.lineStyles[static_cast<int>(Edge::top)] = static_cast<std::int16_t>(LineStyle::none);
+            border.lineStyles[static_cast<int>(EpfEdge::top)] = static_cast<std::int16_t>(EpfLineStyle::none);
         if (!(edges & static_cast<std::uint8_t>(EpfBoxFlag::bottomEdge)))
-            border.lineStyles[static_cast<int>(Edge::bottom)] = static_cast<std::int16_t>(LineStyle::none);
-        drawBorder({m_left + x1, m_top + y1, x2 - x1, y2 - y1}, border);
-        return;
+            border.lineStyles[static_cast<int>(EpfEdge::bottom)] = static_cast<std::int16_t>(EpfLineStyle::none);
     }
-    // A horizontal line keeps its style in its border's top edge, a vertical one in its left edge.
-    const Edge styledEdge = x1 == x2 && y1 != y2 ? Edge::left : Edge::top;
-    setColour(border.colour);
-    strokeLine({toPoints(m_left + x1), toPoints(m_top + y1)}, {toPoints(m_left + x2), toPoints(m_top + y2)},
-               border.lineStyles[static_cast<int>(styledEdge)], border);
+    // A line is drawn as the border of the rectangle between its ends: its own border lies beside that rectangle's
+    // edges as the line's placement puts it.
+    drawBorder({m_left + x1, m_top + y1, x2 - x1, y2 - y1}, border);
 }
 
-void PdfPageDrawer::strokeLine(Point from, Point to, std::int16_t styleCode, const Border& border)
+void PdfPageDrawer::strokeBand(const EpfBorderGeometry::Band& band)
 {
-    const auto style = static_cast<LineStyle>(styleCode);
-    if (style != LineStyle::single && style != LineStyle::doubled && style != LineStyle::dashed &&
-        style != LineStyle::dotted)
-        return;
-    const double width = toPoints(std::max(border.lineWidth, 1));
+    const bool across = band.edge == EpfEdge::top || band.edge == EpfEdge::bottom;
+    const Rect& strip = band.rect;
+    const double width = toPoints(across ? strip.height : strip.width);
     cairo_set_line_width(m_cairo, width);
     cairo_set_line_cap(m_cairo, CAIRO_LINE_CAP_BUTT);
     // Dashes three times as long as their gaps, dots as long as theirs, both in steps of the line's width; a hairline
     // still shows its pattern.
     const double unit = std::max(width, smallestPatternStep);
-    const double pattern[] = {style == LineStyle::dashed ? dashSteps * unit : unit, unit};
-    cairo_set_dash(m_cairo, pattern, style == LineStyle::dashed || style == LineStyle::dotted ? 2 : 0, 0);
-
-    // A double line is two strokes of the line's width with the border's gap between them, about the line's middle:
-    // the thickness that the server's border takes for it.
-    const double length = std::hypot(to.x - from.x, to.y - from.y);
-    if (style == LineStyle::doubled && length > 0) {
-        const double gap = toPoints(border.lineWidth < 1 ? defaultLineWidth : border.lineWidth);
-        const double apart = (gap + width) / 2;
-        const double nx = -(to.y - from.y) / length * apart, ny = (to.x - from.x) / length * apart;
-        for (const double side : {-1.0, 1.0}) {
-            cairo_move_to(m_cairo, from.x + side * nx, from.y + side * ny);
-            cairo_line_to(m_cairo, to.x + side * nx, to.y + side * ny);
-            cairo_stroke(m_cairo);
-        }
+    const double pattern[] = {band.style == EpfLineStyle::dashed ? dashSteps * unit : unit, unit};
+    cairo_set_dash(m_cairo, pattern, 2, 0);
+    if (across) {
+        const double y = toPoints(strip.y + strip.height / 2);
+        cairo_move_to(m_cairo, toPoints(strip.x), y);
+        cairo_line_to(m_cairo, toPoints(strip.x + strip.width), y);
     } else {
-        cairo_move_to(m_cairo, from.x, from.y);
-        cairo_line_to(m_cairo, to.x, to.y);
-        cairo_stroke(m_cairo);
+        const double x = toPoints(strip.x + strip.width / 2);
+        cairo_move_to(m_cairo, x, toPoints(strip.y));
+        cairo_line_to(m_cairo, x, toPoints(strip.y + strip.height));
     }
+    cairo_stroke(m_cairo);
     cairo_set_dash(m_cairo, nullptr, 0, 0);
+}
+
+void PdfPageDrawer::fillRect(const Rect& rect)
+{
+    cairo_rectangle(m_cairo, toPoints(rect.x), toPoints(rect.y), toPoints(rect.width), toPoints(rect.height));
+    cairo_fill(m_cairo);
 }
 
 void PdfPageDrawer::drawBorder(const Rect& rect, const Border& border)
 {
-    if (border.background != epfNoColour) {
+    // The lines, the background and the shadow lie where the printed page has them.
+    const EpfBorderGeometry geometry = epfBorderGeometry(rect, border);
+    if (border.background != epfNoColour && border.fillStyle != 0) {
         setColour(border.background);
-        cairo_rectangle(m_cairo, toPoints(rect.x), toPoints(rect.y), toPoints(rect.width), toPoints(rect.height));
-        cairo_fill(m_cairo);
+        fillRect(geometry.frame);
     }
-    const double x1 = toPoints(rect.x), y1 = toPoints(rect.y);
-    const double x2 = toPoints(rect.x + rect.width), y2 = toPoints(rect.y + rect.height);
-    const struct
-    {
-        Edge edge;
-        Point from, to;
-    } edges[] = {{Edge::left, {x1, y1}, {x1, y2}},
-                 {Edge::right, {x2, y1}, {x2, y2}},
-                 {Edge::top, {x1, y1}, {x2, y1}},
-                 {Edge::bottom, {x1, y2}, {x2, y2}}};
     setColour(border.colour);
-    for (const auto& edge : edges)
-        strokeLine(edge.from, edge.to, border.lineStyles[static_cast<int>(edge.edge)], border);
+    for (const EpfBorderGeometry::Band& band : geometry.bands) {
+        if (band.style == EpfLineStyle::single)
+            fillRect(band.rect);
+        else
+            strokeBand(band);
+    }
+    for (const Rect& bar : geometry.shadow)
+        fillRect(bar);
 }
 
 void PdfPageDrawer::drawLines(const Rect& rect, const std::vector<std::string>& lines, std::uint16_t fontIndex,

@@ -7,6 +7,7 @@
 // can add records without breaking older modules.
 #pragma once
 
+#include "companions/export/pagefile/EpfBorderGeometry.h"
 #include "companions/export/pagefile/EpfPageLayout.h"
 #include "companions/export/pdf/PdfPictures.h"
 #include "companions/export/pdf/PdfShapedText.h"
@@ -39,11 +40,6 @@ public:
 
 private:
     using Rect = EpfRect;
-    /// A point on the surface, in points.
-    struct Point
-    {
-        double x = 0, y = 0;
-    };
     using ObjectHead = EpfObjectHead;
     using ObjectFormat = EpfObjectFormat;
     using TextPiece = EpfTextPiece;
@@ -79,9 +75,11 @@ private:
     /// Selects the font of the page's table at `index`. Its face is made once a page, so that selecting it again
     /// keeps the scaled font that cairo found for it.
     void selectFont(std::uint16_t index);
+    /// The border of an object at `rect`, in twips on the page, placed as the printed page places it.
     void drawBorder(const Rect& rect, const Border& border);
-    /// Strokes a line from one point to another in a border's line style (record 15's codes), width and colour.
-    void strokeLine(Point from, Point to, std::int16_t style, const Border& border);
+    /// A dashed or dotted line along its strip, as wide as the strip is deep.
+    void strokeBand(const EpfBorderGeometry::Band& band);
+    void fillRect(const Rect& rect);
     void drawLines(const Rect& rect, const std::vector<std::string>& lines, std::uint16_t font,
                    const ObjectFormat& format, bool numeric);
     void setColour(std::uint32_t colour);

@@ -325,7 +325,9 @@ TEST(ReportLayouts, ABoxAndALineFromTheGroupHeaderToItsFooterGoOnAcrossThePageBr
             // The group's words on this page, from the first to the last.
             const double top = pages[page].front().top * pixelsPerPoint;
             const double bottom = pages[page].back().bottom * pixelsPerPoint;
-            for (const int column : {x(boxLeft), x(boxRight), x(lineX)}) {
+            // A box's lines lie inside its edges and a line's right of it, as the printed page has them: each is
+            // looked for through the middle of its 20 twips.
+            for (const int column : {x(boxLeft + 10), x(boxRight - 10), x(lineX + 10)}) {
                 const std::vector<int> runs = image.runs(column, 0, 0, 1, image.height);
                 ASSERT_EQ(runs.size(), 1u) << "one piece down the page at " << column;
                 EXPECT_GT(runs[0], (bottom - top) * 0.9) << "beside the whole group on this page, at " << column;

@@ -1,0 +1,63 @@
+// EpfBorderGeometry says where a border's lines, background and shadow lie around an object, as the server draws them
+// on a printer: a drawer that fills what it gives in the border's colours puts each line where the printed page has
+// it. Whether the lines stand outside the object's edges, inside them or mirrored (as a line's do) is the border's
+// placement; a gap of the line's width parts them from the edges when the border asks for one.
+//
+// Everything is in twips on the page, without a device's rounding. A width of 0 still gives a line of one twip.
+#pragma once
+
+#include "companions/export/pagefile/EpfPageLayout.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace zentyr {
+
+enum class EpfLineStyle : std::int16_t {
+    none = 0,
+    single = 1,
+    doubled = 2,
+    dashed = 3,
+    dotted = 4,
+    blank = 5,
+    /// An edge cut by a page break: no line, and the shadow runs to it.
+    openEdge = 6,
+};
+
+enum class EpfBorderPlacement : std::int16_t {
+    outside = 0,
+    inside = 1,
+    /// Outside, each edge as thick as the opposite edge's line: how a line object's border lies.
+    outsideMirrored = 2,
+};
+
+/// The edges in the order of a border's line styles.
+enum class EpfEdge { left, right, top, bottom };
+
+struct EpfBorderGeometry
+{
+    /// A strip of one line along one edge: filled, or for a patterned style stroked along its length.
+    struct Band
+    {
+        EpfEdge edge = EpfEdge::top;
+        EpfLineStyle style = EpfLineStyle::single; ///< single, dashed or dotted
+        EpfRect rect;
+    };
+
+    /// The object's rectangle after the gap: where the background is filled.
+    EpfRect frame;
+    std::vector<Band> bands;
+    /// The shadow's bars, filled in the border's colour.
+    std::vector<EpfRect> shadow;
+    /// The rectangle whose edges each edge's lines run in from, and how far they run: the room that they take.
+    EpfRect lineBox;
+    double thickness[4] = {}; ///< by EpfEdge
+};
+
+/// Where the border of an object at `rect` draws.
+EpfBorderGeometry epfBorderGeometry(const EpfRect& rect, const EpfBorder& border);
+
+/// The thickness of a line of the style, in twips: the line's width, or for a double line two widths and the gap.
+double epfLineThickness(const EpfBorder& border, EpfLineStyle style);
+
+} // namespace zentyr

@@ -131,6 +131,53 @@ std::string writtenPage(const std::vector<std::uint8_t>& page)
     return html;
 }
 
+// Where a border's boxes stand: a field at (2000, 1000) on the printable area (720 twips in, 360 down), 3000 by 600
+// twips, with a single line of 20 twips outside it and a gap as wide, and a shadow; a box whose line of 40 lies inside
+// it; a line whose border of 40 lies below it.
+TEST(HtmlPageWriter, BordersStandWhereTheirPlacementPutsThem)
+{
+    constexpr std::int16_t outside = 0, inside = 1, mirrored = 2;
+    constexpr std::uint8_t shadow = 0x04, gap = 0x08;
+    PageBytes page;
+    page.marker(EpfTag::startOfPage)
+        .record(EpfTag::fontColour, font("Arial", 200, 400, black))
+        .record(EpfTag::border, placedBorder({1, 1, 1, 1}, gap | shadow, 20, outside, paleYellow))
+        .record(EpfTag::border, placedBorder({1, 1, 1, 1}, 0, 40, inside))
+        .record(EpfTag::border, placedBorder({0, 0, 1, 0}, 0, 40, mirrored))
+        .marker(EpfTag::endOfPageHead)
+        .marker(EpfTag::startOfDefinitionObjects)
+        .marker(EpfTag::endOfDefinitionObjects)
+        .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),
+                                       P::cL(1), P::cL(1), P::byte(0), P::cW(0), P::cL(10800), P::cL(15120)})
+        .record(EpfTag::pageBoxes,
+                {P::cL(2000), P::cL(3000), P::cL(5000), P::cL(3600), P::cW(0), P::cW(0), P::cW(1), P::byte(3)})
+        .record(EpfTag::pageLines, {P::cL(5000), P::cL(5000), P::cL(2000), P::cL(5000), P::cW(0), P::cW(0), P::cW(2)})
+        .record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(10800), P::cL(14000), P::dword(none), P::byte(4)})
+        .record(EpfTag::field,
+                {P::byte(0x08 | 0x04), P::cW(0), P::cW(0), P::cW(0), P::cL(2000), P::cL(1000), P::cL(3000), P::cL(600),
+                 P::cW(0), P::cW(0), P::word(1), P::byte(0), P::text(""), P::text(""), P::text("")})
+        .marker(EpfTag::endOfSection)
+        .marker(EpfTag::endOfObjects)
+        .marker(EpfTag::endOfPageBody)
+        .marker(EpfTag::endOfPage);
+    const std::string html = writtenPage(page.bytes);
+    const std::string_view wanted[] = {
+        // The field's background fills the gap, its line stands 20 to 40 twips out, its shadow 60 beyond that.
+        "left:135.00pt;top:67.00pt;width:152.00pt;height:32.00pt;background:#ffffcc",
+        "left:134.00pt;top:66.00pt;width:154.00pt;height:34.00pt;border-left:solid 1.00pt #000000;"
+        "border-right:solid 1.00pt #000000;border-top:solid 1.00pt #000000;border-bottom:solid 1.00pt #000000;",
+        "left:288.00pt;top:69.00pt;width:3.00pt;height:34.00pt;background:#000000",
+        "left:137.00pt;top:100.00pt;width:154.00pt;height:3.00pt;background:#000000",
+        // The box's lines inside its edges.
+        "left:136.00pt;top:168.00pt;width:150.00pt;height:30.00pt;border-left:solid 2.00pt #000000;",
+        // The line's below it, from its left end, though it was written from its right.
+        "left:136.00pt;top:268.00pt;width:150.00pt;height:2.00pt;border-left:none;border-right:none;"
+        "border-top:solid 2.00pt #000000;border-bottom:none;",
+    };
+    for (const std::string_view style : wanted)
+        EXPECT_NE(html.find(style), std::string::npos) << style << "\n" << html;
+}
+
 std::vector<std::byte> fromBase64(std::string_view text)
 {
     constexpr std::string_view digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

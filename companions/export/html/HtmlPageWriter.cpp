@@ -18,8 +18,8 @@ constexpr std::uint32_t underlineEffect = 4;
 constexpr std::uint32_t strikeOutEffect = 8;
 
 enum class Alignment : std::int16_t { byValueType = 0, left = 1, centred = 2, right = 3, justified = 4 };
-enum class Edge { left, right, top, bottom };
-enum class LineStyle : std::int16_t { none = 0, single = 1, doubled = 2, dashed = 3, dotted = 4 };
+// Dashed and dotted lines wider than this are drawn solid.
+constexpr std::int32_t widestPatternedLine = 20;
 
 constexpr std::uint16_t quarterTurn = 90;
 constexpr std::uint16_t threeQuarterTurn = 270;
@@ -28,15 +28,18 @@ constexpr std::uint16_t threeQuarterTurn = 270;
 // that the server lays out with).
 constexpr double baselineInLine = 0.905;
 
-std::string cssLine(std::int16_t styleCode, std::int32_t widthTwips, std::uint32_t colour)
+/// The line of one edge of a border whose lines take `room` twips there.
+std::string cssLine(const EpfBorder& border, EpfEdge edge, double room)
 {
-    const double width = std::max(widthTwips, 1);
-    switch (static_cast<LineStyle>(styleCode)) {
-    case LineStyle::single: return "solid " + html::points(width) + " " + html::colour(colour);
-    // Two strokes of the line's width with a gap as wide between them.
-    case LineStyle::doubled: return "double " + html::points(3 * width) + " " + html::colour(colour);
-    case LineStyle::dashed: return "dashed " + html::points(width) + " " + html::colour(colour);
-    case LineStyle::dotted: return "dotted " + html::points(width) + " " + html::colour(colour);
+    const auto style = static_cast<EpfLineStyle>(border.lineStyles[static_cast<int>(edge)]);
+    const std::string width = html::points(room) + " " + html::colour(border.colour);
+    switch (style) {
+    case EpfLineStyle::single: return "solid " + width;
+    // Two lines of the line's width with the gap between them fill the room.
+    case EpfLineStyle::doubled: return "double " + width;
+    // Wide dashes and dots are drawn solid, as on the printed page.
+    case EpfLineStyle::dashed: return (border.lineWidth > widestPatternedLine ? "solid " : "dashed ") + width;
+    case EpfLineStyle::dotted: return (border.lineWidth > widestPatternedLine ? "solid " : "dotted ") + width;
     default: return "none";
     }
 }
@@ -218,21 +221,30 @@ std::string HtmlPageWriter::fontStyle(const Font& font, Decoration decoration) c
     return style;
 }
 
-void HtmlPageWriter::writeBorder(const Rect& rect, const Border& border, std::uint8_t edges)
+void HtmlPageWriter::writeBorder(const Rect& rect, const Border& border)
 {
-    const bool anyLine = std::ranges::any_of(
-        border.lineStyles, [](std::int16_t style) { return style != static_cast<std::int16_t>(LineStyle::none); });
-    if (border.background == epfNoColour && !anyLine)
-        return;
-    std::string style = box(rect.x, rect.y, rect.width, rect.height);
-    if (border.background != epfNoColour)
-        style += "background:" + html::colour(border.background) + ";";
-    constexpr const char* sides[] = {"left", "right", "top", "bottom"};
-    for (int edge = 0; edge < 4; ++edge)
-        if (edges & (1 << edge))
-            style += std::string("border-") + sides[edge] + ":" +
-                     cssLine(border.lineStyles[edge], border.lineWidth, border.colour) + ";";
-    m_body += "<div class=\"zt-box\" style=\"" + style + "\"></div>\n";
+    // The background, the lines and the shadow lie where the printed page has them.
+    const EpfBorderGeometry geometry = epfBorderGeometry(rect, border);
+    const auto fill = [&](const Rect& place, std::uint32_t colour) {
+        m_body += "<div class=\"zt-box\" style=\"" + box(place.x, place.y, place.width, place.height) +
+                  "background:" + html::colour(colour) + "\"></div>\n";
+    };
+    if (border.background != epfNoColour && border.fillStyle != 0)
+        fill(geometry.frame, border.background);
+    if (geometry.covered) {
+        fill(geometry.frame, border.colour);
+    } else if (!geometry.bands.empty()) {
+        // One box whose edges take each edge's room, its lines drawn inwards from them.
+        const Rect& lines = geometry.lineBox;
+        std::string style = box(lines.x, lines.y, lines.width, lines.height);
+        constexpr const char* sides[] = {"left", "right", "top", "bottom"};
+        for (const EpfEdge edge : {EpfEdge::left, EpfEdge::right, EpfEdge::top, EpfEdge::bottom})
+            style += std::string("border-") + sides[static_cast<int>(edge)] + ":" +
+                     cssLine(border, edge, geometry.thickness[static_cast<int>(edge)]) + ";";
+        m_body += "<div class=\"zt-box\" style=\"" + style + "\"></div>\n";
+    }
+    for (const Rect& bar : geometry.shadow)
+        fill(bar, border.colour);
 }
 
 void HtmlPageWriter::openContent(const Rect& rect, std::uint16_t rotation, const std::string& toolTip,
@@ -366,29 +378,17 @@ void HtmlPageWriter::writePiece(EpfFieldReader& fields, bool isBox)
     const std::uint8_t edges = isBox ? fields.byte() : 0;
     if (fields.failed() || !m_sized)
         return;
-    const Border border = m_layout.border(borderIndex) ? *m_layout.border(borderIndex) : Border{};
+    Border border = m_layout.border(borderIndex) ? *m_layout.border(borderIndex) : Border{};
     if (isBox) {
         // A box cut by a page break has no edge there unless its border closes at page breaks.
-        std::uint8_t drawn = 0x03;
-        if (edges & static_cast<std::uint8_t>(EpfBoxFlag::topEdge))
-            drawn |= 0x04;
-        if (edges & static_cast<std::uint8_t>(EpfBoxFlag::bottomEdge))
-            drawn |= 0x08;
-        writeBorder({m_left + x1, m_top + y1, x2 - x1, y2 - y1}, border, drawn);
-        return;
+        if (!(edges & static_cast<std::uint8_t>(EpfBoxFlag::topEdge)))
+            border.lineStyles[static_cast<int>(EpfEdge::top)] = static_cast<std::int16_t>(EpfLineStyle::none);
+        if (!(edges & static_cast<std::uint8_t>(EpfBoxFlag::bottomEdge)))
+            border.lineStyles[static_cast<int>(EpfEdge::bottom)] = static_cast<std::int16_t>(EpfLineStyle::none);
     }
-    // A horizontal line keeps its style in its border's top edge, a vertical one in its left edge; either is drawn
-    // about its centre line.
-    const bool vertical = x1 == x2 && y1 != y2;
-    const std::int16_t style = border.lineStyles[static_cast<int>(vertical ? Edge::left : Edge::top)];
-    if (style == static_cast<std::int16_t>(LineStyle::none))
-        return;
-    const double half = std::max(border.lineWidth, 1) / 2.0;
-    const std::string line = cssLine(style, border.lineWidth, border.colour);
-    m_body += "<div class=\"zt-line\" style=\"" +
-              (vertical ? box(m_left + x1 - half, m_top + std::min(y1, y2), 0, std::abs(y2 - y1)) + "border-left:"
-                        : box(m_left + std::min(x1, x2), m_top + y1 - half, std::abs(x2 - x1), 0) + "border-top:") +
-              line + "\"></div>\n";
+    // A line is the border of the rectangle between its ends, which lies below or right of it as its placement puts
+    // it; the rectangle is put in order, as a box of negative size shows nothing.
+    writeBorder({m_left + std::min(x1, x2), m_top + std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)}, border);
 }
 
 void HtmlPageWriter::placeInPlaceSubreport(EpfFieldReader& fields)

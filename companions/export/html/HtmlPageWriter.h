@@ -8,6 +8,7 @@
 // bitmaps in data addresses, so that the page needs no files beside it: a metafile is played into one first.
 #pragma once
 
+#include "companions/export/pagefile/EpfBorderGeometry.h"
 #include "companions/export/pagefile/EpfPageLayout.h"
 
 #include <cstdint>
@@ -72,7 +73,8 @@ private:
     /// bitmap is shown.
     void writeMetafile(EpfFieldReader& fields);
     void showPicture(EpfPictureKey key, const std::vector<std::byte>& file, bool isBitmap);
-    void writeBorder(const Rect& rect, const Border& border, std::uint8_t edges = 0x0F);
+    /// The border of an object at `rect`, in twips on the page.
+    void writeBorder(const Rect& rect, const Border& border);
     /// Opens the box of an object's content, turned as its format says; `link` wraps it.
     void openContent(const Rect& rect, std::uint16_t rotation, const std::string& toolTip, const std::string& link);
     void closeContent(const std::string& link);

@@ -124,7 +124,7 @@ EpfBorderGeometry epfBorderGeometry(const EpfRect& rect, const EpfBorder& border
     const bool small = static_cast<EpfBorderPlacement>(border.placement) == EpfBorderPlacement::inside &&
                        (frame.right - frame.left < pen || frame.bottom - frame.top < pen);
     if (small) {
-        // Lines inside a frame too small to hold them cover it.
+        geometry.covered = true;
         geometry.bands.push_back({EpfEdge::top, EpfLineStyle::single, geometry.frame});
     } else {
         for (const EpfEdge edge : {EpfEdge::top, EpfEdge::right, EpfEdge::bottom, EpfEdge::left}) {

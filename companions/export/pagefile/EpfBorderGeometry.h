@@ -47,6 +47,8 @@ struct EpfBorderGeometry
     /// The object's rectangle after the gap: where the background is filled.
     EpfRect frame;
     std::vector<Band> bands;
+    /// Lines inside a frame too small to hold them cover it: the one band is the frame.
+    bool covered = false;
     /// The shadow's bars, filled in the border's colour.
     std::vector<EpfRect> shadow;
     /// The rectangle whose edges each edge's lines run in from, and how far they run: the room that they take.

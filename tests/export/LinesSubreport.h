@@ -4,6 +4,7 @@
 
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
+#include "model/objects/field/RDFieldObject.h"
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "parameters/links/RDPromptingVarLinkObject.h"
 #include "tests/harness/SqliteTables.h"
@@ -13,6 +14,23 @@
 #include <memory>
 
 namespace zentyr::test {
+
+/// A report with the document of one subreport, whose details section the test finds.
+struct ReportWithSubreport
+{
+    /// A field object of the subreport in one of its sections, `height` high and 1500 wide.
+    void placeSubreportField(RDSection& section, RDFieldDefinition& field, Twips left, Twips height) const
+    {
+        const FieldObjectStyle style{getNewObjectDefaultFont(*subreport.getFontManager(), NewObjectFontKind::field)};
+        subreport.insertObject(std::make_unique<RDFieldObject>(&section, field, style), section,
+                               {left, 0, left + 1500, height});
+    }
+
+    TestReport report;
+    RDReportDocument& sub = *report.document->addSubreportDocument();
+    RDReportDefinition& subreport = *sub.getReportDefinition();
+    RDSection* subDetail = nullptr;
+};
 
 /// Makes `sub`, a subreport document of `report`, the subreport "Lines" and places it at `place` in the details,
 /// linked by orders.id. Its sections are left empty.

@@ -111,6 +111,9 @@ ExportResult RecordFormatJob::start(const ExportEngineCallbacks& callbacks)
         !callbacks.getFieldText || !callbacks.beginSections || !callbacks.endSection || !callbacks.getPosition)
         return fail(L"The server's callbacks are not all there.");
     m_callbacks = &callbacks;
+    // A subreport's job writes into the file of the job that exports it.
+    if (m_parent)
+        return ExportResult::ok;
     std::uint32_t granted = 0;
     if (callbacks.openOutput(callbacks.context, outputFile, writeFromStart, &granted) != 0)
         return fail(L"The output file cannot be opened.");
@@ -132,22 +135,56 @@ std::vector<const AreaPairRecord*> RecordFormatJob::areasOfKind(ExportBandKind k
     return areas;
 }
 
+std::vector<const AreaPairRecord*> RecordFormatJob::areasAtRecord(const ExportRecordPosition& position, bool atRecord,
+                                                                  bool firstRecord) const
+{
+    std::vector<const AreaPairRecord*> areas;
+    const std::uint16_t levels = m_report ? m_report->groupLevels : 0;
+    const auto add = [&](ExportBandKind kind, std::uint16_t firstGroup, std::uint16_t lastGroup, bool reverse) {
+        std::vector<const AreaPairRecord*> ofKind = areasOfKind(kind);
+        if (kind == ExportBandKind::groupHeader || kind == ExportBandKind::groupFooter)
+            std::erase_if(ofKind, [&](const AreaPairRecord* area) {
+                const auto* group = static_cast<const GroupRecord*>(area->groupOrDetail);
+                return !group || group->groupNumber < firstGroup || group->groupNumber > lastGroup;
+            });
+        if (reverse)
+            std::reverse(ofKind.begin(), ofKind.end());
+        areas.insert(areas.end(), ofKind.begin(), ofKind.end());
+    };
+    if (firstRecord)
+        add(ExportBandKind::reportHeader, 0, 0, false);
+    if (atRecord) {
+        // The levels that begin are the innermost ones: a change at level g opens groups g to the innermost.
+        if (const std::uint16_t beginning = std::min(position.levelsBeginning, levels); beginning > 0)
+            add(ExportBandKind::groupHeader, static_cast<std::uint16_t>(levels - beginning + 1), levels, false);
+        add(ExportBandKind::details, 0, 0, false);
+        if (const std::uint16_t ending = std::min(position.levelsEnding, levels); ending > 0)
+            add(ExportBandKind::groupFooter, static_cast<std::uint16_t>(levels - ending + 1), levels, true);
+    }
+    if (position.lastRecord) {
+        add(ExportBandKind::reportFooter, 0, 0, false);
+        add(ExportBandKind::firstReportFooter, 0, 0, false);
+    }
+    return areas;
+}
+
+void RecordFormatJob::appendColumns(const SectionRecord& section, std::vector<RecordColumn>& columns)
+{
+    const std::size_t first = columns.size();
+    for (std::uint16_t each = 0; section.objects && each < section.objectCount; ++each)
+        if (const ObjectRecord* object = section.objects[each];
+            object && object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::field) && object->kindRecord)
+            columns.push_back({static_cast<const FieldObjectRecord*>(object->kindRecord), object});
+    std::stable_sort(columns.begin() + static_cast<std::ptrdiff_t>(first), columns.end(),
+                     [](const RecordColumn& a, const RecordColumn& b) { return a.object->left < b.object->left; });
+}
+
 std::vector<RecordColumn> RecordFormatJob::columnsOf(const AreaPairRecord& area)
 {
     std::vector<RecordColumn> columns;
-    for (std::uint16_t index = 0; area.sections && index < area.sectionCount; ++index) {
-        const SectionRecord* section = area.sections[index];
-        if (!section)
-            continue;
-        const std::size_t first = columns.size();
-        for (std::uint16_t each = 0; section->objects && each < section->objectCount; ++each)
-            if (const ObjectRecord* object = section->objects[each];
-                object && object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::field) &&
-                object->kindRecord)
-                columns.push_back({static_cast<const FieldObjectRecord*>(object->kindRecord), object});
-        std::stable_sort(columns.begin() + static_cast<std::ptrdiff_t>(first), columns.end(),
-                         [](const RecordColumn& a, const RecordColumn& b) { return a.object->left < b.object->left; });
-    }
+    for (std::uint16_t index = 0; area.sections && index < area.sectionCount; ++index)
+        if (const SectionRecord* section = area.sections[index])
+            appendColumns(*section, columns);
     return columns;
 }
 
@@ -178,9 +215,68 @@ ExportResult RecordFormatJob::enterArea(const AreaPairRecord& area)
     return ExportResult::ok;
 }
 
+ExportResult RecordFormatJob::enterSection(const SectionRecord& section)
+{
+    if (const std::int32_t result = m_callbacks->beginSection(m_callbacks->context, &section, 1); result != ok)
+        return fail(L"The server could not enter a section of the report (" + std::to_wstring(result) + L").");
+    return ExportResult::ok;
+}
+
+bool RecordFormatJob::holdsSubreports(const AreaPairRecord& area) const
+{
+    if (!m_callbacks || !m_callbacks->beginSection || !m_callbacks->exportSubreport)
+        return false;
+    for (std::uint16_t index = 0; area.sections && index < area.sectionCount; ++index)
+        for (std::uint16_t each = 0;
+             area.sections[index] && area.sections[index]->objects && each < area.sections[index]->objectCount; ++each)
+            if (const ObjectRecord* object = area.sections[index]->objects[each];
+                object && object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::subreport) &&
+                object->kindRecord && static_cast<const SubreportRecord*>(object->kindRecord)->report)
+                return true;
+    return false;
+}
+
+ExportResult RecordFormatJob::exportSubreports(const SectionRecord& section)
+{
+    // The server exports no subreport of a subreport, and says so with a result of its own.
+    constexpr auto notHere = static_cast<std::int32_t>(ExportCallbackResult::notHere);
+    for (std::uint16_t index = 0; section.objects && index < section.objectCount; ++index) {
+        const ObjectRecord* object = section.objects[index];
+        if (!object || object->objectKind != static_cast<std::uint16_t>(ExportObjectKind::subreport) ||
+            !object->kindRecord)
+            continue;
+        const auto& subreport = *static_cast<const SubreportRecord*>(object->kindRecord);
+        // An on-demand subreport has no records to give.
+        if (!subreport.report)
+            continue;
+        std::unique_ptr<RecordFormatJob> job = subreportJob(subreport, *object);
+        job->setParent(this);
+        FormatJob* handle = job.get();
+        const std::int32_t result = m_callbacks->exportSubreport(m_callbacks->context, &subreport, handle);
+        if (result == notHere)
+            continue;
+        if (result != ok) {
+            std::wstring text = L"The server could not export a subreport (" + std::to_wstring(result) + L").";
+            if (!job->errorText().empty())
+                text += L" " + job->errorText();
+            return fail(std::move(text));
+        }
+    }
+    return ExportResult::ok;
+}
+
 void RecordFormatJob::leaveArea()
 {
     m_callbacks->endSection(m_callbacks->context);
+}
+
+const SectionFormatRecord* RecordFormatJob::evaluatedFormat(const SectionFormatRecord* format)
+{
+    const SectionFormatRecord* evaluated = nullptr;
+    if (!format || !m_callbacks->getSectionFormatRecord ||
+        m_callbacks->getSectionFormatRecord(m_callbacks->context, format, &evaluated) != ok)
+        return nullptr;
+    return evaluated;
 }
 
 bool RecordFormatJob::isAreaShown(const AreaPairRecord& area)
@@ -271,6 +367,8 @@ ExportResult RecordFormatJob::plainText(const FieldObjectRecord& field, std::wst
 
 ExportResult RecordFormatJob::write(std::wstring_view text)
 {
+    if (m_parent)
+        return m_parent->write(text);
     m_buffer += utf8FromWide(text);
     return m_buffer.size() >= flushSize ? flush() : ExportResult::ok;
 }

@@ -3,10 +3,16 @@
 // job asks the engine's callbacks for values and texts. The base keeps the model and the callbacks, finds the areas
 // of the report, writes the one output file (buffered, through the callback table), and turns the raw values of the
 // callbacks into plain text.
+//
+// A subreport that stands in a section is exported, while its section is entered, through a job of the same format
+// that the server runs over the subreport's records; that job writes into the output of the job that exports it, so
+// that the subreport's lines come where the subreport stands, and what its sections assign to shared variables is
+// there for the sections after it.
 #pragma once
 
 #include "companions/export/common/FormatModule.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,8 +44,14 @@ protected:
 
     /// The areas of one kind, in the report's order.
     std::vector<const AreaPairRecord*> areasOfKind(ExportBandKind kind) const;
+    /// The areas that a record opens and closes, in order: the report header at the first record, the headers of the
+    /// groups that begin, the details, the footers of the groups that end (innermost first), the report footers at the
+    /// last. Without a record (a report without records), only the report's areas.
+    std::vector<const AreaPairRecord*> areasAtRecord(const ExportRecordPosition& position, bool atRecord,
+                                                     bool firstRecord) const;
     /// The field objects of an area's sections, section by section and, within a section, from left to right.
     static std::vector<RecordColumn> columnsOf(const AreaPairRecord& area);
+    static void appendColumns(const SectionRecord& section, std::vector<RecordColumn>& columns);
     /// The text objects of an area likewise; their text is given by lineText.
     static std::vector<const ObjectRecord*> objectsOf(const AreaPairRecord& area);
 
@@ -50,6 +62,23 @@ protected:
     void leaveArea();
     /// Whether an area that has been entered shows at the current record.
     bool isAreaShown(const AreaPairRecord& area);
+    /// A section or area format evaluated at the current record, or null when the server gives none.
+    const SectionFormatRecord* evaluatedFormat(const SectionFormatRecord* format);
+
+    /// Whether a section of the area holds a subreport that can be exported where it stands: such an area is entered
+    /// one section at a time, so that the sections below a subreport see what it assigned.
+    bool holdsSubreports(const AreaPairRecord& area) const;
+    /// Enters one section at the current record; `leaveArea` must follow a successful one.
+    ExportResult enterSection(const SectionRecord& section);
+    /// Exports, in the section's order, each subreport of a section that has been entered, through the job that
+    /// `subreportJob` makes for it.
+    ExportResult exportSubreports(const SectionRecord& section);
+    /// The job of this format for a subreport that `object` places; it writes into this job's output.
+    virtual std::unique_ptr<RecordFormatJob> subreportJob(const SubreportRecord& subreport,
+                                                          const ObjectRecord& object) = 0;
+    /// A subreport's job: what it writes goes into `parent`'s output.
+    void setParent(RecordFormatJob* parent) { m_parent = parent; }
+    RecordFormatJob* parent() const { return m_parent; }
 
     /// The value as the report shows it; `duplicate`, when given, says that the report suppresses it as the same as
     /// the record before.
@@ -69,6 +98,7 @@ private:
     const ExportFormatJobEntry* m_files[1] = {&m_file};
     ExportFormatJobInformation m_information;
     const ExportEngineCallbacks* m_callbacks = nullptr;
+    RecordFormatJob* m_parent = nullptr;
     std::string m_buffer;
 };
 

@@ -72,37 +72,100 @@ std::wstring SeparatedValuesJob::quoted(std::wstring_view value, bool isString) 
     return text;
 }
 
-ExportResult SeparatedValuesJob::processRecord(const ExportRecordPosition& position)
+SeparatedValuesJob::SeparatedValuesJob(const SeparatedValuesJob& outer, const ReportRecord* subreport)
+    : RecordFormatJob(subreport, L"csv"),
+      m_options(outer.m_options),
+      m_separator(outer.m_separator),
+      m_quote(outer.m_quote),
+      m_quoteEveryString(outer.m_quoteEveryString)
 {
-    if (!isAtRecord(position))
-        return ExportResult::ok;
-    for (const AreaPairRecord* area : areasOfKind(ExportBandKind::details)) {
-        if (const ExportResult entered = enterArea(*area); entered != ExportResult::ok)
+    if (m_options.fieldDelimiter)
+        m_options.fieldDelimiter = m_separator.c_str();
+}
+
+std::unique_ptr<RecordFormatJob> SeparatedValuesJob::subreportJob(const SubreportRecord& subreport, const ObjectRecord&)
+{
+    return std::unique_ptr<RecordFormatJob>(new SeparatedValuesJob(*this, subreport.report));
+}
+
+ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& columns)
+{
+    m_row.clear();
+    bool first = true;
+    std::wstring value;
+    for (const RecordColumn& column : columns) {
+        const FieldRecord* field = column.field->field;
+        const bool formatted = field && ((isNumber(*field) && m_options.useReportNumberFormat) ||
+                                         (isDateOrTime(*field) && m_options.useReportDateFormat));
+        if (const ExportResult result = formatted ? reportText(*column.field, value) : plainText(*column.field, value);
+            result != ExportResult::ok)
+            return result;
+        if (!first)
+            m_row += m_separator;
+        first = false;
+        m_row += quoted(value, field && isString(*field));
+    }
+    m_row += L"\r\n";
+    return write(m_row);
+}
+
+ExportResult SeparatedValuesJob::writeDetails(const AreaPairRecord& area)
+{
+    if (!holdsSubreports(area)) {
+        // One row for the record, of the fields of every section of the area.
+        if (const ExportResult entered = enterArea(area); entered != ExportResult::ok)
+            return entered;
+        const ExportResult result = isAreaShown(area) ? writeRow(columnsOf(area)) : ExportResult::ok;
+        leaveArea();
+        return result;
+    }
+    // Each section on its own: its fields give a row, which the rows of its subreports follow.
+    for (std::uint16_t index = 0; area.sections && index < area.sectionCount; ++index) {
+        const SectionRecord* section = area.sections[index];
+        if (!section)
+            continue;
+        if (const ExportResult entered = enterSection(*section); entered != ExportResult::ok)
             return entered;
         ExportResult result = ExportResult::ok;
-        if (isAreaShown(*area)) {
-            m_row.clear();
-            bool first = true;
-            std::wstring value;
-            for (const RecordColumn& column : columnsOf(*area)) {
-                const FieldRecord* field = column.field->field;
-                const bool formatted = field && ((isNumber(*field) && m_options.useReportNumberFormat) ||
-                                                 (isDateOrTime(*field) && m_options.useReportDateFormat));
-                result = formatted ? reportText(*column.field, value) : plainText(*column.field, value);
-                if (result != ExportResult::ok)
-                    break;
-                if (!first)
-                    m_row += m_separator;
-                first = false;
-                m_row += quoted(value, field && isString(*field));
-            }
-            m_row += L"\r\n";
+        if (const SectionFormatRecord* format = evaluatedFormat(section->sectionFormat); !format || format->visible) {
+            std::vector<RecordColumn> columns;
+            appendColumns(*section, columns);
+            if (!columns.empty())
+                result = writeRow(columns);
             if (result == ExportResult::ok)
-                result = write(m_row);
+                result = exportSubreports(*section);
         }
         leaveArea();
         if (result != ExportResult::ok)
             return result;
+    }
+    return ExportResult::ok;
+}
+
+ExportResult SeparatedValuesJob::processRecord(const ExportRecordPosition& position)
+{
+    const bool atRecord = isAtRecord(position);
+    if (!parent()) {
+        if (!atRecord)
+            return ExportResult::ok;
+        for (const AreaPairRecord* area : areasOfKind(ExportBandKind::details))
+            if (const ExportResult result = writeDetails(*area); result != ExportResult::ok)
+                return result;
+        return ExportResult::ok;
+    }
+    // A subreport's rows are those of its details; its other areas are entered all the same, for what their
+    // formulas assign to the variables that the report shares with it (a total in its footer).
+    const bool firstRecord = !m_started;
+    m_started = true;
+    for (const AreaPairRecord* area : areasAtRecord(position, atRecord, firstRecord)) {
+        if (area->bandKind == static_cast<std::uint16_t>(ExportBandKind::details)) {
+            if (const ExportResult result = writeDetails(*area); result != ExportResult::ok)
+                return result;
+            continue;
+        }
+        if (const ExportResult entered = enterArea(*area); entered != ExportResult::ok)
+            return entered;
+        leaveArea();
     }
     return ExportResult::ok;
 }

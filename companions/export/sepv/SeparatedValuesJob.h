@@ -2,7 +2,8 @@
 // from left to right, in UTF-8 with CR LF after each row. A value that holds the separator, the quote, a carriage
 // return or a line feed is enclosed in quotes, and a quote inside it is doubled, as RFC 4180 says; with a string
 // delimiter of the user's, every string is enclosed in it. Numbers and dates are plain unless the options ask for the
-// report's formats.
+// report's formats. A section of the details that holds a subreport gives a row of its own fields, followed by the
+// rows of the subreport's details for the record.
 #pragma once
 
 #include "companions/export/common/RecordFormatJob.h"
@@ -31,12 +32,22 @@ public:
     /// `value` as a field of a row.
     std::wstring quoted(std::wstring_view value, bool isString) const;
 
+protected:
+    std::unique_ptr<RecordFormatJob> subreportJob(const SubreportRecord& subreport,
+                                                  const ObjectRecord& object) override;
+
 private:
+    /// The job of a subreport, with the options of the job that exports it.
+    SeparatedValuesJob(const SeparatedValuesJob& outer, const ReportRecord* subreport);
+    ExportResult writeDetails(const AreaPairRecord& area);
+    ExportResult writeRow(const std::vector<RecordColumn>& columns);
+
     ExportSeparatedValuesOptions m_options;
     std::wstring m_separator;
     wchar_t m_quote = L'"';
     bool m_quoteEveryString = false;
     std::wstring m_row;
+    bool m_started = false;
 };
 
 } // namespace zentyr

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace zentyr {
 namespace {
@@ -77,14 +78,41 @@ ExportResult TextJob::objectText(const ObjectRecord& object, std::wstring& text)
     return ExportResult::ok;
 }
 
-ExportResult TextJob::sectionLine(const SectionRecord& section, std::vector<std::wstring>& lines)
+TextJob::TextJob(TextJob& outer, const ReportRecord* subreport, std::size_t indent)
+    : RecordFormatJob(subreport, L"txt"),
+      // The subreport's lines go into the pages of the report: its job cuts no pages of its own.
+      m_format(outer.m_format == TextFormat::paginated ? TextFormat::plain : outer.m_format),
+      m_options(outer.m_options),
+      m_twipsPerCharacter(outer.m_twipsPerCharacter),
+      m_outer(&outer),
+      m_indent(indent, L' ')
+{}
+
+std::unique_ptr<RecordFormatJob> TextJob::subreportJob(const SubreportRecord& subreport, const ObjectRecord& object)
 {
+    // In columns, the subreport's lines start at the column where it stands.
+    const std::size_t indent = m_format == TextFormat::tabSeparated ? 0 : object.left / m_twipsPerCharacter;
+    return std::unique_ptr<RecordFormatJob>(new TextJob(*this, subreport.report, indent));
+}
+
+std::uint16_t TextJob::currentPage() const
+{
+    return m_outer ? m_outer->currentPage() : static_cast<std::uint16_t>(m_page);
+}
+
+ExportResult TextJob::sectionLine(const SectionRecord& section, SectionLines& out)
+{
+    out.shown = false;
     if (section.sectionFormat && engine().getSectionFormatRecord) {
         const SectionFormatRecord* evaluated = nullptr;
-        if (engine().getSectionFormatRecord(engine().context, section.sectionFormat, &evaluated) == ok && evaluated &&
-            !evaluated->visible)
-            return ExportResult::ok;
+        if (engine().getSectionFormatRecord(engine().context, section.sectionFormat, &evaluated) == ok && evaluated) {
+            if (!evaluated->visible)
+                return ExportResult::ok;
+            out.newPageBefore = out.newPageBefore || evaluated->newPageBefore;
+            out.newPageAfter = out.newPageAfter || evaluated->newPageAfter;
+        }
     }
+    out.shown = true;
     std::vector<const ObjectRecord*> objects;
     for (std::uint16_t index = 0; section.objects && index < section.objectCount; ++index)
         if (const ObjectRecord* object = section.objects[index];
@@ -116,43 +144,79 @@ ExportResult TextJob::sectionLine(const SectionRecord& section, std::vector<std:
     }
     while (!line.empty() && line.back() == L' ')
         line.pop_back();
-    lines.push_back(std::move(line));
+    out.lines.push_back(std::move(line));
     return ExportResult::ok;
 }
 
 ExportResult TextJob::writeArea(const AreaPairRecord& area)
 {
     // The lines are made while the area is entered and written after it is left: a page break between them enters
-    // the page areas.
-    if (const ExportResult entered = enterArea(area); entered != ExportResult::ok)
-        return entered;
-    std::vector<std::wstring> lines;
+    // the page areas. An area that holds a subreport is entered one section at a time, the subreport exported
+    // while its section is, so that the sections below it see what it assigned.
+    const bool bySection = holdsSubreports(area);
+    if (!bySection)
+        if (const ExportResult entered = enterArea(area); entered != ExportResult::ok)
+            return entered;
+    std::vector<SectionLines> sections;
+    bool areaBefore = false, areaAfter = false;
     ExportResult result = ExportResult::ok;
-    for (std::uint16_t index = 0; result == ExportResult::ok && area.sections && index < area.sectionCount; ++index)
-        if (area.sections[index])
-            result = sectionLine(*area.sections[index], lines);
-    leaveArea();
-    for (const std::wstring& line : lines)
-        if (result == ExportResult::ok)
-            result = writeLine(line);
+    for (std::uint16_t index = 0; result == ExportResult::ok && area.sections && index < area.sectionCount; ++index) {
+        const SectionRecord* section = area.sections[index];
+        if (!section)
+            continue;
+        if (bySection)
+            if (result = enterSection(*section); result != ExportResult::ok)
+                break;
+        if (sections.empty())
+            if (const SectionFormatRecord* format = evaluatedFormat(area.areaFormat); format && format->visible) {
+                areaBefore = format->newPageBefore != 0;
+                areaAfter = format->newPageAfter != 0;
+            }
+        SectionLines& lines = sections.emplace_back();
+        result = sectionLine(*section, lines);
+        if (bySection) {
+            if (result == ExportResult::ok && lines.shown) {
+                result = exportSubreports(*section);
+                std::move(m_subreportLines.begin(), m_subreportLines.end(), std::back_inserter(lines.lines));
+                m_subreportLines.clear();
+            }
+            leaveArea();
+        }
+    }
+    if (!bySection)
+        leaveArea();
+    if (!sections.empty()) {
+        sections.front().newPageBefore = sections.front().newPageBefore || areaBefore;
+        sections.back().newPageAfter = sections.back().newPageAfter || areaAfter;
+    }
+    for (const SectionLines& section : sections) {
+        if (result != ExportResult::ok)
+            break;
+        if (section.shown && section.newPageBefore)
+            result = breakPage();
+        for (const std::wstring& line : section.lines)
+            if (result == ExportResult::ok)
+                result = writeLine(line);
+        if (result == ExportResult::ok && section.shown && section.newPageAfter)
+            result = breakPage();
+    }
     return result;
 }
 
-ExportResult TextJob::writeAreas(ExportBandKind kind, std::uint16_t firstGroup, std::uint16_t lastGroup, bool reverse)
+ExportResult TextJob::writeAreas(ExportBandKind kind)
 {
-    std::vector<const AreaPairRecord*> areas = areasOfKind(kind);
-    const bool grouped = kind == ExportBandKind::groupHeader || kind == ExportBandKind::groupFooter;
-    if (grouped)
-        std::erase_if(areas, [&](const AreaPairRecord* area) {
-            const auto* group = static_cast<const GroupRecord*>(area->groupOrDetail);
-            return !group || group->groupNumber < firstGroup || group->groupNumber > lastGroup;
-        });
-    if (reverse)
-        std::reverse(areas.begin(), areas.end());
-    for (const AreaPairRecord* area : areas)
+    for (const AreaPairRecord* area : areasOfKind(kind))
         if (const ExportResult result = writeArea(*area); result != ExportResult::ok)
             return result;
     return ExportResult::ok;
+}
+
+ExportResult TextJob::breakPage()
+{
+    // Only the body of a paginated page breaks, and a page that has no line of it yet stays.
+    if (m_format != TextFormat::paginated || m_inPageArea || !m_pageOpen || m_linesOnPage == 0)
+        return ExportResult::ok;
+    return finishPage();
 }
 
 ExportResult TextJob::startPage()
@@ -165,7 +229,7 @@ ExportResult TextJob::startPage()
         if (const ExportResult result = write(L"\f"); result != ExportResult::ok)
             return result;
     m_inPageArea = true;
-    const ExportResult result = writeAreas(ExportBandKind::pageHeader, 0, 0, false);
+    const ExportResult result = writeAreas(ExportBandKind::pageHeader);
     m_inPageArea = false;
     return result;
 }
@@ -178,7 +242,7 @@ ExportResult TextJob::finishPage()
     if (m_format != TextFormat::paginated)
         return ExportResult::ok;
     m_inPageArea = true;
-    const ExportResult result = writeAreas(ExportBandKind::pageFooter, 0, 0, false);
+    const ExportResult result = writeAreas(ExportBandKind::pageFooter);
     m_inPageArea = false;
     ++m_page;
     return result;
@@ -186,6 +250,10 @@ ExportResult TextJob::finishPage()
 
 ExportResult TextJob::writeLine(const std::wstring& line)
 {
+    if (m_outer) {
+        m_outer->m_subreportLines.push_back(line.empty() ? line : m_indent + line);
+        return ExportResult::ok;
+    }
     if (m_format == TextFormat::paginated && !m_inPageArea) {
         if (m_pageOpen && m_linesOnPage >= bodyLines())
             if (const ExportResult result = finishPage(); result != ExportResult::ok)
@@ -201,37 +269,13 @@ ExportResult TextJob::writeLine(const std::wstring& line)
 ExportResult TextJob::processRecord(const ExportRecordPosition& position)
 {
     const bool atRecord = isAtRecord(position);
-    const auto levels = report()->groupLevels;
     const bool first = !m_pageOpen && m_page == 1;
-    if (first) {
+    if (first)
         if (const ExportResult result = startPage(); result != ExportResult::ok)
             return result;
-        if (const ExportResult result = writeAreas(ExportBandKind::reportHeader, 0, 0, false);
-            result != ExportResult::ok)
+    for (const AreaPairRecord* area : areasAtRecord(position, atRecord, first))
+        if (const ExportResult result = writeArea(*area); result != ExportResult::ok)
             return result;
-    }
-    if (atRecord) {
-        // The levels that begin are the innermost ones: a change at level g opens groups g to the innermost.
-        const std::uint16_t beginning = std::min(position.levelsBeginning, levels);
-        if (beginning > 0)
-            if (const ExportResult result = writeAreas(
-                    ExportBandKind::groupHeader, static_cast<std::uint16_t>(levels - beginning + 1), levels, false);
-                result != ExportResult::ok)
-                return result;
-        if (const ExportResult result = writeAreas(ExportBandKind::details, 0, 0, false); result != ExportResult::ok)
-            return result;
-        const std::uint16_t ending = std::min(position.levelsEnding, levels);
-        if (ending > 0)
-            if (const ExportResult result = writeAreas(ExportBandKind::groupFooter,
-                                                       static_cast<std::uint16_t>(levels - ending + 1), levels, true);
-                result != ExportResult::ok)
-                return result;
-    }
-    if (position.lastRecord) {
-        for (const ExportBandKind kind : {ExportBandKind::reportFooter, ExportBandKind::firstReportFooter})
-            if (const ExportResult result = writeAreas(kind, 0, 0, false); result != ExportResult::ok)
-                return result;
-    }
     return ExportResult::ok;
 }
 

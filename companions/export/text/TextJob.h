@@ -3,7 +3,9 @@
 // that end, the report footer at the last), one line for each section that shows, its field and text objects as the
 // report formats them (blank where the report suppresses a duplicate). Plain text places each object at the column of
 // its left edge and cuts it to its width; tab-separated text puts a tab between the objects; paginated text is plain
-// text cut into pages of a number of lines, each with the page header and footer, apart by a form feed.
+// text cut into pages of a number of lines, each with the page header and footer, apart by a form feed; a section
+// that asks for a new page before or after it starts or ends one. A subreport's lines follow the line of its section,
+// in columns from the column where the subreport stands.
 #pragma once
 
 #include "companions/export/common/RecordFormatJob.h"
@@ -23,14 +25,32 @@ public:
 
     std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> encodeOptions() const override;
     ExportResult processRecord(const ExportRecordPosition& position) override;
-    std::uint16_t currentPage() const override { return static_cast<std::uint16_t>(m_page); }
+    /// A subreport's job is on the page of the job that exports it.
+    std::uint16_t currentPage() const override;
     ExportResult end() override;
 
+protected:
+    std::unique_ptr<RecordFormatJob> subreportJob(const SubreportRecord& subreport,
+                                                  const ObjectRecord& object) override;
+
 private:
-    ExportResult writeAreas(ExportBandKind kind, std::uint16_t firstGroup, std::uint16_t lastGroup, bool reverse);
+    /// What a section gives at the current record.
+    struct SectionLines
+    {
+        bool shown = false;
+        bool newPageBefore = false;
+        bool newPageAfter = false;
+        std::vector<std::wstring> lines;
+    };
+
+    /// The job of a subreport, whose lines go into `outer`'s, `indent` characters in.
+    TextJob(TextJob& outer, const ReportRecord* subreport, std::size_t indent);
+    ExportResult writeAreas(ExportBandKind kind);
     ExportResult writeArea(const AreaPairRecord& area);
-    /// The line of a section that shows at the current record, appended to `lines`.
-    ExportResult sectionLine(const SectionRecord& section, std::vector<std::wstring>& lines);
+    /// Whether the section shows at the current record and the pages it asks for; its line is appended.
+    ExportResult sectionLine(const SectionRecord& section, SectionLines& out);
+    /// Ends a paginated page that has lines of its body.
+    ExportResult breakPage();
     ExportResult objectText(const ObjectRecord& object, std::wstring& text);
     /// One line of the body; a paginated page is closed and a new one opened around it as needed.
     ExportResult writeLine(const std::wstring& line);
@@ -45,7 +65,10 @@ private:
     std::uint32_t m_linesOnPage = 0;
     bool m_pageOpen = false;
     bool m_inPageArea = false;
-    std::vector<std::wstring> m_pageFooter;
+    TextJob* m_outer = nullptr;
+    std::wstring m_indent;
+    /// The lines of the subreport being exported, as its job gives them.
+    std::vector<std::wstring> m_subreportLines;
 };
 
 } // namespace zentyr

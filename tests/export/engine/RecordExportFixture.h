@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zentyr::test {
 
@@ -99,6 +100,18 @@ inline ExportSinkKind sinkKindOf(std::uint16_t formatKind)
     case ExportFormatKind::pagesFlat: return ExportSinkKind::pagesGlobalMemory;
     default: return ExportSinkKind::recordsGeneral;
     }
+}
+
+/// The lines of an output, apart by `breakText`; a last line without one counts too.
+inline std::vector<std::string> linesOf(const std::string& text, const std::string& breakText = "\r\n")
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find(breakText, start)) != std::string::npos; start = at + breakText.size())
+        lines.push_back(text.substr(start, at - start));
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+    return lines;
 }
 
 /// Gives `report` the items table of `data` and puts the item's id first in its details, as the first column.

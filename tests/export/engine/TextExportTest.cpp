@@ -38,17 +38,6 @@ struct RegionReport
     TestReport report;
 };
 
-std::vector<std::string> linesOf(const std::string& text, const std::string& breakText = "\r\n")
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t at; (at = text.find(breakText, start)) != std::string::npos; start = at + breakText.size())
-        lines.push_back(text.substr(start, at - start));
-    if (start < text.size())
-        lines.push_back(text.substr(start));
-    return lines;
-}
-
 /// A number as the report shows it, without its grouping.
 double numberOf(std::string text)
 {

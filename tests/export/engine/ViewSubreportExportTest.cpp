@@ -30,7 +30,7 @@ constexpr Twips rowHeight = 240;
 
 /// Orders in three regions, grouped by region; each order's details show its name and a count of the orders printed
 /// so far, kept in the shared variable "seen", and a subreport of its lines.
-class ViewSubreportExport : public testing::Test
+class ViewSubreportExport : public testing::Test, protected ReportWithSubreport
 {
 protected:
     ViewSubreportExport()
@@ -61,9 +61,7 @@ protected:
     /// In the subreport's details.
     void placeInSubreport(RDFieldDefinition& field, Twips left)
     {
-        const FieldObjectStyle style{getNewObjectDefaultFont(*subreport.getFontManager(), NewObjectFontKind::field)};
-        subreport.insertObject(std::make_unique<RDFieldObject>(subDetail, field, style), *subDetail,
-                               {left, 0, left + 1500, rowHeight});
+        placeSubreportField(*subDetail, field, left, rowHeight);
     }
 
     PrintExportJob& job() const { return PrintExportJob::of(*report.document); }
@@ -81,18 +79,7 @@ protected:
             EXPECT_EQ(dataSource->getKind(), DSDataSourceKind::drillDown);
         RecordExport run;
         EXPECT_OK(run.run(*report.document, L"ztnested", 0, nullptr, dataSource)) << errorChainText();
-        return linesOf(run.output);
-    }
-
-    static std::vector<std::string> linesOf(const std::string& text)
-    {
-        std::vector<std::string> lines;
-        for (std::size_t start = 0; start < text.size();) {
-            const std::size_t end = text.find('\n', start);
-            lines.push_back(text.substr(start, end - start));
-            start = end == std::string::npos ? text.size() : end + 1;
-        }
-        return lines;
+        return linesOf(run.output, "\n");
     }
 
     /// The texts of the fields of the view's first page, the page's own first and then those of its subreports.
@@ -143,10 +130,6 @@ protected:
         "INSERT INTO lines VALUES (1, 1, 'bolt'), (2, 3, 'nut'), (3, 3, 'washer'), (4, 1, 'screw'),"
         " (5, 7, 'pin'), (6, 2, 'rivet'), (7, 5, 'gear'), (8, 5, 'cog'), (9, 5, 'shaft'), (10, 8, 'axle'),"
         " (11, 9, 'spoke'), (12, 8, 'hub');"};
-    TestReport report;
-    RDReportDocument& sub = *report.document->addSubreportDocument();
-    RDReportDefinition& subreport = *sub.getReportDefinition();
-    RDSection* subDetail = nullptr;
 };
 
 TEST_F(ViewSubreportExport, TheSubreportOfADrilledDownViewReadsTheVariableThatItsOrderSet)

@@ -1,0 +1,150 @@
+// Orders whose details hold a linked subreport of their lines, whose footer leaves the order's total in a shared
+// variable, and a section below the subreport that shows that total and ends the page: the separated values and the
+// text give each order's lines where the subreport stands and the total as SQL adds it up, and paginated text gives a
+// page to each order.
+#include "interfaces/ExportOptionBlocks.h"
+#include "model/areas/RDArea.h"
+#include "model/objects/text/RDTextObject.h"
+#include "tests/export/LinesSubreport.h"
+#include "tests/export/engine/RecordExportFixture.h"
+
+#include <sstream>
+
+namespace zentyr::test {
+namespace {
+
+constexpr Twips rowHeight = 240;
+/// Where the subreport stands: ten characters in, at ten characters to the inch.
+constexpr Twips subreportLeft = 1440;
+
+/// A line of plain text as its words apart by "|".
+std::string wordsOf(const std::string& line)
+{
+    std::istringstream words(line);
+    std::string word, joined;
+    while (words >> word)
+        joined += (joined.empty() ? "" : "|") + word;
+    return joined;
+}
+
+class RecordSubreportExport : public testing::Test, protected ReportWithSubreport
+{
+protected:
+    RecordSubreportExport()
+    {
+        addSqliteTable(report.definition(), data, L"orders");
+        report.placeField(report.detail(), report.column(L"orders.name"), {0, 0, 1300, rowHeight});
+        report.detail().setHeight(2 * rowHeight + 100);
+        placeLinesSubreport(report, sub, data, {subreportLeft, rowHeight, 6000, 2 * rowHeight});
+
+        // The subreport: a heading, a line for each of the order's lines, and their total, which it shares.
+        RDSection* heading = nullptr;
+        RDSection* footer = nullptr;
+        for (RDSection* section : subreport.sectionOrder()) {
+            if (section->getAreaPairKind() == AreaPairKind::detail)
+                subDetail = section;
+            else if (section->getAreaPairKind() == AreaPairKind::report)
+                (heading ? footer : heading) = section;
+        }
+        placeText(*heading, L"Item", 0);
+        placeText(*heading, L"Amount", 1600);
+        RDDatabaseFieldDefinition* item = nullptr;
+        RDDatabaseFieldDefinition* amount = nullptr;
+        EXPECT_OK(subreport.getFieldManager()->findDatabaseField(L"lines.item", item));
+        EXPECT_OK(subreport.getFieldManager()->findDatabaseField(L"lines.amount", amount));
+        placeSubreportField(*subDetail, *item, 0, rowHeight);
+        placeSubreportField(*subDetail, *amount, 1600, rowHeight);
+        RDFormulaFieldDefinition& total = subreport.getFieldManager()->addFormulaField(L"Total");
+        subreport.setFormulaText(total, L"WhilePrintingRecords; Shared NumberVar due := Sum({lines.amount}); due",
+                                 FormulaSyntax::zentyrScript);
+        EXPECT_OK(total.compile());
+        placeText(*footer, L"Total", 0);
+        placeSubreportField(*footer, total, 1600, rowHeight);
+
+        // Below the subreport, what it left, and a new page for the next order.
+        RDSection& below = report->insertSection(report.detail().createSibling(1));
+        below.setHeight(rowHeight);
+        below.getSectionOptions().newPageAfter = true;
+        report.place(RDTextObject::createTextObject(below, L"Due"), below, {0, 0, 1300, rowHeight});
+        RDFormulaFieldDefinition& due = report.addFormula(L"Due", L"WhilePrintingRecords; Shared NumberVar due; due");
+        report.placeField(below, due, {1440, 0, 2880, rowHeight});
+        EXPECT_OK(due.compile());
+    }
+
+    void placeText(RDSection& section, const wchar_t* text, Twips left)
+    {
+        subreport.insertObject(RDTextObject::createTextObject(section, text), section,
+                               {left, 0, left + 1500, rowHeight});
+    }
+
+    /// Each order's rows in the order of the export: its name, the subreport's (`heading` and `footer` around the
+    /// lines when given), the due amount; `separator` between the values of a row.
+    std::vector<std::string> expectedRows(const std::string& separator, const std::string& heading,
+                                          const std::string& footer, const std::string& dueLabel) const
+    {
+        const std::string s = "'" + separator + "'";
+        std::string sql = "SELECT row FROM (SELECT id AS oid, 0 AS part, 0 AS lid, name AS row FROM orders ";
+        if (!heading.empty())
+            sql += "UNION ALL SELECT id, 1, 0, '" + heading + "' FROM orders ";
+        sql += "UNION ALL SELECT order_id, 2, id, item || " + s + " || printf('%.2f', amount) FROM lines ";
+        const std::string total = "printf('%.2f', (SELECT SUM(amount) FROM lines l WHERE l.order_id = o.id))";
+        if (!footer.empty())
+            sql += "UNION ALL SELECT id, 3, 0, '" + footer + "' || " + s + " || " + total + " FROM orders o ";
+        sql += "UNION ALL SELECT id, 4, 0, " + (dueLabel.empty() ? "" : "'" + dueLabel + "' || " + s + " || ") + total +
+               " FROM orders o) ORDER BY oid, part, lid";
+        return data.rows(sql);
+    }
+
+    SqliteFixture data{"CREATE TABLE orders(id INTEGER, name TEXT);"
+                       "INSERT INTO orders VALUES (1, 'o1'), (2, 'o2'), (3, 'o3'), (4, 'o4');"
+                       "CREATE TABLE lines(id INTEGER, order_id INTEGER, item TEXT, amount NUMERIC);"
+                       "INSERT INTO lines VALUES (1, 1, 'bolt', 2.5), (2, 3, 'nut', 0.75), (3, 3, 'washer', 1.2),"
+                       " (4, 1, 'screw', 1.5), (5, 2, 'rivet', 12), (6, 4, 'gear', 40.4), (7, 4, 'cog', 3.35),"
+                       " (8, 3, 'shaft', 101.05);"};
+};
+
+TEST_F(RecordSubreportExport, SeparatedValuesGiveEachOrdersLinesAndTheTotalThatItsSubreportLeft)
+{
+    ExportSeparatedValuesOptions options;
+    options.useReportNumberFormat = 1;
+    RecordExport run;
+    ASSERT_OK(run.run(*report.document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options)))
+        << errorChainText();
+    // The subreport's rows are those of its details; its footer is not written, but what it assigns is shown.
+    EXPECT_EQ(linesOf(run.output), expectedRows(",", "", "", "")) << run.output;
+}
+
+TEST_F(RecordSubreportExport, TabSeparatedTextGivesTheSubreportsLinesBetweenItsSectionAndTheNext)
+{
+    RecordExport run;
+    ASSERT_OK(run.run(*report.document, L"ztxf_text", 1)) << errorChainText();
+    EXPECT_EQ(linesOf(run.output), expectedRows("\t", "Item\tAmount", "Total", "Due")) << run.output;
+}
+
+TEST_F(RecordSubreportExport, PaginatedTextGivesEachOrderAPageOfItsOwnWithTheSubreportInItsColumn)
+{
+    RDSection& pageHeader = report.section(AreaPairKind::page, true);
+    report.place(RDTextObject::createTextObject(pageHeader, L"Orders"), pageHeader, {0, 0, 2000, rowHeight});
+    RecordExport run;
+    ASSERT_OK(run.run(*report.document, L"ztxf_text", 2)) << errorChainText();
+
+    const std::vector<std::string> pages = linesOf(run.output, "\f");
+    const std::vector<std::string> rows = expectedRows("|", "Item|Amount", "Total", "Due");
+    ASSERT_EQ(pages.size(), 4u) << run.output;
+    std::size_t row = 0;
+    for (const std::string& page : pages) {
+        const std::vector<std::string> lines = linesOf(page);
+        ASSERT_GE(lines.size(), 4u) << page;
+        EXPECT_EQ(lines.front(), "Orders");
+        // The order's name, its subreport ten characters in, and what is due.
+        for (std::size_t index = 1; index < lines.size() && row < rows.size(); ++index, ++row) {
+            EXPECT_EQ(wordsOf(lines[index]), rows[row]) << page;
+            const bool inSubreport = index > 1 && index + 1 < lines.size();
+            EXPECT_EQ(lines[index].find_first_not_of(' '), inSubreport ? 10u : 0u) << lines[index];
+        }
+    }
+    EXPECT_EQ(row, rows.size());
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -135,6 +135,34 @@ TEST(TextExport, PaginatedTextRepeatsThePageHeaderOnPagesOfTheGivenLength)
     }
 }
 
+TEST(TextExport, PaginatedTextStartsAPageBeforeEachGroupThatAsksForOne)
+{
+    SqliteFixture data(ordersSql);
+    RegionReport regions(data);
+    RDSection& pageHeader = regions.report.section(AreaPairKind::page, true);
+    regions.report.place(RDTextObject::createTextObject(pageHeader, L"Orders"), pageHeader, {0, 0, 2000, 240});
+    RDSection& groupHeader = regions.report.section(AreaPairKind::group, true, 0);
+    regions.report.placeField(groupHeader, regions.report.column(L"orders.region"), {0, 0, 1440, 220});
+    groupHeader.getSectionOptions().newPageBefore = true;
+    RecordExport run;
+    ASSERT_OK(run.run(*regions.report.document, L"ztxf_text", 2)) << errorChainText();
+
+    // The title alone, then a page for each region: its name, its orders and its subtotal; the grand total last.
+    const std::vector<std::string> pages = linesOf(run.output, "\f");
+    const std::vector<std::string> groups =
+        data.rows("SELECT region, COUNT(*) FROM orders GROUP BY region ORDER BY region");
+    ASSERT_EQ(pages.size(), groups.size() + 1) << run.output;
+    EXPECT_EQ(linesOf(pages.front()), (std::vector<std::string>{"Orders", "Sales by region"}));
+    for (std::size_t index = 0; index < groups.size(); ++index) {
+        const std::vector<std::string> lines = linesOf(pages[index + 1]);
+        const std::size_t bar = groups[index].find('|');
+        const std::size_t orders = std::stoul(groups[index].substr(bar + 1));
+        ASSERT_EQ(lines.size(), 3 + orders + (index + 1 == groups.size() ? 1 : 0)) << pages[index + 1];
+        EXPECT_EQ(lines[0], "Orders");
+        EXPECT_EQ(lines[1], groups[index].substr(0, bar));
+    }
+}
+
 TEST(TextExport, ADetailValueThatRepeatsTheOneBeforeIsLeftBlankWhereTheReportSuppressesIt)
 {
     SqliteFixture data("CREATE TABLE orders(id INTEGER, region TEXT, amount NUMERIC);"

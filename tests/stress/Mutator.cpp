@@ -11,6 +11,19 @@ constexpr std::array<std::uint64_t, 14> telling = {
     0, 1, 2, 0x7F, 0x80, 0xFF, 0x7FFF, 0x8000, 0xFFFF, 0x10000, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0xFFFFFFFFFFFFFFFF};
 constexpr std::array<std::uint8_t, 4> widths = {1, 2, 4, 8};
 constexpr std::size_t mostInsertedBytes = 64;
+// Raw bytes are garbled a few at a time, or filled over a longer run; a telling number is set in at most four bytes.
+constexpr std::size_t mostGarbledBytes = 8;
+constexpr std::size_t longestFill = 512;
+constexpr std::size_t widthsOfRawNumbers = 3;
+// A stream's records take one to this many changes of their values, and then, as often as not, one of their structure.
+constexpr std::size_t mostValueChanges = 3;
+constexpr int structureChangePercent = 50;
+// A change of value falls in a record's body two times in three; else on its length, mostly, or on its header.
+constexpr std::size_t bodyChangeThirds = 2;
+constexpr int lengthChangePercent = 60;
+// The bytes inserted into a record are half of them zero.
+constexpr int zeroInsertedPercent = 50;
+constexpr int bitsInByte = 8;
 
 // The percentages of the cases that damage raw bytes of the compound file, raw bytes of one stream, and a batch of
 // saved records. The rest damage the records of a record stream.
@@ -47,11 +60,11 @@ std::string damageBytes(Bytes& bytes, Random& random)
     const std::size_t at = below(random, bytes.size());
     switch (below(random, 5)) {
     case 0:
-        bytes[at] ^= static_cast<std::uint8_t>(1 << below(random, 8));
+        bytes[at] ^= static_cast<std::uint8_t>(1 << below(random, bitsInByte));
         std::snprintf(text, sizeof text, "bit flipped at %zu", at);
         break;
     case 1: {
-        const std::size_t count = 1 + below(random, 8);
+        const std::size_t count = 1 + below(random, mostGarbledBytes);
         for (std::size_t each = at; each < std::min(bytes.size(), at + count); ++each)
             bytes[each] = static_cast<std::uint8_t>(random());
         std::snprintf(text, sizeof text, "%zu bytes at %zu garbled", count, at);
@@ -62,7 +75,7 @@ std::string damageBytes(Bytes& bytes, Random& random)
         std::snprintf(text, sizeof text, "cut at %zu", at);
         break;
     case 3: {
-        const std::uint8_t width = widths[below(random, 3)];
+        const std::uint8_t width = widths[below(random, widthsOfRawNumbers)];
         const std::uint64_t value = telling[below(random, telling.size())];
         for (std::uint8_t each = 0; each < width && at + each < bytes.size(); ++each)
             bytes[at + each] = static_cast<std::uint8_t>(value >> (8 * each));
@@ -71,7 +84,7 @@ std::string damageBytes(Bytes& bytes, Random& random)
         break;
     }
     default: {
-        const std::size_t count = 1 + below(random, 512);
+        const std::size_t count = 1 + below(random, longestFill);
         const std::uint8_t fill = below(random, 2) ? 0 : 0xFF;
         std::fill(bytes.begin() + at, bytes.begin() + std::min(bytes.size(), at + count), fill);
         std::snprintf(text, sizeof text, "%zu bytes at %zu filled with %02x", count, at, fill);
@@ -87,10 +100,10 @@ std::string damageRecords(RecordLayout layout, Random& random, Bytes& stored)
     std::string done;
     char text[96];
     const auto& records = layout.records();
-    const std::size_t changes = 1 + below(random, 3);
+    const std::size_t changes = 1 + below(random, mostValueChanges);
     for (std::size_t change = 0; change < changes; ++change) {
         const LaidOutRecord& record = records[below(random, records.size())];
-        if (record.bodyEnd > record.bodyStart && below(random, 3) < 2) {
+        if (record.bodyEnd > record.bodyStart && below(random, 3) < bodyChangeThirds) {
             // A value in the body.
             const std::uint32_t at =
                 record.bodyStart + static_cast<std::uint32_t>(below(random, record.bodyEnd - record.bodyStart));
@@ -99,21 +112,21 @@ std::string damageRecords(RecordLayout layout, Random& random, Bytes& stored)
             std::snprintf(text, sizeof text, "value of %u bytes at %u in record %u; ", width, at, record.tag);
         } else {
             // The length, or the flags, tag and version.
-            if (record.lengthWidth && chance(random, 60)) {
+            if (record.lengthWidth && chance(random, lengthChangePercent)) {
                 const std::uint64_t length = layout.number(record.lengthAt, record.lengthWidth);
                 layout.setNumber(record.lengthAt, record.lengthWidth, tellingNumber(random, length));
                 std::snprintf(text, sizeof text, "length of record %u at %u; ", record.tag, record.start);
             } else {
                 const std::uint32_t at =
                     record.start + static_cast<std::uint32_t>(below(random, record.lengthAt - record.start));
-                layout.plain()[at] ^= static_cast<std::uint8_t>(1 << below(random, 8));
+                layout.plain()[at] ^= static_cast<std::uint8_t>(1 << below(random, bitsInByte));
                 std::snprintf(text, sizeof text, "header of record %u at %u; ", record.tag, record.start);
             }
         }
         done += text;
     }
 
-    if (chance(random, 50)) {
+    if (chance(random, structureChangePercent)) {
         const std::size_t index = below(random, records.size());
         const LaidOutRecord record = records[index];
         const char* what = "";
@@ -125,7 +138,7 @@ std::string damageRecords(RecordLayout layout, Random& random, Bytes& stored)
         case 3: {
             Bytes bytes(1 + below(random, mostInsertedBytes));
             for (std::uint8_t& each : bytes)
-                each = chance(random, 50) ? 0 : static_cast<std::uint8_t>(random());
+                each = chance(random, zeroInsertedPercent) ? 0 : static_cast<std::uint8_t>(random());
             made = layout.insertInto(
                 index, static_cast<std::uint32_t>(below(random, 1 + record.bodyEnd - record.bodyStart)), bytes);
             what = "lengthened";

@@ -15,6 +15,7 @@ sys.path.insert(0, str(Path(__file__).parent))
 from run_tests import with_symbols, windows_path  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
+OUT = ROOT / "out"
 SEEDS = [ROOT / "tests" / "fixtures" / "reports" / name for name in ("with_data.rpt", "every_kind.rpt")]
 # A program of the files round starts afresh after this many cases, or sooner when its guarded addresses run out.
 BATCH = 2000
@@ -53,13 +54,17 @@ def seed_paths():
 
 
 def damaged_files(program, seed, cases=None, seconds=None):
-    """Runs cases from 0 on, for a count or for a time. Gives the cases run and the faults, as (case, text)."""
+    """Runs cases from 0 on, for a count or for a time. Gives the cases run and the faults, as (case, text). The file
+    of each case that ends its program is kept in out/."""
     faults = []
     case = 0
     start = time.monotonic()
+    OUT.mkdir(exist_ok=True)
+    last = OUT / f"stress-{seed}-last.rpt"
     while (cases is None or case < cases) and (seconds is None or time.monotonic() - start < seconds):
         count = BATCH if cases is None else min(BATCH, cases - case)
-        code, output = run(program, "files", seed, case, count, *seed_paths(), limit=BATCH_LIMIT_SECONDS)
+        code, output = run(program, "files", seed, case, count, *seed_paths(), "--last", windows_path(last),
+                           limit=BATCH_LIMIT_SECONDS)
         found = re.search(r"^next (\d+)$", output, re.MULTILINE)
         if code == 0:
             case = int(found[1]) if found else case + count
@@ -69,8 +74,13 @@ def damaged_files(program, seed, cases=None, seconds=None):
             print(with_symbols(output, program.parent) + f"\nexit code {code}", flush=True)
             return case, faults + [(case, "the program failed")]
         faults.append((int(broken[1]), with_symbols(output, program.parent)))
-        print(f"FAULT   case {broken[1]}: scripts/stress --case {seed} {broken[1]}\n{faults[-1][1]}", flush=True)
+        kept = OUT / f"stress-case-{seed}-{broken[1]}.rpt"
+        if last.exists():
+            last.replace(kept)
+        print(f"FAULT   case {broken[1]}: scripts/stress --case {seed} {broken[1]}; its file is {kept}\n{faults[-1][1]}",
+              flush=True)
         case = int(broken[1]) + 1
+    last.unlink(missing_ok=True)
     return case, faults
 
 
@@ -87,8 +97,8 @@ def repeated_exports(program, cycles):
 
 
 def one_case(program, seed, number):
-    kept = ROOT / "out" / "stress-case.rpt"
-    kept.parent.mkdir(exist_ok=True)
+    kept = OUT / "stress-case.rpt"
+    OUT.mkdir(exist_ok=True)
     code, output = run(program, "files", seed, number, 1, *seed_paths(), "--keep", windows_path(kept),
                        limit=ONE_CASE_LIMIT_SECONDS)
     print(with_symbols(output, program.parent).strip() + f"\nexit code {code}; the file is {kept}", flush=True)

@@ -30,7 +30,7 @@ Random caseRandom(std::uint64_t seed, std::uint64_t index)
 } // namespace
 
 int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count,
-                    const std::vector<std::wstring>& seedFiles, const std::wstring& keep)
+                    const std::vector<std::wstring>& seedFiles, const KeptFiles& kept)
 {
     const test::TempFolder folder;
     std::vector<std::wstring> files = seedFiles;
@@ -58,7 +58,7 @@ int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count
             std::printf("The seed report %ls does not open: %ls\n", each.name.c_str(), host.lastError().c_str());
             return 1;
         }
-        if (host.openAndExport(file, ReportHost::exportFormats[0], output) != RunOutcome::report && !keep.empty())
+        if (host.openAndExport(file, ReportHost::exportFormats[0], output) != RunOutcome::report && !kept.first.empty())
             std::printf("The seed report %ls opens but is not exported: %ls\n", each.name.c_str(),
                         host.lastError().c_str());
     }
@@ -77,8 +77,10 @@ int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count
                         description.c_str());
             return 1;
         }
-        if (!keep.empty() && index == first)
-            CopyFileW(mutant.c_str(), keep.c_str(), FALSE);
+        if (!kept.first.empty() && index == first)
+            CopyFileW(mutant.c_str(), kept.first.c_str(), FALSE);
+        if (!kept.last.empty())
+            CopyFileW(mutant.c_str(), kept.last.c_str(), FALSE);
         const int format = ReportHost::exportFormats[random() % std::size(ReportHost::exportFormats)];
         char where[64];
         std::snprintf(where, sizeof where,
@@ -88,7 +90,7 @@ int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count
         const RunOutcome outcome = host.openAndExport(mutant, format, output);
         endCase();
         ++(outcome == RunOutcome::report ? reports : errors);
-        if (!keep.empty())
+        if (!kept.first.empty())
             std::printf("%s%s: %ls\n", where, description.c_str(),
                         outcome == RunOutcome::report ? L"report" : host.lastError().c_str());
         DeleteFileW(output.c_str());

@@ -8,10 +8,19 @@
 
 namespace zentyr::stress {
 
+/// Where the damaged files of a run of cases are copied.
+struct KeptFiles
+{
+    std::wstring first; ///< The first case's file, and each case's outcome is printed.
+    /// Each case's file before it is run, so that a case that ends the program leaves its file there. The seed reports
+    /// that the program makes differ by a few bytes from one run to the next, and so may a case made again from them.
+    std::wstring last;
+};
+
 /// Damages the seed reports in cases first .. first + count - 1 of `seed`, and opens, runs and exports each. It may
-/// stop early to start afresh, and then prints "next N". With `keep`, case `first` is written there too.
+/// stop early to start afresh, and then prints "next N".
 int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count,
-                    const std::vector<std::wstring>& seedFiles, const std::wstring& keep);
+                    const std::vector<std::wstring>& seedFiles, const KeptFiles& kept);
 
 /// Saves a report again and again in a second process of this program, which is killed at a random moment of each
 /// save; the file must then be the report as it was before the save or as the save left it, alone in its folder.

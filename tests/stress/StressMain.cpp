@@ -1,6 +1,6 @@
 // The driver of scripts/stress: damaged report files, saves that are killed, and many runs of one report.
 //
-//     stress files SEED FIRST COUNT SEED_FILE... [--keep FILE]
+//     stress files SEED FIRST COUNT SEED_FILE... [--keep FILE] [--last FILE]
 //     stress saves SEED ROUNDS REPORT
 //     stress exports CYCLES REPORT
 //     stress layout REPORT
@@ -31,7 +31,7 @@ using namespace zentyr;
 
 int usage()
 {
-    std::printf("usage: stress files SEED FIRST COUNT SEED_FILE... [--keep FILE]\n"
+    std::printf("usage: stress files SEED FIRST COUNT SEED_FILE... [--keep FILE] [--last FILE]\n"
                 "       stress saves SEED ROUNDS REPORT\n"
                 "       stress exports CYCLES REPORT\n"
                 "       stress layout REPORT\n"
@@ -50,12 +50,16 @@ int run(const std::vector<std::wstring>& arguments)
     const std::wstring mode = count > 1 ? arguments[1] : L"";
     if (mode == L"files" && count >= 6) {
         std::vector<std::wstring> seeds(arguments.begin() + 5, arguments.end());
-        std::wstring keep;
-        if (seeds.size() >= 2 && seeds[seeds.size() - 2] == L"--keep") {
-            keep = seeds.back();
-            seeds.resize(seeds.size() - 2);
+        stress::KeptFiles kept;
+        for (bool found = true; found && seeds.size() >= 2;) {
+            const std::wstring& option = seeds[seeds.size() - 2];
+            found = option == L"--keep" || option == L"--last";
+            if (found) {
+                (option == L"--keep" ? kept.first : kept.last) = seeds.back();
+                seeds.resize(seeds.size() - 2);
+            }
         }
-        return stress::runMutatedFiles(number(arguments[2]), number(arguments[3]), number(arguments[4]), seeds, keep);
+        return stress::runMutatedFiles(number(arguments[2]), number(arguments[3]), number(arguments[4]), seeds, kept);
     }
     if (mode == L"saves" && count == 5)
         return stress::runInterruptedSaves(number(arguments[2]), static_cast<int>(number(arguments[3])), arguments[4],

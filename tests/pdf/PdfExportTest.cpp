@@ -719,6 +719,8 @@ struct PlacedCase
     Fields border;
     std::vector<std::pair<int, int>> across; ///< the ink met from left to right
     std::vector<std::pair<int, int>> down;   ///< from top to bottom
+    /// A field that a page break cuts above and below, whose border is split there.
+    bool cut = false;
 };
 constexpr std::int32_t placedLeft = 2000, placedWidth = 3000, placedHeight = 600, placedRow = 1500;
 
@@ -759,13 +761,23 @@ std::vector<PlacedCase> placedCases()
          {{0, 40}, {w - 40, w}},
          {{0, 40}, {h - 40, h}}},
         {"a line's border below it", Piece::line, placedBorder({0, 0, 1, 0}, 0, 40, mirrored), {}, {{0, 40}}},
+        {"a field cut above and below: no line there, and the shadow only beside it",
+         Piece::field,
+         placedBorder({1, 1, 1, 1}, gap | shadow, 20, outside),
+         {{-40, -20}, {w + 20, w + 100}},
+         {},
+         true},
     };
 }
 
 std::vector<std::uint8_t> placedBordersPage(const std::vector<PlacedCase>& cases)
 {
     PageBytes page;
-    page.marker(EpfTag::startOfPage).record(EpfTag::fontColour, font("Arial", 200, 400, black));
+    // The second object format splits its objects' borders at page breaks.
+    page.marker(EpfTag::startOfPage)
+        .record(EpfTag::fontColour, font("Arial", 200, 400, black))
+        .record(EpfTag::objectFormat, objectFormat(0, 0))
+        .record(EpfTag::objectFormat, {P::byte(0x01 | 0x02), P::cW(0), P::cW(0), P::word(0xFFFF), P::dword(0)});
     for (const PlacedCase& placed : cases)
         page.record(EpfTag::border, placed.border);
     page.marker(EpfTag::endOfPageHead)
@@ -786,7 +798,8 @@ std::vector<std::uint8_t> placedBordersPage(const std::vector<PlacedCase>& cases
     for (std::uint16_t index = 0; index < cases.size(); ++index)
         if (cases[index].piece == Piece::field)
             page.record(EpfTag::field,
-                        {P::byte(0x08 | 0x04), P::cW(0), P::cW(index), P::cW(0), P::cL(placedLeft),
+                        {P::byte(cases[index].cut ? 0x08 | 0x04 | 0x01 | 0x02 : 0x08 | 0x04),
+                         P::cW(cases[index].cut ? 1 : 0), P::cW(index), P::cW(0), P::cL(placedLeft),
                          P::cL(placedRow * (index + 1)), P::cL(placedWidth), P::cL(placedHeight), P::cW(0), P::cW(0),
                          P::word(1), P::byte(0), P::text(""), P::text(""), P::text("")});
     page.marker(EpfTag::endOfSection)

@@ -221,6 +221,12 @@ std::string HtmlPageWriter::fontStyle(const Font& font, Decoration decoration) c
     return style;
 }
 
+void HtmlPageWriter::writeObjectBorder(const Rect& rect, const ObjectHead& head)
+{
+    if (const Border* border = m_layout.border(head.border))
+        writeBorder(rect, epfBorderOfObject(*border, head, m_layout.format(head.format)));
+}
+
 void HtmlPageWriter::writeBorder(const Rect& rect, const Border& border)
 {
     // The background, the lines and the shadow lie where the printed page has them.
@@ -285,8 +291,7 @@ void HtmlPageWriter::writeField(EpfFieldReader& fields)
         return;
 
     const Rect place = placeOf(head);
-    if (const Border* border = m_layout.border(head.border))
-        writeBorder(place, *border);
+    writeObjectBorder(place, head);
     const std::vector<std::string>& lines = field.lines;
     if (lines.empty())
         return;
@@ -311,8 +316,7 @@ void HtmlPageWriter::writeTextLines(const PlacedText& text, const std::vector<Te
     if (!m_sized || !(text.head.flags & visible))
         return;
     const Rect place = placeOf(text.head);
-    if (const Border* border = m_layout.border(text.head.border))
-        writeBorder(place, *border);
+    writeObjectBorder(place, text.head);
 
     const std::uint16_t rotation = m_layout.format(text.head.format).rotation;
     const Insets given = m_layout.definitionInsets(text.head.definition);
@@ -405,8 +409,8 @@ void HtmlPageWriter::placeInPlaceSubreport(EpfFieldReader& fields)
     const bool shown = head.flags & visible;
     const Rect frame = placeOf(head);
     m_subPageFrames[static_cast<std::size_t>(index)] = shown ? std::optional<Rect>(frame) : std::nullopt;
-    if (const Border* border = m_layout.border(head.border); border && shown)
-        writeBorder(frame, *border);
+    if (shown)
+        writeObjectBorder(frame, head);
 }
 
 void HtmlPageWriter::beginSubPage(EpfFieldReader& fields)
@@ -447,8 +451,7 @@ void HtmlPageWriter::placePicture(EpfFieldReader& fields)
     if (fields.failed() || !m_sized || !(picture.head.flags & visible))
         return;
     const Rect place = placeOf(picture.head);
-    if (const Border* border = m_layout.border(picture.head.border))
-        writeBorder(place, *border);
+    writeObjectBorder(place, picture.head);
     // The pictures come at the end of the page, outside any sub-page's frame.
     Rect onPage = place;
     if (m_pageOrigin) {

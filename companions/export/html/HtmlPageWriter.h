@@ -75,6 +75,8 @@ private:
     void showPicture(EpfPictureKey key, const std::vector<std::byte>& file, bool isBitmap);
     /// The border of an object at `rect`, in twips on the page.
     void writeBorder(const Rect& rect, const Border& border);
+    /// The border that an object's record names, open where a page break cuts the object.
+    void writeObjectBorder(const Rect& rect, const ObjectHead& head);
     /// Opens the box of an object's content, turned as its format says; `link` wraps it.
     void openContent(const Rect& rect, std::uint16_t rotation, const std::string& toolTip, const std::string& link);
     void closeContent(const std::string& link);

@@ -86,6 +86,19 @@ EpfRect stripOf(const Sides& box, EpfEdge edge, double from, double depth)
 
 } // namespace
 
+EpfBorder epfBorderOfObject(const EpfBorder& border, const EpfObjectHead& head, const EpfObjectFormat& format)
+{
+    EpfBorder drawn = border;
+    if (!format.splitBorder)
+        return drawn;
+    constexpr auto open = static_cast<std::int16_t>(EpfLineStyle::openEdge);
+    if (head.flags & static_cast<std::uint8_t>(EpfObjectFlag::continuedFromPrevious))
+        drawn.lineStyles[static_cast<int>(EpfEdge::top)] = open;
+    if (head.flags & static_cast<std::uint8_t>(EpfObjectFlag::continuesOnNext))
+        drawn.lineStyles[static_cast<int>(EpfEdge::bottom)] = open;
+    return drawn;
+}
+
 double epfLineThickness(const EpfBorder& border, EpfLineStyle style)
 {
     return roomOf(border, style);

@@ -56,6 +56,10 @@ struct EpfBorderGeometry
     double thickness[4] = {}; ///< by EpfEdge
 };
 
+/// The border that an object's record draws: where a page break cuts an object whose border is split there, the cut
+/// edge is open.
+EpfBorder epfBorderOfObject(const EpfBorder& border, const EpfObjectHead& head, const EpfObjectFormat& format);
+
 /// Where the border of an object at `rect` draws.
 EpfBorderGeometry epfBorderGeometry(const EpfRect& rect, const EpfBorder& border);
 

@@ -95,8 +95,9 @@ bool EpfPageLayout::read(std::uint16_t tag, EpfFieldReader& fields)
     switch (static_cast<EpfTag>(tag)) {
     case EpfTag::fontColour: m_fonts.push_back(readFont(fields)); return true;
     case EpfTag::objectFormat: {
-        fields.byte();
+        constexpr std::uint8_t splitBorderFlag = 0x02;
         EpfObjectFormat format;
+        format.splitBorder = (fields.byte() & splitBorderFlag) != 0;
         format.alignment = fields.compactShort();
         format.rotation = fields.compactWord();
         m_formats.push_back(format);

@@ -69,6 +69,8 @@ struct EpfObjectFormat
 {
     std::int16_t alignment = 0;
     std::uint16_t rotation = 0;
+    /// Where a page break cuts the object, its border stays open there.
+    bool splitBorder = false;
 };
 
 struct EpfRect

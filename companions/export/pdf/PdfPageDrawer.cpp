@@ -148,8 +148,7 @@ void PdfPageDrawer::drawField(EpfFieldReader& fields)
         return;
 
     const Rect place = placeOf(field.head);
-    if (const Border* border = m_layout.border(field.head.border))
-        drawBorder(place, *border);
+    drawObjectBorder(place, field.head);
     drawLines(place, field.lines, field.font, m_layout.format(field.head.format),
               (field.fieldFlags & numericField) != 0);
 }
@@ -168,8 +167,7 @@ void PdfPageDrawer::drawTextLines(const PlacedText& text, const std::vector<Text
     if (!m_sized || !(text.head.flags & visible))
         return;
     const Rect place = placeOf(text.head);
-    if (const Border* border = m_layout.border(text.head.border))
-        drawBorder(place, *border);
+    drawObjectBorder(place, text.head);
 
     cairo_save(m_cairo);
     // A turned text is laid out along the box's height: its lines run up (a quarter turn) or down (three quarters)
@@ -352,6 +350,12 @@ void PdfPageDrawer::fillRect(const Rect& rect)
 {
     cairo_rectangle(m_cairo, toPoints(rect.x), toPoints(rect.y), toPoints(rect.width), toPoints(rect.height));
     cairo_fill(m_cairo);
+}
+
+void PdfPageDrawer::drawObjectBorder(const Rect& rect, const ObjectHead& head)
+{
+    if (const Border* border = m_layout.border(head.border))
+        drawBorder(rect, epfBorderOfObject(*border, head, m_layout.format(head.format)));
 }
 
 void PdfPageDrawer::drawBorder(const Rect& rect, const Border& border)

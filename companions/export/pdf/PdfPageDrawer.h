@@ -77,6 +77,8 @@ private:
     void selectFont(std::uint16_t index);
     /// The border of an object at `rect`, in twips on the page, placed as the printed page places it.
     void drawBorder(const Rect& rect, const Border& border);
+    /// The border that an object's record names, open where a page break cuts the object.
+    void drawObjectBorder(const Rect& rect, const ObjectHead& head);
     /// A dashed or dotted line along its strip, as wide as the strip is deep.
     void strokeBand(const EpfBorderGeometry::Band& band);
     void fillRect(const Rect& rect);

@@ -115,8 +115,7 @@ void PdfPageDrawer::placePicture(EpfFieldReader& fields)
     if (fields.failed() || !m_sized || !(picture.head.flags & shown))
         return;
     const Rect place = placeOf(picture.head);
-    if (const Border* border = m_layout.border(picture.head.border))
-        drawBorder(place, *border);
+    drawObjectBorder(place, picture.head);
     if (picture.entry)
         m_pictures.place(m_layout.pictureOfObject(*picture.entry),
                          {toPoints(place.x), toPoints(place.y), toPoints(place.width), toPoints(place.height)});

@@ -30,8 +30,8 @@ void PdfPageDrawer::placeInPlaceSubreport(EpfFieldReader& fields)
     const Rect frame = placeOf(head);
     m_subPageFrames[static_cast<std::size_t>(index)] =
         (head.flags & visibleObject) ? std::optional<Rect>(frame) : std::nullopt;
-    if (const Border* border = m_layout.border(head.border); border && (head.flags & visibleObject) && m_sized)
-        drawBorder(frame, *border);
+    if ((head.flags & visibleObject) && m_sized)
+        drawObjectBorder(frame, head);
 }
 
 void PdfPageDrawer::beginSubPage(EpfFieldReader& fields)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 namespace zentyr {
 namespace {
@@ -164,6 +165,35 @@ HRESULT readWholeStream(IStream& stream, std::vector<std::byte>& bytes)
     if (FAILED(result))
         return result;
     return read == bytes.size() ? S_OK : STG_E_READFAULT;
+}
+
+/// Whether the storage's stream holds exactly the pieces, one after the other. Read a piece at a time, since a
+/// picture may be large.
+bool streamHolds(IStorage& storage, const wchar_t* name, std::initializer_list<std::span<const std::byte>> pieces)
+{
+    ComPtr<IStream> stream;
+    STATSTG status{};
+    if (FAILED(storage.OpenStream(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.put())) ||
+        FAILED(stream->Stat(&status, STATFLAG_NONAME)))
+        return false;
+    std::uint64_t expected = 0;
+    for (const auto piece : pieces)
+        expected += piece.size();
+    if (status.cbSize.QuadPart != expected)
+        return false;
+    constexpr std::size_t chunkSize = 64 * 1024;
+    std::vector<std::byte> chunk(chunkSize);
+    for (auto piece : pieces) {
+        while (!piece.empty()) {
+            const std::size_t wanted = std::min(piece.size(), chunkSize);
+            ULONG read = 0;
+            if (FAILED(stream->Read(chunk.data(), static_cast<ULONG>(wanted), &read)) || read != wanted ||
+                std::memcmp(chunk.data(), piece.data(), wanted) != 0)
+                return false;
+            piece = piece.subspan(wanted);
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -544,6 +574,26 @@ HRESULT OleClientItem::readStaticPicture()
     return S_FALSE;
 }
 
+std::vector<std::byte> OleClientItem::staticPicturePrefix() const
+{
+    if (m_staticFormat == OleStaticFormat::enhancedMetafile) {
+        std::vector<std::byte> prefix(metafilePrefixSize);
+        const std::uint32_t headerSize = sizeof(ENHMETAHEADER);
+        std::memcpy(prefix.data(), &headerSize, sizeof headerSize);
+        std::memcpy(prefix.data() + sizeof headerSize, m_staticPicture.data(), sizeof(ENHMETAHEADER));
+        return prefix;
+    }
+    BITMAPFILEHEADER header{};
+    header.bfType = bitmapFileKey;
+    header.bfSize = static_cast<DWORD>(sizeof header + m_staticPicture.size());
+    BITMAPINFOHEADER info{};
+    std::memcpy(&info, m_staticPicture.data(), sizeof info);
+    header.bfOffBits = static_cast<DWORD>(sizeof header + pixelOffset(info));
+    std::vector<std::byte> prefix(sizeof header);
+    std::memcpy(prefix.data(), &header, sizeof header);
+    return prefix;
+}
+
 HRESULT OleClientItem::writeStaticPicture(IStorage& storage) const
 {
     if (m_staticFormat == OleStaticFormat::none)
@@ -551,30 +601,20 @@ HRESULT OleClientItem::writeStaticPicture(IStorage& storage) const
     HRESULT result = WriteClassStg(&storage, m_staticFormat == OleStaticFormat::dib ? dibClass : enhancedMetafileClass);
     if (FAILED(result))
         return result;
+    const std::vector<std::byte> prefix = staticPicturePrefix();
+    // OLE's save of a static object has usually written these very bytes there already. Written again before the
+    // item's storage is committed, they left the first copy behind in the document's file as free sectors under
+    // Wine, so that a picture took twice its size.
+    if (streamHolds(storage, contentsStreamName, {prefix, m_staticPicture}))
+        return S_OK;
     ComPtr<IStream> stream;
     result =
         storage.CreateStream(contentsStreamName, STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0, stream.put());
     if (FAILED(result))
         return result;
-    if (m_staticFormat == OleStaticFormat::enhancedMetafile) {
-        std::byte prefix[metafilePrefixSize];
-        const std::uint32_t headerSize = sizeof(ENHMETAHEADER);
-        std::memcpy(prefix, &headerSize, sizeof headerSize);
-        std::memcpy(prefix + sizeof headerSize, m_staticPicture.data(), sizeof(ENHMETAHEADER));
-        result = stream->Write(prefix, sizeof prefix, nullptr);
-        if (FAILED(result))
-            return result;
-    } else {
-        BITMAPFILEHEADER header{};
-        header.bfType = bitmapFileKey;
-        header.bfSize = static_cast<DWORD>(sizeof header + m_staticPicture.size());
-        BITMAPINFOHEADER info{};
-        std::memcpy(&info, m_staticPicture.data(), sizeof info);
-        header.bfOffBits = static_cast<DWORD>(sizeof header + pixelOffset(info));
-        result = stream->Write(&header, sizeof header, nullptr);
-        if (FAILED(result))
-            return result;
-    }
+    result = stream->Write(prefix.data(), static_cast<ULONG>(prefix.size()), nullptr);
+    if (FAILED(result))
+        return result;
     result = stream->Write(m_staticPicture.data(), static_cast<ULONG>(m_staticPicture.size()), nullptr);
     if (FAILED(result))
         return result;

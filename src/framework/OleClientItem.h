@@ -208,6 +208,8 @@ private:
     bool createWith(CreateFunction create, IDataObject& data, OLERENDER render, CLIPFORMAT format);
     bool createFromEmbeddedObject(IDataObject& data);
     HRESULT readStaticPicture();
+    /// What the "CONTENTS" stream holds before the picture's bytes: a bitmap file's header, or a metafile's.
+    std::vector<std::byte> staticPicturePrefix() const;
     HRESULT writeStaticPicture(IStorage& storage) const;
     HRESULT takeStaticPicture(IDataObject& data);
 

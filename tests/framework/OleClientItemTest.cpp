@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -152,6 +153,52 @@ INSTANTIATE_TEST_SUITE_P(
                     // 4 × 2 pixels at 3780 a metre: 1.058 mm × 0.529 mm.
                     StaticCase{"bitmap", dibData, OleStaticFormat::dib, {106, 53}}),
     [](const auto& info) { return info.param.name; });
+
+TEST(OleClientItem, AStaticBitmapSavedAsAnotherDocumentIsStoredOnce)
+{
+    // A megabyte of pixels, which a second copy left in the file as free space would show at once.
+    constexpr int width = 512;
+    constexpr int height = 512;
+    const BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), width, height, 1, 32, BI_RGB, 0, 3780, 3780, 0, 0};
+    const std::size_t dibSize = sizeof header + std::size_t{width} * height * 4;
+    GlobalMemory dib(GlobalAlloc(GMEM_MOVEABLE, dibSize));
+    {
+        const LockedGlobal bytes(dib.get());
+        std::memcpy(bytes.get(), &header, sizeof header);
+        for (std::size_t i = sizeof header; i < dibSize; ++i)
+            bytes.get()[i] = static_cast<std::byte>(i * 7 / 3);
+    }
+    MemoryContainer container;
+    OleClientItem item(container);
+    ASSERT_TRUE(item.createStaticFromData(*makeComObject<PictureDataObject>(std::move(dib))));
+    const std::vector<std::byte> picture(item.getStaticPicture().begin(), item.getStaticPicture().end());
+    ASSERT_EQ(picture.size(), dibSize);
+
+    // As a document saves into a new file: the item's storage there is transacted, and committed once.
+    ComPtr<IStorage> previous = container.beginSaveAs();
+    ComPtr<IStorage> target;
+    ASSERT_HRESULT_SUCCEEDED(container.getItemRootStorage()->CreateStorage(
+        item.getItemName().c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_TRANSACTED, 0, 0,
+        target.put()));
+    ASSERT_HRESULT_SUCCEEDED(item.saveInto(*target, false));
+    ASSERT_HRESULT_SUCCEEDED(target->Commit(STGC_ONLYIFCURRENT));
+    ASSERT_HRESULT_SUCCEEDED(item.commitItem(false));
+    ComPtr<IStream> contents;
+    ASSERT_HRESULT_SUCCEEDED(
+        target->OpenStream(L"CONTENTS", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, contents.put()));
+    STATSTG status{};
+    ASSERT_HRESULT_SUCCEEDED(contents->Stat(&status, STATFLAG_NONAME));
+    EXPECT_EQ(status.cbSize.QuadPart, sizeof(BITMAPFILEHEADER) + dibSize) << "a bitmap file of the picture";
+    contents = nullptr;
+    target = nullptr;
+    EXPECT_LT(container.fileSize(), status.cbSize.QuadPart + 64 * 1024) << "the file holds the picture once";
+
+    item.release();
+    item.releaseStorages();
+    OleClientItem loaded(container);
+    ASSERT_TRUE(loadBack(container, 1, loaded));
+    EXPECT_TRUE(std::ranges::equal(loaded.getStaticPicture(), picture));
+}
 
 TEST(OleClientItem, ABitmapHandleBecomesAStaticBitmap)
 {

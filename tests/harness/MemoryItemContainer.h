@@ -31,6 +31,14 @@ public:
         return previous;
     }
 
+    /// The bytes that the root's file takes, free sectors included.
+    std::uint64_t fileSize() const
+    {
+        STATSTG status{};
+        EXPECT_HRESULT_SUCCEEDED(m_bytes->Stat(&status, STATFLAG_NONAME));
+        return status.cbSize.QuadPart;
+    }
+
     IStorage* getItemRootStorage() override { return m_root.get(); }
     bool isSavingIntoLoadStorage() const override { return sameAsLoad; }
     std::uint32_t takeItemNumber() override { return nextNumber++; }

@@ -247,6 +247,73 @@ TEST_F(PictureObjectTest, APictureFromAFileIsAStaticOleObjectOfItsSizeAfterASave
     }
 }
 
+/// A bitmap file of 640 × 480 pixels of 24 bits, some 900 KB, in a pattern of colours.
+void writeLargeBitmapFile(const std::wstring& path)
+{
+    constexpr int width = 640;
+    constexpr int height = 480;
+    constexpr std::uint32_t rowSize = width * 3;
+    const BITMAPINFOHEADER info{sizeof info, width, height, 1, 24, BI_RGB, 0, 3780, 3780, 0, 0};
+    const BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof file + sizeof info + rowSize * height), 0, 0,
+                                sizeof file + sizeof info};
+    std::vector<std::uint8_t> bytes(file.bfSize);
+    std::memcpy(bytes.data(), &file, sizeof file);
+    std::memcpy(bytes.data() + sizeof file, &info, sizeof info);
+    for (std::size_t i = file.bfOffBits; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 7 / 3);
+    writeFileBytes(path, bytes);
+}
+
+/// The length of a saved report's file and that of the stream in which its item keeps its picture.
+std::pair<std::uint64_t, std::uint64_t> fileAndPictureSizes(const std::wstring& path, const std::wstring& itemName)
+{
+    // The report holds its file: look at a copy.
+    const std::wstring copy = path + L".copy";
+    EXPECT_TRUE(CopyFileW(path.c_str(), copy.c_str(), FALSE));
+    WIN32_FILE_ATTRIBUTE_DATA attributes{};
+    EXPECT_TRUE(GetFileAttributesExW(copy.c_str(), GetFileExInfoStandard, &attributes));
+    const std::uint64_t fileSize = (std::uint64_t{attributes.nFileSizeHigh} << 32) | attributes.nFileSizeLow;
+    ComPtr<IStorage> root;
+    ComPtr<IStorage> item;
+    ComPtr<IStream> contents;
+    STATSTG status{};
+    EXPECT_OK(openCompoundFile(copy, root));
+    if (root &&
+        SUCCEEDED(
+            root->OpenStorage(itemName.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, item.put())) &&
+        SUCCEEDED(item->OpenStream(L"CONTENTS", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, contents.put())))
+        EXPECT_HRESULT_SUCCEEDED(contents->Stat(&status, STATFLAG_NONAME));
+    return {fileSize, status.cbSize.QuadPart};
+}
+
+TEST_F(PictureObjectTest, ASavedReportHoldsItsPictureOnceAsAnotherReportSavedFromItDoes)
+{
+    TempFolder folder;
+    const std::wstring picture = folder.file(L"large.bmp");
+    writeLargeBitmapFile(picture);
+    auto item = std::make_unique<RDOleItem>(*report.document);
+    ASSERT_OK(item->createFromPictureFile(picture));
+    const std::size_t pictureSize = item->getStaticPicture().size();
+    const std::wstring itemName = item->getItemName();
+    report.place(std::make_unique<RDOleObject>(&detail, std::move(item)), detail, TwipsRect::at({0, 0}, {1440, 1440}));
+
+    // Beside the picture a report this small takes a few sectors; a second copy would take as many as the first.
+    constexpr std::uint64_t rest = 64 * 1024;
+    const std::wstring first = folder.file(L"first.rpt");
+    ASSERT_OK(report.document->saveDocument(first));
+    const auto [firstFile, firstPicture] = fileAndPictureSizes(first, itemName);
+    EXPECT_EQ(firstPicture, sizeof(BITMAPFILEHEADER) + pictureSize) << "the item's stream holds the picture";
+    EXPECT_LT(firstFile, firstPicture + rest) << "and nothing else in the file does";
+
+    RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(first));
+    const std::wstring second = folder.file(L"second.rpt");
+    ASSERT_OK(reopened->saveDocument(second));
+    const auto [secondFile, secondPicture] = fileAndPictureSizes(second, itemName);
+    EXPECT_EQ(secondPicture, firstPicture);
+    EXPECT_LT(secondFile, secondPicture + rest);
+}
+
 TEST_F(PictureObjectTest, PastingOnlyABitmapMakesAStaticPicture)
 {
     CSGlobalMemory dib;

@@ -31,7 +31,12 @@ BATCH_LIMIT_SECONDS = 3600
 ONE_CASE_LIMIT_SECONDS = 600
 SAVES_LIMIT_SECONDS = {"start": 60, "each": 60}
 EXPORTS_LIMIT_SECONDS = {"start": 120, "each": 10}
+ONE_PROBE_LIMIT_SECONDS = 120
 FAULT = 3
+# What each probe does on purpose, and what the program must say as it stops it: a check that has stopped working
+# would pass every case.
+PROBES = {"crash": "Exception c0000005", "new": "A block of", "global": "A block of", "malloc": "A block of",
+          "growth": "Grown past", "hang": "Out of time"}
 
 
 def run(program, *arguments, limit):
@@ -84,6 +89,20 @@ def damaged_files(program, seed, cases=None, seconds=None):
     return case, faults
 
 
+def probes(program):
+    """Runs each probe; false if one of them was not stopped as a fault."""
+    missed = []
+    for name, reason in PROBES.items():
+        code, output = run(program, "probe", name, limit=ONE_PROBE_LIMIT_SECONDS)
+        if code != FAULT or not re.search(rf"^{re.escape(reason)}.* in probe {name}$", output, re.MULTILINE):
+            missed.append(name)
+            print(f"FAILED  the probe {name} was not stopped as a fault (exit code {code}): {output.strip()}",
+                  flush=True)
+    if not missed:
+        print(f"ok      {len(PROBES)} probes stopped as faults", flush=True)
+    return not missed
+
+
 def interrupted_saves(program, seed, rounds):
     code, output = run(program, "saves", seed, rounds, windows_path(SEEDS[0]), limit=SAVES_LIMIT_SECONDS["start"] + SAVES_LIMIT_SECONDS["each"] * rounds)
     print(("ok      " if code == 0 else "FAILED  ") + with_symbols(output, program.parent).strip(), flush=True)
@@ -113,6 +132,7 @@ def main(build, *arguments):
     if arguments == ["--short"]:
         seed = SHORT["seed"]
         print(f"seed {seed}", flush=True)
+        probed = probes(program)
         cases, faults = damaged_files(program, seed, cases=SHORT["cases"])
         saved = interrupted_saves(program, seed, SHORT["saves"])
         exported = repeated_exports(program, SHORT["exports"])
@@ -124,13 +144,14 @@ def main(build, *arguments):
         minutes = float(arguments[0]) if arguments else FULL["minutes"]
         print(f"seed {seed}: run it again with scripts/stress --seed {seed} {arguments[0] if arguments else ''}",
               flush=True)
+        probed = probes(program)
         saved = interrupted_saves(program, seed, FULL["saves"])
         exported = repeated_exports(program, FULL["exports"])
         cases, faults = damaged_files(program, seed,
                                       seconds=max(LEAST_FILES_SECONDS, minutes * 60 - SAVES_AND_EXPORTS_SECONDS))
     print(f"{cases} damaged files, {len(faults)} faults" + "".join(f"\n  case {case}" for case, _ in faults),
           flush=True)
-    return 0 if not faults and saved and exported else 1
+    return 0 if not faults and probed and saved and exported else 1
 
 
 if __name__ == "__main__":

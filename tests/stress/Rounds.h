@@ -32,6 +32,10 @@ int saveWithTitle(const std::wstring& file, const std::wstring& title);
 /// Opens, exports and closes a report `cycles` times, and checks that the process does not grow.
 int runRepeatedExports(int cycles, const std::wstring& report);
 
+/// Does on purpose one thing that a case must not do (crash, new, global, malloc, growth or hang), which must end the
+/// program as a fault.
+int runProbe(const std::wstring& name);
+
 /// Prints the records of each stream of a report as the damaged files see them, with their offsets, so that a fault's
 /// description can be read against them.
 int printLayouts(const std::wstring& report);

@@ -4,6 +4,7 @@
 //     stress saves SEED ROUNDS REPORT
 //     stress exports CYCLES REPORT
 //     stress layout REPORT
+//     stress probe NAME
 //     stress seed FILE
 //
 // Each case of "files" is made from the seed and its own number alone, so that one case can be run again by itself.
@@ -35,6 +36,7 @@ int usage()
                 "       stress saves SEED ROUNDS REPORT\n"
                 "       stress exports CYCLES REPORT\n"
                 "       stress layout REPORT\n"
+                "       stress probe NAME\n"
                 "       stress seed FILE\n");
     return 2;
 }
@@ -70,6 +72,8 @@ int run(const std::vector<std::wstring>& arguments)
         return stress::runRepeatedExports(static_cast<int>(number(arguments[2])), arguments[3]);
     if (mode == L"seed" && count == 3)
         return stress::makeGroupedSalesReport(arguments[2]) ? 0 : 1;
+    if (mode == L"probe" && count == 3)
+        return stress::runProbe(arguments[2]);
     if (mode == L"layout" && count == 3)
         return stress::printLayouts(arguments[2]);
     return usage();

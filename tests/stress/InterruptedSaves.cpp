@@ -114,8 +114,16 @@ int saveWithTitle(const std::wstring& file, const std::wstring& title)
 {
     ReportHost host;
     const ComPtr<IReport> report = host.open(file, true);
-    if (!report || FAILED(report->put_ReportTitle(Bstr(title).get())))
+    if (!report) {
+        std::printf("The report did not open: %ls\n", host.lastError().c_str());
+        std::fflush(stdout);
         return 1;
+    }
+    if (const HRESULT result = report->put_ReportTitle(Bstr(title).get()); FAILED(result)) {
+        std::printf("The title was not taken (%08lx)\n", static_cast<unsigned long>(result));
+        std::fflush(stdout);
+        return 1;
+    }
     std::printf("%s\n", savingLine);
     std::fflush(stdout);
     const HRESULT result = report->SaveAs(Bstr(file).get(), ztDefaultFileFormat);
@@ -158,7 +166,8 @@ int runInterruptedSaves(std::uint64_t seed, int rounds, const std::wstring& repo
         beginCase(where, roundTimeLimitSeconds);
         Saver saver(program, file, title);
         if (!saver.waitFor(savingLine)) {
-            std::printf("The saver ended before it saved: %s\n", saver.text().c_str());
+            std::printf("%s: the saver ended with code %lu before it saved: %s\n", where, saver.exitCode(),
+                        saver.text().c_str());
             return 1;
         }
         const double start = secondsNow();

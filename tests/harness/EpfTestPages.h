@@ -96,9 +96,10 @@ inline Fields border(std::int16_t style, std::uint32_t colour, std::uint32_t bac
 }
 
 /// A whole record 15, as the server writes it: line styles left, right, top and bottom; flags (4 a drop shadow, 8 a gap
-/// between the lines and the object); the line width; the placement (0 outside, 1 inside, 2 mirrored).
+/// between the lines and the object); the line width; the placement (0 outside, 1 inside, 2 mirrored); the width and
+/// height of the ellipse that rounds the corners.
 inline Fields placedBorder(std::array<std::int16_t, 4> styles, std::uint8_t flags, std::int32_t width,
-                           std::int16_t placement, std::uint32_t background = none)
+                           std::int16_t placement, std::uint32_t background = none, std::int32_t corner = 0)
 {
     const std::int32_t gap = width < 1 ? 20 : width;
     Fields fields;
@@ -106,7 +107,7 @@ inline Fields placedBorder(std::array<std::int16_t, 4> styles, std::uint8_t flag
         fields.push_back(P::cW(static_cast<std::uint16_t>(style)));
     for (const auto& part : {P::byte(flags), P::dword(black), P::dword(background), P::cL(width), P::cW(1),
                              P::cW(static_cast<std::uint16_t>(placement)), P::cL(gap), P::cL(width), P::cL(width),
-                             P::cL(gap + width), P::cL(gap + 2 * width), P::cL(0), P::cL(0), P::dword(0)})
+                             P::cL(gap + width), P::cL(gap + 2 * width), P::cL(corner), P::cL(corner), P::dword(0)})
         fields.push_back(part);
     return fields;
 }

@@ -133,7 +133,7 @@ std::string writtenPage(const std::vector<std::uint8_t>& page)
 
 // Where a border's boxes stand: a field at (2000, 1000) on the printable area (720 twips in, 360 down), 3000 by 600
 // twips, with a single line of 20 twips outside it and a gap as wide, and a shadow; a box whose line of 40 lies inside
-// it; a line whose border of 40 lies below it.
+// it; a line whose border of 40 lies below it; a field at (6000, 1000) whose single line has rounded corners.
 TEST(HtmlPageWriter, BordersStandWhereTheirPlacementPutsThem)
 {
     constexpr std::int16_t outside = 0, inside = 1, mirrored = 2;
@@ -144,6 +144,7 @@ TEST(HtmlPageWriter, BordersStandWhereTheirPlacementPutsThem)
         .record(EpfTag::border, placedBorder({1, 1, 1, 1}, gap | shadow, 20, outside, paleYellow))
         .record(EpfTag::border, placedBorder({1, 1, 1, 1}, 0, 40, inside))
         .record(EpfTag::border, placedBorder({0, 0, 1, 0}, 0, 40, mirrored))
+        .record(EpfTag::border, placedBorder({1, 1, 1, 1}, 0, 20, outside, none, 400))
         .marker(EpfTag::endOfPageHead)
         .marker(EpfTag::startOfDefinitionObjects)
         .marker(EpfTag::endOfDefinitionObjects)
@@ -155,6 +156,9 @@ TEST(HtmlPageWriter, BordersStandWhereTheirPlacementPutsThem)
         .record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(10800), P::cL(14000), P::dword(none), P::byte(4)})
         .record(EpfTag::field,
                 {P::byte(0x08 | 0x04), P::cW(0), P::cW(0), P::cW(0), P::cL(2000), P::cL(1000), P::cL(3000), P::cL(600),
+                 P::cW(0), P::cW(0), P::word(1), P::byte(0), P::text(""), P::text(""), P::text("")})
+        .record(EpfTag::field,
+                {P::byte(0x08 | 0x04), P::cW(0), P::cW(3), P::cW(0), P::cL(6000), P::cL(1000), P::cL(3000), P::cL(600),
                  P::cW(0), P::cW(0), P::word(1), P::byte(0), P::text(""), P::text(""), P::text("")})
         .marker(EpfTag::endOfSection)
         .marker(EpfTag::endOfObjects)
@@ -173,6 +177,9 @@ TEST(HtmlPageWriter, BordersStandWhereTheirPlacementPutsThem)
         // The line's below it, from its left end, though it was written from its right.
         "left:136.00pt;top:268.00pt;width:150.00pt;height:2.00pt;border-left:none;border-right:none;"
         "border-top:solid 2.00pt #000000;border-bottom:none;",
+        // A box with rounded corners: one outline, its corners quarters of the 400 twips' ellipse.
+        "left:335.00pt;top:67.00pt;width:152.00pt;height:32.00pt;border-radius:10.00pt / 10.00pt;"
+        "border:solid 1.00pt #000000;",
     };
     for (const std::string_view style : wanted)
         EXPECT_NE(html.find(style), std::string::npos) << style << "\n" << html;

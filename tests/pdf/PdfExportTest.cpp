@@ -712,6 +712,7 @@ TEST_F(PdfModule, LinesAndEdgesAreDrawnInTheirBordersLineStyles)
 // shadows fall across the left and right edges, through the middle of the object, and across its top and bottom.
 // Offsets are in twips from the object's left or top; the object is 3000 twips wide and 600 high.
 enum class Piece { field, box, line };
+constexpr std::int32_t placedLeft = 2000, placedWidth = 3000, placedHeight = 600, placedRow = 1500;
 struct PlacedCase
 {
     const char* what;
@@ -721,8 +722,9 @@ struct PlacedCase
     std::vector<std::pair<int, int>> down;   ///< from top to bottom
     /// A field that a page break cuts above and below, whose border is split there.
     bool cut = false;
+    /// Where `down` looks, in twips from the object's left.
+    int downAt = placedWidth / 2;
 };
-constexpr std::int32_t placedLeft = 2000, placedWidth = 3000, placedHeight = 600, placedRow = 1500;
 
 std::vector<PlacedCase> placedCases()
 {
@@ -767,6 +769,14 @@ std::vector<PlacedCase> placedCases()
          {{-40, -20}, {w + 20, w + 100}},
          {},
          true},
+        // The corner's ellipse is 400 twips across; 50 twips in, its line runs at about 45 degrees, 20 twips thick.
+        {"rounded corners",
+         Piece::field,
+         placedBorder({1, 1, 1, 1}, 0, 20, outside, none, 400),
+         {{-20, 0}, {w, w + 20}},
+         {{34, 62}, {h - 62, h - 34}},
+         false,
+         50},
     };
 }
 
@@ -846,7 +856,7 @@ TEST_F(PdfModule, BordersLieWhereTheirPlacementPutsThem)
         const auto across = inTwips(image.spans(
             left / twipsPerPixel, (360 + placedRow * static_cast<int>(index + 1) + placedHeight / 2) / twipsPerPixel, 1,
             0, (placedWidth + 2 * reach) / twipsPerPixel));
-        const auto down = inTwips(image.spans((720 + placedLeft + placedWidth / 2) / twipsPerPixel, top / twipsPerPixel,
+        const auto down = inTwips(image.spans((720 + placedLeft + placed.downAt) / twipsPerPixel, top / twipsPerPixel,
                                               0, 1, (placedHeight + 2 * reach) / twipsPerPixel));
         EXPECT_TRUE(matches(across, placed.across)) << placed.what << ": across" << show(across);
         EXPECT_TRUE(matches(down, placed.down)) << placed.what << ": down" << show(down);

@@ -235,8 +235,27 @@ void HtmlPageWriter::writeBorder(const Rect& rect, const Border& border)
         m_body += "<div class=\"zt-box\" style=\"" + box(place.x, place.y, place.width, place.height) +
                   "background:" + html::colour(colour) + "\"></div>\n";
     };
-    if (border.background != epfNoColour && border.fillStyle != 0)
+    const bool filled = border.background != epfNoColour && border.fillStyle != 0;
+    if (const std::optional<EpfBorderGeometry::Outline>& outline = geometry.outline) {
+        // A box whose edges lie on the outline's outer edge, its pen inside them.
+        const Rect& middle = outline->rect;
+        std::string style = box(middle.x - outline->pen / 2, middle.y - outline->pen / 2, middle.width + outline->pen,
+                                middle.height + outline->pen) +
+                            "border-radius:" + html::points(outline->cornerWidth / 2) + " / " +
+                            html::points(outline->cornerHeight / 2) + ";";
+        if (filled)
+            style += "background:" + html::colour(border.background) + ";";
+        if (outline->style != EpfLineStyle::none) {
+            const char* const line = outline->style == EpfLineStyle::dashed   ? "dashed "
+                                     : outline->style == EpfLineStyle::dotted ? "dotted "
+                                                                              : "solid ";
+            style +=
+                std::string("border:") + line + html::points(outline->pen) + " " + html::colour(border.colour) + ";";
+        }
+        m_body += "<div class=\"zt-box\" style=\"" + style + "\"></div>\n";
+    } else if (filled) {
         fill(geometry.frame, border.background);
+    }
     if (geometry.covered) {
         fill(geometry.frame, border.colour);
     } else if (!geometry.bands.empty()) {

@@ -1,6 +1,7 @@
 #include "companions/export/pagefile/EpfBorderGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zentyr {
 namespace {
@@ -134,9 +135,22 @@ EpfBorderGeometry epfBorderGeometry(const EpfRect& rect, const EpfBorder& border
     std::copy(std::begin(room), std::end(room), geometry.thickness);
 
     const double pen = penOf(border);
+    const EpfLineStyle shared = styleOf(border, EpfEdge::left);
+    const bool rounded = border.cornerWidth != 0 && border.cornerHeight != 0 && shared != EpfLineStyle::blank &&
+                         std::ranges::all_of(border.lineStyles, [&](std::int16_t style) {
+                             return static_cast<EpfLineStyle>(style) == shared;
+                         });
     const bool small = static_cast<EpfBorderPlacement>(border.placement) == EpfBorderPlacement::inside &&
                        (frame.right - frame.left < pen || frame.bottom - frame.top < pen);
-    if (small) {
+    if (rounded && !small) {
+        // One outline whose pen's outer edge lies on the lines' outer edge; a double line is one line.
+        const Sides middle{box.left + pen / 2, box.top + pen / 2, box.right - pen / 2, box.bottom - pen / 2};
+        const EpfLineStyle style = shared == EpfLineStyle::doubled ? EpfLineStyle::single
+                                   : isLined(shared)               ? shared
+                                                                   : EpfLineStyle::none;
+        geometry.outline = EpfBorderGeometry::Outline{middle.rect(), std::abs(double(border.cornerWidth)),
+                                                      std::abs(double(border.cornerHeight)), pen, style};
+    } else if (small) {
         geometry.covered = true;
         geometry.bands.push_back({EpfEdge::top, EpfLineStyle::single, geometry.frame});
     } else {

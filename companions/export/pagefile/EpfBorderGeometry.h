@@ -9,6 +9,7 @@
 #include "companions/export/pagefile/EpfPageLayout.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace zentyr {
@@ -49,6 +50,19 @@ struct EpfBorderGeometry
     std::vector<Band> bands;
     /// Lines inside a frame too small to hold them cover it: the one band is the frame.
     bool covered = false;
+
+    /// A box whose four edges share one style and whose corners are rounded is one outline, with its background
+    /// inside it in place of the frame's; it has no bands.
+    struct Outline
+    {
+        /// Where the outline's pen runs: its middle.
+        EpfRect rect;
+        double cornerWidth = 0, cornerHeight = 0; ///< the ellipse of a corner, whole
+        double pen = 0;
+        /// single, dashed or dotted; none for an outline that only bounds the background.
+        EpfLineStyle style = EpfLineStyle::none;
+    };
+    std::optional<Outline> outline;
     /// The shadow's bars, filled in the border's colour.
     std::vector<EpfRect> shadow;
     /// The rectangle whose edges each edge's lines run in from, and how far they run: the room that they take.

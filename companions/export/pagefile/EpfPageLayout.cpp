@@ -72,6 +72,11 @@ EpfBorder readBorder(EpfFieldReader& fields)
     border.fillStyle = fields.compactShort();
     border.placement = fields.compactShort();
     // The widths that follow are the line width's, which the drawers derive themselves.
+    constexpr int derivedWidths = 5;
+    for (int width = 0; width < derivedWidths; ++width)
+        fields.compactLong();
+    border.cornerWidth = fields.compactLong();
+    border.cornerHeight = fields.compactLong();
     return border;
 }
 

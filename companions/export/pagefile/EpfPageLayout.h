@@ -62,6 +62,8 @@ struct EpfBorder
     std::int32_t lineWidth = 20;
     std::int16_t fillStyle = 1; ///< 0 none; any other fills the background
     std::int16_t placement = 0; ///< EpfBorderPlacement
+    /// The ellipse that rounds a box's corners, in twips.
+    std::int32_t cornerWidth = 0, cornerHeight = 0;
 };
 
 /// Record 14, as far as drawing goes.

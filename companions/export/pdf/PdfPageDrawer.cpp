@@ -346,6 +346,44 @@ void PdfPageDrawer::strokeBand(const EpfBorderGeometry::Band& band)
     cairo_set_dash(m_cairo, nullptr, 0, 0);
 }
 
+void PdfPageDrawer::drawOutline(const EpfBorderGeometry::Outline& outline, const Border& border, bool filled)
+{
+    // Each corner is a quarter of the corner's ellipse, which a side too short for it makes smaller.
+    const Rect& place = outline.rect;
+    const double width = toPoints(place.width), height = toPoints(place.height);
+    const double rx = std::min(toPoints(outline.cornerWidth) / 2, std::abs(width) / 2);
+    const double ry = std::min(toPoints(outline.cornerHeight) / 2, std::abs(height) / 2);
+    const double left = toPoints(place.x), top = toPoints(place.y);
+    const auto corner = [&](double cx, double cy, double from) {
+        cairo_save(m_cairo);
+        cairo_translate(m_cairo, cx, cy);
+        cairo_scale(m_cairo, std::max(rx, 1e-3), std::max(ry, 1e-3));
+        cairo_arc(m_cairo, 0, 0, 1, from, from + std::numbers::pi / 2);
+        cairo_restore(m_cairo);
+    };
+    cairo_new_path(m_cairo);
+    corner(left + width - rx, top + ry, -std::numbers::pi / 2);
+    corner(left + width - rx, top + height - ry, 0);
+    corner(left + rx, top + height - ry, std::numbers::pi / 2);
+    corner(left + rx, top + ry, std::numbers::pi);
+    cairo_close_path(m_cairo);
+    if (filled) {
+        setColour(border.background);
+        cairo_fill_preserve(m_cairo);
+    }
+    if (outline.style != EpfLineStyle::none) {
+        setColour(border.colour);
+        const double pen = toPoints(outline.pen);
+        cairo_set_line_width(m_cairo, pen);
+        const double unit = std::max(pen, smallestPatternStep);
+        const double pattern[] = {outline.style == EpfLineStyle::dashed ? dashSteps * unit : unit, unit};
+        cairo_set_dash(m_cairo, pattern, outline.style == EpfLineStyle::single ? 0 : 2, 0);
+        cairo_stroke_preserve(m_cairo);
+        cairo_set_dash(m_cairo, nullptr, 0, 0);
+    }
+    cairo_new_path(m_cairo);
+}
+
 void PdfPageDrawer::fillRect(const Rect& rect)
 {
     cairo_rectangle(m_cairo, toPoints(rect.x), toPoints(rect.y), toPoints(rect.width), toPoints(rect.height));
@@ -362,7 +400,10 @@ void PdfPageDrawer::drawBorder(const Rect& rect, const Border& border)
 {
     // The lines, the background and the shadow lie where the printed page has them.
     const EpfBorderGeometry geometry = epfBorderGeometry(rect, border);
-    if (border.background != epfNoColour && border.fillStyle != 0) {
+    const bool filled = border.background != epfNoColour && border.fillStyle != 0;
+    if (geometry.outline) {
+        drawOutline(*geometry.outline, border, filled);
+    } else if (filled) {
         setColour(border.background);
         fillRect(geometry.frame);
     }

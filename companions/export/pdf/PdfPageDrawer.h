@@ -82,6 +82,8 @@ private:
     /// A dashed or dotted line along its strip, as wide as the strip is deep.
     void strokeBand(const EpfBorderGeometry::Band& band);
     void fillRect(const Rect& rect);
+    /// A rounded box's outline, and its background inside it when `filled`.
+    void drawOutline(const EpfBorderGeometry::Outline& outline, const Border& border, bool filled);
     void drawLines(const Rect& rect, const std::vector<std::string>& lines, std::uint16_t font,
                    const ObjectFormat& format, bool numeric);
     void setColour(std::uint32_t colour);

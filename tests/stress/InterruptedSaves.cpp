@@ -143,6 +143,9 @@ int runInterruptedSaves(std::uint64_t seed, int rounds, const std::wstring& repo
     ReportHost host;
     const test::TempFolder folder;
     const std::wstring file = folder.file(L"report.rpt");
+    // Elsewhere, since nothing but the report may stay in its folder.
+    const test::TempFolder outputs;
+    const std::wstring exported = outputs.file(L"report.csv");
     if (!CopyFileW(report.c_str(), file.c_str(), FALSE))
         return 1;
     Random random(seed);
@@ -196,15 +199,19 @@ int runInterruptedSaves(std::uint64_t seed, int rounds, const std::wstring& repo
         endCase();
 
         const std::wstring after = titleOf(host, file);
-        if (after == title) {
-            ++replaced;
-        } else if (after == before) {
-            ++kept;
-        } else {
+        if (after != title && after != before) {
             ++failures;
             std::printf("%s: the file holds \"%ls\", neither \"%ls\" nor \"%ls\"\n", where, after.c_str(),
                         before.c_str(), title.c_str());
+        } else if (host.openAndExport(file, ztEFTCommaSeparatedValues, exported) != RunOutcome::report) {
+            // A report whose title is right may still have lost what was written after it, such as its records.
+            ++failures;
+            std::printf("%s: the file holds \"%ls\" but is not exported: %ls\n", where, after.c_str(),
+                        host.lastError().c_str());
+        } else {
+            ++(after == title ? replaced : kept);
         }
+        DeleteFileW(exported.c_str());
         before = after;
         // The file that a save writes goes with the process that writes it, however that ends, except at two moments
         // that this system cannot close: between making the file and marking it for deletion, which leaves it empty,

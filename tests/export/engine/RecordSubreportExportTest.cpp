@@ -6,8 +6,10 @@
 #include "model/areas/RDArea.h"
 #include "model/objects/text/RDTextObject.h"
 #include "tests/export/LinesSubreport.h"
+#include "tests/export/engine/PdfPages.h"
 #include "tests/export/engine/RecordExportFixture.h"
 
+#include <cmath>
 #include <sstream>
 
 namespace zentyr::test {
@@ -54,12 +56,12 @@ protected:
         EXPECT_OK(subreport.getFieldManager()->findDatabaseField(L"lines.amount", amount));
         placeSubreportField(*subDetail, *item, 0, rowHeight);
         placeSubreportField(*subDetail, *amount, 1600, rowHeight);
-        RDFormulaFieldDefinition& total = subreport.getFieldManager()->addFormulaField(L"Total");
-        subreport.setFormulaText(total, L"WhilePrintingRecords; Shared NumberVar due := Sum({lines.amount}); due",
+        total = &subreport.getFieldManager()->addFormulaField(L"Total");
+        subreport.setFormulaText(*total, L"WhilePrintingRecords; Shared NumberVar due := Sum({lines.amount}); due",
                                  FormulaSyntax::zentyrScript);
-        EXPECT_OK(total.compile());
+        EXPECT_OK(total->compile());
         placeText(*footer, L"Total", 0);
-        placeSubreportField(*footer, total, 1600, rowHeight);
+        placeSubreportField(*footer, *total, 1600, rowHeight);
 
         // Below the subreport, what it left, and a new page for the next order.
         RDSection& below = report->insertSection(report.detail().createSibling(1));
@@ -87,7 +89,7 @@ protected:
         if (!heading.empty())
             sql += "UNION ALL SELECT id, 1, 0, '" + heading + "' FROM orders ";
         sql += "UNION ALL SELECT order_id, 2, id, item || " + s + " || printf('%.2f', amount) FROM lines ";
-        const std::string total = "printf('%.2f', (SELECT SUM(amount) FROM lines l WHERE l.order_id = o.id))";
+        const std::string total = "printf('%.2f', (SELECT TOTAL(amount) FROM lines l WHERE l.order_id = o.id))";
         if (!footer.empty())
             sql += "UNION ALL SELECT id, 3, 0, '" + footer + "' || " + s + " || " + total + " FROM orders o ";
         sql += "UNION ALL SELECT id, 4, 0, " + (dueLabel.empty() ? "" : "'" + dueLabel + "' || " + s + " || ") + total +
@@ -95,6 +97,18 @@ protected:
         return data.rows(sql);
     }
 
+    /// Comma-separated values in the report's number format give the rows that SQL gives.
+    void expectSeparatedValuesAsSql()
+    {
+        ExportSeparatedValuesOptions options;
+        options.useReportNumberFormat = 1;
+        RecordExport run;
+        ASSERT_OK(run.run(*report.document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options)))
+            << errorChainText();
+        EXPECT_EQ(linesOf(run.output), expectedRows(",", "", "", "")) << run.output;
+    }
+
+    RDFormulaFieldDefinition* total = nullptr;
     SqliteFixture data{"CREATE TABLE orders(id INTEGER, name TEXT);"
                        "INSERT INTO orders VALUES (1, 'o1'), (2, 'o2'), (3, 'o3'), (4, 'o4');"
                        "CREATE TABLE lines(id INTEGER, order_id INTEGER, item TEXT, amount NUMERIC);"
@@ -105,13 +119,8 @@ protected:
 
 TEST_F(RecordSubreportExport, SeparatedValuesGiveEachOrdersLinesAndTheTotalThatItsSubreportLeft)
 {
-    ExportSeparatedValuesOptions options;
-    options.useReportNumberFormat = 1;
-    RecordExport run;
-    ASSERT_OK(run.run(*report.document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options)))
-        << errorChainText();
     // The subreport's rows are those of its details; its footer is not written, but what it assigns is shown.
-    EXPECT_EQ(linesOf(run.output), expectedRows(",", "", "", "")) << run.output;
+    expectSeparatedValuesAsSql();
 }
 
 TEST_F(RecordSubreportExport, TabSeparatedTextGivesTheSubreportsLinesBetweenItsSectionAndTheNext)
@@ -144,6 +153,34 @@ TEST_F(RecordSubreportExport, PaginatedTextGivesEachOrderAPageOfItsOwnWithTheSub
         }
     }
     EXPECT_EQ(row, rows.size());
+}
+
+// An order without lines: its subreport has no records, yet it formats its report header and footer and their formulas
+// run. A sum over no records has no value, so a total that reads a missing value as its default sums nothing to 0,
+// and that 0 is what the order is due, in the record exports and in the PDF alike.
+TEST_F(RecordSubreportExport, AnOrderWithoutLinesIsDueTheZeroThatItsSubreportSumsOfNothing)
+{
+    data.execute("DELETE FROM lines WHERE order_id = 2;");
+    total->setNullHandling(NullHandling::defaultValues);
+
+    expectSeparatedValuesAsSql();
+    RecordExport text;
+    ASSERT_OK(text.run(*report.document, L"ztxf_text", 1)) << errorChainText();
+    EXPECT_EQ(linesOf(text.output), expectedRows("\t", "Item\tAmount", "Total", "Due")) << text.output;
+
+    // A page an order: the word beside "Due" on each is what SQL adds up for that order.
+    std::vector<std::string> dueOnPages;
+    for (const Page& page : exportPdfPages(*report.document)) {
+        const auto label = std::ranges::find(page, std::string("Due"), &Word::text);
+        const Word* beside = nullptr;
+        for (const Word& word : page)
+            if (label != page.end() && std::abs(word.top - label->top) < 2 && word.left > label->right &&
+                (!beside || word.left < beside->left))
+                beside = &word;
+        dueOnPages.push_back(beside ? beside->text : "nothing beside Due: " + textOf(page));
+    }
+    EXPECT_EQ(dueOnPages, data.rows("SELECT printf('%.2f', (SELECT TOTAL(amount) FROM lines l WHERE l.order_id = o.id))"
+                                    " FROM orders o ORDER BY id"));
 }
 
 } // namespace

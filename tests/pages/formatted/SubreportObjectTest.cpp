@@ -30,6 +30,7 @@
 #include <numeric>
 
 #include <cstring>
+#include <cwchar>
 #include <map>
 
 namespace zentyr::test {
@@ -199,6 +200,41 @@ protected:
     {
         return report.document->getFormulaInterface()->variables().findVariable(L"mark", VariableScope::shared,
                                                                                 nullptr);
+    }
+
+    /// The subreport's report footer adds up its lines into a shared variable, by a formula that reads a missing value
+    /// as `handling` says, and a section below the subreport's shows what the subreport left.
+    void shareLinesTotal(NullHandling handling)
+    {
+        RDSection& footer = *subreport.getReportAreaPair()->getFooterArea()->sections().front();
+        footer.setHeight(lineHeight);
+        RDFormulaFieldDefinition& total = subreport.getFieldManager()->addFormulaField(L"Total");
+        subreport.setFormulaText(
+            total, L"WhilePrintingRecords; Shared NumberVar linesTotal := Sum({lines.amount}); linesTotal",
+            FormulaSyntax::zentyrScript);
+        total.setNullHandling(handling);
+        LogicalFont* font = getNewObjectDefaultFont(*subreport.getFontManager(), NewObjectFontKind::field);
+        subreport.insertObject(std::make_unique<RDFieldObject>(&footer, total, FieldObjectStyle{font}), footer,
+                               {0, 0, 2000, lineHeight});
+        RDFormulaFieldDefinition& shown =
+            report.addFormula(L"Shown", L"WhilePrintingRecords; Shared NumberVar linesTotal; linesTotal");
+        RDArea& details = *report.detail().getArea();
+        RDSection& below = details.addSection(RDSection::create(details, 1));
+        below.setHeight(lineHeight);
+        report.placeField(below, shown, {0, 0, 2000, lineHeight});
+    }
+
+    /// The first line of every field that the page's records carry, in the order written.
+    static std::vector<std::wstring> fieldTexts(PFFormattedPage& page)
+    {
+        CSMemFile file;
+        std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(file);
+        EXPECT_OK(page.writeToEpf(*writer));
+        const ReadPage read = readPage(std::vector<std::byte>(file.bytes().begin(), file.bytes().end()));
+        std::vector<std::wstring> texts;
+        for (const ReadPage::Field& each : read.fields)
+            texts.push_back(each.lines.empty() ? L"" : each.lines.front());
+        return texts;
     }
 
     SqliteFixture data{linkedData};
@@ -426,35 +462,37 @@ TEST_F(LinkedSubreport, ASectionContinuedFromThePageBeforeKeepsTheVariablesThatT
 
 TEST_F(LinkedSubreport, ASharedVariableThatTheSubreportAssignsIsReadByTheReport)
 {
-    // The subreport's report footer adds up its lines into a shared variable, which a formula of the order reads.
-    RDSection& footer = *subreport.getReportAreaPair()->getFooterArea()->sections().front();
-    footer.setHeight(lineHeight);
-    RDFormulaFieldDefinition& total = subreport.getFieldManager()->addFormulaField(L"Total");
-    subreport.setFormulaText(total,
-                             L"WhilePrintingRecords; Shared NumberVar linesTotal := Sum({lines.amount}); linesTotal",
-                             FormulaSyntax::zentyrScript);
-    LogicalFont* font = getNewObjectDefaultFont(*subreport.getFontManager(), NewObjectFontKind::field);
-    subreport.insertObject(std::make_unique<RDFieldObject>(&footer, total, FieldObjectStyle{font}), footer,
-                           {0, 0, 2000, lineHeight});
-    // A section after the subreport's reads what the subreport left.
-    RDFormulaFieldDefinition& shown =
-        report.addFormula(L"Shown", L"WhilePrintingRecords; Shared NumberVar linesTotal; linesTotal");
-    RDArea& details = *report.detail().getArea();
-    RDSection& below = details.addSection(RDSection::create(details, 1));
-    below.setHeight(lineHeight);
-    report.placeField(below, shown, {0, 0, 2000, lineHeight});
-
-    PFFormattedPage& page = firstPage();
-    CSMemFile file;
-    std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(file);
-    ASSERT_OK(page.writeToEpf(*writer));
-    const ReadPage read = readPage(std::vector<std::byte>(file.bytes().begin(), file.bytes().end()));
+    shareLinesTotal(NullHandling::nullResult);
     // The page's fields come first, the sub-pages' after the page's body: each order shows its subreport's total.
-    // Order 2's subreport has no records and prints nothing, so the variable keeps order 1's total.
+    // Order 2's subreport has no records: it formats its footer, but a sum over no records has no value, so its total
+    // has none and assigns nothing, and the variable keeps order 1's total.
+    EXPECT_EQ(fieldTexts(firstPage()),
+              (std::vector<std::wstring>{L"4.00", L"4.00", L"15.00", L"7.00", L"4.00", L"15.00", L"7.00"}));
+}
+
+TEST_F(LinkedSubreport, ASubreportWithoutRecordsFormatsItsFooterAndATotalThatReadsNullsAsDefaultsLeavesZero)
+{
+    shareLinesTotal(NullHandling::defaultValues);
+    PFFormattedPage& page = firstPage();
+    const std::vector<PFFormattedInPlaceSubreportObject*> frames = framesOn(page);
+    ASSERT_EQ(frames.size(), 4u);
+    ASSERT_NE(frames[1]->getPage(), nullptr);
+    bool footerShown = false;
+    for (const auto& section : frames[1]->getPage()->sections())
+        footerShown = footerShown || (!section->isExtra() && !section->getReportSection()->isHeader() &&
+                                      section->getReportSection()->getAreaPairKind() == AreaPairKind::report);
+    EXPECT_TRUE(footerShown) << "order 2 has no lines";
+    // Each order's total, below it and in its frame, is what SQL adds up: 0 for order 2.
     std::vector<std::wstring> totals;
-    for (const ReadPage::Field& each : read.fields)
-        totals.push_back(each.lines.empty() ? L"" : each.lines.front());
-    EXPECT_EQ(totals, (std::vector<std::wstring>{L"4.00", L"4.00", L"15.00", L"7.00", L"4.00", L"15.00", L"7.00"}));
+    for (const double sum :
+         data.numbers("SELECT (SELECT TOTAL(amount) FROM lines WHERE order_id = orders.id) FROM orders ORDER BY id")) {
+        wchar_t text[32];
+        std::swprintf(text, 32, L"%.2f", sum);
+        totals.push_back(text);
+    }
+    std::vector<std::wstring> expected = totals;
+    expected.insert(expected.end(), totals.begin(), totals.end());
+    EXPECT_EQ(fieldTexts(page), expected);
 }
 
 } // namespace

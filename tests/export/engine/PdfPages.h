@@ -1,0 +1,88 @@
+// A report exported through the print and export job into a PDF by the real format module, and read back by poppler
+// (pdftotext -bbox): the words of each page, and where they stand.
+#pragma once
+
+#include "document/RDReportDocument.h"
+#include "export/job/PrintExportJob.h"
+#include "tests/harness/GreyImage.h"
+#include "tests/harness/TempFolder.h"
+#include "tests/harness/UnixShell.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace zentyr::test {
+
+/// A word as poppler finds it on a page, with its box in points from the page's top left.
+struct Word
+{
+    std::string text;
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+using Page = std::vector<Word>;
+
+inline std::vector<Page> pagesOf(const std::string& boxes)
+{
+    std::vector<Page> pages;
+    const std::regex item(
+        R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    for (auto found = std::sregex_iterator(boxes.begin(), boxes.end(), item); found != std::sregex_iterator();
+         ++found) {
+        if (found->str() == "<page ") {
+            pages.emplace_back();
+        } else if (!pages.empty()) {
+            pages.back().push_back({(*found)[5].str(), std::stod((*found)[1].str()), std::stod((*found)[2].str()),
+                                    std::stod((*found)[3].str()), std::stod((*found)[4].str())});
+        }
+    }
+    return pages;
+}
+
+/// The words of a page apart by spaces, in poppler's order.
+inline std::string textOf(const Page& page)
+{
+    std::string text;
+    for (const Word& word : page)
+        text += (text.empty() ? "" : " ") + word.text;
+    return text;
+}
+
+/// Exports the report of `document` to a PDF and reads its pages back; the PDF must pass qpdf's check. With `images`,
+/// each page is drawn too, at `pixelsPerPoint`.
+inline std::vector<Page> exportPdfPages(RDReportDocument& document, std::vector<GreyImage>* images = nullptr,
+                                        int pixelsPerPoint = 2)
+{
+    TempFolder folder;
+    const std::wstring target = folder.file(L"report.pdf");
+    PrintExportJob& job = PrintExportJob::of(document);
+    DSExportOptions& options = job.ensureExportOptions();
+    EXPECT_HRESULT_SUCCEEDED(options.putFormatType(31));
+    EXPECT_HRESULT_SUCCEEDED(options.putDestinationType(1));
+    options.diskFileName = target;
+    VARIANT prompt;
+    VariantInit(&prompt);
+    prompt.vt = VT_BOOL;
+    prompt.boolVal = VARIANT_FALSE;
+    EXPECT_HRESULT_SUCCEEDED(job.exportReport(prompt, IID_IUnknown));
+
+    // The file as this machine names it: the temporary folder is on drive Z.
+    const std::wstring unix = L"/tmp/zentyr-layout-" + std::to_wstring(GetCurrentProcessId());
+    CopyFileW(target.c_str(), (L"Z:" + unix + L".pdf").c_str(), FALSE);
+    runShell(L"pdftotext -bbox " + unix + L".pdf " + unix + L".html; qpdf --check " + unix + L".pdf > " + unix +
+                 L".check 2>&1; echo $? >> " + unix + L".check",
+             unix + L".done");
+    const std::string check = fileText(L"Z:" + unix + L".check");
+    EXPECT_NE(check.find("No syntax or stream encoding errors found"), std::string::npos) << check;
+    const std::string boxes = fileText(L"Z:" + unix + L".html");
+    const std::vector<Page> pages = pagesOf(boxes);
+    for (int page = 1; images && page <= static_cast<int>(pages.size()); ++page)
+        images->push_back(GreyImage::ofPdfPage(unix + L".pdf", page, pixelsPerPoint));
+    for (const wchar_t* extension : {L".pdf", L".html", L".check", L".done"})
+        DeleteFileW((L"Z:" + unix + extension).c_str());
+    return pages;
+}
+
+} // namespace zentyr::test

@@ -102,12 +102,18 @@ int main()
     GetCurrentDirectoryW(MAX_PATH, previousFolder);
     const ScopeExit leaveFolder([&] { SetCurrentDirectoryW(previousFolder); });
     SetCurrentDirectoryW(temporary.path().c_str());
-    if (!stress::makeSalesDatabase(temporary.file(L"sales.db")))
+    if (!stress::makeSalesDatabase(temporary.file(L"sales.db"))) {
+        std::printf("The sales database was not made in %ls\n", temporary.path().c_str());
+        std::fflush(stdout);
         return 1;
+    }
     SetThreadLocale(MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT));
     const test::PrivateRegistry registry(HKEY_CURRENT_USER);
-    if (FAILED(OleInitialize(nullptr)))
+    if (const HRESULT result = OleInitialize(nullptr); FAILED(result)) {
+        std::printf("OLE did not start (%08lx)\n", static_cast<unsigned long>(result));
+        std::fflush(stdout);
         return 1;
+    }
     const int code = run(arguments);
     std::fflush(stdout);
     OleUninitialize();

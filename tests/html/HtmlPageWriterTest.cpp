@@ -185,6 +185,78 @@ TEST(HtmlPageWriter, BordersStandWhereTheirPlacementPutsThem)
         EXPECT_NE(html.find(style), std::string::npos) << style << "\n" << html;
 }
 
+// The page records give a page's lines and boxes before its sections, and a sub-page's before its own sections. The
+// printed page fills the sections' backgrounds first, draws the boxes over them, the lines over the boxes and the
+// objects last: a section's colour hides none of its frames, and a line across a filled box stays in sight.
+TEST(HtmlPageWriter, DrawsBackgroundsThenBoxesThenLinesUnderTheObjects)
+{
+    constexpr std::uint8_t shown = 0x08 | 0x04;
+    const auto line = [](std::int32_t y) {
+        return Fields{P::cL(1000), P::cL(y), P::cL(4000), P::cL(y), P::cW(0), P::cW(0), P::cW(0)};
+    };
+    const auto filledBox = [](std::int32_t top) {
+        return Fields{P::cL(500), P::cL(top), P::cL(4500), P::cL(top + 1000), P::cW(0), P::cW(0), P::cW(1), P::byte(3)};
+    };
+    const auto section = [](std::uint32_t background) {
+        return Fields{P::cL(0), P::cL(0), P::cL(10800), P::cL(7000), P::dword(background), P::byte(4)};
+    };
+    const auto field = [](std::string_view text) {
+        return Fields{P::byte(shown), P::cW(0),    P::cW(0),      P::cW(0),    P::cL(600),
+                      P::cL(5000),    P::cL(3000), P::cL(300),    P::cW(0),    P::cW(0),
+                      P::word(1),     P::byte(0),  P::text(text), P::text(""), P::text("")};
+    };
+    PageBytes page;
+    page.marker(EpfTag::startOfPage)
+        .record(EpfTag::fontColour, font("Arial", 200, 400, black))
+        .record(EpfTag::border, placedBorder({0, 0, 1, 0}, 0, 20, 2))
+        .record(EpfTag::border, placedBorder({1, 1, 1, 1}, 0, 20, 1, paleYellow))
+        .marker(EpfTag::endOfPageHead)
+        .marker(EpfTag::startOfDefinitionObjects)
+        .marker(EpfTag::endOfDefinitionObjects)
+        .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),
+                                       P::cL(1), P::cL(1), P::byte(0), P::cW(0), P::cL(10800), P::cL(15120)})
+        .record(EpfTag::pageLines, line(1500))
+        .record(EpfTag::pageBoxes, filledBox(1000))
+        .record(EpfTag::section, section(navy))
+        .record(EpfTag::field, field("Page text"))
+        .record(EpfTag::inPlaceSubreport,
+                {P::byte(shown), P::cW(0), P::cW(0), P::cW(0), P::cL(5000), P::cL(0), P::cL(5000), P::cL(7000),
+                 P::cW(0), P::cW(0), P::text(""), P::text(""), P::text("")})
+        .marker(EpfTag::endOfSection)
+        .record(EpfTag::startOfNestedPage, {P::cW(0)})
+        .record(EpfTag::pageLines, line(2500))
+        .record(EpfTag::pageBoxes, filledBox(2000))
+        .record(EpfTag::section, section(paleYellow))
+        .record(EpfTag::field, field("Sub-page text"))
+        .marker(EpfTag::endOfSection)
+        .marker(EpfTag::endOfNestedPage)
+        .marker(EpfTag::endOfObjects)
+        .marker(EpfTag::endOfPageBody)
+        .marker(EpfTag::endOfPage);
+    const std::string html = writtenPage(page.bytes);
+
+    // On the page: its section's background, the box (its fill, then its lines), the line, and then its objects, the
+    // subreport's frame last; in that frame the same order, its places measured from its corner.
+    std::size_t previous = 0;
+    for (const std::string_view style : {
+             "width:540.00pt;height:350.00pt;background:#000080",
+             "left:61.00pt;top:68.00pt;width:200.00pt;height:50.00pt;background:#ffffcc",
+             "left:86.00pt;top:93.00pt;width:150.00pt;height:1.00pt;",
+             "Page text",
+             "left:286.00pt;top:18.00pt;width:250.00pt;height:350.00pt;overflow:hidden",
+             "width:540.00pt;height:350.00pt;background:#ffffcc",
+             "left:25.00pt;top:100.00pt;width:200.00pt;height:50.00pt;background:#ffffcc",
+             "left:50.00pt;top:125.00pt;width:150.00pt;height:1.00pt;",
+             "Sub-page text",
+         }) {
+        const std::size_t found = html.find(style);
+        EXPECT_NE(found, std::string::npos) << style << "\n" << html;
+        EXPECT_LT(previous, found) << style << " comes after what it covers\n" << html;
+        previous = found;
+    }
+    EXPECT_LT(previous, html.find("</div>\n</div>\n</body>")) << "inside the frame";
+}
+
 std::vector<std::byte> fromBase64(std::string_view text)
 {
     constexpr std::string_view digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

@@ -93,7 +93,7 @@ bool HtmlPageWriter::write(std::span<const std::byte> records, std::string& docu
     if (m_settings.toolbarAtTop)
         document += toolbar(true);
     document += "<div class=\"zt-page\" style=\"width:" + html::points(m_width) + ";height:" + html::points(m_height) +
-                "\">\n" + m_body + "</div>\n";
+                "\">\n" + m_layers.joined(m_body) + "</div>\n";
     if (m_settings.toolbarAtBottom)
         document += toolbar(false);
     document += "</body>\n</html>\n";
@@ -144,9 +144,9 @@ bool HtmlPageWriter::read(const EpfRecord& record)
                              ? m_groupPaths[*section.groupPath]
                              : std::string();
         if (!fields.failed() && section.background != epfNoColour && m_sized)
-            m_body += "<div class=\"zt-box\" style=\"" +
-                      box(m_left + m_section.x, m_top + m_section.y, m_section.width, m_section.height) +
-                      "background:" + html::colour(section.background) + "\"></div>\n";
+            m_layers.backgrounds += "<div class=\"zt-box\" style=\"" +
+                                    box(m_left + m_section.x, m_top + m_section.y, m_section.width, m_section.height) +
+                                    "background:" + html::colour(section.background) + "\"></div>\n";
         break;
     }
     case EpfTag::endOfSection: m_sectionGroup.clear(); break;
@@ -224,16 +224,16 @@ std::string HtmlPageWriter::fontStyle(const Font& font, Decoration decoration) c
 void HtmlPageWriter::writeObjectBorder(const Rect& rect, const ObjectHead& head)
 {
     if (const Border* border = m_layout.border(head.border))
-        writeBorder(rect, epfBorderOfObject(*border, head, m_layout.format(head.format)));
+        writeBorder(rect, epfBorderOfObject(*border, head, m_layout.format(head.format)), m_body);
 }
 
-void HtmlPageWriter::writeBorder(const Rect& rect, const Border& border)
+void HtmlPageWriter::writeBorder(const Rect& rect, const Border& border, std::string& out)
 {
     // The background, the lines and the shadow lie where the printed page has them.
     const EpfBorderGeometry geometry = epfBorderGeometry(rect, border);
     const auto fill = [&](const Rect& place, std::uint32_t colour) {
-        m_body += "<div class=\"zt-box\" style=\"" + box(place.x, place.y, place.width, place.height) +
-                  "background:" + html::colour(colour) + "\"></div>\n";
+        out += "<div class=\"zt-box\" style=\"" + box(place.x, place.y, place.width, place.height) +
+               "background:" + html::colour(colour) + "\"></div>\n";
     };
     const bool filled = border.background != epfNoColour && border.fillStyle != 0;
     if (const std::optional<EpfBorderGeometry::Outline>& outline = geometry.outline) {
@@ -252,7 +252,7 @@ void HtmlPageWriter::writeBorder(const Rect& rect, const Border& border)
             style +=
                 std::string("border:") + line + html::points(outline->pen) + " " + html::colour(border.colour) + ";";
         }
-        m_body += "<div class=\"zt-box\" style=\"" + style + "\"></div>\n";
+        out += "<div class=\"zt-box\" style=\"" + style + "\"></div>\n";
     } else if (filled) {
         fill(geometry.frame, border.background);
     }
@@ -266,7 +266,7 @@ void HtmlPageWriter::writeBorder(const Rect& rect, const Border& border)
         for (const EpfEdge edge : {EpfEdge::left, EpfEdge::right, EpfEdge::top, EpfEdge::bottom})
             style += std::string("border-") + sides[static_cast<int>(edge)] + ":" +
                      cssLine(border, edge, geometry.thickness[static_cast<int>(edge)]) + ";";
-        m_body += "<div class=\"zt-box\" style=\"" + style + "\"></div>\n";
+        out += "<div class=\"zt-box\" style=\"" + style + "\"></div>\n";
     }
     for (const Rect& bar : geometry.shadow)
         fill(bar, border.colour);
@@ -411,7 +411,8 @@ void HtmlPageWriter::writePiece(EpfFieldReader& fields, bool isBox)
     }
     // A line is the border of the rectangle between its ends, which lies below or right of it as its placement puts
     // it; the rectangle is put in order, as a box of negative size shows nothing.
-    writeBorder({m_left + std::min(x1, x2), m_top + std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)}, border);
+    writeBorder({m_left + std::min(x1, x2), m_top + std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)}, border,
+                isBox ? m_layers.boxes : m_layers.lines);
 }
 
 void HtmlPageWriter::placeInPlaceSubreport(EpfFieldReader& fields)
@@ -446,8 +447,11 @@ void HtmlPageWriter::beginSubPage(EpfFieldReader& fields)
     const Rect& frame = *m_subPageFrames[static_cast<std::size_t>(index)];
     m_body +=
         "<div class=\"zt-box\" style=\"" + box(frame.x, frame.y, frame.width, frame.height) + "overflow:hidden\">\n";
-    // Within the frame's box, places are measured from its corner.
-    m_pageOrigin = PageOrigin{m_left, m_top, m_section, frame};
+    // Within the frame's box, places are measured from its corner, and the sub-page's backgrounds, boxes and lines
+    // lie under its own objects.
+    m_pageOrigin = PageOrigin{m_left, m_top, m_section, frame, std::move(m_layers), std::move(m_body)};
+    m_layers = Layers{};
+    m_body.clear();
     m_left = 0;
     m_top = 0;
     m_section = Rect{};
@@ -457,7 +461,9 @@ void HtmlPageWriter::endSubPage()
 {
     if (!m_pageOrigin)
         return;
-    m_body += "</div>\n";
+    const std::string subPage = m_layers.joined(m_body);
+    m_layers = std::move(m_pageOrigin->layers);
+    m_body = std::move(m_pageOrigin->body) + subPage + "</div>\n";
     m_left = m_pageOrigin->left;
     m_top = m_pageOrigin->top;
     m_section = m_pageOrigin->section;

@@ -73,8 +73,8 @@ private:
     /// bitmap is shown.
     void writeMetafile(EpfFieldReader& fields);
     void showPicture(EpfPictureKey key, const std::vector<std::byte>& file, bool isBitmap);
-    /// The border of an object at `rect`, in twips on the page.
-    void writeBorder(const Rect& rect, const Border& border);
+    /// The border of an object at `rect`, in twips on the page, written to `out`.
+    void writeBorder(const Rect& rect, const Border& border, std::string& out);
     /// The border that an object's record names, open where a page break cuts the object.
     void writeObjectBorder(const Rect& rect, const ObjectHead& head);
     /// Opens the box of an object's content, turned as its format says; `link` wraps it.
@@ -88,6 +88,14 @@ private:
     std::string toolbar(bool top) const;
 
     HtmlPageSettings m_settings;
+    /// What the page or the sub-page being written shows, in the order in which the printed page draws it: the
+    /// sections' backgrounds, then the boxes, then the lines, then the sections' objects.
+    struct Layers
+    {
+        std::string backgrounds, boxes, lines;
+        std::string joined(const std::string& objects) const { return backgrounds + boxes + lines + objects; }
+    };
+    Layers m_layers;
     std::string m_body;
     std::wstring m_error;
 
@@ -102,6 +110,8 @@ private:
         double left = 0, top = 0;
         Rect section;
         Rect frame; ///< of the sub-page being written
+        Layers layers;
+        std::string body;
     };
     std::optional<PageOrigin> m_pageOrigin;
 

@@ -8,6 +8,7 @@
 #include "support/streams/CSCfbStream.h"
 #include "support/streams/CSImplodeStream.h"
 #include "support/streams/CSZFileBufferCompressor.h"
+#include "support/streams/StreamMessages.h"
 #include "support/system/Profile.h"
 #include "tests/harness/GuardPages.h"
 #include "tests/harness/MemoryFileBase.h"
@@ -112,9 +113,51 @@ TEST(CompressStream, WritesOneEncipheredZlibStreamAndReadsItBack)
     CSFileBuffer buffered(&expanded);
     EXPECT_OK(stream.decompress(packed, 0, packedSize, buffered, size, nist, {true, 400000}));
 
-    EXPECT_EQ(stream.decompress(packed, 0, packedSize, expanded, size, CipherSetup{nist.key, {}}), Status::memoryFull);
-    EXPECT_EQ(stream.decompress(packed, 0, packedSize - 1, expanded, size, nist), Status::memoryFull);
+    // Compressing, a source shorter than the count asked of it is no damage of stored data.
     EXPECT_EQ(stream.compress(&source, 1, 300000, packed, packedSize, nist), Status::memoryFull);
+}
+
+// Packed data that cannot be read back says that the file is damaged, whichever way it is: no memory ran out.
+TEST(CompressStream, DamagedPackedDataReadsAsInvalidData)
+{
+    CSMemFile source(sampleData());
+    CSMemFile packedFile;
+    std::uint32_t packedSize = 0;
+    ASSERT_OK(CSCompressStream().compress(&source, 0, 300000, packedFile, packedSize, nist));
+    ASSERT_GT(packedSize, 64512u); // so that a cut falls in a later chunk
+    const std::vector<std::byte> packed(packedFile.bytes().begin(), packedFile.bytes().end());
+
+    struct Case
+    {
+        const char* name;
+        std::vector<std::byte> bytes;
+        std::uint32_t storedSize; ///< what the caller says the packed data takes
+        Encipherment cipher;
+    };
+    std::vector<std::byte> zeroed(packed.size());
+    std::vector<std::byte> flipped = packed;
+    for (std::size_t at = 100; at < flipped.size(); at += 997)
+        flipped[at] ^= std::byte{0x5A};
+    const Case cases[] = {
+        {"zeroed", zeroed, packedSize, nist},
+        {"zeroed, not enciphered", zeroed, packedSize, {}},
+        {"bytes changed", flipped, packedSize, nist},
+        {"another initialisation vector", packed, packedSize, CipherSetup{nist.key, {}}},
+        {"stored size short of the stream's end", packed, packedSize - 1, nist},
+        {"file shorter than the stored size", std::vector(packed.begin(), packed.end() - 1000), packedSize, nist},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        CSMemFile damaged(each.bytes);
+        CSMemFile expanded;
+        std::uint32_t size = 0;
+        clearCurrentError();
+        EXPECT_EQ(CSCompressStream().decompress(damaged, 0, each.storedSize, expanded, size, each.cipher),
+                  StreamError::invalidData);
+        const CSErrorRef error = getCurrentError();
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->getMessage(), L"The file contains invalid data.");
+    }
 }
 
 /// A file in memory that notes its writes and how long it has been, and whose reads fail past a point.
@@ -366,6 +409,26 @@ TEST(CompressedFile, DeliversTheSameBytesAfterAnySeek)
             EXPECT_TRUE(std::equal(bytes, bytes + actual, data.begin() + position)) << position;
         }
         EXPECT_EQ(reader.skip(1), FileError::endOfFile);
+    }
+}
+
+TEST(CompressedFile, DamagedOrCutShortDataReadsAsInvalidData)
+{
+    CSMemFile source(sampleData());
+    CSMemFile packed;
+    std::uint32_t packedSize = 0;
+    ASSERT_OK(CSZFileBufferCompressor::compressAll(source, packed, packedSize, nist));
+    const std::vector<std::byte> bytes(packed.bytes().begin(), packed.bytes().end());
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "zeroed");
+        CSMemFile damaged(cut ? std::vector(bytes.begin(), bytes.begin() + bytes.size() / 2)
+                              : std::vector<std::byte>(bytes.size()));
+        CSZFileBufferCompressor reader(damaged, 0);
+        reader.beginRead();
+        reader.setKeyAndIV(nist.key, nist.iv);
+        std::vector<std::byte> all(300000);
+        std::uint32_t actual = 0;
+        EXPECT_EQ(reader.read(all.data(), 300000, actual), StreamError::invalidData);
     }
 }
 

@@ -203,7 +203,7 @@ TEST_F(CompressedRecordStream, RoundTripsALongBodyUnderAFreshVector)
     EXPECT_EQ(m_reader.settings.headerWordB, 2);
 
     m_reader.settings.key[0] ^= 1;
-    EXPECT_EQ(load(bytes), Status::memoryFull);
+    EXPECT_EQ(load(bytes), StreamError::invalidData);
 }
 
 TEST_F(CompressedRecordStream, ReadsBackABodyThatWasNotEnciphered)

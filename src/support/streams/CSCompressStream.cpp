@@ -4,6 +4,7 @@
 #include "support/files/CSExtendingFileWriter.h"
 #include "support/files/CSFileBuffer.h"
 #include "support/streams/PackedData.h"
+#include "support/streams/StreamMessages.h"
 
 #include <algorithm>
 #include <vector>
@@ -48,7 +49,7 @@ Status CSCompressStream::compress(CSFileBase* source, std::uint32_t position, st
     std::span<std::byte> input;
     std::span<std::byte> room = outputWindow;
     while (!zlib.hasEnded()) {
-        RETURN_IF_ERROR(refillInput(inputWindow, input));
+        RETURN_IF_ERROR(refillInput(inputWindow, input, Status::memoryFull));
         RETURN_IF_ERROR(zlib.run(input, room, m_done == m_total));
         if (room.empty() || zlib.hasEnded()) {
             const std::span output = std::span(outputWindow).first(windowSize - room.size());
@@ -82,7 +83,8 @@ Status CSCompressStream::decompress(CSFileBase& source, std::uint32_t position, 
         if (isCancelled())
             return reportError(Status::userCancelled);
         if (input.empty()) {
-            RETURN_IF_ERROR(refillInput(inputWindow, input));
+            // Packed data that ends before the size that was stored for it was cut short.
+            RETURN_IF_ERROR(refillInput(inputWindow, input, StreamError::invalidData));
             RETURN_IF_ERROR(decipherer.decrypt(input));
         }
         RETURN_IF_ERROR(zlib.run(input, room));
@@ -113,7 +115,7 @@ void CSCompressStream::beginCopy(CSFileBase* source, CSFileBase& destination)
 }
 
 /// Reads the next chunk into the window if the input is used up and the source has more.
-Status CSCompressStream::refillInput(std::span<std::byte> window, std::span<std::byte>& input)
+Status CSCompressStream::refillInput(std::span<std::byte> window, std::span<std::byte>& input, Status shortChunk)
 {
     if (!input.empty() || m_done == m_total)
         return Status::ok;
@@ -121,7 +123,7 @@ Status CSCompressStream::refillInput(std::span<std::byte> window, std::span<std:
     std::size_t actual = 0;
     RETURN_IF_ERROR(readChunk(input, actual));
     if (actual != input.size())
-        return reportError(Status::memoryFull);
+        return reportError(shortChunk);
     m_done += static_cast<std::uint32_t>(actual);
     reportProgress();
     return Status::ok;

@@ -1,8 +1,9 @@
 // CSCompressStream copies a range of one file into another while compressing and enciphering it, or the reverse. The
 // packed form is one zlib stream, enciphered as one CFB stream, with no framing: the caller stores its size.
 //
-// One object serves one copy at a time. Damaged data and a wrong key both show as Status::memoryFull. After a failure
-// the destination keeps what was written, for the caller to discard.
+// One object serves one copy at a time. Packed data that is damaged, cut short or read with a wrong key shows as
+// StreamError::invalidData; a failure to get memory as Status::memoryFull. After a failure the destination keeps what
+// was written, for the caller to discard.
 #pragma once
 
 #include "support/files/CSFileBase.h"
@@ -62,7 +63,8 @@ protected:
 
 private:
     void beginCopy(CSFileBase* source, CSFileBase& destination);
-    Status refillInput(std::span<std::byte> window, std::span<std::byte>& input);
+    /// A chunk shorter than what remains of the total fails with `shortChunk`.
+    Status refillInput(std::span<std::byte> window, std::span<std::byte>& input, Status shortChunk);
     void reportProgress();
 
     CSStatusSink* m_sink;

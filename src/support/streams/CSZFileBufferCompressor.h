@@ -29,7 +29,7 @@ public:
 
     void endRead();
 
-    /// At the end of the data, succeeds with fewer bytes. Damaged data and a wrong key are Status::memoryFull.
+    /// At the end of the data, succeeds with fewer bytes. Damaged data and a wrong key are StreamError::invalidData.
     Status read(void* buffer, std::uint32_t count, std::uint32_t& actual) override;
 
     /// Not from the end, which is unknown. A position beyond the data is FileError::endOfFile.

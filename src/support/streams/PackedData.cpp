@@ -1,6 +1,7 @@
 #include "support/streams/PackedData.h"
 
 #include "support/errors/ErrorChain.h"
+#include "support/streams/StreamMessages.h"
 
 #include <new>
 
@@ -31,11 +32,18 @@ Status ZlibStream::run(std::span<std::byte>& input, std::span<std::byte>& output
     const int result = m_direction == Direction::deflate ? deflate(&m_stream, lastInput ? Z_FINISH : Z_NO_FLUSH)
                                                          : inflate(&m_stream, Z_NO_FLUSH);
     if (result != Z_OK && result != Z_STREAM_END)
-        return reportError(Status::memoryFull);
+        return reportError(failureOf(result));
     input = input.last(m_stream.avail_in);
     output = output.last(m_stream.avail_out);
     m_ended = result == Z_STREAM_END;
     return Status::ok;
+}
+
+/// Inflating, data that zlib cannot take, or that ends before its stream does, is damaged; the rest is memory.
+Status ZlibStream::failureOf(int result) const
+{
+    const bool damaged = result == Z_DATA_ERROR || result == Z_NEED_DICT || result == Z_BUF_ERROR;
+    return m_direction == Direction::inflate && damaged ? StreamError::invalidData : Status::memoryFull;
 }
 
 OptionalCipher::OptionalCipher(const Encipherment& setup)

@@ -1,5 +1,6 @@
 // The two steps between plain and packed data, for the classes that pack and unpack it: one zlib stream, and the cipher
-// over that. A failure of zlib, which is how damaged data and a wrong key show, is Status::memoryFull.
+// over that. Inflating, damaged data and a wrong key show as StreamError::invalidData; any other failure of zlib is
+// Status::memoryFull.
 #pragma once
 
 #include "support/streams/CSAesCipher.h"
@@ -32,6 +33,8 @@ public:
     std::uint32_t totalOutput() const { return m_stream.total_out; }
 
 private:
+    Status failureOf(int result) const;
+
     Direction m_direction;
     z_stream m_stream{};
     bool m_ended = false;

@@ -1,6 +1,8 @@
 #include "records/saved/SavedDataMessages.h"
+#include "support/buffers/BufferMessages.h"
 #include "support/buffers/CSSegmentedFile.h"
 #include "support/streams/CSArchive.h"
+#include "support/streams/StreamMessages.h"
 #include "tests/harness/GuardPages.h"
 #include "tests/harness/TestReport.h"
 #include "tests/records/saved/SavedDataFixture.h"
@@ -620,6 +622,7 @@ TEST_F(SavedDataRoundTrip, DamagedSavedDataGivesAStatusAndNoRecords)
             EXPECT_OK(copy.file->write(content.data(), content.size()));
         }
         const auto loaded = SRSavedRecords::createEmpty(reading);
+        clearCurrentError();
         Status status = loadRecords(*loaded, bytes, report.fields());
         std::vector<std::byte> database(TestRecord::size);
         for (std::uint32_t number = 0; succeeded(status) && number < loaded->getRecordCount(); number += 100) {
@@ -631,12 +634,24 @@ TEST_F(SavedDataRoundTrip, DamagedSavedDataGivesAStatusAndNoRecords)
     };
 
     EXPECT_OK(reopen([](std::vector<std::byte>&) {}));
-    EXPECT_NE(reopen([](std::vector<std::byte>& content) { content.resize(content.size() / 2); }), Status::ok);
-    EXPECT_NE(reopen([](std::vector<std::byte>& content) {
-                  for (std::size_t at = 40; at < content.size(); at += 97)
-                      content[at] ^= std::byte{0x5A};
-              }),
-              Status::ok);
+    const std::pair<const char*, void (*)(std::vector<std::byte>&)> damages[] = {
+        {"cut in half", [](std::vector<std::byte>& content) { content.resize(content.size() / 2); }},
+        {"bytes changed",
+         [](std::vector<std::byte>& content) {
+             for (std::size_t at = 40; at < content.size(); at += 97)
+                 content[at] ^= std::byte{0x5A};
+         }},
+        {"zeroed", [](std::vector<std::byte>& content) { std::ranges::fill(content, std::byte{0}); }},
+    };
+    for (const auto& [name, damage] : damages) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(reopen(damage), Status::ok);
+        // The user is told that the file is damaged, not that memory ran out.
+        const CSErrorRef error = getCurrentError();
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->hasCode(StreamError::invalidData) || error->hasCode(BufferError::damagedBlock));
+        EXPECT_FALSE(error->hasCode(Status::memoryFull));
+    }
 }
 
 TEST_F(SavedDataRoundTrip, NoChangedByteOfSavedDataCrashesTheReader)

@@ -8,6 +8,7 @@
 #include "tests/stress/SeedReports.h"
 #include "tests/stress/Watchdog.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace zentyr::stress {
@@ -25,6 +26,38 @@ Random caseRandom(std::uint64_t seed, std::uint64_t index)
     mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9ull;
     mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBull;
     return Random(mixed ^ (mixed >> 31));
+}
+
+/// A seed whose saved records are zeroed, as a save that was cut off may leave them, must say that it is damaged when
+/// it is run, and not that memory ran out. False, after saying why, if it does not.
+bool zeroedRecordsReadAsDamage(ReportHost& host, const Seed& seed, const std::wstring& file, const std::wstring& output,
+                               bool printed)
+{
+    ReportImage image = seed.image;
+    bool zeroed = false;
+    for (ImageEntry& entry : image.entries()) {
+        if (!entry.isStorage && entry.path.starts_with(L"SavedRecordsStream")) {
+            std::ranges::fill(entry.bytes, 0);
+            zeroed = true;
+        }
+    }
+    if (!zeroed)
+        return true;
+    if (!image.write(file)) {
+        std::printf("The seed report %ls could not be written with its saved records zeroed.\n", seed.name.c_str());
+        return false;
+    }
+    const RunOutcome outcome = host.openAndExport(file, ReportHost::exportFormats[0], output);
+    DeleteFileW(output.c_str());
+    DeleteFileW(file.c_str());
+    if (printed)
+        std::printf("%ls with its saved records zeroed: %ls\n", seed.name.c_str(),
+                    outcome == RunOutcome::report ? L"report" : host.lastError().c_str());
+    if (outcome == RunOutcome::error && host.lastError().find(L"Memory full.") == std::wstring::npos)
+        return true;
+    std::printf("The seed report %ls with its saved records zeroed gives %ls\n", seed.name.c_str(),
+                outcome == RunOutcome::report ? L"a report" : host.lastError().c_str());
+    return false;
 }
 
 } // namespace
@@ -63,6 +96,9 @@ int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count
                         host.lastError().c_str());
     }
     const std::wstring mutant = folder.file(L"case.rpt");
+    for (const Seed& each : seeds)
+        if (!zeroedRecordsReadAsDamage(host, each, mutant, output, !kept.first.empty()))
+            return 1;
     std::uint64_t reports = 0;
     std::uint64_t errors = 0;
     std::uint64_t index = first;

@@ -339,8 +339,53 @@ TEST(HtmlPageWriter, AnInPlaceSubreportsPicturesAreThoseOfItsOwnGroup)
     std::vector<std::string> places;
     for (std::size_t at = html.find(opening); at != std::string::npos; at = html.find(opening, at + 1))
         places.push_back(html.substr(at + opening.size(), html.find('"', at + opening.size()) - at - opening.size()));
+    // The subreport's is drawn in its frame at (86, 168), placed from the frame's corner.
     EXPECT_EQ(places, (std::vector<std::string>{"left:86.00pt;top:68.00pt;width:100.00pt;height:50.00pt;",
-                                                "left:91.00pt;top:173.00pt;width:100.00pt;height:50.00pt;"}));
+                                                "left:5.00pt;top:5.00pt;width:100.00pt;height:50.00pt;"}));
+    const std::size_t frame = html.find("left:86.00pt;top:168.00pt;width:300.00pt;height:100.00pt;overflow:hidden");
+    ASSERT_NE(frame, std::string::npos) << html.substr(0, 2000);
+    EXPECT_LT(frame, html.rfind(opening));
+}
+
+// A picture's data comes at the end of the page, but the picture is drawn where its object stands among the others:
+// over a text before it and under a text after it, as the printed page draws them.
+TEST(HtmlPageWriter, DrawsAPictureBetweenTheObjectsBeforeAndAfterIt)
+{
+    const auto field = [](std::string_view text) {
+        return Fields{P::byte(0x08 | 0x04), P::cW(0),    P::cW(0),    P::cW(0),   P::cL(1000), P::cL(1000),
+                      P::cL(3000),          P::cL(300),  P::cW(0),    P::cW(0),   P::word(1),  P::byte(0),
+                      P::text(text),        P::text(""), P::text(""), P::text("")};
+    };
+    PageBytes page;
+    page.marker(EpfTag::startOfPage)
+        .record(EpfTag::fontColour, font("Arial", 200, 400, black))
+        .record(EpfTag::border, border(0, black, none))
+        .marker(EpfTag::endOfPageHead)
+        .record(EpfTag::pageCounts, {P::cW(0), P::cW(1), P::cW(0)}, 1)
+        .marker(EpfTag::startOfDefinitionObjects)
+        .record(EpfTag::blobDefinitionObject,
+                {P::cL(1000), P::cL(1000), P::cL(2000), P::cL(1000), P::text("Photo"), P::text(""), P::text("")})
+        .marker(EpfTag::endOfDefinitionObjects)
+        .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),
+                                       P::cL(1), P::cL(1), P::byte(0), P::cW(0), P::cL(10800), P::cL(15120)})
+        .record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(10800), P::cL(9000), P::dword(none), P::byte(0x40)})
+        .record(EpfTag::field, field("Under the picture"))
+        .record(EpfTag::blobPicture, {P::byte(0x08), P::cW(0), P::cW(0), P::cW(0), P::cW(0), P::text(""), P::text("")})
+        .record(EpfTag::field, field("Over the picture"))
+        .marker(EpfTag::endOfSection)
+        .marker(EpfTag::endOfObjects)
+        .marker(EpfTag::endOfPageBody)
+        .record(EpfTag::startOfPictures, {P::cW(0)}, 1)
+        .record(EpfTag::bitmap, {P::cW(0), halfBlackBitmap(80, 40)}, 4)
+        .marker(EpfTag::endOfPictures)
+        .marker(EpfTag::endOfPage);
+    const std::string html = writtenPage(page.bytes);
+    const std::size_t under = html.find("Under the picture"), picture = html.find("<img class=\"zt-box\""),
+                      over = html.find("Over the picture");
+    ASSERT_NE(picture, std::string::npos) << html;
+    EXPECT_LT(under, picture);
+    EXPECT_LT(picture, over);
+    EXPECT_EQ(html.find('\x01'), std::string::npos) << "no mark is left";
 }
 
 TEST(HtmlPageWriter, AnOnDemandSubreportShowsItsCaptionInItsBox)

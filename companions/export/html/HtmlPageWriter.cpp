@@ -5,6 +5,7 @@
 #include "interfaces/EpfRecords.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace zentyr {
 namespace {
@@ -20,6 +21,9 @@ constexpr std::uint32_t strikeOutEffect = 8;
 enum class Alignment : std::int16_t { byValueType = 0, left = 1, centred = 2, right = 3, justified = 4 };
 // Dashed and dotted lines wider than this are drawn solid.
 constexpr std::int32_t widestPatternedLine = 20;
+
+// Begins and ends the mark of a picture in a page being written; no text of the report reaches the page with it.
+constexpr char pictureMarkSign = '\x01';
 
 constexpr std::uint16_t quarterTurn = 90;
 constexpr std::uint16_t threeQuarterTurn = 270;
@@ -70,9 +74,6 @@ bool HtmlPageWriter::write(std::span<const std::byte> records, std::string& docu
 {
     bool good = readPageRecords(records, [this](const EpfRecord& record) { return read(record); }, m_error);
     endSubPage();
-    // Over everything else, as they come at the end of the page.
-    for (const auto& [entry, picture] : m_pictures)
-        m_body += picture.html;
     if (good && !m_sized)
         good = fail(L"The page file has no page geometry.");
     if (!good)
@@ -97,7 +98,29 @@ bool HtmlPageWriter::write(std::span<const std::byte> records, std::string& docu
     if (m_settings.toolbarAtBottom)
         document += toolbar(false);
     document += "</body>\n</html>\n";
+    document = withPictures(document);
     return true;
+}
+
+std::string HtmlPageWriter::withPictures(const std::string& page) const
+{
+    std::string shown;
+    shown.reserve(page.size());
+    std::size_t at = 0;
+    for (std::size_t mark = page.find(pictureMarkSign); mark != std::string::npos;
+         mark = page.find(pictureMarkSign, at)) {
+        shown.append(page, at, mark - at);
+        const std::size_t end = page.find(pictureMarkSign, mark + 1);
+        std::size_t index = 0;
+        std::from_chars(page.data() + mark + 1, page.data() + end, index);
+        const EpfPictureKey key = m_pictureMarks[index];
+        if (m_lastPictureMark.at(key) == index)
+            if (const auto found = m_pictures.find(key); found != m_pictures.end())
+                shown += found->second.html;
+        at = end + 1;
+    }
+    shown.append(page, at);
+    return shown;
 }
 
 bool HtmlPageWriter::read(const EpfRecord& record)
@@ -477,14 +500,15 @@ void HtmlPageWriter::placePicture(EpfFieldReader& fields)
         return;
     const Rect place = placeOf(picture.head);
     writeObjectBorder(place, picture.head);
-    // The pictures come at the end of the page, outside any sub-page's frame.
-    Rect onPage = place;
-    if (m_pageOrigin) {
-        onPage.x += m_pageOrigin->frame.x;
-        onPage.y += m_pageOrigin->frame.y;
-    }
-    if (picture.entry)
-        m_picturePlaces[m_layout.pictureOfObject(*picture.entry)] = onPage;
+    if (!picture.entry)
+        return;
+    // The picture's data comes at the end of the page; it is drawn here, over the objects before it and under those
+    // after it, as the printed page draws it.
+    const EpfPictureKey key = m_layout.pictureOfObject(*picture.entry);
+    m_picturePlaces[key] = place;
+    m_lastPictureMark[key] = m_pictureMarks.size();
+    m_body += pictureMarkSign + std::to_string(m_pictureMarks.size()) + pictureMarkSign;
+    m_pictureMarks.push_back(key);
 }
 
 void HtmlPageWriter::writeBitmap(EpfFieldReader& fields)

@@ -124,6 +124,12 @@ private:
         bool isBitmap = false;
     };
     std::map<EpfPictureKey, Picture> m_pictures;
+    /// The pictures in the order in which their objects stand, each marked in the page where it is drawn: its data
+    /// comes at the end of the page, and a picture shows in the last place that the page gives it.
+    std::vector<EpfPictureKey> m_pictureMarks;
+    std::map<EpfPictureKey, std::size_t> m_lastPictureMark;
+    /// `page` with each picture's mark replaced by its image.
+    std::string withPictures(const std::string& page) const;
     /// The group paths of the page, as "1-2", by their index.
     std::vector<std::string> m_groupPaths;
     /// The group path of the section whose objects are being written; empty outside group sections.

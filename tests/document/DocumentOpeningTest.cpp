@@ -8,7 +8,9 @@
 #include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace zentyr::test {
 namespace {
@@ -110,27 +112,43 @@ TEST_F(DocumentOpening, ATruncatedFileIsRefusedOrReadWhole)
     EXPECT_GT(refusals, 0);
 }
 
-// Structured storage would follow the chains of such a file without end; the file is refused before it is given them.
-TEST_F(DocumentOpening, AFileWhoseSectorChainsComeBackToTheFirstSectorIsRefused)
+// Structured storage would follow the chains of such a file without end, or set aside more than 2 GiB for the DIFAT
+// that its header counts; the file is refused before it is given them.
+TEST_F(DocumentOpening, AFileWhoseStructureStorageCannotWalkIsRefusedAsCorrupt)
 {
     save();
-    auto bytes = readFileBytes(path);
+    const auto sound = readFileBytes(path);
     constexpr std::size_t sectorSize = 512;
     constexpr std::size_t firstFatSectorAt = 76;
     std::uint32_t fatSector = 0;
-    std::memcpy(&fatSector, bytes.data() + firstFatSectorAt, sizeof fatSector);
+    std::memcpy(&fatSector, sound.data() + firstFatSectorAt, sizeof fatSector);
     const std::size_t fatAt = (fatSector + 1) * sectorSize;
-    ASSERT_LT(fatAt + sectorSize, bytes.size());
-    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(fatAt), sectorSize / 2, std::uint8_t{0});
-    writeFileBytes(path, bytes);
-    EXPECT_TRUE(failed(opened->openDocument(path, OpenMode::sharedRead)));
-    EXPECT_EQ(opened->getReportDefinition(), nullptr);
-    // Refused as corrupt by the walk, where storage itself, after a long while, fails in a way of its own.
-    HRESULT refusal = S_OK;
-    for (CSErrorRef error = getCurrentError(); error; error = error->cause())
-        if (const auto* storageError = dynamic_cast<const CSOleErrorInfo*>(error.get()))
-            refusal = storageError->result();
-    EXPECT_EQ(refusal, STG_E_DOCFILECORRUPT);
+    ASSERT_LT(fatAt + sectorSize, sound.size());
+    const std::vector<std::pair<const char*, std::function<void(std::vector<std::uint8_t>&)>>> damages = {
+        {"chains that come back to the first sector",
+         [&](auto& bytes) {
+             std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(fatAt), sectorSize / 2, std::uint8_t{0});
+         }},
+        {"a DIFAT that starts beyond the end and counts more sectors than the file has",
+         [](auto& bytes) {
+             constexpr std::uint8_t garbled[] = {0x3C, 0x91, 0xE7, 0x20, 0x5B, 0x08};
+             std::ranges::copy(garbled, bytes.begin() + 70);
+         }},
+    };
+    for (const auto& [what, damage] : damages) {
+        SCOPED_TRACE(what);
+        auto bytes = sound;
+        damage(bytes);
+        writeFileBytes(path, bytes);
+        EXPECT_TRUE(failed(opened->openDocument(path, OpenMode::sharedRead)));
+        EXPECT_EQ(opened->getReportDefinition(), nullptr);
+        // Refused as corrupt by the walk, where storage itself, after a long while, fails in a way of its own.
+        HRESULT refusal = S_OK;
+        for (CSErrorRef error = getCurrentError(); error; error = error->cause())
+            if (const auto* storageError = dynamic_cast<const CSOleErrorInfo*>(error.get()))
+                refusal = storageError->result();
+        EXPECT_EQ(refusal, STG_E_DOCFILECORRUPT);
+    }
 }
 
 /// A chart with its data: a report holds it as an object in a section and the stream that the object keeps beside

@@ -16,8 +16,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t sectorSize = 512;
 
-/// A file with a storage, a stream in the mini stream and one of whole sectors.
-Bytes soundFile(const TempFolder& folder)
+/// A file with a storage, a stream in the mini stream and one of whole sectors, of that many bytes.
+Bytes soundFile(const TempFolder& folder, int largeStreamSize = 9000)
 {
     const std::wstring path = folder.file(L"sound.stg");
     ComPtr<IStorage> root;
@@ -25,7 +25,7 @@ Bytes soundFile(const TempFolder& folder)
     ComPtr<IStorage> child;
     EXPECT_EQ(root->CreateStorage(L"Child", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, child.put()),
               S_OK);
-    for (const auto& [name, size] : {std::pair{L"Small", 300}, std::pair{L"Large", 9000}}) {
+    for (const auto& [name, size] : {std::pair{L"Small", 300}, std::pair{L"Large", largeStreamSize}}) {
         ComPtr<IStream> stream;
         EXPECT_EQ(root->CreateStream(name, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, stream.put()),
                   S_OK);
@@ -78,6 +78,15 @@ TEST(CompoundFileCheck, ASoundFileIsWalkedAndEveryKindOfDamageIsFound)
         {"a sector size of its own", [](Bytes& file) { file[30] = 10; }},
         {"more FAT sectors than the file has", [](Bytes& file) { setLong(file, 44, 0x7FFFFFFF); }},
         {"a FAT sector beyond the end", [](Bytes& file) { setLong(file, 76, 0x00FFFFFF); }},
+        // Structured storage sets aside room by the header's count of DIFAT sectors before it reads one.
+        {"more DIFAT sectors than the file has, where its FAT needs none",
+         [](Bytes& file) {
+             constexpr std::uint8_t garbled[] = {0x3C, 0x91, 0xE7, 0x20, 0x5B, 0x08};
+             std::ranges::copy(garbled, file.begin() + 70);
+         }},
+        {"a DIFAT chain that starts beyond the end", [](Bytes& file) { setLong(file, 68, 0x00FFFFFF); }},
+        {"more mini FAT sectors than the file has", [](Bytes& file) { setLong(file, 64, 0x7FFFFFFF); }},
+        {"more directory sectors than the file has", [](Bytes& file) { setLong(file, 40, 0x7FFFFFFF); }},
         {"every chain coming back to sector 0",
          [&](Bytes& file) { std::fill_n(file.begin() + sectorAt(fatSector), 64, std::uint8_t{0}); }},
         {"a directory beyond the end", [](Bytes& file) { setLong(file, 48, 0x00FFFFFF); }},
@@ -92,6 +101,41 @@ TEST(CompoundFileCheck, ASoundFileIsWalkedAndEveryKindOfDamageIsFound)
                      setLong(file, entry + 116, 0x00FFFFFF);
          }},
         {"cut short", [](Bytes& file) { file.resize(file.size() / 2); }},
+    };
+    for (const auto& [what, damage] : damages) {
+        Bytes damaged = sound;
+        damage(damaged);
+        EXPECT_FALSE(isWalkable(damaged)) << what;
+    }
+}
+
+// More FAT sectors than the header lists are listed in a chain of DIFAT sectors, which the header counts.
+TEST(CompoundFileCheck, AFileWhoseFatNeedsADifatSectorIsWalkedAndItsDifatChecked)
+{
+    const TempFolder folder;
+    const Bytes sound = soundFile(folder, 7'500'000);
+    ASSERT_GT(longAt(sound, 44), 109u);
+    ASSERT_EQ(longAt(sound, 72), 1u);
+    ASSERT_TRUE(isWalkable(sound));
+
+    const std::uint32_t difatSector = longAt(sound, 68);
+    const std::size_t nextDifatAt = sectorAt(difatSector) + sectorSize - 4;
+    const std::vector<std::pair<const char*, std::function<void(Bytes&)>>> damages = {
+        {"no DIFAT sectors", [](Bytes& file) { setLong(file, 72, 0); }},
+        {"more DIFAT sectors than the file has", [](Bytes& file) { setLong(file, 72, 0x10000000); }},
+        {"more DIFAT sectors than the chain holds", [](Bytes& file) { setLong(file, 72, 2); }},
+        {"a DIFAT chain that comes back on itself",
+         [&](Bytes& file) {
+             setLong(file, 72, 2);
+             setLong(file, nextDifatAt, difatSector);
+         }},
+        {"a DIFAT chain that goes on beyond the end",
+         [&](Bytes& file) {
+             setLong(file, 72, 2);
+             setLong(file, nextDifatAt, 0x00FFFFFF);
+         }},
+        {"a DIFAT chain that starts beyond the end", [](Bytes& file) { setLong(file, 68, 0x00FFFFFF); }},
+        {"a FAT sector beyond the end", [&](Bytes& file) { setLong(file, sectorAt(difatSector), 0x00FFFFFF); }},
     };
     for (const auto& [what, damage] : damages) {
         Bytes damaged = sound;

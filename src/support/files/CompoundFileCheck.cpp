@@ -32,6 +32,7 @@ constexpr std::size_t majorVersionAt = 26;
 constexpr std::size_t byteOrderAt = 28;
 constexpr std::size_t sectorShiftAt = 30;
 constexpr std::size_t miniSectorShiftAt = 32;
+constexpr std::size_t directorySectorCountAt = 40;
 constexpr std::size_t fatSectorCountAt = 44;
 constexpr std::size_t firstDirectorySectorAt = 48;
 constexpr std::size_t miniStreamCutoffAt = 56;
@@ -73,7 +74,7 @@ public:
             return false;
         m_sectorSize = std::size_t{1} << shift;
         m_sectorCount = (m_fileSize - 1) / m_sectorSize; // the header takes the place of sector -1
-        return readFat(header) && readDirectory(numberAt(header, firstDirectorySectorAt)) &&
+        return countsFitTheFile(header) && readFat(header) && readDirectory(numberAt(header, firstDirectorySectorAt)) &&
                readMiniFat(numberAt(header, firstMiniFatSectorAt), numberAt(header, miniFatSectorCountAt)) &&
                walkTree() && walkStreams();
     }
@@ -86,25 +87,39 @@ private:
         return isSector(sector) && m_read((std::uint64_t{sector} + 1) * m_sectorSize, bytes.first(m_sectorSize));
     }
 
+    /// No count of sectors in the header may be more than the file has: structured storage sets aside room by the
+    /// count of DIFAT sectors before it reads one, and walks as many.
+    bool countsFitTheFile(std::span<const std::byte> header) const
+    {
+        for (const std::size_t count :
+             {directorySectorCountAt, fatSectorCountAt, miniFatSectorCountAt, difatSectorCountAt})
+            if (numberAt(header, count) > m_sectorCount)
+                return false;
+        const std::uint32_t firstDifat = numberAt(header, firstDifatSectorAt);
+        return firstDifat > lastRegularSector || isSector(firstDifat);
+    }
+
     bool readFat(std::span<const std::byte> header)
     {
         const std::uint32_t fatSectors = numberAt(header, fatSectorCountAt);
-        if (fatSectors > m_sectorCount)
-            return false;
         std::vector<std::uint32_t> fatSectorNumbers;
         for (std::size_t each = 0; each < headerFatEntries && fatSectorNumbers.size() < fatSectors; ++each)
             fatSectorNumbers.push_back(numberAt(header, headerFatAt + 4 * each));
-        // Further FAT sectors are listed in a chain of DIFAT sectors, whose last number is the next one.
+        // Further FAT sectors are listed in a chain of DIFAT sectors, whose last number is the next one. The chain
+        // holds as many sectors as the header counts, each once, even where fewer list every FAT sector.
         std::vector<std::byte> sector(m_sectorSize);
+        std::vector<bool> listed(m_sectorCount);
         std::uint32_t difat = numberAt(header, firstDifatSectorAt);
-        for (std::uint32_t steps = numberAt(header, difatSectorCountAt); fatSectorNumbers.size() < fatSectors;
-             --steps) {
-            if (steps == 0 || !readSector(difat, sector))
+        for (std::uint32_t steps = numberAt(header, difatSectorCountAt); steps > 0; --steps) {
+            if (!readSector(difat, sector) || listed[difat])
                 return false;
+            listed[difat] = true;
             for (std::size_t at = 0; at + 4 < m_sectorSize && fatSectorNumbers.size() < fatSectors; at += 4)
                 fatSectorNumbers.push_back(numberAt(sector, at));
             difat = numberAt(sector, m_sectorSize - 4);
         }
+        if (fatSectorNumbers.size() < fatSectors)
+            return false;
         for (const std::uint32_t each : fatSectorNumbers) {
             if (!readSector(each, sector))
                 return false;

@@ -13,8 +13,9 @@ namespace zentyr {
 /// Fills the bytes from that offset of the file; false if the file has fewer.
 using CompoundFileReader = std::function<bool(std::uint64_t offset, std::span<std::byte> bytes)>;
 
-/// True if every sector that the header, the tables and the directory name lies within the file, no chain of sectors
-/// comes back on itself, and no entry of the directory is reached twice.
+/// True if no count of sectors in the header is more than the file has, every sector that the header, the tables and
+/// the directory name lies within the file, no chain of sectors comes back on itself, and no entry of the directory is
+/// reached twice.
 bool isWalkableCompoundFile(std::uint64_t fileSize, const CompoundFileReader& read);
 
 } // namespace zentyr

@@ -23,6 +23,8 @@ constexpr char failedLine[] = "The save failed";
 // The saver's code when it is killed, which none of its own endings gives.
 constexpr UINT killedExitCode = 9;
 constexpr double killWindowFactor = 1.2;
+// How often one round starts a saver that ended before it began.
+constexpr int restartsPerRound = 3;
 
 double secondsNow()
 {
@@ -162,6 +164,8 @@ int runInterruptedSaves(std::uint64_t seed, int rounds, const std::wstring& repo
     int leftFinished = 0;
     int killedMidway = 0;
     int failedByThemselves = 0;
+    int notStarted = 0;
+    int restarts = 0;
     for (int round = 0; round < rounds; ++round) {
         const std::wstring title = L"Round " + std::to_wstring(round);
         char where[48];
@@ -169,10 +173,21 @@ int runInterruptedSaves(std::uint64_t seed, int rounds, const std::wstring& repo
         beginCase(where, roundTimeLimitSeconds);
         Saver saver(program, file, title);
         if (!saver.waitFor(savingLine)) {
-            std::printf("%s: the saver ended with code %lu before it saved: %s\n", where, saver.exitCode(),
-                        saver.text().c_str());
+            const DWORD code = saver.exitCode();
+            // Now and then, a few times in some thousands, a process that Wine starts ends with code 1 before any of
+            // the program runs, and says nothing. That process touched no file: the round is started again.
+            if (code == 1 && saver.text().empty() && restarts < restartsPerRound) {
+                ++restarts;
+                ++notStarted;
+                std::printf("%s: the saver ended with code 1 before it began, and is started again\n", where);
+                endCase();
+                --round;
+                continue;
+            }
+            std::printf("%s: the saver ended with code %lu before it saved: %s\n", where, code, saver.text().c_str());
             return 1;
         }
+        restarts = 0;
         const double start = secondsNow();
         if (round == 0) {
             const bool saved = saver.waitFor(savedLine);
@@ -235,9 +250,9 @@ int runInterruptedSaves(std::uint64_t seed, int rounds, const std::wstring& repo
     }
     std::printf("%d saves, the first taking %.0f ms, %d killed midway, %d failed by themselves: %d kept the old "
                 "report, %d the new, %d neither; %d left an empty file beside it, %d the new report whole, %d another "
-                "file\n",
+                "file; %d savers started again\n",
                 rounds, saveSeconds * 1000, killedMidway, failedByThemselves, kept, replaced, failures, leftEmpty,
-                leftFinished, leftBehind);
+                leftFinished, leftBehind, notStarted);
     return failures || failedByThemselves || leftBehind ? 1 : 0;
 }
 

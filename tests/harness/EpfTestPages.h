@@ -317,4 +317,68 @@ inline std::vector<std::uint8_t> subreportPicturePage()
     return page.bytes;
 }
 
+// Ends a page's one section and its body, and gives the page's picture 0 of group 0 as a bitmap whose left half is
+// black.
+inline void endWithHalfBlackPicture(PageBytes& page)
+{
+    page.marker(EpfTag::endOfSection)
+        .marker(EpfTag::endOfObjects)
+        .marker(EpfTag::endOfPageBody)
+        .record(EpfTag::startOfPictures, {P::cW(0)}, 1)
+        .record(EpfTag::bitmap, {P::cW(0), halfBlackBitmap(80, 40)}, 4)
+        .marker(EpfTag::endOfPictures)
+        .marker(EpfTag::endOfPage);
+}
+
+// A page whose lines and boxes come before their sections, as the page records give them: a line across a filled
+// box on a section of the colour `pageBackground`, with a text below them, and an in-place subreport over the page's
+// right half whose sub-page holds the same on a section of `subPageBackground`, its places measured from the frame.
+inline std::vector<std::uint8_t> layeredPage(std::uint32_t pageBackground, std::uint32_t subPageBackground)
+{
+    constexpr std::uint8_t shown = 0x08 | 0x04;
+    const auto line = [](std::int32_t y) {
+        return Fields{P::cL(1000), P::cL(y), P::cL(4000), P::cL(y), P::cW(0), P::cW(0), P::cW(0)};
+    };
+    const auto filledBox = [](std::int32_t top) {
+        return Fields{P::cL(500), P::cL(top), P::cL(4500), P::cL(top + 1000), P::cW(0), P::cW(0), P::cW(1), P::byte(3)};
+    };
+    const auto section = [](std::uint32_t background) {
+        return Fields{P::cL(0), P::cL(0), P::cL(10800), P::cL(7000), P::dword(background), P::byte(4)};
+    };
+    const auto field = [](std::string_view text) {
+        return Fields{P::byte(shown), P::cW(0),    P::cW(0),      P::cW(0),    P::cL(600),
+                      P::cL(5000),    P::cL(3000), P::cL(300),    P::cW(0),    P::cW(0),
+                      P::word(1),     P::byte(0),  P::text(text), P::text(""), P::text("")};
+    };
+    PageBytes page;
+    page.marker(EpfTag::startOfPage)
+        .record(EpfTag::fontColour, font("Arial", 200, 400, black))
+        .record(EpfTag::border, placedBorder({0, 0, 1, 0}, 0, 20, 2))
+        .record(EpfTag::border, placedBorder({1, 1, 1, 1}, 0, 20, 1, paleYellow))
+        .marker(EpfTag::endOfPageHead)
+        .marker(EpfTag::startOfDefinitionObjects)
+        .marker(EpfTag::endOfDefinitionObjects)
+        .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),
+                                       P::cL(1), P::cL(1), P::byte(0), P::cW(0), P::cL(10800), P::cL(15120)})
+        .record(EpfTag::pageLines, line(1500))
+        .record(EpfTag::pageBoxes, filledBox(1000))
+        .record(EpfTag::section, section(pageBackground))
+        .record(EpfTag::field, field("Page text"))
+        .record(EpfTag::inPlaceSubreport,
+                {P::byte(shown), P::cW(0), P::cW(0), P::cW(0), P::cL(5000), P::cL(0), P::cL(5000), P::cL(7000),
+                 P::cW(0), P::cW(0), P::text(""), P::text(""), P::text("")})
+        .marker(EpfTag::endOfSection)
+        .record(EpfTag::startOfNestedPage, {P::cW(0)})
+        .record(EpfTag::pageLines, line(2500))
+        .record(EpfTag::pageBoxes, filledBox(2000))
+        .record(EpfTag::section, section(subPageBackground))
+        .record(EpfTag::field, field("Sub-page text"))
+        .marker(EpfTag::endOfSection)
+        .marker(EpfTag::endOfNestedPage)
+        .marker(EpfTag::endOfObjects)
+        .marker(EpfTag::endOfPageBody)
+        .marker(EpfTag::endOfPage);
+    return page.bytes;
+}
+
 } // namespace zentyr::test

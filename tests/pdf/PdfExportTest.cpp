@@ -511,6 +511,13 @@ protected:
         return image;
     }
 
+    // A PDF of one page, drawn as poppler draws it.
+    GreyImage renderedPage(const std::vector<std::uint8_t>& page, int pixelsPerPoint)
+    {
+        exportOnePage(page);
+        return renderFirstPage(pixelsPerPoint);
+    }
+
     HMODULE module = nullptr;
     UXFInitializeW initialize = nullptr;
     UXFGetVersionW getVersion = nullptr;
@@ -1009,6 +1016,70 @@ TEST_F(PdfModule, AnInPlaceSubreportsPicturesAreThoseOfItsOwnGroup)
         EXPECT_NEAR(ink[0], pixel(1000, 0), 2) << top;
         EXPECT_TRUE(image.inked(pixel(left, 720) + 2, pixel(top + 500, 360))) << top;
     }
+}
+
+// The page records give a page's lines and boxes before its sections, and a sub-page's before its own sections. The
+// printed page fills the sections' backgrounds first, draws the boxes over them, the lines over the boxes and the
+// objects last: a section's colour hides none of its frames, and a line across a filled box stays in sight. The
+// sub-page's frame stands over the page's right half, and within it the same order holds.
+constexpr std::uint32_t paleBlue = 0xFFC0C0;
+
+TEST_F(PdfModule, DrawsBackgroundsThenBoxesThenLinesUnderTheObjects)
+{
+    constexpr int scale = 2;
+    const GreyImage image = renderedPage(layeredPage(paleBlue, paleBlue), scale);
+    ASSERT_GT(image.width, 0);
+    const auto shade = [&](int x, int y) {
+        return static_cast<int>(
+            static_cast<unsigned char>(image.pixels[static_cast<std::size_t>(y) * image.width + x]));
+    };
+    const auto pixel = [](std::int32_t twips, std::int32_t margin) { return (twips + margin) * scale / 20; };
+    // Down through the middle of each box: its top edge, the line and its bottom edge are dark, the fill between them
+    // pale yellow, and the section's pale blue shows around the box only.
+    for (const auto [left, top] : {std::pair(720, 1000), std::pair(720 + 5000, 2000)}) {
+        const int x = pixel(2500, left);
+        EXPECT_EQ(image.runs(x, pixel(top, 360) - 4, 0, 1, pixel(1000, 0) + 8).size(), 3u) << left;
+        EXPECT_GT(shade(x, pixel(top + 250, 360)), 240) << left << ": the box's fill over the section";
+        EXPECT_LT(shade(x, pixel(top - 250, 360)), 220) << left << ": the section's colour";
+        EXPECT_GT(shade(x, pixel(top - 250, 360)), 180) << left;
+    }
+}
+
+// A text laid on a picture stands over it, as the printed page draws a section's objects in their order, though the
+// picture's data comes at the end of the page: white words on the picture's black half show.
+TEST_F(PdfModule, DrawsAPictureBetweenTheObjectsBeforeAndAfterIt)
+{
+    constexpr std::uint8_t shown = 0x08 | 0x04;
+    const auto field = [&](std::string_view text) {
+        return Fields{P::byte(shown), P::cW(0),    P::cW(0),      P::cW(0),    P::cL(1000),
+                      P::cL(1300),    P::cL(1000), P::cL(400),    P::cW(0),    P::cW(0),
+                      P::word(1),     P::byte(0),  P::text(text), P::text(""), P::text("")};
+    };
+    PageBytes page;
+    page.marker(EpfTag::startOfPage)
+        .record(EpfTag::objectFormat, objectFormat(1, 0))
+        .record(EpfTag::fontColour, font("Arial", 400, 700, 0xFFFFFF))
+        .record(EpfTag::border, border(0, black, none))
+        .marker(EpfTag::endOfPageHead)
+        .marker(EpfTag::startOfDefinitionObjects)
+        .marker(EpfTag::endOfDefinitionObjects)
+        .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),
+                                       P::cL(1), P::cL(1), P::byte(0), P::cW(0), P::cL(10800), P::cL(15120)})
+        .record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(10800), P::cL(9000), P::dword(none), P::byte(0x40)})
+        .record(EpfTag::blobPicture, {P::byte(shown), P::cW(0), P::cW(0), P::cW(0), P::cL(1000), P::cL(1000),
+                                      P::cL(2000), P::cL(1000), P::cW(0), P::text(""), P::text("")})
+        .record(EpfTag::field, field("MMMM"));
+    endWithHalfBlackPicture(page);
+    constexpr int scale = 2;
+    const GreyImage image = renderedPage(page.bytes, scale);
+    ASSERT_GT(image.width, 0) << "the page is drawn";
+    const auto pixel = [](std::int32_t twips, std::int32_t margin) { return (twips + margin) * scale / 20; };
+    int light = 0, dark = 0;
+    for (int y = pixel(1300, 360); y < pixel(1700, 360); ++y)
+        for (int x = pixel(1000, 720) + 2; x < pixel(2000, 720) - 2; ++x)
+            ++(image.inked(x, y) ? dark : light);
+    EXPECT_GT(dark, 0) << "the picture";
+    EXPECT_GT(light, 20) << "the text over it";
 }
 
 TEST_F(PdfModule, AskedForARangeOfPagesOnly)

@@ -57,9 +57,64 @@ bool PdfPageDrawer::fail(std::wstring text)
 
 bool PdfPageDrawer::drawPage(std::span<const std::byte> records)
 {
+    std::vector<EpfRecord> page;
+    bool good = readPageRecords(
+        records,
+        [&page](const EpfRecord& record) {
+            page.push_back(record);
+            return true;
+        },
+        m_error);
+    // Each sub-page's records, from its start to its end, or to the next one's start.
+    std::vector<std::pair<std::size_t, std::size_t>> subPages;
+    for (std::size_t at = 0; at < page.size(); ++at) {
+        const auto tag = static_cast<EpfTag>(page[at].tag);
+        const bool open = !subPages.empty() && subPages.back().second == page.size();
+        if (tag == EpfTag::startOfNestedPage) {
+            if (open)
+                subPages.back().second = at;
+            subPages.emplace_back(at, page.size());
+        } else if (tag == EpfTag::endOfNestedPage && open) {
+            subPages.back().second = at + 1;
+        }
+    }
+
+    // The pictures' data comes at the end of the page, and the page is drawn as the printed page draws it: first the
+    // pictures are kept, then the page draws its sections' backgrounds, its boxes, its lines and its objects, and
+    // after them each sub-page does the same within its frame.
     m_cairo = cairo_create(m_surface);
-    bool good = readPageRecords(records, [this](const EpfRecord& record) { return read(record); }, m_error);
-    endSubPage();
+    m_placings.clear();
+    const auto pass = [&](Layer layer, std::optional<std::size_t> subPage) {
+        m_layer = layer;
+        m_inSubPage = subPage.has_value();
+        m_layout = EpfPageLayout{};
+        m_subPageFrames.clear();
+        m_section = Rect{};
+        m_left = m_top = 0;
+        m_sized = false;
+        std::size_t next = 0;
+        for (std::size_t at = 0; at < page.size();) {
+            if (next < subPages.size() && at == subPages[next].first) {
+                if (layer != Layer::pictures && subPage != next) {
+                    at = subPages[next++].second;
+                    continue;
+                }
+                ++next;
+            }
+            if (!read(page[at++]))
+                return false;
+        }
+        endSubPage();
+        return true;
+    };
+    constexpr Layer layers[] = {Layer::backgrounds, Layer::boxes, Layer::lines, Layer::objects};
+    if (good)
+        good = pass(Layer::pictures, std::nullopt);
+    for (const Layer layer : layers)
+        good = good && pass(layer, std::nullopt);
+    for (std::size_t subPage = 0; good && subPage < subPages.size(); ++subPage)
+        for (const Layer layer : layers)
+            good = good && pass(layer, subPage);
     if (good && !m_sized)
         good = fail(L"The page file has no page geometry.");
     if (good)
@@ -69,6 +124,11 @@ bool PdfPageDrawer::drawPage(std::span<const std::byte> records)
     cairo_destroy(m_cairo);
     m_cairo = nullptr;
     return good;
+}
+
+bool PdfPageDrawer::draws(Layer layer) const
+{
+    return m_layer == layer && m_pageOrigin.has_value() == m_inSubPage;
 }
 
 bool PdfPageDrawer::read(const EpfRecord& record)
@@ -85,14 +145,15 @@ bool PdfPageDrawer::read(const EpfRecord& record)
         const double width = toPoints(paper.width), height = toPoints(paper.height);
         if (!(width > 0 && height > 0))
             return fail(L"The page has no size.");
-        cairo_pdf_surface_set_size(m_surface, width, height);
+        if (m_layer == Layer::pictures)
+            cairo_pdf_surface_set_size(m_surface, width, height);
         m_sized = true;
         break;
     }
     case EpfTag::section: {
         const EpfSectionPlace section = EpfPageLayout::readSection(fields);
         m_section = section.rect;
-        if (!fields.failed() && section.background != epfNoColour && m_sized) {
+        if (!fields.failed() && section.background != epfNoColour && m_sized && draws(Layer::backgrounds)) {
             setColour(section.background);
             cairo_rectangle(m_cairo, toPoints(m_left + m_section.x), toPoints(m_top + m_section.y),
                             toPoints(m_section.width), toPoints(m_section.height));
@@ -118,14 +179,14 @@ bool PdfPageDrawer::read(const EpfRecord& record)
     case EpfTag::onDemandSubreportStart: m_layout.beginCaption(fields); break;
     case EpfTag::onDemandSubreport: drawCaption(fields); break;
     case EpfTag::blobPicture:
-    case EpfTag::olePicture: placePicture(fields); break;
-    case EpfTag::bitmap:
-        if (!m_pictures.drawBitmap(m_cairo, m_layout.pictureGroup(), fields))
+    case EpfTag::olePicture:
+        if (!placePicture(fields))
             return fail(L"A picture could not be drawn.");
         break;
+    case EpfTag::bitmap:
     case EpfTag::metafile:
-        if (!m_pictures.drawMetafile(m_cairo, m_layout.pictureGroup(), fields))
-            return fail(L"A picture could not be drawn.");
+        if (m_layer == Layer::pictures)
+            m_pictures.keep(m_layout.pictureGroup(), record.tag == static_cast<std::uint16_t>(EpfTag::bitmap), fields);
         break;
     case EpfTag::pageLines:
     case EpfTag::pageBoxes: drawPiece(fields, record.tag == static_cast<std::uint16_t>(EpfTag::pageBoxes)); break;
@@ -144,7 +205,7 @@ PdfPageDrawer::Rect PdfPageDrawer::placeOf(const ObjectHead& head) const
 void PdfPageDrawer::drawField(EpfFieldReader& fields)
 {
     const EpfFieldRecord field = EpfPageLayout::readField(fields);
-    if (fields.failed() || !m_sized)
+    if (fields.failed() || !m_sized || !draws(Layer::objects))
         return;
 
     const Rect place = placeOf(field.head);
@@ -164,7 +225,7 @@ void PdfPageDrawer::drawText(EpfFieldReader& fields)
 
 void PdfPageDrawer::drawTextLines(const PlacedText& text, const std::vector<TextLine>& lines)
 {
-    if (!m_sized || !(text.head.flags & visible))
+    if (!m_sized || !(text.head.flags & visible) || !draws(Layer::objects))
         return;
     const Rect place = placeOf(text.head);
     drawObjectBorder(place, text.head);
@@ -307,7 +368,7 @@ void PdfPageDrawer::drawPiece(EpfFieldReader& fields, bool box)
     const std::uint16_t borderIndex = fields.compactWord();
     // A box cut by a page break has no edge there unless its border closes at page breaks.
     const std::uint8_t edges = box ? fields.byte() : 0;
-    if (fields.failed() || !m_sized)
+    if (fields.failed() || !m_sized || !draws(box ? Layer::boxes : Layer::lines))
         return;
     Border border = m_layout.border(borderIndex) ? *m_layout.border(borderIndex) : Border{};
     if (box) {

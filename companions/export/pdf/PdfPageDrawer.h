@@ -15,6 +15,7 @@
 #include <cairo/cairo.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,12 +48,22 @@ private:
     using Insets = EpfInsets;
     using PlacedText = EpfPlacedText;
 
+    /// What a reading of the page draws. The page is read once for each layer in the order in which the printed page
+    /// draws them, after a reading that keeps its pictures, and then once for each layer of each sub-page.
+    enum class Layer { pictures, backgrounds, boxes, lines, objects };
+    /// Whether the record being read is drawn in this reading.
+    bool draws(Layer layer) const;
+    Layer m_layer = Layer::pictures;
+    bool m_inSubPage = false;
+    /// How many times the page places each picture; a picture is drawn in its last place.
+    std::map<EpfPictureKey, int> m_placings;
+
     bool fail(std::wstring text);
     bool read(const EpfRecord& record);
     Rect placeOf(const ObjectHead& head) const;
     void drawField(EpfFieldReader& fields);
-    /// A picture object's border, and where its picture goes (PdfPictures.cpp).
-    void placePicture(EpfFieldReader& fields);
+    /// A picture object's border and its picture (PdfPictures.cpp); false when cairo fails.
+    bool placePicture(EpfFieldReader& fields);
     void drawPiece(EpfFieldReader& fields, bool box);
     void drawText(EpfFieldReader& fields);
     void drawTextLines(const PlacedText& text, const std::vector<TextLine>& lines);

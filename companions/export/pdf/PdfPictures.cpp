@@ -53,12 +53,10 @@ cairo_surface_t* PdfPictures::imageOfBitmap(std::span<const std::byte> dib)
     }));
 }
 
-bool PdfPictures::drawImage(cairo_t* cairo, EpfPictureKey picture, cairo_surface_t* image)
+bool PdfPictures::drawImage(cairo_t* cairo, const Place& place, cairo_surface_t* image)
 {
-    const auto found = m_places.find(picture);
-    if (!image || found == m_places.end())
+    if (!image)
         return true;
-    const Place& place = found->second;
     const int width = cairo_image_surface_get_width(image);
     const int height = cairo_image_surface_get_height(image);
     if (width > 0 && height > 0 && place.width > 0 && place.height > 0) {
@@ -72,53 +70,64 @@ bool PdfPictures::drawImage(cairo_t* cairo, EpfPictureKey picture, cairo_surface
         cairo_paint(cairo);
         cairo_restore(cairo);
     }
-    m_drawn[picture] = true;
+    cairo_surface_destroy(image);
     return cairo_status(cairo) == CAIRO_STATUS_SUCCESS;
 }
 
-bool PdfPictures::drawBitmap(cairo_t* cairo, std::uint16_t group, EpfFieldReader& fields)
+void PdfPictures::keep(std::uint16_t group, bool bitmap, EpfFieldReader& fields)
 {
     const EpfPictureKey picture{group, fields.compactWord()};
-    const std::vector<std::byte> dib = fields.blob();
-    if (fields.failed() || m_drawn[picture])
-        return true;
-    cairo_surface_t* image = imageOfBitmap(dib);
-    const bool good = drawImage(cairo, picture, image);
-    if (image)
-        cairo_surface_destroy(image);
-    return good;
+    std::vector<std::byte> bytes = fields.blob();
+    if (!fields.failed())
+        m_kept[picture].push_back({bitmap, std::move(bytes)});
 }
 
-bool PdfPictures::drawMetafile(cairo_t* cairo, std::uint16_t group, EpfFieldReader& fields)
+bool PdfPictures::draw(cairo_t* cairo, EpfPictureKey picture, const Place& place)
 {
-    const EpfPictureKey picture{group, fields.compactWord()};
-    const std::vector<std::byte> bytes = fields.blob();
-    const auto found = m_places.find(picture);
-    if (fields.failed() || found == m_places.end())
+    const auto found = m_kept.find(picture);
+    if (found == m_kept.end())
         return true;
-    // Played into a bitmap first: the page is drawn with cairo, which cannot play one.
-    const Place& place = found->second;
-    const std::vector<std::byte> bitmap =
-        bitmapOfMetafile(bytes, place.width / pointsPerInch, place.height / pointsPerInch);
-    cairo_surface_t* image = imageOfDrawnBitmap(bitmap);
-    const bool good = drawImage(cairo, picture, image);
-    if (image)
-        cairo_surface_destroy(image);
-    m_drawn.erase(picture); // a bitmap that follows draws over it, more exactly
-    return good;
+    // A picture's first bitmap is drawn, and a metafile; a bitmap that follows a metafile draws over it, more
+    // exactly.
+    bool drawnFromBitmap = false;
+    for (const Kept& kept : found->second) {
+        if (kept.bitmap && drawnFromBitmap)
+            continue;
+        // A metafile is played into a bitmap first: the page is drawn with cairo, which cannot play one.
+        cairo_surface_t* image = kept.bitmap
+                                     ? imageOfBitmap(kept.bytes)
+                                     : imageOfDrawnBitmap(bitmapOfMetafile(kept.bytes, place.width / pointsPerInch,
+                                                                           place.height / pointsPerInch));
+        if (!drawImage(cairo, place, image))
+            return false;
+        drawnFromBitmap = kept.bitmap && image;
+    }
+    return true;
 }
 
-void PdfPageDrawer::placePicture(EpfFieldReader& fields)
+bool PdfPageDrawer::placePicture(EpfFieldReader& fields)
 {
     constexpr std::uint8_t shown = 0x08;
     const EpfPictureObject picture = EpfPageLayout::readPictureObject(fields);
     if (fields.failed() || !m_sized || !(picture.head.flags & shown))
-        return;
+        return true;
+    if (m_layer == Layer::pictures) {
+        if (picture.entry)
+            ++m_placings[m_layout.pictureOfObject(*picture.entry)];
+        return true;
+    }
+    if (!draws(Layer::objects))
+        return true;
     const Rect place = placeOf(picture.head);
     drawObjectBorder(place, picture.head);
-    if (picture.entry)
-        m_pictures.place(m_layout.pictureOfObject(*picture.entry),
-                         {toPoints(place.x), toPoints(place.y), toPoints(place.width), toPoints(place.height)});
+    if (!picture.entry)
+        return true;
+    // The picture shows in the last place that the page gives it, over the objects before it and under those after.
+    const EpfPictureKey key = m_layout.pictureOfObject(*picture.entry);
+    if (--m_placings[key] != 0)
+        return true;
+    return m_pictures.draw(m_cairo, key,
+                           {toPoints(place.x), toPoints(place.y), toPoints(place.width), toPoints(place.height)});
 }
 
 } // namespace zentyr

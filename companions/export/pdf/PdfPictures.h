@@ -1,7 +1,7 @@
-// PdfPictures draws the pictures of an encapsulated page: the picture objects of the page (records 64 and 69) say
-// where each of their pictures goes, and the records at the end of the page (72, a packed device-independent bitmap,
-// and 106, an enhanced metafile) carry the pictures under the objects' numbers. A picture that comes both ways is
-// drawn once, from its bitmap.
+// PdfPictures draws the pictures of an encapsulated page: the records at the end of the page (72, a packed
+// device-independent bitmap, and 106, an enhanced metafile) carry the pictures under the objects' numbers, and are
+// kept first; each picture object of the page (records 64 and 69) then draws its picture where it stands among the
+// page's objects. A picture that comes both ways is drawn from its bitmap, over its metafile.
 //
 // The records are untrusted: a bitmap whose header does not hold together with its bytes is passed over, and so is
 // a number that no object placed.
@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <span>
+#include <vector>
 
 namespace zentyr {
 
@@ -27,13 +28,10 @@ public:
         double x = 0, y = 0, width = 0, height = 0;
     };
 
-    /// Where the page's picture is shown. The picture of an object that is not shown is not placed.
-    void place(EpfPictureKey picture, const Place& place) { m_places[picture] = place; }
-
-    /// Record 72 and record 106 of the picture group `group`, drawn where their pictures were placed. False when
-    /// cairo fails.
-    bool drawBitmap(cairo_t* cairo, std::uint16_t group, EpfFieldReader& fields);
-    bool drawMetafile(cairo_t* cairo, std::uint16_t group, EpfFieldReader& fields);
+    /// Record 72 (`bitmap`) or record 106 of the picture group `group`, kept to be drawn where its object stands.
+    void keep(std::uint16_t group, bool bitmap, EpfFieldReader& fields);
+    /// Draws the picture's records at `place`, in their order. False when cairo fails.
+    bool draw(cairo_t* cairo, EpfPictureKey picture, const Place& place);
 
     /// A bitmap's pixels as a cairo image; null when the bytes hold no sound packed bitmap.
     static cairo_surface_t* imageOfBitmap(std::span<const std::byte> dib);
@@ -41,11 +39,14 @@ public:
     static cairo_surface_t* imageOfDrawnBitmap(std::span<const std::byte> bitmap);
 
 private:
-    bool drawImage(cairo_t* cairo, EpfPictureKey picture, cairo_surface_t* image);
+    static bool drawImage(cairo_t* cairo, const Place& place, cairo_surface_t* image);
 
-    std::map<EpfPictureKey, Place> m_places;
-    /// The pictures drawn from a bitmap already.
-    std::map<EpfPictureKey, bool> m_drawn;
+    struct Kept
+    {
+        bool bitmap = false;
+        std::vector<std::byte> bytes;
+    };
+    std::map<EpfPictureKey, std::vector<Kept>> m_kept;
 };
 
 } // namespace zentyr

@@ -30,7 +30,7 @@ void PdfPageDrawer::placeInPlaceSubreport(EpfFieldReader& fields)
     const Rect frame = placeOf(head);
     m_subPageFrames[static_cast<std::size_t>(index)] =
         (head.flags & visibleObject) ? std::optional<Rect>(frame) : std::nullopt;
-    if ((head.flags & visibleObject) && m_sized)
+    if ((head.flags & visibleObject) && m_sized && draws(Layer::objects))
         drawObjectBorder(frame, head);
 }
 

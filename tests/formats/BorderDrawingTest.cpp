@@ -89,5 +89,49 @@ TEST(BorderDrawing, ABackColourFillsTheFrameAndAnOpenEdgeHasNoLineNorShadowBelow
     EXPECT_FALSE(canvas.painted(1300, box.bottom + 75)) << "no shadow below an open edge";
 }
 
+TEST(BorderDrawing, ADoubleLineIsTwoLinesWithTheGapBetweenThem)
+{
+    // Lines and gaps of 30 twips, two pixels each. x runs along the left edge, y along the top edge; "before" is
+    // the stretch between the lines and the object that stays white.
+    struct Case
+    {
+        BorderPlacement placement;
+        Twips outerLine, between, innerLine, before;
+    };
+    const Case cases[] = {
+        // Outside, after the gap: outer line 480..510, gap 510..540, inner line 540..570, gap 570..600.
+        {BorderPlacement::outside, 495, 525, 555, 585},
+        // Inside, after the gap 600..630: a line along the frame 630..660, gap 660..690, the other line 690..720.
+        {BorderPlacement::inside, 705, 675, 645, 615},
+        // Mirrored, without a gap: outer line 510..540, gap 540..570, inner line 570..600.
+        {BorderPlacement::outsideMirrored, 525, 555, 585, 615},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.placement));
+        Canvas canvas;
+        RDAdornmentTypeInstance border;
+        border.leftLineStyle = border.rightLineStyle = border.topLineStyle = border.bottomLineStyle =
+            LineStyle::doubleLine;
+        border.lineWidth = 30;
+        border.placement = c.placement;
+        border.draw(box, canvas.context());
+        for (const Twips at : {c.outerLine - 7, c.outerLine + 7, c.innerLine - 7, c.innerLine + 7}) {
+            EXPECT_TRUE(canvas.painted(at, 1000)) << "the left edge's line at " << at;
+            EXPECT_TRUE(canvas.painted(1300, at)) << "the top edge's line at " << at;
+        }
+        for (const Twips at : {c.between - 7, c.between + 7, c.before}) {
+            EXPECT_FALSE(canvas.painted(at, 1000)) << "the left edge at " << at;
+            EXPECT_FALSE(canvas.painted(1300, at)) << "the top edge at " << at;
+        }
+        // The right and bottom edges mirror the left and top ones.
+        const Twips rightOuter = box.left + box.right - c.outerLine, rightInner = box.left + box.right - c.innerLine;
+        const Twips bottomOuter = box.top + box.bottom - c.outerLine, bottomInner = box.top + box.bottom - c.innerLine;
+        EXPECT_TRUE(canvas.painted(rightOuter, 1000) && canvas.painted(rightInner, 1000)) << "the right edge";
+        EXPECT_FALSE(canvas.painted(box.left + box.right - c.between, 1000)) << "the right edge's gap";
+        EXPECT_TRUE(canvas.painted(1300, bottomOuter) && canvas.painted(1300, bottomInner)) << "the bottom edge";
+        EXPECT_FALSE(canvas.painted(1300, box.top + box.bottom - c.between)) << "the bottom edge's gap";
+    }
+}
+
 } // namespace
 } // namespace zentyr

@@ -89,6 +89,24 @@ RECT bandOf(const RECT& outer, Edge edge, LONG px, LONG py)
     }
 }
 
+/// The second line of a double edge, the gap's width from the line along the outer-line rectangle: for lines inside
+/// the frame along the frame itself, for lines outside it where the double line's thickness ends.
+RECT secondLineOf(const BorderDeviceRects& rects, BorderPlacement placement, Edge edge, POINT twice, LONG px, LONG py)
+{
+    if (placement == BorderPlacement::inside)
+        return bandOf(rects.inner, edge, px, py);
+    const LONG dx = std::max<LONG>(std::max<LONG>(twice.x, 1) - px, 0);
+    const LONG dy = std::max<LONG>(std::max<LONG>(twice.y, 1) - py, 0);
+    RECT band = bandOf(rects.outer, edge, px, py);
+    switch (edge) {
+    case Edge::top: OffsetRect(&band, 0, dy); break;
+    case Edge::right: OffsetRect(&band, -dx, 0); break;
+    case Edge::bottom: OffsetRect(&band, 0, -dy); break;
+    default: OffsetRect(&band, dx, 0); break;
+    }
+    return band;
+}
+
 /// A one-pixel line along the edge, clockwise; LineTo leaves out the end point.
 void drawPatternedEdge(HDC dc, const RECT& outer, Edge edge)
 {
@@ -161,6 +179,7 @@ void RDAdornmentTypeInstance::draw(const TwipsRect& rect, CSDrawContext& context
     const POINT ellipse = context.scalePoint({working.cornerEllipseWidth, working.cornerEllipseHeight});
     const POINT pen = context.scalePoint({working.penWidth(), working.penWidth()});
     const LONG px = std::max<LONG>(pen.x, 1), py = std::max<LONG>(pen.y, 1);
+    const POINT twice = context.scalePoint({working.doubleLineThickness(), working.doubleLineThickness()});
     const COLORREF savedBackground = GetBkColor(dc);
 
     COLORREF borderColour = working.borderColour;
@@ -217,8 +236,14 @@ void RDAdornmentTypeInstance::draw(const TwipsRect& rect, CSDrawContext& context
             switch (style) {
             case LineStyle::singleLine: fillBand(dc, bandOf(rects.outer, edge, px, py), pens.brush()); break;
             case LineStyle::doubleLine: {
+                // Two lines with the gap between them. Where the outer line has no room, only the inner one is left.
                 const RECT band = bandOf(rects.outer, edge, px, py);
-                fillBand(dc, IsRectEmpty(&band) ? bandOf(rects.inner, edge, px, py) : band, pens.brush());
+                if (IsRectEmpty(&band)) {
+                    fillBand(dc, bandOf(rects.inner, edge, px, py), pens.brush());
+                    break;
+                }
+                fillBand(dc, band, pens.brush());
+                fillBand(dc, secondLineOf(rects, working.placement, edge, twice, px, py), pens.brush());
                 break;
             }
             case LineStyle::dashedLine:

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <string>
@@ -1303,6 +1304,38 @@ TEST_F(ViewerHost, FormatsNothingForAPageBeforeTheFirst)
 
     ASSERT_EQ(point->Unadvise(handlerCookie), S_OK);
     ASSERT_EQ(sourcePoint->Unadvise(sourceCookie), S_OK);
+}
+
+TEST_F(ViewerHost, RefusesAStreamWhoseFileStructureCannotBeWalked)
+{
+    // The report as a stream, its header then told of DIFAT sectors far beyond its end: structured storage would set
+    // aside room for all of them before reading one.
+    ComPtr<IStream> saved;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, saved.put()), S_OK);
+    ASSERT_EQ(queryInterface<IPersistStreamInit>(report.get())->Save(saved.get(), FALSE), S_OK) << takeHostError();
+    HGLOBAL memory = nullptr;
+    ASSERT_EQ(GetHGlobalFromStream(saved.get(), &memory), S_OK);
+    STATSTG about{};
+    ASSERT_EQ(saved->Stat(&about, STATFLAG_NONAME), S_OK);
+    std::vector<std::byte> bytes(static_cast<std::size_t>(about.cbSize.QuadPart));
+    std::memcpy(bytes.data(), GlobalLock(memory), bytes.size());
+    GlobalUnlock(memory);
+    constexpr std::size_t firstDifatSector = 0x44;
+    constexpr std::size_t difatSectorCount = 0x48;
+    constexpr std::uint32_t beyondTheFile = 0x00FFFFFF;
+    constexpr std::uint32_t hugeCount = 0x08000000;
+    ASSERT_GT(bytes.size(), difatSectorCount + sizeof hugeCount);
+    std::memcpy(bytes.data() + firstDifatSector, &beyondTheFile, sizeof beyondTheFile);
+    std::memcpy(bytes.data() + difatSectorCount, &hugeCount, sizeof hugeCount);
+
+    ComPtr<IStream> damaged;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, damaged.put()), S_OK);
+    ASSERT_EQ(damaged->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr), S_OK);
+    const LARGE_INTEGER start{};
+    ASSERT_EQ(damaged->Seek(start, STREAM_SEEK_SET, nullptr), S_OK);
+    ComPtr<IReport> other;
+    ASSERT_EQ(application->NewReport(other.put()), S_OK);
+    EXPECT_EQ(queryInterface<IPersistStreamInit>(other.get())->Load(damaged.get()), STG_E_DOCFILECORRUPT);
 }
 
 TEST_F(ViewerHost, AnswersEPointerOnceAFailedLoadHasLeftItWithoutAReport)

@@ -4,6 +4,7 @@
 #include "document/RDReportDocument.h"
 #include "support/com/AutomationCall.h"
 #include "support/com/ComErrors.h"
+#include "support/files/CompoundFileCheck.h"
 
 #include <ole2.h>
 
@@ -24,6 +25,22 @@ HRESULT nothing(Out** out)
     if (out)
         *out = nullptr;
     return E_NOTIMPL;
+}
+
+/// Whether the structure of the compound file in the bytes can be walked.
+bool isWalkable(ILockBytes& bytes)
+{
+    STATSTG about{};
+    if (FAILED(bytes.Stat(&about, STATFLAG_NONAME)))
+        return false;
+    const std::uint64_t size = about.cbSize.QuadPart;
+    return isWalkableCompoundFile(size, [&](std::uint64_t offset, std::span<std::byte> part) {
+        ULONG read = 0;
+        return offset + part.size() <= size &&
+               SUCCEEDED(bytes.ReadAt(ULARGE_INTEGER{.QuadPart = offset}, part.data(), static_cast<ULONG>(part.size()),
+                                      &read)) &&
+               read == part.size();
+    });
 }
 
 /// The whole of a stream, from where it stands, into new bytes in memory.
@@ -101,6 +118,9 @@ HRESULT ReportPersistence::Load(IStream* stream)
         // The report is read from a storage over a copy of the stream, which the report then keeps as its own.
         ComPtr<ILockBytes> bytes;
         RETURN_IF_FAILED(copyStreamToBytes(*stream, bytes));
+        // As for a report file: structured storage is not given bytes whose structure cannot be walked.
+        if (!isWalkable(*bytes))
+            return STG_E_DOCFILECORRUPT;
         ComPtr<IStorage> storage;
         RETURN_IF_FAILED(StgOpenStorageOnILockBytes(bytes.get(), nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
                                                     nullptr, 0, storage.put()));

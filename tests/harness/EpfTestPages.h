@@ -39,6 +39,14 @@ public:
         return *this;
     }
     PageBytes& marker(EpfTag tag) { return record(tag, {}, 0); }
+    /// Ends the section, the page's objects, its body and the page.
+    PageBytes& endSectionAndPage()
+    {
+        return marker(EpfTag::endOfSection)
+            .marker(EpfTag::endOfObjects)
+            .marker(EpfTag::endOfPageBody)
+            .marker(EpfTag::endOfPage);
+    }
 
     static std::vector<std::uint8_t> byte(std::uint8_t value) { return {value}; }
     static std::vector<std::uint8_t> word(std::uint16_t value)
@@ -137,10 +145,7 @@ inline std::vector<std::uint8_t> captionPage()
         .marker(static_cast<EpfTag>(31))
         .record(EpfTag::onDemandSubreport, {P::byte(0x08), P::cW(0), P::cW(0), P::cW(0), P::cW(0),
                                             P::text("Order lines"), P::text(""), P::text(""), P::text("")})
-        .marker(EpfTag::endOfSection)
-        .marker(EpfTag::endOfObjects)
-        .marker(EpfTag::endOfPageBody)
-        .marker(EpfTag::endOfPage);
+        .endSectionAndPage();
     return page.bytes;
 }
 

@@ -160,10 +160,7 @@ TEST(HtmlPageWriter, BordersStandWhereTheirPlacementPutsThem)
         .record(EpfTag::field,
                 {P::byte(0x08 | 0x04), P::cW(0), P::cW(3), P::cW(0), P::cL(6000), P::cL(1000), P::cL(3000), P::cL(600),
                  P::cW(0), P::cW(0), P::word(1), P::byte(0), P::text(""), P::text(""), P::text("")})
-        .marker(EpfTag::endOfSection)
-        .marker(EpfTag::endOfObjects)
-        .marker(EpfTag::endOfPageBody)
-        .marker(EpfTag::endOfPage);
+        .endSectionAndPage();
     const std::string html = writtenPage(page.bytes);
     const std::string_view wanted[] = {
         // The field's background fills the gap, its line stands 20 to 40 twips out, its shadow 60 beyond that.

@@ -178,10 +178,7 @@ std::vector<std::uint8_t> alignedTextPage()
         lineRecords(page, alignedTexts[i]);
         page.marker(EpfTag::endOfObjectText);
     }
-    page.marker(EpfTag::endOfSection)
-        .marker(EpfTag::endOfObjects)
-        .marker(EpfTag::endOfPageBody)
-        .marker(EpfTag::endOfPage);
+    page.endSectionAndPage();
     return page.bytes;
 }
 
@@ -241,10 +238,7 @@ std::vector<std::uint8_t> alignedFieldsPage()
     page.record(EpfTag::field, {P::byte(0x08), P::cW(4), P::cW(absentIndex),
                                 P::cW(static_cast<std::uint16_t>(std::size(alignedFields))), P::cW(0), P::cW(2),
                                 P::word(1), P::byte(0), P::text("Upwards"), P::text(""), P::text("")});
-    page.marker(EpfTag::endOfSection)
-        .marker(EpfTag::endOfObjects)
-        .marker(EpfTag::endOfPageBody)
-        .marker(EpfTag::endOfPage);
+    page.endSectionAndPage();
     return page.bytes;
 }
 
@@ -287,10 +281,7 @@ std::vector<std::uint8_t> turnedAndUnderlinedPage()
     for (const std::uint16_t index : {0, 1})
         page.record(EpfTag::text, {P::byte(0x08), P::cW(index == 0 ? 1 : 0), P::cW(0), P::cW(index), P::cW(1), P::cW(1),
                                    P::text(""), P::text(""), P::cL(0), P::byte(0)});
-    page.marker(EpfTag::endOfSection)
-        .marker(EpfTag::endOfObjects)
-        .marker(EpfTag::endOfPageBody)
-        .marker(EpfTag::endOfPage);
+    page.endSectionAndPage();
     return page.bytes;
 }
 
@@ -819,10 +810,7 @@ std::vector<std::uint8_t> placedBordersPage(const std::vector<PlacedCase>& cases
                          P::cW(cases[index].cut ? 1 : 0), P::cW(index), P::cW(0), P::cL(placedLeft),
                          P::cL(placedRow * (index + 1)), P::cL(placedWidth), P::cL(placedHeight), P::cW(0), P::cW(0),
                          P::word(1), P::byte(0), P::text(""), P::text(""), P::text("")});
-    page.marker(EpfTag::endOfSection)
-        .marker(EpfTag::endOfObjects)
-        .marker(EpfTag::endOfPageBody)
-        .marker(EpfTag::endOfPage);
+    page.endSectionAndPage();
     return page.bytes;
 }
 

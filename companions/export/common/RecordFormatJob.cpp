@@ -25,10 +25,15 @@ double hundredthsToNumber(double hundredths)
     return hundredths / 100.0;
 }
 
+/// Room for the digits of the largest double written out in full.
+constexpr std::size_t maximumNumberDigits = 400;
+
 std::wstring numberText(double value)
 {
-    char digits[64];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    // In full, never in exponent form ("1e+06" for an id of a million), and with as few digits after the point as
+    // read back as the same number.
+    char digits[maximumNumberDigits];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
     if (error != std::errc())
         return {};
     return std::wstring(digits, end);

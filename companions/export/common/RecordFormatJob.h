@@ -83,7 +83,7 @@ protected:
     /// The value as the report shows it; `duplicate`, when given, says that the report suppresses it as the same as
     /// the record before.
     ExportResult reportText(const FieldObjectRecord& field, std::wstring& text, bool* duplicate = nullptr);
-    /// The value in a plain form: numbers with a point and no grouping, dates as year-month-day, times as
+    /// The value in a plain form: numbers in full with a point and no grouping, dates as year-month-day, times as
     /// hours:minutes:seconds; empty for no value.
     ExportResult plainText(const FieldObjectRecord& field, std::wstring& text);
 

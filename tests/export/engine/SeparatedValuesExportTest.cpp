@@ -107,6 +107,23 @@ TEST(SeparatedValuesExport, QuotesOnlyWhatNeedsItAndEndsEveryRowWithCrLf)
     EXPECT_EQ(run.output, "1,\"a,b\",2\r\n2,\"say \"\"x\"\"\",\r\n3,plain,1.5\r\n");
 }
 
+TEST(SeparatedValuesExport, NumbersAreWrittenInFullAsSqlWritesThem)
+{
+    // Shortest forms would give "1e+06" and "8e+07"; a reader of the file wants the digits.
+    SqliteFixture data("CREATE TABLE items(id INTEGER, amount NUMERIC);"
+                       "INSERT INTO items VALUES (1000000, 25000000), (80000000, 1234567.5), (1000000000000, -3e9),"
+                       "(7, 0.5), (-120000, 1e15);");
+    TestReport report;
+    startWithItemIds(report, data);
+    report.placeField(report.detail(), report.column(L"items.amount"), {800, 0, 2800, 220});
+    RecordExport run;
+    ASSERT_OK(run.run(*report.document, L"ztxf_sepv", 0)) << errorChainText();
+    std::string expected;
+    for (const std::string& row : data.rows("SELECT id || ',' || amount FROM items ORDER BY rowid"))
+        expected += row + "\r\n";
+    EXPECT_EQ(run.output, expected);
+}
+
 TEST(SeparatedValuesExport, AFormulaComputedWhilePrintingHasItsValueInEveryRow)
 {
     SqliteFixture data("CREATE TABLE items(id INTEGER, name TEXT, amount NUMERIC);"

@@ -24,6 +24,7 @@ struct RecordColumn
 {
     const FieldObjectRecord* field = nullptr;
     const ObjectRecord* object = nullptr;
+    const SectionRecord* section = nullptr;
 };
 
 class RecordFormatJob : public FormatJob
@@ -49,9 +50,14 @@ protected:
     /// last. Without a record (a report without records), only the report's areas.
     std::vector<const AreaPairRecord*> areasAtRecord(const ExportRecordPosition& position, bool atRecord,
                                                      bool firstRecord) const;
-    /// The field objects of an area's sections, section by section and, within a section, from left to right.
+    /// The field objects of an area's sections, section by section and, within a section, from left to right; an
+    /// object or a section that the report always suppresses has none.
     static std::vector<RecordColumn> columnsOf(const AreaPairRecord& area);
     static void appendColumns(const SectionRecord& section, std::vector<RecordColumn>& columns);
+    /// Whether the report suppresses an object, or a section or area by its format, whatever the record: Suppress is
+    /// set and no formula decides it.
+    static bool isAlwaysSuppressed(const ObjectRecord& object);
+    static bool isAlwaysSuppressed(const SectionFormatRecord* format);
     /// The text objects of an area likewise; their text is given by lineText.
     static std::vector<const ObjectRecord*> objectsOf(const AreaPairRecord& area);
 
@@ -60,8 +66,13 @@ protected:
     /// Enters the sections of an area at the current record; `leaveArea` must follow a successful one.
     ExportResult enterArea(const AreaPairRecord& area);
     void leaveArea();
-    /// Whether an area that has been entered shows at the current record.
+    /// Whether an area that has been entered shows at the current record: the area, and one of its sections.
     bool isAreaShown(const AreaPairRecord& area);
+    /// Whether the area alone shows, whatever its sections say.
+    bool isAreaFormatShown(const AreaPairRecord& area);
+    /// Whether a section, or an object of a section, that has been entered shows at the current record.
+    bool isSectionShown(const SectionRecord& section);
+    bool isObjectShown(const ObjectRecord& object);
     /// A section or area format evaluated at the current record, or null when the server gives none.
     const SectionFormatRecord* evaluatedFormat(const SectionFormatRecord* format);
 

@@ -93,13 +93,23 @@ ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& colum
     m_row.clear();
     bool first = true;
     std::wstring value;
+    // A field that the report suppresses at this record, or whose section it suppresses, leaves its column empty.
+    const SectionRecord* section = nullptr;
+    bool sectionShown = true;
     for (const RecordColumn& column : columns) {
+        if (column.section != section) {
+            section = column.section;
+            sectionShown = !section || isSectionShown(*section);
+        }
         const FieldRecord* field = column.field->field;
         const bool formatted = field && ((isNumber(*field) && m_options.useReportNumberFormat) ||
                                          (isDateOrTime(*field) && m_options.useReportDateFormat));
-        if (const ExportResult result = formatted ? reportText(*column.field, value) : plainText(*column.field, value);
-            result != ExportResult::ok)
-            return result;
+        value.clear();
+        if (sectionShown && isObjectShown(*column.object))
+            if (const ExportResult result =
+                    formatted ? reportText(*column.field, value) : plainText(*column.field, value);
+                result != ExportResult::ok)
+                return result;
         if (!first)
             m_row += m_separator;
         first = false;
@@ -127,7 +137,7 @@ ExportResult SeparatedValuesJob::writeDetails(const AreaPairRecord& area)
         if (const ExportResult entered = enterSection(*section); entered != ExportResult::ok)
             return entered;
         ExportResult result = ExportResult::ok;
-        if (const SectionFormatRecord* format = evaluatedFormat(section->sectionFormat); !format || format->visible) {
+        if (isAreaFormatShown(area) && isSectionShown(*section)) {
             std::vector<RecordColumn> columns;
             appendColumns(*section, columns);
             if (!columns.empty())

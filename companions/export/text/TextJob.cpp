@@ -41,7 +41,8 @@ std::uint32_t TextJob::bodyLines() const
 ExportResult TextJob::objectText(const ObjectRecord& object, std::wstring& text)
 {
     text.clear();
-    if (!object.kindRecord)
+    // An object that the report suppresses at this record leaves its place blank.
+    if (!object.kindRecord || !isObjectShown(object))
         return ExportResult::ok;
     if (object.objectKind == static_cast<std::uint16_t>(ExportObjectKind::field)) {
         // A value that the report suppresses as a duplicate of the record before is left blank, as on the page.
@@ -116,8 +117,9 @@ ExportResult TextJob::sectionLine(const SectionRecord& section, SectionLines& ou
     std::vector<const ObjectRecord*> objects;
     for (std::uint16_t index = 0; section.objects && index < section.objectCount; ++index)
         if (const ObjectRecord* object = section.objects[index];
-            object && (object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::field) ||
-                       object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::text)))
+            object && !isAlwaysSuppressed(*object) &&
+            (object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::field) ||
+             object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::text)))
             objects.push_back(object);
     if (objects.empty())
         return ExportResult::ok;
@@ -158,7 +160,7 @@ ExportResult TextJob::writeArea(const AreaPairRecord& area)
         if (const ExportResult entered = enterArea(area); entered != ExportResult::ok)
             return entered;
     std::vector<SectionLines> sections;
-    bool areaBefore = false, areaAfter = false;
+    bool areaBefore = false, areaAfter = false, areaShown = true;
     ExportResult result = ExportResult::ok;
     for (std::uint16_t index = 0; result == ExportResult::ok && area.sections && index < area.sectionCount; ++index) {
         const SectionRecord* section = area.sections[index];
@@ -167,11 +169,19 @@ ExportResult TextJob::writeArea(const AreaPairRecord& area)
         if (bySection)
             if (result = enterSection(*section); result != ExportResult::ok)
                 break;
-        if (sections.empty())
-            if (const SectionFormatRecord* format = evaluatedFormat(area.areaFormat); format && format->visible) {
+        if (sections.empty()) {
+            // An area that the report suppresses at this record gives no line, whatever its sections say.
+            areaShown = isAreaFormatShown(area);
+            if (const SectionFormatRecord* format = areaShown ? evaluatedFormat(area.areaFormat) : nullptr) {
                 areaBefore = format->newPageBefore != 0;
                 areaAfter = format->newPageAfter != 0;
             }
+        }
+        if (!areaShown) {
+            if (bySection)
+                leaveArea();
+            break;
+        }
         SectionLines& lines = sections.emplace_back();
         result = sectionLine(*section, lines);
         if (bySection) {

@@ -1,0 +1,111 @@
+// What separated values and text give of a report, judged by SQL and by the PDF of the same report.
+#include "formats/GeneratedFormulaText.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "formula/runtime/RuntimeMessages.h"
+#include "model/objects/text/RDTextObject.h"
+#include "tests/export/engine/PdfPages.h"
+#include "tests/export/engine/RecordExportFixture.h"
+#include "tests/harness/SqliteFixture.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/TestReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace zentyr::test {
+namespace {
+
+const std::string itemsSql = "CREATE TABLE items(id INTEGER, name TEXT, amount NUMERIC);"
+                             "INSERT INTO items VALUES (1, 'alpha', 10), (2, 'beta', -5), (3, 'gamma', 7),"
+                             "(4, 'delta', -1), (5, 'omega', 3), (6, 'kappa', 2);";
+
+template <class Target>
+void suppressWhen(Target& target, RDFieldManager& fields, std::wstring condition, FormatPropertyId property)
+{
+    target.setConditionFormula(
+        &createFormattingFormula(fields, std::move(condition), getFormatPropertyTemplate(property), property, &target),
+        property);
+}
+
+/// Items whose report suppresses something of each kind: a name always, a negative amount, the second details
+/// section of item 3, the details of item 5, and a report footer section always.
+struct SuppressingReport
+{
+    explicit SuppressingReport(const SqliteFixture& data)
+    {
+        addSqliteTable(report.definition(), data, L"items");
+        RDSection& title = report.section(AreaPairKind::report, true);
+        report.place(RDTextObject::createTextObject(title, L"Items"), title, {0, 0, 2000, 240});
+        RDSection& details = report.detail();
+        report.placeField(details, report.column(L"items.id"), {0, 0, 600, 220});
+        RDFieldObject& name = report.placeField(details, report.column(L"items.name"), {800, 0, 2800, 220});
+        RDReportObjectFormat hidden = name.getObjectFormat();
+        hidden.visible = false;
+        EXPECT_OK(name.setObjectFormat(hidden));
+        RDFieldObject& amount = report.placeField(details, report.column(L"items.amount"), {3000, 0, 4200, 220});
+        suppressWhen(amount, report.fields(), L"{items.amount} < 0", FormatPropertyId::objectVisibility);
+
+        RDSection& note = report->insertSection(details.createSibling(1));
+        report.placeField(note, report.addFormula(L"Note", L"'note' + ToText({items.id}, 0)"), {0, 0, 1500, 220});
+        suppressWhen(note, report.fields(), L"{items.id} = 3", FormatPropertyId::sectionVisibility);
+        suppressWhen(*details.getArea(), report.fields(), L"{items.id} = 5", FormatPropertyId::sectionVisibility);
+
+        RDSection& footer = report.section(AreaPairKind::report, false);
+        report.placeField(footer, report.addSum(report.column(L"items.amount")), {3000, 0, 4200, 220});
+        RDSection& hiddenFooter = report->insertSection(footer.createSibling(1));
+        report.place(RDTextObject::createTextObject(hiddenFooter, L"Hidden"), hiddenFooter, {0, 0, 2000, 240});
+        hiddenFooter.getSectionOptions().visible = false;
+    }
+
+    TestReport report;
+};
+
+/// The words of a text, in their order.
+std::vector<std::string> wordsOf(const std::string& text)
+{
+    std::istringstream stream(text);
+    std::vector<std::string> words;
+    for (std::string word; stream >> word;)
+        words.push_back(word);
+    return words;
+}
+
+TEST(RecordFormats, SeparatedValuesAndTextGiveOnlyWhatThePageShows)
+{
+    SqliteFixture data(itemsSql);
+    SuppressingReport items(data);
+
+    // A row for each item whose details show; a name never, an amount only when it is not negative, and the note
+    // where its section shows.
+    RecordExport values;
+    ASSERT_OK(values.run(*items.report.document, L"ztxf_sepv", 0)) << errorChainText();
+    std::string expected;
+    for (const std::string& row :
+         data.rows("SELECT id || ',' || CASE WHEN amount < 0 THEN '' ELSE amount END || ',' || "
+                   "CASE WHEN id = 3 THEN '' ELSE 'note' || id END FROM items WHERE id <> 5 ORDER BY id"))
+        expected += row + "\r\n";
+    EXPECT_EQ(values.output, expected);
+
+    // Plain and tab-separated text hold the words of the PDF's page, in its order.
+    const std::vector<Page> pages = exportPdfPages(*items.report.document);
+    ASSERT_EQ(pages.size(), 1u);
+    // Poppler reads a column at a time: the words go line by line, from the top, and from the left within a line.
+    std::vector<Word> placed = pages.front();
+    std::ranges::stable_sort(placed, [](const Word& a, const Word& b) {
+        return std::lround(a.top) != std::lround(b.top) ? a.top < b.top : a.left < b.left;
+    });
+    std::vector<std::string> pdfWords;
+    for (const Word& word : placed)
+        pdfWords.push_back(word.text);
+    ASSERT_FALSE(pdfWords.empty());
+    for (const std::uint32_t format : {0u, 1u}) {
+        SCOPED_TRACE(format);
+        RecordExport text;
+        ASSERT_OK(text.run(*items.report.document, L"ztxf_text", format)) << errorChainText();
+        EXPECT_EQ(wordsOf(text.output), pdfWords) << text.output;
+    }
+}
+
+} // namespace
+} // namespace zentyr::test

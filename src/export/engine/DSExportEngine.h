@@ -25,6 +25,7 @@
 #include "formats/valuetext/FormattedValueText.h"
 #include "framework/Handles.h"
 #include "interfaces/ExportModule.h"
+#include "support/errors/CSErrorInfo.h"
 #include "support/objects/CSObject.h"
 #include "support/objects/RefPtr.h"
 
@@ -123,6 +124,9 @@ public:
     /// Has the total page count worked out when the report needs it; `counted` (may be null) says that the counting
     /// pass ran. No callback of the table.
     virtual Status preparePageProducer(bool* counted);
+    /// Keeps why a callback failed, so that a module that fails for it has that as its cause; the callback table
+    /// calls it.
+    void noteCallbackFailure(CSErrorRef cause) { m_callbackFailure = std::move(cause); }
 
 protected:
     RDReportDocument& document() const { return m_document; }
@@ -133,7 +137,10 @@ protected:
     void reportProgress(std::uint32_t count);
     /// Whether the sink was cancelled, asked at most once a second.
     bool testCancelled();
-    /// The status of a module's answer to a job call: 6 "User cancelled.", another failure 30084 with its text.
+    /// Called before each call into the module: what an earlier callback failed for is no cause of what follows.
+    void startModuleCall() { m_callbackFailure.reset(); }
+    /// The status of a module's answer to a job call: 6 "User cancelled.", another failure 30084 with its text, on
+    /// top of the failure of a callback that the module made meanwhile.
     Status moduleStatus(std::int32_t result, bool wrapCancel);
     void setExportedCount(std::uint32_t count) { m_exportedCount = count; }
     /// The record loop, shared by the base and the record kind.
@@ -173,6 +180,8 @@ private:
     RDReportDocument& m_document;
     DSDataSourceBase& m_dataSource;
     std::unique_ptr<ExportEngineCallbacks> m_callbacks;
+    /// Why the last callback that failed during the current call into the module failed.
+    CSErrorRef m_callbackFailure;
     bool m_jobEnded = false;
     const CSObject* m_viewContext;
     RefPtr<DSRecordWindow> m_window;

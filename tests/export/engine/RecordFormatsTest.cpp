@@ -1,6 +1,7 @@
 // What separated values and text give of a report, judged by SQL and by the PDF of the same report.
 #include "formats/GeneratedFormulaText.h"
 #include "formats/object/RDReportObjectFormat.h"
+#include "export/engine/EngineMessages.h"
 #include "formula/runtime/RuntimeMessages.h"
 #include "model/objects/text/RDTextObject.h"
 #include "tests/export/engine/PdfPages.h"
@@ -104,6 +105,28 @@ TEST(RecordFormats, SeparatedValuesAndTextGiveOnlyWhatThePageShows)
         RecordExport text;
         ASSERT_OK(text.run(*items.report.document, L"ztxf_text", format)) << errorChainText();
         EXPECT_EQ(wordsOf(text.output), pdfWords) << text.output;
+    }
+}
+
+TEST(RecordFormats, AFormulaThatFailsAtARecordIsTheCauseOfTheExportsFailure)
+{
+    SqliteFixture data(itemsSql);
+    TestReport report;
+    startWithItemIds(report, data);
+    report.placeField(report.detail(), report.addFormula(L"Share", L"10 / ({items.id} - 2)"), {800, 0, 2000, 220});
+    struct Case
+    {
+        const wchar_t* module;
+        std::uint32_t format;
+    };
+    for (const Case& each : {Case{L"ztxf_sepv", 0}, Case{L"ztxf_text", 0}, Case{L"ztxf_text", 1}}) {
+        SCOPED_TRACE(testing::Message() << std::string(each.module, each.module + wcslen(each.module)) << each.format);
+        clearCurrentError();
+        RecordExport run;
+        EXPECT_EQ(run.run(*report.document, each.module, each.format), ExportEngineError::exportFailed);
+        // The message that a host is shown is that of the deepest cause.
+        std::wstring message;
+        EXPECT_EQ(getErrorText(getCurrentError(), message), EvaluatorError::divisionByZero) << errorChainText();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "companions/export/sepv/SeparatedValuesJob.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zentyr {
@@ -152,10 +153,49 @@ ExportResult SeparatedValuesJob::writeDetails(const AreaPairRecord& area)
     return ExportResult::ok;
 }
 
+ExportResult SeparatedValuesJob::chooseRows()
+{
+    m_rowsChosen = true;
+    const auto showsFields = [this](const AreaPairRecord* area) {
+        return !columnsOf(*area).empty() || holdsSubreports(*area);
+    };
+    const std::vector<const AreaPairRecord*> details = areasOfKind(ExportBandKind::details);
+    if (std::ranges::any_of(details, showsFields))
+        return ExportResult::ok;
+    m_rowsOfSummaries = true;
+    for (const ExportBandKind kind :
+         {ExportBandKind::reportHeader, ExportBandKind::groupHeader, ExportBandKind::groupFooter,
+          ExportBandKind::reportFooter, ExportBandKind::firstReportFooter})
+        if (std::ranges::any_of(areasOfKind(kind), showsFields))
+            return ExportResult::ok;
+    // A subreport that shows nothing adds nothing to the rows of its report.
+    if (parent())
+        return ExportResult::ok;
+    return fail(L"The report shows no field in its details, nor in its group and report areas, that is not "
+                L"suppressed: there is nothing to write as separated values.");
+}
+
+ExportResult SeparatedValuesJob::writeSummaries(const AreaPairRecord& area)
+{
+    if (const ExportResult entered = enterArea(area); entered != ExportResult::ok)
+        return entered;
+    ExportResult result = ExportResult::ok;
+    if (m_rowsOfSummaries)
+        if (const std::vector<RecordColumn> columns = columnsOf(area); !columns.empty() && isAreaShown(area))
+            result = writeRow(columns);
+    leaveArea();
+    return result;
+}
+
 ExportResult SeparatedValuesJob::processRecord(const ExportRecordPosition& position)
 {
+    if (!m_rowsChosen)
+        if (const ExportResult chosen = chooseRows(); chosen != ExportResult::ok)
+            return chosen;
     const bool atRecord = isAtRecord(position);
-    if (!parent()) {
+    const bool firstRecord = !m_started;
+    m_started = true;
+    if (!parent() && !m_rowsOfSummaries) {
         if (!atRecord)
             return ExportResult::ok;
         for (const AreaPairRecord* area : areasOfKind(ExportBandKind::details))
@@ -163,19 +203,13 @@ ExportResult SeparatedValuesJob::processRecord(const ExportRecordPosition& posit
                 return result;
         return ExportResult::ok;
     }
-    // A subreport's rows are those of its details; its other areas are entered all the same, for what their
-    // formulas assign to the variables that the report shares with it (a total in its footer).
-    const bool firstRecord = !m_started;
-    m_started = true;
+    // A subreport's other areas are entered all the same, for what their formulas assign to the variables that the
+    // report shares with it (a total in its footer).
     for (const AreaPairRecord* area : areasAtRecord(position, atRecord, firstRecord)) {
-        if (area->bandKind == static_cast<std::uint16_t>(ExportBandKind::details)) {
-            if (const ExportResult result = writeDetails(*area); result != ExportResult::ok)
-                return result;
-            continue;
-        }
-        if (const ExportResult entered = enterArea(*area); entered != ExportResult::ok)
-            return entered;
-        leaveArea();
+        const bool isDetails = area->bandKind == static_cast<std::uint16_t>(ExportBandKind::details);
+        if (const ExportResult result = isDetails ? writeDetails(*area) : writeSummaries(*area);
+            result != ExportResult::ok)
+            return result;
     }
     return ExportResult::ok;
 }

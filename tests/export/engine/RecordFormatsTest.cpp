@@ -130,5 +130,39 @@ TEST(RecordFormats, AFormulaThatFailsAtARecordIsTheCauseOfTheExportsFailure)
     }
 }
 
+TEST(RecordFormats, SeparatedValuesOfAReportWhoseDetailsShowNothingAreTheRowsOfItsGroupsAndTotals)
+{
+    SqliteFixture data(
+        "CREATE TABLE orders(id INTEGER, region TEXT, amount NUMERIC);"
+        "INSERT INTO orders VALUES (1, 'West', 2.5), (2, 'East', 4), (3, 'West', 10.25), (4, 'North', 1),"
+        "(5, 'East', 0.75);");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"orders");
+    report.placeField(report.detail(), report.column(L"orders.id"), {0, 0, 600, 220});
+    report.detail().getArea()->getOptions().visible = false;
+    RDGroupAreaPair& region = report.addGroup(report.column(L"orders.region"));
+    RDSection& footer = report.section(AreaPairKind::group, false, 0);
+    report.placeField(footer, report.column(L"orders.region"), {0, 0, 1400, 220});
+    report.placeField(footer, report.addSum(report.column(L"orders.amount"), &region), {1440, 0, 2880, 220});
+    report.placeField(report.section(AreaPairKind::report, false), report.addSum(report.column(L"orders.amount")),
+                      {1440, 0, 2880, 220});
+    RecordExport run;
+    ASSERT_OK(run.run(*report.document, L"ztxf_sepv", 0)) << errorChainText();
+    std::string expected;
+    for (const std::string& row :
+         data.rows("SELECT region || ',' || sum(amount) FROM orders GROUP BY region ORDER BY region"))
+        expected += row + "\r\n";
+    EXPECT_EQ(run.output, expected + data.rows("SELECT sum(amount) FROM orders").front() + "\r\n");
+
+    // With no field to show anywhere, the export says so rather than write an empty file.
+    TestReport bare;
+    addSqliteTable(bare.definition(), data, L"orders");
+    bare.placeField(bare.detail(), bare.column(L"orders.id"), {0, 0, 600, 220});
+    bare.detail().getArea()->getOptions().visible = false;
+    RecordExport none;
+    EXPECT_EQ(none.run(*bare.document, L"ztxf_sepv", 0), ExportEngineError::exportFailed);
+    EXPECT_NE(errorChainText().find("no field"), std::string::npos) << errorChainText();
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -229,7 +229,7 @@ Status ContentsReader::readDocumentRecord()
                                   asWord(m_hasFormulaInterface)));
     trace.logBool(L"Saved Data", m_hasSavedData);
     trace.logBool(L"Valid formula interface", m_hasFormulaInterface);
-    makeReportNameUnique();
+    m_document.makeReportNameUnique();
 
     RETURN_IF_ERROR(m_document.readHeader(m_stream));
     if (m_hasSavedData)
@@ -250,16 +250,6 @@ Status ContentsReader::readDocumentRecord()
     RETURN_IF_ERROR(m_stream.read(ifMore(m_savedData.format)));
     m_stream.setSecondVersion(m_savedData.format);
     return m_stream.closeRecord();
-}
-
-void ContentsReader::makeReportNameUnique()
-{
-    if (!m_document.isSubdocument())
-        return;
-    const std::wstring stem = m_document.m_reportName;
-    for (int counter = 1; !stem.empty() && m_document.isSubreportNameUsed(m_document.m_reportName, &m_document);
-         ++counter)
-        m_document.m_reportName = stem + (counter < 10 ? L" - 0" : L" - ") + std::to_wstring(counter);
 }
 
 Status ContentsReader::readDefinition()
@@ -361,7 +351,9 @@ Status ContentsReader::finishLoad()
         m_document.m_saveOptions = {.data = (options & (saveDataBit | saveSummariesBit)) != 0,
                                     .summaries = (options & saveSummariesBit) != 0};
     } else {
-        m_document.m_definition->deleteAllSubreportObjects();
+        // Subreports are one level deep. Those of the file's own subreports, read as this one's subdocuments, go
+        // below as orphans.
+        m_document.m_definition->dropSubreportObjectsOfFile();
     }
 
     m_document.resetPrintStamp();

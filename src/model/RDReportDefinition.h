@@ -365,6 +365,9 @@ public:
     /// Unlinks the subreport from the main report.
     void removeLinksTo(const RDReportDocument& document);
     void deleteAllSubreportObjects();
+    /// Deletes the subreport objects that a report read as a subreport brought from its file. Their numbers are those
+    /// of that file's tree, so they must not take with them the documents that the same numbers give in this one.
+    void dropSubreportObjectsOfFile();
 
     // Grids, charts and other registered objects
 

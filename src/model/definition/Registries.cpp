@@ -95,6 +95,13 @@ void RDReportDefinition::deleteAllSubreportObjects()
     }
 }
 
+void RDReportDefinition::dropSubreportObjectsOfFile()
+{
+    for (SubreportRole* subreport : subreportObjects())
+        subreport->forgetSubreportDocument();
+    deleteAllSubreportObjects();
+}
+
 Status RDReportDefinition::newGridId(const CrossTabRole&, GridId& id) const
 {
     return findFreeId(m_crossTabs, id);

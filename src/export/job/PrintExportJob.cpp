@@ -211,12 +211,18 @@ void PrintExportJob::setProgress(PrintingProgress state)
 void PrintExportJob::setCurrentSink(std::unique_ptr<DSPageSink> sink)
 {
     if (!sink) {
+        DSDataSourceBase* dataSource = nullptr;
         if (m_currentSink) {
             m_recordsRead = m_currentSink->getRecordsRead();
             m_recordsSelected = m_currentSink->getRecordsSelected();
             m_recordsPrinted = m_currentSink->getRecordsPrinted();
+            dataSource = m_currentSink->dataSource();
         }
         m_currentSink.reset();
+        // A cancel ends the run that it stopped, whether the user asked for it or a failure set it to end the work
+        // under way: left set, it would stop the next run at its first page and let it pass for done.
+        if (dataSource)
+            dataSource->setCancelled(false, true);
         return;
     }
     m_currentSink = std::move(sink);

@@ -938,8 +938,15 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
             m_stop = true;
             break;
         }
-        if (!printable)
+        if (!printable) {
+            // A page that starts at a hidden section goes on after it: left waiting, it would hold back every section
+            // that follows, and the records would pass with nothing printed.
+            if (continued == &section) {
+                continued = nullptr;
+                m_continued = nullptr;
+            }
             continue;
+        }
         m_heldState = nullptr;
         if (takesBreak)
             page.setPendingBreak(false);

@@ -10,6 +10,8 @@
 #include "pages/formatted/PFFormattedSection.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formula/FormulaKind.h"
+#include "formats/GeneratedFormulaText.h"
+#include "model/areas/RDSectionOptions.h"
 #include "support/com/ComErrors.h"
 #include "support/files/CSMemFile.h"
 #include "support/streams/CSRecordStream.h"
@@ -173,6 +175,30 @@ TEST(PrintExportJob, AFailedExportLeavesTheTargetAsItWas)
     EXPECT_FALSE(orders.report.document->isBusy());
     EXPECT_EQ(fileBytes(target), "the report of last month");
     EXPECT_EQ(folder.contents(), std::vector<std::wstring>{L"orders.pdf"});
+}
+
+TEST(PrintExportJob, AnExportThatFailsWhileFormattingFailsAgainTheNextTimeAndWritesNothing)
+{
+    OrdersReport orders(30);
+    constexpr FormatPropertyId visibility = FormatPropertyId::sectionVisibility;
+    RDSection& detail = orders.report.detail();
+    // The suppress condition divides by zero at the first record that it is asked about.
+    RDFormulaFieldDefinition& formula =
+        createFormattingFormula(orders.report.fields(), L"{orders.id} / ({orders.id} - {orders.id}) > 0",
+                                getFormatPropertyTemplate(visibility), visibility, &detail);
+    detail.setConditionFormula(&formula, visibility);
+    PrintExportJob& job = orders.job();
+    TempFolder folder;
+    const std::wstring target = folder.file(L"orders.pdf");
+    ASSERT_NO_FATAL_FAILURE(choosePdfOverEarlierFile(job, target));
+
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_HRESULT_FAILED(job.exportReport(boolean(false), errTarget));
+        EXPECT_EQ(job.progress(), PrintingProgress::failed);
+        EXPECT_FALSE(orders.report.document->isBusy());
+        EXPECT_EQ(fileBytes(target), "the report of last month");
+    }
 }
 
 TEST(PrintExportJob, ExportToBytesLeavesTheHostsDestinationAsItWas)

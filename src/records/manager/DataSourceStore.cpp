@@ -478,7 +478,8 @@ Status DataSourceStore::writeDrillDown(CSRecordStream& stream, DSDrillDownDataSo
 }
 
 Status DataSourceStore::read(CSRecordStream& stream, RDReportDocument& document, DSRecordLayout& layout,
-                             DSReportState& state, std::unique_ptr<DSDataSourceBase>& dataSource)
+                             DSReportState& state, SavedDataStreams& streams,
+                             std::unique_ptr<DSDataSourceBase>& dataSource)
 {
     dataSource.reset();
     std::uint16_t kind = 0;
@@ -487,6 +488,7 @@ Status DataSourceStore::read(CSRecordStream& stream, RDReportDocument& document,
     if (kind == static_cast<std::uint16_t>(DSDataSourceKind::reading)) {
         std::unique_ptr<DSDataSource> reading;
         RETURN_IF_ERROR(DSDataSource::create(layout, document.getDatabaseDefinition(), nullptr, &state, reading));
+        reading->setSavedDataStreams(&streams);
         RETURN_IF_ERROR(readReading(stream, document, *reading));
         dataSource = std::move(reading);
         return Status::ok;

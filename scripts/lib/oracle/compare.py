@@ -1,0 +1,214 @@
+"""Sets each output of a case beside what the judge computed, and lists where they differ."""
+
+import datetime
+import re
+from fractions import Fraction
+
+import design
+import outputs
+
+LINE_OUTPUTS = {"text": "text.txt", "paged": "paged.txt", "reopened-text": "reopened-text.txt",
+                "rerun-text": "rerun-text.txt"}
+PDF_OUTPUTS = {"pdf": "pdf.pdf", "reopened-pdf": "reopened-pdf.pdf"}
+CSV_OUTPUTS = {"csv": "csv.csv", "reopened-csv": "reopened-csv.csv"}
+ROW_OUTPUTS = {"rows": "rows.txt", "reopened-rows": "reopened-rows.txt"}
+PAGE_OF = re.compile(r"^Page (\d+) of (\d+)$")
+
+
+class Difference:
+    def __init__(self, output, kind, message, marker=None, columns=()):
+        self.output, self.kind, self.message, self.marker, self.columns = output, kind, message, marker, set(columns)
+
+    def __str__(self):
+        return f"{self.output}: {self.message}"
+
+
+def cell_matches(expected, actual):
+    if isinstance(expected, (set, frozenset)):
+        return actual in expected
+    return expected == actual
+
+
+def shown(cell):
+    return "|".join(sorted(cell)) if isinstance(cell, (set, frozenset)) else cell
+
+
+def drop_repeated_headers(lines):
+    """A group header that a page repeats is the same line again, with no footer of its level between."""
+    last, result = {}, []
+    for marker, cells, page in lines:
+        if marker.startswith("GH"):
+            if last.get(marker) == cells:
+                continue
+            last[marker] = cells
+        elif marker.startswith("GF"):
+            last.pop("GH" + marker[2:], None)
+            for deeper in [m for m in last if int(m[2:]) > int(marker[2:])]:
+                last.pop(deeper)
+        result.append((marker, cells, page))
+    return result
+
+
+def compare_lines(name, expected, actual, spec):
+    differences = []
+    body = [line for line in actual if line[0] not in ("PH", "PF")]
+    if spec["options"].get("repeat_header"):
+        body = drop_repeated_headers(body)
+    for index, (want, got) in enumerate(zip(expected, body)):
+        marker, cells = want
+        if got[0] != marker:
+            differences.append(Difference(name, "order", f"line {index + 1}: expected @{marker} "
+                                          f"{'|'.join(shown(c) for c in cells)}, found @{got[0]} {'|'.join(got[1])}",
+                                          marker))
+            return differences
+        if len(got[1]) != len(cells) or not all(cell_matches(w, g) for w, g in zip(cells, got[1])):
+            columns = [i for i, (w, g) in enumerate(zip(cells, got[1])) if not cell_matches(w, g)]
+            if len(got[1]) != len(cells):
+                columns.append(min(len(got[1]), len(cells)))
+            differences.append(Difference(name, "cell", f"line {index + 1} @{marker}: expected "
+                                          f"{'|'.join(shown(c) for c in cells)}, found {'|'.join(got[1])}",
+                                          marker, columns))
+            if len(differences) >= 3:
+                return differences
+    if len(body) != len(expected):
+        extra = body[len(expected):len(expected) + 1] or expected[len(body):len(body) + 1]
+        differences.append(Difference(name, "count", f"{len(body)} lines where {len(expected)} are due; the first "
+                                      f"of the difference: {extra[0][0]} {extra[0][1]}"))
+    return differences
+
+
+def compare_pages(name, lines, pages, spec):
+    """Every page's footer says its number and the count of pages."""
+    if not spec["options"].get("page_n_of_m"):
+        return []
+    footers = [(cells, page) for marker, cells, page in lines if marker == "PF"]
+    seen = []
+    for cells, page in footers:
+        match = PAGE_OF.match(cells[0]) if cells else None
+        if not match:
+            return [Difference(name, "pages", f"page {page}'s footer reads {cells}")]
+        seen.append((int(match.group(1)), int(match.group(2))))
+    want = [(i, pages) for i in range(1, pages + 1)]
+    if seen != want:
+        return [Difference(name, "pages", f"footers read {seen[:6]}{'...' if len(seen) > 6 else ''} "
+                                          f"over {pages} pages")]
+    return []
+
+
+def csv_cell(kind, value):
+    """A value as separated values write it: numbers and dates plain."""
+    if value is None:
+        return ""
+    if kind == "number":
+        return Fraction(value, 100)
+    if kind == "integer":
+        return Fraction(value, 100)
+    if kind == "date":
+        return value
+    if kind == "datetime":
+        return value.replace("T", " ")
+    if kind == "boolean":
+        return "True" if value else "False"
+    return value.rstrip(" ")
+
+
+def csv_matches(want, got):
+    if isinstance(want, Fraction):
+        try:
+            return abs(Fraction(got) - want) < Fraction(1, 1000)
+        except (ValueError, ZeroDivisionError):
+            return False
+    return want == got.rstrip(" ")
+
+
+def expected_csv(expected, judge):
+    spec = expected.spec
+    rows = []
+    for record in expected.printed:
+        suppress = spec["options"].get("suppress_details")
+        if suppress and (record["Sales.Id"] // 100) % suppress == 0:
+            continue
+        row = []
+        for item in spec["details"]:
+            if "field" in item:
+                kind = design.KIND[item["field"]]
+                hidden = item["field"] == "Sales.Amount" and spec["options"].get("suppress_field") and \
+                    (record["Sales.Id"] // 100) % spec["options"]["suppress_field"] == 0
+                row.append("" if hidden else csv_cell(kind, record[item["field"]]))
+            elif "formula" in item:
+                formula = next(f for f in spec["formulas"] if f["name"] == item["formula"])
+                value = judge.formula_value(formula, record)
+                row.append(csv_cell(formula["kind"], value))
+            else:
+                value = record["@running"]
+                row.append("" if value is None else Fraction(value, 100))
+        rows.append(row)
+    return rows
+
+
+def compare_csv(name, want, got):
+    for index, (w, g) in enumerate(zip(want, got)):
+        if len(w) != len(g) or not all(csv_matches(a, b) for a, b in zip(w, g)):
+            columns = [i for i, (a, b) in enumerate(zip(w, g)) if not csv_matches(a, b)]
+            return [Difference(name, "cell", f"row {index + 1}: expected {[str(c) for c in w]}, found {g}", "D",
+                               columns)]
+    if len(want) != len(got):
+        return [Difference(name, "count", f"{len(got)} rows where {len(want)} are due")]
+    return []
+
+
+def row_matches(want, got):
+    if isinstance(want, tuple):
+        return isinstance(got, tuple) and abs(got[1] - want[1]) < Fraction(1, 1000)
+    return want == got or (want.startswith("S:") and got.startswith("S:") and want.rstrip() == got.rstrip())
+
+
+def compare_rows(name, expected, count, rows):
+    want = expected.rows
+    if count != len(want):
+        return [Difference(name, "count", f"{count} rows where {len(want)} are due")]
+    for index, (w, g) in enumerate(zip(want, rows)):
+        if len(w) != len(g) or not all(row_matches(a, b) for a, b in zip(w, g)):
+            return [Difference(name, "cell", f"row {index + 1}: expected {[shown_row(c) for c in w]} "
+                                             f"({', '.join(expected.columns)}), found {[shown_row(c) for c in g]}")]
+    return []
+
+
+def shown_row(cell):
+    return f"N:{float(cell[1]):g}" if isinstance(cell, tuple) else cell
+
+
+def compare(folder, expected, judge, statements):
+    spec = expected.spec
+    differences = []
+    log = outputs.read_log(folder)
+    if "end" not in log:
+        differences.append(Difference("host", "crash", f"the script host stopped after: {log[-1] if log else 'nothing'}"))
+    failed = [line for line in log if line.startswith("failed ")]
+    for line in failed:
+        where = re.search(r" @(\d+)$", line)
+        if line.split()[1] == "build" and where and int(where.group(1)) > 0:
+            line += ": " + statements[int(where.group(1)) - 1].strip()
+        differences.append(Difference(line.split()[1], "step", line))
+    done = {line.split()[1] for line in log if line.startswith("ok ")}
+    for name, file in ROW_OUTPUTS.items():
+        if name in done:
+            count, rows = outputs.read_rows(folder / file)
+            differences += compare_rows(name, expected, count, rows)
+    for name, file in LINE_OUTPUTS.items():
+        if name in done:
+            lines, pages = outputs.read_text(folder / file)
+            differences += compare_lines(name, expected.lines, lines, spec)
+            if name == "paged":
+                differences += compare_pages(name, lines, pages, spec)
+    for name, file in PDF_OUTPUTS.items():
+        if name in done:
+            lines, pages = outputs.read_pdf(folder / file)
+            differences += compare_lines(name, expected.lines, lines, spec)
+            differences += compare_pages(name, lines, pages, spec)
+    want_csv = None
+    for name, file in CSV_OUTPUTS.items():
+        if name in done:
+            want_csv = want_csv or expected_csv(expected, judge)
+            differences += compare_csv(name, want_csv, outputs.read_csv(folder / file))
+    return differences

@@ -1,0 +1,169 @@
+"""A random report over the data of data.py, described as plain data: what script.py builds through automation and
+what judge.py computes from SQL. Each choice is drawn from the case's random generator.
+"""
+
+# The columns that a report may show: table, column, kind.
+COLUMNS = [
+    ("Sales", "Id", "integer"), ("Sales", "Name", "string"), ("Sales", "Cat", "string"),
+    ("Sales", "Amount", "number"), ("Sales", "Qty", "integer"), ("Sales", "Day", "date"),
+    ("Sales", "Stamp", "datetime"), ("Sales", "Flag", "boolean"),
+    ("Customers", "Customer", "string"), ("Customers", "Region", "string"),
+    ("Regions", "Manager", "string"),
+]
+KIND = {f"{t}.{c}": k for t, c, k in COLUMNS}
+TABLE_ORDER = ["Sales", "Customers", "Regions"]
+TABLE_COLUMNS = {
+    "Sales": ["Id", "Name", "Cat", "Amount", "Qty", "Day", "Stamp", "Flag", "CustId"],
+    "Customers": ["CustId", "Customer", "Region"],
+    "Regions": ["Region", "Manager"],
+}
+
+# Group conditions of the automation interface, by the kind of the field grouped on.
+EACH = 14
+DATE_CONDITIONS = {0: "daily", 1: "weekly", 2: "biweekly", 3: "semimonthly", 4: "monthly", 5: "quarterly",
+                   6: "semiannually", 7: "annually"}
+
+# Summary operations of the automation interface over a number, and over any field.
+NUMBER_SUMMARIES = {0: "sum", 1: "average", 2: "sample variance", 3: "sample deviation", 4: "maximum",
+                    5: "minimum", 6: "count", 7: "population variance", 8: "population deviation",
+                    9: "distinct count", 13: "median", 17: "mode"}
+ANY_SUMMARIES = {4: "maximum", 5: "minimum", 6: "count", 9: "distinct count"}
+
+# Formulas whose fields are never null, with what they give; judge.py computes each of them again.
+FORMULAS = [
+    ("Twice", "{Sales.Id} * 2 + 1", "number"),
+    ("Label", "{Sales.Cat} & \"/\" & {Customers.Region}", "string"),
+    ("Later", "{Sales.Day} + 10", "date"),
+    ("Signed", "If {Sales.Flag} Then {Sales.Id} Else -{Sales.Id}", "number"),
+    ("Short", "Left ({Sales.Cat}, 3)", "string"),
+]
+
+# Record selections that both sides can read: a formula, and the same test in Python over a row.
+SELECTIONS = [
+    ("{Sales.Id} > {n}", lambda n: lambda r: r["Sales.Id"] > n, (2, 60)),
+    ("{Sales.Cat} <> \"{c}\"", lambda c: lambda r: r["Sales.Cat"] != c, None),
+    ("{Sales.Day} >= Date (2022, {m}, 1)", lambda m: lambda r: r["Sales.Day"] >= f"2022-{m:02d}-01", (1, 12)),
+    ("{Sales.Flag}", lambda _: lambda r: bool(r["Sales.Flag"]), None),
+]
+
+
+def tables_of(fields):
+    used = {f.split(".")[0] for f in fields}
+    # A table that links two used ones is joined too; Regions is reached through Customers.
+    if "Regions" in used:
+        used.add("Customers")
+    return [t for t in TABLE_ORDER if t in used or t == "Sales"]
+
+
+def group(rng, level, inner, categories):
+    field = rng.choice(["Sales.Cat", "Sales.Cat", "Customers.Customer", "Customers.Region", "Sales.Day",
+                        "Sales.Stamp", "Sales.Name", "Sales.Flag", "Sales.Qty", "Regions.Manager"])
+    kind = KIND[field]
+    spec = {"field": field, "condition": EACH, "direction": rng.choice([0, 0, 1])}
+    if kind in ("date", "datetime"):
+        spec["condition"] = rng.choice([0, 1, 4, 4, 5, 7, 2, 3, 6])
+    if field == "Sales.Cat" and rng.random() < 0.3:
+        # Named groups of one or two categories each; the other categories fall in Others.
+        spec["direction"] = 3
+        chosen = rng.sample(categories, rng.randint(1, min(3, len(categories))))
+        spec["specified"] = []
+        while chosen:
+            take = rng.randint(1, min(2, len(chosen)))
+            spec["specified"].append([f"Named {len(spec['specified']) + 1}", chosen[:take]])
+            chosen = chosen[take:]
+    roll = rng.random()
+    if spec["direction"] != 3 and roll < 0.35:
+        spec["rank"] = {"order": rng.choice([1, 2, 2, 3, 3]), "n": rng.randint(1, 4), "by": rng.choice([0, 0, 6]),
+                        "descending": rng.random() < 0.5,
+                        # Others gathered only in the innermost group, whose Others group has no groups below it.
+                        "discard": True if not inner else rng.random() < 0.5}
+    return spec
+
+
+def make(rng, data):
+    from data import CATEGORIES
+    categories = sorted({row[2] for row in data["sales"]}) or CATEGORIES[:2]
+    spec = {"groups": [], "details": [], "sorts": [], "summaries": [], "formulas": [], "options": {}}
+    count = rng.choice([0, 1, 1, 2, 2, 3])
+    while len(spec["groups"]) < count:
+        g = group(rng, len(spec["groups"]), len(spec["groups"]) == count - 1, categories)
+        if all(g["field"] != o["field"] for o in spec["groups"]):
+            spec["groups"].append(g)
+        elif rng.random() < 0.2:
+            count -= 1
+    columns = [f"{t}.{c}" for t, c, _ in COLUMNS]
+    shown = ["Sales.Id"] + rng.sample([c for c in columns if c != "Sales.Id"], rng.randint(1, 4))
+    rng.shuffle(shown)
+    spec["details"] = [{"field": f} for f in shown]
+    if rng.random() < 0.4:
+        name, text, kind = rng.choice(FORMULAS)
+        spec["formulas"].append({"name": name, "text": text, "kind": kind})
+        spec["details"].insert(rng.randrange(len(spec["details"]) + 1), {"formula": name})
+    if rng.random() < 0.35:
+        spec["running"] = {"op": rng.choice([0, 0, 6, 4]), "reset": rng.randint(0, len(spec["groups"]))}
+        spec["details"].append({"running": True})
+    for _ in range(rng.choice([0, 1, 1, 2])):
+        field = rng.choice(["Sales.Amount", "Sales.Name", "Sales.Day", "Customers.Customer", "Sales.Qty"])
+        if all(field != s["field"] for s in spec["sorts"]):
+            spec["sorts"].append({"field": field, "direction": rng.choice([0, 1])})
+    # The last sort is on the id, so that the order of records that tie on every other key is known.
+    spec["sorts"].append({"field": "Sales.Id", "direction": rng.choice([0, 1])})
+    ops = rng.sample(sorted(NUMBER_SUMMARIES), rng.randint(1, 3))
+    spec["summaries"] = [{"op": op, "field": "Sales.Amount"} for op in ops]
+    if rng.random() < 0.3:
+        spec["summaries"].append({"op": rng.choice(sorted(ANY_SUMMARIES)),
+                                  "field": rng.choice(["Sales.Day", "Sales.Name", "Sales.Qty"])})
+    # A ranked group ranks by its sum or its count of amounts, which every group footer shows first.
+    for g in spec["groups"]:
+        if "rank" in g and all(s["op"] != g["rank"]["by"] or s["field"] != "Sales.Amount"
+                               for s in spec["summaries"]):
+            spec["summaries"].insert(0, {"op": g["rank"]["by"], "field": "Sales.Amount"})
+    if rng.random() < 0.4:
+        text, test, bounds = rng.choice(SELECTIONS)
+        argument = rng.randint(*bounds) if bounds else rng.choice(CATEGORIES)
+        spec["selection"] = {"text": text.replace("{n}", str(argument)).replace("{c}", str(argument))
+                             .replace("{m}", str(argument)), "template": text, "argument": argument}
+    options = spec["options"]
+    options["page_n_of_m"] = rng.random() < 0.7
+    if spec["groups"]:
+        options["new_page_after"] = rng.random() < 0.2
+        options["new_page_before"] = rng.random() < 0.15
+        options["repeat_header"] = rng.random() < 0.3
+        options["keep_group"] = rng.random() < 0.2
+    options["keep_details"] = rng.random() < 0.2
+    # A field hidden by a formula, a detail section hidden by one, and a text that is always hidden.
+    options["suppress_field"] = rng.randint(2, 4) if rng.random() < 0.25 else 0
+    options["suppress_details"] = rng.randint(3, 6) if rng.random() < 0.15 else 0
+    options["suppress_text"] = rng.random() < 0.2
+    options["tall_details"] = rng.choice([0, 0, 0, 400, 1200])
+    return spec
+
+
+def selection_test(spec):
+    for text, test, bounds in SELECTIONS:
+        if text == spec["selection"]["template"]:
+            return test(spec["selection"]["argument"])
+    raise KeyError(spec["selection"]["template"])
+
+
+def used_fields(spec):
+    """The database fields that the report uses, in the order of the rows that GetNextRows gives."""
+    fields = set()
+    for d in spec["details"]:
+        if "field" in d:
+            fields.add(d["field"])
+    for g in spec["groups"]:
+        fields.add(g["field"])
+    for s in spec["sorts"] + spec["summaries"]:
+        fields.add(s["field"])
+    for f in spec["formulas"]:
+        for t, c, _ in COLUMNS:
+            if "{%s.%s}" % (t, c) in f["text"]:
+                fields.add(f"{t}.{c}")
+    if "running" in spec:
+        fields.add("Sales.Amount")
+    if "selection" in spec:
+        for t, c, _ in COLUMNS:
+            if "{%s.%s}" % (t, c) in spec["selection"]["text"]:
+                fields.add(f"{t}.{c}")
+    return fields

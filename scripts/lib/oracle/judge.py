@@ -1,0 +1,450 @@
+"""What a report must show, computed from the case's data by SQL and by the rules of grouping, ranking and totalling,
+never from the engine's output.
+
+The result is the report's lines in order, each a marker (D, GH1, GF1, RF ...) and its cells as the report prints
+them; a cell is a text, or a set of texts where the value is not exact (a deviation may round either way).
+"""
+
+import datetime
+import functools
+import math
+import unicodedata
+from fractions import Fraction
+
+import data as data_module
+import design
+
+JULIAN_OF_ORDINAL = 1721425
+
+
+# Texts compare as the user's locale does: letters first, then accents, then case (small before capital), and
+# trailing blanks do not count.
+def text_key(text):
+    text = text.rstrip(" ")
+    decomposed = unicodedata.normalize("NFD", text)
+    bases, accents = [], []
+    for ch in decomposed:
+        if unicodedata.combining(ch):
+            if accents:
+                accents[-1] += ch
+        else:
+            bases.append(ch.casefold())
+            accents.append("")
+    cases = [0 if ch == ch.lower() else 1 for ch in unicodedata.normalize("NFD", text) if not unicodedata.combining(ch)]
+    return ("".join(bases), tuple(accents), tuple(cases))
+
+
+def day_number(iso):
+    return datetime.date.fromisoformat(iso[:10]).toordinal() + JULIAN_OF_ORDINAL
+
+
+def date_of(number):
+    return datetime.date.fromordinal(number - JULIAN_OF_ORDINAL)
+
+
+def period(iso, condition):
+    """The number of the period that holds a date, and the period's first day."""
+    d = day_number(iso)
+    day = date_of(d)
+    y, m = day.year, day.month
+    if condition == 0:
+        return d, day
+    if condition == 1:
+        n = (d + 2) // 7
+        return n, date_of(n * 7 - 2)
+    if condition == 2:
+        n = (d + 2) // 14
+        return n, date_of(n * 14 - 2)
+    if condition == 3:
+        half = 2 * (12 * y + m) - 2 + (1 if day.day > 15 else 0)
+        return half, day.replace(day=16 if day.day > 15 else 1)
+    if condition == 4:
+        return 12 * y + m - 1, day.replace(day=1)
+    if condition == 5:
+        return 4 * y + (m - 1) // 3, datetime.date(y, (m - 1) // 3 * 3 + 1, 1)
+    if condition == 6:
+        return 2 * y + (1 if m > 6 else 0), datetime.date(y, 7 if m > 6 else 1, 1)
+    return y, datetime.date(y, 1, 1)
+
+
+# Printing, as the report's default formats print.
+def money(hundredths):
+    """A number held in hundredths (an int or a Fraction), rounded half away from zero, with thousands marks."""
+    value = Fraction(hundredths)
+    cents = math.floor(abs(value) + Fraction(1, 2))
+    sign = "-" if value < 0 and cents else ""
+    return f"{sign}{cents // 100:,}.{cents % 100:02d}"
+
+
+def near_money(value):
+    """A number that is not exact (in hundredths, as a float): either rounding of it."""
+    low = math.floor(value)
+    return {money(low), money(low + 1)} if abs(value - round(value)) > 1e-6 else {money(round(value))}
+
+
+def date_text(day):
+    return f"{day.month}/{day.day}/{day.year}"
+
+
+def date_time_text(iso):
+    stamp = datetime.datetime.fromisoformat(iso)
+    hour = stamp.hour % 12 or 12
+    return f"{date_text(stamp.date())} {hour}:{stamp.minute:02d}:{stamp.second:02d}{'AM' if stamp.hour < 12 else 'PM'}"
+
+
+def show(kind, value):
+    if value is None:
+        return ""
+    if kind == "number":
+        return money(value)
+    if kind == "integer":
+        return str(value)
+    if kind == "date":
+        return date_text(datetime.date.fromisoformat(value))
+    if kind == "datetime":
+        return date_time_text(value)
+    if kind == "boolean":
+        return "True" if value else "False"
+    return " ".join(str(value).split())
+
+
+def compare_values(kind, a, b):
+    """Ascending order of two values of a kind; a null comes first."""
+    if a is None or b is None:
+        return (a is not None) - (b is not None)
+    if kind == "string":
+        a, b = text_key(a), text_key(b)
+    return (a > b) - (a < b)
+
+
+class Record(dict):
+    """One joined row, by "Table.Column"; numbers as stored by the judge (amounts in hundredths)."""
+
+
+def records(db, spec):
+    tables = design.tables_of(design.used_fields(spec))
+    columns = [f"{t}.{c}" for t in tables for c in design.TABLE_COLUMNS[t]]
+    joins = "Sales"
+    if "Customers" in tables:
+        joins += " JOIN Customers ON Customers.CustId = Sales.CustId"
+    if "Regions" in tables:
+        joins += " JOIN Regions ON Regions.Region = Customers.Region"
+    rows = db.execute(f"SELECT {', '.join(columns)} FROM {joins}").fetchall()
+    result = [Record(zip(columns, row)) for row in rows]
+    for r in result:
+        # Integers of the report are numbers held in hundredths, as amounts are.
+        for name in ("Sales.Id", "Sales.Qty", "Sales.CustId", "Customers.CustId"):
+            if name in r and r[name] is not None:
+                r[name] = r[name] * 100
+    if "selection" in spec:
+        test = design.selection_test(spec)
+        result = [r for r in result if test(unscaled(r))]
+    return result
+
+
+def unscaled(record):
+    r = dict(record)
+    for name in ("Sales.Id", "Sales.Qty"):
+        if r.get(name) is not None:
+            r[name] //= 100
+    return r
+
+
+def value_kind(field):
+    kind = design.KIND[field]
+    return "number" if kind == "integer" else kind
+
+
+def group_key(group, record):
+    """The value by which a record falls into a group of a level, and the name that the group prints."""
+    field, kind = group["field"], design.KIND[group["field"]]
+    value = record[field]
+    if group["direction"] == 3:
+        for i, (name, values) in enumerate(group["specified"]):
+            if value in values:
+                return (i - len(group["specified"]) - 1,), name
+        return (0,), "Others"
+    if kind in ("date", "datetime"):
+        number, first = period(value, group["condition"])
+        return (number,), date_text(first) if kind == "date" or True else None
+    if kind == "string":
+        return text_key(value), show("string", value)
+    if kind == "boolean":
+        return (value,), show("boolean", value)
+    return (value is not None, value), show("number", value)
+
+
+def compare_groups(group, a, b):
+    ka, kb = a, b
+    if group["direction"] == 1:
+        ka, kb = kb, ka
+    return (ka > kb) - (ka < kb)
+
+
+def order_records(spec, rows):
+    def compare(a, b):
+        for g in spec["groups"]:
+            c = compare_groups(g, group_key(g, a)[0], group_key(g, b)[0])
+            if c:
+                return c
+        for sort in spec["sorts"]:
+            kind = value_kind(sort["field"])
+            c = compare_values(kind, a[sort["field"]], b[sort["field"]])
+            if sort["direction"] == 1:
+                c = -c
+            if c:
+                return c
+        return 0
+    return sorted(rows, key=functools.cmp_to_key(compare))
+
+
+class Group:
+    def __init__(self, level, key, name, position):
+        self.level, self.key, self.name, self.position = level, key, name, position
+        self.records, self.children = [], []
+
+
+def tree(spec, ordered):
+    """The groups of every level, in the order of the records, with each record's position."""
+    root = Group(0, None, None, 0)
+    root.records = list(ordered)
+    for position, record in enumerate(ordered):
+        node = root
+        for level, g in enumerate(spec["groups"], 1):
+            key, name = group_key(g, record)
+            if not node.children or node.children[-1].key != key:
+                node.children.append(Group(level, key, name, position))
+            node = node.children[-1]
+            node.records.append(record)
+    return root
+
+
+class Totals:
+    """The summaries of a set of records, by SQL over the case's database where a figure can be had there."""
+
+    def __init__(self, db):
+        self.db = db
+
+    def values(self, records, field):
+        return [r[field] for r in records if r[field] is not None]
+
+    def summary(self, summary, records):
+        op, field = summary["op"], summary["field"]
+        kind = value_kind(field)
+        values = self.values(records, field)
+        if field == "Sales.Amount" and op in (0, 1, 6):
+            ids = ",".join(str(r["Sales.Id"] // 100) for r in records) or "NULL"
+            total, count = self.db.execute(
+                f"SELECT SUM(Amount), COUNT(Amount) FROM Sales WHERE Id IN ({ids})").fetchone()
+            if op == 6:
+                # A count over records without values reads 0; over no records at all it has no value.
+                return count if records else None
+            if not count:
+                return None
+            return total if op == 0 else Fraction(total, count)
+        if op == 6:
+            return len(values) if records else None
+        if op == 9:
+            # A distinct count that was given no value has none.
+            keys = {text_key(v) if kind == "string" else v for v in values}
+            return len(keys) if keys else None
+        if not values:
+            return None
+        if op in (4, 5):
+            key = functools.cmp_to_key(lambda a, b: compare_values(kind, a, b))
+            return (max if op == 4 else min)(values, key=key)
+        if op in (2, 3, 7, 8):
+            n = len(values)
+            correction = 1 if op in (2, 3) else 0
+            if n - correction == 0:
+                return 0.0
+            s, q = sum(values), sum(v * v for v in values)
+            variance = abs((n * (q / 100.0) - s * s / 100.0) / (n * (n - correction)))
+            return math.sqrt(variance) * 10.0 if op in (3, 8) else variance
+        if op == 13:
+            ordered = sorted(values)
+            n = len(ordered)
+            return Fraction(ordered[(n - 1) // 2] + ordered[n // 2], 2)
+        if op == 17:
+            counts = {}
+            for v in values:
+                counts[v] = counts.get(v, 0) + 1
+            best = max(counts.values())
+            return min(v for v, c in counts.items() if c == best)
+        raise KeyError(op)
+
+    def cell(self, summary, records):
+        value = self.summary(summary, records)
+        op, field = summary["op"], summary["field"]
+        if value is None:
+            return ""
+        if op in (6, 9):
+            return str(value)
+        if op in (2, 3, 7, 8):
+            return near_money(value)
+        if op in (4, 5, 17):
+            kind = design.KIND[field]
+            return show(kind, value // 100 if kind == "integer" else value)
+        return money(value)
+
+
+def rank(spec, node, totals):
+    """Sorts and cuts the groups below a node as a ranked group asks, from the outermost level in."""
+    if not node.children:
+        return
+    g = spec["groups"][node.children[0].level - 1]
+    if "rank" in g:
+        r = g["rank"]
+        summary = {"op": r["by"], "field": "Sales.Amount"}
+        descending = r["descending"] if r["order"] == 1 else r["order"] == 2
+
+        def compare(a, b):
+            va, vb = totals.summary(summary, a.records), totals.summary(summary, b.records)
+            c = (va is not None) - (vb is not None) if va is None or vb is None else (va > vb) - (va < vb)
+            if descending:
+                c = -c
+            return c or (a.position > b.position) - (a.position < b.position)
+        ordered = sorted(node.children, key=functools.cmp_to_key(compare))
+        if r["order"] in (2, 3) and r["n"] < len(ordered):
+            kept, dropped = ordered[:r["n"]], ordered[r["n"]:]
+            if not r["discard"]:
+                others = Group(kept[0].level, None, "Others", min(d.position for d in dropped))
+                others.records = sorted((rec for d in dropped for rec in d.records), key=node.records.index)
+                kept.append(others)
+            ordered = kept
+        node.children = ordered
+    for child in node.children:
+        rank(spec, child, totals)
+
+
+def walk(node):
+    """The records as they print, group by group."""
+    if not node.children:
+        return list(node.records)
+    return [r for child in node.children for r in walk(child)]
+
+
+class Expected:
+    def __init__(self, spec, lines, printed, rows, columns):
+        self.spec, self.lines, self.printed, self.rows, self.columns = spec, lines, printed, rows, columns
+
+
+def formula_value(formula, record):
+    name = formula["name"]
+    if name == "Twice":
+        return record["Sales.Id"] * 2 + 100
+    if name == "Label":
+        return record["Sales.Cat"] + "/" + record["Customers.Region"]
+    if name == "Later":
+        return (datetime.date.fromisoformat(record["Sales.Day"]) + datetime.timedelta(days=10)).isoformat()
+    if name == "Signed":
+        return record["Sales.Id"] if record["Sales.Flag"] else -record["Sales.Id"]
+    if name == "Short":
+        return record["Sales.Cat"][:3]
+    raise KeyError(name)
+
+
+def detail_cells(spec, record, running_value):
+    cells = []
+    for item in spec["details"]:
+        if "field" in item:
+            kind = design.KIND[item["field"]]
+            value = record[item["field"]]
+            if kind == "integer" and value is not None:
+                value //= 100
+            if item["field"] == "Sales.Amount" and spec["options"].get("suppress_field") and \
+                    (record["Sales.Id"] // 100) % spec["options"]["suppress_field"] == 0:
+                cells.append("")
+                continue
+            cells.append(show(kind, value))
+        elif "formula" in item:
+            formula = next(f for f in spec["formulas"] if f["name"] == item["formula"])
+            cells.append(show(formula["kind"], formula_value(formula, record)))
+        else:
+            cells.append(running_value)
+    if spec["options"].get("suppress_text"):
+        cells.append("")
+    return cells
+
+
+def compute(spec, case_data):
+    db = data_module.memory(case_data)
+    totals = Totals(db)
+    ordered = order_records(spec, records(db, spec))
+    root = tree(spec, ordered)
+    rank(spec, root, totals)
+    printed = walk(root)
+    lines = []
+    running = {"values": [], "seen": 0}
+
+    def running_cell(record):
+        r = spec["running"]
+        value = record["Sales.Amount"]
+        if value is not None:
+            running["values"].append(value)
+        values = running["values"]
+        if r["op"] == 6:
+            record["@running"] = len(values) * 100
+            return str(len(values))
+        if not values:
+            record["@running"] = None
+            return {"", "0.00"}
+        record["@running"] = sum(values) if r["op"] == 0 else max(values)
+        return money(record["@running"])
+
+    def emit(node):
+        for child in node.children:
+            level = child.level
+            lines.append((f"GH{level}", [child.name]))
+            if "running" in spec and spec["running"]["reset"] == level:
+                running["values"] = []
+            if child.children:
+                emit(child)
+            else:
+                for record in child.records:
+                    details(record)
+            lines.append((f"GF{level}", [totals.cell(s, child.records) for s in spec["summaries"]]))
+
+    def details(record):
+        cell = running_cell(record) if "running" in spec else None
+        suppress = spec["options"].get("suppress_details")
+        if suppress and (record["Sales.Id"] // 100) % suppress == 0:
+            return
+        lines.append(("D", detail_cells(spec, record, cell)))
+
+    if spec["groups"]:
+        emit(root)
+    else:
+        for record in root.records:
+            details(record)
+    lines.append(("RF", [totals.cell(s, root.records) for s in spec["summaries"]]))
+    columns = row_columns(spec)
+    rows = [[row_cell(spec, c, r) for c in columns] for r in printed]
+    return Expected(spec, lines, printed, rows, columns)
+
+
+def row_columns(spec):
+    used = design.used_fields(spec)
+    tables = design.tables_of(used)
+    columns = [f"{t}.{c}" for t in tables for c in design.TABLE_COLUMNS[t] if f"{t}.{c}" in used]
+    return columns + ["@" + f["name"] for f in spec["formulas"]]
+
+
+def row_cell(spec, column, record):
+    """A cell of GetNextRows as the oracle's script writes it."""
+    if column.startswith("@"):
+        formula = next(f for f in spec["formulas"] if f["name"] == column[1:])
+        value, kind = formula_value(formula, record), formula["kind"]
+    else:
+        value, kind = record[column], value_kind(column)
+    if value is None:
+        return "E:"
+    if kind == "number":
+        return ("N", Fraction(value, 100))
+    if kind == "boolean":
+        return f"B:{1 if value else 0}"
+    if kind == "string":
+        return "S:" + value
+    stamp = datetime.datetime.fromisoformat(value)
+    return f"T:{stamp.year}-{stamp.month}-{stamp.day} {stamp.hour}:{stamp.minute}:{stamp.second}"
+

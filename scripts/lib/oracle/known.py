@@ -1,0 +1,82 @@
+"""Faults that are known and being mended, by their number in the list of known faults. A disagreement that one of
+them explains is marked with its number and does not fail a round; every other one does. Remove a row when its mend
+lands: the cases that it explained then fail again until the mend is right."""
+
+import design
+
+TEXT_OUTPUTS = ("text", "paged", "reopened-text", "rerun-text", "csv", "reopened-csv")
+
+
+def group_kind(case, marker):
+    level = int(marker[2:])
+    return design.KIND[case["spec"]["groups"][level - 1]["field"]]
+
+
+def date_or_number_group_name(case, difference, others):
+    return bool(difference.marker) and difference.marker.startswith("GH") and difference.kind == "cell" and \
+        group_kind(case, difference.marker) in ("date", "datetime", "integer")
+
+
+def suppressed_columns(case, output):
+    """The columns of a detail line that the report hides: the amount by a formula, and the hidden text."""
+    spec = case["spec"]
+    details = spec["details"]
+    columns = set()
+    if spec["options"].get("suppress_field"):
+        columns |= {i for i, d in enumerate(details) if d.get("field") == "Sales.Amount"}
+    if spec["options"].get("suppress_text") and not output.endswith("csv"):
+        columns.add(len(details))
+    return columns
+
+
+def suppressed_in_text(case, difference, others):
+    """Text and separated values show what the report hides: a field or a text in a detail line, or whole detail
+    lines."""
+    if difference.output not in TEXT_OUTPUTS or difference.kind == "pages":
+        return False
+    if difference.kind in ("order", "count"):
+        return bool(case["spec"]["options"].get("suppress_details"))
+    return difference.marker == "D" and bool(difference.columns) and \
+        difference.columns <= suppressed_columns(case, difference.output)
+
+
+def paged_page_numbers(case, difference, others):
+    return difference.output == "paged" and difference.kind == "pages"
+
+
+def boolean_group_order(case, difference, others):
+    return bool(difference.marker) and difference.marker.startswith("GH") and difference.kind == "cell" and \
+        group_kind(case, difference.marker) == "boolean"
+
+
+def top_n_others_name(case, difference, others):
+    """The group that gathers the groups beyond a first or last N is named after one of them, not Others."""
+    return difference.marker is not None and difference.marker.startswith("GH") and "expected Others" in \
+        difference.message
+
+
+def running_total_after_kept_group(case, difference, others):
+    """In the PDF, a running total is blank on the page to which a group kept together moves."""
+    spec = case["spec"]
+    return difference.output.endswith("pdf") and difference.marker == "D" and "running" in spec and \
+        bool(spec["options"].get("keep_group")) and difference.columns == {len(spec["details"]) - 1}
+
+
+# (number, what it is, whether it explains a difference of a case among all of the case's differences)
+KNOWN = [
+    (5, "group names of number, date and date-time groups are wrong", date_or_number_group_name),
+    (6, "separated values and text print what the report suppresses", suppressed_in_text),
+    (7, "paginated text prints Page 1 on every page for Page N of M", paged_page_numbers),
+    # Found by this tester, not yet in anyone's list.
+    (40, "groups of a Boolean field in ascending order put True before False", boolean_group_order),
+    (41, "the Others group of a first or last N is named after one of its groups", top_n_others_name),
+    (42, "in the PDF a running total is blank after a kept-together group moves to a new page",
+     running_total_after_kept_group),
+]
+
+
+def explain(case, difference, others):
+    for number, _, test in KNOWN:
+        if test(case, difference, others):
+            return number
+    return None

@@ -1,0 +1,167 @@
+"""The oracle: random data and random reports built through automation, each run, exported, saved with its data and
+opened again, and every figure that they show set beside what SQL computes on the same data.
+
+usage: scripts/oracle [COUNT] [SEED] [-j JOBS]      a round of COUNT reports from SEED (a new seed when none)
+       scripts/oracle --case FOLDER                 one kept case again
+A case that disagrees is kept in out/oracle/cases/SEED-NUMBER: its data, its description, the script that shows it
+alone (run it with scripts/run) and what differed.
+"""
+
+import argparse
+import concurrent.futures
+import json
+import os
+import random
+import shutil
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+import compare
+import data
+import design
+import judge
+import known
+import script
+
+ROOT = Path(__file__).resolve().parents[3]
+OUT = ROOT / "out" / "oracle"
+BATCH = 8
+CASE_LIMIT = 120
+
+
+def make_case(seed, number):
+    rng = random.Random(f"{seed}:{number}")
+    case_data = data.make(rng)
+    spec = design.make(rng, case_data)
+    return {"seed": seed, "number": number, "data": case_data, "spec": spec}
+
+
+def prepare(case, folder):
+    if folder.exists():
+        shutil.rmtree(folder)
+    folder.mkdir(parents=True)
+    data.write(case["data"], folder / "data.db")
+    (folder / "case.json").write_text(json.dumps(case, ensure_ascii=False, indent=1), encoding="utf-8")
+    expected = judge.compute(case["spec"], case["data"])
+    return expected
+
+
+def run_script(path, limit):
+    command = ["timeout", "-k", "5", str(limit), "wine", "cscript", "//nologo", script.vb_path(path)]
+    return subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True)
+
+
+def run_batch(items, work):
+    """Runs a batch of (case, folder, expected) in one script host; a case that the host did not finish is run
+    again alone, and the cases after it in a new host."""
+    remaining = list(items)
+    while remaining:
+        cases = [(f"C{c['number']}", folder, c["spec"], len(e.rows) + 2) for c, folder, e in remaining]
+        path = work / f"batch-{remaining[0][0]['number']}.vbs"
+        path.write_text(script.batch(cases), encoding="utf-8")
+        run_script(path, CASE_LIMIT * len(cases))
+        finished = 0
+        for c, folder, e in remaining:
+            log = (folder / "log.txt")
+            if log.exists() and "end" in compare.outputs.read_log(folder):
+                finished += 1
+            else:
+                break
+        # The first unfinished case stays as it is: its log shows how far it went.
+        remaining = remaining[finished + 1:]
+
+
+def judge_case(case, folder, expected):
+    statements = script.build(f"C{case['number']}", case["spec"], [])
+    differences = compare.compare(folder, expected, judge, statements)
+    marked = []
+    for difference in differences:
+        marked.append((known.explain(case, difference, differences), difference))
+    return marked
+
+
+def keep(case, folder, marked, cases):
+    target = cases / f"{case['seed']}-{case['number']}"
+    if target.exists():
+        shutil.rmtree(target)
+    shutil.copytree(folder, target)
+    name = f"C{case['number']}"
+    single = script.batch([(name, target, case["spec"], len(judge.compute(case["spec"], case["data"]).rows) + 2)])
+    (target / "case.vbs").write_text(single, encoding="utf-8")
+    lines = [f"known fault {n}: {d}" if n else f"NEW: {d}" for n, d in marked]
+    (target / "differences.txt").write_text("\n".join(lines) + "\n", encoding="utf-8")
+    return target
+
+
+def describe(spec):
+    parts = []
+    for g in spec["groups"]:
+        text = f"group {g['field']} cond {g['condition']} dir {g['direction']}"
+        if "rank" in g:
+            text += f" rank {g['rank']}"
+        parts.append(text)
+    parts.append("details " + ",".join(d.get("field") or d.get("formula") or "running" for d in spec["details"]))
+    if "selection" in spec:
+        parts.append("selection " + spec["selection"]["text"])
+    options = [k for k, v in spec["options"].items() if v]
+    parts.append("options " + ",".join(options))
+    return "; ".join(parts)
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Random reports judged by SQL.")
+    parser.add_argument("count", nargs="?", type=int, default=20)
+    parser.add_argument("seed", nargs="?", type=int)
+    parser.add_argument("-j", "--jobs", type=int, default=4)
+    parser.add_argument("--case", type=Path)
+    parser.add_argument("--first", type=int, default=0, help="the number of the first case")
+    arguments = parser.parse_args()
+
+    work = OUT / "work"
+    cases_folder = OUT / "cases"
+    work.mkdir(parents=True, exist_ok=True)
+    cases_folder.mkdir(parents=True, exist_ok=True)
+    if arguments.case:
+        case = json.loads((arguments.case / "case.json").read_text(encoding="utf-8"))
+        numbers = [case]
+        seed = case["seed"]
+    else:
+        seed = arguments.seed if arguments.seed is not None else random.SystemRandom().randrange(10 ** 9)
+        numbers = [make_case(seed, n) for n in range(arguments.first, arguments.first + arguments.count)]
+    print(f"oracle: seed {seed}, {len(numbers)} reports", flush=True)
+    started = time.time()
+    items = []
+    for case in numbers:
+        folder = work / f"{seed}-{case['number']}"
+        items.append((case, folder, prepare(case, folder)))
+    batches = [items[i:i + BATCH] for i in range(0, len(items), BATCH)]
+    with concurrent.futures.ThreadPoolExecutor(arguments.jobs) as pool:
+        list(pool.map(lambda b: run_batch(b, work), batches))
+    new = explained = 0
+    for case, folder, expected in items:
+        marked = judge_case(case, folder, expected)
+        if not marked:
+            shutil.rmtree(folder, ignore_errors=True)
+            continue
+        target = keep(case, folder, marked, cases_folder)
+        shutil.rmtree(folder, ignore_errors=True)
+        faults = sorted({n for n, _ in marked if n})
+        fresh = [d for n, d in marked if not n]
+        if fresh:
+            new += 1
+            print(f"case {case['number']}: {len(fresh)} new difference(s), kept in {target.relative_to(ROOT)}")
+            print(f"    {describe(case['spec'])}")
+            for difference in fresh[:4]:
+                print(f"    {difference}")
+        else:
+            explained += 1
+            print(f"case {case['number']}: explained by known fault(s) {', '.join(map(str, faults))}")
+    print(f"oracle: seed {seed}, {len(items)} reports in {time.time() - started:.0f} s: "
+          f"{len(items) - new - explained} agree, {explained} explained by known faults, {new} disagree")
+    return 1 if new else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

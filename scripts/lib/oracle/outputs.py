@@ -1,0 +1,79 @@
+"""Reads back what the engine wrote: the case's log, its rows, and its pages in every format, as lines of a marker
+and cells, so that judge.py's lines can be set beside them."""
+
+import csv
+import re
+import subprocess
+from fractions import Fraction
+
+MARKER = re.compile(r"^@(PH|PF|GH\d|GF\d|D|RF)\b")
+
+
+def read_log(folder):
+    path = folder / "log.txt"
+    if not path.exists():
+        return []
+    raw = path.read_bytes()
+    text = raw.decode("utf-16") if raw[:2] in (b"\xff\xfe", b"\xfe\xff") else raw.decode("utf-8", "replace")
+    return [line.strip() for line in text.splitlines() if line.strip()]
+
+
+def read_rows(path):
+    raw = path.read_bytes()
+    lines = raw.decode("utf-16").splitlines()
+    count = int(lines[0].split()[1])
+    rows = []
+    for line in lines[1:count + 1]:
+        rows.append([number_cell(cell) for cell in line.split("\t")])
+    return count, rows
+
+
+def number_cell(cell):
+    if cell.startswith("N:"):
+        try:
+            return ("N", Fraction(cell[2:]).limit_denominator(1000))
+        except ValueError:
+            return cell
+    return cell
+
+
+def section_lines(text):
+    """Lines that begin with a marker, split at the bars; blanks gathered as a page shows them. A form feed gives a
+    page of its own."""
+    pages, lines = [], []
+    for raw in text.replace("\r", "").split("\n"):
+        while "\f" in raw:
+            before, raw = raw.split("\f", 1)
+            if before.strip():
+                lines.append(before)
+            pages.append(lines)
+            lines = []
+        lines.append(raw)
+    pages.append(lines)
+    result = []
+    for number, page in enumerate(pages, 1):
+        for line in page:
+            line = " ".join(line.split())
+            match = MARKER.match(line)
+            if match:
+                cells = [" ".join(c.split()) for c in line[match.end():].split("|")[1:]]
+                result.append((match.group(1), cells, number))
+    return result, len([p for p in pages if any(l.strip() for l in p)])
+
+
+def read_text(path):
+    return section_lines(path.read_text(encoding="utf-8", errors="replace"))
+
+
+def read_pdf(path):
+    text = subprocess.run(["pdftotext", "-layout", "-enc", "UTF-8", str(path), "-"], check=True,
+                          capture_output=True).stdout.decode("utf-8", "replace")
+    info = subprocess.run(["pdfinfo", str(path)], check=True, capture_output=True).stdout.decode()
+    pages = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
+    lines, _ = section_lines(text)
+    return lines, pages
+
+
+def read_csv(path):
+    text = path.read_bytes().decode("utf-8-sig", "replace")
+    return list(csv.reader(text.splitlines()))

@@ -1,0 +1,355 @@
+"""The VBScript that builds each case's report through automation, runs it, exports it, saves it with its data and
+opens it again. One script holds a batch of cases; each step of each case writes one line to the case's log, so that
+a step that fails says so and the driver knows how far a case went even when the host dies.
+"""
+
+import design
+
+LEFT_MARGIN = 0
+MARKER_WIDTH = 560
+BAR_WIDTH = 130
+WIDTHS = {"integer": 900, "number": 1800, "string": 2500, "date": 1300, "datetime": 2600, "boolean": 900}
+SUMMARY_WIDTH = 2000
+LANDSCAPE = 2
+
+
+def quote(text):
+    return '"' + text.replace('"', '""') + '"'
+
+
+def vb_path(folder):
+    return "Z:" + str(folder).replace("/", "\\")
+
+
+def detail_kind(spec, item):
+    if "field" in item:
+        return design.KIND[item["field"]]
+    if "formula" in item:
+        return next(f["kind"] for f in spec["formulas"] if f["name"] == item["formula"])
+    return "integer" if spec["running"]["op"] == 6 else "number" if spec["running"]["op"] != 4 else "number"
+
+
+def summary_kind(summary):
+    kind = design.KIND[summary["field"]]
+    if summary["op"] in (6, 9):
+        return "integer"
+    return kind if summary["op"] in (4, 5, 17) else "number"
+
+
+class Layout:
+    """Places a section's objects from the left: a marker that names the section, then a bar before each value, so
+    that every output can be read back by splitting at the bars."""
+
+    def __init__(self, lines, section, marker):
+        self.lines, self.section, self.x = lines, section, LEFT_MARGIN
+        self.text(marker, MARKER_WIDTH)
+
+    def text(self, text, width, name=None):
+        self.lines.append(f"    Set o = {self.section}.AddTextObject({quote(text)}, {self.x}, 0)")
+        self.lines.append(f"    o.Width = {width}")
+        self.x += width
+        return "o"
+
+    def bar(self):
+        self.text("|", BAR_WIDTH)
+
+    def value(self, call, width, kind):
+        self.bar()
+        self.lines.append(f"    Set o = {self.section}." + call.replace('@X@', str(self.x)))
+        self.lines.append(f"    o.Width = {width}")
+        if kind == "integer":
+            self.lines.append("    o.DecimalPlaces = 0")
+            self.lines.append("    o.ThousandsSeparators = False")
+        self.x += width
+
+
+def field_text(field):
+    return "{%s}" % field
+
+
+def build(case, spec, lines):
+    """Sub Build<case>(report, folder). Each statement first notes its number, so that a failure names it."""
+    body = []
+    build_body(case, spec, body)
+    lines.append(body[0])
+    for number, statement in enumerate(body[1:-1], 1):
+        if statement.startswith("    Dim ") or statement.startswith("    ReDim "):
+            lines.append(statement)
+        else:
+            lines.append(f"    here = {number}: {statement.strip()}")
+    lines.append(body[-1])
+    return body[1:-1]
+
+
+def build_body(case, spec, lines):
+    tables = design.tables_of(design.used_fields(spec))
+    lines.append(f"Sub Build{case}(report, folder)")
+    lines.append("    Dim o, t, g, s, total, header, names")
+    lines.append(f"    report.PaperOrientation = {LANDSCAPE}")
+    for table in tables:
+        lines.append(f"    report.Database.Tables.Add folder & \"\\data.db\", {quote(table)}")
+    if "Customers" in tables:
+        lines.append(f"    report.Database.Links.Add report.Database.Tables({tables.index('Sales') + 1}), "
+                     f"report.Database.Tables({tables.index('Customers') + 1}), \"{{Sales.CustId}}\", \"{{Customers.CustId}}\", 4, 1, False, 0")
+    if "Regions" in tables:
+        lines.append(f"    report.Database.Links.Add report.Database.Tables({tables.index('Customers') + 1}), "
+                     f"report.Database.Tables({tables.index('Regions') + 1}), \"{{Customers.Region}}\", \"{{Regions.Region}}\", 4, 1, False, 0")
+    for formula in spec["formulas"]:
+        lines.append(f"    report.FormulaFields.Add {quote(formula['name'])}, {quote(formula['text'])}")
+    for level, group in enumerate(spec["groups"], 1):
+        table, column = group["field"].split(".")
+        direction = 0 if group["direction"] == 3 else group["direction"]
+        lines.append(f"    Set t = report.Database.Tables({tables.index(table) + 1})")
+        lines.append(f"    report.AddGroup {level - 1}, t.Fields.GetItemByName({quote(column)}), "
+                     f"{group['condition']}, {direction}")
+    for level, group in enumerate(spec["groups"], 1):
+        if group["direction"] == 3:
+            named = group["specified"]
+            lines.append(f"    report.Areas(\"GH{level}\").SortDirection = 3")
+            lines.append(f"    ReDim g(1, {len(named) - 1})")
+            for i, (name, values) in enumerate(named):
+                condition = " Or ".join(f"{field_text(group['field'])} = {quote(v)}" for v in values)
+                lines.append(f"    g(0, {i}) = {quote(name)}")
+                lines.append(f"    g(1, {i}) = {quote(condition)}")
+            lines.append(f"    report.Areas(\"GH{level}\").SpecifiedGroups = g")
+    if "selection" in spec:
+        lines.append(f"    report.RecordSelectionFormula = {quote(spec['selection']['text'])}")
+    for sort in spec["sorts"]:
+        table, column = sort["field"].split(".")
+        lines.append(f"    report.RecordSortFields.Add report.Database.Tables({tables.index(table) + 1})"
+                     f".Fields.GetItemByName({quote(column)}), {sort['direction']}")
+    options = spec["options"]
+    # Page header and footer.
+    lines.append("    Set s = report.Areas(\"PH\").Sections(1)")
+    Layout(lines, "s", "@PH")
+    if options.get("page_n_of_m"):
+        lines.append("    Set s = report.Areas(\"PF\").Sections(1)")
+        layout = Layout(lines, "s", "@PF")
+        layout.value("AddSpecialVarFieldObject(17, @X@, 0)", 2600, "string")
+    # Group headers and footers, innermost summaries first so that a ranked group finds its summary.
+    for level, group in enumerate(spec["groups"], 1):
+        lines.append(f"    Set s = report.Areas(\"GH{level}\").Sections(1)")
+        layout = Layout(lines, "s", f"@GH{level}")
+        layout.value(f"AddFieldObject(report.GroupNameFields({level}), @X@, 0)", 3000, "string")
+        lines.append(f"    Set s = report.Areas(\"GF{level}\").Sections(1)")
+        footer = Layout(lines, "s", f"@GF{level}")
+        for summary in spec["summaries"]:
+            footer.value(f"AddSummaryFieldObject({quote(field_text(summary['field']))}, {summary['op']}, @X@, 0)",
+                         SUMMARY_WIDTH, summary_kind(summary))
+            if "rank" in group and summary["op"] == group["rank"]["by"] and summary["field"] == "Sales.Amount":
+                lines.append("    Set total = o")
+        if "rank" in group:
+            rank = group["rank"]
+            lines.append(f"    Set header = report.Areas(\"GH{level}\")")
+            if rank["order"] == 1:
+                lines.append(f"    report.GroupSortFields.Add total.Field, {1 if rank['descending'] else 0}")
+            else:
+                lines.append(f"    header.TopOrBottomNGroupSortOrder = {rank['order']}")
+                lines.append(f"    header.NumberOfTopOrBottomNGroups = {rank['n']}")
+                lines.append("    Set header.TopOrBottomNSortField = total.Field")
+                lines.append(f"    header.DiscardOtherGroups = {rank['discard']}")
+        area = f"report.Areas(\"GH{level}\")"
+        if options.get("repeat_header"):
+            lines.append(f"    {area}.RepeatGroupHeader = True")
+        if options.get("keep_group"):
+            lines.append(f"    {area}.KeepGroupTogether = True")
+        if options.get("new_page_before") and level == 1:
+            lines.append(f"    report.Areas(\"GH1\").Sections(1).NewPageBefore = True")
+        if options.get("new_page_after") and level == len(spec["groups"]):
+            lines.append(f"    report.Areas(\"GF{level}\").Sections(1).NewPageAfter = True")
+    # Details.
+    if "running" in spec:
+        running = spec["running"]
+        lines.append("    Set total = report.RunningTotalFields.Add(\"Running\")")
+        lines.append("    total.SetSummarizedField \"{Sales.Amount}\"")
+        lines.append(f"    total.SummaryType = {running['op']}")
+        if running["reset"]:
+            lines.append(f"    total.ResetGroupNumber = {running['reset']}")
+    lines.append("    Set s = report.Areas(\"D\").Sections(1)")
+    layout = Layout(lines, "s", "@D")
+    for item in spec["details"]:
+        kind = detail_kind(spec, item)
+        width = WIDTHS[kind]
+        if "field" in item:
+            layout.value(f"AddFieldObject({quote(field_text(item['field']))}, @X@, 0)", width, kind)
+        elif "formula" in item:
+            layout.value(f"AddFieldObject(\"{{@{item['formula']}}}\", @X@, 0)", width, kind)
+        else:
+            layout.value("AddFieldObject(\"{#Running}\", @X@, 0)", width, kind)
+        if options.get("suppress_field") and item.get("field") == "Sales.Amount":
+            lines.append(f"    o.ConditionFormula(60) = \"{{Sales.Id}} Mod {options['suppress_field']} = 0\"")
+    if options.get("suppress_text"):
+        layout.bar()
+        layout.text("hidden", 700)
+        lines.append("    o.Suppress = True")
+    if options.get("suppress_details"):
+        lines.append(f"    s.ConditionFormula(0) = \"{{Sales.Id}} Mod {options['suppress_details']} = 0\"")
+    if options.get("tall_details"):
+        lines.append(f"    s.Height = {options['tall_details'] + 240}")
+    if options.get("keep_details"):
+        lines.append("    s.KeepTogether = True")
+    lines.append("    Set s = report.Areas(\"RF\").Sections(1)")
+    footer = Layout(lines, "s", "@RF")
+    for summary in spec["summaries"]:
+        footer.value(f"AddSummaryFieldObject({quote(field_text(summary['field']))}, {summary['op']}, @X@, 0)",
+                     SUMMARY_WIDTH, summary_kind(summary))
+    lines.append("End Sub")
+    lines.append("")
+
+
+COMMON = r'''
+' Written by the oracle: each case's report is built, run, exported, saved with its data, opened again with its
+' database moved away, and opened and run once more. Every step says in the case's log whether it went through.
+Dim fso, here
+Set fso = CreateObject("Scripting.FileSystemObject")
+
+Sub Note(log, text)
+    log.WriteLine text
+End Sub
+
+Sub ExportTo(report, format, path)
+    Dim options
+    Set options = report.ExportOptions
+    options.FormatType = format
+    options.DestinationType = 1
+    options.DiskFileName = path
+    If format = 10 Then options.NumberOfLinesPerPage = 60
+    report.Export False
+End Sub
+
+Function Cell(value)
+    Select Case TypeName(value)
+    Case "Empty", "Null"
+        Cell = "E:"
+    Case "Date"
+        Cell = "T:" & Year(value) & "-" & Month(value) & "-" & Day(value) & " " & Hour(value) & ":" & _
+               Minute(value) & ":" & Second(value)
+    Case "Boolean"
+        If value Then Cell = "B:1" Else Cell = "B:0"
+    Case "String"
+        Cell = "S:" & value
+    Case Else
+        Cell = "N:" & CStr(value)
+    End Select
+End Function
+
+Sub DumpRows(report, path, wanted)
+    Dim rows, count, i, j, file, line
+    count = wanted
+    rows = report.GetNextRows(1, count)
+    Set file = fso.CreateTextFile(path, True, True)
+    file.WriteLine "count " & count
+    For i = 0 To count - 1
+        line = ""
+        For j = 0 To UBound(rows, 2)
+            If j > 0 Then line = line & Chr(9)
+            line = line & Cell(rows(i, j))
+        Next
+        file.WriteLine line
+    Next
+    file.Close
+End Sub
+
+Function Failed(log, stepName)
+    Failed = Err.Number <> 0
+    If Failed Then
+        Note log, "failed " & stepName & " " & Hex(Err.Number) & " " & Replace(Err.Description, vbCrLf, " ") & _
+                  " @" & here
+        Err.Clear
+    Else
+        Note log, "ok " & stepName
+    End If
+End Function
+
+Sub RunStep(log, report, stepName, folder)
+    Select Case stepName
+    Case "read"
+        report.ReadRecords
+    Case "pdf", "reopened-pdf"
+        ExportTo report, 31, folder & "\" & stepName & ".pdf"
+    Case "csv", "reopened-csv"
+        ExportTo report, 5, folder & "\" & stepName & ".csv"
+    Case "text", "reopened-text", "rerun-text"
+        ExportTo report, 8, folder & "\" & stepName & ".txt"
+    Case "paged"
+        ExportTo report, 10, folder & "\paged.txt"
+    Case "save"
+        report.Save folder & "\case.rpt"
+    Case "discard"
+        report.DiscardSavedData
+    Case "kept"
+        If Not report.HasSavedData Then Err.Raise 5, "oracle", "the reopened report holds no saved data"
+    End Select
+End Sub
+
+Sub RunCase(name, folder, wanted)
+    Dim log, application, report, stepName
+    Set log = fso.CreateTextFile(folder & "\log.txt", True, True)
+    Note log, "begin"
+    On Error Resume Next
+    Set application = CreateObject("ZentyrDesignRunTime.Application.10")
+    Set report = application.NewReport()
+    If Failed(log, "new") Then Exit Sub
+    here = 0
+    BuildCase name, report, folder
+    If Failed(log, "build") Then
+        Note log, "end"
+        Exit Sub
+    End If
+    here = 0
+    RunStep log, report, "read", folder
+    If Failed(log, "read") Then
+        Note log, "end"
+        Exit Sub
+    End If
+    DumpRows report, folder & "\rows.txt", wanted
+    Failed log, "rows"
+    For Each stepName In Array("pdf", "csv", "text", "paged", "save")
+        RunStep log, report, stepName, folder
+        Failed log, stepName
+    Next
+    Set report = Nothing
+    ' With the database moved away, the report shows what it saved.
+    fso.MoveFile folder & "\data.db", folder & "\data.away"
+    Set report = application.OpenReport(folder & "\case.rpt")
+    If Not Failed(log, "reopen") Then
+        For Each stepName In Array("kept", "reopened-text", "reopened-csv", "reopened-pdf")
+            RunStep log, report, stepName, folder
+            Failed log, stepName
+        Next
+        DumpRows report, folder & "\reopened-rows.txt", wanted
+        Failed log, "reopened-rows"
+    End If
+    Set report = Nothing
+    fso.MoveFile folder & "\data.away", folder & "\data.db"
+    ' And with it back, run again from the database.
+    Set report = application.OpenReport(folder & "\case.rpt")
+    If Not Failed(log, "rerun") Then
+        For Each stepName In Array("discard", "rerun-text")
+            RunStep log, report, stepName, folder
+            Failed log, stepName
+        Next
+    End If
+    Set report = Nothing
+    Note log, "end"
+    log.Close
+End Sub
+'''
+
+
+def batch(cases):
+    """A script for a list of (name, folder, spec, wanted rows)."""
+    lines = [COMMON]
+    for name, folder, spec, wanted in cases:
+        build(name, spec, lines)
+    lines.append("Sub BuildCase(name, report, folder)")
+    lines.append("    Select Case name")
+    for name, folder, spec, wanted in cases:
+        lines.append(f"    Case {quote(name)}")
+        lines.append(f"        Build{name} report, folder")
+    lines.append("    End Select")
+    lines.append("End Sub")
+    for name, folder, spec, wanted in cases:
+        lines.append(f"RunCase {quote(name)}, {quote(vb_path(folder))}, {wanted}")
+        lines.append(f"WScript.Echo \"done {name}\"")
+    return "\n".join(lines) + "\n"

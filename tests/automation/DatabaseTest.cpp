@@ -10,6 +10,7 @@
 #include "framework/SafeArray.h"
 #include "framework/Variant.h"
 #include "support/com/ComErrors.h"
+#include "tests/automation/ErrorText.h"
 #include "tests/automation/InstalledProxies.h"
 #include "tests/harness/PostgresFixture.h"
 #include "fields/RDFormulaFieldDefinition.h"
@@ -199,6 +200,29 @@ TEST_F(Database, AnSqlExpressionThatWouldEndTheStatementNeverReachesTheServer)
     // A semicolon in a literal or a quoted name is part of the expression, and a line comment ends before the query.
     EXPECT_EQ(twice->put_Text(Bstr(L"length('a;b') + \"orders\".\"id\" -- the ; is text").get()), S_OK);
     EXPECT_EQ(automation.ReadRecords(), S_OK);
+}
+
+TEST_F(Database, AParameterWithoutAValueIsNamedWhenPromptingIsOff)
+{
+    ASSERT_EQ(addTable(L"Orders"), S_OK);
+    ComPtr<IParameterFieldDefinitions> parameters;
+    ASSERT_EQ(automation.get_ParameterFields(parameters.put()), S_OK);
+    ComPtr<IParameterFieldDefinition> region;
+    ASSERT_EQ(parameters->Add(Bstr(L"Region").get(), ztStringField, region.put()), S_OK);
+    report.placeField(report.detail(), report.addFormula(L"Chosen", L"{?Region}"));
+    ASSERT_EQ(automation.put_EnableParameterPrompting(VARIANT_FALSE), S_OK);
+    EXPECT_EQ(automation.ReadRecords(), S_OK) << toUtf8(errorText());
+    ASSERT_EQ(automation.put_RecordSelectionFormula(Bstr(L"{Orders.Customer} = {?Region}").get()), S_OK);
+    EXPECT_EQ(automation.ReadRecords(), S_OK) << toUtf8(errorText());
+    Variant rows;
+    LONG count = 5;
+    EXPECT_EQ(automation.GetNextRows(0, &count, rows.put()), S_OK) << toUtf8(errorText());
+    ComPtr<IExportOptions> options;
+    ASSERT_EQ(automation.get_ExportOptions(options.put()), S_OK);
+    options->put_FormatType(ztEFTPortableDocFormat);
+    options->put_DestinationType(ztEDTDiskFile);
+    options->put_DiskFileName(Bstr(data.folder().file(L"out.pdf")).get());
+    EXPECT_EQ(automation.Export(Variant(false)), S_OK) << toUtf8(errorText());
 }
 
 TEST_F(Database, UnboundFieldsTakeTheColumnsThatBearTheirNames)

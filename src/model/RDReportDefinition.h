@@ -276,7 +276,8 @@ public:
 
     void setFormulaText(RDFormulaFieldDefinition& formula, std::wstring text, FormulaSyntax syntax);
     void setCustomFunctionText(RDCustomFunctionFieldDefinition& function, std::wstring text, FormulaSyntax syntax);
-    void setSqlExpressionText(RDSQLExpressionFieldDefinition& expression, std::wstring text);
+    /// A text that is not one expression is refused.
+    Status setSqlExpressionText(RDSQLExpressionFieldDefinition& expression, std::wstring text);
     // Every text that names the field follows.
     void renameFormula(RDFieldDefinition& formula, std::wstring name);
     void renameParameter(RDFieldDefinition& parameter, std::wstring name);

@@ -320,6 +320,15 @@ struct SectionFormatRecord
     const wchar_t* formulas[10] = {};
 };
 
+/// ObjectFormatRecord::alignment and the alignments of the value-format records.
+enum class ExportAlignment : std::uint16_t {
+    byValueType = 0, ///< numbers to the right, all else to the left
+    left = 1,
+    centred = 2,
+    right = 3,
+    justified = 4,
+};
+
 struct ObjectFormatRecord
 {
     std::uint16_t size = sizeof(ObjectFormatRecord);

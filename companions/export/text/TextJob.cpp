@@ -13,6 +13,17 @@ constexpr std::uint32_t defaultCharactersPerInch = 10;
 constexpr std::uint16_t defaultLinesPerPage = 60;
 constexpr auto ok = static_cast<std::int32_t>(ExportCallbackResult::ok);
 
+/// Where an object's text lies in its columns: by its alignment, where the default puts numbers to the right.
+CellAlignment alignmentOf(std::uint16_t alignment, bool numeric)
+{
+    switch (static_cast<ExportAlignment>(alignment)) {
+    case ExportAlignment::centred: return CellAlignment::centred;
+    case ExportAlignment::right: return CellAlignment::right;
+    case ExportAlignment::byValueType: return numeric ? CellAlignment::right : CellAlignment::left;
+    default: return CellAlignment::left;
+    }
+}
+
 } // namespace
 
 TextJob::TextJob(TextFormat format, const ExportOptionBlock* options, const ReportRecord* report)
@@ -38,24 +49,34 @@ std::uint32_t TextJob::bodyLines() const
     return m_options.linesPerPage ? m_options.linesPerPage : defaultLinesPerPage;
 }
 
-ExportResult TextJob::objectText(const ObjectRecord& object, std::wstring& text)
+ExportResult TextJob::objectCell(const ObjectRecord& object, TextCell& cell)
 {
-    text.clear();
+    cell = cellAt(object.left, object.width, m_twipsPerCharacter);
     // An object that the report suppresses at this record leaves its place blank.
-    if (!object.kindRecord || !isObjectShown(object))
+    const ObjectFormatRecord* format = evaluatedFormat(object);
+    if (!object.kindRecord || (format ? !format->visible : isAlwaysSuppressed(object)))
         return ExportResult::ok;
+    const std::uint16_t alignment = format                ? format->alignment
+                                    : object.objectFormat ? object.objectFormat->alignment
+                                                          : 0;
     if (object.objectKind == static_cast<std::uint16_t>(ExportObjectKind::field)) {
         // A value that the report suppresses as a duplicate of the record before is left blank, as on the page.
+        const auto& field = *static_cast<const FieldObjectRecord*>(object.kindRecord);
+        const bool numeric =
+            field.field && field.field->valueType <= static_cast<std::uint16_t>(ExportValueType::currency);
+        cell.alignment = alignmentOf(alignment, numeric);
         bool duplicate = false;
-        const ExportResult result =
-            reportText(*static_cast<const FieldObjectRecord*>(object.kindRecord), text, &duplicate);
+        const ExportResult result = reportText(field, cell.text, &duplicate, &cell.marksWhenTooWide);
+        cell.marksWhenTooWide = cell.marksWhenTooWide && numeric;
         if (duplicate)
-            text.clear();
+            cell.text.clear();
         return result;
     }
     if (object.objectKind != static_cast<std::uint16_t>(ExportObjectKind::text))
         return ExportResult::ok;
+    cell.alignment = alignmentOf(alignment, false);
     // A text object: its runs as they are and its fields as the report formats them, paragraphs on one line.
+    std::wstring& text = cell.text;
     const auto& record = *static_cast<const TextRecord*>(object.kindRecord);
     for (std::uint16_t index = 0; record.paragraphs && index < record.paragraphCount; ++index) {
         const ParagraphRecord* paragraph = record.paragraphs[index];
@@ -101,7 +122,7 @@ std::uint16_t TextJob::currentPage() const
     return m_outer ? m_outer->currentPage() : static_cast<std::uint16_t>(m_page);
 }
 
-ExportResult TextJob::sectionLine(const SectionRecord& section, SectionLines& out)
+ExportResult TextJob::sectionLines(const SectionRecord& section, SectionLines& out)
 {
     out.shown = false;
     if (section.sectionFormat && engine().getSectionFormatRecord) {
@@ -115,38 +136,32 @@ ExportResult TextJob::sectionLine(const SectionRecord& section, SectionLines& ou
     }
     out.shown = true;
     std::vector<const ObjectRecord*> objects;
+    std::vector<TextBox> boxes;
     for (std::uint16_t index = 0; section.objects && index < section.objectCount; ++index)
         if (const ObjectRecord* object = section.objects[index];
             object && !isAlwaysSuppressed(*object) &&
             (object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::field) ||
-             object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::text)))
+             object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::text))) {
             objects.push_back(object);
-    if (objects.empty())
-        return ExportResult::ok;
-    std::stable_sort(objects.begin(), objects.end(),
-                     [](const ObjectRecord* a, const ObjectRecord* b) { return a->left < b->left; });
-    std::wstring line, text;
-    for (const ObjectRecord* object : objects) {
-        if (const ExportResult result = objectText(*object, text); result != ExportResult::ok)
-            return result;
-        if (m_format == TextFormat::tabSeparated) {
-            if (!line.empty() || object != objects.front())
-                line += L'\t';
-            line += text;
+            boxes.push_back({object->top, object->height, object->left});
+        }
+    // Objects side by side share a line, and those that stand lower have lines of their own, as on the page.
+    std::vector<TextCell> cells;
+    for (const TextLine& members : textLinesOf(boxes)) {
+        cells.clear();
+        for (const std::size_t member : members)
+            if (const ExportResult result = objectCell(*objects[member], cells.emplace_back());
+                result != ExportResult::ok)
+                return result;
+        if (m_format != TextFormat::tabSeparated) {
+            out.lines.push_back(layOutLine(cells));
             continue;
         }
-        // A value is written whole, though it be wider in characters than its object: cut short, "1,500.25" would
-        // read as "1,500.". What runs past the next object's column moves that object along, a blank after it.
-        const std::size_t column = object->left / m_twipsPerCharacter;
-        if (line.size() < column)
-            line.resize(column, L' ');
-        else if (!line.empty() && line.back() != L' ' && !text.empty())
-            line += L' ';
-        line += text;
+        std::wstring line;
+        for (const TextCell& cell : cells)
+            line += (&cell == &cells.front() ? L"" : L"\t") + cell.text;
+        out.lines.push_back(std::move(line));
     }
-    while (!line.empty() && line.back() == L' ')
-        line.pop_back();
-    out.lines.push_back(std::move(line));
     return ExportResult::ok;
 }
 
@@ -183,7 +198,7 @@ ExportResult TextJob::writeArea(const AreaPairRecord& area)
             break;
         }
         SectionLines& lines = sections.emplace_back();
-        result = sectionLine(*section, lines);
+        result = sectionLines(*section, lines);
         if (bySection) {
             if (result == ExportResult::ok && lines.shown) {
                 result = exportSubreports(*section);

@@ -1,14 +1,16 @@
 // TextJob writes a report as lines of text, in UTF-8 with CR LF: the areas that each record opens and closes (the
 // report header at the first record, the headers of the groups that begin, the details, the footers of the groups
-// that end, the report footer at the last), one line for each section that shows, its field and text objects as the
-// report formats them (blank where the report suppresses a duplicate). Plain text places each object at the column of
-// its left edge and cuts it to its width; tab-separated text puts a tab between the objects; paginated text is plain
+// that end, the report footer at the last), for each section that shows a line for each row of objects that stand
+// side by side in it, its field and text objects as the report formats them (blank where the report suppresses them
+// or a duplicate). Plain text gives each object the columns of its left edge and width, its text aligned in them as on
+// the page (TextLineLayout.h); tab-separated text puts a tab between the objects of a line; paginated text is plain
 // text cut into pages of a number of lines, each with the page header and footer, apart by a form feed; a section
 // that asks for a new page before or after it starts or ends one. A subreport's lines follow the line of its section,
 // in columns from the column where the subreport stands.
 #pragma once
 
 #include "companions/export/common/RecordFormatJob.h"
+#include "companions/export/text/TextLineLayout.h"
 #include "interfaces/ExportOptionBlocks.h"
 
 #include <vector>
@@ -47,11 +49,12 @@ private:
     TextJob(TextJob& outer, const ReportRecord* subreport, std::size_t indent);
     ExportResult writeAreas(ExportBandKind kind);
     ExportResult writeArea(const AreaPairRecord& area);
-    /// Whether the section shows at the current record and the pages it asks for; its line is appended.
-    ExportResult sectionLine(const SectionRecord& section, SectionLines& out);
+    /// Whether the section shows at the current record and the pages it asks for; its lines are appended.
+    ExportResult sectionLines(const SectionRecord& section, SectionLines& out);
     /// Ends a paginated page that has lines of its body.
     ExportResult breakPage();
-    ExportResult objectText(const ObjectRecord& object, std::wstring& text);
+    /// An object's columns and its text there at the current record, blank where the report suppresses it.
+    ExportResult objectCell(const ObjectRecord& object, TextCell& cell);
     /// One line of the body; a paginated page is closed and a new one opened around it as needed.
     ExportResult writeLine(const std::wstring& line);
     ExportResult startPage();

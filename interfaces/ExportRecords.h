@@ -604,6 +604,29 @@ struct SummaryInfoRecord
     FieldRecord* summarized = nullptr;
 };
 
+/// SpecialFieldInfoRecord::type: the special fields as modules know them.
+enum class ExportSpecialField : std::uint16_t {
+    pageNumber = 0,
+    recordNumber = 1,
+    groupNumber = 2,
+    printDate = 3,
+    printTime = 4,
+    dataDate = 5,
+    dataTime = 6,
+    totalPageCount = 7,
+    modificationDate = 8,
+    modificationTime = 9,
+    reportTitle = 10,
+    reportComments = 11,
+    recordSelectionFormula = 12,
+    groupSelectionFormula = 13,
+    filePathAndName = 14,
+    fileAuthor = 15,
+    fileCreationDate = 16,
+    pageNofM = 17,
+    horizontalPageNumber = 18,
+};
+
 struct SpecialFieldInfoRecord ///< natural
 {
     std::uint16_t size = sizeof(SpecialFieldInfoRecord);

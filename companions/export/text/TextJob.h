@@ -13,6 +13,7 @@
 #include "companions/export/text/TextLineLayout.h"
 #include "interfaces/ExportOptionBlocks.h"
 
+#include <optional>
 #include <vector>
 
 namespace zentyr {
@@ -27,6 +28,9 @@ public:
 
     std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> encodeOptions() const override;
     ExportResult processRecord(const ExportRecordPosition& position) override;
+    /// Also finds whether the report shows the number of pages: paginated text then holds its pages until it knows
+    /// it.
+    ExportResult start(const ExportEngineCallbacks& callbacks) override;
     /// A subreport's job is on the page of the job that exports it.
     std::uint16_t currentPage() const override;
     ExportResult end() override;
@@ -36,13 +40,34 @@ protected:
                                                   const ObjectRecord& object) override;
 
 private:
+    /// A field that shows the number of pages, "Page N of M" or the total page count, in a cell of a line.
+    struct PageCountCell
+    {
+        std::size_t cell = 0;
+        const FieldObjectRecord* field = nullptr;
+        bool pageNofM = false;
+    };
+    /// A line, and, while the number of pages is not known, what it takes to lay it out again once it is.
+    struct LaidOutLine
+    {
+        std::wstring text;
+        std::vector<TextCell> cells;
+        std::vector<PageCountCell> pageCounts;
+    };
+    /// A line held back, or a page's break, and the page that it is on.
+    struct HeldLine
+    {
+        std::uint32_t page = 0;
+        bool formFeed = false;
+        LaidOutLine line;
+    };
     /// What a section gives at the current record.
     struct SectionLines
     {
         bool shown = false;
         bool newPageBefore = false;
         bool newPageAfter = false;
-        std::vector<std::wstring> lines;
+        std::vector<LaidOutLine> lines;
     };
 
     /// The job of a subreport, whose lines go into `outer`'s, `indent` characters in.
@@ -54,9 +79,15 @@ private:
     /// Ends a paginated page that has lines of its body.
     ExportResult breakPage();
     /// An object's columns and its text there at the current record, blank where the report suppresses it.
-    ExportResult objectCell(const ObjectRecord& object, TextCell& cell);
+    /// `pageCount` says that it shows the number of pages, and whether as "Page N of M"; its text is then not set.
+    ExportResult objectCell(const ObjectRecord& object, TextCell& cell, std::optional<bool>& pageCount);
     /// One line of the body; a paginated page is closed and a new one opened around it as needed.
-    ExportResult writeLine(const std::wstring& line);
+    ExportResult writeLine(LaidOutLine line);
+    /// The text of a field that shows the number of pages, on `page` of `pages`.
+    ExportResult pageCountText(const PageCountCell& field, std::uint32_t page, std::uint32_t pages, std::wstring& text);
+    /// Gives the fields that show the number of pages their text and lays the line out again.
+    ExportResult completeLine(LaidOutLine& line, std::uint32_t page, std::uint32_t pages);
+    std::wstring joined(const std::vector<TextCell>& cells) const;
     ExportResult startPage();
     ExportResult finishPage();
     std::uint32_t bodyLines() const;
@@ -72,6 +103,9 @@ private:
     std::wstring m_indent;
     /// The lines of the subreport being exported, as its job gives them.
     std::vector<std::wstring> m_subreportLines;
+    /// The report shows the number of pages, which paginated text knows only at its end: it holds its lines till then.
+    bool m_holdsPages = false;
+    std::vector<HeldLine> m_held;
 };
 
 } // namespace zentyr

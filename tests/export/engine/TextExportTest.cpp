@@ -1,5 +1,6 @@
 #include "interfaces/ExportOptionBlocks.h"
 #include "formats/field/RDFieldFormat.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "model/objects/text/RDTextObject.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/harness/SqliteFixture.h"
@@ -131,6 +132,36 @@ TEST(TextExport, PaginatedTextRepeatsThePageHeaderOnPagesOfTheGivenLength)
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.front(), "Orders");
         EXPECT_EQ(lines.size(), 10u);
+    }
+}
+
+TEST(TextExport, PaginatedTextNumbersEachPageOfAllItsPages)
+{
+    SqliteFixture data(ordersSql);
+    RegionReport regions(data);
+    RDSection& pageFooter = regions.report.section(AreaPairKind::page, false);
+    RDSpecialVarFieldDefinition* pageNofM = nullptr;
+    RDSpecialVarFieldDefinition* pageCount = nullptr;
+    ASSERT_OK(regions.report.fields().getSpecialVarField(SpecialVarType::pageNofM, pageNofM));
+    ASSERT_OK(regions.report.fields().getSpecialVarField(SpecialVarType::totalPageCount, pageCount));
+    regions.report.placeField(pageFooter, *pageNofM, {0, 0, 2000, 220});
+    regions.report.placeField(pageFooter, *pageCount, {2880, 0, 3600, 220});
+    ExportPaginatedTextOptions options;
+    options.linesPerPage = 9;
+    options.useDefaultCharactersPerInch = 1;
+    RecordExport run;
+    ASSERT_OK(run.run(*regions.report.document, L"ztxf_text", 2, reinterpret_cast<const ExportOptionBlock*>(&options)))
+        << errorChainText();
+    // 45 lines of 9 a page, each page ending with its footer.
+    const std::vector<std::string> pages = linesOf(run.output, "\f");
+    ASSERT_EQ(pages.size(), 5u) << run.output;
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        const std::vector<std::string> lines = linesOf(pages[index]);
+        ASSERT_FALSE(lines.empty());
+        const std::string footer = lines.back();
+        SCOPED_TRACE(footer);
+        EXPECT_EQ(footer.substr(0, footer.find("  ")), "Page " + std::to_string(index + 1) + " of 5");
+        EXPECT_EQ(numberOf(footer.substr(footer.find_last_of(' ') + 1)), 5);
     }
 }
 

@@ -312,13 +312,19 @@ bool RecordFormatJob::isSectionShown(const SectionRecord& section)
     return evaluated ? evaluated->visible != 0 : !isAlwaysSuppressed(section.sectionFormat);
 }
 
-bool RecordFormatJob::isObjectShown(const ObjectRecord& object)
+const ObjectFormatRecord* RecordFormatJob::evaluatedFormat(const ObjectRecord& object)
 {
     const ObjectFormatRecord* evaluated = nullptr;
-    if (object.objectFormat && m_callbacks->getObjectFormatRecord &&
-        m_callbacks->getObjectFormatRecord(m_callbacks->context, object.objectFormat, &evaluated) == ok && evaluated)
-        return evaluated->visible != 0;
-    return !isAlwaysSuppressed(object);
+    if (!object.objectFormat || !m_callbacks->getObjectFormatRecord ||
+        m_callbacks->getObjectFormatRecord(m_callbacks->context, object.objectFormat, &evaluated) != ok)
+        return nullptr;
+    return evaluated;
+}
+
+bool RecordFormatJob::isObjectShown(const ObjectRecord& object)
+{
+    const ObjectFormatRecord* evaluated = evaluatedFormat(object);
+    return evaluated ? evaluated->visible != 0 : !isAlwaysSuppressed(object);
 }
 
 bool RecordFormatJob::isAreaShown(const AreaPairRecord& area)
@@ -332,7 +338,8 @@ bool RecordFormatJob::isAreaShown(const AreaPairRecord& area)
     return anyShown;
 }
 
-ExportResult RecordFormatJob::reportText(const FieldObjectRecord& field, std::wstring& text, bool* duplicate)
+ExportResult RecordFormatJob::reportText(const FieldObjectRecord& field, std::wstring& text, bool* duplicate,
+                                         bool* noClipping)
 {
     text.clear();
     const ValueTextRecord* formatted = nullptr;
@@ -343,6 +350,8 @@ ExportResult RecordFormatJob::reportText(const FieldObjectRecord& field, std::ws
         text = formatted->text;
     if (duplicate)
         *duplicate = repeated != 0;
+    if (noClipping)
+        *noClipping = formatted && !formatted->option52;
     return ExportResult::ok;
 }
 

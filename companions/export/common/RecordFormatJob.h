@@ -73,6 +73,8 @@ protected:
     /// Whether a section, or an object of a section, that has been entered shows at the current record.
     bool isSectionShown(const SectionRecord& section);
     bool isObjectShown(const ObjectRecord& object);
+    /// An object's format evaluated at the current record, or null when the server gives none.
+    const ObjectFormatRecord* evaluatedFormat(const ObjectRecord& object);
     /// A section or area format evaluated at the current record, or null when the server gives none.
     const SectionFormatRecord* evaluatedFormat(const SectionFormatRecord* format);
 
@@ -92,8 +94,9 @@ protected:
     RecordFormatJob* parent() const { return m_parent; }
 
     /// The value as the report shows it; `duplicate`, when given, says that the report suppresses it as the same as
-    /// the record before.
-    ExportResult reportText(const FieldObjectRecord& field, std::wstring& text, bool* duplicate = nullptr);
+    /// the record before, and `noClipping` that a number too wide for its object is shown as "#" marks.
+    ExportResult reportText(const FieldObjectRecord& field, std::wstring& text, bool* duplicate = nullptr,
+                            bool* noClipping = nullptr);
     /// The value in a plain form: numbers in full with a point and no grouping, dates as year-month-day, times as
     /// hours:minutes:seconds; empty for no value.
     ExportResult plainText(const FieldObjectRecord& field, std::wstring& text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <span>
 
 namespace zentyr {
 namespace {
@@ -12,6 +13,45 @@ constexpr std::uint32_t twipsPerInch = 1440;
 constexpr std::uint32_t defaultCharactersPerInch = 10;
 constexpr std::uint16_t defaultLinesPerPage = 60;
 constexpr auto ok = static_cast<std::int32_t>(ExportCallbackResult::ok);
+
+/// Whether a field shows the number of pages, and whether as "Page N of M"; nothing for any other field.
+std::optional<bool> showsPageCount(const FieldObjectRecord& object)
+{
+    const FieldRecord* field = object.field;
+    if (!field || field->fieldKind != static_cast<std::uint16_t>(ExportFieldKind::special) || !field->kindRecord)
+        return std::nullopt;
+    const auto type =
+        static_cast<ExportSpecialField>(static_cast<const SpecialFieldInfoRecord*>(field->kindRecord)->type);
+    if (type == ExportSpecialField::pageNofM || type == ExportSpecialField::totalPageCount)
+        return type == ExportSpecialField::pageNofM;
+    return std::nullopt;
+}
+
+/// Whether a field object of the report shows the number of pages.
+bool showsPageCount(const ReportRecord& report)
+{
+    for (std::uint16_t index = 0; report.areaPairs && index < report.areaPairCount; ++index)
+        for (std::uint16_t each = 0; report.areaPairs[index] && report.areaPairs[index]->sections &&
+                                     each < report.areaPairs[index]->sectionCount;
+             ++each)
+            for (const SectionRecord* section = report.areaPairs[index]->sections[each];
+                 const ObjectRecord* object : std::span(section->objects, section->objects ? section->objectCount : 0))
+                if (object && object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::field) &&
+                    object->kindRecord && showsPageCount(*static_cast<const FieldObjectRecord*>(object->kindRecord)))
+                    return true;
+    return false;
+}
+
+/// Where an object's text lies in its columns: by its alignment, where the default puts numbers to the right.
+CellAlignment alignmentOf(std::uint16_t alignment, bool numeric)
+{
+    switch (static_cast<ExportAlignment>(alignment)) {
+    case ExportAlignment::centred: return CellAlignment::centred;
+    case ExportAlignment::right: return CellAlignment::right;
+    case ExportAlignment::byValueType: return numeric ? CellAlignment::right : CellAlignment::left;
+    default: return CellAlignment::left;
+    }
+}
 
 } // namespace
 
@@ -38,24 +78,37 @@ std::uint32_t TextJob::bodyLines() const
     return m_options.linesPerPage ? m_options.linesPerPage : defaultLinesPerPage;
 }
 
-ExportResult TextJob::objectText(const ObjectRecord& object, std::wstring& text)
+ExportResult TextJob::objectCell(const ObjectRecord& object, TextCell& cell, std::optional<bool>& pageCount)
 {
-    text.clear();
+    cell = cellAt(object.left, object.width, m_twipsPerCharacter);
+    pageCount.reset();
     // An object that the report suppresses at this record leaves its place blank.
-    if (!object.kindRecord || !isObjectShown(object))
+    const ObjectFormatRecord* format = evaluatedFormat(object);
+    if (!object.kindRecord || (format ? !format->visible : isAlwaysSuppressed(object)))
         return ExportResult::ok;
+    const std::uint16_t alignment = format                ? format->alignment
+                                    : object.objectFormat ? object.objectFormat->alignment
+                                                          : 0;
     if (object.objectKind == static_cast<std::uint16_t>(ExportObjectKind::field)) {
         // A value that the report suppresses as a duplicate of the record before is left blank, as on the page.
+        const auto& field = *static_cast<const FieldObjectRecord*>(object.kindRecord);
+        const bool numeric =
+            field.field && field.field->valueType <= static_cast<std::uint16_t>(ExportValueType::currency);
+        cell.alignment = alignmentOf(alignment, numeric);
+        if ((pageCount = showsPageCount(field)))
+            return ExportResult::ok;
         bool duplicate = false;
-        const ExportResult result =
-            reportText(*static_cast<const FieldObjectRecord*>(object.kindRecord), text, &duplicate);
+        const ExportResult result = reportText(field, cell.text, &duplicate, &cell.marksWhenTooWide);
+        cell.marksWhenTooWide = cell.marksWhenTooWide && numeric;
         if (duplicate)
-            text.clear();
+            cell.text.clear();
         return result;
     }
     if (object.objectKind != static_cast<std::uint16_t>(ExportObjectKind::text))
         return ExportResult::ok;
+    cell.alignment = alignmentOf(alignment, false);
     // A text object: its runs as they are and its fields as the report formats them, paragraphs on one line.
+    std::wstring& text = cell.text;
     const auto& record = *static_cast<const TextRecord*>(object.kindRecord);
     for (std::uint16_t index = 0; record.paragraphs && index < record.paragraphCount; ++index) {
         const ParagraphRecord* paragraph = record.paragraphs[index];
@@ -101,7 +154,7 @@ std::uint16_t TextJob::currentPage() const
     return m_outer ? m_outer->currentPage() : static_cast<std::uint16_t>(m_page);
 }
 
-ExportResult TextJob::sectionLine(const SectionRecord& section, SectionLines& out)
+ExportResult TextJob::sectionLines(const SectionRecord& section, SectionLines& out)
 {
     out.shown = false;
     if (section.sectionFormat && engine().getSectionFormatRecord) {
@@ -115,38 +168,72 @@ ExportResult TextJob::sectionLine(const SectionRecord& section, SectionLines& ou
     }
     out.shown = true;
     std::vector<const ObjectRecord*> objects;
+    std::vector<TextBox> boxes;
     for (std::uint16_t index = 0; section.objects && index < section.objectCount; ++index)
         if (const ObjectRecord* object = section.objects[index];
             object && !isAlwaysSuppressed(*object) &&
             (object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::field) ||
-             object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::text)))
+             object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::text))) {
             objects.push_back(object);
-    if (objects.empty())
-        return ExportResult::ok;
-    std::stable_sort(objects.begin(), objects.end(),
-                     [](const ObjectRecord* a, const ObjectRecord* b) { return a->left < b->left; });
-    std::wstring line, text;
-    for (const ObjectRecord* object : objects) {
-        if (const ExportResult result = objectText(*object, text); result != ExportResult::ok)
-            return result;
-        if (m_format == TextFormat::tabSeparated) {
-            if (!line.empty() || object != objects.front())
-                line += L'\t';
-            line += text;
-            continue;
+            boxes.push_back({object->top, object->height, object->left});
         }
-        // A value is written whole, though it be wider in characters than its object: cut short, "1,500.25" would
-        // read as "1,500.". What runs past the next object's column moves that object along, a blank after it.
-        const std::size_t column = object->left / m_twipsPerCharacter;
-        if (line.size() < column)
-            line.resize(column, L' ');
-        else if (!line.empty() && line.back() != L' ' && !text.empty())
-            line += L' ';
-        line += text;
+    // Objects side by side share a line, and those that stand lower have lines of their own, as on the page.
+    for (const TextLine& members : textLinesOf(boxes)) {
+        LaidOutLine& line = out.lines.emplace_back();
+        for (const std::size_t member : members) {
+            std::optional<bool> pageCount;
+            if (const ExportResult result = objectCell(*objects[member], line.cells.emplace_back(), pageCount);
+                result != ExportResult::ok)
+                return result;
+            if (pageCount)
+                line.pageCounts.push_back({line.cells.size() - 1,
+                                           static_cast<const FieldObjectRecord*>(objects[member]->kindRecord),
+                                           *pageCount});
+        }
+        // Text without pages is one page; paginated text knows its pages at its end.
+        if (!m_holdsPages || m_outer)
+            if (const ExportResult result = completeLine(line, 1, 1); result != ExportResult::ok)
+                return result;
+        line.text = joined(line.cells);
     }
-    while (!line.empty() && line.back() == L' ')
-        line.pop_back();
-    out.lines.push_back(std::move(line));
+    return ExportResult::ok;
+}
+
+std::wstring TextJob::joined(const std::vector<TextCell>& cells) const
+{
+    if (m_format != TextFormat::tabSeparated)
+        return layOutLine(cells);
+    std::wstring line;
+    for (const TextCell& cell : cells)
+        line += (&cell == &cells.front() ? L"" : L"\t") + cell.text;
+    return line;
+}
+
+ExportResult TextJob::pageCountText(const PageCountCell& field, std::uint32_t page, std::uint32_t pages,
+                                    std::wstring& text)
+{
+    if (field.pageNofM) {
+        text = L"Page " + std::to_wstring(page) + L" of " + std::to_wstring(pages);
+        return ExportResult::ok;
+    }
+    // The count as the report formats it.
+    const ValueTextRecord* formatted = nullptr;
+    if (!engine().formatFieldValue ||
+        engine().formatFieldValue(engine().context, field.field, 0, 0, &pages, &formatted) != ok || !formatted ||
+        !formatted->text)
+        return fail(L"The server could not give the text of the page count.");
+    text = formatted->text;
+    return ExportResult::ok;
+}
+
+ExportResult TextJob::completeLine(LaidOutLine& line, std::uint32_t page, std::uint32_t pages)
+{
+    for (const PageCountCell& field : line.pageCounts)
+        if (const ExportResult result = pageCountText(field, page, pages, line.cells[field.cell].text);
+            result != ExportResult::ok)
+            return result;
+    line.pageCounts.clear();
+    line.text = joined(line.cells);
     return ExportResult::ok;
 }
 
@@ -183,11 +270,12 @@ ExportResult TextJob::writeArea(const AreaPairRecord& area)
             break;
         }
         SectionLines& lines = sections.emplace_back();
-        result = sectionLine(*section, lines);
+        result = sectionLines(*section, lines);
         if (bySection) {
             if (result == ExportResult::ok && lines.shown) {
                 result = exportSubreports(*section);
-                std::move(m_subreportLines.begin(), m_subreportLines.end(), std::back_inserter(lines.lines));
+                for (std::wstring& line : m_subreportLines)
+                    lines.lines.push_back({std::move(line), {}, {}});
                 m_subreportLines.clear();
             }
             leaveArea();
@@ -204,7 +292,7 @@ ExportResult TextJob::writeArea(const AreaPairRecord& area)
             break;
         if (section.shown && section.newPageBefore)
             result = breakPage();
-        for (const std::wstring& line : section.lines)
+        for (const LaidOutLine& line : section.lines)
             if (result == ExportResult::ok)
                 result = writeLine(line);
         if (result == ExportResult::ok && section.shown && section.newPageAfter)
@@ -235,9 +323,12 @@ ExportResult TextJob::startPage()
     m_linesOnPage = 0;
     if (m_format != TextFormat::paginated)
         return ExportResult::ok;
-    if (m_page > 1)
-        if (const ExportResult result = write(L"\f"); result != ExportResult::ok)
+    if (m_page > 1) {
+        if (m_holdsPages)
+            m_held.push_back({m_page, true, {}});
+        else if (const ExportResult result = write(L"\f"); result != ExportResult::ok)
             return result;
+    }
     m_inPageArea = true;
     const ExportResult result = writeAreas(ExportBandKind::pageHeader);
     m_inPageArea = false;
@@ -258,10 +349,10 @@ ExportResult TextJob::finishPage()
     return result;
 }
 
-ExportResult TextJob::writeLine(const std::wstring& line)
+ExportResult TextJob::writeLine(LaidOutLine line)
 {
     if (m_outer) {
-        m_outer->m_subreportLines.push_back(line.empty() ? line : m_indent + line);
+        m_outer->m_subreportLines.push_back(line.text.empty() ? line.text : m_indent + line.text);
         return ExportResult::ok;
     }
     if (m_format == TextFormat::paginated && !m_inPageArea) {
@@ -273,7 +364,11 @@ ExportResult TextJob::writeLine(const std::wstring& line)
                 return result;
         ++m_linesOnPage;
     }
-    return write(line + L"\r\n");
+    if (m_holdsPages) {
+        m_held.push_back({m_page, false, std::move(line)});
+        return ExportResult::ok;
+    }
+    return write(line.text + L"\r\n");
 }
 
 ExportResult TextJob::processRecord(const ExportRecordPosition& position)
@@ -289,10 +384,29 @@ ExportResult TextJob::processRecord(const ExportRecordPosition& position)
     return ExportResult::ok;
 }
 
+ExportResult TextJob::start(const ExportEngineCallbacks& callbacks)
+{
+    if (const ExportResult result = RecordFormatJob::start(callbacks); result != ExportResult::ok)
+        return result;
+    m_holdsPages = m_format == TextFormat::paginated && !m_outer && showsPageCount(*report());
+    return ExportResult::ok;
+}
+
 ExportResult TextJob::end()
 {
     if (const ExportResult result = finishPage(); result != ExportResult::ok)
         return result;
+    // The last page is known: the held lines get the number of pages and go out.
+    const std::uint32_t pages = m_page > 1 ? m_page - 1 : 1;
+    for (HeldLine& held : m_held) {
+        if (!held.line.pageCounts.empty())
+            if (const ExportResult result = completeLine(held.line, held.page, pages); result != ExportResult::ok)
+                return result;
+        if (const ExportResult result = write(held.formFeed ? std::wstring(L"\f") : held.line.text + L"\r\n");
+            result != ExportResult::ok)
+            return result;
+    }
+    m_held.clear();
     return RecordFormatJob::end();
 }
 

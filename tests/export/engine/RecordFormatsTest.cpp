@@ -62,6 +62,24 @@ struct SuppressingReport
     TestReport report;
 };
 
+/// The words of each line of a page, from the top and, within a line, from the left.
+std::vector<std::vector<std::string>> pdfLines(const Page& page)
+{
+    std::vector<Word> placed = page;
+    std::ranges::stable_sort(placed, [](const Word& a, const Word& b) {
+        return std::lround(a.top) != std::lround(b.top) ? a.top < b.top : a.left < b.left;
+    });
+    std::vector<std::vector<std::string>> lines;
+    long top = -1;
+    for (const Word& word : placed) {
+        if (lines.empty() || std::lround(word.top) != top)
+            lines.emplace_back();
+        top = std::lround(word.top);
+        lines.back().push_back(word.text);
+    }
+    return lines;
+}
+
 /// The words of a text, in their order.
 std::vector<std::string> wordsOf(const std::string& text)
 {
@@ -92,19 +110,61 @@ TEST(RecordFormats, SeparatedValuesAndTextGiveOnlyWhatThePageShows)
     const std::vector<Page> pages = exportPdfPages(*items.report.document);
     ASSERT_EQ(pages.size(), 1u);
     // Poppler reads a column at a time: the words go line by line, from the top, and from the left within a line.
-    std::vector<Word> placed = pages.front();
-    std::ranges::stable_sort(placed, [](const Word& a, const Word& b) {
-        return std::lround(a.top) != std::lround(b.top) ? a.top < b.top : a.left < b.left;
-    });
     std::vector<std::string> pdfWords;
-    for (const Word& word : placed)
-        pdfWords.push_back(word.text);
+    for (const std::vector<std::string>& line : pdfLines(pages.front()))
+        pdfWords.insert(pdfWords.end(), line.begin(), line.end());
     ASSERT_FALSE(pdfWords.empty());
     for (const std::uint32_t format : {0u, 1u}) {
         SCOPED_TRACE(format);
         RecordExport text;
         ASSERT_OK(text.run(*items.report.document, L"ztxf_text", format)) << errorChainText();
         EXPECT_EQ(wordsOf(text.output), pdfWords) << text.output;
+    }
+}
+
+TEST(RecordFormats, TextLinesUpAsThePageDoes)
+{
+    SqliteFixture data("CREATE TABLE items(id INTEGER, name TEXT, amount NUMERIC);"
+                       "INSERT INTO items VALUES (1, 'a', 3.5), (2, 'a rather long name', 1234.75), (3, 'mid', 10);");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"items");
+    RDSection& details = report.detail();
+    // The name at the left, the amount at the right of its columns 10 to 19, and a note below them.
+    report.placeField(details, report.column(L"items.name"), {0, 0, 1400, 220});
+    report.placeField(details, report.column(L"items.amount"), {1440, 0, 2880, 220});
+    report.placeField(details, report.addFormula(L"Note", L"'note ' + ToText({items.id}, 0)"), {0, 260, 2000, 480});
+    details.setHeight(500);
+
+    const std::vector<Page> pages = exportPdfPages(*report.document);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<std::vector<std::string>> expected = pdfLines(pages.front());
+    const std::vector<std::string> names = data.rows("SELECT name FROM items ORDER BY id");
+    RecordExport plain;
+    ASSERT_OK(plain.run(*report.document, L"ztxf_text", 0)) << errorChainText();
+    const std::vector<std::string> lines = linesOf(plain.output);
+    ASSERT_EQ(lines.size(), 2 * names.size()) << plain.output;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        SCOPED_TRACE(lines[index]);
+        // A name longer than its columns is cut where the amount's begin.
+        std::vector<std::string> words = expected[index];
+        if (index % 2 == 0) {
+            const std::string name = names[index / 2].substr(0, 10);
+            EXPECT_EQ(lines[index].substr(0, name.size()), name);
+            EXPECT_EQ(lines[index].size(), 20u) << "the amount ends at the right of its columns";
+            EXPECT_EQ(wordsOf(lines[index]).back(), words.back());
+        } else {
+            EXPECT_EQ(wordsOf(lines[index]), words);
+        }
+    }
+
+    // Tab-separated text keeps the lines apart too, and writes each value whole.
+    RecordExport tabs;
+    ASSERT_OK(tabs.run(*report.document, L"ztxf_text", 1)) << errorChainText();
+    const std::vector<std::string> tabbed = linesOf(tabs.output);
+    ASSERT_EQ(tabbed.size(), 2 * names.size()) << tabs.output;
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        EXPECT_EQ(tabbed[2 * index], names[index] + "\t" + expected[2 * index].back());
+        EXPECT_EQ(wordsOf(tabbed[2 * index + 1]), expected[2 * index + 1]);
     }
 }
 

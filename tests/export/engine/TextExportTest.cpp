@@ -1,5 +1,6 @@
 #include "interfaces/ExportOptionBlocks.h"
 #include "formats/field/RDFieldFormat.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "model/objects/text/RDTextObject.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/harness/SqliteFixture.h"
@@ -77,7 +78,7 @@ TEST(TextExport, TabSeparatedLinesCarryTheDetailsAndTotalsThatSqlGives)
                 1e-9);
 }
 
-TEST(TextExport, PlainTextPlacesObjectsAtTheColumnsOfTheirLeftEdges)
+TEST(TextExport, PlainTextPlacesObjectsInTheColumnsOfTheirLeftEdgesAndWidths)
 {
     SqliteFixture data("CREATE TABLE orders(id INTEGER, region TEXT, amount NUMERIC);"
                        "INSERT INTO orders VALUES (7, 'North', 12.5);");
@@ -86,30 +87,29 @@ TEST(TextExport, PlainTextPlacesObjectsAtTheColumnsOfTheirLeftEdges)
     ASSERT_OK(run.run(*regions.report.document, L"ztxf_text", 0)) << errorChainText();
     const std::vector<std::string> lines = linesOf(run.output);
     ASSERT_EQ(lines.size(), 4u) << run.output;
-    SCOPED_TRACE(lines[1]);
-    // Ten characters to the inch: the amount's left edge of 1440 twips is column 10.
-    ASSERT_GT(lines[1].size(), 10u);
-    EXPECT_NEAR(numberOf(lines[1].substr(0, 10)), 7, 1e-9);
-    EXPECT_EQ(lines[1][9], ' ');
-    EXPECT_NE(lines[1][10], ' ');
-    EXPECT_NEAR(numberOf(lines[1].substr(10)), 12.5, 1e-9);
+    // Ten characters to the inch: the id has the columns 0 to 5 of its 1000 twips, the amount 10 to 19; both are
+    // numbers, at the right of their columns as on the page.
+    EXPECT_EQ(lines[0], "Sales by region");
+    EXPECT_EQ(lines[1], "  7.00         12.50");
 }
 
-TEST(TextExport, AValueWiderThanItsObjectIsWrittenWholeAndMovesTheNextObjectAlong)
+TEST(TextExport, AValueWiderThanItsObjectRunsIntoBlankColumnsAndIsCutWhereAnotherObjectStands)
 {
     SqliteFixture data("CREATE TABLE orders(id INTEGER, amount NUMERIC);"
                        "INSERT INTO orders VALUES (7, 1500.25), (123456789, 2.5);");
     TestReport report;
     addSqliteTable(report.definition(), data, L"orders");
-    // Two characters' width for the id, and the amount's column at 10; the amount has five characters.
+    // Two characters' width for the id, and the amount's columns 10 to 14. The amount, aligned right, takes the blank
+    // columns before its own; the id, at the line's start, keeps the end of its text in its own, as the page clips
+    // it. A value no longer pushes the objects after it along.
     report.placeField(report.detail(), report.column(L"orders.id"), {0, 0, 300, 220});
     report.placeField(report.detail(), report.column(L"orders.amount"), {1440, 0, 2160, 220});
     RecordExport run;
     ASSERT_OK(run.run(*report.document, L"ztxf_text", 0)) << errorChainText();
     const std::vector<std::string> lines = linesOf(run.output);
     ASSERT_EQ(lines.size(), 2u) << run.output;
-    EXPECT_EQ(lines[0], "7.00      1,500.25");
-    EXPECT_EQ(lines[1], "123,456,789.00 2.50");
+    EXPECT_EQ(lines[0], "00     1,500.25");
+    EXPECT_EQ(lines[1], "00         2.50");
 }
 
 TEST(TextExport, PaginatedTextRepeatsThePageHeaderOnPagesOfTheGivenLength)
@@ -132,6 +132,36 @@ TEST(TextExport, PaginatedTextRepeatsThePageHeaderOnPagesOfTheGivenLength)
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.front(), "Orders");
         EXPECT_EQ(lines.size(), 10u);
+    }
+}
+
+TEST(TextExport, PaginatedTextNumbersEachPageOfAllItsPages)
+{
+    SqliteFixture data(ordersSql);
+    RegionReport regions(data);
+    RDSection& pageFooter = regions.report.section(AreaPairKind::page, false);
+    RDSpecialVarFieldDefinition* pageNofM = nullptr;
+    RDSpecialVarFieldDefinition* pageCount = nullptr;
+    ASSERT_OK(regions.report.fields().getSpecialVarField(SpecialVarType::pageNofM, pageNofM));
+    ASSERT_OK(regions.report.fields().getSpecialVarField(SpecialVarType::totalPageCount, pageCount));
+    regions.report.placeField(pageFooter, *pageNofM, {0, 0, 2000, 220});
+    regions.report.placeField(pageFooter, *pageCount, {2880, 0, 3600, 220});
+    ExportPaginatedTextOptions options;
+    options.linesPerPage = 9;
+    options.useDefaultCharactersPerInch = 1;
+    RecordExport run;
+    ASSERT_OK(run.run(*regions.report.document, L"ztxf_text", 2, reinterpret_cast<const ExportOptionBlock*>(&options)))
+        << errorChainText();
+    // 45 lines of 9 a page, each page ending with its footer.
+    const std::vector<std::string> pages = linesOf(run.output, "\f");
+    ASSERT_EQ(pages.size(), 5u) << run.output;
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        const std::vector<std::string> lines = linesOf(pages[index]);
+        ASSERT_FALSE(lines.empty());
+        const std::string footer = lines.back();
+        SCOPED_TRACE(footer);
+        EXPECT_EQ(footer.substr(0, footer.find("  ")), "Page " + std::to_string(index + 1) + " of 5");
+        EXPECT_EQ(numberOf(footer.substr(footer.find_last_of(' ') + 1)), 5);
     }
 }
 

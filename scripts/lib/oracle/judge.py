@@ -14,7 +14,9 @@ from fractions import Fraction
 import data as data_module
 import design
 
-JULIAN_OF_ORDINAL = 1721425
+# The engine's day number of 30 December 1899 is 2415018 (its automation dates are day numbers less that), so that
+# its day 0 falls one day after the Julian day 0.
+JULIAN_OF_ORDINAL = 1721424
 
 
 # Texts compare as the user's locale does: letters first, then accents, then case (small before capital), and
@@ -108,8 +110,10 @@ def show(kind, value):
     return " ".join(str(value).split())
 
 
-def compare_values(kind, a, b):
+def compare_values(kind, a, b, variants=()):
     """Ascending order of two values of a kind; a null comes first."""
+    if "null-as-zero" in variants and kind == "number":
+        a, b = a or 0, b or 0
     if a is None or b is None:
         return (a is not None) - (b is not None)
     if kind == "string":
@@ -155,7 +159,7 @@ def value_kind(field):
     return "number" if kind == "integer" else kind
 
 
-def group_key(group, record):
+def group_key(group, record, variants=()):
     """The value by which a record falls into a group of a level, and the name that the group prints."""
     field, kind = group["field"], design.KIND[group["field"]]
     value = record[field]
@@ -170,7 +174,7 @@ def group_key(group, record):
     if kind == "string":
         return text_key(value), show("string", value)
     if kind == "boolean":
-        return (value,), show("boolean", value)
+        return (-value if "true-first" in variants else value,), show("boolean", value)
     return (value is not None, value), show("number", value)
 
 
@@ -181,15 +185,15 @@ def compare_groups(group, a, b):
     return (ka > kb) - (ka < kb)
 
 
-def order_records(spec, rows):
+def order_records(spec, rows, variants):
     def compare(a, b):
         for g in spec["groups"]:
-            c = compare_groups(g, group_key(g, a)[0], group_key(g, b)[0])
+            c = compare_groups(g, group_key(g, a, variants)[0], group_key(g, b, variants)[0])
             if c:
                 return c
         for sort in spec["sorts"]:
             kind = value_kind(sort["field"])
-            c = compare_values(kind, a[sort["field"]], b[sort["field"]])
+            c = compare_values(kind, a[sort["field"]], b[sort["field"]], variants)
             if sort["direction"] == 1:
                 c = -c
             if c:
@@ -204,14 +208,14 @@ class Group:
         self.records, self.children = [], []
 
 
-def tree(spec, ordered):
+def tree(spec, ordered, variants):
     """The groups of every level, in the order of the records, with each record's position."""
     root = Group(0, None, None, 0)
     root.records = list(ordered)
     for position, record in enumerate(ordered):
         node = root
         for level, g in enumerate(spec["groups"], 1):
-            key, name = group_key(g, record)
+            key, name = group_key(g, record, variants)
             if not node.children or node.children[-1].key != key:
                 node.children.append(Group(level, key, name, position))
             node = node.children[-1]
@@ -367,11 +371,13 @@ def detail_cells(spec, record, running_value):
     return cells
 
 
-def compute(spec, case_data):
+def compute(spec, case_data, variants=()):
+    """The report's lines and rows; variants are flags of known faults, under which the judge computes what the
+    engine shows while the fault lasts."""
     db = data_module.memory(case_data)
     totals = Totals(db)
-    ordered = order_records(spec, records(db, spec))
-    root = tree(spec, ordered)
+    ordered = order_records(spec, records(db, spec), variants)
+    root = tree(spec, ordered, variants)
     rank(spec, root, totals)
     printed = walk(root)
     lines = []

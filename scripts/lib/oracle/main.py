@@ -76,9 +76,20 @@ def run_batch(items, work):
 def judge_case(case, folder, expected):
     statements = script.build(f"C{case['number']}", case["spec"], [])
     differences = compare.compare(folder, expected, judge, statements)
+    by_variant = {}
+    if differences:
+        trials = [(str(number), {flag}) for number, _, flag in known.VARIANTS]
+        trials.append(("/".join(str(number) for number, _, _ in known.VARIANTS), {f for _, _, f in known.VARIANTS}))
+        for number, flags in trials:
+            again = compare.compare(folder, judge.compute(case["spec"], case["data"], flags), judge, statements)
+            for output in {d.output for d in differences}:
+                rest = [d for d in again if d.output == output]
+                if all(known.explain(case, d, again) for d in rest):
+                    by_variant.setdefault(output, number)
     marked = []
     for difference in differences:
-        marked.append((known.explain(case, difference, differences), difference))
+        number = known.explain(case, difference, differences) or by_variant.get(difference.output)
+        marked.append((number, difference))
     return marked
 
 
@@ -147,7 +158,7 @@ def main():
             continue
         target = keep(case, folder, marked, cases_folder)
         shutil.rmtree(folder, ignore_errors=True)
-        faults = sorted({n for n, _ in marked if n})
+        faults = sorted({str(n) for n, _ in marked if n})
         fresh = [d for n, d in marked if not n]
         if fresh:
             new += 1

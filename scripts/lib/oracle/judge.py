@@ -174,7 +174,7 @@ def group_key(group, record, variants=()):
     if kind == "string":
         return text_key(value), show("string", value)
     if kind == "boolean":
-        return (-value if "true-first" in variants else value,), show("boolean", value)
+        return (value,), show("boolean", value)
     return (value is not None, value), show("number", value)
 
 

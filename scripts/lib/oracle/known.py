@@ -14,7 +14,7 @@ def group_kind(case, marker):
 
 def date_or_number_group_name(case, difference, others):
     return bool(difference.marker) and difference.marker.startswith("GH") and difference.kind == "cell" and \
-        group_kind(case, difference.marker) in ("date", "datetime", "integer")
+        group_kind(case, difference.marker) in ("date", "datetime", "integer", "boolean")
 
 
 def suppressed_columns(case, output):
@@ -44,12 +44,6 @@ def paged_page_numbers(case, difference, others):
     return difference.output == "paged" and difference.kind == "pages"
 
 
-def boolean_group_name(case, difference, others):
-    """Where a Boolean group's True comes first, its header shows True where False is due."""
-    return bool(difference.marker) and difference.marker.startswith("GH") and difference.kind == "cell" and \
-        group_kind(case, difference.marker) == "boolean"
-
-
 def top_n_others_name(case, difference, others):
     """The group that gathers the groups beyond a first or last N is named after one of them, not Others."""
     return difference.marker is not None and difference.marker.startswith("GH") and "expected Others" in \
@@ -65,21 +59,20 @@ def running_total_after_kept_group(case, difference, others):
 
 # (number, what it is, whether it explains a difference of a case among all of the case's differences)
 KNOWN = [
-    (5, "group names of number, date and date-time groups are wrong", date_or_number_group_name),
+    # Boolean groups too: each of them is named True.
+    (5, "group names of number, date, date-time and Boolean groups are wrong", date_or_number_group_name),
     (6, "separated values and text print what the report suppresses", suppressed_in_text),
     (7, "paginated text prints Page 1 on every page for Page N of M", paged_page_numbers),
     # Found by this tester, not yet in anyone's list.
-    (40, "groups of a Boolean field in ascending order put True before False", boolean_group_name),
-    (41, "the Others group of a first or last N is named after one of its groups", top_n_others_name),
-    (42, "in the PDF a running total is blank after a kept-together group moves to a new page",
+    (40, "the Others group of a first or last N is named after one of its groups", top_n_others_name),
+    (41, "in the PDF a running total is blank after a kept-together group moves to a new page",
      running_total_after_kept_group),
 ]
 
 # Faults that change what a report shows in a way that the judge can compute: the judge computes the report again
 # with the fault, and a difference that is gone then is the fault's. (number, what it is, the judge's flag)
 VARIANTS = [
-    (40, "groups of a Boolean field in ascending order put True before False", "true-first"),
-    (43, "a record sort on a number puts null values among the values, as 0", "null-as-zero"),
+    (42, "a record sort on a number puts null values among the values, as 0", "null-as-zero"),
 ]
 
 

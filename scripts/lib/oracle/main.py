@@ -59,7 +59,7 @@ def run_batch(items, work):
     remaining = list(items)
     while remaining:
         cases = [(f"C{c['number']}", folder, c["spec"], len(e.rows) + 2) for c, folder, e in remaining]
-        path = work / f"batch-{remaining[0][0]['number']}.vbs"
+        path = work / f"batch-{remaining[0][0]['seed']}-{remaining[0][0]['number']}.vbs"
         path.write_text(script.batch(cases), encoding="utf-8")
         run_script(path, CASE_LIMIT * len(cases))
         finished = 0

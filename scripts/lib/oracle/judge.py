@@ -269,6 +269,15 @@ class Totals:
             ordered = sorted(values)
             n = len(ordered)
             return Fraction(ordered[(n - 1) // 2] + ordered[n // 2], 2)
+        if op in (10, 11, 12):
+            pairs = [(r[field], r[summary["second"]]) for r in records
+                     if r[field] is not None and r[summary["second"]] is not None]
+            return paired(op, pairs)
+        if op == 14:
+            return percentile(sorted(values), summary["n"])
+        if op in (15, 16):
+            ordered = sorted(values, reverse=op == 15)
+            return ordered[summary["n"] - 1] if len(ordered) >= summary["n"] else None
         if op == 17:
             counts = {}
             for v in values:
@@ -284,12 +293,46 @@ class Totals:
             return ""
         if op in (6, 9):
             return str(value)
-        if op in (2, 3, 7, 8):
+        if op in (2, 3, 7, 8, 10, 11, 12):
             return near_money(value)
-        if op in (4, 5, 17):
+        if op in (4, 5, 15, 16, 17):
             kind = design.KIND[field]
             return show(kind, value // 100 if kind == "integer" else value)
         return money(value)
+
+
+def paired(op, pairs):
+    """Correlation (in hundredths of the coefficient), covariance and weighted average of pairs in the engine's scale
+    (amounts in hundredths, quantities times 100), by the accumulators' formulas."""
+    n = len(pairs)
+    if not n:
+        return None
+    sx = sum(x for x, _ in pairs)
+    sy = sum(y for _, y in pairs)
+    sxy = sum(x * y for x, y in pairs)
+    if op == 10:
+        a = sum(x * x for x, _ in pairs) - sx * sx / n
+        b = sum(y * y for _, y in pairs) - sy * sy / n
+        denominator = math.sqrt(abs(a * b))
+        return None if denominator == 0.0 else (sxy - sy * sx / n) / denominator * 100.0
+    if op == 11:
+        return ((sxy - sy * sx / n) / n) / 100.0
+    return None if sy == 0 else Fraction(sxy, sy)
+
+
+def percentile(ordered, p):
+    """The value at (N + 1) p %, or the mean of the two values about a position between ranks."""
+    n = len(ordered)
+    if not n:
+        return None
+    position = (n + 1) * p * 0.01
+    position = n if position > n else max(position, 1.0)
+    k = int(position)
+    exact = math.floor(position) == position
+    value = ordered[k - 1]
+    if not exact and k < n:
+        return Fraction(value + ordered[k], 2)
+    return value
 
 
 def rank(spec, node, totals):
@@ -321,11 +364,11 @@ def rank(spec, node, totals):
         rank(spec, child, totals)
 
 
-def walk(node):
+def walk(node, levels):
     """The records as they print, group by group."""
-    if not node.children:
+    if node.level == levels:
         return list(node.records)
-    return [r for child in node.children for r in walk(child)]
+    return [r for child in node.children for r in walk(child, levels)]
 
 
 class Expected:
@@ -379,7 +422,11 @@ def compute(spec, case_data, variants=()):
     ordered = order_records(spec, records(db, spec), variants)
     root = tree(spec, ordered, variants)
     rank(spec, root, totals)
-    printed = walk(root)
+    if "group_selection" in spec:
+        # Group selection leaves out the outermost groups of fewer records; the report's totals keep them, since
+        # they are made while the records are read.
+        root.children = [c for c in root.children if len(c.records) >= spec["group_selection"]]
+    printed = walk(root, len(spec["groups"]))
     lines = []
     running = {"values": [], "seen": 0}
 

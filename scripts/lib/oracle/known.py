@@ -57,6 +57,20 @@ def running_total_after_kept_group(case, difference, others):
         bool(spec["options"].get("keep_group")) and difference.columns == {len(spec["details"]) - 1}
 
 
+def nothing_when_no_group_selected(case, difference, others):
+    """Text and paginated text write no line at all, not even the report footer, when group selection leaves out
+    every group."""
+    return "group_selection" in case["spec"] and difference.output in TEXT_OUTPUTS and \
+        difference.kind == "count" and difference.message.startswith("0 lines")
+
+
+def footer_blank_when_no_group_selected(case, difference, others):
+    """The PDF's report footer shows its summaries blank (a lone sum excepted) when group selection leaves out every
+    group."""
+    return "group_selection" in case["spec"] and difference.output.endswith("pdf") and difference.marker == "RF" \
+        and difference.message.startswith("line 1 ")
+
+
 # (number, what it is, whether it explains a difference of a case among all of the case's differences)
 KNOWN = [
     # Boolean groups too: each of them is named True.
@@ -67,6 +81,10 @@ KNOWN = [
     (40, "the Others group of a first or last N is named after one of its groups", top_n_others_name),
     (41, "in the PDF a running total is blank after a kept-together group moves to a new page",
      running_total_after_kept_group),
+    (43, "text and paginated text write nothing when group selection leaves out every group",
+     nothing_when_no_group_selected),
+    (44, "the PDF's report footer shows its summaries blank when group selection leaves out every group",
+     footer_blank_when_no_group_selected),
 ]
 
 # Faults that change what a report shows in a way that the judge can compute: the judge computes the report again

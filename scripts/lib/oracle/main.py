@@ -116,6 +116,11 @@ def describe(spec):
     parts.append("details " + ",".join(d.get("field") or d.get("formula") or "running" for d in spec["details"]))
     if "selection" in spec:
         parts.append("selection " + spec["selection"]["text"])
+    if "group_selection" in spec:
+        parts.append(f"groups of at least {spec['group_selection']} records")
+    if "running" in spec:
+        parts.append(f"running total {spec['running']}")
+    parts.append("summaries " + ",".join(str(s["op"]) for s in spec["summaries"]))
     options = [k for k, v in spec["options"].items() if v]
     parts.append("options " + ",".join(options))
     return "; ".join(parts)

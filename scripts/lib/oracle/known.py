@@ -71,6 +71,13 @@ def footer_blank_when_no_group_selected(case, difference, others):
         and difference.message.startswith("line 1 ")
 
 
+def later_rows_count_hidden_groups(case, difference, others):
+    """GetNextRows from a later row counts the records of the groups that group selection leaves out, where the
+    rows read in one go (which agree) leave them out."""
+    return "group_selection" in case["spec"] and difference.output == "rows-in-parts" and \
+        not any(o.output == "rows" for o in others)
+
+
 # (number, what it is, whether it explains a difference of a case among all of the case's differences)
 KNOWN = [
     # Boolean groups too: each of them is named True.
@@ -85,6 +92,8 @@ KNOWN = [
      nothing_when_no_group_selected),
     (44, "the PDF's report footer shows its summaries blank when group selection leaves out every group",
      footer_blank_when_no_group_selected),
+    (45, "GetNextRows from a later row counts the records that group selection leaves out",
+     later_rows_count_hidden_groups),
 ]
 
 # Faults that change what a report shows in a way that the judge can compute: the judge computes the report again

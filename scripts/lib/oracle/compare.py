@@ -11,7 +11,7 @@ LINE_OUTPUTS = {"text": "text.txt", "paged": "paged.txt", "reopened-text": "reop
                 "rerun-text": "rerun-text.txt"}
 PDF_OUTPUTS = {"pdf": "pdf.pdf", "reopened-pdf": "reopened-pdf.pdf"}
 CSV_OUTPUTS = {"csv": "csv.csv", "reopened-csv": "reopened-csv.csv"}
-ROW_OUTPUTS = {"rows": "rows.txt", "reopened-rows": "reopened-rows.txt"}
+ROW_OUTPUTS = {"rows": "rows.txt", "reopened-rows": "reopened-rows.txt", "rows-in-parts": "rows-in-parts.txt"}
 PAGE_OF = re.compile(r"^Page (\d+) of (\d+)$")
 
 
@@ -74,6 +74,25 @@ def compare_lines(name, expected, actual, spec):
         extra = body[len(expected):len(expected) + 1] or expected[len(body):len(body) + 1]
         differences.append(Difference(name, "count", f"{len(body)} lines where {len(expected)} are due; the first "
                                       f"of the difference: {extra[0][0]} {extra[0][1]}"))
+    return differences
+
+
+def compare_breaks(name, lines, spec):
+    """A group that asks for a new page before its header or after its footer has one."""
+    body = [line for line in lines if line[0] not in ("PH", "PF")]
+    options, levels = spec["options"], len(spec["groups"])
+    differences = []
+    for before, after in zip(body, body[1:]):
+        if options.get("new_page_after") and before[0] == f"GF{levels}" and after[0].startswith("GH") and \
+                after[2] <= before[2]:
+            differences.append(Difference(name, "break", f"@{after[0]} {'|'.join(after[1])} follows the footer "
+                                          f"@{before[0]} {'|'.join(before[1])} on page {after[2]}, not on a new page"))
+        if options.get("new_page_before") and after[0] == "GH1" and after[2] <= before[2] and \
+                not (spec["options"].get("repeat_header") and before[0] == "GH1" and before[1] == after[1]):
+            differences.append(Difference(name, "break", f"@GH1 {'|'.join(after[1])} follows "
+                                          f"@{before[0]} {'|'.join(before[1])} on page {after[2]}, not on a new page"))
+        if differences:
+            break
     return differences
 
 
@@ -201,11 +220,13 @@ def compare(folder, expected, judge, statements):
             differences += compare_lines(name, expected.lines, lines, spec)
             if name == "paged":
                 differences += compare_pages(name, lines, pages, spec)
+                differences += compare_breaks(name, lines, spec)
     for name, file in PDF_OUTPUTS.items():
         if name in done:
             lines, pages = outputs.read_pdf(folder / file)
             differences += compare_lines(name, expected.lines, lines, spec)
             differences += compare_pages(name, lines, pages, spec)
+            differences += compare_breaks(name, lines, spec)
     want_csv = None
     for name, file in CSV_OUTPUTS.items():
         if name in done:

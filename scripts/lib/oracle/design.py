@@ -18,6 +18,9 @@ TABLE_COLUMNS = {
     "Regions": ["Region", "Manager"],
 }
 
+# The values of a detail line, as many as fit across the page.
+MOST_DETAILS = 5
+
 # Group conditions of the automation interface, by the kind of the field grouped on.
 EACH = 14
 DATE_CONDITIONS = {0: "daily", 1: "weekly", 2: "biweekly", 3: "semimonthly", 4: "monthly", 5: "quarterly",
@@ -28,6 +31,10 @@ NUMBER_SUMMARIES = {0: "sum", 1: "average", 2: "sample variance", 3: "sample dev
                     5: "minimum", 6: "count", 7: "population variance", 8: "population deviation",
                     9: "distinct count", 13: "median", 17: "mode"}
 ANY_SUMMARIES = {4: "maximum", 5: "minimum", 6: "count", 9: "distinct count"}
+# Summaries of an amount with a second field (the quantity) or a number: correlation, covariance, weighted average,
+# percentile, nth largest and nth smallest.
+PAIRED_SUMMARIES = {10: "correlation", 11: "covariance", 12: "weighted average"}
+COUNTED_SUMMARIES = {14: (10, 90), 15: (1, 4), 16: (1, 4)}
 
 # Formulas whose fields are never null, with what they give; judge.py computes each of them again.
 FORMULAS = [
@@ -95,11 +102,11 @@ def make(rng, data):
     shown = ["Sales.Id"] + rng.sample([c for c in columns if c != "Sales.Id"], rng.randint(1, 4))
     rng.shuffle(shown)
     spec["details"] = [{"field": f} for f in shown]
-    if rng.random() < 0.4:
+    if rng.random() < 0.4 and len(spec["details"]) < MOST_DETAILS:
         name, text, kind = rng.choice(FORMULAS)
         spec["formulas"].append({"name": name, "text": text, "kind": kind})
         spec["details"].insert(rng.randrange(len(spec["details"]) + 1), {"formula": name})
-    if rng.random() < 0.35:
+    if rng.random() < 0.35 and len(spec["details"]) < MOST_DETAILS:
         spec["running"] = {"op": rng.choice([0, 0, 6, 4]), "reset": rng.randint(0, len(spec["groups"]))}
         spec["details"].append({"running": True})
     for _ in range(rng.choice([0, 1, 1, 2])):
@@ -110,6 +117,14 @@ def make(rng, data):
     spec["sorts"].append({"field": "Sales.Id", "direction": rng.choice([0, 1])})
     ops = rng.sample(sorted(NUMBER_SUMMARIES), rng.randint(1, 3))
     spec["summaries"] = [{"op": op, "field": "Sales.Amount"} for op in ops]
+    if rng.random() < 0.35:
+        op = rng.choice(sorted(PAIRED_SUMMARIES) + sorted(COUNTED_SUMMARIES))
+        extra = {"op": op, "field": "Sales.Amount"}
+        if op in PAIRED_SUMMARIES:
+            extra["second"] = "Sales.Qty"
+        else:
+            extra["n"] = rng.randint(*COUNTED_SUMMARIES[op])
+        spec["summaries"].append(extra)
     if rng.random() < 0.3:
         spec["summaries"].append({"op": rng.choice(sorted(ANY_SUMMARIES)),
                                   "field": rng.choice(["Sales.Day", "Sales.Name", "Sales.Qty"])})
@@ -123,6 +138,10 @@ def make(rng, data):
         argument = rng.randint(*bounds) if bounds else rng.choice(CATEGORIES)
         spec["selection"] = {"text": text.replace("{n}", str(argument)).replace("{c}", str(argument))
                              .replace("{m}", str(argument)), "template": text, "argument": argument}
+    if spec["groups"] and spec["groups"][0]["condition"] == EACH and spec["groups"][0]["direction"] != 3 and \
+            "rank" not in spec["groups"][0] and rng.random() < 0.3:
+        # Groups of fewer records than this are left out.
+        spec["group_selection"] = rng.randint(2, 4)
     options = spec["options"]
     options["page_n_of_m"] = rng.random() < 0.7
     if spec["groups"]:
@@ -156,6 +175,8 @@ def used_fields(spec):
         fields.add(g["field"])
     for s in spec["sorts"] + spec["summaries"]:
         fields.add(s["field"])
+        if "second" in s:
+            fields.add(s["second"])
     for f in spec["formulas"]:
         for t, c, _ in COLUMNS:
             if "{%s.%s}" % (t, c) in f["text"]:

@@ -14,7 +14,9 @@ from fractions import Fraction
 import data as data_module
 import design
 
-JULIAN_OF_ORDINAL = 1721425
+# The engine's day number of 30 December 1899 is 2415018 (its automation dates are day numbers less that), so that
+# its day 0 falls one day after the Julian day 0.
+JULIAN_OF_ORDINAL = 1721424
 
 
 # Texts compare as the user's locale does: letters first, then accents, then case (small before capital), and
@@ -108,8 +110,10 @@ def show(kind, value):
     return " ".join(str(value).split())
 
 
-def compare_values(kind, a, b):
+def compare_values(kind, a, b, variants=()):
     """Ascending order of two values of a kind; a null comes first."""
+    if "null-as-zero" in variants and kind == "number":
+        a, b = a or 0, b or 0
     if a is None or b is None:
         return (a is not None) - (b is not None)
     if kind == "string":
@@ -155,7 +159,7 @@ def value_kind(field):
     return "number" if kind == "integer" else kind
 
 
-def group_key(group, record):
+def group_key(group, record, variants=()):
     """The value by which a record falls into a group of a level, and the name that the group prints."""
     field, kind = group["field"], design.KIND[group["field"]]
     value = record[field]
@@ -181,15 +185,15 @@ def compare_groups(group, a, b):
     return (ka > kb) - (ka < kb)
 
 
-def order_records(spec, rows):
+def order_records(spec, rows, variants):
     def compare(a, b):
         for g in spec["groups"]:
-            c = compare_groups(g, group_key(g, a)[0], group_key(g, b)[0])
+            c = compare_groups(g, group_key(g, a, variants)[0], group_key(g, b, variants)[0])
             if c:
                 return c
         for sort in spec["sorts"]:
             kind = value_kind(sort["field"])
-            c = compare_values(kind, a[sort["field"]], b[sort["field"]])
+            c = compare_values(kind, a[sort["field"]], b[sort["field"]], variants)
             if sort["direction"] == 1:
                 c = -c
             if c:
@@ -204,14 +208,14 @@ class Group:
         self.records, self.children = [], []
 
 
-def tree(spec, ordered):
+def tree(spec, ordered, variants):
     """The groups of every level, in the order of the records, with each record's position."""
     root = Group(0, None, None, 0)
     root.records = list(ordered)
     for position, record in enumerate(ordered):
         node = root
         for level, g in enumerate(spec["groups"], 1):
-            key, name = group_key(g, record)
+            key, name = group_key(g, record, variants)
             if not node.children or node.children[-1].key != key:
                 node.children.append(Group(level, key, name, position))
             node = node.children[-1]
@@ -265,6 +269,15 @@ class Totals:
             ordered = sorted(values)
             n = len(ordered)
             return Fraction(ordered[(n - 1) // 2] + ordered[n // 2], 2)
+        if op in (10, 11, 12):
+            pairs = [(r[field], r[summary["second"]]) for r in records
+                     if r[field] is not None and r[summary["second"]] is not None]
+            return paired(op, pairs)
+        if op == 14:
+            return percentile(sorted(values), summary["n"])
+        if op in (15, 16):
+            ordered = sorted(values, reverse=op == 15)
+            return ordered[summary["n"] - 1] if len(ordered) >= summary["n"] else None
         if op == 17:
             counts = {}
             for v in values:
@@ -280,12 +293,46 @@ class Totals:
             return ""
         if op in (6, 9):
             return str(value)
-        if op in (2, 3, 7, 8):
+        if op in (2, 3, 7, 8, 10, 11, 12):
             return near_money(value)
-        if op in (4, 5, 17):
+        if op in (4, 5, 15, 16, 17):
             kind = design.KIND[field]
             return show(kind, value // 100 if kind == "integer" else value)
         return money(value)
+
+
+def paired(op, pairs):
+    """Correlation (in hundredths of the coefficient), covariance and weighted average of pairs in the engine's scale
+    (amounts in hundredths, quantities times 100), by the accumulators' formulas."""
+    n = len(pairs)
+    if not n:
+        return None
+    sx = sum(x for x, _ in pairs)
+    sy = sum(y for _, y in pairs)
+    sxy = sum(x * y for x, y in pairs)
+    if op == 10:
+        a = sum(x * x for x, _ in pairs) - sx * sx / n
+        b = sum(y * y for _, y in pairs) - sy * sy / n
+        denominator = math.sqrt(abs(a * b))
+        return None if denominator == 0.0 else (sxy - sy * sx / n) / denominator * 100.0
+    if op == 11:
+        return ((sxy - sy * sx / n) / n) / 100.0
+    return None if sy == 0 else Fraction(sxy, sy)
+
+
+def percentile(ordered, p):
+    """The value at (N + 1) p %, or the mean of the two values about a position between ranks."""
+    n = len(ordered)
+    if not n:
+        return None
+    position = (n + 1) * p * 0.01
+    position = n if position > n else max(position, 1.0)
+    k = int(position)
+    exact = math.floor(position) == position
+    value = ordered[k - 1]
+    if not exact and k < n:
+        return Fraction(value + ordered[k], 2)
+    return value
 
 
 def rank(spec, node, totals):
@@ -317,11 +364,11 @@ def rank(spec, node, totals):
         rank(spec, child, totals)
 
 
-def walk(node):
+def walk(node, levels):
     """The records as they print, group by group."""
-    if not node.children:
+    if node.level == levels:
         return list(node.records)
-    return [r for child in node.children for r in walk(child)]
+    return [r for child in node.children for r in walk(child, levels)]
 
 
 class Expected:
@@ -367,13 +414,19 @@ def detail_cells(spec, record, running_value):
     return cells
 
 
-def compute(spec, case_data):
+def compute(spec, case_data, variants=()):
+    """The report's lines and rows; variants are flags of known faults, under which the judge computes what the
+    engine shows while the fault lasts."""
     db = data_module.memory(case_data)
     totals = Totals(db)
-    ordered = order_records(spec, records(db, spec))
-    root = tree(spec, ordered)
+    ordered = order_records(spec, records(db, spec), variants)
+    root = tree(spec, ordered, variants)
     rank(spec, root, totals)
-    printed = walk(root)
+    if "group_selection" in spec:
+        # Group selection leaves out the outermost groups of fewer records; the report's totals keep them, since
+        # they are made while the records are read.
+        root.children = [c for c in root.children if len(c.records) >= spec["group_selection"]]
+    printed = walk(root, len(spec["groups"]))
     lines = []
     running = {"values": [], "seen": 0}
 

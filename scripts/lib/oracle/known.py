@@ -14,7 +14,7 @@ def group_kind(case, marker):
 
 def date_or_number_group_name(case, difference, others):
     return bool(difference.marker) and difference.marker.startswith("GH") and difference.kind == "cell" and \
-        group_kind(case, difference.marker) in ("date", "datetime", "integer")
+        group_kind(case, difference.marker) in ("date", "datetime", "integer", "boolean")
 
 
 def suppressed_columns(case, output):
@@ -44,11 +44,6 @@ def paged_page_numbers(case, difference, others):
     return difference.output == "paged" and difference.kind == "pages"
 
 
-def boolean_group_order(case, difference, others):
-    return bool(difference.marker) and difference.marker.startswith("GH") and difference.kind == "cell" and \
-        group_kind(case, difference.marker) == "boolean"
-
-
 def top_n_others_name(case, difference, others):
     """The group that gathers the groups beyond a first or last N is named after one of them, not Others."""
     return difference.marker is not None and difference.marker.startswith("GH") and "expected Others" in \
@@ -62,16 +57,49 @@ def running_total_after_kept_group(case, difference, others):
         bool(spec["options"].get("keep_group")) and difference.columns == {len(spec["details"]) - 1}
 
 
+def nothing_when_no_group_selected(case, difference, others):
+    """Text and paginated text write no line at all, not even the report footer, when group selection leaves out
+    every group."""
+    return "group_selection" in case["spec"] and difference.output in TEXT_OUTPUTS and \
+        difference.kind == "count" and difference.message.startswith("0 lines")
+
+
+def footer_blank_when_no_group_selected(case, difference, others):
+    """The PDF's report footer shows its summaries blank (a lone sum excepted) when group selection leaves out every
+    group."""
+    return "group_selection" in case["spec"] and difference.output.endswith("pdf") and difference.marker == "RF" \
+        and difference.message.startswith("line 1 ")
+
+
+def later_rows_count_hidden_groups(case, difference, others):
+    """GetNextRows from a later row counts the records of the groups that group selection leaves out, where the
+    rows read in one go (which agree) leave them out."""
+    return "group_selection" in case["spec"] and difference.output == "rows-in-parts" and \
+        not any(o.output == "rows" for o in others)
+
+
 # (number, what it is, whether it explains a difference of a case among all of the case's differences)
 KNOWN = [
-    (5, "group names of number, date and date-time groups are wrong", date_or_number_group_name),
+    # Boolean groups too: each of them is named True.
+    (5, "group names of number, date, date-time and Boolean groups are wrong", date_or_number_group_name),
     (6, "separated values and text print what the report suppresses", suppressed_in_text),
     (7, "paginated text prints Page 1 on every page for Page N of M", paged_page_numbers),
     # Found by this tester, not yet in anyone's list.
-    (40, "groups of a Boolean field in ascending order put True before False", boolean_group_order),
-    (41, "the Others group of a first or last N is named after one of its groups", top_n_others_name),
-    (42, "in the PDF a running total is blank after a kept-together group moves to a new page",
+    (40, "the Others group of a first or last N is named after one of its groups", top_n_others_name),
+    (41, "in the PDF a running total is blank after a kept-together group moves to a new page",
      running_total_after_kept_group),
+    (43, "text and paginated text write nothing when group selection leaves out every group",
+     nothing_when_no_group_selected),
+    (44, "the PDF's report footer shows its summaries blank when group selection leaves out every group",
+     footer_blank_when_no_group_selected),
+    (45, "GetNextRows from a later row counts the records that group selection leaves out",
+     later_rows_count_hidden_groups),
+]
+
+# Faults that change what a report shows in a way that the judge can compute: the judge computes the report again
+# with the fault, and a difference that is gone then is the fault's. (number, what it is, the judge's flag)
+VARIANTS = [
+    (42, "a record sort on a number puts null values among the values, as 0", "null-as-zero"),
 ]
 
 

@@ -59,7 +59,7 @@ def run_batch(items, work):
     remaining = list(items)
     while remaining:
         cases = [(f"C{c['number']}", folder, c["spec"], len(e.rows) + 2) for c, folder, e in remaining]
-        path = work / f"batch-{remaining[0][0]['number']}.vbs"
+        path = work / f"batch-{remaining[0][0]['seed']}-{remaining[0][0]['number']}.vbs"
         path.write_text(script.batch(cases), encoding="utf-8")
         run_script(path, CASE_LIMIT * len(cases))
         finished = 0
@@ -76,9 +76,20 @@ def run_batch(items, work):
 def judge_case(case, folder, expected):
     statements = script.build(f"C{case['number']}", case["spec"], [])
     differences = compare.compare(folder, expected, judge, statements)
+    by_variant = {}
+    if differences:
+        trials = [(str(number), {flag}) for number, _, flag in known.VARIANTS]
+        trials.append(("/".join(str(number) for number, _, _ in known.VARIANTS), {f for _, _, f in known.VARIANTS}))
+        for number, flags in trials:
+            again = compare.compare(folder, judge.compute(case["spec"], case["data"], flags), judge, statements)
+            for output in {d.output for d in differences}:
+                rest = [d for d in again if d.output == output]
+                if all(known.explain(case, d, again) for d in rest):
+                    by_variant.setdefault(output, number)
     marked = []
     for difference in differences:
-        marked.append((known.explain(case, difference, differences), difference))
+        number = known.explain(case, difference, differences) or by_variant.get(difference.output)
+        marked.append((number, difference))
     return marked
 
 
@@ -105,6 +116,11 @@ def describe(spec):
     parts.append("details " + ",".join(d.get("field") or d.get("formula") or "running" for d in spec["details"]))
     if "selection" in spec:
         parts.append("selection " + spec["selection"]["text"])
+    if "group_selection" in spec:
+        parts.append(f"groups of at least {spec['group_selection']} records")
+    if "running" in spec:
+        parts.append(f"running total {spec['running']}")
+    parts.append("summaries " + ",".join(str(s["op"]) for s in spec["summaries"]))
     options = [k for k, v in spec["options"].items() if v]
     parts.append("options " + ",".join(options))
     return "; ".join(parts)
@@ -147,7 +163,7 @@ def main():
             continue
         target = keep(case, folder, marked, cases_folder)
         shutil.rmtree(folder, ignore_errors=True)
-        faults = sorted({n for n, _ in marked if n})
+        faults = sorted({str(n) for n, _ in marked if n})
         fresh = [d for n, d in marked if not n]
         if fresh:
             new += 1

@@ -23,6 +23,10 @@ def read_rows(path):
     lines = raw.decode("utf-16").splitlines()
     count = int(lines[0].split()[1])
     rows = []
+    if lines[-1].startswith("more "):
+        # Rows asked for in two parts: the count of the first part heads them, that of the second ends them.
+        count += int(lines[-1].split()[1])
+        lines = lines[:-1]
     for line in lines[1:count + 1]:
         rows.append([number_cell(cell) for cell in line.split("\t")])
     return count, rows

@@ -8,7 +8,8 @@ import design
 LEFT_MARGIN = 0
 MARKER_WIDTH = 560
 BAR_WIDTH = 130
-WIDTHS = {"integer": 900, "number": 1800, "string": 2500, "date": 1300, "datetime": 2600, "boolean": 900}
+# Five values of the widest kinds and the marker fit across a landscape page within its margins.
+WIDTHS = {"integer": 900, "number": 1800, "string": 2300, "date": 1300, "datetime": 2400, "boolean": 900}
 SUMMARY_WIDTH = 2000
 LANDSCAPE = 2
 
@@ -33,7 +34,17 @@ def summary_kind(summary):
     kind = design.KIND[summary["field"]]
     if summary["op"] in (6, 9):
         return "integer"
-    return kind if summary["op"] in (4, 5, 17) else "number"
+    return kind if summary["op"] in (4, 5, 15, 16, 17) else "number"
+
+
+def summary_call(summary):
+    """The call that places a summary at a point."""
+    extra = ""
+    if "second" in summary:
+        extra = ", " + quote(field_text(summary["second"]))
+    elif "n" in summary:
+        extra = f", {summary['n']}"
+    return f"AddSummaryFieldObject({quote(field_text(summary['field']))}, {summary['op']}, @X@, 0{extra})"
 
 
 class Layout:
@@ -114,6 +125,10 @@ def build_body(case, spec, lines):
             lines.append(f"    report.Areas(\"GH{level}\").SpecifiedGroups = g")
     if "selection" in spec:
         lines.append(f"    report.RecordSelectionFormula = {quote(spec['selection']['text'])}")
+    if "group_selection" in spec:
+        least = spec["group_selection"]
+        text = "Count ({Sales.Id}, %s) >= %d" % (field_text(spec["groups"][0]["field"]), least)
+        lines.append(f"    report.GroupSelectionFormula = {quote(text)}")
     for sort in spec["sorts"]:
         table, column = sort["field"].split(".")
         lines.append(f"    report.RecordSortFields.Add report.Database.Tables({tables.index(table) + 1})"
@@ -134,8 +149,7 @@ def build_body(case, spec, lines):
         lines.append(f"    Set s = report.Areas(\"GF{level}\").Sections(1)")
         footer = Layout(lines, "s", f"@GF{level}")
         for summary in spec["summaries"]:
-            footer.value(f"AddSummaryFieldObject({quote(field_text(summary['field']))}, {summary['op']}, @X@, 0)",
-                         SUMMARY_WIDTH, summary_kind(summary))
+            footer.value(summary_call(summary), SUMMARY_WIDTH, summary_kind(summary))
             if "rank" in group and summary["op"] == group["rank"]["by"] and summary["field"] == "Sales.Amount":
                 lines.append("    Set total = o")
         if "rank" in group:
@@ -191,8 +205,7 @@ def build_body(case, spec, lines):
     lines.append("    Set s = report.Areas(\"RF\").Sections(1)")
     footer = Layout(lines, "s", "@RF")
     for summary in spec["summaries"]:
-        footer.value(f"AddSummaryFieldObject({quote(field_text(summary['field']))}, {summary['op']}, @X@, 0)",
-                     SUMMARY_WIDTH, summary_kind(summary))
+        footer.value(summary_call(summary), SUMMARY_WIDTH, summary_kind(summary))
     lines.append("End Sub")
     lines.append("")
 
@@ -250,6 +263,42 @@ Sub DumpRows(report, path, wanted)
     file.Close
 End Sub
 
+' The rows again, asked for in two parts: the first few, then the rest from the row after them.
+Sub DumpRowsInParts(report, path, wanted)
+    Dim first, rest, count, i, j, file, line, part, start
+    Set file = fso.CreateTextFile(path, True, True)
+    first = wanted \ 3
+    If first < 1 Then first = 1
+    count = first
+    part = report.GetNextRows(1, count)
+    rest = wanted - count
+    line = count
+    start = count + 1
+    file.WriteLine "count " & (count + 0)
+    For i = 0 To count - 1
+        line = ""
+        For j = 0 To UBound(part, 2)
+            If j > 0 Then line = line & Chr(9)
+            line = line & Cell(part(i, j))
+        Next
+        file.WriteLine line
+    Next
+    If rest > 0 Then
+        count = rest
+        part = report.GetNextRows(start, count)
+        For i = 0 To count - 1
+            line = ""
+            For j = 0 To UBound(part, 2)
+                If j > 0 Then line = line & Chr(9)
+                line = line & Cell(part(i, j))
+            Next
+            file.WriteLine line
+        Next
+        file.WriteLine "more " & count
+    End If
+    file.Close
+End Sub
+
 Function Failed(log, stepName)
     Failed = Err.Number <> 0
     If Failed Then
@@ -304,6 +353,8 @@ Sub RunCase(name, folder, wanted)
     End If
     DumpRows report, folder & "\rows.txt", wanted
     Failed log, "rows"
+    DumpRowsInParts report, folder & "\rows-in-parts.txt", wanted - 2
+    Failed log, "rows-in-parts"
     For Each stepName In Array("pdf", "csv", "text", "paged", "save")
         RunStep log, report, stepName, folder
         Failed log, stepName

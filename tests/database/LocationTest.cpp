@@ -208,6 +208,29 @@ TEST(StoredProcedures, AreFoundWithoutTheirNumber)
     EXPECT_FALSE(found);
 }
 
+TEST(StoredProcedures, MoveToAStoredProcedureOfTheirNameThoughATableBearsItToo)
+{
+    REQUIRE_POSTGRES();
+    const std::string twice =
+        "CREATE FUNCTION twice(n INTEGER) RETURNS TABLE(m INTEGER) AS 'SELECT n * 2' LANGUAGE SQL;";
+    PostgresFixture here(twice);
+    PostgresFixture there(twice + "CREATE TABLE twice(m INTEGER); INSERT INTO twice VALUES (999)");
+    TestReport report;
+    report->setFieldDatabase(nullptr);
+    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+    QEObjectRef procedure;
+    const GivenParameterValue n{.name = L"n", .values = {{Variant(21)}}};
+    ASSERT_OK(database.addTableWithLogon(QEDriver::odbc, here.connectionText(),
+                                         {.kind = QETableKind::storedProcedure, .location = L"twice"}, procedure, false,
+                                         {&n, 1}));
+
+    ASSERT_OK(database.setTableLocation(L"twice", L"twice", there.connectionText(), QEDriver::odbc));
+    const QEObjectRef moved = database.findTableByAlias(L"twice");
+    ASSERT_TRUE(moved);
+    EXPECT_TRUE(moved.isStoredProcedure());
+    EXPECT_EQ(moved.getPropertyBag().getStringProperty(QEPropertyName::databaseName), there.database());
+}
+
 TEST(StoredProcedures, ThatChangedAreBroughtInLineWhenTheirReportIsOpened)
 {
     REQUIRE_POSTGRES();

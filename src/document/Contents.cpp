@@ -257,7 +257,11 @@ Status ContentsReader::readDefinition()
     // The parts find each other through the document while they are read.
     m_document.m_definition = std::make_unique<RDReportDefinition>(&m_document);
     RDReportDefinition& definition = *m_document.m_definition;
-    RETURN_IF_ERROR(definition.readRecords(m_stream));
+    const Status status = definition.readRecords(m_stream);
+    // The subreport objects of a subreport's file go before its load is done, whether the load fails or not.
+    if (m_document.isSubdocument())
+        definition.forgetSubreportDocuments();
+    RETURN_IF_ERROR(status);
 
     if (m_hasFormulaInterface) {
         if (!m_document.m_formulaInterface)
@@ -351,9 +355,8 @@ Status ContentsReader::finishLoad()
         m_document.m_saveOptions = {.data = (options & (saveDataBit | saveSummariesBit)) != 0,
                                     .summaries = (options & saveSummariesBit) != 0};
     } else {
-        // Subreports are one level deep. Those of the file's own subreports, read as this one's subdocuments, go
-        // below as orphans.
-        m_document.m_definition->dropSubreportObjectsOfFile();
+        // Subreports are one level deep. The documents of the file's own subreports go below as orphans.
+        m_document.m_definition->deleteAllSubreportObjects();
     }
 
     m_document.resetPrintStamp();

@@ -366,9 +366,10 @@ public:
     /// Unlinks the subreport from the main report.
     void removeLinksTo(const RDReportDocument& document);
     void deleteAllSubreportObjects();
-    /// Deletes the subreport objects that a report read as a subreport brought from its file. Their numbers are those
-    /// of that file's tree, so they must not take with them the documents that the same numbers give in this one.
-    void dropSubreportObjectsOfFile();
+    /// Cuts the subreport objects off from every document. Those of a report read as a subreport are numbered in its
+    /// file's tree, and must not find, nor take with them when they go, the documents that the same numbers give in
+    /// the tree that reads it.
+    void forgetSubreportDocuments();
 
     // Grids, charts and other registered objects
 

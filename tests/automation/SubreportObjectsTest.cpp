@@ -112,6 +112,28 @@ TEST_F(SubreportObjects, AReportThatHoldsSubreportsIsImportedWithoutThem)
     ComPtr<ISubreportObject> again;
     ASSERT_EQ(details()->ImportSubreport(Bstr(path).get(), 0, 2400, again.put()), S_OK);
 
+    // A file whose own subreport cannot be read is refused, and leaves the report as it was.
+    const std::wstring damaged = folder.file(L"damaged.rpt");
+    ASSERT_TRUE(CopyFileW(path.c_str(), damaged.c_str(), FALSE));
+    {
+        ComPtr<IStorage> root;
+        ComPtr<IStorage> inner;
+        ComPtr<IStream> contents;
+        ASSERT_EQ(
+            StgOpenStorage(damaged.c_str(), nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, root.put()),
+            S_OK);
+        ASSERT_EQ(root->OpenStorage(L"Subdocument 1", nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0,
+                                    inner.put()),
+                  S_OK);
+        ASSERT_EQ(
+            inner->CreateStream(L"Contents", STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0, contents.put()),
+            S_OK);
+        constexpr char junk[] = "not records";
+        ASSERT_EQ(contents->Write(junk, sizeof junk, nullptr), S_OK);
+    }
+    ComPtr<ISubreportObject> refused;
+    EXPECT_EQ(details()->ImportSubreport(Bstr(damaged).get(), 0, 3600, refused.put()), E_INVALIDARG);
+
     EXPECT_EQ(subreportName(*notes), L"Notes") << "the report's own subreport stays";
     EXPECT_EQ(subreportName(*imported), L"Imported");
     EXPECT_EQ(subreportName(*again), L"Imported - 01");

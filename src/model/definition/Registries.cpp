@@ -95,11 +95,10 @@ void RDReportDefinition::deleteAllSubreportObjects()
     }
 }
 
-void RDReportDefinition::dropSubreportObjectsOfFile()
+void RDReportDefinition::forgetSubreportDocuments()
 {
     for (SubreportRole* subreport : subreportObjects())
         subreport->forgetSubreportDocument();
-    deleteAllSubreportObjects();
 }
 
 Status RDReportDefinition::newGridId(const CrossTabRole&, GridId& id) const

@@ -435,6 +435,10 @@ ExportBuildResult buildSectionRecord(SectionRecordData*& record, RDSection& sect
     if (const ExportBuildResult built = buildSectionFormatRecord(format, section, context); failed(built))
         return fail(built);
     record->sectionFormat = format;
+    XmlTagRecord* tag = nullptr;
+    if (const ExportBuildResult built = buildXmlTagIfWanted(tag, section.getXmlTag(), context); failed(built))
+        return fail(built);
+    record->xmlTag = tag;
     const std::size_t count = std::min<std::size_t>(section.getObjectCount(), 0xFFFF);
     record->objectCount = static_cast<std::uint16_t>(count);
     record->objects = exportHeap::makeArray<ObjectRecord*>(count);

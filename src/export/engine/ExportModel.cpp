@@ -337,8 +337,13 @@ ExportBuildResult buildSubreportRecord(SubreportRecordData*& record, RDReportObj
     const auto* role = dynamic_cast<const SubreportRole*>(&object);
     RDReportDocument* document = role ? role->getSubreportDocument() : nullptr;
     ReportRecordData* report = nullptr;
-    const ExportBuildResult built =
-        document ? buildSubreportReportRecord(report, *record, *document, context) : ExportBuildResult::badArgument;
+    // Only subreports that name each other in a ring lie deeper than an export goes.
+    ExportBuildResult built = ExportBuildResult::badArgument;
+    if (document && context.subreportDepth < deepestSubreportNesting) {
+        ++context.subreportDepth;
+        built = buildSubreportReportRecord(report, *record, *document, context);
+        --context.subreportDepth;
+    }
     if (failed(built)) {
         exportHeap::destroy(record);
         record = nullptr;

@@ -155,6 +155,70 @@ TEST_F(RecordSubreportExport, PaginatedTextGivesEachOrderAPageOfItsOwnWithTheSub
     EXPECT_EQ(row, rows.size());
 }
 
+TEST_F(RecordSubreportExport, ASubreportInsideTheSubreportGivesItsRowsUnderEachLineInSeparatedValuesAndText)
+{
+    data.execute("CREATE TABLE notes(id INTEGER, line_id INTEGER, note TEXT);"
+                 "INSERT INTO notes VALUES (1, 3, 'fragile'), (2, 1, 'zinc'), (3, 3, 'boxed'), (4, 6, 'spare');");
+    // The notes of a line, in a subreport in the details of the lines' subreport, linked by the line's id.
+    RDReportDocument& notes = *report.document->addSubreportDocument();
+    RDReportDefinition& inner = *notes.getReportDefinition();
+    ASSERT_OK(inner.initialise());
+    ASSERT_OK(notes.createFormulaInterface());
+    notes.setReportName(L"Notes");
+    addSqliteTable(inner, data, L"notes");
+    RDPromptingVarFieldDefinition* line = nullptr;
+    ASSERT_OK(inner.getFieldManager()->addPromptingVarField(L"Pm-lines.id",
+                                                            {.valueType = ValueType::number, .madeForLink = 1}, line));
+    RDDatabaseFieldDefinition* lineId = nullptr;
+    RDDatabaseFieldDefinition* note = nullptr;
+    ASSERT_OK(inner.getFieldManager()->findDatabaseField(L"notes.line_id", lineId));
+    ASSERT_OK(inner.getFieldManager()->findDatabaseField(L"notes.note", note));
+    inner.setFormulaText(*inner.getRecordSelection(), L"{notes.line_id} = {?Pm-lines.id}", FormulaSyntax::zentyrScript);
+    RDSection& noteDetails = *inner.getSection(AreaPairKind::detail, 0, 0, true);
+    const FieldObjectStyle style{getNewObjectDefaultFont(*inner.getFontManager(), NewObjectFontKind::field)};
+    inner.insertObject(std::make_unique<RDFieldObject>(&noteDetails, *note, style), noteDetails,
+                       {0, 0, 1500, rowHeight});
+    LogicalFont* font = getNewObjectDefaultFont(*subreport.getFontManager(), NewObjectFontKind::field);
+    auto object = std::make_unique<RDSubreportObject>(subDetail, font, RGB(0, 0, 0), notes.getSubdocumentNumber());
+    auto& placed = static_cast<RDSubreportObject&>(
+        subreport.insertObject(std::move(object), *subDetail, {3200, 0, 6000, rowHeight}));
+    placed.setLinks(std::make_unique<RDSubreportPromptingVarLinkObject>());
+    RDDatabaseFieldDefinition* linesId = nullptr;
+    ASSERT_OK(subreport.getFieldManager()->findDatabaseField(L"lines.id", linesId));
+    ASSERT_TRUE(placed.getLinks()->addLink(line, linesId, lineId));
+
+    // Each order: its name, each line followed by its notes, and what is due.
+    const auto rowsOf = [&](const std::string& separator, const std::string& heading, const std::string& footer,
+                            const std::string& due) {
+        const std::string s = "'" + separator + "'";
+        const std::string total = "printf('%.2f', (SELECT TOTAL(amount) FROM lines l WHERE l.order_id = o.id))";
+        return data.rows(
+            "SELECT row FROM (SELECT id AS oid, 0 AS part, 0 AS lid, 0 AS nid, name AS row FROM orders "
+            "UNION ALL SELECT id, 1, 0, 0, '" +
+            heading + "' FROM orders WHERE '" + heading +
+            "' <> '' "
+            "UNION ALL SELECT order_id, 2, id, 0, item || " +
+            s +
+            " || printf('%.2f', amount) FROM lines "
+            "UNION ALL SELECT l.order_id, 2, l.id, n.id, n.note FROM notes n JOIN lines l ON l.id = n.line_id "
+            "UNION ALL SELECT id, 3, 0, 0, '" +
+            footer + "' || " + s + " || " + total + " FROM orders o WHERE '" + footer +
+            "' <> '' "
+            "UNION ALL SELECT id, 4, 0, 0, " +
+            (due.empty() ? "" : "'" + due + "' || " + s + " || ") + total +
+            " FROM orders o) ORDER BY oid, part, lid, nid");
+    };
+    ExportSeparatedValuesOptions options;
+    options.useReportNumberFormat = 1;
+    RecordExport values;
+    ASSERT_OK(values.run(*report.document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options)))
+        << errorChainText();
+    EXPECT_EQ(linesOf(values.output), rowsOf(",", "", "", "")) << values.output;
+    RecordExport text;
+    ASSERT_OK(text.run(*report.document, L"ztxf_text", 1)) << errorChainText();
+    EXPECT_EQ(linesOf(text.output), rowsOf("\t", "Item\tAmount", "Total", "Due")) << text.output;
+}
+
 // An order without lines: its subreport has no records, yet it formats its report header and footer and their formulas
 // run. A sum over no records has no value, so a total that reads a missing value as its default sums nothing to 0,
 // and that 0 is what the order is due, in the record exports and in the PDF alike.

@@ -97,16 +97,19 @@ protected:
         return data.rows(sql);
     }
 
-    /// Comma-separated values in the report's number format give the rows that SQL gives.
-    void expectSeparatedValuesAsSql()
+    /// The rows of comma-separated values in the report's number format.
+    std::vector<std::string> separatedValues()
     {
         ExportSeparatedValuesOptions options;
         options.useReportNumberFormat = 1;
         RecordExport run;
-        ASSERT_OK(run.run(*report.document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options)))
+        EXPECT_OK(run.run(*report.document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options)))
             << errorChainText();
-        EXPECT_EQ(linesOf(run.output), expectedRows(",", "", "", "")) << run.output;
+        return linesOf(run.output);
     }
+
+    /// Comma-separated values in the report's number format give the rows that SQL gives.
+    void expectSeparatedValuesAsSql() { EXPECT_EQ(separatedValues(), expectedRows(",", "", "", "")); }
 
     RDFormulaFieldDefinition* total = nullptr;
     SqliteFixture data{"CREATE TABLE orders(id INTEGER, name TEXT);"
@@ -161,31 +164,17 @@ TEST_F(RecordSubreportExport, ASubreportInsideTheSubreportGivesItsRowsUnderEachL
                  "INSERT INTO notes VALUES (1, 3, 'fragile'), (2, 1, 'zinc'), (3, 3, 'boxed'), (4, 6, 'spare');");
     // The notes of a line, in a subreport in the details of the lines' subreport, linked by the line's id.
     RDReportDocument& notes = *report.document->addSubreportDocument();
+    RDDatabaseFieldDefinition* linesId = nullptr;
+    ASSERT_OK(subreport.getFieldManager()->findDatabaseField(L"lines.id", linesId));
+    placeLinkedSubreport(subreport, *subDetail, notes, data,
+                         {L"Notes", L"notes", L"Pm-lines.id", L"notes.line_id", linesId}, {3200, 0, 6000, rowHeight});
     RDReportDefinition& inner = *notes.getReportDefinition();
-    ASSERT_OK(inner.initialise());
-    ASSERT_OK(notes.createFormulaInterface());
-    notes.setReportName(L"Notes");
-    addSqliteTable(inner, data, L"notes");
-    RDPromptingVarFieldDefinition* line = nullptr;
-    ASSERT_OK(inner.getFieldManager()->addPromptingVarField(L"Pm-lines.id",
-                                                            {.valueType = ValueType::number, .madeForLink = 1}, line));
-    RDDatabaseFieldDefinition* lineId = nullptr;
     RDDatabaseFieldDefinition* note = nullptr;
-    ASSERT_OK(inner.getFieldManager()->findDatabaseField(L"notes.line_id", lineId));
     ASSERT_OK(inner.getFieldManager()->findDatabaseField(L"notes.note", note));
-    inner.setFormulaText(*inner.getRecordSelection(), L"{notes.line_id} = {?Pm-lines.id}", FormulaSyntax::zentyrScript);
     RDSection& noteDetails = *inner.getSection(AreaPairKind::detail, 0, 0, true);
     const FieldObjectStyle style{getNewObjectDefaultFont(*inner.getFontManager(), NewObjectFontKind::field)};
     inner.insertObject(std::make_unique<RDFieldObject>(&noteDetails, *note, style), noteDetails,
                        {0, 0, 1500, rowHeight});
-    LogicalFont* font = getNewObjectDefaultFont(*subreport.getFontManager(), NewObjectFontKind::field);
-    auto object = std::make_unique<RDSubreportObject>(subDetail, font, RGB(0, 0, 0), notes.getSubdocumentNumber());
-    auto& placed = static_cast<RDSubreportObject&>(
-        subreport.insertObject(std::move(object), *subDetail, {3200, 0, 6000, rowHeight}));
-    placed.setLinks(std::make_unique<RDSubreportPromptingVarLinkObject>());
-    RDDatabaseFieldDefinition* linesId = nullptr;
-    ASSERT_OK(subreport.getFieldManager()->findDatabaseField(L"lines.id", linesId));
-    ASSERT_TRUE(placed.getLinks()->addLink(line, linesId, lineId));
 
     // Each order: its name, each line followed by its notes, and what is due.
     const auto rowsOf = [&](const std::string& separator, const std::string& heading, const std::string& footer,
@@ -208,12 +197,7 @@ TEST_F(RecordSubreportExport, ASubreportInsideTheSubreportGivesItsRowsUnderEachL
             (due.empty() ? "" : "'" + due + "' || " + s + " || ") + total +
             " FROM orders o) ORDER BY oid, part, lid, nid");
     };
-    ExportSeparatedValuesOptions options;
-    options.useReportNumberFormat = 1;
-    RecordExport values;
-    ASSERT_OK(values.run(*report.document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options)))
-        << errorChainText();
-    EXPECT_EQ(linesOf(values.output), rowsOf(",", "", "", "")) << values.output;
+    EXPECT_EQ(separatedValues(), rowsOf(",", "", "", ""));
     RecordExport text;
     ASSERT_OK(text.run(*report.document, L"ztxf_text", 1)) << errorChainText();
     EXPECT_EQ(linesOf(text.output), rowsOf("\t", "Item\tAmount", "Total", "Due")) << text.output;

@@ -112,33 +112,13 @@ TEST(TextExport, AValueWiderThanItsObjectRunsIntoBlankColumnsAndIsCutWhereAnothe
     EXPECT_EQ(lines[1], "00         2.50");
 }
 
-TEST(TextExport, PaginatedTextRepeatsThePageHeaderOnPagesOfTheGivenLength)
+TEST(TextExport, PaginatedTextRepeatsThePageHeaderAndFooterOnPagesOfTheGivenLengthAndNumbersThem)
 {
     SqliteFixture data(ordersSql);
     RegionReport regions(data);
     RDSection& pageHeader = regions.report.section(AreaPairKind::page, true);
     regions.report.place(RDTextObject::createTextObject(pageHeader, L"Orders"), pageHeader, {0, 0, 2000, 240});
-    ExportPaginatedTextOptions options;
-    options.linesPerPage = 9;
-    options.useDefaultCharactersPerInch = 1;
-    RecordExport run;
-    ASSERT_OK(run.run(*regions.report.document, L"ztxf_text", 2, reinterpret_cast<const ExportOptionBlock*>(&options)))
-        << errorChainText();
-    const std::vector<std::string> pages = linesOf(run.output, "\f");
-    // A title, 40 details, 3 subtotals and a grand total: 45 lines of 9 a page.
-    ASSERT_EQ(pages.size(), 5u) << run.output;
-    for (const std::string& page : pages) {
-        const std::vector<std::string> lines = linesOf(page);
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.front(), "Orders");
-        EXPECT_EQ(lines.size(), 10u);
-    }
-}
-
-TEST(TextExport, PaginatedTextNumbersEachPageOfAllItsPages)
-{
-    SqliteFixture data(ordersSql);
-    RegionReport regions(data);
+    // The footer says "Page N of M" and the page count, which are known only once every page is.
     RDSection& pageFooter = regions.report.section(AreaPairKind::page, false);
     RDSpecialVarFieldDefinition* pageNofM = nullptr;
     RDSpecialVarFieldDefinition* pageCount = nullptr;
@@ -152,13 +132,14 @@ TEST(TextExport, PaginatedTextNumbersEachPageOfAllItsPages)
     RecordExport run;
     ASSERT_OK(run.run(*regions.report.document, L"ztxf_text", 2, reinterpret_cast<const ExportOptionBlock*>(&options)))
         << errorChainText();
-    // 45 lines of 9 a page, each page ending with its footer.
     const std::vector<std::string> pages = linesOf(run.output, "\f");
+    // A title, 40 details, 3 subtotals and a grand total: 45 lines of 9 a page, between a header and a footer.
     ASSERT_EQ(pages.size(), 5u) << run.output;
     for (std::size_t index = 0; index < pages.size(); ++index) {
         const std::vector<std::string> lines = linesOf(pages[index]);
-        ASSERT_FALSE(lines.empty());
-        const std::string footer = lines.back();
+        ASSERT_EQ(lines.size(), 11u) << pages[index];
+        EXPECT_EQ(lines.front(), "Orders");
+        const std::string& footer = lines.back();
         SCOPED_TRACE(footer);
         EXPECT_EQ(footer.substr(0, footer.find("  ")), "Page " + std::to_string(index + 1) + " of 5");
         EXPECT_EQ(numberOf(footer.substr(footer.find_last_of(' ') + 1)), 5);

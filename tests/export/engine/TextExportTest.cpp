@@ -102,7 +102,7 @@ TEST(TextExport, AValueWiderThanItsObjectRunsIntoBlankColumnsAndIsCutWhereAnothe
     // Two characters' width for the id, and the amount's columns 10 to 14. The amount, aligned right, takes the blank
     // columns before its own; the id, at the line's start, keeps the end of its text in its own, as the page clips
     // it. A value no longer pushes the objects after it along.
-    report.placeField(report.detail(), report.column(L"orders.id"), {0, 0, 300, 220});
+    RDFieldObject& id = report.placeField(report.detail(), report.column(L"orders.id"), {0, 0, 300, 220});
     report.placeField(report.detail(), report.column(L"orders.amount"), {1440, 0, 2160, 220});
     RecordExport run;
     ASSERT_OK(run.run(*report.document, L"ztxf_text", 0)) << errorChainText();
@@ -110,6 +110,14 @@ TEST(TextExport, AValueWiderThanItsObjectRunsIntoBlankColumnsAndIsCutWhereAnothe
     ASSERT_EQ(lines.size(), 2u) << run.output;
     EXPECT_EQ(lines[0], "00     1,500.25");
     EXPECT_EQ(lines[1], "00         2.50");
+
+    // A number that may not be clipped fills its columns with "#" marks instead, as the page shows it.
+    RDFieldFormat format = *id.getFieldFormatOptions();
+    format.numeric(ValueType::number).allowFieldClipping = false;
+    ASSERT_OK(id.setFieldFormat(format));
+    RecordExport marked;
+    ASSERT_OK(marked.run(*report.document, L"ztxf_text", 0)) << errorChainText();
+    EXPECT_EQ(linesOf(marked.output), (std::vector<std::string>{"##     1,500.25", "##         2.50"}));
 }
 
 TEST(TextExport, PaginatedTextRepeatsThePageHeaderAndFooterOnPagesOfTheGivenLengthAndNumbersThem)

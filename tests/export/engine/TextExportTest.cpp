@@ -1,7 +1,9 @@
 #include "interfaces/ExportOptionBlocks.h"
 #include "formats/field/RDFieldFormat.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "model/objects/text/RDParagraphList.h"
 #include "model/objects/text/RDTextObject.h"
+#include "pages/text/RDFieldElement.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/SqliteTables.h"
@@ -134,6 +136,13 @@ TEST(TextExport, PaginatedTextRepeatsThePageHeaderAndFooterOnPagesOfTheGivenLeng
     ASSERT_OK(regions.report.fields().getSpecialVarField(SpecialVarType::totalPageCount, pageCount));
     regions.report.placeField(pageFooter, *pageNofM, {0, 0, 2000, 220});
     regions.report.placeField(pageFooter, *pageCount, {2880, 0, 3600, 220});
+    // And a text of the count among words, below them.
+    RDTextObject& sheets =
+        regions.report.place(RDTextObject::createTextObject(pageFooter, L"of "), pageFooter, {0, 300, 3000, 520});
+    RDParagraphList& content = *sheets.getContent();
+    ASSERT_OK(content.appendElement(std::make_unique<RDFieldElement>(
+        pageCount, RDFontColour(content.getFirstFont(), RGB(0, 0, 0)), RDFieldFormat())));
+    pageFooter.setHeight(600);
     ExportPaginatedTextOptions options;
     options.linesPerPage = 9;
     options.useDefaultCharactersPerInch = 1;
@@ -145,9 +154,11 @@ TEST(TextExport, PaginatedTextRepeatsThePageHeaderAndFooterOnPagesOfTheGivenLeng
     ASSERT_EQ(pages.size(), 5u) << run.output;
     for (std::size_t index = 0; index < pages.size(); ++index) {
         const std::vector<std::string> lines = linesOf(pages[index]);
-        ASSERT_EQ(lines.size(), 11u) << pages[index];
+        ASSERT_EQ(lines.size(), 12u) << pages[index];
         EXPECT_EQ(lines.front(), "Orders");
-        const std::string& footer = lines.back();
+        EXPECT_EQ(lines.back().substr(0, 3), "of ");
+        EXPECT_EQ(numberOf(lines.back().substr(3)), 5) << lines.back();
+        const std::string& footer = lines[lines.size() - 2];
         SCOPED_TRACE(footer);
         EXPECT_EQ(footer.substr(0, footer.find("  ")), "Page " + std::to_string(index + 1) + " of 5");
         EXPECT_EQ(numberOf(footer.substr(footer.find_last_of(' ') + 1)), 5);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <span>
 
 namespace zentyr {
@@ -27,7 +28,26 @@ std::optional<bool> showsPageCount(const FieldObjectRecord& object)
     return std::nullopt;
 }
 
-/// Whether a field object of the report shows the number of pages.
+/// Whether a field object, or a field of a text object, shows the number of pages.
+bool showsPageCount(const ObjectRecord& object)
+{
+    if (!object.kindRecord)
+        return false;
+    if (object.objectKind == static_cast<std::uint16_t>(ExportObjectKind::field))
+        return showsPageCount(*static_cast<const FieldObjectRecord*>(object.kindRecord)).has_value();
+    if (object.objectKind != static_cast<std::uint16_t>(ExportObjectKind::text))
+        return false;
+    const auto& text = *static_cast<const TextRecord*>(object.kindRecord);
+    for (const ParagraphRecord* paragraph : std::span(text.paragraphs, text.paragraphs ? text.paragraphCount : 0))
+        for (const TextElementRecord* element :
+             std::span(paragraph->elements, paragraph && paragraph->elements ? paragraph->elementCount : 0))
+            if (element && element->isField && element->element &&
+                showsPageCount(*static_cast<const FieldObjectRecord*>(element->element)))
+                return true;
+    return false;
+}
+
+/// Whether an object of the report shows the number of pages.
 bool showsPageCount(const ReportRecord& report)
 {
     for (std::uint16_t index = 0; report.areaPairs && index < report.areaPairCount; ++index)
@@ -36,8 +56,7 @@ bool showsPageCount(const ReportRecord& report)
              ++each)
             for (const SectionRecord* section = report.areaPairs[index]->sections[each];
                  const ObjectRecord* object : std::span(section->objects, section->objects ? section->objectCount : 0))
-                if (object && object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::field) &&
-                    object->kindRecord && showsPageCount(*static_cast<const FieldObjectRecord*>(object->kindRecord)))
+                if (object && showsPageCount(*object))
                     return true;
     return false;
 }
@@ -78,10 +97,10 @@ std::uint32_t TextJob::bodyLines() const
     return m_options.linesPerPage ? m_options.linesPerPage : defaultLinesPerPage;
 }
 
-ExportResult TextJob::objectCell(const ObjectRecord& object, TextCell& cell, std::optional<bool>& pageCount)
+ExportResult TextJob::objectCell(const ObjectRecord& object, TextCell& cell, std::vector<TextPart>& parts)
 {
     cell = cellAt(object.left, object.width, m_twipsPerCharacter);
-    pageCount.reset();
+    parts.clear();
     // An object that the report suppresses at this record leaves its place blank.
     const ObjectFormatRecord* format = evaluatedFormat(object);
     if (!object.kindRecord || (format ? !format->visible : isAlwaysSuppressed(object)))
@@ -95,8 +114,10 @@ ExportResult TextJob::objectCell(const ObjectRecord& object, TextCell& cell, std
         const bool numeric =
             field.field && field.field->valueType <= static_cast<std::uint16_t>(ExportValueType::currency);
         cell.alignment = alignmentOf(alignment, numeric);
-        if ((pageCount = showsPageCount(field)))
+        if (const std::optional<bool> pageNofM = showsPageCount(field)) {
+            parts.push_back({{}, &field, *pageNofM});
             return ExportResult::ok;
+        }
         bool duplicate = false;
         const ExportResult result = reportText(field, cell.text, &duplicate, &cell.marksWhenTooWide);
         cell.marksWhenTooWide = cell.marksWhenTooWide && numeric;
@@ -107,28 +128,48 @@ ExportResult TextJob::objectCell(const ObjectRecord& object, TextCell& cell, std
     if (object.objectKind != static_cast<std::uint16_t>(ExportObjectKind::text))
         return ExportResult::ok;
     cell.alignment = alignmentOf(alignment, false);
-    // A text object: its runs as they are and its fields as the report formats them, paragraphs on one line.
-    std::wstring& text = cell.text;
-    const auto& record = *static_cast<const TextRecord*>(object.kindRecord);
+    if (const ExportResult result = textObjectParts(*static_cast<const TextRecord*>(object.kindRecord), parts);
+        result != ExportResult::ok)
+        return result;
+    // Without a field that shows the number of pages the text is whole now.
+    if (std::ranges::none_of(parts, [](const TextPart& part) { return part.pageCount != nullptr; })) {
+        for (const TextPart& part : parts)
+            cell.text += part.text;
+        parts.clear();
+    }
+    return ExportResult::ok;
+}
+
+ExportResult TextJob::textObjectParts(const TextRecord& record, std::vector<TextPart>& parts)
+{
+    // Its runs as they are and its fields as the report formats them; line breaks and tabs become blanks.
+    const auto add = [&parts](std::wstring text) {
+        std::replace_if(
+            text.begin(), text.end(), [](wchar_t c) { return c == L'\r' || c == L'\n' || c == L'\t'; }, L' ');
+        parts.push_back({std::move(text), nullptr, false});
+    };
     for (std::uint16_t index = 0; record.paragraphs && index < record.paragraphCount; ++index) {
         const ParagraphRecord* paragraph = record.paragraphs[index];
         for (std::uint16_t each = 0; paragraph && paragraph->elements && each < paragraph->elementCount; ++each) {
             const TextElementRecord* element = paragraph->elements[each];
             if (!element || !element->element)
                 continue;
-            if (element->isField) {
-                std::wstring value;
-                if (const ExportResult result =
-                        reportText(*static_cast<const FieldObjectRecord*>(element->element), value);
-                    result != ExportResult::ok)
-                    return result;
-                text += value;
-            } else if (const wchar_t* run = static_cast<const TextRunRecord*>(element->element)->text) {
-                text += run;
+            if (!element->isField) {
+                if (const wchar_t* run = static_cast<const TextRunRecord*>(element->element)->text)
+                    add(run);
+                continue;
             }
+            const auto& field = *static_cast<const FieldObjectRecord*>(element->element);
+            if (const std::optional<bool> pageNofM = showsPageCount(field)) {
+                parts.push_back({{}, &field, *pageNofM});
+                continue;
+            }
+            std::wstring value;
+            if (const ExportResult result = reportText(field, value); result != ExportResult::ok)
+                return result;
+            add(std::move(value));
         }
     }
-    std::replace_if(text.begin(), text.end(), [](wchar_t c) { return c == L'\r' || c == L'\n' || c == L'\t'; }, L' ');
     return ExportResult::ok;
 }
 
@@ -181,14 +222,12 @@ ExportResult TextJob::sectionLines(const SectionRecord& section, SectionLines& o
     for (const TextLine& members : textLinesOf(boxes)) {
         LaidOutLine& line = out.lines.emplace_back();
         for (const std::size_t member : members) {
-            std::optional<bool> pageCount;
-            if (const ExportResult result = objectCell(*objects[member], line.cells.emplace_back(), pageCount);
+            std::vector<TextPart> parts;
+            if (const ExportResult result = objectCell(*objects[member], line.cells.emplace_back(), parts);
                 result != ExportResult::ok)
                 return result;
-            if (pageCount)
-                line.pageCounts.push_back({line.cells.size() - 1,
-                                           static_cast<const FieldObjectRecord*>(objects[member]->kindRecord),
-                                           *pageCount});
+            if (!parts.empty())
+                line.pageCounts.push_back({line.cells.size() - 1, std::move(parts)});
         }
         // Text without pages is one page; paginated text knows its pages at its end.
         if (!m_holdsPages || m_outer)
@@ -209,27 +248,32 @@ std::wstring TextJob::joined(const std::vector<TextCell>& cells) const
     return line;
 }
 
-ExportResult TextJob::pageCountText(const PageCountCell& field, std::uint32_t page, std::uint32_t pages,
-                                    std::wstring& text)
+ExportResult TextJob::partsText(const std::vector<TextPart>& parts, std::uint32_t page, std::uint32_t pages,
+                                std::wstring& text)
 {
-    if (field.pageNofM) {
-        text = L"Page " + std::to_wstring(page) + L" of " + std::to_wstring(pages);
-        return ExportResult::ok;
+    text.clear();
+    for (const TextPart& part : parts) {
+        if (!part.pageCount) {
+            text += part.text;
+        } else if (part.pageNofM) {
+            text += L"Page " + std::to_wstring(page) + L" of " + std::to_wstring(pages);
+        } else {
+            // The count as the report formats it.
+            const ValueTextRecord* formatted = nullptr;
+            if (!engine().formatFieldValue ||
+                engine().formatFieldValue(engine().context, part.pageCount, 0, 0, &pages, &formatted) != ok ||
+                !formatted || !formatted->text)
+                return fail(L"The server could not give the text of the page count.");
+            text += formatted->text;
+        }
     }
-    // The count as the report formats it.
-    const ValueTextRecord* formatted = nullptr;
-    if (!engine().formatFieldValue ||
-        engine().formatFieldValue(engine().context, field.field, 0, 0, &pages, &formatted) != ok || !formatted ||
-        !formatted->text)
-        return fail(L"The server could not give the text of the page count.");
-    text = formatted->text;
     return ExportResult::ok;
 }
 
 ExportResult TextJob::completeLine(LaidOutLine& line, std::uint32_t page, std::uint32_t pages)
 {
-    for (const PageCountCell& field : line.pageCounts)
-        if (const ExportResult result = pageCountText(field, page, pages, line.cells[field.cell].text);
+    for (const PageCountCell& counted : line.pageCounts)
+        if (const ExportResult result = partsText(counted.parts, page, pages, line.cells[counted.cell].text);
             result != ExportResult::ok)
             return result;
     line.pageCounts.clear();

@@ -13,7 +13,6 @@
 #include "companions/export/text/TextLineLayout.h"
 #include "interfaces/ExportOptionBlocks.h"
 
-#include <optional>
 #include <vector>
 
 namespace zentyr {
@@ -40,12 +39,19 @@ protected:
                                                   const ObjectRecord& object) override;
 
 private:
-    /// A field that shows the number of pages, "Page N of M" or the total page count, in a cell of a line.
+    /// A piece of an object's text: text as it is, or a field that shows the number of pages, "Page N of M" or the
+    /// total page count, whose text waits for that number.
+    struct TextPart
+    {
+        std::wstring text;
+        const FieldObjectRecord* pageCount = nullptr;
+        bool pageNofM = false;
+    };
+    /// The cell of a line whose object shows the number of pages, and the pieces of its text.
     struct PageCountCell
     {
         std::size_t cell = 0;
-        const FieldObjectRecord* field = nullptr;
-        bool pageNofM = false;
+        std::vector<TextPart> parts;
     };
     /// A line, and, while the number of pages is not known, what it takes to lay it out again once it is.
     struct LaidOutLine
@@ -78,13 +84,16 @@ private:
     ExportResult sectionLines(const SectionRecord& section, SectionLines& out);
     /// Ends a paginated page that has lines of its body.
     ExportResult breakPage();
-    /// An object's columns and its text there at the current record, blank where the report suppresses it.
-    /// `pageCount` says that it shows the number of pages, and whether as "Page N of M"; its text is then not set.
-    ExportResult objectCell(const ObjectRecord& object, TextCell& cell, std::optional<bool>& pageCount);
+    /// An object's columns and its text there at the current record, blank where the report suppresses it. An object
+    /// that shows the number of pages gives the pieces of its text in `parts` instead.
+    ExportResult objectCell(const ObjectRecord& object, TextCell& cell, std::vector<TextPart>& parts);
+    /// The pieces of a text object's text, its paragraphs on one line.
+    ExportResult textObjectParts(const TextRecord& record, std::vector<TextPart>& parts);
     /// One line of the body; a paginated page is closed and a new one opened around it as needed.
     ExportResult writeLine(LaidOutLine line);
-    /// The text of a field that shows the number of pages, on `page` of `pages`.
-    ExportResult pageCountText(const PageCountCell& field, std::uint32_t page, std::uint32_t pages, std::wstring& text);
+    /// The text of an object's pieces, on `page` of `pages`.
+    ExportResult partsText(const std::vector<TextPart>& parts, std::uint32_t page, std::uint32_t pages,
+                           std::wstring& text);
     /// Gives the fields that show the number of pages their text and lays the line out again.
     ExportResult completeLine(LaidOutLine& line, std::uint32_t page, std::uint32_t pages);
     std::wstring joined(const std::vector<TextCell>& cells) const;

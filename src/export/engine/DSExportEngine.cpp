@@ -1163,9 +1163,11 @@ Status createEngine(std::unique_ptr<DSExportEngine>& engine, ExportJob job, DSEx
 } // namespace
 
 Status createExportEngine(std::unique_ptr<DSExportEngine>& engine, ExportJob job, DSExportEngineSink& sink,
-                          RDReportDocument& document, DSDataSourceBase& dataSource)
+                          RDReportDocument& document, DSDataSourceBase& dataSource, std::uint16_t depth)
 {
-    return createEngine<DSExportEngine>(engine, job, sink, document, dataSource, nullptr, 0, false);
+    RETURN_IF_ERROR(createEngine<DSRecordExportEngine>(engine, job, sink, document, dataSource, nullptr, 0, false));
+    static_cast<DSRecordExportEngine&>(*engine).setSubreportDepth(depth);
+    return Status::ok;
 }
 
 Status createRecordExportEngine(std::unique_ptr<DSExportEngine>& engine, DSExportEngineSink& sink,

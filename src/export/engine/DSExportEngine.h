@@ -5,8 +5,8 @@
 // the callbacks that the module makes meanwhile, through the callback table it gives to StartJob, at the current
 // record of its record window.
 //
-// The base kind is also used by itself: a record export runs one, nested inside its exportSubreport callback, for each
-// in-place subreport, over the subreport's document and data source.
+// A record export runs a record engine of its own, nested inside its exportSubreport callback, for each in-place
+// subreport, over the subreport's document and data source; the base kind answers that it exports no subreports.
 //
 // The sink creates the engine for one export, calls run until it reports done (a caller's stop flag or a
 // cancellation leaves it resumable), and destroys it. The engine owns its progress window, its record window and the
@@ -114,7 +114,7 @@ public:
                                                  const void* value);
     virtual CallbackResult getSectionFormatRecord(const SectionFormatRecord* format,
                                                   const SectionFormatRecord** evaluated);
-    /// A nested engine exports no subreports of its own: notHere.
+    /// The base kind exports no subreports: notHere. The record kind exports them.
     virtual CallbackResult exportSubreport(const SubreportRecord* subreport, ExportJob subreportJob);
     virtual CallbackResult getPosition(ExportPositionRecord* position);
     virtual CallbackResult getGroupPath(std::int16_t level, ExportGroupPathRecord* path);
@@ -225,9 +225,10 @@ private:
     RefPtr<DSStatusSink> m_statusSink;
 };
 
-/// A base-kind engine over a subreport's document and data source, with the job handle of the subreport's job.
+/// The engine of a subreport `depth` subreports down, over its document and data source, with the job handle of the
+/// subreport's job; it exports the subreports within its own in turn.
 Status createExportEngine(std::unique_ptr<DSExportEngine>& engine, ExportJob job, DSExportEngineSink& sink,
-                          RDReportDocument& document, DSDataSourceBase& dataSource);
+                          RDReportDocument& document, DSDataSourceBase& dataSource, std::uint16_t depth);
 /// The engine of the record road, with the sink's job.
 Status createRecordExportEngine(std::unique_ptr<DSExportEngine>& engine, DSExportEngineSink& sink,
                                 RDReportDocument& document, DSDataSourceBase& dataSource, const CSObject* viewContext,

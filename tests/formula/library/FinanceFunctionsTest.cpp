@@ -76,6 +76,18 @@ TEST(Finance, PartsOfPaymentsKeepTheirCentsAtHighRatesOverLongTerms)
     });
 }
 
+TEST(Finance, RateFindsTheRateOfALoanAboveMinusOne)
+{
+    // Solved by bisection in exact rational arithmetic. Paid at the start of each period, the balance goes to 0 as the
+    // rate goes to -1 as well.
+    expectNumbers({
+        {L"Rate(360, -100, 1000, 0, 1)", 0.1111111},
+        {L"Rate(360, -100, 1000)", 0.1},
+        {L"Rate(10, -90, 1000)", -0.0187117},
+        {L"Rate(10, -90, 1000, 0, 0, -0.5)", -0.0187117},
+    });
+}
+
 TEST(Finance, CashFlows)
 {
     expectNumbers({

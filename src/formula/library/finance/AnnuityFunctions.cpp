@@ -161,7 +161,19 @@ Status evaluateRate(FLCall& call)
         annuity.rate = rate;
         return annuity.growth() * annuity.presentValue + annuity.grownPayments() + annuity.futureValue;
     };
-    const std::optional<double> rate = findRoot(balanceAt, call.numberOr(6, defaultRateGuess));
+    // The balance divided by the growth, which is positive at every rate above -1: it has the balance's sign, but
+    // does not grow beyond measure with the rate. Where the growth's size steers the search for a bracket, it walks
+    // away from the root towards -1, where the balance of payments at the start of each period goes to 0 too.
+    const auto presentBalanceAt = [&](double rate) {
+        annuity.rate = rate;
+        if (rate == 0 || rate <= lowestRate)
+            return balanceAt(rate);
+        const double shrink = std::pow(1 + rate, -annuity.periods);
+        return annuity.presentValue + (1 - shrink) * annuity.timingFactor() * annuity.payment / rate +
+               annuity.futureValue * shrink;
+    };
+    const RootSearch search{.sized = presentBalanceAt, .lowest = lowestRate};
+    const std::optional<double> rate = findRoot(balanceAt, call.numberOr(6, defaultRateGuess), search);
     return rate ? call.returnNumber(*rate) : EvaluatorError::noConvergence;
 }
 

@@ -5,6 +5,7 @@
 #include "export/job/PrintExportJob.h"
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "export/sinks/DSPageSink.h"
+#include "model/RDReportDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "pages/formatted/PFFormattedPage.h"
 #include "pages/formatted/PFFormattedSection.h"
@@ -199,6 +200,41 @@ TEST(PrintExportJob, AnExportThatFailsWhileFormattingFailsAgainTheNextTimeAndWri
         EXPECT_FALSE(orders.report.document->isBusy());
         EXPECT_EQ(fileBytes(target), "the report of last month");
     }
+}
+
+TEST(PrintExportJob, APageHeaderAndFooterThatFillThePageStopEveryRunBeforeItReads)
+{
+    OrdersReport orders(5);
+    RDReportDefinition& report = orders.report.definition();
+    report.setPageMargins({0, 0, 0, 0});
+    RDSection& header = orders.report.section(AreaPairKind::page, true);
+    RDSection& footer = orders.report.section(AreaPairKind::page, false);
+    footer.setHeight(1000);
+    // Exactly as high as the page together: no room is left for the body.
+    header.setHeight(report.getLogicalPageSize().height - 1000);
+    PrintExportJob& job = orders.job();
+    TempFolder folder;
+    const std::wstring target = folder.file(L"orders.pdf");
+    ASSERT_NO_FATAL_FAILURE(choosePdfOverEarlierFile(job, target));
+
+    const auto expectRefused = [&](HRESULT result, const char* run) {
+        EXPECT_HRESULT_FAILED(result) << run;
+        EXPECT_EQ(job.progress(), PrintingProgress::failed) << run;
+        IErrorInfo* info = nullptr;
+        ASSERT_EQ(GetErrorInfo(0, &info), S_OK) << run;
+        BSTR description = nullptr;
+        info->GetDescription(&description);
+        EXPECT_STREQ(description, L"Page Header plus Page Footer is too large for the page.") << run;
+        SysFreeString(description);
+        info->Release();
+    };
+    expectRefused(job.readRecords(errTarget, false), "reading");
+    expectRefused(job.exportReport(boolean(false), errTarget), "exporting");
+    EXPECT_EQ(fileBytes(target), "the report of last month");
+
+    // A twip less leaves the body a twip, and the report runs.
+    header.setHeight(header.getHeight() - 1);
+    EXPECT_HRESULT_SUCCEEDED(job.readRecords(errTarget, false));
 }
 
 TEST(PrintExportJob, ExportToBytesLeavesTheHostsDestinationAsItWas)

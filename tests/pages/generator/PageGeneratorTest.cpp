@@ -93,6 +93,24 @@ TEST(PageGenerator, CountingAndFormattingBreakPagesAlikeAndPageNAloneIsThePageIn
     }
 }
 
+TEST(PageGenerator, APageThatACancelStoppedIsNotKeptAndIsWholeWhenAskedForAgain)
+{
+    PagedReport paged(25);
+    paged.run();
+    paged.source().setCancelled(true, true);
+    std::uint32_t page = 1;
+    ASSERT_OK(paged.generator->getPage(page, pageSize));
+    EXPECT_EQ(paged.context->getPage(1), nullptr) << "the page stopped at its first record";
+
+    // The same pages, asked for by the next request once the cancel is over.
+    paged.source().setCancelled(false, true);
+    paged.generator.reset();
+    ASSERT_OK(PFPageGenerator::create(paged.source(), nullptr, nullptr, *paged.context, test::noMargins, nullptr,
+                                      paged.generator));
+    EXPECT_EQ(paged.sectionsOf(1), details(1, 10));
+    EXPECT_EQ(paged.sectionsOf(2), details(11, 20));
+}
+
 TEST(PageGenerator, AskingBeyondTheLastPageGivesTheLastPage)
 {
     PagedReport paged(12);

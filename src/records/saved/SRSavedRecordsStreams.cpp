@@ -111,7 +111,9 @@ Status SRSavedRecords::writeRecords(CSRecordStream& stream, RDFieldManager& fiel
     RETURN_IF_ERROR(stream.writeRecord(sortKeyCountRecord, static_cast<std::uint16_t>(m_sortKeys.keys().size())));
     RETURN_IF_ERROR(writeDescription(stream));
     RETURN_IF_ERROR(writeStreamInfo(stream, refs, lists, target ? target->spilledFieldBatches : 0));
-    RETURN_IF_ERROR(stream.endRecord());
+    // The description of every batch stands in this record: beyond some 60 KiB of them (a million records or so, fewer
+    // where batches carry long lists) its word-wide length field takes four bytes.
+    RETURN_IF_ERROR(stream.endGrowingRecord());
     RETURN_IF_ERROR(writeTrailingRecords(stream, fields));
 
     if (!target)

@@ -474,6 +474,47 @@ TEST_F(SavedDataRoundTrip, RecordsAndLongTextsReopenFromThePermanentStreamsAlone
     }
 }
 
+// Two million records fill 2,000 batches, whose descriptions alone outgrow the 64 KiB that the word-wide length of
+// the records' description holds: they are saved and come back all the same.
+TEST_F(SavedDataRoundTrip, TwoMillionRecordsSaveAndReopen)
+{
+    constexpr std::uint32_t count = 2'000'000;
+    // A key, then the trailer with the record's ordinal.
+    constexpr std::uint32_t size = 8;
+    const auto keyOf = [](std::uint32_t number) { return static_cast<std::int32_t>(number * 7 + 3); };
+    SavedDataHost reading;
+    for (SavedDataHost* host : {&writing, &reading}) {
+        host->layout.databaseRecordSize = size;
+        host->longStrings.clear();
+        host->texts.clear();
+    }
+    const auto saved = writing.makeStore();
+    std::array<std::byte, size> record{};
+    for (std::uint32_t number = 0; number < count; ++number) {
+        const std::int32_t key = keyOf(number);
+        std::memcpy(record.data(), &key, sizeof key);
+        std::memcpy(record.data() + sizeof key, &number, sizeof number);
+        ASSERT_OK(saved->addRecord({.database = record}, false));
+    }
+    ASSERT_OK(saved->finishRecords());
+    ASSERT_EQ(saved->getBatchCount(), count / 1000);
+    const std::vector<std::byte> bytes = saveRecords(*saved, report.fields());
+
+    reading.saved.streams.swap(writing.saved.streams);
+    const auto loaded = SRSavedRecords::createEmpty(reading);
+    ASSERT_OK(loadRecords(*loaded, bytes, report.fields()));
+    ASSERT_EQ(loaded->getRecordCount(), count);
+    for (const std::uint32_t number : {0u, 999'999u, 1'000'000u, 1'654'321u, count - 1}) {
+        std::array<std::byte, size> read{};
+        SRRecordTarget target;
+        target.database = read;
+        ASSERT_OK(loaded->getRecord(number, {}, target));
+        std::int32_t key = 0;
+        std::memcpy(&key, read.data(), sizeof key);
+        EXPECT_EQ(key, keyOf(number)) << number;
+    }
+}
+
 TEST_F(SavedDataRoundTrip, MemoValuesReopenWithTheirRecords)
 {
     writing.layout.databaseSpilledFieldCount = 1;

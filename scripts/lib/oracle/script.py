@@ -198,7 +198,9 @@ def build_body(case, spec, lines):
         lines.append("    o.Suppress = True")
     if options.get("suppress_details"):
         lines.append(f"    s.ConditionFormula(0) = \"{{Sales.Id}} Mod {options['suppress_details']} = 0\"")
-    if options.get("tall_details"):
+    if "subreport" in spec:
+        add_subreport(spec["subreport"], lines)
+    elif options.get("tall_details"):
         lines.append(f"    s.Height = {options['tall_details'] + 240}")
     if options.get("keep_details"):
         lines.append("    s.KeepTogether = True")
@@ -208,6 +210,31 @@ def build_body(case, spec, lines):
         footer.value(summary_call(summary), SUMMARY_WIDTH, summary_kind(summary))
     lines.append("End Sub")
     lines.append("")
+
+
+SUBREPORT_TOP = 300
+
+
+def add_subreport(subreport, lines):
+    """A subreport below the detail line, over the same table, linked by a field: its details and its footer have
+    markers of their own."""
+    link = field_text(subreport["link"])
+    lines.append(f"    Set o = s.AddSubreportObject(\"Same\", 0, {SUBREPORT_TOP})")
+    lines.append("    o.Width = 9000")
+    lines.append("    o.Height = 300")
+    lines.append("    Set names = o.OpenSubreport()")
+    lines.append("    names.Database.Tables.Add folder & \"\\data.db\", \"Sales\"")
+    lines.append(f"    o.Links.Add {quote(link)}, {quote(link)}")
+    lines.append("    names.RecordSortFields.Add names.Database.Tables(1).Fields.GetItemByName(\"Id\"), 0")
+    lines.append("    Set t = names.Areas(\"D\").Sections(1)")
+    layout = Layout(lines, "t", "@SD")
+    layout.value("AddFieldObject(\"{Sales.Id}\", @X@, 0)", WIDTHS["integer"], "integer")
+    layout.value("AddFieldObject(\"{Sales.Amount}\", @X@, 0)", WIDTHS["number"], "number")
+    lines.append("    Set t = names.Areas(\"RF\").Sections(1)")
+    footer = Layout(lines, "t", "@SRF")
+    for op in subreport["summaries"]:
+        footer.value(summary_call({"op": op, "field": "Sales.Amount"}), SUMMARY_WIDTH,
+                     summary_kind({"op": op, "field": "Sales.Amount"}))
 
 
 COMMON = r'''

@@ -1,6 +1,5 @@
 """Sets each output of a case beside what the judge computed, and lists where they differ."""
 
-import datetime
 import re
 from fractions import Fraction
 

@@ -170,7 +170,8 @@ def group_key(group, record, variants=()):
         return (0,), "Others"
     if kind in ("date", "datetime"):
         number, first = period(value, group["condition"])
-        return (number,), date_text(first) if kind == "date" or True else None
+        # A date-time grouped by a period of days is named by the period's first day, as a date.
+        return (number,), date_text(first)
     if kind == "string":
         return text_key(value), show("string", value)
     if kind == "boolean":

@@ -1,6 +1,5 @@
 """Sets each output of a case beside what the judge computed, and lists where they differ."""
 
-import datetime
 import re
 from fractions import Fraction
 
@@ -162,7 +161,16 @@ def expected_csv(expected, judge):
                 value = record["@running"]
                 row.append("" if value is None else Fraction(value, 100))
         rows.append(row)
+        if "subreport" in spec:
+            # The subreport's details follow the row of their section, as rows of their own.
+            for marker, cells in judge.subreport_lines(spec["subreport"], record, expected.db, expected.totals):
+                if marker == "SD":
+                    rows.append([Fraction(int(cells[0])), money_value(cells[1])])
     return rows
+
+
+def money_value(text):
+    return Fraction(text.replace(",", "")) if text else ""
 
 
 def compare_csv(name, want, got):
@@ -204,6 +212,9 @@ def compare(folder, expected, judge, statements):
     if "end" not in log:
         differences.append(Difference("host", "crash", f"the script host stopped after: {log[-1] if log else 'nothing'}"))
     failed = [line for line in log if line.startswith("failed ")]
+    if "subreport" in spec and not any(marker == "D" for marker, _ in expected.lines):
+        # A subreport that never ran holds no saved data, and so neither does its report.
+        failed = [line for line in failed if not line.startswith("failed kept ")]
     for line in failed:
         where = re.search(r" @(\d+)$", line)
         if line.split()[1] == "build" and where and int(where.group(1)) > 0:

@@ -142,6 +142,9 @@ def make(rng, data):
             "rank" not in spec["groups"][0] and rng.random() < 0.3:
         # Groups of fewer records than this are left out.
         spec["group_selection"] = rng.randint(2, 4)
+    if len(data["sales"]) <= 40 and rng.random() < 0.25:
+        # Each detail line shows the records of its category again, in a subreport linked by the category.
+        spec["subreport"] = {"link": "Sales.Cat", "summaries": rng.sample([0, 1, 4, 6], 2)}
     options = spec["options"]
     options["page_n_of_m"] = rng.random() < 0.7
     if spec["groups"]:
@@ -183,6 +186,8 @@ def used_fields(spec):
                 fields.add(f"{t}.{c}")
     if "running" in spec:
         fields.add("Sales.Amount")
+    if "subreport" in spec:
+        fields.add(spec["subreport"]["link"])
     if "selection" in spec:
         for t, c, _ in COLUMNS:
             if "{%s.%s}" % (t, c) in spec["selection"]["text"]:

@@ -170,7 +170,8 @@ def group_key(group, record, variants=()):
         return (0,), "Others"
     if kind in ("date", "datetime"):
         number, first = period(value, group["condition"])
-        return (number,), date_text(first) if kind == "date" or True else None
+        # A date-time grouped by a period of days is named by the period's first day, as a date.
+        return (number,), date_text(first)
     if kind == "string":
         return text_key(value), show("string", value)
     if kind == "boolean":
@@ -464,6 +465,8 @@ def compute(spec, case_data, variants=()):
         if suppress and (record["Sales.Id"] // 100) % suppress == 0:
             return
         lines.append(("D", detail_cells(spec, record, cell)))
+        if "subreport" in spec:
+            lines.extend(subreport_lines(spec["subreport"], record, db, totals))
 
     if spec["groups"]:
         emit(root)
@@ -473,7 +476,20 @@ def compute(spec, case_data, variants=()):
     lines.append(("RF", [totals.cell(s, root.records) for s in spec["summaries"]]))
     columns = row_columns(spec)
     rows = [[row_cell(spec, c, r) for c in columns] for r in printed]
-    return Expected(spec, lines, printed, rows, columns)
+    expected = Expected(spec, lines, printed, rows, columns)
+    expected.db, expected.totals = db, totals
+    return expected
+
+
+def subreport_lines(subreport, record, db, totals):
+    """The subreport of a detail line: every record of the table whose linked field equals the line's, by id."""
+    link = subreport["link"]
+    column = link.split(".")[1]
+    rows = db.execute(f"SELECT Id, Amount FROM Sales WHERE {column} = ? ORDER BY Id", (record[link],)).fetchall()
+    lines = [("SD", [str(i), show("number", amount)]) for i, amount in rows]
+    chosen = [Record({"Sales.Id": i * 100, "Sales.Amount": amount}) for i, amount in rows]
+    lines.append(("SRF", [totals.cell({"op": op, "field": "Sales.Amount"}, chosen) for op in subreport["summaries"]]))
+    return lines
 
 
 def row_columns(spec):

@@ -65,8 +65,8 @@ def nothing_when_no_group_selected(case, difference, others):
 
 
 def footer_blank_when_no_group_selected(case, difference, others):
-    """The PDF's report footer shows its summaries blank (a lone sum excepted) when group selection leaves out every
-    group."""
+    """The PDF's report footer shows its summaries blank when group selection leaves out every group, where they hold
+    every record when some group is left in."""
     return "group_selection" in case["spec"] and difference.output.endswith("pdf") and difference.marker == "RF" \
         and difference.message.startswith("line 1 ")
 

@@ -10,7 +10,6 @@ alone (run it with scripts/run) and what differed.
 import argparse
 import concurrent.futures
 import json
-import os
 import random
 import shutil
 import subprocess

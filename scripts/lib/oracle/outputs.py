@@ -2,11 +2,12 @@
 and cells, so that judge.py's lines can be set beside them."""
 
 import csv
+import functools
 import re
 import subprocess
 from fractions import Fraction
 
-MARKER = re.compile(r"^@(PH|PF|GH\d|GF\d|D|RF)\b")
+MARKER = re.compile(r"^@(PH|PF|GH\d|GF\d|D|RF|SD|SRF)\b")
 
 
 def read_log(folder):
@@ -65,10 +66,13 @@ def section_lines(text):
     return result, len([p for p in pages if any(l.strip() for l in p)])
 
 
+# A case is judged more than once where known faults are computed again; its files are read once.
+@functools.lru_cache(maxsize=64)
 def read_text(path):
     return section_lines(path.read_text(encoding="utf-8", errors="replace"))
 
 
+@functools.lru_cache(maxsize=64)
 def read_pdf(path):
     text = subprocess.run(["pdftotext", "-layout", "-enc", "UTF-8", str(path), "-"], check=True,
                           capture_output=True).stdout.decode("utf-8", "replace")

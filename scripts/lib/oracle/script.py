@@ -27,7 +27,8 @@ def detail_kind(spec, item):
         return design.KIND[item["field"]]
     if "formula" in item:
         return next(f["kind"] for f in spec["formulas"] if f["name"] == item["formula"])
-    return "integer" if spec["running"]["op"] == 6 else "number" if spec["running"]["op"] != 4 else "number"
+    # A running count shows whole numbers; a running sum or maximum of amounts, amounts.
+    return "integer" if spec["running"]["op"] == 6 else "number"
 
 
 def summary_kind(summary):
@@ -55,7 +56,7 @@ class Layout:
         self.lines, self.section, self.x = lines, section, LEFT_MARGIN
         self.text(marker, MARKER_WIDTH)
 
-    def text(self, text, width, name=None):
+    def text(self, text, width):
         self.lines.append(f"    Set o = {self.section}.AddTextObject({quote(text)}, {self.x}, 0)")
         self.lines.append(f"    o.Width = {width}")
         self.x += width
@@ -95,7 +96,7 @@ def build(case, spec, lines):
 def build_body(case, spec, lines):
     tables = design.tables_of(design.used_fields(spec))
     lines.append(f"Sub Build{case}(report, folder)")
-    lines.append("    Dim o, t, g, s, total, header, names")
+    lines.append("    Dim o, t, g, s, total, header, inner")
     lines.append(f"    report.PaperOrientation = {LANDSCAPE}")
     for table in tables:
         lines.append(f"    report.Database.Tables.Add folder & \"\\data.db\", {quote(table)}")
@@ -198,7 +199,9 @@ def build_body(case, spec, lines):
         lines.append("    o.Suppress = True")
     if options.get("suppress_details"):
         lines.append(f"    s.ConditionFormula(0) = \"{{Sales.Id}} Mod {options['suppress_details']} = 0\"")
-    if options.get("tall_details"):
+    if "subreport" in spec:
+        add_subreport(spec["subreport"], lines)
+    elif options.get("tall_details"):
         lines.append(f"    s.Height = {options['tall_details'] + 240}")
     if options.get("keep_details"):
         lines.append("    s.KeepTogether = True")
@@ -208,6 +211,31 @@ def build_body(case, spec, lines):
         footer.value(summary_call(summary), SUMMARY_WIDTH, summary_kind(summary))
     lines.append("End Sub")
     lines.append("")
+
+
+SUBREPORT_TOP = 300
+
+
+def add_subreport(subreport, lines):
+    """A subreport below the detail line, over the same table, linked by a field: its details and its footer have
+    markers of their own."""
+    link = field_text(subreport["link"])
+    lines.append(f"    Set o = s.AddSubreportObject(\"Same\", 0, {SUBREPORT_TOP})")
+    lines.append("    o.Width = 9000")
+    lines.append("    o.Height = 300")
+    lines.append("    Set inner = o.OpenSubreport()")
+    lines.append("    inner.Database.Tables.Add folder & \"\\data.db\", \"Sales\"")
+    lines.append(f"    o.Links.Add {quote(link)}, {quote(link)}")
+    lines.append("    inner.RecordSortFields.Add inner.Database.Tables(1).Fields.GetItemByName(\"Id\"), 0")
+    lines.append("    Set t = inner.Areas(\"D\").Sections(1)")
+    layout = Layout(lines, "t", "@SD")
+    layout.value("AddFieldObject(\"{Sales.Id}\", @X@, 0)", WIDTHS["integer"], "integer")
+    layout.value("AddFieldObject(\"{Sales.Amount}\", @X@, 0)", WIDTHS["number"], "number")
+    lines.append("    Set t = inner.Areas(\"RF\").Sections(1)")
+    footer = Layout(lines, "t", "@SRF")
+    for op in subreport["summaries"]:
+        footer.value(summary_call({"op": op, "field": "Sales.Amount"}), SUMMARY_WIDTH,
+                     summary_kind({"op": op, "field": "Sales.Amount"}))
 
 
 COMMON = r'''
@@ -272,9 +300,8 @@ Sub DumpRowsInParts(report, path, wanted)
     count = first
     part = report.GetNextRows(1, count)
     rest = wanted - count
-    line = count
     start = count + 1
-    file.WriteLine "count " & (count + 0)
+    file.WriteLine "count " & count
     For i = 0 To count - 1
         line = ""
         For j = 0 To UBound(part, 2)

@@ -5,15 +5,9 @@ Const equalJoin = 4          ' ztJTEqual
 Const lookupProduct = 2      ' ztLTLookupProduct
 Const invalidArgument = 5    ' E_INVALIDARG
 
-Function NewReport()
-    Set NewReport = CreateObject("ZentyrDesignRunTime.Application.10").NewReport()
-    NewReport.Database.Tables.Add SourceFolder() & "\tests\fixtures\data\orders.db", "Orders"
-    NewReport.Areas("D").Sections(1).AddFieldObject "{Orders.Customer}", 0, 0
-End Function
-
 Sub LinksTakeFieldsByNameObjectOrPosition
     Dim report, orders, again, links
-    Set report = NewReport()
+    Set report = NewOrdersReport()
     report.Database.Tables.Add SourceFolder() & "\tests\fixtures\data\orders.db", "Orders"
     Set orders = report.Database.Tables(1)
     Set again = report.Database.Tables(2)
@@ -33,7 +27,7 @@ End Sub
 
 Sub TheDatabaseSelectsWhatItCanJudge
     Dim report
-    Set report = NewReport()
+    Set report = NewOrdersReport()
     report.RecordSelectionFormula = "{Orders.Region} in ['North', 'South'] and {Orders.Customer} startswith 'B'"
     Check InStr(report.SQLQueryString, "WHERE") > 0, "tests of fields against values go to the database"
     report.RecordSelectionFormula = "{Orders.Amount} >= 50 and UpperCase({Orders.Customer})[1] = 'B'"

@@ -19,9 +19,7 @@ Function Customers(report)
 End Function
 
 Function NewReport()
-    Set NewReport = CreateObject("ZentyrDesignRunTime.Application.10").NewReport()
-    NewReport.Database.Tables.Add SourceFolder() & "\tests\fixtures\data\orders.db", "Orders"
-    NewReport.Areas("D").Sections(1).AddFieldObject "{Orders.Customer}", 0, 0
+    Set NewReport = NewOrdersReport()
 End Function
 
 Sub ExportTwiceThenReopen

@@ -286,6 +286,9 @@ Status PrintExportJob::ensureParametersEntry(bool prompt)
             m_promptAllowed = false;
         return status;
     }
+    // A host that turned prompting off gives every value itself: a missing one is named, not read as no value.
+    if (!prompt && entry->getParameters())
+        RETURN_IF_ERROR(entry->getParameters()->requireGivenValues());
     setParametersEntry(entry);
     return Status::ok;
 }

@@ -7,7 +7,7 @@ Dim rowCount
 Function ReadRows(report)
     report.ReadRecords
     rowCount = 100
-    ReadRows = report.GetNextRows(1, rowCount)
+    ReadRows = report.GetNextRows(0, rowCount)
 End Function
 
 Function Customers(report)

@@ -506,9 +506,9 @@ HRESULT PrintExportJob::getNextRows(std::int32_t startRow, std::int32_t& rowCoun
     } catch (const std::bad_alloc&) {
         return finish(E_OUTOFMEMORY);
     }
-    // Hosts count rows from 1, the record engine its records from 0: row 1 (and row 0) is the first record.
+    // The first row is the record of that number, counted from 0 as the record engine counts its records.
     DSRecordPosition position;
-    const std::uint32_t start = startRow <= 1 ? 0 : static_cast<std::uint32_t>(startRow) - 1;
+    const std::uint32_t start = startRow <= 0 ? 0 : static_cast<std::uint32_t>(startRow);
     if (start > 0) {
         position.previous.recordNumber = start - 1;
         position.current.recordNumber = start;

@@ -15,19 +15,6 @@ constexpr std::uint32_t defaultCharactersPerInch = 10;
 constexpr std::uint16_t defaultLinesPerPage = 60;
 constexpr auto ok = static_cast<std::int32_t>(ExportCallbackResult::ok);
 
-/// Whether a field shows the number of pages, and whether as "Page N of M"; nothing for any other field.
-std::optional<bool> showsPageCount(const FieldObjectRecord& object)
-{
-    const FieldRecord* field = object.field;
-    if (!field || field->fieldKind != static_cast<std::uint16_t>(ExportFieldKind::special) || !field->kindRecord)
-        return std::nullopt;
-    const auto type =
-        static_cast<ExportSpecialField>(static_cast<const SpecialFieldInfoRecord*>(field->kindRecord)->type);
-    if (type == ExportSpecialField::pageNofM || type == ExportSpecialField::totalPageCount)
-        return type == ExportSpecialField::pageNofM;
-    return std::nullopt;
-}
-
 /// Whether a field object, or a field of a text object, shows the number of pages.
 bool showsPageCount(const ObjectRecord& object)
 {
@@ -252,20 +239,16 @@ ExportResult TextJob::partsText(const std::vector<TextPart>& parts, std::uint32_
                                 std::wstring& text)
 {
     text.clear();
+    std::wstring count;
     for (const TextPart& part : parts) {
         if (!part.pageCount) {
             text += part.text;
-        } else if (part.pageNofM) {
-            text += L"Page " + std::to_wstring(page) + L" of " + std::to_wstring(pages);
-        } else {
-            // The count as the report formats it.
-            const ValueTextRecord* formatted = nullptr;
-            if (!engine().formatFieldValue ||
-                engine().formatFieldValue(engine().context, part.pageCount, 0, 0, &pages, &formatted) != ok ||
-                !formatted || !formatted->text)
-                return fail(L"The server could not give the text of the page count.");
-            text += formatted->text;
+            continue;
         }
+        if (const ExportResult result = pageCountText(*part.pageCount, part.pageNofM, page, pages, true, count);
+            result != ExportResult::ok)
+            return result;
+        text += count;
     }
     return ExportResult::ok;
 }

@@ -392,6 +392,9 @@ ExportResult TextJob::writeLine(LaidOutLine line)
         ++m_linesOnPage;
     }
     if (m_holdsPages) {
+        // Only a line that shows the number of pages is laid out again: the others keep their text alone.
+        if (line.pageCounts.empty())
+            line.cells = {};
         m_held.push_back({m_page, false, std::move(line)});
         return ExportResult::ok;
     }

@@ -414,10 +414,37 @@ ExportResult TextJob::processRecord(const ExportRecordPosition& position)
     return ExportResult::ok;
 }
 
+bool TextJob::showsAnything() const
+{
+    const auto shows = [](const ObjectRecord* object) -> bool {
+        if (!object || !object->kindRecord || isAlwaysSuppressed(*object))
+            return false;
+        switch (static_cast<ExportObjectKind>(object->objectKind)) {
+        case ExportObjectKind::field:
+        case ExportObjectKind::text: return true;
+        case ExportObjectKind::subreport:
+            return static_cast<const SubreportRecord*>(object->kindRecord)->report != nullptr;
+        default: return false;
+        }
+    };
+    const ReportRecord& record = *report();
+    for (const AreaPairRecord* area : std::span(record.areaPairs, record.areaPairs ? record.areaPairCount : 0))
+        for (const SectionRecord* section :
+             std::span(area->sections,
+                       area && !isAlwaysSuppressed(area->areaFormat) && area->sections ? area->sectionCount : 0))
+            if (section && !isAlwaysSuppressed(section->sectionFormat) &&
+                std::ranges::any_of(std::span(section->objects, section->objects ? section->objectCount : 0), shows))
+                return true;
+    return false;
+}
+
 ExportResult TextJob::start(const ExportEngineCallbacks& callbacks)
 {
     if (const ExportResult result = RecordFormatJob::start(callbacks); result != ExportResult::ok)
         return result;
+    // A report with nothing to show would give an empty file: the export says why instead.
+    if (!m_outer && !showsAnything())
+        return fail(L"The report shows no field or text that is not suppressed: there is nothing to write as text.");
     m_holdsPages = m_format == TextFormat::paginated && !m_outer && showsPageCount(*report());
     return ExportResult::ok;
 }

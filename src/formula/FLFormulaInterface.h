@@ -152,6 +152,10 @@ class FLFormulaInterface : public CSObject
     virtual bool isOnFirstRecord() { return false; }
     virtual bool isOnLastRecord() { return false; }
     virtual Status getDrillDownGroupLevel(std::uint16_t& level);
+    /// Gives the host's message loop a turn where one is due, and answers whether the run that the evaluation serves
+    /// is being cancelled. A loop asks it now and then as it goes round, so that however many rounds the formula
+    /// allows, cancelling stops it.
+    virtual bool pollForCancel() { return false; }
 
     // Host operations: grids and the business calendar
 

@@ -169,6 +169,8 @@ class FLFormulaInterface : public CSObject
     virtual FieldValue getGridValue(CSObject* /*grid*/, std::wstring_view /*name*/) { return nullptr; }
     /// The same for the group whose heading `groupName` is.
     virtual FieldValue getGridValue(CSObject* /*grid*/, RDFieldDefinition& /*groupName*/) { return nullptr; }
+    /// A report has no business calendar of its own and keeps these answers; the bursting indexes of its saved records
+    /// answer the record engine alone, which asks them of the data source.
     virtual bool hasBusinessCalendar() { return false; }
     /// The first `count` business days from `from` on; fewer where the calendar ends.
     virtual Status addBusinessDays(DayNumber from, std::int32_t count, std::vector<DayNumber>& days);

@@ -8,6 +8,7 @@
 #include "support/files/CSTempFile.h"
 #include "support/files/FileLockBytes.h"
 #include "support/files/ReplaceFailure.h"
+#include "support/files/TempFileOwners.h"
 #include "support/files/Storage.h"
 #include "support/strings/PathText.h"
 #include "support/strings/StringTable.h"
@@ -192,7 +193,11 @@ ReplacementFile::~ReplacementFile()
 Status ReplacementFile::create(ComPtr<IStorage>& storage)
 {
     const PathPieces pieces = splitPath(m_target);
-    RETURN_IF_ERROR(createUniqueFile(std::wstring(pieces.drive).append(pieces.directory), m_file, m_path));
+    const std::wstring folder = std::wstring(pieces.drive).append(pieces.directory);
+    // What saves of processes that were killed left beside the target goes first.
+    if (!folder.empty())
+        sweepAbandonedTempFiles(folder);
+    RETURN_IF_ERROR(createUniqueFile(folder, m_file, m_path));
     // Where the file system cannot do this, the destructor deletes the file, as far as it runs.
     m_deletedOnClose = setDeletedOnClose(true);
     m_bytes = makeComObject<FileLockBytes>(m_file.get(), m_path);

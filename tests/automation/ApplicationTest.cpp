@@ -188,6 +188,8 @@ TEST_F(Application, SaveAsWritesACopyAndAnOpenedReportSavesOverItsOwnFile)
         EXPECT_TRUE(FAILED(report->Save(Bstr(path).get())));
         EXPECT_THAT(describeError(), testing::HasSubstr(L"The file is in use by another application."));
     }
+    // What the save of a process that was killed left beside the report goes with the next save.
+    std::ofstream(folder.file(L"~ztr{11111111-2222-E333-4444-555555555555}.tmp").c_str());
     EXPECT_EQ(report->Save(Bstr(path).get()), S_OK) << describeError();
     report.reset();
     EXPECT_THAT(folder.contents(), testing::UnorderedElementsAre(L"copy.rpt", L"own.rpt"));

@@ -53,7 +53,7 @@ TEST(TempFileOwners, ASweepTakesOnlyTheFilesOfProcessesThatHaveGone)
           L"~exp{99999999-8888-E777-6666-555555555555}.tmp", L"~ztl{99999999-8888-E777-6666-000000000000}.tmp"})
         make(name);
 
-    EXPECT_EQ(sweepAbandonedTempFiles(folder.path()), 3u);
+    EXPECT_EQ(sweepAbandonedTempFiles(folder.path(), folder.path()), 3u);
     EXPECT_THAT(folder.contents(), UnorderedElementsAreArray(kept));
 }
 

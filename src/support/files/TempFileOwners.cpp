@@ -101,10 +101,11 @@ std::wstring ownedFileGuid()
     return guid;
 }
 
-std::size_t sweepAbandonedTempFiles(std::wstring_view given)
+std::size_t sweepAbandonedTempFiles(std::wstring_view given, std::wstring_view givenLockFolder)
 {
     const std::wstring folder = folderPath(given);
-    if (folder.empty())
+    const std::wstring lockFolder = folderPath(givenLockFolder);
+    if (folder.empty() || lockFolder.empty())
         return 0;
     const std::wstring& ownKey = processKey();
     std::size_t swept = 0;
@@ -114,7 +115,7 @@ std::size_t sweepAbandonedTempFiles(std::wstring_view given)
             continue;
         // A lock that cannot be deleted is held by its process, which lives. One that can was left where the system
         // could not delete it when its process ended.
-        const std::wstring lock = lockPath(folder, key);
+        const std::wstring lock = lockPath(lockFolder, key);
         if (GetFileAttributesW(lock.c_str()) != INVALID_FILE_ATTRIBUTES && !DeleteFileW(lock.c_str()))
             continue;
         // A file that is open is not deleted.

@@ -20,7 +20,8 @@ namespace zentyr {
 std::wstring ownedFileGuid();
 
 /// Deletes from the folder (the temporary folder when empty) the files whose names carry the key of a process that no
-/// longer lives. Gives how many went.
-std::size_t sweepAbandonedTempFiles(std::wstring_view folder = {});
+/// longer lives, such as those that a killed save leaves beside its report. The locks are looked for in `lockFolder`
+/// (the temporary folder when empty), where every process makes its own. Gives how many files went.
+std::size_t sweepAbandonedTempFiles(std::wstring_view folder = {}, std::wstring_view lockFolder = {});
 
 } // namespace zentyr

@@ -33,6 +33,11 @@ class CSTempFile;
 /// Whether a document goes on with the file or storage that it is saved to.
 enum class SaveKind { adopt, copy };
 
+/// How a save treats the document's own file. The designer's plain save refuses it when the document opened it for
+/// reading only, and when it cannot be replaced goes on in the new file, which the user is told of. A host that names
+/// the file itself means that file: it is replaced, or else left as it was, with nothing new beside it.
+enum class OwnFile { refusedWhenReadOnly, replaced };
+
 class CSDoc : public CSObject, public ObjectDocument, public StreamDocument, public OleItemContainer
 {
     DECLARE_CLASS(CSDoc, CSObject)
@@ -88,7 +93,8 @@ public:
     virtual Status openDocument(const std::wstring& path, OpenMode mode = OpenMode::readWrite,
                                 OpenFrom from = OpenFrom::file);
     /// Saving to the document's own file always adopts the new one. An adopted file gives the document its path.
-    virtual Status saveDocument(const std::wstring& path, SaveKind kind = SaveKind::adopt);
+    virtual Status saveDocument(const std::wstring& path, SaveKind kind = SaveKind::adopt,
+                                OwnFile ownFile = OwnFile::refusedWhenReadOnly);
 
     // The same in a storage that a host hands in.
 
@@ -222,8 +228,8 @@ private:
 
     Status load(bool discardSavedData);
     Status loadFile(const std::wstring& path, OpenFrom from);
-    Status writeFile(const std::wstring& path, SaveKind kind);
-    Status replaceOwnFile(ReplacementFile& replacement);
+    Status writeFile(const std::wstring& path, SaveKind kind, OwnFile ownFile);
+    Status replaceOwnFile(ReplacementFile& replacement, OwnFile ownFile);
     Status adoptFile(const std::wstring& path);
     Status openOwnStorage();
     void markTreeUnmodified();

@@ -89,18 +89,18 @@ void CSDoc::reportSaveLoadError(const std::wstring& path, Status, FileOperation 
 
 // Saving
 
-Status CSDoc::saveDocument(const std::wstring& path, SaveKind kind)
+Status CSDoc::saveDocument(const std::wstring& path, SaveKind kind, OwnFile ownFile)
 {
-    const Status status = catchErrors([&] { return writeFile(path, kind); });
+    const Status status = catchErrors([&] { return writeFile(path, kind, ownFile); });
     if (failed(status))
         reportStatus(status);
     return status;
 }
 
-Status CSDoc::writeFile(const std::wstring& path, SaveKind kind)
+Status CSDoc::writeFile(const std::wstring& path, SaveKind kind, OwnFile ownFile)
 {
     const bool isOwnFile = !m_path.empty() && pathsEqual(path, m_path);
-    if (isOwnFile && isOpenedReadOnly()) {
+    if (isOwnFile && isOpenedReadOnly() && ownFile == OwnFile::refusedWhenReadOnly) {
         // The refusal names the file for the host, as the translation of the storage's lock violation does.
         const Status status = reportError(FileError::lockViolation, reportOleError(STG_E_LOCKVIOLATION), path);
         if (m_reportsErrors)
@@ -111,11 +111,11 @@ Status CSDoc::writeFile(const std::wstring& path, SaveKind kind)
     ReplacementFile replacement(path);
     {
         ComPtr<IStorage> storage;
-        RETURN_IF_ERROR(replacement.create(storage));
-        RETURN_IF_ERROR(writeInto(*storage, isOwnFile ? SaveKind::adopt : kind));
+        RETURN_IF_ERROR(replacement.explainFailure(replacement.create(storage)));
+        RETURN_IF_ERROR(replacement.explainFailure(writeInto(*storage, isOwnFile ? SaveKind::adopt : kind)));
     }
     if (isOwnFile)
-        return replaceOwnFile(replacement);
+        return replaceOwnFile(replacement, ownFile);
     RETURN_IF_ERROR(replacement.replaceTarget());
     if (kind == SaveKind::copy)
         return Status::ok;
@@ -144,12 +144,18 @@ Status CSDoc::writeInto(IStorage& storage, SaveKind kind)
     return status;
 }
 
-Status CSDoc::replaceOwnFile(ReplacementFile& replacement)
+Status CSDoc::replaceOwnFile(ReplacementFile& replacement, OwnFile ownFile)
 {
     releaseStorage();
     const Status status = replacement.replaceTarget();
     if (succeeded(status))
         return adoptFile(m_path);
+    if (ownFile == OwnFile::replaced) {
+        // The host hears why; the new file goes with the replacement, and the document holds its file again.
+        const CSErrorRef error = getCurrentError();
+        RETURN_IF_ERROR(reopenStorage());
+        return setCurrentError(error);
+    }
 
     // The old file is intact, but has been let go of. The work goes on in the new one.
     const CSErrorRef error = getCurrentError();

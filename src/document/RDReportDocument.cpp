@@ -132,6 +132,17 @@ bool RDReportDocument::isSubreportNameUsed(std::wstring_view name, const RDRepor
     });
 }
 
+void RDReportDocument::onLocaleChanged()
+{
+    refreshViewFormatEntries(false, Subreports::include);
+    updateViews(ViewHint::none);
+}
+
+void RDReportDocument::onSystemSettingsChanged()
+{
+    updateViews(ViewHint::none);
+}
+
 void RDReportDocument::makeReportNameUnique()
 {
     if (!isSubdocument())

@@ -223,6 +223,10 @@ public:
     Status addViewFormatEntry(std::unique_ptr<RDViewFormatEntry> entry);
     void removeViewFormatEntry(const CSObject* dataSource, const CSObject* view);
     void refreshViewFormatEntries(bool alsoSavedState, Subreports subreports);
+    /// Pages formatted in the user's former locale are formatted again, and the views hear of it.
+    void onLocaleChanged();
+    /// The system's colours and metrics have changed: the views draw again.
+    void onSystemSettingsChanged();
     /// Removes all entries. The records themselves are the data-source manager's to discard.
     void discardSavedData(Subreports subreports);
 
@@ -248,7 +252,8 @@ public:
 
     Status openDocument(const std::wstring& path, OpenMode mode = OpenMode::readWrite,
                         OpenFrom from = OpenFrom::file) override;
-    Status saveDocument(const std::wstring& path, SaveKind kind = SaveKind::adopt) override;
+    Status saveDocument(const std::wstring& path, SaveKind kind = SaveKind::adopt,
+                        OwnFile ownFile = OwnFile::refusedWhenReadOnly) override;
     void releaseStorage() override;
 
     /// Replaces the report with an empty definition, which the caller initialises or fills.

@@ -135,7 +135,7 @@ Status RDReportDocument::checkSavedDataBeforeSave()
     return Status::ok;
 }
 
-Status RDReportDocument::saveDocument(const std::wstring& path, SaveKind kind)
+Status RDReportDocument::saveDocument(const std::wstring& path, SaveKind kind, OwnFile ownFile)
 {
     updateViews(ViewHint::aboutToSave);
     const bool wasModified = std::exchange(m_isModifiedSinceLastSave, false);
@@ -149,7 +149,7 @@ Status RDReportDocument::saveDocument(const std::wstring& path, SaveKind kind)
 
     // The locations of data files are stored relative to the report.
     setDatabaseReportPath(path);
-    const Status status = CSDoc::saveDocument(path, kind);
+    const Status status = CSDoc::saveDocument(path, kind, ownFile);
     if (failed(status) || kind == SaveKind::copy)
         setDatabaseReportPath(getPathName());
     RETURN_IF_ERROR(status);

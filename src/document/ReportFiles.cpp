@@ -7,6 +7,8 @@
 #include "support/files/CompoundFileCheck.h"
 #include "support/files/CSTempFile.h"
 #include "support/files/FileLockBytes.h"
+#include "support/files/ReplaceFailure.h"
+#include "support/files/TempFileOwners.h"
 #include "support/files/Storage.h"
 #include "support/strings/PathText.h"
 #include "support/strings/StringTable.h"
@@ -191,10 +193,22 @@ ReplacementFile::~ReplacementFile()
 Status ReplacementFile::create(ComPtr<IStorage>& storage)
 {
     const PathPieces pieces = splitPath(m_target);
-    RETURN_IF_ERROR(createUniqueFile(std::wstring(pieces.drive).append(pieces.directory), m_file, m_path));
+    const std::wstring folder = std::wstring(pieces.drive).append(pieces.directory);
+    // What saves of processes that were killed left beside the target goes first.
+    if (!folder.empty())
+        sweepAbandonedTempFiles(folder);
+    RETURN_IF_ERROR(createUniqueFile(folder, m_file, m_path));
     // Where the file system cannot do this, the destructor deletes the file, as far as it runs.
     m_deletedOnClose = setDeletedOnClose(true);
-    return createCompoundFile(*makeComObject<FileLockBytes>(m_file.get(), m_path), storage);
+    m_bytes = makeComObject<FileLockBytes>(m_file.get(), m_path);
+    return createCompoundFile(*m_bytes, storage);
+}
+
+Status ReplacementFile::explainFailure(Status status) const
+{
+    if (failed(status) && m_bytes && m_bytes->hasFoundDiskFull())
+        return reportError(FileError::diskFull, Status::ok, m_target);
+    return status;
 }
 
 bool ReplacementFile::setDeletedOnClose(bool deleted)
@@ -234,7 +248,7 @@ Status ReplacementFile::replaceTarget()
     const bool renamed = renameOntoTarget();
     m_file.reset();
     if (!renamed && !MoveFileExW(m_path.c_str(), m_target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return reportError(systemErrorToStatus(GetLastError()), m_target);
+        return reportReplaceFailure(m_target, GetLastError());
     m_path.clear();
     ignoreStatus(attributes.apply(m_target));
     return Status::ok;

@@ -4,6 +4,7 @@
 
 #include "framework/ComPtr.h"
 #include "framework/Handles.h"
+#include "support/files/FileLockBytes.h"
 #include "support/Status.h"
 
 #include <cstdint>
@@ -57,6 +58,10 @@ public:
     Status create(ComPtr<IStorage>& storage);
     const std::wstring& path() const { return m_path; }
 
+    /// The failure of writing the compound file, or "Disk full." when the disk was found full on the way, which the
+    /// compound file reports as a mere write fault.
+    Status explainFailure(Status status) const;
+
     /// The compound file must have been released. The file takes over the attributes and the access rights of an
     /// existing target.
     Status replaceTarget();
@@ -72,6 +77,7 @@ private:
     std::wstring m_target;
     std::wstring m_path;
     KernelHandle m_file;
+    ComPtr<FileLockBytes> m_bytes;
     bool m_deletedOnClose = false;
 };
 

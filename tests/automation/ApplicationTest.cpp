@@ -2,6 +2,7 @@
 
 #include "automation/application/CMApplication.h"
 #include "framework/Bstr.h"
+#include "framework/Handles.h"
 #include "framework/ErrorInfo.h"
 #include "framework/Variant.h"
 #include "support/com/ComErrors.h"
@@ -9,9 +10,11 @@
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
+#include "tests/harness/UnixShell.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace zentyr::test {
@@ -139,6 +142,105 @@ TEST_F(Application, SavesAReportAgainOverTheFileThatItKeepsOpen)
     Bstr title;
     ASSERT_EQ(opened->get_ReportTitle(title.put()), S_OK);
     EXPECT_STREQ(title.get(), L"Second");
+}
+
+TEST_F(Application, SaveAsWritesACopyAndAnOpenedReportSavesOverItsOwnFile)
+{
+    const auto titleOf = [&](const std::wstring& path) {
+        ComPtr<IReport> opened;
+        EXPECT_EQ(application->OpenReport(Bstr(path).get(), Variant::missing(), opened.put()), S_OK);
+        Bstr title;
+        if (opened)
+            EXPECT_EQ(opened->get_ReportTitle(title.put()), S_OK);
+        return std::wstring(title.view());
+    };
+    ComPtr<IReport> report;
+    ASSERT_EQ(application->NewReport(report.put()), S_OK);
+    const std::wstring path = folder.file(L"own.rpt");
+    const std::wstring copy = folder.file(L"copy.rpt");
+    ASSERT_EQ(report->Save(Bstr(path).get()), S_OK);
+    ASSERT_EQ(report->put_ReportTitle(Bstr(L"Copied").get()), S_OK);
+    ASSERT_EQ(report->SaveAs(Bstr(copy).get(), ztDefaultFileFormat), S_OK) << describeError();
+
+    // The report stays on its own file, which it holds; the copy is nobody's.
+    ComPtr<IReport> other;
+    ASSERT_EQ(application->NewReport(other.put()), S_OK);
+    EXPECT_TRUE(FAILED(other->Save(Bstr(path).get())));
+    EXPECT_EQ(other->Save(Bstr(copy).get()), S_OK) << describeError();
+    other.reset();
+    report.reset();
+
+    // Open, change and save to the same path, as a host does most often.
+    ASSERT_EQ(application->OpenReport(Bstr(path).get(), Variant::missing(), report.put()), S_OK);
+    ASSERT_EQ(report->put_ReportTitle(Bstr(L"Saved").get()), S_OK);
+    EXPECT_EQ(report->Save(Bstr(path).get()), S_OK) << describeError();
+    ASSERT_EQ(report->put_ReportTitle(Bstr(L"Saved as").get()), S_OK);
+    EXPECT_EQ(report->SaveAs(Bstr(path).get(), ztDefaultFileFormat), S_OK) << describeError();
+    report.reset();
+    EXPECT_EQ(titleOf(path), L"Saved as");
+
+    // While another holds the file, it stays as it was, the host hears why, and nothing is left beside it.
+    ASSERT_EQ(application->OpenReport(Bstr(path).get(), Variant::missing(), report.put()), S_OK);
+    {
+        const KernelHandle held(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(held);
+        EXPECT_TRUE(FAILED(report->Save(Bstr(path).get())));
+        EXPECT_THAT(describeError(), testing::HasSubstr(L"The file is in use by another application."));
+    }
+    // What the save of a process that was killed left beside the report goes with the next save.
+    std::ofstream(folder.file(L"~ztr{11111111-2222-E333-4444-555555555555}.tmp").c_str());
+    EXPECT_EQ(report->Save(Bstr(path).get()), S_OK) << describeError();
+    report.reset();
+    EXPECT_THAT(folder.contents(), testing::UnorderedElementsAre(L"copy.rpt", L"own.rpt"));
+}
+
+TEST_F(Application, AFailedSaveToAFullDiskSaysSoAndLeavesNothingBehind)
+{
+    // A small file system of this machine's own, which Wine reaches through drive Z.
+    const std::wstring disk = L"/tmp/zentyr-full-" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring mounted = disk + L".mounted";
+    ASSERT_TRUE(
+        runShell(L"mkdir -p " + disk + L" && mount -t tmpfs -o size=64k zentyr " + disk + L" && touch " + mounted,
+                 disk + L".tried"));
+    if (GetFileAttributesW((L"Z:" + mounted).c_str()) == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "this machine does not let the tests mount a small file system";
+    std::wstring folderOnDisk = L"Z:" + disk;
+    std::ranges::replace(folderOnDisk, L'/', L'\\');
+    const std::wstring report = folderOnDisk + L"\\report.rpt";
+    {
+        // The disk is filled, all but a little room.
+        std::ofstream((folderOnDisk + L"\\room").c_str(), std::ios::binary) << std::string(2048, 'r');
+        std::ofstream filler((folderOnDisk + L"\\filler").c_str(), std::ios::binary);
+        const std::string block(1024, 'f');
+        while (filler.write(block.data(), block.size()) && filler.flush()) {
+        }
+    }
+    DeleteFileW((folderOnDisk + L"\\room").c_str());
+
+    ComPtr<IReport> opened;
+    ASSERT_EQ(application->NewReport(opened.put()), S_OK);
+    const HRESULT saved = opened->Save(Bstr(report).get());
+    const std::wstring error = describeError();
+    const HRESULT savedAs = opened->SaveAs(Bstr(report).get(), ztDefaultFileFormat);
+    const std::wstring errorAs = describeError();
+    WIN32_FIND_DATAW found{};
+    std::vector<std::wstring> left;
+    if (HANDLE search = FindFirstFileW((folderOnDisk + L"\\*").c_str(), &found); search != INVALID_HANDLE_VALUE) {
+        do {
+            if (found.cFileName[0] != L'.')
+                left.emplace_back(found.cFileName);
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    runShell(L"umount " + disk + L"; rmdir " + disk + L"; rm -f " + mounted + L" " + disk + L".tried", disk + L".gone");
+    DeleteFileW((L"Z:" + disk + L".gone").c_str());
+
+    EXPECT_TRUE(FAILED(saved));
+    EXPECT_THAT(error, testing::HasSubstr(L"Disk full."));
+    EXPECT_TRUE(FAILED(savedAs));
+    EXPECT_THAT(errorAs, testing::HasSubstr(L"Disk full."));
+    EXPECT_THAT(left, testing::ElementsAre(L"filler"));
 }
 
 TEST_F(Application, ChecksLogonsBeforeTheDatabaseLayerHearsOfThem)

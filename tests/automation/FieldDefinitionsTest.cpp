@@ -22,6 +22,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <functional>
 
 namespace zentyr::test {
 namespace {
@@ -180,6 +181,50 @@ TEST_F(FieldDefinitions, FormulaListRefusals)
     EXPECT_EQ(total->put_Text(Bstr(L"3").get()), E_ACCESSDENIED);
     report.document->setBusy(false);
     EXPECT_EQ(countOf(formulas()), 1);
+}
+
+TEST_F(FieldDefinitions, NamesLongerThanAFormulaCanReferToAreRefused)
+{
+    const std::wstring longest(254, L'n');
+    const std::wstring tooLong(255, L'x');
+    ComPtr<IRunningTotalFieldDefinitions> totals;
+    ASSERT_EQ(automation.get_RunningTotalFields(totals.put()), S_OK);
+    ComPtr<IParameterFieldDefinitions> parameters;
+    ASSERT_EQ(automation.get_ParameterFields(parameters.put()), S_OK);
+    const std::function<HRESULT(const std::wstring&)> adds[] = {
+        [&](const std::wstring& name) {
+            ComPtr<IFormulaFieldDefinition> field;
+            return formulas()->Add(Bstr(name).get(), Bstr(L"1").get(), field.put());
+        },
+        [&](const std::wstring& name) {
+            ComPtr<ISQLExpressionFieldDefinition> field;
+            return expressions()->Add(Bstr(name).get(), Bstr(L"1").get(), field.put());
+        },
+        [&](const std::wstring& name) {
+            ComPtr<IRunningTotalFieldDefinition> field;
+            return totals->Add(Bstr(name).get(), field.put());
+        },
+        [&](const std::wstring& name) {
+            ComPtr<IParameterFieldDefinition> field;
+            return parameters->Add(Bstr(name).get(), ztNumberField, field.put());
+        },
+    };
+    for (const auto& add : adds) {
+        EXPECT_EQ(add(tooLong), automationErrorCode(31410));
+        EXPECT_EQ(errorText(), L"Invalid Name.");
+        EXPECT_EQ(add(longest), S_OK) << errorText();
+    }
+
+    // Objects and sections are named through the same rule.
+    RDFieldObject& placed = report.placeField(report.detail(), report.column(L"Orders.Amount"));
+    ComPtr<IFieldObject> object;
+    ASSERT_EQ(placed.queryProxyInterface(__uuidof(IFieldObject), object.putVoid()), S_OK);
+    EXPECT_EQ(object->put_Name(Bstr(tooLong).get()), automationErrorCode(31410));
+    EXPECT_EQ(object->put_Name(Bstr(longest).get()), S_OK) << errorText();
+    ComPtr<ISection> section;
+    ASSERT_EQ(object->get_Parent(section.put()), S_OK);
+    EXPECT_EQ(section->put_Name(Bstr(tooLong).get()), automationErrorCode(31410));
+    EXPECT_EQ(section->put_Name(Bstr(std::wstring(254, L's')).get()), S_OK) << errorText();
 }
 
 TEST_F(FieldDefinitions, SqlExpressionsAreAddedFoundAndDeleted)

@@ -232,6 +232,17 @@ TEST_F(Host, MeetsTheErrorsOfAWrongIndexTypeFormulaAndADeletedObject)
     EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IAreas), S_FALSE);
 }
 
+TEST_F(Host, AnExportToAFileThatAnotherHoldsSaysThatItIsInUse)
+{
+    const test::TempFolder folder;
+    const std::wstring path = folder.file(L"held.pdf");
+    const KernelHandle held(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(FAILED(exportPdf(path)));
+    EXPECT_THAT(takeHostError(), testing::HasSubstr(L"The file is in use by another application."));
+}
+
 TEST_F(Host, HearsThePageEventsOfAnExportAndNoneWhileRecordsAreRead)
 {
     EventLog log;

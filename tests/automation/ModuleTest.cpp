@@ -1,5 +1,7 @@
 #include "automation/application/CMApplication.h"
 #include "automation/module/CDesignRunTimeApp.h"
+#include "export/ExportModuleRegistry.h"
+#include "framework/Bstr.h"
 #include "framework/ResourceStrings.h"
 #include "support/errors/ErrorChain.h"
 #include "support/options/CSOptionStore.h"
@@ -16,10 +18,49 @@ TEST(Module, SharedStateEndsWithTheLastApplication)
         auto first = makeComObject<CMApplication>();
         auto second = makeComObject<CMApplication>();
         getDatabaseOptions();
+        ASSERT_OK(ExportModuleRegistry::instance().ensure());
         first = nullptr;
         EXPECT_TRUE(getOptionGroupMap().findOptionGroup(L"DatabaseOptions"));
+        EXPECT_TRUE(ExportModuleRegistry::instance().isInitialised());
         second = nullptr;
         EXPECT_FALSE(getOptionGroupMap().findOptionGroup(L"DatabaseOptions"));
+        EXPECT_FALSE(ExportModuleRegistry::instance().isInitialised()) << "the export modules are let go too";
+    }
+}
+
+TEST(Module, ASettingChangeReachesTheReportsOfTheApplicationByItsSection)
+{
+    struct Listening final : ApplicationReport
+    {
+        HRESULT hasRunningJob(bool& running) override
+        {
+            running = false;
+            return S_OK;
+        }
+        void onSettingsChanged(bool locale, bool system) override { heard.emplace_back(locale, system); }
+
+        std::vector<std::pair<bool, bool>> heard;
+    };
+    const auto application = makeComObject<CMApplication>();
+    const struct
+    {
+        const wchar_t* section;
+        std::vector<std::pair<bool, bool>> heard; ///< locale, system
+    } cases[] = {
+        {L"Windows", {{false, true}}}, {L"INTL", {{true, false}}}, {L"", {{true, true}}},
+        {nullptr, {{true, true}}},     {L"Devices", {}},
+    };
+    for (const auto& each : cases) {
+        Listening first;
+        Listening second;
+        application->addReport(first);
+        application->addReport(second);
+        EXPECT_EQ(application->settingChanged(each.section ? Bstr(each.section).get() : nullptr), S_OK);
+        application->removeReport(first);
+        application->removeReport(second);
+        const std::wstring section = each.section ? each.section : L"(none)";
+        EXPECT_EQ(first.heard, each.heard) << section;
+        EXPECT_EQ(second.heard, each.heard) << section;
     }
 }
 
@@ -32,6 +73,7 @@ TEST(Module, AJobOfAnyApplicationKeepsAllFromClosing)
             running = true;
             return S_OK;
         }
+        void onSettingsChanged(bool, bool) override {}
     } report;
     const auto busy = makeComObject<CMApplication>();
     const auto idle = makeComObject<CMApplication>();

@@ -8,11 +8,13 @@
 #include "document/DocumentMessages.h"
 #include "document/RDReportDocument.h"
 #include "document/ReportFiles.h"
+#include "formats/field/RDDefaultFieldFormats.h"
 #include "support/NotBuiltYet.h"
 #include "support/com/ComErrors.h"
 #include "support/com/VariantArguments.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSFile.h"
+#include "support/strings/Strings.h"
 
 namespace zentyr {
 namespace {
@@ -238,10 +240,28 @@ HRESULT CMApplication::RunReportWizard(IReport* report, VARIANT)
 
 // The designer's face
 
-HRESULT CMApplication::settingChanged(BSTR)
+HRESULT CMApplication::settingChanged(BSTR section)
 {
-    return automationCall(__uuidof(IDApplication),
-                          [] { return notBuiltYet("following a change of the system's settings"); });
+    return automationCall(__uuidof(IDApplication), [&]() -> HRESULT {
+        // The host names the section of the settings that changed; an empty one may be any.
+        const std::wstring_view name = section ? std::wstring_view(section, SysStringLen(section)) : L"";
+        const bool isLocale = name.empty() || equalsNoCase(name, L"intl");
+        const bool isSystem = name.empty() || equalsNoCase(name, L"windows");
+        bool isLocaleReloaded = false;
+        if (isLocale) {
+            try {
+                loadDefaultFieldFormats(GetUserDefaultLCID());
+                isLocaleReloaded = true;
+            } catch (const std::bad_alloc&) {
+                // The formats stay as they were, and the reports are not told of a change that they cannot show.
+            }
+        }
+        if (isLocaleReloaded || isSystem) {
+            for (ApplicationReport* report : m_reports)
+                report->onSettingsChanged(isLocaleReloaded, isSystem);
+        }
+        return S_OK;
+    });
 }
 
 HRESULT CMApplication::openReport(BSTR fileName, IReport** report)

@@ -17,6 +17,9 @@ class ApplicationReport
 public:
     /// Whether the report is being printed or exported.
     virtual HRESULT hasRunningJob(bool& running) = 0;
+    /// The user's locale (the default field formats have been read from it again) or the system's settings have
+    /// changed.
+    virtual void onSettingsChanged(bool localeChanged, bool systemChanged) = 0;
 
 protected:
     ~ApplicationReport() = default;

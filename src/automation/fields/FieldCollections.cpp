@@ -2,6 +2,7 @@
 
 #include "automation/arguments/FieldArgument.h"
 #include "automation/proxies/PropertySetter.h"
+#include "formula/syntax/ReservedWords.h"
 #include "model/groups/RDGroupAreaPair.h"
 
 namespace zentyr {
@@ -10,6 +11,12 @@ namespace {
 std::wstring textOf(BSTR text)
 {
     return text ? std::wstring(text, SysStringLen(text)) : std::wstring();
+}
+
+/// A formula refers to a field by a name of at most this length, and the pages print no longer one.
+bool isTooLong(const std::wstring& name)
+{
+    return name.size() > maxNameLength;
 }
 
 } // namespace
@@ -39,7 +46,7 @@ HRESULT CMFormulaFieldDefinitions::Add(BSTR name, BSTR text, IFormulaFieldDefini
         std::wstring formulaText = textOf(text);
         if (formulaName.empty() || formulaText.empty())
             return E_INVALIDARG;
-        if (findIn(fieldManager(), formulaName))
+        if (isTooLong(formulaName) || findIn(fieldManager(), formulaName))
             return comErrorFromStringId(__uuidof(IFormulaFieldDefinition), AutomationText::invalidName);
         RDFormulaFieldDefinition& formula = fieldManager().addFormulaField(formulaName);
         // A text that does not compile is kept: the host finds out through the formula's Check.
@@ -93,7 +100,7 @@ HRESULT CMSQLExpressionFieldDefinitions::Add(BSTR name, BSTR text, ISQLExpressio
         std::wstring expressionText = textOf(text);
         if (expressionName.empty() || expressionText.empty())
             return E_INVALIDARG;
-        if (findIn(fieldManager(), expressionName))
+        if (isTooLong(expressionName) || findIn(fieldManager(), expressionName))
             return comErrorFromStringId(__uuidof(ISQLExpressionFieldDefinition), AutomationText::invalidName);
         RETURN_IF_ERROR(RDSQLExpressionFieldDefinition::checkText(expressionText));
         RDSQLExpressionFieldDefinition& expression = fieldManager().addSQLExpressionField(expressionName);
@@ -145,6 +152,8 @@ HRESULT CMRunningTotalFieldDefinitions::Add(BSTR name, IRunningTotalFieldDefinit
         const std::wstring totalName = textOf(name);
         if (totalName.empty())
             return E_INVALIDARG;
+        if (isTooLong(totalName))
+            return comErrorFromStringId(__uuidof(IRunningTotalFieldDefinition), AutomationText::invalidName);
         for (const RDRunningTotalFieldDefinition* each : fieldManager().fields<RDRunningTotalFieldDefinition>()) {
             if (each->getStoredName() == totalName)
                 return comErrorFromStringId(__uuidof(IRunningTotalFieldDefinition), AutomationText::invalidName);
@@ -367,7 +376,7 @@ HRESULT CMParameterFieldDefinitions::Add(BSTR name, ZTFieldValueType type, IPara
         const bool fixedSize = (type >= ztInt8sField && type <= ztStringField) || type == ztDateTimeField;
         if (parameterName.empty() || !fixedSize)
             return E_INVALIDARG;
-        if (findIn(fieldManager(), parameterName))
+        if (isTooLong(parameterName) || findIn(fieldManager(), parameterName))
             return comErrorFromStringId(__uuidof(IParameterFieldDefinition), AutomationText::invalidName);
         ParameterOptions options;
         options.valueType = fromAutomationValueType(type);

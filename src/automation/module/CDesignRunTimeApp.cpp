@@ -5,6 +5,7 @@
 #include "automation/proxies/ProxyTable.h"
 #include "framework/ResourceStrings.h"
 #include "database/engine/QueryEngineHolder.h"
+#include "support/files/TempFileOwners.h"
 #include "support/errors/ErrorChain.h"
 #include "support/ApplicationName.h"
 #include "support/system/Platform.h"
@@ -43,6 +44,8 @@ bool CDesignRunTimeApp::InitInstance()
     registerEventSource();
     if (!CSWinApp::InitInstance())
         return false;
+    // What processes that were killed while they exported or saved left in the temporary folder.
+    sweepAbandonedTempFiles();
     installUserInterface(&m_user);
     installAutomationProxies();
     return true;

@@ -1,6 +1,7 @@
 #include "automation/module/SharedState.h"
 
 #include "database/engine/QueryEngineHolder.h"
+#include "export/ExportModuleRegistry.h"
 #include "formats/field/RDDefaultFieldFormats.h"
 #include "formula/userfunctions/UserFunctions.h"
 #include "support/drawing/GdiHelpers.h"
@@ -11,6 +12,12 @@
 
 namespace zentyr {
 namespace {
+
+/// The export modules are listed again, and loaded again, by the next export.
+void freeExportModuleTables()
+{
+    ExportModuleRegistry::instance().release();
+}
 
 /// Renders what the process has copied, so that it can still be pasted when the objects behind it have gone.
 void flushClipboard()
@@ -24,8 +31,9 @@ void flushClipboard()
 // Users come before what they use: the data explorer, the database layer's engine, user functions, export modules, the
 // chart library, drawing objects, options, default formats, and the clipboard last.
 constexpr void (*shutDownSteps[])() = {
-    releaseSharedQueryEngine, unloadUserFunctionManager, releaseGdiObjects,       saveAllOptionGroups,
-    freeOptionGroups,         saveDefaultFieldFormats,   freeDefaultFieldFormats, flushClipboard,
+    releaseSharedQueryEngine, unloadUserFunctionManager, freeExportModuleTables,
+    releaseGdiObjects,        saveAllOptionGroups,       freeOptionGroups,
+    saveDefaultFieldFormats,  freeDefaultFieldFormats,   flushClipboard,
 };
 
 } // namespace

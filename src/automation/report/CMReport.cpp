@@ -154,6 +154,14 @@ void CMReport::setApplication(CMApplication& application)
     application.addReport(*this);
 }
 
+void CMReport::onSettingsChanged(bool localeChanged, bool systemChanged)
+{
+    if (localeChanged)
+        m_document.onLocaleChanged();
+    if (systemChanged)
+        m_document.onSystemSettingsChanged();
+}
+
 HRESULT CMReport::hasRunningJob(bool& running)
 {
     running = m_document.isBusy();
@@ -459,17 +467,28 @@ HRESULT CMReport::Save(BSTR fileName)
         if (!fileName)
             return E_POINTER;
         const std::wstring path(fileName);
-        // A file that cannot be written fails here, before the report is touched. The report's own file is held open
-        // by the report itself, which no other opening may share: its save replaces it whole, or refuses when the
-        // report was opened read-only.
-        if (!pathsEqual(path, m_document.getPathName())) {
-            CSFile probe;
-            RETURN_IF_ERROR(probe.openFile(path, OpenFlags::write | OpenFlags::shareDenyNone | OpenFlags::create |
-                                                     OpenFlags::noTruncate));
-            RETURN_IF_ERROR(probe.close());
-        }
-        return m_document.saveDocument(path);
+        // The report's own file is held open by the report itself, which no other opening may share: its save
+        // replaces it whole, even when the report opened it for reading only, since the host names it.
+        if (isOwnFile(path))
+            return m_document.saveDocument(path, SaveKind::adopt, OwnFile::replaced);
+
+        // Any other file that cannot be written fails here, before the report is touched. One that this test makes
+        // goes again when the save fails, so that a failed save leaves nothing new behind.
+        const bool existed = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+        CSFile probe;
+        RETURN_IF_ERROR(probe.openFile(path, OpenFlags::write | OpenFlags::shareDenyNone | OpenFlags::create |
+                                                 OpenFlags::noTruncate));
+        RETURN_IF_ERROR(probe.close());
+        const Status status = m_document.saveDocument(path);
+        if (failed(status) && !existed)
+            DeleteFileW(path.c_str());
+        return status;
     });
+}
+
+bool CMReport::isOwnFile(const std::wstring& path) const
+{
+    return !m_document.getPathName().empty() && pathsEqual(path, m_document.getPathName());
 }
 
 HRESULT CMReport::SaveAs(BSTR filePath, ZTReportFileFormat given)
@@ -482,7 +501,10 @@ HRESULT CMReport::SaveAs(BSTR filePath, ZTReportFileFormat given)
         // Every format that is offered writes the current one.
         if (fileFormat != ztDefaultFileFormat && fileFormat != zt70FileFormat && fileFormat != zt80FileFormat)
             return E_INVALIDARG;
-        return m_document.saveDocument(filePath);
+        // A copy, unless the path is the report's own file, which the report then holds anew.
+        const std::wstring path(filePath);
+        return isOwnFile(path) ? m_document.saveDocument(path, SaveKind::adopt, OwnFile::replaced)
+                               : m_document.saveDocument(path, SaveKind::copy);
     });
 }
 

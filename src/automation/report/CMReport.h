@@ -57,6 +57,7 @@ public:
     CMApplication* getApplication() const { return m_application.get(); }
 
     HRESULT hasRunningJob(bool& running) override;
+    void onSettingsChanged(bool localeChanged, bool systemChanged) override;
 
     // The events of IReportEvent, told to every connected host while the report has a definition. A host's answer
     // comes back through its out-arguments only: a failing sink cannot fail the report.
@@ -218,6 +219,8 @@ private:
     HRESULT editableDefinition(RDReportDefinition*& report) const;
     /// The same check for a member that does not need the definition itself.
     HRESULT checkEditable() const;
+    /// Whether the path names the report's own file.
+    bool isOwnFile(const std::wstring& path) const;
     /// IReport's, then those that a viewer or a container holds.
     IUnknown* findInterface(REFIID interfaceId) override;
 

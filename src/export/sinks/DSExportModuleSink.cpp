@@ -13,6 +13,7 @@
 #include "records/source/DSDataSourceBase.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSMemFile.h"
+#include "support/files/ReplaceFailure.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -256,8 +257,8 @@ Status DSExportModuleSink::closeOutputFiles(bool keep)
         if (keep && succeeded(result)) {
             if (!MoveFileExW(file->writtenPath.c_str(), file->name.c_str(),
                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
-                result =
-                    reportError(ExportError::exportTargetNotReplaced, systemErrorToStatus(GetLastError()), file->name);
+                result = reportError(ExportError::exportTargetNotReplaced,
+                                     reportReplaceFailure(file->name, GetLastError()), file->name);
             else
                 file->writtenPath.clear();
         }

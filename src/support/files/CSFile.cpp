@@ -2,6 +2,7 @@
 
 #include "framework/ResourceStrings.h"
 #include "support/errors/ErrorChain.h"
+#include "support/files/TempFileOwners.h"
 #include "support/strings/PathText.h"
 
 #include <cwchar>
@@ -104,12 +105,13 @@ std::wstring candidateName(std::size_t stemLength)
     constexpr std::size_t longestPath = 256;
     constexpr unsigned largestShortName = 0x7FFF;
 
+    // The GUID carries the key of this process, so that a later process knows the file for abandoned once it has gone.
+    if (stemLength + roomForGuid < longestPath) {
+        if (std::wstring guid = ownedFileGuid(); !guid.empty())
+            return guid;
+    }
     wchar_t name[roomForGuid] = {};
-    GUID guid;
-    if (stemLength + roomForGuid < longestPath && SUCCEEDED(CoCreateGuid(&guid)))
-        StringFromGUID2(guid, name, roomForGuid);
-    else
-        std::swprintf(name, roomForGuid, L"%04x", std::random_device()() & largestShortName);
+    std::swprintf(name, roomForGuid, L"%04x", std::random_device()() & largestShortName);
     return name;
 }
 

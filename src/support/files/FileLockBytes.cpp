@@ -1,5 +1,6 @@
 #include "support/files/FileLockBytes.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace zentyr {
@@ -35,15 +36,30 @@ HRESULT FileLockBytes::ReadAt(ULARGE_INTEGER offset, void* bytes, ULONG count, U
 
 HRESULT FileLockBytes::WriteAt(ULARGE_INTEGER offset, const void* bytes, ULONG count, ULONG* written)
 {
-    OVERLAPPED place = at(offset);
-    DWORD done = 0;
-    const BOOL succeeded = WriteFile(m_file, bytes, count, &done, &place);
+    // A disk that fills up takes part of a write and then refuses the rest, which is the write that says why.
+    ULONG total = 0;
+    HRESULT result = S_OK;
+    while (total < count) {
+        ULARGE_INTEGER position;
+        position.QuadPart = offset.QuadPart + total;
+        OVERLAPPED place = at(position);
+        DWORD done = 0;
+        if (!WriteFile(m_file, static_cast<const std::byte*>(bytes) + total, count - total, &done, &place)) {
+            const DWORD error = GetLastError();
+            m_hasFoundDiskFull = error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
+            result = m_hasFoundDiskFull ? STG_E_MEDIUMFULL : STG_E_WRITEFAULT;
+            break;
+        }
+        if (done == 0) {
+            m_hasFoundDiskFull = true;
+            result = STG_E_MEDIUMFULL;
+            break;
+        }
+        total += done;
+    }
     if (written)
-        *written = done;
-    if (succeeded)
-        return S_OK;
-    const DWORD error = GetLastError();
-    return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? STG_E_MEDIUMFULL : STG_E_WRITEFAULT;
+        *written = total;
+    return result;
 }
 
 HRESULT FileLockBytes::Flush()
@@ -55,8 +71,10 @@ HRESULT FileLockBytes::SetSize(ULARGE_INTEGER size)
 {
     LARGE_INTEGER end;
     end.QuadPart = static_cast<LONGLONG>(size.QuadPart);
-    if (!SetFilePointerEx(m_file, end, nullptr, FILE_BEGIN) || !SetEndOfFile(m_file))
+    if (!SetFilePointerEx(m_file, end, nullptr, FILE_BEGIN) || !SetEndOfFile(m_file)) {
+        m_hasFoundDiskFull = true;
         return STG_E_MEDIUMFULL;
+    }
     return S_OK;
 }
 

@@ -24,9 +24,13 @@ public:
     HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override;
     HRESULT STDMETHODCALLTYPE Stat(STATSTG* status, DWORD flags) override;
 
+    /// Whether a write found the disk full. Structured storage passes that on as a mere write fault.
+    bool hasFoundDiskFull() const { return m_hasFoundDiskFull; }
+
 private:
     HANDLE m_file;
     std::wstring m_path;
+    bool m_hasFoundDiskFull = false;
 };
 
 } // namespace zentyr

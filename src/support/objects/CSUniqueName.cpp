@@ -43,7 +43,8 @@ void CSUniqueName::clear()
 bool CSUniqueName::isValidName(std::wstring_view text)
 {
     const auto continuesName = [](wchar_t character) { return character == L'_' || isLetterOrDigit(character); };
-    return !text.empty() && isLetter(text.front()) && std::ranges::all_of(text, continuesName);
+    return !text.empty() && text.size() <= longestName && isLetter(text.front()) &&
+           std::ranges::all_of(text, continuesName);
 }
 
 bool CSUniqueName::isFreeFor(std::wstring_view text)

@@ -10,6 +10,9 @@ namespace zentyr {
 
 class NameRegistry;
 
+/// Formulas and pages take names of at most this length, so no longer one is given.
+inline constexpr std::size_t longestName = 254;
+
 class CSUniqueName
 {
 public:
@@ -37,7 +40,7 @@ public:
     /// Withdraws the name and empties it.
     void clear();
 
-    /// A letter, then letters, digits and underscores.
+    /// A letter, then letters, digits and underscores, no more than `longestName` of them.
     static bool isValidName(std::wstring_view text);
     /// True unless another object of the scope bears the name.
     bool isFreeFor(std::wstring_view text);

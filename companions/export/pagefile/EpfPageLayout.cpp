@@ -202,15 +202,18 @@ void EpfPageLayout::readTextLayout(std::uint16_t tag, EpfFieldReader& fields, st
         if (!lines.empty()) {
             const std::uint16_t font = fields.compactWord();
             std::string text = fields.utf8String();
+            const std::int32_t spacing = std::max(fields.compactLong(), std::int32_t{0});
             std::vector<EpfTextPiece>& pieces = lines.back().pieces;
             if (pieces.empty())
                 pieces.emplace_back();
-            if (pieces.back().text.empty())
-                pieces.back().font = font;
-            if (pieces.back().font == font)
-                pieces.back().text += text;
+            EpfTextPiece& last = pieces.back();
+            if (last.text.empty())
+                last.font = font, last.characterSpacing = spacing;
+            if (last.font == font && last.characterSpacing == spacing)
+                last.text += text;
             else
-                pieces.push_back({.text = std::move(text), .font = font, .followsPrevious = true});
+                pieces.push_back(
+                    {.text = std::move(text), .font = font, .followsPrevious = true, .characterSpacing = spacing});
         }
         break;
     default: break; // tab stops and line ends say nothing that the drawing needs

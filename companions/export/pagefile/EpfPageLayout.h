@@ -101,6 +101,9 @@ struct EpfTextPiece
     std::string text; ///< UTF-8
     std::uint16_t font = 0;
     bool followsPrevious = false; ///< a run in another font that goes on where the piece before it ends
+    /// The width in twips of each character's cell, in which the character stands centred; 0 where the characters
+    /// take their own widths.
+    std::int32_t characterSpacing = 0;
 };
 
 /// One line of a text; its baseline is measured from the top of the text. Its pieces stand where a left-aligned line

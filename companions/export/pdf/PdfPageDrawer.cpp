@@ -275,10 +275,10 @@ void PdfPageDrawer::drawTextLines(const PlacedText& text, const std::vector<Text
             const double x = toPoints(left + shift + places[index]);
             const double baseline = toPoints(top + line.baseline - text.startY);
             const double widened = isSpread(line, index) ? toPoints(extra) : 0;
-            showPiece(piece.text, x, baseline, widened);
+            showPiece(piece.text, x, baseline, widened, piece.characterSpacing);
             if (hasEffects(font))
                 drawEffects(font, x, baseline,
-                            advanceOf(piece.font, piece.text) +
+                            advanceOf(piece.font, piece.text, piece.characterSpacing) +
                                 widened * static_cast<double>(std::ranges::count(piece.text, ' ')));
         }
     }
@@ -310,8 +310,10 @@ void PdfPageDrawer::drawEffects(const Font& font, double x, double baseline, dou
         }
 }
 
-double PdfPageDrawer::advanceOf(std::uint16_t font, std::string_view text)
+double PdfPageDrawer::advanceOf(std::uint16_t font, std::string_view text, std::int32_t characterSpacing)
 {
+    if (characterSpacing > 0)
+        return static_cast<double>(clustersOf(text).size()) * toPoints(characterSpacing);
     selectFont(font);
     m_shaped.shape(m_cairo, text);
     return m_shaped.advance();
@@ -325,7 +327,9 @@ double PdfPageDrawer::inkEnd(const TextLine& line)
         const std::size_t end = piece.text.find_last_not_of(" \t");
         if (end == std::string::npos)
             continue;
-        return places[index] + advanceOf(piece.font, std::string_view(piece.text).substr(0, end + 1)) * twipsPerPoint;
+        return places[index] +
+               advanceOf(piece.font, std::string_view(piece.text).substr(0, end + 1), piece.characterSpacing) *
+                   twipsPerPoint;
     }
     return 0;
 }

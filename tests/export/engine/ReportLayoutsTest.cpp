@@ -404,6 +404,31 @@ TEST(ReportLayouts, AJustifiedParagraphFillsEachLineButItsLast)
     EXPECT_EQ(underlined, columns);
 }
 
+TEST(ReportLayouts, ACharacterSpacingGivesEachCharacterACellOfItsWidth)
+{
+    // Each of the four characters stands centred in a cell of 400 twips (20 points) from the field's left, a quarter
+    // inch in: the cells' middles are 28, 48, 68 and 88 points across. Drawn in their own widths the four would take
+    // some 25 points.
+    LayoutReport report(1);
+    report.data.execute("UPDATE orders SET name = 'iWiW'");
+    RDFieldObject& field = static_cast<RDFieldObject&>(*report.report.detail().objects().front());
+    field.getFieldFormatOptions()->string().characterSpacing = 400;
+    const std::vector<Page> pages = report.exportPages();
+    ASSERT_EQ(pages.size(), 1u);
+    double left = 1e9, right = 0;
+    std::string shown;
+    for (const Word& word : pages[0]) {
+        shown += word.text;
+        left = std::min(left, word.left);
+        right = std::max(right, word.right);
+    }
+    EXPECT_EQ(shown, "iWiW");
+    EXPECT_GT(left, 24) << "the first i stands in the middle of its cell";
+    EXPECT_LT(left, 28);
+    EXPECT_GT(right, 88 + 2) << "the last W stands in the middle of the fourth cell";
+    EXPECT_LT(right, 88 + 8);
+}
+
 TEST(ReportLayouts, AnHtmlValueWithoutTextExportsAnEmptyField)
 {
     LayoutReport report(2);

@@ -97,6 +97,8 @@ private:
     void drawObjectBorder(const Rect& rect, const ObjectHead& head);
     /// A dashed or dotted line along its strip, as wide as the strip is deep.
     void strokeBand(const EpfBorderGeometry::Band& band);
+    /// Makes a border's background the source: its colour, or its hatch.
+    void setBackground(const Border& border);
     void fillRect(const Rect& rect);
     /// A rounded box's outline, and its background inside it when `filled`.
     void drawOutline(const EpfBorderGeometry::Outline& outline, const Border& border, bool filled);

@@ -420,5 +420,19 @@ TEST(HtmlPageWriter, AnOnDemandSubreportShowsItsCaptionInItsBox)
     EXPECT_GT(caption, box);
 }
 
+TEST(HtmlPageWriter, ACharacterSpacingGivesEachCharacterACellOfItsWidth)
+{
+    // The caption's run with a spacing of 300 twips: each of its eleven characters, the space among them, stands
+    // centred in a cell of 15 points.
+    const std::string html = writtenPage(captionPage(300));
+    const std::string cell = "<span style=\"display:inline-block;width:15.00pt;text-align:center\">";
+    std::string shown;
+    std::size_t cells = 0;
+    for (std::size_t at = html.find(cell); at != std::string::npos; at = html.find(cell, at + 1), ++cells)
+        shown += html.substr(at + cell.size(), html.find("</span>", at) - at - cell.size());
+    EXPECT_EQ(cells, 11u) << html;
+    EXPECT_EQ(shown, "Order lines");
+}
+
 } // namespace
 } // namespace zentyr::test

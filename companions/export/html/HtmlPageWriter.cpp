@@ -92,6 +92,20 @@ std::string backgroundOf(const EpfBorder& border, double x, double y)
            ";image-rendering:pixelated;";
 }
 
+/// A piece's characters. With a character spacing each stands centred in a cell of that width, as the printed page
+/// places it.
+std::string charactersOf(const EpfTextPiece& piece)
+{
+    if (piece.characterSpacing <= 0)
+        return html::escape(piece.text);
+    const std::string cell =
+        "<span style=\"display:inline-block;width:" + html::points(piece.characterSpacing) + ";text-align:center\">";
+    std::string cells;
+    for (const std::string_view cluster : epfClustersOf(piece.text))
+        cells += cell + html::escape(cluster) + "</span>";
+    return cells;
+}
+
 std::string pathText(const std::vector<std::uint32_t>& numbers)
 {
     std::string text;
@@ -426,8 +440,8 @@ void HtmlPageWriter::writeTextLines(const PlacedText& text, const std::vector<Te
                       "text-align:" + (alignment == Alignment::right ? "right" : "center") + "\">";
             for (const TextPiece& piece : line.pieces)
                 if (!piece.text.empty())
-                    m_body += "<span style=\"" + fontStyle(m_layout.font(piece.font)) + "\">" +
-                              html::escape(piece.text) + "</span>";
+                    m_body += "<span style=\"" + fontStyle(m_layout.font(piece.font)) + "\">" + charactersOf(piece) +
+                              "</span>";
             m_body += "</div>";
             continue;
         }
@@ -446,7 +460,7 @@ void HtmlPageWriter::writeTextLines(const PlacedText& text, const std::vector<Te
                           fontStyle(font, Decoration::none) + "\">";
                 open = true;
             }
-            m_body += "<span style=\"" + fontStyle(font) + "\">" + html::escape(piece.text) + "</span>";
+            m_body += "<span style=\"" + fontStyle(font) + "\">" + charactersOf(piece) + "</span>";
         }
         if (open)
             m_body += "</span>";

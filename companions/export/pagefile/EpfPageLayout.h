@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zentyr {
@@ -105,6 +106,10 @@ struct EpfTextPiece
     /// take their own widths.
     std::int32_t characterSpacing = 0;
 };
+
+/// The characters of a UTF-8 text, each with the combining marks that follow it: what a character spacing gives a
+/// cell each.
+std::vector<std::string_view> epfClustersOf(std::string_view text);
 
 /// One line of a text; its baseline is measured from the top of the text. Its pieces stand where a left-aligned line
 /// puts them: the paragraph's alignment moves them by the room that the line leaves.

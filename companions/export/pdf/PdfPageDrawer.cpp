@@ -313,7 +313,7 @@ void PdfPageDrawer::drawEffects(const Font& font, double x, double baseline, dou
 double PdfPageDrawer::advanceOf(std::uint16_t font, std::string_view text, std::int32_t characterSpacing)
 {
     if (characterSpacing > 0)
-        return static_cast<double>(clustersOf(text).size()) * toPoints(characterSpacing);
+        return static_cast<double>(epfClustersOf(text).size()) * toPoints(characterSpacing);
     selectFont(font);
     m_shaped.shape(m_cairo, text);
     return m_shaped.advance();

@@ -23,9 +23,6 @@
 
 namespace zentyr {
 
-/// The characters of a UTF-8 text, each with the combining marks that follow it (PdfTextRuns.cpp).
-std::vector<std::string_view> clustersOf(std::string_view text);
-
 class PdfPageDrawer
 {
 public:

@@ -25,35 +25,7 @@ std::size_t spacesIn(std::string_view text)
     return static_cast<std::size_t>(std::ranges::count(text, ' '));
 }
 
-/// Whether a character joins the one before it in one cluster: a combining mark.
-bool isCombining(char32_t character)
-{
-    return (character >= 0x0300 && character <= 0x036F) || (character >= 0x1AB0 && character <= 0x1AFF) ||
-           (character >= 0x20D0 && character <= 0x20FF) || (character >= 0xFE20 && character <= 0xFE2F);
-}
-
 } // namespace
-
-std::vector<std::string_view> clustersOf(std::string_view text)
-{
-    std::vector<std::string_view> clusters;
-    std::size_t start = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        char32_t character = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t next = 1; next < length && at + next < text.size(); ++next)
-            character = character << 6 | (static_cast<unsigned char>(text[at + next]) & 0x3F);
-        if (at > start && !isCombining(character)) {
-            clusters.push_back(text.substr(start, at - start));
-            start = at;
-        }
-        at += length;
-    }
-    if (start < text.size())
-        clusters.push_back(text.substr(start));
-    return clusters;
-}
 
 bool PdfPageDrawer::isSpread(const TextLine& line, std::size_t piece)
 {
@@ -101,7 +73,7 @@ void PdfPageDrawer::showPiece(const std::string& text, double x, double baseline
         // Each character centred in its cell, the cells one after the other.
         const double cell = toPoints(characterSpacing);
         double pen = x;
-        for (const std::string_view cluster : clustersOf(text)) {
+        for (const std::string_view cluster : epfClustersOf(text)) {
             m_shaped.shape(m_cairo, cluster);
             m_shaped.show(m_cairo, pen + (cell - m_shaped.advance()) / 2, baseline);
             pen += cell + (cluster == " " ? extra : 0);

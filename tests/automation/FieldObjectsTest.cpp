@@ -416,6 +416,54 @@ TEST_F(FieldObjects, TheFontObjectIsKeptAndFollowed)
     EXPECT_EQ(now.get(), given.get());
 }
 
+TEST_F(FieldObjects, AFontSizeIsTakenAndReadBackAsItWasGiven)
+{
+    // The platform's font object reads its size back from the font that it made on the screen, in whole pixels, so
+    // that 12 points came back as 11.25 and 10 as 9.75, and the field then printed at 11 points.
+    const ComPtr<IFieldObject> field = addField(L"{Orders.Amount}");
+    ComPtr<IFontDisp> font;
+    ASSERT_EQ(field->get_Font(font.put()), S_OK);
+    const auto sizeOf = [&] {
+        Variant size;
+        DISPPARAMS none{};
+        EXPECT_EQ(font->Invoke(DISPID_FONT_SIZE, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &size,
+                               nullptr, nullptr),
+                  S_OK);
+        EXPECT_EQ(size.changeType(VT_R8), S_OK);
+        return size.dblVal;
+    };
+    for (const auto& [points, twips] : {std::pair{12.0, 240}, {12.5, 250}, {10.0, 200}, {7.25, 145}, {9.0, 180}}) {
+        // As a script sets it, by the dispatch interface, with the number in a variable of its own.
+        Variant given(points);
+        VARIANT byReference{};
+        byReference.vt = VT_BYREF | VT_VARIANT;
+        byReference.pvarVal = &given;
+        DISPID named = DISPID_PROPERTYPUT;
+        DISPPARAMS parameters{&byReference, &named, 1, 1};
+        ASSERT_EQ(font->Invoke(DISPID_FONT_SIZE, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &parameters,
+                               nullptr, nullptr, nullptr),
+                  S_OK)
+            << points;
+        EXPECT_EQ(fieldObject().getFont()->style().size, twips) << points;
+        EXPECT_EQ(sizeOf(), points);
+    }
+
+    // Through IFont, and in a copy of the font object.
+    ComPtr<IFont> oleFont;
+    ASSERT_EQ(font->QueryInterface(IID_IFont, oleFont.putVoid()), S_OK);
+    ASSERT_EQ(oleFont->put_Size(CY{.int64 = 135000}), S_OK);
+    EXPECT_EQ(fieldObject().getFont()->style().size, 270) << "13.5 points";
+    ComPtr<IFont> copy;
+    ASSERT_EQ(oleFont->Clone(copy.put()), S_OK);
+    CY copied{};
+    ASSERT_EQ(copy->get_Size(&copied), S_OK);
+    EXPECT_EQ(copied.int64, 135000);
+    EXPECT_EQ(copy->IsEqual(oleFont.get()), S_OK);
+    ASSERT_EQ(copy->put_Size(CY{.int64 = 140000}), S_OK);
+    EXPECT_EQ(copy->IsEqual(oleFont.get()), S_FALSE);
+    EXPECT_EQ(fieldObject().getFont()->style().size, 270) << "a copy is not the field's";
+}
+
 TEST_F(FieldObjects, OnlyABlankFormulaTakesASource)
 {
     const ComPtr<IFieldObject> column = addField(L"{Orders.Amount}");

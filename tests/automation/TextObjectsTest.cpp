@@ -111,6 +111,22 @@ TEST_F(TextObjects, ParagraphsTakeOnlyWhatFits)
     EXPECT_EQ(lines, 3);
 }
 
+TEST_F(TextObjects, AFontSizeBetweenWholePointsIsTakenAsItWasGiven)
+{
+    const ComPtr<ITextObject> text = addText(L"Total");
+    ComPtr<IFontDisp> font;
+    ASSERT_EQ(text->get_Font(font.put()), S_OK);
+    ComPtr<IFont> oleFont;
+    ASSERT_EQ(font->QueryInterface(IID_IFont, oleFont.putVoid()), S_OK);
+    ASSERT_EQ(oleFont->put_Size(CY{.int64 = 125000}), S_OK);
+    const RDReportObject& object = *report.detail().getObjectAt(0);
+    ASSERT_TRUE(object.getFont());
+    EXPECT_EQ(object.getFont()->style().size, 250) << "12.5 points";
+    CY size{};
+    ASSERT_EQ(oleFont->get_Size(&size), S_OK);
+    EXPECT_EQ(size.int64, 125000);
+}
+
 TEST_F(TextObjects, TheFontObjectIsKeptUntilAnotherIsGiven)
 {
     const ComPtr<ITextObject> text = addText(L"Total");

@@ -121,7 +121,7 @@ inline Fields placedBorder(std::array<std::int16_t, 4> styles, std::uint8_t flag
 }
 
 // An on-demand subreport's caption: its lines first, then the object's record, in a box 3000 twips wide at 1000.
-inline std::vector<std::uint8_t> captionPage()
+inline std::vector<std::uint8_t> captionPage(std::int32_t characterSpacing = 0)
 {
     PageBytes page;
     page.marker(EpfTag::startOfPage)
@@ -140,7 +140,7 @@ inline std::vector<std::uint8_t> captionPage()
                 {P::cW(1), P::cL(0), P::cL(0), P::cL(0), P::cW(0), P::dword(0), P::dword(0), P::byte(0)})
         .record(EpfTag::textLine, {P::cL(180), P::cL(180), P::cL(40), P::cL(3000)}, 1)
         .record(static_cast<EpfTag>(95), {P::cW(0), P::cL(0), P::cW(0), P::cL(0), P::cW(1), P::cW(0)}, 1)
-        .record(EpfTag::textRun, {P::cW(0), P::text("Order lines"), P::cL(0), P::byte(0), P::cW(0)}, 4)
+        .record(EpfTag::textRun, {P::cW(0), P::text("Order lines"), P::cL(characterSpacing), P::byte(0), P::cW(0)}, 4)
         .marker(static_cast<EpfTag>(33))
         .marker(static_cast<EpfTag>(31))
         .record(EpfTag::onDemandSubreport, {P::byte(0x08), P::cW(0), P::cW(0), P::cW(0), P::cW(0),

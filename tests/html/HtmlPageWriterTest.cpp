@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -182,6 +184,78 @@ TEST(HtmlPageWriter, BordersStandWhereTheirPlacementPutsThem)
         EXPECT_NE(html.find(style), std::string::npos) << style << "\n" << html;
 }
 
+// A field at (2000, 1000) on the printable area (720 twips in, 360 down) whose background is cross hatched in navy.
+// The printed page fills it with the platform's hatched brush, whose tile is drawn here on a bitmap: the page's
+// background is that tile in pixels, repeated from the page's corner.
+TEST(HtmlPageWriter, AHatchedBackgroundIsThePrintedPagesTileRepeatedFromThePagesCorner)
+{
+    Fields hatched = placedBorder({0, 0, 0, 0}, 0, 20, 0, navy);
+    hatched[8] = P::cW(4); // the fill style: a cross hatch
+    PageBytes page;
+    page.marker(EpfTag::startOfPage)
+        .record(EpfTag::fontColour, font("Arial", 200, 400, black))
+        .record(EpfTag::border, hatched)
+        .marker(EpfTag::endOfPageHead)
+        .marker(EpfTag::startOfDefinitionObjects)
+        .marker(EpfTag::endOfDefinitionObjects)
+        .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),
+                                       P::cL(1), P::cL(1), P::byte(0), P::cW(0), P::cL(10800), P::cL(15120)})
+        .record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(10800), P::cL(14000), P::dword(none), P::byte(4)})
+        .record(EpfTag::field,
+                {P::byte(0x08 | 0x04), P::cW(0), P::cW(0), P::cW(0), P::cL(2000), P::cL(1000), P::cL(3000), P::cL(600),
+                 P::cW(0), P::cW(0), P::word(1), P::byte(0), P::text(""), P::text(""), P::text("")})
+        .endSectionAndPage();
+    const std::string html = writtenPage(page.bytes);
+    const std::string box = "left:136.00pt;top:68.00pt;width:150.00pt;height:30.00pt;background-color:#ffffff;";
+    const std::size_t at = html.find(box);
+    ASSERT_NE(at, std::string::npos) << html;
+    const std::size_t end = html.find('"', at);
+    const std::string style = html.substr(at, end - at);
+    EXPECT_NE(style.find("background-size:6.00pt 6.00pt;background-position:-136.00pt -68.00pt;"), std::string::npos)
+        << "eight pixels of a page shown at 96 to the inch, from the page's corner: " << style;
+
+    // The tile, its escapes undone: the pixels in the background's colour.
+    const std::string prefix = "url(data:image/svg+xml,";
+    const std::size_t from = style.find(prefix);
+    ASSERT_NE(from, std::string::npos);
+    std::string tile;
+    for (std::size_t index = from + prefix.size(); index < style.size() && style[index] != ')'; ++index) {
+        if (style[index] == '%' && index + 2 < style.size()) {
+            tile += static_cast<char>(std::stoi(style.substr(index + 1, 2), nullptr, 16));
+            index += 2;
+        } else {
+            tile += style[index];
+        }
+    }
+    std::set<std::pair<int, int>> written;
+    const std::regex pixel("<rect x='([0-9]+)' y='([0-9]+)' width='1' height='1' fill='#000080'/>");
+    for (auto found = std::sregex_iterator(tile.begin(), tile.end(), pixel); found != std::sregex_iterator(); ++found)
+        written.emplace(std::stoi((*found)[1].str()), std::stoi((*found)[2].str()));
+
+    const HDC memory = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, 8, -8, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_TRUE(bitmap && bits);
+    const HGDIOBJ previous = SelectObject(memory, bitmap);
+    const HBRUSH brush = CreateHatchBrush(HS_CROSS, navy);
+    const RECT all{0, 0, 8, 8};
+    FillRect(memory, &all, brush);
+    GdiFlush();
+    std::set<std::pair<int, int>> printed;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            if ((static_cast<const std::uint32_t*>(bits)[y * 8 + x] & 0xFFFFFF) != 0xFFFFFF)
+                printed.emplace(x, y);
+    DeleteObject(brush);
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    EXPECT_EQ(printed.size(), 15u) << "a line across and one down";
+    EXPECT_EQ(written, printed);
+}
+
 // The page records give a page's lines and boxes before its sections, and a sub-page's before its own sections. The
 // printed page fills the sections' backgrounds first, draws the boxes over them, the lines over the boxes and the
 // objects last: a section's colour hides none of its frames, and a line across a filled box stays in sight.
@@ -344,6 +418,20 @@ TEST(HtmlPageWriter, AnOnDemandSubreportShowsItsCaptionInItsBox)
     const std::size_t caption = html.find(">Order lines</span>");
     ASSERT_NE(caption, std::string::npos) << html;
     EXPECT_GT(caption, box);
+}
+
+TEST(HtmlPageWriter, ACharacterSpacingGivesEachCharacterACellOfItsWidth)
+{
+    // The caption's run with a spacing of 300 twips: each of its eleven characters, the space among them, stands
+    // centred in a cell of 15 points.
+    const std::string html = writtenPage(captionPage(300));
+    const std::string cell = "<span style=\"display:inline-block;width:15.00pt;text-align:center\">";
+    std::string shown;
+    std::size_t cells = 0;
+    for (std::size_t at = html.find(cell); at != std::string::npos; at = html.find(cell, at + 1), ++cells)
+        shown += html.substr(at + cell.size(), html.find("</span>", at) - at - cell.size());
+    EXPECT_EQ(cells, 11u) << html;
+    EXPECT_EQ(shown, "Order lines");
 }
 
 } // namespace

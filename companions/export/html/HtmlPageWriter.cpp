@@ -5,7 +5,9 @@
 #include "interfaces/EpfRecords.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cstring>
 
 namespace zentyr {
 namespace {
@@ -52,6 +54,56 @@ std::string box(double x, double y, double width, double height)
 {
     return "left:" + html::points(x) + ";top:" + html::points(y) + ";width:" + html::points(std::max(width, 0.0)) +
            ";height:" + html::points(std::max(height, 0.0)) + ";";
+}
+
+/// The CSS background of a border's fill, for a box whose corner stands at (x, y) twips: its colour, or its hatch as a
+/// tile of pixels that repeats from the page's corner, each pixel drawn whole.
+std::string backgroundOf(const EpfBorder& border, double x, double y)
+{
+    const EpfFill fill = epfFillOf(border);
+    const std::string colour = html::colour(border.background);
+    if (fill == EpfFill::solid)
+        return "background:" + colour + ";";
+    const std::string side = std::to_string(epfHatchTilePixels);
+    std::string tile = "<svg xmlns='http://www.w3.org/2000/svg' width='" + side + "' height='" + side +
+                       "' shape-rendering='crispEdges'><rect width='" + side + "' height='" + side +
+                       "' fill='#ffffff'/>";
+    for (int row = 0; row < epfHatchTilePixels; ++row)
+        for (int column = 0; column < epfHatchTilePixels; ++column)
+            if (epfHatchInks(fill, column, row))
+                tile += "<rect x='" + std::to_string(column) + "' y='" + std::to_string(row) +
+                        "' width='1' height='1' fill='" + colour + "'/>";
+    tile += "</svg>";
+    // Within a URL in an attribute, only letters, digits and a few marks stand as they are.
+    std::string url;
+    for (const char character : tile) {
+        if (std::isalnum(static_cast<unsigned char>(character)) || std::strchr("/:.=-_", character)) {
+            url += character;
+        } else {
+            constexpr char digits[] = "0123456789ABCDEF";
+            url += '%';
+            url += digits[static_cast<unsigned char>(character) >> 4];
+            url += digits[static_cast<unsigned char>(character) & 0xF];
+        }
+    }
+    const std::string tileSide = html::points(epfHatchTilePixels * epfHatchPixelTwips);
+    return "background-color:#ffffff;background-image:url(data:image/svg+xml," + url + ");background-size:" + tileSide +
+           " " + tileSide + ";background-position:" + html::points(-x) + " " + html::points(-y) +
+           ";image-rendering:pixelated;";
+}
+
+/// A piece's characters. With a character spacing each stands centred in a cell of that width, as the printed page
+/// places it.
+std::string charactersOf(const EpfTextPiece& piece)
+{
+    if (piece.characterSpacing <= 0)
+        return html::escape(piece.text);
+    const std::string cell =
+        "<span style=\"display:inline-block;width:" + html::points(piece.characterSpacing) + ";text-align:center\">";
+    std::string cells;
+    for (const std::string_view cluster : epfClustersOf(piece.text))
+        cells += cell + html::escape(cluster) + "</span>";
+    return cells;
 }
 
 std::string pathText(const std::vector<std::uint32_t>& numbers)
@@ -258,7 +310,7 @@ void HtmlPageWriter::writeBorder(const Rect& rect, const Border& border, std::st
         out += "<div class=\"zt-box\" style=\"" + box(place.x, place.y, place.width, place.height) +
                "background:" + html::colour(colour) + "\"></div>\n";
     };
-    const bool filled = border.background != epfNoColour && border.fillStyle != 0;
+    const bool filled = epfFillOf(border) != EpfFill::none;
     if (const std::optional<EpfBorderGeometry::Outline>& outline = geometry.outline) {
         // A box whose edges lie on the outline's outer edge, its pen inside them.
         const Rect& middle = outline->rect;
@@ -267,7 +319,7 @@ void HtmlPageWriter::writeBorder(const Rect& rect, const Border& border, std::st
                             "border-radius:" + html::points(outline->cornerWidth / 2) + " / " +
                             html::points(outline->cornerHeight / 2) + ";";
         if (filled)
-            style += "background:" + html::colour(border.background) + ";";
+            style += backgroundOf(border, middle.x - outline->pen / 2, middle.y - outline->pen / 2);
         if (outline->style != EpfLineStyle::none) {
             const char* const line = outline->style == EpfLineStyle::dashed   ? "dashed "
                                      : outline->style == EpfLineStyle::dotted ? "dotted "
@@ -277,7 +329,9 @@ void HtmlPageWriter::writeBorder(const Rect& rect, const Border& border, std::st
         }
         out += "<div class=\"zt-box\" style=\"" + style + "\"></div>\n";
     } else if (filled) {
-        fill(geometry.frame, border.background);
+        const Rect& frame = geometry.frame;
+        out += "<div class=\"zt-box\" style=\"" + box(frame.x, frame.y, frame.width, frame.height) +
+               backgroundOf(border, frame.x, frame.y) + "\"></div>\n";
     }
     if (geometry.covered) {
         fill(geometry.frame, border.colour);
@@ -386,8 +440,8 @@ void HtmlPageWriter::writeTextLines(const PlacedText& text, const std::vector<Te
                       "text-align:" + (alignment == Alignment::right ? "right" : "center") + "\">";
             for (const TextPiece& piece : line.pieces)
                 if (!piece.text.empty())
-                    m_body += "<span style=\"" + fontStyle(m_layout.font(piece.font)) + "\">" +
-                              html::escape(piece.text) + "</span>";
+                    m_body += "<span style=\"" + fontStyle(m_layout.font(piece.font)) + "\">" + charactersOf(piece) +
+                              "</span>";
             m_body += "</div>";
             continue;
         }
@@ -406,7 +460,7 @@ void HtmlPageWriter::writeTextLines(const PlacedText& text, const std::vector<Te
                           fontStyle(font, Decoration::none) + "\">";
                 open = true;
             }
-            m_body += "<span style=\"" + fontStyle(font) + "\">" + html::escape(piece.text) + "</span>";
+            m_body += "<span style=\"" + fontStyle(font) + "\">" + charactersOf(piece) + "</span>";
         }
         if (open)
             m_body += "</span>";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace zentyr {
 namespace {
@@ -191,6 +192,35 @@ EpfBorderGeometry epfBorderGeometry(const EpfRect& rect, const EpfBorder& border
                     .rect());
     }
     return geometry;
+}
+
+EpfFill epfFillOf(const EpfBorder& border)
+{
+    if (border.background == epfNoColour)
+        return EpfFill::none;
+    // The fill styles: 0 none, 1 solid, then the six hatches of the platform's brushes in this order.
+    constexpr EpfFill byStyle[] = {EpfFill::none,  EpfFill::solid,  EpfFill::horizontal, EpfFill::vertical,
+                                   EpfFill::cross, EpfFill::rising, EpfFill::falling,    EpfFill::diagonalCross};
+    return border.fillStyle >= 0 && border.fillStyle < static_cast<std::int16_t>(std::size(byStyle))
+               ? byStyle[border.fillStyle]
+               : EpfFill::none;
+}
+
+bool epfHatchInks(EpfFill fill, int x, int y)
+{
+    // Where the printed page's brushes put their lines in a tile.
+    constexpr int last = epfHatchTilePixels - 1;
+    const bool across = y == 3, down = x == 4;
+    const bool rising = x + y == last, falling = x == y;
+    switch (fill) {
+    case EpfFill::horizontal: return across;
+    case EpfFill::vertical: return down;
+    case EpfFill::cross: return across || down;
+    case EpfFill::rising: return rising;
+    case EpfFill::falling: return falling;
+    case EpfFill::diagonalCross: return rising || falling;
+    default: return fill == EpfFill::solid;
+    }
 }
 
 } // namespace zentyr

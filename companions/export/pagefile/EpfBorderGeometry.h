@@ -80,4 +80,18 @@ EpfBorderGeometry epfBorderGeometry(const EpfRect& rect, const EpfBorder& border
 /// The thickness of a line of the style, in twips: the line's width, or for a double line two widths and the gap.
 double epfLineThickness(const EpfBorder& border, EpfLineStyle style);
 
+/// How a border fills its background, by its fill style. A hatch is drawn as the printed page's hatched brush draws
+/// it on a page shown at 96 pixels to the inch: lines a pixel wide every eighth pixel, counted from the page's corner,
+/// in the background's colour, and white between them.
+enum class EpfFill { none, solid, horizontal, vertical, cross, rising, falling, diagonalCross };
+
+/// A hatch's tile is this many pixels square, each pixel this many twips.
+inline constexpr int epfHatchTilePixels = 8;
+inline constexpr double epfHatchPixelTwips = 15;
+
+/// None without a background colour, and for a fill style that names no fill.
+EpfFill epfFillOf(const EpfBorder& border);
+/// Whether the pixel (x, y) of a hatch's tile, counted from the tile's top left, lies on one of its lines.
+bool epfHatchInks(EpfFill fill, int x, int y);
+
 } // namespace zentyr

@@ -202,15 +202,18 @@ void EpfPageLayout::readTextLayout(std::uint16_t tag, EpfFieldReader& fields, st
         if (!lines.empty()) {
             const std::uint16_t font = fields.compactWord();
             std::string text = fields.utf8String();
+            const std::int32_t spacing = std::max(fields.compactLong(), std::int32_t{0});
             std::vector<EpfTextPiece>& pieces = lines.back().pieces;
             if (pieces.empty())
                 pieces.emplace_back();
-            if (pieces.back().text.empty())
-                pieces.back().font = font;
-            if (pieces.back().font == font)
-                pieces.back().text += text;
+            EpfTextPiece& last = pieces.back();
+            if (last.text.empty())
+                last.font = font, last.characterSpacing = spacing;
+            if (last.font == font && last.characterSpacing == spacing)
+                last.text += text;
             else
-                pieces.push_back({.text = std::move(text), .font = font, .followsPrevious = true});
+                pieces.push_back(
+                    {.text = std::move(text), .font = font, .followsPrevious = true, .characterSpacing = spacing});
         }
         break;
     default: break; // tab stops and line ends say nothing that the drawing needs
@@ -433,6 +436,38 @@ const std::vector<EpfTextLine>* EpfPageLayout::definitionLines(std::uint16_t ind
 {
     const Definition* definition = definitionAt(index);
     return definition ? &definition->lines : nullptr;
+}
+
+namespace {
+
+/// Whether a character joins the one before it in one cluster: a combining mark.
+bool isCombining(char32_t character)
+{
+    return (character >= 0x0300 && character <= 0x036F) || (character >= 0x1AB0 && character <= 0x1AFF) ||
+           (character >= 0x20D0 && character <= 0x20FF) || (character >= 0xFE20 && character <= 0xFE2F);
+}
+
+} // namespace
+
+std::vector<std::string_view> epfClustersOf(std::string_view text)
+{
+    std::vector<std::string_view> clusters;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        char32_t character = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t next = 1; next < length && at + next < text.size(); ++next)
+            character = character << 6 | (static_cast<unsigned char>(text[at + next]) & 0x3F);
+        if (at > start && !isCombining(character)) {
+            clusters.push_back(text.substr(start, at - start));
+            start = at;
+        }
+        at += length;
+    }
+    if (start < text.size())
+        clusters.push_back(text.substr(start));
+    return clusters;
 }
 
 } // namespace zentyr

@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zentyr {
@@ -101,7 +102,14 @@ struct EpfTextPiece
     std::string text; ///< UTF-8
     std::uint16_t font = 0;
     bool followsPrevious = false; ///< a run in another font that goes on where the piece before it ends
+    /// The width in twips of each character's cell, in which the character stands centred; 0 where the characters
+    /// take their own widths.
+    std::int32_t characterSpacing = 0;
 };
+
+/// The characters of a UTF-8 text, each with the combining marks that follow it: what a character spacing gives a
+/// cell each.
+std::vector<std::string_view> epfClustersOf(std::string_view text);
 
 /// One line of a text; its baseline is measured from the top of the text. Its pieces stand where a left-aligned line
 /// puts them: the paragraph's alignment moves them by the room that the line leaves.

@@ -275,10 +275,10 @@ void PdfPageDrawer::drawTextLines(const PlacedText& text, const std::vector<Text
             const double x = toPoints(left + shift + places[index]);
             const double baseline = toPoints(top + line.baseline - text.startY);
             const double widened = isSpread(line, index) ? toPoints(extra) : 0;
-            showPiece(piece.text, x, baseline, widened);
+            showPiece(piece.text, x, baseline, widened, piece.characterSpacing);
             if (hasEffects(font))
                 drawEffects(font, x, baseline,
-                            advanceOf(piece.font, piece.text) +
+                            advanceOf(piece.font, piece.text, piece.characterSpacing) +
                                 widened * static_cast<double>(std::ranges::count(piece.text, ' ')));
         }
     }
@@ -310,8 +310,10 @@ void PdfPageDrawer::drawEffects(const Font& font, double x, double baseline, dou
         }
 }
 
-double PdfPageDrawer::advanceOf(std::uint16_t font, std::string_view text)
+double PdfPageDrawer::advanceOf(std::uint16_t font, std::string_view text, std::int32_t characterSpacing)
 {
+    if (characterSpacing > 0)
+        return static_cast<double>(epfClustersOf(text).size()) * toPoints(characterSpacing);
     selectFont(font);
     m_shaped.shape(m_cairo, text);
     return m_shaped.advance();
@@ -325,7 +327,9 @@ double PdfPageDrawer::inkEnd(const TextLine& line)
         const std::size_t end = piece.text.find_last_not_of(" \t");
         if (end == std::string::npos)
             continue;
-        return places[index] + advanceOf(piece.font, std::string_view(piece.text).substr(0, end + 1)) * twipsPerPoint;
+        return places[index] +
+               advanceOf(piece.font, std::string_view(piece.text).substr(0, end + 1), piece.characterSpacing) *
+                   twipsPerPoint;
     }
     return 0;
 }
@@ -429,7 +433,7 @@ void PdfPageDrawer::drawOutline(const EpfBorderGeometry::Outline& outline, const
     corner(left + rx, top + ry, std::numbers::pi);
     cairo_close_path(m_cairo);
     if (filled) {
-        setColour(border.background);
+        setBackground(border);
         cairo_fill_preserve(m_cairo);
     }
     if (outline.style != EpfLineStyle::none) {
@@ -443,6 +447,35 @@ void PdfPageDrawer::drawOutline(const EpfBorderGeometry::Outline& outline, const
         cairo_set_dash(m_cairo, nullptr, 0, 0);
     }
     cairo_new_path(m_cairo);
+}
+
+void PdfPageDrawer::setBackground(const Border& border)
+{
+    const EpfFill fill = epfFillOf(border);
+    if (fill == EpfFill::solid) {
+        setColour(border.background);
+        return;
+    }
+    // A hatch is a tile of pixels repeated from the page's corner, each pixel drawn whole, as a viewer's page shows it.
+    cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_RGB24, epfHatchTilePixels, epfHatchTilePixels);
+    cairo_surface_flush(tile);
+    unsigned char* pixels = cairo_image_surface_get_data(tile);
+    const int stride = cairo_image_surface_get_stride(tile);
+    const std::uint32_t ink =
+        (border.background & 0xFF) << 16 | (border.background & 0xFF00) | (border.background >> 16 & 0xFF);
+    for (int y = 0; pixels && y < epfHatchTilePixels; ++y)
+        for (int x = 0; x < epfHatchTilePixels; ++x)
+            reinterpret_cast<std::uint32_t*>(pixels + y * stride)[x] = epfHatchInks(fill, x, y) ? ink : 0xFFFFFF;
+    cairo_surface_mark_dirty(tile);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
+    cairo_surface_destroy(tile);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    cairo_matrix_t pixelsPerPoint;
+    cairo_matrix_init_scale(&pixelsPerPoint, twipsPerPoint / epfHatchPixelTwips, twipsPerPoint / epfHatchPixelTwips);
+    cairo_pattern_set_matrix(pattern, &pixelsPerPoint);
+    cairo_set_source(m_cairo, pattern);
+    cairo_pattern_destroy(pattern);
 }
 
 void PdfPageDrawer::fillRect(const Rect& rect)
@@ -461,11 +494,11 @@ void PdfPageDrawer::drawBorder(const Rect& rect, const Border& border)
 {
     // The lines, the background and the shadow lie where the printed page has them.
     const EpfBorderGeometry geometry = epfBorderGeometry(rect, border);
-    const bool filled = border.background != epfNoColour && border.fillStyle != 0;
+    const bool filled = epfFillOf(border) != EpfFill::none;
     if (geometry.outline) {
         drawOutline(*geometry.outline, border, filled);
     } else if (filled) {
-        setColour(border.background);
+        setBackground(border);
         fillRect(geometry.frame);
     }
     setColour(border.colour);

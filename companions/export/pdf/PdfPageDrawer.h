@@ -70,8 +70,9 @@ private:
     /// The underline and strike-out of `font`, selected, under a text drawn from (x, baseline) `width` points wide.
     void drawEffects(const Font& font, double x, double baseline, double width);
     static bool hasEffects(const Font& font);
-    /// The advance of a text in the font of the page's table at `font`, which it selects, in points.
-    double advanceOf(std::uint16_t font, std::string_view text);
+    /// The advance of a text in the font of the page's table at `font`, which it selects, in points. With a character
+    /// spacing each character takes a cell of that many twips.
+    double advanceOf(std::uint16_t font, std::string_view text, std::int32_t characterSpacing = 0);
     /// Where the ink of a line ends as this surface draws it, from the left of its text, in twips.
     double inkEnd(const TextLine& line);
     /// Where each piece of a line starts, from the left of its text, in twips: a run that follows another stands
@@ -81,8 +82,9 @@ private:
     double extraPerSpace(const TextLine& line, double spare) const;
     /// Whether a piece is of the last segment of its line, which justification spreads.
     static bool isSpread(const TextLine& line, std::size_t piece);
-    /// Shows a piece from `x` in the selected font, `extra` points wider at each space.
-    void showPiece(const std::string& text, double x, double baseline, double extra);
+    /// Shows a piece from `x` in the selected font, `extra` points wider at each space. With a character spacing
+    /// each character stands centred in a cell of that many twips, as the printed page places it.
+    void showPiece(const std::string& text, double x, double baseline, double extra, std::int32_t characterSpacing);
     /// Selects the font of the page's table at `index`. Its face is made once a page, so that selecting it again
     /// keeps the scaled font that cairo found for it.
     void selectFont(std::uint16_t index);
@@ -92,6 +94,8 @@ private:
     void drawObjectBorder(const Rect& rect, const ObjectHead& head);
     /// A dashed or dotted line along its strip, as wide as the strip is deep.
     void strokeBand(const EpfBorderGeometry::Band& band);
+    /// Makes a border's background the source: its colour, or its hatch.
+    void setBackground(const Border& border);
     void fillRect(const Rect& rect);
     /// A rounded box's outline, and its background inside it when `filled`.
     void drawOutline(const EpfBorderGeometry::Outline& outline, const Border& border, bool filled);

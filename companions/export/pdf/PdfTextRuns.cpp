@@ -59,15 +59,27 @@ std::vector<double> PdfPageDrawer::piecePlaces(const TextLine& line, double extr
         end = start;
         if (piece.text.empty())
             continue;
-        end = start + advanceOf(piece.font, piece.text) * twipsPerPoint;
+        end = start + advanceOf(piece.font, piece.text, piece.characterSpacing) * twipsPerPoint;
         if (index >= spread)
             end += extraPerSpace * static_cast<double>(spacesIn(piece.text));
     }
     return places;
 }
 
-void PdfPageDrawer::showPiece(const std::string& text, double x, double baseline, double extra)
+void PdfPageDrawer::showPiece(const std::string& text, double x, double baseline, double extra,
+                              std::int32_t characterSpacing)
 {
+    if (characterSpacing > 0) {
+        // Each character centred in its cell, the cells one after the other.
+        const double cell = toPoints(characterSpacing);
+        double pen = x;
+        for (const std::string_view cluster : epfClustersOf(text)) {
+            m_shaped.shape(m_cairo, cluster);
+            m_shaped.show(m_cairo, pen + (cell - m_shaped.advance()) / 2, baseline);
+            pen += cell + (cluster == " " ? extra : 0);
+        }
+        return;
+    }
     if (extra <= 0) {
         m_shaped.shape(m_cairo, text);
         m_shaped.show(m_cairo, x, baseline);

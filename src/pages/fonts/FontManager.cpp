@@ -4,6 +4,7 @@
 #include "pages/printers/Printer.h"
 #include "support/collections/ArchivedLists.h"
 #include "support/streams/CSRecordStream.h"
+#include "support/system/Platform.h"
 
 namespace zentyr {
 
@@ -131,7 +132,8 @@ LogicalFont* FontManager::getFontForOleFont(IFont& oleFont)
                         SUCCEEDED(oleFont.get_Strikethrough(&strikeOut)) && SUCCEEDED(oleFont.get_Weight(&weight));
     if (!isRead || FAILED(VarUI2FromCy(size, &points)))
         return nullptr;
-    return getFont({name.str()}, {points * twipsPerPoint, static_cast<std::uint16_t>(weight), italic != FALSE,
+    // The size in twips, so that a size between whole points prints as it was asked for.
+    return getFont({name.str()}, {currencyPointsToTwips(size), static_cast<std::uint16_t>(weight), italic != FALSE,
                                   underline != FALSE, strikeOut != FALSE});
 }
 

@@ -39,7 +39,8 @@ public:
     LogicalFont* getFontForCharFormat(const CSCharFormat& format);
     /// The font that has the items which the format marks, and is otherwise like `base`.
     LogicalFont* mergeCharFormat(const CSCharFormat& format, const LogicalFont& base);
-    /// The size is rounded to whole points. Null too when a property cannot be read or the size is out of range.
+    /// In the size to the twip. Null too when a property cannot be read or the size is no number of points that a word
+    /// holds.
     LogicalFont* getFontForOleFont(IFont& oleFont);
 
     static Status writeFont(CSRecordStream& stream, const LogicalFont& font);

@@ -1,5 +1,6 @@
 #include "pages/fonts/LogicalFont.h"
 
+#include "pages/fonts/ExactOleFont.h"
 #include "pages/fonts/TypeFace.h"
 #include "pages/text/layout/ShapingCache.h"
 #include "support/drawing/CSDrawContext.h"
@@ -111,7 +112,9 @@ ComPtr<IFont> LogicalFont::createOleFont() const
                          .fUnderline = m_style.underline,
                          .fStrikethrough = m_style.strikeOut};
     ComPtr<IFont> font;
-    return SUCCEEDED(OleCreateFontIndirect(&description, IID_IFont, font.putVoid())) ? font : nullptr;
+    if (FAILED(OleCreateFontIndirect(&description, IID_IFont, font.putVoid())))
+        return nullptr;
+    return makeExactOleFont(std::move(font), description.cySize);
 }
 
 bool LogicalFont::realize(CSDrawContext& context)

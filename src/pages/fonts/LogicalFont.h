@@ -101,7 +101,7 @@ public:
     CSCharFormat getCharFormat() const;
     /// As the printer made the font; nothing while it is not realized.
     std::optional<CSCharFormat> getRealizedCharFormat() const;
-    /// In the face that the screen uses for it. Null on failure.
+    /// In the face that the screen uses for it, and in its own size, which it answers exactly. Null on failure.
     ComPtr<IFont> createOleFont() const;
 
     /// Makes the font for a device and measures it there. After a failure it has no handle and no metrics.

@@ -178,7 +178,8 @@ Status PFFormattedPage::storeThumbnail()
         reduced = quantise(static_cast<const std::uint8_t*>(colourBits), pixels.cx, pixels.cy);
     }
 
-    // The picture at 8 bits, with its palette.
+    // The picture at 8 bits, with its palette. The size of its pixels is given: a metafile takes as many bytes of
+    // them as the header says, and without it recorded the header and the palette alone.
     std::vector<std::uint8_t> info(sizeof(BITMAPINFOHEADER) + reduced.palette.size() * sizeof(RGBQUAD));
     auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
     *header = {sizeof(BITMAPINFOHEADER),
@@ -187,7 +188,7 @@ Status PFFormattedPage::storeThumbnail()
                1,
                8,
                BI_RGB,
-               0,
+               static_cast<DWORD>(reduced.indexes.size()),
                0,
                0,
                static_cast<DWORD>(reduced.palette.size()),

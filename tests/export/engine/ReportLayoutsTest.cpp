@@ -2,6 +2,7 @@
 // back by poppler (pdftotext -bbox): what each page shows, and where.
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "formats/field/RDFieldFormat.h"
+#include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/areas/RDSectionOptions.h"
 #include "model/objects/RDBoxObject.h"
@@ -10,6 +11,8 @@
 #include "tests/harness/TestReport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace zentyr::test {
 namespace {
@@ -402,6 +405,69 @@ TEST(ReportLayouts, AJustifiedParagraphFillsEachLineButItsLast)
             }
     EXPECT_GT(columns, 2);
     EXPECT_EQ(underlined, columns);
+}
+
+TEST(ReportLayouts, ACharacterSpacingGivesEachCharacterACellOfItsWidth)
+{
+    // Each of the four characters stands centred in a cell of 400 twips (20 points) from the field's left, a quarter
+    // inch in: the cells' middles are 28, 48, 68 and 88 points across. Drawn in their own widths the four would take
+    // some 25 points.
+    LayoutReport report(1);
+    report.data.execute("UPDATE orders SET name = 'iWiW'");
+    RDFieldObject& field = static_cast<RDFieldObject&>(*report.report.detail().objects().front());
+    field.getFieldFormatOptions()->string().characterSpacing = 400;
+    const std::vector<Page> pages = report.exportPages();
+    ASSERT_EQ(pages.size(), 1u);
+    double left = 1e9, right = 0;
+    std::string shown;
+    for (const Word& word : pages[0]) {
+        shown += word.text;
+        left = std::min(left, word.left);
+        right = std::max(right, word.right);
+    }
+    EXPECT_EQ(shown, "iWiW");
+    EXPECT_GT(left, 24) << "the first i stands in the middle of its cell";
+    EXPECT_LT(left, 28);
+    EXPECT_GT(right, 88 + 2) << "the last W stands in the middle of the fourth cell";
+    EXPECT_LT(right, 88 + 8);
+}
+
+TEST(ReportLayouts, AHatchedBackgroundHasTheLinesOfThePrintedPagesBrush)
+{
+    // A cross hatch repeats every eight pixels of a page at 96 to the inch (6 points), counted from the page's corner:
+    // a line across on the fourth row of each eight and one down on the fifth column. Drawn at 2 pixels a point, the
+    // lines begin some 1.5 pixels times 3 down and 4 across from each multiple of 12 pixels.
+    LayoutReport report(1);
+    report.report.detail().setHeight(1300);
+    RDFieldObject& field = static_cast<RDFieldObject&>(*report.report.detail().objects().front());
+    field.setHeight(1200);
+    field.getAdornment().backColour = RGB(0, 0, 160);
+    field.getAdornment().fillStyle = FillStyle::crossHatch;
+    std::vector<GreyImage> images;
+    const std::vector<Page> pages = report.exportPages(&images);
+    ASSERT_EQ(images.size(), 1u);
+    const Word* name = find(pages[0], "Order-1");
+    ASSERT_TRUE(name);
+    const GreyImage& image = images[0];
+    const auto startsOfLines = [](const std::vector<std::pair<int, int>>& runs, int from, int offset) {
+        int misplaced = 0;
+        for (const auto& [start, end] : runs) {
+            const double place = from + start - offset * 1.5;
+            const double off = std::remainder(place, 12.0);
+            misplaced += std::abs(off) <= 1.01 && end - start <= 3 ? 0 : 1;
+        }
+        return misplaced;
+    };
+    // Down a column right of the value, and across a row below it, inside the field; both at the start of a tile, so
+    // that neither runs along a line.
+    const auto tileAfter = [](double points) { return (static_cast<int>(points * pixelsPerPoint) / 12 + 1) * 12; };
+    const int column = tileAfter(name->right + 20), top = tileAfter(name->bottom + 4), left = tileAfter(20);
+    const auto down = image.spans(column, top, 0, 1, 80);
+    const auto across = image.spans(left, top + 36, 1, 0, 120);
+    EXPECT_GE(down.size(), 5u) << "lines across, with white between them";
+    EXPECT_GE(across.size(), 8u) << "lines down, with white between them";
+    EXPECT_EQ(startsOfLines(down, top, 3), 0);
+    EXPECT_EQ(startsOfLines(across, left, 4), 0);
 }
 
 TEST(ReportLayouts, AnHtmlValueWithoutTextExportsAnEmptyField)

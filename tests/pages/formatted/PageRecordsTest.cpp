@@ -15,6 +15,7 @@
 #include "support/options/FormatOptions.h"
 #include "support/propertysets/CSSummaryInfo.h"
 
+#include <cmath>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -710,6 +711,58 @@ TEST(PageThumbnail, PageOneBecomesTheReportsThumbnailAsAMetafilePictureOrNoneWhe
     // Then the metafile's own header: a memory metafile of type 1 with a header of 9 words.
     EXPECT_EQ(read(16, std::uint16_t{}), 1u);
     EXPECT_EQ(read(18, std::uint16_t{}), 9u);
+
+    // The metafile's records, each a size in words and a function, up to the closing one of 3 words. The picture is
+    // a StretchDIB record: a raster operation, nine words of source and target, the header, the palette and the
+    // pixels, bottom row first.
+    constexpr std::uint16_t stretchDib = 0x0F43;
+    std::size_t at = 16 + 18;
+    std::size_t pictureAt = 0, pictureBytes = 0;
+    while (at + 6 <= stored.size()) {
+        const std::size_t bytes = std::size_t{read(at, std::uint32_t{})} * 2;
+        ASSERT_GE(bytes, 6u);
+        ASSERT_LE(at + bytes, stored.size()) << "a record ends inside the thumbnail";
+        if (read(at + 4, std::uint16_t{}) == stretchDib)
+            pictureAt = at, pictureBytes = bytes;
+        at += bytes;
+    }
+    ASSERT_NE(pictureAt, 0u) << "the picture is recorded";
+    const std::size_t headerAt = pictureAt + 6 + 4 + 9 * 2;
+    EXPECT_EQ(read(headerAt, std::uint32_t{}), 40u);
+    const auto pictureWidth = read(headerAt + 4, std::int32_t{}), pictureHeight = read(headerAt + 8, std::int32_t{});
+    EXPECT_EQ(pictureWidth, width);
+    EXPECT_EQ(pictureHeight, height);
+    EXPECT_EQ(read(headerAt + 14, std::uint16_t{}), 8u) << "bits a pixel";
+    const auto colours = read(headerAt + 32, std::uint32_t{});
+    ASSERT_GE(colours, 2u) << "white and the ink of the text";
+    ASSERT_LE(colours, 236u);
+    const std::size_t stride = (static_cast<std::size_t>(pictureWidth) + 3) / 4 * 4;
+    const std::size_t pixelsAt = headerAt + 40 + colours * 4;
+    ASSERT_GE(pictureAt + pictureBytes, pixelsAt + stride * pictureHeight) << "the pixels are recorded";
+
+    // The three orders' numbers stand at the top left of page 1, in the field at 100 to 1500 twips across and 100 to
+    // 400 down of each detail of 1000: everything that is not white lies there, and some of it is dark.
+    const auto isWhite = [&](std::uint8_t index) {
+        const std::size_t entry = headerAt + 40 + std::size_t{index} * 4;
+        return stored[entry] > 0xF0 && stored[entry + 1] > 0xF0 && stored[entry + 2] > 0xF0;
+    };
+    const auto pixelsOf = [](Twips twips) { return twips * 0.2 / 15; };
+    int dark = 0, misplaced = 0;
+    for (std::int32_t row = 0; row < pictureHeight; ++row) {
+        const std::int32_t y = pictureHeight - 1 - row;
+        for (std::int32_t x = 0; x < pictureWidth; ++x) {
+            const std::uint8_t index = stored[pixelsAt + static_cast<std::size_t>(row) * stride + x];
+            ASSERT_LT(index, colours);
+            if (isWhite(index))
+                continue;
+            ++dark;
+            const bool inAField =
+                x <= pixelsOf(1500) + 1 && y <= pixelsOf(2400) + 1 && std::fmod(y, pixelsOf(1000)) <= pixelsOf(400) + 1;
+            misplaced += inAField ? 0 : 1;
+        }
+    }
+    EXPECT_GT(dark, 10) << "the page's numbers are drawn";
+    EXPECT_EQ(misplaced, 0);
 
     paged.report.document->setSavePreviewPicture(false);
     paged.restart();

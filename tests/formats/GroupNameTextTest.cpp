@@ -77,23 +77,13 @@ TEST(GroupNameText, AGroupOnANumberADateOrADateTimeShowsItsValueOnThePageAndToFo
     }
 }
 
-/// The report exported to separated values through the print and export job, as the bytes of the file.
+/// The report exported to separated values, as the bytes of the file.
 std::string exportSeparatedValues(RDReportDocument& document)
 {
     constexpr std::int32_t separatedValues = 40;
-    constexpr std::int32_t toDisk = 1;
     TempFolder folder;
     const std::wstring target = folder.file(L"report.csv");
-    PrintExportJob& job = PrintExportJob::of(document);
-    DSExportOptions& options = job.ensureExportOptions();
-    EXPECT_HRESULT_SUCCEEDED(options.putFormatType(separatedValues));
-    EXPECT_HRESULT_SUCCEEDED(options.putDestinationType(toDisk));
-    options.diskFileName = target;
-    VARIANT prompt;
-    VariantInit(&prompt);
-    prompt.vt = VT_BOOL;
-    prompt.boolVal = VARIANT_FALSE;
-    EXPECT_HRESULT_SUCCEEDED(job.exportReport(prompt, IID_IUnknown));
+    exportReportToFile(document, separatedValues, target);
     return fileText(target);
 }
 

@@ -50,23 +50,31 @@ inline std::string textOf(const Page& page)
     return text;
 }
 
-/// Exports the report of `document` to a PDF and reads its pages back; the PDF must pass qpdf's check. With `images`,
-/// each page is drawn too, at `pixelsPerPoint`.
-inline std::vector<Page> exportPdfPages(RDReportDocument& document, std::vector<GreyImage>* images = nullptr,
-                                        int pixelsPerPoint = 2)
+/// Exports the report of `document` through the print and export job, in the format of that type, to a file on disk.
+inline void exportReportToFile(RDReportDocument& document, std::int32_t formatType, const std::wstring& target)
 {
-    TempFolder folder;
-    const std::wstring target = folder.file(L"report.pdf");
+    constexpr std::int32_t toDisk = 1;
     PrintExportJob& job = PrintExportJob::of(document);
     DSExportOptions& options = job.ensureExportOptions();
-    EXPECT_HRESULT_SUCCEEDED(options.putFormatType(31));
-    EXPECT_HRESULT_SUCCEEDED(options.putDestinationType(1));
+    EXPECT_HRESULT_SUCCEEDED(options.putFormatType(formatType));
+    EXPECT_HRESULT_SUCCEEDED(options.putDestinationType(toDisk));
     options.diskFileName = target;
     VARIANT prompt;
     VariantInit(&prompt);
     prompt.vt = VT_BOOL;
     prompt.boolVal = VARIANT_FALSE;
     EXPECT_HRESULT_SUCCEEDED(job.exportReport(prompt, IID_IUnknown));
+}
+
+/// Exports the report of `document` to a PDF and reads its pages back; the PDF must pass qpdf's check. With `images`,
+/// each page is drawn too, at `pixelsPerPoint`.
+inline std::vector<Page> exportPdfPages(RDReportDocument& document, std::vector<GreyImage>* images = nullptr,
+                                        int pixelsPerPoint = 2)
+{
+    constexpr std::int32_t pdf = 31;
+    TempFolder folder;
+    const std::wstring target = folder.file(L"report.pdf");
+    exportReportToFile(document, pdf, target);
 
     // The file as this machine names it: the temporary folder is on drive Z.
     const std::wstring unix = L"/tmp/zentyr-layout-" + std::to_wstring(GetCurrentProcessId());

@@ -782,5 +782,23 @@ TEST(GroupingRoadFailures, ACancelledRunTotalsWhatItKeptAndSavesIt)
     EXPECT_EQ(temporaryFolderNames(), temporaryBefore);
 }
 
+// A cancel that comes while one record's formula goes round stops the formula too: the run then reads no further.
+TEST(GroupingRoadFailures, ACancelStopsAFormulasLoopWhateverItsLimit)
+{
+    SqliteFixture data(salesSql);
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"sales");
+    RDFormulaFieldDefinition& spin =
+        report.addFormula(L"spin", L"option loop 1000000000; numberVar i; while true do i := i + 1; i");
+    report.placeField(report.detail(), spin);
+    DSDataSource* dataSource = checkedDataSource(*report.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    dataSource->setCancelled(true, false);
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+    EXPECT_EQ(spin.evaluate(window.get()), Status::userCancelled);
+    EXPECT_TRUE(dataSource->isCancelled() || dataSource->isStopReading());
+    ASSERT_OK(report->getDatabaseDefinition()->closeConnections(false));
+}
+
 } // namespace
 } // namespace zentyr::test

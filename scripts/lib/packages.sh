@@ -50,7 +50,8 @@ runs_32bit_programs() {
 }
 
 install_32bit_packages() {
-    runs_32bit_programs || die "This machine's kernel does not start 32-bit programs, so the 32-bit server cannot run here."
+    runs_32bit_programs ||
+        die "This machine's kernel does not start 32-bit programs, so the 32-bit server cannot run here."
     if ! dpkg --print-foreign-architectures | grep -qx i386; then
         say "Adding the i386 architecture"
         as_root dpkg --add-architecture i386

@@ -48,9 +48,8 @@ make_model_prefix() {
 model_name() {
     local name version
     name=wine-$(dpkg-query -W -f '${Version}' wine64)
-    if version=$(dpkg-query -W -f '${db:Status-Abbrev}${Version}' wine32:i386 2>/dev/null) && [ "${version:0:2}" = ii ]; then
-        name+=-with-wine32-${version:3}
-    fi
+    version=$(dpkg-query -W -f '${db:Status-Abbrev}${Version}' wine32:i386 2>/dev/null) || true
+    [ "${version:0:3}" != "ii " ] || name+=-with-wine32-${version:3}
     printf '%s' "$name"
 }
 

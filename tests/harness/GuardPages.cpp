@@ -12,15 +12,19 @@ constexpr std::size_t pageSize = 4096;
 constexpr std::size_t alignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 
 // Addresses are never used twice, so the arena is large. When it runs out, or when more blocks are live than the
-// system can map, blocks come from the ordinary heap. A 32-bit program has 4 GiB of addresses at most, and 64 GiB
-// would not even be a size_t there.
-constexpr std::size_t arenaSize = sizeof(void*) >= 8 ? std::size_t{64} << 30 : std::size_t{1} << 30;
+// system can map, blocks come from the ordinary heap. A 32-bit program has 4 GiB of addresses at most, in pieces, and
+// its arena is the largest free piece when the first guard begins, which is some 1.5 GiB; each try is a sixteenth
+// smaller than the one before.
+constexpr std::size_t mostArenaSize = sizeof(void*) >= 8 ? std::size_t{64} << 30 : std::size_t{3} << 30;
+constexpr std::size_t leastArenaSize = std::size_t{256} << 20;
+constexpr std::size_t arenaTryDivisor = 16;
 constexpr int mostLiveBlocks = 20'000;
 
 std::atomic<int> scopes;
 std::atomic<int> liveBlocks;
 std::atomic<std::size_t> arenaUsed;
 std::byte* arena;
+std::size_t arenaSize;
 std::atomic<std::size_t> largestBlock = SIZE_MAX;
 std::atomic<void (*)(std::size_t)> onLargerBlock;
 
@@ -60,8 +64,10 @@ void release(void* block)
 
 zentyr::test::GuardPages::GuardPages()
 {
-    if (!arena)
-        arena = static_cast<std::byte*>(VirtualAlloc(nullptr, arenaSize, MEM_RESERVE, PAGE_NOACCESS));
+    for (std::size_t size = mostArenaSize; !arena && size >= leastArenaSize; size -= size / arenaTryDivisor) {
+        arena = static_cast<std::byte*>(VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS));
+        arenaSize = arena ? size : 0;
+    }
     ++scopes;
 }
 
@@ -78,7 +84,7 @@ void zentyr::test::GuardPages::limitBlocks(std::size_t bytes, void (*onLarger)(s
 
 double zentyr::test::GuardPages::arenaUsedFraction()
 {
-    return static_cast<double>(arenaUsed) / static_cast<double>(arenaSize);
+    return arena ? static_cast<double>(arenaUsed) / static_cast<double>(arenaSize) : 0.0;
 }
 
 void* operator new(std::size_t size)

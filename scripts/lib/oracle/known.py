@@ -92,8 +92,6 @@ KNOWN = [
      nothing_when_no_group_selected),
     (44, "the PDF's report footer shows its summaries blank when group selection leaves out every group",
      footer_blank_when_no_group_selected),
-    (45, "GetNextRows from a later row counts the records that group selection leaves out",
-     later_rows_count_hidden_groups),
 ]
 
 # Faults that change what a report shows in a way that the judge can compute: the judge computes the report again

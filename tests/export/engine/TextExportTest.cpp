@@ -258,5 +258,24 @@ TEST(TextExport, AnEmptyReportKeepsItsHeaderAndFooter)
     EXPECT_EQ(lines[0], "Sales by region");
 }
 
+TEST(TextExport, AReportWhoseGroupSelectionLeavesOutEveryGroupKeepsItsHeaderAndFooter)
+{
+    SqliteFixture data(ordersSql);
+    RegionReport regions(data);
+    regions.report.definition().setFormulaText(*regions.report.definition().getGroupSelection(),
+                                               L"Sum ({orders.amount}, {orders.region}) < 0",
+                                               FormulaSyntax::zentyrScript);
+    // As a report without records: the title, then the footer's line.
+    RecordExport text;
+    ASSERT_OK(text.run(*regions.report.document, L"ztxf_text", 0)) << errorChainText();
+    const std::vector<std::string> lines = linesOf(text.output);
+    ASSERT_EQ(lines.size(), 2u) << text.output;
+    EXPECT_EQ(lines[0].substr(0, 15), "Sales by region");
+
+    RecordExport paged;
+    ASSERT_OK(paged.run(*regions.report.document, L"ztxf_text", 2)) << errorChainText();
+    EXPECT_NE(paged.output.find("Sales by region"), std::string::npos) << paged.output;
+}
+
 } // namespace
 } // namespace zentyr::test

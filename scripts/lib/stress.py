@@ -90,7 +90,8 @@ def damaged_files(program, seed, cases=None, seconds=None):
 
 
 def probes(program):
-    """Runs each probe; false if one of them was not stopped as a fault."""
+    """Runs each probe; false if one of them was not stopped as a fault, or stopped with a backtrace that does not
+    reach the program's own frames, which each word size walks in its own way."""
     missed = []
     for name, reason in PROBES.items():
         code, output = run(program, "probe", name, limit=ONE_PROBE_LIMIT_SECONDS)
@@ -98,8 +99,11 @@ def probes(program):
             missed.append(name)
             print(f"FAILED  the probe {name} was not stopped as a fault (exit code {code}): {output.strip()}",
                   flush=True)
+        elif not re.search(rf"^    at {re.escape(program.name)}\+0x[0-9a-f]+$", output, re.MULTILINE):
+            missed.append(name)
+            print(f"FAILED  the probe {name} was stopped with no frame of {program.name}: {output.strip()}", flush=True)
     if not missed:
-        print(f"ok      {len(PROBES)} probes stopped as faults", flush=True)
+        print(f"ok      {len(PROBES)} probes stopped as faults, with their frames", flush=True)
     return not missed
 
 

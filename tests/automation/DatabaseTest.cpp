@@ -202,27 +202,27 @@ TEST_F(Database, AnSqlExpressionThatWouldEndTheStatementNeverReachesTheServer)
     EXPECT_EQ(automation.ReadRecords(), S_OK);
 }
 
-TEST_F(Database, AParameterWithoutAValueIsNamedWhenPromptingIsOff)
+TEST_F(Database, WithPromptingOffAParameterWithoutAValueIsNamed)
 {
     ASSERT_EQ(addTable(L"Orders"), S_OK);
     ComPtr<IParameterFieldDefinitions> parameters;
     ASSERT_EQ(automation.get_ParameterFields(parameters.put()), S_OK);
-    ComPtr<IParameterFieldDefinition> region;
+    ComPtr<IParameterFieldDefinition> region, unused;
     ASSERT_EQ(parameters->Add(Bstr(L"Region").get(), ztStringField, region.put()), S_OK);
-    report.placeField(report.detail(), report.addFormula(L"Chosen", L"{?Region}"));
-    ASSERT_EQ(automation.put_EnableParameterPrompting(VARIANT_FALSE), S_OK);
-    EXPECT_EQ(automation.ReadRecords(), S_OK) << toUtf8(errorText());
+    ASSERT_EQ(parameters->Add(Bstr(L"Unused").get(), ztStringField, unused.put()), S_OK);
     ASSERT_EQ(automation.put_RecordSelectionFormula(Bstr(L"{Orders.Customer} = {?Region}").get()), S_OK);
-    EXPECT_EQ(automation.ReadRecords(), S_OK) << toUtf8(errorText());
-    Variant rows;
+    ASSERT_EQ(automation.put_EnableParameterPrompting(VARIANT_FALSE), S_OK);
+
+    EXPECT_EQ(automation.ReadRecords(), automationErrorCode(18050));
+    using testing::HasSubstr, testing::Not;
+    EXPECT_THAT(errorText(), testing::AllOf(HasSubstr(L"You must enter a value for this field."), HasSubstr(L"Region"),
+                                            Not(HasSubstr(L"Unused"))));
     LONG count = 5;
-    EXPECT_EQ(automation.GetNextRows(0, &count, rows.put()), S_OK) << toUtf8(errorText());
-    ComPtr<IExportOptions> options;
-    ASSERT_EQ(automation.get_ExportOptions(options.put()), S_OK);
-    options->put_FormatType(ztEFTPortableDocFormat);
-    options->put_DestinationType(ztEDTDiskFile);
-    options->put_DiskFileName(Bstr(data.folder().file(L"out.pdf")).get());
-    EXPECT_EQ(automation.Export(Variant(false)), S_OK) << toUtf8(errorText());
+    Variant rows;
+    EXPECT_TRUE(FAILED(automation.GetNextRows(0, &count, rows.put()))) << "nor does a read that rows ask for";
+
+    ASSERT_EQ(region->SetCurrentValue(Variant(L"Ann"), Variant()), S_OK);
+    EXPECT_EQ(automation.ReadRecords(), S_OK) << toUtf8(errorText());
 }
 
 TEST_F(Database, UnboundFieldsTakeTheColumnsThatBearTheirNames)

@@ -123,18 +123,39 @@ TEST_F(SqlExpression, RefusesATextThatEndsTheExpressionWhereItIsSetAndWhereItIsR
     EXPECT_EQ(expression.setExpressionText(L"1); DELETE FROM Orders; SELECT (1"), FieldError::badSqlExpression);
     EXPECT_EQ(expression.getExpressionText(), L"Amount * Orders.Amount");
 
-    // As a writer that took any text would store it: of the same length, so that only the text differs.
-    const auto write = [&](CSRecordStream& stream) { return manager.writeRecords(stream); };
-    std::vector<std::byte> bytes = storedRecords(write);
-    const auto replace = [&](std::string_view from, std::string_view to) {
-        const auto found = std::ranges::search(bytes, std::as_bytes(std::span(from)));
-        ASSERT_FALSE(found.empty());
-        std::ranges::copy(std::as_bytes(std::span(to)), found.begin());
+    // As a writer that took any text would store them: of the same length, so that only the text differs. The record
+    // stream keeps texts in UTF-8, the archive in UTF-16.
+    const auto replaced = [](std::vector<std::byte> bytes, std::wstring_view from, std::wstring_view to) {
+        const auto encoded = [&](std::wstring_view text) {
+            std::vector<std::byte> narrow, wide;
+            for (const wchar_t unit : text) {
+                narrow.push_back(std::byte(unit));
+                wide.insert(wide.end(), {std::byte(unit & 0xFF), std::byte(unit >> 8)});
+            }
+            return std::pair{narrow, wide};
+        };
+        const auto [narrowFrom, wideFrom] = encoded(from);
+        const auto [narrowTo, wideTo] = encoded(to);
+        if (const auto found = std::ranges::search(bytes, narrowFrom); !found.empty())
+            std::ranges::copy(narrowTo, found.begin());
+        else if (const auto wideFound = std::ranges::search(bytes, wideFrom); !wideFound.empty())
+            std::ranges::copy(wideTo, wideFound.begin());
+        else
+            ADD_FAILURE() << "the text is not where it was stored";
+        return bytes;
     };
-    replace("Amount * Orders.Amount", "1); DELETE FROM Orders");
+    constexpr std::wstring_view stored = L"Amount * Orders.Amount", sneaked = L"1); DELETE FROM Orders";
     FieldsReport other;
-    EXPECT_EQ(loadRecords(bytes, [&](CSRecordStream& stream) { return other.manager->readRecords(stream); }),
+    const auto records = storedRecords([&](CSRecordStream& stream) { return manager.writeRecords(stream); });
+    EXPECT_EQ(loadRecords(replaced(records, stored, sneaked),
+                          [&](CSRecordStream& stream) { return other.manager->readRecords(stream); }),
               FieldError::badSqlExpression);
+    RDFieldDefinition* pasted = nullptr;
+    const auto archived = storedArchive([&](CSArchive& archive) { return expression.store(archive); });
+    EXPECT_EQ(loadArchive(replaced(archived, stored, sneaked),
+                          [&](CSArchive& archive) { return other.manager->readFieldDefinition(archive, pasted); }),
+              FieldError::badSqlExpression);
+    EXPECT_FALSE(other.manager->findSQLExpressionField(L"Square")) << "nothing of it is taken";
 }
 
 } // namespace

@@ -77,5 +77,45 @@ TEST(GroupNameText, AGroupOnANumberADateOrADateTimeShowsItsValueOnThePageAndToFo
     }
 }
 
+/// The report exported to separated values through the print and export job, as the bytes of the file.
+std::string exportSeparatedValues(RDReportDocument& document)
+{
+    constexpr std::int32_t separatedValues = 40;
+    constexpr std::int32_t toDisk = 1;
+    TempFolder folder;
+    const std::wstring target = folder.file(L"report.csv");
+    PrintExportJob& job = PrintExportJob::of(document);
+    DSExportOptions& options = job.ensureExportOptions();
+    EXPECT_HRESULT_SUCCEEDED(options.putFormatType(separatedValues));
+    EXPECT_HRESULT_SUCCEEDED(options.putDestinationType(toDisk));
+    options.diskFileName = target;
+    VARIANT prompt;
+    VariantInit(&prompt);
+    prompt.vt = VT_BOOL;
+    prompt.boolVal = VARIANT_FALSE;
+    EXPECT_HRESULT_SUCCEEDED(job.exportReport(prompt, IID_IUnknown));
+    return fileText(target);
+}
+
+TEST(GroupNameText, EachRecordOfASeparatedValuesFileCarriesTheNameOfItsGroup)
+{
+    SqliteFixture data(ordersSql);
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"orders");
+    RDFieldDefinition& placed = report.column(L"orders.placed");
+    report.addGroup(placed).setGroupOptions(RDGroupOptions(&placed, static_cast<GroupCondition>(Period::month)));
+    report.placeField(report.detail(), report.column(L"orders.id"), {0, 0, 600, 240});
+    report.placeField(report.detail(), report.fields().getGroupNameField(GroupNameKind::reportGroup, 0),
+                      {800, 0, 3000, 240});
+
+    std::string expected;
+    for (const std::string& row :
+         data.rows("SELECT id, " + usDate("date(placed, 'start of month')") + " FROM orders ORDER BY placed, id")) {
+        const std::size_t bar = row.find('|');
+        expected += row.substr(0, bar) + "," + row.substr(bar + 1) + "\r\n";
+    }
+    EXPECT_EQ(exportSeparatedValues(*report.document), expected);
+}
+
 } // namespace
 } // namespace zentyr::test

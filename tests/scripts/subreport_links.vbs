@@ -11,7 +11,7 @@ Function Amounts(subreport, customer)
     subreport.ParameterFields(1).SetCurrentValue customer
     subreport.ReadRecords
     rowCount = 100
-    rows = subreport.GetNextRows(1, rowCount)
+    rows = subreport.GetNextRows(0, rowCount)
     For i = 0 To rowCount - 1
         Amounts = Amounts & rows(i, UBound(rows, 2)) & " "
     Next

@@ -355,6 +355,38 @@ ExportResult RecordFormatJob::reportText(const FieldObjectRecord& field, std::ws
     return ExportResult::ok;
 }
 
+std::optional<bool> showsPageCount(const FieldObjectRecord& object)
+{
+    const FieldRecord* field = object.field;
+    if (!field || field->fieldKind != static_cast<std::uint16_t>(ExportFieldKind::special) || !field->kindRecord)
+        return std::nullopt;
+    const auto type =
+        static_cast<ExportSpecialField>(static_cast<const SpecialFieldInfoRecord*>(field->kindRecord)->type);
+    if (type == ExportSpecialField::pageNofM || type == ExportSpecialField::totalPageCount)
+        return type == ExportSpecialField::pageNofM;
+    return std::nullopt;
+}
+
+ExportResult RecordFormatJob::pageCountText(const FieldObjectRecord& field, bool pageNofM, std::uint32_t page,
+                                            std::uint32_t pages, bool formatted, std::wstring& text)
+{
+    if (pageNofM) {
+        text = L"Page " + std::to_wstring(page) + L" of " + std::to_wstring(pages);
+        return ExportResult::ok;
+    }
+    if (!formatted) {
+        text = std::to_wstring(pages);
+        return ExportResult::ok;
+    }
+    const ValueTextRecord* shown = nullptr;
+    if (!m_callbacks->formatFieldValue ||
+        m_callbacks->formatFieldValue(m_callbacks->context, &field, 0, 0, &pages, &shown) != ok || !shown ||
+        !shown->text)
+        return fail(L"The server could not give the text of the page count.");
+    text = shown->text;
+    return ExportResult::ok;
+}
+
 ExportResult RecordFormatJob::plainText(const FieldObjectRecord& field, std::wstring& text)
 {
     text.clear();

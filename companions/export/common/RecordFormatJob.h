@@ -13,6 +13,7 @@
 #include "companions/export/common/FormatModule.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +98,10 @@ protected:
     /// the record before, and `noClipping` that a number too wide for its object is shown as "#" marks.
     ExportResult reportText(const FieldObjectRecord& field, std::wstring& text, bool* duplicate = nullptr,
                             bool* noClipping = nullptr);
+    /// The text of such a field on `page` of `pages`: "Page N of M", or the count as the report formats it when
+    /// `formatted`, else plain.
+    ExportResult pageCountText(const FieldObjectRecord& field, bool pageNofM, std::uint32_t page, std::uint32_t pages,
+                               bool formatted, std::wstring& text);
     /// The value in a plain form: numbers in full with a point and no grouping, dates as year-month-day, times as
     /// hours:minutes:seconds; empty for no value.
     ExportResult plainText(const FieldObjectRecord& field, std::wstring& text);
@@ -119,6 +124,10 @@ private:
 /// Whether a record module can start a job of format `formatIndex` of its `formatCount`; else says why in `error`.
 bool canStartRecordJob(std::uint32_t formatIndex, std::uint32_t formatCount, const void* reportRecord,
                        std::wstring& error);
+
+/// Whether a field shows the number of pages, and whether as "Page N of M" rather than the total page count; nothing
+/// for any other field. The server knows no number of pages while it walks the records.
+std::optional<bool> showsPageCount(const FieldObjectRecord& field);
 
 /// A day number as year-month-day.
 std::wstring dateText(std::int32_t dayNumber);

@@ -106,9 +106,12 @@ ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& colum
         const bool formatted = field && ((isNumber(*field) && m_options.useReportNumberFormat) ||
                                          (isDateOrTime(*field) && m_options.useReportDateFormat));
         value.clear();
+        // Separated values have no pages: they are one page of one.
+        const std::optional<bool> pageCount = showsPageCount(*column.field);
         if (sectionShown && isObjectShown(*column.object))
-            if (const ExportResult result =
-                    formatted ? reportText(*column.field, value) : plainText(*column.field, value);
+            if (const ExportResult result = pageCount ? pageCountText(*column.field, *pageCount, 1, 1, formatted, value)
+                                            : formatted ? reportText(*column.field, value)
+                                                        : plainText(*column.field, value);
                 result != ExportResult::ok)
                 return result;
         if (!first)

@@ -15,19 +15,6 @@ constexpr std::uint32_t defaultCharactersPerInch = 10;
 constexpr std::uint16_t defaultLinesPerPage = 60;
 constexpr auto ok = static_cast<std::int32_t>(ExportCallbackResult::ok);
 
-/// Whether a field shows the number of pages, and whether as "Page N of M"; nothing for any other field.
-std::optional<bool> showsPageCount(const FieldObjectRecord& object)
-{
-    const FieldRecord* field = object.field;
-    if (!field || field->fieldKind != static_cast<std::uint16_t>(ExportFieldKind::special) || !field->kindRecord)
-        return std::nullopt;
-    const auto type =
-        static_cast<ExportSpecialField>(static_cast<const SpecialFieldInfoRecord*>(field->kindRecord)->type);
-    if (type == ExportSpecialField::pageNofM || type == ExportSpecialField::totalPageCount)
-        return type == ExportSpecialField::pageNofM;
-    return std::nullopt;
-}
-
 /// Whether a field object, or a field of a text object, shows the number of pages.
 bool showsPageCount(const ObjectRecord& object)
 {
@@ -252,20 +239,16 @@ ExportResult TextJob::partsText(const std::vector<TextPart>& parts, std::uint32_
                                 std::wstring& text)
 {
     text.clear();
+    std::wstring count;
     for (const TextPart& part : parts) {
         if (!part.pageCount) {
             text += part.text;
-        } else if (part.pageNofM) {
-            text += L"Page " + std::to_wstring(page) + L" of " + std::to_wstring(pages);
-        } else {
-            // The count as the report formats it.
-            const ValueTextRecord* formatted = nullptr;
-            if (!engine().formatFieldValue ||
-                engine().formatFieldValue(engine().context, part.pageCount, 0, 0, &pages, &formatted) != ok ||
-                !formatted || !formatted->text)
-                return fail(L"The server could not give the text of the page count.");
-            text += formatted->text;
+            continue;
         }
+        if (const ExportResult result = pageCountText(*part.pageCount, part.pageNofM, page, pages, true, count);
+            result != ExportResult::ok)
+            return result;
+        text += count;
     }
     return ExportResult::ok;
 }
@@ -409,6 +392,9 @@ ExportResult TextJob::writeLine(LaidOutLine line)
         ++m_linesOnPage;
     }
     if (m_holdsPages) {
+        // Only a line that shows the number of pages is laid out again: the others keep their text alone.
+        if (line.pageCounts.empty())
+            line.cells = {};
         m_held.push_back({m_page, false, std::move(line)});
         return ExportResult::ok;
     }
@@ -428,10 +414,37 @@ ExportResult TextJob::processRecord(const ExportRecordPosition& position)
     return ExportResult::ok;
 }
 
+bool TextJob::showsAnything() const
+{
+    const auto shows = [](const ObjectRecord* object) -> bool {
+        if (!object || !object->kindRecord || isAlwaysSuppressed(*object))
+            return false;
+        switch (static_cast<ExportObjectKind>(object->objectKind)) {
+        case ExportObjectKind::field:
+        case ExportObjectKind::text: return true;
+        case ExportObjectKind::subreport:
+            return static_cast<const SubreportRecord*>(object->kindRecord)->report != nullptr;
+        default: return false;
+        }
+    };
+    const ReportRecord& record = *report();
+    for (const AreaPairRecord* area : std::span(record.areaPairs, record.areaPairs ? record.areaPairCount : 0))
+        for (const SectionRecord* section :
+             std::span(area->sections,
+                       area && !isAlwaysSuppressed(area->areaFormat) && area->sections ? area->sectionCount : 0))
+            if (section && !isAlwaysSuppressed(section->sectionFormat) &&
+                std::ranges::any_of(std::span(section->objects, section->objects ? section->objectCount : 0), shows))
+                return true;
+    return false;
+}
+
 ExportResult TextJob::start(const ExportEngineCallbacks& callbacks)
 {
     if (const ExportResult result = RecordFormatJob::start(callbacks); result != ExportResult::ok)
         return result;
+    // A report with nothing to show would give an empty file: the export says why instead.
+    if (!m_outer && !showsAnything())
+        return fail(L"The report shows no field or text that is not suppressed: there is nothing to write as text.");
     m_holdsPages = m_format == TextFormat::paginated && !m_outer && showsPageCount(*report());
     return ExportResult::ok;
 }

@@ -97,6 +97,8 @@ private:
     /// Gives the fields that show the number of pages their text and lays the line out again.
     ExportResult completeLine(LaidOutLine& line, std::uint32_t page, std::uint32_t pages);
     std::wstring joined(const std::vector<TextCell>& cells) const;
+    /// Whether an area of the report holds a field, a text or an in-place subreport that it does not always suppress.
+    bool showsAnything() const;
     ExportResult startPage();
     ExportResult finishPage();
     std::uint32_t bodyLines() const;

@@ -11,6 +11,7 @@ LINE_OUTPUTS = {"text": "text.txt", "paged": "paged.txt", "reopened-text": "reop
 PDF_OUTPUTS = {"pdf": "pdf.pdf", "reopened-pdf": "reopened-pdf.pdf"}
 CSV_OUTPUTS = {"csv": "csv.csv", "reopened-csv": "reopened-csv.csv"}
 ROW_OUTPUTS = {"rows": "rows.txt", "reopened-rows": "reopened-rows.txt", "rows-in-parts": "rows-in-parts.txt"}
+MOST_LINES = 200
 PAGE_OF = re.compile(r"^Page (\d+) of (\d+)$")
 
 
@@ -67,7 +68,9 @@ def compare_lines(name, expected, actual, spec):
             differences.append(Difference(name, "cell", f"line {index + 1} @{marker}: expected "
                                           f"{'|'.join(shown(c) for c in cells)}, found {'|'.join(got[1])}",
                                           marker, columns))
-            if len(differences) >= 3:
+            # Every line that differs is listed (up to a bound), so that a fault that is known cannot hide a new
+            # one further down.
+            if len(differences) >= MOST_LINES:
                 return differences
     if len(body) != len(expected):
         extra = body[len(expected):len(expected) + 1] or expected[len(body):len(body) + 1]
@@ -174,14 +177,19 @@ def money_value(text):
 
 
 def compare_csv(name, want, got):
+    differences = []
     for index, (w, g) in enumerate(zip(want, got)):
         if len(w) != len(g) or not all(csv_matches(a, b) for a, b in zip(w, g)):
             columns = [i for i, (a, b) in enumerate(zip(w, g)) if not csv_matches(a, b)]
-            return [Difference(name, "cell", f"row {index + 1}: expected {[str(c) for c in w]}, found {g}", "D",
-                               columns)]
+            if len(w) != len(g):
+                columns.append(min(len(w), len(g)))
+            differences.append(Difference(name, "cell", f"row {index + 1}: expected {[str(c) for c in w]}, "
+                                          f"found {g}", "D", columns))
+            if len(differences) >= MOST_LINES:
+                return differences
     if len(want) != len(got):
-        return [Difference(name, "count", f"{len(got)} rows where {len(want)} are due")]
-    return []
+        differences.append(Difference(name, "count", f"{len(got)} rows where {len(want)} are due"))
+    return differences
 
 
 def row_matches(want, got):

@@ -45,9 +45,14 @@ def paged_page_numbers(case, difference, others):
 
 
 def top_n_others_name(case, difference, others):
-    """The group that gathers the groups beyond a first or last N is named after one of them, not Others."""
-    return difference.marker is not None and difference.marker.startswith("GH") and "expected Others" in \
-        difference.message
+    """The group that gathers the groups beyond a first or last N is named after one of them, not Others; where its
+    header is repeated on a new page, it is named after the group of that page's first record."""
+    spec = case["spec"]
+    gathers = any("rank" in g and not g["rank"]["discard"] and g["rank"]["order"] in (2, 3) for g in spec["groups"])
+    repeated = gathers and spec["options"].get("repeat_header") and difference.kind == "order" and \
+        ", found @GH" in difference.message
+    return bool(repeated) or difference.marker is not None and difference.marker.startswith("GH") and \
+        "expected Others" in difference.message
 
 
 def running_total_after_kept_group(case, difference, others):

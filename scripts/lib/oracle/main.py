@@ -2,7 +2,7 @@
 opened again, and every figure that they show set beside what SQL computes on the same data.
 
 usage: scripts/oracle [COUNT] [SEED] [-j JOBS]      a round of COUNT reports from SEED (a new seed when none)
-       scripts/oracle --case FOLDER                 one kept case again
+       scripts/oracle --case FOLDER [--reduce]      one kept case again, or made as small as its new difference allows
 A case that disagrees is kept in out/oracle/cases/SEED-NUMBER: its data, its description, the script that shows it
 alone (run it with scripts/run) and what differed.
 """
@@ -105,6 +105,64 @@ def keep(case, folder, marked, cases):
     return target
 
 
+def new_differences(case, work):
+    """The kinds of the differences that no known fault explains, of a case run alone: output, kind and marker."""
+    folder = work / f"reduce-{case['number']}"
+    expected = prepare(case, folder)
+    run_batch([(case, folder, expected)], work)
+    marked = judge_case(case, folder, expected)
+    shutil.rmtree(folder, ignore_errors=True)
+    return {(d.output, d.kind, d.marker) for n, d in marked if n is None}
+
+
+def smaller(case):
+    """Cases with one thing less than this one: half the rows, a group, a summary, a detail value, an option."""
+    spec = case["spec"]
+    sales = case["data"]["sales"]
+    def variant(change):
+        other = json.loads(json.dumps(case))
+        change(other["spec"], other["data"])
+        return other
+    if len(sales) > 1:
+        yield variant(lambda s, d: d.update(sales=d["sales"][:len(sales) // 2]))
+        yield variant(lambda s, d: d.update(sales=d["sales"][len(sales) // 2:]))
+    for key in ("subreport", "selection", "group_selection", "running"):
+        if key in spec:
+            yield variant(lambda s, d, key=key: (s.pop(key), key != "running" or s.update(
+                details=[x for x in s["details"] if "running" not in x])))
+    for i in range(len(spec["groups"])):
+        if "rank" in spec["groups"][i]:
+            yield variant(lambda s, d, i=i: s["groups"][i].pop("rank"))
+        yield variant(lambda s, d, i=i: s["groups"].pop(i))
+    for i in range(len(spec["summaries"])):
+        if len(spec["summaries"]) > 1:
+            yield variant(lambda s, d, i=i: s["summaries"].pop(i))
+    for i, item in enumerate(spec["details"]):
+        if item.get("field") != "Sales.Id" and "running" not in item:
+            yield variant(lambda s, d, i=i: s["details"].pop(i))
+    for i in range(len(spec["sorts"]) - 1):
+        yield variant(lambda s, d, i=i: s["sorts"].pop(i))
+    for key, value in spec["options"].items():
+        if value:
+            yield variant(lambda s, d, key=key: s["options"].update({key: 0}))
+
+
+def reduce(case, work):
+    """Takes away from a case what its new difference does not need, one thing at a time: a smaller case is taken
+    when it shows the same kind of difference in the same output."""
+    wanted = new_differences(case, work)
+    changed = bool(wanted)
+    while changed:
+        changed = False
+        for other in smaller(case):
+            if all(g["field"] != "Sales.Cat" or g["direction"] != 3 or "specified" in g
+                   for g in other["spec"]["groups"]) and new_differences(other, work) & wanted:
+                case, changed = other, True
+                print(f"    smaller: {describe(case['spec'])}; {len(case['data']['sales'])} rows", flush=True)
+                break
+    return case
+
+
 def describe(spec):
     parts = []
     for g in spec["groups"]:
@@ -132,6 +190,7 @@ def main():
     parser.add_argument("-j", "--jobs", type=int, default=4)
     parser.add_argument("--case", type=Path)
     parser.add_argument("--first", type=int, default=0, help="the number of the first case")
+    parser.add_argument("--reduce", action="store_true", help="with --case: make the case as small as it goes")
     arguments = parser.parse_args()
 
     work = OUT / "work"
@@ -140,6 +199,9 @@ def main():
     cases_folder.mkdir(parents=True, exist_ok=True)
     if arguments.case:
         case = json.loads((arguments.case / "case.json").read_text(encoding="utf-8"))
+        if arguments.reduce:
+            case = reduce(case, work)
+            case["number"] = f"{case['number']}small"
         numbers = [case]
         seed = case["seed"]
     else:

@@ -6,11 +6,16 @@ a step that fails says so and the driver knows how far a case went even when the
 import design
 
 LEFT_MARGIN = 0
-MARKER_WIDTH = 560
-BAR_WIDTH = 130
+# Text exports give each object the character columns of its left edge and width, at ten characters an inch: every
+# width is a whole number of characters, so that no object's text is cut where the next one's columns begin.
+CHARACTER = 144
+MARKER_WIDTH = 5 * CHARACTER
+BAR_WIDTH = CHARACTER
 # Five values of the widest kinds and the marker fit across a landscape page within its margins.
-WIDTHS = {"integer": 900, "number": 1800, "string": 2300, "date": 1300, "datetime": 2400, "boolean": 900}
-SUMMARY_WIDTH = 2000
+WIDTHS = {kind: characters * CHARACTER
+          for kind, characters in {"integer": 6, "number": 13, "string": 16, "date": 11, "datetime": 22,
+                                   "boolean": 6}.items()}
+SUMMARY_WIDTH = 14 * CHARACTER
 LANDSCAPE = 2
 
 
@@ -141,12 +146,12 @@ def build_body(case, spec, lines):
     if options.get("page_n_of_m"):
         lines.append("    Set s = report.Areas(\"PF\").Sections(1)")
         layout = Layout(lines, "s", "@PF")
-        layout.value("AddSpecialVarFieldObject(17, @X@, 0)", 2600, "string")
+        layout.value("AddSpecialVarFieldObject(17, @X@, 0)", 18 * CHARACTER, "string")
     # Group headers and footers, innermost summaries first so that a ranked group finds its summary.
     for level, group in enumerate(spec["groups"], 1):
         lines.append(f"    Set s = report.Areas(\"GH{level}\").Sections(1)")
         layout = Layout(lines, "s", f"@GH{level}")
-        layout.value(f"AddFieldObject(report.GroupNameFields({level}), @X@, 0)", 3000, "string")
+        layout.value(f"AddFieldObject(report.GroupNameFields({level}), @X@, 0)", 21 * CHARACTER, "string")
         lines.append(f"    Set s = report.Areas(\"GF{level}\").Sections(1)")
         footer = Layout(lines, "s", f"@GF{level}")
         for summary in spec["summaries"]:
@@ -195,7 +200,7 @@ def build_body(case, spec, lines):
             lines.append(f"    o.ConditionFormula(60) = \"{{Sales.Id}} Mod {options['suppress_field']} = 0\"")
     if options.get("suppress_text"):
         layout.bar()
-        layout.text("hidden", 700)
+        layout.text("hidden", 5 * CHARACTER)
         lines.append("    o.Suppress = True")
     if options.get("suppress_details"):
         lines.append(f"    s.ConditionFormula(0) = \"{{Sales.Id}} Mod {options['suppress_details']} = 0\"")
@@ -277,7 +282,7 @@ End Function
 Sub DumpRows(report, path, wanted)
     Dim rows, count, i, j, file, line
     count = wanted
-    rows = report.GetNextRows(1, count)
+    rows = report.GetNextRows(0, count)
     Set file = fso.CreateTextFile(path, True, True)
     file.WriteLine "count " & count
     For i = 0 To count - 1
@@ -291,16 +296,16 @@ Sub DumpRows(report, path, wanted)
     file.Close
 End Sub
 
-' The rows again, asked for in two parts: the first few, then the rest from the row after them.
+' The rows again, asked for in two parts: the first few, then the rest from the row after them (rows count from 0).
 Sub DumpRowsInParts(report, path, wanted)
     Dim first, rest, count, i, j, file, line, part, start
     Set file = fso.CreateTextFile(path, True, True)
     first = wanted \ 3
     If first < 1 Then first = 1
     count = first
-    part = report.GetNextRows(1, count)
+    part = report.GetNextRows(0, count)
     rest = wanted - count
-    start = count + 1
+    start = count
     file.WriteLine "count " & count
     For i = 0 To count - 1
         line = ""

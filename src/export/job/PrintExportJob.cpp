@@ -287,6 +287,9 @@ Status PrintExportJob::ensureParametersEntry(bool prompt)
             m_promptAllowed = false;
         return status;
     }
+    // A host that turned prompting off gives every value itself: a missing one is named, not read as no value.
+    if (!prompt && entry->getParameters())
+        RETURN_IF_ERROR(entry->getParameters()->requireGivenValues());
     setParametersEntry(entry);
     return Status::ok;
 }
@@ -524,8 +527,8 @@ HRESULT PrintExportJob::getNextRows(std::int32_t startRow, std::int32_t& rowCoun
     } catch (const std::bad_alloc&) {
         return finish(E_OUTOFMEMORY);
     }
-    // Hosts count rows from 1, the record engine its records from 0: row 1 (and row 0) is the first record.
-    const std::uint32_t start = startRow <= 1 ? 0 : static_cast<std::uint32_t>(startRow) - 1;
+    // The first row is the record of that number, counted from 0 as the record engine counts its records.
+    const std::uint32_t start = startRow <= 0 ? 0 : static_cast<std::uint32_t>(startRow);
     if (failed(placeAtRow(*window, *dataSource, start)))
         return finish(E_FAIL);
 

@@ -618,7 +618,13 @@ Status DataSourceStore::readReading(CSRecordStream& stream, RDReportDocument& do
     dataSource.m_counters.recordsRead = state.totallerComplete ? recordsRead : 0;
     dataSource.m_counters.recordsSelected = state.totallerComplete ? dataSource.m_dataView.getRecordCount() : 0;
     dataSource.setSavedDataTime(date, time);
-    return stream.readRecord(endRecord);
+    RETURN_IF_ERROR(stream.readRecord(endRecord));
+    // The special values are saved beside the constant database fields, and a report that has none keeps no special
+    // value: they are made again from the saved data's date and the document, as a change check makes them, so that a
+    // subreport shown from its saved records without one still shows its title and the date of its data.
+    if (counts.constantDatabaseFields == 0 && savedRecordsValid == 1)
+        return dataSource.fillSpecialFieldValues();
+    return Status::ok;
 }
 
 Status DataSourceStore::readDrillDown(CSRecordStream& stream, RDReportDocument& document,

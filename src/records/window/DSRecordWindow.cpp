@@ -666,4 +666,14 @@ std::uint16_t DSRecordWindow::getDrillDownGroupLevel()
     return m_dataSource ? m_dataSource->getLevel() : 0;
 }
 
+bool DSRecordWindow::pollForCancel()
+{
+    if (!m_dataSource)
+        return false;
+    // A one-pass read turns a cancel into a stop after the record that it reads: this record must stop as well.
+    const bool wasStopping = m_dataSource->isStopReading();
+    const bool stop = m_dataSource->pollForCancel(false);
+    return stop || m_dataSource->isCancelled() || (!wasStopping && m_dataSource->isStopReading());
+}
+
 } // namespace zentyr

@@ -214,14 +214,17 @@ TEST(RecordFormats, SeparatedValuesOfAReportWhoseDetailsShowNothingAreTheRowsOfI
         expected += row + "\r\n";
     EXPECT_EQ(run.output, expected + data.rows("SELECT sum(amount) FROM orders").front() + "\r\n");
 
-    // With no field to show anywhere, the export says so rather than write an empty file.
+    // With no field to show anywhere, the export says so rather than write an empty file, in text as well.
     TestReport bare;
     addSqliteTable(bare.definition(), data, L"orders");
     bare.placeField(bare.detail(), bare.column(L"orders.id"), {0, 0, 600, 220});
     bare.detail().getArea()->getOptions().visible = false;
-    RecordExport none;
-    EXPECT_EQ(none.run(*bare.document, L"ztxf_sepv", 0), ExportEngineError::exportFailed);
-    EXPECT_NE(errorChainText().find("no field"), std::string::npos) << errorChainText();
+    for (const wchar_t* module : {L"ztxf_sepv", L"ztxf_text"}) {
+        clearCurrentError();
+        RecordExport none;
+        EXPECT_EQ(none.run(*bare.document, module, 0), ExportEngineError::exportFailed);
+        EXPECT_NE(errorChainText().find("no field"), std::string::npos) << errorChainText();
+    }
 }
 
 } // namespace

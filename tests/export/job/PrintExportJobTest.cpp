@@ -98,7 +98,7 @@ TEST(PrintExportJob, GetNextRowsGivesTheRowsThatRemain)
     std::int32_t count = 10;
     VARIANT rows;
     VariantInit(&rows);
-    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(1, count, rows, columns));
+    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(0, count, rows, columns));
     EXPECT_EQ(count, 4);
     ASSERT_EQ(rows.vt, VT_ARRAY | VT_VARIANT);
     LONG upper = 0;
@@ -114,13 +114,24 @@ TEST(PrintExportJob, GetNextRowsGivesTheRowsThatRemain)
     EXPECT_FALSE(orders.report.document->isBusy());
 
     count = 0;
-    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(1, count, rows, columns));
+    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(0, count, rows, columns));
     EXPECT_EQ(count, 0);
+    VariantClear(&rows);
+
+    // The first row is the record of that number, counted from 0: row 2 is the third record.
+    count = 10;
+    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(2, count, rows, columns));
+    EXPECT_EQ(count, 2);
+    LONG third[2] = {0, 1};
+    VARIANT amount;
+    VariantInit(&amount);
+    ASSERT_HRESULT_SUCCEEDED(SafeArrayGetElement(rows.parray, third, &amount));
+    EXPECT_DOUBLE_EQ(amount.dblVal, 3 * 1.25);
     VariantClear(&rows);
 
     // A rowset whose cells and bytes cannot be counted in 32 bits is refused, and the report is not left busy.
     count = 0x7FFFFFFF;
-    EXPECT_EQ(job.getNextRows(1, count, rows, columns), E_OUTOFMEMORY);
+    EXPECT_EQ(job.getNextRows(0, count, rows, columns), E_OUTOFMEMORY);
     EXPECT_EQ(rows.vt, VT_EMPTY);
     EXPECT_FALSE(orders.report.document->isBusy());
 }
@@ -152,9 +163,9 @@ TEST(PrintExportJob, GetNextRowsFromALaterRowCountsOnlyTheRecordsThatGroupSelect
         orders.data.numbers("SELECT id FROM orders WHERE id NOT BETWEEN 3 AND 5 ORDER BY id");
     PrintExportJob& job = orders.job();
 
-    // Read in parts of four, from row 1, 5 and 9, the rows are those read in one go.
+    // Read in parts of four, from rows 0, 4 and 8, the rows are those read in one go.
     std::vector<double> read;
-    for (std::int32_t start = 1; start <= 13; start += 4) {
+    for (std::int32_t start = 0; start <= 12; start += 4) {
         std::int32_t count = 4;
         VARIANT rows;
         VariantInit(&rows);
@@ -168,7 +179,7 @@ TEST(PrintExportJob, GetNextRowsFromALaterRowCountsOnlyTheRecordsThatGroupSelect
     std::int32_t count = 20;
     VARIANT rows;
     VariantInit(&rows);
-    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(1, count, rows, {orders.id}));
+    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(0, count, rows, {orders.id}));
     EXPECT_EQ(idsOf(rows, count), kept);
     VariantClear(&rows);
 }
@@ -181,7 +192,7 @@ TEST(PrintExportJob, GetNextRowsGivesTheFormulasAfterTheColumns)
     std::int32_t count = 3;
     VARIANT rows;
     VariantInit(&rows);
-    ASSERT_HRESULT_SUCCEEDED(orders.job().getNextRows(1, count, rows, {orders.id, orders.amount}));
+    ASSERT_HRESULT_SUCCEEDED(orders.job().getNextRows(0, count, rows, {orders.id, orders.amount}));
     LONG upper = 0;
     SafeArrayGetUBound(rows.parray, 2, &upper);
     EXPECT_EQ(upper, 2) << "the two columns and the one named formula";
@@ -316,7 +327,7 @@ TEST(PrintExportJob, RowsGiveTimesExactlyAndAFailedRunLeavesTheReportIdle)
     std::int32_t count = 1;
     VARIANT rows;
     VariantInit(&rows);
-    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(1, count, rows, {orders.id, &noon}));
+    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(0, count, rows, {orders.id, &noon}));
     LONG index[2] = {0, 1};
     VARIANT time;
     VariantInit(&time);
@@ -333,7 +344,7 @@ TEST(PrintExportJob, RowsGiveTimesExactlyAndAFailedRunLeavesTheReportIdle)
     EXPECT_EQ(job.progress(), PrintingProgress::failed);
     EXPECT_FALSE(orders.report.document->isBusy());
     count = 2;
-    EXPECT_EQ(job.getNextRows(1, count, rows, {orders.id}), E_FAIL);
+    EXPECT_EQ(job.getNextRows(0, count, rows, {orders.id}), E_FAIL);
     EXPECT_FALSE(orders.report.document->isBusy());
 }
 

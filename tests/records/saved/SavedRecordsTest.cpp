@@ -896,13 +896,38 @@ TEST(SavedRecords, SavedDataOfTheOneCompressedPartLayoutIsRead)
             ASSERT_OK(loaded->load(records, report.fields()));
         }
         EXPECT_EQ(loaded->savedFormat(), partFormat);
+
+        // Saved into a file of this system before anything read them, the parts go as they are, memo values and all,
+        // and read back as they did.
+        const std::vector<std::byte> copied = saveRecords(*loaded, report.fields());
+        for (const PermanentStream which : {PermanentStream::records, PermanentStream::memoValues}) {
+            const SRStreamRef& from = loaded->streamRef(which);
+            if (!from.exists())
+                continue;
+            EXPECT_NE(from.id, which == PermanentStream::records ? streamId : memoStreamId);
+            EXPECT_EQ(from.version, 0x0700);
+            EXPECT_EQ(reading.saved.streams.at(from.id).file->getLength(), from.offset + from.length);
+        }
+        SavedDataHost again;
+        again.saved.streams.swap(reading.saved.streams);
+        const auto reopened = SRSavedRecords::createEmpty(again);
+        {
+            CSMemFile copy;
+            ASSERT_OK(copy.write(copied.data(), copied.size()));
+            ASSERT_OK(copy.seekTo(0));
+            CSRecordStream records(copy, 0x0700, SavedFormat::current);
+            ASSERT_OK(reopened->load(records, report.fields()));
+        }
+        EXPECT_EQ(loaded->savedFormat(), partFormat) << "the store keeps the layout of what it copied";
+        EXPECT_EQ(reopened->savedFormat(), SavedFormat::lastPartLayout)
+            << "the reader tells the parts by their streams";
         if (memoStreamId != 0) {
-            EXPECT_EQ(loaded->loadStreams(), Status::notImplemented);
+            EXPECT_EQ(reopened->loadStreams(), Status::notImplemented);
             continue;
         }
-        ASSERT_OK(loaded->loadStreams());
+        ASSERT_OK(reopened->loadStreams());
         for (std::uint32_t number : {0u, 1000u, 1499u})
-            EXPECT_EQ(TestRecord::keyOf(readBack(*loaded, number)), static_cast<std::int32_t>(number + 9));
+            EXPECT_EQ(TestRecord::keyOf(readBack(*reopened, number)), static_cast<std::int32_t>(number + 9));
     }
 }
 

@@ -93,12 +93,6 @@ KNOWN = [
     (40, "the Others group of a first or last N is named after one of its groups", top_n_others_name),
     (41, "in the PDF a running total is blank after a kept-together group moves to a new page",
      running_total_after_kept_group),
-    (43, "text and paginated text write nothing when group selection leaves out every group",
-     nothing_when_no_group_selected),
-    (44, "the PDF's report footer shows its summaries blank when group selection leaves out every group",
-     footer_blank_when_no_group_selected),
-    (45, "GetNextRows from a later row counts the records that group selection leaves out",
-     later_rows_count_hidden_groups),
 ]
 
 # Faults that change what a report shows in a way that the judge can compute: the judge computes the report again

@@ -375,8 +375,9 @@ Status DSExportEngine::recordLoop(bool& done, const std::uint32_t* stop)
         if (stop && *stop)
             return Status::ok;
     }
-    // A report without records has one call, at no record: no group begins or ends there.
-    if (m_totalRecords == 0)
+    // A report that shows no record has one call, at no record: no group begins or ends there. That is a report
+    // without records, and one whose group selection leaves out every group, which keeps its header and footer.
+    if (m_exportedCount == 0)
         RETURN_IF_ERROR(processRecord(0, true, 0));
     done = true;
     return Status::ok;

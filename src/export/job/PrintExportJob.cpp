@@ -15,6 +15,7 @@
 #include "parameters/DSReportParameters.h"
 #include "records/buffers/DSFieldSlot.h"
 #include "records/buffers/DSRecordBuffer.h"
+#include "records/layout/DSRecordLayout.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSource.h"
 #include "records/source/DSSyncStatusSink.h"
@@ -482,6 +483,26 @@ HRESULT PrintExportJob::readRecords(REFIID errTarget, bool discardFirst)
     return S_OK;
 }
 
+Status PrintExportJob::placeAtRow(DSRecordWindow& window, DSDataSourceBase& dataSource, std::uint32_t row)
+{
+    // A row is a record that the report shows. Record numbers count the records of the groups that group selection
+    // leaves out as well, so with group selection the row is found by walking the records shown before it.
+    const DSRecordLayout* layout = dataSource.getRecordLayout();
+    const RDFormulaFieldDefinition* groupSelection = layout ? layout->getGroupSelection() : nullptr;
+    if (row > 0 && groupSelection && !groupSelection->getText().empty()) {
+        RETURN_IF_ERROR(window.moveToRecord(DSRecordPosition{}, m_statusSink.get(), false, 0, false));
+        for (std::uint32_t shown = 0; shown < row && !window.isEndOfData(); ++shown)
+            RETURN_IF_ERROR(window.moveNext(m_statusSink.get(), false, 0));
+        return Status::ok;
+    }
+    DSRecordPosition position;
+    if (row > 0) {
+        position.previous.recordNumber = row - 1;
+        position.current.recordNumber = row;
+    }
+    return window.moveToRecord(position, m_statusSink.get(), false, 0, false);
+}
+
 HRESULT PrintExportJob::getNextRows(std::int32_t startRow, std::int32_t& rowCount, VARIANT& rowset,
                                     const std::vector<RDDatabaseFieldDefinition*>& columns)
 {
@@ -507,13 +528,8 @@ HRESULT PrintExportJob::getNextRows(std::int32_t startRow, std::int32_t& rowCoun
         return finish(E_OUTOFMEMORY);
     }
     // The first row is the record of that number, counted from 0 as the record engine counts its records.
-    DSRecordPosition position;
     const std::uint32_t start = startRow <= 0 ? 0 : static_cast<std::uint32_t>(startRow);
-    if (start > 0) {
-        position.previous.recordNumber = start - 1;
-        position.current.recordNumber = start;
-    }
-    if (failed(window->moveToRecord(position, m_statusSink.get(), false, 0, false)))
+    if (failed(placeAtRow(*window, *dataSource, start)))
         return finish(E_FAIL);
 
     RDReportDefinition* definition = m_document.getReportDefinition();

@@ -37,6 +37,7 @@
 namespace zentyr {
 
 class DSDataSourceBase;
+class DSRecordWindow;
 class DSExportDestinationLibrary;
 class DSExportFormatLibrary;
 class DSPageProducer;
@@ -258,6 +259,8 @@ private:
     /// The document whose pages the data source's records make: a subreport's for the view of a subreport.
     RDReportDocument& documentOf(const DSDataSourceBase* dataSource) const;
     Status applySelectionFormula(std::wstring_view text);
+    /// Places `window` at the `row`th record (from 0) that the report shows.
+    Status placeAtRow(DSRecordWindow& window, DSDataSourceBase& dataSource, std::uint32_t row);
     /// A run that failed: progress "failed", and the COM error of the status.
     HRESULT failRun(Status status, REFIID errTarget);
     /// The sink setup of the bound modules and the options in use, for the document and its data source.

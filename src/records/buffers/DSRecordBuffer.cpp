@@ -73,7 +73,10 @@ Status DSRecordBuffer::getFieldValue(RDFieldDefinition& field, FieldValueRef& va
         return Status::ok;
 
     const bool isSummary = field.isSummaryField();
-    if (m_isAtEnd && (slot->kind == FieldSlotKind::stored || isSummary))
+    // Past the last record only the report's own totals stand: a report whose group selection leaves out every
+    // group ends there, and its footer shows the totals of all its records, as it does when one group is left in.
+    const bool reportTotal = isSummary && static_cast<const RDSummaryFieldDefinitionBase&>(field).getGroupLevel() == 0;
+    if (m_isAtEnd && (slot->kind == FieldSlotKind::stored || (isSummary && !reportTotal)))
         return Status::ok;
     if (isSummary) {
         if (slot->isServerSummary && preferStored)

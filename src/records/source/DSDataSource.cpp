@@ -438,6 +438,13 @@ Status DSDataSource::storeSummaryValue(RDSummaryFieldDefinition& summary, std::u
     const int level = summary.getGroupLevel();
     if (!m_totaller || level < 0)
         return buffer.setComputedValue(summary, nullptr);
+    // The report's own totals hold every record, and are asked for past the last one too: at the last record.
+    const std::uint32_t count = getRecordCount();
+    if (level == 0 && recordNumber >= count) {
+        if (count == 0)
+            return buffer.setComputedValue(summary, nullptr);
+        recordNumber = count - 1;
+    }
     GroupAccessorPtr group;
     RETURN_IF_ERROR(m_totaller->getGroupAccessor(static_cast<std::uint16_t>(level), recordNumber, group));
     const void* bytes = nullptr;

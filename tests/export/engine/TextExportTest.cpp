@@ -4,6 +4,7 @@
 #include "model/objects/text/RDParagraphList.h"
 #include "model/objects/text/RDTextObject.h"
 #include "pages/text/RDFieldElement.h"
+#include "tests/export/engine/PdfPages.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/SqliteTables.h"
@@ -256,6 +257,39 @@ TEST(TextExport, AnEmptyReportKeepsItsHeaderAndFooter)
     const std::vector<std::string> lines = linesOf(run.output);
     ASSERT_EQ(lines.size(), 2u) << run.output;
     EXPECT_EQ(lines[0], "Sales by region");
+}
+
+TEST(TextExport, AReportWhoseGroupSelectionLeavesOutEveryGroupKeepsItsHeaderAndFooter)
+{
+    SqliteFixture data(ordersSql);
+    RegionReport regions(data);
+    regions.report.definition().setFormulaText(*regions.report.definition().getGroupSelection(),
+                                               L"Sum ({orders.amount}, {orders.region}) < 0",
+                                               FormulaSyntax::zentyrScript);
+    // As a report without records: the title, then the footer's line.
+    RecordExport text;
+    ASSERT_OK(text.run(*regions.report.document, L"ztxf_text", 0)) << errorChainText();
+    const std::vector<std::string> lines = linesOf(text.output);
+    ASSERT_EQ(lines.size(), 2u) << text.output;
+    EXPECT_EQ(lines[0].substr(0, 15), "Sales by region");
+    // The grand total holds every record, as it does when some group is left in.
+    ASSERT_NE(lines[1].find_first_not_of("\t "), std::string::npos) << "the footer's total is blank";
+    EXPECT_NEAR(numberOf(lines[1].substr(lines[1].find_first_not_of("\t "))),
+                data.number("SELECT sum(amount) FROM orders"), 1e-9);
+
+    RecordExport paged;
+    ASSERT_OK(paged.run(*regions.report.document, L"ztxf_text", 2)) << errorChainText();
+    EXPECT_NE(paged.output.find("Sales by region"), std::string::npos) << paged.output;
+
+    // The pages' report footer shows the same total.
+    const std::vector<Page> pages = exportPdfPages(*regions.report.document);
+    ASSERT_EQ(pages.size(), 1u);
+    std::vector<double> figures;
+    for (const Word& word : pages[0])
+        if (std::regex_match(word.text, std::regex("[0-9,]+\\.[0-9]{2}")))
+            figures.push_back(numberOf(word.text));
+    ASSERT_EQ(figures.size(), 1u) << textOf(pages[0]);
+    EXPECT_NEAR(figures[0], data.number("SELECT sum(amount) FROM orders"), 1e-9);
 }
 
 } // namespace

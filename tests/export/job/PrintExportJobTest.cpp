@@ -136,6 +136,54 @@ TEST(PrintExportJob, GetNextRowsGivesTheRowsThatRemain)
     EXPECT_FALSE(orders.report.document->isBusy());
 }
 
+// The ids of a rowset's first column, read from its first `count` rows.
+std::vector<double> idsOf(const VARIANT& rows, std::int32_t count)
+{
+    std::vector<double> ids;
+    for (LONG row = 0; row < count; ++row) {
+        LONG index[2] = {row, 0};
+        VARIANT cell;
+        VariantInit(&cell);
+        if (SUCCEEDED(SafeArrayGetElement(rows.parray, index, &cell)) &&
+            SUCCEEDED(VariantChangeType(&cell, &cell, 0, VT_R8)))
+            ids.push_back(cell.dblVal);
+        VariantClear(&cell);
+    }
+    return ids;
+}
+
+TEST(PrintExportJob, GetNextRowsFromALaterRowCountsOnlyTheRecordsThatGroupSelectionKeeps)
+{
+    OrdersReport orders(12);
+    orders.report.addGroup(*orders.id);
+    orders.report.definition().setFormulaText(
+        *orders.report.definition().getGroupSelection(),
+        L"Sum ({orders.id}, {orders.id}) < 3 or Sum ({orders.id}, {orders.id}) > 5", FormulaSyntax::zentyrScript);
+    const std::vector<double> kept =
+        orders.data.numbers("SELECT id FROM orders WHERE id NOT BETWEEN 3 AND 5 ORDER BY id");
+    PrintExportJob& job = orders.job();
+
+    // Read in parts of four, from rows 0, 4 and 8, the rows are those read in one go.
+    std::vector<double> read;
+    for (std::int32_t start = 0; start <= 12; start += 4) {
+        std::int32_t count = 4;
+        VARIANT rows;
+        VariantInit(&rows);
+        ASSERT_HRESULT_SUCCEEDED(job.getNextRows(start, count, rows, {orders.id})) << start;
+        const std::vector<double> part = idsOf(rows, count);
+        read.insert(read.end(), part.begin(), part.end());
+        VariantClear(&rows);
+    }
+    EXPECT_EQ(read, kept);
+
+    std::int32_t count = 20;
+    VARIANT rows;
+    VariantInit(&rows);
+    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(0, count, rows, {orders.id}));
+    EXPECT_EQ(idsOf(rows, count), kept);
+    VariantClear(&rows);
+}
+
 TEST(PrintExportJob, GetNextRowsGivesTheFormulasAfterTheColumns)
 {
     OrdersReport orders(3);

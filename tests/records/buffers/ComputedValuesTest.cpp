@@ -62,11 +62,14 @@ TEST_F(ComputedValuesTest, ASummaryIsComputedOnceAndKeptUntilItsGroupBeginsAgain
     EXPECT_EQ(valueOf(*next, *group2Total), 700.0);
 }
 
-TEST_F(ComputedValuesTest, ARecordAtTheEndAnswersNoSummary)
+TEST_F(ComputedValuesTest, ARecordAtTheEndAnswersTheReportsTotalsAndNoGroupsSummary)
 {
     HeldBuffer buffer(source);
+    buffer->setRecordNumber(5);
     buffer->setAtEnd(true);
-    EXPECT_EQ(valueOf(*buffer, *grandTotal), -1.0);
+    EXPECT_EQ(valueOf(*buffer, *group1Total), -1.0);
+    EXPECT_EQ(valueOf(*buffer, *group2Total), -1.0);
+    EXPECT_EQ(valueOf(*buffer, *grandTotal), 500.0) << "the source is asked for the report's total";
 }
 
 TEST_F(ComputedValuesTest, ALongTextLivesBesideTheBlockAndAShortOneReplacesIt)

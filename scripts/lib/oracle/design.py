@@ -32,9 +32,9 @@ NUMBER_SUMMARIES = {0: "sum", 1: "average", 2: "sample variance", 3: "sample dev
                     9: "distinct count", 13: "median", 17: "mode"}
 ANY_SUMMARIES = {4: "maximum", 5: "minimum", 6: "count", 9: "distinct count"}
 # Summaries of an amount with a second field (the quantity) or a number: correlation, covariance, weighted average,
-# percentile, nth largest and nth smallest.
+# percentile, nth largest, nth smallest and nth most frequent.
 PAIRED_SUMMARIES = {10: "correlation", 11: "covariance", 12: "weighted average"}
-COUNTED_SUMMARIES = {14: (10, 90), 15: (1, 4), 16: (1, 4)}
+COUNTED_SUMMARIES = {14: (10, 90), 15: (1, 4), 16: (1, 4), 18: (1, 3)}
 
 # Formulas whose fields are never null, with what they give; judge.py computes each of them again.
 FORMULAS = [

@@ -35,7 +35,7 @@ def summary_kind(summary):
     kind = design.KIND[summary["field"]]
     if summary["op"] in (6, 9):
         return "integer"
-    return kind if summary["op"] in (4, 5, 15, 16, 17) else "number"
+    return kind if summary["op"] in (4, 5, 15, 16, 17, 18) else "number"
 
 
 def summary_call(summary):

@@ -34,18 +34,22 @@ def shown(cell):
 
 
 def drop_repeated_headers(lines):
-    """A group header that a page repeats is the same line again, with no footer of its level between."""
-    last, result = {}, []
-    for marker, cells, page in lines:
+    """A group header that a page repeats is the same line again at the top of a new page, with no footer of its
+    level between."""
+    last, result, page = {}, [], None
+    for marker, cells, number in lines:
         if marker.startswith("GH"):
-            if last.get(marker) == cells:
+            # Repeated headers stand above the first detail or footer of a page.
+            if last.get(marker) == cells and number != page:
                 continue
             last[marker] = cells
         elif marker.startswith("GF"):
             last.pop("GH" + marker[2:], None)
             for deeper in [m for m in last if int(m[2:]) > int(marker[2:])]:
                 last.pop(deeper)
-        result.append((marker, cells, page))
+        if not marker.startswith("GH"):
+            page = number
+        result.append((marker, cells, number))
     return result
 
 

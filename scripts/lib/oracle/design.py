@@ -152,6 +152,8 @@ def make(rng, data):
         options["new_page_before"] = rng.random() < 0.15
         options["repeat_header"] = rng.random() < 0.3
         options["keep_group"] = rng.random() < 0.2
+        # The innermost group's footer hidden as a whole.
+        options["suppress_footer"] = rng.random() < 0.1
     options["keep_details"] = rng.random() < 0.2
     # A field hidden by a formula, a detail section hidden by one, and a text that is always hidden.
     options["suppress_field"] = rng.randint(2, 4) if rng.random() < 0.25 else 0

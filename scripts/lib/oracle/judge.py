@@ -459,7 +459,8 @@ def compute(spec, case_data, variants=()):
             else:
                 for record in child.records:
                     details(record)
-            lines.append((f"GF{level}", [totals.cell(s, child.records) for s in spec["summaries"]]))
+            if not (spec["options"].get("suppress_footer") and level == len(spec["groups"])):
+                lines.append((f"GF{level}", [totals.cell(s, child.records) for s in spec["summaries"]]))
 
     def details(record):
         cell = running_cell(record) if "running" in spec else None

@@ -2,6 +2,8 @@
 them explains is marked with its number and does not fail a round; every other one does. Remove a row when its mend
 lands: the cases that it explained then fail again until the mend is right."""
 
+import re
+
 import design
 
 TEXT_OUTPUTS = ("text", "paged", "reopened-text", "rerun-text", "csv", "reopened-csv")
@@ -13,8 +15,14 @@ def group_kind(case, marker):
 
 
 def date_or_number_group_name(case, difference, others):
+    """A wrong name; and where two groups in a row get the same wrong name, with headers repeated on each page, the
+    second one's header at the top of a page reads as a repeat and is passed over."""
+    kinds = ("date", "datetime", "integer", "boolean")
+    if difference.kind == "order" and case["spec"]["options"].get("repeat_header"):
+        expected = re.match(r"line \d+: expected @(GH\d)", difference.message)
+        return bool(expected) and group_kind(case, expected.group(1)) in kinds
     return bool(difference.marker) and difference.marker.startswith("GH") and difference.kind == "cell" and \
-        group_kind(case, difference.marker) in ("date", "datetime", "integer", "boolean")
+        group_kind(case, difference.marker) in kinds
 
 
 def suppressed_columns(case, output):
@@ -34,8 +42,9 @@ def suppressed_in_text(case, difference, others):
     lines."""
     if difference.output not in TEXT_OUTPUTS or difference.kind == "pages":
         return False
+    options = case["spec"]["options"]
     if difference.kind in ("order", "count"):
-        return bool(case["spec"]["options"].get("suppress_details"))
+        return bool(options.get("suppress_details") or options.get("suppress_footer"))
     return difference.marker == "D" and bool(difference.columns) and \
         difference.columns <= suppressed_columns(case, difference.output)
 

@@ -170,6 +170,8 @@ def build_body(case, spec, lines):
             lines.append(f"    {area}.KeepGroupTogether = True")
         if options.get("new_page_before") and level == 1:
             lines.append(f"    report.Areas(\"GH1\").Sections(1).NewPageBefore = True")
+        if options.get("suppress_footer") and level == len(spec["groups"]):
+            lines.append(f"    report.Areas(\"GF{level}\").Sections(1).Suppress = True")
         if options.get("new_page_after") and level == len(spec["groups"]):
             lines.append(f"    report.Areas(\"GF{level}\").Sections(1).NewPageAfter = True")
     # Details.

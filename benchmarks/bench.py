@@ -90,9 +90,11 @@ class Bench:
     def run(self, program, *arguments, memory=False):
         """Runs a program or a script under Wine: its output, its wall-clock seconds and, if asked, its peak resident
         set (watching it costs time)."""
-        command = ["wine"]
+        # The loader and the script host of the 64-bit server's word size, which scripts/bench chose: where wine32 is
+        # installed, plain `wine` and `cscript` are the 32-bit ones.
+        command = [os.environ["ZENTYR_WINE"]]
         if str(program).endswith(".vbs"):
-            command += ["cscript", "//nologo"]
+            command += [os.environ["ZENTYR_WINE_SYSTEM"] + "\\cscript.exe", "//nologo"]
         command += [windows_path(program), *arguments]
         started = time.perf_counter()
         process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)

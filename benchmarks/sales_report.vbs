@@ -35,9 +35,10 @@ Function BuildReport(database)
         If i = 0 Or i = 3 Then column.DecimalPlaces = 0
     Next
 
+    ' The totals take the widths of the columns above them: a region's sum runs to tens of millions.
     Set footer = report.Areas("GF1").Sections(1)
-    footer.AddSummaryFieldObject "{@Amount}", sumOf, 8000, 0
-    footer.AddSummaryFieldObject "{sales.id}", countOf, 5200, 0
+    footer.AddSummaryFieldObject("{@Amount}", sumOf, 8000, 0).Width = widths(5)
+    footer.AddSummaryFieldObject("{sales.id}", countOf, 5200, 0).Width = widths(3)
     report.Areas("PF").Sections(1).AddSpecialVarFieldObject pageNumber, 8000, 0
     Set BuildReport = report
 End Function

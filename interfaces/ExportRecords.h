@@ -320,6 +320,15 @@ struct SectionFormatRecord
     const wchar_t* formulas[10] = {};
 };
 
+/// ObjectFormatRecord::alignment and the alignments of the value-format records.
+enum class ExportAlignment : std::uint16_t {
+    byValueType = 0, ///< numbers to the right, all else to the left
+    left = 1,
+    centred = 2,
+    right = 3,
+    justified = 4,
+};
+
 struct ObjectFormatRecord
 {
     std::uint16_t size = sizeof(ObjectFormatRecord);
@@ -593,6 +602,29 @@ struct SummaryInfoRecord
     std::uint32_t reserved = 0;
     std::uint16_t operation = 0;
     FieldRecord* summarized = nullptr;
+};
+
+/// SpecialFieldInfoRecord::type: the special fields as modules know them.
+enum class ExportSpecialField : std::uint16_t {
+    pageNumber = 0,
+    recordNumber = 1,
+    groupNumber = 2,
+    printDate = 3,
+    printTime = 4,
+    dataDate = 5,
+    dataTime = 6,
+    totalPageCount = 7,
+    modificationDate = 8,
+    modificationTime = 9,
+    reportTitle = 10,
+    reportComments = 11,
+    recordSelectionFormula = 12,
+    groupSelectionFormula = 13,
+    filePathAndName = 14,
+    fileAuthor = 15,
+    fileCreationDate = 16,
+    pageNofM = 17,
+    horizontalPageNumber = 18,
 };
 
 struct SpecialFieldInfoRecord ///< natural

@@ -168,8 +168,9 @@ struct IQEConnection : IUnknown
 
     /// A new object for the table, view or stored procedure with that plain or qualified name; DISP_E_BADINDEX when
     /// there is none. Needs the connection open. A stored procedure comes with its parameters, and gets its fields
-    /// from IQETable::verify.
-    virtual HRESULT findTable(std::wstring_view name, IQETable** table) = 0;
+    /// from IQETable::verify. Where a stored procedure and a table or view share the name, the kind decides: a
+    /// stored procedure for QETableKind::storedProcedure, the other for any other kind.
+    virtual HRESULT findTable(std::wstring_view name, QETableKind kind, IQETable** table) = 0;
 
     /// A table without fields, made without asking the database: a command, which is then given its text and
     /// verified, or a table that is described by hand. "schema.name" names a table of a schema.

@@ -7,7 +7,10 @@
 namespace zentyr::qe {
 namespace {
 
-constexpr std::wstring_view secretEndings[] = {L"Password", L"PWD", L"Secret", L"Token"};
+/// A property is secret when its name ends in one of these, in any letter case: what a user would take for a secret
+/// (a password, a passphrase, a key, a token, a secret or a credential) under the names that drivers give them.
+constexpr std::wstring_view secretEndings[] = {L"Password", L"PWD", L"Passwd",     L"Passphrase", L"Secret",
+                                               L"Token",    L"Key", L"Credential", L"Credentials"};
 
 /// Takes a value in quotes or braces off the front of `text`, up to the ";" that follows it.
 std::wstring takeQuoted(std::wstring_view& text)

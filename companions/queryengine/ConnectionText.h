@@ -18,6 +18,7 @@ using ConnectionItems = std::vector<ConnectionItem>;
 /// Pieces without a "=" are passed over. Throws if a quoted value does not end where it must.
 ConnectionItems parseConnectionText(std::wstring_view text);
 
+/// A name that ends in Password, PWD, Passwd, Passphrase, Secret, Token, Key, Credential or Credentials.
 bool isSecretName(std::wstring_view name);
 
 /// A property's value may be a whole connection text. This gives such a value without its secret items, and any other

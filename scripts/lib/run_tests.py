@@ -22,6 +22,17 @@ def windows_path(path):
     return "Z:" + str(path).replace("/", "\\")
 
 
+def wine(program, *arguments):
+    """The command that runs a program of the build under the loader of its word size (scripts/lib/wine.sh chooses
+    it): where wine32 is installed, plain `wine` is the 32-bit one."""
+    return [os.environ["ZENTYR_WINE"], str(program), *map(str, arguments)]
+
+
+def host_program(name):
+    """The build's own script host or registration program, from the system folder of its word size."""
+    return os.environ["ZENTYR_WINE_SYSTEM"] + "\\" + name + ".exe"
+
+
 def run(command, folder):
     """Gives the exit code and the output. A file takes the output, since Wine's services would hold a pipe open."""
     environment = dict(os.environ, ZENTYR_SOURCE_FOLDER=windows_path(ROOT))
@@ -49,7 +60,7 @@ def with_symbols(output, folder):
 
 
 def run_program(program, pattern):
-    code, output = run(["wine", program, "--gtest_brief=1", f"--gtest_filter={pattern}"], program.parent)
+    code, output = run(wine(program, "--gtest_brief=1", f"--gtest_filter={pattern}"), program.parent)
     passed = re.search(r"^\[  PASSED  \] (\d+ tests?)", output, re.MULTILINE)
     if code == 0 and passed:
         skipped = re.search(r"^\[  SKIPPED \] (\d+) test", output, re.MULTILINE)
@@ -62,7 +73,7 @@ def run_script(script):
     with tempfile.TemporaryDirectory() as folder:
         whole = Path(folder) / script.name
         whole.write_text(script.read_text() + "\n" + (SCRIPTS / "lib" / "checks.vbs").read_text())
-        code, output = run(["wine", "cscript", "//nologo", windows_path(whole), windows_path(ROOT)], folder)
+        code, output = run(wine(host_program("cscript"), "//nologo", windows_path(whole), windows_path(ROOT)), folder)
     if code == 0 and output.splitlines()[-1:] == ["PASSED"]:
         return True, "script"
     return False, output + f"\nexit code {code}, with no closing line"
@@ -93,7 +104,7 @@ def hold_desktop(build):
     the holder's input closes. A program that is first to start the desktop can still meet the one of an earlier run
     closing, so it is tried again."""
     for _ in range(3):
-        holder = subprocess.Popen(["wine", str(build / "bin" / "hold_desktop.exe")], cwd=build / "bin",
+        holder = subprocess.Popen(wine(build / "bin" / "hold_desktop.exe"), cwd=build / "bin",
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         answer = holder.stdout.readline().strip()
         if answer == "ready":

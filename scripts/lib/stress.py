@@ -1,4 +1,4 @@
-"""The rounds of scripts/stress: runs build/checked/bin/stress.exe in its three modes and sums up what it saw.
+"""The rounds of scripts/stress: runs a checked build's bin/stress.exe in its three modes and sums up what it saw.
 
 usage: stress.py BUILD_FOLDER [MINUTES | --seed SEED [MINUTES] | --case SEED NUMBER | --short]
 """
@@ -12,7 +12,7 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
-from run_tests import with_symbols, windows_path  # noqa: E402
+from run_tests import wine, with_symbols, windows_path  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 OUT = ROOT / "out"
@@ -45,7 +45,7 @@ def run(program, *arguments, limit):
     environment = dict(os.environ, ZENTYR_SOURCE_FOLDER=windows_path(ROOT))
     with tempfile.TemporaryFile() as output:
         try:
-            code = subprocess.call(["timeout", "-k", "5", str(limit), "wine", str(program), *map(str, arguments)],
+            code = subprocess.call(["timeout", "-k", "5", str(limit), *wine(program, *arguments)],
                                    cwd=program.parent, env=environment, stdin=subprocess.DEVNULL, stdout=output,
                                    stderr=output)
         finally:
@@ -90,7 +90,8 @@ def damaged_files(program, seed, cases=None, seconds=None):
 
 
 def probes(program):
-    """Runs each probe; false if one of them was not stopped as a fault."""
+    """Runs each probe; false if one of them was not stopped as a fault, or stopped with a backtrace that does not
+    reach the program's own frames, which each word size walks in its own way."""
     missed = []
     for name, reason in PROBES.items():
         code, output = run(program, "probe", name, limit=ONE_PROBE_LIMIT_SECONDS)
@@ -98,8 +99,11 @@ def probes(program):
             missed.append(name)
             print(f"FAILED  the probe {name} was not stopped as a fault (exit code {code}): {output.strip()}",
                   flush=True)
+        elif not re.search(rf"^    at {re.escape(program.name)}\+0x[0-9a-f]+$", output, re.MULTILINE):
+            missed.append(name)
+            print(f"FAILED  the probe {name} was stopped with no frame of {program.name}: {output.strip()}", flush=True)
     if not missed:
-        print(f"ok      {len(PROBES)} probes stopped as faults", flush=True)
+        print(f"ok      {len(PROBES)} probes stopped as faults, with their frames", flush=True)
     return not missed
 
 

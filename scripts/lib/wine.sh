@@ -1,19 +1,62 @@
-# Gives each build its own Wine prefix, since COM registration belongs to the prefix.
+# Gives each build its own Wine prefix, since COM registration belongs to the prefix, and runs each build's programs
+# with the loader of its word size.
+
+. "$root/scripts/lib/packages.sh"
 
 export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=" LANG=C.UTF-8 LC_ALL=C.UTF-8
+
+# Once wine32 is installed beside wine64, the plain `wine` command is the 32-bit loader, and the hosts that it starts by
+# name (cscript, regsvr32) are the 32-bit ones: a 64-bit server registered or driven through them is never found. So
+# each word size names its loader and the system folder of its hosts outright. The prefix itself is always made and
+# set up by the 64-bit loader, which also fills syswow64 where wine32 is installed.
+wine64=/usr/lib/wine/wine64
+wine32=wine
+
+is_32bit_preset() {
+    case $1 in
+        win32 | checked32) return 0 ;;
+        *) return 1 ;;
+    esac
+}
+
+# choose_wine PRESET: ZENTYR_WINE is the loader of the preset's word size, ZENTYR_WINE_SYSTEM the folder of its hosts.
+# The Python runners read both.
+choose_wine() {
+    if is_32bit_preset "$1"; then
+        export ZENTYR_WINE=$wine32 ZENTYR_WINE_SYSTEM='C:\windows\syswow64'
+    else
+        export ZENTYR_WINE=$wine64 ZENTYR_WINE_SYSTEM='C:\windows\system32'
+    fi
+}
+
+# host_program NAME: the preset's own script host or registration program, such as cscript or regsvr32.
+host_program() {
+    printf '%s\\%s.exe' "$ZENTYR_WINE_SYSTEM" "$1"
+}
 
 # A new prefix is slow to make, so one is made once and copied.
 make_model_prefix() {
     export WINEPREFIX=$1
     rm -rf "$WINEPREFIX"
-    DISPLAY= wine wineboot --init
-    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
+    DISPLAY= "$wine64" wineboot --init
+    "$wine64" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
     wineserver -w
+}
+
+# The model's name carries the Wine that made it: a prefix made before wine32 was installed has an empty syswow64, and
+# one made after it is another prefix.
+model_name() {
+    local name version
+    name=wine-$(dpkg-query -W -f '${Version}' wine64)
+    if version=$(dpkg-query -W -f '${db:Status-Abbrev}${Version}' wine32:i386 2>/dev/null) && [ "${version:0:2}" = ii ]; then
+        name+=-with-wine32-${version:3}
+    fi
+    printf '%s' "$name"
 }
 
 make_prefix() (
     local model
-    model=$ZENTYR_CACHE/wine-$(dpkg-query -W -f '${Version}' wine64)
+    model=$ZENTYR_CACHE/$(model_name)
     mkdir -p "$ZENTYR_CACHE" "$(dirname "$WINEPREFIX")"
     exec 9>"$model.lock"
     flock 9
@@ -25,7 +68,7 @@ make_prefix() (
     # The system's files never change and can be shared. The registry must be the prefix's own.
     cp -al "$model" "$WINEPREFIX" 2>/dev/null || { rm -rf "$WINEPREFIX" && cp -a "$model" "$WINEPREFIX"; }
     cp --remove-destination "$model"/*.reg "$model/.update-timestamp" "$WINEPREFIX"
-    touch "$WINEPREFIX/ready"
+    basename "$model" >"$WINEPREFIX/ready"
 )
 
 # Wine chooses a face that it lacks by the family that the caller asks for, not by fontconfig's aliases: "Arial" asked
@@ -34,32 +77,40 @@ make_prefix() (
 replace_fonts() {
     local face
     for face in "Arial=Liberation Sans" "Times New Roman=Liberation Serif" "Courier New=Liberation Mono"; do
-        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${face%%=*}" /t REG_SZ /d "${face#*=}" /f \
+        "$wine64" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${face%%=*}" /t REG_SZ /d "${face#*=}" /f \
             </dev/null >/dev/null 2>&1 || die "The font replacement for ${face%%=*} could not be set."
     done
     touch "$WINEPREFIX/fonts-replaced"
 }
 
-# start_wine PRESET: the build's prefix, or ZENTYR_WINEPREFIX (a prefix of its own, such as one with a printer).
+# start_wine PRESET: the build's prefix, or ZENTYR_WINEPREFIX (a prefix of its own, such as one with a printer), with
+# the preset's loader chosen. A 32-bit preset first installs what running 32-bit programs needs.
 start_wine() {
     export WINEPREFIX=${ZENTYR_WINEPREFIX:-$root/build/$1/wine} FONTCONFIG_FILE=$root/scripts/lib/fonts.conf
-    [ -e "$WINEPREFIX/ready" ] || make_prefix
+    if is_32bit_preset "$1"; then
+        install_32bit_packages
+    fi
+    choose_wine "$1"
+    # A prefix made from an older model, or before wine32 was installed, is made again.
+    [ "$(cat "$WINEPREFIX/ready" 2>/dev/null)" = "$(model_name)" ] || make_prefix
     [ -e "$WINEPREFIX/fonts-replaced" ] || replace_fonts
     # A server that stays up makes programs start quickly. Its services are started here, where they cannot inherit a
     # pipe of the caller's and hold it open.
     if wineserver -p300 </dev/null >/dev/null 2>&1; then
-        wine cmd /c exit </dev/null >/dev/null 2>&1
+        "$wine64" cmd /c exit </dev/null >/dev/null 2>&1
     fi
 }
 
-# register_servers PRESET: registers the COM servers that were built since they were last registered.
+# register_servers PRESET: registers the COM servers that were built since they were last registered, through the
+# registration program of their word size.
 register_servers() {
     local module stamp
     for module in "$root/build/$1"/bin/*.dll; do
         stamp=$WINEPREFIX/$(basename "$module").registered
         [ "$module" -nt "$stamp" ] || continue
         if llvm-readobj-19 --coff-exports "$module" | grep DllRegisterServer >/dev/null; then
-            timeout 60 wine regsvr32 /s "Z:${module//\//\\}" || die "Could not register $module"
+            timeout 60 "$ZENTYR_WINE" "$(host_program regsvr32)" /s "Z:${module//\//\\}" ||
+                die "Could not register $module"
         fi
         touch "$stamp"
     done

@@ -40,8 +40,11 @@ Status CSDoc::openDocument(const std::wstring& path, OpenMode mode, OpenFrom fro
     m_openMode = mode;
     m_isEmbedded = false;
 
-    const Status status = isReservedFileName(getFileTitle()) ? reportError(StreamError::badVersion)
-                                                             : catchErrors([&] { return loadFile(path, from); });
+    // A device is refused before anything is opened.
+    const Status status =
+        isReservedFileName(getFileTitle())
+            ? reportError(StreamError::badVersion, reportError(DocumentError::failedToOpen, Status::ok, getFileTitle()))
+            : catchErrors([&] { return loadFile(path, from); });
     if (failed(status)) {
         const CSErrorRef error = setCurrentErrorCode(status);
         deleteContents();

@@ -229,7 +229,7 @@ Status ContentsReader::readDocumentRecord()
                                   asWord(m_hasFormulaInterface)));
     trace.logBool(L"Saved Data", m_hasSavedData);
     trace.logBool(L"Valid formula interface", m_hasFormulaInterface);
-    makeReportNameUnique();
+    m_document.makeReportNameUnique();
 
     RETURN_IF_ERROR(m_document.readHeader(m_stream));
     if (m_hasSavedData)
@@ -252,22 +252,16 @@ Status ContentsReader::readDocumentRecord()
     return m_stream.closeRecord();
 }
 
-void ContentsReader::makeReportNameUnique()
-{
-    if (!m_document.isSubdocument())
-        return;
-    const std::wstring stem = m_document.m_reportName;
-    for (int counter = 1; !stem.empty() && m_document.isSubreportNameUsed(m_document.m_reportName, &m_document);
-         ++counter)
-        m_document.m_reportName = stem + (counter < 10 ? L" - 0" : L" - ") + std::to_wstring(counter);
-}
-
 Status ContentsReader::readDefinition()
 {
     // The parts find each other through the document while they are read.
     m_document.m_definition = std::make_unique<RDReportDefinition>(&m_document);
     RDReportDefinition& definition = *m_document.m_definition;
-    RETURN_IF_ERROR(definition.readRecords(m_stream));
+    const Status status = definition.readRecords(m_stream);
+    // The subreport objects of a subreport's file go before its load is done, whether the load fails or not.
+    if (m_document.isSubdocument())
+        definition.forgetSubreportDocuments();
+    RETURN_IF_ERROR(status);
 
     if (m_hasFormulaInterface) {
         if (!m_document.m_formulaInterface)
@@ -361,6 +355,7 @@ Status ContentsReader::finishLoad()
         m_document.m_saveOptions = {.data = (options & (saveDataBit | saveSummariesBit)) != 0,
                                     .summaries = (options & saveSummariesBit) != 0};
     } else {
+        // Subreports are one level deep. The documents of the file's own subreports go below as orphans.
         m_document.m_definition->deleteAllSubreportObjects();
     }
 

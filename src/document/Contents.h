@@ -44,7 +44,6 @@ private:
     Status readOutputSetting();
     Status readSavedData();
     Status finishLoad();
-    void makeReportNameUnique();
     bool isSavedDataReadable() const;
 
     RDReportDocument& m_document;

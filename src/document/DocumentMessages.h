@@ -15,6 +15,7 @@ DEFINE_STATUS(storingDataSources, 61500,
               "Error in storing data sources.\nPlease turn off \"Save Data With Report\" flag and try again.");
 DEFINE_STATUS(storingParameters, 61501, "Error in storing report parameters.");
 DEFINE_STATUS(loadingParameters, 61502, "Error in loading report parameters.");
+DEFINE_STATUS(failedToOpen, 61510, "Failed to open document.");
 
 } // namespace DocumentError
 
@@ -22,7 +23,6 @@ namespace DocumentText {
 
 DEFINE_STRING(reportFileFilter, 24383, "Zentyr Reports|*.rpt|All Files|*.*||");
 
-DEFINE_STRING(failedToOpen, 61510, "Failed to open document.");
 DEFINE_STRING(failedToSave, 61511, "Failed to save document.");
 DEFINE_STRING(cannotFind, 61512,
               "%1s\nCannot find this file.\nPlease verify that the correct path and file name are given.");

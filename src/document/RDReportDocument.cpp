@@ -132,6 +132,15 @@ bool RDReportDocument::isSubreportNameUsed(std::wstring_view name, const RDRepor
     });
 }
 
+void RDReportDocument::makeReportNameUnique()
+{
+    if (!isSubdocument())
+        return;
+    const std::wstring stem = m_reportName;
+    for (int counter = 1; !stem.empty() && isSubreportNameUsed(m_reportName, this); ++counter)
+        m_reportName = stem + (counter < 10 ? L" - 0" : L" - ") + std::to_wstring(counter);
+}
+
 void RDReportDocument::deleteOrphanedSubdocuments()
 {
     for (RDReportDocument* subreport : getSubreportDocuments()) {

@@ -131,6 +131,8 @@ public:
 
     const std::wstring& getReportName() const { return m_reportName; }
     void setReportName(std::wstring name) { m_reportName = std::move(name); }
+    /// A subreport whose name another subreport of the report has is told apart by " - " and a counter, 01 first.
+    void makeReportNameUnique();
     /// What the handler calls the document; without one, the path.
     std::wstring getDocumentName() const;
     RDReportSource* getDocumentHandler() const { return m_handler.get(); }

@@ -172,7 +172,7 @@ std::wstring describeFileFailure(const std::wstring& path, FileOperation operati
     const auto* storageError = dynamic_cast<const CSOleErrorInfo*>(error.get());
     if (!storageError)
         return formatMessageText(operation == FileOperation::save ? DocumentText::failedToSave
-                                                                  : DocumentText::failedToOpen);
+                                                                  : messageId(DocumentError::failedToOpen));
 
     const StringId message = messageForResult(storageError->result(), operation);
     if (message == StringId::none)

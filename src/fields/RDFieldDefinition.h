@@ -82,6 +82,11 @@ public:
     // Value
 
     virtual ValueType getValueType() const { return m_valueType; }
+    /// The type of the values that the field hands out, which their bytes have. It is the field's own type, but a
+    /// group's name is a text whatever the type of the field that the group is on: the name of a group in a
+    /// specified order, its others or a name formula is no value of that type. The field's own type still chooses
+    /// the part of a field format that makes the name.
+    ValueType getDataValueType() const { return isGroupNameField() ? ValueType::string : getValueType(); }
     /// Of one value, in bytes.
     std::int32_t getLength() const { return m_length; }
     bool isNumericType() const { return zentyr::isNumericType(getValueType()); }

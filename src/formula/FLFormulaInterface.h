@@ -152,6 +152,10 @@ class FLFormulaInterface : public CSObject
     virtual bool isOnFirstRecord() { return false; }
     virtual bool isOnLastRecord() { return false; }
     virtual Status getDrillDownGroupLevel(std::uint16_t& level);
+    /// Gives the host's message loop a turn where one is due, and answers whether the run that the evaluation serves
+    /// is being cancelled. A loop asks it now and then as it goes round, so that however many rounds the formula
+    /// allows, cancelling stops it.
+    virtual bool pollForCancel() { return false; }
 
     // Host operations: grids and the business calendar
 
@@ -165,6 +169,8 @@ class FLFormulaInterface : public CSObject
     virtual FieldValue getGridValue(CSObject* /*grid*/, std::wstring_view /*name*/) { return nullptr; }
     /// The same for the group whose heading `groupName` is.
     virtual FieldValue getGridValue(CSObject* /*grid*/, RDFieldDefinition& /*groupName*/) { return nullptr; }
+    /// A report has no business calendar of its own and keeps these answers; the bursting indexes of its saved records
+    /// answer the record engine alone, which asks them of the data source.
     virtual bool hasBusinessCalendar() { return false; }
     /// The first `count` business days from `from` on; fewer where the calendar ends.
     virtual Status addBusinessDays(DayNumber from, std::int32_t count, std::vector<DayNumber>& days);

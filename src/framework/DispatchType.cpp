@@ -137,16 +137,22 @@ public:
 
     DISPPARAMS get() { return {m_arguments.data(), m_given.rgdispidNamedArgs, m_given.cArgs, m_given.cNamedArgs}; }
 
-    void storeResults()
+    void storeResults() { store(m_writtenSlots); }
+
+    /// A member that fails may still say something through an argument that it reads and writes (a search that finds
+    /// nothing gives page 0); one that leaves it alone gives the script's own value back.
+    void storeResultsOfFailure() { store(m_givenAndWrittenSlots); }
+
+private:
+    void store(const std::vector<UINT>& slots)
     {
-        for (const UINT slot : m_writtenSlots) {
+        for (const UINT slot : slots) {
             VARIANT& variable = *m_given.rgvarg[slot].pvarVal;
             VariantClear(&variable);
             variable = m_standIns[slot].detach();
         }
     }
 
-private:
     /// A script has no unsigned numbers: its integer or long stands for the same 32 bits, so that a colour such as -1
     /// (none) or a system colour reaches an unsigned parameter. The argument is a shallow copy, and owns nothing.
     static void takeSignedAsUnsigned(VARIANT& argument, const Parameter& parameter)
@@ -203,6 +209,8 @@ private:
         argument.byref = &standIn.llVal;
         if (parameter.isWritten)
             m_writtenSlots.push_back(slot);
+        if (parameter.isWritten && parameter.isRead && argument.pvarVal->vt != VT_EMPTY)
+            m_givenAndWrittenSlots.push_back(slot);
         return S_OK;
     }
 
@@ -211,6 +219,8 @@ private:
     std::vector<VARIANT> m_arguments;
     std::vector<Variant> m_standIns;
     std::vector<UINT> m_writtenSlots;
+    /// The written slots whose stand-ins started with the script's value.
+    std::vector<UINT> m_givenAndWrittenSlots;
 };
 
 /// The new value of a put: an object, given as it is or through a script's variable.
@@ -308,6 +318,8 @@ HRESULT DispatchType::invoke(IDispatch* instance, DISPID member, WORD flags, DIS
         outcome = m_info->Invoke(instance, member, flags, &bound, result, exception, badArgument);
         if (SUCCEEDED(outcome))
             script.storeResults();
+        else
+            script.storeResultsOfFailure();
     }
     // Script hosts take no unsigned 32-bit values (a colour): they get the same bits as a long.
     if (SUCCEEDED(outcome) && result && result->vt == VT_UI4)

@@ -20,6 +20,8 @@ public:
     virtual bool isOnFirstRecord() = 0;
     virtual bool isOnLastRecord() = 0;
     virtual std::uint16_t getDrillDownGroupLevel() = 0;
+    /// Whether the run that reads these values is being cancelled, after the host's message loop had its turn.
+    virtual bool pollForCancel() { return false; }
 
 protected:
     ~FormulaContext() = default;

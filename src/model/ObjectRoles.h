@@ -52,6 +52,8 @@ public:
     virtual Status setLink(const SubreportLinkRequest& request) = 0;
     virtual void removeLinks() = 0;
     virtual void refreshLinks() = 0;
+    /// From now on the object shows no document, and leaves every document as it is when it goes.
+    virtual void forgetSubreportDocument() = 0;
 
 protected:
     ~SubreportRole() = default;

@@ -276,7 +276,8 @@ public:
 
     void setFormulaText(RDFormulaFieldDefinition& formula, std::wstring text, FormulaSyntax syntax);
     void setCustomFunctionText(RDCustomFunctionFieldDefinition& function, std::wstring text, FormulaSyntax syntax);
-    void setSqlExpressionText(RDSQLExpressionFieldDefinition& expression, std::wstring text);
+    /// A text that is not one expression is refused.
+    Status setSqlExpressionText(RDSQLExpressionFieldDefinition& expression, std::wstring text);
     // Every text that names the field follows.
     void renameFormula(RDFieldDefinition& formula, std::wstring name);
     void renameParameter(RDFieldDefinition& parameter, std::wstring name);
@@ -365,6 +366,10 @@ public:
     /// Unlinks the subreport from the main report.
     void removeLinksTo(const RDReportDocument& document);
     void deleteAllSubreportObjects();
+    /// Cuts the subreport objects off from every document. Those of a report read as a subreport are numbered in its
+    /// file's tree, and must not find, nor take with them when they go, the documents that the same numbers give in
+    /// the tree that reads it.
+    void forgetSubreportDocuments();
 
     // Grids, charts and other registered objects
 

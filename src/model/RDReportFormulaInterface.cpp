@@ -264,6 +264,11 @@ Status RDReportFormulaInterface::getDrillDownGroupLevel(std::uint16_t& level)
     return Status::ok;
 }
 
+bool RDReportFormulaInterface::pollForCancel()
+{
+    return context() && context()->pollForCancel();
+}
+
 // Grids
 
 std::optional<ValueType> RDReportFormulaInterface::findGridGroupValueType(CSObject* formattedObject,

@@ -61,6 +61,7 @@ public:
     bool isOnFirstRecord() override;
     bool isOnLastRecord() override;
     Status getDrillDownGroupLevel(std::uint16_t& level) override;
+    bool pollForCancel() override;
 
     std::optional<ValueType> findGridGroupValueType(CSObject* formattedObject, std::wstring_view name) override;
     FieldValue getGridValue(CSObject* grid, std::wstring_view name) override;

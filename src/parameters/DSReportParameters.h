@@ -49,6 +49,10 @@ public:
     /// they are not asked for again.
     Status promptForValues(bool prompt, bool storedProceduresOnly, const DSReportParameters* source = nullptr,
                            RDReportDocument* onlyFor = nullptr);
+    /// For a run that may not prompt: brings the sets in line, and fails with ParameterError::valueMissing, naming the
+    /// parameter, when one that the prompt would ask for has no value. A value that the user or the host was asked
+    /// for once counts as given, as it does for the prompt.
+    Status requireGivenValues();
     /// Whether every document of the report has a set, and each set is complete.
     bool isComplete(bool requireValue) const;
 

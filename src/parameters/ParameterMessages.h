@@ -1,4 +1,4 @@
-// The statuses of parameter values. None has a text: each marks where a failure happened.
+// The statuses of parameter values. Those without a text mark where a failure happened.
 #pragma once
 
 #include "support/Status.h"
@@ -10,5 +10,6 @@ DEFINE_STATUS(makingValues, 29751, "");
 DEFINE_STATUS(storedSets, 29754, "");
 DEFINE_STATUS(loadingDrillDown, 29755, "");
 DEFINE_STATUS(storedIdentity, 29756, "");
+DEFINE_STATUS(valueMissing, 18050, "You must enter a value for this field.");
 
 } // namespace zentyr::ParameterError

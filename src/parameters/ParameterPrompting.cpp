@@ -291,6 +291,30 @@ Status DSReportParameters::promptForValues(bool prompt, bool storedProceduresOnl
     return answered ? Status::ok : Status::userCancelled;
 }
 
+Status DSReportParameters::requireGivenValues()
+{
+    RETURN_IF_ERROR(promptForValues(false, false));
+    if (!m_document)
+        return Status::ok;
+    const bool skipLinked = m_document->getParentDocument() == nullptr;
+    for (const std::unique_ptr<DSDataSourceParameters>& set : m_sets) {
+        std::vector<DSPromptingVarValue*> unanswered;
+        RETURN_IF_ERROR(set->collectPromptingVarValues(true, skipLinked, &unanswered, nullptr));
+        for (const DSPromptingVarValue* values : unanswered) {
+            const RDPromptingVarFieldDefinition* parameter = values->getPromptingVarField();
+            // As the prompt would have it: a parameter that asks for itself, and a stored procedure's that may be
+            // null and offers no value, need nothing; a grouped Boolean is listed with its group.
+            if (!parameter || parameter->getVendorType() == selfPromptingVendor || values->isComplete(true))
+                continue;
+            if (isStoredProcedureKind(*parameter) && parameter->allowsNull() &&
+                parameter->getNumberOfDefaultValues() == 0)
+                continue;
+            return reportError(ParameterError::valueMissing, parameter->getStoredName());
+        }
+    }
+    return Status::ok;
+}
+
 // The dialog
 
 bool askForParameterValues(HWND owner, RDReportDocument& document, const std::vector<DSPromptingVarValue*>& list,

@@ -6,7 +6,9 @@
 #include "framework/Variant.h"
 #include "support/com/ComErrors.h"
 #include "tests/automation/InstalledProxies.h"
+#include "tests/harness/SqliteTables.h"
 #include "tests/harness/TempFolder.h"
+#include "tests/harness/TestReport.h"
 
 #include <gmock/gmock.h>
 
@@ -73,6 +75,48 @@ TEST_F(Application, OpensWhatItSavedAndNamesWhyAFileWouldNotOpen)
               static_cast<HRESULT>(0x80043AE3));
     EXPECT_EQ(describeError(), L"Invalid TLV record.");
     EXPECT_FALSE(none);
+}
+
+TEST_F(Application, RefusesADeviceBeforeOpeningIt)
+{
+    const auto designer = queryInterface<IDApplication>(static_cast<IApplication*>(application.get()));
+    ASSERT_TRUE(designer);
+    for (const wchar_t* name : {L"con.rpt", L"Lpt1.rpt", L"com9", L"NUL"}) {
+        ComPtr<IReport> none;
+        EXPECT_TRUE(FAILED(application->OpenReport(Bstr(folder.file(name)).get(), Variant::missing(), none.put())));
+        EXPECT_THAT(describeError(), testing::StartsWith(L"Failed to open document.")) << name;
+        EXPECT_TRUE(FAILED(designer->openReport(Bstr(name).get(), none.put())));
+        EXPECT_THAT(describeError(), testing::StartsWith(L"Failed to open document.")) << name;
+        EXPECT_FALSE(none);
+    }
+}
+
+TEST_F(Application, NamesTheQueryEngineSessionWhenItCannotBeRead)
+{
+    const SqliteFixture data("CREATE TABLE orders(amount NUMERIC); INSERT INTO orders VALUES (1)");
+    const std::wstring path = folder.file(L"orders.rpt");
+    {
+        TestReport report;
+        addSqliteTable(report.definition(), data, L"orders");
+        report.placeField(report.detail(), report.column(L"orders.amount"));
+        ASSERT_OK(report.document->saveDocument(path));
+        report.document->closeDocument();
+    }
+    ComPtr<IReport> opened;
+    ASSERT_EQ(application->OpenReport(Bstr(path).get(), Variant::missing(), opened.put()), S_OK) << describeError();
+    opened.reset();
+
+    const std::wstring withoutSession = folder.file(L"without-session.rpt");
+    ASSERT_TRUE(CopyFileW(path.c_str(), withoutSession.c_str(), FALSE));
+    {
+        ComPtr<IStorage> root;
+        ASSERT_EQ(StgOpenStorage(withoutSession.c_str(), nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0,
+                                 root.put()),
+                  S_OK);
+        ASSERT_EQ(root->DestroyElement(L"QESession"), S_OK);
+    }
+    EXPECT_TRUE(FAILED(application->OpenReport(Bstr(withoutSession).get(), Variant::missing(), opened.put())));
+    EXPECT_THAT(describeError(), testing::StartsWith(L"Failed to load Query Engine session."));
 }
 
 TEST_F(Application, SavesAReportAgainOverTheFileThatItKeepsOpen)

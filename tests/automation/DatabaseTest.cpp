@@ -10,6 +10,7 @@
 #include "framework/SafeArray.h"
 #include "framework/Variant.h"
 #include "support/com/ComErrors.h"
+#include "tests/automation/ErrorText.h"
 #include "tests/automation/InstalledProxies.h"
 #include "tests/harness/PostgresFixture.h"
 #include "fields/RDFormulaFieldDefinition.h"
@@ -160,6 +161,68 @@ TEST_F(Database, QualifiersAreTheEnginesWhereItHasThem)
               S_OK);
     EXPECT_THAT(qualifiersOf(1), testing::ElementsAre(L"eu.sales"))
         << "a schema whose name holds a \".\" is one qualifier";
+}
+
+TEST_F(Database, AnSqlExpressionThatWouldEndTheStatementNeverReachesTheServer)
+{
+    REQUIRE_POSTGRES();
+    PostgresFixture server("CREATE TABLE orders(id INTEGER); INSERT INTO orders VALUES (7);"
+                           "CREATE TABLE secret(data TEXT); INSERT INTO secret VALUES ('kept')");
+    const Variant missing = Variant::missing();
+    ASSERT_EQ(tables()->Add(Bstr(L"orders").get(), missing, missing, missing, Variant(L"ztdb_odbc.dll"),
+                            Variant(PostgresFixture::dataSource()), missing, Variant(server.database()),
+                            Variant(PostgresFixture::user()), Variant(PostgresFixture::password())),
+              S_OK);
+    ComPtr<ISQLExpressionFieldDefinitions> expressions;
+    ASSERT_EQ(automation.get_SQLExpressionFields(expressions.put()), S_OK);
+    const auto details = report.detail().getProxyInterface<ISection>();
+    const Bstr sneak(L"1); UPDATE secret SET data = 'x'; SELECT (1");
+
+    // Placing an expression on the page checks it with the server, which is where the statement would have run.
+    const auto place = [&](const wchar_t* name) {
+        ComPtr<IFieldObject> field;
+        return details->AddFieldObject(Variant(std::wstring(L"{%") + name + L'}'), 100, 50, field.put());
+    };
+    ComPtr<ISQLExpressionFieldDefinition> added;
+    EXPECT_EQ(expressions->Add(Bstr(L"Sneak").get(), sneak.get(), added.put()), automationErrorCode(31492));
+    if (added)
+        EXPECT_EQ(place(L"Sneak"), S_OK);
+
+    ComPtr<ISQLExpressionFieldDefinition> twice;
+    ASSERT_EQ(expressions->Add(Bstr(L"Twice").get(), Bstr(L"\"orders\".\"id\" * 2").get(), twice.put()), S_OK);
+    ASSERT_EQ(place(L"Twice"), S_OK);
+    EXPECT_EQ(twice->put_Text(sneak.get()), automationErrorCode(31492));
+    Bstr text;
+    ASSERT_EQ(twice->get_Text(text.put()), S_OK);
+    EXPECT_EQ(text.view(), L"\"orders\".\"id\" * 2") << "a refused text leaves the one that was there";
+    EXPECT_EQ(server.rows("SELECT data FROM secret"), TextRows{"kept"});
+
+    // A semicolon in a literal or a quoted name is part of the expression, and a line comment ends before the query.
+    EXPECT_EQ(twice->put_Text(Bstr(L"length('a;b') + \"orders\".\"id\" -- the ; is text").get()), S_OK);
+    EXPECT_EQ(automation.ReadRecords(), S_OK);
+}
+
+TEST_F(Database, WithPromptingOffAParameterWithoutAValueIsNamed)
+{
+    ASSERT_EQ(addTable(L"Orders"), S_OK);
+    ComPtr<IParameterFieldDefinitions> parameters;
+    ASSERT_EQ(automation.get_ParameterFields(parameters.put()), S_OK);
+    ComPtr<IParameterFieldDefinition> region, unused;
+    ASSERT_EQ(parameters->Add(Bstr(L"Region").get(), ztStringField, region.put()), S_OK);
+    ASSERT_EQ(parameters->Add(Bstr(L"Unused").get(), ztStringField, unused.put()), S_OK);
+    ASSERT_EQ(automation.put_RecordSelectionFormula(Bstr(L"{Orders.Customer} = {?Region}").get()), S_OK);
+    ASSERT_EQ(automation.put_EnableParameterPrompting(VARIANT_FALSE), S_OK);
+
+    EXPECT_EQ(automation.ReadRecords(), automationErrorCode(18050));
+    using testing::HasSubstr, testing::Not;
+    EXPECT_THAT(errorText(), testing::AllOf(HasSubstr(L"You must enter a value for this field."), HasSubstr(L"Region"),
+                                            Not(HasSubstr(L"Unused"))));
+    LONG count = 5;
+    Variant rows;
+    EXPECT_TRUE(FAILED(automation.GetNextRows(0, &count, rows.put()))) << "nor does a read that rows ask for";
+
+    ASSERT_EQ(region->SetCurrentValue(Variant(L"Ann"), Variant()), S_OK);
+    EXPECT_EQ(automation.ReadRecords(), S_OK) << toUtf8(errorText());
 }
 
 TEST_F(Database, UnboundFieldsTakeTheColumnsThatBearTheirNames)

@@ -123,6 +123,7 @@ TEST_F(DrawingObjects, LineGeometryKeepsTheShortestLength)
     EXPECT_EQ(horizontal->put_Left(995), E_INVALIDARG);
     EXPECT_EQ(horizontal->put_Left(990), S_OK);
     EXPECT_EQ(valueOf(horizontal.get(), &ILineObject::get_Left), 990);
+    EXPECT_EQ(valueOf(horizontal.get(), &ILineObject::get_Right), 1050) << "only the left end moves";
     EXPECT_EQ(horizontal->put_Top(-1), E_INVALIDARG);
     EXPECT_EQ(horizontal->put_Top(300), S_OK);
     EXPECT_EQ(valueOf(horizontal.get(), &ILineObject::get_Bottom), 300); // a horizontal line's end moves with it

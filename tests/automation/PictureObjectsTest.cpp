@@ -60,8 +60,12 @@ TEST_F(PictureObjects, APictureFromAFileIsAnOleObjectOfItsNaturalSizeThatCropsAn
     EXPECT_EQ(picture->put_YScaling(0), automationErrorCode(31414));
     EXPECT_EQ(picture->put_YScaling(-1), automationErrorCode(31414));
 
-    // The picture is 144 twips wide: any crop at all leaves less than 180 of it.
-    EXPECT_EQ(picture->put_LeftCropping(10), automationErrorCode(31413));
+    // The picture is 144 twips wide: the crops of two opposite sides may take all but 10 of it.
+    EXPECT_EQ(picture->put_LeftCropping(135), automationErrorCode(31413));
+    ASSERT_EQ(picture->put_LeftCropping(100), S_OK);
+    EXPECT_EQ(picture->put_RightCropping(35), automationErrorCode(31413)) << "with the crop of the other side";
+    ASSERT_EQ(picture->put_RightCropping(34), S_OK);
+    ASSERT_EQ(picture->put_TopCropping(10), S_OK) << "each axis on its own";
     ASSERT_EQ(picture->put_LeftCropping(-200), S_OK) << "a negative crop adds room";
     LONG cropping = 0;
     ASSERT_EQ(picture->get_LeftCropping(&cropping), S_OK);

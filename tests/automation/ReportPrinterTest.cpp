@@ -60,6 +60,9 @@ TEST_F(ReportPrinter, ASettingMakesANewPrinterWithAChangedCopy)
 {
     EXPECT_EQ(host->put_PaperOrientation(static_cast<ZTPaperOrientation>(3)), E_INVALIDARG);
     EXPECT_EQ(host->put_PaperSize(static_cast<ZTPaperSize>(257)), E_INVALIDARG);
+    // A paper of the user's own size needs a length and a width.
+    for (const auto& [length, width] : {std::pair<short, short>{0, 0}, {-1, -1}, {2794, 0}, {0, 2159}, {-2794, 2159}})
+        EXPECT_EQ(host->SetUserPaperSize(length, width), E_INVALIDARG) << length << " by " << width;
     EXPECT_EQ(settings(), nullptr);
 
     startUndoableHistory(*report.document);

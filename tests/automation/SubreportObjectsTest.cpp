@@ -8,6 +8,7 @@
 #include "framework/Variant.h"
 #include "model/areas/RDSection.h"
 #include "tests/automation/InstalledProxies.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 
 #include <gmock/gmock.h>
@@ -36,6 +37,13 @@ protected:
         ComPtr<ISubreportObject> object;
         EXPECT_EQ(details()->AddSubreportObject(Bstr(name).get(), 0, 300, object.put()), S_OK);
         return object;
+    }
+
+    static std::wstring subreportName(ISubreportObject& object)
+    {
+        Bstr name;
+        EXPECT_EQ(object.get_SubreportName(name.put()), S_OK);
+        return std::wstring(name.view());
     }
 };
 
@@ -68,6 +76,72 @@ TEST_F(SubreportObjects, ASubreportIsNamedUniquelyAndOpensAsOneReport)
     report.detail().beginFormatting();
     EXPECT_EQ(second->put_SubreportName(Bstr(L"Later").get()), E_ACCESSDENIED);
     report.detail().endFormatting();
+}
+
+TEST_F(SubreportObjects, ASecondSubreportOfOneNameIsCountedAsReopeningWouldName)
+{
+    const ComPtr<ISubreportObject> first = addSubreport(L"Lines");
+    const ComPtr<ISubreportObject> second = addSubreport(L"Lines");
+    const ComPtr<ISubreportObject> third = addSubreport(L"Lines");
+    ASSERT_TRUE(first && second && third);
+    EXPECT_EQ(subreportName(*first), L"Lines");
+    EXPECT_EQ(subreportName(*second), L"Lines - 01");
+    EXPECT_EQ(subreportName(*third), L"Lines - 02");
+}
+
+TEST_F(SubreportObjects, AReportThatHoldsSubreportsIsImportedWithoutThem)
+{
+    // The file's own subreports are numbered from 1, as this report's first one is.
+    TempFolder folder;
+    const std::wstring path = folder.file(L"lines.rpt");
+    {
+        TestReport source;
+        ComPtr<ISections> sections;
+        ASSERT_EQ(static_cast<IReport*>(&CMReport::attachTo(*source.document))->get_Sections(sections.put()), S_OK);
+        ComPtr<ISection> section;
+        ASSERT_EQ(sections->get_Item(Variant(L"D"), section.put()), S_OK);
+        ComPtr<ISubreportObject> inner;
+        ASSERT_EQ(section->AddSubreportObject(Bstr(L"Inner").get(), 0, 0, inner.put()), S_OK);
+        ASSERT_EQ(section->AddSubreportObject(Bstr(L"Other").get(), 0, 800, inner.put()), S_OK);
+        source.document->setReportName(L"Imported");
+        ASSERT_OK(source.document->saveDocument(path));
+    }
+    const ComPtr<ISubreportObject> notes = addSubreport(L"Notes");
+    ComPtr<ISubreportObject> imported;
+    ASSERT_EQ(details()->ImportSubreport(Bstr(path).get(), 0, 1200, imported.put()), S_OK);
+    ComPtr<ISubreportObject> again;
+    ASSERT_EQ(details()->ImportSubreport(Bstr(path).get(), 0, 2400, again.put()), S_OK);
+
+    // A file whose own subreport cannot be read is refused, and leaves the report as it was.
+    const std::wstring damaged = folder.file(L"damaged.rpt");
+    ASSERT_TRUE(CopyFileW(path.c_str(), damaged.c_str(), FALSE));
+    {
+        ComPtr<IStorage> root;
+        ComPtr<IStorage> inner;
+        ComPtr<IStream> contents;
+        ASSERT_EQ(
+            StgOpenStorage(damaged.c_str(), nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, root.put()),
+            S_OK);
+        ASSERT_EQ(root->OpenStorage(L"Subdocument 1", nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0,
+                                    inner.put()),
+                  S_OK);
+        ASSERT_EQ(
+            inner->CreateStream(L"Contents", STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0, contents.put()),
+            S_OK);
+        constexpr char junk[] = "not records";
+        ASSERT_EQ(contents->Write(junk, sizeof junk, nullptr), S_OK);
+    }
+    ComPtr<ISubreportObject> refused;
+    EXPECT_EQ(details()->ImportSubreport(Bstr(damaged).get(), 0, 3600, refused.put()), E_INVALIDARG);
+
+    EXPECT_EQ(subreportName(*notes), L"Notes") << "the report's own subreport stays";
+    EXPECT_EQ(subreportName(*imported), L"Imported");
+    EXPECT_EQ(subreportName(*again), L"Imported - 01");
+    ASSERT_EQ(report.document->getSubdocumentCount(), 3u);
+    for (RDReportDocument* subreport : report.document->getSubreportDocuments()) {
+        EXPECT_EQ(subreport->getSubdocumentCount(), 0u) << "subreports are one level deep";
+        EXPECT_TRUE(subreport->getReportDefinition()->subreportObjects().empty());
+    }
 }
 
 TEST_F(SubreportObjects, LinksAreCountedFromOneAndGoWithTheirObject)

@@ -97,7 +97,7 @@ TEST_F(Database, EvaluatesSqlExpressionsWhileItWaits)
 {
     report->options().performQueriesAsynchronously = true;
     auto& twice = report.fields().addSQLExpressionField(L"Twice");
-    twice.setExpressionText(L"\"orders\".\"id\" * 2");
+    ASSERT_OK(twice.setExpressionText(L"\"orders\".\"id\" * 2"));
     const FieldUse use(&twice);
     ASSERT_OK(twice.verify());
     EXPECT_EQ(run({.resultFields = {&twice}, .sortItems = {{&twice}}}), data.numbers("SELECT id * 2 FROM orders"));
@@ -175,7 +175,7 @@ TEST_F(Database, AReopenedReportKeepsItsJoinsHiddenTableExpressionsAndOptions)
     ASSERT_OK(database.removeTable(L"customers_1"));
     database.setHiddenTable(hidden);
     auto& twice = report.fields().addSQLExpressionField(L"Twice");
-    twice.setExpressionText(L"\"Sales; 'x'\".\"id\" * 2");
+    ASSERT_OK(twice.setExpressionText(L"\"Sales; 'x'\".\"id\" * 2"));
     ASSERT_OK(twice.verify());
     report.placeField(report.detail(), twice);
     const auto readAll = [&](DBDatabaseDefinition& definition, const RDFieldDefinition& field) {

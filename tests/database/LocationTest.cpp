@@ -46,6 +46,19 @@ QEObjectRef findTableIn(const SqliteFixture& data, std::wstring_view name)
     return table;
 }
 
+/// The server's function twice(n), added to the report as a stored procedure with n = 21.
+void addTwiceProcedure(DBDatabaseDefinition& database, const PostgresFixture& server)
+{
+    QEObjectRef procedure;
+    const GivenParameterValue n{.name = L"n", .values = {{Variant(21)}}};
+    ASSERT_OK(database.addTableWithLogon(QEDriver::odbc, server.connectionText(),
+                                         {.kind = QETableKind::storedProcedure, .location = L"twice"}, procedure, false,
+                                         {&n, 1}));
+}
+
+constexpr const char* twiceSql =
+    "CREATE FUNCTION twice(n INTEGER) RETURNS TABLE(m INTEGER) AS 'SELECT n * 2' LANGUAGE SQL;";
+
 class Location : public testing::Test
 {
 protected:
@@ -208,20 +221,33 @@ TEST(StoredProcedures, AreFoundWithoutTheirNumber)
     EXPECT_FALSE(found);
 }
 
+TEST(StoredProcedures, MoveToAStoredProcedureOfTheirNameThoughATableBearsItToo)
+{
+    REQUIRE_POSTGRES();
+    PostgresFixture here(twiceSql);
+    PostgresFixture there(std::string(twiceSql) + "CREATE TABLE twice(m INTEGER); INSERT INTO twice VALUES (999)");
+    TestReport report;
+    report->setFieldDatabase(nullptr);
+    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+    ASSERT_NO_FATAL_FAILURE(addTwiceProcedure(database, here));
+
+    ASSERT_OK(database.setTableLocation(L"twice", L"twice", there.connectionText(), QEDriver::odbc));
+    const QEObjectRef moved = database.findTableByAlias(L"twice");
+    ASSERT_TRUE(moved);
+    EXPECT_TRUE(moved.isStoredProcedure());
+    EXPECT_EQ(moved.getPropertyBag().getStringProperty(QEPropertyName::databaseName), there.database());
+}
+
 TEST(StoredProcedures, ThatChangedAreBroughtInLineWhenTheirReportIsOpened)
 {
     REQUIRE_POSTGRES();
-    PostgresFixture server("CREATE FUNCTION twice(n INTEGER) RETURNS TABLE(m INTEGER) AS 'SELECT n * 2' LANGUAGE SQL");
+    PostgresFixture server(twiceSql);
     TempFolder folder;
     const std::wstring path = folder.file(L"twice.rpt");
     TestReport report;
     report->setFieldDatabase(nullptr);
     DBDatabaseDefinition& database = *report->getDatabaseDefinition();
-    QEObjectRef procedure;
-    const GivenParameterValue n{.name = L"n", .values = {{Variant(21)}}};
-    ASSERT_OK(database.addTableWithLogon(QEDriver::odbc, server.connectionText(),
-                                         {.kind = QETableKind::storedProcedure, .location = L"twice"}, procedure, false,
-                                         {&n, 1}));
+    ASSERT_NO_FATAL_FAILURE(addTwiceProcedure(database, server));
     report.placeField(report.detail(), report.column(L"twice.m"));
     ASSERT_OK(report.document->saveDocument(path, SaveKind::copy));
 

@@ -49,7 +49,7 @@ void fillFromDatabase(TestReport& report)
     RDSection& detail = report.detail();
     RDFieldDefinition& amount = report.column(L"orders.amount");
     RDSQLExpressionFieldDefinition& doubled = fields.addSQLExpressionField(L"Doubled");
-    doubled.setExpressionText(L"\"orders\".\"amount\" * 2");
+    ASSERT_OK(doubled.setExpressionText(L"\"orders\".\"amount\" * 2"));
     const auto place = [&](RDFieldDefinition& field, std::int32_t left) -> RDFieldObject& {
         RDFieldObject& object = report.placeField(detail, field, {left, 0, left + 1200, 220});
         getDefaultFieldFormats().applyToFieldFormat(*object.getFieldFormatOptions(), field.getValueType());

@@ -32,30 +32,54 @@ struct ReportWithSubreport
     RDSection* subDetail = nullptr;
 };
 
+/// How a subreport is linked to the report that places it: it is named `name` and reads `table`, and its record
+/// selection keeps the records whose `childField` equals the placing report's `parentField`, through the parameter
+/// `parameter`.
+struct SubreportLink
+{
+    const wchar_t* name;
+    const wchar_t* table;
+    const wchar_t* parameter;
+    const wchar_t* childField;
+    RDFieldDefinition* parentField;
+};
+
+/// Makes `sub`, a subreport document of the main report, the subreport of `link` and places it at `place` in
+/// `section` of `parent`. Its sections are left empty.
+inline RDSubreportObject& placeLinkedSubreport(RDReportDefinition& parent, RDSection& section, RDReportDocument& sub,
+                                               const SqliteFixture& data, const SubreportLink& link,
+                                               const TwipsRect& place)
+{
+    RDReportDefinition& subreport = *sub.getReportDefinition();
+    EXPECT_OK(subreport.initialise());
+    EXPECT_OK(sub.createFormulaInterface());
+    sub.setReportName(link.name);
+    addSqliteTable(subreport, data, link.table);
+    RDPromptingVarFieldDefinition* parameter = nullptr;
+    EXPECT_OK(subreport.getFieldManager()->addPromptingVarField(
+        link.parameter, {.valueType = ValueType::number, .madeForLink = 1}, parameter));
+    RDDatabaseFieldDefinition* child = nullptr;
+    EXPECT_OK(subreport.getFieldManager()->findDatabaseField(link.childField, child));
+    subreport.setFormulaText(*subreport.getRecordSelection(),
+                             L"{" + std::wstring(link.childField) + L"} = {?" + link.parameter + L"}",
+                             FormulaSyntax::zentyrScript);
+
+    LogicalFont* font = getNewObjectDefaultFont(*parent.getFontManager(), NewObjectFontKind::field);
+    auto object = std::make_unique<RDSubreportObject>(&section, font, RGB(0, 0, 0), sub.getSubdocumentNumber());
+    auto& placed = static_cast<RDSubreportObject&>(parent.insertObject(std::move(object), section, place));
+    placed.setLinks(std::make_unique<RDSubreportPromptingVarLinkObject>());
+    EXPECT_TRUE(placed.getLinks()->addLink(parameter, link.parentField, child));
+    return placed;
+}
+
 /// Makes `sub`, a subreport document of `report`, the subreport "Lines" and places it at `place` in the details,
 /// linked by orders.id. Its sections are left empty.
 inline RDSubreportObject& placeLinesSubreport(TestReport& report, RDReportDocument& sub, const SqliteFixture& data,
                                               const TwipsRect& place)
 {
-    RDReportDefinition& subreport = *sub.getReportDefinition();
-    EXPECT_OK(subreport.initialise());
-    EXPECT_OK(sub.createFormulaInterface());
-    sub.setReportName(L"Lines");
-    addSqliteTable(subreport, data, L"lines");
-    RDPromptingVarFieldDefinition* parameter = nullptr;
-    EXPECT_OK(subreport.getFieldManager()->addPromptingVarField(
-        L"Pm-orders.id", {.valueType = ValueType::number, .madeForLink = 1}, parameter));
-    RDDatabaseFieldDefinition* orderId = nullptr;
-    EXPECT_OK(subreport.getFieldManager()->findDatabaseField(L"lines.order_id", orderId));
-    subreport.setFormulaText(*subreport.getRecordSelection(), L"{lines.order_id} = {?Pm-orders.id}",
-                             FormulaSyntax::zentyrScript);
-
-    LogicalFont* font = getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field);
-    auto object = std::make_unique<RDSubreportObject>(&report.detail(), font, RGB(0, 0, 0), sub.getSubdocumentNumber());
-    RDSubreportObject& placed = report.place(std::move(object), report.detail(), place);
-    placed.setLinks(std::make_unique<RDSubreportPromptingVarLinkObject>());
-    EXPECT_TRUE(placed.getLinks()->addLink(parameter, &report.column(L"orders.id"), orderId));
-    return placed;
+    return placeLinkedSubreport(report.definition(), report.detail(), sub, data,
+                                {L"Lines", L"lines", L"Pm-orders.id", L"lines.order_id", &report.column(L"orders.id")},
+                                place);
 }
 
 } // namespace zentyr::test

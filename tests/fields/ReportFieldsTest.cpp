@@ -28,7 +28,7 @@ protected:
         RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
 
         fields.addCustomFunction(L"Twice").setText(L"Function (numberVar n) 2 * n", FormulaSyntax::zentyrScript);
-        fields.addSQLExpressionField(L"Net").setExpressionText(L"Amount - 1");
+        EXPECT_OK(fields.addSQLExpressionField(L"Net").setExpressionText(L"Amount - 1"));
         addParameter(L"Rate");
         addParameter(L"Limit");
 

@@ -1,6 +1,7 @@
 #include "fields/kinds/KindMessages.h"
 #include "fields/kinds/RDSQLExpressionFieldDefinition.h"
 #include "fields/kinds/SqlColumnNames.h"
+#include "fields/kinds/SqlExpressionExtent.h"
 #include "tests/fields/FieldsFixture.h"
 #include "tests/harness/StreamFixtures.h"
 
@@ -8,6 +9,7 @@ namespace zentyr::test {
 namespace {
 
 using testing::ElementsAre;
+using namespace std::literals;
 
 TEST(SqlColumnNames, FindsColumnsOutsideLiterals)
 {
@@ -29,10 +31,43 @@ TEST(SqlColumnNames, FindsColumnsOutsideLiterals)
     }
 }
 
+TEST(SqlExpressionExtent, FindsWhereATextWouldEndTheExpressionUnderAnyServersReading)
+{
+    constexpr std::size_t whole = std::wstring_view::npos;
+    const std::pair<std::wstring_view, std::size_t> cases[] = {
+        // One expression, whatever the quotes and brackets hold.
+        {L"{fn CONCAT(Name, ';')} || \"a)b\" || [c d] || `e f`", whole},
+        {L"'it''s; fine' + $1 + a$b$c + 1--2\n", whole},
+        {L"CASE WHEN x > 0 THEN 1 ELSE 2 END -- a remark; with (brackets\n + 1", whole},
+        {L"CAST(Amount AS DECIMAL(10, 2))", whole},
+        // Ends of the expression or of the statement, and what is left open.
+        {L"1); UPDATE secret SET data = 'x'; SELECT (1", 1},
+        {L"1; DROP TABLE orders", 1},
+        {L"Amount, Secret", 6},
+        {L"(Amount}", 7},
+        {L"Amount /* ; */", 7},
+        {L"Amount\0) FROM secret"sv, 6},
+        {L"Amount + (1", 9},
+        {L"'open", 0},
+        {L"Amount + [open", 9},
+        // What a server of one family reads as code, where the others read a literal or a comment.
+        {L"E'\\' ' ; UPDATE secret SET data = 1; SELECT 1 -- '", 7},
+        {L"$$'$$; UPDATE secret SET data = 1; SELECT $$'$$", 5},
+        {L"$t$ ' $t$ ; UPDATE secret SET data = 1 ; SELECT '", 10},
+        {L"1 -- \r ; UPDATE secret SET data = 1", 7},
+        {L"'\\'' ; DELETE FROM secret; SELECT 1 # '", 5},
+        {L"\"\\\"\" ; DELETE FROM secret; SELECT 1 # \"", 5},
+        {L"1 --x ; DELETE FROM secret", 6},
+        {L"[c;d]", 2},
+    };
+    for (const auto& [sql, end] : cases)
+        EXPECT_EQ(findEarlyEnd(sql).value_or(whole), end) << testing::PrintToString(std::wstring(sql));
+}
+
 class SqlExpression : public FieldsFixture
 {
 protected:
-    SqlExpression() { expression.setExpressionText(L"Amount * Orders.Amount"); }
+    SqlExpression() { EXPECT_OK(expression.setExpressionText(L"Amount * Orders.Amount")); }
 
     RDSQLExpressionFieldDefinition& expression = manager.addSQLExpressionField(L"Square");
     RDFieldDefinition& amount = report.column(L"Amount");
@@ -81,6 +116,46 @@ TEST_F(SqlExpression, IsLoadedWithoutTheDatabaseAndPurgedWhenUnused)
     EXPECT_TRUE(loaded->isVerified() && other.column(L"Amount").isUsed());
     other.manager->purgeUnusedFields();
     EXPECT_FALSE(loaded->isVerified() || other.column(L"Amount").isUsed());
+}
+
+TEST_F(SqlExpression, RefusesATextThatEndsTheExpressionWhereItIsSetAndWhereItIsRead)
+{
+    EXPECT_EQ(expression.setExpressionText(L"1); DELETE FROM Orders; SELECT (1"), FieldError::badSqlExpression);
+    EXPECT_EQ(expression.getExpressionText(), L"Amount * Orders.Amount");
+
+    // As a writer that took any text would store them: of the same length, so that only the text differs. The record
+    // stream keeps texts in UTF-8, the archive in UTF-16.
+    const auto replaced = [](std::vector<std::byte> bytes, std::wstring_view from, std::wstring_view to) {
+        const auto encoded = [&](std::wstring_view text) {
+            std::vector<std::byte> narrow, wide;
+            for (const wchar_t unit : text) {
+                narrow.push_back(std::byte(unit));
+                wide.insert(wide.end(), {std::byte(unit & 0xFF), std::byte(unit >> 8)});
+            }
+            return std::pair{narrow, wide};
+        };
+        const auto [narrowFrom, wideFrom] = encoded(from);
+        const auto [narrowTo, wideTo] = encoded(to);
+        if (const auto found = std::ranges::search(bytes, narrowFrom); !found.empty())
+            std::ranges::copy(narrowTo, found.begin());
+        else if (const auto wideFound = std::ranges::search(bytes, wideFrom); !wideFound.empty())
+            std::ranges::copy(wideTo, wideFound.begin());
+        else
+            ADD_FAILURE() << "the text is not where it was stored";
+        return bytes;
+    };
+    constexpr std::wstring_view stored = L"Amount * Orders.Amount", sneaked = L"1); DELETE FROM Orders";
+    FieldsReport other;
+    const auto records = storedRecords([&](CSRecordStream& stream) { return manager.writeRecords(stream); });
+    EXPECT_EQ(loadRecords(replaced(records, stored, sneaked),
+                          [&](CSRecordStream& stream) { return other.manager->readRecords(stream); }),
+              FieldError::badSqlExpression);
+    RDFieldDefinition* pasted = nullptr;
+    const auto archived = storedArchive([&](CSArchive& archive) { return expression.store(archive); });
+    EXPECT_EQ(loadArchive(replaced(archived, stored, sneaked),
+                          [&](CSArchive& archive) { return other.manager->readFieldDefinition(archive, pasted); }),
+              FieldError::badSqlExpression);
+    EXPECT_FALSE(other.manager->findSQLExpressionField(L"Square")) << "nothing of it is taken";
 }
 
 } // namespace

@@ -188,6 +188,15 @@ TEST_F(WholeReport, EverySpecialFunctionReadsItsField)
     }
 }
 
+// Its saved records' bursting indexes are no calendar: the business days are asked of a calendar that a report does not
+// have.
+TEST_F(WholeReport, AReportHasNoBusinessCalendar)
+{
+    EXPECT_FALSE(host().hasBusinessCalendar());
+    for (const wchar_t* text : {L"IsBusinessDay(CurrentDate)", L"NextNBusinessDays(2)[1]"})
+        EXPECT_EQ(resultOf(used(text)), L"There is no business calendar set for the report.") << text;
+}
+
 TEST_F(WholeReport, GroupNamesAndThePrintState)
 {
     RDFormulaFieldDefinition& formula = used(L"GroupName({Orders.Date}, 'monthly')");

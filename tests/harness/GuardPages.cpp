@@ -12,8 +12,9 @@ constexpr std::size_t pageSize = 4096;
 constexpr std::size_t alignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 
 // Addresses are never used twice, so the arena is large. When it runs out, or when more blocks are live than the
-// system can map, blocks come from the ordinary heap.
-constexpr std::size_t arenaSize = std::size_t{64} << 30;
+// system can map, blocks come from the ordinary heap. A 32-bit program has 4 GiB of addresses at most, and 64 GiB
+// would not even be a size_t there.
+constexpr std::size_t arenaSize = sizeof(void*) >= 8 ? std::size_t{64} << 30 : std::size_t{1} << 30;
 constexpr int mostLiveBlocks = 20'000;
 
 std::atomic<int> scopes;

@@ -167,7 +167,7 @@ TEST_F(ReportDefinitionTest, RenamingAFormulaKeepsItsUsersCompiled)
 TEST_F(ReportDefinitionTest, AStructureChangeChecksOnlyTheSqlExpressionsInUse)
 {
     RDSQLExpressionFieldDefinition& expression = report.fields().addSQLExpressionField(L"Doubled");
-    report->setSqlExpressionText(expression, L"Orders.Amount * 2");
+    ASSERT_OK(report->setSqlExpressionText(expression, L"Orders.Amount * 2"));
     report.database.expressionStatus = Status::notSupported;
     report->beginStructureChange();
     EXPECT_OK(report->endStructureChange(true));

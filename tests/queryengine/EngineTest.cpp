@@ -104,7 +104,7 @@ ComPtr<IQEConnection> EngineTest::open(const SqliteFixture& file)
 
 IQETable* EngineTest::add(IQEConnection& connection, std::wstring_view name)
 {
-    require(connection.findTable(name, m_tables.emplace_back().put()));
+    require(connection.findTable(name, QETableKind::table, m_tables.emplace_back().put()));
     return m_tables.back().get();
 }
 

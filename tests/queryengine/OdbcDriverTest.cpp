@@ -133,6 +133,22 @@ TEST_F(OdbcDriverTest, SaysWhyItCannotConnect)
     }
 }
 
+TEST_F(OdbcDriverTest, MasksAPasswordInItsMessagesOnlyWhereItStandsAsAWholeValue)
+{
+    const std::wstring logon = m_server->connectionText();
+    const std::string user = toUtf8(PostgresFixture::user());
+    const std::tuple<std::wstring, std::string, std::string> cases[] = {
+        // The server names the user, whose name is here the password too.
+        {logon + L"Password=" + PostgresFixture::user(), "user \"***\"", user},
+        {logon + L"Password=" + PostgresFixture::user().substr(1, 2), user, "***"},
+        {logon + L"PreQEServerName=Nowhere;Password=p", "specified", "***"},
+    };
+    for (const auto& [text, shown, hidden] : cases) {
+        EXPECT_NE(describe(QEDriver::odbc, text)->connect(), S_OK) << toUtf8(text);
+        EXPECT_THAT(lastError(), testing::AllOf(HasSubstr(shown), Not(HasSubstr(hidden)))) << toUtf8(text);
+    }
+}
+
 TEST_F(OdbcDriverTest, TakesAdoConnectionStrings)
 {
     std::wstring inner = L"DSN=" + PostgresFixture::dataSource() + L';';

@@ -118,7 +118,8 @@ TEST_F(SessionTest, NoPasswordIsSavedDumpedOrShown)
     const auto connection = describe(
         L"ado", L"Password=hush1;pwd=hush2;Session Password=hush3;Key=hush4;UserId=kept;"
                 L"Extended Properties=\"DSN=d;PWD={hush;5}\";PreQEServerName='Provider=MSDASQL;Password=hush6';"
-                L"Connection String=\"PWD={hush7\"");
+                L"Connection String=\"PWD={hush7\";SecretKey=hush8;AccountKey=hush9;Passphrase=hush10;"
+                L"Client Secret=hush11;Access Token=hush12;Credentials=hush13;DbPasswd=hush14");
     connection->properties()->find(L"Key")->setOptions(QEPropertyOption::secret);
     connection->properties()->find(L"pwd")->setOptions(0);
     ComPtr<IQETable> table;

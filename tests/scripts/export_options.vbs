@@ -27,7 +27,9 @@ Sub Main
     CheckEqual other.DestinationDllName, "UXDDISK.DLL", "the disk destination's module"
     CheckEqual other.DiskFileName, "C:\out\q1.pdf", "the file of the other object"
     options.ExcelFirstPageNumber = 70000
-    CheckEqual options.ExcelFirstPageNumber, 70000, "page numbers are kept whole"
+    CheckEqual options.ExcelFirstPageNumber, 4464, "a spreadsheet's page number keeps its low 16 bits"
+    options.ExcelLastPageNumber = -1
+    CheckEqual options.ExcelLastPageNumber, 65535, "and reads back without a sign"
     options.ExcelTabHasColumnHeadings = False
     CheckEqual options.ExchangeTabHasColumnHeadings, False, "two names of one setting"
 

@@ -8,7 +8,7 @@ Function Customers(report)
     If InStr(report.FormulaFields.GetItemByName("Limit").Text, "Id") > 0 Then column = 1
     report.ReadRecords
     count = 100
-    rows = report.GetNextRows(1, count)
+    rows = report.GetNextRows(0, count)
     For i = 0 To count - 1
         Customers = Customers & rows(i, column) & " "
     Next

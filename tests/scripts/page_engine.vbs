@@ -68,6 +68,14 @@ Sub AGroupTheTreeAndASearch
     CheckEqual page, 1, "on the first page"
     found = generator.FindText("Nobody", 0, page)
     Check Not found, "a name that is not there"
+    On Error Resume Next
+    generator.SearchForText "Nobody", 0, page
+    CheckError &H80047CB1, "The text cannot be found in the report.", "a search that finds nothing"
+    On Error GoTo 0
+    CheckEqual page, 0, "and gives no page"
+    page = 1
+    generator.SearchForText "Abbott", 0, page
+    CheckEqual page, 1, "a search that finds the text gives its page"
 End Sub
 
 Sub Main

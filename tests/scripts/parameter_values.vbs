@@ -7,7 +7,7 @@ Dim rowCount
 Function ReadRows(report)
     report.ReadRecords
     rowCount = 100
-    ReadRows = report.GetNextRows(1, rowCount)
+    ReadRows = report.GetNextRows(0, rowCount)
 End Function
 
 Function Customers(report)
@@ -19,9 +19,7 @@ Function Customers(report)
 End Function
 
 Function NewReport()
-    Set NewReport = CreateObject("ZentyrDesignRunTime.Application.10").NewReport()
-    NewReport.Database.Tables.Add SourceFolder() & "\tests\fixtures\data\orders.db", "Orders"
-    NewReport.Areas("D").Sections(1).AddFieldObject "{Orders.Customer}", 0, 0
+    Set NewReport = NewOrdersReport()
 End Function
 
 Sub ExportTwiceThenReopen

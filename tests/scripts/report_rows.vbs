@@ -21,7 +21,7 @@ Sub ColumnsInTheTablesOrder
     details.AddFieldObject "{@Twice}", 4800, 0
     report.ReadRecords
     count = 1
-    rows = report.GetNextRows(1, count)
+    rows = report.GetNextRows(0, count)
     CheckEqual UBound(rows, 2), 2, "two database fields and a formula"
     CheckEqual rows(0, 0) & " " & rows(0, 1) & " " & rows(0, 2), "Abbott 120.5 241", "the first row"
 End Sub
@@ -32,7 +32,7 @@ Sub RowsPastTheLastRecord
     report.Areas("D").Sections(1).AddFieldObject "{Orders.Customer}", 0, 0
     report.ReadRecords
     count = 10
-    rows = report.GetNextRows(4, count)
+    rows = report.GetNextRows(3, count)
     CheckEqual count, 2, "the rows from the second-to-last record"
     CheckEqual UBound(rows, 1), 9, "the rows asked for"
     CheckEqual rows(0, 0) & " " & rows(1, 0), "Carter Baker", "the last two records"

@@ -36,7 +36,7 @@ Sub Main
     report.ReadRecords
     Dim rows, count
     count = 10
-    rows = report.GetNextRows(1, count)
+    rows = report.GetNextRows(0, count)
     CheckEqual count, 3, "the orders of 50 or more"
     CheckEqual rows(0, 0) & " " & rows(0, 1), "Abbott 120.5", "the first row"
     CheckEqual rows(2, 0) & " " & rows(2, 1), "Carter 310", "the last row"

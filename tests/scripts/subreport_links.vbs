@@ -11,7 +11,7 @@ Function Amounts(subreport, customer)
     subreport.ParameterFields(1).SetCurrentValue customer
     subreport.ReadRecords
     rowCount = 100
-    rows = subreport.GetNextRows(1, rowCount)
+    rows = subreport.GetNextRows(0, rowCount)
     For i = 0 To rowCount - 1
         Amounts = Amounts & rows(i, UBound(rows, 2)) & " "
     Next
@@ -54,11 +54,9 @@ Sub LinkNarrowsTheSubreport
     ' SQL: SELECT Amount FROM Orders WHERE Customer = 'Baker' gives 80 and 15.75.
     CheckEqual Amounts(subreport, "Baker"), "80 15.75 ", "Baker's orders"
 
-    On Error Resume Next
-    object.Links.Add "{Orders.Customer}", "{Orders.Region}"
-    CheckError &H800700B7, "", "a main field that is linked already"
-    On Error GoTo 0
-    CheckEqual object.Links.Count, 1, "a refused link adds nothing"
+    Set link = object.Links.Add("{Orders.Customer}", "{Orders.Region}")
+    Check link Is Nothing, "a main field that is linked already is no error, and gives no new link"
+    CheckEqual object.Links.Count, 1, "a second link of it adds nothing"
     On Error Resume Next
     object.Links.Add "{Orders.Amount}", "{Orders.Customer}"
     CheckError 5, "", "a number and a text, which cannot be compared (E_INVALIDARG)"

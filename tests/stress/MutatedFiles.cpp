@@ -18,6 +18,9 @@ namespace {
 constexpr unsigned caseTimeLimitSeconds = 20;
 // Past this, blocks would no longer be guarded: the script starts the program afresh.
 constexpr double mostArenaUsed = 0.8;
+// Every fourth case is imported as a subreport rather than opened, so that a damaged file is read as a subdocument
+// too, with its own subreports nested in it.
+constexpr std::uint64_t importEvery = 4;
 
 /// Each case's numbers depend on the seed and the case alone (SplitMix64).
 Random caseRandom(std::uint64_t seed, std::uint64_t index)
@@ -94,6 +97,10 @@ int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count
         if (host.openAndExport(file, ReportHost::exportFormats[0], output) != RunOutcome::report && !kept.first.empty())
             std::printf("The seed report %ls opens but is not exported: %ls\n", each.name.c_str(),
                         host.lastError().c_str());
+        if (host.importAndExport(file, ReportHost::exportFormats[0], output) != RunOutcome::report &&
+            !kept.first.empty())
+            std::printf("The seed report %ls is not imported and exported as a subreport: %ls\n", each.name.c_str(),
+                        host.lastError().c_str());
     }
     const std::wstring mutant = folder.file(L"case.rpt");
     for (const Seed& each : seeds)
@@ -118,12 +125,15 @@ int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count
         if (!kept.last.empty())
             CopyFileW(mutant.c_str(), kept.last.c_str(), FALSE);
         const int format = ReportHost::exportFormats[random() % std::size(ReportHost::exportFormats)];
-        char where[64];
+        const bool imports = index % importEvery == importEvery - 1;
+        char where[96];
         std::snprintf(where, sizeof where,
-                      "case %llu of seed %llu (%s, format %d): ", static_cast<unsigned long long>(index),
-                      static_cast<unsigned long long>(seed), printable(from.name).c_str(), format);
+                      "case %llu of seed %llu (%s, format %d%s): ", static_cast<unsigned long long>(index),
+                      static_cast<unsigned long long>(seed), printable(from.name).c_str(), format,
+                      imports ? ", imported as a subreport" : "");
         beginCase(where + description, caseTimeLimitSeconds);
-        const RunOutcome outcome = host.openAndExport(mutant, format, output);
+        const RunOutcome outcome =
+            imports ? host.importAndExport(mutant, format, output) : host.openAndExport(mutant, format, output);
         endCase();
         ++(outcome == RunOutcome::report ? reports : errors);
         if (!kept.first.empty())

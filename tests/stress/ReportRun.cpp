@@ -86,6 +86,25 @@ void ReportHost::takeError(HRESULT result)
     }
 }
 
+RunOutcome ReportHost::importAndExport(const std::wstring& file, int format, const std::wstring& output)
+{
+    ComPtr<IReport> report;
+    ComPtr<ISections> sections;
+    ComPtr<ISection> header;
+    ComPtr<ISubreportObject> subreport;
+    HRESULT result = m_application->NewReport(report.put());
+    if (SUCCEEDED(result))
+        result = report->get_Sections(sections.put());
+    if (SUCCEEDED(result))
+        result = sections->get_Item(Variant(L"RH"), header.put());
+    if (SUCCEEDED(result))
+        result = header->ImportSubreport(Bstr(file).get(), 0, 0, subreport.put());
+    takeError(result);
+    if (FAILED(result))
+        return RunOutcome::error;
+    return SUCCEEDED(exportTo(*report, format, output)) ? RunOutcome::report : RunOutcome::error;
+}
+
 RunOutcome ReportHost::openAndExport(const std::wstring& file, int format, const std::wstring& output)
 {
     const ComPtr<IReport> report = open(file);

@@ -21,6 +21,9 @@ public:
 
     /// Opens the report and exports it in the format given (a ZTExportFormatType) to `output`, then closes it.
     RunOutcome openAndExport(const std::wstring& file, int format, const std::wstring& output);
+    /// Imports the report as a subreport into the header of a new one, which it then exports. A report that holds
+    /// subreports becomes one with nested subreports while it is read.
+    RunOutcome importAndExport(const std::wstring& file, int format, const std::wstring& output);
 
     /// A report opened `asCopy` does not hold its file open, and can be saved over it.
     ComPtr<IReport> open(const std::wstring& file, bool asCopy = false);

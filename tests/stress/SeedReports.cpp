@@ -54,6 +54,20 @@ bool readRecords(test::TestReport& report, DSDataSourceBase*& source)
            succeeded(source->startBackgroundProcessing(nullptr, 0, false));
 }
 
+/// A subreport with nothing in it, as a report may hold one, in `section`.
+bool placeEmptySubreport(test::TestReport& report, RDSection& section, const wchar_t* name, const TwipsRect& rect)
+{
+    RDReportDocument* document = report.document->addSubreportDocument();
+    if (!document || failed(document->createDatabaseDefinition()) ||
+        failed(document->getReportDefinition()->initialise()) || failed(document->createFormulaInterface()))
+        return false;
+    document->setReportName(name);
+    const auto font = getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field);
+    report.place(std::make_unique<RDSubreportObject>(&section, font, RGB(0, 0, 0), document->getSubdocumentNumber()),
+                 section, rect);
+    return true;
+}
+
 bool build(test::TestReport& report, const test::SqliteFixture& data)
 {
     test::addSqliteTable(report.definition(), data, L"sales");
@@ -74,7 +88,10 @@ bool build(test::TestReport& report, const test::SqliteFixture& data)
     report.placeLine(footer, {0, 10}, {6800, 10});
     RDSection& title = report.section(AreaPairKind::report, true);
     report.place(RDTextObject::createTextObject(title, L"Sales by region"), title, {0, 0, 6000, 400});
-    report.placeField(report.section(AreaPairKind::report, false), report.addSum(amount), {5300, 0, 6800, 220});
+    RDSection& summary = report.section(AreaPairKind::report, false);
+    report.placeField(summary, report.addSum(amount), {5300, 0, 6800, 220});
+    if (!placeEmptySubreport(report, summary, L"Remarks", {0, 300, 6800, 700}))
+        return false;
 
     DSDataSourceBase* source = nullptr;
     return readRecords(report, source);

@@ -1,7 +1,8 @@
 // The sound reports that the damaged files are made from, beside the checked-in fixtures, made here by the project's
-// own writers and saved with their records: one with groups, totals, formulas and drawings, which runs without its
-// database, and one with pictures, pictures from the database, a picture object, subreports in place and on demand
-// linked to it, HTML and rich text and highlighting, so that the readers of each are given damaged input too.
+// own writers and saved with their records: one with groups, totals, formulas, drawings and an empty subreport, which
+// runs without its database, and one with pictures, pictures from the database, a picture object, subreports in place
+// and on demand linked to it, HTML and rich text and highlighting, so that the readers of each are given damaged input
+// too. Imported as a subreport, the second holds subreports nested in one.
 #pragma once
 
 #include <string>

@@ -1,6 +1,9 @@
 #include "support/drawing/Geometry.h"
+#include "support/files/CSMemFile.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/StreamFixtures.h"
+
+#include <cstdio>
 
 namespace zentyr::test {
 namespace {
@@ -155,6 +158,53 @@ TEST(RecordStream, BelievesAWrappedLengthOnlyWhereTheLongerRecordFits)
     EXPECT_OK(readBody("C030 0000012F", 400));
     EXPECT_EQ(readBody("", 299), StreamError::readPastRecord);
     EXPECT_EQ(readBody("C030 0000012E", 400), StreamError::readPastRecord);
+}
+
+// A record whose writer learns its size only at its end keeps its narrow length field while the body fits it, and takes
+// one of four bytes when it does not, inside a record and under masks alike.
+TEST(RecordStream, AGrowingRecordWidensItsLengthFieldOnlyWhenItsBodyNeedsIt)
+{
+    constexpr RecordType around{.tag = 0x21, .version = 0x0700, .width = LengthWidth::dword};
+    for (const bool masked : {false, true}) {
+        for (const std::size_t size : {std::size_t{3}, std::size_t{65'535}, std::size_t{65'536}, std::size_t{70'000}}) {
+            std::vector<std::uint8_t> body(size);
+            for (std::size_t at = 0; at < size; ++at)
+                body[at] = static_cast<std::uint8_t>(at * 7);
+            const auto bytes = storedRecords(
+                [&](CSRecordStream& stream) {
+                    RETURN_IF_ERROR(stream.beginRecord(around));
+                    RETURN_IF_ERROR(stream.beginRecord(inner));
+                    RETURN_IF_ERROR(stream.write(std::as_bytes(std::span(body))));
+                    RETURN_IF_ERROR(stream.endGrowingRecord());
+                    RETURN_IF_ERROR(stream.write(asByte(0x5A)));
+                    return stream.endRecord();
+                },
+                {.masked = masked});
+            const bool wide = size > 0xFFFF;
+            const std::size_t innerHeader = wide ? 6 : 4;
+            ASSERT_EQ(bytes.size(), 6 + innerHeader + size + 1);
+            if (!masked) {
+                char expected[40];
+                std::snprintf(expected, sizeof expected, "C021 %08zX %s %0*zX", innerHeader + size + 1,
+                              wide ? "C030" : "8030", wide ? 8 : 4, size);
+                EXPECT_TRUE(hasBytes(std::span(bytes).first(6 + innerHeader), expected)) << size;
+            }
+            std::vector<std::uint8_t> read(size);
+            std::uint8_t after = 0;
+            EXPECT_OK(loadRecords(bytes, [&](CSRecordStream& stream) {
+                return stream.readRecord(
+                    around, [&] { return stream.readRecord(inner, std::as_writable_bytes(std::span(read))); }, after);
+            })) << size;
+            EXPECT_EQ(read, body) << size;
+            EXPECT_EQ(after, 0x5A) << size;
+        }
+    }
+    // A record begun with no length field has no field to widen.
+    CSMemFile file;
+    CSRecordStream stream(file, defaultRecordVersion);
+    ASSERT_OK(stream.beginRecord({.tag = 5, .width = LengthWidth::none}));
+    ASSERT_OK(stream.write(asByte(1)));
+    EXPECT_EQ(stream.endGrowingRecord(), Status::notSupported);
 }
 
 class CompressedRecordStream : public testing::Test

@@ -25,10 +25,15 @@ double hundredthsToNumber(double hundredths)
     return hundredths / 100.0;
 }
 
+/// Room for the digits of the largest double written out in full.
+constexpr std::size_t maximumNumberDigits = 400;
+
 std::wstring numberText(double value)
 {
-    char digits[64];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    // In full, never in exponent form ("1e+06" for an id of a million), and with as few digits after the point as
+    // read back as the same number.
+    char digits[maximumNumberDigits];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
     if (error != std::errc())
         return {};
     return std::wstring(digits, end);
@@ -168,13 +173,27 @@ std::vector<const AreaPairRecord*> RecordFormatJob::areasAtRecord(const ExportRe
     return areas;
 }
 
+bool RecordFormatJob::isAlwaysSuppressed(const ObjectRecord& object)
+{
+    return object.objectFormat && !object.objectFormat->visible && !object.objectFormat->visibleFormula;
+}
+
+bool RecordFormatJob::isAlwaysSuppressed(const SectionFormatRecord* format)
+{
+    // The first condition formula is that of the format's first value, whether it shows.
+    return format && !format->visible && !format->formulas[0];
+}
+
 void RecordFormatJob::appendColumns(const SectionRecord& section, std::vector<RecordColumn>& columns)
 {
+    if (isAlwaysSuppressed(section.sectionFormat))
+        return;
     const std::size_t first = columns.size();
     for (std::uint16_t each = 0; section.objects && each < section.objectCount; ++each)
         if (const ObjectRecord* object = section.objects[each];
-            object && object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::field) && object->kindRecord)
-            columns.push_back({static_cast<const FieldObjectRecord*>(object->kindRecord), object});
+            object && object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::field) && object->kindRecord &&
+            !isAlwaysSuppressed(*object))
+            columns.push_back({static_cast<const FieldObjectRecord*>(object->kindRecord), object, &section});
     std::stable_sort(columns.begin() + static_cast<std::ptrdiff_t>(first), columns.end(),
                      [](const RecordColumn& a, const RecordColumn& b) { return a.object->left < b.object->left; });
 }
@@ -182,6 +201,8 @@ void RecordFormatJob::appendColumns(const SectionRecord& section, std::vector<Re
 std::vector<RecordColumn> RecordFormatJob::columnsOf(const AreaPairRecord& area)
 {
     std::vector<RecordColumn> columns;
+    if (isAlwaysSuppressed(area.areaFormat))
+        return columns;
     for (std::uint16_t index = 0; area.sections && index < area.sectionCount; ++index)
         if (const SectionRecord* section = area.sections[index])
             appendColumns(*section, columns);
@@ -246,8 +267,8 @@ ExportResult RecordFormatJob::exportSubreports(const SectionRecord& section)
             !object->kindRecord)
             continue;
         const auto& subreport = *static_cast<const SubreportRecord*>(object->kindRecord);
-        // An on-demand subreport has no records to give.
-        if (!subreport.report)
+        // An on-demand subreport has no records to give, and one that the report suppresses here gives none.
+        if (!subreport.report || !isObjectShown(*object))
             continue;
         std::unique_ptr<RecordFormatJob> job = subreportJob(subreport, *object);
         job->setParent(this);
@@ -279,28 +300,46 @@ const SectionFormatRecord* RecordFormatJob::evaluatedFormat(const SectionFormatR
     return evaluated;
 }
 
+bool RecordFormatJob::isAreaFormatShown(const AreaPairRecord& area)
+{
+    const SectionFormatRecord* evaluated = evaluatedFormat(area.areaFormat);
+    return evaluated ? evaluated->visible != 0 : !isAlwaysSuppressed(area.areaFormat);
+}
+
+bool RecordFormatJob::isSectionShown(const SectionRecord& section)
+{
+    const SectionFormatRecord* evaluated = evaluatedFormat(section.sectionFormat);
+    return evaluated ? evaluated->visible != 0 : !isAlwaysSuppressed(section.sectionFormat);
+}
+
+const ObjectFormatRecord* RecordFormatJob::evaluatedFormat(const ObjectRecord& object)
+{
+    const ObjectFormatRecord* evaluated = nullptr;
+    if (!object.objectFormat || !m_callbacks->getObjectFormatRecord ||
+        m_callbacks->getObjectFormatRecord(m_callbacks->context, object.objectFormat, &evaluated) != ok)
+        return nullptr;
+    return evaluated;
+}
+
+bool RecordFormatJob::isObjectShown(const ObjectRecord& object)
+{
+    const ObjectFormatRecord* evaluated = evaluatedFormat(object);
+    return evaluated ? evaluated->visible != 0 : !isAlwaysSuppressed(object);
+}
+
 bool RecordFormatJob::isAreaShown(const AreaPairRecord& area)
 {
-    if (!m_callbacks->getSectionFormatRecord)
-        return true;
-    const SectionFormatRecord* evaluated = nullptr;
-    if (area.areaFormat &&
-        m_callbacks->getSectionFormatRecord(m_callbacks->context, area.areaFormat, &evaluated) == ok && evaluated &&
-        !evaluated->visible)
+    if (!isAreaFormatShown(area))
         return false;
     bool anyShown = area.sectionCount == 0;
-    for (std::uint16_t index = 0; area.sections && index < area.sectionCount; ++index) {
-        const SectionRecord* section = area.sections[index];
-        if (!section || !section->sectionFormat)
-            continue;
-        if (m_callbacks->getSectionFormatRecord(m_callbacks->context, section->sectionFormat, &evaluated) != ok ||
-            !evaluated || evaluated->visible)
+    for (std::uint16_t index = 0; area.sections && index < area.sectionCount; ++index)
+        if (const SectionRecord* section = area.sections[index]; section && isSectionShown(*section))
             anyShown = true;
-    }
     return anyShown;
 }
 
-ExportResult RecordFormatJob::reportText(const FieldObjectRecord& field, std::wstring& text, bool* duplicate)
+ExportResult RecordFormatJob::reportText(const FieldObjectRecord& field, std::wstring& text, bool* duplicate,
+                                         bool* noClipping)
 {
     text.clear();
     const ValueTextRecord* formatted = nullptr;
@@ -311,6 +350,40 @@ ExportResult RecordFormatJob::reportText(const FieldObjectRecord& field, std::ws
         text = formatted->text;
     if (duplicate)
         *duplicate = repeated != 0;
+    if (noClipping)
+        *noClipping = formatted && !formatted->option52;
+    return ExportResult::ok;
+}
+
+std::optional<bool> showsPageCount(const FieldObjectRecord& object)
+{
+    const FieldRecord* field = object.field;
+    if (!field || field->fieldKind != static_cast<std::uint16_t>(ExportFieldKind::special) || !field->kindRecord)
+        return std::nullopt;
+    const auto type =
+        static_cast<ExportSpecialField>(static_cast<const SpecialFieldInfoRecord*>(field->kindRecord)->type);
+    if (type == ExportSpecialField::pageNofM || type == ExportSpecialField::totalPageCount)
+        return type == ExportSpecialField::pageNofM;
+    return std::nullopt;
+}
+
+ExportResult RecordFormatJob::pageCountText(const FieldObjectRecord& field, bool pageNofM, std::uint32_t page,
+                                            std::uint32_t pages, bool formatted, std::wstring& text)
+{
+    if (pageNofM) {
+        text = L"Page " + std::to_wstring(page) + L" of " + std::to_wstring(pages);
+        return ExportResult::ok;
+    }
+    if (!formatted) {
+        text = std::to_wstring(pages);
+        return ExportResult::ok;
+    }
+    const ValueTextRecord* shown = nullptr;
+    if (!m_callbacks->formatFieldValue ||
+        m_callbacks->formatFieldValue(m_callbacks->context, &field, 0, 0, &pages, &shown) != ok || !shown ||
+        !shown->text)
+        return fail(L"The server could not give the text of the page count.");
+    text = shown->text;
     return ExportResult::ok;
 }
 

@@ -13,6 +13,7 @@
 #include "companions/export/common/FormatModule.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@ struct RecordColumn
 {
     const FieldObjectRecord* field = nullptr;
     const ObjectRecord* object = nullptr;
+    const SectionRecord* section = nullptr;
 };
 
 class RecordFormatJob : public FormatJob
@@ -49,9 +51,14 @@ protected:
     /// last. Without a record (a report without records), only the report's areas.
     std::vector<const AreaPairRecord*> areasAtRecord(const ExportRecordPosition& position, bool atRecord,
                                                      bool firstRecord) const;
-    /// The field objects of an area's sections, section by section and, within a section, from left to right.
+    /// The field objects of an area's sections, section by section and, within a section, from left to right; an
+    /// object or a section that the report always suppresses has none.
     static std::vector<RecordColumn> columnsOf(const AreaPairRecord& area);
     static void appendColumns(const SectionRecord& section, std::vector<RecordColumn>& columns);
+    /// Whether the report suppresses an object, or a section or area by its format, whatever the record: Suppress is
+    /// set and no formula decides it.
+    static bool isAlwaysSuppressed(const ObjectRecord& object);
+    static bool isAlwaysSuppressed(const SectionFormatRecord* format);
     /// The text objects of an area likewise; their text is given by lineText.
     static std::vector<const ObjectRecord*> objectsOf(const AreaPairRecord& area);
 
@@ -60,8 +67,15 @@ protected:
     /// Enters the sections of an area at the current record; `leaveArea` must follow a successful one.
     ExportResult enterArea(const AreaPairRecord& area);
     void leaveArea();
-    /// Whether an area that has been entered shows at the current record.
+    /// Whether an area that has been entered shows at the current record: the area, and one of its sections.
     bool isAreaShown(const AreaPairRecord& area);
+    /// Whether the area alone shows, whatever its sections say.
+    bool isAreaFormatShown(const AreaPairRecord& area);
+    /// Whether a section, or an object of a section, that has been entered shows at the current record.
+    bool isSectionShown(const SectionRecord& section);
+    bool isObjectShown(const ObjectRecord& object);
+    /// An object's format evaluated at the current record, or null when the server gives none.
+    const ObjectFormatRecord* evaluatedFormat(const ObjectRecord& object);
     /// A section or area format evaluated at the current record, or null when the server gives none.
     const SectionFormatRecord* evaluatedFormat(const SectionFormatRecord* format);
 
@@ -81,9 +95,14 @@ protected:
     RecordFormatJob* parent() const { return m_parent; }
 
     /// The value as the report shows it; `duplicate`, when given, says that the report suppresses it as the same as
-    /// the record before.
-    ExportResult reportText(const FieldObjectRecord& field, std::wstring& text, bool* duplicate = nullptr);
-    /// The value in a plain form: numbers with a point and no grouping, dates as year-month-day, times as
+    /// the record before, and `noClipping` that a number too wide for its object is shown as "#" marks.
+    ExportResult reportText(const FieldObjectRecord& field, std::wstring& text, bool* duplicate = nullptr,
+                            bool* noClipping = nullptr);
+    /// The text of such a field on `page` of `pages`: "Page N of M", or the count as the report formats it when
+    /// `formatted`, else plain.
+    ExportResult pageCountText(const FieldObjectRecord& field, bool pageNofM, std::uint32_t page, std::uint32_t pages,
+                               bool formatted, std::wstring& text);
+    /// The value in a plain form: numbers in full with a point and no grouping, dates as year-month-day, times as
     /// hours:minutes:seconds; empty for no value.
     ExportResult plainText(const FieldObjectRecord& field, std::wstring& text);
 
@@ -105,6 +124,10 @@ private:
 /// Whether a record module can start a job of format `formatIndex` of its `formatCount`; else says why in `error`.
 bool canStartRecordJob(std::uint32_t formatIndex, std::uint32_t formatCount, const void* reportRecord,
                        std::wstring& error);
+
+/// Whether a field shows the number of pages, and whether as "Page N of M" rather than the total page count; nothing
+/// for any other field. The server knows no number of pages while it walks the records.
+std::optional<bool> showsPageCount(const FieldObjectRecord& field);
 
 /// A day number as year-month-day.
 std::wstring dateText(std::int32_t dayNumber);

@@ -1,5 +1,6 @@
 #include "companions/export/sepv/SeparatedValuesJob.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zentyr {
@@ -93,13 +94,26 @@ ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& colum
     m_row.clear();
     bool first = true;
     std::wstring value;
+    // A field that the report suppresses at this record, or whose section it suppresses, leaves its column empty.
+    const SectionRecord* section = nullptr;
+    bool sectionShown = true;
     for (const RecordColumn& column : columns) {
+        if (column.section != section) {
+            section = column.section;
+            sectionShown = !section || isSectionShown(*section);
+        }
         const FieldRecord* field = column.field->field;
         const bool formatted = field && ((isNumber(*field) && m_options.useReportNumberFormat) ||
                                          (isDateOrTime(*field) && m_options.useReportDateFormat));
-        if (const ExportResult result = formatted ? reportText(*column.field, value) : plainText(*column.field, value);
-            result != ExportResult::ok)
-            return result;
+        value.clear();
+        // Separated values have no pages: they are one page of one.
+        const std::optional<bool> pageCount = showsPageCount(*column.field);
+        if (sectionShown && isObjectShown(*column.object))
+            if (const ExportResult result = pageCount ? pageCountText(*column.field, *pageCount, 1, 1, formatted, value)
+                                            : formatted ? reportText(*column.field, value)
+                                                        : plainText(*column.field, value);
+                result != ExportResult::ok)
+                return result;
         if (!first)
             m_row += m_separator;
         first = false;
@@ -127,7 +141,7 @@ ExportResult SeparatedValuesJob::writeDetails(const AreaPairRecord& area)
         if (const ExportResult entered = enterSection(*section); entered != ExportResult::ok)
             return entered;
         ExportResult result = ExportResult::ok;
-        if (const SectionFormatRecord* format = evaluatedFormat(section->sectionFormat); !format || format->visible) {
+        if (isAreaFormatShown(area) && isSectionShown(*section)) {
             std::vector<RecordColumn> columns;
             appendColumns(*section, columns);
             if (!columns.empty())
@@ -142,10 +156,49 @@ ExportResult SeparatedValuesJob::writeDetails(const AreaPairRecord& area)
     return ExportResult::ok;
 }
 
+ExportResult SeparatedValuesJob::chooseRows()
+{
+    m_rowsChosen = true;
+    const auto showsFields = [this](const AreaPairRecord* area) {
+        return !columnsOf(*area).empty() || holdsSubreports(*area);
+    };
+    const std::vector<const AreaPairRecord*> details = areasOfKind(ExportBandKind::details);
+    if (std::ranges::any_of(details, showsFields))
+        return ExportResult::ok;
+    m_rowsOfSummaries = true;
+    for (const ExportBandKind kind :
+         {ExportBandKind::reportHeader, ExportBandKind::groupHeader, ExportBandKind::groupFooter,
+          ExportBandKind::reportFooter, ExportBandKind::firstReportFooter})
+        if (std::ranges::any_of(areasOfKind(kind), showsFields))
+            return ExportResult::ok;
+    // A subreport that shows nothing adds nothing to the rows of its report.
+    if (parent())
+        return ExportResult::ok;
+    return fail(L"The report shows no field in its details, nor in its group and report areas, that is not "
+                L"suppressed: there is nothing to write as separated values.");
+}
+
+ExportResult SeparatedValuesJob::writeSummaries(const AreaPairRecord& area)
+{
+    if (const ExportResult entered = enterArea(area); entered != ExportResult::ok)
+        return entered;
+    ExportResult result = ExportResult::ok;
+    if (m_rowsOfSummaries)
+        if (const std::vector<RecordColumn> columns = columnsOf(area); !columns.empty() && isAreaShown(area))
+            result = writeRow(columns);
+    leaveArea();
+    return result;
+}
+
 ExportResult SeparatedValuesJob::processRecord(const ExportRecordPosition& position)
 {
+    if (!m_rowsChosen)
+        if (const ExportResult chosen = chooseRows(); chosen != ExportResult::ok)
+            return chosen;
     const bool atRecord = isAtRecord(position);
-    if (!parent()) {
+    const bool firstRecord = !m_started;
+    m_started = true;
+    if (!parent() && !m_rowsOfSummaries) {
         if (!atRecord)
             return ExportResult::ok;
         for (const AreaPairRecord* area : areasOfKind(ExportBandKind::details))
@@ -153,19 +206,13 @@ ExportResult SeparatedValuesJob::processRecord(const ExportRecordPosition& posit
                 return result;
         return ExportResult::ok;
     }
-    // A subreport's rows are those of its details; its other areas are entered all the same, for what their
-    // formulas assign to the variables that the report shares with it (a total in its footer).
-    const bool firstRecord = !m_started;
-    m_started = true;
+    // A subreport's other areas are entered all the same, for what their formulas assign to the variables that the
+    // report shares with it (a total in its footer).
     for (const AreaPairRecord* area : areasAtRecord(position, atRecord, firstRecord)) {
-        if (area->bandKind == static_cast<std::uint16_t>(ExportBandKind::details)) {
-            if (const ExportResult result = writeDetails(*area); result != ExportResult::ok)
-                return result;
-            continue;
-        }
-        if (const ExportResult entered = enterArea(*area); entered != ExportResult::ok)
-            return entered;
-        leaveArea();
+        const bool isDetails = area->bandKind == static_cast<std::uint16_t>(ExportBandKind::details);
+        if (const ExportResult result = isDetails ? writeDetails(*area) : writeSummaries(*area);
+            result != ExportResult::ok)
+            return result;
     }
     return ExportResult::ok;
 }

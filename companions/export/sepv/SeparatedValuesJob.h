@@ -3,7 +3,9 @@
 // return or a line feed is enclosed in quotes, and a quote inside it is doubled, as RFC 4180 says; with a string
 // delimiter of the user's, every string is enclosed in it. Numbers and dates are plain unless the options ask for the
 // report's formats. A section of the details that holds a subreport gives a row of its own fields, followed by the
-// rows of the subreport's details for the record.
+// rows of the subreport's details for the record. What the report suppresses is not written. A report whose details
+// show no field gives the rows of its group and report areas instead, each as the records open or close it (the
+// summaries of a group after its last record); a report that shows no field anywhere fails, saying so.
 #pragma once
 
 #include "companions/export/common/RecordFormatJob.h"
@@ -39,7 +41,11 @@ protected:
 private:
     /// The job of a subreport, with the options of the job that exports it.
     SeparatedValuesJob(const SeparatedValuesJob& outer, const ReportRecord* subreport);
+    /// Decides, at the first record, whether the rows are those of the details or of the group and report areas.
+    ExportResult chooseRows();
     ExportResult writeDetails(const AreaPairRecord& area);
+    /// A group or report area: a row of its fields when the details give none, else only its formulas' work.
+    ExportResult writeSummaries(const AreaPairRecord& area);
     ExportResult writeRow(const std::vector<RecordColumn>& columns);
 
     ExportSeparatedValuesOptions m_options;
@@ -48,6 +54,9 @@ private:
     bool m_quoteEveryString = false;
     std::wstring m_row;
     bool m_started = false;
+    bool m_rowsChosen = false;
+    /// The details show nothing: the group and report areas give the rows, each as the records open and close it.
+    bool m_rowsOfSummaries = false;
 };
 
 } // namespace zentyr

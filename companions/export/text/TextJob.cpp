@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <optional>
+#include <span>
 
 namespace zentyr {
 namespace {
@@ -12,6 +14,50 @@ constexpr std::uint32_t twipsPerInch = 1440;
 constexpr std::uint32_t defaultCharactersPerInch = 10;
 constexpr std::uint16_t defaultLinesPerPage = 60;
 constexpr auto ok = static_cast<std::int32_t>(ExportCallbackResult::ok);
+
+/// Whether a field object, or a field of a text object, shows the number of pages.
+bool showsPageCount(const ObjectRecord& object)
+{
+    if (!object.kindRecord)
+        return false;
+    if (object.objectKind == static_cast<std::uint16_t>(ExportObjectKind::field))
+        return showsPageCount(*static_cast<const FieldObjectRecord*>(object.kindRecord)).has_value();
+    if (object.objectKind != static_cast<std::uint16_t>(ExportObjectKind::text))
+        return false;
+    const auto& text = *static_cast<const TextRecord*>(object.kindRecord);
+    for (const ParagraphRecord* paragraph : std::span(text.paragraphs, text.paragraphs ? text.paragraphCount : 0))
+        for (const TextElementRecord* element :
+             std::span(paragraph->elements, paragraph && paragraph->elements ? paragraph->elementCount : 0))
+            if (element && element->isField && element->element &&
+                showsPageCount(*static_cast<const FieldObjectRecord*>(element->element)))
+                return true;
+    return false;
+}
+
+/// Whether an object of the report shows the number of pages.
+bool showsPageCount(const ReportRecord& report)
+{
+    for (std::uint16_t index = 0; report.areaPairs && index < report.areaPairCount; ++index)
+        for (std::uint16_t each = 0; report.areaPairs[index] && report.areaPairs[index]->sections &&
+                                     each < report.areaPairs[index]->sectionCount;
+             ++each)
+            for (const SectionRecord* section = report.areaPairs[index]->sections[each];
+                 const ObjectRecord* object : std::span(section->objects, section->objects ? section->objectCount : 0))
+                if (object && showsPageCount(*object))
+                    return true;
+    return false;
+}
+
+/// Where an object's text lies in its columns: by its alignment, where the default puts numbers to the right.
+CellAlignment alignmentOf(std::uint16_t alignment, bool numeric)
+{
+    switch (static_cast<ExportAlignment>(alignment)) {
+    case ExportAlignment::centred: return CellAlignment::centred;
+    case ExportAlignment::right: return CellAlignment::right;
+    case ExportAlignment::byValueType: return numeric ? CellAlignment::right : CellAlignment::left;
+    default: return CellAlignment::left;
+    }
+}
 
 } // namespace
 
@@ -38,43 +84,79 @@ std::uint32_t TextJob::bodyLines() const
     return m_options.linesPerPage ? m_options.linesPerPage : defaultLinesPerPage;
 }
 
-ExportResult TextJob::objectText(const ObjectRecord& object, std::wstring& text)
+ExportResult TextJob::objectCell(const ObjectRecord& object, TextCell& cell, std::vector<TextPart>& parts)
 {
-    text.clear();
-    if (!object.kindRecord)
+    cell = cellAt(object.left, object.width, m_twipsPerCharacter);
+    parts.clear();
+    // An object that the report suppresses at this record leaves its place blank.
+    const ObjectFormatRecord* format = evaluatedFormat(object);
+    if (!object.kindRecord || (format ? !format->visible : isAlwaysSuppressed(object)))
         return ExportResult::ok;
+    const std::uint16_t alignment = format                ? format->alignment
+                                    : object.objectFormat ? object.objectFormat->alignment
+                                                          : 0;
     if (object.objectKind == static_cast<std::uint16_t>(ExportObjectKind::field)) {
         // A value that the report suppresses as a duplicate of the record before is left blank, as on the page.
+        const auto& field = *static_cast<const FieldObjectRecord*>(object.kindRecord);
+        const bool numeric =
+            field.field && field.field->valueType <= static_cast<std::uint16_t>(ExportValueType::currency);
+        cell.alignment = alignmentOf(alignment, numeric);
+        if (const std::optional<bool> pageNofM = showsPageCount(field)) {
+            parts.push_back({{}, &field, *pageNofM});
+            return ExportResult::ok;
+        }
         bool duplicate = false;
-        const ExportResult result =
-            reportText(*static_cast<const FieldObjectRecord*>(object.kindRecord), text, &duplicate);
+        const ExportResult result = reportText(field, cell.text, &duplicate, &cell.marksWhenTooWide);
+        cell.marksWhenTooWide = cell.marksWhenTooWide && numeric;
         if (duplicate)
-            text.clear();
+            cell.text.clear();
         return result;
     }
     if (object.objectKind != static_cast<std::uint16_t>(ExportObjectKind::text))
         return ExportResult::ok;
-    // A text object: its runs as they are and its fields as the report formats them, paragraphs on one line.
-    const auto& record = *static_cast<const TextRecord*>(object.kindRecord);
+    cell.alignment = alignmentOf(alignment, false);
+    if (const ExportResult result = textObjectParts(*static_cast<const TextRecord*>(object.kindRecord), parts);
+        result != ExportResult::ok)
+        return result;
+    // Without a field that shows the number of pages the text is whole now.
+    if (std::ranges::none_of(parts, [](const TextPart& part) { return part.pageCount != nullptr; })) {
+        for (const TextPart& part : parts)
+            cell.text += part.text;
+        parts.clear();
+    }
+    return ExportResult::ok;
+}
+
+ExportResult TextJob::textObjectParts(const TextRecord& record, std::vector<TextPart>& parts)
+{
+    // Its runs as they are and its fields as the report formats them; line breaks and tabs become blanks.
+    const auto add = [&parts](std::wstring text) {
+        std::replace_if(
+            text.begin(), text.end(), [](wchar_t c) { return c == L'\r' || c == L'\n' || c == L'\t'; }, L' ');
+        parts.push_back({std::move(text), nullptr, false});
+    };
     for (std::uint16_t index = 0; record.paragraphs && index < record.paragraphCount; ++index) {
         const ParagraphRecord* paragraph = record.paragraphs[index];
         for (std::uint16_t each = 0; paragraph && paragraph->elements && each < paragraph->elementCount; ++each) {
             const TextElementRecord* element = paragraph->elements[each];
             if (!element || !element->element)
                 continue;
-            if (element->isField) {
-                std::wstring value;
-                if (const ExportResult result =
-                        reportText(*static_cast<const FieldObjectRecord*>(element->element), value);
-                    result != ExportResult::ok)
-                    return result;
-                text += value;
-            } else if (const wchar_t* run = static_cast<const TextRunRecord*>(element->element)->text) {
-                text += run;
+            if (!element->isField) {
+                if (const wchar_t* run = static_cast<const TextRunRecord*>(element->element)->text)
+                    add(run);
+                continue;
             }
+            const auto& field = *static_cast<const FieldObjectRecord*>(element->element);
+            if (const std::optional<bool> pageNofM = showsPageCount(field)) {
+                parts.push_back({{}, &field, *pageNofM});
+                continue;
+            }
+            std::wstring value;
+            if (const ExportResult result = reportText(field, value); result != ExportResult::ok)
+                return result;
+            add(std::move(value));
         }
     }
-    std::replace_if(text.begin(), text.end(), [](wchar_t c) { return c == L'\r' || c == L'\n' || c == L'\t'; }, L' ');
     return ExportResult::ok;
 }
 
@@ -100,7 +182,7 @@ std::uint16_t TextJob::currentPage() const
     return m_outer ? m_outer->currentPage() : static_cast<std::uint16_t>(m_page);
 }
 
-ExportResult TextJob::sectionLine(const SectionRecord& section, SectionLines& out)
+ExportResult TextJob::sectionLines(const SectionRecord& section, SectionLines& out)
 {
     out.shown = false;
     if (section.sectionFormat && engine().getSectionFormatRecord) {
@@ -114,37 +196,71 @@ ExportResult TextJob::sectionLine(const SectionRecord& section, SectionLines& ou
     }
     out.shown = true;
     std::vector<const ObjectRecord*> objects;
+    std::vector<TextBox> boxes;
     for (std::uint16_t index = 0; section.objects && index < section.objectCount; ++index)
         if (const ObjectRecord* object = section.objects[index];
-            object && (object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::field) ||
-                       object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::text)))
+            object && !isAlwaysSuppressed(*object) &&
+            (object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::field) ||
+             object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::text))) {
             objects.push_back(object);
-    if (objects.empty())
-        return ExportResult::ok;
-    std::stable_sort(objects.begin(), objects.end(),
-                     [](const ObjectRecord* a, const ObjectRecord* b) { return a->left < b->left; });
-    std::wstring line, text;
-    for (const ObjectRecord* object : objects) {
-        if (const ExportResult result = objectText(*object, text); result != ExportResult::ok)
-            return result;
-        if (m_format == TextFormat::tabSeparated) {
-            if (!line.empty() || object != objects.front())
-                line += L'\t';
-            line += text;
+            boxes.push_back({object->top, object->height, object->left});
+        }
+    // Objects side by side share a line, and those that stand lower have lines of their own, as on the page.
+    for (const TextLine& members : textLinesOf(boxes)) {
+        LaidOutLine& line = out.lines.emplace_back();
+        for (const std::size_t member : members) {
+            std::vector<TextPart> parts;
+            if (const ExportResult result = objectCell(*objects[member], line.cells.emplace_back(), parts);
+                result != ExportResult::ok)
+                return result;
+            if (!parts.empty())
+                line.pageCounts.push_back({line.cells.size() - 1, std::move(parts)});
+        }
+        // Text without pages is one page; paginated text knows its pages at its end.
+        if (!m_holdsPages || m_outer)
+            if (const ExportResult result = completeLine(line, 1, 1); result != ExportResult::ok)
+                return result;
+        line.text = joined(line.cells);
+    }
+    return ExportResult::ok;
+}
+
+std::wstring TextJob::joined(const std::vector<TextCell>& cells) const
+{
+    if (m_format != TextFormat::tabSeparated)
+        return layOutLine(cells);
+    std::wstring line;
+    for (const TextCell& cell : cells)
+        line += (&cell == &cells.front() ? L"" : L"\t") + cell.text;
+    return line;
+}
+
+ExportResult TextJob::partsText(const std::vector<TextPart>& parts, std::uint32_t page, std::uint32_t pages,
+                                std::wstring& text)
+{
+    text.clear();
+    std::wstring count;
+    for (const TextPart& part : parts) {
+        if (!part.pageCount) {
+            text += part.text;
             continue;
         }
-        // A value is written whole, though it be wider in characters than its object: cut short, "1,500.25" would
-        // read as "1,500.". What runs past the next object's column moves that object along, a blank after it.
-        const std::size_t column = object->left / m_twipsPerCharacter;
-        if (line.size() < column)
-            line.resize(column, L' ');
-        else if (!line.empty() && line.back() != L' ' && !text.empty())
-            line += L' ';
-        line += text;
+        if (const ExportResult result = pageCountText(*part.pageCount, part.pageNofM, page, pages, true, count);
+            result != ExportResult::ok)
+            return result;
+        text += count;
     }
-    while (!line.empty() && line.back() == L' ')
-        line.pop_back();
-    out.lines.push_back(std::move(line));
+    return ExportResult::ok;
+}
+
+ExportResult TextJob::completeLine(LaidOutLine& line, std::uint32_t page, std::uint32_t pages)
+{
+    for (const PageCountCell& counted : line.pageCounts)
+        if (const ExportResult result = partsText(counted.parts, page, pages, line.cells[counted.cell].text);
+            result != ExportResult::ok)
+            return result;
+    line.pageCounts.clear();
+    line.text = joined(line.cells);
     return ExportResult::ok;
 }
 
@@ -158,7 +274,7 @@ ExportResult TextJob::writeArea(const AreaPairRecord& area)
         if (const ExportResult entered = enterArea(area); entered != ExportResult::ok)
             return entered;
     std::vector<SectionLines> sections;
-    bool areaBefore = false, areaAfter = false;
+    bool areaBefore = false, areaAfter = false, areaShown = true;
     ExportResult result = ExportResult::ok;
     for (std::uint16_t index = 0; result == ExportResult::ok && area.sections && index < area.sectionCount; ++index) {
         const SectionRecord* section = area.sections[index];
@@ -167,17 +283,26 @@ ExportResult TextJob::writeArea(const AreaPairRecord& area)
         if (bySection)
             if (result = enterSection(*section); result != ExportResult::ok)
                 break;
-        if (sections.empty())
-            if (const SectionFormatRecord* format = evaluatedFormat(area.areaFormat); format && format->visible) {
+        if (sections.empty()) {
+            // An area that the report suppresses at this record gives no line, whatever its sections say.
+            areaShown = isAreaFormatShown(area);
+            if (const SectionFormatRecord* format = areaShown ? evaluatedFormat(area.areaFormat) : nullptr) {
                 areaBefore = format->newPageBefore != 0;
                 areaAfter = format->newPageAfter != 0;
             }
+        }
+        if (!areaShown) {
+            if (bySection)
+                leaveArea();
+            break;
+        }
         SectionLines& lines = sections.emplace_back();
-        result = sectionLine(*section, lines);
+        result = sectionLines(*section, lines);
         if (bySection) {
             if (result == ExportResult::ok && lines.shown) {
                 result = exportSubreports(*section);
-                std::move(m_subreportLines.begin(), m_subreportLines.end(), std::back_inserter(lines.lines));
+                for (std::wstring& line : m_subreportLines)
+                    lines.lines.push_back({std::move(line), {}, {}});
                 m_subreportLines.clear();
             }
             leaveArea();
@@ -194,7 +319,7 @@ ExportResult TextJob::writeArea(const AreaPairRecord& area)
             break;
         if (section.shown && section.newPageBefore)
             result = breakPage();
-        for (const std::wstring& line : section.lines)
+        for (const LaidOutLine& line : section.lines)
             if (result == ExportResult::ok)
                 result = writeLine(line);
         if (result == ExportResult::ok && section.shown && section.newPageAfter)
@@ -225,9 +350,12 @@ ExportResult TextJob::startPage()
     m_linesOnPage = 0;
     if (m_format != TextFormat::paginated)
         return ExportResult::ok;
-    if (m_page > 1)
-        if (const ExportResult result = write(L"\f"); result != ExportResult::ok)
+    if (m_page > 1) {
+        if (m_holdsPages)
+            m_held.push_back({m_page, true, {}});
+        else if (const ExportResult result = write(L"\f"); result != ExportResult::ok)
             return result;
+    }
     m_inPageArea = true;
     const ExportResult result = writeAreas(ExportBandKind::pageHeader);
     m_inPageArea = false;
@@ -248,10 +376,10 @@ ExportResult TextJob::finishPage()
     return result;
 }
 
-ExportResult TextJob::writeLine(const std::wstring& line)
+ExportResult TextJob::writeLine(LaidOutLine line)
 {
     if (m_outer) {
-        m_outer->m_subreportLines.push_back(line.empty() ? line : m_indent + line);
+        m_outer->m_subreportLines.push_back(line.text.empty() ? line.text : m_indent + line.text);
         return ExportResult::ok;
     }
     if (m_format == TextFormat::paginated && !m_inPageArea) {
@@ -263,7 +391,14 @@ ExportResult TextJob::writeLine(const std::wstring& line)
                 return result;
         ++m_linesOnPage;
     }
-    return write(line + L"\r\n");
+    if (m_holdsPages) {
+        // Only a line that shows the number of pages is laid out again: the others keep their text alone.
+        if (line.pageCounts.empty())
+            line.cells = {};
+        m_held.push_back({m_page, false, std::move(line)});
+        return ExportResult::ok;
+    }
+    return write(line.text + L"\r\n");
 }
 
 ExportResult TextJob::processRecord(const ExportRecordPosition& position)
@@ -279,10 +414,56 @@ ExportResult TextJob::processRecord(const ExportRecordPosition& position)
     return ExportResult::ok;
 }
 
+bool TextJob::showsAnything() const
+{
+    const auto shows = [](const ObjectRecord* object) -> bool {
+        if (!object || !object->kindRecord || isAlwaysSuppressed(*object))
+            return false;
+        switch (static_cast<ExportObjectKind>(object->objectKind)) {
+        case ExportObjectKind::field:
+        case ExportObjectKind::text: return true;
+        case ExportObjectKind::subreport:
+            return static_cast<const SubreportRecord*>(object->kindRecord)->report != nullptr;
+        default: return false;
+        }
+    };
+    const ReportRecord& record = *report();
+    for (const AreaPairRecord* area : std::span(record.areaPairs, record.areaPairs ? record.areaPairCount : 0))
+        for (const SectionRecord* section :
+             std::span(area->sections,
+                       area && !isAlwaysSuppressed(area->areaFormat) && area->sections ? area->sectionCount : 0))
+            if (section && !isAlwaysSuppressed(section->sectionFormat) &&
+                std::ranges::any_of(std::span(section->objects, section->objects ? section->objectCount : 0), shows))
+                return true;
+    return false;
+}
+
+ExportResult TextJob::start(const ExportEngineCallbacks& callbacks)
+{
+    if (const ExportResult result = RecordFormatJob::start(callbacks); result != ExportResult::ok)
+        return result;
+    // A report with nothing to show would give an empty file: the export says why instead.
+    if (!m_outer && !showsAnything())
+        return fail(L"The report shows no field or text that is not suppressed: there is nothing to write as text.");
+    m_holdsPages = m_format == TextFormat::paginated && !m_outer && showsPageCount(*report());
+    return ExportResult::ok;
+}
+
 ExportResult TextJob::end()
 {
     if (const ExportResult result = finishPage(); result != ExportResult::ok)
         return result;
+    // The last page is known: the held lines get the number of pages and go out.
+    const std::uint32_t pages = m_page > 1 ? m_page - 1 : 1;
+    for (HeldLine& held : m_held) {
+        if (!held.line.pageCounts.empty())
+            if (const ExportResult result = completeLine(held.line, held.page, pages); result != ExportResult::ok)
+                return result;
+        if (const ExportResult result = write(held.formFeed ? std::wstring(L"\f") : held.line.text + L"\r\n");
+            result != ExportResult::ok)
+            return result;
+    }
+    m_held.clear();
     return RecordFormatJob::end();
 }
 

@@ -1,14 +1,16 @@
 // TextJob writes a report as lines of text, in UTF-8 with CR LF: the areas that each record opens and closes (the
 // report header at the first record, the headers of the groups that begin, the details, the footers of the groups
-// that end, the report footer at the last), one line for each section that shows, its field and text objects as the
-// report formats them (blank where the report suppresses a duplicate). Plain text places each object at the column of
-// its left edge and cuts it to its width; tab-separated text puts a tab between the objects; paginated text is plain
+// that end, the report footer at the last), for each section that shows a line for each row of objects that stand
+// side by side in it, its field and text objects as the report formats them (blank where the report suppresses them
+// or a duplicate). Plain text gives each object the columns of its left edge and width, its text aligned in them as on
+// the page (TextLineLayout.h); tab-separated text puts a tab between the objects of a line; paginated text is plain
 // text cut into pages of a number of lines, each with the page header and footer, apart by a form feed; a section
 // that asks for a new page before or after it starts or ends one. A subreport's lines follow the line of its section,
 // in columns from the column where the subreport stands.
 #pragma once
 
 #include "companions/export/common/RecordFormatJob.h"
+#include "companions/export/text/TextLineLayout.h"
 #include "interfaces/ExportOptionBlocks.h"
 
 #include <vector>
@@ -25,6 +27,9 @@ public:
 
     std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> encodeOptions() const override;
     ExportResult processRecord(const ExportRecordPosition& position) override;
+    /// Also finds whether the report shows the number of pages: paginated text then holds its pages until it knows
+    /// it.
+    ExportResult start(const ExportEngineCallbacks& callbacks) override;
     /// A subreport's job is on the page of the job that exports it.
     std::uint16_t currentPage() const override;
     ExportResult end() override;
@@ -34,26 +39,66 @@ protected:
                                                   const ObjectRecord& object) override;
 
 private:
+    /// A piece of an object's text: text as it is, or a field that shows the number of pages, "Page N of M" or the
+    /// total page count, whose text waits for that number.
+    struct TextPart
+    {
+        std::wstring text;
+        const FieldObjectRecord* pageCount = nullptr;
+        bool pageNofM = false;
+    };
+    /// The cell of a line whose object shows the number of pages, and the pieces of its text.
+    struct PageCountCell
+    {
+        std::size_t cell = 0;
+        std::vector<TextPart> parts;
+    };
+    /// A line, and, while the number of pages is not known, what it takes to lay it out again once it is.
+    struct LaidOutLine
+    {
+        std::wstring text;
+        std::vector<TextCell> cells;
+        std::vector<PageCountCell> pageCounts;
+    };
+    /// A line held back, or a page's break, and the page that it is on.
+    struct HeldLine
+    {
+        std::uint32_t page = 0;
+        bool formFeed = false;
+        LaidOutLine line;
+    };
     /// What a section gives at the current record.
     struct SectionLines
     {
         bool shown = false;
         bool newPageBefore = false;
         bool newPageAfter = false;
-        std::vector<std::wstring> lines;
+        std::vector<LaidOutLine> lines;
     };
 
     /// The job of a subreport, whose lines go into `outer`'s, `indent` characters in.
     TextJob(TextJob& outer, const ReportRecord* subreport, std::size_t indent);
     ExportResult writeAreas(ExportBandKind kind);
     ExportResult writeArea(const AreaPairRecord& area);
-    /// Whether the section shows at the current record and the pages it asks for; its line is appended.
-    ExportResult sectionLine(const SectionRecord& section, SectionLines& out);
+    /// Whether the section shows at the current record and the pages it asks for; its lines are appended.
+    ExportResult sectionLines(const SectionRecord& section, SectionLines& out);
     /// Ends a paginated page that has lines of its body.
     ExportResult breakPage();
-    ExportResult objectText(const ObjectRecord& object, std::wstring& text);
+    /// An object's columns and its text there at the current record, blank where the report suppresses it. An object
+    /// that shows the number of pages gives the pieces of its text in `parts` instead.
+    ExportResult objectCell(const ObjectRecord& object, TextCell& cell, std::vector<TextPart>& parts);
+    /// The pieces of a text object's text, its paragraphs on one line.
+    ExportResult textObjectParts(const TextRecord& record, std::vector<TextPart>& parts);
     /// One line of the body; a paginated page is closed and a new one opened around it as needed.
-    ExportResult writeLine(const std::wstring& line);
+    ExportResult writeLine(LaidOutLine line);
+    /// The text of an object's pieces, on `page` of `pages`.
+    ExportResult partsText(const std::vector<TextPart>& parts, std::uint32_t page, std::uint32_t pages,
+                           std::wstring& text);
+    /// Gives the fields that show the number of pages their text and lays the line out again.
+    ExportResult completeLine(LaidOutLine& line, std::uint32_t page, std::uint32_t pages);
+    std::wstring joined(const std::vector<TextCell>& cells) const;
+    /// Whether an area of the report holds a field, a text or an in-place subreport that it does not always suppress.
+    bool showsAnything() const;
     ExportResult startPage();
     ExportResult finishPage();
     std::uint32_t bodyLines() const;
@@ -69,6 +114,9 @@ private:
     std::wstring m_indent;
     /// The lines of the subreport being exported, as its job gives them.
     std::vector<std::wstring> m_subreportLines;
+    /// The report shows the number of pages, which paginated text knows only at its end: it holds its lines till then.
+    bool m_holdsPages = false;
+    std::vector<HeldLine> m_held;
 };
 
 } // namespace zentyr

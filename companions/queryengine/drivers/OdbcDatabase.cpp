@@ -5,6 +5,8 @@
 #include "companions/queryengine/drivers/OdbcStatement.h"
 #include "companions/queryengine/drivers/SqlFunctions.h"
 
+#include <cwctype>
+
 namespace zentyr::qe {
 namespace {
 
@@ -148,12 +150,29 @@ OdbcDatabase::Diagnosis OdbcDatabase::diagnose(SQLSMALLINT type, SQLHANDLE handl
     return diagnosis;
 }
 
+/// A password is hidden where a message gives it as a value: its letters within another word ("specified" for the
+/// password "p") are no sign of it, and hiding them would garble the message.
 std::wstring OdbcDatabase::masked(std::wstring message) const
 {
     constexpr std::wstring_view mask = L"***";
+    const auto isWordCharacter = [](wchar_t character) { return std::iswalnum(character) || character == L'_'; };
+    const auto joins = [&](wchar_t edge, wchar_t neighbour) {
+        return isWordCharacter(edge) && isWordCharacter(neighbour);
+    };
     for (const std::wstring& secret : m_logon.secrets) {
-        for (std::size_t at = 0; (at = message.find(secret, at)) != message.npos; at += mask.size())
+        if (secret.empty())
+            continue;
+        for (std::size_t at = 0; (at = message.find(secret, at)) != message.npos;) {
+            const std::size_t end = at + secret.size();
+            const bool isWhole = (at == 0 || !joins(secret.front(), message[at - 1])) &&
+                                 (end == message.size() || !joins(secret.back(), message[end]));
+            if (!isWhole) {
+                ++at;
+                continue;
+            }
             message.replace(at, secret.size(), mask);
+            at += mask.size();
+        }
     }
     return message;
 }

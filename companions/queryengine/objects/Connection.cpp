@@ -5,6 +5,8 @@
 #include "companions/queryengine/objects/Expression.h"
 #include "companions/queryengine/objects/Table.h"
 
+#include <ranges>
+
 namespace zentyr::qe {
 namespace {
 
@@ -87,11 +89,33 @@ private:
 
 } // namespace
 
-const TableName* findTableName(const std::vector<TableName>& tables, std::wstring_view name)
+namespace {
+
+/// A table and a stored procedure may share a name: the one of the kind asked for comes first.
+template <class NameOf>
+const TableName* findOfKind(const std::vector<TableName>& tables, std::wstring_view name, QETableKind kind,
+                            NameOf nameOf)
 {
-    if (const TableName* found = findNamed(tables, name, &TableName::name))
+    const bool wantsProcedure = kind == QETableKind::storedProcedure;
+    auto ofKind = tables | std::views::filter([&](const TableName& each) {
+                      return (each.kind == QETableKind::storedProcedure) == wantsProcedure;
+                  });
+    const TableName* found = findNamed(ofKind, name, nameOf);
+    return found ? found : findNamed(tables, name, nameOf);
+}
+
+} // namespace
+
+const TableName* findTableName(const std::vector<TableName>& tables, std::wstring_view name, QETableKind kind)
+{
+    if (const TableName* found = findOfKind(tables, name, kind, &TableName::name))
         return found;
-    return findNamed(tables, name, &TableName::qualified);
+    return findQualifiedTableName(tables, name, kind);
+}
+
+const TableName* findQualifiedTableName(const std::vector<TableName>& tables, std::wstring_view name, QETableKind kind)
+{
+    return findOfKind(tables, name, kind, &TableName::qualified);
 }
 
 Connection::Connection(Engine& engine) : m_engine(&engine)
@@ -219,11 +243,11 @@ HRESULT Connection::listTables(IQETableList** tables)
     return handOut(tables, [&] { return makeComObject<TableList>(*this); });
 }
 
-HRESULT Connection::findTable(std::wstring_view name, IQETable** table)
+HRESULT Connection::findTable(std::wstring_view name, QETableKind kind, IQETable** table)
 {
     return handOut(table, [&] {
         const std::vector<TableName> tables = database()->listTables();
-        const TableName* found = findTableName(tables, name);
+        const TableName* found = findTableName(tables, name, kind);
         if (!found)
             throw EngineError{DISP_E_BADINDEX, std::wstring(name)};
         return describedTable(*this, *found);

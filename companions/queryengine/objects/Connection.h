@@ -30,7 +30,7 @@ public:
     HRESULT getCapability(std::wstring_view name, VARIANT& value) override;
     HRESULT getFunctions(std::span<const QEFunction>& functions) override;
     HRESULT listTables(IQETableList** tables) override;
-    HRESULT findTable(std::wstring_view name, IQETable** table) override;
+    HRESULT findTable(std::wstring_view name, QETableKind kind, IQETable** table) override;
     HRESULT createTable(QETableKind kind, std::wstring_view name, IQETable** table) override;
     HRESULT createTableFromObject(IUnknown* recordset, IQETable** table) override;
     HRESULT createExpression(std::wstring_view name, std::wstring_view text, QEValueType type, std::int32_t length,
@@ -78,7 +78,10 @@ private:
     std::wstring m_serverName;
 };
 
-/// The entry that a plain or qualified name means, or null.
-const TableName* findTableName(const std::vector<TableName>& tables, std::wstring_view name);
+/// The entry that a plain or qualified name means, or null. Where a table and a stored procedure share the name, a
+/// stored procedure when the kind is one, and a table, view or other kind otherwise.
+const TableName* findTableName(const std::vector<TableName>& tables, std::wstring_view name, QETableKind kind);
+/// As findTableName, by the qualified name alone.
+const TableName* findQualifiedTableName(const std::vector<TableName>& tables, std::wstring_view name, QETableKind kind);
 
 } // namespace zentyr::qe

@@ -216,8 +216,8 @@ void Table::update(QETableChanges& changes)
         const auto isProcedure = [](const TableName& table) { return table.kind == QETableKind::storedProcedure; };
         std::erase_if(tables, [&](const TableName& table) { return isProcedure(table) != isProcedure(m_location); });
 
-        const TableName* found = findNamed(tables, m_qualifiedName, &TableName::qualified);
-        found = found ? found : findTableName(tables, m_location.name);
+        const TableName* found = findQualifiedTableName(tables, m_qualifiedName, m_location.kind);
+        found = found ? found : findTableName(tables, m_location.name, m_location.kind);
         changes.tableGone = !found;
         if (!found)
             return;

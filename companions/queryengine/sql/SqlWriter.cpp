@@ -24,10 +24,11 @@ std::wstring call(std::wstring_view function, std::wstring_view argument)
     return std::wstring(function) + L'(' + std::wstring(argument) + L')';
 }
 
-/// The user's SQL, ended so that a comment at its end cannot swallow what follows.
+/// The user's SQL, ended so that a comment at its end cannot swallow what follows. Some servers open a line comment
+/// with "#" as well.
 std::wstring terminated(const std::wstring& sql)
 {
-    return sql.find(L"--") == sql.npos ? sql : sql + L'\n';
+    return sql.find(L"--") == sql.npos && sql.find(L'#') == sql.npos ? sql : sql + L'\n';
 }
 
 std::wstring_view keywordOf(QEJoin kind)

@@ -279,7 +279,7 @@ End Function
 Sub DumpRows(report, path, wanted)
     Dim rows, count, i, j, file, line
     count = wanted
-    rows = report.GetNextRows(1, count)
+    rows = report.GetNextRows(0, count)
     Set file = fso.CreateTextFile(path, True, True)
     file.WriteLine "count " & count
     For i = 0 To count - 1
@@ -293,16 +293,16 @@ Sub DumpRows(report, path, wanted)
     file.Close
 End Sub
 
-' The rows again, asked for in two parts: the first few, then the rest from the row after them.
+' The rows again, asked for in two parts: the first few, then the rest from the row after them (rows count from 0).
 Sub DumpRowsInParts(report, path, wanted)
     Dim first, rest, count, i, j, file, line, part, start
     Set file = fso.CreateTextFile(path, True, True)
     first = wanted \ 3
     If first < 1 Then first = 1
     count = first
-    part = report.GetNextRows(1, count)
+    part = report.GetNextRows(0, count)
     rest = wanted - count
-    start = count + 1
+    start = count
     file.WriteLine "count " & count
     For i = 0 To count - 1
         line = ""

@@ -2,9 +2,12 @@
 
 #include "automation/module/CDesignRunTimeApp.h"
 #include "automation/report/CMReport.h"
+#include "database/DatabaseMessages.h"
 #include "database/connections/LogonSettings.h"
 #include "database/definition/ServerLogon.h"
+#include "document/DocumentMessages.h"
 #include "document/RDReportDocument.h"
+#include "document/ReportFiles.h"
 #include "support/NotBuiltYet.h"
 #include "support/com/ComErrors.h"
 #include "support/com/VariantArguments.h"
@@ -26,14 +29,21 @@ constexpr std::uint16_t lastFileError = 14543;
 constexpr std::uint16_t firstRecordError = 14544;
 constexpr std::uint16_t lastRecordError = 14560;
 
-/// A failed open keeps a file error as its cause, and a damaged file becomes "Invalid TLV record.".
+// The query engine and the session that it keeps in the file are not the file's records: when one of them fails, the
+// host is told which, whether the engine is missing or the session cannot be read.
+constexpr auto firstDatabaseError = static_cast<std::uint16_t>(DatabaseError::unknownEngineError);
+constexpr auto lastDatabaseError = static_cast<std::uint16_t>(DatabaseError::modelRequestRefused);
+
+/// A failed open keeps a file error or a failure of the database layer as its cause, and a damaged file becomes
+/// "Invalid TLV record.".
 Status explainOpenFailure(Status status)
 {
     const CSErrorRef chain = setCurrentErrorCode(status);
     const auto root = static_cast<std::uint16_t>(chain ? chain->getDeepestCode() : status);
     const bool isRecordError = root >= firstRecordError && root <= lastRecordError;
     const bool isBeyond = root > static_cast<std::uint16_t>(FileError::invalidTlvRecord);
-    if (root <= lastFileError || (!isRecordError && !isBeyond))
+    const bool isDatabaseError = root >= firstDatabaseError && root <= lastDatabaseError;
+    if (root <= lastFileError || isDatabaseError || (!isRecordError && !isBeyond))
         return status;
     return reportError(FileError::invalidTlvRecord);
 }
@@ -92,6 +102,10 @@ HRESULT CMApplication::OpenReport(BSTR fileName, VARIANT openMethod, IReport** r
         if (method >= std::size(openMethods))
             return E_INVALIDARG;
         const std::wstring path = fileName ? fileName : L"";
+        // A device is never opened, not even to see whether it can be read.
+        if (const std::wstring title = path.substr(path.find_last_of(L"\\/:") + 1); isReservedFileName(title))
+            return raiseStatusError(__uuidof(IApplication),
+                                    reportError(DocumentError::failedToOpen, Status::ok, title));
 
         // Whether the file can be read at all: that failure has a better message than a failed load.
         CSFile probe;

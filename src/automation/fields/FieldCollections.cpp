@@ -95,8 +95,9 @@ HRESULT CMSQLExpressionFieldDefinitions::Add(BSTR name, BSTR text, ISQLExpressio
             return E_INVALIDARG;
         if (findIn(fieldManager(), expressionName))
             return comErrorFromStringId(__uuidof(ISQLExpressionFieldDefinition), AutomationText::invalidName);
+        RETURN_IF_ERROR(RDSQLExpressionFieldDefinition::checkText(expressionText));
         RDSQLExpressionFieldDefinition& expression = fieldManager().addSQLExpressionField(expressionName);
-        expression.setExpressionText(std::move(expressionText));
+        RETURN_IF_ERROR(expression.setExpressionText(std::move(expressionText)));
         announce(ViewHint::sqlExpressionAdded);
         return returnValue(expression, field);
     });

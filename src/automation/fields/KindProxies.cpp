@@ -134,7 +134,7 @@ HRESULT RDSQLExpressionFieldDefinitionProxy::put_Text(BSTR text)
         return changeField(
             getDocument(), target(),
             [&](RDReportDocument&, RDReportDefinition& definition, RDSQLExpressionFieldDefinition& field) {
-                definition.setSqlExpressionText(field, textOf(text));
+                return definition.setSqlExpressionText(field, textOf(text));
             });
     });
 }

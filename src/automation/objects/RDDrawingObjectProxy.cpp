@@ -194,7 +194,7 @@ RDLineObjectProxy::RDLineObjectProxy(RDLineObject& line) : RDDrawingObjectProxy(
 
 HRESULT RDLineObjectProxy::put_Left(LONG left)
 {
-    // A vertical line moves whole; a horizontal one keeps its length and at least the shortest.
+    // A vertical line moves whole; a horizontal one moves its left end, and keeps at least the shortest length.
     return place(
         leftId,
         [&] {
@@ -206,7 +206,7 @@ HRESULT RDLineObjectProxy::put_Left(LONG left)
             const TwipsPoint end = line.getEndPoint();
             if (!line.isHorizontal())
                 return Points{{left, line.getPosition().y}, {left, end.y}};
-            return Points{{left, end.y}, {saturatedLength(std::int64_t{left} + line.getWidth()), end.y}};
+            return Points{{left, end.y}, end};
         });
 }
 

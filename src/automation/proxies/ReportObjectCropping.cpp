@@ -4,6 +4,7 @@
 #include "automation/proxies/RDReportObjectProxy.h"
 #include "model/objects/picture/RDGraphicObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zentyr {
@@ -26,6 +27,28 @@ constexpr SetterRule croppingRule(DISPID member)
 RDGraphicObject* pictureOf(RDReportObject* object)
 {
     return dynamic_cast<RDGraphicObject*>(object);
+}
+
+/// What two opposite crops may take leaves at least this much of the picture.
+constexpr std::int64_t leastUncropped = 10;
+
+/// Whether a crop of one side, with the crop of the side opposite, leaves enough of the picture along that axis. The
+/// whole picture is the frame at the picture's scale with what the crops take off it now; a negative crop, which adds
+/// room, takes nothing.
+bool leavesEnough(const RDGraphicObject& picture, std::int32_t CSPictureCropping::* side,
+                  const CSPictureCropping& crops)
+{
+    const CSPictureCropping& old = picture.getCropping();
+    const bool isAcross = side == &CSPictureCropping::cropLeft || side == &CSPictureCropping::cropRight;
+    const std::int64_t frame = isAcross ? picture.getSize().width : picture.getSize().height;
+    const std::int64_t scale = std::max(isAcross ? old.scaleX : old.scaleY, 1);
+    const auto taken = [](std::int32_t crop) { return std::max<std::int64_t>(crop, 0); };
+    const std::int64_t whole =
+        frame * CSPictureCropping::naturalScale / scale +
+        (isAcross ? std::int64_t{old.cropLeft} + old.cropRight : std::int64_t{old.cropTop} + old.cropBottom);
+    const std::int64_t cropped =
+        isAcross ? taken(crops.cropLeft) + taken(crops.cropRight) : taken(crops.cropTop) + taken(crops.cropBottom);
+    return cropped <= 0 || cropped <= whole - leastUncropped;
 }
 
 } // namespace
@@ -58,13 +81,8 @@ HRESULT RDReportObjectProxy::putCropping(DISPID member, std::int32_t CSPictureCr
                                RDGraphicObject& picture = *pictureOf(target());
                                CSPictureCropping cropping = picture.getCropping();
                                cropping.*side = value;
-                               // What would leave less than the smallest part of the picture visible is refused.
-                               if (const std::optional<TwipsSize> natural = picture.getNaturalSize()) {
-                                   CSPictureCropping clamped = cropping;
-                                   clamped.clampTo(*natural);
-                                   if (clamped != cropping)
-                                       return AutomationText::invalidCropping;
-                               }
+                               if (!leavesEnough(picture, side, cropping))
+                                   return AutomationText::invalidCropping;
                                const Status status = picture.setCropAndScaling(cropping);
                                if (succeeded(status))
                                    picture.notifyCroppingChanged();

@@ -360,7 +360,7 @@ public:
     }
     STDMETHODIMP put_ExcelFirstPageNumber(long value) override
     {
-        return putNumber(value, &DSExportOptions::excelFirstPageNumber);
+        return putNumber(wordOf(value), &DSExportOptions::excelFirstPageNumber);
     }
     STDMETHODIMP get_ExcelLastPageNumber(long* value) override
     {
@@ -368,7 +368,7 @@ public:
     }
     STDMETHODIMP put_ExcelLastPageNumber(long value) override
     {
-        return putNumber(value, &DSExportOptions::excelLastPageNumber);
+        return putNumber(wordOf(value), &DSExportOptions::excelLastPageNumber);
     }
     STDMETHODIMP get_MailUserName(BSTR* value) override { return getText(value, &DSExportOptions::mailUserName); }
     STDMETHODIMP put_MailUserName(BSTR value) override { return putText(value, &DSExportOptions::mailUserName); }
@@ -449,6 +449,8 @@ private:
             return S_OK;
         });
     }
+    /// The spreadsheet's page numbers are kept in 16 bits, as the stored options have them: the low 16 bits are kept.
+    static std::uint16_t wordOf(long value) { return static_cast<std::uint16_t>(value); }
     template <class In, class Field>
     HRESULT putNumber(In value, Field DSExportOptions::* field)
     {

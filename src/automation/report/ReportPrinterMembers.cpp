@@ -173,8 +173,13 @@ HRESULT CMReport::put_PrinterDuplex(ZTPrinterDuplexType value)
 
 HRESULT CMReport::SetUserPaperSize(short length, short width)
 {
-    // In tenths of a millimetre, as the device mode counts them.
+    // In tenths of a millimetre, as the device mode counts them. A paper with no length or no width holds no page:
+    // taken, it would leave the report laid out on whatever paper the layout falls back to.
     return call([&] {
+        RDReportDefinition* report = nullptr;
+        RETURN_IF_FAILED(editableDefinition(report));
+        if (length <= 0 || width <= 0)
+            return E_INVALIDARG;
         return changeDeviceMode(DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH, [&](DEVMODEW& settings) {
             settings.dmPaperSize = ztPaperUser;
             settings.dmPaperLength = length;

@@ -133,8 +133,8 @@ HRESULT CMPageGenerator::SearchForText(BSTR text, ZTSearchDirection direction, L
         const HRESULT found =
             PrintExportJob::of(document())
                 .findText(&m_view, L"", text ? text : L"", 0, direction, page, __uuidof(IPageGenerator));
-        if (SUCCEEDED(found) || page == 0)
-            *pageNumber = static_cast<LONG>(std::min<std::uint32_t>(page, INT32_MAX));
+        // A search that finds nothing has no page.
+        *pageNumber = SUCCEEDED(found) ? static_cast<LONG>(std::min<std::uint32_t>(page, INT32_MAX)) : 0;
         return found;
     });
 }

@@ -149,7 +149,7 @@ Status DBDatabaseDefinition::addTableWithLogon(std::wstring_view driver, std::ws
     options.promptForParameters = promptForParameters;
     options.parameterValues = parameterValues;
     if (!location.location.empty() || !location.object) {
-        RETURN_IF_ERROR(connection.findTable(location.location, table));
+        RETURN_IF_ERROR(connection.findTable(location.location, table, location.kind));
         if (!location.name.empty())
             RETURN_IF_ERROR(table.setName(location.name));
         return addTable(table, options);

@@ -183,12 +183,12 @@ Status QEPropertyBagRef::setSessionLogon(std::wstring_view userId, std::wstring_
     return setStringProperty(sessionPassword, password, QEPropertyOption::secret);
 }
 
-Status QEPropertyBagRef::findTable(std::wstring_view name, QEObjectRef& table) const
+Status QEPropertyBagRef::findTable(std::wstring_view name, QEObjectRef& table, QETableKind kind) const
 {
     if (!m_connection || name.empty())
         return Status::notSupported;
     ComPtr<IQETable> found;
-    const Status status = getComErrorDescription(m_connection->findTable(name, found.put()));
+    const Status status = getComErrorDescription(m_connection->findTable(name, kind, found.put()));
     if (status == DatabaseError::propertyNotFound || status == DatabaseError::unknownEngineError)
         return reportError(DatabaseError::tableNotFound, name);
     RETURN_IF_ERROR(status);

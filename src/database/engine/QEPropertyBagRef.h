@@ -121,8 +121,8 @@ public:
     bool isSameObject(const QEPropertyBagRef& other) const;
     /// Enters the connection in the list of open connections, with a use record.
     Status registerConnection() const;
-    /// Needs the connection open.
-    Status findTable(std::wstring_view name, QEObjectRef& table) const;
+    /// Needs the connection open. Where a stored procedure and a table share the name, the kind says which is meant.
+    Status findTable(std::wstring_view name, QEObjectRef& table, QETableKind kind = QETableKind::table) const;
 
     // Use. A connection has a record from its first opening on; without one these do nothing.
 

@@ -102,9 +102,11 @@ Status DBDatabaseDefinition::setTableLocationOnConnection(std::wstring_view alia
         return status;
     }
 
+    // A stored procedure moves to a stored procedure of its name, though a table may bear it too.
     QEObjectRef found;
     if (!location.empty()) {
-        if (failed(target.findTable(location, found)))
+        const QETableKind kind = oldTable ? oldTable->kind() : QETableKind::table;
+        if (failed(target.findTable(location, found, kind)))
             clearCurrentError();
     }
     if (!found && oldTable) {

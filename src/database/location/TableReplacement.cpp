@@ -254,13 +254,13 @@ Status DBDatabaseDefinition::findCorrespondingTable(const QEObjectRef& oldTable,
     // The engine keeps no report objects of its own, so tables are matched by name.
     const auto lookUp = [&](std::wstring_view wanted) {
         ComPtr<IQETable> table;
-        if (SUCCEEDED(connection.get()->findTable(wanted, table.put())))
+        if (SUCCEEDED(connection.get()->findTable(wanted, oldTable->kind(), table.put())))
             return QEObjectRef(std::move(table));
         clearErrorInfo();
         // A procedure's number after ";" is not part of its name everywhere.
         const std::size_t semicolon = wanted.find(L';');
         if (oldTable.isStoredProcedure() && semicolon != std::wstring_view::npos && semicolon > 0 &&
-            SUCCEEDED(connection.get()->findTable(wanted.substr(0, semicolon), table.put())))
+            SUCCEEDED(connection.get()->findTable(wanted.substr(0, semicolon), oldTable->kind(), table.put())))
             return QEObjectRef(std::move(table));
         clearErrorInfo();
         return QEObjectRef();

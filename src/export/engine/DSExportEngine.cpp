@@ -55,6 +55,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace zentyr {
 namespace {
@@ -280,7 +281,13 @@ Status DSExportEngine::moduleStatus(std::int32_t result, bool wrapCancel)
         return wrapCancel ? reportError(ExportEngineError::exportFailed, reportError(Status::userCancelled))
                           : reportError(Status::userCancelled);
     const wchar_t* text = m_sink.formatLibrary().getErrorText(m_job);
-    return reportError(ExportEngineError::exportFailed, text ? std::wstring_view(text) : std::wstring_view());
+    const std::wstring_view insert = text ? std::wstring_view(text) : std::wstring_view();
+    // The module says what it could not do; a callback that failed it knows why.
+    if (const CSErrorRef cause = std::exchange(m_callbackFailure, nullptr)) {
+        ignoreStatus(setCurrentError(cause));
+        return reportError(ExportEngineError::exportFailed, cause->code(), insert);
+    }
+    return reportError(ExportEngineError::exportFailed, insert);
 }
 
 Status DSExportEngine::startJob()
@@ -293,6 +300,7 @@ Status DSExportEngine::startJob()
         return reportError(ExportEngineError::exportFailed, reportError(Status::memoryFull));
     m_callbacks = std::make_unique<ExportEngineCallbacks>();
     fillCallbackTable(*m_callbacks, *this, m_memoryContext.get());
+    startModuleCall();
     const std::int32_t result = m_sink.formatLibrary().startJob(m_job, m_callbacks.get());
     return moduleStatus(result, false);
 }
@@ -300,6 +308,7 @@ Status DSExportEngine::startJob()
 Status DSExportEngine::endJob()
 {
     const bool cancelled = m_sink.isCancelled();
+    startModuleCall();
     const std::int32_t result = cancelled ? 0 : m_sink.formatLibrary().endJob(m_job);
     m_jobEnded = true;
     m_callbacks.reset();
@@ -384,6 +393,7 @@ Status DSExportEngine::processRecord(std::uint16_t levelsEnding, bool lastRecord
         (report->hasCrossTabs() || report->hasOlapGrids()))
         return notBuiltYet("the value grids of a cross-tab or OLAP grid at a record");
     std::int32_t result = 0;
+    startModuleCall();
     if (!module.hasProcessRecordEx()) {
         result = module.processRecord(m_job, levelsEnding, lastRecord ? 1 : 0);
     } else {
@@ -1153,9 +1163,11 @@ Status createEngine(std::unique_ptr<DSExportEngine>& engine, ExportJob job, DSEx
 } // namespace
 
 Status createExportEngine(std::unique_ptr<DSExportEngine>& engine, ExportJob job, DSExportEngineSink& sink,
-                          RDReportDocument& document, DSDataSourceBase& dataSource)
+                          RDReportDocument& document, DSDataSourceBase& dataSource, std::uint16_t depth)
 {
-    return createEngine<DSExportEngine>(engine, job, sink, document, dataSource, nullptr, 0, false);
+    RETURN_IF_ERROR(createEngine<DSRecordExportEngine>(engine, job, sink, document, dataSource, nullptr, 0, false));
+    static_cast<DSRecordExportEngine&>(*engine).setSubreportDepth(depth);
+    return Status::ok;
 }
 
 Status createRecordExportEngine(std::unique_ptr<DSExportEngine>& engine, DSExportEngineSink& sink,

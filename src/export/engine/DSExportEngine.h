@@ -5,8 +5,8 @@
 // the callbacks that the module makes meanwhile, through the callback table it gives to StartJob, at the current
 // record of its record window.
 //
-// The base kind is also used by itself: a record export runs one, nested inside its exportSubreport callback, for each
-// in-place subreport, over the subreport's document and data source.
+// A record export runs a record engine of its own, nested inside its exportSubreport callback, for each in-place
+// subreport, over the subreport's document and data source; the base kind answers that it exports no subreports.
 //
 // The sink creates the engine for one export, calls run until it reports done (a caller's stop flag or a
 // cancellation leaves it resumable), and destroys it. The engine owns its progress window, its record window and the
@@ -25,6 +25,7 @@
 #include "formats/valuetext/FormattedValueText.h"
 #include "framework/Handles.h"
 #include "interfaces/ExportModule.h"
+#include "support/errors/CSErrorInfo.h"
 #include "support/objects/CSObject.h"
 #include "support/objects/RefPtr.h"
 
@@ -113,7 +114,7 @@ public:
                                                  const void* value);
     virtual CallbackResult getSectionFormatRecord(const SectionFormatRecord* format,
                                                   const SectionFormatRecord** evaluated);
-    /// A nested engine exports no subreports of its own: notHere.
+    /// The base kind exports no subreports: notHere. The record kind exports them.
     virtual CallbackResult exportSubreport(const SubreportRecord* subreport, ExportJob subreportJob);
     virtual CallbackResult getPosition(ExportPositionRecord* position);
     virtual CallbackResult getGroupPath(std::int16_t level, ExportGroupPathRecord* path);
@@ -123,6 +124,9 @@ public:
     /// Has the total page count worked out when the report needs it; `counted` (may be null) says that the counting
     /// pass ran. No callback of the table.
     virtual Status preparePageProducer(bool* counted);
+    /// Keeps why a callback failed, so that a module that fails for it has that as its cause; the callback table
+    /// calls it.
+    void noteCallbackFailure(CSErrorRef cause) { m_callbackFailure = std::move(cause); }
 
 protected:
     RDReportDocument& document() const { return m_document; }
@@ -133,7 +137,10 @@ protected:
     void reportProgress(std::uint32_t count);
     /// Whether the sink was cancelled, asked at most once a second.
     bool testCancelled();
-    /// The status of a module's answer to a job call: 6 "User cancelled.", another failure 30084 with its text.
+    /// Called before each call into the module: what an earlier callback failed for is no cause of what follows.
+    void startModuleCall() { m_callbackFailure.reset(); }
+    /// The status of a module's answer to a job call: 6 "User cancelled.", another failure 30084 with its text, on
+    /// top of the failure of a callback that the module made meanwhile.
     Status moduleStatus(std::int32_t result, bool wrapCancel);
     void setExportedCount(std::uint32_t count) { m_exportedCount = count; }
     /// The record loop, shared by the base and the record kind.
@@ -173,6 +180,8 @@ private:
     RDReportDocument& m_document;
     DSDataSourceBase& m_dataSource;
     std::unique_ptr<ExportEngineCallbacks> m_callbacks;
+    /// Why the last callback that failed during the current call into the module failed.
+    CSErrorRef m_callbackFailure;
     bool m_jobEnded = false;
     const CSObject* m_viewContext;
     RefPtr<DSRecordWindow> m_window;
@@ -216,9 +225,10 @@ private:
     RefPtr<DSStatusSink> m_statusSink;
 };
 
-/// A base-kind engine over a subreport's document and data source, with the job handle of the subreport's job.
+/// The engine of a subreport `depth` subreports down, over its document and data source, with the job handle of the
+/// subreport's job; it exports the subreports within its own in turn.
 Status createExportEngine(std::unique_ptr<DSExportEngine>& engine, ExportJob job, DSExportEngineSink& sink,
-                          RDReportDocument& document, DSDataSourceBase& dataSource);
+                          RDReportDocument& document, DSDataSourceBase& dataSource, std::uint16_t depth);
 /// The engine of the record road, with the sink's job.
 Status createRecordExportEngine(std::unique_ptr<DSExportEngine>& engine, DSExportEngineSink& sink,
                                 RDReportDocument& document, DSDataSourceBase& dataSource, const CSObject* viewContext,

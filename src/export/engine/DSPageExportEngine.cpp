@@ -4,6 +4,9 @@
 #include "export/DSExportFormatLibrary.h"
 #include "export/EpfOptions.h"
 #include "export/engine/EngineMessages.h"
+#include "export/sinks/DSPageSink.h"
+#include "pages/generator/PFFormattingContext.h"
+#include "pages/generator/PFPageStartState.h"
 #include "support/errors/ErrorChain.h"
 #include "support/tracing/CSTraceScope.h"
 
@@ -234,6 +237,14 @@ CallbackResult DSPageExportEngine::getPosition(ExportPositionRecord* position)
     position->previousChangeLevel = -1;
     position->nextChangeLevel = -1;
     position->lastRecord = 0;
+    // The page's first record is where the window stood when the page began, as the view's pages keep it.
+    DSPageGeneratorSink pages(sink().viewContext(), &dataSource(), document());
+    PFFormattingContext* view = nullptr;
+    if (failed(pages.findFormattingContext(view)) || !view)
+        return CallbackResult::failed;
+    if (const PFPageStartState* start = view->findPageStartState(m_currentPage))
+        if (const DSRecordPlace& first = start->getRecordPosition().current; first.has())
+            position->recordNumber = first.recordNumber;
     return CallbackResult::ok;
 }
 

@@ -10,6 +10,7 @@
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "records/source/DSDataSourceBase.h"
 #include "records/window/DSRecordWindow.h"
+#include "support/errors/ErrorChain.h"
 
 namespace zentyr {
 namespace {
@@ -73,6 +74,10 @@ CallbackResult DSRecordExportEngine::exportSubreport(const SubreportRecord* subr
     RDReportDocument* subreportDocument = role ? role->getSubreportDocument() : nullptr;
     if (!subreportDocument || !parent)
         return CallbackResult::failed;
+    if (m_subreportDepth >= deepestSubreportNesting) {
+        ignoreStatus(reportError(Status::notSupported));
+        return CallbackResult::failed;
+    }
     // While its data source is found, the subreport's document holds the shared variables that the subreport starts
     // with at this record of a drilled-down view, which tell its data source from those of other values. They are
     // all that the view adds: the data source is otherwise the one that the record's linked values select.
@@ -84,7 +89,9 @@ CallbackResult DSRecordExportEngine::exportSubreport(const SubreportRecord* subr
     if (failed(opened) || !dataSource)
         return CallbackResult::failed;
     std::unique_ptr<DSExportEngine> nested;
-    if (failed(createExportEngine(nested, subreportJob, sink(), *subreportDocument, *dataSource)) || !nested)
+    if (failed(createExportEngine(nested, subreportJob, sink(), *subreportDocument, *dataSource,
+                                  static_cast<std::uint16_t>(m_subreportDepth + 1))) ||
+        !nested)
         return CallbackResult::failed;
     // With no stop flag the run goes to the end of the subreport's records at once.
     const NestedRunScope scope(currentSinkOf(document()), *nested, subreportDocument->getFormulaInterface(),

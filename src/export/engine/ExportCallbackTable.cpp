@@ -2,6 +2,8 @@
 // exception leaves them; running out of memory is the failure code.
 #include "export/engine/DSExportEngine.h"
 
+#include "support/errors/ErrorChain.h"
+
 #include <new>
 
 namespace zentyr {
@@ -12,11 +14,20 @@ std::int32_t guarded(void* context, Work work)
 {
     if (!context)
         return static_cast<std::int32_t>(CallbackResult::badArgument);
+    auto& engine = *static_cast<DSExportEngine*>(context);
+    // A failure that the callback recorded is the cause of the module's, should the module fail for it; the chain
+    // that stood before the call is no part of it.
+    const CSErrorRef before = getCurrentError();
+    CallbackResult result = CallbackResult::failed;
     try {
-        return static_cast<std::int32_t>(work(*static_cast<DSExportEngine*>(context)));
+        result = work(engine);
     } catch (const std::bad_alloc&) {
-        return static_cast<std::int32_t>(CallbackResult::failed);
+        ignoreStatus(reportError(Status::memoryFull));
     }
+    if (result == CallbackResult::failed)
+        if (CSErrorRef cause = getCurrentError(); cause && cause != before)
+            engine.noteCallbackFailure(std::move(cause));
+    return static_cast<std::int32_t>(result);
 }
 
 std::int32_t __stdcall beginSections(void* context, const void* record, std::int32_t evaluate)

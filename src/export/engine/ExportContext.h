@@ -60,6 +60,10 @@ inline constexpr std::uint16_t defaultModelInterfaceVersion = 0x0500;
 /// From this version on a module gets area pairs and sections; below it, bands cut into lines.
 inline constexpr std::uint16_t areaPairInterfaceVersion = 0x0500;
 
+/// Subreports within subreports are exported this many levels down at most; only a report whose subreports name each
+/// other in a ring goes deeper.
+inline constexpr std::uint16_t deepestSubreportNesting = 16;
+
 struct ExportContext
 {
     ExportRecordList fonts;
@@ -80,6 +84,8 @@ struct ExportContext
     bool sortLines = false;
     /// The format module is the XML one: XML tag records are built.
     bool xml = false;
+    /// How many subreports down the records being built lie.
+    std::uint16_t subreportDepth = 0;
 };
 
 } // namespace zentyr

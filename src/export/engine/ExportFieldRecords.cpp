@@ -399,7 +399,7 @@ ExportBuildResult buildFieldRecord(FieldRecordData*& record, RDFieldDefinition* 
     made->length16 = clamp16(length);
     made->length = static_cast<std::uint32_t>(std::max(length, 0));
     made->valueType =
-        static_cast<std::uint16_t>(exportValueTypeOf(static_cast<std::uint16_t>(definition->getValueType())));
+        static_cast<std::uint16_t>(exportValueTypeOf(static_cast<std::uint16_t>(definition->getDataValueType())));
     record = share<FieldRecordData, FieldNode>(made, context.fields, freeFieldRecord);
     return ExportBuildResult::ok;
 }
@@ -608,7 +608,7 @@ ExportBuildResult buildLineItemRecord(LineItemRecordData*& record, const RDRepor
             made->suppressIfDuplicated = format->common().suppressIfDuplicated ? 1 : 0;
             made->useSystemDefaults = format->common().useSystemDefaults ? 1 : 0;
         }
-        const ValueType type = definition ? definition->getValueType() : ValueType::unknown;
+        const ValueType type = definition ? definition->getDataValueType() : ValueType::unknown;
         made->systemValueType = static_cast<std::uint16_t>(type);
         ExportBuildResult built = ExportBuildResult::ok;
         if (isNumericType(type)) {

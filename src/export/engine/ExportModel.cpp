@@ -337,8 +337,13 @@ ExportBuildResult buildSubreportRecord(SubreportRecordData*& record, RDReportObj
     const auto* role = dynamic_cast<const SubreportRole*>(&object);
     RDReportDocument* document = role ? role->getSubreportDocument() : nullptr;
     ReportRecordData* report = nullptr;
-    const ExportBuildResult built =
-        document ? buildSubreportReportRecord(report, *record, *document, context) : ExportBuildResult::badArgument;
+    // Only subreports that name each other in a ring lie deeper than an export goes.
+    ExportBuildResult built = ExportBuildResult::badArgument;
+    if (document && context.subreportDepth < deepestSubreportNesting) {
+        ++context.subreportDepth;
+        built = buildSubreportReportRecord(report, *record, *document, context);
+        --context.subreportDepth;
+    }
     if (failed(built)) {
         exportHeap::destroy(record);
         record = nullptr;
@@ -435,6 +440,10 @@ ExportBuildResult buildSectionRecord(SectionRecordData*& record, RDSection& sect
     if (const ExportBuildResult built = buildSectionFormatRecord(format, section, context); failed(built))
         return fail(built);
     record->sectionFormat = format;
+    XmlTagRecord* tag = nullptr;
+    if (const ExportBuildResult built = buildXmlTagIfWanted(tag, section.getXmlTag(), context); failed(built))
+        return fail(built);
+    record->xmlTag = tag;
     const std::size_t count = std::min<std::size_t>(section.getObjectCount(), 0xFFFF);
     record->objectCount = static_cast<std::uint16_t>(count);
     record->objects = exportHeap::makeArray<ObjectRecord*>(count);

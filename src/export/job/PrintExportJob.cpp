@@ -211,12 +211,18 @@ void PrintExportJob::setProgress(PrintingProgress state)
 void PrintExportJob::setCurrentSink(std::unique_ptr<DSPageSink> sink)
 {
     if (!sink) {
+        DSDataSourceBase* dataSource = nullptr;
         if (m_currentSink) {
             m_recordsRead = m_currentSink->getRecordsRead();
             m_recordsSelected = m_currentSink->getRecordsSelected();
             m_recordsPrinted = m_currentSink->getRecordsPrinted();
+            dataSource = m_currentSink->dataSource();
         }
         m_currentSink.reset();
+        // A cancel ends the run that it stopped, whether the user asked for it or a failure set it to end the work
+        // under way: left set, it would stop the next run at its first page and let it pass for done.
+        if (dataSource)
+            dataSource->setCancelled(false, true);
         return;
     }
     m_currentSink = std::move(sink);
@@ -280,6 +286,9 @@ Status PrintExportJob::ensureParametersEntry(bool prompt)
             m_promptAllowed = false;
         return status;
     }
+    // A host that turned prompting off gives every value itself: a missing one is named, not read as no value.
+    if (!prompt && entry->getParameters())
+        RETURN_IF_ERROR(entry->getParameters()->requireGivenValues());
     setParametersEntry(entry);
     return Status::ok;
 }
@@ -497,9 +506,9 @@ HRESULT PrintExportJob::getNextRows(std::int32_t startRow, std::int32_t& rowCoun
     } catch (const std::bad_alloc&) {
         return finish(E_OUTOFMEMORY);
     }
-    // Hosts count rows from 1, the record engine its records from 0: row 1 (and row 0) is the first record.
+    // The first row is the record of that number, counted from 0 as the record engine counts its records.
     DSRecordPosition position;
-    const std::uint32_t start = startRow <= 1 ? 0 : static_cast<std::uint32_t>(startRow) - 1;
+    const std::uint32_t start = startRow <= 0 ? 0 : static_cast<std::uint32_t>(startRow);
     if (start > 0) {
         position.previous.recordNumber = start - 1;
         position.current.recordNumber = start;

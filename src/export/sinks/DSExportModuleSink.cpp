@@ -11,7 +11,6 @@
 #include "model/RDReportDefinition.h"
 #include "records/layout/DSRecordLayout.h"
 #include "records/source/DSDataSourceBase.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSMemFile.h"
 
@@ -152,9 +151,10 @@ Status DSExportModuleSink::openJobs(const ExportSinkSetup& setup, const std::wst
         RETURN_IF_ERROR(m_layout->build(levels, false));
         layout = m_layout.get();
     }
+    // The XML module writes every element under its tag: the report and its subreports name theirs first.
     if (m_format->getLibraryBaseName() == L"v2azir") {
         m_context.xml = true;
-        return notBuiltYet("preparing a report for the XML export format");
+        definition->prepareXmlTags();
     }
     if (const ExportBuildResult built =
             buildReportRecord(m_reportRecord, m_document, title, nullptr, m_context, layout);

@@ -4,6 +4,7 @@
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/KindMessages.h"
 #include "fields/kinds/SqlColumnNames.h"
+#include "fields/kinds/SqlExpressionExtent.h"
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSArchive.h"
 #include "support/streams/CSRecordStream.h"
@@ -45,13 +46,22 @@ Status reportRefusal(Status status)
 
 } // namespace
 
-void RDSQLExpressionFieldDefinition::setExpressionText(std::wstring text)
+Status RDSQLExpressionFieldDefinition::checkText(std::wstring_view text)
+{
+    if (const std::optional<std::size_t> end = findEarlyEnd(text))
+        return reportError(FieldError::badSqlExpression, std::wstring(text.substr(*end)));
+    return Status::ok;
+}
+
+Status RDSQLExpressionFieldDefinition::setExpressionText(std::wstring text)
 {
     if (text == m_text)
-        return;
+        return Status::ok;
+    RETURN_IF_ERROR(checkText(text));
     const std::wstring oldText = std::exchange(m_text, std::move(text));
     m_isVerified = false;
     notifyDependents(Notice::formulaTextChanged, reinterpret_cast<NoticeData>(&oldText));
+    return Status::ok;
 }
 
 void RDSQLExpressionFieldDefinition::setLength(std::int32_t length)
@@ -159,6 +169,7 @@ Status RDSQLExpressionFieldDefinition::readRecords(CSRecordStream& stream, Pendi
     RETURN_IF_ERROR(stream.openRecord(expressionRecord));
     RETURN_IF_ERROR(RDFieldDefinition::readRecords(stream, pending));
     RETURN_IF_ERROR(stream.read(m_text, asWord(m_isVerified)));
+    RETURN_IF_ERROR(checkText(m_text));
     RETURN_IF_ERROR(stream.readCount<std::uint16_t>(count));
     for (std::size_t i = 0; i < count; ++i)
         RETURN_IF_ERROR(RDFieldManager::readPendingFieldRef(pending, stream, *this));

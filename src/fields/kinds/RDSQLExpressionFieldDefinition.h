@@ -22,8 +22,12 @@ public:
     {}
 
     const std::wstring& getExpressionText() const { return m_text; }
-    /// A new text is not verified, and sends Notice::formulaTextChanged with the address of the old one.
-    void setExpressionText(std::wstring text);
+    /// A new text is not verified, and sends Notice::formulaTextChanged with the address of the old one. A text that
+    /// is not one expression is refused (checkText), and the old one kept.
+    Status setExpressionText(std::wstring text);
+    /// The query engine sets the text into the report's query as it stands, so a text that would end the expression or
+    /// the statement before its own end would run SQL of its own. FieldError::badSqlExpression names where it ends.
+    static Status checkText(std::wstring_view text);
     void setLength(std::int32_t length);
 
     /// Whether the type, the length and the referenced fields are those of the text.

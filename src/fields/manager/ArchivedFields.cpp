@@ -115,11 +115,12 @@ Status loadSQLExpression(CSArchive& archive, RDFieldManager& manager, RDFieldDef
     std::wstring name;
     std::wstring text;
     RETURN_IF_ERROR(archive.read(name, text));
+    RETURN_IF_ERROR(RDSQLExpressionFieldDefinition::checkText(text));
 
     RDSQLExpressionFieldDefinition* expression = manager.findSQLExpressionField(name);
     if (!expression) {
         expression = &manager.addSQLExpressionField(name);
-        expression->setExpressionText(std::move(text));
+        RETURN_IF_ERROR(expression->setExpressionText(std::move(text)));
     }
     field = expression;
     return Status::ok;

@@ -12,7 +12,7 @@ namespace zentyr {
 
 void copyFieldValueBytes(ValueBytes& copy, const void* bytes, const RDFieldDefinition& field)
 {
-    const std::size_t size = valueSize(field.getValueType(), bytes);
+    const std::size_t size = valueSize(field.getDataValueType(), bytes);
     copy.assign(bytes, size != 0 ? size : static_cast<std::size_t>(std::max(field.getLength(), 0)));
 }
 

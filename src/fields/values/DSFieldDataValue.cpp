@@ -12,7 +12,7 @@ namespace zentyr {
 
 ValueType DSFieldDataValue::getValueType() const
 {
-    return m_field ? m_field->getValueType() : ValueType::unknown;
+    return m_field ? m_field->getDataValueType() : ValueType::unknown;
 }
 
 int DSFieldDataValue::compareValue(const DSFieldDataValue& other) const

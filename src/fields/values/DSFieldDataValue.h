@@ -30,7 +30,7 @@ public:
     DSFieldDataValue& operator=(const DSFieldDataValue&) = delete;
 
     RDFieldDefinition* getField() const { return m_field; }
-    /// The field's; `unknown` without a field.
+    /// The type that the bytes have, the field's data type (a group's name is a text); `unknown` without a field.
     ValueType getValueType() const;
 
     /// Gives the bytes, or null for the null value. Only a spilled value can fail.

@@ -1,5 +1,6 @@
 #include "formats/valuetext/FormattedValueText.h"
 
+#include "fields/RDFieldDefinition.h"
 #include "fields/values/DSFieldDataValue.h"
 #include "formats/object/RDFontColour.h"
 #include "formats/valuetext/DateValueText.h"
@@ -94,7 +95,7 @@ bool FormattedValueText::findText(std::wstring_view pattern, std::size_t& positi
 
 // Formatting
 
-Status FormattedValueText::formatValue(ValueType type, const DSFieldDataValue& value,
+Status FormattedValueText::formatValue(ValueType fieldType, const DSFieldDataValue& value,
                                        const RDFieldFormatInstance& format, const ValueStyle& style, ValueFrame& frame)
 {
     clearPieces();
@@ -103,7 +104,12 @@ Status FormattedValueText::formatValue(ValueType type, const DSFieldDataValue& v
     canGrow = style.canGrow;
     alignment = style.alignment;
     if (alignment == HorizontalAlignment::byValueType)
-        alignment = isNumericType(type) ? HorizontalAlignment::right : HorizontalAlignment::left;
+        alignment = isNumericType(fieldType) ? HorizontalAlignment::right : HorizontalAlignment::left;
+
+    // A group's name comes as the text that the group's field format made of its value; it keeps that type's
+    // alignment.
+    const bool isGroupName = value.getField() && value.getField()->isGroupNameField();
+    const ValueType type = isGroupName ? value.getValueType() : fieldType;
 
     if (fixedValueSize(type) == 0 && !isPrintableString(type))
         return reportError(ValueTextError::cannotFormat);

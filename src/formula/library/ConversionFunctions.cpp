@@ -116,10 +116,13 @@ Status returnNumberText(FLCall& call)
     NumberOverrides given{{}, optionalText(call, first + 1), optionalText(call, first + 2)};
     RETURN_IF_ERROR(readDecimals(call, first, given.decimals));
 
-    const std::wstring text =
-        formatNumberValue(call.numeric(1), hasPicture ? NumberOverrides{given.decimals, L"", L"."} : given);
     if (!hasPicture)
-        return call.returnString(text);
+        return call.returnString(formatNumberValue(call.numeric(1), given));
+
+    // The picture cuts the fraction to its own places. Without decimals of the caller's the number comes with all
+    // that a format can show, so that the picture and not the default format decides what is left of it.
+    const int decimals = given.decimals.value_or(maxFunctionDecimals);
+    const std::wstring text = formatNumberValue(call.numeric(1), NumberOverrides{decimals, L"", L"."});
 
     const NumberStyle style = defaultNumberStyle(call.type(1));
     const std::optional<std::wstring> fitted =

@@ -37,6 +37,9 @@ class FLEvaluator
 {
 public:
     static constexpr std::uint32_t defaultLoopLimit = 100'000;
+    /// How often a loop asks its host whether to stop: often enough to stop within a blink, seldom enough to cost
+    /// nothing.
+    static constexpr std::uint32_t loopRoundsPerCancelPoll = 4096;
 
     explicit FLEvaluator(FLFormulaInterface& host) : m_host(host) {}
     FLEvaluator(const FLEvaluator&) = delete;

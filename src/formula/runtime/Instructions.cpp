@@ -219,7 +219,11 @@ Status FLEvaluator::callFunction(FLCodeReader& code)
 
 Status FLEvaluator::countLoopRound()
 {
-    return ++m_run.loopCount > m_run.loopLimit ? EvaluatorError::loopLimitExceeded : Status::ok;
+    if (++m_run.loopCount > m_run.loopLimit)
+        return EvaluatorError::loopLimitExceeded;
+    if (m_run.loopCount % loopRoundsPerCancelPoll == 0 && m_host.pollForCancel())
+        return Status::userCancelled;
+    return Status::ok;
 }
 
 void FLEvaluator::jumpIfFalse(FLCodeReader& code)

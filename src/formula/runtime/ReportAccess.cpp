@@ -41,7 +41,7 @@ bool hasCompoundValue(const RDFieldDefinition& field)
 
 FormulaType itemTypeOf(const RDFieldDefinition& field)
 {
-    const FormulaType simple = toFormulaType(field.getValueType());
+    const FormulaType simple = toFormulaType(field.getDataValueType());
     return field.allowsRangeValues() ? toRangeType(simple) : simple;
 }
 
@@ -105,7 +105,7 @@ Status FLEvaluator::loadField(RecordPosition position, RDFieldDefinition& field,
     } else {
         FieldValueRef data;
         RETURN_IF_ERROR(m_host.getFieldValueAt(position, field, data));
-        RETURN_IF_ERROR(readDataValue(data, field.getValueType(), value));
+        RETURN_IF_ERROR(readDataValue(data, field.getDataValueType(), value));
     }
     if (value.type() != FormulaType::none || !readsNullAsDefault())
         return Status::ok;
@@ -129,7 +129,7 @@ Status FLEvaluator::loadParameterValues(RecordPosition position, RDFieldDefiniti
 
     bool hasNull = false;
     const auto read = [&](const FieldValueRef& source, FLValue& target) {
-        RETURN_IF_ERROR(readDataValue(source, field.getValueType(), target));
+        RETURN_IF_ERROR(readDataValue(source, field.getDataValueType(), target));
         if (target.type() == FormulaType::none) {
             hasNull = true;
             target.setDefault(baseType(itemType));

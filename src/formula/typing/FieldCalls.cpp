@@ -201,7 +201,7 @@ bool convertFieldExpression(FLCompileContext& context, NodePtr& root)
             return convertCall(CallCheck(context, node));
         // Unlike a formula, a field expression may name a blob.
         return node->kind != NodeKind::field || node->field->isBlobType() ||
-               typeAsValueOf(context, *node, node->field->getValueType());
+               typeAsValueOf(context, *node, node->field->getDataValueType());
     });
 }
 

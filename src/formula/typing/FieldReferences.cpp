@@ -47,13 +47,15 @@ bool checkReferencedFormula(FLCompileContext& context, const FLParseNode& node, 
 
 std::uint32_t stringSizeOf(const RDFieldDefinition& field)
 {
-    const bool hasLength = !field.isMemoType() && field.getLength() > 0 && field.getLength() < maxStringBytes;
+    // A group's name may be longer than the value that it names.
+    const bool hasLength =
+        !field.isMemoType() && !field.isGroupNameField() && field.getLength() > 0 && field.getLength() < maxStringBytes;
     return static_cast<std::uint32_t>(hasLength ? field.getLength() : maxStringBytes);
 }
 
 bool typeAsField(FLCompileContext& context, FLParseNode& node, const RDFieldDefinition& field)
 {
-    if (!typeAsValueOf(context, node, field.getValueType()))
+    if (!typeAsValueOf(context, node, field.getDataValueType()))
         return false;
     if (node.valueType == FormulaType::string)
         node.maxSize = stringSizeOf(field);
@@ -64,7 +66,7 @@ bool typeAsField(FLCompileContext& context, FLParseNode& node, const RDFieldDefi
 
 FormulaType typeOfField(const RDFieldDefinition& field)
 {
-    const FormulaType simple = toFormulaType(field.getValueType());
+    const FormulaType simple = toFormulaType(field.getDataValueType());
     const FormulaType item = field.allowsRangeValues() ? toRangeType(simple) : simple;
     return field.allowsMultipleValues() ? toArrayType(item) : item;
 }

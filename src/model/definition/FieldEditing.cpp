@@ -40,11 +40,12 @@ void RDReportDefinition::setCustomFunctionText(RDCustomFunctionFieldDefinition& 
     announceChange(ViewHint::customFunctionText, &change);
 }
 
-void RDReportDefinition::setSqlExpressionText(RDSQLExpressionFieldDefinition& expression, std::wstring text)
+Status RDReportDefinition::setSqlExpressionText(RDSQLExpressionFieldDefinition& expression, std::wstring text)
 {
     RDSQLExpressionTextChange change(expression, expression.getExpressionText());
-    expression.setExpressionText(std::move(text));
+    RETURN_IF_ERROR(expression.setExpressionText(std::move(text)));
     announceChange(ViewHint::sqlExpressionText, &change);
+    return Status::ok;
 }
 
 void RDReportDefinition::renameFormula(RDFieldDefinition& formula, std::wstring name)

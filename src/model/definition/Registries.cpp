@@ -95,6 +95,12 @@ void RDReportDefinition::deleteAllSubreportObjects()
     }
 }
 
+void RDReportDefinition::forgetSubreportDocuments()
+{
+    for (SubreportRole* subreport : subreportObjects())
+        subreport->forgetSubreportDocument();
+}
+
 Status RDReportDefinition::newGridId(const CrossTabRole&, GridId& id) const
 {
     return findFreeId(m_crossTabs, id);

@@ -81,7 +81,7 @@ bool PFFormattedFieldObject::isBlank() const
 {
     if (!isVisible())
         return true;
-    const ValueType type = getFieldObject().getValueType();
+    const ValueType type = getFieldObject().getDataValueType();
     if (type != ValueType::string && type != ValueType::transientMemo && type != ValueType::persistentMemo)
         return false;
     const void* bytes = valueBytes();
@@ -323,7 +323,7 @@ Status PFFormattedFieldObject::writeToEpf(EpfPageWriter& writer, Twips dx, Twips
             RETURN_IF_ERROR(stream.write(static_cast<std::uint8_t>(value ? 1 : 0)));
         }
         if (value)
-            RETURN_IF_ERROR(writer.writeTypedValue(getFieldObject().getValueType(), value));
+            RETURN_IF_ERROR(writer.writeTypedValue(getFieldObject().getDataValueType(), value));
         RETURN_IF_ERROR(writeHyperlinkRecord(writer));
         RETURN_IF_ERROR(stream.endRecord());
     }

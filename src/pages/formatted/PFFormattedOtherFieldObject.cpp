@@ -217,7 +217,7 @@ std::uint8_t PFFormattedOtherFieldObject::getFieldFlags(const EpfPageWriter& wri
         flags |= bit(EpfFieldFlag::firstPlacement);
     if (m_text && m_text->fixedTrailingInsideSign)
         flags |= bit(EpfFieldFlag::secondPlacement);
-    const ValueType type = getFieldObject().getValueType();
+    const ValueType type = getFieldObject().getDataValueType();
     const bool numeric = isNumericType(type) && isVisible();
     if (numeric)
         flags |= bit(EpfFieldFlag::numeric);

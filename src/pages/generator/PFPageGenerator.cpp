@@ -518,6 +518,10 @@ Status PFPageGenerator::formatPage(PFPageStartState& state, bool counting)
         if (m_nextState && !state.isLastPage())
             m_nextState->setRecordsFormatted(page->getLastRecordNumber() + 1);
     }
+    // A page that a cancel stopped is not kept: handed to the store, it would come back the next time that it is
+    // asked for as if whole, short of every record that it did not reach.
+    if (m_stop)
+        return Status::ok;
     // A page wider than the paper is printed on sheets side by side: its sections widen over all of them, and the
     // objects that repeat on every sheet are copied onto each.
     if (!counting)
@@ -938,8 +942,15 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
             m_stop = true;
             break;
         }
-        if (!printable)
+        if (!printable) {
+            // A page that starts at a hidden section goes on after it: left waiting, it would hold back every section
+            // that follows, and the records would pass with nothing printed.
+            if (continued == &section) {
+                continued = nullptr;
+                m_continued = nullptr;
+            }
             continue;
+        }
         m_heldState = nullptr;
         if (takesBreak)
             page.setPendingBreak(false);

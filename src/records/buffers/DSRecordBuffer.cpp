@@ -476,16 +476,20 @@ Status valueText(const DSFieldDataValue& value, const RDGroupOptions& options, c
     RETURN_IF_ERROR(value.getValue(bytes));
     if (!bytes)
         return Status::ok;
-    const ValueType type = value.getValueType();
+    ValueType type = value.getValueType();
     if (type == ValueType::string) {
         text = valueAsText(bytes);
         return Status::ok;
     }
+    // The condition's value stands for its period. Daily is the condition 0, which a date-time group has as much as
+    // any other: the name of a period of days is a date, without the time that the period leaves out.
     ValueBytes adjusted;
-    if (isDateOrTimeType(type) && options.getGroupCondition() != 0) {
+    if (isDateOrTimeType(type) && value.getField() == options.getConditionField()) {
         adjusted = periodValue(bytes, type, static_cast<Period>(options.getGroupCondition()));
         if (!adjusted.isNull())
             bytes = adjusted.get();
+        if (type == ValueType::dateTime && valueAs<DateTime>(bytes).second == invalidTime)
+            type = ValueType::date;
     }
     if (!format) {
         formatValueAsText(type, bytes, text);

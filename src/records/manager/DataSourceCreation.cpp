@@ -184,6 +184,9 @@ Status DataSourceManager::checkForDataSourceChanges(DSDataSourceBase*& dataSourc
     trace.start(L"Checking for data source changes");
     if (!dataSource || !getReportDefinition())
         return Status::ok;
+    // A report that cannot run as it stands reads nothing: a page header and footer that leave no room for the body,
+    // a summary or a group on a field that does not change from record to record.
+    RETURN_IF_ERROR(getReportDefinition()->checkReportStructure());
     m_checkRequested = true;
     if (arguments.parameters && (arguments.mayPrompt || isParameterValueSetOk(arguments.parameters, true)))
         RETURN_IF_ERROR(applyParameterValues(*dataSource, *arguments.parameters, arguments.mayPrompt));

@@ -137,7 +137,8 @@ Status DataSourceManager::registerDataSource(std::unique_ptr<DSDataSourceBase> d
     child = child || parameters.getDrillDown() != nullptr;
 
     added.setManager(this);
-    if (auto* reading = objectCast<DSDataSource>(&added); reading && reading->getRecordLayout()) {
+    if (auto* reading = objectCast<DSDataSource>(&added);
+        reading && reading->getRecordLayout() && !m_savedStreams.contains(&added)) {
         auto streams = std::make_unique<DSSavedDataStreams>(reading->getRecordLayout()->getStreamTable(), m_document);
         reading->setSavedDataStreams(streams.get());
         m_savedStreams[&added] = std::move(streams);

@@ -478,7 +478,8 @@ Status DataSourceStore::writeDrillDown(CSRecordStream& stream, DSDrillDownDataSo
 }
 
 Status DataSourceStore::read(CSRecordStream& stream, RDReportDocument& document, DSRecordLayout& layout,
-                             DSReportState& state, std::unique_ptr<DSDataSourceBase>& dataSource)
+                             DSReportState& state, SavedDataStreams& streams,
+                             std::unique_ptr<DSDataSourceBase>& dataSource)
 {
     dataSource.reset();
     std::uint16_t kind = 0;
@@ -487,6 +488,7 @@ Status DataSourceStore::read(CSRecordStream& stream, RDReportDocument& document,
     if (kind == static_cast<std::uint16_t>(DSDataSourceKind::reading)) {
         std::unique_ptr<DSDataSource> reading;
         RETURN_IF_ERROR(DSDataSource::create(layout, document.getDatabaseDefinition(), nullptr, &state, reading));
+        reading->setSavedDataStreams(&streams);
         RETURN_IF_ERROR(readReading(stream, document, *reading));
         dataSource = std::move(reading);
         return Status::ok;
@@ -616,7 +618,13 @@ Status DataSourceStore::readReading(CSRecordStream& stream, RDReportDocument& do
     dataSource.m_counters.recordsRead = state.totallerComplete ? recordsRead : 0;
     dataSource.m_counters.recordsSelected = state.totallerComplete ? dataSource.m_dataView.getRecordCount() : 0;
     dataSource.setSavedDataTime(date, time);
-    return stream.readRecord(endRecord);
+    RETURN_IF_ERROR(stream.readRecord(endRecord));
+    // The special values are saved beside the constant database fields, and a report that has none keeps no special
+    // value: they are made again from the saved data's date and the document, as a change check makes them, so that a
+    // subreport shown from its saved records without one still shows its title and the date of its data.
+    if (counts.constantDatabaseFields == 0 && savedRecordsValid == 1)
+        return dataSource.fillSpecialFieldValues();
+    return Status::ok;
 }
 
 Status DataSourceStore::readDrillDown(CSRecordStream& stream, RDReportDocument& document,

@@ -24,6 +24,7 @@ class DSRecordLayout;
 class DSReportState;
 struct DSTotallerStream;
 class RDReportDocument;
+class SavedDataStreams;
 
 /// Friend of the data sources, whose state it writes and reads.
 class DataSourceStore
@@ -31,9 +32,10 @@ class DataSourceStore
 public:
     static Status write(CSRecordStream& stream, DSDataSourceBase& dataSource);
     /// Reads record 54, makes the data source of the kind that it names over the data set's layout and report state,
-    /// and reads the rest of its records into it.
+    /// and reads the rest of its records into it. A reading data source has the document's saved-data streams from
+    /// the start, so that its data view counts its uses of them and deciphers its order with the document's key.
     static Status read(CSRecordStream& stream, RDReportDocument& document, DSRecordLayout& layout, DSReportState& state,
-                       std::unique_ptr<DSDataSourceBase>& dataSource);
+                       SavedDataStreams& streams, std::unique_ptr<DSDataSourceBase>& dataSource);
     /// Once the document goes on with the file just saved: the data source, its saved records and its data view take
     /// the streams written into it.
     static Status confirmStore(DSDataSourceBase& dataSource);

@@ -224,7 +224,7 @@ Status DataSourceManager::checkSavedDataUsable(bool& changed, bool alwaysDiscard
             const DSReportState* state = dataSet->getReportState();
             if (!state)
                 continue;
-            if (!state->isAnalysed()) {
+            if (!state->isAnalysed() && !state->holdsStoredAnalysis()) {
                 keep = false;
             } else if (!state->areSelectionFieldsRead()) {
                 // The saved records lack what the new selection asks about.

@@ -8,8 +8,10 @@
 #include "parameters/DSDataSourceParameters.h"
 #include "records/manager/DSDataNode.h"
 #include "records/manager/DSDataSet.h"
+#include "records/manager/DSSavedDataStreams.h"
 #include "records/manager/DataSourceStore.h"
 #include "records/manager/DataSourceStreamSet.h"
+#include "records/source/DSDataSource.h"
 #include "records/source/DSDataSourceBase.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSOleStreamFile.h"
@@ -152,10 +154,14 @@ Status DataSourceManager::readDataSet(CSRecordStream& stream)
     dataSet->setReportState(state);
 
     for (std::uint16_t index = 0; index < count; ++index) {
+        // The streams outlive a data source that fails to read, whose destruction still gives its streams back.
+        auto streams = std::make_unique<DSSavedDataStreams>(layout->getStreamTable(), m_document);
         std::unique_ptr<DSDataSourceBase> dataSource;
-        RETURN_IF_ERROR(DataSourceStore::read(stream, m_document, *layout, *state, dataSource));
+        RETURN_IF_ERROR(DataSourceStore::read(stream, m_document, *layout, *state, *streams, dataSource));
         const bool child =
             dataSource->getParameters().getDrillDown() && dataSource->getParameters().getGroupPath().empty();
+        if (objectCast<DSDataSource>(dataSource.get()))
+            m_savedStreams[dataSource.get()] = std::move(streams);
         DSDataNode* node = nullptr;
         RETURN_IF_ERROR(registerDataSource(std::move(dataSource), node, child));
     }

@@ -341,7 +341,7 @@ private:
 
     Status writeDescription(CSRecordStream& stream) const;
     Status writeStreamInfo(CSRecordStream& stream, const StreamRefs& refs, const DescriptionLists& descriptions,
-                           std::uint16_t spilledFieldBatches) const;
+                           std::uint16_t spilledFieldBatches, std::uint16_t writtenFormat) const;
     Status writeTrailingRecords(CSRecordStream& stream, RDFieldManager& fields);
     Status readDescription(CSRecordStream& stream);
     Status readStreamInfo(CSRecordStream& stream);

@@ -29,6 +29,8 @@ constexpr RecordType endRecord{.tag = SavedDataTag::endOfSavedRecords, .version 
 constexpr std::uint16_t newestStreamVersion = 0x0900;
 /// Memo streams up to this hold one compressed part; later ones a batch for each batch of spilled fields.
 constexpr std::uint16_t oldMemoLayout = 0x0700;
+/// The version of a stream that holds a store's part, where batches are of a later one.
+constexpr std::uint16_t partStreamVersion = 0x0700;
 
 /// The four streams whose ids and versions lead the stream info, and the order of their offsets.
 constexpr PermanentStream leadingStreams[] = {PermanentStream::records, PermanentStream::memoValues,
@@ -88,7 +90,8 @@ Status SRSavedRecords::writeDescription(CSRecordStream& stream) const
 }
 
 Status SRSavedRecords::writeStreamInfo(CSRecordStream& stream, const StreamRefs& refs,
-                                       const DescriptionLists& descriptions, std::uint16_t spilledFieldBatches) const
+                                       const DescriptionLists& descriptions, std::uint16_t spilledFieldBatches,
+                                       std::uint16_t writtenFormat) const
 {
     const auto ref = [&](PermanentStream which) -> const SRStreamRef& { return refs[static_cast<std::size_t>(which)]; };
     for (const PermanentStream which : leadingStreams)
@@ -100,7 +103,8 @@ Status SRSavedRecords::writeStreamInfo(CSRecordStream& stream, const StreamRefs&
     const bool newMemoLayout = ref(PermanentStream::memoValues).version > oldMemoLayout;
     RETURN_IF_ERROR(stream.write(newMemoLayout ? 0u : m_memoTotals[0], newMemoLayout ? 0u : m_memoTotals[1]));
 
-    if (stream.getSecondVersion() == 0 || stream.getSecondVersion() > SavedFormat::lastPartLayout) {
+    // Parts copied as they were have no batches to describe.
+    if (writtenFormat == 0 || writtenFormat > SavedFormat::lastPartLayout) {
         const auto& records = descriptions[static_cast<std::size_t>(DescriptionList::records)];
         const auto& formulas = descriptions[static_cast<std::size_t>(DescriptionList::formulaRecords)];
         const auto& index = descriptions[static_cast<std::size_t>(DescriptionList::index)];
@@ -212,6 +216,10 @@ Status SRSavedRecords::readStreamInfo(CSRecordStream& stream)
     }
     RETURN_IF_ERROR(stream.read(ifMore(m_memoTotals[0]), ifMore(m_memoTotals[1])));
 
+    // Records of the layout of parts, copied as they were into a file of the batch layout, keep their stream's version.
+    const SRStreamRef& records = m_streams[static_cast<std::size_t>(PermanentStream::records)];
+    if (m_savedFormat > SavedFormat::lastPartLayout && records.exists() && records.version <= partStreamVersion)
+        m_savedFormat = SavedFormat::lastPartLayout;
     if (stream.moreInRecord() != 0 && m_savedFormat > SavedFormat::lastPartLayout)
         RETURN_IF_ERROR(readDescriptionLists(stream));
 

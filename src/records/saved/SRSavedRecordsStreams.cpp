@@ -67,6 +67,8 @@ struct SRSavedRecords::SaveTarget
     std::uint16_t spilledFieldBatches = 0;
     /// The ids that this save took, to be given back if the document does not go on with them.
     std::vector<PermanentStream> taken;
+    /// The layout of what was written: the new format, or the older one of streams copied as they were.
+    std::uint16_t writtenFormat = 0;
 };
 
 const CipherKey& SRSavedRecords::documentKey() const
@@ -99,6 +101,7 @@ Status SRSavedRecords::writeRecords(CSRecordStream& stream, RDFieldManager& fiel
             return missingStream();
         target.emplace(
             SaveTarget{*streams, m_savedFormat, newFormat, m_streams, m_descriptions, m_spilledFieldBatchCount, {}});
+        target->writtenFormat = newFormat;
         if (const Status status = saveStreams(*target); failed(status)) {
             for (const PermanentStream which : target->taken)
                 streams->releaseStream(target->refs[at(which)].id, target->refs[at(which)].name, true);
@@ -110,8 +113,11 @@ Status SRSavedRecords::writeRecords(CSRecordStream& stream, RDFieldManager& fiel
     const DescriptionLists& lists = target ? target->descriptions : m_descriptions;
     RETURN_IF_ERROR(stream.writeRecord(sortKeyCountRecord, static_cast<std::uint16_t>(m_sortKeys.keys().size())));
     RETURN_IF_ERROR(writeDescription(stream));
-    RETURN_IF_ERROR(writeStreamInfo(stream, refs, lists, target ? target->spilledFieldBatches : 0));
-    RETURN_IF_ERROR(stream.endRecord());
+    RETURN_IF_ERROR(writeStreamInfo(stream, refs, lists, target ? target->spilledFieldBatches : 0,
+                                    target ? target->writtenFormat : newFormat));
+    // The description of every batch stands in this record: beyond some 60 KiB of them (a million records or so, fewer
+    // where batches carry long lists) its word-wide length field takes four bytes.
+    RETURN_IF_ERROR(stream.endGrowingRecord());
     RETURN_IF_ERROR(writeTrailingRecords(stream, fields));
 
     if (!target)
@@ -154,7 +160,7 @@ Status SRSavedRecords::adoptWrittenStreams()
     m_descriptions = std::move(written->descriptions);
     m_spilledFieldBatchCount = written->spilledFieldBatches;
     m_streamOfItsOwn = {};
-    m_savedFormat = written->newFormat;
+    m_savedFormat = written->writtenFormat;
     m_batchesToRebind = true;
     return rebindBatches();
 }
@@ -189,6 +195,20 @@ Status SRSavedRecords::saveStreams(SaveTarget& target)
         // Unchanged batches: nothing to write into the same storage, a byte copy into another.
         if (ownStorage)
             return Status::ok;
+        for (std::size_t index = 0; index < permanentStreamCount; ++index) {
+            if (wanted[index])
+                RETURN_IF_ERROR(copyStream(target, static_cast<PermanentStream>(index)));
+        }
+        return Status::ok;
+    }
+
+    // Saved data of an older layout that nothing has read yet goes into the file as it is, and keeps its layout:
+    // memo values kept in one part, which this system does not read, among them. Streams of their own are read and
+    // written anew.
+    const bool ownStreams = std::ranges::any_of(m_streamOfItsOwn, [](bool own) { return own; });
+    if (!m_loaded && allExist && !ownStreams && target.previousFormat != SavedFormat::current &&
+        target.newFormat == SavedFormat::current) {
+        target.writtenFormat = target.previousFormat;
         for (std::size_t index = 0; index < permanentStreamCount; ++index) {
             if (wanted[index])
                 RETURN_IF_ERROR(copyStream(target, static_cast<PermanentStream>(index)));

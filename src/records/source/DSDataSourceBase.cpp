@@ -67,9 +67,14 @@ bool DSDataSourceBase::resolveCancel(bool force)
 void DSDataSourceBase::setCancelled(bool cancelled, bool propagate)
 {
     m_poll.cancelled = cancelled;
-    if (cancelled)
-        if (DBDatabaseDefinition* database = getDatabaseDefinition())
+    // The query engine is asked to stop with the cancel, and told to go on when the cancel is taken back: a stop left
+    // asked would cancel the next run at its first poll.
+    if (DBDatabaseDefinition* database = getDatabaseDefinition()) {
+        if (cancelled)
             database->requestStop();
+        else
+            database->getPollCallback().clearStopRequest();
+    }
     if (propagate)
         for (DSDataSourceBase* child : m_children)
             child->setCancelled(cancelled, true);

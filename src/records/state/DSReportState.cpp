@@ -99,6 +99,7 @@ void DSReportState::empty()
     m_converter.reset();
     m_recordsSelected = false;
     m_isAnalysed = false;
+    m_holdsStoredAnalysis = false;
 }
 
 // Where values lie

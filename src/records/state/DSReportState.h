@@ -193,6 +193,9 @@ public:
     void setGroupRange(LevelRange range);
     LevelRange getGroupRange() const { return m_range; }
     bool isAnalysed() const { return m_isAnalysed; }
+    /// Read with the saved data: until the report is analysed again, its slots say which fields the saved records
+    /// hold, and so whether they can be selected anew.
+    bool holdsStoredAnalysis() const { return m_holdsStoredAnalysis; }
 
     // The analysis
 
@@ -388,6 +391,7 @@ private:
     ReportStateHost& m_host;
     LevelRange m_range;
     bool m_isAnalysed = false;
+    bool m_holdsStoredAnalysis = false;
     ReportChanges m_changes;
     bool m_stringComparisonChanged = false;
     std::uint16_t m_callerWord = 0;

@@ -414,6 +414,7 @@ Status DSReportState::readRecords(CSRecordStream& stream)
     const Status status = readStoredState(stream);
     if (failed(status))
         empty();
+    m_holdsStoredAnalysis = succeeded(status);
     return status;
 }
 

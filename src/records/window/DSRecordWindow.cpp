@@ -239,11 +239,12 @@ Status DSRecordWindow::continueMove(DSStatusSink* sink, bool skipGroups, std::ui
         m_next.reset();
         return Status::ok;
     }
-    if (m_current->doGroupsBegin()) {
+    // Every record of a group shows the group's number, not only the one that begins it: the group's footer too is
+    // formatted at a record that began nothing.
+    if (m_current->doGroupsBegin())
         ++m_groupCounter;
-        if (const Status status = setGroupNumberField(m_groupCounter); failed(status))
-            return fail(status);
-    }
+    if (const Status status = setGroupNumberField(m_groupCounter); failed(status))
+        return fail(status);
     std::uint32_t nextNumber = m_current->getRecordNumber() + 1;
     bool skipped = false;
     if (skipGroups)
@@ -663,6 +664,16 @@ Status DSRecordWindow::getFieldValuesAt(RecordPosition position, RDFieldDefiniti
 std::uint16_t DSRecordWindow::getDrillDownGroupLevel()
 {
     return m_dataSource ? m_dataSource->getLevel() : 0;
+}
+
+bool DSRecordWindow::pollForCancel()
+{
+    if (!m_dataSource)
+        return false;
+    // A one-pass read turns a cancel into a stop after the record that it reads: this record must stop as well.
+    const bool wasStopping = m_dataSource->isStopReading();
+    const bool stop = m_dataSource->pollForCancel(false);
+    return stop || m_dataSource->isCancelled() || (!wasStopping && m_dataSource->isStopReading());
 }
 
 } // namespace zentyr

@@ -168,6 +168,7 @@ public:
     bool isOnFirstRecord() override { return isFirstRecord(); }
     bool isOnLastRecord() override { return isLastRecord(); }
     std::uint16_t getDrillDownGroupLevel() override;
+    bool pollForCancel() override;
     /// Set by the formatter while a group header repeats on a new page.
     void setInRepeatedGroupHeader(bool repeated) { m_words[1] = repeated ? 1 : 0; }
 

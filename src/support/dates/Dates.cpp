@@ -39,8 +39,7 @@ bool dateExists(int year, int month, int day)
 {
     if (year < firstYear || year > lastYear || month < 1 || month > monthsPerYear)
         return false;
-    const bool leapYear = year < firstGregorianDate.year ? year % 4 == 0 : isLeapYear(year);
-    return day >= 1 && day <= monthLength(month - 1, leapYear);
+    return day >= 1 && day <= monthLength(month - 1, isLeapYear(year));
 }
 
 SYSTEMTIME localClock()
@@ -177,6 +176,8 @@ std::int32_t splitSignedSeconds(std::int32_t& seconds)
 
 bool isLeapYear(int year)
 {
+    if (year < firstGregorianDate.year)
+        return year % 4 == 0;
     return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
 }
 

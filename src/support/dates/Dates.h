@@ -78,7 +78,8 @@ DateTime splitDateTimeValue(double value);
 /// Gives the whole days in |seconds|, and leaves in `seconds` the time of day reached by going that far from midnight.
 std::int32_t splitSignedSeconds(std::int32_t& seconds);
 
-// The Gregorian rule for every year, as the formula functions apply it.
+// The calendar of the day numbers: Julian years before 1582, whose every fourth year is a leap year, and Gregorian
+// ones from then on.
 
 bool isLeapYear(int year);
 int daysInYear(int year);

@@ -5,7 +5,9 @@
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSCompressStream.h"
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace zentyr {
 
@@ -65,6 +67,7 @@ Status CSRecordStream::beginRecord(std::uint16_t tag, std::uint16_t version, Len
         width = LengthWidth::dword;
     const bool hasVersion = version != m_defaultVersion || m_options.alwaysWriteVersion;
     const bool hasLongTag = tag > shortTagBits;
+    const std::uint32_t headerStart = tell();
 
     const auto widthCode = std::ranges::find(lengthWidths, width) - lengthWidths;
     RETURN_IF_ERROR(write(asWord(widthCode << widthShift | (hasVersion ? hasVersionFlag : 0) |
@@ -77,29 +80,76 @@ Status CSRecordStream::beginRecord(std::uint16_t tag, std::uint16_t version, Len
     RETURN_IF_ERROR(writeField(0, sizeOf(width)));
 
     const auto mask = static_cast<std::uint8_t>(m_options.masked ? tag : 0);
-    m_writeStack.push_back({{tag, version}, tell(), width, mask, m_options.prefixedStrings});
+    m_writeStack.push_back({{tag, version}, tell(), width, mask, m_options.prefixedStrings, headerStart});
     m_mask ^= mask;
     return Status::ok;
 }
 
 Status CSRecordStream::endRecord()
 {
+    OpenRecord record;
+    std::uint32_t length = 0;
+    RETURN_IF_ERROR(closeWrittenRecord(record, length));
+    if (length >= lengthLimit(record.width))
+        return Status::notSupported;
+    return fillLength(record, length);
+}
+
+Status CSRecordStream::endGrowingRecord()
+{
+    OpenRecord record;
+    std::uint32_t length = 0;
+    RETURN_IF_ERROR(closeWrittenRecord(record, length));
+    if (length < lengthLimit(record.width))
+        return fillLength(record, length);
+    return isNarrow(record.width) ? widenLengthField(record, length) : Status::notSupported;
+}
+
+Status CSRecordStream::closeWrittenRecord(OpenRecord& record, std::uint32_t& length)
+{
     if (m_writeStack.empty())
         return Status::notSupported;
-    const OpenRecord record = m_writeStack.back();
+    record = m_writeStack.back();
     m_writeStack.pop_back();
     m_mask ^= record.mask;
     m_options.prefixedStrings = record.prefixedStrings;
+    length = tell() - record.bodyStart;
+    return Status::ok;
+}
 
-    const std::uint32_t end = tell();
-    const std::uint32_t length = end - record.bodyStart;
-    if (length >= lengthLimit(record.width))
-        return Status::notSupported;
+Status CSRecordStream::fillLength(const OpenRecord& record, std::uint32_t length)
+{
     if (length == 0)
         return Status::ok;
+    const std::uint32_t end = tell();
     RETURN_IF_ERROR(seekTo(record.bodyStart - sizeOf(record.width)));
     RETURN_IF_ERROR(writeField(length, sizeOf(record.width)));
     return seekTo(end);
+}
+
+/// The header's bytes and the length field pass through the enclosing mask, which is the one in force again; the body
+/// is moved as it lies, masked by its own records.
+Status CSRecordStream::widenLengthField(const OpenRecord& record, std::uint32_t length)
+{
+    constexpr std::size_t wide = sizeOf(LengthWidth::dword);
+    if (length > CSFileBase::maximumLength - record.bodyStart - wide)
+        return Status::notSupported;
+    std::vector<std::byte> body(length);
+    RETURN_IF_ERROR(seekTo(record.bodyStart));
+    RETURN_IF_ERROR(m_active->readExactly(body.data(), body.size()));
+
+    std::uint32_t first = 0;
+    RETURN_IF_ERROR(seekTo(record.headerStart));
+    RETURN_IF_ERROR(readField(first, sizeof(std::uint16_t)));
+    const auto wideCode =
+        static_cast<std::uint32_t>(std::ranges::find(lengthWidths, LengthWidth::dword) - lengthWidths);
+    first = (first & ~(~0u << widthShift)) | wideCode << widthShift;
+    RETURN_IF_ERROR(seekTo(record.headerStart));
+    RETURN_IF_ERROR(writeField(first, sizeof(std::uint16_t)));
+
+    RETURN_IF_ERROR(seekTo(record.bodyStart - sizeOf(record.width)));
+    RETURN_IF_ERROR(writeField(length, wide));
+    return m_active->write(body.data(), body.size());
 }
 
 Status CSRecordStream::openRecord(const RecordType& type)

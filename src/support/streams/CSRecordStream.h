@@ -113,6 +113,10 @@ public:
 
     /// Fills in the length of the record begun last; Status::notSupported if it does not fit its field.
     Status endRecord();
+    /// The same for a record whose size its writer cannot know when it begins it: a body too long for a narrow length
+    /// field is moved on behind a field of four bytes, and the header says so. Readers take the width that each
+    /// header gives, so the record reads as if it had been begun wide.
+    Status endGrowingRecord();
 
     // Reading records.
 
@@ -224,6 +228,8 @@ private:
         LengthWidth width = LengthWidth::none;
         std::uint8_t mask = 0;
         bool prefixedStrings = false;
+        /// Where its first word lies; kept while it is written.
+        std::uint32_t headerStart = 0;
     };
 
     template <FixedWidthNumber Number>
@@ -259,6 +265,10 @@ private:
     Status parseHeader(OpenRecord& record);
     void enterRecord(const OpenRecord& record);
     void endBody();
+    /// Pops the record begun last, and gives it with its length.
+    Status closeWrittenRecord(OpenRecord& record, std::uint32_t& length);
+    Status fillLength(const OpenRecord& record, std::uint32_t length);
+    Status widenLengthField(const OpenRecord& record, std::uint32_t length);
 
     // In the order of their making, so that each buffer is destroyed before the file behind it.
     std::unique_ptr<CSFileBase> m_ownedFile;

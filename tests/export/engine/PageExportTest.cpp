@@ -2,7 +2,9 @@
 #include "export/EpfPageWriter.h"
 #include "export/engine/DSPageExportEngine.h"
 #include "export/engine/EngineMessages.h"
+#include "export/sinks/DSPageSink.h"
 #include "support/files/CSMemFile.h"
+#include "tests/export/engine/PdfPages.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/SqliteTables.h"
@@ -13,7 +15,7 @@ namespace {
 
 /// A sink whose report has `pageCount` empty letter pages, written by the server's page writer. A page asked for
 /// beyond them comes back as the last one, as the page producer answers.
-class PagesSink final : public DSExportEngineSink
+class PagesSink : public DSExportEngineSink
 {
 public:
     TestExportSink base;
@@ -136,6 +138,84 @@ struct PdfRun
     std::uint32_t pagesHanded = 0;
     std::string pdf;
 };
+
+/// A sink that makes the pages of its report as the export sink does, and asks the engine on each page for the
+/// position that a module would be given.
+class ProducingSink final : public PagesSink
+{
+public:
+    ProducingSink(RDReportDocument& document, DSDataSourceBase& dataSource)
+        : m_drawing(document), m_pages(nullptr, &dataSource, document)
+    {}
+
+    DSExportEngine* engine = nullptr;
+    std::vector<std::uint32_t> firstRecords;
+
+    Status ensureTotalPageCount(bool& counted) override { return m_pages.ensureTotalPageCount(&m_drawing, counted); }
+    Status producePage(std::uint32_t pageNumber, PageTarget target, HANDLE file, const EpfOptions& options,
+                       PageProduction& page) override
+    {
+        CSMemFile bytes;
+        RETURN_IF_ERROR(m_pages.producePage(pageNumber, &m_drawing, target,
+                                            target == PageTarget::file ? &bytes : nullptr, options, page));
+        if (target == PageTarget::file) {
+            const std::vector<std::byte> data = bytes.detach();
+            DWORD done = 0;
+            if (!WriteFile(file, data.data(), static_cast<DWORD>(data.size()), &done, nullptr))
+                return Status::notSupported;
+        }
+        ExportPositionRecord position;
+        EXPECT_EQ(engine->getPosition(&position), CallbackResult::ok);
+        EXPECT_EQ(position.previousChangeLevel, -1);
+        EXPECT_EQ(position.nextChangeLevel, -1);
+        firstRecords.push_back(position.recordNumber);
+        return Status::ok;
+    }
+
+private:
+    DSScreenDrawContext m_drawing;
+    DSPageProducer m_pages;
+};
+
+TEST(PageExport, EachPageGivesTheModuleTheNumberOfItsFirstRecord)
+{
+    SqliteFixture data("CREATE TABLE items(id INTEGER);"
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
+                       "INSERT INTO items SELECT i FROM n;");
+    TestReport report;
+    startWithItemIds(report, data);
+    // The judge: the first id that the PDF of the same report shows on each page. Records count from 0.
+    std::vector<std::uint32_t> expected;
+    for (const Page& page : exportPdfPages(*report.document))
+        for (const Word& word : page)
+            if (std::isdigit(static_cast<unsigned char>(word.text.front()))) {
+                expected.push_back(static_cast<std::uint32_t>(std::stod(word.text)) - 1);
+                break;
+            }
+    ASSERT_GT(expected.size(), 1u);
+
+    auto library = std::make_unique<DSExportFormatLibrary>(moduleFolder() + L"ztxf_pdf.dll", exportServerVersion);
+    DataSourceManager& manager = report.document->savedData().manager();
+    DSDataSourceBase* dataSource = nullptr;
+    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+    ProducingSink sink(*report.document, *dataSource);
+    const auto* entry = static_cast<const ExportFormatEntry*>(library->getList()->entries[0]);
+    std::memcpy(&sink.base.entry, entry, std::min<std::size_t>(entry->size, sizeof sink.base.entry));
+    sink.base.library = library.get();
+    sink.base.sinkKind = ExportSinkKind::pages;
+    const void* information = nullptr;
+    ASSERT_EQ(library->initJob(nullptr, nullptr, 0, nullptr, &sink.base.job, &information), 0);
+    std::unique_ptr<DSExportEngine> engine;
+    ASSERT_OK(createPageExportEngine(engine, sink, *report.document, *dataSource, nullptr, 0, false));
+    ExportPositionRecord before;
+    EXPECT_EQ(engine->getPosition(&before), CallbackResult::unavailable) << "no page is current yet";
+    sink.engine = engine.get();
+    bool finished = false;
+    EXPECT_OK(engine->run(nullptr, finished, nullptr)) << errorChainText();
+    engine.reset();
+    library->termJob(sink.base.job, !finished);
+    EXPECT_EQ(sink.firstRecords, expected);
+}
 
 ExportPageRangeOptions rangeOf(std::uint32_t first, std::uint32_t last)
 {

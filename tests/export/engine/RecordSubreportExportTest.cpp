@@ -97,16 +97,19 @@ protected:
         return data.rows(sql);
     }
 
-    /// Comma-separated values in the report's number format give the rows that SQL gives.
-    void expectSeparatedValuesAsSql()
+    /// The rows of comma-separated values in the report's number format.
+    std::vector<std::string> separatedValues()
     {
         ExportSeparatedValuesOptions options;
         options.useReportNumberFormat = 1;
         RecordExport run;
-        ASSERT_OK(run.run(*report.document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options)))
+        EXPECT_OK(run.run(*report.document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options)))
             << errorChainText();
-        EXPECT_EQ(linesOf(run.output), expectedRows(",", "", "", "")) << run.output;
+        return linesOf(run.output);
     }
+
+    /// Comma-separated values in the report's number format give the rows that SQL gives.
+    void expectSeparatedValuesAsSql() { EXPECT_EQ(separatedValues(), expectedRows(",", "", "", "")); }
 
     RDFormulaFieldDefinition* total = nullptr;
     SqliteFixture data{"CREATE TABLE orders(id INTEGER, name TEXT);"
@@ -153,6 +156,51 @@ TEST_F(RecordSubreportExport, PaginatedTextGivesEachOrderAPageOfItsOwnWithTheSub
         }
     }
     EXPECT_EQ(row, rows.size());
+}
+
+TEST_F(RecordSubreportExport, ASubreportInsideTheSubreportGivesItsRowsUnderEachLineInSeparatedValuesAndText)
+{
+    data.execute("CREATE TABLE notes(id INTEGER, line_id INTEGER, note TEXT);"
+                 "INSERT INTO notes VALUES (1, 3, 'fragile'), (2, 1, 'zinc'), (3, 3, 'boxed'), (4, 6, 'spare');");
+    // The notes of a line, in a subreport in the details of the lines' subreport, linked by the line's id.
+    RDReportDocument& notes = *report.document->addSubreportDocument();
+    RDDatabaseFieldDefinition* linesId = nullptr;
+    ASSERT_OK(subreport.getFieldManager()->findDatabaseField(L"lines.id", linesId));
+    placeLinkedSubreport(subreport, *subDetail, notes, data,
+                         {L"Notes", L"notes", L"Pm-lines.id", L"notes.line_id", linesId}, {3200, 0, 6000, rowHeight});
+    RDReportDefinition& inner = *notes.getReportDefinition();
+    RDDatabaseFieldDefinition* note = nullptr;
+    ASSERT_OK(inner.getFieldManager()->findDatabaseField(L"notes.note", note));
+    RDSection& noteDetails = *inner.getSection(AreaPairKind::detail, 0, 0, true);
+    const FieldObjectStyle style{getNewObjectDefaultFont(*inner.getFontManager(), NewObjectFontKind::field)};
+    inner.insertObject(std::make_unique<RDFieldObject>(&noteDetails, *note, style), noteDetails,
+                       {0, 0, 1500, rowHeight});
+
+    // Each order: its name, each line followed by its notes, and what is due.
+    const auto rowsOf = [&](const std::string& separator, const std::string& heading, const std::string& footer,
+                            const std::string& due) {
+        const std::string s = "'" + separator + "'";
+        const std::string total = "printf('%.2f', (SELECT TOTAL(amount) FROM lines l WHERE l.order_id = o.id))";
+        return data.rows(
+            "SELECT row FROM (SELECT id AS oid, 0 AS part, 0 AS lid, 0 AS nid, name AS row FROM orders "
+            "UNION ALL SELECT id, 1, 0, 0, '" +
+            heading + "' FROM orders WHERE '" + heading +
+            "' <> '' "
+            "UNION ALL SELECT order_id, 2, id, 0, item || " +
+            s +
+            " || printf('%.2f', amount) FROM lines "
+            "UNION ALL SELECT l.order_id, 2, l.id, n.id, n.note FROM notes n JOIN lines l ON l.id = n.line_id "
+            "UNION ALL SELECT id, 3, 0, 0, '" +
+            footer + "' || " + s + " || " + total + " FROM orders o WHERE '" + footer +
+            "' <> '' "
+            "UNION ALL SELECT id, 4, 0, 0, " +
+            (due.empty() ? "" : "'" + due + "' || " + s + " || ") + total +
+            " FROM orders o) ORDER BY oid, part, lid, nid");
+    };
+    EXPECT_EQ(separatedValues(), rowsOf(",", "", "", ""));
+    RecordExport text;
+    ASSERT_OK(text.run(*report.document, L"ztxf_text", 1)) << errorChainText();
+    EXPECT_EQ(linesOf(text.output), rowsOf("\t", "Item\tAmount", "Total", "Due")) << text.output;
 }
 
 // An order without lines: its subreport has no records, yet it formats its report header and footer and their formulas

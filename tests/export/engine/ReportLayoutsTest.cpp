@@ -117,11 +117,19 @@ TEST(ReportLayouts, AKeptTogetherDetailMovesWholeToTheNextPage)
 
 TEST(ReportLayouts, NewPageBeforeAGroupOrAfterItStartsEachGroupOnAPageOfItsOwn)
 {
-    // The region shown in the footer, or in the header too: a header that starts its page does not break again.
-    for (const auto& [before, inHeader] : {std::pair{true, false}, {false, false}, {true, true}, {false, true}}) {
+    // The region shown in the footer, or in the header too: a header that starts its page does not break again. A
+    // suppressed header loses no page and no record after the break.
+    struct Case
+    {
+        bool before, inHeader, headerHidden;
+    };
+    for (const auto& [before, inHeader, headerHidden] :
+         {Case{true, false, false}, Case{false, false, false}, Case{true, true, false}, Case{false, true, false},
+          Case{false, true, true}}) {
         LayoutReport report(9, 3);
         report.report.addGroup(*report.region);
         report.groupHeader().setHeight(300);
+        report.groupHeader().getSectionOptions().visible = !headerHidden;
         report.groupFooter().setHeight(300);
         report.report.placeField(report.groupFooter(), *report.region, {0, 0, 2000, 240});
         if (inHeader)
@@ -132,11 +140,12 @@ TEST(ReportLayouts, NewPageBeforeAGroupOrAfterItStartsEachGroupOnAPageOfItsOwn)
         // A break after the last group would otherwise give the report footer a page of its own.
         report.report.section(AreaPairKind::report, false).getSectionOptions().visible = false;
         const std::vector<Page> pages = report.exportPages();
-        SCOPED_TRACE(std::string(before ? "before" : "after") + (inHeader ? ", in the header" : ""));
+        SCOPED_TRACE(std::string(before ? "before" : "after") + (inHeader ? ", in the header" : "") +
+                     (headerHidden ? ", header suppressed" : ""));
         ASSERT_EQ(pages.size(), 3u);
         for (int page = 0; page < 3; ++page) {
             EXPECT_EQ(ordersOn({pages[page]}), orderNames(3 * page + 1, 3 * page + 3));
-            if (inHeader)
+            if (inHeader && !headerHidden)
                 EXPECT_EQ(pages[page].front().text, "Region-" + std::to_string(page + 1));
             EXPECT_EQ(pages[page].back().text, "Region-" + std::to_string(page + 1));
         }

@@ -1,4 +1,5 @@
 #include "fields/kinds/RDRunningTotalFieldDefinition.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "interfaces/ExportOptionBlocks.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/harness/SqliteFixture.h"
@@ -105,6 +106,40 @@ TEST(SeparatedValuesExport, QuotesOnlyWhatNeedsItAndEndsEveryRowWithCrLf)
     RecordExport run;
     ASSERT_OK(run.run(*items.report.document, L"ztxf_sepv", 0));
     EXPECT_EQ(run.output, "1,\"a,b\",2\r\n2,\"say \"\"x\"\"\",\r\n3,plain,1.5\r\n");
+}
+
+TEST(SeparatedValuesExport, NumbersAreWrittenInFullAsSqlWritesThem)
+{
+    // Shortest forms would give "1e+06" and "8e+07"; a reader of the file wants the digits.
+    SqliteFixture data("CREATE TABLE items(id INTEGER, amount NUMERIC);"
+                       "INSERT INTO items VALUES (1000000, 25000000), (80000000, 1234567.5), (1000000000000, -3e9),"
+                       "(7, 0.5), (-120000, 1e15);");
+    TestReport report;
+    startWithItemIds(report, data);
+    report.placeField(report.detail(), report.column(L"items.amount"), {800, 0, 2800, 220});
+    RecordExport run;
+    ASSERT_OK(run.run(*report.document, L"ztxf_sepv", 0)) << errorChainText();
+    std::string expected;
+    for (const std::string& row : data.rows("SELECT id || ',' || amount FROM items ORDER BY rowid"))
+        expected += row + "\r\n";
+    EXPECT_EQ(run.output, expected);
+}
+
+TEST(SeparatedValuesExport, ThePageCountOfSeparatedValuesIsOnePageOfOne)
+{
+    // The server, walking the records, knows no page count: it would give 4294967295 and "Page 1".
+    SqliteFixture data("CREATE TABLE items(id INTEGER); INSERT INTO items VALUES (1), (2);");
+    TestReport report;
+    startWithItemIds(report, data);
+    RDSpecialVarFieldDefinition* pageNofM = nullptr;
+    RDSpecialVarFieldDefinition* pageCount = nullptr;
+    ASSERT_OK(report.fields().getSpecialVarField(SpecialVarType::pageNofM, pageNofM));
+    ASSERT_OK(report.fields().getSpecialVarField(SpecialVarType::totalPageCount, pageCount));
+    report.placeField(report.detail(), *pageNofM, {800, 0, 2000, 220});
+    report.placeField(report.detail(), *pageCount, {2200, 0, 3000, 220});
+    RecordExport run;
+    ASSERT_OK(run.run(*report.document, L"ztxf_sepv", 0)) << errorChainText();
+    EXPECT_EQ(run.output, "1,Page 1 of 1,1\r\n2,Page 1 of 1,1\r\n");
 }
 
 TEST(SeparatedValuesExport, AFormulaComputedWhilePrintingHasItsValueInEveryRow)

@@ -1,6 +1,9 @@
 #include "interfaces/ExportOptionBlocks.h"
 #include "formats/field/RDFieldFormat.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "model/objects/text/RDParagraphList.h"
 #include "model/objects/text/RDTextObject.h"
+#include "pages/text/RDFieldElement.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/SqliteTables.h"
@@ -77,7 +80,7 @@ TEST(TextExport, TabSeparatedLinesCarryTheDetailsAndTotalsThatSqlGives)
                 1e-9);
 }
 
-TEST(TextExport, PlainTextPlacesObjectsAtTheColumnsOfTheirLeftEdges)
+TEST(TextExport, PlainTextPlacesObjectsInTheColumnsOfTheirLeftEdgesAndWidths)
 {
     SqliteFixture data("CREATE TABLE orders(id INTEGER, region TEXT, amount NUMERIC);"
                        "INSERT INTO orders VALUES (7, 'North', 12.5);");
@@ -86,38 +89,60 @@ TEST(TextExport, PlainTextPlacesObjectsAtTheColumnsOfTheirLeftEdges)
     ASSERT_OK(run.run(*regions.report.document, L"ztxf_text", 0)) << errorChainText();
     const std::vector<std::string> lines = linesOf(run.output);
     ASSERT_EQ(lines.size(), 4u) << run.output;
-    SCOPED_TRACE(lines[1]);
-    // Ten characters to the inch: the amount's left edge of 1440 twips is column 10.
-    ASSERT_GT(lines[1].size(), 10u);
-    EXPECT_NEAR(numberOf(lines[1].substr(0, 10)), 7, 1e-9);
-    EXPECT_EQ(lines[1][9], ' ');
-    EXPECT_NE(lines[1][10], ' ');
-    EXPECT_NEAR(numberOf(lines[1].substr(10)), 12.5, 1e-9);
+    // Ten characters to the inch: the id has the columns 0 to 5 of its 1000 twips, the amount 10 to 19; both are
+    // numbers, at the right of their columns as on the page.
+    EXPECT_EQ(lines[0], "Sales by region");
+    EXPECT_EQ(lines[1], "  7.00         12.50");
 }
 
-TEST(TextExport, AValueWiderThanItsObjectIsWrittenWholeAndMovesTheNextObjectAlong)
+TEST(TextExport, AValueWiderThanItsObjectRunsIntoBlankColumnsAndIsCutWhereAnotherObjectStands)
 {
     SqliteFixture data("CREATE TABLE orders(id INTEGER, amount NUMERIC);"
                        "INSERT INTO orders VALUES (7, 1500.25), (123456789, 2.5);");
     TestReport report;
     addSqliteTable(report.definition(), data, L"orders");
-    // Two characters' width for the id, and the amount's column at 10; the amount has five characters.
-    report.placeField(report.detail(), report.column(L"orders.id"), {0, 0, 300, 220});
+    // Two characters' width for the id, and the amount's columns 10 to 14. The amount, aligned right, takes the blank
+    // columns before its own; the id, at the line's start, keeps the end of its text in its own, as the page clips
+    // it. A value no longer pushes the objects after it along.
+    RDFieldObject& id = report.placeField(report.detail(), report.column(L"orders.id"), {0, 0, 300, 220});
     report.placeField(report.detail(), report.column(L"orders.amount"), {1440, 0, 2160, 220});
     RecordExport run;
     ASSERT_OK(run.run(*report.document, L"ztxf_text", 0)) << errorChainText();
     const std::vector<std::string> lines = linesOf(run.output);
     ASSERT_EQ(lines.size(), 2u) << run.output;
-    EXPECT_EQ(lines[0], "7.00      1,500.25");
-    EXPECT_EQ(lines[1], "123,456,789.00 2.50");
+    EXPECT_EQ(lines[0], "00     1,500.25");
+    EXPECT_EQ(lines[1], "00         2.50");
+
+    // A number that may not be clipped fills its columns with "#" marks instead, as the page shows it.
+    RDFieldFormat format = *id.getFieldFormatOptions();
+    format.numeric(ValueType::number).allowFieldClipping = false;
+    ASSERT_OK(id.setFieldFormat(format));
+    RecordExport marked;
+    ASSERT_OK(marked.run(*report.document, L"ztxf_text", 0)) << errorChainText();
+    EXPECT_EQ(linesOf(marked.output), (std::vector<std::string>{"##     1,500.25", "##         2.50"}));
 }
 
-TEST(TextExport, PaginatedTextRepeatsThePageHeaderOnPagesOfTheGivenLength)
+TEST(TextExport, PaginatedTextRepeatsThePageHeaderAndFooterOnPagesOfTheGivenLengthAndNumbersThem)
 {
     SqliteFixture data(ordersSql);
     RegionReport regions(data);
     RDSection& pageHeader = regions.report.section(AreaPairKind::page, true);
     regions.report.place(RDTextObject::createTextObject(pageHeader, L"Orders"), pageHeader, {0, 0, 2000, 240});
+    // The footer says "Page N of M" and the page count, which are known only once every page is.
+    RDSection& pageFooter = regions.report.section(AreaPairKind::page, false);
+    RDSpecialVarFieldDefinition* pageNofM = nullptr;
+    RDSpecialVarFieldDefinition* pageCount = nullptr;
+    ASSERT_OK(regions.report.fields().getSpecialVarField(SpecialVarType::pageNofM, pageNofM));
+    ASSERT_OK(regions.report.fields().getSpecialVarField(SpecialVarType::totalPageCount, pageCount));
+    regions.report.placeField(pageFooter, *pageNofM, {0, 0, 2000, 220});
+    regions.report.placeField(pageFooter, *pageCount, {2880, 0, 3600, 220});
+    // And a text of the count among words, below them.
+    RDTextObject& sheets =
+        regions.report.place(RDTextObject::createTextObject(pageFooter, L"of "), pageFooter, {0, 300, 3000, 520});
+    RDParagraphList& content = *sheets.getContent();
+    ASSERT_OK(content.appendElement(std::make_unique<RDFieldElement>(
+        pageCount, RDFontColour(content.getFirstFont(), RGB(0, 0, 0)), RDFieldFormat())));
+    pageFooter.setHeight(600);
     ExportPaginatedTextOptions options;
     options.linesPerPage = 9;
     options.useDefaultCharactersPerInch = 1;
@@ -125,13 +150,18 @@ TEST(TextExport, PaginatedTextRepeatsThePageHeaderOnPagesOfTheGivenLength)
     ASSERT_OK(run.run(*regions.report.document, L"ztxf_text", 2, reinterpret_cast<const ExportOptionBlock*>(&options)))
         << errorChainText();
     const std::vector<std::string> pages = linesOf(run.output, "\f");
-    // A title, 40 details, 3 subtotals and a grand total: 45 lines of 9 a page.
+    // A title, 40 details, 3 subtotals and a grand total: 45 lines of 9 a page, between a header and a footer.
     ASSERT_EQ(pages.size(), 5u) << run.output;
-    for (const std::string& page : pages) {
-        const std::vector<std::string> lines = linesOf(page);
-        ASSERT_FALSE(lines.empty());
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        const std::vector<std::string> lines = linesOf(pages[index]);
+        ASSERT_EQ(lines.size(), 12u) << pages[index];
         EXPECT_EQ(lines.front(), "Orders");
-        EXPECT_EQ(lines.size(), 10u);
+        EXPECT_EQ(lines.back().substr(0, 3), "of ");
+        EXPECT_EQ(numberOf(lines.back().substr(3)), 5) << lines.back();
+        const std::string& footer = lines[lines.size() - 2];
+        SCOPED_TRACE(footer);
+        EXPECT_EQ(footer.substr(0, footer.find("  ")), "Page " + std::to_string(index + 1) + " of 5");
+        EXPECT_EQ(numberOf(footer.substr(footer.find_last_of(' ') + 1)), 5);
     }
 }
 

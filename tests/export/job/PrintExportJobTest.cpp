@@ -5,11 +5,14 @@
 #include "export/job/PrintExportJob.h"
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "export/sinks/DSPageSink.h"
+#include "model/RDReportDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "pages/formatted/PFFormattedPage.h"
 #include "pages/formatted/PFFormattedSection.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formula/FormulaKind.h"
+#include "formats/GeneratedFormulaText.h"
+#include "model/areas/RDSectionOptions.h"
 #include "support/com/ComErrors.h"
 #include "support/files/CSMemFile.h"
 #include "support/streams/CSRecordStream.h"
@@ -95,7 +98,7 @@ TEST(PrintExportJob, GetNextRowsGivesTheRowsThatRemain)
     std::int32_t count = 10;
     VARIANT rows;
     VariantInit(&rows);
-    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(1, count, rows, columns));
+    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(0, count, rows, columns));
     EXPECT_EQ(count, 4);
     ASSERT_EQ(rows.vt, VT_ARRAY | VT_VARIANT);
     LONG upper = 0;
@@ -111,13 +114,24 @@ TEST(PrintExportJob, GetNextRowsGivesTheRowsThatRemain)
     EXPECT_FALSE(orders.report.document->isBusy());
 
     count = 0;
-    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(1, count, rows, columns));
+    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(0, count, rows, columns));
     EXPECT_EQ(count, 0);
+    VariantClear(&rows);
+
+    // The first row is the record of that number, counted from 0: row 2 is the third record.
+    count = 10;
+    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(2, count, rows, columns));
+    EXPECT_EQ(count, 2);
+    LONG third[2] = {0, 1};
+    VARIANT amount;
+    VariantInit(&amount);
+    ASSERT_HRESULT_SUCCEEDED(SafeArrayGetElement(rows.parray, third, &amount));
+    EXPECT_DOUBLE_EQ(amount.dblVal, 3 * 1.25);
     VariantClear(&rows);
 
     // A rowset whose cells and bytes cannot be counted in 32 bits is refused, and the report is not left busy.
     count = 0x7FFFFFFF;
-    EXPECT_EQ(job.getNextRows(1, count, rows, columns), E_OUTOFMEMORY);
+    EXPECT_EQ(job.getNextRows(0, count, rows, columns), E_OUTOFMEMORY);
     EXPECT_EQ(rows.vt, VT_EMPTY);
     EXPECT_FALSE(orders.report.document->isBusy());
 }
@@ -130,7 +144,7 @@ TEST(PrintExportJob, GetNextRowsGivesTheFormulasAfterTheColumns)
     std::int32_t count = 3;
     VARIANT rows;
     VariantInit(&rows);
-    ASSERT_HRESULT_SUCCEEDED(orders.job().getNextRows(1, count, rows, {orders.id, orders.amount}));
+    ASSERT_HRESULT_SUCCEEDED(orders.job().getNextRows(0, count, rows, {orders.id, orders.amount}));
     LONG upper = 0;
     SafeArrayGetUBound(rows.parray, 2, &upper);
     EXPECT_EQ(upper, 2) << "the two columns and the one named formula";
@@ -175,6 +189,65 @@ TEST(PrintExportJob, AFailedExportLeavesTheTargetAsItWas)
     EXPECT_EQ(folder.contents(), std::vector<std::wstring>{L"orders.pdf"});
 }
 
+TEST(PrintExportJob, AnExportThatFailsWhileFormattingFailsAgainTheNextTimeAndWritesNothing)
+{
+    OrdersReport orders(30);
+    constexpr FormatPropertyId visibility = FormatPropertyId::sectionVisibility;
+    RDSection& detail = orders.report.detail();
+    // The suppress condition divides by zero at the first record that it is asked about.
+    RDFormulaFieldDefinition& formula =
+        createFormattingFormula(orders.report.fields(), L"{orders.id} / ({orders.id} - {orders.id}) > 0",
+                                getFormatPropertyTemplate(visibility), visibility, &detail);
+    detail.setConditionFormula(&formula, visibility);
+    PrintExportJob& job = orders.job();
+    TempFolder folder;
+    const std::wstring target = folder.file(L"orders.pdf");
+    ASSERT_NO_FATAL_FAILURE(choosePdfOverEarlierFile(job, target));
+
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_HRESULT_FAILED(job.exportReport(boolean(false), errTarget));
+        EXPECT_EQ(job.progress(), PrintingProgress::failed);
+        EXPECT_FALSE(orders.report.document->isBusy());
+        EXPECT_EQ(fileBytes(target), "the report of last month");
+    }
+}
+
+TEST(PrintExportJob, APageHeaderAndFooterThatFillThePageStopEveryRunBeforeItReads)
+{
+    OrdersReport orders(5);
+    RDReportDefinition& report = orders.report.definition();
+    report.setPageMargins({0, 0, 0, 0});
+    RDSection& header = orders.report.section(AreaPairKind::page, true);
+    RDSection& footer = orders.report.section(AreaPairKind::page, false);
+    footer.setHeight(1000);
+    // Exactly as high as the page together: no room is left for the body.
+    header.setHeight(report.getLogicalPageSize().height - 1000);
+    PrintExportJob& job = orders.job();
+    TempFolder folder;
+    const std::wstring target = folder.file(L"orders.pdf");
+    ASSERT_NO_FATAL_FAILURE(choosePdfOverEarlierFile(job, target));
+
+    const auto expectRefused = [&](HRESULT result, const char* run) {
+        EXPECT_HRESULT_FAILED(result) << run;
+        EXPECT_EQ(job.progress(), PrintingProgress::failed) << run;
+        IErrorInfo* info = nullptr;
+        ASSERT_EQ(GetErrorInfo(0, &info), S_OK) << run;
+        BSTR description = nullptr;
+        info->GetDescription(&description);
+        EXPECT_STREQ(description, L"Page Header plus Page Footer is too large for the page.") << run;
+        SysFreeString(description);
+        info->Release();
+    };
+    expectRefused(job.readRecords(errTarget, false), "reading");
+    expectRefused(job.exportReport(boolean(false), errTarget), "exporting");
+    EXPECT_EQ(fileBytes(target), "the report of last month");
+
+    // A twip less leaves the body a twip, and the report runs.
+    header.setHeight(header.getHeight() - 1);
+    EXPECT_HRESULT_SUCCEEDED(job.readRecords(errTarget, false));
+}
+
 TEST(PrintExportJob, ExportToBytesLeavesTheHostsDestinationAsItWas)
 {
     OrdersReport orders(5);
@@ -206,7 +279,7 @@ TEST(PrintExportJob, RowsGiveTimesExactlyAndAFailedRunLeavesTheReportIdle)
     std::int32_t count = 1;
     VARIANT rows;
     VariantInit(&rows);
-    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(1, count, rows, {orders.id, &noon}));
+    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(0, count, rows, {orders.id, &noon}));
     LONG index[2] = {0, 1};
     VARIANT time;
     VariantInit(&time);
@@ -223,7 +296,7 @@ TEST(PrintExportJob, RowsGiveTimesExactlyAndAFailedRunLeavesTheReportIdle)
     EXPECT_EQ(job.progress(), PrintingProgress::failed);
     EXPECT_FALSE(orders.report.document->isBusy());
     count = 2;
-    EXPECT_EQ(job.getNextRows(1, count, rows, {orders.id}), E_FAIL);
+    EXPECT_EQ(job.getNextRows(0, count, rows, {orders.id}), E_FAIL);
     EXPECT_FALSE(orders.report.document->isBusy());
 }
 

@@ -45,6 +45,26 @@ TEST(DateFunctions, Conversions)
     });
 }
 
+TEST(DateFunctions, BeforeOctober1582EveryFourthYearIsALeapYear)
+{
+    // Day numbers are Julian days up to 4 October 1582, which is followed by 15 October: in the Julian calendar every
+    // year that 4 divides has a 29 February, in the Gregorian one a century only when 400 divides it.
+    expectValues({
+        {L"CDate(1500, 2, 29)", L"#1500-02-29#"},
+        {L"CDate(1500, 2, 28) + 1", L"#1500-02-29#"},
+        {L"CDate(1500, 3, 1) - 1", L"#1500-02-29#"},
+        {L"DateSerial(1500, 3, 0)", L"#1500-02-29#"},
+        {L"DateAdd('m', 1, CDate(1500, 1, 31))", L"#1500-02-29 00:00:00#"},
+        {L"DateAdd('yyyy', 4, CDate(1496, 2, 29))", L"#1500-02-29 00:00:00#"},
+        {L"DateAdd('yyyy', 1, CDate(1500, 2, 29))", L"#1501-02-28 00:00:00#"},
+        {L"CDate(1582, 10, 4) + 1", L"#1582-10-15#"},
+        {L"CDate(1600, 2, 29)", L"#1600-02-29#"},
+        {L"DateAdd('m', 1, CDate(1700, 1, 31))", L"#1700-02-28 00:00:00#"},
+    });
+    expectTrue({L"Day(CDate(1500, 3, 1) - 1) = 29 and DateDiff('d', CDate(1500, 1, 1), CDate(1501, 1, 1)) = 366"});
+    expectFailures({{L"CDate(1700, 2, 29)", dayOutOfRange}, {L"CDate(1501, 2, 29)", dayOutOfRange}});
+}
+
 TEST(DateFunctions, PartsAndNames)
 {
     expectTrue({

@@ -40,6 +40,54 @@ TEST(Finance, Annuities)
     });
 }
 
+TEST(Finance, PartsOfPaymentsKeepTheirCentsAtHighRatesOverLongTerms)
+{
+    // The figures are the closed formulas worked in exact rational arithmetic. Over many periods at a high rate the
+    // growth reaches 1e16 and more, where the formulas worked in floating point subtract two huge amounts.
+    expectNumbers({
+        {L"IPmt(0.08, 500, 1000, 10000, 0, 0)", -800.0, cent},
+        {L"PPmt(0.08, 500, 1000, 10000, 0, 0)", -1.4380980189813377e-14, cent},
+        {L"IPmt(0.08, 1000, 1000, 10000, 0, 1)", -54.869684499314126, cent},
+        {L"PPmt(0.08, 1000, 1000, 10000, 0, 1)", -685.8710562414266, cent},
+        {L"IPmt(0.25, 2, 360, 250000, 0, 0)", -62500.0, cent},
+        {L"PPmt(0.25, 2, 360, 250000, 0, 0)", -1.012011266536553e-30, cent},
+        {L"IPmt(0.25, 359, 360, 250000, 5000, 1)", -17360.0, cent},
+        {L"PPmt(0.25, 359, 360, 250000, 5000, 1)", -32640.0, cent},
+        {L"IPmt(1.5, 60, 120, 1000, 0, 0)", -1500.0, cent},
+        {L"PPmt(1.5, 60, 120, 1000, 0, 0)", -7.975367974709495e-22, cent},
+        {L"IPmt(0.005, 4999, 5000, 200000, 0, 0)", -9.925496893787951, cent},
+        {L"PPmt(0.005, 4999, 5000, 200000, 0, 0)", -990.0745031209926, cent},
+        {L"IPmt(0.1, 3, 3, 8000, 0, 0)", -292.4471299093656, cent},
+        {L"PPmt(0.1, 3, 3, 8000, 0, 0)", -2924.4712990936555, cent},
+        {L"IPmt(0.12, 1, 600, 50000, -1000, 1)", 0.0, cent},
+        {L"PPmt(0.12, 1, 600, 50000, -1000, 1)", -5357.142857142857, cent},
+        {L"CUMIPMT(0.08, 1000, 10000, 400, 600, 0)", -160799.99999999956, cent},
+        {L"CUMPRINC(0.08, 1000, 10000, 400, 600, 0)", -4.2706867945281777e-10, cent},
+        {L"CUMIPMT(0.08, 1000, 10000, 1, 1000, 1)", -730740.7407407408, cent},
+        {L"CUMPRINC(0.08, 1000, 10000, 1, 1000, 1)", -10000.0, cent},
+        {L"CUMIPMT(0.3, 500, 125000, 13, 24, 0)", -450000.0, cent},
+        {L"CUMPRINC(0.3, 500, 125000, 13, 24, 0)", -6.931411081117942e-50, cent},
+        {L"CUMIPMT(0.3, 500, 125000, 1, 2, 1)", -28846.153846153848, cent},
+        {L"CUMPRINC(0.3, 500, 125000, 1, 2, 1)", -28846.153846153848, cent},
+        {L"CUMIPMT(0.0075, 360, 125000, 13, 24, 0)", -11135.232130750843, cent},
+        {L"CUMPRINC(0.0075, 360, 125000, 13, 24, 0)", -934.1071234208983, cent},
+        {L"CUMIPMT(2, 200, 1000, 100, 200, 0)", -201000.0, cent},
+        {L"CUMPRINC(2, 200, 1000, 100, 200, 0)", -1000.0, cent},
+    });
+}
+
+TEST(Finance, RateFindsTheRateOfALoanAboveMinusOne)
+{
+    // Solved by bisection in exact rational arithmetic. Paid at the start of each period, the balance goes to 0 as the
+    // rate goes to -1 as well.
+    expectNumbers({
+        {L"Rate(360, -100, 1000, 0, 1)", 0.1111111},
+        {L"Rate(360, -100, 1000)", 0.1},
+        {L"Rate(10, -90, 1000)", -0.0187117},
+        {L"Rate(10, -90, 1000, 0, 0, -0.5)", -0.0187117},
+    });
+}
+
 TEST(Finance, CashFlows)
 {
     expectNumbers({

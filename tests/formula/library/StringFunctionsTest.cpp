@@ -121,6 +121,12 @@ TEST(ConversionFunctions, NumberPictures)
         {L"ToText(-5, '###')", L"\" -5\""},
         {L"ToText(1234567, '#,###')", L"\"1234,567\""},
         {L"ToText(1.23456, '0.000', 5)", L"\"1.234\""},
+        // Without decimals the picture's own places count, and it cuts what is beyond them.
+        {L"ToText(1.23456, '0.000')", L"\"1.234\""},
+        {L"ToText(-0.98765, '0.00')", L"\"-0.98\""},
+        {L"ToText(1234.5678, '#,##0.000#')", L"\"1,234.5678\""},
+        {L"ToText(2.999, '0')", L"\"2\""},
+        {L"ToText(1.23456, '0.000', 2)", L"\"1.230\""},
         {L"ToText(1.5, '0.00#', 1)", L"\"1.50 \""},
         {L"ToText(1234.5, '#,###.00', 2, '.', ',')", L"\"1.234,50\""},
     });

@@ -49,6 +49,29 @@ TEST(ControlFlow, AllLoopsShareOneLimit)
     });
 }
 
+/// Cancels the run at its third question.
+struct CancellingHost : TestFormulaHost
+{
+    int polls = 0;
+
+    bool pollForCancel() override { return ++polls == 3; }
+};
+
+TEST(ControlFlow, CancellingStopsALoopWhateverItsLimit)
+{
+    for (const wchar_t* formula : {L"option loop 1000000000; numberVar i; while true do i := i + 1; i",
+                                   L"option loop 1000000000; numberVar i; for i := 1 to 1000000000 do 1; i"}) {
+        CancellingHost host;
+        const FormulaOutcome outcome = host.run(formula);
+        EXPECT_EQ(outcome.status, Status::userCancelled) << formula;
+        EXPECT_EQ(host.polls, 3) << formula;
+    }
+    // A host that does not cancel lets a loop go round as often as its limit allows.
+    CancellingHost host;
+    host.polls = 3;
+    EXPECT_EQ(host.run(L"option loop 200000; numberVar i; while i < 150000 do i := i + 1; i").status, Status::ok);
+}
+
 TEST(ControlFlow, ArraysAreResizedAndWrittenInPlace)
 {
     expectValues({

@@ -151,5 +151,39 @@ TEST(PageVariables, EveryPageOfAGroupedReportAskedForAloneIsThePageOfTheRunInOrd
     }
 }
 
+TEST(PageVariables, TheGroupNumberIsTheGroupsInItsHeaderDetailsAndFooterOnEveryPage)
+{
+    PagedReport paged(25, 4);
+    paged.groupByRegion();
+    RDSpecialVarFieldDefinition* number = nullptr;
+    ASSERT_OK(paged.report.fields().getSpecialVarField(SpecialVarType::groupNumber, number));
+    RDFormulaFieldDefinition& formula = paged.report.addFormula(L"Numbered", L"GroupNumber * 10");
+    for (RDSection* section : {&paged.groupHeader(), &paged.report.detail(), &paged.groupFooter()}) {
+        section->setHeight(700);
+        paged.report.placeField(*section, *number, {0, 0, 1500, 400});
+        paged.report.placeField(*section, formula, {2000, 0, 3500, 400});
+    }
+    paged.runThroughDocument();
+    // The regions of SQL, one row for each section in the order printed: the header, the details, the footer.
+    const std::vector<double> regions = paged.data.numbers(
+        "SELECT region + 1 FROM (SELECT region, 0 AS part, 0 AS id FROM orders GROUP BY region UNION ALL "
+        "SELECT region, 1, id FROM orders UNION ALL SELECT region, 2, 0 FROM orders GROUP BY region) "
+        "ORDER BY region, part, id");
+    std::vector<double> expected;
+    for (const double region : regions)
+        expected.insert(expected.end(), {region, region * 10});
+    const std::uint32_t pages = paged.countPages();
+    ASSERT_GE(pages, 3u);
+    EXPECT_EQ(numbersIn(fieldLinesOf(paged, 1, pages)), expected);
+    // A page that starts inside a group, formatted alone, shows that group's number too.
+    std::vector<double> alone;
+    for (std::uint32_t page = 1; page <= pages; ++page) {
+        paged.restart();
+        const std::vector<double> shown = numbersIn(fieldLinesOf(paged, page, page));
+        alone.insert(alone.end(), shown.begin(), shown.end());
+    }
+    EXPECT_EQ(alone, expected);
+}
+
 } // namespace
 } // namespace zentyr

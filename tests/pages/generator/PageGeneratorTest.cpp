@@ -93,6 +93,24 @@ TEST(PageGenerator, CountingAndFormattingBreakPagesAlikeAndPageNAloneIsThePageIn
     }
 }
 
+TEST(PageGenerator, APageThatACancelStoppedIsNotKeptAndIsWholeWhenAskedForAgain)
+{
+    PagedReport paged(25);
+    paged.run();
+    paged.source().setCancelled(true, true);
+    std::uint32_t page = 1;
+    ASSERT_OK(paged.generator->getPage(page, pageSize));
+    EXPECT_EQ(paged.context->getPage(1), nullptr) << "the page stopped at its first record";
+
+    // The same pages, asked for by the next request once the cancel is over.
+    paged.source().setCancelled(false, true);
+    paged.generator.reset();
+    ASSERT_OK(PFPageGenerator::create(paged.source(), nullptr, nullptr, *paged.context, test::noMargins, nullptr,
+                                      paged.generator));
+    EXPECT_EQ(paged.sectionsOf(1), details(1, 10));
+    EXPECT_EQ(paged.sectionsOf(2), details(11, 20));
+}
+
 TEST(PageGenerator, AskingBeyondTheLastPageGivesTheLastPage)
 {
     PagedReport paged(12);
@@ -119,11 +137,18 @@ TEST(PageGenerator, AnEmptyReportIsOnePageWithItsReportAndPageAreas)
 TEST(PageGenerator, NewPageBeforeAndAfterStartEachGroupOnAPageOfItsOwn)
 {
     // With a field in the group header too: a page that begins with the header it broke for holds it, and is not
-    // broken before it again.
-    for (const auto& [before, withField] : {std::pair{true, false}, {false, false}, {true, true}, {false, true}}) {
+    // broken before it again. A page that begins at a suppressed header goes on with the details after it.
+    struct Case
+    {
+        bool before, withField, headerHidden;
+    };
+    for (const auto& [before, withField, headerHidden] :
+         {Case{true, false, false}, Case{false, false, false}, Case{true, true, false}, Case{false, true, false},
+          Case{false, false, true}, Case{false, true, true}}) {
         PagedReport paged(9, 3);
         paged.groupByRegion();
         paged.groupHeader().setHeight(500);
+        paged.groupHeader().getSectionOptions().visible = !headerHidden;
         if (withField)
             paged.report.placeField(paged.groupHeader(), paged.report.column(L"orders.region"), {0, 0, 2000, 240});
         RDSection& breaking = before ? paged.groupHeader() : paged.groupFooter();
@@ -133,12 +158,14 @@ TEST(PageGenerator, NewPageBeforeAndAfterStartEachGroupOnAPageOfItsOwn)
         // Else a break after the last group would put the report footer on a page of its own.
         paged.reportFooter().getSectionOptions().visible = false;
         paged.run();
-        EXPECT_EQ(paged.countPages(), 3u) << before << withField;
+        const std::string name = std::string(before ? "before" : "after") + (withField ? ", with a field" : "") +
+                                 (headerHidden ? ", header suppressed" : "");
+        EXPECT_EQ(paged.countPages(), 3u) << name;
         for (std::uint32_t page = 1; page <= 3; ++page)
-            EXPECT_EQ(paged.sectionsOf(page), std::vector<std::wstring>{L"GH"} +
+            EXPECT_EQ(paged.sectionsOf(page), std::vector<std::wstring>(headerHidden ? 0 : 1, L"GH") +
                                                   details(static_cast<int>(page) * 3 - 2, static_cast<int>(page) * 3) +
                                                   std::vector<std::wstring>{L"GF"})
-                << "page " << page << (before ? " before" : " after") << (withField ? " with a field" : "");
+                << "page " << page << ", " << name;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "database/DBDatabaseDefinition.h"
 #include "database/engine/QueryEngineHolder.h"
 #include "document/ReportSavedData.h"
+#include "model/groups/RDSortField.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSource.h"
@@ -177,6 +178,101 @@ TEST(SavedDataRoad, ASelectionGivenToAReopenedReportSelectsTheNextPrint)
     ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
     ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
     EXPECT_EQ(dataSource->getSelectedRecordCount(), expected.size());
+    RDDatabaseFieldDefinition* amount = amountField(*reopened);
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amountsOf(*dataSource, *amount), expected);
+}
+
+// The saved records hold every record of a report saved with no selection: a selection given after it reopened, with
+// its database gone, takes its records from them.
+TEST(SavedDataRoad, ASelectionGivenWhenTheDatabaseIsGoneSelectsFromTheSavedRecords)
+{
+    TempFolder folder;
+    const std::wstring reportPath = folder.file(L"orders.rpt");
+    std::wstring databasePath;
+    std::vector<double> expected;
+    {
+        auto data = std::make_unique<SqliteFixture>(
+            "CREATE TABLE orders(id INTEGER, amount NUMERIC); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+            "FROM n WHERE i < 300) INSERT INTO orders SELECT i, (i * 37) % 1000 / 4.0 FROM n;");
+        databasePath = data->path();
+        expected = data->numbers("SELECT amount * 100 FROM orders WHERE amount > 200 ORDER BY id");
+        TestReport report;
+        std::vector<double> all;
+        ASSERT_NO_FATAL_FAILURE(readAmounts(report, *data, all));
+        ASSERT_LT(expected.size(), all.size());
+        ASSERT_NO_FATAL_FAILURE(saveWithItsData(report, reportPath));
+        data.reset();
+    }
+    releaseSharedQueryEngine();
+    DeleteFileW(databasePath.c_str());
+    ASSERT_EQ(GetFileAttributesW(databasePath.c_str()), INVALID_FILE_ATTRIBUTES);
+
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(reportPath));
+    RDReportDefinition& definition = *reopened->getReportDefinition();
+    definition.setFormulaText(*definition.getRecordSelection(), L"{orders.amount} > 200", FormulaSyntax::zentyrScript);
+    DataSourceManager& manager = reopened->savedData().manager();
+    DSDataSourceBase* dataSource = nullptr;
+    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(reopened.get()), dataSource));
+    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    EXPECT_EQ(dataSource->getSelectedRecordCount(), expected.size());
+    RDDatabaseFieldDefinition* amount = amountField(*reopened);
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amountsOf(*dataSource, *amount), expected);
+}
+
+// A report sorted on a column of few values, whose first rows alone were read before it was saved: the data view had
+// merged only the first of its sorted batches, and the file must carry that half-made order so that it reads back.
+TEST(SavedDataRoad, AReportSavedWhileItsOrderIsHalfMergedReadsBackInOrder)
+{
+    TempFolder folder;
+    const std::wstring reportPath = folder.file(L"sorted.rpt");
+    std::wstring databasePath;
+    std::vector<double> expected;
+    {
+        auto data = std::make_unique<SqliteFixture>(
+            "CREATE TABLE orders(id INTEGER, kind INTEGER, amount NUMERIC); WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+            "ALL SELECT i + 1 FROM n WHERE i < 2500) INSERT INTO orders SELECT i, (i * 5) % 7, (i * 37) % 1000 / 4.0 "
+            "FROM n;");
+        databasePath = data->path();
+        // Equal kinds keep the order in which they were read.
+        expected = data->numbers("SELECT amount * 100 FROM orders ORDER BY kind, id");
+        TestReport report;
+        addSqliteTable(report.definition(), *data, L"orders");
+        RDDatabaseFieldDefinition& amount = report.column(L"orders.amount");
+        RDDatabaseFieldDefinition& kind = report.column(L"orders.kind");
+        report.placeField(report.detail(), amount);
+        ASSERT_TRUE(report->setRecordSortField(0, std::make_unique<RDSortField>(&kind, SortDirection::ascending)));
+        DataSourceManager& manager = report.document->savedData().manager();
+        DSDataSourceBase* dataSource = nullptr;
+        ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+        ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        {
+            // The first ten rows, as a host's first page of rows takes them after the records were read: the report
+            // is checked for changes again first.
+            ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+            const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+            DSRecordPosition start;
+            ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, false));
+            for (int row = 0; row < 10; ++row)
+                ASSERT_OK(window->moveNext(nullptr, false, 0));
+        }
+        ASSERT_NO_FATAL_FAILURE(saveWithItsData(report, reportPath));
+        data.reset();
+    }
+    releaseSharedQueryEngine();
+    DeleteFileW(databasePath.c_str());
+
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(reportPath));
+    DataSourceManager& manager = reopened->savedData().manager();
+    ASSERT_EQ(manager.getDataSourceCount(), 1u);
+    DSDataSourceBase* dataSource = nullptr;
+    ASSERT_OK(manager.getDataSourceAt(dataSource, 0));
+    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
     RDDatabaseFieldDefinition* amount = amountField(*reopened);
     ASSERT_NE(amount, nullptr);
     EXPECT_EQ(amountsOf(*dataSource, *amount), expected);

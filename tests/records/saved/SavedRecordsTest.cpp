@@ -474,6 +474,47 @@ TEST_F(SavedDataRoundTrip, RecordsAndLongTextsReopenFromThePermanentStreamsAlone
     }
 }
 
+// Two million records fill 2,000 batches, whose descriptions alone outgrow the 64 KiB that the word-wide length of
+// the records' description holds: they are saved and come back all the same.
+TEST_F(SavedDataRoundTrip, TwoMillionRecordsSaveAndReopen)
+{
+    constexpr std::uint32_t count = 2'000'000;
+    // A key, then the trailer with the record's ordinal.
+    constexpr std::uint32_t size = 8;
+    const auto keyOf = [](std::uint32_t number) { return static_cast<std::int32_t>(number * 7 + 3); };
+    SavedDataHost reading;
+    for (SavedDataHost* host : {&writing, &reading}) {
+        host->layout.databaseRecordSize = size;
+        host->longStrings.clear();
+        host->texts.clear();
+    }
+    const auto saved = writing.makeStore();
+    std::array<std::byte, size> record{};
+    for (std::uint32_t number = 0; number < count; ++number) {
+        const std::int32_t key = keyOf(number);
+        std::memcpy(record.data(), &key, sizeof key);
+        std::memcpy(record.data() + sizeof key, &number, sizeof number);
+        ASSERT_OK(saved->addRecord({.database = record}, false));
+    }
+    ASSERT_OK(saved->finishRecords());
+    ASSERT_EQ(saved->getBatchCount(), count / 1000);
+    const std::vector<std::byte> bytes = saveRecords(*saved, report.fields());
+
+    reading.saved.streams.swap(writing.saved.streams);
+    const auto loaded = SRSavedRecords::createEmpty(reading);
+    ASSERT_OK(loadRecords(*loaded, bytes, report.fields()));
+    ASSERT_EQ(loaded->getRecordCount(), count);
+    for (const std::uint32_t number : {0u, 999'999u, 1'000'000u, 1'654'321u, count - 1}) {
+        std::array<std::byte, size> read{};
+        SRRecordTarget target;
+        target.database = read;
+        ASSERT_OK(loaded->getRecord(number, {}, target));
+        std::int32_t key = 0;
+        std::memcpy(&key, read.data(), sizeof key);
+        EXPECT_EQ(key, keyOf(number)) << number;
+    }
+}
+
 TEST_F(SavedDataRoundTrip, MemoValuesReopenWithTheirRecords)
 {
     writing.layout.databaseSpilledFieldCount = 1;
@@ -855,13 +896,38 @@ TEST(SavedRecords, SavedDataOfTheOneCompressedPartLayoutIsRead)
             ASSERT_OK(loaded->load(records, report.fields()));
         }
         EXPECT_EQ(loaded->savedFormat(), partFormat);
+
+        // Saved into a file of this system before anything read them, the parts go as they are, memo values and all,
+        // and read back as they did.
+        const std::vector<std::byte> copied = saveRecords(*loaded, report.fields());
+        for (const PermanentStream which : {PermanentStream::records, PermanentStream::memoValues}) {
+            const SRStreamRef& from = loaded->streamRef(which);
+            if (!from.exists())
+                continue;
+            EXPECT_NE(from.id, which == PermanentStream::records ? streamId : memoStreamId);
+            EXPECT_EQ(from.version, 0x0700);
+            EXPECT_EQ(reading.saved.streams.at(from.id).file->getLength(), from.offset + from.length);
+        }
+        SavedDataHost again;
+        again.saved.streams.swap(reading.saved.streams);
+        const auto reopened = SRSavedRecords::createEmpty(again);
+        {
+            CSMemFile copy;
+            ASSERT_OK(copy.write(copied.data(), copied.size()));
+            ASSERT_OK(copy.seekTo(0));
+            CSRecordStream records(copy, 0x0700, SavedFormat::current);
+            ASSERT_OK(reopened->load(records, report.fields()));
+        }
+        EXPECT_EQ(loaded->savedFormat(), partFormat) << "the store keeps the layout of what it copied";
+        EXPECT_EQ(reopened->savedFormat(), SavedFormat::lastPartLayout)
+            << "the reader tells the parts by their streams";
         if (memoStreamId != 0) {
-            EXPECT_EQ(loaded->loadStreams(), Status::notImplemented);
+            EXPECT_EQ(reopened->loadStreams(), Status::notImplemented);
             continue;
         }
-        ASSERT_OK(loaded->loadStreams());
+        ASSERT_OK(reopened->loadStreams());
         for (std::uint32_t number : {0u, 1000u, 1499u})
-            EXPECT_EQ(TestRecord::keyOf(readBack(*loaded, number)), static_cast<std::int32_t>(number + 9));
+            EXPECT_EQ(TestRecord::keyOf(readBack(*reopened, number)), static_cast<std::int32_t>(number + 9));
     }
 }
 

@@ -759,6 +759,7 @@ public:
     Status setLink(const SubreportLinkRequest&) override { throw std::logic_error("no links"); }
     void removeLinks() override {}
     void refreshLinks() override {}
+    void forgetSubreportDocument() override {}
 
 private:
     bool m_onDemand;

@@ -28,6 +28,13 @@ Function SourceFolder()
     SourceFolder = WScript.Arguments(0)
 End Function
 
+' A new report on the fixtures' table of orders, which shows each order's customer.
+Function NewOrdersReport()
+    Set NewOrdersReport = CreateObject("ZentyrDesignRunTime.Application.10").NewReport()
+    NewOrdersReport.Database.Tables.Add SourceFolder() & "\tests\fixtures\data\orders.db", "Orders"
+    NewOrdersReport.Areas("D").Sections(1).AddFieldObject "{Orders.Customer}", 0, 0
+End Function
+
 ' Wine's script host has no WScript.Sleep.
 Sub Pause
     Dim deadline

@@ -16,9 +16,9 @@
 namespace zentyr {
 namespace {
 
-/// A field that is already linked, or a parameter that already takes a link's value. A failure, not the bare code
-/// 183, which a host would take for success.
-constexpr HRESULT alreadyLinked = HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS);
+/// A field that is already linked, or a parameter that already takes a link's value: the link that the host asks for
+/// is there, so the answer is a success that says so, and no new link.
+constexpr HRESULT alreadyLinked = ERROR_ALREADY_EXISTS;
 
 /// The field that a host gives by its object or its name, if it is one of that report's.
 bool resolveIn(const RDReportDefinition& report, const VARIANT& given, FieldArgument& argument)

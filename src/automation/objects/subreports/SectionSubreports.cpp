@@ -146,6 +146,7 @@ HRESULT RDSectionProxy::AddSubreportObject(BSTR name, LONG left, LONG top, ISubr
         if (!subreport.get())
             return E_OUTOFMEMORY;
         subreport.get()->setReportName(name);
+        subreport.get()->makeReportNameUnique();
         bindToApplication(*main, *subreport.get());
         RETURN_IF_ERROR(subreport.get()->createDatabaseDefinition());
         RETURN_IF_ERROR(subreport.get()->getReportDefinition()->initialise());

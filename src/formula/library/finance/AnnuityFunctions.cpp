@@ -34,13 +34,59 @@ struct Annuity
         return -((growth() * presentValue + futureValue) * rate / timingFactor()) / (growth() - 1);
     }
 
+    // The parts of a payment. Over many periods at a high rate the growth is so great that the closed formulas
+    // subtract two huge amounts to find a small one, which loses the cents and then the sign. These forms divide the
+    // growth out first, so that every term stays about the size of the loan.
+
+    /// (1 + rate)^`period` / ((1 + rate)^periods - 1), for `period` from 0 to the periods.
+    double growthShare(double period) const
+    {
+        if (!(rate > -1))
+            return std::pow(1 + rate, period) / (growth() - 1);
+        const double perPeriod = std::log1p(rate);
+        if (perPeriod > 0)
+            return std::exp((period - periods) * perPeriod) / -std::expm1(-periods * perPeriod);
+        return std::exp(period * perPeriod) / std::expm1(periods * perPeriod);
+    }
+
+    /// The level payment, from the shares of growth.
+    double steadyPayment() const
+    {
+        if (rate == 0)
+            return levelPayment();
+        return -rate / timingFactor() * (presentValue * growthShare(periods) + futureValue * growthShare(0));
+    }
+
+    bool isWholeInterest(double period) const { return timing == 1 && period == 1; }
+
+    /// The principal in the payment of one period, counted from 1.
+    double principalOf(double period) const
+    {
+        if (rate == 0 || isWholeInterest(period))
+            return steadyPayment();
+        return -rate / timingFactor() * (presentValue + futureValue) * growthShare(period - 1);
+    }
+
     /// The interest in the payment of one period, counted from 1.
     double interestOf(double period) const
     {
-        if (rate == 0 || (timing == 1 && period == 1))
+        if (rate == 0 || isWholeInterest(period))
             return 0;
-        const double grown = std::pow(1 + rate, period - 1);
-        return -(grown * presentValue * rate) / timingFactor() - (grown - 1) * levelPayment();
+        return steadyPayment() - principalOf(period);
+    }
+
+    /// The principal paid back from period `first` to period `last`, counted from 1, as a positive amount; for a
+    /// loan without a future value.
+    double principalPaidBack(double first, double last) const
+    {
+        if (isWholeInterest(first))
+            return -steadyPayment() + (last > first ? principalPaidBack(first + 1, last) : 0);
+        // The shares of periods first to last sum to ((1 + rate)^last - (1 + rate)^(first - 1)) / (growth - 1).
+        const double perPeriod = std::log1p(rate);
+        const double count = last - first + 1;
+        const double shares =
+            std::exp((last - periods) * perPeriod) * std::expm1(-count * perPeriod) / std::expm1(-periods * perPeriod);
+        return presentValue / timingFactor() * shares;
     }
 };
 
@@ -89,8 +135,7 @@ Status evaluatePartOfPayment(FLCall& call)
     if (period > annuity.periods)
         return call.failNamed(EvaluatorError::badArgumentCombination);
     RETURN_IF_ERROR(readTiming(call, 6, annuity));
-    const double interest = annuity.interestOf(period);
-    return call.returnNumber(wantsInterest ? interest : annuity.levelPayment() - interest);
+    return call.returnNumber(wantsInterest ? annuity.interestOf(period) : annuity.principalOf(period));
 }
 
 /// (rate, payment, present value [, future value [, timing]])
@@ -116,7 +161,19 @@ Status evaluateRate(FLCall& call)
         annuity.rate = rate;
         return annuity.growth() * annuity.presentValue + annuity.grownPayments() + annuity.futureValue;
     };
-    const std::optional<double> rate = findRoot(balanceAt, call.numberOr(6, defaultRateGuess));
+    // The balance divided by the growth, which is positive at every rate above -1: it has the balance's sign, but
+    // does not grow beyond measure with the rate. Where the growth's size steers the search for a bracket, it walks
+    // away from the root towards -1, where the balance of payments at the start of each period goes to 0 too.
+    const auto presentBalanceAt = [&](double rate) {
+        annuity.rate = rate;
+        if (rate == 0 || rate <= lowestRate)
+            return balanceAt(rate);
+        const double shrink = std::pow(1 + rate, -annuity.periods);
+        return annuity.presentValue + (1 - shrink) * annuity.timingFactor() * annuity.payment / rate +
+               annuity.futureValue * shrink;
+    };
+    const RootSearch search{.sized = presentBalanceAt, .lowest = lowestRate};
+    const std::optional<double> rate = findRoot(balanceAt, call.numberOr(6, defaultRateGuess), search);
     return rate ? call.returnNumber(*rate) : EvaluatorError::noConvergence;
 }
 
@@ -132,16 +189,11 @@ Status evaluateCumulative(FLCall& call)
     RETURN_IF_ERROR(call.require(first >= 1, 4));
     RETURN_IF_ERROR(call.require(last >= first && last <= loan.periods, 5));
 
-    // All that has been paid, plus the debt that is left, less the loan.
-    const double payment = -loan.levelPayment();
-    const auto interestThrough = [&](double period) {
-        if (period == 0 && loan.timing == 1)
-            return 0.0;
-        const double debt = period == loan.periods ? 0 : -loan.interestOf(period + 1) / loan.rate;
-        return period * payment + debt - loan.presentValue;
-    };
-    const double interest = interestThrough(last) - interestThrough(first - 1);
-    return call.returnNumber(call.id() == FunctionId::cumIpmt ? -interest : interest - (last - first + 1) * payment);
+    // The interest is what was paid less the principal that it paid back.
+    const double payment = -loan.steadyPayment();
+    const double principal = loan.principalPaidBack(first, last);
+    const double interest = (last - first + 1) * payment - principal;
+    return call.returnNumber(call.id() == FunctionId::cumIpmt ? -interest : -principal);
 }
 
 /// (rate, period, periods, present value), for a loan whose principal is paid back in equal parts.

@@ -55,21 +55,29 @@ std::optional<double> solveInBracket(const std::function<double(double)>& functi
 
 } // namespace
 
-std::optional<double> findRoot(const std::function<double(double)>& function, double guess)
+std::optional<double> findRoot(const std::function<double(double)>& function, double guess, const RootSearch& search)
 {
-    const auto at = [&](double x) { return Point{x, function(x)}; };
+    const std::function<double(double)>& guide = search.sized ? search.sized : function;
+    const auto at = [&](double x) { return Point{x, guide(x)}; };
     Point low = at(guess - firstHalfWidth);
     Point high = at(guess + firstHalfWidth);
     for (int round = 0; round < maxWidenings; ++round) {
-        if (straddleZero(low, high))
+        if (straddleZero(low, high) && !search.sized)
             return solveInBracket(function, low, high);
+        if (straddleZero(low, high))
+            return solveInBracket(function, {low.x, function(low.x)}, {high.x, function(high.x)});
         if (low.y == 0 || high.y == 0)
             return low.y == 0 ? low.x : high.x;
         const double step = widening * (high.x - low.x);
-        if (std::abs(high.y) > std::abs(low.y))
-            low = at(low.x - step);
-        else
+        if (std::abs(high.y) > std::abs(low.y)) {
+            double x = low.x - step;
+            // Towards the bound, halfway at most, so that it is never reached from above.
+            if (search.lowest && low.x > *search.lowest && x <= *search.lowest)
+                x = (low.x + *search.lowest) / 2;
+            low = at(x);
+        } else {
             high = at(high.x + step);
+        }
     }
     return std::nullopt;
 }

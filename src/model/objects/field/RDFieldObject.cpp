@@ -103,6 +103,11 @@ ValueType RDFieldObject::getValueType() const
     return m_field ? m_field->getValueType() : ValueType::unknown;
 }
 
+ValueType RDFieldObject::getDataValueType() const
+{
+    return m_field ? m_field->getDataValueType() : ValueType::unknown;
+}
+
 Status RDFieldObject::setContainerSection(RDSection* section)
 {
     if (section == getSection())

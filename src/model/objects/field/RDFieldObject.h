@@ -45,6 +45,8 @@ public:
     Status setFieldDefinition(RDFieldDefinition* field);
     /// ValueType::unknown without a field.
     ValueType getValueType() const;
+    /// The type that the field's values have (a group's name is a text); ValueType::unknown without a field.
+    ValueType getDataValueType() const;
 
     /// What the generated name of an object that shows this field begins with.
     static std::wstring baseNameFor(const RDFieldDefinition* field);

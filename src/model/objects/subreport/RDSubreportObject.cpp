@@ -100,7 +100,7 @@ void RDSubreportObject::setSubreportId(std::uint32_t id)
 
 RDReportDocument* RDSubreportObject::getSubreportDocument() const
 {
-    if (!m_subreportDocument) {
+    if (!m_subreportDocument && !m_isDocumentForgotten) {
         const RDReportDefinition* report = getReportDefinition();
         RDReportDocument* document = report ? report->getReportDocument() : nullptr;
         if (!document)
@@ -109,6 +109,13 @@ RDReportDocument* RDSubreportObject::getSubreportDocument() const
         m_subreportDefinition = m_subreportDocument ? m_subreportDocument->getReportDefinition() : nullptr;
     }
     return m_subreportDocument;
+}
+
+void RDSubreportObject::forgetSubreportDocument()
+{
+    m_isDocumentForgotten = true;
+    m_subreportDocument = nullptr;
+    m_subreportDefinition = nullptr;
 }
 
 RDReportDefinition* RDSubreportObject::getSubreportDefinition() const

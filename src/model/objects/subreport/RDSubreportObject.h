@@ -42,6 +42,7 @@ public:
     /// Forgets the cached document and definition, which the next lookup finds anew.
     void setSubreportId(std::uint32_t id);
     RDReportDocument* getSubreportDocument() const override;
+    void forgetSubreportDocument() override;
     RDReportDefinition* getSubreportDefinition() const;
     /// The subreport document's report name; empty while it has none.
     std::wstring getSubreportName() const;
@@ -145,6 +146,8 @@ private:
     mutable RDReportDocument* m_subreportDocument = nullptr;
     std::unique_ptr<RDFontColour> m_fontColour;
     std::uint32_t m_subreportId = 0;
+    /// The number belongs to another report's tree, and finds nothing in this one.
+    bool m_isDocumentForgotten = false;
     std::unique_ptr<RDSubreportPromptingVarLinkObject> m_links;
     bool m_onDemand = false;
     bool m_suppressBlankSubreport = false;

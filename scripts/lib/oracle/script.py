@@ -6,11 +6,15 @@ a step that fails says so and the driver knows how far a case went even when the
 import design
 
 LEFT_MARGIN = 0
-MARKER_WIDTH = 560
-BAR_WIDTH = 130
-# Five values of the widest kinds and the marker fit across a landscape page within its margins.
-WIDTHS = {"integer": 900, "number": 1800, "string": 2300, "date": 1300, "datetime": 2400, "boolean": 900}
-SUMMARY_WIDTH = 2000
+# Text exports give a character to each tenth of an inch and cut a value at its object's width, so that widths are
+# whole characters: the longest value of each kind fits, and five values and the marker fit across a landscape page.
+CHARACTER = 144
+MARKER_WIDTH = 5 * CHARACTER
+BAR_WIDTH = CHARACTER
+WIDTHS = {"integer": 6 * CHARACTER, "number": 14 * CHARACTER, "string": 16 * CHARACTER, "date": 11 * CHARACTER,
+          "datetime": 23 * CHARACTER, "boolean": 7 * CHARACTER}
+SUMMARY_WIDTH = 15 * CHARACTER
+NAME_WIDTH = 23 * CHARACTER
 LANDSCAPE = 2
 
 
@@ -141,12 +145,12 @@ def build_body(case, spec, lines):
     if options.get("page_n_of_m"):
         lines.append("    Set s = report.Areas(\"PF\").Sections(1)")
         layout = Layout(lines, "s", "@PF")
-        layout.value("AddSpecialVarFieldObject(17, @X@, 0)", 2600, "string")
+        layout.value("AddSpecialVarFieldObject(17, @X@, 0)", NAME_WIDTH, "string")
     # Group headers and footers, innermost summaries first so that a ranked group finds its summary.
     for level, group in enumerate(spec["groups"], 1):
         lines.append(f"    Set s = report.Areas(\"GH{level}\").Sections(1)")
         layout = Layout(lines, "s", f"@GH{level}")
-        layout.value(f"AddFieldObject(report.GroupNameFields({level}), @X@, 0)", 3000, "string")
+        layout.value(f"AddFieldObject(report.GroupNameFields({level}), @X@, 0)", NAME_WIDTH, "string")
         lines.append(f"    Set s = report.Areas(\"GF{level}\").Sections(1)")
         footer = Layout(lines, "s", f"@GF{level}")
         for summary in spec["summaries"]:
@@ -197,7 +201,7 @@ def build_body(case, spec, lines):
             lines.append(f"    o.ConditionFormula(60) = \"{{Sales.Id}} Mod {options['suppress_field']} = 0\"")
     if options.get("suppress_text"):
         layout.bar()
-        layout.text("hidden", 700)
+        layout.text("hidden", 6 * CHARACTER)
         lines.append("    o.Suppress = True")
     if options.get("suppress_details"):
         lines.append(f"    s.ConditionFormula(0) = \"{{Sales.Id}} Mod {options['suppress_details']} = 0\"")

@@ -180,6 +180,10 @@ def money_value(text):
     return Fraction(text.replace(",", "")) if text else ""
 
 
+def csv_shown(cell):
+    return f"{float(cell):g}" if isinstance(cell, Fraction) else cell
+
+
 def compare_csv(name, want, got):
     differences = []
     for index, (w, g) in enumerate(zip(want, got)):
@@ -187,7 +191,7 @@ def compare_csv(name, want, got):
             columns = [i for i, (a, b) in enumerate(zip(w, g)) if not csv_matches(a, b)]
             if len(w) != len(g):
                 columns.append(min(len(w), len(g)))
-            differences.append(Difference(name, "cell", f"row {index + 1}: expected {[str(c) for c in w]}, "
+            differences.append(Difference(name, "cell", f"row {index + 1}: expected {[csv_shown(c) for c in w]}, "
                                           f"found {g}", "D", columns))
             if len(differences) >= MOST_LINES:
                 return differences

@@ -34,18 +34,22 @@ def shown(cell):
 
 
 def drop_repeated_headers(lines):
-    """A group header that a page repeats is the same line again, with no footer of its level between."""
-    last, result = {}, []
-    for marker, cells, page in lines:
+    """A group header that a page repeats is the same line again at the top of a new page, with no footer of its
+    level between."""
+    last, result, page = {}, [], None
+    for marker, cells, number in lines:
         if marker.startswith("GH"):
-            if last.get(marker) == cells:
+            # Repeated headers stand above the first detail or footer of a page.
+            if last.get(marker) == cells and number != page:
                 continue
             last[marker] = cells
         elif marker.startswith("GF"):
             last.pop("GH" + marker[2:], None)
             for deeper in [m for m in last if int(m[2:]) > int(marker[2:])]:
                 last.pop(deeper)
-        result.append((marker, cells, page))
+        if not marker.startswith("GH"):
+            page = number
+        result.append((marker, cells, number))
     return result
 
 
@@ -176,6 +180,10 @@ def money_value(text):
     return Fraction(text.replace(",", "")) if text else ""
 
 
+def csv_shown(cell):
+    return f"{float(cell):g}" if isinstance(cell, Fraction) else cell
+
+
 def compare_csv(name, want, got):
     differences = []
     for index, (w, g) in enumerate(zip(want, got)):
@@ -183,7 +191,7 @@ def compare_csv(name, want, got):
             columns = [i for i, (a, b) in enumerate(zip(w, g)) if not csv_matches(a, b)]
             if len(w) != len(g):
                 columns.append(min(len(w), len(g)))
-            differences.append(Difference(name, "cell", f"row {index + 1}: expected {[str(c) for c in w]}, "
+            differences.append(Difference(name, "cell", f"row {index + 1}: expected {[csv_shown(c) for c in w]}, "
                                           f"found {g}", "D", columns))
             if len(differences) >= MOST_LINES:
                 return differences

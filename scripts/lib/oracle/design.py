@@ -32,9 +32,9 @@ NUMBER_SUMMARIES = {0: "sum", 1: "average", 2: "sample variance", 3: "sample dev
                     9: "distinct count", 13: "median", 17: "mode"}
 ANY_SUMMARIES = {4: "maximum", 5: "minimum", 6: "count", 9: "distinct count"}
 # Summaries of an amount with a second field (the quantity) or a number: correlation, covariance, weighted average,
-# percentile, nth largest and nth smallest.
+# percentile, nth largest, nth smallest and nth most frequent.
 PAIRED_SUMMARIES = {10: "correlation", 11: "covariance", 12: "weighted average"}
-COUNTED_SUMMARIES = {14: (10, 90), 15: (1, 4), 16: (1, 4)}
+COUNTED_SUMMARIES = {14: (10, 90), 15: (1, 4), 16: (1, 4), 18: (1, 3)}
 
 # Formulas whose fields are never null, with what they give; judge.py computes each of them again.
 FORMULAS = [
@@ -152,6 +152,8 @@ def make(rng, data):
         options["new_page_before"] = rng.random() < 0.15
         options["repeat_header"] = rng.random() < 0.3
         options["keep_group"] = rng.random() < 0.2
+        # The innermost group's footer hidden as a whole.
+        options["suppress_footer"] = rng.random() < 0.1
     options["keep_details"] = rng.random() < 0.2
     # A field hidden by a formula, a detail section hidden by one, and a text that is always hidden.
     options["suppress_field"] = rng.randint(2, 4) if rng.random() < 0.25 else 0

@@ -279,12 +279,14 @@ class Totals:
         if op in (15, 16):
             ordered = sorted(values, reverse=op == 15)
             return ordered[summary["n"] - 1] if len(ordered) >= summary["n"] else None
-        if op == 17:
+        if op in (17, 18):
+            # The most frequent values first, values of equal frequency in ascending order.
             counts = {}
             for v in values:
                 counts[v] = counts.get(v, 0) + 1
-            best = max(counts.values())
-            return min(v for v, c in counts.items() if c == best)
+            ranked = sorted(counts, key=lambda v: (-counts[v], v))
+            n = summary.get("n", 1)
+            return ranked[n - 1] if len(ranked) >= n else None
         raise KeyError(op)
 
     def cell(self, summary, records):
@@ -296,7 +298,7 @@ class Totals:
             return str(value)
         if op in (2, 3, 7, 8, 10, 11, 12):
             return near_money(value)
-        if op in (4, 5, 15, 16, 17):
+        if op in (4, 5, 15, 16, 17, 18):
             kind = design.KIND[field]
             return show(kind, value // 100 if kind == "integer" else value)
         return money(value)
@@ -457,7 +459,8 @@ def compute(spec, case_data, variants=()):
             else:
                 for record in child.records:
                     details(record)
-            lines.append((f"GF{level}", [totals.cell(s, child.records) for s in spec["summaries"]]))
+            if not (spec["options"].get("suppress_footer") and level == len(spec["groups"])):
+                lines.append((f"GF{level}", [totals.cell(s, child.records) for s in spec["summaries"]]))
 
     def details(record):
         cell = running_cell(record) if "running" in spec else None

@@ -2,46 +2,7 @@
 them explains is marked with its number and does not fail a round; every other one does. Remove a row when its mend
 lands: the cases that it explained then fail again until the mend is right."""
 
-import design
-
 TEXT_OUTPUTS = ("text", "paged", "reopened-text", "rerun-text", "csv", "reopened-csv")
-
-
-def group_kind(case, marker):
-    level = int(marker[2:])
-    return design.KIND[case["spec"]["groups"][level - 1]["field"]]
-
-
-def date_or_number_group_name(case, difference, others):
-    return bool(difference.marker) and difference.marker.startswith("GH") and difference.kind == "cell" and \
-        group_kind(case, difference.marker) in ("date", "datetime", "integer", "boolean")
-
-
-def suppressed_columns(case, output):
-    """The columns of a detail line that the report hides: the amount by a formula, and the hidden text."""
-    spec = case["spec"]
-    details = spec["details"]
-    columns = set()
-    if spec["options"].get("suppress_field"):
-        columns |= {i for i, d in enumerate(details) if d.get("field") == "Sales.Amount"}
-    if spec["options"].get("suppress_text") and not output.endswith("csv"):
-        columns.add(len(details))
-    return columns
-
-
-def suppressed_in_text(case, difference, others):
-    """Text and separated values show what the report hides: a field or a text in a detail line, or whole detail
-    lines."""
-    if difference.output not in TEXT_OUTPUTS or difference.kind == "pages":
-        return False
-    if difference.kind in ("order", "count"):
-        return bool(case["spec"]["options"].get("suppress_details"))
-    return difference.marker == "D" and bool(difference.columns) and \
-        difference.columns <= suppressed_columns(case, difference.output)
-
-
-def paged_page_numbers(case, difference, others):
-    return difference.output == "paged" and difference.kind == "pages"
 
 
 def top_n_others_name(case, difference, others):
@@ -85,11 +46,7 @@ def later_rows_count_hidden_groups(case, difference, others):
 
 # (number, what it is, whether it explains a difference of a case among all of the case's differences)
 KNOWN = [
-    # Boolean groups too: each of them is named True.
-    (5, "group names of number, date, date-time and Boolean groups are wrong", date_or_number_group_name),
-    (6, "separated values and text print what the report suppresses", suppressed_in_text),
-    (7, "paginated text prints Page 1 on every page for Page N of M", paged_page_numbers),
-    # Found by this tester, not yet in anyone's list.
+    # Found by this tester.
     (40, "the Others group of a first or last N is named after one of its groups", top_n_others_name),
     (41, "in the PDF a running total is blank after a kept-together group moves to a new page",
      running_total_after_kept_group),

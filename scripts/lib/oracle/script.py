@@ -6,16 +6,15 @@ a step that fails says so and the driver knows how far a case went even when the
 import design
 
 LEFT_MARGIN = 0
-# Text exports give each object the character columns of its left edge and width, at ten characters an inch: every
-# width is a whole number of characters, so that no object's text is cut where the next one's columns begin.
+# Text exports give a character to each tenth of an inch and cut a value at its object's width, so that widths are
+# whole characters: the longest value of each kind fits, and five values and the marker fit across a landscape page.
 CHARACTER = 144
 MARKER_WIDTH = 5 * CHARACTER
 BAR_WIDTH = CHARACTER
-# Five values of the widest kinds and the marker fit across a landscape page within its margins.
-WIDTHS = {kind: characters * CHARACTER
-          for kind, characters in {"integer": 6, "number": 13, "string": 16, "date": 11, "datetime": 22,
-                                   "boolean": 6}.items()}
-SUMMARY_WIDTH = 14 * CHARACTER
+WIDTHS = {"integer": 6 * CHARACTER, "number": 14 * CHARACTER, "string": 16 * CHARACTER, "date": 11 * CHARACTER,
+          "datetime": 23 * CHARACTER, "boolean": 7 * CHARACTER}
+SUMMARY_WIDTH = 15 * CHARACTER
+NAME_WIDTH = 23 * CHARACTER
 LANDSCAPE = 2
 
 
@@ -40,7 +39,7 @@ def summary_kind(summary):
     kind = design.KIND[summary["field"]]
     if summary["op"] in (6, 9):
         return "integer"
-    return kind if summary["op"] in (4, 5, 15, 16, 17) else "number"
+    return kind if summary["op"] in (4, 5, 15, 16, 17, 18) else "number"
 
 
 def summary_call(summary):
@@ -146,12 +145,12 @@ def build_body(case, spec, lines):
     if options.get("page_n_of_m"):
         lines.append("    Set s = report.Areas(\"PF\").Sections(1)")
         layout = Layout(lines, "s", "@PF")
-        layout.value("AddSpecialVarFieldObject(17, @X@, 0)", 18 * CHARACTER, "string")
+        layout.value("AddSpecialVarFieldObject(17, @X@, 0)", NAME_WIDTH, "string")
     # Group headers and footers, innermost summaries first so that a ranked group finds its summary.
     for level, group in enumerate(spec["groups"], 1):
         lines.append(f"    Set s = report.Areas(\"GH{level}\").Sections(1)")
         layout = Layout(lines, "s", f"@GH{level}")
-        layout.value(f"AddFieldObject(report.GroupNameFields({level}), @X@, 0)", 21 * CHARACTER, "string")
+        layout.value(f"AddFieldObject(report.GroupNameFields({level}), @X@, 0)", NAME_WIDTH, "string")
         lines.append(f"    Set s = report.Areas(\"GF{level}\").Sections(1)")
         footer = Layout(lines, "s", f"@GF{level}")
         for summary in spec["summaries"]:
@@ -175,6 +174,8 @@ def build_body(case, spec, lines):
             lines.append(f"    {area}.KeepGroupTogether = True")
         if options.get("new_page_before") and level == 1:
             lines.append(f"    report.Areas(\"GH1\").Sections(1).NewPageBefore = True")
+        if options.get("suppress_footer") and level == len(spec["groups"]):
+            lines.append(f"    report.Areas(\"GF{level}\").Sections(1).Suppress = True")
         if options.get("new_page_after") and level == len(spec["groups"]):
             lines.append(f"    report.Areas(\"GF{level}\").Sections(1).NewPageAfter = True")
     # Details.
@@ -200,7 +201,7 @@ def build_body(case, spec, lines):
             lines.append(f"    o.ConditionFormula(60) = \"{{Sales.Id}} Mod {options['suppress_field']} = 0\"")
     if options.get("suppress_text"):
         layout.bar()
-        layout.text("hidden", 5 * CHARACTER)
+        layout.text("hidden", 6 * CHARACTER)
         lines.append("    o.Suppress = True")
     if options.get("suppress_details"):
         lines.append(f"    s.ConditionFormula(0) = \"{{Sales.Id}} Mod {options['suppress_details']} = 0\"")

@@ -10,6 +10,7 @@ alone (run it with scripts/run) and what differed.
 import argparse
 import concurrent.futures
 import json
+import os
 import random
 import shutil
 import subprocess
@@ -28,6 +29,8 @@ ROOT = Path(__file__).resolve().parents[3]
 OUT = ROOT / "out" / "oracle"
 BATCH = 8
 CASE_LIMIT = 120
+# Wine now and then ends a process before its program begins; a host that wrote nothing at all is started again.
+HOST_STARTS = 3
 
 
 def make_case(seed, number):
@@ -48,7 +51,9 @@ def prepare(case, folder):
 
 
 def run_script(path, limit):
-    command = ["timeout", "-k", "5", str(limit), "wine", "cscript", "//nologo", script.vb_path(path)]
+    """Runs a script in the script host of the server's word size, with the loader that scripts/lib/wine.sh chose."""
+    host = os.environ["ZENTYR_WINE_SYSTEM"] + "\\cscript.exe"
+    command = ["timeout", "-k", "5", str(limit), os.environ["ZENTYR_WINE"], host, "//nologo", script.vb_path(path)]
     return subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True)
 
 
@@ -60,7 +65,11 @@ def run_batch(items, work):
         cases = [(f"C{c['number']}", folder, c["spec"], len(e.rows) + 2) for c, folder, e in remaining]
         path = work / f"batch-{remaining[0][0]['seed']}-{remaining[0][0]['number']}.vbs"
         path.write_text(script.batch(cases), encoding="utf-8")
-        run_script(path, CASE_LIMIT * len(cases))
+        first_log = remaining[0][1] / "log.txt"
+        for _ in range(HOST_STARTS):
+            run_script(path, CASE_LIMIT * len(cases))
+            if first_log.exists():
+                break
         finished = 0
         for c, folder, e in remaining:
             log = (folder / "log.txt")

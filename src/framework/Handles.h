@@ -206,6 +206,24 @@ private:
     HGDIOBJ m_previous;
 };
 
+/// Sets how a device context fills the gaps of text, patterned lines and hatched brushes, and puts the earlier mode
+/// back.
+class DcBackgroundMode : ScopeBound
+{
+public:
+    DcBackgroundMode(HDC dc, int mode) : m_dc(dc), m_previous(SetBkMode(dc, mode)) {}
+
+    ~DcBackgroundMode()
+    {
+        if (m_previous != 0)
+            SetBkMode(m_dc, m_previous);
+    }
+
+private:
+    HDC m_dc;
+    int m_previous;
+};
+
 /// Saves the whole state of a device context, and restores it.
 class SavedDcState : ScopeBound
 {

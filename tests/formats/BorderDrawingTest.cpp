@@ -29,6 +29,14 @@ public:
     ~Canvas() { m_context.detach(); }
 
     CSDrawContext& context() { return m_context; }
+    HDC dc() const { return m_dc.get(); }
+    /// The colour of the pixel under the twips point.
+    COLORREF colour(Twips x, Twips y) const
+    {
+        GdiFlush();
+        const std::uint32_t pixel = static_cast<const std::uint32_t*>(m_bits)[(y / perPixel) * side + x / perPixel];
+        return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+    }
     /// Whether the pixel under the twips point is painted.
     bool painted(Twips x, Twips y) const
     {
@@ -130,6 +138,43 @@ TEST(BorderDrawing, ADoubleLineIsTwoLinesWithTheGapBetweenThem)
         EXPECT_FALSE(canvas.painted(box.left + box.right - c.between, 1000)) << "the right edge's gap";
         EXPECT_TRUE(canvas.painted(1300, bottomOuter) && canvas.painted(1300, bottomInner)) << "the bottom edge";
         EXPECT_FALSE(canvas.painted(1300, box.top + box.bottom - c.between)) << "the bottom edge's gap";
+    }
+}
+
+TEST(BorderDrawing, APatternedEdgeLeavesTheGapsOfLaterHatchedFillsInTheBackgroundColour)
+{
+    // A hatched fill drawn after a dashed or dotted border, over red, shows its hatch colour and the device's
+    // background colour (white), and no red between its lines.
+    constexpr COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255), white = RGB(255, 255, 255);
+    for (const LineStyle style : {LineStyle::dashedLine, LineStyle::dottedLine}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        Canvas canvas;
+        const TwipsRect hatched{1800, 300, 2700, 2700};
+        const RECT beneath = canvas.context().mapRect(hatched);
+        const BrushHandle redBrush(CreateSolidBrush(red));
+        FillRect(canvas.dc(), &beneath, redBrush.get());
+
+        RDAdornmentTypeInstance patterned;
+        patterned.leftLineStyle = patterned.rightLineStyle = patterned.topLineStyle = patterned.bottomLineStyle = style;
+        patterned.draw({300, 300, 1200, 1200}, canvas.context());
+        bool lined = false;
+        for (Twips y = 200; y < 300; y += perPixel)
+            for (Twips x = 450; x < 1050; x += perPixel)
+                lined = lined || canvas.painted(x, y);
+        ASSERT_TRUE(lined) << "the top edge's line";
+
+        RDAdornmentTypeInstance fill;
+        fill.backColour = blue;
+        fill.fillStyle = FillStyle::horizontalHatch;
+        fill.draw(hatched, canvas.context());
+        int lines = 0, gaps = 0;
+        for (Twips y = hatched.top; y < hatched.bottom; y += perPixel) {
+            const COLORREF shown = canvas.colour(2250, y);
+            ASSERT_TRUE(shown == blue || shown == white) << "at " << y << ": " << std::hex << shown;
+            (shown == blue ? lines : gaps) += 1;
+        }
+        EXPECT_GT(lines, 0);
+        EXPECT_GT(gaps, lines);
     }
 }
 

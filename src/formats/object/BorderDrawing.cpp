@@ -1,9 +1,11 @@
 // Painting a border: its background, its lines or its rounded outline, and its shadow, in device units.
 #include "formats/object/RDAdornmentType.h"
+#include "framework/Handles.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/system/Platform.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace zentyr {
 namespace {
@@ -228,6 +230,7 @@ void RDAdornmentTypeInstance::draw(const TwipsRect& rect, CSDrawContext& context
                 DeleteObject(outline);
         }
     } else {
+        std::optional<DcBackgroundMode> transparent;
         const std::pair<Edge, LineStyle> edges[] = {{Edge::top, working.topLineStyle},
                                                     {Edge::right, working.rightLineStyle},
                                                     {Edge::bottom, working.bottomLineStyle},
@@ -252,7 +255,10 @@ void RDAdornmentTypeInstance::draw(const TwipsRect& rect, CSDrawContext& context
                     fillBand(dc, bandOf(rects.outer, edge, px, py), pens.brush());
                 } else if (HPEN patterned = pens.pen(style)) {
                     SelectObject(dc, patterned);
-                    SetBkMode(dc, TRANSPARENT);
+                    // The gaps between dashes and dots show what lies beneath; what is drawn after the border
+                    // gets the mode that it had before.
+                    if (!transparent)
+                        transparent.emplace(dc, TRANSPARENT);
                     drawPatternedEdge(dc, rects.outer, edge);
                 }
                 break;

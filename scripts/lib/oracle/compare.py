@@ -30,7 +30,7 @@ def cell_matches(expected, actual):
 
 
 def shown(cell):
-    return "|".join(sorted(cell)) if isinstance(cell, (set, frozenset)) else cell
+    return "{" + " or ".join(sorted(cell)) + "}" if isinstance(cell, (set, frozenset)) else cell
 
 
 def drop_repeated_headers(lines):

@@ -20,6 +20,7 @@ TABLE_COLUMNS = {
 
 # The values of a detail line, as many as fit across the page.
 MOST_DETAILS = 5
+MOST_SUMMARIES = 5
 
 # Group conditions of the automation interface, by the kind of the field grouped on.
 EACH = 14
@@ -133,6 +134,8 @@ def make(rng, data):
         if "rank" in g and all(s["op"] != g["rank"]["by"] or s["field"] != "Sales.Amount"
                                for s in spec["summaries"]):
             spec["summaries"].insert(0, {"op": g["rank"]["by"], "field": "Sales.Amount"})
+    # As many as fit across the page; a ranked group's summary stands first.
+    del spec["summaries"][MOST_SUMMARIES:]
     if rng.random() < 0.4:
         text, test, bounds = rng.choice(SELECTIONS)
         argument = rng.randint(*bounds) if bounds else rng.choice(CATEGORIES)

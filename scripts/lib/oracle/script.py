@@ -280,12 +280,9 @@ Function Cell(value)
     End Select
 End Function
 
-Sub DumpRows(report, path, wanted)
-    Dim rows, count, i, j, file, line
-    count = wanted
-    rows = report.GetNextRows(0, count)
-    Set file = fso.CreateTextFile(path, True, True)
-    file.WriteLine "count " & count
+' The first count rows of a rowset, a line each, their cells apart by tabs.
+Sub WriteRows(file, rows, count)
+    Dim i, j, line
     For i = 0 To count - 1
         line = ""
         For j = 0 To UBound(rows, 2)
@@ -294,12 +291,21 @@ Sub DumpRows(report, path, wanted)
         Next
         file.WriteLine line
     Next
+End Sub
+
+Sub DumpRows(report, path, wanted)
+    Dim rows, count, file
+    count = wanted
+    rows = report.GetNextRows(0, count)
+    Set file = fso.CreateTextFile(path, True, True)
+    file.WriteLine "count " & count
+    WriteRows file, rows, count
     file.Close
 End Sub
 
 ' The rows again, asked for in two parts: the first few, then the rest from the row after them (rows count from 0).
 Sub DumpRowsInParts(report, path, wanted)
-    Dim first, rest, count, i, j, file, line, part, start
+    Dim first, rest, count, file, part, start
     Set file = fso.CreateTextFile(path, True, True)
     first = wanted \ 3
     If first < 1 Then first = 1
@@ -308,25 +314,11 @@ Sub DumpRowsInParts(report, path, wanted)
     rest = wanted - count
     start = count
     file.WriteLine "count " & count
-    For i = 0 To count - 1
-        line = ""
-        For j = 0 To UBound(part, 2)
-            If j > 0 Then line = line & Chr(9)
-            line = line & Cell(part(i, j))
-        Next
-        file.WriteLine line
-    Next
+    WriteRows file, part, count
     If rest > 0 Then
         count = rest
         part = report.GetNextRows(start, count)
-        For i = 0 To count - 1
-            line = ""
-            For j = 0 To UBound(part, 2)
-                If j > 0 Then line = line & Chr(9)
-                line = line & Cell(part(i, j))
-            Next
-            file.WriteLine line
-        Next
+        WriteRows file, part, count
         file.WriteLine "more " & count
     End If
     file.Close

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace zentyr::test {
 namespace {
@@ -81,6 +82,36 @@ RDDatabaseFieldDefinition* amountField(RDReportDocument& document)
     return amount;
 }
 
+/// A table of orders numbered 1 to count, whose amounts run through every quarter below 250.
+std::string ordersTable(int count)
+{
+    return "CREATE TABLE orders(id INTEGER, amount NUMERIC); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+           "FROM n WHERE i < " +
+           std::to_string(count) + ") INSERT INTO orders SELECT i, (i * 37) % 1000 / 4.0 FROM n;";
+}
+
+/// What SQL selects of that table for the record selection that expectSelectedOnReopening gives.
+constexpr const char* selectedAmounts = "SELECT amount * 100 FROM orders WHERE amount > 200 ORDER BY id";
+
+/// Reopens a report saved with its data, gives it a record selection on the amount and reads it: the records that it
+/// selects must be those that SQL selects.
+void expectSelectedOnReopening(const std::wstring& reportPath, const std::vector<double>& expected)
+{
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(reportPath));
+    RDReportDefinition& definition = *reopened->getReportDefinition();
+    definition.setFormulaText(*definition.getRecordSelection(), L"{orders.amount} > 200", FormulaSyntax::zentyrScript);
+    DataSourceManager& manager = reopened->savedData().manager();
+    DSDataSourceBase* dataSource = nullptr;
+    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(reopened.get()), dataSource));
+    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    EXPECT_EQ(dataSource->getSelectedRecordCount(), expected.size());
+    RDDatabaseFieldDefinition* amount = amountField(*reopened);
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amountsOf(*dataSource, *amount), expected);
+}
+
 // The road by which a report's results outlive its database: read once, saved with the report, read back from the
 // file when the database is gone.
 TEST(SavedDataRoad, AReportReopensWithItsRecordsWhenTheDatabaseIsGone)
@@ -90,10 +121,7 @@ TEST(SavedDataRoad, AReportReopensWithItsRecordsWhenTheDatabaseIsGone)
     std::vector<double> expected;
     std::wstring databasePath;
     {
-        auto data = std::make_unique<SqliteFixture>(
-            "CREATE TABLE orders(id INTEGER, amount NUMERIC); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + "
-            "1 FROM n WHERE i < " +
-            std::to_string(orderCount) + ") INSERT INTO orders SELECT i, (i * 37) % 1000 / 4.0 FROM n;");
+        auto data = std::make_unique<SqliteFixture>(ordersTable(orderCount));
         databasePath = data->path();
         TestReport report;
         ASSERT_NO_FATAL_FAILURE(readAmounts(report, *data, expected));
@@ -153,74 +181,32 @@ TEST(SavedDataRoad, AReportReopensWithItsRecordsWhenTheDatabaseIsGone)
 
 // A selection given to a report reopened with its records, before anything has read them, is the one that its next
 // print selects by: the file's state of the report, not yet checked against the report, must not take it for the old.
-TEST(SavedDataRoad, ASelectionGivenToAReopenedReportSelectsTheNextPrint)
+// The saved records hold every record of a report saved with no selection, so that with its database gone the
+// selection takes its records from them.
+TEST(SavedDataRoad, ASelectionGivenToAReopenedReportSelectsTheNextPrintWithOrWithoutItsDatabase)
 {
-    TempFolder folder;
-    const std::wstring reportPath = folder.file(L"orders.rpt");
-    SqliteFixture data("CREATE TABLE orders(id INTEGER, amount NUMERIC); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-                       "SELECT i + 1 FROM n WHERE i < 300) INSERT INTO orders SELECT i, (i * 37) % 1000 / 4.0 FROM n;");
-    const std::vector<double> expected = data.numbers("SELECT amount * 100 FROM orders WHERE amount > 200 ORDER BY id");
-    {
-        TestReport report;
-        std::vector<double> all;
-        ASSERT_NO_FATAL_FAILURE(readAmounts(report, data, all));
-        ASSERT_LT(expected.size(), all.size());
-        ASSERT_NO_FATAL_FAILURE(saveWithItsData(report, reportPath));
+    for (const bool databaseGone : {false, true}) {
+        SCOPED_TRACE(databaseGone ? "the database gone" : "the database there");
+        TempFolder folder;
+        const std::wstring reportPath = folder.file(L"orders.rpt");
+        auto data = std::make_unique<SqliteFixture>(ordersTable(300));
+        const std::wstring databasePath = data->path();
+        const std::vector<double> expected = data->numbers(selectedAmounts);
+        {
+            TestReport report;
+            std::vector<double> all;
+            ASSERT_NO_FATAL_FAILURE(readAmounts(report, *data, all));
+            ASSERT_LT(expected.size(), all.size());
+            ASSERT_NO_FATAL_FAILURE(saveWithItsData(report, reportPath));
+        }
+        if (databaseGone) {
+            data.reset();
+            releaseSharedQueryEngine();
+            DeleteFileW(databasePath.c_str());
+            ASSERT_EQ(GetFileAttributesW(databasePath.c_str()), INVALID_FILE_ATTRIBUTES);
+        }
+        ASSERT_NO_FATAL_FAILURE(expectSelectedOnReopening(reportPath, expected));
     }
-
-    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
-    ASSERT_OK(reopened->openDocument(reportPath));
-    RDReportDefinition& definition = *reopened->getReportDefinition();
-    definition.setFormulaText(*definition.getRecordSelection(), L"{orders.amount} > 200", FormulaSyntax::zentyrScript);
-    DataSourceManager& manager = reopened->savedData().manager();
-    DSDataSourceBase* dataSource = nullptr;
-    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(reopened.get()), dataSource));
-    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
-    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-    EXPECT_EQ(dataSource->getSelectedRecordCount(), expected.size());
-    RDDatabaseFieldDefinition* amount = amountField(*reopened);
-    ASSERT_NE(amount, nullptr);
-    EXPECT_EQ(amountsOf(*dataSource, *amount), expected);
-}
-
-// The saved records hold every record of a report saved with no selection: a selection given after it reopened, with
-// its database gone, takes its records from them.
-TEST(SavedDataRoad, ASelectionGivenWhenTheDatabaseIsGoneSelectsFromTheSavedRecords)
-{
-    TempFolder folder;
-    const std::wstring reportPath = folder.file(L"orders.rpt");
-    std::wstring databasePath;
-    std::vector<double> expected;
-    {
-        auto data = std::make_unique<SqliteFixture>(
-            "CREATE TABLE orders(id INTEGER, amount NUMERIC); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-            "FROM n WHERE i < 300) INSERT INTO orders SELECT i, (i * 37) % 1000 / 4.0 FROM n;");
-        databasePath = data->path();
-        expected = data->numbers("SELECT amount * 100 FROM orders WHERE amount > 200 ORDER BY id");
-        TestReport report;
-        std::vector<double> all;
-        ASSERT_NO_FATAL_FAILURE(readAmounts(report, *data, all));
-        ASSERT_LT(expected.size(), all.size());
-        ASSERT_NO_FATAL_FAILURE(saveWithItsData(report, reportPath));
-        data.reset();
-    }
-    releaseSharedQueryEngine();
-    DeleteFileW(databasePath.c_str());
-    ASSERT_EQ(GetFileAttributesW(databasePath.c_str()), INVALID_FILE_ATTRIBUTES);
-
-    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
-    ASSERT_OK(reopened->openDocument(reportPath));
-    RDReportDefinition& definition = *reopened->getReportDefinition();
-    definition.setFormulaText(*definition.getRecordSelection(), L"{orders.amount} > 200", FormulaSyntax::zentyrScript);
-    DataSourceManager& manager = reopened->savedData().manager();
-    DSDataSourceBase* dataSource = nullptr;
-    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(reopened.get()), dataSource));
-    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
-    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-    EXPECT_EQ(dataSource->getSelectedRecordCount(), expected.size());
-    RDDatabaseFieldDefinition* amount = amountField(*reopened);
-    ASSERT_NE(amount, nullptr);
-    EXPECT_EQ(amountsOf(*dataSource, *amount), expected);
 }
 
 // A report sorted on a column of few values, whose first rows alone were read before it was saved: the data view had

@@ -3,6 +3,7 @@
 #include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "formats/GeneratedFormulaText.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "model/areas/RDArea.h"
 #include "model/areas/RDSectionOptions.h"
 #include "model/objects/text/RDTextObject.h"
 #include "pages/formatted/PFFormattedPage.h"
@@ -529,6 +530,35 @@ TEST(PageGenerator, EachPageStartsWithTheRunningTotalsOfTheRecordsBeforeItWhiche
     paged.context->findPageStartState(3)->getVariableHolder()->setRunningTotals(nullptr);
     EXPECT_EQ(paged.sectionsOf(2), details(9, 18));
     EXPECT_EQ(runningTotalAt(*paged.context, 3, *total), 19000);
+}
+
+TEST(PageGenerator, APageToWhichAKeptGroupOrAreaMovesStartsWithTheRunningTotalsOfItsFirstRecord)
+{
+    PagedReport paged(12, 4);
+    paged.groupByRegion().setKeepGroupTogether(true);
+    paged.groupFooter().setHeight(500);
+    paged.reportHeader().setHeight(3000);
+    RDRunningTotalFieldDefinition* total = nullptr;
+    ASSERT_OK(paged.report.fields().addRunningTotalField(L"Ids", {.field = &paged.report.column(L"orders.id")}, nullptr,
+                                                         nullptr, total));
+    paged.report.placeField(paged.report.detail(), *total);
+    paged.run();
+    // The second region moves whole to page 2, which starts at record 5, counted: 1 + ... + 5.
+    ASSERT_EQ(paged.sectionsOf(2).front(), L"D5");
+    EXPECT_EQ(runningTotalAt(*paged.context, 2, *total), 1500);
+
+    // So does a page to which an area kept together moves: the two details of record 3 do not fit under the header.
+    PagedReport area(4);
+    area.reportHeader().setHeight(4500);
+    RDArea& details = *area.report.detail().getArea();
+    details.getOptions().keepTogether = true;
+    details.addSection(RDSection::create(details, 1)).setHeight(1000);
+    ASSERT_OK(area.report.fields().addRunningTotalField(L"Ids", {.field = &area.report.column(L"orders.id")}, nullptr,
+                                                        nullptr, total));
+    area.report.placeField(area.report.detail(), *total);
+    area.run();
+    ASSERT_EQ(area.sectionsOf(2).front(), L"D3");
+    EXPECT_EQ(runningTotalAt(*area.context, 2, *total), 600);
 }
 
 TEST(PageGenerator, SuppressedSectionsTakeNoRoomUnderlaidOnesLetTheNextOverlapAndBottomOnesStandOnTheBottom)

@@ -292,6 +292,75 @@ TEST(PageGenerator, ASectionKeptTogetherThatIsTallerThanTheRoomUnderWhatEveryPag
     }
 }
 
+TEST(PageGenerator, EachOfTwoDetailSectionsKeptTogetherMovesWholeAndNoRecordOrSectionIsLost)
+{
+    // Two detail sections of each record, either or both kept together, under report headers that leave every kind
+    // of room at the foot of page 1, and with a break before or after the second: every record shows both sections,
+    // once and in order, and a section kept together is split only at the top of a page.
+    struct Case
+    {
+        Twips first, second;
+        bool keepFirst, keepSecond, breakBefore, breakAfter;
+    };
+    const Case cases[] = {
+        {700, 700, false, true, false, false},  {700, 700, true, false, false, false},
+        {700, 700, true, true, false, false},   {2600, 900, false, true, false, false},
+        {900, 2600, false, true, false, false}, {2600, 2600, true, true, false, false},
+        {700, 1300, true, true, true, false},   {700, 1300, true, true, false, true},
+        {12000, 700, true, true, false, false}, {700, 12000, false, true, false, false},
+    };
+    for (const Case& each : cases) {
+        for (const Twips header : {0, 1500, 3700, 5200, 8500, 9400}) {
+            SCOPED_TRACE(testing::Message() << each.first << "/" << each.second << (each.keepFirst ? " keep" : "")
+                                            << (each.keepSecond ? " keep" : "") << (each.breakBefore ? " before" : "")
+                                            << (each.breakAfter ? " after" : "") << ", header " << header);
+            PagedReport paged(7);
+            paged.reportHeader().setHeight(header);
+            RDSection& first = paged.report.detail();
+            first.setHeight(each.first);
+            first.getSectionOptions().keepTogether = each.keepFirst;
+            RDArea& details = *first.getArea();
+            RDSection& second = details.addSection(RDSection::create(details, 1));
+            second.setHeight(each.second);
+            second.getSectionOptions().keepTogether = each.keepSecond;
+            second.getSectionOptions().newPageBefore = each.breakBefore;
+            second.getSectionOptions().newPageAfter = each.breakAfter;
+            paged.run();
+            const std::uint32_t pages = paged.countPages();
+            ASSERT_LT(pages, 100u);
+            // Each detail section's record and the height that it printed, pieces of one split section added up.
+            std::vector<std::pair<std::uint32_t, Twips>> shown;
+            std::vector<const RDSection*> sections;
+            for (std::uint32_t number = 1; number <= pages; ++number) {
+                paged.sectionsOf(number);
+                const PFFormattedPage* page = paged.context->getPage(number);
+                ASSERT_NE(page, nullptr);
+                for (const auto& section : page->sections()) {
+                    const RDSection* design = section->getReportSection();
+                    if (section->isExtra() || design->getAreaPairKind() != AreaPairKind::detail)
+                        continue;
+                    const bool kept = design == &first ? each.keepFirst : each.keepSecond;
+                    const bool atTop = section->getY() <= (number == 1 ? header : 0);
+                    if (kept && section->isSplit())
+                        EXPECT_TRUE(atTop) << "a kept section split at " << section->getY() << " of page " << number;
+                    if (section->isContinuedFromPreviousPage() && !shown.empty() && sections.back() == design) {
+                        shown.back().second += section->getHeight();
+                        continue;
+                    }
+                    shown.emplace_back(section->getCurrentRecordNumber() + 1, section->getHeight());
+                    sections.push_back(design);
+                }
+            }
+            std::vector<std::pair<std::uint32_t, Twips>> expected;
+            for (std::uint32_t record = 1; record <= 7; ++record) {
+                expected.emplace_back(record, each.first);
+                expected.emplace_back(record, each.second);
+            }
+            EXPECT_EQ(shown, expected);
+        }
+    }
+}
+
 TEST(PageGenerator, ASplitDetailGoesOnWithItsRestAndIsNotPrintedAgain)
 {
     // A field at the top and one at the bottom of each detail; the second detail is split at the end of page 1.

@@ -3,8 +3,8 @@
 // server's export engine hands out from its callbacks at the current record, and the two position records of the
 // record road.
 //
-// Every record begins with a 16-bit field holding its size on the interface (its sizeof, which the 32-bit asserts below
-// fix); the fields follow packed, little-endian.
+// Every record begins with a 16-bit field holding its size on the interface (its sizeof, which the asserts below fix on
+// both word sizes); the fields follow packed, little-endian.
 // Most records hold a reserved 32-bit 0 at offset 2. A few (marked "natural") keep the layout that a 32-bit compiler
 // gives them without packing: 2 bytes of padding after the size and the reserved 0 at offset 4. Pointers are 4 bytes
 // in the 32-bit build, so the offsets in the comments are those of the 32-bit modules; the 64-bit build keeps the
@@ -18,6 +18,8 @@
 #pragma once
 
 #include <windows.h>
+
+#include "interfaces/InterfaceLayout.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -826,71 +828,88 @@ struct ExportGroupPathRecord
 
 #pragma pack(pop)
 
-static_assert(sizeof(void*) != 4 ||
-              (sizeof(FontRecord) == 114 && offsetof(FontRecord, font) == 98 && offsetof(FontRecord, fontSize) == 110));
-static_assert(sizeof(void*) != 4 ||
-              (sizeof(NumberFormatRecord) == 60 && offsetof(NumberFormatRecord, currencySymbol) == 48 &&
-               offsetof(NumberFormatRecord, useOneSymbolPerPage) == 32));
+static_assert(sizeof(FontRecord) == interfaceBytes(114, 122) && offsetof(FontRecord, font) == 98 &&
+              offsetof(FontRecord, fontSize) == interfaceBytes(110, 118));
+static_assert(sizeof(NumberFormatRecord) == interfaceBytes(60, 64) &&
+              offsetof(NumberFormatRecord, useOneSymbolPerPage) == 32 &&
+              offsetof(NumberFormatRecord, currencySymbol) == 48);
 static_assert(sizeof(BooleanFormatRecord) == 12);
-static_assert(sizeof(void*) != 4 || sizeof(DateFormatRecord) == 24);
+static_assert(sizeof(DateFormatRecord) == interfaceBytes(24, 32));
 static_assert(sizeof(StringFormatRecord) == 20 && offsetof(StringFormatRecord, canGrow) == 12);
-static_assert(sizeof(void*) != 4 || sizeof(CommonFormatSubRecord) == 18);
-static_assert(sizeof(void*) != 4 ||
-              (sizeof(NumberFormatSubRecord) == 112 && offsetof(NumberFormatSubRecord, currencyPosition) == 62 &&
-               offsetof(NumberFormatSubRecord, zeroValueString) == 108));
-static_assert(sizeof(void*) != 4 || sizeof(BooleanFormatSubRecord) == 12);
-static_assert(sizeof(void*) != 4 ||
-              (sizeof(DateFormatSubRecord) == 82 && offsetof(DateFormatSubRecord, firstSeparator) == 42));
-static_assert(sizeof(void*) != 4 ||
-              (sizeof(TimeFormatSubRecord) == 68 && offsetof(TimeFormatSubRecord, amString) == 36));
-static_assert(sizeof(void*) != 4 || sizeof(DateTimeFormatSubRecord) == 20);
-static_assert(sizeof(void*) != 4 ||
-              (sizeof(StringFormatSubRecord) == 44 && offsetof(StringFormatSubRecord, textFormat) == 38));
-static_assert(sizeof(void*) != 4 || sizeof(FieldFormatRecord) == 34);
+static_assert(sizeof(CommonFormatSubRecord) == interfaceBytes(18, 22));
+static_assert(sizeof(NumberFormatSubRecord) == interfaceBytes(112, 184) &&
+              offsetof(NumberFormatSubRecord, currencyPosition) == interfaceBytes(62, 94) &&
+              offsetof(NumberFormatSubRecord, zeroValueString) == interfaceBytes(108, 176));
+static_assert(sizeof(BooleanFormatSubRecord) == interfaceBytes(12, 16));
+static_assert(sizeof(FormattedSetting) == interfaceBytes(6, 10));
+static_assert(sizeof(FormattedText) == interfaceBytes(8, 16));
+static_assert(sizeof(DateFormatSubRecord) == interfaceBytes(82, 146) &&
+              offsetof(DateFormatSubRecord, firstSeparator) == interfaceBytes(42, 66));
+static_assert(sizeof(TimeFormatSubRecord) == interfaceBytes(68, 120) &&
+              offsetof(TimeFormatSubRecord, amString) == interfaceBytes(36, 56));
+static_assert(sizeof(DateTimeFormatSubRecord) == interfaceBytes(20, 32));
+static_assert(sizeof(StringFormatSubRecord) == interfaceBytes(44, 68) &&
+              offsetof(StringFormatSubRecord, textFormat) == interfaceBytes(38, 58));
+static_assert(sizeof(FieldFormatRecord) == interfaceBytes(34, 62));
 static_assert(sizeof(PlaceholderRecord) == 8);
-static_assert(sizeof(void*) != 4 ||
-              (sizeof(SectionFormatRecord) == 86 && offsetof(SectionFormatRecord, backgroundColour) == 42));
-static_assert(sizeof(void*) != 4 ||
-              (sizeof(ObjectFormatRecord) == 80 && offsetof(ObjectFormatRecord, canGrow) == 42 &&
-               offsetof(ObjectFormatRecord, rotation) == 66 && offsetof(ObjectFormatRecord, lastFormula) == 76));
-static_assert(sizeof(void*) != 4 || (sizeof(BorderRecord) == 70 && offsetof(BorderRecord, backgroundColour) == 30));
-static_assert(sizeof(void*) != 4 || (sizeof(ObjectRecord) == 52 && offsetof(ObjectRecord, objectKind) == 22 &&
-                                     offsetof(ObjectRecord, kindRecord) == 24 && offsetof(ObjectRecord, top) == 36));
-static_assert(sizeof(void*) != 4 || (sizeof(SectionRecord) == 22 && offsetof(SectionRecord, objects) == 14));
-static_assert(sizeof(void*) != 4 || sizeof(GroupRecord) == 24);
-static_assert(sizeof(void*) != 4 || (sizeof(DetailRecord) == 38 && offsetof(DetailRecord, grid) == 34));
-static_assert(sizeof(void*) != 4 || sizeof(AreaRecord) == 12);
-static_assert(sizeof(void*) != 4 || (sizeof(AreaPairRecord) == 30 && offsetof(AreaPairRecord, sections) == 18));
-static_assert(sizeof(void*) != 4 || sizeof(ReportLayoutRecord) == 24);
-static_assert(sizeof(void*) != 4 || sizeof(SortRecord) == 12);
-static_assert(sizeof(void*) != 4 || sizeof(XmlAttributeRecord) == 26);
-static_assert(sizeof(void*) != 4 || sizeof(XmlTagRecord) == 22);
+static_assert(sizeof(SectionFormatRecord) == interfaceBytes(86, 126) &&
+              offsetof(SectionFormatRecord, backgroundColour) == 42);
+static_assert(sizeof(ObjectFormatRecord) == interfaceBytes(80, 132) &&
+              offsetof(ObjectFormatRecord, canGrow) == interfaceBytes(42, 62) &&
+              offsetof(ObjectFormatRecord, rotation) == interfaceBytes(66, 106) &&
+              offsetof(ObjectFormatRecord, lastFormula) == interfaceBytes(76, 124));
+static_assert(sizeof(BorderRecord) == interfaceBytes(70, 106) && offsetof(BorderRecord, backgroundColour) == 30);
+static_assert(sizeof(ObjectRecord) == interfaceBytes(52, 72) &&
+              offsetof(ObjectRecord, objectKind) == interfaceBytes(22, 30) &&
+              offsetof(ObjectRecord, kindRecord) == interfaceBytes(24, 32) &&
+              offsetof(ObjectRecord, top) == interfaceBytes(36, 56));
+static_assert(sizeof(SectionRecord) == interfaceBytes(22, 34) &&
+              offsetof(SectionRecord, objects) == interfaceBytes(14, 18));
+static_assert(sizeof(GroupRecord) == interfaceBytes(24, 28));
+static_assert(sizeof(DetailRecord) == interfaceBytes(38, 42) && offsetof(DetailRecord, grid) == 34);
+static_assert(sizeof(AreaRecord) == interfaceBytes(12, 16));
+static_assert(sizeof(AreaPairRecord) == interfaceBytes(30, 50) &&
+              offsetof(AreaPairRecord, sections) == interfaceBytes(18, 26));
+static_assert(sizeof(ReportLayoutRecord) == interfaceBytes(24, 32));
+static_assert(sizeof(SortRecord) == interfaceBytes(12, 16));
+static_assert(sizeof(XmlAttributeRecord) == interfaceBytes(26, 42));
+static_assert(sizeof(XmlTagRecord) == interfaceBytes(22, 30));
 static_assert(sizeof(PointRecord) == 16);
-static_assert(sizeof(void*) != 4 || sizeof(LineBoxRecord) == 20);
-static_assert(sizeof(void*) != 4 || (sizeof(SubreportRecord) == 18 && offsetof(SubreportRecord, font) == 14));
-static_assert(sizeof(void*) != 4 ||
-              (sizeof(ReportRecord) == 128 && offsetof(ReportRecord, devMode) == 32 &&
-               offsetof(ReportRecord, bands) == 48 && offsetof(ReportRecord, areaPairCount) == 72 &&
-               offsetof(ReportRecord, fileVersion) == 82 && offsetof(ReportRecord, option114) == 114 &&
-               offsetof(ReportRecord, temporaryFolder) == 124));
-static_assert(sizeof(void*) != 4 || (sizeof(FieldRecord) == 24 && offsetof(FieldRecord, valueType) == 16));
-static_assert(sizeof(void*) != 4 || sizeof(FormulaInfoRecord) == 14);
-static_assert(sizeof(void*) != 4 || sizeof(SummaryInfoRecord) == 12);
-static_assert(sizeof(SpecialFieldInfoRecord) == 12 && sizeof(GroupNameInfoRecord) == 12);
-static_assert(sizeof(void*) != 4 || sizeof(TextInfoRecord) == 10);
-static_assert(sizeof(void*) != 4 || sizeof(FieldObjectRecord) == 18);
-static_assert(sizeof(void*) != 4 || (sizeof(LineItemRecord) == 42 && offsetof(LineItemRecord, valueFormat) == 26 &&
-                                     offsetof(LineItemRecord, left) == 38));
+static_assert(sizeof(LineBoxRecord) == interfaceBytes(20, 32));
+static_assert(sizeof(SubreportRecord) == interfaceBytes(18, 26) &&
+              offsetof(SubreportRecord, font) == interfaceBytes(14, 18));
+static_assert(sizeof(ReportRecord) == interfaceBytes(128, 204) &&
+              offsetof(ReportRecord, devMode) == interfaceBytes(32, 56) &&
+              offsetof(ReportRecord, bands) == interfaceBytes(48, 76) &&
+              offsetof(ReportRecord, areaPairCount) == interfaceBytes(72, 120) &&
+              offsetof(ReportRecord, fileVersion) == interfaceBytes(82, 138) &&
+              offsetof(ReportRecord, option114) == interfaceBytes(114, 182) &&
+              offsetof(ReportRecord, temporaryFolder) == interfaceBytes(124, 196));
+static_assert(sizeof(FieldRecord) == interfaceBytes(24, 32) &&
+              offsetof(FieldRecord, valueType) == interfaceBytes(16, 24));
+static_assert(sizeof(FormulaInfoRecord) == interfaceBytes(14, 18));
+static_assert(sizeof(SummaryInfoRecord) == interfaceBytes(12, 16));
+static_assert(sizeof(SpecialFieldInfoRecord) == 12);
+static_assert(sizeof(GroupNameInfoRecord) == 12);
+static_assert(sizeof(TextInfoRecord) == interfaceBytes(10, 14));
+static_assert(sizeof(FieldObjectRecord) == interfaceBytes(18, 30));
+static_assert(sizeof(LineItemRecord) == interfaceBytes(42, 58) &&
+              offsetof(LineItemRecord, valueFormat) == interfaceBytes(26, 30) &&
+              offsetof(LineItemRecord, left) == interfaceBytes(38, 54));
 static_assert(sizeof(TabStopRecord) == 12);
-static_assert(sizeof(void*) != 4 || sizeof(TextRunRecord) == 14);
-static_assert(sizeof(void*) != 4 || sizeof(TextElementRecord) == 12);
-static_assert(sizeof(void*) != 4 || (sizeof(ParagraphRecord) == 26 && offsetof(ParagraphRecord, tabStops) == 22));
-static_assert(sizeof(void*) != 4 || sizeof(TextRecord) == 20);
-static_assert(sizeof(void*) != 4 || (sizeof(ValueTextRecord) == 56 && offsetof(ValueTextRecord, text) == 26 &&
-                                     offsetof(ValueTextRecord, alignment) == 30));
-static_assert(sizeof(void*) != 4 || sizeof(LineRecord) == 34);
-static_assert(sizeof(void*) != 4 || sizeof(PictureRecord) == 24);
-static_assert(sizeof(void*) != 4 || (sizeof(BandRecord) == 30 && offsetof(BandRecord, pictures) == 26));
-static_assert(sizeof(ExportPositionRecord) == 14 && sizeof(ExportRecordPosition) == 14);
+static_assert(sizeof(TextRunRecord) == interfaceBytes(14, 22));
+static_assert(sizeof(TextElementRecord) == interfaceBytes(12, 16));
+static_assert(sizeof(ParagraphRecord) == interfaceBytes(26, 34) &&
+              offsetof(ParagraphRecord, tabStops) == interfaceBytes(22, 26));
+static_assert(sizeof(TextRecord) == interfaceBytes(20, 24));
+static_assert(sizeof(ValueTextRecord) == interfaceBytes(56, 100) &&
+              offsetof(ValueTextRecord, text) == interfaceBytes(26, 46) &&
+              offsetof(ValueTextRecord, alignment) == interfaceBytes(30, 54));
+static_assert(sizeof(LineRecord) == interfaceBytes(34, 38));
+static_assert(sizeof(PictureRecord) == interfaceBytes(24, 28));
+static_assert(sizeof(BandRecord) == interfaceBytes(30, 46) && offsetof(BandRecord, pictures) == interfaceBytes(26, 38));
+static_assert(sizeof(ExportPositionRecord) == 14);
+static_assert(sizeof(ExportRecordPosition) == 14);
+static_assert(sizeof(ExportGroupPathRecord) == 8);
 
 } // namespace zentyr

@@ -193,50 +193,6 @@ void freeBoolean(BooleanFormatSubRecord* record)
     exportHeap::destroyWith(record, [](BooleanFormatSubRecord& owned) { freeText(owned.outputTypeFormula); });
 }
 
-void freeSettings(std::initializer_list<FormattedSetting*> settings, std::initializer_list<FormattedText*> texts)
-{
-    for (FormattedSetting* setting : settings)
-        freeText(setting->formula);
-    for (FormattedText* text : texts) {
-        freeText(text->text);
-        freeText(text->formula);
-    }
-}
-
-void freeDate(DateFormatSubRecord* record)
-{
-    exportHeap::destroyWith(record, [](DateFormatSubRecord& owned) {
-        freeSettings({&owned.windowsDefaultType, &owned.dateOrder, &owned.yearType, &owned.monthType, &owned.dayType,
-                      &owned.leadingDayType},
-                     {&owned.firstSeparator, &owned.secondSeparator, &owned.leadingDaySeparator, &owned.prefixSeparator,
-                      &owned.suffixSeparator});
-    });
-}
-
-void freeTime(TimeFormatSubRecord* record)
-{
-    exportHeap::destroyWith(record, [](TimeFormatSubRecord& owned) {
-        freeSettings({&owned.timeBase, &owned.amPmType, &owned.hourType, &owned.minuteType, &owned.secondType},
-                     {&owned.amString, &owned.pmString, &owned.hourMinuteSeparator, &owned.minuteSecondSeparator});
-    });
-}
-
-void freeDateTime(DateTimeFormatSubRecord* record)
-{
-    exportHeap::destroyWith(record,
-                            [](DateTimeFormatSubRecord& owned) { freeSettings({&owned.order}, {&owned.separator}); });
-}
-
-void freeString(StringFormatSubRecord* record)
-{
-    exportHeap::destroyWith(record, [](StringFormatSubRecord& owned) {
-        freeText(owned.wordWrapFormula);
-        freeSettings(
-            {&owned.firstLineIndent, &owned.leftIndent, &owned.rightIndent, &owned.maxNumberOfLines, &owned.textFormat},
-            {});
-    });
-}
-
 std::uint16_t word(std::int32_t value)
 {
     return static_cast<std::uint16_t>(value);
@@ -310,80 +266,182 @@ void fillBoolean(BooleanFormatSubRecord& record, const RDBooleanFieldFormatInsta
         formulaCopy(record.outputTypeFormula, conditions, FormatPropertyId::booleanOutputType, ok);
 }
 
-void fillSetting(FormattedSetting& setting, std::int32_t value, const ConditionFormulas* conditions,
-                 FormatPropertyId property, bool& ok)
+// The date, time, date-time and string sub-records are settings and texts, each with the text of its condition
+// formula. One table a sub-record names, for each of its fields, the format's member that it carries and the property
+// whose formula goes with it; filling, freeing and writing back all walk the same rows.
+
+/// A field of a sub-record: a setting, whose value is the 16-bit code of a member of the format, or a text, which is a
+/// member of the format as it stands.
+template <class Record, class Format>
+struct SubRecordRow
 {
-    setting.value = word(value);
-    setting.formula = formulaCopy(setting.formula, conditions, property, ok);
+    FormatPropertyId property;          ///< whose condition formula goes with the field
+    FormattedSetting Record::* setting; ///< null for a text
+    std::uint16_t (*read)(const Format& format);
+    void (*write)(Format& format, std::uint16_t code);
+    FormattedText Record::* text;  ///< null for a setting
+    std::wstring Format::* member; ///< of a text
+};
+
+template <class>
+struct MemberOf;
+
+template <class Owner, class Value>
+struct MemberOf<Value Owner::*>
+{
+    using Format = Owner;
+    using Type = Value;
+};
+
+/// The row of a setting that carries `member`. A module's code above `largest` leaves the member as it was.
+template <auto member, std::uint16_t largest = 0xFFFF, class Record>
+constexpr auto setting(FormattedSetting Record::* field, FormatPropertyId property)
+{
+    using Format = typename MemberOf<decltype(member)>::Format;
+    using Value = typename MemberOf<decltype(member)>::Type;
+    return SubRecordRow<Record, Format>{
+        .property = property,
+        .setting = field,
+        .read = [](const Format& format) { return word(static_cast<std::int32_t>(format.*member)); },
+        .write =
+            [](Format& format, std::uint16_t code) {
+                if (code <= largest)
+                    format.*member = static_cast<Value>(code);
+            },
+        .text = nullptr,
+        .member = nullptr,
+    };
 }
 
-void fillText(FormattedText& text, std::wstring_view value, const ConditionFormulas* conditions,
-              FormatPropertyId property, bool& ok)
+template <class Record, class Format>
+constexpr SubRecordRow<Record, Format> text(FormattedText Record::* field, std::wstring Format::* member,
+                                            FormatPropertyId property)
 {
-    text.text = textCopy(text.text, value, ok);
-    text.formula = formulaCopy(text.formula, conditions, property, ok);
+    return {
+        .property = property, .setting = nullptr, .read = nullptr, .write = nullptr, .text = field, .member = member};
 }
 
-void fillDate(DateFormatSubRecord& record, const RDDateFieldFormatInstance& format, const ConditionFormulas* conditions,
-              bool& ok)
+using P = FormatPropertyId;
+using DateFormat = RDDateFieldFormatInstance;
+using TimeFormat = RDTimeFieldFormatInstance;
+using DateTimeFormat = RDDateTimeFieldFormatInstance;
+using StringFormat = RDStringFieldFormatInstance;
+
+constexpr SubRecordRow<DateFormatSubRecord, DateFormat> dateRows[] = {
+    setting<&DateFormat::windowsDefaultType>(&DateFormatSubRecord::windowsDefaultType, P::dateWindowsDefaultType),
+    setting<&DateFormat::dateOrder>(&DateFormatSubRecord::dateOrder, P::dateOrder),
+    setting<&DateFormat::yearType>(&DateFormatSubRecord::yearType, P::yearType),
+    setting<&DateFormat::monthType>(&DateFormatSubRecord::monthType, P::monthType),
+    setting<&DateFormat::dayType>(&DateFormatSubRecord::dayType, P::dayType),
+    setting<&DateFormat::dayOfWeekType>(&DateFormatSubRecord::leadingDayType, P::dayOfWeekType),
+    text(&DateFormatSubRecord::firstSeparator, &DateFormat::firstSeparator, P::dateFirstSeparator),
+    text(&DateFormatSubRecord::secondSeparator, &DateFormat::secondSeparator, P::dateSecondSeparator),
+    text(&DateFormatSubRecord::leadingDaySeparator, &DateFormat::dayOfWeekSeparator, P::dayOfWeekSeparator),
+    text(&DateFormatSubRecord::prefixSeparator, &DateFormat::prefixSeparator, P::dateZeroSeparator),
+    text(&DateFormatSubRecord::suffixSeparator, &DateFormat::suffixSeparator, P::dateThirdSeparator),
+};
+
+// The time format keeps the formulas of its four texts in the reverse order of the texts.
+constexpr SubRecordRow<TimeFormatSubRecord, TimeFormat> timeRows[] = {
+    setting<&TimeFormat::timeBase>(&TimeFormatSubRecord::timeBase, P::timeBase),
+    setting<&TimeFormat::amPmType>(&TimeFormatSubRecord::amPmType, P::amPmType),
+    setting<&TimeFormat::hourType>(&TimeFormatSubRecord::hourType, P::hourType),
+    setting<&TimeFormat::minuteType>(&TimeFormatSubRecord::minuteType, P::minuteType),
+    setting<&TimeFormat::secondType>(&TimeFormatSubRecord::secondType, P::secondType),
+    text(&TimeFormatSubRecord::amString, &TimeFormat::amString, P::minuteSecondSeparator),
+    text(&TimeFormatSubRecord::pmString, &TimeFormat::pmString, P::hourMinuteSeparator),
+    text(&TimeFormatSubRecord::hourMinuteSeparator, &TimeFormat::hourMinuteSeparator, P::pmString),
+    text(&TimeFormatSubRecord::minuteSecondSeparator, &TimeFormat::minuteSecondSeparator, P::amString),
+};
+
+constexpr SubRecordRow<DateTimeFormatSubRecord, DateTimeFormat> dateTimeRows[] = {
+    setting<&DateTimeFormat::order>(&DateTimeFormatSubRecord::order, P::dateTimeOrder),
+    text(&DateTimeFormatSubRecord::separator, &DateTimeFormat::separator, P::dateTimeSeparatorString),
+};
+
+/// The word-wrap flag, a 32-bit value with a formula of its own, is no setting: fillString and writeBackString carry
+/// it.
+constexpr SubRecordRow<StringFormatSubRecord, StringFormat> stringRows[] = {
+    setting<&StringFormat::firstLineIndent>(&StringFormatSubRecord::firstLineIndent, P::firstLineIndent),
+    setting<&StringFormat::leftIndent>(&StringFormatSubRecord::leftIndent, P::leftIndent),
+    setting<&StringFormat::rightIndent>(&StringFormatSubRecord::rightIndent, P::rightIndent),
+    setting<&StringFormat::maxNumberOfLines>(&StringFormatSubRecord::maxNumberOfLines, P::maxNLines),
+    setting<&StringFormat::textInterpretation, static_cast<std::uint16_t>(TextInterpretation::html)>(
+        &StringFormatSubRecord::textFormat, P::textInterpretation),
+};
+
+/// Fills the fields of `record` from `format`; `conditions` gives the formula texts (null in the engine's refills).
+template <class Record, class Format, std::size_t count>
+void fillFields(Record& record, const std::type_identity_t<Format>& format,
+                const SubRecordRow<Record, Format> (&rows)[count], const ConditionFormulas* conditions, bool& ok)
 {
-    fillSetting(record.windowsDefaultType, static_cast<std::int32_t>(format.windowsDefaultType), conditions,
-                FormatPropertyId::dateWindowsDefaultType, ok);
-    fillSetting(record.dateOrder, static_cast<std::int32_t>(format.dateOrder), conditions, FormatPropertyId::dateOrder,
-                ok);
-    fillSetting(record.yearType, static_cast<std::int32_t>(format.yearType), conditions, FormatPropertyId::yearType,
-                ok);
-    fillSetting(record.monthType, static_cast<std::int32_t>(format.monthType), conditions, FormatPropertyId::monthType,
-                ok);
-    fillSetting(record.dayType, static_cast<std::int32_t>(format.dayType), conditions, FormatPropertyId::dayType, ok);
-    fillSetting(record.leadingDayType, static_cast<std::int32_t>(format.dayOfWeekType), conditions,
-                FormatPropertyId::dayOfWeekType, ok);
-    fillText(record.firstSeparator, format.firstSeparator, conditions, FormatPropertyId::dateFirstSeparator, ok);
-    fillText(record.secondSeparator, format.secondSeparator, conditions, FormatPropertyId::dateSecondSeparator, ok);
-    fillText(record.leadingDaySeparator, format.dayOfWeekSeparator, conditions, FormatPropertyId::dayOfWeekSeparator,
-             ok);
-    fillText(record.prefixSeparator, format.prefixSeparator, conditions, FormatPropertyId::dateZeroSeparator, ok);
-    fillText(record.suffixSeparator, format.suffixSeparator, conditions, FormatPropertyId::dateThirdSeparator, ok);
+    for (const auto& row : rows) {
+        if (row.setting) {
+            FormattedSetting& setting = record.*row.setting;
+            setting.value = row.read(format);
+            setting.formula = formulaCopy(setting.formula, conditions, row.property, ok);
+        } else {
+            FormattedText& text = record.*row.text;
+            text.text = textCopy(text.text, format.*row.member, ok);
+            text.formula = formulaCopy(text.formula, conditions, row.property, ok);
+        }
+    }
 }
 
-void fillTime(TimeFormatSubRecord& record, const RDTimeFieldFormatInstance& format, const ConditionFormulas* conditions,
-              bool& ok)
+template <class Record, class Format, std::size_t count>
+void freeFields(Record& record, const SubRecordRow<Record, Format> (&rows)[count])
 {
-    fillSetting(record.timeBase, static_cast<std::int32_t>(format.timeBase), conditions, FormatPropertyId::timeBase,
-                ok);
-    fillSetting(record.amPmType, static_cast<std::int32_t>(format.amPmType), conditions, FormatPropertyId::amPmType,
-                ok);
-    fillSetting(record.hourType, static_cast<std::int32_t>(format.hourType), conditions, FormatPropertyId::hourType,
-                ok);
-    fillSetting(record.minuteType, static_cast<std::int32_t>(format.minuteType), conditions,
-                FormatPropertyId::minuteType, ok);
-    fillSetting(record.secondType, static_cast<std::int32_t>(format.secondType), conditions,
-                FormatPropertyId::secondType, ok);
-    // The time format keeps the formulas of its four texts in the reverse order of the texts.
-    fillText(record.amString, format.amString, conditions, FormatPropertyId::minuteSecondSeparator, ok);
-    fillText(record.pmString, format.pmString, conditions, FormatPropertyId::hourMinuteSeparator, ok);
-    fillText(record.hourMinuteSeparator, format.hourMinuteSeparator, conditions, FormatPropertyId::pmString, ok);
-    fillText(record.minuteSecondSeparator, format.minuteSecondSeparator, conditions, FormatPropertyId::amString, ok);
+    for (const auto& row : rows) {
+        if (row.setting) {
+            freeText((record.*row.setting).formula);
+        } else {
+            freeText((record.*row.text).text);
+            freeText((record.*row.text).formula);
+        }
+    }
 }
 
-void fillDateTime(DateTimeFormatSubRecord& record, const RDDateTimeFieldFormatInstance& format,
-                  const ConditionFormulas* conditions, bool& ok)
+/// Writes what a module left in `record` into `format`; a null text is an empty one.
+template <class Record, class Format, std::size_t count>
+void writeBackFields(std::type_identity_t<Format>& format, const Record& record,
+                     const SubRecordRow<Record, Format> (&rows)[count])
 {
-    fillSetting(record.order, static_cast<std::int32_t>(format.order), conditions, FormatPropertyId::dateTimeOrder, ok);
-    fillText(record.separator, format.separator, conditions, FormatPropertyId::dateTimeSeparatorString, ok);
+    for (const auto& row : rows) {
+        if (row.setting) {
+            row.write(format, (record.*row.setting).value);
+        } else {
+            const wchar_t* text = (record.*row.text).text;
+            format.*row.member = text ? std::wstring(text) : std::wstring();
+        }
+    }
 }
 
-void fillString(StringFormatSubRecord& record, const RDStringFieldFormatInstance& format,
-                const ConditionFormulas* conditions, bool& ok)
+template <class Record, class Format, std::size_t count>
+void destroyFields(Record* record, const SubRecordRow<Record, Format> (&rows)[count])
+{
+    exportHeap::destroyWith(record, [&](Record& owned) { freeFields(owned, rows); });
+}
+
+void fillString(StringFormatSubRecord& record, const StringFormat& format, const ConditionFormulas* conditions,
+                bool& ok)
 {
     record.wordWrap = format.wordWrap == WordWrap::on ? 1 : 0;
     record.wordWrapFormula = formulaCopy(record.wordWrapFormula, conditions, FormatPropertyId::wordWrap, ok);
-    fillSetting(record.firstLineIndent, format.firstLineIndent, conditions, FormatPropertyId::firstLineIndent, ok);
-    fillSetting(record.leftIndent, format.leftIndent, conditions, FormatPropertyId::leftIndent, ok);
-    fillSetting(record.rightIndent, format.rightIndent, conditions, FormatPropertyId::rightIndent, ok);
-    fillSetting(record.maxNumberOfLines, format.maxNumberOfLines, conditions, FormatPropertyId::maxNLines, ok);
-    fillSetting(record.textFormat, static_cast<std::int32_t>(format.textInterpretation), conditions,
-                FormatPropertyId::textInterpretation, ok);
+    fillFields(record, format, stringRows, conditions, ok);
+}
+
+void freeString(StringFormatSubRecord* record)
+{
+    exportHeap::destroyWith(record, [](StringFormatSubRecord& owned) {
+        freeText(owned.wordWrapFormula);
+        freeFields(owned, stringRows);
+    });
+}
+
+void writeBackString(RDStringFieldFormat& format, const StringFormatSubRecord& record)
+{
+    format.wordWrap = record.wordWrap ? WordWrap::on : WordWrap::off;
+    writeBackFields(format, record, stringRows);
 }
 
 enum class ValueFamily { other, number, boolean, date, time, dateTime, string };
@@ -422,12 +480,14 @@ void fillBundle(FieldFormatRecord& record, const RDFieldFormatInstance& format, 
         fillBoolean(*record.boolean, format.boolean(), withFormulas ? &definition->boolean().conditions() : nullptr,
                     ok);
     if (record.date)
-        fillDate(*record.date, format.date(), withFormulas ? &definition->date().conditions() : nullptr, ok);
+        fillFields(*record.date, format.date(), dateRows, withFormulas ? &definition->date().conditions() : nullptr,
+                   ok);
     if (record.time)
-        fillTime(*record.time, format.time(), withFormulas ? &definition->time().conditions() : nullptr, ok);
+        fillFields(*record.time, format.time(), timeRows, withFormulas ? &definition->time().conditions() : nullptr,
+                   ok);
     if (record.dateTime)
-        fillDateTime(*record.dateTime, format.dateTime(), withFormulas ? &definition->dateTime().conditions() : nullptr,
-                     ok);
+        fillFields(*record.dateTime, format.dateTime(), dateTimeRows,
+                   withFormulas ? &definition->dateTime().conditions() : nullptr, ok);
     if (record.string)
         fillString(*record.string, format.string(), withFormulas ? &definition->string().conditions() : nullptr, ok);
 }
@@ -653,9 +713,9 @@ void freeFieldFormatRecord(FieldFormatRecord* record)
     freeCommon(record->common);
     freeNumber(record->number);
     freeBoolean(record->boolean);
-    freeDate(record->date);
-    freeTime(record->time);
-    freeDateTime(record->dateTime);
+    destroyFields(record->date, dateRows);
+    destroyFields(record->time, timeRows);
+    destroyFields(record->dateTime, dateTimeRows);
     freeString(record->string);
     exportHeap::destroy(static_cast<FieldFormatRecordData*>(record));
 }
@@ -669,12 +729,12 @@ ExportBuildResult refillFieldFormatRecord(FieldFormatRecord& record, const RDFie
     switch (familyOf(systemValueType)) {
     case ValueFamily::number: fillNumber(*record.number, evaluated.numeric(type), nullptr, ok); break;
     case ValueFamily::boolean: fillBoolean(*record.boolean, evaluated.boolean(), nullptr, ok); break;
-    case ValueFamily::date: fillDate(*record.date, evaluated.date(), nullptr, ok); break;
-    case ValueFamily::time: fillTime(*record.time, evaluated.time(), nullptr, ok); break;
+    case ValueFamily::date: fillFields(*record.date, evaluated.date(), dateRows, nullptr, ok); break;
+    case ValueFamily::time: fillFields(*record.time, evaluated.time(), timeRows, nullptr, ok); break;
     case ValueFamily::dateTime:
-        fillDateTime(*record.dateTime, evaluated.dateTime(), nullptr, ok);
-        fillDate(*record.date, evaluated.date(), nullptr, ok);
-        fillTime(*record.time, evaluated.time(), nullptr, ok);
+        fillFields(*record.dateTime, evaluated.dateTime(), dateTimeRows, nullptr, ok);
+        fillFields(*record.date, evaluated.date(), dateRows, nullptr, ok);
+        fillFields(*record.time, evaluated.time(), timeRows, nullptr, ok);
         break;
     case ValueFamily::string: fillString(*record.string, evaluated.string(), nullptr, ok); break;
     case ValueFamily::other: break;
@@ -798,7 +858,6 @@ Status writeBackFieldFormat(RDFieldFormat& format, std::uint16_t systemValueType
         format.common().suppressIfDuplicated = bundle->common->suppressIfDuplicated != 0;
         format.common().useSystemDefaults = bundle->common->useSystemDefaults != 0;
     }
-    const auto textOfSetting = [](const FormattedText& setting) { return textOf(setting.text); };
     switch (family) {
     case ValueFamily::number:
         if (bundle->number)
@@ -809,51 +868,19 @@ Status writeBackFieldFormat(RDFieldFormat& format, std::uint16_t systemValueType
             format.boolean().outputType = static_cast<BooleanOutputType>(bundle->boolean->outputType);
         break;
     case ValueFamily::dateTime:
-        if (bundle->dateTime) {
-            format.dateTime().order = static_cast<DateTimeOrder>(bundle->dateTime->order.value);
-            format.dateTime().separator = textOfSetting(bundle->dateTime->separator);
-        }
+        if (bundle->dateTime)
+            writeBackFields(format.dateTime(), *bundle->dateTime, dateTimeRows);
         [[fallthrough]];
     case ValueFamily::date:
     case ValueFamily::time:
-        if (const DateFormatSubRecord* record = bundle->date; record && family != ValueFamily::time) {
-            RDDateFieldFormat& date = format.date();
-            date.windowsDefaultType = static_cast<WindowsDateType>(record->windowsDefaultType.value);
-            date.dateOrder = static_cast<DateOrder>(record->dateOrder.value);
-            date.yearType = static_cast<YearType>(record->yearType.value);
-            date.monthType = static_cast<MonthType>(record->monthType.value);
-            date.dayType = static_cast<DayType>(record->dayType.value);
-            date.dayOfWeekType = static_cast<DayOfWeekType>(record->leadingDayType.value);
-            date.firstSeparator = textOfSetting(record->firstSeparator);
-            date.secondSeparator = textOfSetting(record->secondSeparator);
-            date.dayOfWeekSeparator = textOfSetting(record->leadingDaySeparator);
-            date.prefixSeparator = textOfSetting(record->prefixSeparator);
-            date.suffixSeparator = textOfSetting(record->suffixSeparator);
-        }
-        if (const TimeFormatSubRecord* record = bundle->time; record && family != ValueFamily::date) {
-            RDTimeFieldFormat& time = format.time();
-            time.timeBase = static_cast<TimeBase>(record->timeBase.value);
-            time.amPmType = static_cast<AmPmType>(record->amPmType.value);
-            time.hourType = static_cast<TimeUnitType>(record->hourType.value);
-            time.minuteType = static_cast<TimeUnitType>(record->minuteType.value);
-            time.secondType = static_cast<TimeUnitType>(record->secondType.value);
-            time.amString = textOfSetting(record->amString);
-            time.pmString = textOfSetting(record->pmString);
-            time.hourMinuteSeparator = textOfSetting(record->hourMinuteSeparator);
-            time.minuteSecondSeparator = textOfSetting(record->minuteSecondSeparator);
-        }
+        if (bundle->date && family != ValueFamily::time)
+            writeBackFields(format.date(), *bundle->date, dateRows);
+        if (bundle->time && family != ValueFamily::date)
+            writeBackFields(format.time(), *bundle->time, timeRows);
         break;
     case ValueFamily::string:
-        if (const StringFormatSubRecord* record = bundle->string) {
-            RDStringFieldFormat& string = format.string();
-            string.wordWrap = record->wordWrap ? WordWrap::on : WordWrap::off;
-            string.firstLineIndent = record->firstLineIndent.value;
-            string.leftIndent = record->leftIndent.value;
-            string.rightIndent = record->rightIndent.value;
-            string.maxNumberOfLines = record->maxNumberOfLines.value;
-            if (record->textFormat.value <= 2)
-                string.textInterpretation = static_cast<TextInterpretation>(record->textFormat.value);
-        }
+        if (bundle->string)
+            writeBackString(format.string(), *bundle->string);
         break;
     case ValueFamily::other: break;
     }

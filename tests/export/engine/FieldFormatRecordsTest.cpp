@@ -1,4 +1,4 @@
-#include "export/engine/ExportFormatRecords.h"
+#include "export/engine/ExportFieldFormatRecords.h"
 #include "export/engine/ExportRecordHeap.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formats/GeneratedFormulaText.h"

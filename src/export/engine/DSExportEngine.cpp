@@ -47,6 +47,7 @@
 #include "support/errors/ErrorChain.h"
 #include "framework/ResourceStrings.h"
 #include "export/engine/ExportPictures.h"
+#include "export/sinks/DSPageGeneratorSink.h"
 #include "formula/runtime/FLEvaluator.h"
 #include "formula/variables/FLFormulaVariableValues.h"
 #include "totals/totallers/DSGroupAccessor.h"

@@ -3,6 +3,7 @@
 #include "document/RDReportDocument.h"
 #include "export/job/PrintExportJob.h"
 #include "export/sinks/DSExportEngineContext.h"
+#include "export/sinks/DSPageSink.h"
 #include "formula/variables/FLFormulaVariableValues.h"
 #include "model/ObjectRoles.h"
 #include "model/RDReportFormulaInterface.h"

@@ -1,5 +1,5 @@
 #include "export/DSExportFormatLibrary.h"
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfPageWriter.h"
 #include "export/ExportModuleRegistry.h"
 #include "export/ExportMessages.h"
 #include "framework/ResourceStrings.h"

@@ -15,7 +15,7 @@
 // sink is current at a time, so its operations never overlap.
 #pragma once
 
-#include "export/EpfOptions.h"
+#include "pages/pagefile/EpfOptions.h"
 #include "export/job/DSPageRequest.h"
 #include "export/ExportModuleRegistry.h"
 #include "export/options/DSExportOptions.h"

@@ -12,8 +12,8 @@
 //     RETURN_IF_ERROR(producer.producePage(3, nullptr, PageTarget::file, &file, options, page));
 #pragma once
 
-#include "export/EpfOptions.h"
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfOptions.h"
+#include "pages/pagefile/EpfPageWriter.h"
 #include "pages/printers/PageMargins.h"
 #include "records/GroupPath.h"
 #include "support/Status.h"

@@ -1,6 +1,6 @@
 #include "pages/formatted/PFFormattedBlobFieldObject.h"
 
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfPageWriter.h"
 #include "fields/values/DSFieldDataValue.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/RDReportObject.h"

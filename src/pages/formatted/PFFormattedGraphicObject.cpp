@@ -1,6 +1,6 @@
 #include "pages/formatted/PFFormattedGraphicObject.h"
 
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfPageWriter.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/picture/RDGraphicObject.h"
 #include "pages/formatted/PFFormattedReportObjectState.h"

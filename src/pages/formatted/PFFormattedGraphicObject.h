@@ -6,7 +6,7 @@
 // Page record 62 { the common part; string tool tip; string hyperlink target; the hyperlink record }.
 #pragma once
 
-#include "export/EpfOptions.h"
+#include "pages/pagefile/EpfOptions.h"
 #include "framework/Handles.h"
 #include "model/objects/picture/CSPictureCropping.h"
 #include "pages/formatted/PFFormattedReportObject.h"

@@ -1,6 +1,6 @@
 #include "pages/formatted/PFFormattedOleObject.h"
 
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfPageWriter.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/picture/RDOleObject.h"
 #include "pages/generator/PageMessages.h"

@@ -1,8 +1,8 @@
 #include "pages/formatted/PFFormattedPage.h"
 
 #include "document/RDReportDocument.h"
-#include "export/EpfPageWriter.h"
-#include "export/ExportMessages.h"
+#include "pages/pagefile/EpfPageWriter.h"
+#include "pages/pagefile/PageFileMessages.h"
 #include "model/RDReportDefinition.h"
 #include "pages/formatted/PFSpanningPieceBuilder.h"
 #include "pages/generator/PFFormattingContext.h"
@@ -15,7 +15,6 @@
 #include "model/objects/RDReportObject.h"
 #include "pages/formatted/PFFormattedReportObject.h"
 #include "pages/formatted/PFFormattedSection.h"
-#include "export/ExportMessages.h"
 #include "support/errors/ErrorChain.h"
 #include "pages/generator/PFPageStartState.h"
 #include "pages/generator/PageMessages.h"
@@ -763,13 +762,13 @@ Status PFFormattedPage::drillDownAt(TwipsPoint point, PFDrillDownRequest& reques
 {
     PFFormattedReportObject* object = hitTest(point);
     if (!object || !object->canDrillDown())
-        return reportError(ExportError::noObjectAtPoint, ExportError::invalidPoint);
+        return reportError(PageError::noObjectAtPoint, PageError::invalidPoint);
     request.pageNumber = m_pageNumber;
     request.x = point.x;
     request.y = point.y;
     const Status status = object->drillDown(request);
     if (failed(status) && status != Status::userCancelled)
-        return reportError(ExportError::pointActionFailed, status);
+        return reportError(PageError::pointActionFailed, status);
     return status;
 }
 
@@ -779,7 +778,7 @@ Status PFFormattedPage::parametersEntryAt(TwipsPoint point, const DSReportParame
     entry.reset();
     const PFFormattedReportObject* object = hitTest(point);
     if (!object)
-        return reportError(ExportError::noObjectAtPoint, ExportError::invalidPoint);
+        return reportError(PageError::noObjectAtPoint, PageError::invalidPoint);
     return object->makeParametersEntry(parameters, entry);
 }
 
@@ -970,7 +969,7 @@ Status PFFormattedPage::writeFullPage(EpfPageWriter& writer, const EpfPageInfo* 
     if (writer.options().has(EpfOption::placeHolders, EpfPlaceHolder::allow))
         writer.setHasPlaceHolders(hasPlaceholderObjects());
     const auto structure = [](Status status) {
-        return succeeded(status) ? status : reportError(ExportError::pageStructure, status);
+        return succeeded(status) ? status : reportError(PageFileError::pageStructure, status);
     };
     writer.setReportDefinition(reportDefinition());
     RETURN_IF_ERROR(structure(prepareForEpf(writer)));

@@ -1,7 +1,7 @@
 #include "pages/formatted/PFFormattedSubreportObject.h"
 
 #include "document/RDReportDocument.h"
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfPageWriter.h"
 #include "export/job/PrintExportJob.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formats/object/RDFontColour.h"

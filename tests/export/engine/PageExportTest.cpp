@@ -1,5 +1,5 @@
-#include "export/EpfOptions.h"
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfOptions.h"
+#include "pages/pagefile/EpfPageWriter.h"
 #include "export/engine/DSPageExportEngine.h"
 #include "export/engine/EngineMessages.h"
 #include "export/sinks/DSPageSink.h"

@@ -1,7 +1,7 @@
 // Pictures on a page: an OLE object drawn cut and scaled as its report object says, and how each kind of picture goes
 // into an encapsulated page.
 
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfPageWriter.h"
 #include "fields/values/DSFieldDataValue.h"
 #include "model/objects/picture/RDBlobFieldObject.h"
 #include "model/objects/picture/RDOleObject.h"

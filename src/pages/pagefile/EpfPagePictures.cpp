@@ -1,6 +1,6 @@
 // The pictures that a page carries at its end: each picture-like object of the page once, as an enhanced metafile
 // (record 106) and or a packed device-independent bitmap (record 72), each led by the object's number in the list.
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfPageWriter.h"
 
 #include "model/RDReportDefinition.h"
 #include "model/objects/RDReportObject.h"

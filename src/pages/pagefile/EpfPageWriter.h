@@ -13,7 +13,7 @@
 // through PageTables::of(stream). It holds pointers to resources of the report definition, which outlives it.
 #pragma once
 
-#include "export/EpfOptions.h"
+#include "pages/pagefile/EpfOptions.h"
 #include "fields/ValueType.h"
 #include "formats/PageTables.h"
 #include "interfaces/EpfRecords.h"

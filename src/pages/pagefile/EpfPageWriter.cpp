@@ -1,6 +1,6 @@
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfPageWriter.h"
 
-#include "export/ExportMessages.h"
+#include "pages/pagefile/PageFileMessages.h"
 #include "formats/field/RDFieldFormatInstance.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDFontColour.h"
@@ -306,7 +306,7 @@ Status EpfPageWriter::writePageStart()
 {
     RETURN_IF_ERROR(checkImageType());
     m_wholePage = true;
-    return writeMarker(EpfTag::startOfPage, ExportError::documentPart);
+    return writeMarker(EpfTag::startOfPage, PageFileError::documentPart);
 }
 
 Status EpfPageWriter::writeResourceTables()
@@ -363,7 +363,7 @@ Status EpfPageWriter::writePageHeader(const EpfDocumentPart& document)
                                       document.paperLength, document.paperWidth);
     if (succeeded(status))
         status = writeResourceTables();
-    return wrap(status, ExportError::documentPart);
+    return wrap(status, PageFileError::documentPart);
 }
 
 Status EpfPageWriter::writePageDescription(const EpfPageInfo* info)
@@ -378,7 +378,7 @@ Status EpfPageWriter::writePageDescription(const EpfPageInfo* info)
                                                   asCompactLong(info->containingPageNumber),
                                                   joinedPath(info->containingGroupPath), info->containingGroupName,
                                                   asCompactLong(info->xOffset), asCompactLong(info->yOffset)),
-                             ExportError::documentPart));
+                             PageFileError::documentPart));
     }
     const EpfTag headerTag = kind == EpfTag::documentInformation ? EpfTag::pageHeader : EpfTag::pageHeaderEx;
     using namespace std::chrono;
@@ -387,12 +387,12 @@ Status EpfPageWriter::writePageDescription(const EpfPageInfo* info)
     return wrap(m_stream.writeRecord(record(headerTag, LengthWidth::word), asCompact(info->pageKind),
                                      asCompactLong(static_cast<std::uint32_t>(GetCurrentProcessId())), info->pageTitle,
                                      stamp),
-                ExportError::documentPart);
+                PageFileError::documentPart);
 }
 
 Status EpfPageWriter::writePageHeadEnd()
 {
-    return writeMarker(EpfTag::endOfPageHead, ExportError::documentPart);
+    return writeMarker(EpfTag::endOfPageHead, PageFileError::documentPart);
 }
 
 Status EpfPageWriter::writePageCounts(std::uint16_t groupCount)
@@ -401,12 +401,12 @@ Status EpfPageWriter::writePageCounts(std::uint16_t groupCount)
     const auto pictures = static_cast<std::uint16_t>(group ? group->pictures.size() : 0);
     return wrap(m_stream.writeRecord(record(EpfTag::pageCounts, LengthWidth::byte), asCompact(std::uint16_t{0}),
                                      asCompact(pictures), asCompact(groupCount)),
-                ExportError::pageStructure);
+                PageFileError::pageStructure);
 }
 
 Status EpfPageWriter::writeRecordBlock7()
 {
-    return wrap(writeDefinitionObjects(pageGroup()), ExportError::pageStructure);
+    return wrap(writeDefinitionObjects(pageGroup()), PageFileError::pageStructure);
 }
 
 Status EpfPageWriter::writeDefinitionObjects(const DefinitionGroup* group)
@@ -449,7 +449,7 @@ Status EpfPageWriter::writeRecordBlock74()
     }
     if (succeeded(status))
         status = m_stream.writeRecord(marker(EpfTag::endOfGroupPaths));
-    return wrap(status, ExportError::pageStructure);
+    return wrap(status, PageFileError::pageStructure);
 }
 
 Status EpfPageWriter::writeRecordBlock89()
@@ -460,7 +460,7 @@ Status EpfPageWriter::writeRecordBlock89()
             status = section->writePageRecord(m_stream);
     if (succeeded(status))
         status = m_stream.writeRecord(marker(EpfTag::endOfSections));
-    return wrap(status, ExportError::pageStructure);
+    return wrap(status, PageFileError::pageStructure);
 }
 
 EpfPageGeometry EpfPageWriter::geometryOf(const EpfPageLayout& layout) const
@@ -507,13 +507,13 @@ Status EpfPageWriter::writePageGeometry(const EpfPageLayout& layout)
                                      asCompactLong(g.bottomMargin), asCompactLong(g.pageNumber),
                                      asCompactLong(g.lastPageSoFar), g.flags, asCompact(g.inPlaceSubreports),
                                      asCompactLong(g.printableWidth), asCompactLong(g.printableHeightAgain)),
-                ExportError::pageStructure);
+                PageFileError::pageStructure);
 }
 
 Status EpfPageWriter::writePageBodyEnd()
 {
-    RETURN_IF_ERROR(writeMarker(EpfTag::endOfObjects, ExportError::pageStructure));
-    return writeMarker(EpfTag::endOfPageBody, ExportError::pageStructure);
+    RETURN_IF_ERROR(writeMarker(EpfTag::endOfObjects, PageFileError::pageStructure));
+    return writeMarker(EpfTag::endOfPageBody, PageFileError::pageStructure);
 }
 
 void EpfPageWriter::registerInPlaceSubreport(const PFFormattedSubreportObject& subreport)
@@ -566,7 +566,7 @@ Status EpfPageWriter::writeSubreportPages()
     };
     const Status status = writeGroups();
     m_wholePage = wholePage;
-    return wrap(status, ExportError::pageStructure);
+    return wrap(status, PageFileError::pageStructure);
 }
 
 Status EpfPageWriter::writeClosingRecords()
@@ -576,7 +576,7 @@ Status EpfPageWriter::writeClosingRecords()
     const std::vector<const RDReportDefinition*> reports = subreportDefinitions();
     for (std::size_t index = 0; index < reports.size() && succeeded(status); ++index)
         status = writePictureGroup(static_cast<std::uint16_t>(index + 1), findGroup(reports[index]));
-    return wrap(status, ExportError::pagePictures);
+    return wrap(status, PageFileError::pagePictures);
 }
 
 Status EpfPageWriter::writePictureGroup(std::uint16_t number, const DefinitionGroup* group)
@@ -622,8 +622,8 @@ Status EpfPageWriter::writeTypedValue(ValueType type, const void* value)
 
 Status EpfPageWriter::writePageEnd()
 {
-    RETURN_IF_ERROR(writeMarker(EpfTag::endOfPage, ExportError::pageStructure));
-    return wrap(m_stream.flushBuffer(), ExportError::pageStructure);
+    RETURN_IF_ERROR(writeMarker(EpfTag::endOfPage, PageFileError::pageStructure));
+    return wrap(m_stream.flushBuffer(), PageFileError::pageStructure);
 }
 
 } // namespace zentyr

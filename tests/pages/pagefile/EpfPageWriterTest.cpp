@@ -1,5 +1,5 @@
 #include "companions/export/pagefile/EpfReader.h"
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfPageWriter.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDFontColour.h"
 #include "formats/object/RDReportObjectFormat.h"

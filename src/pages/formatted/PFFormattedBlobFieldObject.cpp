@@ -147,7 +147,7 @@ Status PFFormattedBlobFieldObject::prepareForEpf(EpfPageWriter& writer) const
     RETURN_IF_ERROR(PFFormattedGraphicObject::prepareForEpf(writer));
     // A value that looked like a picture but could not be decoded shows nothing, and has no picture to carry.
     if (m_picture && isVisible())
-        writer.addPicture(*this);
+        writer.registerPicture(*this);
     return Status::ok;
 }
 

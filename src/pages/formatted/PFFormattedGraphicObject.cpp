@@ -109,6 +109,11 @@ Status PFFormattedGraphicObject::drawShownPart(CSDrawContext& context, const REC
     return drawPicture(context, device);
 }
 
+const RDReportDefinition* PFFormattedGraphicObject::pictureReport() const
+{
+    return getReportObject().getReportDefinition();
+}
+
 bool PFFormattedGraphicObject::showsWholePicture() const
 {
     const CSPictureCropping cropping = getCropRecord();

@@ -169,7 +169,7 @@ Status PFFormattedOleObject::prepareForEpf(EpfPageWriter& writer) const
 {
     RETURN_IF_ERROR(PFFormattedGraphicObject::prepareForEpf(writer));
     if ((m_picture || shownItem()) && isVisible())
-        writer.addPicture(*this);
+        writer.registerPicture(*this);
     return Status::ok;
 }
 

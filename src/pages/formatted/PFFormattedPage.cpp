@@ -978,13 +978,13 @@ Status PFFormattedPage::writeFullPage(EpfPageWriter& writer, const EpfPageInfo* 
     RETURN_IF_ERROR(writer.writePageDescription(description));
     RETURN_IF_ERROR(writer.writePageHeadEnd());
     RETURN_IF_ERROR(writer.writePageCounts(m_layout.groupCount));
-    RETURN_IF_ERROR(writer.writeRecordBlock7());
-    RETURN_IF_ERROR(writer.writeRecordBlock74());
-    RETURN_IF_ERROR(writer.writeRecordBlock89());
+    RETURN_IF_ERROR(writer.writeDefinitionObjects());
+    RETURN_IF_ERROR(writer.writeGroupPaths());
+    RETURN_IF_ERROR(writer.writeSections());
     RETURN_IF_ERROR(writer.writePageGeometry(epfLayout(writer)));
     RETURN_IF_ERROR(structure(writeBody(writer)));
     RETURN_IF_ERROR(writer.writePageBodyEnd());
-    RETURN_IF_ERROR(writer.writeSubreportPages());
+    RETURN_IF_ERROR(writer.writeNestedPages());
     RETURN_IF_ERROR(writer.writeClosingRecords());
     return writer.writePageEnd();
 }

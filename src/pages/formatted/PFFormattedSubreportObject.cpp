@@ -262,11 +262,6 @@ Status PFFormattedSubreportObject::prepareForEpf(EpfPageWriter& writer) const
     return Status::ok;
 }
 
-Status PFFormattedSubreportObject::writeSubreportPage(EpfPageWriter&, std::int16_t) const
-{
-    return Status::ok;
-}
-
 Status PFFormattedSubreportObject::drillDown(PFDrillDownRequest& request)
 {
     const PFFormattedSection* section = getSection();
@@ -570,7 +565,7 @@ bool PFFormattedInPlaceSubreportObject::findText(std::wstring_view text, std::in
 Status PFFormattedInPlaceSubreportObject::prepareForEpf(EpfPageWriter& writer) const
 {
     RETURN_IF_ERROR(PFFormattedSubreportObject::prepareForEpf(writer));
-    writer.registerInPlaceSubreport(*this);
+    writer.registerNestedPage(*this);
     return m_page ? m_page->prepareForEpf(writer) : Status::ok;
 }
 
@@ -582,13 +577,13 @@ Status PFFormattedInPlaceSubreportObject::writeToEpf(EpfPageWriter& writer, Twip
     RETURN_IF_ERROR(stream.beginRecord(subreportRecord(EpfTag::inPlaceSubreport)));
     RETURN_IF_ERROR(writeCommonPart(writer, dx, dy));
     RETURN_IF_ERROR(stream.write(asCompact(static_cast<std::int16_t>(fontIndex)),
-                                 asCompact(static_cast<std::int16_t>(writer.inPlaceSubreportIndex(*this))),
-                                 toolTipText(), hyperlinkTarget(), getTabText()));
+                                 asCompact(static_cast<std::int16_t>(writer.nestedPageIndex(*this))), toolTipText(),
+                                 hyperlinkTarget(), getTabText()));
     RETURN_IF_ERROR(writeHyperlinkRecord(writer));
     return stream.endRecord();
 }
 
-Status PFFormattedInPlaceSubreportObject::writeSubreportPage(EpfPageWriter& writer, std::int16_t index) const
+Status PFFormattedInPlaceSubreportObject::writeNestedPage(EpfPageWriter& writer, std::int16_t index) const
 {
     if (m_page)
         return m_page->writeToEpf(writer, nullptr, index);

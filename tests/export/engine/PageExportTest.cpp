@@ -68,12 +68,12 @@ public:
         RETURN_IF_ERROR(writer->writePageDescription(nullptr));
         RETURN_IF_ERROR(writer->writePageHeadEnd());
         RETURN_IF_ERROR(writer->writePageCounts(0));
-        RETURN_IF_ERROR(writer->writeRecordBlock7());
-        RETURN_IF_ERROR(writer->writeRecordBlock74());
-        RETURN_IF_ERROR(writer->writeRecordBlock89());
+        RETURN_IF_ERROR(writer->writeDefinitionObjects());
+        RETURN_IF_ERROR(writer->writeGroupPaths());
+        RETURN_IF_ERROR(writer->writeSections());
         RETURN_IF_ERROR(writer->writePageGeometry(layout));
         RETURN_IF_ERROR(writer->writePageBodyEnd());
-        RETURN_IF_ERROR(writer->writeSubreportPages());
+        RETURN_IF_ERROR(writer->writeNestedPages());
         RETURN_IF_ERROR(writer->writeClosingRecords());
         RETURN_IF_ERROR(writer->writePageEnd());
         const std::span<const std::byte> data = bytes.bytes();

@@ -2,7 +2,6 @@
 
 #include "document/RDReportDocument.h"
 #include "pages/pagefile/EpfPageWriter.h"
-#include "export/job/PrintExportJob.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formats/object/RDFontColour.h"
 #include "formats/object/RDReportObjectFormat.h"
@@ -17,6 +16,7 @@
 #include "pages/formatted/PFFormattedSection.h"
 #include "pages/formatted/PFLaidOutText.h"
 #include "pages/generator/PFFormattingContext.h"
+#include "pages/generator/PFGenerationObserver.h"
 #include "pages/generator/PFInPlaceSubreportGenerator.h"
 #include "pages/generator/PFPageGenerator.h"
 #include "pages/generator/PFPageStartState.h"
@@ -126,23 +126,23 @@ public:
     explicit GeneratingSubreport(const RDReportObject& subreport)
     {
         const RDReportDefinition* report = subreport.getReportDefinition();
-        RDReportDocument* document = report ? report->getReportDocument() : nullptr;
-        m_job = document ? dynamic_cast<PrintExportJob*>(document->getPrintJob()) : nullptr;
-        if (!m_job)
+        const RDReportDocument* document = report ? report->getReportDocument() : nullptr;
+        m_observer = document ? document->getGenerationObserver() : nullptr;
+        if (!m_observer)
             return;
-        m_before = m_job->getGeneratingSubreport();
-        m_job->setGeneratingSubreport(&subreport);
+        m_before = m_observer->getGeneratingSubreport();
+        m_observer->setGeneratingSubreport(&subreport);
     }
     ~GeneratingSubreport()
     {
-        if (m_job)
-            m_job->setGeneratingSubreport(m_before);
+        if (m_observer)
+            m_observer->setGeneratingSubreport(m_before);
     }
     GeneratingSubreport(const GeneratingSubreport&) = delete;
     GeneratingSubreport& operator=(const GeneratingSubreport&) = delete;
 
 private:
-    PrintExportJob* m_job = nullptr;
+    PFGenerationObserver* m_observer = nullptr;
     const RDReportObject* m_before = nullptr;
 };
 

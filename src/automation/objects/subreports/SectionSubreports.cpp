@@ -113,7 +113,7 @@ AutomationResult placeSubreport(const SectionPlacement& placement, PendingSubrep
         SectionPlacement::rectAt(left, top, {reportWidth(report), defaultSubreportHeight});
     if (!rect)
         return E_INVALIDARG;
-    // The section grows to the subreport's bottom, which is all it holds of the subreport.
+    // Placed here, not by the placement: the subreport's document is kept the moment an object holds it.
     RDReportObject& placed = report.insertObject(std::move(object), section, *rect, RDReportDefinition::anyIndex);
     subreport.keep();
     if (rect->bottom > section.getHeight())

@@ -1,0 +1,48 @@
+// What the cross-tab totaller needs of a cross-tab's definition: its row and column groups, what group a record falls
+// into at each of them, the order of the groups, and the summaries that every cell keeps. The cross-tab definition
+// implements it and outlives the totallers that it describes.
+//
+// Levels are numbered as the totaller numbers them: 1 .. R for the row groups, outermost first, and R + 1 .. R + C for
+// the column groups. A record's value at a level is the value that stands for its group there (for a date grouped by
+// month, the first day of its month), so that two records of one group give equal values.
+//
+//     CrossTabTotalling& definition = crossTab.getTotalling();
+//     DSCrossTabTotaller totaller(definition);
+//     RETURN_IF_ERROR(totaller.addRecord(record)); // for each record
+//     RETURN_IF_ERROR(totaller.buildGrid(grid));
+#pragma once
+
+#include "fields/values/ValueBytes.h"
+#include "support/Status.h"
+#include "totals/summaries/DSSummaryInfoList.h"
+#include "totals/totallers/TotallerRecord.h"
+
+#include <cstdint>
+
+namespace zentyr {
+
+class CrossTabTotalling
+{
+public:
+    virtual std::uint16_t getRowGroupCount() const = 0;
+    virtual std::uint16_t getColumnGroupCount() const = 0;
+
+    /// The summaries of every cell, subtotal and total, in the order that the grid shows them.
+    virtual RefPtr<DSSummaryInfoList> getSummaries() const = 0;
+
+    /// The value that stands for the record's group at `level`, under the group's condition; null for a record
+    /// without one (the group of nulls).
+    virtual Status getGroupValue(std::uint16_t level, TotallerRecord& record, ValueBytes& value) = 0;
+    /// Negative, zero or positive as the group of `a` comes before, with or after that of `b` at `level`, in the
+    /// group's sort direction. Either may be null.
+    virtual int compareGroupValues(std::uint16_t level, const void* a, const void* b) const = 0;
+
+    /// False when a group in specified order that discards the other records leaves the record out of the whole
+    /// cross-tab: it is then in no cell and no total.
+    virtual Status keepsRecord(TotallerRecord& record, bool& keeps) = 0;
+
+protected:
+    ~CrossTabTotalling() = default;
+};
+
+} // namespace zentyr

@@ -1,0 +1,260 @@
+#include "totals/crosstab/DSCrossTabTotaller.h"
+
+#include "support/errors/ErrorChain.h"
+
+#include <algorithm>
+
+namespace zentyr {
+
+DSCrossTabTotaller::DSCrossTabTotaller(CrossTabTotalling& definition)
+    : m_definition(definition),
+      m_summaries(definition.getSummaries()),
+      m_rowGroups(definition.getRowGroupCount()),
+      m_columnGroups(definition.getColumnGroupCount())
+{
+    if (m_rowGroups > 0)
+        m_root.members = makeNode(1);
+    else if (m_columnGroups == 0)
+        m_root.values.attach(m_summaries); // a cross-tab without groups totals every record in its one cell
+    if (m_columnGroups > 0)
+        m_columnTotals = makeNode(m_rowGroups + 1);
+}
+
+DSCrossTabTotaller::~DSCrossTabTotaller() = default;
+
+std::unique_ptr<DSCrossTabTotaller::Node> DSCrossTabTotaller::makeNode(std::uint16_t level) const
+{
+    auto node = std::make_unique<Node>();
+    node->level = level;
+    return node;
+}
+
+// Reading records
+
+Status DSCrossTabTotaller::addRecord(TotallerRecord& record)
+{
+    bool keeps = true;
+    RETURN_IF_ERROR(m_definition.keepsRecord(record, keeps));
+    if (!keeps)
+        return Status::ok;
+    if (m_rowGroups > 0)
+        RETURN_IF_ERROR(addToNode(*m_root.members, record));
+    else if (m_columnGroups == 0)
+        RETURN_IF_ERROR(addToLeaf(m_root, record));
+    if (m_columnTotals)
+        RETURN_IF_ERROR(addToNode(*m_columnTotals, record));
+    return Status::ok;
+}
+
+Status DSCrossTabTotaller::addToNode(Node& node, TotallerRecord& record)
+{
+    RETURN_IF_ERROR(m_definition.getGroupValue(node.level, record, m_value));
+    Group& group = findOrMakeGroup(node, m_value);
+    return group.members ? addToNode(*group.members, record) : addToLeaf(group, record);
+}
+
+// Records mostly come sorted or clustered, so the group of the last record is tried before the search.
+DSCrossTabTotaller::Group& DSCrossTabTotaller::findOrMakeGroup(Node& node, const ValueBytes& value)
+{
+    std::vector<std::unique_ptr<Group>>& groups = node.groups;
+    const auto compare = [&](const void* a, const void* b) {
+        return m_definition.compareGroupValues(node.level, a, b);
+    };
+    if (node.lastHit < groups.size() && compare(groups[node.lastHit]->value.get(), value.get()) == 0)
+        return *groups[node.lastHit];
+
+    const auto place = std::lower_bound(
+        groups.begin(), groups.end(), value.get(),
+        [&](const std::unique_ptr<Group>& group, const void* bytes) { return compare(group->value.get(), bytes) < 0; });
+    node.lastHit = static_cast<std::size_t>(place - groups.begin());
+    if (place != groups.end() && compare((*place)->value.get(), value.get()) == 0)
+        return **place;
+
+    auto group = std::make_unique<Group>();
+    group->value = value;
+    if (node.level < lastLevel())
+        group->members = makeNode(node.level + 1);
+    else
+        group->values.attach(m_summaries);
+    return **groups.insert(place, std::move(group));
+}
+
+Status DSCrossTabTotaller::addToLeaf(Group& group, TotallerRecord& record)
+{
+    for (std::size_t i = 0; i < group.values.size(); ++i)
+        RETURN_IF_ERROR(group.values.addRecord(i, record));
+    return Status::ok;
+}
+
+// Totals
+
+Status DSCrossTabTotaller::finishTotals()
+{
+    if (m_root.members)
+        RETURN_IF_ERROR(mergeMembers(m_root));
+    if (!m_columnTotals)
+        return Status::ok;
+    for (const std::unique_ptr<Group>& group : m_columnTotals->groups)
+        if (group->members)
+            RETURN_IF_ERROR(mergeMembers(*group));
+    // With column groups alone, the grand total is the merge of the outermost column totals.
+    if (m_rowGroups == 0)
+        for (const std::unique_ptr<Group>& group : m_columnTotals->groups) {
+            if (!m_root.values.isAttached())
+                m_root.values.attach(m_summaries);
+            RETURN_IF_ERROR(m_root.values.mergeAll(group->values));
+        }
+    return Status::ok;
+}
+
+/// Deepest first: a group's members hold their own totals before they are merged into it.
+Status DSCrossTabTotaller::mergeMembers(Group& group)
+{
+    if (!group.values.isAttached())
+        group.values.attach(m_summaries);
+    for (const std::unique_ptr<Group>& member : group.members->groups) {
+        if (member->members)
+            RETURN_IF_ERROR(mergeMembers(*member));
+        RETURN_IF_ERROR(group.values.mergeAll(member->values));
+    }
+    return Status::ok;
+}
+
+// The grid
+
+Status DSCrossTabTotaller::buildGrid(RefPtr<DSCrossTabGrid>& grid)
+{
+    RETURN_IF_ERROR(finishTotals());
+    RefPtr<DSCrossTabGrid> built = DSCrossTabGrid::create(m_summaries);
+    RETURN_IF_ERROR(built->build(*this));
+    // The values now live in the grid's cells.
+    m_root.members.reset();
+    m_columnTotals.reset();
+    grid = std::move(built);
+    return Status::ok;
+}
+
+namespace {
+
+/// The groups of a node and of its members down to the level `deepest`.
+template <typename Node>
+std::uint32_t countGroups(const Node& node, std::uint16_t deepest)
+{
+    auto count = static_cast<std::uint32_t>(node.groups.size());
+    if (node.level < deepest)
+        for (const auto& group : node.groups)
+            count += countGroups(*group->members, deepest);
+    return count;
+}
+
+} // namespace
+
+std::uint32_t DSCrossTabTotaller::getRowCount() const
+{
+    return 1 + (m_root.members ? countGroups(*m_root.members, m_rowGroups) : 0);
+}
+
+std::uint32_t DSCrossTabTotaller::getColumnCount() const
+{
+    return 1 + (m_columnTotals ? countGroups(*m_columnTotals, lastLevel()) : 0);
+}
+
+Status DSCrossTabTotaller::addRowHeadings(DSCrossTabGrid& grid)
+{
+    std::uint32_t index = 0;
+    return m_root.members ? addRowHeadingsOf(*m_root.members, grid, index) : Status::ok;
+}
+
+Status DSCrossTabTotaller::addColumnHeadings(DSCrossTabGrid& grid)
+{
+    std::uint32_t index = 0;
+    return m_columnTotals ? addColumnHeadingsOf(*m_columnTotals, grid, index) : Status::ok;
+}
+
+// Headings are in post-order: a group's members, then the group's own heading, which stands for its total.
+Status DSCrossTabTotaller::addRowHeadingsOf(const Node& node, DSCrossTabGrid& grid, std::uint32_t& index) const
+{
+    for (const std::unique_ptr<Group>& group : node.groups) {
+        if (node.level < m_rowGroups)
+            RETURN_IF_ERROR(addRowHeadingsOf(*group->members, grid, index));
+        RETURN_IF_ERROR(grid.setRowHeadingAt(node.level, group->value, index++));
+    }
+    return Status::ok;
+}
+
+Status DSCrossTabTotaller::addColumnHeadingsOf(const Node& node, DSCrossTabGrid& grid, std::uint32_t& index) const
+{
+    for (const std::unique_ptr<Group>& group : node.groups) {
+        if (group->members)
+            RETURN_IF_ERROR(addColumnHeadingsOf(*group->members, grid, index));
+        RETURN_IF_ERROR(grid.setColumnHeadingAt(node.level - m_rowGroups, group->value, index++));
+    }
+    return Status::ok;
+}
+
+Status DSCrossTabTotaller::addCells(DSCrossTabGrid& grid)
+{
+    const std::uint32_t totalRow = grid.getRowCount() - 1;
+    const std::uint32_t totalColumn = grid.getColumnCount() - 1;
+    if (m_columnTotals) {
+        std::uint32_t column = 0;
+        RETURN_IF_ERROR(addColumnTotals(*m_columnTotals, grid, totalRow, column));
+    }
+    RETURN_IF_ERROR(grid.addCell(totalRow, totalColumn, &m_root.values));
+    std::uint32_t row = 0;
+    return m_root.members ? addRows(*m_root.members, grid, row) : Status::ok;
+}
+
+/// Also gives every node of the column totals the number of grid columns that its groups cover.
+Status DSCrossTabTotaller::addColumnTotals(Node& node, DSCrossTabGrid& grid, std::uint32_t row, std::uint32_t& column)
+{
+    node.span = 0;
+    for (const std::unique_ptr<Group>& group : node.groups) {
+        if (group->members) {
+            RETURN_IF_ERROR(addColumnTotals(*group->members, grid, row, column));
+            node.span += group->members->span;
+        }
+        ++node.span;
+        RETURN_IF_ERROR(grid.addCell(row, column++, &group->values));
+    }
+    return Status::ok;
+}
+
+/// A row group's own cell is its total, in the last column; the grid completes the other cells of outer groups.
+Status DSCrossTabTotaller::addRows(Node& node, DSCrossTabGrid& grid, std::uint32_t& row)
+{
+    const std::uint32_t totalColumn = grid.getColumnCount() - 1;
+    for (const std::unique_ptr<Group>& group : node.groups) {
+        if (node.level < m_rowGroups) {
+            RETURN_IF_ERROR(addRows(*group->members, grid, row));
+        } else if (group->members) {
+            std::uint32_t column = 0;
+            RETURN_IF_ERROR(addRowCells(*group->members, *m_columnTotals, grid, row, column));
+        }
+        RETURN_IF_ERROR(grid.addCell(row++, totalColumn, &group->values));
+    }
+    return Status::ok;
+}
+
+/// Walks a row's column groups beside the column totals, which hold every column group of the grid in the same order:
+/// a column that the row lacks stays empty, with all the columns of its members.
+Status DSCrossTabTotaller::addRowCells(Node& cells, const Node& reference, DSCrossTabGrid& grid, std::uint32_t row,
+                                       std::uint32_t& column)
+{
+    std::size_t next = 0;
+    for (const std::unique_ptr<Group>& heading : reference.groups) {
+        Group* cell = next < cells.groups.size() ? cells.groups[next].get() : nullptr;
+        if (cell == nullptr ||
+            m_definition.compareGroupValues(reference.level, cell->value.get(), heading->value.get()) != 0) {
+            column += 1 + (heading->members ? heading->members->span : 0);
+            continue;
+        }
+        ++next;
+        if (heading->members)
+            RETURN_IF_ERROR(addRowCells(*cell->members, *heading->members, grid, row, column));
+        RETURN_IF_ERROR(grid.addCell(row, column++, &cell->values));
+    }
+    return Status::ok;
+}
+
+} // namespace zentyr

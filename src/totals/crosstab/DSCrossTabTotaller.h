@@ -1,0 +1,89 @@
+// Totals one cross-tab while its records are read, and turns the totals into the cross-tab's grid (DSCrossTabGrid).
+//
+// The totals are a tree: under the root (the whole grid) the row groups of level 1, each holding those of level 2 and
+// so on down to level R; under each row group of level R the column groups of that row, nested down to level R + C:
+// the row's cells. Beside the rows, directly under the root, the column groups of the whole grid: the column totals,
+// which also give the grid its column headings. Only the leaves take records; every other group is the merge of its
+// members, made when the totals are finished. Memory grows with the cells, not with the records.
+//
+// The owner of the cross-tab's place in the report makes a totaller for each instance of the cross-tab, feeds it the
+// records, then builds the grid once; the tree is dropped then, and the grid lives on by its reference count.
+//
+//     DSCrossTabTotaller totaller(definition);
+//     RETURN_IF_ERROR(totaller.addRecord(record)); // for each record
+//     RefPtr<DSCrossTabGrid> grid;
+//     RETURN_IF_ERROR(totaller.buildGrid(grid));
+#pragma once
+
+#include "grids/DSCrossTabGrid.h"
+#include "totals/crosstab/CrossTabTotalling.h"
+
+#include <memory>
+#include <vector>
+
+namespace zentyr {
+
+class DSCrossTabTotaller final : private CrossTabGridFiller
+{
+public:
+    explicit DSCrossTabTotaller(CrossTabTotalling& definition);
+    ~DSCrossTabTotaller();
+    DSCrossTabTotaller(const DSCrossTabTotaller&) = delete;
+    DSCrossTabTotaller& operator=(const DSCrossTabTotaller&) = delete;
+
+    Status addRecord(TotallerRecord& record);
+    /// Finishes the totals and builds the grid from them. The totaller takes no more records.
+    Status buildGrid(RefPtr<DSCrossTabGrid>& grid);
+
+private:
+    struct Group;
+    /// The groups of one level within one group of the level above, in group order.
+    struct Node
+    {
+        std::uint16_t level = 0;
+        std::vector<std::unique_ptr<Group>> groups;
+        std::size_t lastHit = 0;
+        /// The number of grid columns that the groups cover, each with its members; set in the column totals.
+        std::uint32_t span = 0;
+    };
+    struct Group
+    {
+        ValueBytes value;
+        DSSummaryValues values;
+        std::unique_ptr<Node> members;
+    };
+
+    std::uint16_t lastLevel() const { return m_rowGroups + m_columnGroups; }
+    std::unique_ptr<Node> makeNode(std::uint16_t level) const;
+    Status addToGroup(Group& group, std::uint16_t level, TotallerRecord& record);
+    Status addToNode(Node& node, TotallerRecord& record);
+    Group& findOrMakeGroup(Node& node, const ValueBytes& value);
+    Status addToLeaf(Group& group, TotallerRecord& record);
+
+    Status finishTotals();
+    Status mergeMembers(Group& group);
+
+    std::uint32_t getRowCount() const override;
+    std::uint32_t getColumnCount() const override;
+    Status addRowHeadings(DSCrossTabGrid& grid) override;
+    Status addColumnHeadings(DSCrossTabGrid& grid) override;
+    Status addCells(DSCrossTabGrid& grid) override;
+
+    Status addRowHeadingsOf(const Node& node, DSCrossTabGrid& grid, std::uint32_t& index) const;
+    Status addColumnHeadingsOf(const Node& node, DSCrossTabGrid& grid, std::uint32_t& index) const;
+    Status addColumnTotals(Node& node, DSCrossTabGrid& grid, std::uint32_t row, std::uint32_t& column);
+    Status addRows(Node& node, DSCrossTabGrid& grid, std::uint32_t& row);
+    Status addRowCells(Node& cells, const Node& reference, DSCrossTabGrid& grid, std::uint32_t row,
+                       std::uint32_t& column);
+
+    CrossTabTotalling& m_definition;
+    RefPtr<DSSummaryInfoList> m_summaries;
+    const std::uint16_t m_rowGroups;
+    const std::uint16_t m_columnGroups;
+    Group m_root;
+    std::unique_ptr<Node> m_columnTotals;
+    /// The record's value at the level being looked up, reused for every record.
+    ValueBytes m_value;
+};
+
+} // namespace zentyr

@@ -53,30 +53,35 @@ Status DSCrossTabTotaller::addToNode(Node& node, TotallerRecord& record)
     return group.members ? addToNode(*group.members, record) : addToLeaf(group, record);
 }
 
-// Records mostly come sorted or clustered, so the group of the last record is tried before the search.
+// A record's value is looked up by its bytes first; only a value not met before is placed by comparing it, since
+// values that compare equal (texts that differ in case alone) share a group.
 DSCrossTabTotaller::Group& DSCrossTabTotaller::findOrMakeGroup(Node& node, const ValueBytes& value)
 {
+    const std::string_view bytes(static_cast<const char*>(value.get()), value.size());
+    if (const auto found = node.byBytes.find(bytes); found != node.byBytes.end())
+        return *found->second;
+
     std::vector<std::unique_ptr<Group>>& groups = node.groups;
     const auto compare = [&](const void* a, const void* b) {
         return m_definition.compareGroupValues(node.level, a, b);
     };
-    if (node.lastHit < groups.size() && compare(groups[node.lastHit]->value.get(), value.get()) == 0)
-        return *groups[node.lastHit];
-
     const auto place = std::lower_bound(
         groups.begin(), groups.end(), value.get(),
-        [&](const std::unique_ptr<Group>& group, const void* bytes) { return compare(group->value.get(), bytes) < 0; });
-    node.lastHit = static_cast<std::size_t>(place - groups.begin());
-    if (place != groups.end() && compare((*place)->value.get(), value.get()) == 0)
-        return **place;
-
-    auto group = std::make_unique<Group>();
-    group->value = value;
-    if (node.level < lastLevel())
-        group->members = makeNode(node.level + 1);
-    else
-        group->values.attach(m_summaries);
-    return **groups.insert(place, std::move(group));
+        [&](const std::unique_ptr<Group>& group, const void* other) { return compare(group->value.get(), other) < 0; });
+    Group* group = nullptr;
+    if (place != groups.end() && compare((*place)->value.get(), value.get()) == 0) {
+        group = place->get();
+    } else {
+        auto made = std::make_unique<Group>();
+        made->value = value;
+        if (node.level < lastLevel())
+            made->members = makeNode(node.level + 1);
+        else
+            made->values.attach(m_summaries);
+        group = groups.insert(place, std::move(made))->get();
+    }
+    node.byBytes.emplace(bytes, group);
+    return *group;
 }
 
 Status DSCrossTabTotaller::addToLeaf(Group& group, TotallerRecord& record)

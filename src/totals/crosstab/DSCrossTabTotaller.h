@@ -19,6 +19,9 @@
 #include "totals/crosstab/CrossTabTotalling.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zentyr {
@@ -37,12 +40,18 @@ public:
 
 private:
     struct Group;
+    struct BytesHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>()(bytes); }
+    };
     /// The groups of one level within one group of the level above, in group order.
     struct Node
     {
         std::uint16_t level = 0;
         std::vector<std::unique_ptr<Group>> groups;
-        std::size_t lastHit = 0;
+        /// Finds the group of a record by the bytes of its value, without comparing values: every value met so far.
+        std::unordered_map<std::string, Group*, BytesHash, std::equal_to<>> byBytes;
         /// The number of grid columns that the groups cover, each with its members; set in the column totals.
         std::uint32_t span = 0;
     };

@@ -374,5 +374,17 @@ TEST_F(CrossTabTotallerTest, MoreRowsThanAGridHoldsAreRefused)
     EXPECT_FALSE(grid);
 }
 
+TEST_F(CrossTabTotallerTest, ATotallerWhoseGridIsBuiltTakesNoMoreRecords)
+{
+    crossTab.rows = {regionGroup()};
+    crossTab.columns = {monthGroup()};
+    makeSales(20, 1);
+    DSCrossTabTotaller totaller(crossTab);
+    RefPtr<DSCrossTabGrid> grid;
+    ASSERT_OK(totaller.buildGrid(grid));
+    EXPECT_EQ(totaller.addRecord(records.front()), Status::notSupported);
+    EXPECT_EQ(totaller.buildGrid(grid), Status::notSupported);
+}
+
 } // namespace
 } // namespace zentyr::test

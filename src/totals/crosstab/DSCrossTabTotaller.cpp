@@ -33,6 +33,8 @@ std::unique_ptr<DSCrossTabTotaller::Node> DSCrossTabTotaller::makeNode(std::uint
 
 Status DSCrossTabTotaller::addRecord(TotallerRecord& record)
 {
+    if (m_isBuilt)
+        return reportError(Status::notSupported);
     bool keeps = true;
     RETURN_IF_ERROR(m_definition.keepsRecord(record, keeps));
     if (!keeps)
@@ -129,6 +131,9 @@ Status DSCrossTabTotaller::mergeMembers(Group& group)
 
 Status DSCrossTabTotaller::buildGrid(RefPtr<DSCrossTabGrid>& grid)
 {
+    if (m_isBuilt)
+        return reportError(Status::notSupported);
+    m_isBuilt = true;
     RETURN_IF_ERROR(finishTotals());
     RefPtr<DSCrossTabGrid> built = DSCrossTabGrid::create(m_summaries);
     RETURN_IF_ERROR(built->build(*this));

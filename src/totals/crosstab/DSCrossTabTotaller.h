@@ -34,8 +34,9 @@ public:
     DSCrossTabTotaller(const DSCrossTabTotaller&) = delete;
     DSCrossTabTotaller& operator=(const DSCrossTabTotaller&) = delete;
 
+    /// Status::notSupported once the grid is built.
     Status addRecord(TotallerRecord& record);
-    /// Finishes the totals and builds the grid from them. The totaller takes no more records.
+    /// Finishes the totals and builds the grid from them, once. The totaller takes no more records.
     Status buildGrid(RefPtr<DSCrossTabGrid>& grid);
 
 private:
@@ -93,6 +94,8 @@ private:
     std::unique_ptr<Node> m_columnTotals;
     /// The record's value at the level being looked up, reused for every record.
     ValueBytes m_value;
+    /// The tree has gone into the grid.
+    bool m_isBuilt = false;
 };
 
 } // namespace zentyr

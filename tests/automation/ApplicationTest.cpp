@@ -84,7 +84,8 @@ TEST_F(Application, RefusesADeviceBeforeOpeningIt)
 {
     const auto designer = queryInterface<IDApplication>(static_cast<IApplication*>(application.get()));
     ASSERT_TRUE(designer);
-    for (const wchar_t* name : {L"con.rpt", L"Lpt1.rpt", L"com9", L"NUL"}) {
+    // "aux.dat" is the device too: reading it waited for ever.
+    for (const wchar_t* name : {L"con.rpt", L"Lpt1.rpt", L"com9", L"NUL", L"nul.txt", L"aux.dat"}) {
         ComPtr<IReport> none;
         EXPECT_TRUE(FAILED(application->OpenReport(Bstr(folder.file(name)).get(), Variant::missing(), none.put())));
         EXPECT_THAT(describeError(), testing::StartsWith(L"Failed to open document.")) << name;

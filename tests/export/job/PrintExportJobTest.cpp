@@ -4,7 +4,7 @@
 #include "export/ExportMessages.h"
 #include "export/job/PrintExportJob.h"
 #include "fields/RDDatabaseFieldDefinition.h"
-#include "export/sinks/DSPageSink.h"
+#include "export/sinks/DSPageProducer.h"
 #include "model/RDReportDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "pages/formatted/PFFormattedPage.h"

@@ -53,8 +53,9 @@ bool DSDataSource::canReadDatabase() const
 {
     if (!m_database || isDatabaseDeferred())
         return false;
-    // Without a prompt: a host that is away is asked nothing, and a missing database answers at once.
-    if (failed(m_database->openConnections({.suppressPrompt = true}))) {
+    // As a read would open them, with the logon that the report asks for: a user who declines it, or a host with no
+    // user, leaves the report with its saved records.
+    if (failed(m_database->openConnections({.suppressPrompt = false}))) {
         clearCurrentError();
         return false;
     }

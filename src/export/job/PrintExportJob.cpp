@@ -4,7 +4,7 @@
 #include "database/DBDatabaseDefinition.h"
 #include "document/ReportSavedData.h"
 #include "export/ExportMessages.h"
-#include "export/sinks/DSPageSink.h"
+#include "export/sinks/DSPrintSink.h"
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"

@@ -451,6 +451,7 @@ Status PFPageGenerator::formatPage(PFPageStartState& state, bool counting)
     m_nextState = nullptr;
     m_heldState = nullptr;
     m_keptGroup = nullptr;
+    m_keptGroupVariables = nullptr;
     m_continued = state.getContinuedSection();
     m_horizontalOffset = state.getHorizontalOffset();
 
@@ -662,7 +663,9 @@ Status PFPageGenerator::moveKeptGroup(PFPageStartState& state, PFFormattedPage& 
     PFFormattedSection& start = *page.sections()[index];
     DSRecordPosition position = start.getRecordPosition();
     const RDSection* section = start.getReportSection();
-    RefPtr<PFPageStartState> moved(PFPageStartState::nextPage(state, section, 0, nullptr, nullptr, m_horizontalOffset));
+    // The page starts with the group's first record, and with the running totals and variables as they stood there.
+    RefPtr<PFPageStartState> moved(
+        PFPageStartState::nextPage(state, section, 0, nullptr, m_keptGroupVariables.get(), m_horizontalOffset));
     moved->setRecordPosition(position);
     if (old) {
         moved->setLastPage(old->isLastPage());
@@ -707,6 +710,7 @@ Status PFPageGenerator::formatGroupHeaders(PFPageStartState& state, PFFormattedP
             if (!m_keptGroup && group->getKeepGroupTogether() && page.holdsBodySections()) {
                 m_keptGroup = pair;
                 m_keptGroupSectionIndex = page.getSectionCount();
+                m_keptGroupVariables = snapshotVariables();
             }
             if (!m_continued && group->getGroupIndent() > 0)
                 m_horizontalOffset += group->getGroupIndent() * hierarchyLevelAt(level);
@@ -882,6 +886,8 @@ struct PFPageGenerator::AreaRun
     /// The variables as the area begins: a page that starts inside the area starts with them, or with those in force
     /// before its section when an earlier section of the area has run formulas while printing.
     RefPtr<PFVariableSnapshotHolder> variables;
+    /// Those of the area's start, which the next page takes when the area moves there whole.
+    RefPtr<PFVariableSnapshotHolder> atStart;
     bool formulasRan = false;
     std::size_t start = 0;
     std::size_t end = 0;
@@ -947,6 +953,7 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
 Status PFPageGenerator::beginAreaRun(AreaRun& run, std::size_t stopIndex)
 {
     run.variables = snapshotVariables();
+    run.atStart = run.variables;
     RETURN_IF_ERROR(evaluateAreaOptions(run.area, *m_window, run.areaOptions));
     const auto& sections = run.area.sections();
     if (run.continued && run.continued->getArea() == &run.area) {
@@ -1134,9 +1141,11 @@ Status PFPageGenerator::endFullPage(AreaRun& run, bool& movedWhole)
         RefPtr<PFPageStartState> dropped;
         page.rollBackTo(run.sectionsBefore, dropped, nullptr);
         page.setFull(true);
+        // The area starts the next page again with the running totals and variables that it began with.
         const auto& sections = run.area.sections();
-        RefPtr<PFPageStartState> restart(PFPageStartState::nextPage(
-            run.state, sections.empty() ? nullptr : sections[0].get(), 0, m_window.get(), nullptr, m_horizontalOffset));
+        RefPtr<PFPageStartState> restart(
+            PFPageStartState::nextPage(run.state, sections.empty() ? nullptr : sections[0].get(), 0, m_window.get(),
+                                       run.atStart.get(), m_horizontalOffset));
         movedWhole = true;
         return recordPageStart(*restart, &run.state, page, run.startsGroup());
     }

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "export/engine/ExportSinkKind.h"
-#include "export/EpfOptions.h"
+#include "pages/pagefile/EpfOptions.h"
 #include "export/sinks/PageProduction.h"
 #include "interfaces/ExportModule.h"
 #include "support/Status.h"

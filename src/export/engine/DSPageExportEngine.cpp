@@ -2,7 +2,7 @@
 
 #include "document/RDReportDocument.h"
 #include "export/DSExportFormatLibrary.h"
-#include "export/EpfOptions.h"
+#include "pages/pagefile/EpfOptions.h"
 #include "export/engine/EngineMessages.h"
 #include "export/sinks/DSPageGeneratorSink.h"
 #include "export/sinks/PageProduction.h"

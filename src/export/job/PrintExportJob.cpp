@@ -185,7 +185,7 @@ PrintExportJob& PrintExportJob::of(RDReportDocument& document)
         return static_cast<PrintExportJob&>(*job);
     auto job = std::make_unique<PrintExportJob>(document);
     PrintExportJob& made = *job;
-    document.setPrintJob(std::move(job));
+    document.setPrintJob(std::move(job), &made);
     return made;
 }
 

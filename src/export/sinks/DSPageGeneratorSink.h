@@ -9,7 +9,7 @@
 //     RETURN_IF_ERROR(pages.findFormattingContext(context));
 #pragma once
 
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfPageWriter.h"
 #include "export/sinks/DSPageSink.h"
 #include "pages/printers/PageMargins.h"
 #include "records/GroupPath.h"

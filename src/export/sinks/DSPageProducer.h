@@ -8,8 +8,8 @@
 //     RETURN_IF_ERROR(producer.producePage(3, nullptr, PageTarget::file, &file, options, page));
 #pragma once
 
-#include "export/EpfOptions.h"
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfOptions.h"
+#include "pages/pagefile/EpfPageWriter.h"
 #include "export/sinks/DSPageGeneratorSink.h"
 #include "export/sinks/PageProduction.h"
 

@@ -2,7 +2,7 @@
 // page road (DSPageProducer::producePage) and the export engine's sink (DSExportEngineSink::producePage) speak them.
 #pragma once
 
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfPageWriter.h"
 
 #include <cstdint>
 #include <vector>

@@ -6,8 +6,8 @@ from fractions import Fraction
 import design
 import outputs
 
-LINE_OUTPUTS = {"text": "text.txt", "paged": "paged.txt", "reopened-text": "reopened-text.txt",
-                "rerun-text": "rerun-text.txt"}
+LINE_OUTPUTS = {"text": "text.txt", "tabbed": "tabbed.txt", "paged": "paged.txt",
+                "reopened-text": "reopened-text.txt", "rerun-text": "rerun-text.txt"}
 PDF_OUTPUTS = {"pdf": "pdf.pdf", "reopened-pdf": "reopened-pdf.pdf"}
 CSV_OUTPUTS = {"csv": "csv.csv", "reopened-csv": "reopened-csv.csv"}
 ROW_OUTPUTS = {"rows": "rows.txt", "reopened-rows": "reopened-rows.txt", "rows-in-parts": "rows-in-parts.txt"}

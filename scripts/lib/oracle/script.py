@@ -347,6 +347,8 @@ Sub RunStep(log, report, stepName, folder)
         ExportTo report, 8, folder & "\" & stepName & ".txt"
     Case "paged"
         ExportTo report, 10, folder & "\paged.txt"
+    Case "tabbed"
+        ExportTo report, 9, folder & "\tabbed.txt"
     Case "save"
         report.Save folder & "\case.rpt"
     Case "discard"
@@ -380,7 +382,7 @@ Sub RunCase(name, folder, wanted)
     Failed log, "rows"
     DumpRowsInParts report, folder & "\rows-in-parts.txt", wanted - 2
     Failed log, "rows-in-parts"
-    For Each stepName In Array("pdf", "csv", "text", "paged", "save")
+    For Each stepName In Array("pdf", "csv", "text", "tabbed", "paged", "save")
         RunStep log, report, stepName, folder
         Failed log, stepName
     Next

@@ -167,6 +167,9 @@ def expected_csv(expected, judge):
             else:
                 value = record["@running"]
                 row.append("" if value is None else Fraction(value, 100))
+        if "second" in spec["options"]:
+            # The second detail section's id follows the first section's values in the record's row.
+            row.append(Fraction(record["Sales.Id"], 100))
         rows.append(row)
         if "subreport" in spec:
             # The subreport's details follow the row of their section, as rows of their own.

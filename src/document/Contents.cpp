@@ -1,11 +1,11 @@
 #include "document/Contents.h"
 
 #include "document/DocumentMessages.h"
+#include "document/OlderFileForms.h"
 #include "document/RDReportInfo.h"
 #include "fields/RDFieldManager.h"
 #include "model/RDReportDefinition.h"
 #include "model/RDReportFormulaInterface.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/options/SavedDataOptions.h"
 #include "support/streams/CSArchive.h"
@@ -42,20 +42,13 @@ Status readGuid(CSRecordStream& stream, GUID& id)
 }
 
 /// Contents that are not records are those of a much older report, or of no report.
-Status readOlderContents(CSFileBase& file)
+Status readOlderContents(RDReportDocument& document, CSFileBase& file)
 {
-    constexpr std::uint16_t firstArchiveSchema = 0x500;
-    constexpr std::uint16_t lastArchiveSchema = 0x502;
-    constexpr std::uint16_t taggedFileHeader = 0x1000;
-
     RETURN_IF_ERROR(file.seekToBegin());
     std::uint16_t schema = 0;
     RETURN_IF_ERROR(CSArchive(file, ArchiveMode::load).read(schema));
-    if (schema == taggedFileHeader)
-        return notBuiltYet("reading reports of version 4 and earlier");
-    if (schema >= firstArchiveSchema && schema <= lastArchiveSchema)
-        return notBuiltYet("reading reports of version 5");
-    return reportError(DocumentError::invalidSchema);
+    const OlderFileForm* form = findOlderFileForm(schema, OlderFormPlace::contentsStream);
+    return form ? form->read(document, file) : reportError(DocumentError::invalidSchema);
 }
 
 } // namespace
@@ -188,7 +181,7 @@ Status ContentsReader::read(RDReportDocument& document, bool discardSavedData)
     } else {
         document.streamSettings().encryptionOn = false;
         if (failed(reader.m_stream.peekRecordTag(documentRecord.tag, startsWithDocument)) || !startsWithDocument)
-            return readOlderContents(file);
+            return readOlderContents(document, file);
     }
     RETURN_IF_ERROR(reader.load());
     reader.m_stream.finishRead();

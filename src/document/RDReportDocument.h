@@ -31,6 +31,7 @@ class RDReportDefinition;
 class RDReportFormulaInterface;
 class RDReportSource;
 class ReportSavedData;
+class PFGenerationObserver;
 enum class FormulaSyntax : std::int32_t;
 
 /// Whether an operation on a document also reaches its subreports.
@@ -123,7 +124,14 @@ public:
     /// The print and export job (export/job/PrintExportJob.h), which makes itself on first use. It goes first when the
     /// document goes.
     CSObject* getPrintJob() const { return m_printJob.get(); }
-    void setPrintJob(std::unique_ptr<CSObject> job) { m_printJob = std::move(job); }
+    /// The job, and what of it hears from the page generator: the same object, or null.
+    void setPrintJob(std::unique_ptr<CSObject> job, PFGenerationObserver* observer)
+    {
+        m_printJob = std::move(job);
+        m_generationObserver = m_printJob ? observer : nullptr;
+    }
+    /// The job's, while the document has a job.
+    PFGenerationObserver* getGenerationObserver() const { return m_generationObserver; }
     /// A member of the automation object's interface, which no section or object may be named after.
     std::optional<DISPID> findMemberId(std::wstring_view name) override;
 
@@ -365,6 +373,7 @@ private:
     std::vector<std::wstring> m_temporaryFiles;
     std::wstring m_temporaryExportFile;
     std::unique_ptr<CSObject> m_printJob;
+    PFGenerationObserver* m_generationObserver = nullptr;
 };
 
 } // namespace zentyr

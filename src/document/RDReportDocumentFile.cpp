@@ -3,11 +3,11 @@
 
 #include "document/Contents.h"
 #include "document/DocumentMessages.h"
+#include "document/OlderFileForms.h"
 #include "document/RDReportSource.h"
 #include "framework/Handles.h"
 #include "framework/ResourceStrings.h"
 #include "model/RDReportDefinition.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSFile.h"
 #include "support/strings/PathText.h"
@@ -51,13 +51,13 @@ Status RDReportDocument::loadFromStorage(bool discardSavedData)
 
 Status RDReportDocument::loadFlatFile(const std::wstring& path)
 {
-    constexpr std::uint16_t taggedFileHeader = 0x1000;
     CSFile file;
     RETURN_IF_ERROR(file.openFile(path, OpenFlags::read | OpenFlags::shareDenyNone));
-    std::uint16_t tag = 0;
-    if (failed(file.readExactly(&tag, sizeof tag)) || tag != taggedFileHeader)
-        return reportError(FileError::notAnOldReport);
-    return notBuiltYet("reading reports of version 4 and earlier");
+    std::uint16_t firstWord = 0;
+    const OlderFileForm* form = nullptr;
+    if (succeeded(file.readExactly(&firstWord, sizeof firstWord)))
+        form = findOlderFileForm(firstWord, OlderFormPlace::flatFile);
+    return form ? form->read(*this, file) : reportError(FileError::notAnOldReport);
 }
 
 void RDReportDocument::reportSaveLoadError(const std::wstring& path, Status status, FileOperation operation)

@@ -1,13 +1,10 @@
-// The statuses of page files and export modules.
+// The statuses of export modules and of the print and export job.
 #pragma once
 
+#include "pages/generator/PageMessages.h"
 #include "support/Status.h"
 
 namespace zentyr::ExportError {
-
-DEFINE_STATUS(pageStructure, 31555, "The page could not be written for export.");
-DEFINE_STATUS(documentPart, 31556, "The page's document part could not be written for export.");
-DEFINE_STATUS(pagePictures, 31557, "The pictures of the page could not be written for export.");
 
 DEFINE_STATUS(registryFailed, 30081, "The installed export modules could not be listed.");
 DEFINE_STATUS(noExportModules, 30083, "No export DLLs found.");
@@ -30,9 +27,10 @@ DEFINE_STATUS(formatDecodeFailed, 30101, "The export format's options could not 
 DEFINE_STATUS(destinationDecodeFailed, 30102, "The export destination's options could not be read.\n%1s");
 DEFINE_STATUS(deliveryFailed, 30103, "The export could not be delivered to its destination.\n%1s");
 DEFINE_STATUS(pageNotObtained, 31558, "The page could not be formatted.");
-DEFINE_STATUS(pointActionFailed, 31559, "Nothing could be done at that point of the page.");
-DEFINE_STATUS(noObjectAtPoint, 31560, "There is no object at that point of the page.");
-DEFINE_STATUS(invalidPoint, 31561, "The point or an argument is not valid.");
+// A page answers these of its points, and the page sink passes them on.
+using PageError::invalidPoint;
+using PageError::noObjectAtPoint;
+using PageError::pointActionFailed;
 DEFINE_STATUS(firstPageBeyondReport, 31571, "The first page to print lies beyond the end of the report.");
 DEFINE_STATUS(textNotFound, 31409, "The text cannot be found in the report.");
 DEFINE_STATUS(

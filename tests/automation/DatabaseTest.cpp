@@ -150,6 +150,22 @@ TEST_F(Database, RefusalsOfTheDefinitionAreReported)
     EXPECT_THAT(qualifiersOf(1), testing::IsEmpty()) << "a table of a data file has no owner";
 }
 
+TEST_F(Database, AnAliasLongerThanAFormulaCanReferToIsRefused)
+{
+    // Formulas name the table's fields through its alias; a far longer one broke the PDF export ("No more files.").
+    ASSERT_EQ(addTable(L"Orders"), S_OK);
+    ComPtr<IDatabaseTable> orders;
+    ASSERT_EQ(tables()->get_Item(1, orders.put()), S_OK);
+    for (const std::size_t length : {std::size_t{255}, std::size_t{70000}}) {
+        EXPECT_EQ(orders->put_Name(Bstr(std::wstring(length, L'a')).get()), automationErrorCode(31410)) << length;
+        EXPECT_EQ(errorText(), L"Invalid Name.");
+        EXPECT_EQ(nameOf(1), L"Orders");
+    }
+    const std::wstring longest(254, L'a');
+    EXPECT_EQ(orders->put_Name(Bstr(longest).get()), S_OK);
+    EXPECT_EQ(nameOf(1), longest);
+}
+
 TEST_F(Database, QualifiersAreTheEnginesWhereItHasThem)
 {
     REQUIRE_POSTGRES();

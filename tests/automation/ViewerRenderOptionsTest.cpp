@@ -2,7 +2,7 @@
 // the pages and exports that the report's job writes.
 
 #include "automation/report/CMReport.h"
-#include "export/EpfOptions.h"
+#include "pages/pagefile/EpfOptions.h"
 #include "export/job/PrintExportJob.h"
 #include "tests/harness/TestReport.h"
 

@@ -219,6 +219,48 @@ TEST_F(DocumentFile, SaysWhyAFileCannotBeOpened)
     EXPECT_EQ(document->getReportDefinition(), nullptr);
 }
 
+TEST_F(DocumentFile, OlderFormsAreToldApartByTheirFirstWord)
+{
+    struct OlderForm
+    {
+        bool isFlatFile;
+        std::vector<std::uint8_t> bytes;
+        Status expected;
+        std::wstring_view details; ///< of "Not implemented."
+    };
+    const OlderForm forms[] = {
+        {true, {0x00, 0x10, 0x07, 0x00}, Status::notImplemented, L"version 4 and earlier"},
+        {true, {0x00, 0x05, 0x07, 0x00}, FileError::notAnOldReport, {}},
+        {true, {0x00}, FileError::notAnOldReport, {}},
+        {false, {0x00, 0x10, 0x07, 0x00}, Status::notImplemented, L"version 4 and earlier"},
+        {false, {0x00, 0x05, 0x07, 0x00}, Status::notImplemented, L"version 5"},
+        {false, {0x02, 0x05, 0x07, 0x00}, Status::notImplemented, L"version 5"},
+        {false, {0x03, 0x05, 0x07, 0x00}, DocumentError::invalidSchema, {}},
+        {false, {0xFF, 0x0F, 0x07, 0x00}, DocumentError::invalidSchema, {}},
+    };
+    for (const OlderForm& form : forms) {
+        SCOPED_TRACE(testing::Message() << form.isFlatFile << " " << int{form.bytes[0]});
+        const RefPtr<RDReportDocument> document = RDReportDocument::create();
+        Status status = Status::ok;
+        if (form.isFlatFile) {
+            writeFileBytes(path, form.bytes);
+            status = document->openDocument(path);
+        } else {
+            ASSERT_OK(newReport(L"older")->saveDocument(path));
+            ComPtr<IStorage> storage;
+            ASSERT_OK(openCompoundFile(path, storage, StorageMode::readWrite));
+            CSOleStreamFile file;
+            ASSERT_OK(file.createStream(*storage, L"Contents"));
+            ASSERT_OK(file.write(form.bytes.data(), form.bytes.size()));
+            ASSERT_OK(file.close());
+            status = document->openInStorage(*storage);
+        }
+        EXPECT_EQ(status, form.expected);
+        if (!form.details.empty())
+            EXPECT_THAT(getCurrentError()->getMessage(), HasSubstr(std::wstring(form.details)));
+    }
+}
+
 TEST_F(DocumentFile, DamagedContentsFailOrLoadButNeverCrash)
 {
     // Plain records, so that the damage reaches the readers and is not simply caught by the decompression.

@@ -1,5 +1,5 @@
 #include "export/DSExportFormatLibrary.h"
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfPageWriter.h"
 #include "export/ExportModuleRegistry.h"
 #include "export/ExportMessages.h"
 #include "framework/ResourceStrings.h"
@@ -79,9 +79,9 @@ TEST(ExportFormatModules, APageFromThePageWriterBecomesAPdfPage)
         ASSERT_OK(writer->writePageDescription(nullptr));
         ASSERT_OK(writer->writePageHeadEnd());
         ASSERT_OK(writer->writePageCounts(0));
-        ASSERT_OK(writer->writeRecordBlock7());
-        ASSERT_OK(writer->writeRecordBlock74());
-        ASSERT_OK(writer->writeRecordBlock89());
+        ASSERT_OK(writer->writeDefinitionObjects());
+        ASSERT_OK(writer->writeGroupPaths());
+        ASSERT_OK(writer->writeSections());
         ASSERT_OK(writer->writePageGeometry({.pageWidth = 11906,
                                              .pageHeight = 16838,
                                              .leftMargin = 567,
@@ -90,7 +90,7 @@ TEST(ExportFormatModules, APageFromThePageWriterBecomesAPdfPage)
                                              .bottomMargin = 567,
                                              .pageNumber = 1}));
         ASSERT_OK(writer->writePageBodyEnd());
-        ASSERT_OK(writer->writeSubreportPages());
+        ASSERT_OK(writer->writeNestedPages());
         ASSERT_OK(writer->writeClosingRecords());
         ASSERT_OK(writer->writePageEnd());
     }

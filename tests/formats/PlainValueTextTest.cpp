@@ -108,6 +108,8 @@ TEST_F(PlainValueTextTest, ReadsWhatUsersType)
         {time, L"1999-03-01 13:23:45", bytesOf(afternoon)},
         {dateTime, L"3/1/1999", bytesOf(DateTime{march1, invalidTime})},
         {dateTime, L"March 1, 1999", bytesOf(DateTime{march1, 0})},
+        // A day of the Julian calendar before 1582 that the platform's Gregorian one does not have.
+        {date, L"February 29, 1500", bytesOf(dateToDayNumber(1500, 2, 29))},
     };
     for (const auto& [type, text, expected] : cases) {
         bool valid = false;

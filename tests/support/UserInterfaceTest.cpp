@@ -1,5 +1,8 @@
 #include "support/errors/ErrorMessages.h"
+#include "support/user/DesktopUser.h"
 #include "support/user/MessageBoxes.h"
+#include "support/user/PromptRunners.h"
+#include "framework/Handles.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StatusChecks.h"
 
@@ -39,6 +42,44 @@ TEST(UserInterface, AnInstalledUserAnswersAndCancels)
     EXPECT_OK(progress.checkCancelled());
     progress.setPosition(1);
     EXPECT_EQ(progress.checkCancelled(), Status::userCancelled);
+}
+
+struct PathPrompt : UserPrompt
+{
+    std::string_view subject() const override { return "a path"; }
+};
+
+/// A name prompt of a kind of its own, which a dialog for name prompts must not be handed.
+struct NickNamePrompt : NamePrompt
+{};
+
+TEST(UserInterface, TheDesktopUserRunsTheDialogInstalledForAPromptsOwnType)
+{
+    DesktopUser desktop;
+    const ScopeExit restore([previous = installUserInterface(&desktop)] { installUserInterface(previous); });
+    int runs = 0;
+    promptRunners().install<NamePrompt>([&](NamePrompt& prompt) {
+        ++runs;
+        prompt.name = L"Ann";
+        return Status::ok;
+    });
+    const ScopeExit removeRunner([] { promptRunners().remove<NamePrompt>(); });
+
+    NamePrompt named;
+    EXPECT_OK(promptUser(named));
+    EXPECT_EQ(named.name, L"Ann");
+
+    PathPrompt path;
+    NickNamePrompt nickName;
+    EXPECT_EQ(promptUser(path), Status::notImplemented);
+    EXPECT_EQ(promptUser(nickName), Status::notImplemented);
+    EXPECT_EQ(nickName.name, L"");
+
+    promptRunners().install<NamePrompt>([](NamePrompt&) { return Status::userCancelled; });
+    EXPECT_EQ(promptUser(named), Status::userCancelled);
+    promptRunners().remove<NamePrompt>();
+    EXPECT_EQ(promptUser(named), Status::notImplemented);
+    EXPECT_EQ(runs, 1);
 }
 
 TEST(MessageBoxes, AStatusTakesItsBlocksCaptionOrFallsBack)

@@ -124,10 +124,12 @@ bool HtmlPageWriter::fail(std::wstring text)
 
 bool HtmlPageWriter::write(std::span<const std::byte> records, std::string& document)
 {
-    bool good = readPageRecords(records, [this](const EpfRecord& record) { return read(record); }, m_error);
-    endSubPage();
-    if (good && !m_sized)
+    EpfPageReader page(records, {.subPagePlaces = EpfSubPagePlaces::inTheFrame, .groupPaths = true});
+    m_page = &page;
+    bool good = page.read(*this) || fail(page.errorText());
+    if (good && !page.isSized())
         good = fail(L"The page file has no page geometry.");
+    m_page = nullptr;
     if (!good)
         return false;
 
@@ -175,108 +177,30 @@ std::string HtmlPageWriter::withPictures(const std::string& page) const
     return shown;
 }
 
-bool HtmlPageWriter::read(const EpfRecord& record)
+void HtmlPageWriter::pageSize(const EpfPageGeometry& geometry, const EpfRect& paper)
 {
-    EpfFieldReader fields(record);
-    const auto tag = static_cast<EpfTag>(record.tag);
-    if (m_nestedDepth > 0) {
-        if (tag == EpfTag::startOfNestedPage)
-            ++m_nestedDepth;
-        else if (tag == EpfTag::endOfNestedPage)
-            --m_nestedDepth;
-        return true;
-    }
-    switch (tag) {
-    case EpfTag::startOfNestedPage: beginSubPage(fields); break;
-    case EpfTag::endOfNestedPage: endSubPage(); break;
-    case EpfTag::inPlaceSubreport: placeInPlaceSubreport(fields); break;
-    case EpfTag::groupPath: {
-        std::vector<std::uint32_t> numbers(std::min<std::uint16_t>(fields.compactWord(), 25));
-        for (std::uint32_t& number : numbers)
-            number = fields.compactDWord();
-        m_groupPaths.push_back(pathText(numbers));
-        break;
-    }
-    case EpfTag::pageGeometry: {
-        const EpfPageGeometry geometry = EpfPageLayout::readGeometry(fields);
-        if (fields.failed())
-            return fail(L"The page geometry is damaged.");
-        m_pageNumber = geometry.pageNumber;
-        m_left = geometry.leftMargin;
-        m_top = geometry.topMargin;
-        const EpfRect paper = EpfPageLayout::paperOf(geometry);
-        m_width = paper.width;
-        m_height = paper.height;
-        if (!(m_width > 0 && m_height > 0))
-            return fail(L"The page has no size.");
-        m_sized = true;
-        break;
-    }
-    case EpfTag::section: {
-        const EpfSectionPlace section = EpfPageLayout::readSection(fields);
-        m_section = section.rect;
-        m_sectionGroup = section.groupPath && *section.groupPath < m_groupPaths.size()
-                             ? m_groupPaths[*section.groupPath]
-                             : std::string();
-        if (!fields.failed() && section.background != epfNoColour && m_sized)
-            m_layers.backgrounds += "<div class=\"zt-box\" style=\"" +
-                                    box(m_left + m_section.x, m_top + m_section.y, m_section.width, m_section.height) +
-                                    "background:" + html::colour(section.background) + "\"></div>\n";
-        break;
-    }
-    case EpfTag::endOfSection: m_sectionGroup.clear(); break;
-    case EpfTag::field: writeField(fields); break;
-    case EpfTag::text: {
-        const PlacedText text = EpfPageLayout::readPlacedText(fields);
-        if (const std::vector<TextLine>* lines = m_layout.definitionLines(text.head.definition);
-            lines && !fields.failed())
-            writeTextLines(text, *lines);
-        break;
-    }
-    case EpfTag::fieldWithText:
-        if (!m_layout.beginObjectText(fields))
-            writeField(fields);
-        break;
-    case EpfTag::endOfObjectText: {
-        std::vector<TextLine> lines;
-        if (const std::optional<PlacedText> text = m_layout.endObjectText(lines))
-            writeTextLines(*text, lines);
-        break;
-    }
-    case EpfTag::onDemandSubreportStart: m_layout.beginCaption(fields); break;
-    case EpfTag::onDemandSubreport: {
-        std::vector<TextLine> lines;
-        if (const std::optional<PlacedText> caption = m_layout.endCaption(fields, lines); caption && !fields.failed())
-            writeTextLines(*caption, lines);
-        break;
-    }
-    case EpfTag::blobPicture:
-    case EpfTag::olePicture: placePicture(fields); break;
-    case EpfTag::bitmap: writeBitmap(fields); break;
-    case EpfTag::metafile: writeMetafile(fields); break;
-    case EpfTag::pageLines:
-    case EpfTag::pageBoxes: writePiece(fields, tag == EpfTag::pageBoxes); break;
-    default: m_layout.read(record.tag, fields); break;
-    }
-    if (fields.failed())
-        return fail(L"Record " + std::to_wstring(record.tag) + L" of the page file is damaged.");
-    return true;
+    m_pageNumber = geometry.pageNumber;
+    m_width = paper.width;
+    m_height = paper.height;
 }
 
-HtmlPageWriter::Rect HtmlPageWriter::placeOf(const ObjectHead& head) const
+void HtmlPageWriter::sectionBackground(const EpfRect& rect, std::uint32_t colour)
 {
-    return m_layout.placeOf(head, m_left, m_top, m_section);
+    m_layers.backgrounds += "<div class=\"zt-box\" style=\"" + box(rect.x, rect.y, rect.width, rect.height) +
+                            "background:" + html::colour(colour) + "\"></div>\n";
 }
 
 std::string HtmlPageWriter::linkOf(const std::string& hyperlink) const
 {
     if (!hyperlink.empty())
         return html::isSafeLink(hyperlink) ? hyperlink : std::string();
-    if (!m_settings.drillDownLinks || m_sectionGroup.empty() || !html::isSafeLink(m_settings.baseAddress) ||
+    const std::vector<std::uint32_t>* group = m_page->sectionGroupPath();
+    const std::string sectionGroup = group ? pathText(*group) : std::string();
+    if (!m_settings.drillDownLinks || sectionGroup.empty() || !html::isSafeLink(m_settings.baseAddress) ||
         m_settings.baseAddress.empty())
         return {};
     const char joint = m_settings.baseAddress.find('?') == std::string::npos ? '?' : '&';
-    return m_settings.baseAddress + joint + "group=" + m_sectionGroup;
+    return m_settings.baseAddress + joint + "group=" + sectionGroup;
 }
 
 std::string HtmlPageWriter::fontStyle(const Font& font, Decoration decoration) const
@@ -298,8 +222,8 @@ std::string HtmlPageWriter::fontStyle(const Font& font, Decoration decoration) c
 
 void HtmlPageWriter::writeObjectBorder(const Rect& rect, const ObjectHead& head)
 {
-    if (const Border* border = m_layout.border(head.border))
-        writeBorder(rect, epfBorderOfObject(*border, head, m_layout.format(head.format)), m_body);
+    if (const Border* border = layout().border(head.border))
+        writeBorder(rect, epfBorderOfObject(*border, head, layout().format(head.format)), m_body);
 }
 
 void HtmlPageWriter::writeBorder(const Rect& rect, const Border& border, std::string& out)
@@ -379,20 +303,18 @@ void HtmlPageWriter::closeContent(const std::string& link)
     m_body += "</div>\n";
 }
 
-void HtmlPageWriter::writeField(EpfFieldReader& fields)
+void HtmlPageWriter::field(const EpfRect& place, const EpfFieldRecord& field)
 {
-    const EpfFieldRecord field = EpfPageLayout::readField(fields);
     const ObjectHead& head = field.head;
-    if (fields.failed() || !m_sized || !(head.flags & visible))
+    if (!(head.flags & visible))
         return;
 
-    const Rect place = placeOf(head);
     writeObjectBorder(place, head);
     const std::vector<std::string>& lines = field.lines;
     if (lines.empty())
         return;
-    const Font& font = m_layout.font(field.font);
-    const EpfObjectFormat& format = m_layout.format(head.format);
+    const Font& font = layout().font(field.font);
+    const EpfObjectFormat& format = layout().format(head.format);
     auto alignment = static_cast<Alignment>(format.alignment);
     if (alignment == Alignment::byValueType)
         alignment = (field.fieldFlags & numericField) ? Alignment::right : Alignment::left;
@@ -407,15 +329,12 @@ void HtmlPageWriter::writeField(EpfFieldReader& fields)
     closeContent(link);
 }
 
-void HtmlPageWriter::writeTextLines(const PlacedText& text, const std::vector<TextLine>& lines)
+void HtmlPageWriter::text(const EpfRect& place, const EpfPlacedText& text, const std::vector<EpfTextLine>& lines)
 {
-    if (!m_sized || !(text.head.flags & visible))
-        return;
-    const Rect place = placeOf(text.head);
     writeObjectBorder(place, text.head);
 
-    const std::uint16_t rotation = m_layout.format(text.head.format).rotation;
-    const Insets given = m_layout.definitionInsets(text.head.definition);
+    const std::uint16_t rotation = layout().format(text.head.format).rotation;
+    const Insets given = layout().definitionInsets(text.head.definition);
     const bool turned = rotation == quarterTurn || rotation == threeQuarterTurn;
     // A turned text's insets turn with it.
     const Insets insets = rotation == quarterTurn        ? Insets{given.bottom, given.left, given.top, given.right}
@@ -432,7 +351,7 @@ void HtmlPageWriter::writeTextLines(const PlacedText& text, const std::vector<Te
         const bool aligned = alignment == Alignment::right || alignment == Alignment::centred;
         if (aligned) {
             // The line's runs follow each other, and the box aligns them as the page did.
-            const Font& first = m_layout.font(line.pieces.empty() ? std::uint16_t{0} : line.pieces.front().font);
+            const Font& first = layout().font(line.pieces.empty() ? std::uint16_t{0} : line.pieces.front().font);
             m_body += "<div class=\"zt-text\" style=\"" +
                       box(insets.left, baseline - baselineInLine * first.sizeTwips, width - line.rightIndent,
                           first.sizeTwips * 1.2) +
@@ -440,7 +359,7 @@ void HtmlPageWriter::writeTextLines(const PlacedText& text, const std::vector<Te
                       "text-align:" + (alignment == Alignment::right ? "right" : "center") + "\">";
             for (const TextPiece& piece : line.pieces)
                 if (!piece.text.empty())
-                    m_body += "<span style=\"" + fontStyle(m_layout.font(piece.font)) + "\">" + charactersOf(piece) +
+                    m_body += "<span style=\"" + fontStyle(layout().font(piece.font)) + "\">" + charactersOf(piece) +
                               "</span>";
             m_body += "</div>";
             continue;
@@ -451,7 +370,7 @@ void HtmlPageWriter::writeTextLines(const PlacedText& text, const std::vector<Te
         for (const EpfTextPiece& piece : line.pieces) {
             if (piece.text.empty())
                 continue;
-            const Font& font = m_layout.font(piece.font);
+            const Font& font = layout().font(piece.font);
             if (!piece.followsPrevious || !open) {
                 if (open)
                     m_body += "</span>";
@@ -468,70 +387,37 @@ void HtmlPageWriter::writeTextLines(const PlacedText& text, const std::vector<Te
     closeContent(link);
 }
 
-void HtmlPageWriter::writePiece(EpfFieldReader& fields, bool isBox)
+void HtmlPageWriter::piece(const EpfPiece& piece)
 {
-    const double x1 = fields.compactLong(), y1 = fields.compactLong();
-    const double x2 = fields.compactLong(), y2 = fields.compactLong();
-    fields.compactShort();
-    fields.compactShort();
-    const std::uint16_t borderIndex = fields.compactWord();
-    const std::uint8_t edges = isBox ? fields.byte() : 0;
-    if (fields.failed() || !m_sized)
-        return;
-    Border border = m_layout.border(borderIndex) ? *m_layout.border(borderIndex) : Border{};
-    if (isBox) {
-        // A box cut by a page break has no edge there unless its border closes at page breaks.
-        if (!(edges & static_cast<std::uint8_t>(EpfBoxFlag::topEdge)))
-            border.lineStyles[static_cast<int>(EpfEdge::top)] = static_cast<std::int16_t>(EpfLineStyle::none);
-        if (!(edges & static_cast<std::uint8_t>(EpfBoxFlag::bottomEdge)))
-            border.lineStyles[static_cast<int>(EpfEdge::bottom)] = static_cast<std::int16_t>(EpfLineStyle::none);
-    }
     // A line is the border of the rectangle between its ends, which lies below or right of it as its placement puts
     // it; the rectangle is put in order, as a box of negative size shows nothing.
-    writeBorder({m_left + std::min(x1, x2), m_top + std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)}, border,
-                isBox ? m_layers.boxes : m_layers.lines);
+    writeBorder({std::min(piece.x1, piece.x2), std::min(piece.y1, piece.y2), std::abs(piece.x2 - piece.x1),
+                 std::abs(piece.y2 - piece.y1)},
+                piece.border, piece.isBox ? m_layers.boxes : m_layers.lines);
 }
 
-void HtmlPageWriter::placeInPlaceSubreport(EpfFieldReader& fields)
+bool HtmlPageWriter::inPlaceSubreport(const EpfRect& frame, const EpfObjectHead& head)
 {
-    // The writer numbers sub-pages in 16 bits.
-    constexpr std::size_t subPageLimit = 0x7FFF;
-    const ObjectHead head = EpfPageLayout::readHead(fields);
-    fields.compactShort(); // the caption's font: an in-place subreport shows its own sections
-    const std::int16_t index = fields.compactShort();
-    if (fields.failed() || index < 0 || static_cast<std::size_t>(index) >= subPageLimit || !m_sized)
-        return;
-    if (m_subPageFrames.size() <= static_cast<std::size_t>(index))
-        m_subPageFrames.resize(static_cast<std::size_t>(index) + 1);
-    const bool shown = head.flags & visible;
-    const Rect frame = placeOf(head);
-    m_subPageFrames[static_cast<std::size_t>(index)] = shown ? std::optional<Rect>(frame) : std::nullopt;
-    if (shown)
+    if (!m_page->isSized())
+        return false;
+    if (head.flags & visible)
         writeObjectBorder(frame, head);
+    return true;
 }
 
-void HtmlPageWriter::beginSubPage(EpfFieldReader& fields)
+bool HtmlPageWriter::beginSubPage(const std::optional<EpfRect>& frame)
 {
-    const std::int16_t index = fields.compactShort();
-    endSubPage();
-    const bool known = !fields.failed() && index >= 0 && static_cast<std::size_t>(index) < m_subPageFrames.size() &&
-                       m_subPageFrames[static_cast<std::size_t>(index)];
-    if (!known) {
-        // A sub-page that no shown object places shows nothing.
-        m_nestedDepth = 1;
-        return;
-    }
-    const Rect& frame = *m_subPageFrames[static_cast<std::size_t>(index)];
-    m_body +=
-        "<div class=\"zt-box\" style=\"" + box(frame.x, frame.y, frame.width, frame.height) + "overflow:hidden\">\n";
+    // A sub-page that no shown object places shows nothing.
+    if (!frame)
+        return false;
+    m_body += "<div class=\"zt-box\" style=\"" + box(frame->x, frame->y, frame->width, frame->height) +
+              "overflow:hidden\">\n";
     // Within the frame's box, places are measured from its corner, and the sub-page's backgrounds, boxes and lines
     // lie under its own objects.
-    m_pageOrigin = PageOrigin{m_left, m_top, m_section, frame, std::move(m_layers), std::move(m_body)};
+    m_pageOrigin = PageOrigin{std::move(m_layers), std::move(m_body)};
     m_layers = Layers{};
     m_body.clear();
-    m_left = 0;
-    m_top = 0;
-    m_section = Rect{};
+    return true;
 }
 
 void HtmlPageWriter::endSubPage()
@@ -541,48 +427,35 @@ void HtmlPageWriter::endSubPage()
     const std::string subPage = m_layers.joined(m_body);
     m_layers = std::move(m_pageOrigin->layers);
     m_body = std::move(m_pageOrigin->body) + subPage + "</div>\n";
-    m_left = m_pageOrigin->left;
-    m_top = m_pageOrigin->top;
-    m_section = m_pageOrigin->section;
     m_pageOrigin.reset();
 }
 
-void HtmlPageWriter::placePicture(EpfFieldReader& fields)
+bool HtmlPageWriter::picture(const EpfRect& place, const EpfObjectHead& head, std::optional<EpfPictureKey> picture)
 {
-    const EpfPictureObject picture = EpfPageLayout::readPictureObject(fields);
-    if (fields.failed() || !m_sized || !(picture.head.flags & visible))
-        return;
-    const Rect place = placeOf(picture.head);
-    writeObjectBorder(place, picture.head);
-    if (!picture.entry)
-        return;
+    writeObjectBorder(place, head);
+    if (!picture)
+        return true;
     // The picture's data comes at the end of the page; it is drawn here, over the objects before it and under those
     // after it, as the printed page draws it.
-    const EpfPictureKey key = m_layout.pictureOfObject(*picture.entry);
-    m_picturePlaces[key] = place;
-    m_lastPictureMark[key] = m_pictureMarks.size();
+    m_picturePlaces[*picture] = place;
+    m_lastPictureMark[*picture] = m_pictureMarks.size();
     m_body += pictureMarkSign + std::to_string(m_pictureMarks.size()) + pictureMarkSign;
-    m_pictureMarks.push_back(key);
+    m_pictureMarks.push_back(*picture);
+    return true;
 }
 
-void HtmlPageWriter::writeBitmap(EpfFieldReader& fields)
+void HtmlPageWriter::pictureData(EpfPictureKey picture, EpfPictureForm form, std::vector<std::byte> bytes)
 {
-    const EpfPictureKey key{m_layout.pictureGroup(), fields.compactWord()};
-    const std::vector<std::byte> dib = fields.blob();
-    if (!fields.failed())
-        showPicture(key, bitmapFileOf(dib), true);
-}
-
-void HtmlPageWriter::writeMetafile(EpfFieldReader& fields)
-{
+    if (form == EpfPictureForm::bitmap) {
+        showPicture(picture, bitmapFileOf(bytes), true);
+        return;
+    }
     constexpr double twipsPerInch = 1440;
-    const EpfPictureKey key{m_layout.pictureGroup(), fields.compactWord()};
-    const std::vector<std::byte> bytes = fields.blob();
-    const auto found = m_picturePlaces.find(key);
-    if (fields.failed() || found == m_picturePlaces.end() || m_pictures.contains(key))
+    const auto found = m_picturePlaces.find(picture);
+    if (found == m_picturePlaces.end() || m_pictures.contains(picture))
         return;
     const Rect& place = found->second;
-    showPicture(key, bitmapFileOf(bitmapOfMetafile(bytes, place.width / twipsPerInch, place.height / twipsPerInch)),
+    showPicture(picture, bitmapFileOf(bitmapOfMetafile(bytes, place.width / twipsPerInch, place.height / twipsPerInch)),
                 false);
 }
 

@@ -1,6 +1,7 @@
 // HtmlPageWriter turns the records of one encapsulated page into an HTML document that looks like the printed page:
 // a box of the page's size in which every section background, field, text, line and box stands where the page file
-// puts it, in its font, colour and border. Lengths in a page file are twips, and become points.
+// puts it, in its font, colour and border. The page reader (companions/export/pagefile/EpfPageReader.h) decodes the
+// records and hands the writer what they show. Lengths in a page file are twips, and become points.
 //
 // A page file is untrusted input: every text is escaped, a link is written only where its scheme is harmless, CSS is
 // built from numbers and sanitised font names, an index past its table takes the table's defaults, and damage stops
@@ -9,7 +10,9 @@
 #pragma once
 
 #include "companions/export/pagefile/EpfBorderGeometry.h"
+#include "companions/export/pagefile/EpfPageDrawer.h"
 #include "companions/export/pagefile/EpfPageLayout.h"
+#include "companions/export/pagefile/EpfPageReader.h"
 
 #include <cstdint>
 #include <map>
@@ -34,7 +37,7 @@ struct HtmlPageSettings
     bool searchBox = false;
 };
 
-class HtmlPageWriter
+class HtmlPageWriter final : public EpfPageDrawer
 {
 public:
     explicit HtmlPageWriter(HtmlPageSettings settings) : m_settings(std::move(settings)) {}
@@ -53,25 +56,25 @@ private:
     using PlacedText = EpfPlacedText;
     using ObjectHead = EpfObjectHead;
 
-    bool fail(std::wstring text);
-    bool read(const EpfRecord& record);
-    Rect placeOf(const ObjectHead& head) const;
-
-    void writeField(EpfFieldReader& fields);
-    void writeTextLines(const PlacedText& text, const std::vector<TextLine>& lines);
-    void writePiece(EpfFieldReader& fields, bool box);
+    // What the page reader hands over.
+    void pageSize(const EpfPageGeometry& geometry, const EpfRect& paper) override;
+    void sectionBackground(const EpfRect& rect, std::uint32_t colour) override;
+    void field(const EpfRect& place, const EpfFieldRecord& field) override;
+    void text(const EpfRect& place, const EpfPlacedText& text, const std::vector<EpfTextLine>& lines) override;
+    void piece(const EpfPiece& piece) override;
     /// A picture object's border, and where its picture goes.
-    void placePicture(EpfFieldReader& fields);
-    // In-place subreports: an object's record gives the frame of its sub-page, and the sub-page, written after the
-    // page's body, places its sections and objects within that frame, which clips them.
-    void placeInPlaceSubreport(EpfFieldReader& fields);
-    void beginSubPage(EpfFieldReader& fields);
-    void endSubPage();
-    /// Record 72: the picture of an entry that an object placed, as a bitmap file in the page itself.
-    void writeBitmap(EpfFieldReader& fields);
-    /// Record 106: the same of a metafile, played at the size of its place. Where an entry comes both ways, its
-    /// bitmap is shown.
-    void writeMetafile(EpfFieldReader& fields);
+    bool picture(const EpfRect& place, const EpfObjectHead& head, std::optional<EpfPictureKey> picture) override;
+    /// Records 72 and 106: the picture of an entry that an object placed, as a bitmap file in the page itself; a
+    /// metafile is played at the size of its place. Where an entry comes both ways, its bitmap is shown.
+    void pictureData(EpfPictureKey picture, EpfPictureForm form, std::vector<std::byte> bytes) override;
+    // In-place subreports: the sub-page places its sections and objects within its frame, which clips them.
+    bool inPlaceSubreport(const EpfRect& frame, const EpfObjectHead& head) override;
+    bool beginSubPage(const std::optional<EpfRect>& frame) override;
+    void endSubPage() override;
+
+    bool fail(std::wstring text);
+    /// The tables of the page being read.
+    const EpfPageLayout& layout() const { return m_page->layout(); }
     void showPicture(EpfPictureKey key, const std::vector<std::byte>& file, bool isBitmap);
     /// The border of an object at `rect`, in twips on the page, written to `out`.
     void writeBorder(const Rect& rect, const Border& border, std::string& out);
@@ -99,17 +102,11 @@ private:
     std::string m_body;
     std::wstring m_error;
 
-    EpfPageLayout m_layout;
-    /// Within a sub-page that no shown object places, which is passed over.
-    int m_nestedDepth = 0;
-    /// The frame of each sub-page of an in-place subreport, by its index; none for one that shows nothing.
-    std::vector<std::optional<Rect>> m_subPageFrames;
-    /// What the page's own objects are placed from, kept while a sub-page is written inside its frame.
+    /// The reader of the page being written.
+    const EpfPageReader* m_page = nullptr;
+    /// What the page's own objects are written into, kept while a sub-page is written inside its frame.
     struct PageOrigin
     {
-        double left = 0, top = 0;
-        Rect section;
-        Rect frame; ///< of the sub-page being written
         Layers layers;
         std::string body;
     };
@@ -130,15 +127,8 @@ private:
     std::map<EpfPictureKey, std::size_t> m_lastPictureMark;
     /// `page` with each picture's mark replaced by its image.
     std::string withPictures(const std::string& page) const;
-    /// The group paths of the page, as "1-2", by their index.
-    std::vector<std::string> m_groupPaths;
-    /// The group path of the section whose objects are being written; empty outside group sections.
-    std::string m_sectionGroup;
-    Rect m_section;
-    double m_left = 0, m_top = 0;
     double m_width = 0, m_height = 0;
     std::uint32_t m_pageNumber = 0;
-    bool m_sized = false;
 };
 
 } // namespace zentyr

@@ -13,9 +13,6 @@
 namespace zentyr {
 namespace {
 
-// A bit of an object's common part.
-constexpr std::uint8_t visible = 0x08;
-
 // A field's own flag: a visible number.
 constexpr std::uint8_t numericField = 0x04;
 
@@ -57,27 +54,9 @@ bool PdfPageDrawer::fail(std::wstring text)
 
 bool PdfPageDrawer::drawPage(std::span<const std::byte> records)
 {
-    std::vector<EpfRecord> page;
-    bool good = readPageRecords(
-        records,
-        [&page](const EpfRecord& record) {
-            page.push_back(record);
-            return true;
-        },
-        m_error);
-    // Each sub-page's records, from its start to its end, or to the next one's start.
-    std::vector<std::pair<std::size_t, std::size_t>> subPages;
-    for (std::size_t at = 0; at < page.size(); ++at) {
-        const auto tag = static_cast<EpfTag>(page[at].tag);
-        const bool open = !subPages.empty() && subPages.back().second == page.size();
-        if (tag == EpfTag::startOfNestedPage) {
-            if (open)
-                subPages.back().second = at;
-            subPages.emplace_back(at, page.size());
-        } else if (tag == EpfTag::endOfNestedPage && open) {
-            subPages.back().second = at + 1;
-        }
-    }
+    EpfPageReader page(records);
+    m_page = &page;
+    bool good = page.intact() || fail(page.errorText());
 
     // The pictures' data comes at the end of the page, and the page is drawn as the printed page draws it: first the
     // pictures are kept, then the page draws its sections' backgrounds, its boxes, its lines and its objects, and
@@ -87,35 +66,20 @@ bool PdfPageDrawer::drawPage(std::span<const std::byte> records)
     const auto pass = [&](Layer layer, std::optional<std::size_t> subPage) {
         m_layer = layer;
         m_inSubPage = subPage.has_value();
-        m_layout = EpfPageLayout{};
-        m_subPageFrames.clear();
-        m_section = Rect{};
-        m_left = m_top = 0;
-        m_sized = false;
-        std::size_t next = 0;
-        for (std::size_t at = 0; at < page.size();) {
-            if (next < subPages.size() && at == subPages[next].first) {
-                if (layer != Layer::pictures && subPage != next) {
-                    at = subPages[next++].second;
-                    continue;
-                }
-                ++next;
-            }
-            if (!read(page[at++]))
-                return false;
-        }
-        endSubPage();
-        return true;
+        const EpfSubPageChoice choice = layer == Layer::pictures ? EpfSubPageChoice::all()
+                                        : subPage                ? EpfSubPageChoice::only(*subPage)
+                                                                 : EpfSubPageChoice::none();
+        return page.read(*this, choice) || fail(page.errorText());
     };
     constexpr Layer layers[] = {Layer::backgrounds, Layer::boxes, Layer::lines, Layer::objects};
     if (good)
         good = pass(Layer::pictures, std::nullopt);
     for (const Layer layer : layers)
         good = good && pass(layer, std::nullopt);
-    for (std::size_t subPage = 0; good && subPage < subPages.size(); ++subPage)
+    for (std::size_t subPage = 0; good && subPage < page.subPageCount(); ++subPage)
         for (const Layer layer : layers)
             good = good && pass(layer, subPage);
-    if (good && !m_sized)
+    if (good && !page.isSized())
         good = fail(L"The page file has no page geometry.");
     if (good)
         cairo_show_page(m_cairo);
@@ -123,118 +87,50 @@ bool PdfPageDrawer::drawPage(std::span<const std::byte> records)
         good = fail(L"The page could not be drawn: " + wideFromUtf8(cairo_status_to_string(cairo_status(m_cairo))));
     cairo_destroy(m_cairo);
     m_cairo = nullptr;
+    m_page = nullptr;
     return good;
 }
 
 bool PdfPageDrawer::draws(Layer layer) const
 {
-    return m_layer == layer && m_pageOrigin.has_value() == m_inSubPage;
+    return m_layer == layer && m_page->inSubPage() == m_inSubPage;
 }
 
-bool PdfPageDrawer::read(const EpfRecord& record)
+void PdfPageDrawer::pageSize(const EpfPageGeometry&, const EpfRect& paper)
 {
-    EpfFieldReader fields(record);
-    switch (static_cast<EpfTag>(record.tag)) {
-    case EpfTag::pageGeometry: {
-        const EpfPageGeometry geometry = EpfPageLayout::readGeometry(fields);
-        if (fields.failed())
-            return fail(L"The page geometry is damaged.");
-        m_left = geometry.leftMargin;
-        m_top = geometry.topMargin;
-        const EpfRect paper = EpfPageLayout::paperOf(geometry);
-        const double width = toPoints(paper.width), height = toPoints(paper.height);
-        if (!(width > 0 && height > 0))
-            return fail(L"The page has no size.");
-        if (m_layer == Layer::pictures)
-            cairo_pdf_surface_set_size(m_surface, width, height);
-        m_sized = true;
-        break;
-    }
-    case EpfTag::section: {
-        const EpfSectionPlace section = EpfPageLayout::readSection(fields);
-        m_section = section.rect;
-        if (!fields.failed() && section.background != epfNoColour && m_sized && draws(Layer::backgrounds)) {
-            setColour(section.background);
-            cairo_rectangle(m_cairo, toPoints(m_left + m_section.x), toPoints(m_top + m_section.y),
-                            toPoints(m_section.width), toPoints(m_section.height));
-            cairo_fill(m_cairo);
-        }
-        break;
-    }
-    case EpfTag::field: drawField(fields); break;
-    case EpfTag::text: drawText(fields); break;
-    case EpfTag::fieldWithText:
-        if (!m_layout.beginObjectText(fields))
-            drawField(fields);
-        break;
-    case EpfTag::endOfObjectText: {
-        std::vector<TextLine> lines;
-        if (const std::optional<PlacedText> text = m_layout.endObjectText(lines))
-            drawTextLines(*text, lines);
-        break;
-    }
-    case EpfTag::inPlaceSubreport: placeInPlaceSubreport(fields); break;
-    case EpfTag::startOfNestedPage: beginSubPage(fields); break;
-    case EpfTag::endOfNestedPage: endSubPage(); break;
-    case EpfTag::onDemandSubreportStart: m_layout.beginCaption(fields); break;
-    case EpfTag::onDemandSubreport: drawCaption(fields); break;
-    case EpfTag::blobPicture:
-    case EpfTag::olePicture:
-        if (!placePicture(fields))
-            return fail(L"A picture could not be drawn.");
-        break;
-    case EpfTag::bitmap:
-    case EpfTag::metafile:
-        if (m_layer == Layer::pictures)
-            m_pictures.keep(m_layout.pictureGroup(), record.tag == static_cast<std::uint16_t>(EpfTag::bitmap), fields);
-        break;
-    case EpfTag::pageLines:
-    case EpfTag::pageBoxes: drawPiece(fields, record.tag == static_cast<std::uint16_t>(EpfTag::pageBoxes)); break;
-    default: m_layout.read(record.tag, fields); break;
-    }
-    if (fields.failed())
-        return fail(L"Record " + std::to_wstring(record.tag) + L" of the page file is damaged.");
-    return true;
+    if (m_layer == Layer::pictures)
+        cairo_pdf_surface_set_size(m_surface, toPoints(paper.width), toPoints(paper.height));
 }
 
-PdfPageDrawer::Rect PdfPageDrawer::placeOf(const ObjectHead& head) const
+void PdfPageDrawer::sectionBackground(const EpfRect& rect, std::uint32_t colour)
 {
-    return m_layout.placeOf(head, m_left, m_top, m_section);
-}
-
-void PdfPageDrawer::drawField(EpfFieldReader& fields)
-{
-    const EpfFieldRecord field = EpfPageLayout::readField(fields);
-    if (fields.failed() || !m_sized || !draws(Layer::objects))
+    if (!draws(Layer::backgrounds))
         return;
+    setColour(colour);
+    cairo_rectangle(m_cairo, toPoints(rect.x), toPoints(rect.y), toPoints(rect.width), toPoints(rect.height));
+    cairo_fill(m_cairo);
+}
 
-    const Rect place = placeOf(field.head);
+void PdfPageDrawer::field(const EpfRect& place, const EpfFieldRecord& field)
+{
+    if (!draws(Layer::objects))
+        return;
     drawObjectBorder(place, field.head);
-    drawLines(place, field.lines, field.font, m_layout.format(field.head.format),
+    drawLines(place, field.lines, field.font, layout().format(field.head.format),
               (field.fieldFlags & numericField) != 0);
 }
 
-void PdfPageDrawer::drawText(EpfFieldReader& fields)
+void PdfPageDrawer::text(const EpfRect& place, const EpfPlacedText& text, const std::vector<EpfTextLine>& lines)
 {
-    const PlacedText text = EpfPageLayout::readPlacedText(fields);
-    const std::vector<TextLine>* lines = m_layout.definitionLines(text.head.definition);
-    if (fields.failed() || !lines)
+    if (!draws(Layer::objects))
         return;
-    drawTextLines(text, *lines);
-}
-
-void PdfPageDrawer::drawTextLines(const PlacedText& text, const std::vector<TextLine>& lines)
-{
-    if (!m_sized || !(text.head.flags & visible) || !draws(Layer::objects))
-        return;
-    const Rect place = placeOf(text.head);
     drawObjectBorder(place, text.head);
 
     cairo_save(m_cairo);
     // A turned text is laid out along the box's height: its lines run up (a quarter turn) or down (three quarters)
     // from the corner where they start, and it is not clipped, as a clip around it cut its glyphs away.
-    const std::uint16_t rotation = m_layout.format(text.head.format).rotation;
-    const Insets given = m_layout.definitionInsets(text.head.definition);
+    const std::uint16_t rotation = layout().format(text.head.format).rotation;
+    const Insets given = layout().definitionInsets(text.head.definition);
     double boxWidth = place.width, boxHeight = place.height;
     Insets insets = given;
     cairo_translate(m_cairo, toPoints(place.x), toPoints(place.y));
@@ -269,7 +165,7 @@ void PdfPageDrawer::drawTextLines(const PlacedText& text, const std::vector<Text
             const TextPiece& piece = line.pieces[index];
             if (piece.text.empty())
                 continue;
-            const Font& font = m_layout.font(piece.font);
+            const Font& font = layout().font(piece.font);
             selectFont(piece.font);
             setColour(font.colour);
             const double x = toPoints(left + shift + places[index]);
@@ -337,13 +233,13 @@ double PdfPageDrawer::inkEnd(const TextLine& line)
 void PdfPageDrawer::selectFont(std::uint16_t index)
 {
     // A table that grew while the page was read numbers its default anew.
-    if (m_faces.size() != m_layout.fontCount() + 1) {
+    if (m_faces.size() != layout().fontCount() + 1) {
         for (cairo_font_face_t*& face : m_faces)
             cairo_font_face_destroy(std::exchange(face, nullptr));
-        m_faces.assign(m_layout.fontCount() + 1, nullptr);
+        m_faces.assign(layout().fontCount() + 1, nullptr);
     }
-    const Font& font = m_layout.font(index);
-    cairo_font_face_t*& face = m_faces[std::min<std::size_t>(index, m_layout.fontCount())];
+    const Font& font = layout().font(index);
+    cairo_font_face_t*& face = m_faces[std::min<std::size_t>(index, layout().fontCount())];
     if (!face) {
         LOGFONTW logFont{};
         logFont.lfWeight = static_cast<LONG>(font.weight);
@@ -362,28 +258,12 @@ void PdfPageDrawer::selectFont(std::uint16_t index)
     cairo_set_font_options(m_cairo, m_fontOptions);
 }
 
-void PdfPageDrawer::drawPiece(EpfFieldReader& fields, bool box)
+void PdfPageDrawer::piece(const EpfPiece& piece)
 {
-    // Line and box pieces stand on the page itself, not in a section.
-    const double x1 = fields.compactLong(), y1 = fields.compactLong();
-    const double x2 = fields.compactLong(), y2 = fields.compactLong();
-    fields.compactShort(); // the definition object
-    fields.compactShort(); // the object format
-    const std::uint16_t borderIndex = fields.compactWord();
-    // A box cut by a page break has no edge there unless its border closes at page breaks.
-    const std::uint8_t edges = box ? fields.byte() : 0;
-    if (fields.failed() || !m_sized || !draws(box ? Layer::boxes : Layer::lines))
-        return;
-    Border border = m_layout.border(borderIndex) ? *m_layout.border(borderIndex) : Border{};
-    if (box) {
-        if (!(edges & static_cast<std::uint8_t>(EpfBoxFlag::topEdge)))
-            border.lineStyles[static_cast<int>(EpfEdge::top)] = static_cast<std::int16_t>(EpfLineStyle::none);
-        if (!(edges & static_cast<std::uint8_t>(EpfBoxFlag::bottomEdge)))
-            border.lineStyles[static_cast<int>(EpfEdge::bottom)] = static_cast<std::int16_t>(EpfLineStyle::none);
-    }
     // A line is drawn as the border of the rectangle between its ends: its own border lies beside that rectangle's
     // edges as the line's placement puts it.
-    drawBorder({m_left + x1, m_top + y1, x2 - x1, y2 - y1}, border);
+    if (draws(piece.isBox ? Layer::boxes : Layer::lines))
+        drawBorder({piece.x1, piece.y1, piece.x2 - piece.x1, piece.y2 - piece.y1}, piece.border);
 }
 
 void PdfPageDrawer::strokeBand(const EpfBorderGeometry::Band& band)
@@ -486,8 +366,8 @@ void PdfPageDrawer::fillRect(const Rect& rect)
 
 void PdfPageDrawer::drawObjectBorder(const Rect& rect, const ObjectHead& head)
 {
-    if (const Border* border = m_layout.border(head.border))
-        drawBorder(rect, epfBorderOfObject(*border, head, m_layout.format(head.format)));
+    if (const Border* border = layout().border(head.border))
+        drawBorder(rect, epfBorderOfObject(*border, head, layout().format(head.format)));
 }
 
 void PdfPageDrawer::drawBorder(const Rect& rect, const Border& border)
@@ -518,7 +398,7 @@ void PdfPageDrawer::drawLines(const Rect& rect, const std::vector<std::string>& 
     if (lines.empty())
         return;
     // The font is chosen outside the object's own state, so that the next object in it keeps its scaled font.
-    const Font& font = m_layout.font(fontIndex);
+    const Font& font = layout().font(fontIndex);
     selectFont(fontIndex);
     setColour(font.colour);
     // The font's extents are taken upright: cairo's Win32 font gives a turned font's as all 0, which put every line of

@@ -1,6 +1,7 @@
 // PdfPageDrawer draws one encapsulated page file on a cairo PDF surface: the page's size from its geometry, section
-// backgrounds, fields' text in their fonts and colours, borders, lines and boxes, rotated text. Lengths in a page file
-// are twips; cairo's PDF unit is the point, 20 twips.
+// backgrounds, fields' text in their fonts and colours, borders, lines and boxes, rotated text. The page reader
+// (companions/export/pagefile/EpfPageReader.h) decodes the records and hands the drawer what they show. Lengths in a
+// page file are twips; cairo's PDF unit is the point, 20 twips.
 //
 // A page file is untrusted input: an index that points past its table draws with the table's defaults, and damage
 // stops the page with an error text. Records that the drawer does not know are passed over, so that a later writer
@@ -8,7 +9,9 @@
 #pragma once
 
 #include "companions/export/pagefile/EpfBorderGeometry.h"
+#include "companions/export/pagefile/EpfPageDrawer.h"
 #include "companions/export/pagefile/EpfPageLayout.h"
+#include "companions/export/pagefile/EpfPageReader.h"
 #include "companions/export/pdf/PdfPictures.h"
 #include "companions/export/pdf/PdfShapedText.h"
 
@@ -23,7 +26,7 @@
 
 namespace zentyr {
 
-class PdfPageDrawer
+class PdfPageDrawer final : public EpfPageDrawer
 {
 public:
     /// The surface must be a PDF surface; the page is drawn and shown on it.
@@ -58,15 +61,23 @@ private:
     /// How many times the page places each picture; a picture is drawn in its last place.
     std::map<EpfPictureKey, int> m_placings;
 
-    bool fail(std::wstring text);
-    bool read(const EpfRecord& record);
-    Rect placeOf(const ObjectHead& head) const;
-    void drawField(EpfFieldReader& fields);
+    // What the page reader hands over.
+    void pageSize(const EpfPageGeometry& geometry, const EpfRect& paper) override;
+    void sectionBackground(const EpfRect& rect, std::uint32_t colour) override;
+    void field(const EpfRect& place, const EpfFieldRecord& field) override;
+    void text(const EpfRect& place, const EpfPlacedText& text, const std::vector<EpfTextLine>& lines) override;
+    void piece(const EpfPiece& piece) override;
     /// A picture object's border and its picture (PdfPictures.cpp); false when cairo fails.
-    bool placePicture(EpfFieldReader& fields);
-    void drawPiece(EpfFieldReader& fields, bool box);
-    void drawText(EpfFieldReader& fields);
-    void drawTextLines(const PlacedText& text, const std::vector<TextLine>& lines);
+    bool picture(const EpfRect& place, const EpfObjectHead& head, std::optional<EpfPictureKey> picture) override;
+    void pictureData(EpfPictureKey picture, EpfPictureForm form, std::vector<std::byte> bytes) override;
+    // In-place subreports (PdfSubreportDrawing.cpp): what a sub-page draws is clipped to its frame.
+    bool inPlaceSubreport(const EpfRect& frame, const EpfObjectHead& head) override;
+    bool beginSubPage(const std::optional<EpfRect>& frame) override;
+    void endSubPage() override;
+
+    bool fail(std::wstring text);
+    /// The tables of the page being read.
+    const EpfPageLayout& layout() const { return m_page->layout(); }
     /// The underline and strike-out of `font`, selected, under a text drawn from (x, baseline) `width` points wide.
     void drawEffects(const Font& font, double x, double baseline, double width);
     static bool hasEffects(const Font& font);
@@ -103,27 +114,12 @@ private:
                    const ObjectFormat& format, bool numeric);
     void setColour(std::uint32_t colour);
 
-    // In-place subreports (PdfSubreportDrawing.cpp): an object's record gives the frame of its sub-page, and the
-    // sub-page, written after the page's body, draws its sections inside that frame.
-    void placeInPlaceSubreport(EpfFieldReader& fields);
-    void beginSubPage(EpfFieldReader& fields);
-    void endSubPage();
-    /// An on-demand subreport's caption: its lines come first (record 96), its object after them (record 80).
-    void drawCaption(EpfFieldReader& fields);
-    /// What the drawing of the page itself uses, kept while a sub-page is drawn.
-    struct PageOrigin
-    {
-        double left = 0, top = 0;
-        Rect section;
-    };
-    /// The frame of each sub-page, by its index; none for a subreport that shows nothing.
-    std::vector<std::optional<Rect>> m_subPageFrames;
-    std::optional<PageOrigin> m_pageOrigin;
     double toPoints(double twips) const { return twips / twipsPerPoint; }
 
     static constexpr double twipsPerPoint = 20.0;
 
-    EpfPageLayout m_layout;
+    /// The reader of the page being drawn.
+    const EpfPageReader* m_page = nullptr;
 
     PdfPictures m_pictures;
 
@@ -134,10 +130,6 @@ private:
     cairo_font_options_t* m_fontOptions;
     PdfShapedText m_shaped;
     std::wstring m_error;
-
-    Rect m_section;
-    double m_left = 0, m_top = 0; ///< the printable area's corner on the paper, in twips
-    bool m_sized = false;
 };
 
 } // namespace zentyr

@@ -74,12 +74,9 @@ bool PdfPictures::drawImage(cairo_t* cairo, const Place& place, cairo_surface_t*
     return cairo_status(cairo) == CAIRO_STATUS_SUCCESS;
 }
 
-void PdfPictures::keep(std::uint16_t group, bool bitmap, EpfFieldReader& fields)
+void PdfPictures::keep(EpfPictureKey picture, bool bitmap, std::vector<std::byte> bytes)
 {
-    const EpfPictureKey picture{group, fields.compactWord()};
-    std::vector<std::byte> bytes = fields.blob();
-    if (!fields.failed())
-        m_kept[picture].push_back({bitmap, std::move(bytes)});
+    m_kept[picture].push_back({bitmap, std::move(bytes)});
 }
 
 bool PdfPictures::draw(cairo_t* cairo, EpfPictureKey picture, const Place& place)
@@ -105,28 +102,28 @@ bool PdfPictures::draw(cairo_t* cairo, EpfPictureKey picture, const Place& place
     return true;
 }
 
-bool PdfPageDrawer::placePicture(EpfFieldReader& fields)
+void PdfPageDrawer::pictureData(EpfPictureKey picture, EpfPictureForm form, std::vector<std::byte> bytes)
 {
-    constexpr std::uint8_t shown = 0x08;
-    const EpfPictureObject picture = EpfPageLayout::readPictureObject(fields);
-    if (fields.failed() || !m_sized || !(picture.head.flags & shown))
-        return true;
+    if (m_layer == Layer::pictures)
+        m_pictures.keep(picture, form == EpfPictureForm::bitmap, std::move(bytes));
+}
+
+bool PdfPageDrawer::picture(const EpfRect& place, const EpfObjectHead& head, std::optional<EpfPictureKey> picture)
+{
     if (m_layer == Layer::pictures) {
-        if (picture.entry)
-            ++m_placings[m_layout.pictureOfObject(*picture.entry)];
+        if (picture)
+            ++m_placings[*picture];
         return true;
     }
     if (!draws(Layer::objects))
         return true;
-    const Rect place = placeOf(picture.head);
-    drawObjectBorder(place, picture.head);
-    if (!picture.entry)
+    drawObjectBorder(place, head);
+    if (!picture)
         return true;
     // The picture shows in the last place that the page gives it, over the objects before it and under those after.
-    const EpfPictureKey key = m_layout.pictureOfObject(*picture.entry);
-    if (--m_placings[key] != 0)
+    if (--m_placings[*picture] != 0)
         return true;
-    return m_pictures.draw(m_cairo, key,
+    return m_pictures.draw(m_cairo, *picture,
                            {toPoints(place.x), toPoints(place.y), toPoints(place.width), toPoints(place.height)});
 }
 

@@ -8,7 +8,6 @@
 #pragma once
 
 #include "companions/export/pagefile/EpfPageLayout.h"
-#include "companions/export/pagefile/EpfReader.h"
 
 #include <cairo/cairo.h>
 
@@ -28,8 +27,8 @@ public:
         double x = 0, y = 0, width = 0, height = 0;
     };
 
-    /// Record 72 (`bitmap`) or record 106 of the picture group `group`, kept to be drawn where its object stands.
-    void keep(std::uint16_t group, bool bitmap, EpfFieldReader& fields);
+    /// The bytes of a record 72 (`bitmap`) or 106, kept to be drawn where the picture's object stands.
+    void keep(EpfPictureKey picture, bool bitmap, std::vector<std::byte> bytes);
     /// Draws the picture's records at `place`, in their order. False when cairo fails.
     bool draw(cairo_t* cairo, EpfPictureKey picture, const Place& place);
 

@@ -34,17 +34,28 @@ bool showsPageCount(const ObjectRecord& object)
     return false;
 }
 
-/// Whether an object of the report shows the number of pages.
-bool showsPageCount(const ReportRecord& report)
+/// Subreports within subreports are looked into this many levels down at most, as deep as the engine exports them.
+constexpr int deepestSubreportNesting = 16;
+
+/// Whether an object of the report, or of a subreport in it, shows the number of pages.
+bool showsPageCount(const ReportRecord& report, int depth = 0)
 {
+    const auto shows = [depth](const ObjectRecord* object) {
+        if (!object || !object->kindRecord)
+            return false;
+        if (object->objectKind != static_cast<std::uint16_t>(ExportObjectKind::subreport))
+            return showsPageCount(*object);
+        const ReportRecord* inner = static_cast<const SubreportRecord*>(object->kindRecord)->report;
+        return inner && depth < deepestSubreportNesting && showsPageCount(*inner, depth + 1);
+    };
     for (std::uint16_t index = 0; report.areaPairs && index < report.areaPairCount; ++index)
         for (std::uint16_t each = 0; report.areaPairs[index] && report.areaPairs[index]->sections &&
                                      each < report.areaPairs[index]->sectionCount;
              ++each)
-            for (const SectionRecord* section = report.areaPairs[index]->sections[each];
-                 const ObjectRecord* object : std::span(section->objects, section->objects ? section->objectCount : 0))
-                if (object && showsPageCount(*object))
-                    return true;
+            if (const SectionRecord* section = report.areaPairs[index]->sections[each];
+                section &&
+                std::ranges::any_of(std::span(section->objects, section->objects ? section->objectCount : 0), shows))
+                return true;
     return false;
 }
 
@@ -182,6 +193,11 @@ std::uint16_t TextJob::currentPage() const
     return m_outer ? m_outer->currentPage() : static_cast<std::uint16_t>(m_page);
 }
 
+bool TextJob::holdsPages() const
+{
+    return m_outer ? m_outer->holdsPages() : m_holdsPages;
+}
+
 ExportResult TextJob::sectionLines(const SectionRecord& section, SectionLines& out)
 {
     out.shown = false;
@@ -216,8 +232,9 @@ ExportResult TextJob::sectionLines(const SectionRecord& section, SectionLines& o
             if (!parts.empty())
                 line.pageCounts.push_back({line.cells.size() - 1, std::move(parts)});
         }
-        // Text without pages is one page; paginated text knows its pages at its end.
-        if (!m_holdsPages || m_outer)
+        // Text without pages is one page; paginated text knows its pages at its end, a subreport's those of its
+        // report.
+        if (!holdsPages())
             if (const ExportResult result = completeLine(line, 1, 1); result != ExportResult::ok)
                 return result;
         line.text = joined(line.cells);
@@ -260,7 +277,8 @@ ExportResult TextJob::completeLine(LaidOutLine& line, std::uint32_t page, std::u
             result != ExportResult::ok)
             return result;
     line.pageCounts.clear();
-    line.text = joined(line.cells);
+    const std::wstring text = joined(line.cells);
+    line.text = text.empty() ? text : line.indent + text;
     return ExportResult::ok;
 }
 
@@ -301,8 +319,8 @@ ExportResult TextJob::writeArea(const AreaPairRecord& area)
         if (bySection) {
             if (result == ExportResult::ok && lines.shown) {
                 result = exportSubreports(*section);
-                for (std::wstring& line : m_subreportLines)
-                    lines.lines.push_back({std::move(line), {}, {}});
+                for (LaidOutLine& line : m_subreportLines)
+                    lines.lines.push_back(std::move(line));
                 m_subreportLines.clear();
             }
             leaveArea();
@@ -379,7 +397,10 @@ ExportResult TextJob::finishPage()
 ExportResult TextJob::writeLine(LaidOutLine line)
 {
     if (m_outer) {
-        m_outer->m_subreportLines.push_back(line.text.empty() ? line.text : m_indent + line.text);
+        if (!line.text.empty())
+            line.text.insert(0, m_indent);
+        line.indent.insert(0, m_indent);
+        m_outer->m_subreportLines.push_back(std::move(line));
         return ExportResult::ok;
     }
     if (m_format == TextFormat::paginated && !m_inPageArea) {

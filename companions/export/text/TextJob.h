@@ -57,6 +57,8 @@ private:
     struct LaidOutLine
     {
         std::wstring text;
+        /// The blanks before a subreport's line, where its subreport stands.
+        std::wstring indent;
         std::vector<TextCell> cells;
         std::vector<PageCountCell> pageCounts;
     };
@@ -102,6 +104,8 @@ private:
     ExportResult startPage();
     ExportResult finishPage();
     std::uint32_t bodyLines() const;
+    /// Whether the lines that show the number of pages wait for it: a subreport's wait with its report's.
+    bool holdsPages() const;
 
     TextFormat m_format;
     ExportPaginatedTextOptions m_options;
@@ -113,7 +117,7 @@ private:
     TextJob* m_outer = nullptr;
     std::wstring m_indent;
     /// The lines of the subreport being exported, as its job gives them.
-    std::vector<std::wstring> m_subreportLines;
+    std::vector<LaidOutLine> m_subreportLines;
     /// The report shows the number of pages, which paginated text knows only at its end: it holds its lines till then.
     bool m_holdsPages = false;
     std::vector<HeldLine> m_held;

@@ -110,15 +110,21 @@ def show(kind, value):
     return " ".join(str(value).split())
 
 
-def compare_values(kind, a, b, variants=()):
+def compare_values(kind, a, b):
     """Ascending order of two values of a kind; a null comes first."""
-    if "null-as-zero" in variants and kind == "number":
-        a, b = a or 0, b or 0
     if a is None or b is None:
         return (a is not None) - (b is not None)
     if kind == "string":
         a, b = text_key(a), text_key(b)
     return (a > b) - (a < b)
+
+
+def compare_sorted(kind, a, b):
+    """Ascending order of two values of a record sort, which compares an absent number as the number 0, as the saved
+    records' order does."""
+    if kind == "number":
+        a, b = a or 0, b or 0
+    return compare_values(kind, a, b)
 
 
 class Record(dict):
@@ -194,7 +200,7 @@ def order_records(spec, rows, variants):
                 return c
         for sort in spec["sorts"]:
             kind = value_kind(sort["field"])
-            c = compare_values(kind, a[sort["field"]], b[sort["field"]], variants)
+            c = compare_sorted(kind, a[sort["field"]], b[sort["field"]])
             if sort["direction"] == 1:
                 c = -c
             if c:

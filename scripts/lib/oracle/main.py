@@ -85,9 +85,11 @@ def judge_case(case, folder, expected):
     statements = script.build(f"C{case['number']}", case["spec"], [])
     differences = compare.compare(folder, expected, judge, statements)
     by_variant = {}
-    if differences:
+    if differences and known.VARIANTS:
         trials = [(str(number), {flag}) for number, _, flag in known.VARIANTS]
-        trials.append(("/".join(str(number) for number, _, _ in known.VARIANTS), {f for _, _, f in known.VARIANTS}))
+        if len(known.VARIANTS) > 1:
+            trials.append(("/".join(str(number) for number, _, _ in known.VARIANTS),
+                           {f for _, _, f in known.VARIANTS}))
         for number, flags in trials:
             again = compare.compare(folder, judge.compute(case["spec"], case["data"], flags), judge, statements)
             for output in {d.output for d in differences}:

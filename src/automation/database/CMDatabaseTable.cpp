@@ -3,11 +3,13 @@
 #include "automation/database/CMConnectionProperties.h"
 #include "automation/database/CMDatabaseFieldDefinitions.h"
 #include "automation/database/CMTableQualifiers.h"
+#include "automation/AutomationMessages.h"
 #include "database/DBDatabaseDefinition.h"
 #include "database/engine/QEObjectRef.h"
 #include "database/engine/QEPropertyBagRef.h"
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
+#include "formula/syntax/ReservedWords.h"
 #include "model/RDReportDefinition.h"
 #include "support/NotBuiltYet.h"
 #include "support/com/CSProxy.h"
@@ -76,6 +78,9 @@ HRESULT CMDatabaseTable::put_Name(BSTR name)
         RETURN_IF_FAILED(checkChangeable());
         if (!name)
             return E_POINTER;
+        // Formulas name the table's fields through its alias, and take no name longer than their longest.
+        if (SysStringLen(name) > maxNameLength)
+            return comErrorFromStringId(__uuidof(IDatabaseTable), AutomationText::invalidName);
         QEObjectRef table;
         RETURN_IF_FAILED(findTable(table));
         RETURN_IF_ERROR(database()->renameTableAlias(table.getName(), name));

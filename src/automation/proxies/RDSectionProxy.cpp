@@ -3,8 +3,10 @@
 #include "automation/proxies/Renaming.h"
 
 #include "automation/AutomationMessages.h"
+#include "automation/arguments/EnumArgument.h"
 #include "automation/collections/CMReportObjects.h"
 #include "automation/collections/ReportLayout.h"
+#include "automation/objects/SectionObjectFamilies.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formats/GeneratedFormulaText.h"
@@ -421,7 +423,103 @@ HRESULT RDSectionProxy::put_ConditionFormula(VARIANT name, BSTR text)
         });
 }
 
-// Objects: added and deleted through the members of the objects' own kinds.
+// Objects: added and deleted by the family of each kind, over the section's placement.
+
+template <class Family, class Out, class Add>
+HRESULT RDSectionProxy::addTo(Out** object, Add&& add) const noexcept
+{
+    return call(object, [&]() -> AutomationResult {
+        RDSection* section = target();
+        RETURN_IF_FAILED(SectionPlacement::checkTakesObjects(section));
+        Family family(*section);
+        return add(family);
+    });
+}
+
+HRESULT RDSectionProxy::AddFieldObject(VARIANT field, LONG left, LONG top, IFieldObject** object)
+{
+    return addTo<SectionFields>(object,
+                                [&](SectionFields& fields) { return fields.addField(field, left, top, object); });
+}
+
+HRESULT RDSectionProxy::AddSummaryFieldObject(VARIANT field, ZTSummaryType given, LONG left, LONG top,
+                                              VARIANT secondFieldOrFactor, IFieldObject** object)
+{
+    const std::int32_t operation = enumArgument(given);
+    return addTo<SectionFields>(object, [&](SectionFields& fields) {
+        return fields.addSummary(field, operation, left, top, secondFieldOrFactor, object);
+    });
+}
+
+HRESULT RDSectionProxy::AddUnboundFieldObject(ZTFieldValueType given, LONG left, LONG top, IFieldObject** object)
+{
+    const std::int32_t automationType = enumArgument(given);
+    return addTo<SectionFields>(
+        object, [&](SectionFields& fields) { return fields.addUnbound(automationType, left, top, object); });
+}
+
+HRESULT RDSectionProxy::AddSpecialVarFieldObject(ZTSpecialVarType given, LONG left, LONG top, IFieldObject** object)
+{
+    const std::int32_t type = static_cast<std::int32_t>(given);
+    return addTo<SectionFields>(object,
+                                [&](SectionFields& fields) { return fields.addSpecialVar(type, left, top, object); });
+}
+
+HRESULT RDSectionProxy::AddTextObject(BSTR text, LONG left, LONG top, VARIANT formatText, ITextObject** object)
+{
+    const std::wstring_view words = text ? std::wstring_view(text) : std::wstring_view();
+    return addTo<SectionTexts>(
+        object, [&](SectionTexts& texts) { return texts.addText(words, left, top, formatText, object); });
+}
+
+HRESULT RDSectionProxy::AddLineObject(LONG left, LONG top, LONG right, LONG bottom, VARIANT endSection,
+                                      ILineObject** object)
+{
+    return addTo<SectionDrawings>(object, [&](SectionDrawings& drawings) {
+        return drawings.addLine(left, top, right, bottom, endSection, object);
+    });
+}
+
+HRESULT RDSectionProxy::AddBoxObject(LONG left, LONG top, LONG right, LONG bottom, VARIANT endSection,
+                                     IBoxObject** object)
+{
+    return addTo<SectionDrawings>(object, [&](SectionDrawings& drawings) {
+        return drawings.addBox(left, top, right, bottom, endSection, object);
+    });
+}
+
+HRESULT RDSectionProxy::AddBlobFieldObject(VARIANT field, LONG left, LONG top, IBlobFieldObject** object)
+{
+    return addTo<SectionPictures>(
+        object, [&](SectionPictures& pictures) { return pictures.addBlobField(field, left, top, object); });
+}
+
+HRESULT RDSectionProxy::AddPictureObject(BSTR path, LONG left, LONG top, IZTOleObject** object)
+{
+    return addTo<SectionPictures>(
+        object, [&](SectionPictures& pictures) { return pictures.addPicture(bstrView(path), left, top, object); });
+}
+
+HRESULT RDSectionProxy::AddSubreportObject(BSTR name, LONG left, LONG top, ISubreportObject** object)
+{
+    return addTo<SectionSubreports>(
+        object, [&](SectionSubreports& subreports) { return subreports.addNew(name, left, top, object); });
+}
+
+HRESULT RDSectionProxy::ImportSubreport(BSTR fileName, LONG left, LONG top, ISubreportObject** object)
+{
+    return addTo<SectionSubreports>(
+        object, [&](SectionSubreports& subreports) { return subreports.addImported(fileName, left, top, object); });
+}
+
+HRESULT RDSectionProxy::DeleteObject(VARIANT reportObject)
+{
+    return call([&]() -> HRESULT {
+        RDSection* section = target();
+        RETURN_IF_FAILED(SectionPlacement::checkTakesObjects(section));
+        return SectionDeletion(*section).deleteObject(reportObject);
+    });
+}
 
 HRESULT RDSectionProxy::AddCrossTabObject(LONG, LONG, ICrossTabObject** object)
 {

@@ -97,6 +97,10 @@ private:
     };
 
     EditState editState() const override { return editStateOf(*target()); }
+    /// Runs a member of the family of an object kind (SectionFields, SectionTexts, ...), over the section, once the
+    /// section is found to take objects.
+    template <class Family, class Out, class Add>
+    HRESULT addTo(Out** object, Add&& add) const noexcept;
     RDReportDocument* document() const;
 
     HRESULT putOption(DISPID member, bool value) const noexcept;

@@ -3,7 +3,7 @@
 #include "automation/viewer/CMPageEngine.h"
 #include "automation/viewer/CMPageGenerator.h"
 #include "document/RDReportDocument.h"
-#include "export/EpfOptions.h"
+#include "pages/pagefile/EpfOptions.h"
 #include "export/job/PrintExportJob.h"
 
 #include <oleauto.h>

@@ -5,7 +5,7 @@
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
 #include "records/manager/DataSourceManager.h"
-#include "export/EpfOptions.h"
+#include "pages/pagefile/EpfOptions.h"
 #include "export/job/PrintExportJob.h"
 #include "framework/Bstr.h"
 #include "framework/Variant.h"

@@ -3,7 +3,7 @@
 #include "automation/report/CMReport.h"
 #include "automation/viewer/ViewArguments.h"
 #include "document/RDReportDocument.h"
-#include "export/EpfOptions.h"
+#include "pages/pagefile/EpfOptions.h"
 #include "export/job/PrintExportJob.h"
 #include "support/com/AutomationCall.h"
 #include "support/com/ReturnValue.h"

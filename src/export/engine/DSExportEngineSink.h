@@ -7,7 +7,8 @@
 #pragma once
 
 #include "export/engine/ExportSinkKind.h"
-#include "export/sinks/DSPageSink.h"
+#include "pages/pagefile/EpfOptions.h"
+#include "export/sinks/PageProduction.h"
 #include "interfaces/ExportModule.h"
 #include "support/Status.h"
 

@@ -2,9 +2,10 @@
 
 #include "document/RDReportDocument.h"
 #include "export/DSExportFormatLibrary.h"
-#include "export/EpfOptions.h"
+#include "pages/pagefile/EpfOptions.h"
 #include "export/engine/EngineMessages.h"
-#include "export/sinks/DSPageSink.h"
+#include "export/sinks/DSPageGeneratorSink.h"
+#include "export/sinks/PageProduction.h"
 #include "pages/generator/PFFormattingContext.h"
 #include "pages/generator/PFPageStartState.h"
 #include "support/errors/ErrorChain.h"

@@ -3,6 +3,7 @@
 #include "document/RDReportDocument.h"
 #include "export/job/PrintExportJob.h"
 #include "export/sinks/DSExportEngineContext.h"
+#include "export/sinks/DSPageSink.h"
 #include "formula/variables/FLFormulaVariableValues.h"
 #include "model/ObjectRoles.h"
 #include "model/RDReportFormulaInterface.h"
@@ -83,7 +84,7 @@ CallbackResult DSRecordExportEngine::exportSubreport(const SubreportRecord* subr
     // all that the view adds: the data source is otherwise the one that the record's linked values select.
     DSDataSourceBase* dataSource = nullptr;
     const RefPtr<FLFormulaVariableValues> before(subreportDocument->getFormulaVariableManager());
-    subreportDocument->setFormulaVariableManager(subreportVariables(*object));
+    subreportDocument->setFormulaVariableManager(sections().subreportVariables(*object));
     const Status opened = parent->openSubreportDataSource(*object, *recordWindow(), dataSource);
     subreportDocument->setFormulaVariableManager(before.get());
     if (failed(opened) || !dataSource)

@@ -3,6 +3,7 @@
 #include "document/RDReportDocument.h"
 #include "export/engine/ExportContext.h"
 #include "export/engine/ExportFieldRecords.h"
+#include "export/engine/ExportKindRecords.h"
 #include "export/engine/ExportModel.h"
 #include "export/engine/ExportRecordHeap.h"
 #include "fields/RDFormulaFieldDefinition.h"

@@ -1,5 +1,6 @@
-// The rows of the callback table: plain functions with the engine as their context, as a module calls them. No
-// exception leaves them; running out of memory is the failure code.
+// The rows of the callback table: plain functions with the engine as their context, as a module calls them, each
+// calling the collaborator of the engine that answers it. No exception leaves them; running out of memory is the
+// failure code. The rows of the record formats answer "unavailable" in an engine that does not answer records.
 #include "export/engine/DSExportEngine.h"
 
 #include "support/errors/ErrorChain.h"
@@ -30,43 +31,56 @@ std::int32_t guarded(void* context, Work work)
     return static_cast<std::int32_t>(result);
 }
 
+/// A row that only an engine of records answers.
+template <class Work>
+std::int32_t recordRow(void* context, Work work)
+{
+    return guarded(context, [&](DSExportEngine& engine) {
+        return engine.answersRecords() ? work(engine) : CallbackResult::unavailable;
+    });
+}
+
 std::int32_t __stdcall beginSections(void* context, const void* record, std::int32_t evaluate)
 {
-    return guarded(context, [&](DSExportEngine& engine) { return engine.beginSections(record, evaluate != 0); });
+    return recordRow(context,
+                     [&](DSExportEngine& engine) { return engine.sections().beginSections(record, evaluate != 0); });
 }
 
 std::int32_t __stdcall endSection(void* context)
 {
-    return guarded(context, [&](DSExportEngine& engine) { return engine.endSection(); });
+    return recordRow(context, [&](DSExportEngine& engine) { return engine.sections().endSection(); });
 }
 
 std::int32_t __stdcall reevaluateSections(void* context)
 {
-    return guarded(context, [&](DSExportEngine& engine) { return engine.reevaluateSections(); });
+    return recordRow(context, [&](DSExportEngine& engine) { return engine.sections().reevaluateSections(); });
 }
 
 std::int32_t __stdcall getFieldObjectText(void* context, const LineItemRecord* item, const ValueTextRecord** text,
                                           std::int32_t* duplicate)
 {
-    return guarded(context, [&](DSExportEngine& engine) { return engine.getFieldObjectText(item, text, duplicate); });
+    return recordRow(context,
+                     [&](DSExportEngine& engine) { return engine.values().getFieldObjectText(item, text, duplicate); });
 }
 
 std::int32_t __stdcall getFieldObjectValue(void* context, const LineItemRecord* item, const void** value,
                                            std::int32_t* duplicate)
 {
-    return guarded(context, [&](DSExportEngine& engine) { return engine.getFieldObjectValue(item, value, duplicate); });
+    return recordRow(
+        context, [&](DSExportEngine& engine) { return engine.values().getFieldObjectValue(item, value, duplicate); });
 }
 
 std::int32_t __stdcall formatFieldObjectValue(void* context, const LineItemRecord* item, std::int32_t apply,
                                               std::int32_t, const void* value, const ValueTextRecord** text)
 {
-    return guarded(
-        context, [&](DSExportEngine& engine) { return engine.formatFieldObjectValue(item, apply != 0, value, text); });
+    return recordRow(context, [&](DSExportEngine& engine) {
+        return engine.values().formatFieldObjectValue(item, apply != 0, value, text);
+    });
 }
 
 std::int32_t __stdcall getGridTableLegacy(void* context, const GridTableRecord** table)
 {
-    return guarded(context, [&](DSExportEngine& engine) { return engine.getGridTableLegacy(table); });
+    return recordRow(context, [&](DSExportEngine& engine) { return engine.grids().getGridTableLegacy(table); });
 }
 
 std::int32_t __stdcall openOutput(void* context, std::uint16_t fileIndex, std::uint32_t mode,
@@ -86,107 +100,122 @@ std::int32_t __stdcall writeOutput(void* context, std::uint16_t fileIndex, const
 
 std::int32_t __stdcall getObjectPicture(void* context, const PictureRecord* picture, HANDLE* handle)
 {
-    return guarded(context, [&](DSExportEngine& engine) { return engine.getObjectPicture(picture, handle); });
+    return recordRow(context,
+                     [&](DSExportEngine& engine) { return engine.pictures().getObjectPicture(picture, handle); });
 }
 
 std::int32_t __stdcall beginSection(void* context, const SectionRecord* section, std::int32_t evaluate)
 {
-    return guarded(context, [&](DSExportEngine& engine) { return engine.beginSection(section, evaluate != 0); });
+    return recordRow(context,
+                     [&](DSExportEngine& engine) { return engine.sections().beginSection(section, evaluate != 0); });
 }
 
 std::int32_t __stdcall getFieldText(void* context, const FieldObjectRecord* field, const ValueTextRecord** text,
                                     std::int32_t* duplicate)
 {
-    return guarded(context, [&](DSExportEngine& engine) { return engine.getFieldText(field, text, duplicate); });
+    return recordRow(context,
+                     [&](DSExportEngine& engine) { return engine.values().getFieldText(field, text, duplicate); });
 }
 
 std::int32_t __stdcall getFieldValue(void* context, const FieldObjectRecord* field, const void** value,
                                      std::int32_t* duplicate)
 {
-    return guarded(context, [&](DSExportEngine& engine) { return engine.getFieldValue(field, value, duplicate); });
+    return recordRow(context,
+                     [&](DSExportEngine& engine) { return engine.values().getFieldValue(field, value, duplicate); });
 }
 
 std::int32_t __stdcall formatFieldValue(void* context, const FieldObjectRecord* field, std::int32_t apply, std::int32_t,
                                         const void* value, const ValueTextRecord** text)
 {
-    return guarded(context,
-                   [&](DSExportEngine& engine) { return engine.formatFieldValue(field, apply != 0, value, text); });
+    return recordRow(context, [&](DSExportEngine& engine) {
+        return engine.values().formatFieldValue(field, apply != 0, value, text);
+    });
 }
 
 std::int32_t __stdcall getGridTable(void* context, const GridObjectRecord* grid, const GridTableRecord** table)
 {
-    return guarded(context, [&](DSExportEngine& engine) { return engine.getGridTable(grid, table, false); });
+    return guarded(context, [&](DSExportEngine& engine) { return engine.grids().getGridTable(grid, table, false); });
 }
 
 std::int32_t __stdcall getLabelledGridTable(void* context, const GridObjectRecord* grid, const GridTableRecord** table)
 {
-    return guarded(context, [&](DSExportEngine& engine) { return engine.getGridTable(grid, table, true); });
+    return guarded(context, [&](DSExportEngine& engine) { return engine.grids().getGridTable(grid, table, true); });
 }
 
 std::int32_t __stdcall getObjectPictureChecked(void* context, const ObjectRecord* object, HANDLE* handle)
 {
-    return guarded(context, [&](DSExportEngine& engine) { return engine.getObjectPictureChecked(object, handle); });
+    return recordRow(context,
+                     [&](DSExportEngine& engine) { return engine.pictures().getObjectPictureChecked(object, handle); });
 }
 
 std::int32_t __stdcall getFontRecord(void* context, const FontRecord* font, FontRecord** evaluated)
 {
-    return guarded(context, [&](DSExportEngine& engine) { return engine.getFontRecord(font, evaluated, nullptr); });
+    return recordRow(context,
+                     [&](DSExportEngine& engine) { return engine.formats().getFontRecord(font, evaluated, nullptr); });
 }
 
 std::int32_t __stdcall getFontRecordForValue(void* context, const FontRecord* font, FontRecord** evaluated,
                                              const void* value)
 {
-    return guarded(context, [&](DSExportEngine& engine) { return engine.getFontRecord(font, evaluated, value); });
+    return recordRow(context,
+                     [&](DSExportEngine& engine) { return engine.formats().getFontRecord(font, evaluated, value); });
 }
 
 std::int32_t __stdcall getBorderRecord(void* context, const BorderRecord* border, const BorderRecord** evaluated)
 {
-    return guarded(context, [&](DSExportEngine& engine) { return engine.getBorderRecord(border, evaluated, nullptr); });
+    return recordRow(
+        context, [&](DSExportEngine& engine) { return engine.formats().getBorderRecord(border, evaluated, nullptr); });
 }
 
 std::int32_t __stdcall getBorderRecordForValue(void* context, const BorderRecord* border,
                                                const BorderRecord** evaluated, const void* value)
 {
-    return guarded(context, [&](DSExportEngine& engine) { return engine.getBorderRecord(border, evaluated, value); });
+    return recordRow(
+        context, [&](DSExportEngine& engine) { return engine.formats().getBorderRecord(border, evaluated, value); });
 }
 
 std::int32_t __stdcall getFieldFormatRecord(void* context, const FieldFormatRecord* format, std::int32_t,
                                             const FieldFormatRecord** evaluated)
 {
-    return guarded(context,
-                   [&](DSExportEngine& engine) { return engine.getFieldFormatRecord(format, evaluated, nullptr); });
+    return recordRow(context, [&](DSExportEngine& engine) {
+        return engine.formats().getFieldFormatRecord(format, evaluated, nullptr);
+    });
 }
 
 std::int32_t __stdcall getFieldFormatRecordForValue(void* context, const FieldFormatRecord* format, std::int32_t,
                                                     const FieldFormatRecord** evaluated, const void* value)
 {
-    return guarded(context,
-                   [&](DSExportEngine& engine) { return engine.getFieldFormatRecord(format, evaluated, value); });
+    return recordRow(context, [&](DSExportEngine& engine) {
+        return engine.formats().getFieldFormatRecord(format, evaluated, value);
+    });
 }
 
 std::int32_t __stdcall getObjectFormatRecord(void* context, const ObjectFormatRecord* format,
                                              const ObjectFormatRecord** evaluated)
 {
-    return guarded(context,
-                   [&](DSExportEngine& engine) { return engine.getObjectFormatRecord(format, evaluated, nullptr); });
+    return recordRow(context, [&](DSExportEngine& engine) {
+        return engine.formats().getObjectFormatRecord(format, evaluated, nullptr);
+    });
 }
 
 std::int32_t __stdcall getObjectFormatRecordForValue(void* context, const ObjectFormatRecord* format,
                                                      const ObjectFormatRecord** evaluated, const void* value)
 {
-    return guarded(context,
-                   [&](DSExportEngine& engine) { return engine.getObjectFormatRecord(format, evaluated, value); });
+    return recordRow(context, [&](DSExportEngine& engine) {
+        return engine.formats().getObjectFormatRecord(format, evaluated, value);
+    });
 }
 
 std::int32_t __stdcall getSectionFormatRecord(void* context, const SectionFormatRecord* format,
                                               const SectionFormatRecord** evaluated)
 {
-    return guarded(context, [&](DSExportEngine& engine) { return engine.getSectionFormatRecord(format, evaluated); });
+    return recordRow(
+        context, [&](DSExportEngine& engine) { return engine.formats().getSectionFormatRecord(format, evaluated); });
 }
 
 std::int32_t __stdcall exportSubreport(void* context, const SubreportRecord* subreport, ExportJob job)
 {
-    return guarded(context, [&](DSExportEngine& engine) { return engine.exportSubreport(subreport, job); });
+    return recordRow(context, [&](DSExportEngine& engine) { return engine.exportSubreport(subreport, job); });
 }
 
 std::int32_t __stdcall getPosition(void* context, ExportPositionRecord* position)
@@ -196,24 +225,26 @@ std::int32_t __stdcall getPosition(void* context, ExportPositionRecord* position
 
 std::int32_t __stdcall getGroupPath(void* context, std::int16_t level, ExportGroupPathRecord* path)
 {
-    return guarded(context, [&](DSExportEngine& engine) { return engine.getGroupPath(level, path); });
+    return recordRow(context, [&](DSExportEngine& engine) { return engine.sections().getGroupPath(level, path); });
 }
 
 std::int32_t __stdcall getFormattedFieldText(void* context, const FieldObjectRecord* field, const TextRecord** text,
                                              std::int32_t* duplicate)
 {
-    return guarded(context,
-                   [&](DSExportEngine& engine) { return engine.getFormattedFieldText(field, text, duplicate); });
+    return guarded(
+        context, [&](DSExportEngine& engine) { return engine.values().getFormattedFieldText(field, text, duplicate); });
 }
 
 std::int32_t __stdcall getFormattedTextObject(void* context, const TextRecord* textObject, const TextRecord** text)
 {
-    return guarded(context, [&](DSExportEngine& engine) { return engine.getFormattedTextObject(textObject, text); });
+    return guarded(context,
+                   [&](DSExportEngine& engine) { return engine.values().getFormattedTextObject(textObject, text); });
 }
 
 std::int32_t __stdcall getSubreportCaption(void* context, const SubreportRecord* subreport, const wchar_t** caption)
 {
-    return guarded(context, [&](DSExportEngine& engine) { return engine.getSubreportCaption(subreport, caption); });
+    return guarded(context,
+                   [&](DSExportEngine& engine) { return engine.values().getSubreportCaption(subreport, caption); });
 }
 
 } // namespace

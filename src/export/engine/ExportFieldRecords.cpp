@@ -2,6 +2,7 @@
 
 #include "export/engine/ExportContext.h"
 #include "export/engine/ExportFormatRecords.h"
+#include "export/engine/ExportKindRecords.h"
 #include "export/engine/ExportModel.h"
 #include "export/engine/ExportRecordHeap.h"
 #include "fields/RDFieldDefinition.h"

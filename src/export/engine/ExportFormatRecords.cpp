@@ -1,23 +1,19 @@
 #include "export/engine/ExportFormatRecords.h"
 
 #include "export/engine/ExportContext.h"
+#include "export/engine/ExportFormulaTexts.h"
 #include "export/engine/ExportRecordHeap.h"
 #include "fields/RDFieldDefinition.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formats/field/RDBooleanFieldFormat.h"
-#include "formats/field/RDCommonFieldFormat.h"
 #include "formats/field/RDDateFieldFormat.h"
-#include "formats/field/RDDateTimeFieldFormat.h"
 #include "formats/field/RDFieldFormat.h"
 #include "formats/field/RDNumericFieldFormat.h"
-#include "formats/field/RDStringFieldFormat.h"
-#include "formats/field/RDTimeFieldFormat.h"
 #include "formats/object/RDFontColour.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/NewObjectOptions.h"
 #include "model/objects/RDReportObject.h"
 #include "pages/fonts/LogicalFont.h"
-#include "pages/text/RDFieldElement.h"
 #include "pages/text/RDParagraphElement.h"
 
 namespace zentyr {
@@ -28,12 +24,6 @@ using exportHeap::freeText;
 
 constexpr COLORREF noFontColour = 0xFFFFFF;
 constexpr std::uint32_t noFontSize = 200;
-
-const wchar_t* formulaTextOf(const ConditionFormulas& conditions, FormatPropertyId property)
-{
-    const RDFormulaFieldDefinition* formula = conditions.get(property);
-    return formula ? copyText(formula->getText()) : nullptr;
-}
 
 bool sameText(const wchar_t* a, const wchar_t* b)
 {
@@ -94,12 +84,12 @@ ExportBuildResult shareFontRecord(FontRecordData*& result, const RDReportObject*
     record->logicalFont = font;
     record->colour = colour;
     fillLogFont(*record, font);
-    if (fontColour && fontColour->conditions().get(FormatPropertyId::fontColor)) {
-        record->colourFormula = formulaTextOf(fontColour->conditions(), FormatPropertyId::fontColor);
-        if (!record->colourFormula) {
-            freeFontRecord(record);
-            return ExportBuildResult::memoryFull;
-        }
+    bool copied = true;
+    if (fontColour)
+        record->colourFormula = copyConditionFormulaText(fontColour->conditions(), FormatPropertyId::fontColor, copied);
+    if (!copied) {
+        freeFontRecord(record);
+        return ExportBuildResult::memoryFull;
     }
     if (auto* existing = static_cast<FontRecordData*>(context.fonts.find(record))) {
         freeFontRecord(record);
@@ -133,303 +123,6 @@ std::uint16_t alignmentCode(HorizontalAlignment alignment)
 std::uint16_t objectAlignment(const RDReportObject& object)
 {
     return alignmentCode(object.getObjectFormat().horizontalAlignment);
-}
-
-/// The evaluated or designed format of a field object, or of the field of an element.
-const RDFieldFormat* designFormatOf(const RDReportObject* object, const RDFieldElement* element)
-{
-    if (element)
-        return &element->getFieldFormat();
-    return object ? object->getFieldFormatOptions() : nullptr;
-}
-
-// Field-format sub-records
-
-template <class Record>
-Record* makeSubRecord(bool& ok)
-{
-    Record* record = exportHeap::make<Record>();
-    ok = ok && record;
-    return record;
-}
-
-/// A copy of `text` in place of `old`; a failed copy clears `ok`.
-const wchar_t* textCopy(const wchar_t* old, std::wstring_view text, bool& ok)
-{
-    return exportHeap::replacedText(old, text, ok);
-}
-
-/// The text of the condition formula of `property` in place of `old`, or null without one.
-const wchar_t* formulaCopy(const wchar_t* old, const ConditionFormulas* conditions, FormatPropertyId property, bool& ok)
-{
-    freeText(old);
-    if (!conditions || !conditions->get(property))
-        return nullptr;
-    const wchar_t* text = formulaTextOf(*conditions, property);
-    ok = ok && text;
-    return text;
-}
-
-void freeCommon(CommonFormatSubRecord* record)
-{
-    exportHeap::destroyWith(record, [](CommonFormatSubRecord& owned) { freeText(owned.suppressIfDuplicatedFormula); });
-}
-
-void freeNumber(NumberFormatSubRecord* record)
-{
-    exportHeap::destroyWith(record, [](NumberFormatSubRecord& owned) {
-        exportHeap::freeTexts({owned.suppressIfZeroFormula, owned.negativeTypeFormula, owned.thousandsSeparatorsFormula,
-                               owned.useLeadingZeroFormula, owned.decimalPlacesFormula, owned.roundingFormula,
-                               owned.currencySymbolTypeFormula, owned.useOneSymbolPerPageFormula,
-                               owned.currencyPositionFormula, owned.thousandSymbol, owned.thousandSymbolFormula,
-                               owned.decimalSymbol, owned.decimalSymbolFormula, owned.currencySymbol,
-                               owned.currencySymbolFormula, owned.allowFieldClippingFormula,
-                               owned.displayReverseSignFormula, owned.zeroValueString});
-    });
-}
-
-void freeBoolean(BooleanFormatSubRecord* record)
-{
-    exportHeap::destroyWith(record, [](BooleanFormatSubRecord& owned) { freeText(owned.outputTypeFormula); });
-}
-
-void freeSettings(std::initializer_list<FormattedSetting*> settings, std::initializer_list<FormattedText*> texts)
-{
-    for (FormattedSetting* setting : settings)
-        freeText(setting->formula);
-    for (FormattedText* text : texts) {
-        freeText(text->text);
-        freeText(text->formula);
-    }
-}
-
-void freeDate(DateFormatSubRecord* record)
-{
-    exportHeap::destroyWith(record, [](DateFormatSubRecord& owned) {
-        freeSettings({&owned.windowsDefaultType, &owned.dateOrder, &owned.yearType, &owned.monthType, &owned.dayType,
-                      &owned.leadingDayType},
-                     {&owned.firstSeparator, &owned.secondSeparator, &owned.leadingDaySeparator, &owned.prefixSeparator,
-                      &owned.suffixSeparator});
-    });
-}
-
-void freeTime(TimeFormatSubRecord* record)
-{
-    exportHeap::destroyWith(record, [](TimeFormatSubRecord& owned) {
-        freeSettings({&owned.timeBase, &owned.amPmType, &owned.hourType, &owned.minuteType, &owned.secondType},
-                     {&owned.amString, &owned.pmString, &owned.hourMinuteSeparator, &owned.minuteSecondSeparator});
-    });
-}
-
-void freeDateTime(DateTimeFormatSubRecord* record)
-{
-    exportHeap::destroyWith(record,
-                            [](DateTimeFormatSubRecord& owned) { freeSettings({&owned.order}, {&owned.separator}); });
-}
-
-void freeString(StringFormatSubRecord* record)
-{
-    exportHeap::destroyWith(record, [](StringFormatSubRecord& owned) {
-        freeText(owned.wordWrapFormula);
-        freeSettings(
-            {&owned.firstLineIndent, &owned.leftIndent, &owned.rightIndent, &owned.maxNumberOfLines, &owned.textFormat},
-            {});
-    });
-}
-
-std::uint16_t word(std::int32_t value)
-{
-    return static_cast<std::uint16_t>(value);
-}
-
-/// Fills a sub-record from an instance; `conditions` gives the formula texts (null in the engine's refills).
-void fillCommon(CommonFormatSubRecord& record, const RDCommonFieldFormatInstance& format,
-                const ConditionFormulas* conditions, bool& ok)
-{
-    record.suppressIfDuplicated = format.suppressIfDuplicated ? 1 : 0;
-    record.suppressIfDuplicatedFormula =
-        formulaCopy(record.suppressIfDuplicatedFormula, conditions, FormatPropertyId::suppressIfDuplicate, ok);
-    record.useSystemDefaults = format.useSystemDefaults ? 1 : 0;
-}
-
-void fillNumber(NumberFormatSubRecord& record, const RDNumericFieldFormatInstance& format,
-                const ConditionFormulas* conditions, bool& ok)
-{
-    record.suppressIfZero = format.suppressIfZero ? 1 : 0;
-    record.suppressIfZeroFormula =
-        formulaCopy(record.suppressIfZeroFormula, conditions, FormatPropertyId::suppressIfZero, ok);
-    record.negativeType = word(static_cast<std::int32_t>(format.negativeType));
-    record.negativeTypeFormula =
-        formulaCopy(record.negativeTypeFormula, conditions, FormatPropertyId::negativeType, ok);
-    record.thousandsSeparators = format.thousandsSeparators ? 1 : 0;
-    record.thousandsSeparatorsFormula =
-        formulaCopy(record.thousandsSeparatorsFormula, conditions, FormatPropertyId::useThousandsSeparators, ok);
-    record.useLeadingZero = format.useLeadingZero ? 1 : 0;
-    record.useLeadingZeroFormula =
-        formulaCopy(record.useLeadingZeroFormula, conditions, FormatPropertyId::useLeadingZero, ok);
-    record.decimalPlaces = format.decimalPlaces;
-    record.decimalPlacesFormula =
-        formulaCopy(record.decimalPlacesFormula, conditions, FormatPropertyId::nDecimalPlaces, ok);
-    record.rounding = exportRoundingCode(word(static_cast<std::int32_t>(format.roundingType)));
-    record.roundingFormula = formulaCopy(record.roundingFormula, conditions, FormatPropertyId::roundingType, ok);
-    record.currencySymbolType = word(static_cast<std::int32_t>(format.currencySymbolType));
-    record.currencySymbolTypeFormula =
-        formulaCopy(record.currencySymbolTypeFormula, conditions, FormatPropertyId::currencySymbolType, ok);
-    record.useOneSymbolPerPage = format.oneSymbolPerPage ? 1 : 0;
-    record.useOneSymbolPerPageFormula =
-        formulaCopy(record.useOneSymbolPerPageFormula, conditions, FormatPropertyId::useOneCurrencySymbolPerPage, ok);
-    record.currencyPosition = word(static_cast<std::int32_t>(format.currencyPosition));
-    record.currencyPositionFormula =
-        formulaCopy(record.currencyPositionFormula, conditions, FormatPropertyId::currencyPositionType, ok);
-    record.thousandSymbol = textCopy(record.thousandSymbol, format.thousandSymbol, ok);
-    record.thousandSymbolFormula =
-        formulaCopy(record.thousandSymbolFormula, conditions, FormatPropertyId::thousandSymbol, ok);
-    record.decimalSymbol = textCopy(record.decimalSymbol, format.decimalSymbol, ok);
-    record.decimalSymbolFormula =
-        formulaCopy(record.decimalSymbolFormula, conditions, FormatPropertyId::decimalSymbol, ok);
-    record.currencySymbol = textCopy(record.currencySymbol, format.currencySymbol, ok);
-    record.currencySymbolFormula =
-        formulaCopy(record.currencySymbolFormula, conditions, FormatPropertyId::currencySymbol, ok);
-    record.allowFieldClipping = format.allowFieldClipping ? 1 : 0;
-    record.allowFieldClippingFormula =
-        formulaCopy(record.allowFieldClippingFormula, conditions, FormatPropertyId::allowFieldClipping, ok);
-    record.displayReverseSign = format.displayReverseSign ? 1 : 0;
-    record.displayReverseSignFormula =
-        formulaCopy(record.displayReverseSignFormula, conditions, FormatPropertyId::useReverseSignForDisplay, ok);
-    freeText(record.zeroValueString);
-    record.zeroValueString = nullptr;
-    if (format.zeroValueString != defaultZeroValueString)
-        record.zeroValueString = textCopy(record.zeroValueString, format.zeroValueString, ok);
-}
-
-void fillBoolean(BooleanFormatSubRecord& record, const RDBooleanFieldFormatInstance& format,
-                 const ConditionFormulas* conditions, bool& ok)
-{
-    record.outputType = word(static_cast<std::int32_t>(format.outputType));
-    record.outputTypeFormula =
-        formulaCopy(record.outputTypeFormula, conditions, FormatPropertyId::booleanOutputType, ok);
-}
-
-void fillSetting(FormattedSetting& setting, std::int32_t value, const ConditionFormulas* conditions,
-                 FormatPropertyId property, bool& ok)
-{
-    setting.value = word(value);
-    setting.formula = formulaCopy(setting.formula, conditions, property, ok);
-}
-
-void fillText(FormattedText& text, std::wstring_view value, const ConditionFormulas* conditions,
-              FormatPropertyId property, bool& ok)
-{
-    text.text = textCopy(text.text, value, ok);
-    text.formula = formulaCopy(text.formula, conditions, property, ok);
-}
-
-void fillDate(DateFormatSubRecord& record, const RDDateFieldFormatInstance& format, const ConditionFormulas* conditions,
-              bool& ok)
-{
-    fillSetting(record.windowsDefaultType, static_cast<std::int32_t>(format.windowsDefaultType), conditions,
-                FormatPropertyId::dateWindowsDefaultType, ok);
-    fillSetting(record.dateOrder, static_cast<std::int32_t>(format.dateOrder), conditions, FormatPropertyId::dateOrder,
-                ok);
-    fillSetting(record.yearType, static_cast<std::int32_t>(format.yearType), conditions, FormatPropertyId::yearType,
-                ok);
-    fillSetting(record.monthType, static_cast<std::int32_t>(format.monthType), conditions, FormatPropertyId::monthType,
-                ok);
-    fillSetting(record.dayType, static_cast<std::int32_t>(format.dayType), conditions, FormatPropertyId::dayType, ok);
-    fillSetting(record.leadingDayType, static_cast<std::int32_t>(format.dayOfWeekType), conditions,
-                FormatPropertyId::dayOfWeekType, ok);
-    fillText(record.firstSeparator, format.firstSeparator, conditions, FormatPropertyId::dateFirstSeparator, ok);
-    fillText(record.secondSeparator, format.secondSeparator, conditions, FormatPropertyId::dateSecondSeparator, ok);
-    fillText(record.leadingDaySeparator, format.dayOfWeekSeparator, conditions, FormatPropertyId::dayOfWeekSeparator,
-             ok);
-    fillText(record.prefixSeparator, format.prefixSeparator, conditions, FormatPropertyId::dateZeroSeparator, ok);
-    fillText(record.suffixSeparator, format.suffixSeparator, conditions, FormatPropertyId::dateThirdSeparator, ok);
-}
-
-void fillTime(TimeFormatSubRecord& record, const RDTimeFieldFormatInstance& format, const ConditionFormulas* conditions,
-              bool& ok)
-{
-    fillSetting(record.timeBase, static_cast<std::int32_t>(format.timeBase), conditions, FormatPropertyId::timeBase,
-                ok);
-    fillSetting(record.amPmType, static_cast<std::int32_t>(format.amPmType), conditions, FormatPropertyId::amPmType,
-                ok);
-    fillSetting(record.hourType, static_cast<std::int32_t>(format.hourType), conditions, FormatPropertyId::hourType,
-                ok);
-    fillSetting(record.minuteType, static_cast<std::int32_t>(format.minuteType), conditions,
-                FormatPropertyId::minuteType, ok);
-    fillSetting(record.secondType, static_cast<std::int32_t>(format.secondType), conditions,
-                FormatPropertyId::secondType, ok);
-    // The time format keeps the formulas of its four texts in the reverse order of the texts.
-    fillText(record.amString, format.amString, conditions, FormatPropertyId::minuteSecondSeparator, ok);
-    fillText(record.pmString, format.pmString, conditions, FormatPropertyId::hourMinuteSeparator, ok);
-    fillText(record.hourMinuteSeparator, format.hourMinuteSeparator, conditions, FormatPropertyId::pmString, ok);
-    fillText(record.minuteSecondSeparator, format.minuteSecondSeparator, conditions, FormatPropertyId::amString, ok);
-}
-
-void fillDateTime(DateTimeFormatSubRecord& record, const RDDateTimeFieldFormatInstance& format,
-                  const ConditionFormulas* conditions, bool& ok)
-{
-    fillSetting(record.order, static_cast<std::int32_t>(format.order), conditions, FormatPropertyId::dateTimeOrder, ok);
-    fillText(record.separator, format.separator, conditions, FormatPropertyId::dateTimeSeparatorString, ok);
-}
-
-void fillString(StringFormatSubRecord& record, const RDStringFieldFormatInstance& format,
-                const ConditionFormulas* conditions, bool& ok)
-{
-    record.wordWrap = format.wordWrap == WordWrap::on ? 1 : 0;
-    record.wordWrapFormula = formulaCopy(record.wordWrapFormula, conditions, FormatPropertyId::wordWrap, ok);
-    fillSetting(record.firstLineIndent, format.firstLineIndent, conditions, FormatPropertyId::firstLineIndent, ok);
-    fillSetting(record.leftIndent, format.leftIndent, conditions, FormatPropertyId::leftIndent, ok);
-    fillSetting(record.rightIndent, format.rightIndent, conditions, FormatPropertyId::rightIndent, ok);
-    fillSetting(record.maxNumberOfLines, format.maxNumberOfLines, conditions, FormatPropertyId::maxNLines, ok);
-    fillSetting(record.textFormat, static_cast<std::int32_t>(format.textInterpretation), conditions,
-                FormatPropertyId::textInterpretation, ok);
-}
-
-enum class ValueFamily { other, number, boolean, date, time, dateTime, string };
-
-ValueFamily familyOf(std::uint16_t systemValueType)
-{
-    const auto type = static_cast<ValueType>(systemValueType);
-    if (isNumericType(type))
-        return ValueFamily::number;
-    switch (type) {
-    case ValueType::boolean: return ValueFamily::boolean;
-    case ValueType::date: return ValueFamily::date;
-    case ValueType::time: return ValueFamily::time;
-    case ValueType::dateTime: return ValueFamily::dateTime;
-    case ValueType::string:
-    case ValueType::transientMemo:
-    case ValueType::persistentMemo: return ValueFamily::string;
-    default: return ValueFamily::other;
-    }
-}
-
-/// Fills the sub-records that `record` holds from `format` (with its definition's formulas when given).
-void fillBundle(FieldFormatRecord& record, const RDFieldFormatInstance& format, const RDFieldFormat* definition,
-                ValueType type, bool& ok)
-{
-    const bool withFormulas = definition != nullptr;
-    if (record.common)
-        fillCommon(*record.common, format.common(), withFormulas ? &definition->common().conditions() : nullptr, ok);
-    if (record.number) {
-        const ConditionFormulas* conditions = nullptr;
-        if (definition)
-            conditions = &definition->numeric(type).conditions();
-        fillNumber(*record.number, format.numeric(type), conditions, ok);
-    }
-    if (record.boolean)
-        fillBoolean(*record.boolean, format.boolean(), withFormulas ? &definition->boolean().conditions() : nullptr,
-                    ok);
-    if (record.date)
-        fillDate(*record.date, format.date(), withFormulas ? &definition->date().conditions() : nullptr, ok);
-    if (record.time)
-        fillTime(*record.time, format.time(), withFormulas ? &definition->time().conditions() : nullptr, ok);
-    if (record.dateTime)
-        fillDateTime(*record.dateTime, format.dateTime(), withFormulas ? &definition->dateTime().conditions() : nullptr,
-                     ok);
-    if (record.string)
-        fillString(*record.string, format.string(), withFormulas ? &definition->string().conditions() : nullptr, ok);
 }
 
 } // namespace
@@ -505,12 +198,12 @@ ExportBuildResult buildNumberFormatRecord(NumberFormatRecord*& record, const RDR
     const RDNumericFieldFormatInstance& number = format->numeric(field->getValueType());
     made->alignment = objectAlignment(object);
     made->suppressIfZero = number.suppressIfZero ? 1 : 0;
-    made->negativeType = word(static_cast<std::int32_t>(number.negativeType));
+    made->negativeType = low16(static_cast<std::int32_t>(number.negativeType));
     made->thousandsSeparators = number.thousandsSeparators ? 1 : 0;
     made->useLeadingZero = number.useLeadingZero ? 1 : 0;
     made->decimalPlaces = number.decimalPlaces;
-    made->rounding = exportRoundingCode(word(static_cast<std::int32_t>(number.roundingType)));
-    made->currencySymbolType = word(static_cast<std::int32_t>(number.currencySymbolType));
+    made->rounding = exportRoundingCode(low16(static_cast<std::int32_t>(number.roundingType)));
+    made->currencySymbolType = low16(static_cast<std::int32_t>(number.currencySymbolType));
     made->useOneSymbolPerPage = number.oneSymbolPerPage ? 1 : 0;
     const auto position = number.currencyPosition;
     made->currencyLeads =
@@ -538,7 +231,7 @@ ExportBuildResult buildBooleanFormatRecord(BooleanFormatRecord*& record, const R
     if (!record)
         return ExportBuildResult::memoryFull;
     record->alignment = objectAlignment(object);
-    record->outputType = word(static_cast<std::int32_t>(format->boolean().outputType));
+    record->outputType = low16(static_cast<std::int32_t>(format->boolean().outputType));
     return ExportBuildResult::ok;
 }
 
@@ -553,10 +246,10 @@ ExportBuildResult buildDateFormatRecord(DateFormatRecord*& record, const RDRepor
         return ExportBuildResult::memoryFull;
     const RDDateFieldFormatInstance& date = format->date();
     made->alignment = objectAlignment(object);
-    made->dateOrder = word(static_cast<std::int32_t>(date.dateOrder));
-    made->dayType = word(static_cast<std::int32_t>(date.dayType));
-    made->monthType = word(static_cast<std::int32_t>(date.monthType));
-    made->yearType = word(static_cast<std::int32_t>(date.yearType));
+    made->dateOrder = low16(static_cast<std::int32_t>(date.dateOrder));
+    made->dayType = low16(static_cast<std::int32_t>(date.dayType));
+    made->monthType = low16(static_cast<std::int32_t>(date.monthType));
+    made->yearType = low16(static_cast<std::int32_t>(date.yearType));
     made->firstSeparator = copyText(date.firstSeparator);
     made->secondSeparator = copyText(date.secondSeparator);
     if (!made->firstSeparator || !made->secondSeparator) {
@@ -573,7 +266,7 @@ ExportBuildResult buildStringFormatRecord(StringFormatRecord*& record, const RDR
     if (!record)
         return ExportBuildResult::memoryFull;
     const RDReportObjectFormat& format = object.getObjectFormat();
-    record->alignment = object.isText() ? word(static_cast<std::int32_t>(format.horizontalAlignment))
+    record->alignment = object.isText() ? low16(static_cast<std::int32_t>(format.horizontalAlignment))
                                         : alignmentCode(format.horizontalAlignment);
     record->canGrow = format.canGrow ? 1 : 0;
     return ExportBuildResult::ok;
@@ -590,274 +283,6 @@ void freeDateFormatRecord(DateFormatRecord* record)
         freeText(owned.firstSeparator);
         freeText(owned.secondSeparator);
     });
-}
-
-ExportBuildResult buildFieldFormatRecord(FieldFormatRecordData*& record, const RDReportObject* object,
-                                         const RDFieldElement* element, RDFieldDefinition* definition)
-{
-    record = nullptr;
-    const RDFieldFormat* format = designFormatOf(object, element);
-    FieldFormatRecordData* made = exportHeap::make<FieldFormatRecordData>();
-    if (!made)
-        return ExportBuildResult::memoryFull;
-    made->object = object;
-    made->element = element;
-    made->definition = definition;
-    bool ok = true;
-    made->common = makeSubRecord<CommonFormatSubRecord>(ok);
-    const ValueType type = definition ? definition->getValueType() : ValueType::string;
-    switch (familyOf(static_cast<std::uint16_t>(type))) {
-    case ValueFamily::number: made->number = makeSubRecord<NumberFormatSubRecord>(ok); break;
-    case ValueFamily::boolean: made->boolean = makeSubRecord<BooleanFormatSubRecord>(ok); break;
-    case ValueFamily::date: made->date = makeSubRecord<DateFormatSubRecord>(ok); break;
-    case ValueFamily::time: made->time = makeSubRecord<TimeFormatSubRecord>(ok); break;
-    case ValueFamily::dateTime: made->dateTime = makeSubRecord<DateTimeFormatSubRecord>(ok); break;
-    case ValueFamily::string: made->string = makeSubRecord<StringFormatSubRecord>(ok); break;
-    case ValueFamily::other: break;
-    }
-    if (ok && format)
-        fillBundle(*made, *format, format, type, ok);
-    if (!ok) {
-        freeFieldFormatRecord(made);
-        return ExportBuildResult::memoryFull;
-    }
-    record = made;
-    return ExportBuildResult::ok;
-}
-
-ExportBuildResult makeEmptyFieldFormatRecord(FieldFormatRecordData*& record)
-{
-    record = exportHeap::make<FieldFormatRecordData>();
-    if (!record)
-        return ExportBuildResult::memoryFull;
-    bool ok = true;
-    record->common = makeSubRecord<CommonFormatSubRecord>(ok);
-    record->number = makeSubRecord<NumberFormatSubRecord>(ok);
-    record->boolean = makeSubRecord<BooleanFormatSubRecord>(ok);
-    record->date = makeSubRecord<DateFormatSubRecord>(ok);
-    record->time = makeSubRecord<TimeFormatSubRecord>(ok);
-    record->dateTime = makeSubRecord<DateTimeFormatSubRecord>(ok);
-    record->string = makeSubRecord<StringFormatSubRecord>(ok);
-    if (!ok) {
-        freeFieldFormatRecord(record);
-        record = nullptr;
-        return ExportBuildResult::memoryFull;
-    }
-    return ExportBuildResult::ok;
-}
-
-void freeFieldFormatRecord(FieldFormatRecord* record)
-{
-    if (!record)
-        return;
-    freeCommon(record->common);
-    freeNumber(record->number);
-    freeBoolean(record->boolean);
-    freeDate(record->date);
-    freeTime(record->time);
-    freeDateTime(record->dateTime);
-    freeString(record->string);
-    exportHeap::destroy(static_cast<FieldFormatRecordData*>(record));
-}
-
-ExportBuildResult refillFieldFormatRecord(FieldFormatRecord& record, const RDFieldFormatInstance& evaluated,
-                                          std::uint16_t systemValueType)
-{
-    const auto type = static_cast<ValueType>(systemValueType);
-    bool ok = true;
-    fillCommon(*record.common, evaluated.common(), nullptr, ok);
-    switch (familyOf(systemValueType)) {
-    case ValueFamily::number: fillNumber(*record.number, evaluated.numeric(type), nullptr, ok); break;
-    case ValueFamily::boolean: fillBoolean(*record.boolean, evaluated.boolean(), nullptr, ok); break;
-    case ValueFamily::date: fillDate(*record.date, evaluated.date(), nullptr, ok); break;
-    case ValueFamily::time: fillTime(*record.time, evaluated.time(), nullptr, ok); break;
-    case ValueFamily::dateTime:
-        fillDateTime(*record.dateTime, evaluated.dateTime(), nullptr, ok);
-        fillDate(*record.date, evaluated.date(), nullptr, ok);
-        fillTime(*record.time, evaluated.time(), nullptr, ok);
-        break;
-    case ValueFamily::string: fillString(*record.string, evaluated.string(), nullptr, ok); break;
-    case ValueFamily::other: break;
-    }
-    return ok ? ExportBuildResult::ok : ExportBuildResult::memoryFull;
-}
-
-namespace {
-
-/// A rounding code of the format records as the format's rounding: 17 down to 13 are 1 to 5, 1 to 12 are 6 to 17,
-/// and 0 counts as 17.
-RoundingType roundingTypeOfCode(std::uint16_t code)
-{
-    if (code == 0)
-        code = 17;
-    if (code >= 13 && code <= 17)
-        return static_cast<RoundingType>(18 - code);
-    if (code >= 1 && code <= 12)
-        return static_cast<RoundingType>(code + 5);
-    return RoundingType::hundredth;
-}
-
-NegativeType negativeTypeOf(std::uint16_t code)
-{
-    return code >= 1 && code <= 3 ? static_cast<NegativeType>(code) : NegativeType::none;
-}
-
-std::wstring firstCharacter(wchar_t character)
-{
-    return character ? std::wstring(1, character) : std::wstring();
-}
-
-std::wstring textOf(const wchar_t* text)
-{
-    return text ? std::wstring(text) : std::wstring();
-}
-
-void writeBackNumber(RDNumericFieldFormat& number, const NumberFormatRecord& record)
-{
-    number.suppressIfZero = record.suppressIfZero != 0;
-    number.negativeType = negativeTypeOf(record.negativeType);
-    number.thousandsSeparators = record.thousandsSeparators != 0;
-    number.useLeadingZero = record.useLeadingZero != 0;
-    number.setDecimalPlaces(record.decimalPlaces);
-    number.setRoundingType(roundingTypeOfCode(record.rounding));
-    if (record.currencySymbolType <= 2)
-        number.currencySymbolType = static_cast<CurrencySymbolType>(record.currencySymbolType);
-    number.oneSymbolPerPage = record.useOneSymbolPerPage != 0;
-    const bool leads = record.currencyLeads != 0, inside = record.currencyInsideSign != 0;
-    number.currencyPosition = leads ? (inside ? CurrencyPosition::leadingInside : CurrencyPosition::leadingOutside)
-                                    : (inside ? CurrencyPosition::trailingInside : CurrencyPosition::trailingOutside);
-    number.thousandSymbol = firstCharacter(record.thousandSymbol);
-    number.decimalSymbol = firstCharacter(record.decimalSymbol);
-    number.currencySymbol = textOf(record.currencySymbol);
-}
-
-void writeBackNumberSub(RDNumericFieldFormat& number, const NumberFormatSubRecord& record)
-{
-    number.suppressIfZero = record.suppressIfZero != 0;
-    number.negativeType = negativeTypeOf(record.negativeType);
-    number.thousandsSeparators = record.thousandsSeparators != 0;
-    number.useLeadingZero = record.useLeadingZero != 0;
-    number.setDecimalPlaces(record.decimalPlaces);
-    number.setRoundingType(roundingTypeOfCode(record.rounding));
-    if (record.currencySymbolType <= 2)
-        number.currencySymbolType = static_cast<CurrencySymbolType>(record.currencySymbolType);
-    number.oneSymbolPerPage = record.useOneSymbolPerPage != 0;
-    if (record.currencyPosition <= 3)
-        number.currencyPosition = static_cast<CurrencyPosition>(record.currencyPosition);
-    number.thousandSymbol = record.thousandSymbol ? std::wstring(record.thousandSymbol, 0, 1) : std::wstring();
-    number.decimalSymbol = record.decimalSymbol ? std::wstring(record.decimalSymbol, 0, 1) : std::wstring();
-    number.currencySymbol = textOf(record.currencySymbol);
-    number.allowFieldClipping = record.allowFieldClipping != 0;
-    number.displayReverseSign = record.displayReverseSign != 0;
-}
-
-} // namespace
-
-Status writeBackFieldFormat(RDFieldFormat& format, std::uint16_t systemValueType, const LineItemRecord* item,
-                            const FieldFormatRecord* bundle)
-{
-    const auto type = static_cast<ValueType>(systemValueType);
-    const ValueFamily family = familyOf(systemValueType);
-    if (item) {
-        if (!item->valueFormat)
-            return Status::ok;
-        switch (family) {
-        case ValueFamily::number:
-            writeBackNumber(format.numeric(type), *static_cast<const NumberFormatRecord*>(item->valueFormat));
-            break;
-        case ValueFamily::boolean: {
-            const auto& record = *static_cast<const BooleanFormatRecord*>(item->valueFormat);
-            format.boolean().outputType = static_cast<BooleanOutputType>(record.outputType);
-            break;
-        }
-        case ValueFamily::date:
-        case ValueFamily::time:
-        case ValueFamily::dateTime: {
-            const auto& record = *static_cast<const DateFormatRecord*>(item->valueFormat);
-            RDDateFieldFormat& date = format.date();
-            date.dateOrder = static_cast<DateOrder>(record.dateOrder);
-            date.dayType = static_cast<DayType>(record.dayType);
-            date.monthType = static_cast<MonthType>(record.monthType);
-            date.yearType = static_cast<YearType>(record.yearType);
-            date.firstSeparator = textOf(record.firstSeparator);
-            date.secondSeparator = textOf(record.secondSeparator);
-            break;
-        }
-        case ValueFamily::string: {
-            const auto& record = *static_cast<const StringFormatRecord*>(item->valueFormat);
-            format.string().wordWrap = record.canGrow ? WordWrap::on : WordWrap::off;
-            break;
-        }
-        case ValueFamily::other: break;
-        }
-        return Status::ok;
-    }
-    if (!bundle)
-        return Status::ok;
-    if (bundle->common) {
-        format.common().suppressIfDuplicated = bundle->common->suppressIfDuplicated != 0;
-        format.common().useSystemDefaults = bundle->common->useSystemDefaults != 0;
-    }
-    const auto textOfSetting = [](const FormattedText& setting) { return textOf(setting.text); };
-    switch (family) {
-    case ValueFamily::number:
-        if (bundle->number)
-            writeBackNumberSub(format.numeric(type), *bundle->number);
-        break;
-    case ValueFamily::boolean:
-        if (bundle->boolean)
-            format.boolean().outputType = static_cast<BooleanOutputType>(bundle->boolean->outputType);
-        break;
-    case ValueFamily::dateTime:
-        if (bundle->dateTime) {
-            format.dateTime().order = static_cast<DateTimeOrder>(bundle->dateTime->order.value);
-            format.dateTime().separator = textOfSetting(bundle->dateTime->separator);
-        }
-        [[fallthrough]];
-    case ValueFamily::date:
-    case ValueFamily::time:
-        if (const DateFormatSubRecord* record = bundle->date; record && family != ValueFamily::time) {
-            RDDateFieldFormat& date = format.date();
-            date.windowsDefaultType = static_cast<WindowsDateType>(record->windowsDefaultType.value);
-            date.dateOrder = static_cast<DateOrder>(record->dateOrder.value);
-            date.yearType = static_cast<YearType>(record->yearType.value);
-            date.monthType = static_cast<MonthType>(record->monthType.value);
-            date.dayType = static_cast<DayType>(record->dayType.value);
-            date.dayOfWeekType = static_cast<DayOfWeekType>(record->leadingDayType.value);
-            date.firstSeparator = textOfSetting(record->firstSeparator);
-            date.secondSeparator = textOfSetting(record->secondSeparator);
-            date.dayOfWeekSeparator = textOfSetting(record->leadingDaySeparator);
-            date.prefixSeparator = textOfSetting(record->prefixSeparator);
-            date.suffixSeparator = textOfSetting(record->suffixSeparator);
-        }
-        if (const TimeFormatSubRecord* record = bundle->time; record && family != ValueFamily::date) {
-            RDTimeFieldFormat& time = format.time();
-            time.timeBase = static_cast<TimeBase>(record->timeBase.value);
-            time.amPmType = static_cast<AmPmType>(record->amPmType.value);
-            time.hourType = static_cast<TimeUnitType>(record->hourType.value);
-            time.minuteType = static_cast<TimeUnitType>(record->minuteType.value);
-            time.secondType = static_cast<TimeUnitType>(record->secondType.value);
-            time.amString = textOfSetting(record->amString);
-            time.pmString = textOfSetting(record->pmString);
-            time.hourMinuteSeparator = textOfSetting(record->hourMinuteSeparator);
-            time.minuteSecondSeparator = textOfSetting(record->minuteSecondSeparator);
-        }
-        break;
-    case ValueFamily::string:
-        if (const StringFormatSubRecord* record = bundle->string) {
-            RDStringFieldFormat& string = format.string();
-            string.wordWrap = record->wordWrap ? WordWrap::on : WordWrap::off;
-            string.firstLineIndent = record->firstLineIndent.value;
-            string.leftIndent = record->leftIndent.value;
-            string.rightIndent = record->rightIndent.value;
-            string.maxNumberOfLines = record->maxNumberOfLines.value;
-            if (record->textFormat.value <= 2)
-                string.textInterpretation = static_cast<TextInterpretation>(record->textFormat.value);
-        }
-        break;
-    case ValueFamily::other: break;
-    }
-    return Status::ok;
 }
 
 } // namespace zentyr

@@ -6,21 +6,28 @@
 //
 // The export sink builds it and owns it; the engine's callbacks read the records that the module hands back, and
 // refill the engine's own records of the same layouts from the formats evaluated at the current record.
+//
+// This file builds the report record with its selections, sorts and layout. The records below it are built by
+// concern, each with its own header, which this one includes: ExportAreaRecords.h (area pairs, sections, objects,
+// groups and details), ExportSectionFormats.h (section and area formats), ExportObjectFormats.h (object formats and
+// borders), ExportXmlTags.h (XML tags), ExportKindRecords.h (the kind record of each kind of object),
+// ExportFieldRecords.h and ExportFormatRecords.h (fields, text, fonts and value formats), and ExportBandLayout.h (the
+// bands of early modules).
 #pragma once
 
+#include "export/engine/ExportAreaRecords.h"
 #include "export/engine/ExportBuildResult.h"
 #include "export/engine/ExportModelRecords.h"
+#include "export/engine/ExportObjectFormats.h"
+#include "export/engine/ExportSectionFormats.h"
 
 #include <string_view>
 
 namespace zentyr {
 
 class DSRecordLayout;
-class RDAdornmentTypeInstance;
 class RDAreaPair;
 class RDReportDocument;
-class RDReportObjectFormatInstance;
-class RDSectionOptionsInstance;
 struct ExportContext;
 
 /// Which area pairs a drill-down view shows (may be null: the areas shown without drill-down).
@@ -40,34 +47,5 @@ ExportBuildResult buildSubreportReportRecord(ReportRecordData*& record, const Su
                                              RDReportDocument& document, ExportContext& context);
 /// Frees the record and all it owns, releasing the shared records.
 void freeReportRecord(ReportRecord* record);
-
-ExportBuildResult buildObjectRecord(ObjectRecordData*& record, RDReportObject& object, ExportContext& context);
-void freeObjectRecord(ObjectRecord* record);
-
-ExportBuildResult buildSectionFormatRecord(SectionFormatRecordData*& record, const RDSection& section,
-                                           ExportContext& context);
-ExportBuildResult buildAreaFormatRecord(SectionFormatRecordData*& record, const RDArea& area, ExportContext& context);
-/// Every value 0, every text null.
-ExportBuildResult buildEmptySectionFormatRecord(SectionFormatRecordData*& record);
-void freeSectionFormatRecord(SectionFormatRecord* record);
-ExportBuildResult buildObjectFormatRecord(ObjectFormatRecordData*& record, const RDReportObject& object);
-void freeObjectFormatRecord(ObjectFormatRecord* record);
-ExportBuildResult buildBorderRecord(BorderRecordData*& record, const RDReportObject& object);
-void freeBorderRecord(BorderRecord* record);
-ExportBuildResult buildGroupRecord(GroupRecord*& record, const RDAreaPair& pair, ExportContext& context);
-void freeGroupRecord(GroupRecord* record);
-ExportBuildResult buildDetailRecord(DetailRecord*& record, const RDReportDocument& document, ExportContext& context);
-ExportBuildResult buildPlaceholderRecord(PlaceholderRecord*& record);
-
-// Refills of the engine's own records, from formats evaluated at the current record (no formula texts).
-
-void refillBorderRecord(BorderRecord& record, const RDAdornmentTypeInstance& evaluated);
-ExportBuildResult refillObjectFormatRecord(ObjectFormatRecord& record, const RDReportObjectFormatInstance& evaluated);
-/// Of a section, or of an area when `section` is null; adjusted for the export's group-level limit.
-void refillSectionFormatRecord(SectionFormatRecord& record, const RDSectionOptionsInstance& evaluated,
-                               const RDSection* section, const RDArea& area, std::uint16_t groupLevelLimit);
-
-/// Line styles 0 to 4 as they are; 5 and 6 as 0; any other leaves `field` as it was.
-void setExportLineStyle(std::uint16_t& field, std::uint16_t style);
 
 } // namespace zentyr

@@ -24,6 +24,12 @@ class RDReportObject;
 class RDSection;
 class SubreportRole;
 
+/// The low 16 bits of a length or position, as a record's 16-bit fields hold it.
+constexpr std::uint16_t low16(std::int64_t value)
+{
+    return static_cast<std::uint16_t>(value);
+}
+
 /// Counted by the shared list that holds it and by each record that points to it.
 struct SharedRecordCount
 {

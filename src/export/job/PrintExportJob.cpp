@@ -4,7 +4,7 @@
 #include "database/DBDatabaseDefinition.h"
 #include "document/ReportSavedData.h"
 #include "export/ExportMessages.h"
-#include "export/sinks/DSPageSink.h"
+#include "export/sinks/DSPrintSink.h"
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
@@ -185,7 +185,7 @@ PrintExportJob& PrintExportJob::of(RDReportDocument& document)
         return static_cast<PrintExportJob&>(*job);
     auto job = std::make_unique<PrintExportJob>(document);
     PrintExportJob& made = *job;
-    document.setPrintJob(std::move(job));
+    document.setPrintJob(std::move(job), &made);
     return made;
 }
 

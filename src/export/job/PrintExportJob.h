@@ -15,11 +15,12 @@
 // sink is current at a time, so its operations never overlap.
 #pragma once
 
-#include "export/EpfOptions.h"
+#include "pages/pagefile/EpfOptions.h"
 #include "export/job/DSPageRequest.h"
 #include "export/ExportModuleRegistry.h"
 #include "export/options/DSExportOptions.h"
 #include "interfaces/ExportModule.h"
+#include "pages/generator/PFGenerationObserver.h"
 #include "support/Status.h"
 #include "support/objects/CSObjectWithDependencies.h"
 #include "support/objects/RefPtr.h"
@@ -75,7 +76,7 @@ struct PrintSettings
     std::wstring printFileName; ///< empty: to the printer
 };
 
-class PrintExportJob final : public CSObjectWithDependencies
+class PrintExportJob final : public CSObjectWithDependencies, public PFGenerationObserver
 {
     DECLARE_CLASS(PrintExportJob, CSObjectWithDependencies)
 
@@ -225,8 +226,8 @@ public:
     DSSyncStatusSink& getStatusSink();
     DSPageSink* currentSink() const { return m_currentSink.get(); }
     /// The in-place subreport whose frame is formatted now, for the time of that formatting; none otherwise.
-    const RDReportObject* getGeneratingSubreport() const { return m_generatingSubreport; }
-    void setGeneratingSubreport(const RDReportObject* subreport) { m_generatingSubreport = subreport; }
+    const RDReportObject* getGeneratingSubreport() const override { return m_generatingSubreport; }
+    void setGeneratingSubreport(const RDReportObject* subreport) override { m_generatingSubreport = subreport; }
 
     // The steps of a run, also used by the page requests and the tests
 

@@ -3,6 +3,7 @@
 #include "document/RDReportDocument.h"
 #include "export/ExportMessages.h"
 #include "export/ExportModuleRegistry.h"
+#include "export/job/ExportDialog.h"
 #include "export/job/PrintExportJob.h"
 #include "export/sinks/DSExportModuleSink.h"
 #include "parameters/DSReportParameters.h"
@@ -157,13 +158,15 @@ HRESULT PrintExportJob::runExport(const DSPageRequest* request, REFIID errTarget
 Status PrintExportJob::promptForExportSelection(DSExportSelection& selection)
 {
     RETURN_IF_ERROR(ExportModuleRegistry::instance().ensure());
+    FoundExportModules choice;
     if (!selection.formatModuleName.empty() && !selection.destinationModuleName.empty()) {
-        FoundExportModules first;
         RETURN_IF_ERROR(ExportModuleRegistry::instance().findModules(selection.formatModuleName, selection.formatIndex,
                                                                      selection.destinationModuleName,
-                                                                     selection.destinationIndex, first));
+                                                                     selection.destinationIndex, choice));
     }
-    return notBuiltYet("the Export dialog");
+    RETURN_IF_ERROR(chooseExportModules(m_parentWindow, m_document, choice));
+    // The blocks of the selection are those that the chosen modules' option dialogs encode.
+    return notBuiltYet("the export modules' option dialogs");
 }
 
 HRESULT PrintExportJob::promptForExportOptions(REFIID errTarget)

@@ -4,7 +4,7 @@
 #include "document/ReportSavedData.h"
 #include "export/ExportMessages.h"
 #include "export/job/PrintExportJob.h"
-#include "export/sinks/DSPageSink.h"
+#include "export/sinks/DSPageProducer.h"
 #include "fields/FieldCollector.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formula/FormulaKind.h"

@@ -15,7 +15,9 @@
 #include "export/ExportModuleRegistry.h"
 #include "export/engine/DSExportEngineSink.h"
 #include "export/engine/ExportContext.h"
-#include "export/sinks/DSPageSink.h"
+#include "export/sinks/DSPageProducer.h"
+#include "export/sinks/DSRecordPageSink.h"
+#include "export/sinks/DSScreenDrawContext.h"
 #include "export/sinks/DestinationJobInfo.h"
 #include "support/files/CSFile.h"
 

@@ -1,6 +1,7 @@
 #include "formats/valuetext/TextToDateTime.h"
 
 #include "formats/field/RDDefaultFieldFormats.h"
+#include "support/dates/PlatformDates.h"
 #include "support/strings/NumberText.h"
 #include "support/strings/Strings.h"
 
@@ -55,13 +56,7 @@ std::optional<DayNumber> dayNumberOf(CalendarDate date)
 
 std::optional<SYSTEMTIME> askPlatform(std::wstring_view text, ULONG flags)
 {
-    DATE date = 0;
-    SYSTEMTIME fields = {};
-    const LCID locale = getDefaultFieldFormats().regional().getLocale();
-    if (FAILED(VarDateFromStr(std::wstring(text).data(), locale, flags, &date)) ||
-        !VariantTimeToSystemTime(date, &fields))
-        return {};
-    return fields;
+    return readPlatformDate(text, getDefaultFieldFormats().regional().getLocale(), flags);
 }
 
 CalendarDate dateOf(const SYSTEMTIME& fields)

@@ -2,10 +2,12 @@
 // floating text next to the digits, "#" characters for a number that does not fit, and the lines of a string.
 #include "formats/object/RDFontColour.h"
 #include "formats/valuetext/FormattedValueText.h"
+#include "framework/Handles.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/drawing/RotationRecord.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace zentyr {
 namespace {
@@ -79,8 +81,10 @@ void FormattedValueText::draw(CSDrawContext& context, const TwipsRect& rect, Twi
     const LogicalFont* font = m_fontColour ? m_fontColour->getFont() : nullptr;
     if (!font || !context.setFont(font, rotation.angle))
         return;
+    // The text stands over what lies beneath it; what is drawn after it gets the background mode that it had before.
+    std::optional<DcBackgroundMode> transparent;
     if (HDC dc = context.outputDc()) {
-        SetBkMode(dc, TRANSPARENT);
+        transparent.emplace(dc, TRANSPARENT);
         SetTextColor(dc, m_fontColour->colour);
     }
     ValuePainter painter(context, rotation);

@@ -1,6 +1,6 @@
 #include "pages/formatted/PFFormattedBlobFieldObject.h"
 
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfPageWriter.h"
 #include "fields/values/DSFieldDataValue.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/RDReportObject.h"
@@ -147,7 +147,7 @@ Status PFFormattedBlobFieldObject::prepareForEpf(EpfPageWriter& writer) const
     RETURN_IF_ERROR(PFFormattedGraphicObject::prepareForEpf(writer));
     // A value that looked like a picture but could not be decoded shows nothing, and has no picture to carry.
     if (m_picture && isVisible())
-        writer.addPicture(*this);
+        writer.registerPicture(*this);
     return Status::ok;
 }
 

@@ -1,6 +1,6 @@
 #include "pages/formatted/PFFormattedGraphicObject.h"
 
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfPageWriter.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/picture/RDGraphicObject.h"
 #include "pages/formatted/PFFormattedReportObjectState.h"
@@ -107,6 +107,11 @@ Status PFFormattedGraphicObject::drawShownPart(CSDrawContext& context, const REC
     const SavedDcState state(dc);
     IntersectClipRect(dc, deviceFrame.left, deviceFrame.top, deviceFrame.right, deviceFrame.bottom);
     return drawPicture(context, device);
+}
+
+const RDReportDefinition* PFFormattedGraphicObject::pictureReport() const
+{
+    return getReportObject().getReportDefinition();
 }
 
 bool PFFormattedGraphicObject::showsWholePicture() const

@@ -6,7 +6,8 @@
 // Page record 62 { the common part; string tool tip; string hyperlink target; the hyperlink record }.
 #pragma once
 
-#include "export/EpfOptions.h"
+#include "pages/pagefile/EpfOptions.h"
+#include "pages/pagefile/EpfPagePicture.h"
 #include "framework/Handles.h"
 #include "model/objects/picture/CSPictureCropping.h"
 #include "pages/formatted/PFFormattedReportObject.h"
@@ -16,7 +17,7 @@
 
 namespace zentyr {
 
-class PFFormattedGraphicObject : public PFFormattedReportObject
+class PFFormattedGraphicObject : public PFFormattedReportObject, public EpfPagePicture
 {
     DECLARE_CLASS(PFFormattedGraphicObject, PFFormattedReportObject)
 
@@ -31,13 +32,13 @@ public:
     virtual CSPictureCropping getCropRecord() const;
     virtual bool isGraphic() const { return true; }
     /// Asked of the report object.
-    virtual bool naturalSize(TwipsSize& size) const;
+    bool naturalSize(TwipsSize& size) const override;
     /// "Not supported." when there is no picture.
-    virtual Status getDeviceIndependentBitmap(GlobalMemory& dib) const;
+    Status getDeviceIndependentBitmap(GlobalMemory& dib) const override;
     /// The writer's mode for encapsulationOptionId, or "both" when it has none (EpfEncapsulation): bitmaps only,
     /// metafiles only, a bitmap always and a metafile too for a metafile picture, or the picture's own form.
-    bool wantsBitmap(const EpfPageWriter& writer) const;
-    bool wantsMetafile(const EpfPageWriter& writer) const;
+    bool wantsBitmap(const EpfPageWriter& writer) const override;
+    bool wantsMetafile(const EpfPageWriter& writer) const override;
     virtual bool isMetafile() const { return false; }
     /// Pictures and OLE objects: 6; BLOB-field pictures: 7.
     virtual std::uint16_t encapsulationOptionId() const;
@@ -49,10 +50,14 @@ public:
     virtual TwipsRect pictureRect(TwipsPoint corner, int flag) const;
     /// What this page's frame shows of the picture, drawn into the device rectangle of the frame: a page's part of a
     /// picture that runs over several pages, or a cropped one, is cut as on the page, not squeezed into the frame.
-    Status drawShownPart(CSDrawContext& context, const RECT& deviceFrame) const;
+    Status drawShownPart(CSDrawContext& context, const RECT& deviceFrame) const override;
     /// Whether the frame shows the whole picture and only it, so that the picture's own bitmap stretched into the
     /// frame is what the page shows.
-    bool showsWholePicture() const;
+    bool showsWholePicture() const override;
+    /// The report definition of the report object.
+    const RDReportDefinition* pictureReport() const override;
+    /// The object's size on this page.
+    TwipsSize pictureFrame() const override { return {m_width, m_height}; }
 
     Status format(const PFFormatRequest& request, bool& dropped) override;
     Status drawContent(CSDrawContext& context, int mode, Twips dx, Twips dy, int flag, int extra) override;

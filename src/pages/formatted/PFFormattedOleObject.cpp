@@ -1,6 +1,6 @@
 #include "pages/formatted/PFFormattedOleObject.h"
 
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfPageWriter.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/picture/RDOleObject.h"
 #include "pages/generator/PageMessages.h"
@@ -169,7 +169,7 @@ Status PFFormattedOleObject::prepareForEpf(EpfPageWriter& writer) const
 {
     RETURN_IF_ERROR(PFFormattedGraphicObject::prepareForEpf(writer));
     if ((m_picture || shownItem()) && isVisible())
-        writer.addPicture(*this);
+        writer.registerPicture(*this);
     return Status::ok;
 }
 

@@ -1,6 +1,6 @@
 #include "pages/formatted/PFFormattedOtherFieldObject.h"
 
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfPageWriter.h"
 #include "fields/RDFieldDefinition.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "formats/field/RDFieldFormat.h"

@@ -1,8 +1,8 @@
 #include "pages/formatted/PFFormattedPage.h"
 
 #include "document/RDReportDocument.h"
-#include "export/EpfPageWriter.h"
-#include "export/ExportMessages.h"
+#include "pages/pagefile/EpfPageWriter.h"
+#include "pages/pagefile/PageFileMessages.h"
 #include "model/RDReportDefinition.h"
 #include "pages/formatted/PFSpanningPieceBuilder.h"
 #include "pages/generator/PFFormattingContext.h"
@@ -15,7 +15,6 @@
 #include "model/objects/RDReportObject.h"
 #include "pages/formatted/PFFormattedReportObject.h"
 #include "pages/formatted/PFFormattedSection.h"
-#include "export/ExportMessages.h"
 #include "support/errors/ErrorChain.h"
 #include "pages/generator/PFPageStartState.h"
 #include "pages/generator/PageMessages.h"
@@ -763,13 +762,13 @@ Status PFFormattedPage::drillDownAt(TwipsPoint point, PFDrillDownRequest& reques
 {
     PFFormattedReportObject* object = hitTest(point);
     if (!object || !object->canDrillDown())
-        return reportError(ExportError::noObjectAtPoint, ExportError::invalidPoint);
+        return reportError(PageError::noObjectAtPoint, PageError::invalidPoint);
     request.pageNumber = m_pageNumber;
     request.x = point.x;
     request.y = point.y;
     const Status status = object->drillDown(request);
     if (failed(status) && status != Status::userCancelled)
-        return reportError(ExportError::pointActionFailed, status);
+        return reportError(PageError::pointActionFailed, status);
     return status;
 }
 
@@ -779,7 +778,7 @@ Status PFFormattedPage::parametersEntryAt(TwipsPoint point, const DSReportParame
     entry.reset();
     const PFFormattedReportObject* object = hitTest(point);
     if (!object)
-        return reportError(ExportError::noObjectAtPoint, ExportError::invalidPoint);
+        return reportError(PageError::noObjectAtPoint, PageError::invalidPoint);
     return object->makeParametersEntry(parameters, entry);
 }
 
@@ -970,7 +969,7 @@ Status PFFormattedPage::writeFullPage(EpfPageWriter& writer, const EpfPageInfo* 
     if (writer.options().has(EpfOption::placeHolders, EpfPlaceHolder::allow))
         writer.setHasPlaceHolders(hasPlaceholderObjects());
     const auto structure = [](Status status) {
-        return succeeded(status) ? status : reportError(ExportError::pageStructure, status);
+        return succeeded(status) ? status : reportError(PageFileError::pageStructure, status);
     };
     writer.setReportDefinition(reportDefinition());
     RETURN_IF_ERROR(structure(prepareForEpf(writer)));
@@ -979,13 +978,13 @@ Status PFFormattedPage::writeFullPage(EpfPageWriter& writer, const EpfPageInfo* 
     RETURN_IF_ERROR(writer.writePageDescription(description));
     RETURN_IF_ERROR(writer.writePageHeadEnd());
     RETURN_IF_ERROR(writer.writePageCounts(m_layout.groupCount));
-    RETURN_IF_ERROR(writer.writeRecordBlock7());
-    RETURN_IF_ERROR(writer.writeRecordBlock74());
-    RETURN_IF_ERROR(writer.writeRecordBlock89());
+    RETURN_IF_ERROR(writer.writeDefinitionObjects());
+    RETURN_IF_ERROR(writer.writeGroupPaths());
+    RETURN_IF_ERROR(writer.writeSections());
     RETURN_IF_ERROR(writer.writePageGeometry(epfLayout(writer)));
     RETURN_IF_ERROR(structure(writeBody(writer)));
     RETURN_IF_ERROR(writer.writePageBodyEnd());
-    RETURN_IF_ERROR(writer.writeSubreportPages());
+    RETURN_IF_ERROR(writer.writeNestedPages());
     RETURN_IF_ERROR(writer.writeClosingRecords());
     return writer.writePageEnd();
 }

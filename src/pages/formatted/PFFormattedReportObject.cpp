@@ -2,7 +2,7 @@
 
 #include "formula/runtime/FLEvaluator.h"
 
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfPageWriter.h"
 #include "document/CSDoc.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "model/RDReportDefinition.h"

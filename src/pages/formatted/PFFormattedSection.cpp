@@ -15,7 +15,7 @@
 #include "pages/formatted/PFFormattedReportObject.h"
 #include "pages/generator/PFPageGenerator.h"
 #include "pages/generator/PFPageStartState.h"
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfPageWriter.h"
 #include "records/source/DSDataSourceBase.h"
 #include "totals/totallers/DSGroupAccessor.h"
 #include "support/NotBuiltYet.h"

@@ -1,6 +1,6 @@
 #include "pages/formatted/PFFormattedStringFieldObject.h"
 
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfPageWriter.h"
 #include "fields/RDFieldDefinition.h"
 #include "formats/field/RDFieldFormat.h"
 #include "formats/object/RDFontColour.h"

@@ -1,8 +1,7 @@
 #include "pages/formatted/PFFormattedSubreportObject.h"
 
 #include "document/RDReportDocument.h"
-#include "export/EpfPageWriter.h"
-#include "export/job/PrintExportJob.h"
+#include "pages/pagefile/EpfPageWriter.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formats/object/RDFontColour.h"
 #include "formats/object/RDReportObjectFormat.h"
@@ -17,6 +16,7 @@
 #include "pages/formatted/PFFormattedSection.h"
 #include "pages/formatted/PFLaidOutText.h"
 #include "pages/generator/PFFormattingContext.h"
+#include "pages/generator/PFGenerationObserver.h"
 #include "pages/generator/PFInPlaceSubreportGenerator.h"
 #include "pages/generator/PFPageGenerator.h"
 #include "pages/generator/PFPageStartState.h"
@@ -126,23 +126,23 @@ public:
     explicit GeneratingSubreport(const RDReportObject& subreport)
     {
         const RDReportDefinition* report = subreport.getReportDefinition();
-        RDReportDocument* document = report ? report->getReportDocument() : nullptr;
-        m_job = document ? dynamic_cast<PrintExportJob*>(document->getPrintJob()) : nullptr;
-        if (!m_job)
+        const RDReportDocument* document = report ? report->getReportDocument() : nullptr;
+        m_observer = document ? document->getGenerationObserver() : nullptr;
+        if (!m_observer)
             return;
-        m_before = m_job->getGeneratingSubreport();
-        m_job->setGeneratingSubreport(&subreport);
+        m_before = m_observer->getGeneratingSubreport();
+        m_observer->setGeneratingSubreport(&subreport);
     }
     ~GeneratingSubreport()
     {
-        if (m_job)
-            m_job->setGeneratingSubreport(m_before);
+        if (m_observer)
+            m_observer->setGeneratingSubreport(m_before);
     }
     GeneratingSubreport(const GeneratingSubreport&) = delete;
     GeneratingSubreport& operator=(const GeneratingSubreport&) = delete;
 
 private:
-    PrintExportJob* m_job = nullptr;
+    PFGenerationObserver* m_observer = nullptr;
     const RDReportObject* m_before = nullptr;
 };
 
@@ -259,11 +259,6 @@ Status PFFormattedSubreportObject::prepareForEpf(EpfPageWriter& writer) const
     writer.setWholePage(wholePage);
     RETURN_IF_ERROR(status);
     writer.addFontColour(getFontColour());
-    return Status::ok;
-}
-
-Status PFFormattedSubreportObject::writeSubreportPage(EpfPageWriter&, std::int16_t) const
-{
     return Status::ok;
 }
 
@@ -570,7 +565,7 @@ bool PFFormattedInPlaceSubreportObject::findText(std::wstring_view text, std::in
 Status PFFormattedInPlaceSubreportObject::prepareForEpf(EpfPageWriter& writer) const
 {
     RETURN_IF_ERROR(PFFormattedSubreportObject::prepareForEpf(writer));
-    writer.registerInPlaceSubreport(*this);
+    writer.registerNestedPage(*this);
     return m_page ? m_page->prepareForEpf(writer) : Status::ok;
 }
 
@@ -582,13 +577,13 @@ Status PFFormattedInPlaceSubreportObject::writeToEpf(EpfPageWriter& writer, Twip
     RETURN_IF_ERROR(stream.beginRecord(subreportRecord(EpfTag::inPlaceSubreport)));
     RETURN_IF_ERROR(writeCommonPart(writer, dx, dy));
     RETURN_IF_ERROR(stream.write(asCompact(static_cast<std::int16_t>(fontIndex)),
-                                 asCompact(static_cast<std::int16_t>(writer.inPlaceSubreportIndex(*this))),
-                                 toolTipText(), hyperlinkTarget(), getTabText()));
+                                 asCompact(static_cast<std::int16_t>(writer.nestedPageIndex(*this))), toolTipText(),
+                                 hyperlinkTarget(), getTabText()));
     RETURN_IF_ERROR(writeHyperlinkRecord(writer));
     return stream.endRecord();
 }
 
-Status PFFormattedInPlaceSubreportObject::writeSubreportPage(EpfPageWriter& writer, std::int16_t index) const
+Status PFFormattedInPlaceSubreportObject::writeNestedPage(EpfPageWriter& writer, std::int16_t index) const
 {
     if (m_page)
         return m_page->writeToEpf(writer, nullptr, index);

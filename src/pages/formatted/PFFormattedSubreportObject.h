@@ -16,6 +16,7 @@
 
 #include "pages/formatted/PFFormattedReportObject.h"
 #include "pages/formatted/PFFormattedReportObjectState.h"
+#include "pages/pagefile/EpfNestedPage.h"
 
 #include <memory>
 #include <string>
@@ -50,8 +51,6 @@ public:
     /// The base's registration, with the writer's page flag cleared, and the caption's font and colour.
     Status prepareForEpf(EpfPageWriter& writer) const override;
 
-    /// The nested page of an in-place subreport, as the writer's sub-page `index`; nothing for the other kinds.
-    virtual Status writeSubreportPage(EpfPageWriter& writer, std::int16_t index) const;
     /// The in-place object's page, the on-demand object's caption, inside `rect` (page coordinates).
     virtual Status drawPage(CSDrawContext& context, const TwipsRect* update, const TwipsRect& rect) = 0;
 
@@ -108,7 +107,7 @@ private:
     RefPtr<PFPageStartState> m_pageState;
 };
 
-class PFFormattedInPlaceSubreportObject final : public PFFormattedSubreportObject
+class PFFormattedInPlaceSubreportObject final : public PFFormattedSubreportObject, public EpfNestedPage
 {
     DECLARE_CLASS(PFFormattedInPlaceSubreportObject, PFFormattedSubreportObject)
 
@@ -123,7 +122,10 @@ public:
     bool findText(std::wstring_view text, std::int32_t& position, bool forward, int a, int b) override;
     Status prepareForEpf(EpfPageWriter& writer) const override;
     Status writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const override;
-    Status writeSubreportPage(EpfPageWriter& writer, std::int16_t index) const override;
+    /// The subreport's document.
+    const RDReportDocument* nestedPageDocument() const override { return getSubreportDocument(); }
+    /// The object's page; an empty page where the subreport made no frame.
+    Status writeNestedPage(EpfPageWriter& writer, std::int16_t index) const override;
     bool isWrittenAsPlaceholder() const override;
     bool holdsPlaceholders() const override;
     bool isLinkPlaceholder() const override;

@@ -1,6 +1,6 @@
 #include "pages/formatted/PFLaidOutText.h"
 
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfPageWriter.h"
 #include "model/objects/text/RDParagraphList.h"
 #include "pages/text/RDParagraph.h"
 #include "formats/object/RDFontColour.h"

@@ -1,6 +1,6 @@
 #include "pages/formatted/PFSpanningPiece.h"
 
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfPageWriter.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/RDDrawingObject.h"

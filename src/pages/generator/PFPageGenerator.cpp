@@ -452,6 +452,7 @@ Status PFPageGenerator::formatPage(PFPageStartState& state, bool counting)
     m_nextState = nullptr;
     m_heldState = nullptr;
     m_keptGroup = nullptr;
+    m_keptGroupVariables = nullptr;
     m_continued = state.getContinuedSection();
     m_horizontalOffset = state.getHorizontalOffset();
 
@@ -663,7 +664,9 @@ Status PFPageGenerator::moveKeptGroup(PFPageStartState& state, PFFormattedPage& 
     PFFormattedSection& start = *page.sections()[index];
     DSRecordPosition position = start.getRecordPosition();
     const RDSection* section = start.getReportSection();
-    RefPtr<PFPageStartState> moved(PFPageStartState::nextPage(state, section, 0, nullptr, nullptr, m_horizontalOffset));
+    // The page starts with the group's first record, and with the running totals and variables as they stood there.
+    RefPtr<PFPageStartState> moved(
+        PFPageStartState::nextPage(state, section, 0, nullptr, m_keptGroupVariables.get(), m_horizontalOffset));
     moved->setRecordPosition(position);
     if (old) {
         moved->setLastPage(old->isLastPage());
@@ -708,6 +711,7 @@ Status PFPageGenerator::formatGroupHeaders(PFPageStartState& state, PFFormattedP
             if (!m_keptGroup && group->getKeepGroupTogether() && page.holdsBodySections()) {
                 m_keptGroup = pair;
                 m_keptGroupSectionIndex = page.getSectionCount();
+                m_keptGroupVariables = snapshotVariables();
             }
             if (!m_continued && group->getGroupIndent() > 0)
                 m_horizontalOffset += group->getGroupIndent() * hierarchyLevelAt(level);
@@ -879,6 +883,7 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
     // The variables as the area begins: a page that starts inside the area starts with them, or with those in force
     // before its section when an earlier section of the area has run formulas while printing.
     RefPtr<PFVariableSnapshotHolder> variables = snapshotVariables();
+    const RefPtr<PFVariableSnapshotHolder> atStart = variables;
     bool formulasRan = false;
     RefPtr<const RDSectionOptionsInstance> areaOptions;
     RETURN_IF_ERROR(evaluateAreaOptions(area, *m_window, areaOptions));
@@ -1031,8 +1036,10 @@ Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* con
             RefPtr<PFPageStartState> dropped;
             page.rollBackTo(sectionsBefore, dropped, nullptr);
             page.setFull(true);
-            RefPtr<PFPageStartState> restart(PFPageStartState::nextPage(
-                state, sections.empty() ? nullptr : sections[0].get(), 0, m_window.get(), nullptr, m_horizontalOffset));
+            // The area starts the next page again with the running totals and variables that it began with.
+            RefPtr<PFPageStartState> restart(
+                PFPageStartState::nextPage(state, sections.empty() ? nullptr : sections[0].get(), 0, m_window.get(),
+                                           atStart.get(), m_horizontalOffset));
             return recordPageStart(*restart, &state, page, area.getAreaPairKind() != AreaPairKind::detail);
         }
         if (candidate && !m_nextState && !page.hasPendingBreak())

@@ -218,6 +218,8 @@ private:
     bool m_lastRecordReached = false;
     const RDAreaPair* m_keptGroup = nullptr;
     std::size_t m_keptGroupSectionIndex = 0;
+    /// The variables and running totals where the kept group begins, which the next page takes when it moves there.
+    RefPtr<PFVariableSnapshotHolder> m_keptGroupVariables;
     bool m_skipTotalPageCount = false;
     bool m_pageMode = false;
     Twips m_horizontalOffset = 0;

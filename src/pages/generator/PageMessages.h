@@ -33,4 +33,9 @@ DEFINE_STATUS(evaluatingObjectFormat, 29812, "");
 DEFINE_STATUS(formattingSubreport, 29818, "");
 DEFINE_STATUS(splittingSubreport, 29821, "");
 
+// What a point of a formatted page answers when nothing can be done there.
+DEFINE_STATUS(pointActionFailed, 31559, "Nothing could be done at that point of the page.");
+DEFINE_STATUS(noObjectAtPoint, 31560, "There is no object at that point of the page.");
+DEFINE_STATUS(invalidPoint, 31561, "The point or an argument is not valid.");
+
 } // namespace zentyr::PageError

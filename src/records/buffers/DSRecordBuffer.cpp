@@ -394,13 +394,13 @@ void DSRecordBuffer::setGroupInfo(const RecordGroupInfo& info)
         setGroupBeginLevel(info.beginLevel);
     if (m_groupsEnd)
         setGroupEndLevel(info.endLevel);
-    // A record of an Others group numbers its group as the others of a specified order do.
-    if (info.isOthers && info.othersOrderField)
-        markOthersRecord(*info.othersOrderField);
 }
 
-void DSRecordBuffer::markOthersRecord(RDFieldDefinition& orderField)
+void DSRecordBuffer::markOthersRecord(const RecordGroupInfo& info)
 {
+    if (!info.isOthers || !info.othersOrderField)
+        return;
+    RDFieldDefinition& orderField = *info.othersOrderField;
     const double othersNumber = GroupOrderValue::topNOthers * numberScale;
     const DSFieldSlot* slot = lookUpSlot(orderField, nullptr);
     if (!slot)

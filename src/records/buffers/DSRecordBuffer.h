@@ -93,6 +93,9 @@ public:
     Status setOriginalOrderNumber(std::uint16_t offset, std::uint16_t slot, std::uint32_t number) override;
     /// What a totaller tells of the record's groups.
     void setGroupInfo(const RecordGroupInfo& info);
+    /// A record of the Others group of a first or last N numbers its group, once it is read, as the group of other
+    /// records, so that its group's name is the name for them.
+    void markOthersRecord(const RecordGroupInfo& info);
     void saveComputedValues(DSComputedValuesSnapshot& snapshot) const;
     void restoreComputedValues(const DSComputedValuesSnapshot& snapshot);
     Status allocateComputedValues();
@@ -124,7 +127,6 @@ private:
     std::uint32_t computedSizeOf(const RDFieldDefinition& field, const void* bytes) const;
     void dropComputedLongValue(const RDFieldDefinition& field, bool isConstant);
     void invalidateFromSlot(std::uint32_t firstSlot);
-    void markOthersRecord(RDFieldDefinition& orderField);
 
     std::uint32_t m_recordNumber = noRecord;
     std::uint32_t m_savedRecordIndex = noRecord;

@@ -114,6 +114,8 @@ struct SRRecordPosition
 /// The version words of saved data that the store tells apart.
 namespace SavedFormat {
 inline constexpr std::uint16_t initial = 0x0600;
+/// Each stream one compressed part found by its offset and length: what streams of their own are converted to.
+inline constexpr std::uint16_t firstPartLayout = 0x0701;
 /// Up to this, each stream is a stream of its own or one compressed part.
 inline constexpr std::uint16_t lastPartLayout = 0x0800;
 /// From this on, streams hold separately compressed batches.
@@ -293,6 +295,9 @@ public:
 
     const SRStreamRef& streamRef(PermanentStream stream) const { return m_streams[static_cast<std::size_t>(stream)]; }
     std::uint16_t savedFormat() const { return m_savedFormat; }
+    /// Whether the memo values lie in one compressed part, as saved data before the memo batches keeps them, rather
+    /// than in a batch for each page of their entries.
+    bool hasMemoValuesInOnePart() const;
     bool isLoaded() const { return m_loaded; }
     const std::vector<BlockDescription>& descriptions(DescriptionList list) const
     {
@@ -335,6 +340,8 @@ private:
     void deleteStreamFiles();
     void clearDescriptions();
     void setStreamNames();
+    /// The version of the layout that a save writes a stream in.
+    static std::uint16_t writtenStreamVersion(PermanentStream stream);
 
     using StreamRefs = std::array<SRStreamRef, permanentStreamCount>;
     using DescriptionLists = std::array<std::vector<BlockDescription>, 4>;
@@ -361,8 +368,17 @@ private:
     Status compressLongValues(SaveTarget& target, PermanentStream which, SRRecordStreamFile& file,
                               DescriptionList list);
     Status compressMemos(SaveTarget& target);
+    Status compressMemoPart(SaveTarget& target);
     Status loadPartLayout();
-    Status loadPart(PermanentStream which, CSBlockBuffer& buffer);
+    /// Expands a part, or a stream of its own whole, at the end of a region of the spill store.
+    Status expandPart(PermanentStream which, RegionKind region, SRSpilledFieldStore::PageValues& placed);
+    Status loadPart(PermanentStream which, std::span<CSBlockBuffer* const> buffers);
+    Status loadMemoPart();
+    bool isStreamOfItsOwn(PermanentStream which) const
+    {
+        return static_cast<std::size_t>(which) < m_streamOfItsOwn.size() &&
+               m_streamOfItsOwn[static_cast<std::size_t>(which)];
+    }
     Status loadBatchLayout();
     Status bindBatches(PermanentStream which, PermanentStream spill, CSBlockBuffer& buffer,
                        std::span<const BlockDescription> descriptions, bool bindOnly);

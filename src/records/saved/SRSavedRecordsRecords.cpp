@@ -58,6 +58,11 @@ std::size_t ownFlagIndex(PermanentStream stream)
 
 } // namespace
 
+std::uint16_t SRSavedRecords::writtenStreamVersion(PermanentStream stream)
+{
+    return streamNames[static_cast<std::size_t>(stream)].version;
+}
+
 void SRSavedRecords::setStreamNames()
 {
     for (std::size_t index = 0; index < permanentStreamCount; ++index) {

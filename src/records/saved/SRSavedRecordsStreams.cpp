@@ -5,7 +5,6 @@
 // compressed bytes unchanged; anything else is compressed afresh from the stream files, after reading the permanent
 // streams of loaded saved data in. Saved data of the older layouts (one compressed part per stream) is read.
 #include "records/saved/SRSavedRecords.h"
-#include "support/NotBuiltYet.h"
 
 #include "records/saved/SavedDataMessages.h"
 #include "support/buffers/BufferMessages.h"
@@ -25,7 +24,8 @@ namespace zentyr {
 namespace {
 
 constexpr std::uint16_t oldMemoLayout = 0x0700;
-constexpr std::uint16_t currentMemoLayout = 0x0900;
+/// The version of a stream that holds a store's part, by which a reader tells parts in a file of batches.
+constexpr std::uint16_t partStreamVersion = 0x0700;
 constexpr RecordType sortKeyCountRecord{.tag = 44, .version = 0x0701, .width = LengthWidth::byte};
 
 std::size_t at(PermanentStream stream)
@@ -69,6 +69,8 @@ struct SRSavedRecords::SaveTarget
     std::vector<PermanentStream> taken;
     /// The layout of what was written: the new format, or the older one of streams copied as they were.
     std::uint16_t writtenFormat = 0;
+    /// Memo values in one part, copied as they were beside records written afresh.
+    bool memoValuesCopied = false;
 };
 
 const CipherKey& SRSavedRecords::documentKey() const
@@ -216,22 +218,47 @@ Status SRSavedRecords::saveStreams(SaveTarget& target)
         return Status::ok;
     }
 
+    // Streams of their own that nothing has read yet become parts of their copies, as they are: saved data of the
+    // layout of parts.
+    if (!m_loaded && allExist && ownStreams && target.newFormat >= SavedFormat::firstBatchLayout) {
+        target.writtenFormat = SavedFormat::firstPartLayout;
+        for (std::size_t index = 0; index < permanentStreamCount; ++index) {
+            if (!wanted[index])
+                continue;
+            const auto which = static_cast<PermanentStream>(index);
+            const bool own = isStreamOfItsOwn(which);
+            RETURN_IF_ERROR(copyStream(target, which));
+            if (own) {
+                std::uint16_t& version = target.refs[index].version;
+                version = which == PermanentStream::memoValues ? std::min(version, oldMemoLayout) : partStreamVersion;
+            }
+        }
+        return Status::ok;
+    }
+
     if (!m_loaded) {
         if (const Status status = loadStreams(); failed(status))
             return transferFailure(status);
     }
+    // Memo values in one part keep that layout, which their entries count by: copied as they are while their stream
+    // is there, else written as one part again.
+    const bool memoPart = wanted[at(PermanentStream::memoValues)] && hasMemoValuesInOnePart();
+    target.memoValuesCopied = memoPart && m_streams[at(PermanentStream::memoValues)].exists();
     for (std::size_t index = 0; index < permanentStreamCount; ++index) {
-        if (!wanted[index])
+        if (!wanted[index] || (index == at(PermanentStream::memoValues) && target.memoValuesCopied))
             continue;
+        // What is written afresh takes the layout of this system, but memo values in one part.
+        const auto which = static_cast<PermanentStream>(index);
         SRStreamRef& ref = target.refs[index];
-        ref = {.id = 0, .name = m_streams[index].name, .version = m_streams[index].version};
-        if (index == at(PermanentStream::memoValues))
-            ref.version = currentMemoLayout;
+        ref = {.id = 0, .name = m_streams[index].name, .version = writtenStreamVersion(which)};
+        if (which == PermanentStream::memoValues && memoPart)
+            ref.version = m_streams[index].version;
         if (const Status status = target.streams.newStreamId(ref.id); failed(status))
             return transferFailure(status);
         target.taken.push_back(static_cast<PermanentStream>(index));
     }
-    return compressStreams(target);
+    RETURN_IF_ERROR(compressStreams(target));
+    return target.memoValuesCopied ? copyStream(target, PermanentStream::memoValues) : Status::ok;
 }
 
 Status SRSavedRecords::copyStream(SaveTarget& target, PermanentStream which)
@@ -246,19 +273,22 @@ Status SRSavedRecords::copyStream(SaveTarget& target, PermanentStream which)
     CSFileBase* to = target.streams.openStream(copy.id, copy.name, StreamAccess::create);
     if (!from || !to)
         return missingStream();
-    if (!liesWithin({nullptr, source.offset, source.length}, from->getLength()))
+    // A stream of its own is one part that fills the stream.
+    const CompressedRange part = isStreamOfItsOwn(which) ? CompressedRange{nullptr, 0, from->getLength()}
+                                                         : CompressedRange{nullptr, source.offset, source.length};
+    if (!liesWithin(part, from->getLength()))
         return transferFailure(reportError(BufferError::damagedBlock));
 
     std::uint32_t start = 0;
     RETURN_IF_ERROR(to->seekToEnd(start));
-    RETURN_IF_ERROR(from->seekTo(source.offset));
-    if (const Status status = from->copyTo(*to, source.length); failed(status))
+    RETURN_IF_ERROR(from->seekTo(part.position));
+    if (const Status status = from->copyTo(*to, part.size); failed(status))
         return transferFailure(status);
     copy.offset = start;
-    copy.length = source.length;
+    copy.length = part.size;
 
     // The descriptions follow the bytes to where they now lie.
-    const std::uint32_t delta = copy.offset - source.offset;
+    const std::uint32_t delta = copy.offset - part.position;
     const auto shift = [&](DescriptionList list, bool longValues) {
         for (BlockDescription& description : target.descriptions[at(list)]) {
             if (longValues)
@@ -303,8 +333,8 @@ Status SRSavedRecords::compressStreams(SaveTarget& target)
             RETURN_IF_ERROR(compressLongValues(target, PermanentStream::formulaSpilledFields, *m_formulaFile,
                                                DescriptionList::formulaRecords));
     }
-    if (target.refs[at(PermanentStream::memoValues)].exists())
-        RETURN_IF_ERROR(compressMemos(target));
+    if (target.refs[at(PermanentStream::memoValues)].exists() && !target.memoValuesCopied)
+        RETURN_IF_ERROR(hasMemoValuesInOnePart() ? compressMemoPart(target) : compressMemos(target));
     return Status::ok;
 }
 
@@ -425,6 +455,35 @@ Status SRSavedRecords::compressMemos(SaveTarget& target)
     return Status::ok;
 }
 
+Status SRSavedRecords::compressMemoPart(SaveTarget& target)
+{
+    const std::optional<SRSpilledFieldStore::PageValues> part = m_databaseSpilled->valuesInOnePart();
+    SRStreamRef& ref = target.refs[at(PermanentStream::memoValues)];
+    CSFileBase* stream = target.streams.openStream(ref.id, ref.name, StreamAccess::create);
+    CSFileBase* source = nullptr;
+    if (!part || !stream || failed(m_spillStore->getRegionStream(RegionKind::memoValues, source)))
+        return missingStream();
+    std::uint32_t start = 0;
+    RETURN_IF_ERROR(stream->seekToEnd(start));
+
+    // The part is written as the older writers wrote it, under the key and vector that every installation has.
+    CSSegmentedFile compressor(m_statusSink, {}, 0);
+    std::uint32_t size = 0;
+    const std::scoped_lock lock(*source);
+    if (const Status status = compressor.compressFile(*source, part->base, part->bytes, *stream, size,
+                                                      installationStreamKey(), blockListIV());
+        failed(status))
+        return transferFailure(status);
+    ref.offset = start;
+    ref.length = size;
+    return Status::ok;
+}
+
+bool SRSavedRecords::hasMemoValuesInOnePart() const
+{
+    return m_streams[at(PermanentStream::memoValues)].version <= oldMemoLayout;
+}
+
 // Loading
 
 Status SRSavedRecords::loadStreams()
@@ -445,13 +504,7 @@ Status SRSavedRecords::loadStreams()
         m_formulaRecordSize = m_formulaFile->itemSize();
     }
 
-    // Memo values kept in one compressed part, as files before the memo batches hold them, are not read here: their
-    // records would come back without them.
-    const SRStreamRef& memos = m_streams[at(PermanentStream::memoValues)];
-    Status status = memos.exists() && memos.version <= oldMemoLayout && m_databaseSpilledFieldCount != 0
-                        ? notBuiltYet("saved memo values kept in one compressed part")
-                    : m_savedFormat >= SavedFormat::firstBatchLayout ? loadBatchLayout()
-                                                                     : loadPartLayout();
+    Status status = m_savedFormat >= SavedFormat::firstBatchLayout ? loadBatchLayout() : loadPartLayout();
     if (succeeded(status))
         status = checkLoadedFormulas();
     if (failed(status)) {
@@ -539,6 +592,10 @@ Status SRSavedRecords::loadBatchLayout()
     if (m_databaseSpilled && m_streams[at(PermanentStream::memoValues)].exists()) {
         RETURN_IF_ERROR(bindBatches(PermanentStream::records, PermanentStream::databaseSpilledFields,
                                     m_databaseSpilled->entries(), all.subspan(recordBatches), false));
+        if (hasMemoValuesInOnePart())
+            RETURN_IF_ERROR(loadMemoPart());
+    }
+    if (m_databaseSpilled && m_streams[at(PermanentStream::memoValues)].exists() && !hasMemoValuesInOnePart()) {
         // Memo batches are expanded now: the entries of a page find their values from where its batch went.
         CSFileBase* memos = openSaved(PermanentStream::memoValues, StreamAccess::read);
         CSFileBase* target = nullptr;
@@ -577,7 +634,7 @@ Status SRSavedRecords::loadBatchLayout()
     return Status::ok;
 }
 
-Status SRSavedRecords::loadPart(PermanentStream which, CSBlockBuffer& buffer)
+Status SRSavedRecords::expandPart(PermanentStream which, RegionKind region, SRSpilledFieldStore::PageValues& placed)
 {
     const SRStreamRef& ref = m_streams[at(which)];
     CSFileBase* stream = openSaved(which, StreamAccess::read);
@@ -585,31 +642,52 @@ Status SRSavedRecords::loadPart(PermanentStream which, CSBlockBuffer& buffer)
         return reportError(SavedDataError::savedStreamMissing);
 
     // A stream of its own is one part that fills the stream.
-    const bool whole = m_streamOfItsOwn[at(which)];
+    const bool whole = isStreamOfItsOwn(which);
     const CompressedRange part{stream, whole ? 0 : ref.offset, whole ? stream->getLength() : ref.length};
     if (!liesWithin(part, stream->getLength()))
         return transferFailure(reportError(BufferError::damagedBlock));
 
-    SpillRegion region;
-    RETURN_IF_ERROR(m_spillStore->getRegionInfo(buffer.regionKind(), region));
-    std::uint32_t size = 0;
+    CSFileBase* target = nullptr;
+    RETURN_IF_ERROR(m_spillStore->getRegionStream(region, target));
     {
-        const std::scoped_lock lock(*region.stream);
-        RETURN_IF_ERROR(region.stream->seekToEnd());
+        const std::scoped_lock lock(*target);
+        RETURN_IF_ERROR(target->seekToEnd(placed.base));
         const Encipherment cipher = cipherIf(true, installationStreamKey(), blockListIV());
         if (const Status status = CSCompressStream(m_statusSink)
-                                      .decompress(*stream, part.position, part.size, *region.stream, size, cipher);
+                                      .decompress(*stream, part.position, part.size, *target, placed.bytes, cipher);
             failed(status)) {
-            m_spillStore->removeRegion(buffer.regionKind());
+            m_spillStore->removeRegion(region);
             return transferFailure(status);
         }
     }
-    RETURN_IF_ERROR(m_spillStore->addRegionUsedLength(buffer.regionKind(), size));
-    if (const Status status = buffer.loadRegion(); failed(status))
-        return transferFailure(status);
+    return m_spillStore->addRegionUsedLength(region, placed.bytes);
+}
+
+Status SRSavedRecords::loadPart(PermanentStream which, std::span<CSBlockBuffer* const> buffers)
+{
+    SRSpilledFieldStore::PageValues placed;
+    RETURN_IF_ERROR(expandPart(which, buffers.front()->regionKind(), placed));
+    // Buffers that share a region take the images of their own kind from it.
+    for (CSBlockBuffer* buffer : buffers) {
+        if (const Status status = buffer->loadRegion(); failed(status))
+            return transferFailure(status);
+    }
     // A stream of its own lives on in the spill file only.
-    if (whole)
+    if (isStreamOfItsOwn(which))
         releaseStream(which);
+    return Status::ok;
+}
+
+Status SRSavedRecords::loadMemoPart()
+{
+    SRSpilledFieldStore::PageValues placed;
+    RETURN_IF_ERROR(expandPart(PermanentStream::memoValues, RegionKind::memoValues, placed));
+    m_databaseSpilled->setValuesInOnePart(placed);
+    // The stream's version goes on saying how the values lie, also once a stream of its own has gone.
+    SRStreamRef& memos = m_streams[at(PermanentStream::memoValues)];
+    memos.version = std::min(memos.version, oldMemoLayout);
+    if (isStreamOfItsOwn(PermanentStream::memoValues))
+        releaseStream(PermanentStream::memoValues);
     return Status::ok;
 }
 
@@ -618,17 +696,29 @@ Status SRSavedRecords::loadPartLayout()
     CSTraceScope trace;
     trace.start(L"Loading saved data for pre-8.0");
     if (m_recordsFile && m_streams[at(PermanentStream::records)].exists()) {
-        if (const Status status = loadPart(PermanentStream::records, *m_recordsFile); failed(status))
+        // The records' part holds the pages of the memo entries after the records.
+        std::vector<CSBlockBuffer*> buffers{m_recordsFile.get()};
+        if (m_databaseSpilled)
+            buffers.push_back(&m_databaseSpilled->entries());
+        if (const Status status = loadPart(PermanentStream::records, buffers); failed(status))
             return transferFailure(status);
     }
     if (m_formulaFile && m_streams[at(PermanentStream::formulaRecords)].exists()) {
         // A missing formula stream only leaves the formulas to be computed again.
-        if (const Status status = loadPart(PermanentStream::formulaRecords, *m_formulaFile);
+        CSBlockBuffer* buffers[] = {m_formulaFile.get()};
+        if (const Status status = loadPart(PermanentStream::formulaRecords, buffers);
             failed(status) && status != SavedDataError::savedStreamMissing)
             return status;
     }
+    if (m_databaseSpilled && m_databaseSpilledFieldCount != 0 && m_streams[at(PermanentStream::memoValues)].exists()) {
+        if (m_databaseSpilled->recordCount() != m_recordCount)
+            return transferFailure(reportError(BufferError::damagedBlock));
+        if (const Status status = loadMemoPart(); failed(status))
+            return transferFailure(status);
+    }
     if (m_hasIndexStream && m_indexFile) {
-        const Status status = loadPart(PermanentStream::index, *m_indexFile);
+        CSBlockBuffer* buffers[] = {m_indexFile.get()};
+        const Status status = loadPart(PermanentStream::index, buffers);
         if (status == SavedDataError::savedStreamMissing)
             m_hasIndexStream = false;
         else if (failed(status))

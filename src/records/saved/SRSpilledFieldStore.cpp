@@ -106,9 +106,11 @@ Status SRSpilledFieldStore::readRecordValues(std::uint32_t recordNumber, std::ve
 {
     const auto fail = [](Status status) { return reportError(SavedDataError::spilledFieldsNotRead, status); };
     places.clear();
+    // Values in one part are found from where it begins, whatever the pages that an older writer made.
     const std::uint32_t page = recordNumber / m_entries.itemsPerBlock();
-    if (page >= m_pages.size())
+    if (!m_onePart && page >= m_pages.size())
         return fail(reportError(BufferError::pastEnd));
+    const std::uint32_t base = m_onePart ? m_onePart->base : m_pages[page].base;
     if (const Status status = findValueStream(); failed(status))
         return fail(status);
 
@@ -119,7 +121,8 @@ Status SRSpilledFieldStore::readRecordValues(std::uint32_t recordNumber, std::ve
     const std::uint32_t streamLength = m_valueStream->getLength();
     for (std::uint16_t field = 0; field < m_fieldCount; ++field) {
         const std::byte* entry = block.data() + std::size_t{field} * entrySize;
-        const std::uint32_t countWord = littleEndian::get32(entry + entryCountWord) + m_pages[page].base;
+        // An entry that reuses a value of an earlier page lies below its base: the sum wraps back to it.
+        const std::uint32_t countWord = littleEndian::get32(entry + entryCountWord) + base;
         const std::uint32_t length = littleEndian::get32(entry + entryLength);
         if (std::uint64_t{countWord} + countWordSize + length > streamLength)
             return fail(reportError(BufferError::damagedBlock));
@@ -142,6 +145,8 @@ SRSpilledFieldStore::PageValues SRSpilledFieldStore::pageValues(std::uint32_t pa
 
 std::uint64_t SRSpilledFieldStore::totalValueBytes() const
 {
+    if (m_onePart)
+        return m_onePart->bytes;
     std::uint64_t total = 0;
     for (const PageValues& page : m_pages)
         total += page.bytes;
@@ -153,6 +158,13 @@ void SRSpilledFieldStore::setPageValues(std::uint32_t page, PageValues values)
     if (page >= m_pages.size())
         m_pages.resize(page + 1);
     m_pages[page] = values;
+}
+
+void SRSpilledFieldStore::setValuesInOnePart(PageValues part)
+{
+    m_onePart = part;
+    m_pages.assign(std::max<std::size_t>(m_entries.getBlockCount(), 1), PageValues{.base = part.base, .bytes = 0});
+    m_pages.front().bytes = part.bytes;
 }
 
 void SRSpilledFieldStore::releasePages()

@@ -11,11 +11,15 @@
 //
 // The entry blocks are the items of a batch block buffer, whose blocks (pages) the background writer puts on file. A
 // page holds 1,000 records, or fewer so that it holds at most 10,240 bytes of entries.
+//
+// Saved data of the older memo layout keeps the values of all pages as one part, and its entries count from the first
+// value of that part: once loaded, every page begins where the part begins (`setValuesInOnePart`).
 #pragma once
 
 #include "records/saved/SRBatchBlockBuffer.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -82,6 +86,11 @@ public:
     /// For pages loaded from a report file: where their values now lie.
     void setPageValues(std::uint32_t page, PageValues values);
 
+    /// For values loaded as one part, which every entry counts from: where the part now lies.
+    void setValuesInOnePart(PageValues part);
+    /// The part that `setValuesInOnePart` gave, if any.
+    std::optional<PageValues> valuesInOnePart() const { return m_onePart; }
+
     /// Lets the pages in memory go, keeping those that are not on file yet.
     void releasePages();
 
@@ -96,6 +105,7 @@ private:
     std::uint16_t m_fieldCount;
     CSFileBase* m_valueStream = nullptr;
     std::vector<PageValues> m_pages;
+    std::optional<PageValues> m_onePart;
     std::vector<std::byte> m_lastBlock;
 };
 

@@ -178,6 +178,7 @@ Status DSDataSource::readRecord(std::uint32_t& number, DSRecordBuffer& buffer, D
         }
         if (const Status status = readReportRecord(info.position, buffer, *records); failed(status))
             return errorCleanup(reportError(DataSourceError::readingRecord, status));
+        buffer.markOthersRecord(info);
         buffer.setRecordNumber(number);
         if (buffer.isAtEnd())
             return Status::ok;

@@ -1,6 +1,7 @@
 #include "support/user/DesktopUser.h"
 
 #include "support/ApplicationName.h"
+#include "support/user/PromptRunners.h"
 
 namespace zentyr {
 
@@ -25,6 +26,12 @@ int DesktopUser::showMessageBox(HWND owner, const wchar_t* text, const wchar_t* 
     if (disablesFrame)
         EnableWindow(frame, TRUE);
     return button;
+}
+
+Status DesktopUser::prompt(UserPrompt& prompt)
+{
+    const PromptRunner* runner = promptRunners().find(prompt);
+    return runner ? (*runner)(prompt) : UserInterface::prompt(prompt);
 }
 
 } // namespace zentyr

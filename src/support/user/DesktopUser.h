@@ -1,4 +1,5 @@
-// The user at the desktop: real message boxes. The module owns one and installs it at start-up.
+// The user at the desktop: real message boxes, and the dialogs that the folders of dialogs installed for prompts. The
+// module owns one and installs it at start-up.
 #pragma once
 
 #include "support/user/UserInterface.h"
@@ -10,6 +11,8 @@ class DesktopUser : public UserInterface
 public:
     /// Without an owner the box belongs to the active window, or is task-modal when there is none.
     int showMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) override;
+    /// Runs the dialog that promptRunners() holds for the prompt's type; notImplemented when none is installed.
+    Status prompt(UserPrompt& prompt) override;
 };
 
 } // namespace zentyr

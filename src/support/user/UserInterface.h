@@ -16,7 +16,7 @@
 namespace zentyr {
 
 /// A question that takes a dialog. Whoever asks derives a class that carries the question and receives the answer; the
-/// user interface tells the kinds apart with dynamic_cast.
+/// desktop user finds the dialog of that class in the registry of PromptRunners.h.
 class UserPrompt
 {
 public:

@@ -460,9 +460,10 @@ Status fillDrillDownValues(TotallerDataSource* source, std::uint32_t position, c
 void markOthersRecord(const DSGroupSubtotalInfo& info, RecordGroupInfo& record)
 {
     record.isOthers = true;
-    // The specified-order field is the level's condition field.
-    if (info.getSortDirection() == SortDirection::specified && !record.othersOrderField)
-        record.othersOrderField = info.getConditionField();
+    // The order formula numbers the Others group of a first or last N as it does that of a specified order: the
+    // group's name, read through it, is then the name for the records beyond the N.
+    if (!record.othersOrderField)
+        record.othersOrderField = info.getSpecifiedOrderField();
 }
 
 Status flushGroup(DSSpilledTotaller& spilled, DSSubtotaller& group)

@@ -172,6 +172,11 @@ Status DSGroupSubtotalInfo::buildGroup(const TotallerLayout& layout, const Total
     return build(layout, options);
 }
 
+RDFieldDefinition* DSGroupSubtotalInfo::getSpecifiedOrderField() const
+{
+    return m_options.getOrderFormula();
+}
+
 void DSGroupSubtotalInfo::takeGroupOptions(const RDGroupOptions& options, const StringComparison& strings)
 {
     m_options = options;

@@ -121,6 +121,9 @@ public:
 
     /// For a specified order, the field that numbers the named groups; otherwise the condition field.
     RDFieldDefinition* getConditionField() const { return m_conditionField.get(); }
+    /// The formula that numbers the groups of a specified order, and the group of the records beyond a first or last N
+    /// (null when the options have none).
+    RDFieldDefinition* getSpecifiedOrderField() const;
     /// Only for a specified order whose other records keep their own groups: the condition field.
     RDFieldDefinition* getSecondField() const { return m_secondField.get(); }
     /// How two group values compare: the condition, the direction and the report's texts.

@@ -107,16 +107,16 @@ TEST(ExportEngine, AStopFlagLeavesTheRunResumableBetweenRecords)
     // Between records the module's sections nest one entry at a time, and a report without groups has no path.
     const auto* area = run.report->areaPairs[0];
     const SectionRecord* section = area->sections[0];
-    EXPECT_EQ(engine->beginSection(section, true), CallbackResult::ok);
-    EXPECT_EQ(engine->beginSection(section, true), CallbackResult::badArgument);
-    EXPECT_EQ(engine->beginSections(area, false), CallbackResult::badArgument);
-    EXPECT_EQ(engine->endSection(), CallbackResult::ok);
-    EXPECT_EQ(engine->endSection(), CallbackResult::badArgument);
-    EXPECT_EQ(engine->beginSections(area, false), CallbackResult::ok);
-    EXPECT_EQ(engine->endSection(), CallbackResult::ok);
+    EXPECT_EQ(engine->sections().beginSection(section, true), CallbackResult::ok);
+    EXPECT_EQ(engine->sections().beginSection(section, true), CallbackResult::badArgument);
+    EXPECT_EQ(engine->sections().beginSections(area, false), CallbackResult::badArgument);
+    EXPECT_EQ(engine->sections().endSection(), CallbackResult::ok);
+    EXPECT_EQ(engine->sections().endSection(), CallbackResult::badArgument);
+    EXPECT_EQ(engine->sections().beginSections(area, false), CallbackResult::ok);
+    EXPECT_EQ(engine->sections().endSection(), CallbackResult::ok);
     ExportGroupPathRecord path;
     path.count = 9;
-    EXPECT_EQ(engine->getGroupPath(0, &path), CallbackResult::ok);
+    EXPECT_EQ(engine->sections().getGroupPath(0, &path), CallbackResult::ok);
     EXPECT_EQ(path.count, 0);
 
     ASSERT_OK(engine->run(nullptr, done, nullptr));
@@ -125,6 +125,45 @@ TEST(ExportEngine, AStopFlagLeavesTheRunResumableBetweenRecords)
     engine.reset();
     run.library->termJob(run.sink.job, false);
     EXPECT_EQ(run.sink.files[0], "a\r\nb\r\nc\r\n") << "every row once, across the stop";
+}
+
+TEST(ExportEngine, ThePageKindsTableAnswersTheRecordRowsUnavailable)
+{
+    // The rows of the record formats are the record engine's, which answers them at its record; a page export's
+    // table answers them "unavailable", and still answers the rows that serve pages. No context is a bad argument.
+    ItemsReport items;
+    RecordExport run;
+    std::unique_ptr<DSExportEngine> records;
+    ASSERT_NO_FATAL_FAILURE(runToFirstStop(run, *items.report.document, records));
+    ExportEngineCallbacks table;
+    fillCallbackTable(table, *records, nullptr);
+    const auto answer = [](std::int32_t result) { return static_cast<CallbackResult>(result); };
+    const GridTableRecord* grid = nullptr;
+    ExportPositionRecord position;
+    EXPECT_EQ(answer(table.endSection(table.context)), CallbackResult::badArgument) << "no section was entered";
+    EXPECT_EQ(answer(table.getGridTableLegacy(table.context, &grid)), CallbackResult::ok);
+    EXPECT_EQ(answer(table.exportSubreport(table.context, nullptr, nullptr)), CallbackResult::badArgument);
+    EXPECT_EQ(answer(table.getPosition(table.context, &position)), CallbackResult::ok);
+    EXPECT_EQ(position.recordNumber, 1u) << "the stop came after the first record, so the window stands at the next";
+    EXPECT_EQ(answer(table.endSection(nullptr)), CallbackResult::badArgument);
+    bool done = false;
+    ASSERT_OK(records->run(nullptr, done, nullptr));
+    records.reset();
+    run.library->termJob(run.sink.job, false);
+
+    std::unique_ptr<DSExportEngine> pages;
+    ASSERT_OK(createPageExportEngine(pages, run.sink, *items.report.document, *run.dataSource, nullptr, 0, false));
+    fillCallbackTable(table, *pages, nullptr);
+    FontRecord* font = nullptr;
+    EXPECT_EQ(answer(table.endSection(table.context)), CallbackResult::unavailable);
+    EXPECT_EQ(answer(table.getGridTableLegacy(table.context, &grid)), CallbackResult::unavailable);
+    EXPECT_EQ(answer(table.getFontRecordForValue(table.context, nullptr, &font, nullptr)), CallbackResult::unavailable);
+    EXPECT_EQ(answer(table.exportSubreport(table.context, nullptr, nullptr)), CallbackResult::unavailable);
+    EXPECT_EQ(answer(table.getGroupPath(table.context, 0, nullptr)), CallbackResult::unavailable);
+    EXPECT_EQ(answer(table.getPosition(table.context, &position)), CallbackResult::unavailable) << "no page yet";
+    EXPECT_EQ(answer(table.getLabelledGridTable(table.context, nullptr, &grid)), CallbackResult::badArgument)
+        << "answered by the grids, before any job";
+    EXPECT_EQ(answer(table.endSection(nullptr)), CallbackResult::badArgument);
 }
 
 TEST(ExportEngine, ADrillDownViewEntersASectionWithASubreportWhetherOrNotItSharesVariables)
@@ -149,8 +188,8 @@ TEST(ExportEngine, ADrillDownViewEntersASectionWithASubreportWhetherOrNotItShare
     bool done = true;
     ASSERT_OK(engine->run(nullptr, done, &stop));
     const SectionRecord* details = detailsOf(run)->sections[0];
-    EXPECT_EQ(engine->beginSection(details, false), CallbackResult::ok);
-    EXPECT_EQ(engine->endSection(), CallbackResult::ok);
+    EXPECT_EQ(engine->sections().beginSection(details, false), CallbackResult::ok);
+    EXPECT_EQ(engine->sections().endSection(), CallbackResult::ok);
 
     // A subreport whose formula uses a shared variable takes the report's variables at the section.
     RDReportDefinition& notes = *sub.getReportDefinition();
@@ -158,8 +197,8 @@ TEST(ExportEngine, ADrillDownViewEntersASectionWithASubreportWhetherOrNotItShare
     const FieldUse used(&shared);
     notes.setFormulaText(shared, L"Shared NumberVar seen; seen", FormulaSyntax::zentyrScript);
     ASSERT_OK(shared.compile());
-    EXPECT_EQ(engine->beginSection(details, false), CallbackResult::ok) << errorChainText();
-    EXPECT_EQ(engine->endSection(), CallbackResult::ok);
+    EXPECT_EQ(engine->sections().beginSection(details, false), CallbackResult::ok) << errorChainText();
+    EXPECT_EQ(engine->sections().endSection(), CallbackResult::ok);
     engine.reset();
     run.library->termJob(run.sink.job, true);
 }
@@ -198,17 +237,17 @@ TEST(ExportEngine, ATextObjectIsLaidOutWithTheValuesOfItsFieldsAtTheCurrentRecor
         return whole;
     };
     const TextRecord* laidOut = nullptr;
-    ASSERT_EQ(engine->getFormattedTextObject(design, &laidOut), CallbackResult::ok);
+    ASSERT_EQ(engine->values().getFormattedTextObject(design, &laidOut), CallbackResult::ok);
     ASSERT_NE(laidOut, nullptr);
     EXPECT_EQ(shown(*laidOut), L"Item b");
     EXPECT_EQ(shown(*design), L"Item {field}") << "the model's own record stays as designed";
     ASSERT_OK(engine->run(nullptr, done, nullptr));
-    ASSERT_EQ(engine->getFormattedTextObject(design, &laidOut), CallbackResult::ok);
+    ASSERT_EQ(engine->values().getFormattedTextObject(design, &laidOut), CallbackResult::ok);
     EXPECT_EQ(shown(*laidOut), L"Item c");
 
     // Not a text object's record, or no job: nothing is laid out.
     TextRecordData empty;
-    EXPECT_EQ(engine->getFormattedTextObject(&empty, &laidOut), CallbackResult::badArgument);
+    EXPECT_EQ(engine->values().getFormattedTextObject(&empty, &laidOut), CallbackResult::badArgument);
     engine.reset();
     run.library->termJob(run.sink.job, false);
 }
@@ -230,7 +269,7 @@ TEST(ExportEngine, AnHtmlValueIsLaidOutAsItsParagraphsOfRuns)
     const auto* field = static_cast<const FieldObjectRecord*>(details->sections[0]->objects[0]->kindRecord);
     const TextRecord* laidOut = nullptr;
     std::int32_t duplicate = -1;
-    ASSERT_EQ(engine->getFormattedFieldText(field, &laidOut, &duplicate), CallbackResult::ok);
+    ASSERT_EQ(engine->values().getFormattedFieldText(field, &laidOut, &duplicate), CallbackResult::ok);
     ASSERT_NE(laidOut, nullptr);
     const std::uint16_t paragraphCount = laidOut->paragraphCount;
     ASSERT_EQ(paragraphCount, 2);
@@ -278,7 +317,7 @@ TEST(ExportEngine, AStringValueIsLaidOutAsAParagraphInItsObjectsAlignmentAndFont
 
     const TextRecord* laidOut = nullptr;
     std::int32_t duplicate = -1;
-    ASSERT_EQ(engine->getFormattedFieldText(field, &laidOut, &duplicate), CallbackResult::ok);
+    ASSERT_EQ(engine->values().getFormattedFieldText(field, &laidOut, &duplicate), CallbackResult::ok);
     ASSERT_NE(laidOut, nullptr);
     // The records are packed: their fields are copied out before they are compared.
     const std::uint16_t paragraphCount = laidOut->paragraphCount;
@@ -314,7 +353,7 @@ TEST(ExportEngine, AFontThatTheModuleKeptInTheEnginesFontRecordIsDeletedWhenTheR
     const FontRecord* design = field->font;
 
     FontRecord* evaluated = nullptr;
-    ASSERT_EQ(engine->getFontRecord(design, &evaluated, nullptr), CallbackResult::ok);
+    ASSERT_EQ(engine->formats().getFontRecord(design, &evaluated, nullptr), CallbackResult::ok);
     ASSERT_NE(evaluated, nullptr);
     const HFONT none = evaluated->font;
     EXPECT_EQ(none, nullptr) << "a refilled record holds no font";
@@ -323,7 +362,7 @@ TEST(ExportEngine, AFontThatTheModuleKeptInTheEnginesFontRecordIsDeletedWhenTheR
     ASSERT_NE(made, nullptr);
     evaluated->font = made; // as a module may keep the font it made from the record
     ASSERT_EQ(GetObjectType(made), static_cast<DWORD>(OBJ_FONT));
-    ASSERT_EQ(engine->getFontRecord(design, &evaluated, nullptr), CallbackResult::ok);
+    ASSERT_EQ(engine->formats().getFontRecord(design, &evaluated, nullptr), CallbackResult::ok);
     EXPECT_EQ(GetObjectType(made), 0u) << "the module's font is gone with the refill";
     const HFONT after = evaluated->font;
     EXPECT_EQ(after, nullptr);
@@ -392,9 +431,9 @@ TEST(ExportEngine, TheModulesFormatRecordsChangeTheTextButNotTheReport)
     const auto textOf = [&](bool overrides) {
         const void* value = nullptr;
         std::int32_t duplicate = 0;
-        EXPECT_EQ(engine->getFieldValue(field, &value, &duplicate), CallbackResult::ok);
+        EXPECT_EQ(engine->values().getFieldValue(field, &value, &duplicate), CallbackResult::ok);
         const ValueTextRecord* text = nullptr;
-        EXPECT_EQ(engine->formatFieldValue(field, overrides, value, &text), CallbackResult::ok);
+        EXPECT_EQ(engine->values().formatFieldValue(field, overrides, value, &text), CallbackResult::ok);
         return std::wstring(text && text->text ? text->text : L"");
     };
     EXPECT_EQ(textOf(false), L"2.00");
@@ -427,7 +466,7 @@ TEST(ExportEngine, SectionFormatsAtARecordFollowTheExportsGroupLevel)
             if (const AreaPairRecord* area = run.report->areaPairs[index];
                 area->bandKind == static_cast<std::uint16_t>(kind) && nth-- == 0) {
                 const SectionFormatRecord* format = nullptr;
-                EXPECT_EQ(engine->getSectionFormatRecord(area->areaFormat, &format), CallbackResult::ok);
+                EXPECT_EQ(engine->formats().getSectionFormatRecord(area->areaFormat, &format), CallbackResult::ok);
                 if (!format)
                     return std::pair{-1, -1};
                 const std::int32_t visible = format->visible, shown = format->shownWithoutDrillDown;

@@ -3,6 +3,8 @@
 #include "export/engine/ExportModel.h"
 #include "fields/SpecialVarType.h"
 #include "fields/SummaryOperation.h"
+#include "model/objects/RDBoxObject.h"
+#include "model/objects/RDLineObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "tests/harness/GuardPages.h"
 #include "tests/harness/TestReport.h"
@@ -125,6 +127,42 @@ TEST(ExportModel, TextEndsEveryParagraphButTheLastWithALineFeed)
     }
     EXPECT_EQ(runs[0], L"Quarterly\n");
     EXPECT_EQ(runs[1], L"sales");
+}
+
+TEST(ExportModel, EachKindOfObjectGetsTheKindRecordOfItsKind)
+{
+    TestReport report;
+    RDSection& header = report.section(AreaPairKind::report, true);
+    report.placeField(report.detail(), report.column(L"Orders.Amount"), {0, 0, 1000, 220});
+    report.place(RDTextObject::createTextObject(report.detail(), L"Total"), report.detail(), {1200, 0, 2000, 220});
+    report.placeLine(report.detail(), {0, 100}, {2000, 100});
+    // A box from the report header down to the details.
+    const DrawingLayout box{.section = &header, .start = {3000, 40}, .endSection = &report.detail(), .end = {4000, 80}};
+    report.place(std::make_unique<RDBoxObject>(box), header, {3000, 40, 4000, 80});
+    Model model(*report.document);
+    ASSERT_EQ(model.result, ExportBuildResult::ok);
+
+    const SectionRecord* details = model.areaOfKind(ExportBandKind::details)->sections[0];
+    ASSERT_EQ(value(details->objectCount), 3);
+    const auto kindOf = [](const ObjectRecord* object) {
+        return static_cast<ExportObjectKind>(value(object->objectKind));
+    };
+    EXPECT_EQ(kindOf(details->objects[0]), ExportObjectKind::field);
+    EXPECT_NE(value(static_cast<const FieldObjectRecord*>(value(details->objects[0]->kindRecord))->field), nullptr);
+    EXPECT_EQ(kindOf(details->objects[1]), ExportObjectKind::text);
+    EXPECT_EQ(kindOf(details->objects[2]), ExportObjectKind::line);
+    const auto* line = static_cast<const LineBoxRecord*>(value(details->objects[2]->kindRecord));
+    EXPECT_EQ(value(line->start->sectionIndex), value(line->end->sectionIndex));
+
+    const SectionRecord* top = model.areaOfKind(ExportBandKind::reportHeader)->sections[0];
+    ASSERT_EQ(value(top->objectCount), 1);
+    EXPECT_EQ(kindOf(top->objects[0]), ExportObjectKind::box);
+    const auto* frame = static_cast<const LineBoxRecord*>(value(top->objects[0]->kindRecord));
+    // The end section keeps the start's position; sections count in the report's order, the header's first.
+    EXPECT_EQ(value(frame->start->sectionIndex), 0);
+    EXPECT_EQ(value(frame->end->sectionIndex), report.definition().indexOfSection(&report.detail()));
+    EXPECT_EQ(value(frame->end->x), 3000);
+    EXPECT_NE(value(frame->placeholder), nullptr);
 }
 
 TEST(ExportModel, CodesAreTranslatedForTheModules)

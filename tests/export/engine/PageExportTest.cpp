@@ -1,8 +1,9 @@
-#include "export/EpfOptions.h"
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfOptions.h"
+#include "pages/pagefile/EpfPageWriter.h"
 #include "export/engine/DSPageExportEngine.h"
 #include "export/engine/EngineMessages.h"
-#include "export/sinks/DSPageSink.h"
+#include "export/sinks/DSPageProducer.h"
+#include "export/sinks/DSScreenDrawContext.h"
 #include "support/files/CSMemFile.h"
 #include "tests/export/engine/PdfPages.h"
 #include "tests/export/engine/RecordExportFixture.h"
@@ -68,12 +69,12 @@ public:
         RETURN_IF_ERROR(writer->writePageDescription(nullptr));
         RETURN_IF_ERROR(writer->writePageHeadEnd());
         RETURN_IF_ERROR(writer->writePageCounts(0));
-        RETURN_IF_ERROR(writer->writeRecordBlock7());
-        RETURN_IF_ERROR(writer->writeRecordBlock74());
-        RETURN_IF_ERROR(writer->writeRecordBlock89());
+        RETURN_IF_ERROR(writer->writeDefinitionObjects());
+        RETURN_IF_ERROR(writer->writeGroupPaths());
+        RETURN_IF_ERROR(writer->writeSections());
         RETURN_IF_ERROR(writer->writePageGeometry(layout));
         RETURN_IF_ERROR(writer->writePageBodyEnd());
-        RETURN_IF_ERROR(writer->writeSubreportPages());
+        RETURN_IF_ERROR(writer->writeNestedPages());
         RETURN_IF_ERROR(writer->writeClosingRecords());
         RETURN_IF_ERROR(writer->writePageEnd());
         const std::span<const std::byte> data = bytes.bytes();

@@ -3,6 +3,7 @@
 // text give each order's lines where the subreport stands and the total as SQL adds it up, and paginated text gives a
 // page to each order.
 #include "interfaces/ExportOptionBlocks.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "model/areas/RDArea.h"
 #include "model/objects/text/RDTextObject.h"
 #include "tests/export/LinesSubreport.h"
@@ -156,6 +157,30 @@ TEST_F(RecordSubreportExport, PaginatedTextGivesEachOrderAPageOfItsOwnWithTheSub
         }
     }
     EXPECT_EQ(row, rows.size());
+}
+
+TEST_F(RecordSubreportExport, PaginatedTextNumbersTheReportsPagesInTheSubreport)
+{
+    // The subreport's footer says on which page of the report it stands, which is known only once every page is.
+    RDSection* footer = nullptr;
+    for (RDSection* section : subreport.sectionOrder())
+        if (section->getAreaPairKind() == AreaPairKind::report)
+            footer = section;
+    RDSpecialVarFieldDefinition* pageNofM = nullptr;
+    ASSERT_OK(subreport.getFieldManager()->getSpecialVarField(SpecialVarType::pageNofM, pageNofM));
+    placeSubreportField(*footer, *pageNofM, 3200, rowHeight);
+    RecordExport run;
+    ASSERT_OK(run.run(*report.document, L"ztxf_text", 2)) << errorChainText();
+
+    const std::vector<std::string> pages = linesOf(run.output, "\f");
+    ASSERT_EQ(pages.size(), 4u) << run.output;
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        const std::vector<std::string> lines = linesOf(pages[index]);
+        const auto total = std::ranges::find_if(
+            lines, [](const std::string& line) { return line.find("Total") != std::string::npos; });
+        ASSERT_NE(total, lines.end()) << pages[index];
+        EXPECT_TRUE(total->ends_with("Page " + std::to_string(index + 1) + " of 4")) << *total;
+    }
 }
 
 TEST_F(RecordSubreportExport, ASubreportInsideTheSubreportGivesItsRowsUnderEachLineInSeparatedValuesAndText)

@@ -1,5 +1,6 @@
 // Reports of each layout exported through the print and export job into a PDF by the real format module, and read
 // back by poppler (pdftotext -bbox): what each page shows, and where.
+#include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "formats/field/RDFieldFormat.h"
 #include "formats/object/RDAdornmentType.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 namespace zentyr::test {
 namespace {
@@ -170,6 +172,37 @@ TEST(ReportLayouts, AGroupHeaderIsRepeatedAtTheTopOfEachPageOfItsGroupWhenAsked)
         EXPECT_EQ(pages[1].front().text, repeat ? "Region-1" : "Order-50");
         if (repeat)
             EXPECT_NEAR(pages[1].front().top, pages[0].front().top, 0.01);
+    }
+}
+
+TEST(ReportLayouts, ARunningTotalGoesOnOnThePageToWhichAGroupKeptTogetherMoves)
+{
+    // Regions of 30 orders: the second and the third begin low on a page with no room for them, and move.
+    LayoutReport report(90, 30);
+    report.report.addGroup(*report.region).setKeepGroupTogether(true);
+    RDRunningTotalFieldDefinition* total = nullptr;
+    ASSERT_OK(report.report.fields().addRunningTotalField(L"Ids", {.field = &report.report.column(L"orders.id")},
+                                                          nullptr, nullptr, total));
+    report.report.placeField(report.report.detail(), *total, {3000, 0, 5000, 240});
+    const std::vector<Page> pages = report.exportPages();
+    ASSERT_EQ(pages.size(), 3u);
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        const int first = 30 * static_cast<int>(page) + 1;
+        EXPECT_EQ(ordersOn({pages[page]}), orderNames(first, first + 29));
+        // The sum of the ids so far, on the line of each order.
+        std::map<int, std::string> totals;
+        for (const Word& order : pages[page]) {
+            if (!order.text.starts_with("Order-"))
+                continue;
+            for (const Word& word : pages[page])
+                if (!word.text.starts_with("Order-") && std::fabs(word.top - order.top) < 1)
+                    totals[std::stoi(order.text.substr(6))] = word.text;
+        }
+        for (int order = first; order < first + 30; ++order) {
+            std::string digits = totals[order];
+            std::erase(digits, ',');
+            EXPECT_EQ(digits, std::to_string(order * (order + 1) / 2) + ".00") << "page " << page + 1;
+        }
     }
 }
 

@@ -4,7 +4,7 @@
 #include "document/DocumentObserver.h"
 #include "export/engine/DSExportEngine.h"
 #include "export/job/PrintExportJob.h"
-#include "export/sinks/DSPageSink.h"
+#include "export/sinks/DSRecordPageSink.h"
 #include "fields/RDFieldManager.h"
 #include "fields/values/DSFieldDataValue.h"
 #include "model/RDReportFormulaInterface.h"

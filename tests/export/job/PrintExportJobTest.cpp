@@ -2,9 +2,10 @@
 // the export options through the real PDF and disk modules that the build puts beside the tests.
 #include "document/RDReportDocument.h"
 #include "export/ExportMessages.h"
+#include "export/job/ExportDialog.h"
 #include "export/job/PrintExportJob.h"
 #include "fields/RDDatabaseFieldDefinition.h"
-#include "export/sinks/DSPageSink.h"
+#include "export/sinks/DSPageProducer.h"
 #include "model/RDReportDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "pages/formatted/PFFormattedPage.h"
@@ -215,6 +216,70 @@ TEST(PrintExportJob, ExportsAPdfToTheDiskFileOfTheOptions)
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
     EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
     EXPECT_EQ(folder.contents(), std::vector<std::wstring>{L"orders.pdf"}) << "nothing is left beside the target";
+}
+
+/// An Export dialog that is installed for as long as it lives, notes what it is shown and answers as it is told.
+class ScriptedExportDialog final : public ExportDialog
+{
+public:
+    ScriptedExportDialog() : m_previous(installExportDialog(this)) {}
+    ~ScriptedExportDialog() { installExportDialog(m_previous); }
+
+    bool runExportDialog(HWND, RDReportDocument& document, FoundExportModules& choice) override
+    {
+        ++runs;
+        shown = &document;
+        startedEmpty = !choice.format && !choice.destination;
+        choice.format = chosen.format;
+        choice.formatEntry = chosen.formatEntry;
+        choice.destination = chosen.destination;
+        choice.destinationEntry = chosen.destinationEntry;
+        return pressesOk;
+    }
+
+    bool pressesOk = false;
+    FoundExportModules chosen;
+    int runs = 0;
+    const RDReportDocument* shown = nullptr;
+    bool startedEmpty = false;
+
+private:
+    ExportDialog* m_previous;
+};
+
+TEST(PrintExportJob, APromptedExportAsksTheInstalledExportDialog)
+{
+    OrdersReport orders(3);
+    PrintExportJob& job = orders.job();
+    EXPECT_EQ(job.exportReport(boolean(true), errTarget), E_NOTIMPL) << "no dialog is installed";
+    EXPECT_EQ(job.progress(), PrintingProgress::failed);
+
+    ScriptedExportDialog dialog;
+    EXPECT_EQ(job.exportReport(boolean(true), errTarget), S_OK);
+    EXPECT_EQ(job.progress(), PrintingProgress::cancelled);
+    EXPECT_EQ(dialog.runs, 1);
+    EXPECT_EQ(dialog.shown, orders.report.document.get());
+    EXPECT_TRUE(dialog.startedEmpty);
+
+    // A format and no destination is no choice either.
+    ASSERT_NO_FATAL_FAILURE(choosePdfOverEarlierFile(job, TempFolder().file(L"orders.pdf")));
+    DSExportSelection pdfOnDisk;
+    ASSERT_OK(selectionFromOptions(job.ensureExportOptions(), pdfOnDisk));
+    ASSERT_OK(ExportModuleRegistry::instance().findModules(pdfOnDisk.formatModuleName, pdfOnDisk.formatIndex,
+                                                           pdfOnDisk.destinationModuleName, pdfOnDisk.destinationIndex,
+                                                           dialog.chosen));
+    ASSERT_NE(dialog.chosen.destination, nullptr);
+    dialog.pressesOk = true;
+    const FoundExportModules both = dialog.chosen;
+    dialog.chosen.destination = nullptr;
+    EXPECT_EQ(job.exportReport(boolean(true), errTarget), S_OK);
+    EXPECT_EQ(job.progress(), PrintingProgress::cancelled);
+
+    // With both chosen, what remains are the modules' own option dialogs.
+    dialog.chosen = both;
+    EXPECT_EQ(job.exportReport(boolean(true), errTarget), E_NOTIMPL);
+    EXPECT_EQ(job.progress(), PrintingProgress::failed);
+    EXPECT_EQ(dialog.runs, 3);
 }
 
 TEST(PrintExportJob, AFailedExportLeavesTheTargetAsItWas)

@@ -2,7 +2,8 @@
 // the progress window and the failures of a print.
 #include "document/RDReportDocument.h"
 #include "export/ExportMessages.h"
-#include "export/sinks/DSPageSink.h"
+#include "export/sinks/DSPrintSink.h"
+#include "export/sinks/DSScreenDrawContext.h"
 #include "model/objects/ObjectMessages.h"
 #include "pages/formatted/PFFormattedPage.h"
 #include "pages/printers/PrinterDialogs.h"

@@ -60,6 +60,13 @@ TEST(DateFunctions, BeforeOctober1582EveryFourthYearIsALeapYear)
         {L"CDate(1582, 10, 4) + 1", L"#1582-10-15#"},
         {L"CDate(1600, 2, 29)", L"#1600-02-29#"},
         {L"DateAdd('m', 1, CDate(1700, 1, 31))", L"#1700-02-28 00:00:00#"},
+        // Texts too, which the platform reads in the Gregorian calendar.
+        {L"#1500-02-29#", L"#1500-02-29 00:00:00#"},
+        {L"#1500-02-29 10:30:00#", L"#1500-02-29 10:30:00#"},
+        {L"CDate('1500-02-29')", L"#1500-02-29#"},
+        {L"CDate('February 29, 1500')", L"#1500-02-29#"},
+        {L"CDateTime('1100-02-29 10:30:00')", L"#1100-02-29 10:30:00#"},
+        {L"IsDate('2/29/1500') and not IsDate('2/29/1700') and not IsDate('2/30/1500')", L"true"},
     });
     expectTrue({L"Day(CDate(1500, 3, 1) - 1) = 29 and DateDiff('d', CDate(1500, 1, 1), CDate(1501, 1, 1)) = 366"});
     expectFailures({{L"CDate(1700, 2, 29)", dayOutOfRange}, {L"CDate(1501, 2, 29)", dayOutOfRange}});

@@ -115,6 +115,24 @@ TEST(Finance, CashFlows)
     });
 }
 
+TEST(Finance, RatesOfReturnOfLossesLieAboveMinusOne)
+{
+    // Solved by bisection over (-1, 10), where each has its only change of sign. Money lost has a rate between the
+    // guess and -1.
+    expectNumbers({
+        {L"IRR([-100, 10])", -0.9},
+        {L"IRR([-100, 10, 10])", -0.6298438},
+        {L"IRR([-1000, 50, 50, 50])", -0.5673377},
+        {L"IRR([-1000, 100, 100, 100, 100])", -0.2870526},
+        {L"IRR([-1000, 300, 300, 300])", -0.0508854},
+        {L"IRR([-100, 1], 0.5)", -0.99},
+        {L"XIRR([-1000, 100], [#2008-01-01#, #2008-12-31#])", -0.9},
+        {L"XIRR([-1000, 100, 100], [#2008-01-01#, #2008-07-01#, #2009-01-01#])", -0.8624707},
+        {L"XIRR([-1000, 300, 300, 300], [#2008-01-01#, #2008-05-01#, #2008-09-01#, #2009-01-01#])", -0.1448244},
+        {L"XIRR([-500, 20, 30], [#2010-03-01#, #2011-06-15#, #2012-02-01#])", -0.7359502},
+    });
+}
+
 TEST(Finance, Depreciation)
 {
     expectNumbers({

@@ -1,5 +1,5 @@
 // What a formatted page answers at a point and about its groups, over a small grouped report.
-#include "export/ExportMessages.h"
+#include "pages/generator/PageMessages.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "model/parameters/RDReportParametersEntry.h"
@@ -37,13 +37,13 @@ TEST(PageNavigation, AtAPointWithoutAnObjectThereIsNothingToDrillIntoAndAnObject
     PFDrillDownRequest request;
     // Below every section, and on a detail's id, which cannot drill down.
     for (const TwipsPoint point : {TwipsPoint{100, pageHeight - 10}, TwipsPoint{200, 500 + 200}}) {
-        EXPECT_EQ(paged.page().drillDownAt(point, request), ExportError::noObjectAtPoint);
+        EXPECT_EQ(paged.page().drillDownAt(point, request), PageError::noObjectAtPoint);
         ASSERT_TRUE(getCurrentError() && getCurrentError()->cause());
-        EXPECT_EQ(getCurrentError()->cause()->code(), ExportError::invalidPoint);
+        EXPECT_EQ(getCurrentError()->cause()->code(), PageError::invalidPoint);
     }
     std::unique_ptr<RDReportParametersEntry> entry;
     EXPECT_EQ(paged.page().parametersEntryAt({100, pageHeight - 10}, DSReportParameters(), entry),
-              ExportError::noObjectAtPoint);
+              PageError::noObjectAtPoint);
     EXPECT_OK(paged.page().parametersEntryAt({200, 500 + 200}, DSReportParameters(), entry));
     EXPECT_NE(entry, nullptr);
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "companions/export/pagefile/EpfReader.h"
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfPageWriter.h"
 #include "support/files/CSMemFile.h"
 #include "tests/pages/PagedReport.h"
 

@@ -1,7 +1,7 @@
 // Pictures on a page: an OLE object drawn cut and scaled as its report object says, and how each kind of picture goes
 // into an encapsulated page.
 
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfPageWriter.h"
 #include "fields/values/DSFieldDataValue.h"
 #include "model/objects/picture/RDBlobFieldObject.h"
 #include "model/objects/picture/RDOleObject.h"
@@ -62,7 +62,7 @@ std::vector<std::byte> writtenBitmap(const PFFormattedGraphicObject& picture)
     CSMemFile file;
     const auto writer = EpfPageWriter::create(file);
     writer->setOption(EpfOption::objectPictures, 1);
-    writer->addPicture(picture);
+    writer->registerPicture(picture);
     EXPECT_OK(writer->writeClosingRecords());
     EXPECT_OK(writer->stream().flushBuffer());
     std::vector<std::byte> dib;
@@ -291,9 +291,9 @@ TEST_F(PictureObjects, APageCarriesEachPictureAtItsEndInTheFormsThatItsOptionAsk
         const auto writer = EpfPageWriter::create(file);
         if (mode)
             writer->setOption(EpfOption::objectPictures, *mode);
-        writer->addPicture(*bitmap);
-        writer->addPicture(*metafile);
-        writer->addPicture(*bitmap);
+        writer->registerPicture(*bitmap);
+        writer->registerPicture(*metafile);
+        writer->registerPicture(*bitmap);
         EXPECT_EQ(writer->pictureIndex(*metafile), 1);
         EXPECT_OK(writer->writeClosingRecords());
         EXPECT_OK(writer->stream().flushBuffer());
@@ -392,7 +392,7 @@ TEST_F(PictureObjects, AnEmptyBlobValueIsAPlainGraphicAndAnOleObjectSaysWhetherA
     // The tag of each record, and the last word of the OLE object's, which has no hyperlink after it.
     CSMemFile file;
     const auto writer = EpfPageWriter::create(file);
-    writer->addPicture(*page);
+    writer->registerPicture(*page);
     ASSERT_OK(empty->writeToEpf(*writer, 0, 0));
     ASSERT_OK(page->writeToEpf(*writer, 0, 0));
     ASSERT_OK(writer->stream().flushBuffer());

@@ -17,7 +17,7 @@
 #include "pages/generator/PFSectionFormatter.h"
 #include "records/window/DSRecordWindow.h"
 #include "export/job/PrintExportJob.h"
-#include "export/sinks/DSPageSink.h"
+#include "export/sinks/DSPageGeneratorSink.h"
 #include "model/parameters/RDReportParametersEntry.h"
 #include "parameters/DSReportParameters.h"
 #include "parameters/links/RDPromptingVarLinkObject.h"

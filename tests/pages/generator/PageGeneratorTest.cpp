@@ -3,6 +3,7 @@
 #include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "formats/GeneratedFormulaText.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "model/areas/RDArea.h"
 #include "model/areas/RDSectionOptions.h"
 #include "model/objects/text/RDTextObject.h"
 #include "pages/formatted/PFFormattedPage.h"
@@ -291,6 +292,75 @@ TEST(PageGenerator, ASectionKeptTogetherThatIsTallerThanTheRoomUnderWhatEveryPag
     }
 }
 
+TEST(PageGenerator, EachOfTwoDetailSectionsKeptTogetherMovesWholeAndNoRecordOrSectionIsLost)
+{
+    // Two detail sections of each record, either or both kept together, under report headers that leave every kind
+    // of room at the foot of page 1, and with a break before or after the second: every record shows both sections,
+    // once and in order, and a section kept together is split only at the top of a page.
+    struct Case
+    {
+        Twips first, second;
+        bool keepFirst, keepSecond, breakBefore, breakAfter;
+    };
+    const Case cases[] = {
+        {700, 700, false, true, false, false},  {700, 700, true, false, false, false},
+        {700, 700, true, true, false, false},   {2600, 900, false, true, false, false},
+        {900, 2600, false, true, false, false}, {2600, 2600, true, true, false, false},
+        {700, 1300, true, true, true, false},   {700, 1300, true, true, false, true},
+        {12000, 700, true, true, false, false}, {700, 12000, false, true, false, false},
+    };
+    for (const Case& each : cases) {
+        for (const Twips header : {0, 1500, 3700, 5200, 8500, 9400}) {
+            SCOPED_TRACE(testing::Message() << each.first << "/" << each.second << (each.keepFirst ? " keep" : "")
+                                            << (each.keepSecond ? " keep" : "") << (each.breakBefore ? " before" : "")
+                                            << (each.breakAfter ? " after" : "") << ", header " << header);
+            PagedReport paged(7);
+            paged.reportHeader().setHeight(header);
+            RDSection& first = paged.report.detail();
+            first.setHeight(each.first);
+            first.getSectionOptions().keepTogether = each.keepFirst;
+            RDArea& details = *first.getArea();
+            RDSection& second = details.addSection(RDSection::create(details, 1));
+            second.setHeight(each.second);
+            second.getSectionOptions().keepTogether = each.keepSecond;
+            second.getSectionOptions().newPageBefore = each.breakBefore;
+            second.getSectionOptions().newPageAfter = each.breakAfter;
+            paged.run();
+            const std::uint32_t pages = paged.countPages();
+            ASSERT_LT(pages, 100u);
+            // Each detail section's record and the height that it printed, pieces of one split section added up.
+            std::vector<std::pair<std::uint32_t, Twips>> shown;
+            std::vector<const RDSection*> sections;
+            for (std::uint32_t number = 1; number <= pages; ++number) {
+                paged.sectionsOf(number);
+                const PFFormattedPage* page = paged.context->getPage(number);
+                ASSERT_NE(page, nullptr);
+                for (const auto& section : page->sections()) {
+                    const RDSection* design = section->getReportSection();
+                    if (section->isExtra() || design->getAreaPairKind() != AreaPairKind::detail)
+                        continue;
+                    const bool kept = design == &first ? each.keepFirst : each.keepSecond;
+                    const bool atTop = section->getY() <= (number == 1 ? header : 0);
+                    if (kept && section->isSplit())
+                        EXPECT_TRUE(atTop) << "a kept section split at " << section->getY() << " of page " << number;
+                    if (section->isContinuedFromPreviousPage() && !shown.empty() && sections.back() == design) {
+                        shown.back().second += section->getHeight();
+                        continue;
+                    }
+                    shown.emplace_back(section->getCurrentRecordNumber() + 1, section->getHeight());
+                    sections.push_back(design);
+                }
+            }
+            std::vector<std::pair<std::uint32_t, Twips>> expected;
+            for (std::uint32_t record = 1; record <= 7; ++record) {
+                expected.emplace_back(record, each.first);
+                expected.emplace_back(record, each.second);
+            }
+            EXPECT_EQ(shown, expected);
+        }
+    }
+}
+
 TEST(PageGenerator, ASplitDetailGoesOnWithItsRestAndIsNotPrintedAgain)
 {
     // A field at the top and one at the bottom of each detail; the second detail is split at the end of page 1.
@@ -529,6 +599,35 @@ TEST(PageGenerator, EachPageStartsWithTheRunningTotalsOfTheRecordsBeforeItWhiche
     paged.context->findPageStartState(3)->getVariableHolder()->setRunningTotals(nullptr);
     EXPECT_EQ(paged.sectionsOf(2), details(9, 18));
     EXPECT_EQ(runningTotalAt(*paged.context, 3, *total), 19000);
+}
+
+TEST(PageGenerator, APageToWhichAKeptGroupOrAreaMovesStartsWithTheRunningTotalsOfItsFirstRecord)
+{
+    PagedReport paged(12, 4);
+    paged.groupByRegion().setKeepGroupTogether(true);
+    paged.groupFooter().setHeight(500);
+    paged.reportHeader().setHeight(3000);
+    RDRunningTotalFieldDefinition* total = nullptr;
+    ASSERT_OK(paged.report.fields().addRunningTotalField(L"Ids", {.field = &paged.report.column(L"orders.id")}, nullptr,
+                                                         nullptr, total));
+    paged.report.placeField(paged.report.detail(), *total);
+    paged.run();
+    // The second region moves whole to page 2, which starts at record 5, counted: 1 + ... + 5.
+    ASSERT_EQ(paged.sectionsOf(2).front(), L"D5");
+    EXPECT_EQ(runningTotalAt(*paged.context, 2, *total), 1500);
+
+    // So does a page to which an area kept together moves: the two details of record 3 do not fit under the header.
+    PagedReport area(4);
+    area.reportHeader().setHeight(4500);
+    RDArea& details = *area.report.detail().getArea();
+    details.getOptions().keepTogether = true;
+    details.addSection(RDSection::create(details, 1)).setHeight(1000);
+    ASSERT_OK(area.report.fields().addRunningTotalField(L"Ids", {.field = &area.report.column(L"orders.id")}, nullptr,
+                                                        nullptr, total));
+    area.report.placeField(area.report.detail(), *total);
+    area.run();
+    ASSERT_EQ(area.sectionsOf(2).front(), L"D3");
+    EXPECT_EQ(runningTotalAt(*area.context, 2, *total), 600);
 }
 
 TEST(PageGenerator, SuppressedSectionsTakeNoRoomUnderlaidOnesLetTheNextOverlapAndBottomOnesStandOnTheBottom)

@@ -170,7 +170,8 @@ TEST_F(RecordValuesTest, FieldsAtOneIndexOfBothBlocksKeepTheirOwnValues)
 namespace zentyr::test {
 namespace {
 
-/// A record of an Others group carries the number of that group in its order formula, where sorting reads it.
+/// A record of an Others group, once read, carries the number of that group in its order formula, where sorting and
+/// the group's name read it.
 TEST_F(RecordValuesTest, ARecordOfAnOthersGroupCarriesItsGroupsNumber)
 {
     HeldBuffer buffer(source);
@@ -179,6 +180,7 @@ TEST_F(RecordValuesTest, ARecordOfAnOthersGroupCarriesItsGroupsNumber)
     info.isOthers = true;
     info.othersOrderField = formula;
     buffer->setGroupInfo(info);
+    buffer->markOthersRecord(info);
     const FieldValueRef value = get(*buffer, *formula);
     ASSERT_TRUE(value);
     EXPECT_EQ(numberOf(value), -100.0);

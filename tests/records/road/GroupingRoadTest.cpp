@@ -800,5 +800,63 @@ TEST(GroupingRoadFailures, ACancelStopsAFormulasLoopWhateverItsLimit)
     ASSERT_OK(report->getDatabaseDefinition()->closeConnections(false));
 }
 
+// The records beyond a first N that are kept together are one group, named with the options' name for them, whatever
+// their own values; live, from the spilled totals that a save makes, and from the saved data once the table is gone.
+TEST(GroupingRoadNames, TheGroupOfTheRecordsBeyondAFirstNIsNamedForThem)
+{
+    TempFolder folder;
+    const std::wstring path = folder.file(L"sales.rpt");
+    SqliteFixture data(salesSql);
+    const double top = data.number("SELECT " + topRegion);
+    const auto expectNames = [&](RDReportDocument& document, bool fromSaved, const char* when) {
+        SCOPED_TRACE(when);
+        DSDataSource* dataSource = checkedDataSource(document, fromSaved);
+        ASSERT_NE(dataSource, nullptr);
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        RDFieldManager& fields = *document.getFieldManager();
+        RDDatabaseFieldDefinition* region = nullptr;
+        ASSERT_OK(fields.findDatabaseField(L"sales.region", region));
+        RDGroupNameFieldDefinition& name = fields.getGroupNameField(GroupNameKind::reportGroup, 0);
+        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+        DSRecordPosition start;
+        ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+        int records = 0;
+        for (; !window->isEndOfData() && records < 1000; ++records) {
+            FieldValueRef value;
+            ASSERT_OK(window->getCurrentValue(*region, value));
+            const void* bytes = nullptr;
+            ASSERT_OK(value->getValue(bytes));
+            std::wstring expected = L"The rest";
+            if (numberOf(value).value_or(-1) == top * numberScale)
+                ASSERT_TRUE(formatValueAsText(region->getValueType(), bytes, expected));
+            ASSERT_OK(window->getCurrentValue(name, value));
+            EXPECT_EQ(textOf(value), expected) << "record " << records;
+            ASSERT_OK(window->moveNext(nullptr, false, 0));
+        }
+        EXPECT_EQ(records, 480);
+    };
+    {
+        TestReport report;
+        addSqliteTable(report.definition(), data, L"sales");
+        report.placeField(report.detail(), report.column(L"sales.id"));
+        RDGroupAreaPair& byRegion = groupBy(report, L"sales.region");
+        RDSummaryFieldDefinition* sum = nullptr;
+        ASSERT_OK(report.fields().getSummaryField(
+            {.areaPair = &byRegion, .field = &report.column(L"sales.amount"), .operation = SummaryOperation::sum},
+            sum));
+        report.placeField(report.section(AreaPairKind::group, false), *sum);
+        ASSERT_TRUE(report->setGroupSortField(0, std::make_unique<RDSortField>(sum, SortDirection::descending)));
+        RDGroupOptions options = byRegion.getGroupOptions();
+        options.setGroupSortOptions(1, false, false);
+        options.setTopNOthersName(L"The rest");
+        byRegion.setGroupOptions(options);
+        report.placeField(report.detail(), report.fields().getGroupNameField(GroupNameKind::reportGroup, 0));
+        ASSERT_NO_FATAL_FAILURE(expectNames(*report.document, false, "live"));
+        ASSERT_NO_FATAL_FAILURE(saveAndDropTheTable(report, data, path));
+    }
+    const RefPtr<RDReportDocument> reopened = reopen(path);
+    ASSERT_NO_FATAL_FAILURE(expectNames(*reopened, true, "from the saved data"));
+    reopened->closeDocument();
+}
 } // namespace
 } // namespace zentyr::test

@@ -2,6 +2,7 @@
 #include "support/buffers/BufferMessages.h"
 #include "support/buffers/CSSegmentedFile.h"
 #include "support/streams/CSArchive.h"
+#include "support/streams/LittleEndian.h"
 #include "support/streams/StreamMessages.h"
 #include "tests/harness/GuardPages.h"
 #include "tests/harness/TestReport.h"
@@ -843,9 +844,8 @@ TEST(SavedRecords, TheOldestFilesAreReadFromTheirArchiveAndAStreamOfItsOwn)
 
 TEST(SavedRecords, SavedDataOfTheOneCompressedPartLayoutIsRead)
 {
-    // Without memo values, and with memo values in one part of their own stream, which are not read yet.
-    for (const std::uint32_t memoStreamId : {0u, 4u}) {
-        SCOPED_TRACE(memoStreamId == 0 ? "no memo values" : "memo values in one part");
+    // Without memo values here: those of the layout of parts have a test of their own below.
+    for (const std::uint32_t memoStreamId : {0u}) {
         SavedDataHost writing;
         const auto old = writing.makeStore(false, 1'000'000);
         for (std::uint32_t number = 0; number < 1500; ++number)
@@ -921,14 +921,274 @@ TEST(SavedRecords, SavedDataOfTheOneCompressedPartLayoutIsRead)
         EXPECT_EQ(loaded->savedFormat(), partFormat) << "the store keeps the layout of what it copied";
         EXPECT_EQ(reopened->savedFormat(), SavedFormat::lastPartLayout)
             << "the reader tells the parts by their streams";
-        if (memoStreamId != 0) {
-            EXPECT_EQ(reopened->loadStreams(), Status::notImplemented);
-            continue;
-        }
         ASSERT_OK(reopened->loadStreams());
         for (std::uint32_t number : {0u, 1000u, 1499u})
             EXPECT_EQ(TestRecord::keyOf(readBack(*reopened, number)), static_cast<std::int32_t>(number + 9));
     }
+}
+
+// Saved data of the older layouts with memo values, its bytes written out here: the pages of block images that a part
+// or a stream of its own expands to (each image a u16 kind, u32 count, u32 item size, u32 capacity, u32 index count,
+// a u16 slot for each item and the items), and the memo values as one run of u32 counts and their bytes, which every
+// entry counts from.
+struct OnePartMemos
+{
+    static constexpr std::uint32_t count = 1500;
+    static constexpr std::uint32_t recordsPerImage = 1000;
+    // 853 entries of 12 bytes fill a page of 10,240 bytes.
+    static constexpr std::uint32_t entriesPerImage = 853;
+    static constexpr std::uint16_t memoFieldId = 4;
+
+    static std::string memo(std::uint32_t number) { return std::string(number % 700, char('a' + number % 26)); }
+    static std::int32_t key(std::uint32_t number) { return static_cast<std::int32_t>(3 * number + 1); }
+
+    static void image(std::vector<std::byte>& out, RegionKind kind, std::uint32_t capacity,
+                      const std::vector<std::vector<std::byte>>& items)
+    {
+        const std::uint32_t itemSize = static_cast<std::uint32_t>(items.front().size());
+        std::byte header[18];
+        littleEndian::put16(header, static_cast<std::uint16_t>(kind));
+        littleEndian::put32(header + 2, static_cast<std::uint32_t>(items.size()));
+        littleEndian::put32(header + 6, itemSize);
+        littleEndian::put32(header + 10, capacity);
+        littleEndian::put32(header + 14, 0);
+        out.insert(out.end(), std::begin(header), std::end(header));
+        out.resize(out.size() + 2 * items.size());
+        for (const auto& item : items)
+            out.insert(out.end(), item.begin(), item.end());
+    }
+
+    /// The records' pages, then the pages of their memo entries.
+    static std::vector<std::byte> records()
+    {
+        std::vector<std::byte> out;
+        std::vector<std::vector<std::byte>> items;
+        for (std::uint32_t number = 0; number < count; ++number) {
+            items.push_back(TestRecord(number, key(number)).bytes);
+            if (items.size() == recordsPerImage || number + 1 == count) {
+                image(out, RegionKind::databaseRecords, recordsPerImage, items);
+                items.clear();
+            }
+        }
+        std::uint32_t offset = 0;
+        for (std::uint32_t number = 0; number < count; ++number) {
+            std::vector<std::byte> entry(12);
+            littleEndian::put16(entry.data(), memoFieldId);
+            littleEndian::put32(entry.data() + 4, offset);
+            littleEndian::put32(entry.data() + 8, static_cast<std::uint32_t>(memo(number).size()));
+            offset += 4 + static_cast<std::uint32_t>(memo(number).size());
+            items.push_back(std::move(entry));
+            if (items.size() == entriesPerImage || number + 1 == count) {
+                image(out, RegionKind::databaseSpilledFields, entriesPerImage, items);
+                items.clear();
+            }
+        }
+        return out;
+    }
+
+    static std::vector<std::byte> memos()
+    {
+        std::vector<std::byte> out;
+        for (std::uint32_t number = 0; number < count; ++number) {
+            const std::string value = memo(number);
+            std::byte length[4];
+            littleEndian::put32(length, static_cast<std::uint32_t>(value.size()));
+            out.insert(out.end(), std::begin(length), std::end(length));
+            for (const char c : value)
+                out.push_back(static_cast<std::byte>(c));
+        }
+        return out;
+    }
+
+    /// Compresses bytes to the end of a stream, as the older writers did; gives where they went.
+    static std::pair<std::uint32_t, std::uint32_t> compress(const std::vector<std::byte>& bytes, CSFileBase& stream)
+    {
+        CSMemFile source(bytes);
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+        EXPECT_OK(stream.seekToEnd(offset));
+        EXPECT_OK(CSSegmentedFile().compressFile(source, 0, static_cast<std::uint32_t>(bytes.size()), stream, length,
+                                                 installationStreamKey(), blockListIV()));
+        return {offset, length};
+    }
+
+    static void expectRecordsAndMemos(SRSavedRecords& saved)
+    {
+        ASSERT_EQ(saved.getRecordCount(), count);
+        for (const std::uint32_t number : {0u, 1u, 699u, 852u, 853u, 1000u, 1499u}) {
+            SRRecordTarget target;
+            EXPECT_EQ(TestRecord::keyOf(readBack(saved, number, &target, {.spilledFields = true})), key(number));
+            ASSERT_EQ(target.spilledFields.size(), 1u) << number;
+            const SpilledValuePlace& place = target.spilledFields[0];
+            EXPECT_EQ(place.fieldId, memoFieldId);
+            std::string read(place.size, '\0');
+            ASSERT_OK(place.stream->seekTo(place.position));
+            ASSERT_OK(place.stream->readExactly(read.data(), read.size()));
+            EXPECT_EQ(read, memo(number)) << number;
+        }
+    }
+
+    /// Opens saved data written by `saveRecords` from the streams of another host alone, as a report reopened with its
+    /// database gone.
+    static std::shared_ptr<SRSavedRecords> reopen(SavedDataHost& from, SavedDataHost& into,
+                                                  const std::vector<std::byte>& bytes, RDFieldManager& fields)
+    {
+        into.layout.databaseSpilledFieldCount = 1;
+        into.saved.streams.swap(from.saved.streams);
+        into.saved.nextId = from.saved.nextId;
+        auto store = SRSavedRecords::createEmpty(into);
+        CSMemFile file(bytes);
+        CSRecordStream stream(file, 0x0700, SavedFormat::current);
+        EXPECT_OK(store->load(stream, fields));
+        return store;
+    }
+};
+
+TEST(SavedRecords, MemoValuesKeptInOnePartAreReadAndKeepTheirLayout)
+{
+    TestReport report;
+    SavedDataHost reading;
+    reading.layout.databaseSpilledFieldCount = 1;
+    constexpr std::uint32_t recordsId = 3;
+    constexpr std::uint32_t memosId = 4;
+    // Each part lies behind another store's bytes in its stream.
+    for (const std::uint32_t id : {recordsId, memosId}) {
+        CSFileBase* stream = reading.saved.openStream(id, id == recordsId ? L"SavedRecordsStream" : L"MemoValuesStream",
+                                                      StreamAccess::create);
+        ASSERT_OK(stream->write(std::vector<std::byte>(id * 5).data(), id * 5));
+    }
+    const auto [recordsOffset, recordsLength] =
+        OnePartMemos::compress(OnePartMemos::records(), *reading.saved.streams.at(recordsId).file);
+    const std::vector<std::byte> memoBytes = OnePartMemos::memos();
+    const auto [memosOffset, memosLength] = OnePartMemos::compress(memoBytes, *reading.saved.streams.at(memosId).file);
+    for (const std::uint32_t id : {recordsId, memosId})
+        reading.saved.streams.at(id).uses = 0;
+    reading.saved.nextId = 10;
+
+    constexpr std::uint16_t partFormat = 0x0701;
+    CSMemFile file;
+    {
+        CSRecordStream records(file, 0x0700, partFormat);
+        ASSERT_OK(records.writeRecord({.tag = 44, .version = 0x0701, .width = LengthWidth::byte}, std::uint16_t{0}));
+        ASSERT_OK(records.beginRecord(45, 0x0701, LengthWidth::word));
+        ASSERT_OK(records.write(std::uint16_t{TestRecord::size}, std::uint16_t{1}, std::uint16_t{0},
+                                OnePartMemos::count, std::uint16_t{1}, std::uint16_t{0}, std::uint16_t{1},
+                                std::uint16_t{1}, std::uint16_t{0}, std::uint16_t{0}));
+        ASSERT_OK(records.write(recordsId, std::uint16_t{0x0700}, memosId, std::uint16_t{0x0700}, 0u, std::uint16_t{0},
+                                0u, std::uint16_t{0}, std::uint16_t{0}));
+        ASSERT_OK(records.write(recordsOffset, recordsLength, 0u, 0u, 0u, 0u, memosOffset, memosLength));
+        ASSERT_OK(records.write(static_cast<std::uint32_t>(memoBytes.size()), 0u));
+        ASSERT_OK(records.write(0u, std::uint16_t{0}, 0u, 0u, 0u, std::uint16_t{0}, 0u, 0u));
+        ASSERT_OK(records.endRecord());
+        ASSERT_OK(records.writeRecord({.tag = 46, .version = 0x0701, .width = LengthWidth::none}));
+        ASSERT_OK(records.flushBuffer());
+    }
+    ASSERT_OK(file.seekTo(0));
+    const auto loaded = SRSavedRecords::createEmpty(reading);
+    {
+        CSRecordStream records(file, 0x0700, partFormat);
+        ASSERT_OK(loaded->load(records, report.fields()));
+    }
+
+    // Saved before anything read them, the parts go as they are; read, they come back with their memo values.
+    const std::vector<std::byte> copied = saveRecords(*loaded, report.fields());
+    ASSERT_OK(loaded->loadStreams());
+    EXPECT_TRUE(loaded->hasMemoValuesInOnePart());
+    OnePartMemos::expectRecordsAndMemos(*loaded);
+    {
+        SavedDataHost again;
+        const auto reopened = OnePartMemos::reopen(reading, again, copied, report.fields());
+        EXPECT_EQ(reopened->savedFormat(), SavedFormat::lastPartLayout);
+        ASSERT_OK(reopened->loadStreams());
+        OnePartMemos::expectRecordsAndMemos(*reopened);
+
+        // Once read, the records take batches, and the memo values stay one part, copied as it is: its entries
+        // count from its beginning.
+        const std::vector<std::byte> batches = saveRecords(*reopened, report.fields());
+        const SRStreamRef& memos = reopened->streamRef(PermanentStream::memoValues);
+        EXPECT_EQ(reopened->savedFormat(), SavedFormat::current);
+        EXPECT_EQ(memos.version, 0x0700);
+        EXPECT_EQ(memos.length, memosLength);
+        EXPECT_TRUE(reopened->descriptions(DescriptionList::memoValues).empty());
+        EXPECT_EQ(reopened->descriptions(DescriptionList::records).size(), 4u) << "two of records, two of entries";
+        SavedDataHost third;
+        const auto batched = OnePartMemos::reopen(again, third, batches, report.fields());
+        EXPECT_EQ(batched->savedFormat(), SavedFormat::current);
+        ASSERT_OK(batched->loadStreams());
+        OnePartMemos::expectRecordsAndMemos(*batched);
+    }
+}
+
+TEST(SavedRecords, StreamsOfTheirOwnBecomePartsAndTheirMemoValuesAreWrittenAsOnePartOnceRead)
+{
+    TestReport report;
+    SavedDataHost reading;
+    reading.layout.databaseSpilledFieldCount = 1;
+    constexpr std::uint32_t recordsId = 7;
+    constexpr std::uint32_t memosId = 8;
+    OnePartMemos::compress(OnePartMemos::records(),
+                           *reading.saved.openStream(recordsId, L"SavedRecordsStream", StreamAccess::create));
+    OnePartMemos::compress(OnePartMemos::memos(),
+                           *reading.saved.openStream(memosId, L"MemoValuesStream", StreamAccess::create));
+    for (const std::uint32_t id : {recordsId, memosId})
+        reading.saved.streams.at(id).uses = 0;
+    reading.saved.nextId = 10;
+
+    CSMemFile archived;
+    {
+        CSArchive archive(archived, ArchiveMode::store);
+        ASSERT_OK(archive.write(std::int16_t{0}, std::int16_t{1}, std::uint16_t{0x0500},
+                                std::uint16_t{TestRecord::size}, std::uint16_t{0}, std::uint16_t{1}, std::uint16_t{0},
+                                OnePartMemos::count, std::int16_t{1}, std::int16_t{0}, std::int16_t{0}, std::int16_t{1},
+                                std::int16_t{1}, std::int16_t{0}, std::uint16_t{0}, recordsId, memosId, 0u, 0u, 0u,
+                                std::int16_t{0}));
+        ASSERT_OK(archive.close());
+    }
+    const auto openArchive = [&] {
+        std::shared_ptr<SRSavedRecords> store;
+        EXPECT_OK(archived.seekTo(0));
+        CSArchive archive(archived, ArchiveMode::load);
+        EXPECT_OK(SRSavedRecords::loadFromArchive(archive, store, reading));
+        return store;
+    };
+
+    // Saved before anything read them, each stream of its own becomes the part of its copy.
+    const auto unread = openArchive();
+    ASSERT_TRUE(unread);
+    const std::vector<std::byte> parts = saveRecords(*unread, report.fields());
+    EXPECT_EQ(unread->savedFormat(), SavedFormat::firstPartLayout);
+    for (const PermanentStream which : {PermanentStream::records, PermanentStream::memoValues}) {
+        const SRStreamRef& ref = unread->streamRef(which);
+        EXPECT_EQ(ref.version, 0x0700);
+        EXPECT_EQ(ref.offset, 0u);
+        EXPECT_EQ(ref.length,
+                  reading.saved.streams.at(which == PermanentStream::records ? recordsId : memosId).file->getLength());
+    }
+    // The store goes on from those parts, and so does the copy.
+    ASSERT_OK(unread->loadStreams());
+    OnePartMemos::expectRecordsAndMemos(*unread);
+    {
+        SavedDataHost copy;
+        copy.saved.streams.swap(reading.saved.streams);
+        const auto reopened = OnePartMemos::reopen(copy, copy, parts, report.fields());
+        EXPECT_EQ(reopened->savedFormat(), SavedFormat::lastPartLayout);
+        ASSERT_OK(reopened->loadStreams());
+        OnePartMemos::expectRecordsAndMemos(*reopened);
+        reading.saved.streams.swap(copy.saved.streams);
+    }
+
+    // Read first, the streams of their own go to the spill files; a save then writes the memo values as one part
+    // again, from the spill file, and the records as batches.
+    const auto read = openArchive();
+    ASSERT_OK(read->loadStreams());
+    EXPECT_FALSE(read->streamRef(PermanentStream::memoValues).exists());
+    const std::vector<std::byte> written = saveRecords(*read, report.fields());
+    EXPECT_EQ(read->streamRef(PermanentStream::memoValues).version, 0x0700);
+    EXPECT_EQ(read->savedFormat(), SavedFormat::current);
+    SavedDataHost again;
+    const auto reopened = OnePartMemos::reopen(reading, again, written, report.fields());
+    ASSERT_OK(reopened->loadStreams());
+    OnePartMemos::expectRecordsAndMemos(*reopened);
 }
 
 TEST(SavedRecords, FormulaRecordsAreComputedAgainInTheBatchesOfTheRecords)

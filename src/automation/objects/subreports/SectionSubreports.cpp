@@ -1,7 +1,6 @@
-// The members of a section that place a subreport in it: a new, empty one, or one read from a report file.
+#include "automation/objects/subreports/SectionSubreports.h"
 
 #include "automation/proxies/PropertySetter.h"
-#include "automation/proxies/RDSectionProxy.h"
 #include "automation/report/CMReport.h"
 #include "document/RDReportDocument.h"
 #include "document/RDReportSource.h"
@@ -14,7 +13,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <limits>
+#include <optional>
 
 namespace zentyr {
 namespace {
@@ -45,13 +44,6 @@ private:
     RDReportDocument& m_main;
     RDReportDocument* m_subreport;
 };
-
-HRESULT checkTakesObjects(const RDSection* section)
-{
-    if (!section)
-        return E_POINTER;
-    return RDSectionProxy::editStateOf(*section) == EditState::design ? S_OK : E_ACCESSDENIED;
-}
 
 RDReportDocument* mainDocumentOf(const RDSection& section)
 {
@@ -101,10 +93,11 @@ std::wstring nameForImport(const RDReportDocument& main, const RDReportDocument&
 }
 
 /// Places a subreport object for the document, with an empty link list and a single border.
-AutomationResult placeSubreport(RDSection& section, PendingSubreport& subreport, LONG left, LONG top,
+AutomationResult placeSubreport(const SectionPlacement& placement, PendingSubreport& subreport, LONG left, LONG top,
                                 ISubreportObject** result)
 {
-    RDReportDefinition& report = *section.getReportDefinition();
+    RDSection& section = placement.section();
+    RDReportDefinition& report = placement.report();
     FontManager* fonts = report.getFontManager();
     LogicalFont* font = fonts ? getNewObjectDefaultFont(*fonts, NewObjectFontKind::field) : nullptr;
     if (!font)
@@ -116,15 +109,15 @@ AutomationResult placeSubreport(RDSection& section, PendingSubreport& subreport,
     border.leftLineStyle = border.rightLineStyle = border.topLineStyle = border.bottomLineStyle = LineStyle::singleLine;
     RETURN_IF_ERROR(object->setAdornment(border));
 
-    const std::int64_t right = std::int64_t{left} + reportWidth(report);
-    const std::int64_t bottom = std::int64_t{top} + defaultSubreportHeight;
-    if (left < 0 || top < 0 || right > std::numeric_limits<Twips>::max() || bottom > std::numeric_limits<Twips>::max())
+    const std::optional<TwipsRect> rect =
+        SectionPlacement::rectAt(left, top, {reportWidth(report), defaultSubreportHeight});
+    if (!rect)
         return E_INVALIDARG;
-    const TwipsRect rect{left, top, static_cast<Twips>(right), static_cast<Twips>(bottom)};
-    RDReportObject& placed = report.insertObject(std::move(object), section, rect, RDReportDefinition::anyIndex);
+    // Placed here, not by the placement: the subreport's document is kept the moment an object holds it.
+    RDReportObject& placed = report.insertObject(std::move(object), section, *rect, RDReportDefinition::anyIndex);
     subreport.keep();
-    if (rect.bottom > section.getHeight())
-        section.setHeight(rect.bottom);
+    if (rect->bottom > section.getHeight())
+        section.setHeight(rect->bottom);
     if (auto* document = dynamic_cast<CSDoc*>(report.getDocument()))
         RETURN_IF_FAILED(recordChangeInHistory(*document, __uuidof(ISection)));
     return placed.queryProxyInterface(__uuidof(ISubreportObject), reinterpret_cast<void**>(result));
@@ -132,49 +125,41 @@ AutomationResult placeSubreport(RDSection& section, PendingSubreport& subreport,
 
 } // namespace
 
-HRESULT RDSectionProxy::AddSubreportObject(BSTR name, LONG left, LONG top, ISubreportObject** object)
+AutomationResult SectionSubreports::addNew(BSTR name, LONG left, LONG top, ISubreportObject** object)
 {
-    return call(object, [&]() -> AutomationResult {
-        RDSection* section = target();
-        RETURN_IF_FAILED(checkTakesObjects(section));
-        if (!name || !*name)
-            return E_INVALIDARG;
-        RDReportDocument* main = mainDocumentOf(*section);
-        if (!main)
-            return E_POINTER;
-        PendingSubreport subreport(*main, main->addSubreportDocument());
-        if (!subreport.get())
-            return E_OUTOFMEMORY;
-        subreport.get()->setReportName(name);
-        subreport.get()->makeReportNameUnique();
-        bindToApplication(*main, *subreport.get());
-        RETURN_IF_ERROR(subreport.get()->createDatabaseDefinition());
-        RETURN_IF_ERROR(subreport.get()->getReportDefinition()->initialise());
-        RETURN_IF_ERROR(subreport.get()->createFormulaInterface());
-        return placeSubreport(*section, subreport, left, top, object);
-    });
+    if (!name || !*name)
+        return E_INVALIDARG;
+    RDReportDocument* main = mainDocumentOf(m_placement.section());
+    if (!main)
+        return E_POINTER;
+    PendingSubreport subreport(*main, main->addSubreportDocument());
+    if (!subreport.get())
+        return E_OUTOFMEMORY;
+    subreport.get()->setReportName(name);
+    subreport.get()->makeReportNameUnique();
+    bindToApplication(*main, *subreport.get());
+    RETURN_IF_ERROR(subreport.get()->createDatabaseDefinition());
+    RETURN_IF_ERROR(subreport.get()->getReportDefinition()->initialise());
+    RETURN_IF_ERROR(subreport.get()->createFormulaInterface());
+    return placeSubreport(m_placement, subreport, left, top, object);
 }
 
-HRESULT RDSectionProxy::ImportSubreport(BSTR fileName, LONG left, LONG top, ISubreportObject** object)
+AutomationResult SectionSubreports::addImported(BSTR fileName, LONG left, LONG top, ISubreportObject** object)
 {
-    return call(object, [&]() -> AutomationResult {
-        RDSection* section = target();
-        RETURN_IF_FAILED(checkTakesObjects(section));
-        if (!fileName || !*fileName)
-            return E_INVALIDARG;
-        RDReportDocument* main = mainDocumentOf(*section);
-        if (!main)
-            return E_POINTER;
-        const std::wstring path = fileName;
-        PendingSubreport subreport(*main, RDFileReportSource(path).openAsSubreport(*main));
-        if (!subreport.get())
-            return E_INVALIDARG;
-        RETURN_IF_ERROR(subreport.get()->moveIntoSubdocumentStorage());
-        if (subreport.get()->getReportName().empty())
-            subreport.get()->setReportName(nameForImport(*main, *subreport.get(), path));
-        bindToApplication(*main, *subreport.get());
-        return placeSubreport(*section, subreport, left, top, object);
-    });
+    if (!fileName || !*fileName)
+        return E_INVALIDARG;
+    RDReportDocument* main = mainDocumentOf(m_placement.section());
+    if (!main)
+        return E_POINTER;
+    const std::wstring path = fileName;
+    PendingSubreport subreport(*main, RDFileReportSource(path).openAsSubreport(*main));
+    if (!subreport.get())
+        return E_INVALIDARG;
+    RETURN_IF_ERROR(subreport.get()->moveIntoSubdocumentStorage());
+    if (subreport.get()->getReportName().empty())
+        subreport.get()->setReportName(nameForImport(*main, *subreport.get(), path));
+    bindToApplication(*main, *subreport.get());
+    return placeSubreport(m_placement, subreport, left, top, object);
 }
 
 } // namespace zentyr

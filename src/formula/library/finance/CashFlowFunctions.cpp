@@ -61,8 +61,17 @@ Status returnRateOfReturn(FLCall& call, const CashFlows& flows, int guessArgumen
     RETURN_IF_ERROR(requireBothSigns(call, flows));
     if (std::ranges::all_of(flows, [](CashFlow flow) { return flow.time == 0; }))
         return call.returnNumber(0);
-    const std::optional<double> rate =
-        findRoot([&](double x) { return presentValue(flows, x); }, call.numberOr(guessArgument, defaultRateGuess));
+    const auto presentValueAt = [&](double rate) { return presentValue(flows, rate); };
+    const double guess = call.numberOr(guessArgument, defaultRateGuess);
+    std::optional<double> rate = findRoot(presentValueAt, guess, {.lowest = lowestRate});
+    if (!rate) {
+        // Where money was lost the rate lies below the guess, and the present value's size, which shrinks towards 0
+        // as the rate grows, leads the search up and away from it. Their value at the last flow has the same sign
+        // and grows with the rate: it leads the search down, though never to -1.
+        const double lastTime = std::ranges::max(flows, {}, &CashFlow::time).time;
+        const auto valueAtLastFlow = [&](double x) { return presentValue(flows, x) * std::pow(1 + x, lastTime); };
+        rate = findRoot(presentValueAt, guess, {.sized = valueAtLastFlow, .lowest = lowestRate});
+    }
     return rate ? call.returnNumber(*rate) : EvaluatorError::noConvergence;
 }
 

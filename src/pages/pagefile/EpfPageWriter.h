@@ -6,14 +6,17 @@
 //  1. collection: every section and object registers what it refers to (fonts, formats, borders, texts, definition
 //     objects, sections, group paths). Equal resources are written once, and records refer to them by index;
 //  2. writing, in this order: writePageStart, writePageHeader, writePageDescription, writePageHeadEnd,
-//     writePageCounts, writeRecordBlock7, writeRecordBlock74, writeRecordBlock89, writePageGeometry, the page's
-//     pieces and sections (their own records, through stream()), writePageBodyEnd, writeSubreportPages,
+//     writePageCounts, writeDefinitionObjects, writeGroupPaths, writeSections, writePageGeometry, the page's
+//     pieces and sections (their own records, through stream()), writePageBodyEnd, writeNestedPages,
 //     writeClosingRecords, writePageEnd.
 // The writer is the document of its record stream, so objects that are handed only the stream find their indexes
-// through PageTables::of(stream). It holds pointers to resources of the report definition, which outlives it.
+// through PageTables::of(stream). It holds pointers to resources of the report definition, which outlives it, and to
+// the pictures and nested pages of the page (EpfPagePicture.h, EpfNestedPage.h), which outlive their writing.
 #pragma once
 
-#include "export/EpfOptions.h"
+#include "pages/pagefile/EpfNestedPage.h"
+#include "pages/pagefile/EpfOptions.h"
+#include "pages/pagefile/EpfPagePicture.h"
 #include "fields/ValueType.h"
 #include "formats/PageTables.h"
 #include "interfaces/EpfRecords.h"
@@ -28,9 +31,7 @@
 namespace zentyr {
 
 class CSFileBase;
-class PFFormattedSubreportObject;
 class RDReportDefinition;
-class PFFormattedGraphicObject;
 class RDAdornmentTypeInstance;
 class RDFieldFormatInstance;
 class RDReportObject;
@@ -138,16 +139,16 @@ public:
     void addSectionFormat(const RDSectionOptionsInstance* sectionFormat);
     /// Gives the number by which groupPathIndex finds the path once the table has been written.
     std::size_t addGroupPath(EpfGroupPath path);
-    /// An in-place subreport of the page, whose nested page writeSubreportPages writes; kept in the order met, which
-    /// is section order, but together with the others of its report definition. Registering it again changes nothing.
-    void registerInPlaceSubreport(const PFFormattedSubreportObject& subreport);
+    /// A page nested in this one (an in-place subreport's), which writeNestedPages writes; kept in the order met,
+    /// which is section order, but together with the others of its report. Registering it again changes nothing.
+    void registerNestedPage(const EpfNestedPage& page);
     /// Its sub-page index; absentIndex for one not registered.
-    std::uint16_t inPlaceSubreportIndex(const PFFormattedSubreportObject& subreport) const;
-    std::size_t inPlaceSubreportCount() const { return m_subreports.size(); }
-    /// A picture-like object whose picture the page carries at its end, as a metafile, a bitmap or both, as the
-    /// object's encapsulation option says (EpfPagePictures.cpp); numbered among the pictures of its report definition,
-    /// which the page carries as a group of their own. The object outlives the writer's use of it.
-    void addPicture(const PFFormattedGraphicObject& picture);
+    std::uint16_t nestedPageIndex(const EpfNestedPage& page) const;
+    std::size_t nestedPageCount() const { return m_nestedPages.size(); }
+    /// A picture that the page carries at its end, as a metafile, a bitmap or both, as the picture's options say
+    /// (EpfPagePictures.cpp); numbered among the pictures of its report definition, which the page carries as a group
+    /// of their own. Registering it again changes nothing.
+    void registerPicture(const EpfPagePicture& picture);
 
     // Index lookups while records are written; PageTables::absent for what was not registered.
 
@@ -160,7 +161,7 @@ public:
     std::uint16_t sectionIndex(const RDSection& section) const;
     std::uint16_t sectionFormatIndex(const RDSectionOptionsInstance& sectionFormat) const;
     std::uint16_t groupPathIndex(std::size_t registration) const;
-    std::uint16_t pictureIndex(const PFFormattedGraphicObject& picture) const;
+    std::uint16_t pictureIndex(const EpfPagePicture& picture) const;
     std::size_t groupPathCount() const { return m_groupPathTable.size(); }
     const EpfGroupPath& groupPathAt(std::size_t index) const { return m_groupPaths[m_groupPathTable[index]]; }
 
@@ -180,14 +181,18 @@ public:
     Status writePageDescription(const EpfPageInfo* info);
     Status writePageHeadEnd();
     Status writePageCounts(std::uint16_t groupCount);
-    Status writeRecordBlock7();
-    Status writeRecordBlock74();
-    Status writeRecordBlock89();
+    /// The definition objects of the page's own report definition (records 7 and 8, with theirs between them).
+    Status writeDefinitionObjects();
+    /// The page's table of group paths (records 74 and 75, with each path's record 76 between them); equal paths are
+    /// written once.
+    Status writeGroupPaths();
+    /// The page's table of sections (records 89 and 90, with each section's record between them).
+    Status writeSections();
     Status writePageGeometry(const EpfPageLayout& layout);
     Status writePageBodyEnd();
-    /// The nested page of every registered in-place subreport, with the whole-page flag cleared, in a group a report
-    /// definition (records 5 and 6) that begins with the records of its definition objects.
-    Status writeSubreportPages();
+    /// Every registered nested page, with the whole-page flag cleared, in a group a report definition (records 5 and
+    /// 6) that begins with the records of its definition objects.
+    Status writeNestedPages();
     /// The pictures of each report definition, the page's first (records 70 to 71).
     Status writeClosingRecords();
     Status writePageEnd();
@@ -217,24 +222,24 @@ private:
         const RDReportDefinition* report = nullptr;
         std::vector<RDReportObject*> objects;
         std::unordered_map<const RDReportObject*, std::uint16_t> objectIndexes;
-        std::vector<const PFFormattedGraphicObject*> pictures;
-        std::unordered_map<const PFFormattedGraphicObject*, std::uint16_t> pictureIndexes;
+        std::vector<const EpfPagePicture*> pictures;
+        std::unordered_map<const EpfPagePicture*, std::uint16_t> pictureIndexes;
     };
 
     DefinitionGroup& groupOf(const RDReportDefinition* report);
     const DefinitionGroup* findGroup(const RDReportDefinition* report) const;
     /// The page's own definition's; null while nothing is registered.
     const DefinitionGroup* pageGroup() const;
-    /// The report definitions of the in-place subreports, each once, in the order of the list.
-    std::vector<const RDReportDefinition*> subreportDefinitions() const;
+    /// The report definitions of the nested pages, each once, in the order of the list.
+    std::vector<const RDReportDefinition*> nestedPageDefinitions() const;
 
     Status checkImageType() const;
     /// Records 7 and 8, with the records of the group's definition objects between them.
-    Status writeDefinitionObjects(const DefinitionGroup* group);
+    Status writeDefinitionGroup(const DefinitionGroup* group);
     /// Records 70 and 71 of one group, with each of its pictures between them.
     Status writePictureGroup(std::uint16_t number, const DefinitionGroup* group);
     /// Records 106 and 72 of one picture, as its object wants them.
-    Status writePicture(const PFFormattedGraphicObject& picture, std::uint16_t index);
+    Status writePicture(const EpfPagePicture& picture, std::uint16_t index);
     Status writeMarker(EpfTag tag, Status failure);
     Status writeResourceTables();
 
@@ -272,7 +277,7 @@ private:
     std::vector<std::size_t> m_groupPathTable;     ///< the registrations written, after merging
     std::vector<std::uint16_t> m_groupPathIndexes; ///< of each registration
 
-    std::vector<const PFFormattedSubreportObject*> m_subreports;
+    std::vector<const EpfNestedPage*> m_nestedPages;
     bool m_wholePage = true;
     bool m_hasPlaceHolders = false;
 };

@@ -1,6 +1,6 @@
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfPageWriter.h"
 
-#include "export/ExportMessages.h"
+#include "pages/pagefile/PageFileMessages.h"
 #include "formats/field/RDFieldFormatInstance.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDFontColour.h"
@@ -9,7 +9,6 @@
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/objects/RDReportObject.h"
-#include "pages/formatted/PFFormattedSubreportObject.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSMemFile.h"
 
@@ -199,11 +198,11 @@ const EpfPageWriter::DefinitionGroup* EpfPageWriter::pageGroup() const
     return m_groups.empty() ? nullptr : &m_groups.front();
 }
 
-std::vector<const RDReportDefinition*> EpfPageWriter::subreportDefinitions() const
+std::vector<const RDReportDefinition*> EpfPageWriter::nestedPageDefinitions() const
 {
     std::vector<const RDReportDefinition*> reports;
-    for (const PFFormattedSubreportObject* subreport : m_subreports) {
-        const RDReportDocument* document = subreport->getSubreportDocument();
+    for (const EpfNestedPage* page : m_nestedPages) {
+        const RDReportDocument* document = page->nestedPageDocument();
         const RDReportDefinition* report = document ? document->getReportDefinition() : nullptr;
         if (std::ranges::find(reports, report) == reports.end())
             reports.push_back(report);
@@ -306,7 +305,7 @@ Status EpfPageWriter::writePageStart()
 {
     RETURN_IF_ERROR(checkImageType());
     m_wholePage = true;
-    return writeMarker(EpfTag::startOfPage, ExportError::documentPart);
+    return writeMarker(EpfTag::startOfPage, PageFileError::documentPart);
 }
 
 Status EpfPageWriter::writeResourceTables()
@@ -363,7 +362,7 @@ Status EpfPageWriter::writePageHeader(const EpfDocumentPart& document)
                                       document.paperLength, document.paperWidth);
     if (succeeded(status))
         status = writeResourceTables();
-    return wrap(status, ExportError::documentPart);
+    return wrap(status, PageFileError::documentPart);
 }
 
 Status EpfPageWriter::writePageDescription(const EpfPageInfo* info)
@@ -378,7 +377,7 @@ Status EpfPageWriter::writePageDescription(const EpfPageInfo* info)
                                                   asCompactLong(info->containingPageNumber),
                                                   joinedPath(info->containingGroupPath), info->containingGroupName,
                                                   asCompactLong(info->xOffset), asCompactLong(info->yOffset)),
-                             ExportError::documentPart));
+                             PageFileError::documentPart));
     }
     const EpfTag headerTag = kind == EpfTag::documentInformation ? EpfTag::pageHeader : EpfTag::pageHeaderEx;
     using namespace std::chrono;
@@ -387,12 +386,12 @@ Status EpfPageWriter::writePageDescription(const EpfPageInfo* info)
     return wrap(m_stream.writeRecord(record(headerTag, LengthWidth::word), asCompact(info->pageKind),
                                      asCompactLong(static_cast<std::uint32_t>(GetCurrentProcessId())), info->pageTitle,
                                      stamp),
-                ExportError::documentPart);
+                PageFileError::documentPart);
 }
 
 Status EpfPageWriter::writePageHeadEnd()
 {
-    return writeMarker(EpfTag::endOfPageHead, ExportError::documentPart);
+    return writeMarker(EpfTag::endOfPageHead, PageFileError::documentPart);
 }
 
 Status EpfPageWriter::writePageCounts(std::uint16_t groupCount)
@@ -401,15 +400,15 @@ Status EpfPageWriter::writePageCounts(std::uint16_t groupCount)
     const auto pictures = static_cast<std::uint16_t>(group ? group->pictures.size() : 0);
     return wrap(m_stream.writeRecord(record(EpfTag::pageCounts, LengthWidth::byte), asCompact(std::uint16_t{0}),
                                      asCompact(pictures), asCompact(groupCount)),
-                ExportError::pageStructure);
+                PageFileError::pageStructure);
 }
 
-Status EpfPageWriter::writeRecordBlock7()
+Status EpfPageWriter::writeDefinitionObjects()
 {
-    return wrap(writeDefinitionObjects(pageGroup()), ExportError::pageStructure);
+    return wrap(writeDefinitionGroup(pageGroup()), PageFileError::pageStructure);
 }
 
-Status EpfPageWriter::writeDefinitionObjects(const DefinitionGroup* group)
+Status EpfPageWriter::writeDefinitionGroup(const DefinitionGroup* group)
 {
     RETURN_IF_ERROR(m_stream.writeRecord(marker(EpfTag::startOfDefinitionObjects)));
     if (group)
@@ -418,7 +417,7 @@ Status EpfPageWriter::writeDefinitionObjects(const DefinitionGroup* group)
     return m_stream.writeRecord(marker(EpfTag::endOfDefinitionObjects));
 }
 
-Status EpfPageWriter::writeRecordBlock74()
+Status EpfPageWriter::writeGroupPaths()
 {
     // Paths are equal when they have the same group numbers at every level.
     m_groupPathTable.clear();
@@ -449,10 +448,10 @@ Status EpfPageWriter::writeRecordBlock74()
     }
     if (succeeded(status))
         status = m_stream.writeRecord(marker(EpfTag::endOfGroupPaths));
-    return wrap(status, ExportError::pageStructure);
+    return wrap(status, PageFileError::pageStructure);
 }
 
-Status EpfPageWriter::writeRecordBlock89()
+Status EpfPageWriter::writeSections()
 {
     Status status = m_stream.writeRecord(marker(EpfTag::startOfSections));
     for (const RDSection* section : m_sections)
@@ -460,7 +459,7 @@ Status EpfPageWriter::writeRecordBlock89()
             status = section->writePageRecord(m_stream);
     if (succeeded(status))
         status = m_stream.writeRecord(marker(EpfTag::endOfSections));
-    return wrap(status, ExportError::pageStructure);
+    return wrap(status, PageFileError::pageStructure);
 }
 
 EpfPageGeometry EpfPageWriter::geometryOf(const EpfPageLayout& layout) const
@@ -483,7 +482,7 @@ EpfPageGeometry EpfPageWriter::geometryOf(const EpfPageLayout& layout) const
     geometry.bottomMargin = layout.bottomMargin;
     geometry.pageNumber = layout.pageNumber;
     geometry.lastPageSoFar = layout.lastPageSoFar;
-    geometry.inPlaceSubreports = tableIndex(m_subreports.size());
+    geometry.inPlaceSubreports = tableIndex(m_nestedPages.size());
 
     const bool byMarkedObjects = m_options.has(EpfOption::valueFormat, EpfValueFormat::onlyMarkedObjects);
     const bool lastPage =
@@ -507,44 +506,42 @@ Status EpfPageWriter::writePageGeometry(const EpfPageLayout& layout)
                                      asCompactLong(g.bottomMargin), asCompactLong(g.pageNumber),
                                      asCompactLong(g.lastPageSoFar), g.flags, asCompact(g.inPlaceSubreports),
                                      asCompactLong(g.printableWidth), asCompactLong(g.printableHeightAgain)),
-                ExportError::pageStructure);
+                PageFileError::pageStructure);
 }
 
 Status EpfPageWriter::writePageBodyEnd()
 {
-    RETURN_IF_ERROR(writeMarker(EpfTag::endOfObjects, ExportError::pageStructure));
-    return writeMarker(EpfTag::endOfPageBody, ExportError::pageStructure);
+    RETURN_IF_ERROR(writeMarker(EpfTag::endOfObjects, PageFileError::pageStructure));
+    return writeMarker(EpfTag::endOfPageBody, PageFileError::pageStructure);
 }
 
-void EpfPageWriter::registerInPlaceSubreport(const PFFormattedSubreportObject& subreport)
+void EpfPageWriter::registerNestedPage(const EpfNestedPage& page)
 {
-    if (std::ranges::find(m_subreports, &subreport) != m_subreports.end())
+    if (std::ranges::find(m_nestedPages, &page) != m_nestedPages.end())
         return;
-    // After the last one of the same subreport, so that each report definition's nested pages follow each other.
-    const RDReportDocument* document = subreport.getSubreportDocument();
-    const auto sameReport = [&](const PFFormattedSubreportObject* other) {
-        return other->getSubreportDocument() == document;
-    };
-    const auto last = std::ranges::find_if(m_subreports.rbegin(), m_subreports.rend(), sameReport);
-    m_subreports.insert(last.base(), &subreport);
+    // After the last one of the same report, so that each report definition's nested pages follow each other.
+    const RDReportDocument* document = page.nestedPageDocument();
+    const auto sameReport = [&](const EpfNestedPage* other) { return other->nestedPageDocument() == document; };
+    const auto last = std::ranges::find_if(m_nestedPages.rbegin(), m_nestedPages.rend(), sameReport);
+    m_nestedPages.insert(last.base(), &page);
 }
 
-std::uint16_t EpfPageWriter::inPlaceSubreportIndex(const PFFormattedSubreportObject& subreport) const
+std::uint16_t EpfPageWriter::nestedPageIndex(const EpfNestedPage& page) const
 {
-    const auto found = std::ranges::find(m_subreports, &subreport);
-    return found == m_subreports.end() ? absentIndex
-                                       : tableIndex(static_cast<std::size_t>(found - m_subreports.begin()));
+    const auto found = std::ranges::find(m_nestedPages, &page);
+    return found == m_nestedPages.end() ? absentIndex
+                                        : tableIndex(static_cast<std::size_t>(found - m_nestedPages.begin()));
 }
 
-Status EpfPageWriter::writeSubreportPages()
+Status EpfPageWriter::writeNestedPages()
 {
     const bool wholePage = m_wholePage;
     m_wholePage = false;
-    const std::vector<const RDReportDefinition*> reports = subreportDefinitions();
+    const std::vector<const RDReportDefinition*> reports = nestedPageDefinitions();
     const auto writeGroups = [&]() -> Status {
         const RDReportDefinition* open = nullptr;
-        for (std::size_t index = 0; index < m_subreports.size(); ++index) {
-            const RDReportDocument* document = m_subreports[index]->getSubreportDocument();
+        for (std::size_t index = 0; index < m_nestedPages.size(); ++index) {
+            const RDReportDocument* document = m_nestedPages[index]->nestedPageDocument();
             const RDReportDefinition* report = document ? document->getReportDefinition() : nullptr;
             if (index == 0 || report != open) {
                 if (index > 0)
@@ -557,26 +554,25 @@ Status EpfPageWriter::writeSubreportPages()
                 const auto groups = static_cast<std::uint16_t>(report ? report->getGroupCount() : 0);
                 RETURN_IF_ERROR(m_stream.writeRecord(record(EpfTag::startOfSubreport, LengthWidth::byte),
                                                      asCompact(number), asCompact(pictures), asCompact(groups)));
-                RETURN_IF_ERROR(writeDefinitionObjects(group));
+                RETURN_IF_ERROR(writeDefinitionGroup(group));
             }
-            RETURN_IF_ERROR(
-                m_subreports[index]->writeSubreportPage(*this, static_cast<std::int16_t>(tableIndex(index))));
+            RETURN_IF_ERROR(m_nestedPages[index]->writeNestedPage(*this, static_cast<std::int16_t>(tableIndex(index))));
         }
-        return m_subreports.empty() ? Status::ok : m_stream.writeRecord(marker(EpfTag::endOfSubreport));
+        return m_nestedPages.empty() ? Status::ok : m_stream.writeRecord(marker(EpfTag::endOfSubreport));
     };
     const Status status = writeGroups();
     m_wholePage = wholePage;
-    return wrap(status, ExportError::pageStructure);
+    return wrap(status, PageFileError::pageStructure);
 }
 
 Status EpfPageWriter::writeClosingRecords()
 {
     constexpr std::uint16_t pageReportGroup = 0;
     Status status = writePictureGroup(pageReportGroup, pageGroup());
-    const std::vector<const RDReportDefinition*> reports = subreportDefinitions();
+    const std::vector<const RDReportDefinition*> reports = nestedPageDefinitions();
     for (std::size_t index = 0; index < reports.size() && succeeded(status); ++index)
         status = writePictureGroup(static_cast<std::uint16_t>(index + 1), findGroup(reports[index]));
-    return wrap(status, ExportError::pagePictures);
+    return wrap(status, PageFileError::pagePictures);
 }
 
 Status EpfPageWriter::writePictureGroup(std::uint16_t number, const DefinitionGroup* group)
@@ -622,8 +618,8 @@ Status EpfPageWriter::writeTypedValue(ValueType type, const void* value)
 
 Status EpfPageWriter::writePageEnd()
 {
-    RETURN_IF_ERROR(writeMarker(EpfTag::endOfPage, ExportError::pageStructure));
-    return wrap(m_stream.flushBuffer(), ExportError::pageStructure);
+    RETURN_IF_ERROR(writeMarker(EpfTag::endOfPage, PageFileError::pageStructure));
+    return wrap(m_stream.flushBuffer(), PageFileError::pageStructure);
 }
 
 } // namespace zentyr

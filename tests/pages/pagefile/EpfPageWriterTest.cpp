@@ -1,5 +1,5 @@
 #include "companions/export/pagefile/EpfReader.h"
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfPageWriter.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDFontColour.h"
 #include "formats/object/RDReportObjectFormat.h"
@@ -31,12 +31,12 @@ public:
         RETURN_IF_ERROR(writer->writePageDescription(info ? &*info : nullptr));
         RETURN_IF_ERROR(writer->writePageHeadEnd());
         RETURN_IF_ERROR(writer->writePageCounts(groupCount));
-        RETURN_IF_ERROR(writer->writeRecordBlock7());
-        RETURN_IF_ERROR(writer->writeRecordBlock74());
-        RETURN_IF_ERROR(writer->writeRecordBlock89());
+        RETURN_IF_ERROR(writer->writeDefinitionObjects());
+        RETURN_IF_ERROR(writer->writeGroupPaths());
+        RETURN_IF_ERROR(writer->writeSections());
         RETURN_IF_ERROR(writer->writePageGeometry(layout));
         RETURN_IF_ERROR(writer->writePageBodyEnd());
-        RETURN_IF_ERROR(writer->writeSubreportPages());
+        RETURN_IF_ERROR(writer->writeNestedPages());
         RETURN_IF_ERROR(writer->writeClosingRecords());
         return writer->writePageEnd();
     }

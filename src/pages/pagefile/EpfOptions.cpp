@@ -1,4 +1,4 @@
-#include "export/EpfOptions.h"
+#include "pages/pagefile/EpfOptions.h"
 
 #include <algorithm>
 

@@ -1,10 +1,8 @@
 // The pictures that a page carries at its end: each picture-like object of the page once, as an enhanced metafile
 // (record 106) and or a packed device-independent bitmap (record 72), each led by the object's number in the list.
-#include "export/EpfPageWriter.h"
+#include "pages/pagefile/EpfPageWriter.h"
 
 #include "model/RDReportDefinition.h"
-#include "model/objects/RDReportObject.h"
-#include "pages/formatted/PFFormattedGraphicObject.h"
 #include "pages/printers/Printer.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/errors/ErrorChain.h"
@@ -35,17 +33,18 @@ LONG toHimetric(Twips twips)
     return static_cast<LONG>(std::int64_t{twips} * 1000 / 567);
 }
 
-Status metafileBytes(const PFFormattedGraphicObject& picture, std::vector<std::byte>& bytes)
+Status metafileBytes(const EpfPagePicture& picture, std::vector<std::byte>& bytes)
 {
+    const TwipsSize frameSize = picture.pictureFrame();
     const WindowDc screen;
-    const RECT frame{0, 0, toHimetric(picture.getWidth()), toHimetric(picture.getHeight())};
+    const RECT frame{0, 0, toHimetric(frameSize.width), toHimetric(frameSize.height)};
     const HDC recorder = CreateEnhMetaFileW(screen.get(), nullptr, &frame, metafileDescription);
     if (!recorder)
         return reportError(Status::memoryFull);
     Status drawn = Status::ok;
     {
         CSDrawContext context(DeviceContext(recorder, screen.get()));
-        const SIZE pixels = context.scaleSize({picture.getWidth(), picture.getHeight()});
+        const SIZE pixels = context.scaleSize({frameSize.width, frameSize.height});
         drawn = picture.drawShownPart(context, RECT{0, 0, pixels.cx, pixels.cy});
     }
     const EnhancedMetafileHandle metafile(CloseEnhMetaFile(recorder));
@@ -74,11 +73,12 @@ SIZE drawnDotsPerInch(const RDReportDefinition* report)
 }
 
 /// The picture drawn on white into a 24-bit packed bitmap of the object's size.
-Status drawnBitmap(const PFFormattedGraphicObject& picture, const RDReportDefinition* report, GlobalMemory& dib)
+Status drawnBitmap(const EpfPagePicture& picture, const RDReportDefinition* report, GlobalMemory& dib)
 {
     const SIZE dotsPerInch = drawnDotsPerInch(report);
-    const SIZE pixels{MulDiv(picture.getWidth(), dotsPerInch.cx, twipsPerInch),
-                      MulDiv(picture.getHeight(), dotsPerInch.cy, twipsPerInch)};
+    const TwipsSize size = picture.pictureFrame();
+    const SIZE pixels{MulDiv(size.width, dotsPerInch.cx, twipsPerInch),
+                      MulDiv(size.height, dotsPerInch.cy, twipsPerInch)};
     Status drawn = Status::ok;
     dib = drawPackedBitmap(pixels, dotsPerInch.cx, [&](HDC dc, const RECT& rect) {
         CSDrawContext context{DeviceContext(dc)};
@@ -92,9 +92,9 @@ Status drawnBitmap(const PFFormattedGraphicObject& picture, const RDReportDefini
 /// A report that keeps its pictures' colour depth takes an object's own bitmap where its frame shows all of it and
 /// nothing else, else what the frame shows drawn at full colour. Any other report's pictures are drawn and cut down to
 /// a palette.
-Status bitmapOf(const PFFormattedGraphicObject& picture, GlobalMemory& dib)
+Status bitmapOf(const EpfPagePicture& picture, GlobalMemory& dib)
 {
-    const RDReportDefinition* report = picture.getReportObject().getReportDefinition();
+    const RDReportDefinition* report = picture.pictureReport();
     if (report && report->settings().retainImageColourDepth) {
         if (picture.showsWholePicture() && succeeded(picture.getDeviceIndependentBitmap(dib)) && dib)
             return Status::ok;
@@ -109,29 +109,29 @@ Status bitmapOf(const PFFormattedGraphicObject& picture, GlobalMemory& dib)
 
 } // namespace
 
-void EpfPageWriter::addPicture(const PFFormattedGraphicObject& picture)
+void EpfPageWriter::registerPicture(const EpfPagePicture& picture)
 {
     // A picture's number is a compact word, and in the objects' records 32767 means none.
     constexpr std::size_t mostPictures = 0x7FFF;
-    DefinitionGroup& group = groupOf(picture.getReportObject().getReportDefinition());
+    DefinitionGroup& group = groupOf(picture.pictureReport());
     if (group.pictures.size() >= mostPictures)
         return;
     if (group.pictureIndexes.try_emplace(&picture, static_cast<std::uint16_t>(group.pictures.size())).second)
         group.pictures.push_back(&picture);
 }
 
-std::uint16_t EpfPageWriter::pictureIndex(const PFFormattedGraphicObject& picture) const
+std::uint16_t EpfPageWriter::pictureIndex(const EpfPagePicture& picture) const
 {
-    const DefinitionGroup* group = findGroup(picture.getReportObject().getReportDefinition());
+    const DefinitionGroup* group = findGroup(picture.pictureReport());
     if (!group)
         return PageTables::absent;
     const auto found = group->pictureIndexes.find(&picture);
     return found == group->pictureIndexes.end() ? PageTables::absent : found->second;
 }
 
-Status EpfPageWriter::writePicture(const PFFormattedGraphicObject& picture, std::uint16_t index)
+Status EpfPageWriter::writePicture(const EpfPagePicture& picture, std::uint16_t index)
 {
-    if (picture.getWidth() <= 0 && picture.getHeight() <= 0)
+    if (const TwipsSize frame = picture.pictureFrame(); frame.width <= 0 && frame.height <= 0)
         return Status::ok;
     if (TwipsSize natural{}; picture.naturalSize(natural) && (natural.width == 0 || natural.height == 0))
         return Status::ok;

@@ -1,0 +1,148 @@
+#include "export/engine/ExportFormatAnswers.h"
+
+#include "export/engine/ExportFormatContext.h"
+#include "export/engine/ExportFormatRecords.h"
+#include "export/engine/ExportModel.h"
+#include "export/engine/ExportRecordHeap.h"
+#include "fields/RDFieldDefinition.h"
+#include "formats/field/RDFieldFormat.h"
+#include "formats/object/RDAdornmentType.h"
+#include "formats/object/RDFontColour.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "model/areas/RDArea.h"
+#include "model/areas/RDSection.h"
+#include "model/areas/RDSectionOptions.h"
+#include "model/objects/RDReportObject.h"
+#include "model/objects/text/RDTextObject.h"
+#include "pages/text/RDFieldElement.h"
+#include "support/errors/ErrorChain.h"
+
+namespace zentyr {
+
+ExportFormatAnswers::~ExportFormatAnswers()
+{
+    if (m_fontRecord)
+        releaseFontRecord(m_fontRecord);
+    freeFieldFormatRecord(m_fieldFormatRecord);
+    exportHeap::freeTexts(
+        {m_objectFormatRecord.toolTip, m_objectFormatRecord.hyperlink, m_objectFormatRecord.lastText});
+}
+
+Status ExportFormatAnswers::prepare()
+{
+    if (failed(makeEmptyFontRecord(m_fontRecord)) || failed(makeEmptyFieldFormatRecord(m_fieldFormatRecord)))
+        return reportError(Status::memoryFull);
+    return Status::ok;
+}
+
+CallbackResult ExportFormatAnswers::getFontRecord(const FontRecord* font, FontRecord** evaluated, const void* value)
+{
+    if (!window() || !font || !evaluated || font->size < sizeof(FontRecord))
+        return CallbackResult::badArgument;
+    const auto& data = *static_cast<const FontRecordData*>(font);
+    const RDFontColour* fontColour = nullptr;
+    if (data.object && data.object->isField())
+        fontColour = data.object->getFontColour();
+    else if (data.element)
+        fontColour = &data.element->getFontColour();
+    if (!fontColour)
+        return CallbackResult::badArgument;
+    RDFieldDefinition* field = data.object ? data.object->getFieldDefinition()
+                               : data.element && data.element->isFieldElement()
+                                   ? static_cast<const RDFieldElement*>(data.element)->getField()
+                                   : nullptr;
+    const DSFieldDataValue wrapped(field, value);
+    RefPtr<const RDFontColourInstance> instance;
+    if (failed(fontColour->evaluateConditions(window(), instance, formatContextFor(value, wrapped))))
+        return CallbackResult::failed;
+    refillFontRecord(*m_fontRecord, *instance);
+    *evaluated = m_fontRecord;
+    return CallbackResult::ok;
+}
+
+CallbackResult ExportFormatAnswers::getBorderRecord(const BorderRecord* border, const BorderRecord** evaluated,
+                                                    const void* value)
+{
+    if (!window() || !border || !evaluated || border->size < sizeof(BorderRecord))
+        return CallbackResult::badArgument;
+    const RDReportObject* object = static_cast<const BorderRecordData*>(border)->object;
+    if (!object)
+        return CallbackResult::badArgument;
+    const DSFieldDataValue wrapped(object->getFieldDefinition(), value);
+    RefPtr<const RDAdornmentTypeInstance> instance;
+    if (failed(object->getAdornment().evaluateConditions(window(), instance, formatContextFor(value, wrapped))))
+        return CallbackResult::failed;
+    refillBorderRecord(m_borderRecord, *instance);
+    m_borderRecord.object = object;
+    *evaluated = &m_borderRecord;
+    return CallbackResult::ok;
+}
+
+CallbackResult ExportFormatAnswers::getFieldFormatRecord(const FieldFormatRecord* format,
+                                                         const FieldFormatRecord** evaluated, const void* value)
+{
+    if (!window() || !format || !evaluated || format->size < sizeof(FieldFormatRecord))
+        return CallbackResult::badArgument;
+    const auto& data = *static_cast<const FieldFormatRecordData*>(format);
+    const RDFieldFormat* design = nullptr;
+    RDFieldDefinition* field = data.definition;
+    if (data.element)
+        design = &data.element->getFieldFormat();
+    else if (data.object && data.object->isField())
+        design = data.object->getFieldFormatOptions();
+    if (!design || !field)
+        return CallbackResult::badArgument;
+    const DSFieldDataValue wrapped(field, value);
+    RefPtr<const RDFieldFormatInstance> instance;
+    if (failed(design->evaluateConditions(window(), field->getValueType(), instance, formatContextFor(value, wrapped))))
+        return CallbackResult::failed;
+    if (failed(refillFieldFormatRecord(*m_fieldFormatRecord, *instance,
+                                       static_cast<std::uint16_t>(field->getValueType()))))
+        return CallbackResult::failed;
+    *evaluated = m_fieldFormatRecord;
+    return CallbackResult::ok;
+}
+
+CallbackResult ExportFormatAnswers::getObjectFormatRecord(const ObjectFormatRecord* format,
+                                                          const ObjectFormatRecord** evaluated, const void* value)
+{
+    if (!window() || !format || !evaluated || format->size < sizeof(ObjectFormatRecord))
+        return CallbackResult::badArgument;
+    const RDReportObject* object = static_cast<const ObjectFormatRecordData*>(format)->object;
+    if (!object)
+        return CallbackResult::badArgument;
+    const DSFieldDataValue wrapped(object->getFieldDefinition(), value);
+    RefPtr<const RDReportObjectFormatInstance> instance;
+    if (failed(object->getObjectFormat().evaluateConditions(window(), instance, formatContextFor(value, wrapped))))
+        return CallbackResult::failed;
+    if (failed(refillObjectFormatRecord(m_objectFormatRecord, *instance)))
+        return CallbackResult::failed;
+    if (object->isText())
+        if (const auto alignment = static_cast<const RDTextObject&>(*object).getHorAlignment())
+            m_objectFormatRecord.alignment = static_cast<std::uint16_t>(*alignment);
+    m_objectFormatRecord.object = object;
+    *evaluated = &m_objectFormatRecord;
+    return CallbackResult::ok;
+}
+
+CallbackResult ExportFormatAnswers::getSectionFormatRecord(const SectionFormatRecord* format,
+                                                           const SectionFormatRecord** evaluated)
+{
+    if (!window() || !format || !evaluated || format->size < sizeof(SectionFormatRecord))
+        return CallbackResult::badArgument;
+    const auto& data = *static_cast<const SectionFormatRecordData*>(format);
+    const RDArea* area = data.section ? data.section->getArea() : data.area;
+    if (!area)
+        return CallbackResult::badArgument;
+    const RDSectionOptions& options = data.section ? data.section->getSectionOptions() : area->getOptions();
+    RefPtr<const RDSectionOptionsInstance> instance;
+    if (failed(options.evaluateConditions(window(), instance)))
+        return CallbackResult::failed;
+    refillSectionFormatRecord(m_sectionFormatRecord, *instance, data.section, *area, m_scope.groupLevel());
+    m_sectionFormatRecord.section = data.section;
+    m_sectionFormatRecord.area = area;
+    *evaluated = &m_sectionFormatRecord;
+    return CallbackResult::ok;
+}
+
+} // namespace zentyr

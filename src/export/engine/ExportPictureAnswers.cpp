@@ -1,0 +1,113 @@
+#include "export/engine/ExportPictureAnswers.h"
+
+#include "document/RDReportDocument.h"
+#include "export/engine/ExportModelRecords.h"
+#include "export/engine/ExportPictures.h"
+#include "model/RDReportDefinition.h"
+#include "model/objects/RDReportObject.h"
+#include "model/objects/picture/RDOleObject.h"
+#include "records/window/DSRecordWindow.h"
+#include "support/NotBuiltYet.h"
+#include "support/errors/ErrorChain.h"
+
+#include <optional>
+
+namespace zentyr {
+namespace {
+
+/// The picture kind of `object` in the export model, or none for an object that shows no picture.
+std::optional<ExportPictureKind> pictureKindOf(const RDReportObject& object)
+{
+    if (object.isBlobField())
+        return ExportPictureKind::blobField;
+    if (object.isOle())
+        return ExportPictureKind::ole;
+    if (object.isChart())
+        return ExportPictureKind::chart;
+    if (object.isMap())
+        return ExportPictureKind::map;
+    return std::nullopt;
+}
+
+} // namespace
+
+const ExportPictureAnswers::Row ExportPictureAnswers::rows[] = {
+    {ExportPictureKind::blobField, &ExportPictureAnswers::databasePicture, true},
+    {ExportPictureKind::ole, &ExportPictureAnswers::embeddedPicture, false},
+    {ExportPictureKind::chart, &ExportPictureAnswers::chartOrMapPicture, false},
+    {ExportPictureKind::map, &ExportPictureAnswers::chartOrMapPicture, false},
+};
+
+CallbackResult ExportPictureAnswers::getObjectPicture(const PictureRecord* picture, HANDLE* handle)
+{
+    if (!m_scope.window() || !picture || !handle || picture->size < sizeof(PictureRecord))
+        return CallbackResult::badArgument;
+    const RDReportObject* object = static_cast<const PictureRecordData*>(picture)->object;
+    if (!object)
+        return CallbackResult::badArgument;
+    return pictureOf(*object, handle, false);
+}
+
+CallbackResult ExportPictureAnswers::getObjectPictureChecked(const ObjectRecord* object, HANDLE* handle)
+{
+    if (!m_scope.window() || !object || !handle || object->size < sizeof(ObjectRecord))
+        return CallbackResult::badArgument;
+    const RDReportObject* definition = static_cast<const ObjectRecordData*>(object)->object;
+    if (!definition)
+        return CallbackResult::badArgument;
+    return pictureOf(*definition, handle, true);
+}
+
+CallbackResult ExportPictureAnswers::pictureOf(const RDReportObject& object, HANDLE* handle, bool reportFailure)
+{
+    *handle = nullptr;
+    const Row* row = nullptr;
+    if (const std::optional<ExportPictureKind> kind = pictureKindOf(object))
+        for (const Row& each : rows)
+            if (each.kind == *kind)
+                row = &each;
+    if (row && row->readsField && !object.getFieldDefinition())
+        return CallbackResult::badArgument;
+    // An object that shows no picture has none to give: the module asked for what the model never offered.
+    const Status status = row ? (this->*row->make)(object, *handle) : reportError(Status::memoryFull);
+    if (succeeded(status))
+        return CallbackResult::ok;
+    if (reportFailure)
+        m_scope.document().getReportDefinition()->reportError(status);
+    return CallbackResult::failed;
+}
+
+Status ExportPictureAnswers::databasePicture(const RDReportObject& object, HANDLE& bitmap)
+{
+    // A record without a picture gives none, and that is no failure.
+    FieldValueRef value;
+    RETURN_IF_ERROR(m_scope.window()->getCurrentValue(*object.getFieldDefinition(), value));
+    HGLOBAL block = nullptr;
+    if (value)
+        RETURN_IF_ERROR(value->getGlobalHandle(block));
+    if (!block)
+        return Status::ok;
+    GlobalMemory packed;
+    RETURN_IF_ERROR(
+        packedBitmapOfBlob(block, {object.getWidth(), object.getHeight()}, m_scope.memoryContext(), packed));
+    bitmap = packed.detach();
+    return Status::ok;
+}
+
+Status ExportPictureAnswers::embeddedPicture(const RDReportObject& object, HANDLE& bitmap)
+{
+    // The item's own bitmap, or its presentation drawn at the object's size.
+    const auto& ole = static_cast<const RDOleObject&>(object);
+    GlobalMemory packed = ole.getItem() ? ole.getItem()->packedBitmap(object.getSize()) : GlobalMemory();
+    if (!packed)
+        return reportError(Status::memoryFull);
+    bitmap = packed.detach();
+    return Status::ok;
+}
+
+Status ExportPictureAnswers::chartOrMapPicture(const RDReportObject&, HANDLE&)
+{
+    return notBuiltYet("the pictures of chart and map objects for export");
+}
+
+} // namespace zentyr

@@ -1,0 +1,245 @@
+#include "export/engine/ExportSectionTracker.h"
+
+#include "document/RDReportDocument.h"
+#include "export/DSExportFormatLibrary.h"
+#include "export/engine/ExportModelRecords.h"
+#include "export/sinks/DSPageGeneratorSink.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDArea.h"
+#include "model/areas/RDSection.h"
+#include "model/areas/RDSectionOptions.h"
+#include "model/objects/RDReportObject.h"
+#include "pages/generator/PFFormattingContext.h"
+#include "pages/generator/PFLayoutCache.h"
+#include "records/buffers/DSRecordBuffer.h"
+#include "records/source/DSDataSourceBase.h"
+#include "records/state/DSReportState.h"
+#include "totals/totallers/DSGroupAccessor.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace zentyr {
+namespace {
+
+bool isDetailsSection(const RDSection* section)
+{
+    return section && section->getAreaPairKind() == AreaPairKind::detail;
+}
+
+} // namespace
+
+Status ExportSectionTracker::evaluateSection(RDSection& section) const
+{
+    DSRecordWindow& window = *m_scope.window();
+    // The formulas that the section shows and that are computed while printing get their values first, each after
+    // those it names.
+    if (const DSReportState* state = m_scope.dataSource().getReportState())
+        RETURN_IF_ERROR(state->evaluatePrintTimeOrder(section, window));
+    RefPtr<const RDSectionOptionsInstance> options;
+    RETURN_IF_ERROR(section.getSectionOptions().evaluateConditions(&window, options));
+    // Reading the values of the section's fields runs the formulas that are evaluated while printing.
+    for (std::size_t index = 0; index < section.getObjectCount(); ++index)
+        if (RDFieldDefinition* field = section.getObjectAt(index)->getFieldDefinition()) {
+            FieldValueRef value;
+            RETURN_IF_ERROR(window.getCurrentValue(*field, value));
+        }
+    return Status::ok;
+}
+
+void ExportSectionTracker::raiseFormatEvent(RDSection& section) const
+{
+    // The host's Format event, as the pages raise it: its handlers may change the section for this record.
+    RDReportDocument& document = m_scope.document();
+    if (document.areEventsSuppressed())
+        return;
+    struct Question
+    {
+        RDSection& section;
+        DSRecordWindow& window;
+    } question{section, *m_scope.window()};
+    document.askObservers([&question](DocumentObserver& observer) {
+        observer.onFormatSection(question.section, question.window);
+        return false;
+    });
+}
+
+CallbackResult ExportSectionTracker::beginSections(const void* bandOrAreaPair, bool evaluate)
+{
+    DSRecordWindow* window = m_scope.window();
+    if (!window || !bandOrAreaPair || !m_pushedCounts.empty())
+        return CallbackResult::badArgument;
+    // Bands and area pairs have the same size: the module's version says which model it was given.
+    std::uint16_t size = 0;
+    std::memcpy(&size, bandOrAreaPair, sizeof size);
+    if (size != sizeof(AreaPairRecord) && size != sizeof(BandRecord))
+        return CallbackResult::badArgument;
+    DSExportFormatLibrary& module = m_scope.sink().formatLibrary();
+    const std::vector<RDSection*>& sections =
+        module.getVersion() < areaPairModuleVersion
+            ? static_cast<const BandRecordData*>(static_cast<const BandRecord*>(bandOrAreaPair))->sectionList
+            : static_cast<const AreaPairRecordData*>(static_cast<const AreaPairRecord*>(bandOrAreaPair))->sectionList;
+    if (failed(window->setPageNumber(module.getPageN(m_scope.job()))))
+        return CallbackResult::failed;
+    if (evaluate)
+        for (RDSection* section : sections)
+            if (failed(evaluateSection(*section)))
+                return CallbackResult::failed;
+    for (RDSection* section : sections)
+        raiseFormatEvent(*section);
+    m_sectionStack.assign(sections.begin(), sections.end());
+    if (!m_sectionStack.empty() && !isDetailsSection(m_sectionStack.front()) && !m_detailsEnded)
+        m_outsideDetails = true;
+    m_pushedCounts.push_back(static_cast<std::uint16_t>(m_sectionStack.size()));
+    return CallbackResult::ok;
+}
+
+CallbackResult ExportSectionTracker::beginSection(const SectionRecord* section, bool evaluate)
+{
+    if (!m_scope.window() || !section || section->size < sizeof(SectionRecord) || !m_pushedCounts.empty())
+        return CallbackResult::badArgument;
+    RDSection* definition = static_cast<const SectionRecordData*>(section)->section;
+    if (!definition)
+        return CallbackResult::badArgument;
+    if (evaluate && failed(evaluateSection(*definition)))
+        return CallbackResult::failed;
+    if (exportsView() && definition->getObjectCount() > 0 && section->objects) {
+        PFFormattingContext* view = nullptr;
+        DSPageGeneratorSink pages(m_scope.viewContext(), &m_scope.dataSource(), m_scope.document());
+        if (failed(pages.findFormattingContext(view)) || !view)
+            return CallbackResult::badArgument;
+        if (failed(keepSubreportVariables(*view, *section, *definition)))
+            return CallbackResult::failed;
+    }
+    raiseFormatEvent(*definition);
+    m_sectionStack.push_back(definition);
+    if (!isDetailsSection(definition))
+        m_outsideDetails = true;
+    m_pushedCounts.push_back(1);
+    return CallbackResult::ok;
+}
+
+bool ExportSectionTracker::exportsView() const
+{
+    // The view of one group reads through a drill-down data source; the sink names no view of its own for it.
+    return m_scope.viewContext() || m_scope.dataSource().getKind() == DSDataSourceKind::drillDown;
+}
+
+Status ExportSectionTracker::keepSubreportVariables(PFFormattingContext& view, const SectionRecord& record,
+                                                    const RDSection& section)
+{
+    // The view's pages keep, for each subreport of a section that shares variables with the report, the list of
+    // its formulas that take them; the record window gives those variables as they stand at this record.
+    const PFSectionLayout* layout = nullptr;
+    RETURN_IF_ERROR(view.getLayoutCache().getSectionLayout(section, layout));
+    for (std::uint16_t index = 0; index < record.objectCount; ++index) {
+        const ObjectRecord* object = record.objects[index];
+        if (!object || object->objectKind != static_cast<std::uint16_t>(ExportObjectKind::subreport))
+            continue;
+        const RDReportObject* subreport = static_cast<const ObjectRecordData*>(object)->object;
+        if (!subreport)
+            continue;
+        RefPtr<FLFormulaVariableValues> variables;
+        if (const std::vector<const RDFieldDefinition*>* fields = layout->findSubreportVariables(*subreport))
+            RETURN_IF_ERROR(m_scope.window()->getFormulaVariableManager(*fields, variables));
+        m_subreportVariables[subreport] = variables;
+    }
+    return Status::ok;
+}
+
+FLFormulaVariableValues* ExportSectionTracker::subreportVariables(const RDReportObject& subreport) const
+{
+    const auto found = m_subreportVariables.find(&subreport);
+    return found == m_subreportVariables.end() ? nullptr : found->second.get();
+}
+
+CallbackResult ExportSectionTracker::endSection()
+{
+    if (m_pushedCounts.empty())
+        return CallbackResult::badArgument;
+    if (!m_sectionStack.empty() && isDetailsSection(m_sectionStack.front())) {
+        m_outsideDetails = false;
+        m_detailsEnded = true;
+    }
+    const std::size_t pushed = std::min<std::size_t>(m_pushedCounts.back(), m_sectionStack.size());
+    m_pushedCounts.pop_back();
+    m_sectionStack.resize(m_sectionStack.size() - pushed);
+    return CallbackResult::ok;
+}
+
+CallbackResult ExportSectionTracker::reevaluateSections()
+{
+    if (!m_scope.window() || m_sectionStack.empty())
+        return CallbackResult::badArgument;
+    for (RDSection* section : m_sectionStack)
+        if (failed(evaluateSection(*section)))
+            return CallbackResult::failed;
+    return CallbackResult::ok;
+}
+
+CallbackResult ExportSectionTracker::getPosition(ExportPositionRecord* position) const
+{
+    DSRecordWindow* window = m_scope.window();
+    if (!window || !position)
+        return CallbackResult::badArgument;
+    position->recordNumber = 0;
+    position->previousChangeLevel = 0;
+    position->nextChangeLevel = 0;
+    position->lastRecord = 0;
+    const DSRecordBuffer* current = window->current();
+    if (window->isEndOfData() || !current)
+        return CallbackResult::ok;
+    position->recordNumber = current->getRecordNumber();
+    position->previousChangeLevel =
+        static_cast<std::int16_t>(current->doGroupsBegin() ? current->getGroupBeginLevel() : 0);
+    position->nextChangeLevel = static_cast<std::int16_t>(window->isGroupEnd() ? window->getGroupEndLevel() : 0);
+    position->lastRecord = window->isLastRecord() ? 1 : 0;
+    return CallbackResult::ok;
+}
+
+CallbackResult ExportSectionTracker::getGroupPath(std::int16_t level, ExportGroupPathRecord* path) const
+{
+    DSRecordWindow* window = m_scope.window();
+    if (!window || !path || path->size < offsetof(ExportGroupPathRecord, groupNumbers))
+        return CallbackResult::badArgument;
+    path->count = 0;
+    const RDReportDefinition* report = m_scope.document().getReportDefinition();
+    const std::uint16_t levels = report ? report->getGroupCount() : 0;
+    if (levels == 0 || window->isEndOfData())
+        return CallbackResult::ok;
+    const auto wanted = static_cast<std::uint16_t>(std::clamp<int>(level, 0, levels - 1) + 1);
+    // The module's record says how much room it has: what does not fit is refused rather than written past it.
+    const std::size_t room = (path->size - offsetof(ExportGroupPathRecord, groupNumbers)) / sizeof(std::uint32_t);
+    if (room < wanted)
+        return CallbackResult::badArgument;
+    const DSRecordBuffer* current = window->current();
+    const std::uint32_t record = current ? current->getRecordNumber() : 0;
+    GroupAccessorPtr node;
+    if (current && failed(m_scope.dataSource().getGroupNodeAt(0, record, node)))
+        node.reset();
+    for (std::uint16_t each = 0; each < wanted; ++each) {
+        // A group's number is its place among its parent's groups, from 1; 0 for a level without a group here.
+        std::uint32_t number = 0;
+        GroupAccessorPtr found;
+        for (std::uint32_t index = 0; node && index < node->getChildCount(); ++index) {
+            GroupAccessorPtr child;
+            if (failed(node->getChild(index, child)) || !child)
+                break;
+            const std::uint32_t first = child->getFirstRecordNumber();
+            if (record >= first && record - first < child->getRecordCount()) {
+                number = index + 1;
+                found = std::move(child);
+                break;
+            }
+        }
+        std::memcpy(reinterpret_cast<std::byte*>(path) + offsetof(ExportGroupPathRecord, groupNumbers) +
+                        each * sizeof number,
+                    &number, sizeof number);
+        node = std::move(found);
+    }
+    path->count = wanted;
+    return CallbackResult::ok;
+}
+
+} // namespace zentyr

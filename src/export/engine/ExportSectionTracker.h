@@ -1,0 +1,82 @@
+// ExportSectionTracker follows where a record export stands in the report's sections, for the module's section
+// callbacks: the sections that the module has entered at the current record (a band's or area pair's whole list, or
+// one section), the Format event that the pages raise for each, the shared variables that each subreport of a
+// drilled-down view's section starts with there, and the record's position and group path. It also says whether the
+// duplicate flags of values are worked out: only in the details, and not once the module is in another section
+// before the details have ended.
+//
+// The export engine owns one over its record scope; the callback table calls it, and the engine's value answers ask
+// it about duplicates. Entering is one level deep: a second beginSection or beginSections before endSection is
+// refused.
+//
+//     ExportSectionTracker sections(scope);
+//     RETURN_IF_CALLBACK_FAILED(sections.beginSection(record, true));
+//     ... the module asks for the section's values ...
+//     RETURN_IF_CALLBACK_FAILED(sections.endSection());
+#pragma once
+
+#include "export/engine/ExportCallbackResult.h"
+#include "export/engine/ExportRecordScope.h"
+#include "formula/variables/FLFormulaVariableValues.h"
+#include "interfaces/ExportRecords.h"
+#include "support/Status.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace zentyr {
+
+class PFFormattingContext;
+class RDReportObject;
+class RDSection;
+
+class ExportSectionTracker
+{
+public:
+    explicit ExportSectionTracker(const ExportRecordScope& scope) : m_scope(scope) {}
+    ExportSectionTracker(const ExportSectionTracker&) = delete;
+    ExportSectionTracker& operator=(const ExportSectionTracker&) = delete;
+
+    /// Enters every section of a band (modules below area pairs) or of an area pair; `evaluate` first evaluates
+    /// their formulas and conditions at the current record.
+    CallbackResult beginSections(const void* bandOrAreaPair, bool evaluate);
+    /// Enters one section; in a drilled-down view it takes the shared variables of the section's subreports.
+    CallbackResult beginSection(const SectionRecord* section, bool evaluate);
+    /// Leaves what the last beginSection or beginSections entered.
+    CallbackResult endSection();
+    /// Evaluates the sections entered again at the current record.
+    CallbackResult reevaluateSections();
+    /// The current record's number, the group levels that change before and after it, and whether it is the last.
+    CallbackResult getPosition(ExportPositionRecord* position) const;
+    /// The number of the current record's group at each level down to `level`, within its parent, from 1.
+    CallbackResult getGroupPath(std::int16_t level, ExportGroupPathRecord* path) const;
+
+    /// Whether a value read now carries a duplicate flag: not while the module is in other sections than the
+    /// details.
+    bool marksDuplicates() const { return !m_outsideDetails; }
+    /// The shared variables that `subreport` starts with in the section last entered; null when it takes none.
+    FLFormulaVariableValues* subreportVariables(const RDReportObject& subreport) const;
+
+private:
+    /// Runs the section's print-time formulas, each after those it names, and evaluates its conditions.
+    Status evaluateSection(RDSection& section) const;
+    /// Tells the document's observers that `section` is being exported at the current record.
+    void raiseFormatEvent(RDSection& section) const;
+    /// The export is of a drilled-down view.
+    bool exportsView() const;
+    /// Takes, for each subreport of the section, the shared variables that it starts with there.
+    Status keepSubreportVariables(PFFormattingContext& view, const SectionRecord& record, const RDSection& section);
+
+    const ExportRecordScope& m_scope;
+    std::vector<RDSection*> m_sectionStack;
+    /// How many sections each open beginSection or beginSections entered.
+    std::vector<std::uint16_t> m_pushedCounts;
+    /// Set while the module is in sections other than the details: no duplicate flag is worked out there.
+    bool m_outsideDetails = false;
+    bool m_detailsEnded = false;
+    /// For each subreport of a view's section: the shared variables that it starts with, or null.
+    std::unordered_map<const RDReportObject*, RefPtr<FLFormulaVariableValues>> m_subreportVariables;
+};
+
+} // namespace zentyr

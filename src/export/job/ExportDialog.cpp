@@ -1,0 +1,29 @@
+#include "export/job/ExportDialog.h"
+
+#include "support/NotBuiltYet.h"
+#include "support/errors/ErrorChain.h"
+
+#include <utility>
+
+namespace zentyr {
+namespace {
+
+ExportDialog* installedDialog = nullptr;
+
+} // namespace
+
+ExportDialog* installExportDialog(ExportDialog* dialog)
+{
+    return std::exchange(installedDialog, dialog);
+}
+
+Status chooseExportModules(HWND parent, RDReportDocument& document, FoundExportModules& choice)
+{
+    if (!installedDialog)
+        return notBuiltYet("the Export dialog");
+    if (!installedDialog->runExportDialog(parent, document, choice) || !choice.format || !choice.destination)
+        return reportError(Status::userCancelled);
+    return Status::ok;
+}
+
+} // namespace zentyr

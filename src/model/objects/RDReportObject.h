@@ -135,10 +135,8 @@ public:
 
     /// The row of ObjectKinds.h that describes the object's kind: its codes, its names and its traits.
     virtual const ObjectKindRow& kind() const;
-    ObjectKind getKindCode() const;
     /// A field object, in a section or in a grid's cell.
     bool isField() const;
-    bool isBlobField() const;
     /// A text object, a field heading or a grid's text.
     bool isText() const;
     bool isFieldHeading() const;
@@ -146,19 +144,15 @@ public:
     bool isDrawing() const;
     bool isLine() const;
     bool isBox() const;
-    bool isOle() const;
     bool isSubreport() const;
     /// A cross-tab or an OLAP grid.
     bool isGrid() const;
     bool isCrossTab() const;
-    bool isOlapGrid() const;
-    bool isOlapGridSectionHeading() const;
     /// A chart or a map.
     bool isAnalysisObject() const;
     bool isChart() const;
     bool isMap() const;
     bool isFieldInCrossTab() const;
-    bool isTextInCrossTab() const;
     bool isInGridSectionHeading() const { return m_containerRef && m_containerRef->isGridSectionHeading(); }
 
     /// Whether the subreport runs only when drilled into, and whether a blank one is left out; false for other kinds.
@@ -167,8 +161,6 @@ public:
 
     /// A subreport, grid, chart or map: it has data of its own, and always counts as growing.
     bool isGridLike() const;
-    /// Neither a subreport nor a grid nor part of one. Only these can be repeated on horizontal pages.
-    bool isFreeObject() const;
     /// Can stand by itself in a section of any report, a subreport included.
     virtual bool isTransferable() const;
     bool canSpanSections() const;

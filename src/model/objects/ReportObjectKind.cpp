@@ -9,19 +9,9 @@ const ObjectKindRow& RDReportObject::kind() const
     return ObjectKinds::plain;
 }
 
-ObjectKind RDReportObject::getKindCode() const
-{
-    return kind().code;
-}
-
 bool RDReportObject::isField() const
 {
     return kind().family == KindFamily::field;
-}
-
-bool RDReportObject::isBlobField() const
-{
-    return kind().is(ObjectKind::blobField);
 }
 
 bool RDReportObject::isText() const
@@ -49,11 +39,6 @@ bool RDReportObject::isBox() const
     return kind().is(ObjectKind::box);
 }
 
-bool RDReportObject::isOle() const
-{
-    return kind().is(ObjectKind::ole);
-}
-
 bool RDReportObject::isSubreport() const
 {
     return kind().is(ObjectKind::subreport);
@@ -67,16 +52,6 @@ bool RDReportObject::isGrid() const
 bool RDReportObject::isCrossTab() const
 {
     return kind().is(ObjectKind::crossTab);
-}
-
-bool RDReportObject::isOlapGrid() const
-{
-    return kind().is(ObjectKind::olapGrid);
-}
-
-bool RDReportObject::isOlapGridSectionHeading() const
-{
-    return kind().is(ObjectKind::olapGridSectionHeading);
 }
 
 bool RDReportObject::isAnalysisObject() const
@@ -99,19 +74,9 @@ bool RDReportObject::isFieldInCrossTab() const
     return kind().is(ObjectKind::fieldInCrossTab);
 }
 
-bool RDReportObject::isTextInCrossTab() const
-{
-    return kind().is(ObjectKind::textInCrossTab);
-}
-
 bool RDReportObject::isGridLike() const
 {
     return kind().traits.gridLike;
-}
-
-bool RDReportObject::isFreeObject() const
-{
-    return !kind().traits.gridLike && !kind().traits.gridMember;
 }
 
 bool RDReportObject::isTransferable() const

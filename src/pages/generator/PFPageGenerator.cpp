@@ -2,6 +2,7 @@
 
 #include "document/DocumentObserver.h"
 #include "document/RDReportDocument.h"
+#include "model/objects/ObjectKinds.h"
 #include "records/state/DSReportState.h"
 
 #include "fields/RDFieldManager.h"
@@ -100,7 +101,7 @@ PFPageGenerator::PFPageGenerator(DSDataSourceBase& dataSource, const CSObject* o
                 return false;
             for (const auto& section : area->sections())
                 for (const auto& object : section->objects())
-                    if (object->getKindCode() == ObjectKind::field || object->isSubreport())
+                    if (object->kind().is(ObjectKind::field) || object->isSubreport())
                         return true;
             return false;
         };

@@ -4,6 +4,8 @@
 #include "companions/queryengine/Names.h"
 #include "support/system/Utf8.h"
 
+#include <algorithm>
+
 namespace zentyr::qe {
 namespace {
 
@@ -159,6 +161,13 @@ std::wstring_view widen(std::string_view utf8, std::wstring& buffer)
 {
     if (buffer.size() < utf8.size())
         buffer.resize(utf8.size());
+    // Most texts of most tables are ASCII, each byte a character of its own: they are widened here, at a few
+    // instructions a character, and only a text with another character asks the platform, at some hundreds a text.
+    const auto ascii = [](char byte) { return static_cast<unsigned char>(byte) < 0x80; };
+    if (std::ranges::all_of(utf8, ascii)) {
+        std::ranges::transform(utf8, buffer.begin(), [](char byte) { return static_cast<wchar_t>(byte); });
+        return {buffer.data(), utf8.size()};
+    }
     const auto size = static_cast<int>(utf8.size());
     const int length = size == 0 ? 0 : MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, buffer.data(), size);
     return {buffer.data(), static_cast<std::size_t>(length)};

@@ -87,7 +87,7 @@ Status ReportSavedData::storeGridManagers(CSRecordStream& contents)
         RETURN_IF_ERROR(m_olapGrids->writeRecords(contents));
     RETURN_IF_ERROR(m_manager->getObjectInstanceManager()->writeRecords(contents));
     RETURN_IF_ERROR(m_manager->getGridManager()->writeRecords(contents));
-    if (report && report->hasCrossTabs())
+    if (report && report->gridObjects().hasCrossTabs())
         RETURN_IF_ERROR(m_manager->getCrossTabGridManager()->writeRecords(contents));
     return Status::ok;
 }
@@ -145,7 +145,7 @@ Status ReportSavedData::loadGridManagers(CSRecordStream& contents)
         RETURN_IF_ERROR(m_olapGrids->readRecords(contents));
     RETURN_IF_ERROR(m_manager->getObjectInstanceManager()->readRecords(contents));
     RETURN_IF_ERROR(m_manager->getGridManager()->readRecords(contents));
-    if (report && report->hasCrossTabs())
+    if (report && report->gridObjects().hasCrossTabs())
         RETURN_IF_ERROR(m_manager->getCrossTabGridManager()->readRecords(contents));
     return Status::ok;
 }

@@ -17,6 +17,7 @@
 #include "model/RDReportOptions.h"
 #include "model/ReportSettings.h"
 #include "model/ViewHint.h"
+#include "model/definition/GridObjects.h"
 #include "model/definition/ObjectRegistry.h"
 #include "model/definition/XmlNameList.h"
 #include "pages/printers/PageMargins.h"
@@ -373,29 +374,11 @@ public:
 
     // Grids, charts and other registered objects
 
-    const std::vector<CrossTabRole*>& crossTabs() const { return m_crossTabs.objects(); }
-    const std::vector<OlapGridRole*>& olapGrids() const { return m_olapGrids.objects(); }
-    bool hasCrossTabs() const { return !crossTabs().empty(); }
-    bool hasOlapGrids() const override { return !olapGrids().empty(); }
-    void registerGridObject(CrossTabRole& grid) { m_crossTabs.add(grid); }
-    void registerGridObject(OlapGridRole& grid) { m_olapGrids.add(grid); }
-    void unregisterGridObject(const CrossTabRole& grid) { m_crossTabs.remove(grid); }
-    void unregisterGridObject(const OlapGridRole& grid) { m_olapGrids.remove(grid); }
-    /// One that no registered grid of that kind has; ModelError::tooManyGrids when all are taken.
-    Status newGridId(const CrossTabRole& grid, GridId& id) const;
-    Status newGridId(const OlapGridRole& grid, GridId& id) const;
-    /// OLAP grids come first.
-    GridRole* findGridById(GridId id) const;
-    CrossTabRole* findCrossTabById(GridId id) const;
-    OlapGridRole* findOlapGridById(GridId id) const;
-    bool anyCrossTabTotalledInPass() const;
-    /// Whether one needs the order formulas of the report's groups.
-    bool anyCrossTabFlagged() const;
+    /// The cross-tabs, OLAP grids and charts, with the ids of the grids.
+    GridObjects& gridObjects() { return m_gridObjects; }
+    const GridObjects& gridObjects() const { return m_gridObjects; }
+    bool hasOlapGrids() const override { return m_gridObjects.hasOlapGrids(); }
     void deleteCrossTabsUsing(const RDFieldDefinition& field);
-
-    const std::vector<RDReportObject*>& charts() const { return m_charts.objects(); }
-    void addChart(RDReportObject& chart) { m_charts.add(chart); }
-    void removeChart(const RDReportObject& chart) { m_charts.remove(chart); }
 
     /// The objects that have a hyperlink.
     const std::vector<RDReportObject*>& namedObjects() const { return m_namedObjects.objects(); }
@@ -516,9 +499,7 @@ private:
 
     // Objects leave these as they are destroyed.
     ObjectRegistry<SubreportRole> m_subreportObjects;
-    ObjectRegistry<CrossTabRole> m_crossTabs;
-    ObjectRegistry<OlapGridRole> m_olapGrids;
-    ObjectRegistry<RDReportObject> m_charts;
+    GridObjects m_gridObjects;
     ObjectRegistry<RDReportObject> m_namedObjects;
     ObjectRegistry<RDReportObject> m_loadedObjects;
 

@@ -521,7 +521,7 @@ TEST_F(FieldDefinitions, AFieldOfAnotherKindAnswersThroughTheBase)
 template <class Stored>
 Variant converted(ValueType type, Stored stored)
 {
-    return valueToVariant(type, &stored);
+    return storedValueToVariant(type, &stored, automationValueForm);
 }
 
 TEST(FieldValues, StoredValuesBecomeTheVariantsThatAHostExpects)
@@ -552,11 +552,11 @@ TEST(FieldValues, StoredValuesBecomeTheVariantsThatAHostExpects)
     EXPECT_EQ(converted(ValueType::time, std::int32_t{-1}).vt, VT_EMPTY);
     EXPECT_EQ(converted(ValueType::date, std::int32_t{-1}).vt, VT_EMPTY);
     const std::int32_t noDateTime[2] = {-1, -1};
-    EXPECT_EQ(valueToVariant(ValueType::dateTime, noDateTime).vt, VT_EMPTY);
+    EXPECT_EQ(storedValueToVariant(ValueType::dateTime, noDateTime, automationValueForm).vt, VT_EMPTY);
     EXPECT_EQ(converted(ValueType::persistentMemo, L'x').vt, VT_EMPTY);
-    EXPECT_EQ(valueToVariant(ValueType::number, nullptr).vt, VT_EMPTY);
+    EXPECT_EQ(storedValueToVariant(ValueType::number, nullptr, automationValueForm).vt, VT_EMPTY);
 
-    const Variant text = valueToVariant(ValueType::string, L"Rain");
+    const Variant text = storedValueToVariant(ValueType::string, L"Rain", automationValueForm);
     ASSERT_EQ(text.vt, VT_BSTR);
     EXPECT_STREQ(text.bstrVal, L"Rain");
 

@@ -207,9 +207,37 @@ TEST(VariantValues, KeepCentsAndEarlyMoments)
     EXPECT_TRUE(variantToTypedValue(ValueType::number, Variant(19.99)) == hundredths(1999));
 
     const DateTime morning{dateToDayNumber(1899, 12, 29), 6 * secondsPerHour};
-    const Variant date = typedValueToVariant(ValueType::dateTime, &morning);
+    const Variant date = storedValueToVariant(ValueType::dateTime, &morning, queryEngineForm);
     EXPECT_EQ(date.date, -1.25);
     EXPECT_TRUE(variantToTypedValue(ValueType::dateTime, date) == ValueBytes(ValueType::dateTime, &morning));
+}
+
+// The query engine takes every number as a double, memos as texts, and null as null, where a host through automation
+// sees integers of their width and nothing for a memo or a null date.
+TEST(VariantValues, TheQueryEngineTakesItsOwnForm)
+{
+    const std::uint16_t large = 65535;
+    const Variant number = storedValueToVariant(ValueType::uint16, &large, queryEngineForm);
+    EXPECT_EQ(number.vt, VT_R8);
+    EXPECT_EQ(number.dblVal, 65535.0);
+
+    const std::uint16_t storedTrue = 1;
+    const Variant truth = storedValueToVariant(ValueType::boolean, &storedTrue, queryEngineForm);
+    EXPECT_EQ(truth.vt, VT_BOOL);
+    EXPECT_EQ(truth.boolVal, VARIANT_TRUE);
+
+    const Variant memo = storedValueToVariant(ValueType::persistentMemo, L"Rain", queryEngineForm);
+    ASSERT_EQ(memo.vt, VT_BSTR);
+    EXPECT_STREQ(memo.bstrVal, L"Rain");
+
+    const DayNumber noDate = invalidDay;
+    EXPECT_EQ(storedValueToVariant(ValueType::date, &noDate, queryEngineForm).vt, VT_NULL);
+    EXPECT_EQ(storedValueToVariant(ValueType::number, nullptr, queryEngineForm).vt, VT_NULL);
+    EXPECT_EQ(storedValueToVariant(ValueType::picture, &large, queryEngineForm).vt, VT_NULL);
+
+    // 29 February 2024 at 18:00 is day 45351.75 of automation dates.
+    const DateTime evening{dateToDayNumber(2024, 2, 29), 18 * secondsPerHour};
+    EXPECT_EQ(storedValueToVariant(ValueType::dateTime, &evening, queryEngineForm).date, 45351.75);
 }
 
 } // namespace

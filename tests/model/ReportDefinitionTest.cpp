@@ -308,12 +308,12 @@ TEST_F(ReportDefinitionTest, GridIdsRunOut)
     RDReportDefinition definition;
     std::vector<Grid> grids(256);
     for (Grid& grid : grids) {
-        ASSERT_OK(definition.newGridId(grid, grid.id));
-        ASSERT_EQ(definition.findGridById(grid.id), nullptr);
-        definition.registerGridObject(grid);
+        ASSERT_OK(definition.gridObjects().newGridId(grid, grid.id));
+        ASSERT_EQ(definition.gridObjects().findGridById(grid.id), nullptr);
+        definition.gridObjects().registerGridObject(grid);
     }
     GridId id = 0;
-    EXPECT_EQ(definition.newGridId(grids.front(), id), ModelError::tooManyGrids);
+    EXPECT_EQ(definition.gridObjects().newGridId(grids.front(), id), ModelError::tooManyGrids);
 }
 
 TEST_F(ReportDefinitionTest, AnOldOlapReportAsksUntilItIsVerified)

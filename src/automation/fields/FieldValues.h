@@ -1,7 +1,8 @@
-// How a field's type and values look to a host: the type library's value types, and a value as a VARIANT.
+// How a field's type and values look to a host: the type library's value types, and the form of a value as a VARIANT.
 #pragma once
 
 #include "fields/ValueType.h"
+#include "fields/values/VariantValues.h"
 #include "framework/Variant.h"
 #include "interfaces/ZentyrReports.h"
 
@@ -12,9 +13,13 @@ ZTFieldValueType toAutomationValueType(ValueType type);
 /// A host's type that names none of ours is ValueType::unknown.
 ValueType fromAutomationValueType(std::int32_t type);
 
-/// A value as the engine stores it, for a field of `type`: null bytes, a null date or time, and the types that have no
-/// automation form give an empty variant. Unsigned values keep their sign: a 16-bit one becomes a 32-bit integer, and a
-/// 32-bit one a double when it is too large for one.
-Variant valueToVariant(ValueType type, const void* bytes);
+/// How a host sees a field's stored value (storedValueToVariant): null bytes, a null date or time, and the types that
+/// have no automation form give an empty variant; integers keep their width and unsigned ones their sign; a truth
+/// value keeps its stored word; days are a host's own.
+inline constexpr VariantForm automationValueForm{.null = VariantForm::Null::empty,
+                                                 .numbers = VariantForm::Numbers::keepWidth,
+                                                 .booleans = VariantForm::Booleans::asStored,
+                                                 .dates = VariantForm::Dates::hostDays,
+                                                 .memosAsText = false};
 
 } // namespace zentyr

@@ -60,7 +60,7 @@ AutomationResult getFieldValue(const RDFieldDefinition* field, RecordPosition po
         return S_OK;
     const void* bytes = nullptr;
     RETURN_IF_ERROR(holder->getValue(bytes));
-    *value = valueToVariant(field->getValueType(), bytes).detach();
+    *value = storedValueToVariant(field->getValueType(), bytes, automationValueForm).detach();
     return S_OK;
 }
 

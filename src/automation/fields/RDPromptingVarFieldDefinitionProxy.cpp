@@ -254,7 +254,7 @@ HRESULT RDPromptingVarFieldDefinitionProxy::get_ReportName(BSTR* name)
 HRESULT RDPromptingVarFieldDefinitionProxy::get_DefaultValue(VARIANT* value)
 {
     return read(value, [](const RDPromptingVarFieldDefinition& field) {
-        return valueToVariant(field.getValueType(), field.getNthDefaultValue(0));
+        return storedValueToVariant(field.getValueType(), field.getNthDefaultValue(0), automationValueForm);
     });
 }
 
@@ -336,7 +336,8 @@ HRESULT RDPromptingVarFieldDefinitionProxy::get_CurrentValue(VARIANT* value)
 {
     return readCurrentValues(value, [&](DSPromptingVarValue* values) -> HRESULT {
         const void* bytes = values ? values->getDiscreteValue(0) : nullptr;
-        return bytes ? returnValue(valueToVariant(target()->getValueType(), bytes), value) : S_OK;
+        return bytes ? returnValue(storedValueToVariant(target()->getValueType(), bytes, automationValueForm), value)
+                     : S_OK;
     });
 }
 
@@ -363,7 +364,8 @@ HRESULT RDPromptingVarFieldDefinitionProxy::GetNthCurrentValue(short index, VARI
         if (index < 1 || static_cast<std::size_t>(index) > count)
             return DISP_E_BADINDEX;
         const void* bytes = values->getDiscreteValue(static_cast<std::size_t>(index) - 1);
-        return bytes ? returnValue(valueToVariant(target()->getValueType(), bytes), value) : S_OK;
+        return bytes ? returnValue(storedValueToVariant(target()->getValueType(), bytes, automationValueForm), value)
+                     : S_OK;
     });
 }
 
@@ -384,9 +386,9 @@ HRESULT RDPromptingVarFieldDefinitionProxy::GetNthCurrentRange(short index, VARI
         *rangeInfo = static_cast<ZTRangeInfo>(range.flags);
         const ValueType type = target()->getValueType();
         if (const void* bytes = bytesOf(range.start))
-            RETURN_IF_FAILED(returnValue(valueToVariant(type, bytes), start));
+            RETURN_IF_FAILED(returnValue(storedValueToVariant(type, bytes, automationValueForm), start));
         if (const void* bytes = bytesOf(range.end))
-            RETURN_IF_FAILED(returnValue(valueToVariant(type, bytes), end));
+            RETURN_IF_FAILED(returnValue(storedValueToVariant(type, bytes, automationValueForm), end));
         return S_OK;
     });
 }
@@ -756,7 +758,8 @@ HRESULT RDPromptingVarFieldDefinitionProxy::GetNthDefaultValue(short index, VARI
             return DISP_E_BADINDEX;
         const void* bytes = field.getNthDefaultValue(static_cast<std::size_t>(index) - 1);
         if (bytes)
-            RETURN_IF_FAILED(returnValue(valueToVariant(field.getValueType(), bytes), value));
+            RETURN_IF_FAILED(
+                returnValue(storedValueToVariant(field.getValueType(), bytes, automationValueForm), value));
         return S_OK;
     });
 }

@@ -89,7 +89,8 @@ Status addParametersToCommand(IQETable& command, const CommandParameterList& par
     for (const auto& parameter : parameters) {
         if (!parameter->isUsed || command.findParameter(parameter->name))
             continue;
-        const Variant defaultValue = typedValueToVariant(parameter->valueType, parameter->defaultValue.get());
+        const Variant defaultValue =
+            storedValueToVariant(parameter->valueType, parameter->defaultValue.get(), queryEngineForm);
         RETURN_IF_ERROR(getComErrorDescription(
             command.defineParameter({.name = parameter->name,
                                      .prompt = parameter->prompt,

@@ -44,7 +44,7 @@ Status promptingValueToVariant(const DSPromptingVarValue& value, Variant& varian
         return Status::ok;
     }
     if (count == 1 && !field.allowsMultipleValues()) {
-        variant = typedValueToVariant(field.getValueType(), value.getDiscreteValue(0));
+        variant = storedValueToVariant(field.getValueType(), value.getDiscreteValue(0), queryEngineForm);
         return Status::ok;
     }
     SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(count));
@@ -52,7 +52,7 @@ Status promptingValueToVariant(const DSPromptingVarValue& value, Variant& varian
         throw std::bad_alloc();
     variant = Variant::adoptArray(array, VT_VARIANT);
     for (LONG index = 0; index < static_cast<LONG>(count); ++index) {
-        Variant element = typedValueToVariant(field.getValueType(), value.getDiscreteValue(index));
+        Variant element = storedValueToVariant(field.getValueType(), value.getDiscreteValue(index), queryEngineForm);
         RETURN_IF_ERROR(getComErrorDescription(SafeArrayPutElement(array, &index, &element)));
     }
     return Status::ok;

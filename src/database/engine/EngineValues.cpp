@@ -35,7 +35,7 @@ Variant dateVariant(DateTime moment)
 {
     if (moment.day != invalidDay) {
         moment.day += getYearShiftInDays();
-        return typedValueToVariant(ValueType::dateTime, &moment);
+        return storedValueToVariant(ValueType::dateTime, &moment, queryEngineForm);
     }
     return Variant::fromDate(missingDate - static_cast<double>(std::max(moment.second, 0)) / secondsPerDay);
 }
@@ -164,7 +164,7 @@ Variant variantFromValue(const void* bytes, ValueType type)
         return Variant::fromDate(0);
 
     // An amount stays a double: a currency value would round it to four places, and so change what it selects.
-    Variant variant = typedValueToVariant(type, bytes);
+    Variant variant = storedValueToVariant(type, bytes, queryEngineForm);
     if (isIntegerType(type))
         variant.changeType(integerVarTypes[static_cast<std::size_t>(type)]);
     return variant;

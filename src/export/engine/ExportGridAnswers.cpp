@@ -28,14 +28,14 @@ CallbackResult ExportGridAnswers::getGridTable(const GridObjectRecord* grid, con
 bool ExportGridAnswers::needPagesFirst() const
 {
     const RDReportDefinition* report = m_scope.document().getReportDefinition();
-    return report && report->hasCrossTabs() && !report->anyCrossTabTotalledInPass();
+    return report && report->gridObjects().hasCrossTabs() && !report->gridObjects().anyCrossTabTotalledInPass();
 }
 
 Status ExportGridAnswers::handOutGridsAtRecord(bool groupsEnd) const
 {
     const RDReportDefinition* report = m_scope.document().getReportDefinition();
     if (m_scope.sink().formatLibrary().getVersion() < areaPairModuleVersion && groupsEnd && report &&
-        (report->hasCrossTabs() || report->hasOlapGrids()))
+        (report->gridObjects().hasCrossTabs() || report->hasOlapGrids()))
         return notBuiltYet("the value grids of a cross-tab or OLAP grid at a record");
     return Status::ok;
 }

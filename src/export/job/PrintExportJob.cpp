@@ -9,6 +9,7 @@
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/values/DSFieldDataValue.h"
+#include "fields/values/VariantValues.h"
 #include "model/RDReportDefinition.h"
 #include "model/parameters/RDReportParametersEntry.h"
 #include "pages/printers/PrinterDialogs.h"
@@ -28,16 +29,11 @@
 
 #include <oleauto.h>
 
-#include <cstring>
 #include <limits>
 #include <new>
 
 namespace zentyr {
 namespace {
-
-/// Automation dates count days from 30 December 1899, day numbers from the Julian epoch.
-constexpr double automationDateEpoch = 2415018.0;
-constexpr double secondsPerDay = 86400.0;
 
 /// An argument of a print: absent, or one of the types it takes (by value or by reference).
 bool isOptionalBoolean(const VARIANT& argument)
@@ -61,89 +57,24 @@ std::int32_t integerOr(const VARIANT& argument, std::int32_t fallback)
     return isAbsentVariant(argument) ? fallback : getShortFromVariant(argument);
 }
 
-/// A value out of a record buffer, which need not be aligned for its type.
-template <class Value>
-Value valueAt(const void* bytes)
-{
-    Value value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
-}
+/// A value of the report's value types as a host sees it in a job's rows: integers keep their width and unsigned ones
+/// their sign, a truth value is true or false, and a time is the exact part of a day that its seconds are, so that
+/// it does not drift by a second when a host turns it back.
+constexpr VariantForm hostRowForm{.null = VariantForm::Null::empty,
+                                  .numbers = VariantForm::Numbers::keepWidth,
+                                  .booleans = VariantForm::Booleans::trueOrFalse,
+                                  .dates = VariantForm::Dates::plainDays,
+                                  .memosAsText = false};
 
-/// A value of the report's value types as a host sees it. Unsigned values keep their sign, and a time is the exact
-/// part of a day that its seconds are, so that it does not drift by a second when a host turns it back.
 HRESULT fieldValueToVariant(const DSFieldDataValue& value, VARIANT& result)
 {
     const void* bytes = nullptr;
     if (failed(value.getValue(bytes)))
         return E_FAIL;
-    VariantInit(&result);
-    if (!bytes)
-        return S_OK;
-    switch (value.getValueType()) {
-    case ValueType::int8:
-        result.vt = VT_I2;
-        result.iVal = valueAt<std::int8_t>(bytes);
-        break;
-    case ValueType::uint8:
-        result.vt = VT_UI1;
-        result.bVal = valueAt<std::uint8_t>(bytes);
-        break;
-    case ValueType::int16:
-        result.vt = VT_I2;
-        result.iVal = valueAt<std::int16_t>(bytes);
-        break;
-    case ValueType::uint16:
-        result.vt = VT_I4;
-        result.lVal = valueAt<std::uint16_t>(bytes);
-        break;
-    case ValueType::int32:
-        result.vt = VT_I4;
-        result.lVal = valueAt<std::int32_t>(bytes);
-        break;
-    case ValueType::uint32: {
-        // Scripting hosts know no unsigned 32-bit type: a value beyond the signed range goes as a double.
-        const std::uint32_t number = valueAt<std::uint32_t>(bytes);
-        if (number <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) {
-            result.vt = VT_I4;
-            result.lVal = static_cast<LONG>(number);
-        } else {
-            result.vt = VT_R8;
-            result.dblVal = number;
-        }
-        break;
-    }
-    case ValueType::number:
-    case ValueType::currency:
-        result.vt = VT_R8;
-        result.dblVal = valueAt<double>(bytes) / numberScale;
-        break;
-    case ValueType::boolean:
-        result.vt = VT_BOOL;
-        result.boolVal = valueAt<std::int16_t>(bytes) ? VARIANT_TRUE : VARIANT_FALSE;
-        break;
-    case ValueType::date:
-        result.vt = VT_DATE;
-        result.date = valueAt<std::int32_t>(bytes) - automationDateEpoch;
-        break;
-    case ValueType::time:
-        result.vt = VT_DATE;
-        result.date = valueAt<std::int32_t>(bytes) / secondsPerDay;
-        break;
-    case ValueType::string:
-        result.bstrVal = SysAllocString(static_cast<const wchar_t*>(bytes));
-        if (!result.bstrVal)
-            return E_OUTOFMEMORY;
-        result.vt = VT_BSTR;
-        break;
-    case ValueType::dateTime: {
-        const auto day = valueAt<std::int32_t>(bytes);
-        const auto second = valueAt<std::int32_t>(static_cast<const std::byte*>(bytes) + sizeof day);
-        result.vt = VT_DATE;
-        result.date = (day - automationDateEpoch) + second / secondsPerDay;
-        break;
-    }
-    default: break;
+    try {
+        result = storedValueToVariant(value.getValueType(), bytes, hostRowForm).detach();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
     }
     return S_OK;
 }

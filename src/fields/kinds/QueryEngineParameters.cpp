@@ -21,7 +21,7 @@ ValueType parameterTypeFor(QEValueType type)
 Status RDPromptingVarFieldDefinition::exportToQueryEngine(IQETable& command) const
 {
     const void* firstDefault = getNthDefaultValue(0);
-    const Variant defaultValue = typedValueToVariant(getValueType(), firstDefault);
+    const Variant defaultValue = storedValueToVariant(getValueType(), firstDefault, queryEngineForm);
     const HRESULT result = command.defineParameter({.name = m_creationName,
                                                     .prompt = getPrompt(),
                                                     .type = static_cast<QEValueType>(getValueType()),

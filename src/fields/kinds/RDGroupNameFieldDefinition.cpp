@@ -69,7 +69,7 @@ RDAreaPair* RDGroupNameFieldDefinition::findGroup() const
 const GroupAxis* RDGroupNameFieldDefinition::findAxis() const
 {
     const RDReportDefinition* report = isRowGroupName() || isColumnGroupName() ? getReportDefinition() : nullptr;
-    const CrossTabRole* crossTab = report ? report->findCrossTabById(getGridId()) : nullptr;
+    const CrossTabRole* crossTab = report ? report->gridObjects().findCrossTabById(getGridId()) : nullptr;
     if (!crossTab)
         return nullptr;
     const GroupAxis& axis = isColumnGroupName() ? crossTab->getColumnAxis() : crossTab->getRowAxis();

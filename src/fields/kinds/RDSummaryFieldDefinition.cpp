@@ -279,7 +279,8 @@ Status RDSummaryFieldDefinition::resolvePlacement()
 
     if (m_placement == SummaryPlacement::areaPair)
         setPlace(number == 0 ? report->getReportAreaPair() : report->getGroupAreaPair(number - 1), nullptr);
-    else if (CrossTabRole* crossTab = std::in_range<GridId>(number) ? report->findCrossTabById(number) : nullptr)
+    else if (CrossTabRole* crossTab =
+                 std::in_range<GridId>(number) ? report->gridObjects().findCrossTabById(number) : nullptr)
         setPlace(nullptr, &crossTab->asReportObject());
     return Status::ok;
 }

@@ -3,18 +3,84 @@
 #include "fields/values/TypedValue.h"
 #include "formula/syntax/OleDates.h"
 #include "interfaces/QueryEngineTypes.h"
+#include "support/com/VariantArguments.h"
+
+#include <limits>
 
 namespace zentyr {
 namespace {
 
-/// A time alone falls on the first day of automation dates. Before that day, the fraction still counts from midnight.
-Variant toDate(DateTime moment)
+Variant nullOf(const VariantForm& form)
 {
-    if (moment.day == invalidDay && moment.second == invalidTime)
-        return Variant::null();
+    return form.null == VariantForm::Null::null ? Variant::null() : Variant();
+}
+
+/// A time alone falls on the first day of automation dates. Before that day, the fraction still counts from midnight.
+Variant epochDate(DateTime moment)
+{
     const double days = moment.day == invalidDay ? 0 : moment.day - qeAutomationEpochDay;
     const double fraction = moment.second == invalidTime ? 0 : static_cast<double>(moment.second) / secondsPerDay;
     return Variant::fromDate(days < 0 ? days - fraction : days + fraction);
+}
+
+/// A date, a time or both, as the form has them.
+Variant momentToVariant(ValueType type, const void* bytes, const VariantForm& form)
+{
+    DateTime moment;
+    if (type == ValueType::dateTime)
+        moment = valueAs<DateTime>(bytes);
+    else if (type == ValueType::date)
+        moment.day = valueAs<DayNumber>(bytes);
+    else
+        moment.second = valueAs<SecondOfDay>(bytes);
+
+    if (form.dates == VariantForm::Dates::plainDays) {
+        const double perDay = secondsPerDay;
+        if (type == ValueType::date)
+            return Variant::fromDate(moment.day - static_cast<double>(qeAutomationEpochDay));
+        if (type == ValueType::time)
+            return Variant::fromDate(moment.second / perDay);
+        return Variant::fromDate((moment.day - static_cast<double>(qeAutomationEpochDay)) + moment.second / perDay);
+    }
+    if (moment.day == invalidDay && moment.second == invalidTime)
+        return nullOf(form);
+    if (form.dates == VariantForm::Dates::hostDays)
+        return variantFromDateTime(moment.day, moment.second);
+    return epochDate(moment);
+}
+
+/// An integer in a type of its width; unsigned ones keep their sign.
+Variant integerToVariant(ValueType type, const void* bytes)
+{
+    switch (type) {
+    case ValueType::int8: return Variant(static_cast<short>(valueAs<std::int8_t>(bytes)));
+    case ValueType::uint8: {
+        Variant result;
+        result.vt = VT_UI1;
+        result.bVal = valueAs<std::uint8_t>(bytes);
+        return result;
+    }
+    case ValueType::int16: return Variant(static_cast<short>(valueAs<std::int16_t>(bytes)));
+    case ValueType::uint16: return Variant(static_cast<int>(valueAs<std::uint16_t>(bytes)));
+    case ValueType::int32: return Variant(static_cast<int>(valueAs<std::int32_t>(bytes)));
+    default: {
+        // Scripting hosts know no unsigned 32-bit type: a value beyond the signed range goes as a double.
+        const auto value = valueAs<std::uint32_t>(bytes);
+        if (value <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
+            return Variant(static_cast<int>(value));
+        return Variant(static_cast<double>(value));
+    }
+    }
+}
+
+Variant booleanToVariant(const void* bytes, const VariantForm& form)
+{
+    if (form.booleans == VariantForm::Booleans::trueOrFalse)
+        return Variant(valueAsBoolean(bytes));
+    Variant result;
+    result.vt = VT_BOOL;
+    result.boolVal = static_cast<VARIANT_BOOL>(valueAs<std::uint16_t>(bytes));
+    return result;
 }
 
 void setMoment(ValueBytes& value, ValueType type, DateTime moment)
@@ -27,22 +93,21 @@ void setMoment(ValueBytes& value, ValueType type, DateTime moment)
 
 } // namespace
 
-Variant typedValueToVariant(ValueType type, const void* bytes)
+Variant storedValueToVariant(ValueType type, const void* bytes, const VariantForm& form)
 {
     if (!bytes)
-        return Variant::null();
+        return nullOf(form);
+    if (isIntegerType(type) && form.numbers == VariantForm::Numbers::keepWidth)
+        return integerToVariant(type, bytes);
     if (isNumericType(type))
         return Variant(valueToNumber(type, bytes) / numberScale);
-    if (isTextType(type))
+    if (type == ValueType::string || (isMemoType(type) && form.memosAsText))
         return Variant(valueAsText(bytes));
-
-    switch (type) {
-    case ValueType::boolean: return Variant(valueAsBoolean(bytes));
-    case ValueType::date: return toDate({.day = valueAs<DayNumber>(bytes)});
-    case ValueType::time: return toDate({.second = valueAs<SecondOfDay>(bytes)});
-    case ValueType::dateTime: return toDate(valueAs<DateTime>(bytes));
-    default: return Variant::null();
-    }
+    if (type == ValueType::boolean)
+        return booleanToVariant(bytes, form);
+    if (isDateOrTimeType(type))
+        return momentToVariant(type, bytes, form);
+    return nullOf(form);
 }
 
 ValueBytes variantToTypedValue(ValueType type, const VARIANT& variant)

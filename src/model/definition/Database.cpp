@@ -37,7 +37,7 @@ Status reportDimensionProblems(const DimensionCheck& problems)
 
 Status reopenGrids(const RDReportDefinition& report, const RDOlapCubeInfo& cube, DimensionCheck& problems)
 {
-    for (OlapGridRole* grid : report.olapGrids()) {
+    for (OlapGridRole* grid : report.gridObjects().olapGrids()) {
         RETURN_IF_ERROR(grid->openViewpoint());
         if (grid->getCubeInfo() != &cube)
             continue;
@@ -67,7 +67,7 @@ void RDReportDefinition::refreshAfterDatabaseChange()
     for (SubreportRole* subreport : subreportObjects())
         subreport->refreshLinks();
     m_fieldManager->purgeUnusedFields();
-    for (CrossTabRole* crossTab : crossTabs())
+    for (CrossTabRole* crossTab : gridObjects().crossTabs())
         crossTab->refreshGrid();
 }
 

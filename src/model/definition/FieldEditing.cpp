@@ -103,10 +103,10 @@ void RDReportDefinition::renameInGroups(std::wstring_view oldName, std::wstring_
 {
     for (RDGroupAreaPair* group : getGroupAreaPairs())
         group->getGroupOptions().renameFieldInSpecifiedGroups(oldName, newName, kind);
-    for (CrossTabRole* crossTab : crossTabs())
+    for (CrossTabRole* crossTab : gridObjects().crossTabs())
         crossTab->renameField(oldName, newName, kind);
     if (kind == FieldKind::parameter) {
-        for (OlapGridRole* grid : olapGrids())
+        for (OlapGridRole* grid : gridObjects().olapGrids())
             grid->renameField(oldName, newName, kind);
     }
 }

@@ -50,9 +50,9 @@ public:
         RETURN_IF_ERROR(readSortFields(m_report.m_groupSortFields));
         RETURN_IF_ERROR(readLayout());
         if (m_version >= versionWithCrossTabs)
-            RETURN_IF_ERROR(readRegistry(m_report.m_crossTabs));
+            RETURN_IF_ERROR(readRegistry(m_report.gridObjects().crossTabRegistry()));
         if (m_version >= versionWithOlapGrids)
-            RETURN_IF_ERROR(readRegistry(m_report.m_olapGrids));
+            RETURN_IF_ERROR(readRegistry(m_report.gridObjects().olapGridRegistry()));
         RETURN_IF_ERROR(m_report.linkAfterRead());
         return m_report.finishLoad();
     }

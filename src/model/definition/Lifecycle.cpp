@@ -224,7 +224,7 @@ void RDReportDefinition::rebuild()
     }
     snapGuidelines();
     removeAllGuidelines();
-    for (OlapGridRole* grid : olapGrids())
+    for (OlapGridRole* grid : gridObjects().olapGrids())
         grid->refreshGrid();
 }
 

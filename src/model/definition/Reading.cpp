@@ -286,7 +286,7 @@ Status RDReportDefinition::finishLoad()
     createMissingSpecialFormulas();
     // Only now, since the file refers to formulas by their places in the list.
     m_fieldManager->removeUnusedRecordSelectionFormulas();
-    for (OlapGridRole* grid : olapGrids())
+    for (OlapGridRole* grid : gridObjects().olapGrids())
         grid->reattachToCube();
     // Asking for a name makes one where the file had none.
     for (const RDSection* section : m_sectionOrder) {

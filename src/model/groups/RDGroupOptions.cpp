@@ -337,7 +337,7 @@ void RDGroupOptions::setOrderFormula(RDFormulaFieldDefinition* formula)
 
 bool RDGroupOptions::usesOrderFormula() const
 {
-    if (m_orderFormula && m_report && m_report->anyCrossTabFlagged())
+    if (m_orderFormula && m_report && m_report->gridObjects().anyCrossTabFlagged())
         return true;
     return m_values.direction == SortDirection::specified || keepsUnselectedGroups();
 }

@@ -9,14 +9,11 @@
 #include "model/objects/field/RDFieldObject.h"
 #include "pages/formatted/PFLaidOutText.h"
 #include "pages/generator/PFPageStartState.h"
-#include "pages/generator/PageMessages.h"
 #include "pages/text/RDParagraph.h"
 #include "pages/text/TextFormatter.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/errors/ErrorChain.h"
 #include "support/options/FormatOptions.h"
-
-#include <algorithm>
 
 namespace zentyr {
 
@@ -154,38 +151,10 @@ Status PFFormattedStringFieldObject::addOffsetState(PFPageStartState& next, Twip
 
 Status PFFormattedStringFieldObject::split(const PFSplitRequest& request, bool& fits)
 {
-    fits = false;
-    const Twips placed = offsetPlacedBefore(request.resumeState);
-    const Twips limit = request.limit.y;
-    const bool keepsState = request.nextState && getRotation() == 0;
-    const auto mark = [&](Status status) {
-        if (failed(status))
-            return reportError(PageError::splittingText, status);
-        setContinuesOnNextPage(true);
-        return Status::ok;
-    };
-    if (!isVisible()) {
-        const Twips bottom = std::min(limit, topBorderExtent() + m_height + bottomBorderExtent() - placed);
-        m_height = bottom - topBorderExtent() - bottomBorderExtent();
-        if (keepsState)
-            RETURN_IF_ERROR(mark(addContinuationState(*request.nextState, 0, 0, placed + bottom, true)));
-        fits = true;
-        return Status::ok;
-    }
-    const PFTextCut cut = cutLaidOutText(*this, m_text.layout.get(), m_start, request);
-    if (cut.kind == PFTextCut::Kind::none)
-        return Status::ok;
-    if (cut.kind == PFTextCut::Kind::atLine)
-        m_lineCount = static_cast<std::uint32_t>(cut.lineCount);
-    if (keepsState) {
-        auto next =
-            std::make_unique<PFFormattedStringFieldObjectState>(&getReportObject(), cut.next, cut.offset, m_text);
-        next->setFlag(cut.kind == PFTextCut::Kind::atLine ? 1 : 0);
-        request.nextState->setObjectState(std::move(next));
-        setContinuesOnNextPage(true);
-    }
-    m_height = cut.height;
-    fits = true;
+    // A rotated one keeps no state: the next page shows nothing more of it.
+    const bool keepsState = getRotation() == 0;
+    fits = splitSharedText<PFFormattedStringFieldObjectState>(*this, m_text, m_start, request, keepsState, m_height,
+                                                              m_lineCount);
     return Status::ok;
 }
 

@@ -327,46 +327,12 @@ Status PFFormattedTextObject::format(const PFFormatRequest& request, bool& dropp
     return Status::ok;
 }
 
-Status PFFormattedTextObject::addState(PFPageStartState& next, LinePosition position, Twips offset,
-                                       std::uint16_t rebuild)
-{
-    auto state = std::make_unique<PFFormattedTextObjectState>(&getReportObject(), position, offset, m_text);
-    state->setFlag(rebuild);
-    next.setObjectState(std::move(state));
-    return Status::ok;
-}
-
 Status PFFormattedTextObject::split(const PFSplitRequest& request, bool& fits)
 {
-    fits = false;
-    const Twips placed = heightPrintedBefore(request.resumeState);
-    const Twips limit = request.limit.y;
-    const bool rotated = getFormat() && getFormat()->rotation != 0;
-    const bool keepsState = request.nextState && !rotated;
-    const auto keep = [&](LinePosition position, Twips offset, std::uint16_t rebuild) {
-        if (!keepsState)
-            return Status::ok;
-        if (const Status status = addState(*request.nextState, position, offset, rebuild); failed(status))
-            return reportError(PageError::splittingText, status);
-        setContinuesOnNextPage(true);
-        return Status::ok;
-    };
-    if (!isVisible()) {
-        const Twips bottom = std::min(limit, topBorderExtent() + m_height + bottomBorderExtent() - placed);
-        m_height = bottom - topBorderExtent() - bottomBorderExtent();
-        RETURN_IF_ERROR(keep({}, placed + bottom, 1));
-        fits = true;
-        return Status::ok;
-    }
-    const PFTextCut cut = cutLaidOutText(*this, m_text.layout.get(), m_start, request);
-    if (cut.kind == PFTextCut::Kind::none)
-        return Status::ok;
-    const bool atLine = cut.kind == PFTextCut::Kind::atLine;
-    RETURN_IF_ERROR(keep(cut.next, cut.offset, atLine ? 1 : 0));
-    m_height = cut.height;
-    if (atLine)
-        m_lineCount = static_cast<std::uint32_t>(cut.lineCount);
-    fits = true;
+    // A rotated one keeps no state: the next page shows nothing more of it.
+    const bool keepsState = !(getFormat() && getFormat()->rotation != 0);
+    fits =
+        splitSharedText<PFFormattedTextObjectState>(*this, m_text, m_start, request, keepsState, m_height, m_lineCount);
     return Status::ok;
 }
 

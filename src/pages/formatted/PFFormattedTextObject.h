@@ -72,7 +72,6 @@ public:
                                    std::wstring_view text, RefPtr<RDParagraphList>& built);
 
 private:
-    Status addState(PFPageStartState& next, LinePosition position, Twips offset, std::uint16_t rebuild);
     Twips heightPrintedBefore(const PFPageStartState* resume) const;
     Status writeLineRecords(EpfPageWriter& writer) const;
     bool writesLines() const;

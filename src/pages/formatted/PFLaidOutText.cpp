@@ -19,6 +19,8 @@
 #include "support/drawing/CSDrawContext.h"
 #include "support/errors/ErrorChain.h"
 
+#include <algorithm>
+
 namespace zentyr {
 
 Status layOutParagraphs(RDParagraphList& content, CSDrawContext& context, Twips width, bool singleLine,
@@ -201,6 +203,34 @@ PFTextCut cutLaidOutText(const PFFormattedReportObject& object, const RDTextLayo
     cut.next = positionAfter(*layout, start, fit.lineCount);
     cut.offset = fit.height + placed;
     return cut;
+}
+
+PFTextSplit splitLaidOutText(PFFormattedReportObject& object, const RDTextLayout* layout, LinePosition start,
+                             const PFSplitRequest& request, bool keepsState, const PFTextStateMaker& makeState)
+{
+    const auto goOn = [&](LinePosition next, Twips offset, std::uint16_t flag) {
+        if (!keepsState || !request.nextState)
+            return;
+        makeState(next, offset, flag);
+        object.setContinuesOnNextPage(true);
+    };
+    if (!object.isVisible()) {
+        const PFFormattedReportObjectState* state =
+            request.resumeState ? request.resumeState->getObjectState(object.getReportObject()) : nullptr;
+        const Twips placed = state ? state->getResumeOffset() : 0;
+        const Twips borders = object.topBorderExtent() + object.bottomBorderExtent();
+        const Twips bottom = std::min(request.limit.y, object.getHeight() + borders - placed);
+        goOn({}, placed + bottom, 1);
+        return {.fits = true, .height = bottom - borders, .lineCount = std::nullopt};
+    }
+    const PFTextCut cut = cutLaidOutText(object, layout, start, request);
+    if (cut.kind == PFTextCut::Kind::none)
+        return {};
+    const bool atLine = cut.kind == PFTextCut::Kind::atLine;
+    goOn(cut.next, cut.offset, atLine ? 1 : 0);
+    return {.fits = true,
+            .height = cut.height,
+            .lineCount = atLine ? std::optional(static_cast<std::uint32_t>(cut.lineCount)) : std::nullopt};
 }
 
 Status paragraphsOfValueText(RDReportDefinition* report, std::wstring_view text,

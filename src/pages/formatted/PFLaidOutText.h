@@ -5,7 +5,12 @@
 #include "formats/HorizontalAlignment.h"
 #include "formats/field/RDStringFieldFormat.h"
 #include "model/objects/text/RDTextLayout.h"
+#include "pages/generator/PFPageStartState.h"
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,5 +115,48 @@ struct PFTextCut
 /// lines end above the cut, else after the lines that fit (one at least when forced at the top of a page).
 PFTextCut cutLaidOutText(const PFFormattedReportObject& object, const RDTextLayout* layout, LinePosition start,
                          const PFSplitRequest& request);
+
+/// What a text object or string field keeps of itself on the page where it is split.
+struct PFTextSplit
+{
+    /// False when nothing of it fits: it then keeps its height and moves on whole.
+    bool fits = false;
+    Twips height = 0;
+    /// The lines that it shows on this page, for a cut at a line; for another cut it keeps its count.
+    std::optional<std::uint32_t> lineCount;
+};
+
+/// Makes the object's state for the next page: the line with which it goes on, how much of it the pages up to this one
+/// show, and its flag (1: it goes on with a line, or a hidden one is laid out anew; 0: only the rest of its box goes
+/// on).
+using PFTextStateMaker = std::function<void(LinePosition next, Twips offset, std::uint16_t flag)>;
+
+/// Splits a text object or a string field, which shows the lines of `layout` from `start` on, at the limit of
+/// `request`. A hidden one ends at the limit, and the next page goes on with the rest of its box; a shown one is cut
+/// where cutLaidOutText says. When the request takes a next state and `keepsState` (a rotated object keeps none),
+/// `makeState` makes the object's state there, and the object is marked to go on on the next page.
+PFTextSplit splitLaidOutText(PFFormattedReportObject& object, const RDTextLayout* layout, LinePosition start,
+                             const PFSplitRequest& request, bool keepsState, const PFTextStateMaker& makeState);
+
+/// The split of an object that shows `text` from `start` on and keeps its state on the next page as a `State`, which
+/// shares the text: it takes the height and the line count that the split leaves it, and answers whether it fits.
+template <class State>
+bool splitSharedText(PFFormattedReportObject& object, const PFSharedText& text, LinePosition start,
+                     const PFSplitRequest& request, bool keepsState, Twips& height, std::uint32_t& lineCount)
+{
+    const PFTextSplit split =
+        splitLaidOutText(object, text.layout.get(), start, request, keepsState,
+                         [&](LinePosition next, Twips offset, std::uint16_t flag) {
+                             auto state = std::make_unique<State>(&object.getReportObject(), next, offset, text);
+                             state->setFlag(flag);
+                             request.nextState->setObjectState(std::move(state));
+                         });
+    if (!split.fits)
+        return false;
+    height = split.height;
+    if (split.lineCount)
+        lineCount = *split.lineCount;
+    return true;
+}
 
 } // namespace zentyr

@@ -187,11 +187,11 @@ void DSFieldManagerInterface::reorderLikeSource()
 void DSFieldManagerInterface::removeFieldsOfGridsAndCharts()
 {
     const RDReportDefinition* report = getReportDefinition();
-    if (!report || report->hasCrossTabs())
+    if (!report || report->gridObjects().hasCrossTabs())
         return;
     // The fields that only what charts show needs; the charts compute from the groups' totals.
     std::vector<RDFieldDefinition*> collected;
-    for (RDReportObject* chart : report->charts()) {
+    for (RDReportObject* chart : report->gridObjects().charts()) {
         if (auto* analysis = dynamic_cast<AnalysisRole*>(chart)) {
             for (RDFieldDefinition* field : analysis->getChartedSummaries())
                 collected.push_back(field);

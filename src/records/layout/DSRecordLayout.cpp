@@ -170,9 +170,9 @@ Status DSRecordLayout::build(LevelRange range, bool includePagePair)
         for (const auto& object : section->objects())
             found.insert(object.get());
     }
-    m_olapGrids = inReportOrder(m_report.olapGrids(), found);
+    m_olapGrids = inReportOrder(m_report.gridObjects().olapGrids(), found);
     m_subreports = inReportOrder(m_report.subreportObjects(), found);
-    m_crossTabs = inReportOrder(m_report.crossTabs(), found);
+    m_crossTabs = inReportOrder(m_report.gridObjects().crossTabs(), found);
     return Status::ok;
 }
 

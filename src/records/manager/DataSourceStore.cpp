@@ -560,8 +560,8 @@ Status DataSourceStore::readReading(CSRecordStream& stream, RDReportDocument& do
     RETURN_IF_ERROR(stream.closeRecord());
     // Totals of another version or of a report with cross-tabs, whose grids are not kept with them, are made again.
     const RDReportDefinition* report = document.getReportDefinition();
-    const bool totalsUsable =
-        totallerComplete == 1 && totals.exists() && totals.isKnownVersion() && report && !report->hasCrossTabs();
+    const bool totalsUsable = totallerComplete == 1 && totals.exists() && totals.isKnownVersion() && report &&
+                              !report->gridObjects().hasCrossTabs();
 
     if (DSReportState* reportState = dataSource.getReportState()) {
         reportState->applyConstantFormulaOffsets(constantFormulaOffsets, constantRecordLength);

@@ -19,6 +19,7 @@
 #include "records/state/DSStateItem.h"
 #include "records/state/ReportChange.h"
 #include "records/state/DSSavedRecordConverter.h"
+#include "records/state/GridChartState.h"
 #include "records/state/SRSortKeys.h"
 #include "fields/SummaryKey.h"
 
@@ -344,8 +345,6 @@ private:
     void checkDiscardedGroups(const std::vector<GroupSnapshot>& current);
     void checkGroupSorting();
     Status checkSorting();
-    Status checkCrossTabGrouping();
-    Status checkAnalysisObjects();
     void checkFirstRunOrUpgrade();
     /// What depends on the order of texts.
     struct StringHints
@@ -439,6 +438,8 @@ private:
     std::vector<GroupSnapshot> m_groups;
     std::vector<GroupSnapshot> m_groupsBefore;
     std::vector<std::pair<RDFieldDefinition*, SortDirection>> m_groupSorts;
+    /// The cross-tabs' grouping and the first-pass data of charts and maps.
+    GridChartState m_gridsAndCharts;
     std::unique_ptr<DSFormulaItem> m_recordSelectionSnapshot;
     std::unique_ptr<DSFormulaItem> m_groupSelectionSnapshot;
     std::wstring m_viewTimeSelectionText;

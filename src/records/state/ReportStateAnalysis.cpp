@@ -15,7 +15,6 @@
 #include "records/state/ReportStateParts.h"
 #include "records/state/StateMessages.h"
 #include "support/dates/Dates.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/Strings.h"
 #include "support/tracing/CSTraceScope.h"
@@ -448,23 +447,6 @@ void DSReportState::checkDiscardedGroups(const std::vector<GroupSnapshot>& curre
         m_changes.raise(ReportChange::groupingRequiresRefilter);
 }
 
-// Cross-tabs and first-pass analysis objects
-
-Status DSReportState::checkCrossTabGrouping()
-{
-    m_changes.clear(ReportChange::crossTabGrouping);
-    if (m_layout.crossTabs().empty())
-        return Status::ok;
-    return notBuiltYet("DSReportState: the grouping of cross-tabs");
-}
-
-Status DSReportState::checkAnalysisObjects()
-{
-    if (!m_layout.hasChartOrMap())
-        return Status::ok;
-    return notBuiltYet("DSReportState: the first-pass data of charts and maps");
-}
-
 // An upgrade of a state stored by an older version
 
 void DSReportState::checkFirstRunOrUpgrade()
@@ -670,10 +652,10 @@ Status DSReportState::buildFirstPassAnalysis(const AnalysisCaller* caller, DSRep
     }
     checkLinking();
     checkGrouping();
-    if (const Status status = checkCrossTabGrouping(); failed(status))
+    if (const Status status = m_gridsAndCharts.checkCrossTabGrouping(m_layout, m_changes); failed(status))
         return reportError(StateError::groupSnapshots, status);
     RETURN_IF_ERROR(checkSorting());
-    if (const Status status = checkAnalysisObjects(); failed(status))
+    if (const Status status = m_gridsAndCharts.checkAnalysisObjects(m_layout); failed(status))
         return stepFailed(status);
 
     if (m_changes.hasAny(ReportChange::databaseFields, ReportChange::constantDatabaseFields, ReportChange::linking,

@@ -7,6 +7,7 @@
 #include "model/groups/RDSortField.h"
 #include "records/state/DSReportState.h"
 #include "records/state/ReportStateParts.h"
+#include "records/state/StateLists.h"
 #include "records/state/StateMessages.h"
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSRecordStream.h"
@@ -21,19 +22,13 @@ namespace {
 namespace Tag {
 constexpr std::uint16_t header = 5;
 constexpr std::uint16_t version = 9;
-constexpr std::uint16_t end = 10;
+constexpr std::uint16_t end = stateEndTag;
 constexpr std::uint16_t tableNames = 34;
 constexpr std::uint16_t tableName = 35;
 constexpr std::uint16_t tableNamesEnd = 36;
 constexpr std::uint16_t sortKey = 38;
 } // namespace Tag
 
-/// A list: its count record, its items, its end record.
-struct ListTags
-{
-    std::uint16_t count;
-    std::uint16_t end;
-};
 constexpr ListTags databaseSlotList{11, 12};
 constexpr ListTags recurringList{13, 14};
 constexpr ListTags constantList{15, 16};
@@ -41,7 +36,6 @@ constexpr ListTags printTimeList{17, 18};
 constexpr ListTags summaryList{19, 21};
 constexpr ListTags specialList{22, 24};
 constexpr ListTags groupList{25, 26};
-constexpr ListTags crossTabList{30, 31};
 constexpr ListTags sortKeyList{37, 39};
 constexpr ListTags groupSortList{40, 42};
 constexpr ListTags customFunctionList{117, 118};
@@ -56,75 +50,6 @@ constexpr std::uint8_t hasRecordSelection = 1;
 constexpr std::uint8_t hasGroupSelection = 2;
 /// The saved records are only those that a selection kept, on the server or here.
 constexpr std::uint8_t recordsSelected = 4;
-
-Status writeCount(CSRecordStream& stream, const ListTags& tags, std::size_t count)
-{
-    if (!std::in_range<std::uint16_t>(count))
-        return StreamError::invalidData;
-    return stream.writeRecord({.tag = tags.count, .version = stateRecordVersion, .width = LengthWidth::byte},
-                              static_cast<std::uint16_t>(count));
-}
-
-Status writeEnd(CSRecordStream& stream, const ListTags& tags)
-{
-    return stream.writeRecord({.tag = tags.end, .version = stateRecordVersion, .width = LengthWidth::none});
-}
-
-template <typename Items>
-Status writeList(CSRecordStream& stream, const ListTags& tags, const Items& items)
-{
-    RETURN_IF_ERROR(writeCount(stream, tags, items.size()));
-    for (const auto& item : items)
-        RETURN_IF_ERROR(item->writeRecords(stream));
-    return writeEnd(stream, tags);
-}
-
-Status writeEmptyList(CSRecordStream& stream, const ListTags& tags)
-{
-    RETURN_IF_ERROR(writeCount(stream, tags, 0));
-    return writeEnd(stream, tags);
-}
-
-/// Opens an optional list; `present` is false when the stream goes on with the tag that follows it.
-Status readCount(CSRecordStream& stream, const ListTags& tags, std::uint16_t& count, std::uint16_t stopTag,
-                 bool& present)
-{
-    count = 0;
-    const Status status = stream.openRecord(tags.count, stateRecordVersion, stopTag);
-    present = status != StreamError::recordNotFound;
-    if (!present)
-        return Status::ok;
-    RETURN_IF_ERROR(status);
-    RETURN_IF_ERROR(stream.read(count));
-    return stream.closeRecord();
-}
-
-Status readEnd(CSRecordStream& stream, const ListTags& tags)
-{
-    RETURN_IF_ERROR(stream.openRecord(tags.end, stateRecordVersion, Tag::end));
-    return stream.closeRecord();
-}
-
-/// Reads a list of slot items, keeping those whose field still exists.
-template <typename Make>
-Status readSlotList(CSRecordStream& stream, const ListTags& tags, std::uint16_t stopTag,
-                    const StateReadContext& context, std::vector<std::unique_ptr<DSFieldSlotItem>>& list,
-                    const Make& make)
-{
-    list.clear();
-    std::uint16_t count = 0;
-    bool present = false;
-    RETURN_IF_ERROR(readCount(stream, tags, count, stopTag, present));
-    if (!present)
-        return Status::ok;
-    for (std::uint16_t i = 0; i < count; ++i) {
-        std::unique_ptr<DSFieldSlotItem> item = make();
-        RETURN_IF_ERROR(item->readRecords(stream, context));
-        if (item->getField())
-            list.push_back(std::move(item));
-    }
-    return readEnd(stream, tags);
-}
 
 /// Whether each item's value, and its null bit, lie within its record.
 bool slotsFit(const std::vector<DSFieldSlotItem*>& items, std::uint32_t recordLength, std::uint32_t bitmapBits,
@@ -349,8 +274,8 @@ Status DSReportState::writeRecords(CSRecordStream& stream) const
     const std::uint8_t flags = (m_recordSelectionSnapshot ? hasRecordSelection : 0) |
                                (m_groupSelectionSnapshot ? hasGroupSelection : 0) |
                                (m_recordsSelected ? recordsSelected : 0);
-    RETURN_IF_ERROR(stream.write(flags, m_storedText, c.sqlExpressions, std::uint16_t{0}, asWord(m_sortPushedDown),
-                                 asWord(m_selectionPushedDown)));
+    RETURN_IF_ERROR(stream.write(flags, m_storedText, c.sqlExpressions, m_gridsAndCharts.firstPassItemCount(),
+                                 asWord(m_sortPushedDown), asWord(m_selectionPushedDown)));
     RETURN_IF_ERROR(stream.endRecord());
 
     RETURN_IF_ERROR(writeList(stream, databaseSlotList, m_databaseSlots));
@@ -369,7 +294,7 @@ Status DSReportState::writeRecords(CSRecordStream& stream) const
     RETURN_IF_ERROR(writeEnd(stream, specialList));
     RETURN_IF_ERROR(writeList(stream, sqlList, m_sqlSlots));
     RETURN_IF_ERROR(writeGroupSnapshots(stream));
-    RETURN_IF_ERROR(writeEmptyList(stream, crossTabList));
+    RETURN_IF_ERROR(m_gridsAndCharts.writeCrossTabSnapshots(stream));
     if (m_recordSelectionSnapshot)
         RETURN_IF_ERROR(m_recordSelectionSnapshot->writeRecords(stream));
     if (m_groupSelectionSnapshot)
@@ -444,8 +369,9 @@ Status DSReportState::readStoredState(CSRecordStream& stream)
         }
     }
     std::uint8_t flags = 0;
-    std::uint16_t analysisObjects = 0;
-    RETURN_IF_ERROR(stream.read(flags, m_storedText, ifMore(c.sqlExpressions), ifMore(analysisObjects),
+    // The state holds no first-pass items of charts and maps yet (GridChartState), and reads none.
+    std::uint16_t firstPassItems = 0;
+    RETURN_IF_ERROR(stream.read(flags, m_storedText, ifMore(c.sqlExpressions), ifMore(firstPassItems),
                                 ifMore(asWord(m_sortPushedDown)), ifMore(asWord(m_selectionPushedDown))));
     RETURN_IF_ERROR(stream.closeRecord());
     m_recordsSelected = (flags & recordsSelected) != 0;
@@ -473,10 +399,8 @@ Status DSReportState::readStoredState(CSRecordStream& stream)
                                  [] { return std::make_unique<DSSQLExpressionItem>(nullptr, 0, 0); }));
     for (const auto& item : m_sqlSlots)
         m_recordView.push_back(item.get());
-    std::vector<std::unique_ptr<DSFieldSlotItem>> skipped;
     RETURN_IF_ERROR(readGroupSnapshots(stream, context));
-    RETURN_IF_ERROR(readSlotList(stream, crossTabList, Tag::end, context, skipped,
-                                 [] { return std::make_unique<DSFieldSlotItem>(nullptr, 0, 0); }));
+    RETURN_IF_ERROR(m_gridsAndCharts.readCrossTabSnapshots(stream, context));
 
     const auto readSelection = [&](std::unique_ptr<DSFormulaItem>& snapshot, RDFormulaFieldDefinition* formula) {
         snapshot = std::make_unique<DSFormulaItem>(nullptr, 0, 0, EvaluationTime::none);

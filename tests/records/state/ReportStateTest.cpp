@@ -848,7 +848,7 @@ TEST_F(StateAnalysisTest, CrossTabsAndChartsAreNotAnalysedYet)
             detail.addObject(std::make_unique<FakeChart>(detail));
         } else {
             auto& grid = static_cast<FakeCrossTab&>(detail.addObject(std::make_unique<FakeCrossTab>(detail)));
-            other->registerGridObject(grid);
+            other->gridObjects().registerGridObject(grid);
         }
         clearCurrentError();
         const Verdicts verdicts = analyseOnce(other);
@@ -856,7 +856,7 @@ TEST_F(StateAnalysisTest, CrossTabsAndChartsAreNotAnalysedYet)
         EXPECT_TRUE(chainHolds(Status::notImplemented));
         EXPECT_FALSE(verdicts.analysed);
         if (!chart)
-            other->unregisterGridObject(static_cast<FakeCrossTab&>(*detail.objects().back()));
+            other->gridObjects().unregisterGridObject(static_cast<FakeCrossTab&>(*detail.objects().back()));
     }
 }
 

@@ -1,0 +1,74 @@
+// The report's grid registries and the ids of its grids.
+#include "model/definition/GridObjects.h"
+
+#include "model/ModelMessages.h"
+#include "support/errors/ErrorChain.h"
+
+#include <algorithm>
+#include <ctime>
+#include <random>
+
+namespace zentyr {
+namespace {
+
+constexpr unsigned gridIdCount = 256;
+
+template <class Grid>
+Grid* withId(const ObjectRegistry<Grid>& grids, GridId id)
+{
+    return grids.find([id](const Grid& grid) { return grid.getGridId() == id; });
+}
+
+/// Starts at random, so that a new grid is unlikely to take up the saved data of one that was deleted.
+template <class Grid>
+Status findFreeId(const ObjectRegistry<Grid>& grids, GridId& id)
+{
+    static std::minstd_rand generator(static_cast<unsigned>(std::time(nullptr)));
+    id = static_cast<GridId>(generator());
+    for (unsigned tried = 0; tried < gridIdCount; ++tried, ++id) {
+        if (!withId(grids, id))
+            return Status::ok;
+    }
+    return reportError(ModelError::tooManyGrids);
+}
+
+} // namespace
+
+Status GridObjects::newGridId(const CrossTabRole&, GridId& id) const
+{
+    return findFreeId(m_crossTabs, id);
+}
+
+Status GridObjects::newGridId(const OlapGridRole&, GridId& id) const
+{
+    return findFreeId(m_olapGrids, id);
+}
+
+GridRole* GridObjects::findGridById(GridId id) const
+{
+    if (GridRole* grid = findOlapGridById(id))
+        return grid;
+    return findCrossTabById(id);
+}
+
+CrossTabRole* GridObjects::findCrossTabById(GridId id) const
+{
+    return withId(m_crossTabs, id);
+}
+
+OlapGridRole* GridObjects::findOlapGridById(GridId id) const
+{
+    return withId(m_olapGrids, id);
+}
+
+bool GridObjects::anyCrossTabTotalledInPass() const
+{
+    return std::ranges::any_of(crossTabs(), &CrossTabRole::isTotalledInPass);
+}
+
+bool GridObjects::anyCrossTabFlagged() const
+{
+    return std::ranges::any_of(crossTabs(), &CrossTabRole::needsGroupOrderFormulas);
+}
+
+} // namespace zentyr

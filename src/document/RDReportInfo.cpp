@@ -47,8 +47,8 @@ Status RDReportInfo::collectReportInfo(RDReportDocument& document)
 {
     for (RDReportDocument* report : document.getDocumentTree()) {
         for (const RDReportObject* object : report->getReportDefinition()->collectAllObjects()) {
-            hasCharts |= object->getKindCode() == ObjectKind::chart;
-            hasMaps |= object->getKindCode() == ObjectKind::map;
+            hasCharts |= object->isChart();
+            hasMaps |= object->isMap();
             hasInterpretedText |= object->hasInterpretedText();
         }
         if (RDReportFormulaInterface* formulas = report->getFormulaInterface()) {

@@ -116,11 +116,12 @@ StringId messageForResult(HRESULT result, FileOperation operation)
 
 bool isReservedFileName(std::wstring_view fileName)
 {
-    constexpr std::wstring_view extension = L".rpt";
-    const std::wstring name = toLower(fileName);
+    // The platform takes a device's name whatever follows its first point, and blanks before that point for nothing:
+    // "nul.txt" is the device as "nul.rpt" is, and reading "aux.dat" waited for the device for ever.
+    const std::wstring name = toLower(fileName.substr(0, fileName.find(L'.')));
     std::wstring_view stem = name;
-    if (stem.ends_with(extension))
-        stem.remove_suffix(extension.size());
+    while (stem.ends_with(L' '))
+        stem.remove_suffix(1);
 
     constexpr std::wstring_view devices[] = {L"con", L"aux", L"prn", L"clock$", L"nul"};
     const bool isPort = stem.size() == 4 && (stem.starts_with(L"lpt") || stem.starts_with(L"com")) && isDigit(stem[3]);

@@ -27,7 +27,7 @@ enum class OpenFrom { file, temporaryCopy };
 
 enum class FileOperation { open, save };
 
-/// "con", "lpt1.rpt" and the like, which would open a device.
+/// "con", "lpt1.rpt", "nul.txt" and the like, which would open a device.
 bool isReservedFileName(std::wstring_view fileName);
 
 /// Opens a private copy in memory of a file of at most a mebibyte. `mode` may not ask for writing.

@@ -62,7 +62,7 @@ inline constexpr Notice groupNumberChanged{11};
 enum class DesignPrinter { keep, discard };
 
 /// Which kinds of object that need more than plain formatting a report has.
-struct ObjectKinds
+struct ObjectKindsPresent
 {
     bool hasSubreports = false;
     bool hasGrids = false;
@@ -237,7 +237,7 @@ public:
     std::vector<RDReportObject*> collectAllObjects() const;
     std::vector<RDReportObject*> collectAllLines() const;
     std::vector<RDReportObject*> collectAllBoxes() const;
-    ObjectKinds collectObjectKinds() const;
+    ObjectKindsPresent collectObjectKinds() const;
     bool anyObjectHasLink() const;
     /// False for an object that is in none of the report's sections.
     bool makeObjectLocator(const RDReportObject& object, RDObjectLocator& locator) const;

@@ -32,6 +32,17 @@ protected:
         const std::optional<ErrorInfo> error = takeErrorInfo();
         return error ? error->description : L"";
     }
+
+    /// The title of the report that a file holds.
+    std::wstring titleOf(const std::wstring& path)
+    {
+        ComPtr<IReport> opened;
+        EXPECT_EQ(application->OpenReport(Bstr(path).get(), Variant::missing(), opened.put()), S_OK);
+        Bstr title;
+        if (opened)
+            EXPECT_EQ(opened->get_ReportTitle(title.put()), S_OK);
+        return std::wstring(title.view());
+    }
 };
 
 TEST_F(Application, OpensWhatItSavedAndNamesWhyAFileWouldNotOpen)
@@ -84,7 +95,8 @@ TEST_F(Application, RefusesADeviceBeforeOpeningIt)
 {
     const auto designer = queryInterface<IDApplication>(static_cast<IApplication*>(application.get()));
     ASSERT_TRUE(designer);
-    for (const wchar_t* name : {L"con.rpt", L"Lpt1.rpt", L"com9", L"NUL"}) {
+    // "aux.dat" is the device too: reading it waited for ever.
+    for (const wchar_t* name : {L"con.rpt", L"Lpt1.rpt", L"com9", L"NUL", L"nul.txt", L"aux.dat"}) {
         ComPtr<IReport> none;
         EXPECT_TRUE(FAILED(application->OpenReport(Bstr(folder.file(name)).get(), Variant::missing(), none.put())));
         EXPECT_THAT(describeError(), testing::StartsWith(L"Failed to open document.")) << name;
@@ -122,7 +134,9 @@ TEST_F(Application, NamesTheQueryEngineSessionWhenItCannotBeRead)
     EXPECT_THAT(describeError(), testing::StartsWith(L"Failed to load Query Engine session."));
 }
 
-TEST_F(Application, SavesAReportAgainOverTheFileThatItKeepsOpen)
+// Save, as SaveAs, writes a copy: a new report stays on no file, so that it writes the same path again and another
+// report may write over it, and a report opened from a file stays on it, holding it.
+TEST_F(Application, SaveWritesACopyAndLeavesTheReportOnItsOwnFile)
 {
     ComPtr<IReport> report;
     ASSERT_EQ(application->NewReport(report.put()), S_OK);
@@ -130,35 +144,44 @@ TEST_F(Application, SavesAReportAgainOverTheFileThatItKeepsOpen)
     ASSERT_EQ(report->Save(Bstr(path).get()), S_OK);
     ASSERT_EQ(report->put_ReportTitle(Bstr(L"Second").get()), S_OK);
     ASSERT_EQ(report->Save(Bstr(path).get()), S_OK) << describeError();
+    EXPECT_EQ(titleOf(path), L"Second");
 
-    // Another report cannot write over the file while the first one holds it.
+    // Nothing holds the copy: another report writes over it.
     ComPtr<IReport> other;
     ASSERT_EQ(application->NewReport(other.put()), S_OK);
-    EXPECT_TRUE(FAILED(other->Save(Bstr(path).get())));
-    report.reset();
+    ASSERT_EQ(other->put_ReportTitle(Bstr(L"Other").get()), S_OK);
+    EXPECT_EQ(other->Save(Bstr(path).get()), S_OK) << describeError();
+    EXPECT_EQ(titleOf(path), L"Other");
+    other.reset();
 
-    ComPtr<IReport> opened;
-    ASSERT_EQ(application->OpenReport(Bstr(path).get(), Variant::missing(), opened.put()), S_OK);
-    Bstr title;
-    ASSERT_EQ(opened->get_ReportTitle(title.put()), S_OK);
-    EXPECT_STREQ(title.get(), L"Second");
+    // A report that saved over its own file holds it; saved elsewhere, it goes on with its own file, and the copy is
+    // nobody's.
+    ASSERT_EQ(application->OpenReport(Bstr(path).get(), Variant::missing(), report.put()), S_OK);
+    ASSERT_EQ(report->Save(Bstr(path).get()), S_OK) << describeError();
+    const std::wstring copy = folder.file(L"elsewhere.rpt");
+    ASSERT_EQ(report->put_ReportTitle(Bstr(L"Copied").get()), S_OK);
+    ASSERT_EQ(report->Save(Bstr(copy).get()), S_OK) << describeError();
+    EXPECT_EQ(titleOf(copy), L"Copied");
+    ASSERT_EQ(application->NewReport(other.put()), S_OK);
+    EXPECT_TRUE(FAILED(other->Save(Bstr(path).get())));
+    EXPECT_EQ(other->Save(Bstr(copy).get()), S_OK) << describeError();
+    other.reset();
+    ASSERT_EQ(report->put_ReportTitle(Bstr(L"Own").get()), S_OK);
+    EXPECT_EQ(report->Save(Bstr(path).get()), S_OK) << describeError();
+    report.reset();
+    EXPECT_EQ(titleOf(path), L"Own");
 }
 
 TEST_F(Application, SaveAsWritesACopyAndAnOpenedReportSavesOverItsOwnFile)
 {
-    const auto titleOf = [&](const std::wstring& path) {
-        ComPtr<IReport> opened;
-        EXPECT_EQ(application->OpenReport(Bstr(path).get(), Variant::missing(), opened.put()), S_OK);
-        Bstr title;
-        if (opened)
-            EXPECT_EQ(opened->get_ReportTitle(title.put()), S_OK);
-        return std::wstring(title.view());
-    };
     ComPtr<IReport> report;
     ASSERT_EQ(application->NewReport(report.put()), S_OK);
     const std::wstring path = folder.file(L"own.rpt");
     const std::wstring copy = folder.file(L"copy.rpt");
     ASSERT_EQ(report->Save(Bstr(path).get()), S_OK);
+    // Saved over its own file, the report holds it.
+    ASSERT_EQ(application->OpenReport(Bstr(path).get(), Variant::missing(), report.put()), S_OK);
+    ASSERT_EQ(report->Save(Bstr(path).get()), S_OK) << describeError();
     ASSERT_EQ(report->put_ReportTitle(Bstr(L"Copied").get()), S_OK);
     ASSERT_EQ(report->SaveAs(Bstr(copy).get(), ztDefaultFileFormat), S_OK) << describeError();
 

@@ -207,9 +207,10 @@ TEST_F(DocumentFile, SaysWhyAFileCannotBeOpened)
 
     EXPECT_EQ(document->openDocument(folder.file(L"Lpt1.rpt")), static_cast<Status>(14598));
     EXPECT_EQ(user.messages.at(1).text, L"Failed to open document.");
-    for (const wchar_t* name : {L"CON.rpt", L"com9", L"NUL", L"clock$"})
+    // A device whatever follows the first point of its name, as the platform reads names.
+    for (const wchar_t* name : {L"CON.rpt", L"com9", L"NUL", L"clock$", L"con.txt", L"nul.tar.gz", L"AUX .rpt"})
         EXPECT_TRUE(isReservedFileName(name)) << name;
-    for (const wchar_t* name : {L"lpt10.rpt", L"console.rpt", L"comx", L"con.txt"})
+    for (const wchar_t* name : {L"lpt10.rpt", L"console.rpt", L"comx", L"nully.rpt", L"my.con", L"com.rpt"})
         EXPECT_FALSE(isReservedFileName(name)) << name;
 
     const std::vector<std::uint8_t> text{'h', 'e', 'l', 'l', 'o', ' ', 't', 'h', 'e', 'r', 'e'};

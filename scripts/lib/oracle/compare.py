@@ -6,8 +6,8 @@ from fractions import Fraction
 import design
 import outputs
 
-LINE_OUTPUTS = {"text": "text.txt", "paged": "paged.txt", "reopened-text": "reopened-text.txt",
-                "rerun-text": "rerun-text.txt"}
+LINE_OUTPUTS = {"text": "text.txt", "tabbed": "tabbed.txt", "paged": "paged.txt",
+                "reopened-text": "reopened-text.txt", "rerun-text": "rerun-text.txt"}
 PDF_OUTPUTS = {"pdf": "pdf.pdf", "reopened-pdf": "reopened-pdf.pdf"}
 CSV_OUTPUTS = {"csv": "csv.csv", "reopened-csv": "reopened-csv.csv"}
 ROW_OUTPUTS = {"rows": "rows.txt", "reopened-rows": "reopened-rows.txt", "rows-in-parts": "rows-in-parts.txt"}
@@ -167,6 +167,9 @@ def expected_csv(expected, judge):
             else:
                 value = record["@running"]
                 row.append("" if value is None else Fraction(value, 100))
+        if "second" in spec["options"]:
+            # The second detail section's id follows the first section's values in the record's row.
+            row.append(Fraction(record["Sales.Id"], 100))
         rows.append(row)
         if "subreport" in spec:
             # The subreport's details follow the row of their section, as rows of their own.

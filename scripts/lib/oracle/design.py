@@ -163,6 +163,12 @@ def make(rng, data):
     options["suppress_details"] = rng.randint(3, 6) if rng.random() < 0.15 else 0
     options["suppress_text"] = rng.random() < 0.2
     options["tall_details"] = rng.choice([0, 0, 0, 400, 1200])
+    if "subreport" not in spec and not options["suppress_details"] and rng.random() < 0.25:
+        # A second detail section that shows the id again: either section kept together or not, short or taller than
+        # a page, with a new page before or after it.
+        options["second"] = {"height": rng.choice([240, 600, 1500, 3000, 6000, 16000]), "keep": rng.random() < 0.6,
+                             "keep_first": rng.random() < 0.6, "before": rng.random() < 0.15,
+                             "after": rng.random() < 0.15}
     return spec
 
 

@@ -474,6 +474,8 @@ def compute(spec, case_data, variants=()):
         if suppress and (record["Sales.Id"] // 100) % suppress == 0:
             return
         lines.append(("D", detail_cells(spec, record, cell)))
+        if "second" in spec["options"]:
+            lines.append(("E", [str(record["Sales.Id"] // 100)]))
         if "subreport" in spec:
             lines.extend(subreport_lines(spec["subreport"], record, db, totals))
 

@@ -211,6 +211,8 @@ def build_body(case, spec, lines):
         lines.append(f"    s.Height = {options['tall_details'] + 240}")
     if options.get("keep_details"):
         lines.append("    s.KeepTogether = True")
+    if "second" in options:
+        add_second_detail(options["second"], options.get("keep_details"), lines)
     lines.append("    Set s = report.Areas(\"RF\").Sections(1)")
     footer = Layout(lines, "s", "@RF")
     for summary in spec["summaries"]:
@@ -220,6 +222,21 @@ def build_body(case, spec, lines):
 
 
 SUBREPORT_TOP = 300
+
+
+def add_second_detail(second, keep_details, lines):
+    """A second detail section after the first, which shows the record's id again under a marker of its own; the
+    first is kept together or not as the case says."""
+    lines.append(f"    s.KeepTogether = {second['keep_first'] or bool(keep_details)}")
+    lines.append("    Set s = report.Areas(\"D\").Sections.Add()")
+    layout = Layout(lines, "s", "@E")
+    layout.value("AddFieldObject(\"{Sales.Id}\", @X@, 0)", WIDTHS["integer"], "integer")
+    lines.append(f"    s.Height = {second['height']}")
+    lines.append(f"    s.KeepTogether = {second['keep']}")
+    if second["before"]:
+        lines.append("    s.NewPageBefore = True")
+    if second["after"]:
+        lines.append("    s.NewPageAfter = True")
 
 
 def add_subreport(subreport, lines):
@@ -347,6 +364,8 @@ Sub RunStep(log, report, stepName, folder)
         ExportTo report, 8, folder & "\" & stepName & ".txt"
     Case "paged"
         ExportTo report, 10, folder & "\paged.txt"
+    Case "tabbed"
+        ExportTo report, 9, folder & "\tabbed.txt"
     Case "save"
         report.Save folder & "\case.rpt"
     Case "discard"
@@ -380,7 +399,7 @@ Sub RunCase(name, folder, wanted)
     Failed log, "rows"
     DumpRowsInParts report, folder & "\rows-in-parts.txt", wanted - 2
     Failed log, "rows-in-parts"
-    For Each stepName In Array("pdf", "csv", "text", "paged", "save")
+    For Each stepName In Array("pdf", "csv", "text", "tabbed", "paged", "save")
         RunStep log, report, stepName, folder
         Failed log, stepName
     Next

@@ -1,6 +1,7 @@
 #include "automation/proxies/RDReportObjectProxy.h"
 
 #include "automation/proxies/Renaming.h"
+#include "model/objects/ObjectKinds.h"
 
 #include "automation/AutomationMessages.h"
 #include "automation/arguments/ColourArgument.h"
@@ -227,27 +228,7 @@ HRESULT RDReportObjectProxy::put_Name(BSTR name)
 
 HRESULT RDReportObjectProxy::get_Kind(ZTObjectKind* kind)
 {
-    return read(kind, [](RDReportObject& object) -> std::int32_t {
-        // A database picture is also a field, so it is asked first. Objects of no kind here answer 0.
-        const std::pair<bool (RDReportObject::*)() const, ZTObjectKind> kinds[] = {
-            {&RDReportObject::isBlobField, ztBlobFieldObject},
-            {&RDReportObject::isField, ztFieldObject},
-            {&RDReportObject::isText, ztTextObject},
-            {&RDReportObject::isSubreport, ztSubreportObject},
-            {&RDReportObject::isCrossTab, ztCrossTabObject},
-            {&RDReportObject::isOle, ztOleObject},
-            {&RDReportObject::isChart, ztGraphObject},
-            {&RDReportObject::isLine, ztLineObject},
-            {&RDReportObject::isBox, ztBoxObject},
-            {&RDReportObject::isMap, ztMapObject},
-            {&RDReportObject::isOlapGrid, ztOlapGridObject},
-        };
-        for (const auto& [test, value] : kinds) {
-            if ((object.*test)())
-                return value;
-        }
-        return 0;
-    });
+    return read(kind, [](RDReportObject& object) { return object.kind().typeLibraryKind; });
 }
 
 HRESULT RDReportObjectProxy::get_Parent(ISection** section)
@@ -325,7 +306,7 @@ HRESULT RDReportObjectProxy::put_Height(LONG height)
     return putRect(
         heightId,
         [&]() -> AutomationResult {
-            const bool isDrawing = target()->isLine() || target()->isBox();
+            const bool isDrawing = target()->isDrawing();
             return height < smallestSize && !isDrawing ? E_INVALIDARG : S_OK;
         },
         [&](const RDReportObject& object) {

@@ -474,12 +474,13 @@ HRESULT CMReport::Save(BSTR fileName)
 
         // Any other file that cannot be written fails here, before the report is touched. One that this test makes
         // goes again when the save fails, so that a failed save leaves nothing new behind.
+        // As with SaveAs, the report stays on its own file (a new report on none) and the file written is a copy.
         const bool existed = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
         CSFile probe;
         RETURN_IF_ERROR(probe.openFile(path, OpenFlags::write | OpenFlags::shareDenyNone | OpenFlags::create |
                                                  OpenFlags::noTruncate));
         RETURN_IF_ERROR(probe.close());
-        const Status status = m_document.saveDocument(path);
+        const Status status = m_document.saveDocument(path, SaveKind::copy);
         if (failed(status) && !existed)
             DeleteFileW(path.c_str());
         return status;

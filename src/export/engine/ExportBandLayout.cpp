@@ -12,6 +12,7 @@
 #include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
 #include "model/areas/RDSectionOptions.h"
+#include "model/objects/ObjectKinds.h"
 #include "model/objects/RDReportObject.h"
 
 #include <algorithm>
@@ -29,12 +30,12 @@ constexpr std::int32_t noLineHeight = 99999;
 
 bool isLineObject(const RDReportObject& object)
 {
-    return (object.isField() && !object.isBlobField()) || object.isText();
+    return object.kind().traits.bandLine;
 }
 
 bool isPictureObject(const RDReportObject& object)
 {
-    return object.isBlobField() || object.isOle() || object.isChart() || object.isMap();
+    return object.kind().traits.picture;
 }
 
 bool overlaps(const BandLayoutObject& a, const BandLayoutObject& b)
@@ -111,14 +112,7 @@ ExportBuildResult buildPictureRecord(PictureRecord*& record, const RDReportObjec
     made->left = static_cast<std::uint16_t>(position.x);
     made->width = static_cast<std::uint16_t>(object.getWidth());
     made->height = static_cast<std::uint16_t>(object.getHeight());
-    ExportPictureKind kind = ExportPictureKind::map;
-    if (object.isBlobField())
-        kind = ExportPictureKind::blobField;
-    else if (object.isOle())
-        kind = ExportPictureKind::ole;
-    else if (object.isChart())
-        kind = ExportPictureKind::chart;
-    made->pictureKind = static_cast<std::uint16_t>(kind);
+    made->pictureKind = static_cast<std::uint16_t>(*object.kind().pictureKind);
     PlaceholderRecord* placeholder = nullptr;
     const ExportBuildResult built = buildPlaceholderRecord(placeholder);
     made->placeholder = placeholder;

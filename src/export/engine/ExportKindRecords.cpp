@@ -8,6 +8,7 @@
 #include "export/engine/ExportRecordHeap.h"
 #include "model/ObjectRoles.h"
 #include "model/RDReportDefinition.h"
+#include "model/objects/ObjectKinds.h"
 #include "model/objects/RDDrawingObject.h"
 #include "model/objects/RDReportObject.h"
 #include "model/objects/text/RDTextObject.h"
@@ -211,31 +212,11 @@ const KindRecordRow* rowOfKind(ExportObjectKind kind)
     return row == std::end(kindRecordRows) ? nullptr : row;
 }
 
-/// The kind that the model exports an object as, by the kind tests in their order; null for none.
+/// The row of the kind that the object's kind row names; null for a kind that is not exported.
 const KindRecordRow* rowOfObject(const RDReportObject& object)
 {
-    using Kind = ExportObjectKind;
-    if (object.isBlobField())
-        return rowOfKind(Kind::blobField);
-    if (object.isField())
-        return rowOfKind(Kind::field);
-    if (object.isText())
-        return rowOfKind(Kind::text);
-    if (object.isLine() || object.isBox())
-        return rowOfKind(object.isLine() ? Kind::line : Kind::box);
-    if (object.isOle())
-        return rowOfKind(Kind::ole);
-    if (object.isSubreport())
-        return rowOfKind(Kind::subreport);
-    if (object.isCrossTab() || object.isOlapGrid())
-        return rowOfKind(Kind::grid);
-    if (object.isOlapGridSectionHeading())
-        return rowOfKind(Kind::gridHeading);
-    if (object.isChart())
-        return rowOfKind(Kind::chart);
-    if (object.isMap())
-        return rowOfKind(Kind::map);
-    return nullptr;
+    const std::optional<ExportObjectKind> kind = object.kind().exportKind;
+    return kind ? rowOfKind(*kind) : nullptr;
 }
 
 } // namespace

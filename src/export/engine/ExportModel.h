@@ -8,11 +8,11 @@
 // refill the engine's own records of the same layouts from the formats evaluated at the current record.
 //
 // This file builds the report record with its selections, sorts and layout. The records below it are built by
-// concern, each with its own header, which this one includes: ExportAreaRecords.h (area pairs, sections, objects,
-// groups and details), ExportSectionFormats.h (section and area formats), ExportObjectFormats.h (object formats and
-// borders), ExportXmlTags.h (XML tags), ExportKindRecords.h (the kind record of each kind of object),
-// ExportFieldRecords.h and ExportFormatRecords.h (fields, text, fonts and value formats), and ExportBandLayout.h (the
-// bands of early modules).
+// concern, each in files of its own: ExportAreaRecords.h (area pairs, sections, objects, groups and details),
+// ExportSectionFormats.h (section and area formats), ExportObjectFormats.h (object formats and borders),
+// ExportXmlTags.h (XML tags), ExportKindRecords.h (the kind record of each kind of object), ExportFieldRecords.h and
+// ExportFormatRecords.h (fields, text, fonts and value formats), and ExportBandLayout.h (the bands of early modules).
+// This header includes the first three, whose builders and refills the model's readers use beside it.
 #pragma once
 
 #include "export/engine/ExportAreaRecords.h"

@@ -4,6 +4,7 @@
 #include "export/engine/ExportModelRecords.h"
 #include "export/engine/ExportPictures.h"
 #include "model/RDReportDefinition.h"
+#include "model/objects/ObjectKinds.h"
 #include "model/objects/RDReportObject.h"
 #include "model/objects/picture/RDOleObject.h"
 #include "records/window/DSRecordWindow.h"
@@ -18,15 +19,7 @@ namespace {
 /// The picture kind of `object` in the export model, or none for an object that shows no picture.
 std::optional<ExportPictureKind> pictureKindOf(const RDReportObject& object)
 {
-    if (object.isBlobField())
-        return ExportPictureKind::blobField;
-    if (object.isOle())
-        return ExportPictureKind::ole;
-    if (object.isChart())
-        return ExportPictureKind::chart;
-    if (object.isMap())
-        return ExportPictureKind::map;
-    return std::nullopt;
+    return object.kind().pictureKind;
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // ExportPictureAnswers answers a record export's questions for the picture of an object at the current record, as a
 // packed device-independent bitmap in new movable global memory, which the module then owns: a database picture's
 // value drawn at the object's size, or an embedded item's own bitmap or its presentation. Each kind of picture is a
-// row of one table, found by the picture kind that the object's model record gives it (ExportPictureKind); charts
-// and maps are not built yet.
+// row of one table, found by the object's picture kind (ExportPictureKind, which the export model's picture records
+// carry too), and a new kind of picture adds a row; charts and maps are not built yet.
 //
 // The export engine owns one over its record scope; the callback table calls it. The checked form of the question
 // also reports the failure on the report, as the pages do.

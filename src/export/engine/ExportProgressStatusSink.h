@@ -1,4 +1,4 @@
-// ExportProgressStatusSink shows the data source's reading progress, and the pages' generation, in the progress
+// ExportProgressStatusSink shows how far the data source has read, or how far its other work has come, in the progress
 // window of an export. The export's progress (ExportProgress) makes one over its window and hands it to the data
 // source while records are read; the window stays the progress's, which lets go of this sink as it closes it.
 #pragma once

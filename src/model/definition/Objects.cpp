@@ -101,7 +101,7 @@ std::vector<RDReportObject*> RDReportDefinition::collectAllBoxes() const
     return objectsWhere(*this, &RDReportObject::isBox);
 }
 
-ObjectKinds RDReportDefinition::collectObjectKinds() const
+ObjectKindsPresent RDReportDefinition::collectObjectKinds() const
 {
     const auto has = [this](const ObjectTest& test) { return firstObjectWhere(*this, test) != nullptr; };
     return {has(&RDReportObject::isSubreport), has(&RDReportObject::isGrid), has(&RDReportObject::isAnalysisObject)};

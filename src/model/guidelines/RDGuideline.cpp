@@ -4,6 +4,7 @@
 #include "model/RDReportDefinition.h"
 #include "model/areas/LayoutStorage.h"
 #include "model/guidelines/RDRulerDefinition.h"
+#include "model/objects/ObjectKinds.h"
 #include "pages/fonts/LogicalFont.h"
 #include "support/collections/ArchivedLists.h"
 #include "support/collections/Collections.h"
@@ -67,7 +68,7 @@ Twips greatestRoom(const RDGuideline::Connections& connections, Twips (*room)(co
 
 bool standsOnBaseline(const RDReportObject& object)
 {
-    return (object.isField() && !object.isFieldInCrossTab()) || (object.isText() && !object.isTextInCrossTab());
+    return (object.isField() || object.isText()) && !object.kind().traits.gridMember;
 }
 
 // Place

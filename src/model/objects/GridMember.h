@@ -21,8 +21,6 @@ public:
     RDReportObject* getOwner() const { return m_owner; }
 
     RDReportObject* getContainingObject() const override { return m_owner; }
-    bool isFreeObject() const override { return false; }
-    bool isTransferable() const override { return false; }
     bool allowsChange() const override { return false; }
     bool allowsMove() const override { return allowsMoveInGrid(*this, m_owner); }
     bool isReadOnly() const override { return (m_owner && m_owner->isReadOnly()) || Object::isReadOnly(); }

@@ -4,6 +4,7 @@
 #include "fields/RDFieldDefinition.h"
 #include "framework/DataObject.h"
 #include "model/RDReportDefinition.h"
+#include "model/objects/ObjectKinds.h"
 #include "model/objects/picture/RDOleObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "support/NotBuiltYet.h"
@@ -64,6 +65,7 @@ ObjectDescriptor describe(const RDReportObject& object, POINT dragPoint)
     const TwipsRect rect = object.getRect();
     const TwipsRect outer = object.getOuterRect();
     const RDFieldDefinition* field = object.getFieldDefinition();
+    const ObjectKindRow& kind = object.kind();
 
     ObjectDescriptor descriptor;
     descriptor.size = rect.size();
@@ -71,11 +73,13 @@ ObjectDescriptor describe(const RDReportObject& object, POINT dragPoint)
     descriptor.offsetInOuterRect = {rect.left - outer.left, rect.top - outer.top};
     descriptor.dragPoint = toTwips(dragPoint.x, dragPoint.y);
     descriptor.baseline = object.getBaseline();
-    descriptor.needsTotals = object.isField() ? field && field->isSummaryField() : object.isCrossTab();
+    // A field needs the totals when it shows a summary.
+    const bool isField = kind.family == KindFamily::field;
+    descriptor.needsTotals = isField ? field && field->isSummaryField() : kind.traits.needsTotals;
     object.describeData(descriptor);
     descriptor.isTransferable = object.isTransferable();
-    descriptor.isField = object.isField();
-    descriptor.kind = object.getKindCode();
+    descriptor.isField = isField;
+    descriptor.kind = kind.code;
     return descriptor;
 }
 

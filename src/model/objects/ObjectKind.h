@@ -1,4 +1,4 @@
-// The codes by which stored forms tell the kinds of report object apart.
+// The codes by which stored forms tell the kinds of report object apart. ObjectKinds.h gives each kind its row.
 #pragma once
 
 #include <cstdint>
@@ -24,25 +24,6 @@ enum class ObjectKind : std::uint16_t {
     crossTab = 14,
     olapGridSectionHeading = 15,
     fieldHeading = 16,
-};
-
-/// The record that describes an object in encapsulated pages.
-enum class PageRecordTag : std::uint16_t {
-    none = 0,
-    field = 26,
-    textWithFields = 27,
-    text = 28,
-    textEnd = 29,
-    grid = 38,
-    picture = 39,
-    chart = 40,
-    blobField = 41,
-    subreport = 42,
-    line = 43,
-    box = 44,
-    ole = 45,
-    map = 78,
-    olapGridSectionHeading = 84,
 };
 
 /// The document's counters that number generated names: what an object's getNameKey gives.

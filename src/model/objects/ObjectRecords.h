@@ -1,7 +1,9 @@
 // The records and versions of the report objects' stored forms (docs/report-files.md has the layouts).
 #pragma once
 
+#include "interfaces/EpfRecords.h"
 #include "model/objects/ObjectKind.h"
+#include "model/objects/ObjectRecordTags.h"
 #include "support/drawing/Geometry.h"
 #include "support/streams/CSRecordStream.h"
 
@@ -17,23 +19,23 @@ inline constexpr std::uint16_t legacyVersion = 0x0500;
 inline constexpr std::uint16_t legacySubreportVersion = 0x0601;
 
 inline constexpr RecordType reportObject{158, version, LengthWidth::dword};
-inline constexpr RecordType field{159, version, LengthWidth::word};
+inline constexpr RecordType field{ObjectRecordTag::field, version, LengthWidth::word};
 inline constexpr RecordType fieldEnd{160, version, LengthWidth::none};
-inline constexpr RecordType fieldInCrossTab{161, version, LengthWidth::word};
+inline constexpr RecordType fieldInCrossTab{ObjectRecordTag::fieldInCrossTab, version, LengthWidth::word};
 inline constexpr RecordType fieldInCrossTabEnd{162, version, LengthWidth::none};
-inline constexpr RecordType subreport{163, version, LengthWidth::byte};
+inline constexpr RecordType subreport{ObjectRecordTag::subreport, version, LengthWidth::byte};
 inline constexpr RecordType subreportEnd{164, version, LengthWidth::none};
-inline constexpr RecordType text{165, version, LengthWidth::dword};
+inline constexpr RecordType text{ObjectRecordTag::text, version, LengthWidth::dword};
 inline constexpr RecordType textEnd{166, version, LengthWidth::none};
-inline constexpr RecordType textInCrossTab{167, version, LengthWidth::dword};
+inline constexpr RecordType textInCrossTab{ObjectRecordTag::textInCrossTab, version, LengthWidth::dword};
 inline constexpr RecordType textInCrossTabEnd{168, version, LengthWidth::none};
 inline constexpr RecordType drawing{169, version, LengthWidth::byte};
-inline constexpr RecordType line{170, version, LengthWidth::byte};
+inline constexpr RecordType line{ObjectRecordTag::line, version, LengthWidth::byte};
 inline constexpr RecordType lineEnd{171, version, LengthWidth::none};
-inline constexpr RecordType box{172, version, LengthWidth::byte};
+inline constexpr RecordType box{ObjectRecordTag::box, version, LengthWidth::byte};
 inline constexpr RecordType boxEnd{173, version, LengthWidth::none};
-inline constexpr RecordType ole{175, version, LengthWidth::byte};
-inline constexpr RecordType blobField{177, version, LengthWidth::byte};
+inline constexpr RecordType ole{ObjectRecordTag::ole, version, LengthWidth::byte};
+inline constexpr RecordType blobField{ObjectRecordTag::blobField, version, LengthWidth::byte};
 inline constexpr RecordType inSection{190, version, LengthWidth::byte};
 inline constexpr RecordType inGrid{330, version, LengthWidth::byte};
 inline constexpr RecordType inGridSectionHeading{331, version, LengthWidth::byte};
@@ -44,13 +46,7 @@ inline constexpr RecordType xmlAttribute{339, version, LengthWidth::byte};
 inline constexpr RecordType reportPartLink{357, version, LengthWidth::word};
 inline constexpr RecordType headingFieldName{358, version, LengthWidth::dword, textEnd.tag};
 
-// The first records of the kinds that other folders define. OLAP grids have had three.
-inline constexpr std::uint16_t chartTag = 180;
-inline constexpr std::uint16_t mapTag = 182;
-inline constexpr std::uint16_t crossTabTag = 185;
-inline constexpr std::uint16_t olapGridTags[] = {187, 351, 353};
-
-constexpr RecordType inPages(PageRecordTag tag, LengthWidth width = LengthWidth::word)
+constexpr RecordType inPages(EpfTag tag, LengthWidth width = LengthWidth::word)
 {
     return {static_cast<std::uint16_t>(tag), pageVersion, width};
 }

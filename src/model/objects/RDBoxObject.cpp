@@ -2,6 +2,7 @@
 
 #include "formats/object/RDAdornmentType.h"
 #include "model/objects/ObjectClassIds.h"
+#include "model/objects/ObjectKinds.h"
 #include "model/objects/ObjectRecords.h"
 
 namespace zentyr {
@@ -30,11 +31,6 @@ void RDBoxObject::setLineStyle(LineStyle style)
     border.leftLineStyle = border.rightLineStyle = border.topLineStyle = border.bottomLineStyle = style;
 }
 
-std::optional<CLSID> RDBoxObject::getClassId() const
-{
-    return ObjectClassId::box;
-}
-
 void RDBoxObject::normalise()
 {
     orderHorizontally();
@@ -54,6 +50,11 @@ Status RDBoxObject::readObjectRecords(CSRecordStream& stream, RDSection& section
 Status RDBoxObject::loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section)
 {
     return loadDrawingCopy(archive, data, section, m_boxFlag);
+}
+
+const ObjectKindRow& RDBoxObject::kind() const
+{
+    return ObjectKinds::box;
 }
 
 } // namespace zentyr

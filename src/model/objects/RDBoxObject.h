@@ -21,12 +21,7 @@ public:
 
     LineStyle getLineStyle() const override;
     void setLineStyle(LineStyle style) override;
-
-    ObjectKind getKindCode() const override { return ObjectKind::box; }
-    bool isBox() const override { return true; }
-    std::optional<CLSID> getClassId() const override;
-
-    PageRecordTag getPageRecordTag() const override { return PageRecordTag::box; }
+    const ObjectKindRow& kind() const override;
     Status writePageRecord(CSRecordStream& stream) override { return writeDrawingPageRecord(stream, m_boxFlag); }
     Status writeRecords(CSRecordStream& stream) const override;
     Status readObjectRecords(CSRecordStream& stream, RDSection& section) override;
@@ -35,8 +30,6 @@ public:
     Status loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section) override;
 
 private:
-    std::wstring getBaseName() const override { return L"Box"; }
-    std::uint16_t getNameKey() const override { return ObjectNameKey::box; }
     void normalise() override;
 
     bool m_boxFlag = true;

@@ -5,6 +5,7 @@
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDSection.h"
+#include "model/objects/ObjectKinds.h"
 #include "model/objects/ObjectMessages.h"
 #include "model/objects/ObjectRecords.h"
 #include "support/options/ReportViewOptions.h"
@@ -199,8 +200,8 @@ Status RDDrawingObject::loadDrawingCopy(CSArchive& archive, IDataObject* data, R
 Status RDDrawingObject::writeDrawingPageRecord(CSRecordStream& stream, bool flag)
 {
     return stream.writeRecord(
-        ObjectRecord::inPages(getPageRecordTag()), [&] { return RDReportObject::writePageRecord(stream); },
-        asByte(flag), getName());
+        ObjectRecord::inPages(*kind().pageTag), [&] { return RDReportObject::writePageRecord(stream); }, asByte(flag),
+        getName());
 }
 
 } // namespace zentyr

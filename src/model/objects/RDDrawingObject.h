@@ -48,9 +48,6 @@ public:
     /// Sets the size to the distance from a start point to the end point, over the sections that the designer shows.
     void setExtentFromSections(const RDSection& startSection, TwipsPoint start);
 
-    bool isDrawing() const override { return true; }
-    bool isTransferable() const override { return true; }
-    bool canSpanSections() const override { return true; }
     bool isExportedWhenHidden() const override { return false; }
     bool hasObjectFormatText(std::wstring& text) const override;
 

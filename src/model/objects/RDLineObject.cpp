@@ -2,6 +2,7 @@
 
 #include "formats/object/RDAdornmentType.h"
 #include "model/objects/ObjectClassIds.h"
+#include "model/objects/ObjectKinds.h"
 #include "model/objects/ObjectRecords.h"
 
 namespace zentyr {
@@ -34,11 +35,6 @@ void RDLineObject::setLineStyle(LineStyle style)
     (m_isHorizontal ? border.topLineStyle : border.leftLineStyle) = style;
 }
 
-std::optional<CLSID> RDLineObject::getClassId() const
-{
-    return ObjectClassId::line;
-}
-
 void RDLineObject::normalise()
 {
     if (m_isHorizontal) {
@@ -64,6 +60,11 @@ Status RDLineObject::readObjectRecords(CSRecordStream& stream, RDSection& sectio
 Status RDLineObject::loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section)
 {
     return loadDrawingCopy(archive, data, section, m_isHorizontal);
+}
+
+const ObjectKindRow& RDLineObject::kind() const
+{
+    return ObjectKinds::line;
 }
 
 } // namespace zentyr

@@ -21,14 +21,9 @@ public:
 
     LineStyle getLineStyle() const override;
     void setLineStyle(LineStyle style) override;
-
-    ObjectKind getKindCode() const override { return ObjectKind::line; }
-    bool isLine() const override { return true; }
-    std::optional<CLSID> getClassId() const override;
+    const ObjectKindRow& kind() const override;
     bool allowsWidthChange() const override { return m_isHorizontal && allowsMove(); }
     bool allowsHeightChange() const override { return !m_isHorizontal && allowsMove(); }
-
-    PageRecordTag getPageRecordTag() const override { return PageRecordTag::line; }
     Status writePageRecord(CSRecordStream& stream) override { return writeDrawingPageRecord(stream, m_isHorizontal); }
     Status writeRecords(CSRecordStream& stream) const override;
     Status readObjectRecords(CSRecordStream& stream, RDSection& section) override;
@@ -37,8 +32,6 @@ public:
     Status loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section) override;
 
 private:
-    std::wstring getBaseName() const override { return L"Line"; }
-    std::uint16_t getNameKey() const override { return ObjectNameKey::line; }
     void normalise() override;
     bool reachesDown() const override { return !m_isHorizontal; }
 

@@ -3,8 +3,9 @@
 // While the section is being formatted, the setters of position, size and formats write run-time values, which every
 // getter prefers until clearRuntimeOverrides: the Format event changes one instance and leaves the design alone.
 //
-// A new kind overrides the tests that describe it, drawContent, createFormattedObject and its stored forms, and takes
-// a row in the table of ObjectReader.cpp. ObjectClipboard.h copies and pastes objects of any kind.
+// A new kind takes a row in ObjectKinds.h, which holds its codes, names and traits, and answers kind() with it; it
+// overrides drawContent, createFormattedObject and its stored forms. ObjectClipboard.h copies and pastes objects of any
+// kind.
 #pragma once
 
 #include "formats/HyperlinkType.h"
@@ -52,6 +53,7 @@ class RDReportDefinition;
 class RDReportObjectFormat;
 class RDReportPartLink;
 struct ObjectDescriptor;
+struct ObjectKindRow;
 struct RDEdgePositions;
 struct RDObjectLocator;
 
@@ -129,45 +131,46 @@ public:
     /// False when the object does not lie in this one.
     virtual bool resizeContainedObject(RDReportObject& /*object*/, const TwipsRect& /*rect*/) { return false; }
 
-    // Kind
+    // Kind. Everything that tells kinds apart asks the row; the tests below read it.
 
-    virtual ObjectKind getKindCode() const { return ObjectKind::plain; }
-    virtual bool isField() const { return false; }
-    virtual bool isBlobField() const { return false; }
-    virtual bool isText() const { return false; }
-    virtual bool isFieldHeading() const { return false; }
-    virtual bool isDrawing() const { return false; }
-    virtual bool isLine() const { return false; }
-    virtual bool isBox() const { return false; }
-    virtual bool isOle() const { return false; }
-    virtual bool isSubreport() const { return false; }
-    virtual bool isOnDemand() const { return false; }
-    virtual bool isSuppressBlankSubreport() const { return false; }
-    virtual bool isGrid() const { return false; }
-    virtual bool isCrossTab() const { return false; }
-    virtual bool isOlapGrid() const { return false; }
-    virtual bool isOlapGridSectionHeading() const { return false; }
-    virtual bool isAnalysisObject() const { return false; }
-    virtual bool isChart() const { return false; }
-    virtual bool isMap() const { return false; }
-    virtual bool isFieldInCrossTab() const { return false; }
-    virtual bool isTextInCrossTab() const { return false; }
+    /// The row of ObjectKinds.h that describes the object's kind: its codes, its names and its traits.
+    virtual const ObjectKindRow& kind() const;
+    /// A field object, in a section or in a grid's cell.
+    bool isField() const;
+    /// A text object, a field heading or a grid's text.
+    bool isText() const;
+    bool isFieldHeading() const;
+    /// A line or a box.
+    bool isDrawing() const;
+    bool isLine() const;
+    bool isBox() const;
+    bool isSubreport() const;
+    /// A cross-tab or an OLAP grid.
+    bool isGrid() const;
+    bool isCrossTab() const;
+    /// A chart or a map.
+    bool isAnalysisObject() const;
+    bool isChart() const;
+    bool isMap() const;
+    bool isFieldInCrossTab() const;
     bool isInGridSectionHeading() const { return m_containerRef && m_containerRef->isGridSectionHeading(); }
 
+    /// Whether the subreport runs only when drilled into, and whether a blank one is left out; false for other kinds.
+    virtual bool isOnDemand() const { return false; }
+    virtual bool isSuppressBlankSubreport() const { return false; }
+
     /// A subreport, grid, chart or map: it has data of its own, and always counts as growing.
-    virtual bool isGridLike() const { return false; }
-    /// Neither a subreport nor a grid nor part of one. Only these can be repeated on horizontal pages.
-    virtual bool isFreeObject() const { return true; }
+    bool isGridLike() const;
     /// Can stand by itself in a section of any report, a subreport included.
-    virtual bool isTransferable() const { return false; }
-    virtual bool canSpanSections() const { return false; }
+    virtual bool isTransferable() const;
+    bool canSpanSections() const;
 
     /// "Text", "Field" ...
     std::wstring getDisplayKindName() const;
     /// The tool tip, or else what the kind calls itself. False when that is empty.
     virtual bool hasObjectFormatText(std::wstring& text) const;
     /// The class of the type library that stands for the object, if it has one of its own.
-    virtual std::optional<CLSID> getClassId() const { return std::nullopt; }
+    std::optional<CLSID> getClassId() const;
     /// Whether new field objects are named Field1, Field2 ... rather than after their fields.
     static bool isUse80BaseNamingConvention();
 
@@ -341,8 +344,7 @@ public:
     /// An object with data of its own fetches or checks it for the record. `ready` is false while some is missing.
     virtual Status prepareInstanceData(DSDataSource& source, DSRecordWindow* window, bool& ready);
 
-    virtual PageRecordTag getPageRecordTag() const { return PageRecordTag::none; }
-    /// This class writes the position, with which every kind's record begins.
+    /// This class writes the position, with which every kind's record begins; the kind's row names the record.
     virtual Status writePageRecord(CSRecordStream& stream);
 
     // Report files. A kind writes its own record with this class's inside, the part records, and a closing record.
@@ -383,6 +385,10 @@ public:
     virtual HRESULT getRepositoryClassId(CLSID& /*classId*/) const { return E_FAIL; }
 
 protected:
+    /// The row's, for the kinds whose generated names do not depend on the object.
+    std::wstring getBaseName() const override;
+    std::uint16_t getNameKey() const override;
+
     /// The container reference, the object format and the border.
     virtual Status writePartRecords(CSRecordStream& stream) const;
     virtual Status readPartRecords(CSRecordStream& stream, RDSection& section);

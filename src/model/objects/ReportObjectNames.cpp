@@ -6,45 +6,25 @@
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDSection.h"
+#include "model/objects/ObjectKinds.h"
 #include "model/objects/ObjectMessages.h"
 #include "support/system/Profile.h"
 
 namespace zentyr {
 namespace {
 
-struct KindName
-{
-    bool (RDReportObject::*isKind)() const;
-    StringId name;
-};
-
-constexpr KindName kindNames[] = {
-    {&RDReportObject::isText, ObjectText::text},         {&RDReportObject::isSubreport, ObjectText::subreport},
-    {&RDReportObject::isCrossTab, ObjectText::crossTab}, {&RDReportObject::isOlapGrid, ObjectText::olap},
-    {&RDReportObject::isOle, ObjectText::ole},           {&RDReportObject::isField, ObjectText::field},
-    {&RDReportObject::isChart, ObjectText::chart},       {&RDReportObject::isMap, ObjectText::map},
-    {&RDReportObject::isLine, ObjectText::line},         {&RDReportObject::isBox, ObjectText::box},
-};
-
-bool isPicture(const RDReportObject& object)
-{
-    return object.isOle() || object.isChart() || object.isMap();
-}
-
 std::wstring_view fixedXmlName(const RDReportObject& object)
 {
-    const RDFieldDefinition* field = object.isField() ? object.getFieldDefinition() : nullptr;
-    if (object.isText())
-        return L"FormattedText";
-    if (object.isSubreport())
-        return L"FormattedSubreport";
-    if (object.isCrossTab() || object.isOlapGrid())
-        return L"FormattedGrid";
-    if (isPicture(object) || (field && field->isBlobOrGraphicType()))
-        return L"FormattedPicture";
+    const ObjectKindRow& kind = object.kind();
+    if (!kind.traits.xmlNameByField)
+        return kind.xmlName;
+    // XML holds a field's value only up to date-times; a picture field is named as a picture.
+    const RDFieldDefinition* field = object.getFieldDefinition();
+    if (field && field->isBlobOrGraphicType())
+        return ObjectXmlName::picture;
     if (field && field->getValueType() <= ValueType::dateTime)
-        return L"FormattedField";
-    return L"UnknownObject";
+        return kind.xmlName;
+    return ObjectXmlName::unknown;
 }
 
 std::wstring xmlName(const RDReportObject& object, const RDReportDefinition& report)
@@ -59,11 +39,7 @@ std::wstring xmlName(const RDReportObject& object, const RDReportDefinition& rep
 
 std::wstring RDReportObject::getDisplayKindName() const
 {
-    for (const KindName& kind : kindNames) {
-        if ((this->*kind.isKind)())
-            return loadString(kind.name);
-    }
-    return loadString(ObjectText::reportObject);
+    return loadString(kind().displayName);
 }
 
 bool RDReportObject::hasObjectFormatText(std::wstring& text) const
@@ -97,7 +73,7 @@ void RDReportObject::setXmlTagName()
     // These have nothing to say in XML. Where the whole section is left out there is no need to mark them.
     const RDSection& section = *getSection();
     const bool isSectionSkipped = section.isXmlSuppressed() || section.getArea()->isXmlSuppressed();
-    if (!isSectionSkipped && (isDrawing() || isPicture(*this)))
+    if (!isSectionSkipped && kind().traits.silentInXml)
         m_xmlTag.setSkipped(true);
 }
 

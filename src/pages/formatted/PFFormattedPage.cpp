@@ -34,7 +34,7 @@ constexpr Twips halfPixel = 15 / 2;
 bool holdsOnlyLinesAndBoxes(const RDSection& section)
 {
     return std::all_of(section.objects().begin(), section.objects().end(),
-                       [](const auto& object) { return object->isLine() || object->isBox(); });
+                       [](const auto& object) { return object->canSpanSections(); });
 }
 
 bool isMultiColumnArea(const PFFormattedSection& section)

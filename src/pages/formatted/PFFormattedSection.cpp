@@ -113,7 +113,7 @@ PFFormattedReportObject* PFFormattedSection::objectAt(TwipsPoint point) const
 {
     for (auto each = m_objects.rbegin(); each != m_objects.rend(); ++each) {
         const RDReportObject& object = (*each)->getReportObject();
-        if (!object.isLine() && !object.isBox() && (*each)->containsPoint(point))
+        if (!object.canSpanSections() && (*each)->containsPoint(point))
             return each->get();
     }
     return nullptr;
@@ -321,7 +321,7 @@ Status PFFormattedSection::drawObjects(CSDrawContext& context, int mode, Twips d
     const Twips top = m_y + dy;
     for (const auto& object : m_objects) {
         const RDReportObject& design = object->getReportObject();
-        if (object->getX() >= m_width || design.isLine() || design.isBox())
+        if (object->getX() >= m_width || design.canSpanSections())
             continue;
         const Twips y = object->getY();
         RefPtr<const RDAdornmentTypeInstance> border(object->getBorder());

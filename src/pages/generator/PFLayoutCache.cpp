@@ -84,7 +84,8 @@ Status PFSectionLayout::create(const RDSection& section, std::unique_ptr<PFSecti
 {
     std::unique_ptr<PFSectionLayout> made(new PFSectionLayout(section));
     for (const auto& object : section.objects()) {
-        if (object->isLine() || object->isBox())
+        // The page draws the objects that may span sections across them.
+        if (object->canSpanSections())
             continue;
         if (object->isSubreport())
             made->addSubreport(*object);

@@ -2,6 +2,7 @@
 
 #include "document/DocumentObserver.h"
 #include "document/RDReportDocument.h"
+#include "model/objects/ObjectKinds.h"
 #include "records/state/DSReportState.h"
 
 #include "fields/RDFieldManager.h"
@@ -100,7 +101,7 @@ PFPageGenerator::PFPageGenerator(DSDataSourceBase& dataSource, const CSObject* o
                 return false;
             for (const auto& section : area->sections())
                 for (const auto& object : section->objects())
-                    if (object->getKindCode() == ObjectKind::field || object->isSubreport())
+                    if (object->kind().is(ObjectKind::field) || object->isSubreport())
                         return true;
             return false;
         };
@@ -873,197 +874,310 @@ bool PFPageGenerator::isPrintable(const RDSection& section, const RDSectionOptio
     return true;
 }
 
+/// One run of formatArea over the sections of an area: where it starts and stops, and what it has shown so far.
+struct PFPageGenerator::AreaRun
+{
+    PFPageStartState& state;
+    /// The section that the page starts inside, until the run passes it.
+    const RDSection* continued;
+    const RDArea& area;
+    PFFormattedPage& page;
+    bool repeat;
+    RefPtr<const RDSectionOptionsInstance> areaOptions;
+    /// The variables as the area begins: a page that starts inside the area starts with them, or with those in force
+    /// before its section when an earlier section of the area has run formulas while printing.
+    RefPtr<PFVariableSnapshotHolder> variables;
+    /// Those of the area's start, which the next page takes when the area moves there whole.
+    RefPtr<PFVariableSnapshotHolder> atStart;
+    bool formulasRan = false;
+    std::size_t start = 0;
+    std::size_t end = 0;
+    std::size_t sectionsBefore = 0;
+    bool printedAny = false;
+    PFFormattedSection* firstShown = nullptr;
+    PFFormattedSection* lastShown = nullptr;
+    bool formattedAtTop = false;
+    bool lastSplit = false;
+    /// Where the next page starts if it starts at the section being formatted.
+    RefPtr<PFPageStartState> candidate;
+
+    /// Whether a page that starts in the area starts a group of its own (recordPageStart).
+    bool startsGroup() const { return area.getAreaPairKind() != AreaPairKind::detail; }
+    /// The section is the one that the page starts inside, which the run now passes.
+    void pass(const RDSection& section, const RDSection*& generatorContinued)
+    {
+        if (continued == &section) {
+            continued = nullptr;
+            generatorContinued = nullptr;
+        }
+    }
+};
+
+/// A section of an area run, with its options for this record.
+struct PFPageGenerator::AreaSection
+{
+    RDSection& section;
+    std::size_t index = 0;
+    RefPtr<const RDSectionOptionsInstance> options;
+    bool printable = false;
+    /// A pending page break starts a page at this section.
+    bool takesBreak = false;
+};
+
 Status PFPageGenerator::formatArea(PFPageStartState& state, const RDSection* continued, const RDArea& area,
                                    PFFormattedPage& page, bool repeat, std::size_t stopIndex)
 {
     if (m_stop)
         return Status::ok;
     m_areaComplete = false;
-    // The variables as the area begins: a page that starts inside the area starts with them, or with those in force
-    // before its section when an earlier section of the area has run formulas while printing.
-    RefPtr<PFVariableSnapshotHolder> variables = snapshotVariables();
-    const RefPtr<PFVariableSnapshotHolder> atStart = variables;
-    bool formulasRan = false;
-    RefPtr<const RDSectionOptionsInstance> areaOptions;
-    RETURN_IF_ERROR(evaluateAreaOptions(area, *m_window, areaOptions));
-    const auto& sections = area.sections();
-    std::size_t start = 0;
-    if (continued && continued->getArea() == &area) {
-        const int index = area.indexOfSection(continued);
-        start = index < 0 ? 0 : static_cast<std::size_t>(index);
-    }
-    const std::size_t end = repeat && stopIndex ? std::min(stopIndex, sections.size()) : sections.size();
-    const bool keepArea = areaOptions->keepTogether && !repeat;
-    const bool detailOfLabels =
-        page.getLayout().kind == ReportKind::mailingLabel && area.getAreaPairKind() == AreaPairKind::detail;
-    const std::size_t sectionsBefore = page.getSectionCount();
-    bool printedAny = false;
-    PFFormattedSection* firstShown = nullptr;
-    PFFormattedSection* lastShown = nullptr;
-    bool formattedAtTop = false;
-    bool lastSplit = false;
-    RefPtr<PFPageStartState> candidate;
-    std::size_t index = start;
-    for (; index < end && !page.isFull() && !m_stop; ++index) {
-        RDSection& section = *sections[index];
-        raiseFormatEvent(section, *m_window);
-        RefPtr<const RDSectionOptionsInstance> options;
-        if (const Status status = evaluateOptions(section, *m_window, options); failed(status))
-            return wrap(PageError::areaSection, status);
-        if (index == 0)
-            options = decideBreakBefore(section, area, std::move(options));
-        const bool printable = isPrintable(section, *areaOptions, *options);
-        const bool breakBefore = options->newPageBefore || (index == start && areaOptions->newPageBefore && !continued);
-        if (formulasRan) {
-            variables = snapshotVariables();
-            formulasRan = false;
-        }
-        candidate = RefPtr<PFPageStartState>(
-            PFPageStartState::nextPage(state, &section, 0, m_window.get(), variables.get(), m_horizontalOffset));
-        if (breakBefore && page.holdsShownSections() && !(continued == &section))
-            page.setPendingBreak(true);
-        // A break after the last record does not start a page for a report footer that has nothing to show.
-        const bool takesBreak = !(isEmptyReportFooter(section) && !breakBefore);
-        if (page.hasPendingBreak() && takesBreak) {
-            if (!m_heldState)
-                m_heldState = candidate;
-            if (printable && page.holdsShownSections()) {
-                page.setFull(true);
-                page.setBroken(true);
-                page.setPendingBreak(false);
-                RefPtr<PFPageStartState> held = m_heldState;
-                m_heldState = nullptr;
-                RETURN_IF_ERROR(recordPageStart(*held, &state, page, area.getAreaPairKind() != AreaPairKind::detail));
-                return Status::ok;
-            }
-        }
-        if (!m_pageHeaderDone && printable &&
-            !(section.getAreaPairKind() == AreaPairKind::report && section.isHeader()))
-            if (const Status status = formatPageHeader(state, page); failed(status))
-                return status;
-        if (page.isFull())
-            break;
-        if (m_dataSource.pollForCancel(false)) {
-            m_stop = true;
-            break;
-        }
-        if (!printable) {
-            // A page that starts at a hidden section goes on after it: left waiting, it would hold back every section
-            // that follows, and the records would pass with nothing printed.
-            if (continued == &section) {
-                continued = nullptr;
-                m_continued = nullptr;
-            }
-            continue;
-        }
-        m_heldState = nullptr;
-        if (takesBreak)
-            page.setPendingBreak(false);
-        const bool atTop = isAtTopOfColumn(page, area) || fitsNoPage(section);
-        if (index == start && atTop)
-            formattedAtTop = true;
-        const TwipsSize room = page.availableSpace(section, options->underlaySection);
-        // A section of no height, or one that may turn out blank and be suppressed, may need no room: the formatter
-        // tells.
-        const bool mayNeedNoRoom = section.getHeight() == 0 || options->suppressIfBlank;
-        if (room.height <= 0 && !mayNeedNoRoom) {
-            page.setFull(true);
-            break;
-        }
-        RefPtr<PFFormattedSection> instance;
-        PFSectionRequest request{.section = &section,
-                                 .window = m_window.get(),
-                                 .resumeState = continued == &section ? &state : nullptr,
-                                 .nextState = candidate.get(),
-                                 .room = {0, room.height},
-                                 .options = options.get(),
-                                 .counting = m_counting,
-                                 .atTop = atTop,
-                                 .horizontalOffset = m_horizontalOffset};
-        if (const Status status = evaluatePrintTimeFormulas(section, *m_window, formulasRan); failed(status))
-            return wrap(PageError::areaSection, status);
-        if (const Status status = m_formatter->formatSection(request, instance); failed(status))
-            return wrap(PageError::areaSection, status);
-        if (continued == &section) {
-            continued = nullptr;
-            m_continued = nullptr;
-        }
-        if (!instance) {
-            page.setFull(true);
-            break;
-        }
-        if (m_formatter->hasForcedPageBreak()) {
-            m_formatter->clearForcedPageBreak();
-            page.close();
-            page.setBroken(true);
-        }
-        if (instance->isSuppressed() || instance->getHeight() <= 0) {
-            instance->setHidden(true);
-            if (!instance->isSplit())
-                continue;
-        }
-        instance->setRepeated(repeat);
-        bool pageBreak = false;
-        page.addSection(*instance, pageBreak, nullptr);
-        if (pageBreak) {
-            page.setFull(true);
-            page.setBroken(true);
-            RETURN_IF_ERROR(recordPageStart(*candidate, &state, page, area.getAreaPairKind() != AreaPairKind::detail));
+    AreaRun run{.state = state, .continued = continued, .area = area, .page = page, .repeat = repeat};
+    RETURN_IF_ERROR(beginAreaRun(run, stopIndex));
+    std::size_t index = run.start;
+    for (; index < run.end && !page.isFull() && !m_stop; ++index) {
+        AreaStep step = AreaStep::next;
+        RETURN_IF_ERROR(formatAreaSection(run, index, step));
+        if (step == AreaStep::pageStarted)
             return Status::ok;
-        }
-        printedAny = true;
-        if (!firstShown)
-            firstShown = instance.get();
-        lastShown = instance.get();
-        lastSplit = instance->isSplit();
-        if (instance->isSplit())
-            page.setFull(true);
-        if ((options->resetPageNumberAfter || areaOptions->resetPageNumberAfter) && !instance->isSplit())
-            m_resetPendingAfterPage = true;
-        if (options->printAtBottomOfPage && !instance->isSplit() && !instance->isContinuedFromPreviousPage() &&
-            !repeat) {
-            page.stackFromBottom(*instance);
-            // What stands on the bottom of the page ends it: its group is no longer kept together here.
-            if (m_keptGroup == section.getAreaPair())
-                m_keptGroup = nullptr;
-        }
-        if (options->newPageAfter && !page.isFull())
-            page.setPendingBreak(true);
+        if (step == AreaStep::stop)
+            break;
     }
     if (page.isFull() && !repeat) {
-        if (keepArea && !formattedAtTop && !detailOfLabels && page.getSectionCount() > sectionsBefore) {
-            RefPtr<PFPageStartState> dropped;
-            page.rollBackTo(sectionsBefore, dropped, nullptr);
-            page.setFull(true);
-            // The area starts the next page again with the running totals and variables that it began with.
-            RefPtr<PFPageStartState> restart(
-                PFPageStartState::nextPage(state, sections.empty() ? nullptr : sections[0].get(), 0, m_window.get(),
-                                           atStart.get(), m_horizontalOffset));
-            return recordPageStart(*restart, &state, page, area.getAreaPairKind() != AreaPairKind::detail);
-        }
-        if (candidate && !m_nextState && !page.hasPendingBreak())
-            RETURN_IF_ERROR(recordPageStart(*candidate, &state, page, area.getAreaPairKind() != AreaPairKind::detail));
+        bool movedWhole = false;
+        RETURN_IF_ERROR(endFullPage(run, movedWhole));
+        if (movedWhole)
+            return Status::ok;
     }
-    if (index >= end && !lastSplit) {
+    endAreaRun(run, index >= run.end);
+    return Status::ok;
+}
+
+Status PFPageGenerator::beginAreaRun(AreaRun& run, std::size_t stopIndex)
+{
+    run.variables = snapshotVariables();
+    run.atStart = run.variables;
+    RETURN_IF_ERROR(evaluateAreaOptions(run.area, *m_window, run.areaOptions));
+    const auto& sections = run.area.sections();
+    if (run.continued && run.continued->getArea() == &run.area) {
+        const int index = run.area.indexOfSection(run.continued);
+        run.start = index < 0 ? 0 : static_cast<std::size_t>(index);
+    }
+    run.end = run.repeat && stopIndex ? std::min(stopIndex, sections.size()) : sections.size();
+    run.sectionsBefore = run.page.getSectionCount();
+    return Status::ok;
+}
+
+Status PFPageGenerator::formatAreaSection(AreaRun& run, std::size_t index, AreaStep& step)
+{
+    AreaSection current{.section = *run.area.sections()[index], .index = index};
+    bool breakBefore = false;
+    RETURN_IF_ERROR(evaluateAreaSection(run, current, breakBefore));
+    if (breakBefore && run.page.holdsShownSections() && !(run.continued == &current.section))
+        run.page.setPendingBreak(true);
+    // A break after the last record does not start a page for a report footer that has nothing to show.
+    current.takesBreak = !(isEmptyReportFooter(current.section) && !breakBefore);
+    RETURN_IF_ERROR(takePendingBreak(run, current, step));
+    if (step == AreaStep::next)
+        RETURN_IF_ERROR(makeRoomForSection(run, current, step));
+    if (step != AreaStep::next || !current.printable)
+        return Status::ok;
+    RefPtr<PFFormattedSection> instance;
+    RETURN_IF_ERROR(formatSectionOfArea(run, current, instance, step));
+    if (step != AreaStep::next || !instance)
+        return Status::ok;
+    return placeSectionOfArea(run, current, *instance, step);
+}
+
+Status PFPageGenerator::evaluateAreaSection(AreaRun& run, AreaSection& current, bool& breakBefore)
+{
+    RDSection& section = current.section;
+    raiseFormatEvent(section, *m_window);
+    if (const Status status = evaluateOptions(section, *m_window, current.options); failed(status))
+        return wrap(PageError::areaSection, status);
+    if (current.index == 0)
+        current.options = decideBreakBefore(section, run.area, std::move(current.options));
+    current.printable = isPrintable(section, *run.areaOptions, *current.options);
+    breakBefore = current.options->newPageBefore ||
+                  (current.index == run.start && run.areaOptions->newPageBefore && !run.continued);
+    if (run.formulasRan) {
+        run.variables = snapshotVariables();
+        run.formulasRan = false;
+    }
+    run.candidate = RefPtr<PFPageStartState>(
+        PFPageStartState::nextPage(run.state, &section, 0, m_window.get(), run.variables.get(), m_horizontalOffset));
+    return Status::ok;
+}
+
+Status PFPageGenerator::takePendingBreak(AreaRun& run, const AreaSection& current, AreaStep& step)
+{
+    if (!run.page.hasPendingBreak() || !current.takesBreak)
+        return Status::ok;
+    if (!m_heldState)
+        m_heldState = run.candidate;
+    if (!current.printable || !run.page.holdsShownSections())
+        return Status::ok;
+    run.page.setFull(true);
+    run.page.setBroken(true);
+    run.page.setPendingBreak(false);
+    RefPtr<PFPageStartState> held = m_heldState;
+    m_heldState = nullptr;
+    step = AreaStep::pageStarted;
+    return recordPageStart(*held, &run.state, run.page, run.startsGroup());
+}
+
+Status PFPageGenerator::makeRoomForSection(AreaRun& run, const AreaSection& current, AreaStep& step)
+{
+    const RDSection& section = current.section;
+    if (!m_pageHeaderDone && current.printable &&
+        !(section.getAreaPairKind() == AreaPairKind::report && section.isHeader()))
+        RETURN_IF_ERROR(formatPageHeader(run.state, run.page));
+    if (run.page.isFull()) {
+        step = AreaStep::stop;
+        return Status::ok;
+    }
+    if (m_dataSource.pollForCancel(false)) {
+        m_stop = true;
+        step = AreaStep::stop;
+        return Status::ok;
+    }
+    // A page that starts at a hidden section goes on after it: left waiting, it would hold back every section that
+    // follows, and the records would pass with nothing printed.
+    if (!current.printable)
+        run.pass(section, m_continued);
+    return Status::ok;
+}
+
+Status PFPageGenerator::formatSectionOfArea(AreaRun& run, const AreaSection& current,
+                                            RefPtr<PFFormattedSection>& instance, AreaStep& step)
+{
+    RDSection& section = current.section;
+    PFFormattedPage& page = run.page;
+    m_heldState = nullptr;
+    if (current.takesBreak)
+        page.setPendingBreak(false);
+    const bool atTop = isAtTopOfColumn(page, run.area) || fitsNoPage(section);
+    if (current.index == run.start && atTop)
+        run.formattedAtTop = true;
+    const TwipsSize room = page.availableSpace(section, current.options->underlaySection);
+    // A section of no height, or one that may turn out blank and be suppressed, may need no room: the formatter tells.
+    const bool mayNeedNoRoom = section.getHeight() == 0 || current.options->suppressIfBlank;
+    if (room.height <= 0 && !mayNeedNoRoom) {
+        page.setFull(true);
+        step = AreaStep::stop;
+        return Status::ok;
+    }
+    PFSectionRequest request{.section = &section,
+                             .window = m_window.get(),
+                             .resumeState = run.continued == &section ? &run.state : nullptr,
+                             .nextState = run.candidate.get(),
+                             .room = {0, room.height},
+                             .options = current.options.get(),
+                             .counting = m_counting,
+                             .atTop = atTop,
+                             .horizontalOffset = m_horizontalOffset};
+    if (const Status status = evaluatePrintTimeFormulas(section, *m_window, run.formulasRan); failed(status))
+        return wrap(PageError::areaSection, status);
+    if (const Status status = m_formatter->formatSection(request, instance); failed(status))
+        return wrap(PageError::areaSection, status);
+    run.pass(section, m_continued);
+    if (!instance) {
+        page.setFull(true);
+        step = AreaStep::stop;
+        return Status::ok;
+    }
+    if (m_formatter->hasForcedPageBreak()) {
+        m_formatter->clearForcedPageBreak();
+        page.close();
+        page.setBroken(true);
+    }
+    if (instance->isSuppressed() || instance->getHeight() <= 0) {
+        instance->setHidden(true);
+        if (!instance->isSplit())
+            instance = nullptr;
+    }
+    return Status::ok;
+}
+
+Status PFPageGenerator::placeSectionOfArea(AreaRun& run, const AreaSection& current, PFFormattedSection& instance,
+                                           AreaStep& step)
+{
+    PFFormattedPage& page = run.page;
+    const RDSectionOptionsInstance& options = *current.options;
+    instance.setRepeated(run.repeat);
+    bool pageBreak = false;
+    page.addSection(instance, pageBreak, nullptr);
+    if (pageBreak) {
+        page.setFull(true);
+        page.setBroken(true);
+        step = AreaStep::pageStarted;
+        return recordPageStart(*run.candidate, &run.state, page, run.startsGroup());
+    }
+    run.printedAny = true;
+    if (!run.firstShown)
+        run.firstShown = &instance;
+    run.lastShown = &instance;
+    run.lastSplit = instance.isSplit();
+    if (instance.isSplit())
+        page.setFull(true);
+    if ((options.resetPageNumberAfter || run.areaOptions->resetPageNumberAfter) && !instance.isSplit())
+        m_resetPendingAfterPage = true;
+    if (options.printAtBottomOfPage && !instance.isSplit() && !instance.isContinuedFromPreviousPage() && !run.repeat) {
+        page.stackFromBottom(instance);
+        // What stands on the bottom of the page ends it: its group is no longer kept together here.
+        if (m_keptGroup == current.section.getAreaPair())
+            m_keptGroup = nullptr;
+    }
+    if (options.newPageAfter && !page.isFull())
+        page.setPendingBreak(true);
+    return Status::ok;
+}
+
+Status PFPageGenerator::endFullPage(AreaRun& run, bool& movedWhole)
+{
+    PFFormattedPage& page = run.page;
+    const bool keepArea = run.areaOptions->keepTogether && !run.repeat;
+    const bool detailOfLabels =
+        page.getLayout().kind == ReportKind::mailingLabel && run.area.getAreaPairKind() == AreaPairKind::detail;
+    // An area kept together that did not start at the top of the page goes whole to the next one.
+    if (keepArea && !run.formattedAtTop && !detailOfLabels && page.getSectionCount() > run.sectionsBefore) {
+        RefPtr<PFPageStartState> dropped;
+        page.rollBackTo(run.sectionsBefore, dropped, nullptr);
+        page.setFull(true);
+        // The area starts the next page again with the running totals and variables that it began with.
+        const auto& sections = run.area.sections();
+        RefPtr<PFPageStartState> restart(
+            PFPageStartState::nextPage(run.state, sections.empty() ? nullptr : sections[0].get(), 0, m_window.get(),
+                                       run.atStart.get(), m_horizontalOffset));
+        movedWhole = true;
+        return recordPageStart(*restart, &run.state, page, run.startsGroup());
+    }
+    if (run.candidate && !m_nextState && !page.hasPendingBreak())
+        RETURN_IF_ERROR(recordPageStart(*run.candidate, &run.state, page, run.startsGroup()));
+    return Status::ok;
+}
+
+void PFPageGenerator::endAreaRun(AreaRun& run, bool reachedEnd)
+{
+    PFFormattedPage& page = run.page;
+    if (reachedEnd && !run.lastSplit) {
         m_areaComplete = true;
-        if (areaOptions->newPageAfter && printedAny)
+        if (run.areaOptions->newPageAfter && run.printedAny)
             page.setPendingBreak(true);
-        if (areaOptions->resetPageNumberAfter && printedAny)
+        if (run.areaOptions->resetPageNumberAfter && run.printedAny)
             m_resetPendingAfterPage = true;
     }
-    if (!printedAny && index >= end && !sections.empty() && !repeat && !m_stop && !page.isFull())
+    const auto& sections = run.area.sections();
+    if (!run.printedAny && reachedEnd && !sections.empty() && !run.repeat && !m_stop && !page.isFull())
         addPlaceholder(*sections.front(), page);
-    markLevelEnds(area, repeat, firstShown, lastShown);
-    if (printedAny && area.getAreaPairKind() == AreaPairKind::detail &&
+    markLevelEnds(run.area, run.repeat, run.firstShown, run.lastShown);
+    if (run.printedAny && run.area.getAreaPairKind() == AreaPairKind::detail &&
         (m_areaComplete || page.getLayout().kind == ReportKind::mailingLabel) &&
         page.getLayout().kind != ReportKind::columnar)
         page.advanceColumn();
     if (m_resetPendingAfterPage) {
-        state.setResetsPageNumberAfter(true);
+        run.state.setResetsPageNumberAfter(true);
         if (m_nextState)
             m_nextState->setPrintedPageNumber(1);
     }
-    return Status::ok;
 }
 
 void PFPageGenerator::markLevelEnds(const RDArea& area, bool repeat, PFFormattedSection* first,

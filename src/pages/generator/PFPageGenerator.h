@@ -157,6 +157,36 @@ private:
     Status repeatGroupHeaders(PFPageStartState& state, PFFormattedPage& page);
     Status formatArea(PFPageStartState& state, const RDSection* continued, const RDArea& area, PFFormattedPage& page,
                       bool repeat, std::size_t stopIndex);
+    // The steps of formatArea, for one run over the sections of an area (PFPageGenerator.cpp).
+    struct AreaSection;
+    /// What a section leaves the run of its area to do: go on with the next section, stop with this one, or return,
+    /// as the section started the next page.
+    enum class AreaStep { next, stop, pageStarted };
+    /// The area's options, and the sections that the run takes: from the one that the page starts inside, and for a
+    /// repeated header up to `stopIndex` (0: all).
+    Status beginAreaRun(AreaRun& run, std::size_t stopIndex);
+    Status formatAreaSection(AreaRun& run, std::size_t index, AreaStep& step);
+    /// The section's Format event and options, whether it prints and breaks the page before it, and where the next
+    /// page starts if it starts at the section.
+    Status evaluateAreaSection(AreaRun& run, AreaSection& current, bool& breakBefore);
+    /// A pending page break that the section takes starts the next page at it, when it prints on a page that shows
+    /// sections already.
+    Status takePendingBreak(AreaRun& run, const AreaSection& current, AreaStep& step);
+    /// The page header before the first section that prints; stops on a full page or a cancel, and passes over a
+    /// section that does not print.
+    Status makeRoomForSection(AreaRun& run, const AreaSection& current, AreaStep& step);
+    /// Formats the section in the room that the page has left; `instance` stays empty for a section that shows
+    /// nothing and is not split.
+    Status formatSectionOfArea(AreaRun& run, const AreaSection& current, RefPtr<PFFormattedSection>& instance,
+                               AreaStep& step);
+    /// Adds the instance to the page, or starts the next page at the section when it does not fit.
+    Status placeSectionOfArea(AreaRun& run, const AreaSection& current, PFFormattedSection& instance, AreaStep& step);
+    /// A page that the area filled: an area kept together that did not start at the top moves whole to the next page
+    /// (`movedWhole`); otherwise the next page starts where the area stopped.
+    Status endFullPage(AreaRun& run, bool& movedWhole);
+    /// What the end of the area (`reachedEnd`) or of its run on this page leaves: the area's own breaks, a placeholder
+    /// for an area that showed nothing, the ends of its level, the next column.
+    void endAreaRun(AreaRun& run, bool reachedEnd);
     /// A section of no height that stands for an area that showed nothing: never drawn or written, it keeps the
     /// record and the group that the page passed there.
     void addPlaceholder(const RDSection& first, PFFormattedPage& page) const;

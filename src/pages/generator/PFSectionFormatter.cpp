@@ -2,6 +2,7 @@
 
 #include "model/areas/RDSection.h"
 #include "model/areas/RDSectionOptions.h"
+#include "model/objects/ObjectKinds.h"
 #include "model/objects/RDReportObject.h"
 #include "pages/formatted/PFFormattedReportObject.h"
 #include "pages/formatted/PFFormattedSection.h"
@@ -47,7 +48,7 @@ Status sectionFailure(Status status)
 /// neither: its border may stand out past the section's edge without widening the page.
 bool isGridOrCrossTab(const RDReportObject& object)
 {
-    return object.isGrid() || object.isCrossTab();
+    return object.kind().traits.sizedByValues;
 }
 
 } // namespace

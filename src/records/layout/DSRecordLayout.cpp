@@ -452,8 +452,7 @@ bool DSRecordLayout::usesTotalPageCount() const
 bool DSRecordLayout::hasChartOrMap() const
 {
     return std::ranges::any_of(m_sections, [](const RDSection* section) {
-        return std::ranges::any_of(section->objects(),
-                                   [](const auto& object) { return object->isChart() || object->isMap(); });
+        return std::ranges::any_of(section->objects(), [](const auto& object) { return object->isAnalysisObject(); });
     });
 }
 

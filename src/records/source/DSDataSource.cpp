@@ -438,8 +438,9 @@ Status DSDataSource::storeSummaryValue(RDSummaryFieldDefinition& summary, std::u
     const int level = summary.getGroupLevel();
     if (!m_totaller || level < 0)
         return buffer.setComputedValue(summary, nullptr);
-    // The report's own totals hold every record, and are asked for past the last one too: at the last record.
-    const std::uint32_t count = getRecordCount();
+    // The report's own totals hold every record, and are asked for past the last one too: at the last record that
+    // the totals hold, which are fewer than were read where a first or last N discards groups.
+    const std::uint32_t count = m_totaller->getRecordCount();
     if (level == 0 && recordNumber >= count) {
         if (count == 0)
             return buffer.setComputedValue(summary, nullptr);

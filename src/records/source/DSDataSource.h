@@ -318,6 +318,8 @@ private:
     Status evaluateSelectionFormula(RDFormulaFieldDefinition* formula, bool& passes);
     DSRecordSource* chooseRecordSource();
     bool isDatabaseDeferred() const;
+    /// Whether the report's database can be reached now, to read records again from it: its connections are opened.
+    bool canReadDatabase() const;
     Status readSavedRecord(std::uint32_t number, DSRecordBuffer& buffer, SRSavedRecords& records, bool formulas);
     /// The record at a position of the report's order: through the data view once the records are sorted.
     Status readReportRecord(std::uint32_t position, DSRecordBuffer& buffer, SRSavedRecords& records);

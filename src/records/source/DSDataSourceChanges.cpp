@@ -3,6 +3,7 @@
 // no more than it must.
 #include "records/source/DSDataSource.h"
 
+#include "database/DBDatabaseDefinition.h"
 #include "formula/variables/FLFormulaVariableValues.h"
 #include "records/bursting/DSBurstingIndexes.h"
 #include "records/buffers/DSRecordBuffer.h"
@@ -46,6 +47,19 @@ void DSDataSource::invalidate(bool deletePrevious)
     if (deletePrevious)
         releasePreviousSavedRecords();
     m_state.reportChangesHandled = false;
+}
+
+bool DSDataSource::canReadDatabase() const
+{
+    if (!m_database || isDatabaseDeferred())
+        return false;
+    // As a read would open them, with the logon that the report asks for: a user who declines it, or a host with no
+    // user, leaves the report with its saved records.
+    if (failed(m_database->openConnections({.suppressPrompt = false}))) {
+        clearCurrentError();
+        return false;
+    }
+    return true;
 }
 
 Status DSDataSource::invalidateSavedRecords(bool keepPrevious)
@@ -258,11 +272,17 @@ Status DSDataSource::onReportChanged(DSReportState& state, const DSReportChangeS
     }
     const bool selectionChanged =
         changes.has(ReportChange::recordSelection) || changes.has(ReportChange::viewTimeRecordSelection);
+    // The saved records are only those that an older selection kept: a new one may want others, which the database
+    // gives. Where it cannot be read, the saved records are what the report has, and the new selection selects from
+    // them, as it would from any saved data.
     if (selectionChanged && m_state.savedRecordsValid && state.wereRecordsSelected()) {
-        // The saved records are only those that the old selection kept: a new one may want others.
-        trace.logText(L"Invalidating saved records", L"The selection kept only some");
-        if (const Status status = invalidateSavedRecords(false); failed(status))
-            return fail(DataSourceError::invalidatingSavedRecords, status);
+        if (canReadDatabase()) {
+            trace.logText(L"Invalidating saved records", L"The selection kept only some");
+            if (const Status status = invalidateSavedRecords(false); failed(status))
+                return fail(DataSourceError::invalidatingSavedRecords, status);
+        } else {
+            trace.logText(L"Keeping saved records", L"The database cannot be read");
+        }
     }
     if (selectionChanged || m_state.evaluateSelectionLocally ||
         (changes.has(ReportChange::grouping) && changes.has(ReportChange::groupingRequiresRefilter)))

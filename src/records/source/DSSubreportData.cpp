@@ -12,6 +12,7 @@
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDSection.h"
+#include "model/objects/ObjectKinds.h"
 #include "model/objects/RDReportObject.h"
 #include "model/parameters/RDReportParametersEntry.h"
 #include "model/parameters/RDReportParametersRegistry.h"
@@ -29,12 +30,6 @@
 
 namespace zentyr {
 namespace {
-
-bool hasGridLikeData(const RDReportObject& object)
-{
-    return object.isChart() || object.isMap() || object.isAnalysisObject() || object.isCrossTab() ||
-           object.isOlapGrid();
-}
 
 /// The values that the report keeps for the subreport's document: those of the set of the parent's records, else
 /// those of the document's first active set.
@@ -123,7 +118,7 @@ Status DSDataSource::prepareSubreportData(CSObject* /*collector*/, bool& allRead
         for (const auto& object : section->objects()) {
             if (!object)
                 continue;
-            if (hasGridLikeData(*object))
+            if (object->kind().traits.hasOwnData)
                 return reportError(DataSourceError::preparingObjectData,
                                    notBuiltYet("the data of charts, maps and grids"));
             if (!object->isSubreport() || object->isOnDemand())

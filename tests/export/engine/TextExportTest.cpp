@@ -1,6 +1,7 @@
 #include "interfaces/ExportOptionBlocks.h"
 #include "formats/field/RDFieldFormat.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "model/groups/RDSortField.h"
 #include "model/objects/text/RDParagraphList.h"
 #include "model/objects/text/RDTextObject.h"
 #include "pages/text/RDFieldElement.h"
@@ -290,6 +291,34 @@ TEST(TextExport, AReportWhoseGroupSelectionLeavesOutEveryGroupKeepsItsHeaderAndF
             figures.push_back(numberOf(word.text));
     ASSERT_EQ(figures.size(), 1u) << textOf(pages[0]);
     EXPECT_NEAR(figures[0], data.number("SELECT sum(amount) FROM orders"), 1e-9);
+}
+
+TEST(TextExport, AGroupSelectionThatLeavesOutEveryGroupAboveAFirstNKeepsTheHeaderAndFooter)
+{
+    // The innermost level keeps only its first group of each region, discarding the others, so that the totals hold
+    // fewer records than were read; the selection of regions then leaves out every region.
+    SqliteFixture data(ordersSql);
+    RegionReport regions(data);
+    TestReport& report = regions.report;
+    RDGroupAreaPair& byId = report.addGroup(report.column(L"orders.id"));
+    RDSummaryFieldDefinition& sum = report.addSum(report.column(L"orders.amount"), &byId);
+    report.placeField(report.section(AreaPairKind::group, false, 1), sum, {1440, 0, 2880, 220});
+    ASSERT_TRUE(report->setGroupSortField(0, std::make_unique<RDSortField>(&sum, SortDirection::descending)));
+    byId.getGroupOptions().setGroupSortOptions(1, true, false);
+    RecordExport all;
+    ASSERT_OK(all.run(*report.document, L"ztxf_text", 0)) << errorChainText();
+    const std::vector<std::string> shown = linesOf(all.output);
+    ASSERT_GT(shown.size(), 2u) << all.output;
+
+    report->setFormulaText(*report->getGroupSelection(), L"Count ({orders.id}, {orders.region}) > 100",
+                           FormulaSyntax::zentyrScript);
+    RecordExport text;
+    ASSERT_OK(text.run(*report.document, L"ztxf_text", 0)) << errorChainText();
+    // The title, and the footer with the same grand total as when every region is shown.
+    EXPECT_EQ(linesOf(text.output), (std::vector<std::string>{shown.front(), shown.back()})) << text.output;
+    const std::vector<Page> pages = exportPdfPages(*report.document);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(textOf(pages[0]), "Sales by region " + shown.back().substr(shown.back().find_first_not_of("\t ")));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "framework/DataObject.h"
 #include "model/objects/ObjectClipboard.h"
+#include "model/objects/ObjectKinds.h"
 #include "model/objects/text/RDTextObject.h"
 #include "tests/harness/TestReport.h"
 
@@ -14,7 +15,7 @@ class FakeGrid final : public RDReportObject
 public:
     explicit FakeGrid(RDSection& section) : RDReportObject(&section) {}
 
-    bool isGrid() const override { return true; }
+    const ObjectKindRow& kind() const override { return ObjectKinds::crossTab; }
     bool resizeContainedObject(RDReportObject& object, const TwipsRect& rect) override
     {
         object.setWidth(rect.width() / 2);

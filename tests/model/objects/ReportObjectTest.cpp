@@ -167,17 +167,18 @@ TEST_F(ReportObjectTest, XmlNamesAreFixedOrDerivedFromTheReport)
     RDFieldObject& field = report.placeField(detail, report.column(L"Orders.Amount"));
     RDLineObject& line = report.placeLine(detail);
     RDLineObject& second = report.placeLine(detail);
+    RDTextObject& text = placeText(L"a");
     const auto names = [&] {
         std::wstring all;
-        for (RDReportObject* object : std::initializer_list<RDReportObject*>{&field, &line, &second}) {
+        for (RDReportObject* object : std::initializer_list<RDReportObject*>{&field, &line, &second, &text}) {
             object->setXmlTagName();
             all += object->getXmlTag().getName() + (object->getXmlTag().isSkipped() ? L"- " : L" ");
         }
         return all;
     };
-    EXPECT_EQ(names(), L"FormattedField UnknownObject- UnknownObject- ");
+    EXPECT_EQ(names(), L"FormattedField UnknownObject- UnknownObject- FormattedText ");
     report->settings().xml.namingScheme = 1;
-    EXPECT_EQ(names(), L"Orders.Amount Line- Line_1- ");
+    EXPECT_EQ(names(), L"Orders.Amount Line- Line_1- Text ");
 }
 
 TEST_F(ReportObjectTest, OnlyCornersWithoutLinesAreMarked)
@@ -262,8 +263,12 @@ TEST_F(ReportObjectTest, AnObjectThatCannotBeReadIsRefusedRatherThanDropped)
         return readObject(storedRecords([&](CSRecordStream& stream) { return stream.writeRecord({tag, 0x0700}); }),
                           object);
     };
-    EXPECT_EQ(statusOf(185), Status::notImplemented);
-    EXPECT_EQ(statusOf(171), Status::notSupported);
+    // Charts, maps, cross-tabs and the three forms of OLAP grid are not built yet.
+    for (const std::uint16_t tag : {180, 182, 185, 187, 351, 353})
+        EXPECT_EQ(statusOf(tag), Status::notImplemented) << tag;
+    // The end of a line, the fields and texts of a grid's cells, which their grid reads, and no record at all.
+    for (const std::uint16_t tag : {171, 161, 167, 0})
+        EXPECT_EQ(statusOf(tag), Status::notSupported) << tag;
 
     std::unique_ptr<RDContainerRef> reference;
     EXPECT_EQ(roundTripRecords([](CSRecordStream& stream) { return stream.writeRecord({253, 0x0700}); },

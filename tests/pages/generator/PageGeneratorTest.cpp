@@ -601,16 +601,25 @@ TEST(PageGenerator, EachPageStartsWithTheRunningTotalsOfTheRecordsBeforeItWhiche
     EXPECT_EQ(runningTotalAt(*paged.context, 3, *total), 19000);
 }
 
+/// A running total of the ids, shown in each detail.
+RDRunningTotalFieldDefinition* addRunningIds(PagedReport& paged)
+{
+    RDRunningTotalFieldDefinition* total = nullptr;
+    EXPECT_OK(paged.report.fields().addRunningTotalField(L"Ids", {.field = &paged.report.column(L"orders.id")}, nullptr,
+                                                         nullptr, total));
+    if (total)
+        paged.report.placeField(paged.report.detail(), *total);
+    return total;
+}
+
 TEST(PageGenerator, APageToWhichAKeptGroupOrAreaMovesStartsWithTheRunningTotalsOfItsFirstRecord)
 {
     PagedReport paged(12, 4);
     paged.groupByRegion().setKeepGroupTogether(true);
     paged.groupFooter().setHeight(500);
     paged.reportHeader().setHeight(3000);
-    RDRunningTotalFieldDefinition* total = nullptr;
-    ASSERT_OK(paged.report.fields().addRunningTotalField(L"Ids", {.field = &paged.report.column(L"orders.id")}, nullptr,
-                                                         nullptr, total));
-    paged.report.placeField(paged.report.detail(), *total);
+    RDRunningTotalFieldDefinition* total = addRunningIds(paged);
+    ASSERT_NE(total, nullptr);
     paged.run();
     // The second region moves whole to page 2, which starts at record 5, counted: 1 + ... + 5.
     ASSERT_EQ(paged.sectionsOf(2).front(), L"D5");
@@ -622,9 +631,8 @@ TEST(PageGenerator, APageToWhichAKeptGroupOrAreaMovesStartsWithTheRunningTotalsO
     RDArea& details = *area.report.detail().getArea();
     details.getOptions().keepTogether = true;
     details.addSection(RDSection::create(details, 1)).setHeight(1000);
-    ASSERT_OK(area.report.fields().addRunningTotalField(L"Ids", {.field = &area.report.column(L"orders.id")}, nullptr,
-                                                        nullptr, total));
-    area.report.placeField(area.report.detail(), *total);
+    total = addRunningIds(area);
+    ASSERT_NE(total, nullptr);
     area.run();
     ASSERT_EQ(area.sectionsOf(2).front(), L"D3");
     EXPECT_EQ(runningTotalAt(*area.context, 2, *total), 600);

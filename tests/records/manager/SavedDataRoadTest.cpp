@@ -48,12 +48,17 @@ std::vector<double> amountsOf(DSDataSourceBase& dataSource, RDFieldDefinition& a
     return amounts;
 }
 
-/// Reads the amounts of every order of the table into the report, as a print would.
-void readAmounts(TestReport& report, const SqliteFixture& data, std::vector<double>& amounts)
+/// Reads the amounts of the orders of the table that a record selection takes (all, without one) into the report, as
+/// a print would.
+void readAmounts(TestReport& report, const SqliteFixture& data, std::vector<double>& amounts,
+                 const std::wstring& selection = {})
 {
     addSqliteTable(report.definition(), data, L"orders");
     RDDatabaseFieldDefinition& amount = report.column(L"orders.amount");
     report.placeField(report.detail(), amount);
+    if (!selection.empty())
+        report.definition().setFormulaText(*report.definition().getRecordSelection(), selection,
+                                           FormulaSyntax::zentyrScript);
     DataSourceManager& manager = report.document->savedData().manager();
     DSDataSourceBase* dataSource = nullptr;
     ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
@@ -90,17 +95,15 @@ std::string ordersTable(int count)
            std::to_string(count) + ") INSERT INTO orders SELECT i, (i * 37) % 1000 / 4.0 FROM n;";
 }
 
-/// What SQL selects of that table for the record selection that expectSelectedOnReopening gives.
-constexpr const char* selectedAmounts = "SELECT amount * 100 FROM orders WHERE amount > 200 ORDER BY id";
-
 /// Reopens a report saved with its data, gives it a record selection on the amount and reads it: the records that it
 /// selects must be those that SQL selects.
-void expectSelectedOnReopening(const std::wstring& reportPath, const std::vector<double>& expected)
+void expectSelectedOnReopening(const std::wstring& reportPath, const std::wstring& selection,
+                               const std::vector<double>& expected)
 {
     const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
     ASSERT_OK(reopened->openDocument(reportPath));
     RDReportDefinition& definition = *reopened->getReportDefinition();
-    definition.setFormulaText(*definition.getRecordSelection(), L"{orders.amount} > 200", FormulaSyntax::zentyrScript);
+    definition.setFormulaText(*definition.getRecordSelection(), selection, FormulaSyntax::zentyrScript);
     DataSourceManager& manager = reopened->savedData().manager();
     DSDataSourceBase* dataSource = nullptr;
     ASSERT_OK(manager.getDataSource(DSDataSourceParameters(reopened.get()), dataSource));
@@ -181,31 +184,52 @@ TEST(SavedDataRoad, AReportReopensWithItsRecordsWhenTheDatabaseIsGone)
 
 // A selection given to a report reopened with its records, before anything has read them, is the one that its next
 // print selects by: the file's state of the report, not yet checked against the report, must not take it for the old.
-// The saved records hold every record of a report saved with no selection, so that with its database gone the
-// selection takes its records from them.
+// The saved records of a report saved with no selection hold every record, and the new selection selects from them.
+// Those of a report whose selection the server applied hold only what it kept: the database is read again for a new
+// selection, and where it is gone the saved records are what the report has, so that the new selection selects from
+// them: exactly when it is narrower, and among the records that the old one kept when it is wider.
 TEST(SavedDataRoad, ASelectionGivenToAReopenedReportSelectsTheNextPrintWithOrWithoutItsDatabase)
 {
-    for (const bool databaseGone : {false, true}) {
-        SCOPED_TRACE(databaseGone ? "the database gone" : "the database there");
-        TempFolder folder;
-        const std::wstring reportPath = folder.file(L"orders.rpt");
-        auto data = std::make_unique<SqliteFixture>(ordersTable(300));
-        const std::wstring databasePath = data->path();
-        const std::vector<double> expected = data->numbers(selectedAmounts);
-        {
-            TestReport report;
-            std::vector<double> all;
-            ASSERT_NO_FATAL_FAILURE(readAmounts(report, *data, all));
-            ASSERT_LT(expected.size(), all.size());
-            ASSERT_NO_FATAL_FAILURE(saveWithItsData(report, reportPath));
+    struct Case
+    {
+        const wchar_t* saved;
+        const wchar_t* given;
+        /// What SQL selects of the table for the records that the reopened report shows, with its database there and
+        /// gone.
+        const char* there;
+        const char* gone;
+    };
+    const Case cases[] = {
+        {L"", L"{orders.amount} > 200", "amount > 200", "amount > 200"},
+        {L"{orders.amount} > 100", L"{orders.amount} > 200", "amount > 200", "amount > 200"},
+        {L"{orders.amount} > 200", L"{orders.amount} > 100", "amount > 100", "amount > 200 AND amount > 100"},
+    };
+    for (const Case& each : cases) {
+        for (const bool databaseGone : {false, true}) {
+            SCOPED_TRACE(std::wstring(each.saved) + L" then " + each.given +
+                         (databaseGone ? L", the database gone" : L", the database there"));
+            TempFolder folder;
+            const std::wstring reportPath = folder.file(L"orders.rpt");
+            auto data = std::make_unique<SqliteFixture>(ordersTable(300));
+            const std::wstring databasePath = data->path();
+            const std::vector<double> expected =
+                data->numbers(std::string("SELECT amount * 100 FROM orders WHERE ") +
+                              (databaseGone ? each.gone : each.there) + " ORDER BY id");
+            {
+                TestReport report;
+                std::vector<double> read;
+                ASSERT_NO_FATAL_FAILURE(readAmounts(report, *data, read, each.saved));
+                ASSERT_GT(read.size(), 0u);
+                ASSERT_NO_FATAL_FAILURE(saveWithItsData(report, reportPath));
+            }
+            if (databaseGone) {
+                data.reset();
+                releaseSharedQueryEngine();
+                DeleteFileW(databasePath.c_str());
+                ASSERT_EQ(GetFileAttributesW(databasePath.c_str()), INVALID_FILE_ATTRIBUTES);
+            }
+            ASSERT_NO_FATAL_FAILURE(expectSelectedOnReopening(reportPath, each.given, expected));
         }
-        if (databaseGone) {
-            data.reset();
-            releaseSharedQueryEngine();
-            DeleteFileW(databasePath.c_str());
-            ASSERT_EQ(GetFileAttributesW(databasePath.c_str()), INVALID_FILE_ATTRIBUTES);
-        }
-        ASSERT_NO_FATAL_FAILURE(expectSelectedOnReopening(reportPath, expected));
     }
 }
 

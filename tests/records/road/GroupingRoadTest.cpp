@@ -664,6 +664,20 @@ std::optional<std::wstring> textOf(const FieldValueRef& value)
     return std::wstring(static_cast<const wchar_t*>(bytes));
 }
 
+/// Calls `visit` with the window at each record of the data source in turn, and gives the number of records.
+int forEachRecord(DSDataSourceBase& dataSource, const std::function<void(DSRecordWindow&)>& visit)
+{
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
+    DSRecordPosition start;
+    EXPECT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+    int records = 0;
+    for (; !window->isEndOfData() && records < 1000 && !::testing::Test::HasFatalFailure(); ++records) {
+        visit(*window);
+        EXPECT_OK(window->moveNext(nullptr, false, 0));
+    }
+    return records;
+}
+
 // A group's name is a text, whatever the type of the field that the group is on: the name of a group on a number or a
 // date is the value text of its condition value, whole.
 TEST(GroupingRoadNames, TheNameOfAGroupOnANumberOrADateIsItsValueText)
@@ -817,22 +831,17 @@ TEST(GroupingRoadNames, TheGroupOfTheRecordsBeyondAFirstNIsNamedForThem)
         RDDatabaseFieldDefinition* region = nullptr;
         ASSERT_OK(fields.findDatabaseField(L"sales.region", region));
         RDGroupNameFieldDefinition& name = fields.getGroupNameField(GroupNameKind::reportGroup, 0);
-        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
-        DSRecordPosition start;
-        ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
-        int records = 0;
-        for (; !window->isEndOfData() && records < 1000; ++records) {
+        const int records = forEachRecord(*dataSource, [&](DSRecordWindow& window) {
             FieldValueRef value;
-            ASSERT_OK(window->getCurrentValue(*region, value));
+            ASSERT_OK(window.getCurrentValue(*region, value));
             const void* bytes = nullptr;
             ASSERT_OK(value->getValue(bytes));
             std::wstring expected = L"The rest";
             if (numberOf(value).value_or(-1) == top * numberScale)
                 ASSERT_TRUE(formatValueAsText(region->getValueType(), bytes, expected));
-            ASSERT_OK(window->getCurrentValue(name, value));
-            EXPECT_EQ(textOf(value), expected) << "record " << records;
-            ASSERT_OK(window->moveNext(nullptr, false, 0));
-        }
+            ASSERT_OK(window.getCurrentValue(name, value));
+            EXPECT_EQ(textOf(value), expected) << "record " << window.getCurrentRecordNumber();
+        });
         EXPECT_EQ(records, 480);
     };
     {

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <random>
 #include <thread>
 
@@ -1044,11 +1045,25 @@ struct OnePartMemos
     }
 };
 
-TEST(SavedRecords, MemoValuesKeptInOnePartAreReadAndKeepTheirLayout)
+/// A store's streams written as the older writers wrote them, into the storage of a file about to be opened.
+struct OnePartMemosFile : ::testing::Test
 {
+    OnePartMemosFile() { reading.layout.databaseSpilledFieldCount = 1; }
+
+    /// As in a file just opened: nothing uses the streams yet, and new ones take ids past theirs.
+    void asOpened(std::initializer_list<std::uint32_t> ids)
+    {
+        for (const std::uint32_t id : ids)
+            reading.saved.streams.at(id).uses = 0;
+        reading.saved.nextId = 10;
+    }
+
     TestReport report;
     SavedDataHost reading;
-    reading.layout.databaseSpilledFieldCount = 1;
+};
+
+TEST_F(OnePartMemosFile, MemoValuesKeptInOnePartAreReadAndKeepTheirLayout)
+{
     constexpr std::uint32_t recordsId = 3;
     constexpr std::uint32_t memosId = 4;
     // Each part lies behind another store's bytes in its stream.
@@ -1061,9 +1076,7 @@ TEST(SavedRecords, MemoValuesKeptInOnePartAreReadAndKeepTheirLayout)
         OnePartMemos::compress(OnePartMemos::records(), *reading.saved.streams.at(recordsId).file);
     const std::vector<std::byte> memoBytes = OnePartMemos::memos();
     const auto [memosOffset, memosLength] = OnePartMemos::compress(memoBytes, *reading.saved.streams.at(memosId).file);
-    for (const std::uint32_t id : {recordsId, memosId})
-        reading.saved.streams.at(id).uses = 0;
-    reading.saved.nextId = 10;
+    asOpened({recordsId, memosId});
 
     constexpr std::uint16_t partFormat = 0x0701;
     CSMemFile file;
@@ -1119,20 +1132,15 @@ TEST(SavedRecords, MemoValuesKeptInOnePartAreReadAndKeepTheirLayout)
     }
 }
 
-TEST(SavedRecords, StreamsOfTheirOwnBecomePartsAndTheirMemoValuesAreWrittenAsOnePartOnceRead)
+TEST_F(OnePartMemosFile, StreamsOfTheirOwnBecomePartsAndTheirMemoValuesAreWrittenAsOnePartOnceRead)
 {
-    TestReport report;
-    SavedDataHost reading;
-    reading.layout.databaseSpilledFieldCount = 1;
     constexpr std::uint32_t recordsId = 7;
     constexpr std::uint32_t memosId = 8;
     OnePartMemos::compress(OnePartMemos::records(),
                            *reading.saved.openStream(recordsId, L"SavedRecordsStream", StreamAccess::create));
     OnePartMemos::compress(OnePartMemos::memos(),
                            *reading.saved.openStream(memosId, L"MemoValuesStream", StreamAccess::create));
-    for (const std::uint32_t id : {recordsId, memosId})
-        reading.saved.streams.at(id).uses = 0;
-    reading.saved.nextId = 10;
+    asOpened({recordsId, memosId});
 
     CSMemFile archived;
     {

@@ -28,6 +28,7 @@
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "support/dates/Dates.h"
 #include "model/areas/RDSection.h"
+#include "model/objects/ObjectKinds.h"
 #include "model/objects/RDReportObject.h"
 #include "records/window/DSRunningTotalContext.h"
 #include "totals/summaries/DSSummaryInfo.h"
@@ -1331,7 +1332,7 @@ TEST(DataSource, TellsWhatItsLastRunPushedToTheServerAndWhatChanged)
 class ChartStandIn final : public RDReportObject
 {
 public:
-    bool isChart() const override { return true; }
+    const ObjectKindRow& kind() const override { return ObjectKinds::chart; }
 };
 
 TEST(DataSource, ObjectsWithoutDataOfTheirOwnAreReadyAndTheOthersAreNotBuiltYet)

@@ -14,6 +14,7 @@
 #include "records/state/StateMessages.h"
 #include "records/state/DSSavedRecordConverter.h"
 #include "model/ObjectRoles.h"
+#include "model/objects/ObjectKinds.h"
 #include "support/errors/CSErrorInfo.h"
 #include "support/errors/ErrorChain.h"
 #include "tests/harness/GuardPages.h"
@@ -807,7 +808,7 @@ class FakeChart final : public RDReportObject
 {
 public:
     explicit FakeChart(RDSection& section) : RDReportObject(&section) {}
-    bool isChart() const override { return true; }
+    const ObjectKindRow& kind() const override { return ObjectKinds::chart; }
 };
 
 /// Stands in for a cross-tab, whose grouping the state does not keep yet.
@@ -815,7 +816,7 @@ class FakeCrossTab final : public RDReportObject, public CrossTabRole
 {
 public:
     explicit FakeCrossTab(RDSection& section) : RDReportObject(&section) {}
-    bool isGrid() const override { return true; }
+    const ObjectKindRow& kind() const override { return ObjectKinds::crossTab; }
     RDReportObject& asReportObject() override { return *this; }
     GridId getGridId() const override { return 1; }
     void renameField(std::wstring_view, std::wstring_view, FieldKind) override {}

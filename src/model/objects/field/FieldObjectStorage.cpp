@@ -11,6 +11,7 @@
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/objects/ObjectFormats.h"
+#include "model/objects/ObjectKinds.h"
 #include "model/objects/ObjectRecords.h"
 
 namespace zentyr {
@@ -272,7 +273,7 @@ Status RDFieldObject::writePageRecord(CSRecordStream& stream)
     const bool hasDisplayString = getObjectFormat().getConditionFormula(FormatPropertyId::displayString);
     const auto* summary = objectCast<RDSummaryFieldDefinition>(m_field.get());
     return stream.writeRecord(
-        ObjectRecord::inPages(PageRecordTag::field), [&] { return RDReportObject::writePageRecord(stream); },
+        ObjectRecord::inPages(*kind().pageTag), [&] { return RDReportObject::writePageRecord(stream); },
         m_field->getName(), asCompact(getValueType()),
         asByte(pageKindByte(*m_field) | (hasDisplayString ? displayStringFlag : 0)), getToolTipText(), getName(),
         [&] { return summary ? writeSummaryItems(stream, *summary) : Status::ok; });

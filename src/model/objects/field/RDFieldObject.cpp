@@ -14,6 +14,7 @@
 #include "model/areas/RDSection.h"
 #include "model/objects/ObjectClassIds.h"
 #include "model/objects/ObjectFormats.h"
+#include "model/objects/ObjectKinds.h"
 #include "model/objects/ObjectMessages.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
 #include "support/changes/CSSnapshotChangeData.h"
@@ -329,9 +330,9 @@ bool RDFieldObject::hasObjectFormatText(std::wstring& text) const
     return true;
 }
 
-std::optional<CLSID> RDFieldObject::getClassId() const
+const ObjectKindRow& RDFieldObject::kind() const
 {
-    return ObjectClassId::field;
+    return ObjectKinds::field;
 }
 
 } // namespace zentyr

@@ -76,14 +76,11 @@ public:
     bool isBlankValue(const void* value, const RDFieldFormatInstance& format) const;
 
     // RDReportObject
-
-    ObjectKind getKindCode() const override { return ObjectKind::field; }
-    bool isField() const override { return true; }
+    const ObjectKindRow& kind() const override;
     bool isTransferable() const override { return true; }
     bool hasInterpretedText() const override;
     bool canGrowApplies() const override;
     bool hasObjectFormatText(std::wstring& text) const override;
-    std::optional<CLSID> getClassId() const override;
     Status setContainerSection(RDSection* section) override;
 
     std::optional<TwipsSize> getNaturalSize() const override;
@@ -105,7 +102,6 @@ public:
 
     Status drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> colour) override;
     Status createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow& window) override;
-    PageRecordTag getPageRecordTag() const override { return PageRecordTag::field; }
     Status writePageRecord(CSRecordStream& stream) override;
 
     Status writeRecords(CSRecordStream& stream) const override;

@@ -3,6 +3,7 @@
 #include "fields/RDFieldDefinition.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/RDReportDefinition.h"
+#include "model/objects/ObjectKinds.h"
 #include "model/objects/ObjectRecords.h"
 #include "support/NotBuiltYet.h"
 
@@ -55,6 +56,11 @@ Status RDFieldObjectInCrossTab::serialize(CSArchive& archive)
     RETURN_IF_ERROR(RDFieldObject::serialize(archive));
     designObjectFormat().canGrow = false;
     return loadOwner(archive);
+}
+
+const ObjectKindRow& RDFieldObjectInCrossTab::kind() const
+{
+    return ObjectKinds::fieldInCrossTab;
 }
 
 } // namespace zentyr

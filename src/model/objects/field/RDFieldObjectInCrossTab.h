@@ -16,9 +16,7 @@ public:
                             RDReportObject& owner)
         : GridMember(owner, section, field, style, false)
     {}
-
-    ObjectKind getKindCode() const override { return ObjectKind::fieldInCrossTab; }
-    bool isFieldInCrossTab() const override { return true; }
+    const ObjectKindRow& kind() const override;
     /// The owner hears of a new value type first, as if it watched the field itself.
     void onDependencyChanged(CSObject& sender, Notice notice, NoticeData data) override;
 

@@ -9,6 +9,7 @@
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/objects/ObjectClipboard.h"
+#include "model/objects/ObjectKinds.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "model/objects/picture/PictureObjectMessages.h"
 #include "model/objects/picture/PictureRecords.h"
@@ -27,9 +28,6 @@
 
 namespace zentyr {
 namespace {
-
-/// The BlobFieldObject class of the type library.
-constexpr CLSID blobFieldObjectClassId{0x786A9144, 0x0B22, 0x4DB1, {0x8E, 0x62, 0x10, 0x05, 0x4F, 0x36, 0x57, 0x8D}};
 
 /// The streams of sample pictures are named "BLOB <number>l".
 constexpr wchar_t sampleStreamBase[] = L"BLOB";
@@ -67,11 +65,6 @@ void RDBlobFieldObject::setPictureData(GlobalMemory data)
 {
     m_picture.reset();
     m_pictureData = std::move(data);
-}
-
-std::optional<CLSID> RDBlobFieldObject::getClassId() const
-{
-    return blobFieldObjectClassId;
 }
 
 std::wstring RDBlobFieldObject::getBaseName() const
@@ -174,7 +167,7 @@ Status RDBlobFieldObject::writePageRecord(CSRecordStream& stream)
 {
     const std::wstring fieldName = m_field ? m_field->getName() : std::wstring();
     return stream.writeRecord(
-        ObjectRecord::inPages(getPageRecordTag()), [&] { return RDReportObject::writePageRecord(stream); }, fieldName,
+        ObjectRecord::inPages(*kind().pageTag), [&] { return RDReportObject::writePageRecord(stream); }, fieldName,
         getToolTipText(), getName());
 }
 
@@ -310,6 +303,11 @@ Status RDBlobFieldObject::copyToDataSource(DataObject& data, std::optional<POINT
     if (const LockedGlobal<> bytes(m_pictureData.get()); bytes && isValidDIB(bytesOf(bytes)))
         data.offer(CF_DIB, bytesOf(bytes));
     return Status::ok;
+}
+
+const ObjectKindRow& RDBlobFieldObject::kind() const
+{
+    return ObjectKinds::blobField;
 }
 
 } // namespace zentyr

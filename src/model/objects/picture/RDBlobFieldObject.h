@@ -35,11 +35,8 @@ public:
     /// Record 177, read after its header has been peeked.
     static Status readBlobFieldObject(CSRecordStream& stream, RDSection& section,
                                       std::unique_ptr<RDReportObject>& object);
-
-    ObjectKind getKindCode() const override { return ObjectKind::blobField; }
-    bool isBlobField() const override { return true; }
+    const ObjectKindRow& kind() const override;
     bool canGrowApplies() const override { return true; }
-    std::optional<CLSID> getClassId() const override;
     bool releaseResources() override;
     std::optional<TwipsSize> getNaturalSize() const override { return m_naturalSize; }
     RDFieldDefinition* getFieldDefinition() const override { return m_field.get(); }
@@ -48,7 +45,6 @@ public:
     void onDependencyChanged(CSObject& sender, Notice notice, NoticeData data) override;
     Status drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> colour) override;
     Status createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow& window) override;
-    PageRecordTag getPageRecordTag() const override { return PageRecordTag::blobField; }
     Status writePageRecord(CSRecordStream& stream) override;
     Status writeRecords(CSRecordStream& stream) const override;
     Status readObjectRecords(CSRecordStream& stream, RDSection& section) override;
@@ -59,7 +55,6 @@ public:
 
 private:
     std::wstring getBaseName() const override;
-    std::uint16_t getNameKey() const override { return ObjectNameKey::blobField; }
 
     /// Packs the sample picture into its stream; a failure to pack fails the save.
     Status saveSamplePicture(StreamDocument& document) const;

@@ -3,6 +3,7 @@
 #include "formats/object/RDAdornmentType.h"
 #include "model/areas/RDSection.h"
 #include "model/changes/ObjectChanges.h"
+#include "model/objects/ObjectKinds.h"
 #include "model/objects/ObjectRecords.h"
 #include "model/objects/picture/PictureRecords.h"
 #include "support/NotBuiltYet.h"
@@ -135,7 +136,7 @@ Status RDGraphicObject::readPartRecords(CSRecordStream& stream, RDSection& secti
 Status RDGraphicObject::writePageRecord(CSRecordStream& stream)
 {
     return stream.writeRecord(
-        ObjectRecord::inPages(getPageRecordTag()), [&] { return RDReportObject::writePageRecord(stream); },
+        ObjectRecord::inPages(*kind().pageTag), [&] { return RDReportObject::writePageRecord(stream); },
         getToolTipText(), getName());
 }
 
@@ -192,6 +193,11 @@ HRESULT RDGraphicObject::fillRepositoryObject(IUnknown* metadata) const
         return E_INVALIDARG;
     RETURN_IF_FAILED(RDReportObject::fillRepositoryObject(metadata));
     return comErrorFromStatus(__uuidof(IExternalReportObject), notBuiltYet("the repository's picture interfaces"));
+}
+
+const ObjectKindRow& RDGraphicObject::kind() const
+{
+    return ObjectKinds::picture;
 }
 
 } // namespace zentyr

@@ -32,8 +32,7 @@ public:
 
     /// With a natural size the crops are clamped to it and the scales recomputed for the new size.
     void setSize(TwipsSize size) override;
-
-    PageRecordTag getPageRecordTag() const override { return PageRecordTag::picture; }
+    const ObjectKindRow& kind() const override;
     Status writePageRecord(CSRecordStream& stream) override;
     Status writeRecords(CSRecordStream& stream) const override;
     Status readRecords(CSRecordStream& stream) override;

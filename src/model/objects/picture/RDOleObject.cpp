@@ -7,6 +7,7 @@
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/objects/ObjectClipboard.h"
+#include "model/objects/ObjectKinds.h"
 #include "model/objects/picture/PictureObjectMessages.h"
 #include "model/objects/picture/PictureRecords.h"
 #include "pages/formatted/PFFormattedOleObject.h"
@@ -21,9 +22,6 @@
 
 namespace zentyr {
 namespace {
-
-/// The OleObject class of the type library.
-constexpr CLSID oleObjectClassId{0xDF733592, 0x4E61, 0x4276, {0x9C, 0x29, 0x20, 0xAB, 0xC7, 0x0E, 0x88, 0xA3}};
 
 /// What an item without an extent measures, in twips.
 constexpr TwipsSize extentlessSize{360, 360};
@@ -78,11 +76,6 @@ RDOleObject::RDOleObject(RDSection* section, std::unique_ptr<RDOleItem> item)
         m_item->setOwner(this);
     if (section)
         uniqueName().get();
-}
-
-std::optional<CLSID> RDOleObject::getClassId() const
-{
-    return oleObjectClassId;
 }
 
 bool RDOleObject::releaseResources()
@@ -406,6 +399,11 @@ HRESULT RDOleObject::fillRepositoryObject(IUnknown* metadata) const
         return E_NOTIMPL;
     }
     return RDGraphicObject::fillRepositoryObject(metadata);
+}
+
+const ObjectKindRow& RDOleObject::kind() const
+{
+    return ObjectKinds::ole;
 }
 
 } // namespace zentyr

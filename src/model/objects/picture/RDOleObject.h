@@ -53,10 +53,7 @@ public:
     Status writeDibData(CSRecordStream& stream) const;
     /// Draws the item cropped and scaled into the frame.
     Status drawItem(CSDrawContext& context, const TwipsRect& frame) const;
-
-    ObjectKind getKindCode() const override { return ObjectKind::ole; }
-    bool isOle() const override { return true; }
-    std::optional<CLSID> getClassId() const override;
+    const ObjectKindRow& kind() const override;
     bool releaseResources() override;
     std::optional<TwipsSize> getNaturalSize() const override;
     bool hasObjectFormatText(std::wstring& text) const override;
@@ -64,7 +61,6 @@ public:
     void clearRuntimeOverrides() override;
     Status drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> colour) override;
     Status createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow& window) override;
-    PageRecordTag getPageRecordTag() const override { return PageRecordTag::ole; }
     Status writeRecords(CSRecordStream& stream) const override;
     Status readObjectRecords(CSRecordStream& stream, RDSection& section) override;
     Status serialize(CSArchive& archive) override;
@@ -75,8 +71,6 @@ public:
     HRESULT fillRepositoryObject(IUnknown* metadata) const override;
 
 private:
-    std::wstring getBaseName() const override { return L"Picture"; }
-    std::uint16_t getNameKey() const override { return ObjectNameKey::ole; }
     /// The item's own formats, as the framework's client items put them on the clipboard: a copy of the object
     /// ("Embedded Object") and its "Object Descriptor", with the design size and the drag point.
     void offerItem(DataObject& data, POINT dragPoint) const;

@@ -1,5 +1,6 @@
 #include "model/objects/subreport/RDSubreportObject.h"
 
+#include "model/objects/ObjectKinds.h"
 #include "pages/formatted/PFFormattedSubreportObject.h"
 
 #include "document/RDReportDocument.h"
@@ -339,11 +340,6 @@ bool RDSubreportObject::releaseResources()
     return main.removeSubreportDocument(*subreport);
 }
 
-std::optional<CLSID> RDSubreportObject::getClassId() const
-{
-    return ObjectClassId::subreport;
-}
-
 bool RDSubreportObject::hasObjectFormatText(std::wstring& text) const
 {
     if (RDReportObject::hasObjectFormatText(text))
@@ -389,6 +385,11 @@ Status RDSubreportObject::createFormattedObject(std::unique_ptr<PFFormattedRepor
 {
     formatted = createFormattedSubreportObject(*this);
     return formatted ? Status::ok : reportError(Status::memoryFull);
+}
+
+const ObjectKindRow& RDSubreportObject::kind() const
+{
+    return ObjectKinds::subreport;
 }
 
 } // namespace zentyr

@@ -109,28 +109,18 @@ public:
     // RDReportObject
 
     bool releaseResources() override;
-    ObjectKind getKindCode() const override { return ObjectKind::subreport; }
-    bool isSubreport() const override { return true; }
-    bool isGridLike() const override { return true; }
-    bool isFreeObject() const override { return false; }
+    const ObjectKindRow& kind() const override;
     bool canGrowApplies() const override { return true; }
-    std::optional<CLSID> getClassId() const override;
     bool hasObjectFormatText(std::wstring& text) const override;
     void collectFieldReferences(FieldCollector& collector) const override;
     Status drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> colour) override;
     Status createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow& window) override;
-
-    PageRecordTag getPageRecordTag() const override { return PageRecordTag::subreport; }
     Status writePageRecord(CSRecordStream& stream) override;
     Status writeRecords(CSRecordStream& stream) const override;
     Status readObjectRecords(CSRecordStream& stream, RDSection& section) override;
     Status serialize(CSArchive& archive) override;
     Status store(CSArchive& archive) const override;
     Status loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section) override;
-
-protected:
-    std::wstring getBaseName() const override { return L"Subreport"; }
-    std::uint16_t getNameKey() const override { return ObjectNameKey::subreport; }
 
 private:
     /// Enters the object in its report's list of subreports.

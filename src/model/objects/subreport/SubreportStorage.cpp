@@ -6,6 +6,7 @@
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/objects/ObjectFormats.h"
+#include "model/objects/ObjectKinds.h"
 #include "model/objects/ObjectRecords.h"
 #include "support/streams/CSArchive.h"
 
@@ -153,7 +154,7 @@ Status RDSubreportObject::writePageRecord(CSRecordStream& stream)
     std::wstring description;
     hasObjectFormatText(description);
     return stream.writeRecord(
-        ObjectRecord::inPages(PageRecordTag::subreport), [&] { return RDReportObject::writePageRecord(stream); },
+        ObjectRecord::inPages(*kind().pageTag), [&] { return RDReportObject::writePageRecord(stream); },
         getSubreportName(), description, getName());
 }
 

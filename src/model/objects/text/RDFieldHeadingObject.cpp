@@ -2,6 +2,7 @@
 
 #include "framework/ResourceStrings.h"
 #include "model/RDReportDefinition.h"
+#include "model/objects/ObjectKinds.h"
 #include "model/objects/ObjectMessages.h"
 #include "model/objects/ObjectRecords.h"
 #include "support/streams/CSArchive.h"
@@ -55,6 +56,11 @@ Status RDFieldHeadingObject::loadFromClipboard(CSArchive& archive, IDataObject* 
 {
     RETURN_IF_ERROR(RDTextObject::loadFromClipboard(archive, data, section));
     return archive.read(m_fieldName);
+}
+
+const ObjectKindRow& RDFieldHeadingObject::kind() const
+{
+    return ObjectKinds::fieldHeading;
 }
 
 } // namespace zentyr

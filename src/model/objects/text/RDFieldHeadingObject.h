@@ -24,9 +24,7 @@ public:
 
     /// The name that the field object had when the heading was made.
     const std::wstring& getFieldName() const { return m_fieldName; }
-
-    ObjectKind getKindCode() const override { return ObjectKind::fieldHeading; }
-    bool isFieldHeading() const override { return true; }
+    const ObjectKindRow& kind() const override;
     bool canGrowApplies() const override { return false; }
     bool hasObjectFormatText(std::wstring& text) const override;
 

@@ -1,6 +1,7 @@
 // A text object's content, layout and options. Its formats are in TextObjectFormats.cpp, its stored forms in
 // TextObjectStorage.cpp.
 #include "model/objects/text/RDTextObject.h"
+#include "model/objects/ObjectKinds.h"
 #include "pages/formatted/PFFormattedTextObject.h"
 
 #include "fields/RDFieldDefinition.h"
@@ -351,17 +352,12 @@ void RDTextObject::clearRuntimeOverrides()
 
 std::wstring RDTextObject::getBaseName() const
 {
-    return isInGridSectionHeading() ? L"" : L"Text";
+    return isInGridSectionHeading() ? L"" : RDReportObject::getBaseName();
 }
 
 bool RDTextObject::hasObjectFormatText(std::wstring& text) const
 {
     return describeAs(ObjectText::textObject, text);
-}
-
-std::optional<CLSID> RDTextObject::getClassId() const
-{
-    return ObjectClassId::text;
 }
 
 RDReportObject* RDTextObject::getContainingObject() const
@@ -375,6 +371,11 @@ bool RDTextObject::allowsMove() const
     if (isInGridSectionHeading() && !(getContainingObject() && getContainingObject()->allowsMove()))
         return false;
     return RDReportObject::allowsMove();
+}
+
+const ObjectKindRow& RDTextObject::kind() const
+{
+    return ObjectKinds::text;
 }
 
 } // namespace zentyr

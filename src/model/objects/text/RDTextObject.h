@@ -5,6 +5,7 @@
 // overridden for the instance that is being printed.
 #pragma once
 
+#include "interfaces/EpfRecords.h"
 #include "model/objects/RDReportObject.h"
 #include "model/objects/text/RDParagraphFormat.h"
 #include "model/objects/text/RDTextLayout.h"
@@ -132,13 +133,11 @@ public:
     const Overrides& getOverrides() const { return m_overrides; }
 
     // RDReportObject
-
-    ObjectKind getKindCode() const override { return ObjectKind::text; }
-    bool isText() const override { return true; }
-    bool isTransferable() const override { return !isInGridSectionHeading(); }
+    const ObjectKindRow& kind() const override;
+    /// Not in a grid's section heading, which makes its own texts.
+    bool isTransferable() const override { return RDReportObject::isTransferable() && !isInGridSectionHeading(); }
     bool canGrowApplies() const override { return true; }
     bool hasObjectFormatText(std::wstring& text) const override;
-    std::optional<CLSID> getClassId() const override;
     RDReportObject* getContainingObject() const override;
     Status setContainerSection(RDSection* section) override;
 
@@ -158,7 +157,8 @@ public:
 
     Status drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> colour) override;
     Status createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow& window) override;
-    PageRecordTag getPageRecordTag() const override;
+    /// The row's record, or the one of a text with embedded fields.
+    EpfTag getPageTag() const;
     Status writePageRecord(CSRecordStream& stream) override;
 
     Status writeRecords(CSRecordStream& stream) const override;
@@ -181,7 +181,6 @@ protected:
     };
 
     std::wstring getBaseName() const override;
-    std::uint16_t getNameKey() const override { return ObjectNameKey::text; }
 
     /// In the font and colour that the options give new objects of that kind.
     void initDefaultContent(std::wstring_view text, NewObjectFontKind kind);

@@ -1,6 +1,7 @@
 #include "model/objects/text/RDTextObjectInCrossTab.h"
 
 #include "formats/object/RDAdornmentType.h"
+#include "model/objects/ObjectKinds.h"
 #include "model/objects/ObjectRecords.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/text/RDParagraph.h"
@@ -70,6 +71,11 @@ Status RDTextObjectInCrossTab::serialize(CSArchive& archive)
 {
     RETURN_IF_ERROR(RDTextObject::serialize(archive));
     return loadOwner(archive);
+}
+
+const ObjectKindRow& RDTextObjectInCrossTab::kind() const
+{
+    return ObjectKinds::textInCrossTab;
 }
 
 } // namespace zentyr

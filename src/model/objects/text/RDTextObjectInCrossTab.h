@@ -27,9 +27,7 @@ public:
     static Status createTextObjectInCrossTab(std::unique_ptr<RDTextObjectInCrossTab>& object, RDSection& section,
                                              std::wstring_view text, RDReportObject& owner,
                                              const CellTextFormat* format = nullptr);
-
-    ObjectKind getKindCode() const override { return ObjectKind::textInCrossTab; }
-    bool isTextInCrossTab() const override { return true; }
+    const ObjectKindRow& kind() const override;
     bool canGrowApplies() const override { return false; }
     void setSize(TwipsSize size) override;
 
@@ -47,7 +45,6 @@ public:
     Status serialize(CSArchive& archive) override;
 
 private:
-    std::wstring getBaseName() const override { return {}; }
     void initCellContent(std::wstring_view text, const CellTextFormat& format);
     Status readInCrossTab(CSRecordStream& stream, RDSection& section) override;
 };

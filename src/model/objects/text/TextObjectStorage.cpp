@@ -1,6 +1,7 @@
 // The stored forms of a text object.
 #include "model/objects/text/RDTextObject.h"
 
+#include "model/objects/ObjectKinds.h"
 #include "model/objects/ObjectMessages.h"
 #include "model/objects/ObjectRecords.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
@@ -124,16 +125,16 @@ Status RDTextObject::loadFromClipboard(CSArchive& archive, IDataObject* data, RD
 
 // Encapsulated pages
 
-PageRecordTag RDTextObject::getPageRecordTag() const
+EpfTag RDTextObject::getPageTag() const
 {
-    return hasEmbeddedField() ? PageRecordTag::textWithFields : PageRecordTag::text;
+    return hasEmbeddedField() ? EpfTag::formattedTextDefinitionObject : *kind().pageTag;
 }
 
 Status RDTextObject::writePageRecord(CSRecordStream& stream)
 {
     RETURN_IF_ERROR(stream.writeRecord(
-        ObjectRecord::inPages(getPageRecordTag()), [&] { return RDReportObject::writePageRecord(stream); },
-        getToolTipText(), getName()));
+        ObjectRecord::inPages(getPageTag()), [&] { return RDReportObject::writePageRecord(stream); }, getToolTipText(),
+        getName()));
     // The lines of a text with fields differ from instance to instance, and are written with each.
     return hasEmbeddedField() ? Status::ok : writeLines(stream);
 }
@@ -149,7 +150,7 @@ Status RDTextObject::writeLines(CSRecordStream& stream) const
         return reportError(ObjectError::noPrinterForText);
 
     RETURN_IF_ERROR(createLineWalker(*layout)->writePageRecords(stream));
-    return stream.writeRecord(ObjectRecord::inPages(PageRecordTag::textEnd, LengthWidth::none));
+    return stream.writeRecord(ObjectRecord::inPages(EpfTag::endOfText, LengthWidth::none));
 }
 
 } // namespace zentyr

@@ -1,0 +1,190 @@
+// What the page reader hands a drawer of a page with two in-place subreports, from records encoded by hand: the first
+// subreport shown, the second not, each with a sub-page that holds one field.
+#include "companions/export/pagefile/EpfPageReader.h"
+#include "tests/harness/EpfTestPages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zentyr::test {
+namespace {
+
+constexpr std::uint8_t shown = 0x08, placed = 0x04, detail = 0x40;
+
+Fields section()
+{
+    return {P::cL(0), P::cL(0), P::cL(6000), P::cL(600), P::dword(none), P::byte(detail)};
+}
+
+Fields field(std::string_view line)
+{
+    return {P::byte(placed | shown),
+            P::byte(0),
+            P::byte(0),
+            P::byte(0),
+            P::cL(100),
+            P::cL(100),
+            P::cL(3000),
+            P::cL(300),
+            P::byte(0),
+            P::byte(0),
+            P::cL(1),
+            P::byte(0),
+            P::text(line),
+            P::text(""),
+            P::text("")};
+}
+
+Fields inPlaceSubreport(std::uint8_t flags, std::uint8_t index)
+{
+    return {P::byte(flags | placed),
+            P::byte(0),
+            P::byte(0),
+            P::byte(0),
+            P::cL(1000),
+            P::cL(500),
+            P::cL(4000),
+            P::cL(1200),
+            P::byte(0),
+            P::byte(index),
+            P::text(""),
+            P::text(""),
+            P::text("")};
+}
+
+std::vector<std::uint8_t> pageWithSubPages()
+{
+    PageBytes page;
+    page.marker(EpfTag::startOfPage)
+        .record(EpfTag::pageGeometry,
+                {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360), P::cL(1)})
+        .record(EpfTag::section, section())
+        .record(EpfTag::inPlaceSubreport, inPlaceSubreport(shown, 0))
+        .record(EpfTag::inPlaceSubreport, inPlaceSubreport(0, 1))
+        .marker(EpfTag::endOfSection);
+    for (const auto& [index, line] : {std::pair{0, "First"}, std::pair{1, "Second"}})
+        page.record(EpfTag::startOfNestedPage, {P::byte(static_cast<std::uint8_t>(index))})
+            .record(EpfTag::section, section())
+            .record(EpfTag::field, field(line))
+            .marker(EpfTag::endOfSection)
+            .marker(EpfTag::endOfNestedPage);
+    page.marker(EpfTag::endOfPage);
+    return page.bytes;
+}
+
+std::string place(const EpfRect& rect)
+{
+    return std::to_string(static_cast<int>(rect.x)) + "," + std::to_string(static_cast<int>(rect.y));
+}
+
+/// Writes down what it is handed, one line a call; takes the sub-pages that no shown object placed or not.
+struct RecordingDrawer final : EpfPageDrawer
+{
+    bool takesUnplacedSubPages = true;
+    std::vector<std::string> calls;
+
+    void pageSize(const EpfPageGeometry&, const EpfRect& paper) override { calls.push_back("page " + place(paper)); }
+    void sectionBackground(const EpfRect&, std::uint32_t) override { calls.push_back("background"); }
+    void field(const EpfRect& at, const EpfFieldRecord& field) override
+    {
+        calls.push_back("field " + (field.lines.empty() ? std::string() : field.lines.front()) + " at " + place(at));
+    }
+    void text(const EpfRect&, const EpfPlacedText&, const std::vector<EpfTextLine>&) override
+    {
+        calls.push_back("text");
+    }
+    void piece(const EpfPiece&) override { calls.push_back("piece"); }
+    bool picture(const EpfRect&, const EpfObjectHead&, std::optional<EpfPictureKey>) override
+    {
+        calls.push_back("picture");
+        return true;
+    }
+    void pictureData(EpfPictureKey, EpfPictureForm, std::vector<std::byte>) override { calls.push_back("data"); }
+    bool inPlaceSubreport(const EpfRect& frame, const EpfObjectHead&) override
+    {
+        calls.push_back("subreport at " + place(frame));
+        return true;
+    }
+    bool beginSubPage(const std::optional<EpfRect>& frame) override
+    {
+        calls.push_back(frame ? "sub-page in " + place(*frame) : "sub-page unplaced");
+        return frame || takesUnplacedSubPages;
+    }
+    void endSubPage() override { calls.push_back("end of sub-page"); }
+};
+
+std::span<const std::byte> bytesOf(const std::vector<std::uint8_t>& page)
+{
+    return {reinterpret_cast<const std::byte*>(page.data()), page.size()};
+}
+
+TEST(EpfPageReader, FramesEachSubPageWhereItsSubreportStandsAndPlacesItsObjectsFromThere)
+{
+    // The printable area starts at (720, 360); the subreports stand at (1000, 500) in their section.
+    const std::vector<std::uint8_t> bytes = pageWithSubPages();
+    EpfPageReader onPaper(bytesOf(bytes));
+    ASSERT_TRUE(onPaper.intact());
+    EXPECT_EQ(onPaper.subPageCount(), 2u);
+    RecordingDrawer drawer;
+    ASSERT_TRUE(onPaper.read(drawer)) << std::string(onPaper.errorText().begin(), onPaper.errorText().end());
+    const std::vector<std::string> onThePaper = {"page 0,0",
+                                                 "subreport at 1720,860",
+                                                 "subreport at 1720,860",
+                                                 "sub-page in 1720,860",
+                                                 "field First at 1820,960",
+                                                 "end of sub-page",
+                                                 "sub-page unplaced",
+                                                 "field Second at 820,460",
+                                                 "end of sub-page"};
+    EXPECT_EQ(drawer.calls, onThePaper);
+
+    // Placed from the frame's corner, with the unplaced sub-page passed over whole.
+    EpfPageReader inFrame(bytesOf(bytes), {.subPagePlaces = EpfSubPagePlaces::inTheFrame});
+    RecordingDrawer boxed;
+    boxed.takesUnplacedSubPages = false;
+    ASSERT_TRUE(inFrame.read(boxed));
+    const std::vector<std::string> inTheFrame = {"page 0,0",
+                                                 "subreport at 1720,860",
+                                                 "subreport at 1720,860",
+                                                 "sub-page in 1720,860",
+                                                 "field First at 100,100",
+                                                 "end of sub-page",
+                                                 "sub-page unplaced"};
+    EXPECT_EQ(boxed.calls, inTheFrame);
+}
+
+TEST(EpfPageReader, AReadingTakesAllSubPagesNoneOrOne)
+{
+    const std::vector<std::uint8_t> bytes = pageWithSubPages();
+    EpfPageReader page(bytesOf(bytes));
+    const auto fieldsOf = [&](EpfSubPageChoice choice) {
+        RecordingDrawer drawer;
+        EXPECT_TRUE(page.read(drawer, choice));
+        std::vector<std::string> fields;
+        for (const std::string& call : drawer.calls)
+            if (call.starts_with("field"))
+                fields.push_back(call.substr(0, call.find(" at ")));
+        return fields;
+    };
+    EXPECT_EQ(fieldsOf(EpfSubPageChoice::all()), (std::vector<std::string>{"field First", "field Second"}));
+    EXPECT_TRUE(fieldsOf(EpfSubPageChoice::none()).empty());
+    EXPECT_EQ(fieldsOf(EpfSubPageChoice::only(1)), (std::vector<std::string>{"field Second"}));
+}
+
+TEST(EpfPageReader, ADamagedPageIsHandedUpToItsDamageAndThenFails)
+{
+    std::vector<std::uint8_t> bytes = pageWithSubPages();
+    bytes.resize(bytes.size() - 3); // into the second sub-page's last records
+    EpfPageReader page(bytesOf(bytes));
+    EXPECT_FALSE(page.intact());
+    RecordingDrawer drawer;
+    EXPECT_FALSE(page.read(drawer));
+    EXPECT_NE(page.errorText().find(L"damaged at byte"), std::wstring::npos);
+    EXPECT_NE(std::ranges::find(drawer.calls, "field Second at 820,460"), drawer.calls.end())
+        << "the records before the damage were handed over";
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -4,6 +4,7 @@
 #include "automation/report/CMReport.h"
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
+#include "model/NewObjectOptions.h"
 #include "model/areas/RDSection.h"
 #include "pages/fonts/LogicalFont.h"
 #include "support/com/ComErrors.h"
@@ -14,8 +15,52 @@
 
 #include <olectl.h>
 
+#include <algorithm>
+#include <cwchar>
+#include <vector>
+
 namespace zentyr::test {
 namespace {
+
+/// A big-endian number of a font file's table.
+std::uint32_t readBigEndian(const std::vector<std::uint8_t>& table, std::size_t offset, std::size_t bytes)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < bytes; ++i)
+        value = value << 8 | table.at(offset + i);
+    return value;
+}
+
+/// The width of `text` in twips at `size` twips by the advances that the font file holds for its letters (its
+/// horizontal metrics table), which no device rounds.
+double designWidth(const wchar_t* face, Twips size, std::wstring_view text)
+{
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HFONT font = CreateFontW(-2048, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    const auto table = [&](const char(&tag)[5]) {
+        const DWORD name = static_cast<DWORD>(tag[0] | tag[1] << 8 | tag[2] << 16 | tag[3] << 24);
+        std::vector<std::uint8_t> bytes(GetFontData(dc, name, 0, nullptr, 0));
+        GetFontData(dc, name, 0, bytes.data(), static_cast<DWORD>(bytes.size()));
+        return bytes;
+    };
+    constexpr std::size_t unitsPerEmOffset = 18;
+    constexpr std::size_t metricCountOffset = 34;
+    constexpr std::size_t metricBytes = 4;
+    const std::uint32_t unitsPerEm = readBigEndian(table("head"), unitsPerEmOffset, 2);
+    const std::uint32_t metricCount = readBigEndian(table("hhea"), metricCountOffset, 2);
+    const std::vector<std::uint8_t> metrics = table("hmtx");
+    std::vector<WORD> glyphs(text.size());
+    GetGlyphIndicesW(dc, text.data(), static_cast<int>(text.size()), glyphs.data(), 0);
+    SelectObject(dc, previous);
+    DeleteObject(font);
+    DeleteDC(dc);
+
+    double units = 0;
+    for (const WORD glyph : glyphs)
+        units += readBigEndian(metrics, std::min<std::uint32_t>(glyph, metricCount - 1) * metricBytes, 2);
+    return units * size / unitsPerEm;
+}
 
 class TextObjects : public testing::Test
 {
@@ -208,6 +253,22 @@ TEST_F(TextObjects, ADeletedTextAnswersThatItHasGone)
     EXPECT_EQ(text->put_BorderColor(0x7FFFFFFF), E_POINTER);
     EXPECT_EQ(text->put_TextRotationAngle(static_cast<ZTRotationAngle>(5)), E_POINTER);
     EXPECT_EQ(text->put_HorAlignment(static_cast<ZTAlignment>(9)), E_POINTER);
+}
+
+TEST_F(TextObjects, ATextIsAsWideAsItsFontDrawsIt)
+{
+    // Measured in whole screen pixels a digit of a 10 point face is 105 twips wide where the face gives it 111, and
+    // the page, the PDF and the web page, which draw the face's own advances, would cut the last letter.
+    const LOGFONTW& font = getNewObjectOptions().getFont(NewObjectFontKind::text);
+    for (const wchar_t* words : {L"Region total", L"0123456789", L"Wimbledon"}) {
+        const ComPtr<ITextObject> text = addText(words);
+        LONG width = 0;
+        EXPECT_EQ(text->get_Width(&width), S_OK);
+        const double expected = designWidth(font.lfFaceName, font.lfHeight, words);
+        // Each letter may round its advance by up to half a twip.
+        const double allowed = static_cast<double>(std::wcslen(words)) / 2 + 1;
+        EXPECT_NEAR(width, expected, allowed) << words << " in " << font.lfFaceName << " at " << font.lfHeight;
+    }
 }
 
 } // namespace

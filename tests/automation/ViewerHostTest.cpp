@@ -736,7 +736,13 @@ TEST_F(ViewerHost, StepsThroughTheOccurrencesOfATextOnAPageAndThenGoesOn)
         return 0L;
     };
     ASSERT_GT(occurrences(1, "1.25"), 1);
-    ASSERT_GT(occurrences(last, "8.75"), 1);
+    ASSERT_GT(occurrences(last, "8.75"), 0);
+    // The latest page that holds two of West's at least, whose occurrences are stepped through backwards.
+    LONG late = last;
+    while (late > 1 && occurrences(late, "8.75") < 2)
+        --late;
+    ASSERT_GT(occurrences(late, "8.75"), 1);
+    const LONG beforeLate = nextHolding(late - 1, -1, "8.75");
 
     SourceSink sink;
     ComPtr<IConnectionPoint> point;
@@ -751,6 +757,9 @@ TEST_F(ViewerHost, StepsThroughTheOccurrencesOfATextOnAPageAndThenGoesOn)
         << "past the first page's occurrences";
     EXPECT_EQ(found("8.75", last, occurrences(last, "8.75") - 1, ztBackward), last);
     EXPECT_EQ(found("8.75", last, occurrences(last, "8.75"), ztBackward), nextHolding(last - 1, -1, "8.75"));
+    EXPECT_EQ(found("8.75", late, occurrences(late, "8.75") - 1, ztBackward), late);
+    EXPECT_EQ(found("8.75", late, occurrences(late, "8.75"), ztBackward), beforeLate == 0 ? -4 : beforeLate)
+        << "past the occurrences of the earliest page that holds it, nothing is found";
     // An empty text is found nowhere.
     EXPECT_EQ(found("", 1, 0, ztForward), -4);
     EXPECT_EQ(sink.result().value.lVal, static_cast<LONG>(0x80047CB1));

@@ -5,6 +5,7 @@
 #include "export/ExportMessages.h"
 #include "export/sinks/PrintProgressSink.h"
 #include "export/sinks/PrinterDevice.h"
+#include "framework/Handles.h"
 #include "model/RDReportDefinition.h"
 #include "model/objects/ObjectMessages.h"
 #include "pages/formatted/PFFormattedPage.h"
@@ -135,6 +136,11 @@ Status DSPrintSink::print(const PrintOptions& options, HWND parent, PrintDevice&
         }
         setStatusSink(progress.get());
     }
+    // The window goes when this returns, by whatever way: pages asked of the sink later must not report to it.
+    const ScopeExit forgetProgress([&] {
+        if (progress)
+            setStatusSink(nullptr);
+    });
     const auto cancelled = [&] {
         if (progress && progress->isCancelled())
             setCancelled(true);
@@ -202,8 +208,6 @@ Status DSPrintSink::print(const PrintOptions& options, HWND parent, PrintDevice&
         if (failed(status))
             break;
     }
-    if (progress)
-        setStatusSink(nullptr);
     return status;
 }
 

@@ -116,7 +116,7 @@ bool Printer::ensureDC()
     m_informationContext = createMeasuringIC();
     m_failedToOpen = !m_informationContext;
     if (m_informationContext) {
-        m_context.attach(m_informationContext.get());
+        m_context.attach(m_informationContext.get(), measuringZoom(m_informationContext.get()));
         m_context.setNativeFonts(true);
     }
     return !m_failedToOpen;

@@ -110,6 +110,9 @@ protected:
     enum class RecordTag : std::uint16_t { defaultPrinter = 1, specificPrinter = 3, unPrinter = 5 };
 
     virtual DcHandle createDCOrIC(ContextKind /*kind*/) { return {}; }
+    /// The zoom at which the drawing context measures on the information context `dc`: the device's own units, unless
+    /// they are too coarse for a page's widths.
+    virtual Zoom measuringZoom(HDC /*dc*/) const { return {}; }
     virtual void onSettingsChanged() {}
 
     /// `names` are written if they are given.

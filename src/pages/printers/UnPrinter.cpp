@@ -15,6 +15,17 @@ DcHandle UnPrinter::createDCOrIC(ContextKind kind)
     return DcHandle(kind == ContextKind::measuring ? CreateICW(displayDriver, nullptr, nullptr, nullptr) : nullptr);
 }
 
+Zoom UnPrinter::measuringZoom(HDC dc) const
+{
+    // Fonts made in whole screen pixels are a few percent off their size, and so are the widths of their letters, so
+    // that a text sized on the display would not hold its own letters on paper, in a PDF or on a web page. Zoomed so
+    // that a pixel is a twip, the display measures fonts and text at the resolution that pages are laid out in.
+    const int pixelsPerInch = GetDeviceCaps(dc, LOGPIXELSY);
+    if (pixelsPerInch <= 0 || pixelsPerInch >= twipsPerInch)
+        return {};
+    return {static_cast<std::uint16_t>(twipsPerInch), static_cast<std::uint16_t>(pixelsPerInch)};
+}
+
 TwipsSize UnPrinter::getPaperSize()
 {
     return getPaperSizeOfSettings(getSettings());

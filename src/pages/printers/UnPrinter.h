@@ -1,5 +1,5 @@
 // Stands in where there is no printer, so that reports can still be designed, laid out and exported. It measures on the
-// display, takes its paper from its settings, and cannot print.
+// display, at the resolution of twips rather than of its pixels, takes its paper from its settings, and cannot print.
 #pragma once
 
 #include "pages/printers/Printer.h"
@@ -22,6 +22,7 @@ public:
 
 private:
     DcHandle createDCOrIC(ContextKind kind) override;
+    Zoom measuringZoom(HDC dc) const override;
 };
 
 } // namespace zentyr

@@ -9,6 +9,7 @@
 #include "pages/printers/PrinterDialogs.h"
 #include "support/com/ComErrors.h"
 #include "tests/export/job/OrdersReport.h"
+#include "tests/harness/GuardPages.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StatusChecks.h"
 
@@ -185,6 +186,30 @@ TEST(PrintSink, TheProgressWindowShowsPagesAndCopiesAndItsCancelStopsThePrint)
     EXPECT_OK(cancelled.sink->print({}, nullptr, nothing, cancelled.printable(cancelled.pageWidth)));
     EXPECT_EQ(nothing.log, "");
     EXPECT_TRUE(cancelled.sink->isCancelled());
+}
+
+TEST(PrintSink, ADriverThatRefusesTheDocumentLeavesNoProgressBehind)
+{
+    // The progress window goes when print returns; a page asked of the sink later must not report to it.
+    const GuardPages guard;
+    ThreePages report;
+    ScriptedUser user;
+    report.sink->setShowProgress(true);
+    NotingDevice refusing(*report.orders.report.document, 1);
+    refusing.failToStart = true;
+    EXPECT_EQ(report.sink->print({}, nullptr, refusing, report.printable(report.pageWidth)),
+              ObjectError::noPrinterForText);
+    ASSERT_EQ(user.progress.size(), 1u);
+    EXPECT_FALSE(user.progress[0].open);
+
+    report.sink->setCancelled(false);
+    const std::size_t shown = user.progress[0].texts.size();
+    std::uint32_t last = 3;
+    RefPtr<PFFormattedPage> page;
+    EXPECT_OK(report.sink->getPage(last, nullptr, page));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->getPageNumber(), 3u);
+    EXPECT_EQ(user.progress[0].texts.size(), shown);
 }
 
 /// A print dialog that notes what it was offered and is cancelled.

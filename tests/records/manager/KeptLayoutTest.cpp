@@ -7,7 +7,9 @@
 #include "fields/values/TypedValue.h"
 #include "model/groups/RDSortField.h"
 #include "records/manager/DataSourceManager.h"
+#include "records/saved/SRSavedRecords.h"
 #include "records/source/DSDataSourceBase.h"
+#include "records/state/DSReportState.h"
 #include "support/system/Utf8.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
@@ -79,8 +81,8 @@ struct ItemsReport
         report.placeField(report.section(AreaPairKind::group, false), report.addSum(tripled, &byName));
         RDSummaryFieldDefinition* count = nullptr;
         RDFieldManager& fields = report.fields();
-        EXPECT_OK(fields.getSummaryField(
-            {.areaPair = &byName, .field = &shouted, .operation = SummaryOperation::count}, count));
+        EXPECT_OK(fields.getSummaryField({.areaPair = &byName, .field = &shouted, .operation = SummaryOperation::count},
+                                         count));
         if (count)
             report.placeField(report.section(AreaPairKind::group, false), *count);
         report->setRecordSortField(
@@ -162,6 +164,63 @@ TEST(KeptLayout, AReportSavedWithItsRecordsShowsTheFiguresOfSqlAgainWithoutItsDa
     EXPECT_EQ(constant, "2.5");
 }
 
+// The stored form of one record, written out by hand. The database record: a null bitmap of one byte for three
+// values, then each value with one byte of room after it, packed: the boolean at 1, the text of 5 characters (12
+// bytes with its terminator) at 4, the number at 17 and so off every boundary of 8; then the record's number. The
+// formula record: a bitmap of one byte, and the tripled amount at 1.
+TEST(KeptLayout, OneSavedRecordHoldsItsValuesPackedAsWrittenOutByHand)
+{
+    const SqliteFixture data(
+        "CREATE TABLE items(flag BOOL, name VARCHAR(5), amount NUMERIC); INSERT INTO items VALUES (1, 'cde', 9.25);");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"items");
+    for (const wchar_t* name : {L"items.flag", L"items.name", L"items.amount"})
+        report.placeField(report.detail(), report.column(name));
+    RDFormulaFieldDefinition& tripled = report.addFormula(L"tripled", L"{items.amount} * 3");
+    report.placeField(report.section(AreaPairKind::report, false), report.addSum(tripled));
+    DataSourceManager& manager = report.document->savedData().manager();
+    DSDataSourceBase* dataSource = nullptr;
+    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    ASSERT_NE(dataSource->getReportState(), nullptr);
+    const auto& counts = dataSource->getReportState()->getCounts();
+
+    const std::vector<std::uint8_t> database = {
+        0x07,                                           // flag, name and amount are present
+        0x01, 0x00,                                     // flag: yes
+        0x00,                                           // room
+        'c',  0x00, 'd',  0x00, 'e',  0x00, 0x00, 0x00, // name: "cde" and its terminator,
+        0x00, 0x00, 0x00, 0x00,                         // and the rest of its 12 bytes
+        0x00,                                           // room
+        0x00, 0x00, 0x00, 0x00, 0x00, 0xE8, 0x8C, 0x40, // amount: 925 hundredths
+        0x00,                                           // room
+        0x00, 0x00, 0x00, 0x00,                         // the first record
+    };
+    const std::vector<std::uint8_t> formula = {
+        0x01,                                           // tripled is present
+        0x00, 0x00, 0x00, 0x00, 0x00, 0xAE, 0xA5, 0x40, // 2775 hundredths
+    };
+    EXPECT_EQ(counts.databaseLength, database.size());
+    EXPECT_EQ(counts.recurringFormulaLength, formula.size());
+
+    SRSavedRecords* saved = dataSource->getSavedRecords(false);
+    ASSERT_NE(saved, nullptr);
+    ASSERT_EQ(saved->getRecordCount(), 1u);
+    std::vector<std::byte> databaseBlock(counts.databaseLength);
+    std::vector<std::byte> formulaBlock(counts.recurringFormulaLength);
+    SRRecordTarget target{.database = databaseBlock, .formula = formulaBlock};
+    ASSERT_OK(saved->getRecord(0, {}, target));
+    const auto bytesOf = [](const std::vector<std::byte>& block) {
+        std::vector<std::uint8_t> bytes;
+        for (const std::byte byte : block)
+            bytes.push_back(std::to_integer<std::uint8_t>(byte));
+        return bytes;
+    };
+    EXPECT_EQ(bytesOf(databaseBlock), database);
+    EXPECT_EQ(bytesOf(formulaBlock), formula);
+}
+
 // The kept file was saved by the build that rounded each slot's offset up to its value's size; its records carry
 // those offsets, and are read by them.
 TEST(KeptLayout, AReportSavedByTheBuildThatAlignedItsSlotsShowsItsFigures)
@@ -169,8 +228,8 @@ TEST(KeptLayout, AReportSavedByTheBuildThatAlignedItsSlotsShowsItsFigures)
     const SqliteFixture data(itemsSql);
     const TextRows expected = data.rows(expectedSql);
     const RefPtr<RDReportDocument> kept = RDReportDocument::create();
-    ASSERT_OK(kept->openDocument(fixturePath(L"reports/aligned_slots.rpt"), OpenMode::sharedRead,
-                                 OpenFrom::temporaryCopy));
+    ASSERT_OK(
+        kept->openDocument(fixturePath(L"reports/aligned_slots.rpt"), OpenMode::sharedRead, OpenFrom::temporaryCopy));
     std::string constant;
     EXPECT_EQ(printedRows(*kept, constant), expected);
     EXPECT_EQ(constant, "2.5");

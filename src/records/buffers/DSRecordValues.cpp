@@ -209,7 +209,9 @@ void* DSRecordValues::alignedValue(const RDFieldDefinition& field, std::span<std
     }
     // The copy keeps its place for the field while it is large enough, so a value object made for it stays good.
     std::vector<std::uint64_t>& copy = m_alignedCopies[&field];
-    const std::size_t words = (std::max(size, room) + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t);
+    // A text's copy has room for the longest that its slot can hold, so that it need not move for a longer one.
+    const std::size_t capacity = isTextType(type) ? std::max(size, room) : size;
+    const std::size_t words = (capacity + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t);
     if (copy.size() * sizeof(std::uint64_t) < size)
         copy.assign(words, 0);
     std::memcpy(copy.data(), bytes, size);

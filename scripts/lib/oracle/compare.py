@@ -107,7 +107,7 @@ def compare_kept(name, lines, spec):
     line's page. Paginated text counts its own lines into pages, and keeps nothing together."""
     options = spec["options"]
     kept = options.get("keep_details") or options.get("second", {}).get("keep_first")
-    if not (kept and options.get("foot")):
+    if not (kept and design.has_foot(spec)):
         return []
     body = [line for line in lines if line[0] not in ("PH", "PF")]
     for line, after in zip(body, body[1:]):
@@ -190,7 +190,7 @@ def expected_csv(expected, judge):
             else:
                 value = record["@running"]
                 row.append("" if value is None else Fraction(value, 100))
-        if spec["options"].get("foot"):
+        if design.has_foot(spec):
             # A section's values come from the left and, at one left edge, from the top: the id at the section's foot
             # stands below the first value.
             row.insert(1, Fraction(record["Sales.Id"], 100))

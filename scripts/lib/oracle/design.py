@@ -178,6 +178,11 @@ def make(rng, data):
     return spec
 
 
+def has_foot(spec):
+    """Whether the detail section shows the id at its foot: only a tall section without a subreport has a foot."""
+    return bool(spec["options"].get("foot") and spec["options"].get("tall_details") and "subreport" not in spec)
+
+
 # Summaries that a percentage may be taken of: the sum and the count of amounts.
 PERCENTAGE_OF = (0, 6)
 PERCENTAGE = 19

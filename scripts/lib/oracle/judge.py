@@ -527,7 +527,7 @@ def compute(spec, case_data, variants=()):
         if suppress and (record["Sales.Id"] // 100) % suppress == 0:
             return
         lines.append(("D", detail_cells(spec, record, cell, previous_of.get(id(record)))))
-        if spec["options"].get("foot"):
+        if design.has_foot(spec):
             lines.append(("DF", [str(record["Sales.Id"] // 100)]))
         if "second" in spec["options"]:
             lines.append(("E", [str(record["Sales.Id"] // 100)]))

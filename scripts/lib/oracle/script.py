@@ -222,7 +222,7 @@ def build_body(case, spec, lines):
         add_subreport(spec["subreport"], lines)
     elif options.get("tall_details"):
         lines.append(f"    s.Height = {options['tall_details'] + 240}")
-        if options.get("foot"):
+        if design.has_foot(spec):
             top = options["tall_details"]
             lines.append(f"    Set o = s.AddTextObject(\"@DF\", {LEFT_MARGIN}, {top})")
             lines.append(f"    o.Width = {MARKER_WIDTH}")

@@ -6,6 +6,7 @@
 #include "fields/RDFieldManager.h"
 #include "fields/values/DSFieldDataValue.h"
 #include "framework/DataObject.h"
+#include "framework/Handles.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/objects/ObjectClipboard.h"
@@ -129,7 +130,7 @@ Status RDBlobFieldObject::drawContent(CSDrawContext& context, TwipsSize offset, 
     if (font && !context.setFont(font))
         return Status::noSystemResources;
     const HDC dc = context.outputDc();
-    SetBkMode(dc, TRANSPARENT);
+    const DcBackgroundMode transparent(dc, TRANSPARENT);
     const COLORREF previousColour = colour ? SetTextColor(dc, *colour) : CLR_INVALID;
     const UINT previousAlignment = SetTextAlign(dc, TA_LEFT | TA_TOP);
     const ScopeExit restore([&] {

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace zentyr {
 namespace {
@@ -21,19 +23,48 @@ constexpr auto ok = static_cast<std::int32_t>(ExportCallbackResult::ok);
 constexpr std::int64_t julianDayOffset = 1;
 constexpr std::int64_t firstGregorianJulianDay = 2299161;
 
-double hundredthsToNumber(double hundredths)
-{
-    return hundredths / 100.0;
-}
-
 /// Room for the digits of the largest double written out in full.
 constexpr std::size_t maximumNumberDigits = 400;
+/// A double has no more than this many significant digits after the point that matter.
+constexpr int mostPlaces = 20;
 
-/// The number in full, never in exponent form ("1e+06" for an id of a million), and with as few digits after the
-/// point as read back as the same number; in place of the text, which keeps its room from one value to the next.
-void putNumber(double value, std::wstring& text)
+/// Whether a number written out with a point reads, with the point two places on, as exactly `hundredths`.
+bool holdsHundredths(std::string_view text, double hundredths)
 {
+    std::string shifted(text.substr(0, text.find('.')));
+    std::string_view fraction;
+    if (const std::size_t point = text.find('.'); point != text.npos)
+        fraction = text.substr(point + 1);
+    for (int place = 0; place < 2; ++place)
+        shifted += place < static_cast<int>(fraction.size()) ? fraction[static_cast<std::size_t>(place)] : '0';
+    if (fraction.size() > 2)
+        shifted.append(".").append(fraction.substr(2));
+    double back = 0;
+    const auto [end, error] = std::from_chars(shifted.data(), shifted.data() + shifted.size(), back);
+    return error == std::errc() && end == shifted.data() + shifted.size() && back == hundredths;
+}
+
+/// The number of `hundredths` in full, never in exponent form ("1e+06" for an id of a million), and as the number
+/// shows: with the fewest digits after the point whose hundredths are the ones held, so that 247351.02 hundredths read
+/// 2473.5102 and not the quotient's binary digits, 2473.5101999999997. Written in place of the text, which keeps its
+/// room from one value to the next.
+void putNumber(double hundredths, std::wstring& text)
+{
+    if (hundredths == 0) {
+        text = L"0";
+        return;
+    }
+    const double value = hundredths / 100;
     char digits[maximumNumberDigits];
+    for (int places = 0; places <= mostPlaces; ++places) {
+        const auto [end, error] =
+            std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, places);
+        if (error == std::errc() && holdsHundredths(std::string_view(digits, end), hundredths)) {
+            text.assign(digits, end);
+            return;
+        }
+    }
+    // A value whose hundredths no short decimal gives: the shortest form of the number that reads back the same.
     const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
     if (error != std::errc()) {
         text.clear();
@@ -470,7 +501,7 @@ ExportResult RecordFormatJob::plainText(const FieldObjectRecord& field, std::wst
     case ExportValueType::number:
     case ExportValueType::currency:
         std::memcpy(&number, value, sizeof number);
-        putNumber(hundredthsToNumber(number), text);
+        putNumber(number, text);
         break;
     case ExportValueType::boolean: {
         std::uint16_t flag = 0;

@@ -118,7 +118,7 @@ std::span<std::uint8_t> DSRecordValues::allocateStoredBlock(StoredBlock which, s
 {
     std::vector<std::uint8_t>& block = storedBlock(which);
     if (block.size() != length) {
-        releaseValueArrays();
+        forgetLentValues();
         block.assign(length, 0);
     } else {
         std::ranges::fill(block, 0);
@@ -411,6 +411,15 @@ void DSRecordValues::releaseValueArrays()
     m_states.clear();
 }
 
+void DSRecordValues::forgetLentValues()
+{
+    // A value that a caller still holds keeps what it had; the buffer makes a new one for the next record.
+    for (FieldValueRef& value : m_values)
+        if (value && value->getRefCount() > 1)
+            value = nullptr;
+    std::ranges::fill(m_states, ValueState::notLookedUp);
+}
+
 void DSRecordValues::releaseLongValues()
 {
     m_longValues.clear();
@@ -431,13 +440,16 @@ void DSRecordValues::clearForNextRecord()
     m_memoValues.clear();
     m_memoHolders.clear();
     releaseLongValues();
-    // A value that a caller still holds keeps what it had; the buffer makes a new one for the next record.
-    for (FieldValueRef& value : m_values)
-        if (value && value->getRefCount() > 1)
-            value = nullptr;
-    std::ranges::fill(m_states, ValueState::notLookedUp);
+    forgetLentValues();
     m_valueLongHolders.clear();
     m_formulaLongHolders.clear();
+}
+
+void DSRecordValues::clearKeepingRoom()
+{
+    clearForNextRecord();
+    m_valueBlock.clear();
+    m_formulaBlock.clear();
 }
 
 } // namespace zentyr

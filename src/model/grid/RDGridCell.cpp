@@ -60,8 +60,8 @@ Status RDGridCell::createSummaryObject(RDFieldDefinition& summary, std::unique_p
     FieldObjectStyle style;
     style.font = getSummaryFont();
     if (format) {
-        if (FontManager* fonts = grid->getFontManager())
-            style.font = fonts->getFontForCharFormat(format->getFont());
+        if (FontManager* fonts = grid->getFontManager(); fonts && style.font)
+            style.font = fonts->mergeCharFormat(format->getFont(), *style.font);
         style.colour = format->getTextColour();
     }
     auto made = std::make_unique<RDFieldObjectInCrossTab>(grid->getSection(), summary, style, *grid);

@@ -13,6 +13,7 @@
 #include "support/collections/ArchivedLists.h"
 #include "support/strings/StringTable.h"
 #include "pages/fonts/FontManager.h"
+#include "pages/fonts/LogicalFont.h"
 #include "support/streams/CSArchive.h"
 
 #include <algorithm>
@@ -300,7 +301,10 @@ Status RDGridGroup::setTotalLabelFormat(const ObjectInGridFmtOptions* format)
         return Status::ok;
     CellTextFormat textFormat;
     if (format) {
-        textFormat.charFormat = format->getFont();
+        // A style that gives no font, or only some of its items, keeps the rest of the default font of texts.
+        if (const LogicalFont* base = grid->getNewObjectFont(NewObjectFontKind::text))
+            textFormat.charFormat = base->getCharFormat();
+        textFormat.charFormat.mergeFrom(format->getFont());
         textFormat.colour = format->getTextColour();
         textFormat.alignment = format->getAlignment() == GridObjectAlignment::byDefault
                                    ? HorizontalAlignment::left
@@ -331,8 +335,8 @@ Status RDGridGroup::setLabelFormat(const ObjectInGridFmtOptions* format)
     FieldObjectStyle style;
     style.font = grid->getNewObjectFont(NewObjectFontKind::field);
     if (format) {
-        if (FontManager* fonts = grid->getFontManager())
-            style.font = fonts->getFontForCharFormat(format->getFont());
+        if (FontManager* fonts = grid->getFontManager(); fonts && style.font)
+            style.font = fonts->mergeCharFormat(format->getFont(), *style.font);
         style.colour = format->getTextColour();
     }
     auto label = std::make_unique<RDFieldObjectInCrossTab>(grid->getSection(), *field, style, *grid);

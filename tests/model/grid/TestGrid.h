@@ -54,13 +54,33 @@ public:
     {
         m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(index));
     }
+    /// One object a cell, at the cell's margins.
     void layout() override
     {
-        if (!m_objects.empty())
-            setSizeOnly(m_objects.front()->getSize());
+        if (m_objects.empty())
+            return;
+        const TwipsSize size = m_objects.front()->getSize();
+        setSizeOnly({size.width + 2 * getHorizontalMargin(), size.height + 2 * getVerticalMargin()});
+        placeObjects();
+    }
+    void setX(Twips x) override
+    {
+        RDGridCell::setX(x);
+        placeObjects();
+    }
+    void setY(Twips y) override
+    {
+        RDGridCell::setY(y);
+        placeObjects();
     }
 
 private:
+    void placeObjects()
+    {
+        for (const auto& object : m_objects)
+            object->setPosition({getPosition().x + getHorizontalMargin(), getPosition().y + getVerticalMargin()});
+    }
+
     std::vector<std::unique_ptr<RDReportObject>> m_objects;
 };
 

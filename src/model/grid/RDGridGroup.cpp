@@ -3,6 +3,7 @@
 #include "fields/RDFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "formats/object/RDReportObjectFormat.h"
+#include "model/grid/GridPainter.h"
 #include "model/grid/GridRecords.h"
 #include "model/grid/RDGridCell.h"
 #include "model/grid/RDGridObject.h"
@@ -407,6 +408,31 @@ void RDGridGroup::collectConditionField(FieldCollector& collector, bool flag) co
 {
     if (m_condition)
         m_condition->collectFields(collector, flag);
+}
+
+// Designer drawing
+
+void RDGridGroup::fillArea(CSDrawContext& context, const TwipsRect& area, bool noFill) const
+{
+    if (area.width() <= 0 || area.height() <= 0)
+        return;
+    // A suppressed group is hatched in every mode, and never shows its colour.
+    if (isSuppressed())
+        fillHatched(context, area, gridHintColour());
+    else if (!noFill && m_backgroundColour != noGroupColour)
+        fillSolid(context, area, m_backgroundColour);
+}
+
+void RDGridGroup::drawHeadingObjects(CSDrawContext& context, TwipsPoint origin, int mode)
+{
+    const TwipsSize offset{origin.x, origin.y};
+    const bool dimmed = mode != normalDrawing;
+    if (m_totalLabel && canShowTotal()) {
+        m_totalLabel->refreshTextLayout();
+        ignoreStatus(m_totalLabel->drawInDesigner(context, offset, dimmed));
+    }
+    if (m_label)
+        ignoreStatus(m_label->drawInDesigner(context, offset, dimmed));
 }
 
 // Stored forms

@@ -190,6 +190,11 @@ public:
 
 protected:
     RDGridGroup() = default;
+
+    /// Fills the band, hatched when the group is suppressed, else in its colour unless `noFill`.
+    void fillArea(CSDrawContext& context, const TwipsRect& area, bool noFill) const;
+    /// The label and the total label draw themselves.
+    void drawHeadingObjects(CSDrawContext& context, TwipsPoint origin, int mode);
     RDGridGroup(RDGridObjectDefinition* definition, std::uint8_t position)
         : m_definition(definition), m_position(position)
     {}

@@ -230,6 +230,17 @@ public:
     /// The fields embedded in the objects inside refresh themselves.
     void refreshFieldElements();
 
+    // Designer drawing (GridDesignerDrawing)
+
+    /// With a colour the grid is drawn without its configured colours, as the designer dims an object.
+    Status drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> colour) override;
+    /// normalDrawing draws with the configured colours; any other mode draws every line in the hint colour.
+    void drawGrid(CSDrawContext& context, TwipsSize offset, int mode);
+    /// One of the ten border lines (kinds 2, 3, 4, 5, 8, 9, 10, 11, 14 and 15).
+    void drawGridBorderLine(CSDrawContext& context, GridLineKind kind, TwipsSize offset, int mode) const;
+    /// The colour in which a line kind is drawn in the mode: its own while it is shown, else the hint colour.
+    COLORREF lineColour(GridLineKind kind, int mode) const;
+
     // Stored forms (GridObjectStorage). Each gives the first failure of its stream and stops there.
 
     /// Record 184. The kinds wrap it in their own record and write writeContentRecords after it.

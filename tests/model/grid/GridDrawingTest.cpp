@@ -1,3 +1,4 @@
+#include "model/grid/GridLineSample.h"
 #include "model/grid/GridPainter.h"
 #include "model/grid/RDGridObject.h"
 #include "support/drawing/CSDrawContext.h"
@@ -81,6 +82,51 @@ TEST(GridDrawingTest, BorderLinesAreDrawnInTheirColourOrInTheHintColour)
     canvas.clear();
     grid.drawGrid(context, {}, 0);
     EXPECT_EQ(canvas.at(pixel), gridHintColour());
+}
+
+/// The dialog's sample on a canvas whose logical units are ten times its pixels.
+class GridLineSampleTest : public testing::Test
+{
+protected:
+    GridLineSampleTest()
+    {
+        SetMapMode(canvas.dc(), MM_ANISOTROPIC);
+        SetWindowExtEx(canvas.dc(), 10, 10, nullptr);
+        SetViewportExtEx(canvas.dc(), 1, 1, nullptr);
+    }
+    /// The device point of a point of the sample, which is moved by (600, 300).
+    POINT device(int x, int y) const
+    {
+        POINT point{600 + x, 300 + y};
+        LPtoDP(canvas.dc(), &point, 1);
+        return point;
+    }
+
+    Canvas canvas;
+    RDGridLines lines;
+    GridLineSample sample{lines, canvas.dc(), RECT{0, 0, 6200, 3400}};
+};
+
+TEST_F(GridLineSampleTest, AClickFindsTheKindWhoseSegmentLiesThere)
+{
+    EXPECT_EQ(sample.hitTest(device(750, 1800)), GridLineKind::rowLabelVertical);
+    EXPECT_EQ(sample.hitTest(device(3000, 2005)), GridLineKind::cellHorizontal) << "its second segment";
+    EXPECT_EQ(sample.hitTest(device(3000, 1000)), GridLineKind::columnLabelBottom);
+    EXPECT_EQ(sample.hitTest(device(2000, 2200)), std::nullopt) << "inside a cell";
+
+    lines.setLineWidth(GridLineKind::cellBottom, 200);
+    EXPECT_EQ(sample.hitTest(device(3000, 3150)), GridLineKind::cellBottom) << "inside a wide line";
+}
+
+TEST_F(GridLineSampleTest, DrawnLinesShowInTheirColourAndOthersInLightGrey)
+{
+    lines.setLineWidth(GridLineKind::cellBottom, 200);
+    lines.setLineColour(GridLineKind::cellBottom, RGB(0, 0, 255));
+    lines.setLineDrawn(GridLineKind::rowLabelBottom, false);
+    sample.draw(std::nullopt, {});
+    EXPECT_EQ(canvas.at(device(3000, 3100)), RGB(0, 0, 255));
+    EXPECT_EQ(canvas.at(device(3000, 2600)), RGB(255, 255, 255)) << "inside a cell";
+    EXPECT_EQ(sample.segmentRect(GridLineKind::grandTotalCellVertical, 0).right, 6200) << "no segment of its own";
 }
 
 } // namespace

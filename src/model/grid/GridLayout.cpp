@@ -2,6 +2,11 @@
 // and their objects stand: the layout members of RDGridObject.
 #include "model/grid/RDGridObject.h"
 
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDSection.h"
+#include "model/changes/ObjectChanges.h"
+#include "model/changes/SectionChanges.h"
+
 #include <algorithm>
 
 namespace zentyr {
@@ -332,6 +337,34 @@ void RDGridObject::getObjectSizeLimit(const RDReportObject& object, std::int32_t
             return;
         }
     }
+}
+
+void RDGridObject::relayoutAndNotify(bool redraws)
+{
+    const TwipsRect before = getOuterRect();
+    recalcLayout();
+    RDSection* section = getSection();
+    RDReportDefinition* report = getReportDefinition();
+    if (!section || !report)
+        return;
+    const Twips bottom = getOuterRect().bottom;
+    if (bottom > section->getHeight()) {
+        RDSectionHeightChange grown(*section, section->getHeight());
+        section->setHeight(bottom);
+        report->updateViews(ViewHint::sectionHeight, &grown);
+    } else {
+        RDObjectRectChange moved(*this, *section, before, redraws, isLayoutVariable());
+        report->updateViews(ViewHint::objectRect, &moved);
+    }
+    report->setModified();
+}
+
+void RDGridObject::setEnableShowCellMargins(bool shown)
+{
+    setCellMarginsShown(shown);
+    recalcLayout();
+    if (const RDReportDefinition* report = getReportDefinition())
+        report->updateViews(ViewHint::margins);
 }
 
 Twips RDGridObject::getMinimumRowHeight() const

@@ -143,6 +143,8 @@ public:
     RDGridCell* getReferenceCellMarginsShown(bool& shown) const;
     /// Both margins of every cell of a row and a column that show totals: 100 twips, or 0.
     void setCellMarginsShown(bool shown);
+    /// EnableShowCellMargins: the margins, then the layout, and the views are told.
+    void setEnableShowCellMargins(bool shown);
     /// Gives the cells of each group the size of its largest; true when any group was handled.
     bool equalizeCells();
 
@@ -206,6 +208,9 @@ public:
     virtual Twips getInnerRowLabelWidth() const { return 0; }
     virtual Twips getInnerColumnLabelHeight() const { return m_columnLabelHeight; }
     void getObjectSizeLimit(const RDReportObject& object, std::int32_t& limit) const;
+    /// Lays out again, grows the section when the grid now reaches below it, tells the views and marks the report
+    /// changed. `redraws` travels with the change of the object's rectangle.
+    void relayoutAndNotify(bool redraws);
     Twips getMinimumRowHeight() const;
 
     // Hit testing (GridHitTest)

@@ -203,5 +203,21 @@ TEST_F(GridLayoutTest, AnInsertedGroupGetsItsLabelAndATotalLabelThatReadsTotal)
     grid.getStyle()->rowLevelFormats().clear();
 }
 
+TEST_F(GridLayoutTest, ALayoutThatReachesBelowTheSectionGrowsIt)
+{
+    build(3, 2, {1000, 600});
+    report.detail().setHeight(100);
+    report.hints.clear();
+    grid.relayoutAndNotify(false);
+    EXPECT_EQ(report.detail().getHeight(), grid.getOuterRect().bottom);
+    ASSERT_FALSE(report.hints.empty());
+    EXPECT_EQ(report.hints.back(), ViewHint::sectionHeight);
+
+    report.hints.clear();
+    grid.relayoutAndNotify(false);
+    ASSERT_FALSE(report.hints.empty());
+    EXPECT_EQ(report.hints.back(), ViewHint::objectRect) << "the section is tall enough now";
+}
+
 } // namespace
 } // namespace zentyr::test

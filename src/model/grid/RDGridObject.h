@@ -219,8 +219,14 @@ public:
     /// The label or total label of the group under the point, or null.
     virtual RDReportObject* hitTestGroup(const RDGridGroup* group, TwipsPoint point) const;
 
-    /// A group's alias has changed; the kinds bring what refers to it in step.
-    virtual void renameGroupAlias(const std::wstring& /*oldAlias*/, const std::wstring& /*newAlias*/) {}
+    // Highlighting of the field objects inside (GridHighlighting)
+
+    /// Converts the values of the highlighting items of the objects inside to the type that each now compares with,
+    /// and drops those whose values cannot take it.
+    void revalidateHighlighting();
+    /// The items that compare with the old alias take the new one, except those on the labels of the renamed group's
+    /// axis that stand before it, which would compare with a group that does not enclose them.
+    void renameGroupAlias(const std::wstring& oldAlias, const std::wstring& newAlias);
 
     // What the grid does as a report object
 

@@ -1,4 +1,7 @@
+#include "formats/highlighting/HighlightingItemKinds.h"
+#include "formats/highlighting/HighlightingValueKinds.h"
 #include "model/grid/RDGridObject.h"
+#include "model/objects/field/RDFieldObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
@@ -217,6 +220,43 @@ TEST_F(GridLayoutTest, ALayoutThatReachesBelowTheSectionGrowsIt)
     grid.relayoutAndNotify(false);
     ASSERT_FALSE(report.hints.empty());
     EXPECT_EQ(report.hints.back(), ViewHint::objectRect) << "the section is tall enough now";
+}
+
+/// One item that compares the group of that alias with a text.
+HighlightingItems comparingWith(const std::wstring& alias)
+{
+    auto item = std::make_unique<GridValueHighlightingItem>(alias);
+    item->setOperator(HighlightOperator::equal);
+    item->setLowerValue(std::make_unique<HighlightingStringValue>(L"North"));
+    HighlightingItems items;
+    items.push_back(std::move(item));
+    return items;
+}
+
+const std::wstring& comparedAlias(const RDReportObject& object)
+{
+    const auto& items = static_cast<const RDFieldObject&>(object).getHighlightingItems();
+    static const std::wstring none = L"(none)";
+    return items.empty() ? none : static_cast<const GridValueHighlightingItem&>(*items.front()).getName();
+}
+
+TEST_F(GridLayoutTest, RenamingAGroupsAliasRenamesWhatComparesWithIt)
+{
+    build(2, 1);
+    RDGridRow& second = *definition.getRow(1);
+    second.setAlias(L"Second");
+    auto& firstLabel = static_cast<RDFieldObject&>(*definition.getRow(0)->getLabel());
+    auto& secondLabel = static_cast<RDFieldObject&>(*second.getLabel());
+    auto& summary = static_cast<RDFieldObject&>(*definition.cellAt(0, 0)->getObject(0));
+    ASSERT_OK(firstLabel.setHighlightingItems(comparingWith(L"Second")));
+    ASSERT_OK(secondLabel.setHighlightingItems(comparingWith(L"Second")));
+    ASSERT_OK(summary.setHighlightingItems(comparingWith(L"Second")));
+
+    ASSERT_OK(second.renameAlias(L"Renamed"));
+    EXPECT_EQ(second.getAlias(), L"Renamed");
+    EXPECT_EQ(comparedAlias(firstLabel), L"(none)") << "the label before the group cannot compare with it";
+    EXPECT_EQ(comparedAlias(secondLabel), L"Renamed");
+    EXPECT_EQ(comparedAlias(summary), L"Renamed");
 }
 
 } // namespace

@@ -575,29 +575,50 @@ Status RDGridGroup::loadTotalLabel(CSArchive& archive)
 
 Status RDGridGroup::serialize(CSArchive& archive)
 {
+    return loadLegacy(archive, nullptr);
+}
+
+Status RDGridGroup::serializeLegacyWithOptions(CSArchive& archive, CSObject& options)
+{
+    return loadLegacy(archive, &options);
+}
+
+Status RDGridGroup::loadLegacy(CSArchive& archive, CSObject* options)
+{
     RETURN_IF_ERROR(archive.readLegacyVersion(GridRecord::legacyVersion));
     COLORREF colour = noGroupColour;
     RETURN_IF_ERROR(archive.read(asLong(colour), asLong(m_size), asLong(m_origin)));
     m_backgroundColour = maskedColour(colour);
     RETURN_IF_ERROR(serializeObjects(archive, m_cells));
-    RDReportObject* label = nullptr;
-    RETURN_IF_ERROR(archive.readObject(label));
-    if (label)
-        RETURN_IF_ERROR(archive.adopt(*label));
-    m_label.reset(label);
-    if (m_condition)
+    const auto readOwned = [&archive](std::unique_ptr<RDReportObject>& owned) {
+        RDReportObject* object = nullptr;
+        RETURN_IF_ERROR(archive.readObject(object));
+        if (object)
+            RETURN_IF_ERROR(archive.adopt(*object));
+        owned.reset(object);
+        return Status::ok;
+    };
+    RETURN_IF_ERROR(readOwned(m_label));
+    // The cross-tab's groups stored their options where the condition stands.
+    if (options)
+        RETURN_IF_ERROR(options->serialize(archive));
+    else if (m_condition)
         RETURN_IF_ERROR(m_condition->serialize(archive));
-    RDReportObject* total = nullptr;
-    RETURN_IF_ERROR(archive.readObject(total));
-    if (total)
-        RETURN_IF_ERROR(archive.adopt(*total));
-    m_totalLabel.reset(total);
-    RETURN_IF_ERROR(archive.read(m_headingSize.width, m_headingSize.height, asShort(m_showsTotal)));
+    RETURN_IF_ERROR(readOwned(m_totalLabel));
+    if (options) {
+        // That form has no heading size of its own: the total label's stands for it.
+        if (m_totalLabel)
+            m_headingSize = m_totalLabel->getSize();
+    } else {
+        RETURN_IF_ERROR(archive.read(m_headingSize.width, m_headingSize.height, asShort(m_showsTotal)));
+    }
     RDGridObject* grid = nullptr;
     RETURN_IF_ERROR(archive.readObject(grid));
     m_definition = grid ? grid->getDefinition() : nullptr;
     if (CSArchive* side = archive.getSlipArchive(SlipStreamId::gridExtras))
         RETURN_IF_ERROR(side->read(m_position));
+    if (options && m_alias.empty() && m_condition && m_condition->getConditionField())
+        m_alias = m_condition->getConditionField()->getName();
     return Status::ok;
 }
 

@@ -208,6 +208,8 @@ private:
     const RDGridCell* marginCell() const;
     Status writeGroupRecord(CSRecordStream& stream) const;
     Status readGroupRecord(CSRecordStream& stream);
+    /// The older files' form; `options` stands where the condition does in the cross-tab's.
+    Status loadLegacy(CSArchive& archive, CSObject* options);
     Status loadLabel(CSArchive& archive);
     Status loadTotalLabel(CSArchive& archive);
 

@@ -33,7 +33,8 @@ bool RDGridCell::resizeObject(const RDReportObject& object, const TwipsRect& rec
 {
     if (!containsObject(object))
         return false;
-    size = {rect.width(), rect.height()};
+    // The cell grows or shrinks by as much as the object does.
+    size = {m_size.width + rect.width() - object.getWidth(), m_size.height + rect.height() - object.getHeight()};
     return true;
 }
 

@@ -281,6 +281,9 @@ protected:
 
 private:
     Status readLineSet(CSRecordStream& stream);
+    /// What the designer's resizing of a heading object passes on to the groups from `first` up to `end`.
+    void spreadRowResize(std::size_t first, std::size_t end, Twips dy, Twips dx);
+    void spreadColumnResize(std::size_t first, std::size_t end, Twips dx, Twips dy);
     /// The path of the report's document, and the subreport's name after it; its title when the path is empty.
     static std::wstring reportIdentity(const RDReportDefinition* report);
 

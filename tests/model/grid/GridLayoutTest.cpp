@@ -155,6 +155,18 @@ TEST_F(GridLayoutTest, ResizingAnObjectToSixtyTwipsDoesNothing)
     EXPECT_FALSE(grid.resizeContainedObject(grid, grid.getRect())) << "not an object of the grid";
 }
 
+TEST_F(GridLayoutTest, ATallerRowLabelMakesTheSummariesOfItsRowTaller)
+{
+    build(1, 1);
+    RDReportObject& label = *definition.getRow(0)->getLabel();
+    const RDReportObject& summary = *definition.cellAt(0, 0)->getObject(0);
+    const Twips before = summary.getHeight();
+    const TwipsRect rect = label.getRect();
+    EXPECT_TRUE(grid.resizeContainedObject(label, {rect.left, rect.top, rect.right + 500, rect.bottom + 300}));
+    EXPECT_EQ(label.getWidth(), rect.width() + 500);
+    EXPECT_EQ(summary.getHeight(), before + 300);
+}
+
 TEST_F(GridLayoutTest, ObjectsAreLocatedAndFoundAgain)
 {
     build(2, 2);

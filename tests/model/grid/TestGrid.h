@@ -63,6 +63,15 @@ public:
         setSizeOnly({size.width + 2 * getHorizontalMargin(), size.height + 2 * getVerticalMargin()});
         placeObjects();
     }
+    /// The object takes what the margins leave of the size.
+    void setSize(const TwipsRect& rect, bool passOn) override
+    {
+        RDGridCell::setSize(rect, passOn);
+        if (!m_objects.empty()) {
+            m_objects.front()->setWidth(rect.width() - 2 * getHorizontalMargin());
+            m_objects.front()->setHeight(rect.height() - 2 * getVerticalMargin());
+        }
+    }
     void setX(Twips x) override
     {
         RDGridCell::setX(x);

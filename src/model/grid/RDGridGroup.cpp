@@ -371,12 +371,18 @@ void RDGridGroup::updateTotalLabel()
         m_totalLabel->refreshTextLayout();
 }
 
+void refreshEmbeddedFields(RDReportObject& object)
+{
+    if (auto* text = dynamic_cast<RDTextObject*>(&object))
+        text->relayoutFields();
+}
+
 void RDGridGroup::updateObjectFields()
 {
     if (m_label)
-        m_label->refreshDefaultFormats();
+        refreshEmbeddedFields(*m_label);
     if (m_totalLabel)
-        m_totalLabel->refreshDefaultFormats();
+        refreshEmbeddedFields(*m_totalLabel);
 }
 
 bool RDGridGroup::ownsObject(const RDReportObject& object) const

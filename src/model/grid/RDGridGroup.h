@@ -45,6 +45,9 @@ inline constexpr int normalDrawing = -1;
 /// Which object of a group's heading a container reference names.
 enum class GroupObjectSelector : std::uint16_t { totalLabel = 0, label = 1 };
 
+/// A text lays out again the fields embedded in it; other objects have none.
+void refreshEmbeddedFields(RDReportObject& object);
+
 class RDGridGroup : public CSObject
 {
     DECLARE_CLASS(RDGridGroup, CSObject)

@@ -237,6 +237,8 @@ public:
     RDReportObject* findNested(const RDObjectLocator& locator) const override;
     bool resizeContainedObject(RDReportObject& object, const TwipsRect& rect) override;
     void refreshTextLayout() override;
+    /// The objects inside check their links, and the grid, which has none of its own, does not.
+    void recheckReportPartLink() override;
     void collectFieldReferences(FieldCollector& collector) const override;
     /// The fields embedded in the objects inside refresh themselves.
     void refreshFieldElements();

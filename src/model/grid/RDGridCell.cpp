@@ -1,5 +1,6 @@
 #include "model/grid/RDGridCell.h"
 
+#include "model/grid/GridObjectFormats.h"
 #include "model/grid/GridRecords.h"
 #include "model/grid/RDGridColumn.h"
 #include "model/grid/RDGridObject.h"
@@ -66,9 +67,7 @@ Status RDGridCell::createSummaryObject(RDFieldDefinition& summary, std::unique_p
         style.colour = format->getTextColour();
     }
     auto made = std::make_unique<RDFieldObjectInCrossTab>(grid->getSection(), summary, style, *grid);
-    RDReportObjectFormat objectFormat = made->getObjectFormat();
-    objectFormat.canGrow = false;
-    RETURN_IF_ERROR(made->setObjectFormat(objectFormat));
+    RETURN_IF_ERROR(applyGridFieldFormat(*made, format));
     if (const std::optional<TwipsSize> natural = made->getNaturalSize())
         made->setSize(*natural);
     object = std::move(made);

@@ -3,6 +3,8 @@
 #include "fields/RDFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "formats/object/RDReportObjectFormat.h"
+#include "formats/object/RDAdornmentType.h"
+#include "model/grid/GridObjectFormats.h"
 #include "model/grid/GridPainter.h"
 #include "model/grid/GridRecords.h"
 #include "model/grid/RDGridCell.h"
@@ -301,7 +303,10 @@ Status RDGridGroup::setTotalLabelFormat(const ObjectInGridFmtOptions* format)
     if (!grid || !section)
         return Status::ok;
     CellTextFormat textFormat;
+    RDAdornmentType border;
     if (format) {
+        applyGridBorder(format->getBorder(), border);
+        textFormat.border = &border;
         // A style that gives no font, or only some of its items, keeps the rest of the default font of texts.
         if (const LogicalFont* base = grid->getNewObjectFont(NewObjectFontKind::text))
             textFormat.charFormat = base->getCharFormat();
@@ -341,9 +346,7 @@ Status RDGridGroup::setLabelFormat(const ObjectInGridFmtOptions* format)
         style.colour = format->getTextColour();
     }
     auto label = std::make_unique<RDFieldObjectInCrossTab>(grid->getSection(), *field, style, *grid);
-    RDReportObjectFormat objectFormat = label->getObjectFormat();
-    objectFormat.canGrow = false;
-    RETURN_IF_ERROR(label->setObjectFormat(objectFormat));
+    RETURN_IF_ERROR(applyGridFieldFormat(*label, format));
     if (const std::optional<TwipsSize> natural = label->getNaturalSize())
         label->setSize(*natural);
     m_label = std::move(label);

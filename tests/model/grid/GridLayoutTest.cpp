@@ -1,5 +1,7 @@
 #include "formats/highlighting/HighlightingItemKinds.h"
 #include "formats/highlighting/HighlightingValueKinds.h"
+#include "formats/object/RDAdornmentType.h"
+#include "formats/object/RDReportObjectFormat.h"
 #include "model/grid/RDGridObject.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "model/objects/text/RDTextObject.h"
@@ -201,10 +203,13 @@ TEST_F(GridLayoutTest, CellMarginsAreShownOrNot)
     EXPECT_EQ(definition.getRow(2)->getHorizontalMargin(), 100) << "a group without cells and no next one";
 }
 
-TEST_F(GridLayoutTest, AnInsertedGroupGetsItsLabelAndATotalLabelThatReadsTotal)
+TEST_F(GridLayoutTest, AnInsertedGroupTakesTheFormatsOfItsLevel)
 {
     GridLevelFmtOptions levels[3];
     levels[2].totalLabel.setTextColour(RGB(0, 0, 255));
+    levels[2].label.setAlignment(GridObjectAlignment::right);
+    setGridObjectBorder(levels[2].label, {.left = 1, .bottom = 3});
+    levels[1].label.setAlignment(GridObjectAlignment::centred);
     for (const GridLevelFmtOptions& level : levels)
         grid.getStyle()->rowLevelFormats().push_back(&level);
     build(3, 1);
@@ -214,7 +219,13 @@ TEST_F(GridLayoutTest, AnInsertedGroupGetsItsLabelAndATotalLabelThatReadsTotal)
     ASSERT_TRUE(total->isText());
     EXPECT_EQ(static_cast<const RDTextObject*>(total)->getText(), L"Total");
     ASSERT_NE(definition.getRow(3)->getLabel(), nullptr);
-    EXPECT_EQ(definition.getRow(3)->getLabel()->getFieldDefinition(), &customer);
+    const RDReportObject& label = *definition.getRow(3)->getLabel();
+    EXPECT_EQ(label.getFieldDefinition(), &customer);
+    EXPECT_EQ(label.getObjectFormat().horizontalAlignment, HorizontalAlignment::right) << "the third level's";
+    EXPECT_EQ(label.getAdornment().leftLineStyle, LineStyle::singleLine);
+    EXPECT_EQ(label.getAdornment().bottomLineStyle, LineStyle::dashedLine);
+    EXPECT_FALSE(label.getObjectFormat().canGrow);
+    EXPECT_EQ(definition.getRow(1)->getLabel()->getObjectFormat().horizontalAlignment, HorizontalAlignment::centred);
     grid.getStyle()->rowLevelFormats().clear();
 }
 

@@ -122,14 +122,15 @@ void RDGridObject::recalcLayout()
             RDGridRow& row = *rows[i];
             Twips width = row.getLabelOuterWidth();
             if (width == 0) {
-                if (getCrossTabOption() > 0) {
-                    width = getCrossTabOption() + 2 * (row.getVerticalMargin() + row.getVerticalInset());
+                RDGridStyle& style = *getStyle();
+                if (style.getCrossTabOption() > 0) {
+                    width = style.getCrossTabOption() + 2 * (row.getVerticalMargin() + row.getVerticalInset());
                     row.setTotalWidth(width);
                 } else {
                     if (RDReportObject* total = row.getTotalLabel())
                         total->setWidth(twipsPerInch);
                     width = row.getTotalOuterWidth();
-                    setCrossTabOption(twipsPerInch);
+                    style.setCrossTabOption(twipsPerInch);
                 }
             }
             widest = std::max(widest, static_cast<Twips>(i - first) * indent + width);
@@ -267,7 +268,7 @@ bool RDGridObject::resizeContainedObject(RDReportObject& object, const TwipsRect
         if (getIndentRowLabels()) {
             object.setWidth(rect.width());
             if (!isLabel)
-                setCrossTabOption(rect.width());
+                getStyle()->setCrossTabOption(rect.width());
             row.setCellsRect(rect);
             recalcLayout();
             return true;

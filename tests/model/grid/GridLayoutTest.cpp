@@ -104,6 +104,18 @@ TEST_F(GridLayoutTest, GroupsArePlacedTotalFirstOrTotalLast)
     EXPECT_EQ(definition.cellAt(0, 0)->getPosition(), cells);
 }
 
+TEST_F(GridLayoutTest, IndentedRowLabelsStepInByTheIndentWidth)
+{
+    grid.getStyle()->options().indentRowLabels = true;
+    grid.getStyle()->options().indentWidth = 300;
+    build(3, 1);
+    const Twips outer = definition.getRow(0)->getOuterWidth();
+    EXPECT_EQ(definition.getRow(1)->getOuterWidth(), outer - 300);
+    EXPECT_EQ(definition.getRow(2)->getOuterWidth(), outer - 600);
+    EXPECT_EQ(grid.getLabelAreaSize().width,
+              outer + grid.getLineWidth(GridLineKind::rowLabelLeft) + grid.getLineWidth(GridLineKind::columnLabelLeft));
+}
+
 TEST_F(GridLayoutTest, WithoutGridLinesEveryLineWidthIsZero)
 {
     grid.lines().setLineWidth(GridLineKind::cellHorizontal, 40);

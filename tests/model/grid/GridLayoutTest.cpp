@@ -181,6 +181,35 @@ TEST_F(GridLayoutTest, ATallerRowLabelMakesTheSummariesOfItsRowTaller)
     EXPECT_EQ(summary.getHeight(), before + 300);
 }
 
+TEST_F(GridLayoutTest, AGroupWithoutCellsBorrowsTheMarginsOfTheNextGroupWithCells)
+{
+    ASSERT_OK(definition.appendRow(std::make_unique<TestRow>(&customer, false)));
+    ASSERT_OK(definition.appendRow(std::make_unique<TestRow>(&customer)));
+    ASSERT_OK(definition.appendColumn(std::make_unique<TestColumn>(&customer)));
+    RDGridCell& cell = *definition.getRow(1)->cells().front();
+    cell.setHorizontalMargin(40);
+    cell.setVerticalMargin(60);
+    cell.setHorizontalInset(5);
+    const RDGridRow& empty = *definition.getRow(0);
+    EXPECT_EQ(empty.getHorizontalMargin(), 40);
+    EXPECT_EQ(empty.getVerticalMargin(), 60);
+    EXPECT_EQ(empty.getHorizontalInset(), 5);
+    EXPECT_EQ(empty.getOuterWidth(), empty.getHeadingSize().width + 2 * (5 + 40));
+}
+
+TEST_F(GridLayoutTest, EqualizingGivesEveryCellOfARowTheHeightOfItsTallest)
+{
+    build(1, 2);
+    RDGridRow& row = *definition.getRow(0);
+    row.cells()[1]->getObject(0)->setHeight(500);
+    row.cells()[1]->layout();
+    ASSERT_NE(row.getTallestCell(), nullptr);
+    EXPECT_TRUE(grid.equalizeCells());
+    EXPECT_EQ(row.cells()[0]->getSize().height, row.cells()[1]->getSize().height);
+    EXPECT_EQ(row.getTallestCell(), nullptr) << "all are alike now";
+    EXPECT_FALSE(grid.equalizeCells());
+}
+
 TEST_F(GridLayoutTest, ObjectsAreLocatedAndFoundAgain)
 {
     build(2, 2);

@@ -307,22 +307,29 @@ void RDGridObjectDefinition::adoptCell(std::unique_ptr<RDGridCell> cell)
 
 Status RDGridObjectDefinition::pivot()
 {
-    const std::vector<RDGridColumn*> oldColumns = std::exchange(m_columns, {});
-    const std::vector<RDGridRow*> oldRows = std::exchange(m_rows, {});
-    // The groups of each axis are rebuilt on the other; the old ones go once the new ones stand.
-    for (const RDGridRow* row : oldRows) {
+    // The groups of each axis are rebuilt on the other before anything changes, so that a failure leaves the grid
+    // as it was.
+    std::vector<std::unique_ptr<RDGridColumn>> newColumns;
+    for (const RDGridRow* row : m_rows) {
         std::unique_ptr<RDGridColumn> column = newColumnFrom(*row);
-        if (!column) {
-            m_rows = oldRows;
+        if (!column)
             return Status::memoryFull;
-        }
-        column->setDefinition(this);
-        m_columns.push_back(column.release());
+        newColumns.push_back(std::move(column));
     }
-    for (const RDGridColumn* column : oldColumns) {
+    std::vector<std::unique_ptr<RDGridRow>> newRows;
+    for (const RDGridColumn* column : m_columns) {
         std::unique_ptr<RDGridRow> row = newRowFrom(*column);
         if (!row)
             return Status::memoryFull;
+        newRows.push_back(std::move(row));
+    }
+    const std::vector<RDGridColumn*> oldColumns = std::exchange(m_columns, {});
+    const std::vector<RDGridRow*> oldRows = std::exchange(m_rows, {});
+    for (std::unique_ptr<RDGridColumn>& column : newColumns) {
+        column->setDefinition(this);
+        m_columns.push_back(column.release());
+    }
+    for (std::unique_ptr<RDGridRow>& row : newRows) {
         row->setDefinition(this);
         m_rows.push_back(row.release());
     }

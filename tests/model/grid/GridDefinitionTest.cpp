@@ -154,6 +154,18 @@ TEST_F(GridDefinitionTest, PivotKeepsTheMatrixInOrderAcrossTheExchange)
     }
 }
 
+TEST_F(GridDefinitionTest, APivotThatCannotBuildItsGroupsLeavesTheGridAsItWas)
+{
+    build(3, 2);
+    const std::vector<RDGridRow*> rows = definition.rows();
+    const std::vector<RDGridCell*> cells = definition.cells();
+    definition.failPivotRows = true;
+    EXPECT_EQ(definition.pivot(), Status::memoryFull);
+    EXPECT_EQ(definition.rows(), rows);
+    EXPECT_EQ(definition.cells(), cells);
+    EXPECT_EQ(definition.cellAt(2, 1)->getRow(), rows[2]);
+}
+
 TEST_F(GridDefinitionTest, GroupsAreFoundByAliasWhateverTheCase)
 {
     build(1, 1);

@@ -127,9 +127,14 @@ public:
 
     /// Makes the cells fail from the n-th on.
     int failCellsFrom = -1;
+    /// Makes the rows that a pivot builds fail.
+    bool failPivotRows = false;
 
 protected:
-    std::unique_ptr<RDGridRow> newRowFrom(const RDGridGroup& source) override { return copyOf<TestRow>(source); }
+    std::unique_ptr<RDGridRow> newRowFrom(const RDGridGroup& source) override
+    {
+        return failPivotRows ? nullptr : copyOf<TestRow>(source);
+    }
     std::unique_ptr<RDGridColumn> newColumnFrom(const RDGridGroup& source) override
     {
         return copyOf<TestColumn>(source);

@@ -346,15 +346,34 @@ Status RDGridObjectDefinition::pivot()
             for (std::size_t j = 0; j < rows; ++j)
                 m_cells[i * rows + j] = oldCells[j * columns + i];
         }
-    }
-    // The groups of the other axis took over the cell lists; the cells now lie on them.
-    for (RDGridRow* row : m_rows) {
-        for (RDGridCell* cell : row->cells())
-            cell->setRow(row);
-    }
-    for (RDGridColumn* column : m_columns) {
-        for (RDGridCell* cell : column->cells())
-            cell->setColumn(column);
+        // The cells lie on the groups that their matrix places name, each group listing them along the other axis.
+        for (RDGridRow* row : m_rows)
+            row->cells().clear();
+        for (RDGridColumn* column : m_columns)
+            column->cells().clear();
+        for (std::size_t i = 0; i < columns; ++i) {
+            for (std::size_t j = 0; j < rows; ++j) {
+                RDGridCell* cell = m_cells[i * rows + j];
+                RDGridRow* row = getMatrixRow(j);
+                RDGridColumn* column = getMatrixColumn(i);
+                if (!row || !column)
+                    continue;
+                cell->setRow(row);
+                cell->setColumn(column);
+                row->cells().push_back(cell);
+                column->cells().push_back(cell);
+            }
+        }
+    } else {
+        // The groups of the other axis took over the cell lists; the cells now lie on them.
+        for (RDGridRow* row : m_rows) {
+            for (RDGridCell* cell : row->cells())
+                cell->setRow(row);
+        }
+        for (RDGridColumn* column : m_columns) {
+            for (RDGridCell* cell : column->cells())
+                cell->setColumn(column);
+        }
     }
     renumberRows();
     renumberColumns();

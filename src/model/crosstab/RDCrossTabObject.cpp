@@ -23,8 +23,8 @@ std::size_t CrossTabAxis::getGroupCount() const
 
 RDFieldDefinition* CrossTabAxis::getGroupField(std::size_t index) const
 {
-    const RDGridGroup* group = m_rows ? static_cast<const RDGridGroup*>(m_crossTab.getRowGroup(index))
-                                      : m_crossTab.getColumnGroup(index);
+    const RDGridGroup* group =
+        m_rows ? static_cast<const RDGridGroup*>(m_crossTab.getRowGroup(index)) : m_crossTab.getColumnGroup(index);
     return group && group->getCondition() ? group->getCondition()->getConditionField() : nullptr;
 }
 
@@ -111,8 +111,7 @@ Status RDCrossTabObject::addRowGroup(const RDGroupOptions& options)
 Status RDCrossTabObject::addColumnGroup(const RDGroupOptions& options)
 {
     RDCrossTabDefinition& definition = crossTabDefinition();
-    return definition.addColumnGroup(definition.getColumnCount() == 0 ? 1 : definition.getColumnCount(), options,
-                                     L"");
+    return definition.addColumnGroup(definition.getColumnCount() == 0 ? 1 : definition.getColumnCount(), options, L"");
 }
 
 Status RDCrossTabObject::addSummarizedField(const SummaryKey& key)
@@ -176,8 +175,7 @@ void RDCrossTabObject::renameField(std::wstring_view oldName, std::wstring_view 
     for (std::size_t i = 0; i < getRowGroupCount(); ++i)
         getRowGroup(i)->crossTabCondition().groupOptions().renameFieldInSpecifiedGroups(oldName, newName, fieldKind);
     for (std::size_t i = 0; i < getColumnGroupCount(); ++i)
-        getColumnGroup(i)->crossTabCondition().groupOptions().renameFieldInSpecifiedGroups(oldName, newName,
-                                                                                           fieldKind);
+        getColumnGroup(i)->crossTabCondition().groupOptions().renameFieldInSpecifiedGroups(oldName, newName, fieldKind);
 }
 
 void RDCrossTabObject::refreshGrid()

@@ -126,7 +126,8 @@ COLORREF RDCrossTabObject::getRowGrandTotalColor() const
 
 void RDCrossTabObject::setRowGrandTotalColor(COLORREF colour)
 {
-    if (getColumnCount() > 0)
+    // The colour belongs to the grand total, which a cross-tab without groups makes first.
+    if (succeeded(crossTabDefinition().ensureGrandTotals()) && getColumnCount() > 0)
         getColumn(0)->setBackgroundColour(colour);
 }
 
@@ -137,7 +138,7 @@ COLORREF RDCrossTabObject::getColumnGrandTotalColor() const
 
 void RDCrossTabObject::setColumnGrandTotalColor(COLORREF colour)
 {
-    if (getRowCount() > 0)
+    if (succeeded(crossTabDefinition().ensureGrandTotals()) && getRowCount() > 0)
         getRow(0)->setBackgroundColour(colour);
 }
 

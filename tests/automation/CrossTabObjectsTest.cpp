@@ -223,6 +223,13 @@ TEST_F(CrossTabObjects, OptionsChangeOnlyInDesignAndNotWhenUnchanged)
     EXPECT_EQ(crossTab->get_EnableSuppressRowGrandTotals(&value), S_OK);
     EXPECT_EQ(value, VARIANT_TRUE);
     EXPECT_EQ(crossTab->put_RowGrandTotalColor(RGB(1, 2, 3)), S_OK);
+    // A cross-tab keeps itself together and aligns nothing: those formulas are not its own.
+    Bstr text;
+    EXPECT_EQ(crossTab->get_ConditionFormula(Variant(61), text.put()), E_INVALIDARG);
+    EXPECT_EQ(crossTab->get_ConditionFormula(Variant(60), text.put()), S_OK);
+    EXPECT_EQ(crossTab->put_ConditionFormula(Variant(60), Bstr(L"true").get()), S_OK);
+    EXPECT_EQ(crossTab->get_ConditionFormula(Variant(60), text.put()), S_OK);
+    EXPECT_EQ(text.view(), L"true");
     OLE_COLOR colour = 0;
     EXPECT_EQ(crossTab->get_RowGrandTotalColor(&colour), S_OK);
     EXPECT_EQ(colour, RGB(1, 2, 3));

@@ -5,6 +5,8 @@
 #include "model/RDReportDefinition.h"
 #include "support/changes/CSSnapshotChangeData.h"
 
+#include <algorithm>
+
 namespace zentyr {
 namespace {
 
@@ -63,7 +65,19 @@ bool showsCellMargins(const RDCrossTabObject& crossTab)
     return shown;
 }
 
+/// The condition formulas that a cross-tab takes, by their numbers in the type library.
+constexpr std::int32_t firstBorderConditionType = 40;
+constexpr std::int32_t lastBorderConditionType = 47;
+constexpr std::int32_t objectFormatConditionTypes[] = {60, 62, 65, 67};
+
 } // namespace
+
+bool RDCrossTabObjectProxy::acceptsConditionType(std::int32_t type) const
+{
+    if (type >= firstBorderConditionType && type <= lastBorderConditionType)
+        return true;
+    return std::ranges::find(objectFormatConditionTypes, type) != std::end(objectFormatConditionTypes);
+}
 
 template <class Value>
 HRESULT RDCrossTabObjectProxy::putValue(DISPID member, Value value, Value (*get)(const RDCrossTabObject&),

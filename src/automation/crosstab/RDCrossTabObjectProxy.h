@@ -120,6 +120,11 @@ public:
     STDMETHODIMP get_EnableRepeatRowLabels(VARIANT_BOOL* repeat) override;
     STDMETHODIMP put_EnableRepeatRowLabels(VARIANT_BOOL repeat) override;
 
+protected:
+    /// The border's eight and, of the object format's, suppression, closing at a page break, the tool tip and the
+    /// hyperlink: a cross-tab lays itself out, so keeping together, alignment, growing and the style class are its own.
+    bool acceptsConditionType(std::int32_t type) const override;
+
 private:
     /// One of the style's options, or another value of the cross-tab, behind the setter protocol.
     template <class Value>

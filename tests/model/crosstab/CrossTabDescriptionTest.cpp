@@ -111,3 +111,51 @@ TEST_F(CrossTabDescriptionTest, ACrossTabDescribesItsGroupsSummariesAndStyle)
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(CrossTabDescriptionTest, ADescriptionRebuildsACrossTabAndReordersOne)
+{
+    RDFieldDefinition& customer = report.column(L"Orders.Customer");
+    RDFieldDefinition& date = report.column(L"Orders.Date");
+    RDFieldDefinition& amount = report.column(L"Orders.Amount");
+    RDCrossTabObject& source = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+    ASSERT_OK(source.addRow(customer));
+    ASSERT_OK(source.addRow(date));
+    ASSERT_OK(source.addColumn(date));
+    ASSERT_OK(source.addSummarizedField({.field = &amount}));
+    ASSERT_OK(source.addSummarizedField({.field = &customer, .operation = SummaryOperation::count}));
+    CrossTabDescription described;
+    ASSERT_OK(source.crossTabDefinition().fillDescription(described));
+    described.options().suppressRowGrandTotals = true;
+
+    RDCrossTabObject& target = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+    ASSERT_OK(target.crossTabDefinition().applyDescription(described));
+    ASSERT_EQ(target.getRowGroupCount(), 2);
+    EXPECT_EQ(target.getRowGroup(0)->getGroupOptions().getConditionField(), &customer);
+    EXPECT_EQ(target.getRowGroup(1)->getGroupOptions().getConditionField(), &date);
+    ASSERT_EQ(target.getColumnGroupCount(), 1);
+    ASSERT_EQ(target.getSummaryCount(), 2u);
+    const RDFieldDefinition* count = target.getSummaryField(1);
+    EXPECT_EQ(static_cast<const RDSummaryFieldDefinition&>(*count).getKey().operation, SummaryOperation::count);
+    EXPECT_TRUE(target.getSuppressRowGrandTotals());
+
+    // The groups swapped and the sum gone: the groups are kept and moved, the count kept and moved up.
+    VCrossTabDescription view;
+    ASSERT_OK(view.appendGroupDescription(RDGroupOptions(&date), -1, L"", 0, view.rowGroups()));
+    ASSERT_OK(view.appendGroupDescription(RDGroupOptions(&customer), -1, L"", 0, view.rowGroups()));
+    ASSERT_OK(view.addSummarizedField({.field = &customer, .operation = SummaryOperation::count}));
+    CrossTabDescription reordered;
+    ASSERT_OK(view.makeDetached(reordered));
+    const RDCrossTabRow* customerRow = target.getRowGroup(0);
+    ASSERT_OK(target.crossTabDefinition().applyDescription(reordered));
+    ASSERT_EQ(target.getRowGroupCount(), 2);
+    EXPECT_EQ(target.getRowGroup(1), customerRow) << "the same group, moved";
+    EXPECT_EQ(target.getColumnGroupCount(), 0);
+    ASSERT_EQ(target.getSummaryCount(), 1u);
+    EXPECT_EQ(target.getSummaryField(0), count);
+}
+
+} // namespace
+} // namespace zentyr::test

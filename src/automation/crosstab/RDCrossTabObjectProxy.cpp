@@ -265,4 +265,39 @@ HRESULT RDCrossTabObjectProxy::put_EnableRepeatRowLabels(VARIANT_BOOL repeat)
         [](RDCrossTabObject& object, bool value) { object.setRepeatRowLabels(value); });
 }
 
+// The designer's questions
+
+HRESULT RDCrossTabObjectProxy::getCursorHitInfo(LONG xOffset, LONG yOffset, IReportObject** object,
+                                                ZTGridObjectCursorHitType* hit)
+{
+    return automationCall(__uuidof(IDCrossTabObject), [&]() -> HRESULT {
+        if (!object || !hit)
+            return E_POINTER;
+        *object = nullptr;
+        *hit = ztHitNothing;
+        RDCrossTabObject* crossTab = target();
+        if (!crossTab)
+            return E_POINTER;
+        const TwipsPoint corner = crossTab->getPosition();
+        const GridHit found = crossTab->hitTest({corner.x + xOffset, corner.y + yOffset});
+        *hit = static_cast<ZTGridObjectCursorHitType>(found.code);
+        return found.object ? returnValue(*found.object, object) : S_OK;
+    });
+}
+
+HRESULT RDCrossTabObjectProxy::canDoTopN(BOOL* can)
+{
+    return automationCall(__uuidof(IDCrossTabObject), [&]() -> HRESULT {
+        if (!can)
+            return E_POINTER;
+        if (!target())
+            return E_POINTER;
+        // Groups in a specified order never rank; the others would only where a cross-tab could keep more than one
+        // selection, which none can.
+        constexpr int crossTabTopNCapability = 1;
+        *can = !target()->hasSpecifiedOrderGroup() && crossTabTopNCapability > 1;
+        return S_OK;
+    });
+}
+
 } // namespace zentyr

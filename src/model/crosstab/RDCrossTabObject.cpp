@@ -384,4 +384,18 @@ Status RDCrossTabObject::loadFromClipboard(CSArchive& archive, IDataObject* data
     return Status::ok;
 }
 
+Status RDCrossTabObject::serialize(CSArchive& archive)
+{
+    if (archive.isStoring())
+        return reportError(Status::notSupported);
+    RETURN_IF_ERROR(createDefinition());
+    RETURN_IF_ERROR(RDGridObject::serialize(archive));
+    for (RDGridRow* row : crossTabDefinition().rows())
+        static_cast<RDCrossTabRow&>(*row).crossTabCondition().attach(*row);
+    for (RDGridColumn* column : crossTabDefinition().columns())
+        static_cast<RDCrossTabColumn&>(*column).crossTabCondition().attach(*column);
+    recalcLayout();
+    return Status::ok;
+}
+
 } // namespace zentyr

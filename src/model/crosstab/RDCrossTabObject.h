@@ -118,6 +118,8 @@ public:
     /// The grid's copy, then each group's options, the orientation, each summary and the style's values.
     Status store(CSArchive& archive) const override;
     Status loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section) override;
+    /// The form of older report files, loaded only.
+    Status serialize(CSArchive& archive) override;
 
 protected:
     void registerWithReport() override { enterReport(); }

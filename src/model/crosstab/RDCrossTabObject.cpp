@@ -16,6 +16,8 @@
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSArchive.h"
 
+#include <algorithm>
+
 namespace zentyr {
 
 // The axes
@@ -154,6 +156,57 @@ bool RDCrossTabObject::summariesInColumns() const
 std::uint16_t RDCrossTabObject::firstColumnRecordTag() const
 {
     return CrossTabRecord::column.tag;
+}
+
+namespace {
+
+/// The kinds that a hidden row grand total takes away, and those of the cells whose drawing keeps them.
+constexpr GridLineKind rowGrandTotalKinds[] = {GridLineKind::columnLabelVertical, GridLineKind::cellVertical,
+                                               GridLineKind::grandTotalCellVertical,
+                                               GridLineKind::grandTotalColumnLabelVertical};
+constexpr GridLineKind rowGrandTotalKeepers[] = {GridLineKind::columnLabelVertical, GridLineKind::cellVertical};
+constexpr GridLineKind columnGrandTotalKinds[] = {GridLineKind::rowLabelHorizontal, GridLineKind::cellHorizontal,
+                                                  GridLineKind::grandTotalCellHorizontal,
+                                                  GridLineKind::grandTotalRowLabelHorizontal};
+constexpr GridLineKind columnGrandTotalKeepers[] = {GridLineKind::rowLabelHorizontal, GridLineKind::cellHorizontal};
+
+template <std::size_t size>
+bool isAmong(GridLineKind kind, const GridLineKind (&kinds)[size])
+{
+    return std::ranges::find(kinds, kind) != std::end(kinds);
+}
+
+} // namespace
+
+Twips RDCrossTabObject::getLineWidth(GridLineKind kind) const
+{
+    const Twips width = RDGridObject::getLineWidth(kind);
+    const RDGridLines& drawn = lines();
+    const auto anyDrawn = [&](const auto& keepers) {
+        return std::ranges::any_of(keepers, [&](GridLineKind keeper) { return drawn.isLineDrawn(keeper); });
+    };
+    if (getSuppressRowGrandTotals() && isAmong(kind, rowGrandTotalKinds) && !anyDrawn(rowGrandTotalKeepers))
+        return 0;
+    if (getSuppressColumnGrandTotals() && isAmong(kind, columnGrandTotalKinds) && !anyDrawn(columnGrandTotalKeepers))
+        return 0;
+    return width;
+}
+
+RDReportObject* RDCrossTabObject::hitTestGroup(const RDGridGroup* group, TwipsPoint point) const
+{
+    const SummaryLabels* labels = nullptr;
+    if (const auto* row = objectCast<RDCrossTabRow>(group))
+        labels = &row->labels();
+    else if (const auto* column = objectCast<RDCrossTabColumn>(group))
+        labels = &column->labels();
+    if (labels) {
+        for (const auto& label : labels->all()) {
+            const TwipsRect rect = label->getRect();
+            if (point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom)
+                return label.get();
+        }
+    }
+    return RDGridObject::hitTestGroup(group, point);
 }
 
 bool RDCrossTabObject::hasObjectFormatText(std::wstring& text) const

@@ -89,6 +89,11 @@ public:
     bool summariesInColumns() const override;
     std::uint16_t firstColumnRecordTag() const override;
 
+    /// A hidden grand total takes the lines along it away, unless the lines of the cells on that stroke are drawn.
+    Twips getLineWidth(GridLineKind kind) const override;
+    /// A summary label of the group under the point, before the group's own heading objects.
+    RDReportObject* hitTestGroup(const RDGridGroup* group, TwipsPoint point) const override;
+
     /// "Cross-Tab", or the object's tool tip.
     bool hasObjectFormatText(std::wstring& text) const override;
     void collectFieldReferences(FieldCollector& collector) const override;

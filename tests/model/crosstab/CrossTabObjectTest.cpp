@@ -169,3 +169,27 @@ TEST_F(CrossTabObjectTest, ACopyPastesWithItsGroupsAndSummaries)
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(CrossTabObjectTest, AHiddenGrandTotalTakesItsLinesAwayUnlessTheCellLinesOnThatStrokeAreDrawn)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDGridLines& lines = crossTab.lines();
+    lines.setLineWidth(GridLineKind::cellVertical, 40);
+    lines.setLineWidth(GridLineKind::grandTotalCellVertical, 40);
+    lines.setLineDrawn(GridLineKind::columnLabelVertical, false);
+    lines.setLineDrawn(GridLineKind::cellVertical, false);
+    lines.setLineDrawn(GridLineKind::grandTotalCellVertical, true);
+    const Twips shown = crossTab.getLineWidth(GridLineKind::grandTotalCellVertical);
+    ASSERT_GT(shown, 0);
+
+    crossTab.setSuppressRowGrandTotals(true);
+    EXPECT_EQ(crossTab.getLineWidth(GridLineKind::grandTotalCellVertical), 0);
+    lines.setLineDrawn(GridLineKind::cellVertical, true);
+    EXPECT_EQ(crossTab.getLineWidth(GridLineKind::grandTotalCellVertical), shown);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -486,6 +486,8 @@ void RDGridObjectDefinition::removeSummaryAt(std::size_t index)
 
 void RDGridObjectDefinition::collectSummaryFields(std::vector<RDReportObject*>& list, RDFieldDefinition& summary) const
 {
+    // The summary brings itself up to date first, as its objects are found by it.
+    ignoreStatus(summary.refresh());
     std::optional<std::size_t> position;
     for (const RDGridCell* cell : m_cells) {
         for (std::size_t i = 0; i < cell->getObjectCount(); ++i) {

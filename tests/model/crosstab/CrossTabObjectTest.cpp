@@ -193,3 +193,31 @@ TEST_F(CrossTabObjectTest, AHiddenGrandTotalTakesItsLinesAwayUnlessTheCellLinesO
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(CrossTabObjectTest, ACutRecordIsRefusedAtEveryLength)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    const RecordOptions plain{.prefixedStrings = true, .allowNarrowLengths = false};
+    const std::vector<std::byte> bytes =
+        storedRecords([&](CSRecordStream& out) { return crossTab.writeRecords(out); }, plain, report.document.get());
+    // Every hundredth length, and each of the last hundred, where the closing records lie.
+    std::size_t tried = 0;
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+        if (length % 100 != 0 && length + 100 < bytes.size())
+            continue;
+        std::unique_ptr<RDReportObject> read;
+        const Status status = loadRecords(
+            std::span(bytes).first(length),
+            [&](CSRecordStream& in) { return RDReportObject::readReportObject(in, detail, read); },
+            report.document.get());
+        EXPECT_NE(status, Status::ok) << "with " << length << " of " << bytes.size() << " bytes";
+        ++tried;
+    }
+    EXPECT_GT(tried, 100u);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -40,13 +40,18 @@ Status SummaryLabels::makeLabel(RDGridObject& grid, const std::wstring& name, La
     RDSection* section = grid.getSection();
     if (!section)
         return reportError(Status::notSupported);
-    const CellTextFormat format{.alignment =
+    // The look of new texts, aligned to the side of the kind.
+    FontManager* fonts = grid.getFontManager();
+    const LogicalFont* textFont = fonts ? getNewObjectDefaultFont(*fonts, NewObjectFontKind::text) : nullptr;
+    if (!textFont)
+        return reportError(Status::memoryFull);
+    const CellTextFormat format{.charFormat = textFont->getCharFormat(),
+                                .alignment =
                                     axis == LabelAxis::rows ? HorizontalAlignment::left : HorizontalAlignment::right};
     RETURN_IF_ERROR(Label::createTextObjectInCrossTab(label, *section, name, grid, &format));
     label->getObjectFormat().canGrow = false;
 
     // The measures come from the font of new field headings.
-    FontManager* fonts = grid.getFontManager();
     const LogicalFont* font = fonts ? getNewObjectDefaultFont(*fonts, NewObjectFontKind::fieldHeading) : nullptr;
     const FontMetrics metrics = font ? font->metrics() : FontMetrics{};
     Twips width = (static_cast<Twips>(name.size()) + extraCharacters) * metrics.averageCharWidth;

@@ -221,3 +221,35 @@ TEST_F(CrossTabObjectTest, ACutRecordIsRefusedAtEveryLength)
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(CrossTabObjectTest, ShownLabelsFollowTheSummariesInTheRowsAndAreKeptInTheFile)
+{
+    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+    crossTab.crossTabStyle().setShowLabels(true);
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
+    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+    ASSERT_OK(crossTab.addSummarizedField(
+        {.field = &report.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
+
+    const RDCrossTabRow& row = *crossTab.getRowGroup(0);
+    ASSERT_EQ(row.labels().getCount(), 2u);
+    EXPECT_GE(row.labels().get(0)->getWidth(), SummaryLabels::widthLimit) << "a row's label is at least an inch";
+    EXPECT_EQ(row.labels().get(1)->getWidth(), row.labels().get(0)->getWidth()) << "a later one takes the first's";
+    EXPECT_EQ(crossTab.getColumnGroup(0)->labels().getCount(), 0u) << "stacked summaries label the rows";
+    EXPECT_EQ(row.labels().get(0)->getContainingObject(), &crossTab);
+
+    const auto reopened = report.roundTrip();
+    const auto& copy = objectAt<RDCrossTabObject>(reopened->detail());
+    ASSERT_EQ(copy.getRowGroup(0)->labels().getCount(), 2u);
+    EXPECT_EQ(copy.getRowGroup(0)->labels().get(1)->getText(), row.labels().get(1)->getText());
+
+    crossTab.removeSummaryAt(0);
+    EXPECT_EQ(row.labels().getCount(), 1u);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -125,4 +125,43 @@ std::vector<PFGridPiece> layOutGridPieces(const PFGridPieceRequest& request, boo
     return pieces;
 }
 
+TwipsPoint gridPiecePosition(const PFGridPiecePlaceRequest& request)
+{
+    TwipsPoint place{request.designX, request.continued ? 0 : request.designY - request.carriedHeight};
+    if (request.previous) {
+        const PFGridPiecePlaceRequest::PreviousGrid& previous = *request.previous;
+        const double x = double(previous.x) + previous.totalWidth +
+                         (double(request.designX) - previous.designX - previous.designWidth);
+        place.x = static_cast<Twips>(x);
+    } else if (request.horizontalPage > 1) {
+        place.x = (request.horizontalPage - 1) * request.printableWidth + gridPieceGap;
+    }
+    return place;
+}
+
+TwipsPoint emptyGridSize(bool shown, TwipsPoint designSize, bool continued, Twips carriedHeight)
+{
+    constexpr TwipsPoint emptyBox{1500, 400};
+    TwipsPoint size = shown ? emptyBox : designSize;
+    if (continued)
+        size.y -= carriedHeight;
+    return size;
+}
+
+PFGridSplit splitGridAtPageBottom(const PFGridSplitRequest& request)
+{
+    if (request.gridOffsetY + request.totalHeight < request.pageBottom)
+        return {};
+    if (request.pieceY + request.gridOffsetY + request.columnLabelsHeight > request.pageBottom)
+        return {false, std::nullopt};
+    if (request.firstCellHeight <= 0)
+        return {false, std::nullopt};
+    const std::int64_t room = std::int64_t{request.pageBottom} - request.gridOffsetY - request.pieceY -
+                              request.columnLabelsHeight + request.carriedHeight;
+    const std::int64_t rows = room / request.firstCellHeight;
+    if (rows <= 0)
+        return {false, std::nullopt};
+    return {true, static_cast<std::size_t>(rows)};
+}
+
 } // namespace zentyr

@@ -98,4 +98,50 @@ inline constexpr Twips gridPieceGap = 60;
 /// that does not lay out is dropped, and the pieces before it stand as they are.
 std::vector<PFGridPiece> layOutGridPieces(const PFGridPieceRequest& request, bool repeatRowLabels);
 
+/// Where a piece stands in its section.
+struct PFGridPiecePlaceRequest
+{
+    std::uint16_t horizontalPage = 1;
+    Twips printableWidth = 0;
+    Twips designX = 0, designY = 0; ///< the report object's
+    bool continued = false;         ///< the grid goes on from the previous page
+    Twips carriedHeight = 0;        ///< what the previous page showed of it, when it has a state from there
+    /// The last grid formatted on this line of the section, when the section keeps objects where they stand beside a
+    /// grid that grows and this is a first piece: its x, its total width, and its design x and width.
+    struct PreviousGrid
+    {
+        Twips x = 0, totalWidth = 0, designX = 0, designWidth = 0;
+    };
+    std::optional<PreviousGrid> previous;
+};
+
+/// The piece's x and y: beside a previous grid it keeps its design distance from that grid's right edge; a next
+/// horizontal piece starts past the previous pages' widths; a continued grid starts at the top of the section.
+TwipsPoint gridPiecePosition(const PFGridPiecePlaceRequest& request);
+
+/// The size of a grid with no rows or no columns: a box of 1500 by 400 twips when it is shown, else its design size;
+/// a continued one less what the previous page showed.
+TwipsPoint emptyGridSize(bool shown, TwipsPoint designSize, bool continued, Twips carriedHeight);
+
+/// What the page's bottom cuts of a laid-out grid.
+struct PFGridSplitRequest
+{
+    Twips pageBottom = 0; ///< in the section
+    Twips pieceY = 0;
+    Twips gridOffsetY = 0;
+    Twips totalHeight = 0;
+    Twips columnLabelsHeight = 0;
+    Twips carriedHeight = 0;   ///< what an incoming state says the previous page showed
+    Twips firstCellHeight = 0; ///< of the first value cell: every row is taken to be as high
+};
+
+struct PFGridSplit
+{
+    bool fits = true;
+    /// The rows that stay on this page, the others going to the next page; none when nothing is cut.
+    std::optional<std::size_t> rowsKept;
+};
+
+PFGridSplit splitGridAtPageBottom(const PFGridSplitRequest& request);
+
 } // namespace zentyr

@@ -154,5 +154,54 @@ TEST(GridPieceLayout, AGridThatCannotFitAnywhereFailsAndOneThatFitsLowerWaits)
     EXPECT_EQ(waiting.nextPage->startRow, 0u);
 }
 
+TEST(GridPieceLayout, APieceStandsAtItsDesignPlaceBesideAPreviousGridOrPastThePagesBeforeIt)
+{
+    PFGridPiecePlaceRequest request;
+    request.printableWidth = 10000;
+    request.designX = 1000;
+    request.designY = 700;
+    EXPECT_EQ(gridPiecePosition(request), (TwipsPoint{1000, 700}));
+    request.carriedHeight = 200;
+    EXPECT_EQ(gridPiecePosition(request), (TwipsPoint{1000, 500})) << "less what the previous page showed";
+    request.continued = true;
+    EXPECT_EQ(gridPiecePosition(request), (TwipsPoint{1000, 0}));
+    request.horizontalPage = 3;
+    EXPECT_EQ(gridPiecePosition(request).x, 20060);
+    // 300 right of a grid designed at 200 and 500 wide, which grew to 2500 from x 200.
+    request.previous = PFGridPiecePlaceRequest::PreviousGrid{200, 2500, 200, 500};
+    EXPECT_EQ(gridPiecePosition(request).x, 200 + 2500 + 300);
+}
+
+TEST(GridPieceLayout, AnEmptyGridIsABoxWhenShownAndItsDesignWhenNot)
+{
+    EXPECT_EQ(emptyGridSize(true, {3000, 900}, false, 0), (TwipsPoint{1500, 400}));
+    EXPECT_EQ(emptyGridSize(false, {3000, 900}, false, 0), (TwipsPoint{3000, 900}));
+    EXPECT_EQ(emptyGridSize(false, {3000, 900}, true, 250), (TwipsPoint{3000, 650}));
+}
+
+TEST(GridPieceLayout, ThePageBottomKeepsTheRowsThatFitBelowTheColumnLabels)
+{
+    PFGridSplitRequest request;
+    request.pageBottom = 2000;
+    request.pieceY = 500;
+    request.totalHeight = 1400;
+    request.columnLabelsHeight = 300;
+    request.firstCellHeight = 310;
+    EXPECT_TRUE(splitGridAtPageBottom(request).fits);
+    EXPECT_FALSE(splitGridAtPageBottom(request).rowsKept) << "its bottom is above the page's";
+    request.totalHeight = 2400;
+    // (2000 - 500 - 300) / 310 = 3.87: three rows stay.
+    PFGridSplit split = splitGridAtPageBottom(request);
+    EXPECT_TRUE(split.fits);
+    EXPECT_EQ(split.rowsKept, 3u);
+    request.carriedHeight = 100;
+    EXPECT_EQ(splitGridAtPageBottom(request).rowsKept, 4u);
+    request.carriedHeight = 0;
+    request.pageBottom = 1000; // 500 + 300 leaves room for no row of 310
+    EXPECT_FALSE(splitGridAtPageBottom(request).fits);
+    request.pageBottom = 700; // nor for the column labels
+    EXPECT_FALSE(splitGridAtPageBottom(request).fits);
+}
+
 } // namespace
 } // namespace zentyr::test

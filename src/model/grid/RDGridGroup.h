@@ -219,6 +219,9 @@ private:
     COLORREF m_backgroundColour = noGroupColour;
     std::uint8_t m_position = 0;
     std::uint16_t m_drawingPosition = 0;
+    // Whether the stored group had its label and its total label, read before the objects themselves.
+    bool m_hasStoredLabel = false;
+    bool m_hasStoredTotalLabel = false;
 };
 
 } // namespace zentyr

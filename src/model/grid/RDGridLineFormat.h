@@ -62,6 +62,8 @@ public:
     Status load(CSArchive& archive);
 
 private:
+    void normalise();
+
     std::int32_t m_width = 0;
     GridLineStyle m_style = GridLineStyle::single;
     COLORREF m_colour = RGB(0, 0, 0);

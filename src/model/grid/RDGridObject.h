@@ -60,6 +60,14 @@ struct GridHit
     RDReportObject* object = nullptr;
 };
 
+/// The numbers of groups and cells that record 184 announces, for the kind's reader of the records after it.
+struct GridStoredCounts
+{
+    std::uint16_t columns = 0;
+    std::uint16_t rows = 0;
+    std::uint16_t cells = 0;
+};
+
 /// The largest size that an object may take where nothing limits it.
 inline constexpr std::int32_t unlimitedObjectSize = 0x7FFFFFFF;
 
@@ -84,6 +92,9 @@ public:
     RDGridStyle* getStyle() const { return m_definition ? m_definition->getStyle() : nullptr; }
     /// The kinds build a definition with a style of their own; the base makes none.
     virtual Status createDefinition() { return Status::ok; }
+
+    /// The report's font for new objects of that kind, which the objects inside take; null without a report.
+    LogicalFont* getNewObjectFont(NewObjectFontKind fontKind) const { return getDefaultFont(fontKind); }
 
     std::uint8_t getGridId() const { return m_gridId; }
     void setGridId(std::uint8_t id) { m_gridId = id; }
@@ -196,8 +207,6 @@ public:
     virtual Twips getInnerColumnLabelHeight() const { return m_columnLabelHeight; }
     void getObjectSizeLimit(const RDReportObject& object, std::int32_t& limit) const;
     Twips getMinimumRowHeight() const;
-    /// Lays out again and tells the document: of a taller section, or of the changed object.
-    void relayoutAndNotify(ObjectDocument& document, bool flag);
 
     // Hit testing (GridHitTest)
 
@@ -205,13 +214,8 @@ public:
     /// The label or total label of the group under the point, or null.
     virtual RDReportObject* hitTestGroup(const RDGridGroup* group, TwipsPoint point) const;
 
-    // Highlighting of the objects inside
-
-    /// Converts the values of every highlighting item of the objects inside to the type that it now compares with,
-    /// and drops those that no longer suit it.
-    void revalidateHighlighting();
-    /// The items that name the old alias take the new one, except on labels that stand before the renamed group.
-    void renameGroupAlias(const std::wstring& oldAlias, const std::wstring& newAlias);
+    /// A group's alias has changed; the kinds bring what refers to it in step.
+    virtual void renameGroupAlias(const std::wstring& /*oldAlias*/, const std::wstring& /*newAlias*/) {}
 
     // What the grid does as a report object
 
@@ -225,9 +229,6 @@ public:
     void collectFieldReferences(FieldCollector& collector) const override;
     /// The fields embedded in the objects inside refresh themselves.
     void refreshFieldElements();
-    Status drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> colour) override;
-    /// Mode normalDrawing draws with the configured colours; any other draws every line in the hint colour.
-    void drawInDesigner(CSDrawContext& context, TwipsSize offset, int mode);
 
     // Stored forms (GridObjectStorage). Each gives the first failure of its stream and stops there.
 
@@ -235,6 +236,7 @@ public:
     Status writeRecords(CSRecordStream& stream) const override;
     /// Record 184, whose counts size the definition's lists for the kind's reader.
     Status readRecords(CSRecordStream& stream) override;
+    const GridStoredCounts& storedCounts() const { return m_storedCounts; }
     /// The line set, then every column, every row and every cell.
     Status writeContentRecords(CSRecordStream& stream) const;
     /// The part records and the line set; the kinds read their groups and cells.
@@ -251,15 +253,21 @@ public:
     template <class Visit>
     void forEachContainedObject(Visit visit) const;
 
+protected:
+    /// The kinds enter their report's registry of grids of their kind and take a fresh grid id there.
+    virtual void registerWithReport() {}
+
 private:
-    /// The copies of the options in the stored forms.
-    friend class GridObjectStorage;
+    Status readLineSet(CSRecordStream& stream);
+    /// The path of the report's document, and the subreport's name after it; its title when the path is empty.
+    static std::wstring reportIdentity(const RDReportDefinition* report);
 
     RDGridObjectDefinition* m_definition = nullptr; // held
     std::uint8_t m_gridId = 0;
     TwipsPoint m_placedOrigin;
     Twips m_columnLabelHeight = 0;
     Twips m_rowLabelWidth = 0;
+    GridStoredCounts m_storedCounts;
 };
 
 template <class Visit>

@@ -1,5 +1,9 @@
 #include "pages/grid/PFGridLines.h"
 
+#include "model/grid/RDGridObject.h"
+#include "model/grid/RDGridStyle.h"
+#include "pages/pagefile/EpfPageWriter.h"
+
 namespace zentyr {
 namespace {
 
@@ -191,6 +195,32 @@ std::vector<PFGridLineSegment> collectGridLines(const PFGridMesh& mesh, const st
     collector.borders();
     collector.labelColumnSeparators();
     return std::move(collector.segments);
+}
+
+PFGridLineSet gridLineSetOf(const RDGridObject& grid)
+{
+    PFGridLineSet lines;
+    const RDGridStyle* style = grid.getStyle();
+    lines.gridLinesOn = style && style->getShowGridLines();
+    for (std::size_t index = 0; index < gridLineKindCount; ++index) {
+        const GridLineKind kind = gridLineKindAt(index);
+        lines.widths[index] = grid.getLineWidth(kind);
+        lines.drawn[index] = grid.isLineShown(kind);
+    }
+    return lines;
+}
+
+void registerGridLineStyles(EpfPageWriter& writer, const RDGridObject& grid)
+{
+    const RDGridStyle* style = grid.getStyle();
+    if (!style || !style->getShowGridLines())
+        return;
+    const RDGridLines& lines = style->lines();
+    for (std::size_t index = 0; index < gridLineKindCount; ++index) {
+        const RDGridLineFormat& line = lines.getLine(gridLineKindAt(index));
+        writer.addGridLineStyle(static_cast<std::int16_t>(line.getStyle()),
+                                static_cast<std::uint32_t>(line.getColour()));
+    }
 }
 
 } // namespace zentyr

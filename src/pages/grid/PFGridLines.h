@@ -20,15 +20,18 @@
 
 namespace zentyr {
 
-/// What the grid object says of each line kind: its width, 0 when the kind is not drawn (the layout leaves it no
-/// room either), and whether it is drawn, which asks also that the style switches its grid lines on.
+class EpfPageWriter;
+class RDGridObject;
+
+/// What the grid object says of each line kind: the width that the layout gives it (0 unless it or a kind that shares
+/// its width is drawn), and whether it is drawn, which asks also that the style switches its grid lines on.
 struct PFGridLineSet
 {
     std::array<Twips, gridLineKindCount> widths{};
     std::array<bool, gridLineKindCount> drawn{};
     bool gridLinesOn = false;
 
-    Twips width(GridLineKind kind) const { return isDrawn(kind) ? widths[indexOf(kind)] : 0; }
+    Twips width(GridLineKind kind) const { return gridLinesOn ? widths[indexOf(kind)] : 0; }
     bool isDrawn(GridLineKind kind) const { return gridLinesOn && drawn[indexOf(kind)]; }
 };
 
@@ -59,5 +62,12 @@ struct PFGridHeadingLines
 std::vector<PFGridLineSegment> collectGridLines(const PFGridMesh& mesh, const std::vector<PFGridHeadingLines>& headings,
                                                 const PFGridLineSet& lines, bool showGrid,
                                                 PFEmptyHeadings emptyHeadings);
+
+/// The line set of a grid object: each kind's width and whether it is drawn, as the grid object lays it out.
+PFGridLineSet gridLineSetOf(const RDGridObject& grid);
+
+/// Before a page is written: with the style's grid lines on, the style and colour of each of the grid's line kinds
+/// go into the page writer's table of grid line styles, so that the grid's line records find them.
+void registerGridLineStyles(EpfPageWriter& writer, const RDGridObject& grid);
 
 } // namespace zentyr

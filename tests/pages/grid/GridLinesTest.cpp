@@ -8,7 +8,12 @@
 //     y 600 | -------- | | line between the rows (10)   |  |
 //     y 610 | Total    | | value row 2                  |  |
 //     y 910            +--- cells bottom (40) ----------+
+#include "model/grid/RDGridStyle.h"
 #include "pages/grid/PFGridLines.h"
+#include "pages/pagefile/EpfPageWriter.h"
+#include "support/files/CSMemFile.h"
+#include "tests/harness/TestReport.h"
+#include "tests/model/grid/TestGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +153,43 @@ TEST(GridLines, HeadingCellsDrawTheLeftAndTopLinesThatTheirPlaceAndFlagsLeaveThe
     const std::string hidden = text(collectGridLines(mesh(), {cases[2].cell}, lines, false, PFEmptyHeadings::framed));
     EXPECT_EQ(hidden, text(collectGridLines(mesh(), {}, lines, false, PFEmptyHeadings::framed)))
         << "without the show-grid option headings draw no lines";
+}
+
+// What a grid object's style gives the lines: the widths that its layout uses and the kinds it draws, nothing while
+// its grid lines are off; and the styles and colours that its line records name in the page's table.
+TEST(GridLines, AGridObjectsStyleGivesTheLineSetAndThePagesLineStyles)
+{
+    TestReport report;
+    TestGrid grid{&report.detail()};
+    RDGridLines& lines = grid.lines();
+    lines.setLineWidth(cellHorizontal, 40);
+    lines.setLineStyle(cellVertical, GridLineStyle::dashed);
+    lines.setLineColour(cellVertical, RGB(0, 0, 128));
+    grid.getStyle()->setShowGridLines(true);
+
+    const PFGridLineSet set = gridLineSetOf(grid);
+    EXPECT_TRUE(set.gridLinesOn);
+    for (std::size_t index = 0; index < gridLineKindCount; ++index) {
+        const GridLineKind kind = gridLineKindAt(index);
+        EXPECT_EQ(set.width(kind), grid.getLineWidth(kind)) << index;
+        EXPECT_EQ(set.isDrawn(kind), lines.isLineDrawn(kind)) << index;
+    }
+    EXPECT_EQ(set.width(cellHorizontal), 40);
+
+    CSMemFile file;
+    const std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(file);
+    registerGridLineStyles(*writer, grid);
+    const std::uint16_t dashed = writer->gridLineStyleIndex(3, RGB(0, 0, 128));
+    EXPECT_GT(dashed, 0) << "after the single black lines that come first";
+    EXPECT_EQ(writer->gridLineStyleIndex(1, RGB(0, 0, 0)), 0);
+
+    grid.getStyle()->setShowGridLines(false);
+    EXPECT_FALSE(gridLineSetOf(grid).isDrawn(cellHorizontal));
+    EXPECT_EQ(gridLineSetOf(grid).width(cellHorizontal), 0);
+    CSMemFile other;
+    const std::unique_ptr<EpfPageWriter> unlined = EpfPageWriter::create(other);
+    registerGridLineStyles(*unlined, grid);
+    EXPECT_EQ(unlined->gridLineStyleIndex(3, RGB(0, 0, 128)), 0) << "no table without grid lines";
 }
 
 } // namespace

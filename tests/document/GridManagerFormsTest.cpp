@@ -100,6 +100,8 @@ TEST_F(GridManagerForms, AGridStreamOfALaterFormatIsDroppedAndTheCurrentOneRefus
     EXPECT_FALSE(hasStream(5, L"CrossTabGridStream"));
     EXPECT_EQ(later.getStreamNumber(), 0u);
 
+    // A manager that does not know the report's cross-tabs cannot read their grids, and must not drop them quietly.
+    makeStream(5, L"CrossTabGridStream", 1, 0);
     DSCrossTabGridManager current(document);
     EXPECT_EQ(loadRecords(
                   refersTo(0x900), [&](CSRecordStream& stream) { return current.readRecords(stream); }, &document),

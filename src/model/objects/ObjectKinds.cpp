@@ -253,6 +253,17 @@ extern constexpr ObjectKindRow map{
     .traits = {.picture = true, .gridLike = true, .hasOwnData = true, .silentInXml = true},
 };
 
+extern constexpr ObjectKindRow grid{
+    .code = ObjectKind::plain,
+    .family = KindFamily::grid,
+    .className = "RDGridObject",
+    .pageTag = EpfTag::gridDefinitionObject,
+    .exportKind = ExportObjectKind::grid,
+    .displayName = ObjectText::reportObject,
+    .xmlName = ObjectXmlName::grid,
+    .traits = {.gridLike = true, .hasOwnData = true, .sizedByValues = true},
+};
+
 extern constexpr ObjectKindRow crossTab{
     .code = ObjectKind::crossTab,
     .family = KindFamily::grid,
@@ -294,23 +305,12 @@ extern constexpr ObjectKindRow olapGridSectionHeading{
 namespace {
 
 constexpr const ObjectKindRow* rows[] = {
-    &plain,
-    &field,
-    &fieldInCrossTab,
-    &text,
-    &fieldHeading,
-    &textInCrossTab,
-    &line,
-    &box,
-    &picture,
-    &blobField,
-    &ole,
-    &subreport,
-    &chart,
-    &map,
-    &crossTab,
-    &olapGrid,
-    &olapGridSectionHeading,
+    &plain,     &field,        &fieldInCrossTab,
+    &text,      &fieldHeading, &textInCrossTab,
+    &line,      &box,          &picture,
+    &blobField, &ole,          &subreport,
+    &chart,     &map,          &grid,
+    &crossTab,  &olapGrid,     &olapGridSectionHeading,
 };
 
 } // namespace

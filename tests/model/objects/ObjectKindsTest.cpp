@@ -30,7 +30,7 @@ TEST(ObjectKinds, EachClassAnswersTheRowThatNamesIt)
     EXPECT_EQ(built, (std::set<std::string_view>{"RDReportObject", "RDFieldObject", "RDFieldObjectInCrossTab",
                                                  "RDTextObject", "RDFieldHeadingObject", "RDTextObjectInCrossTab",
                                                  "RDLineObject", "RDBoxObject", "RDGraphicObject", "RDBlobFieldObject",
-                                                 "RDOleObject", "RDSubreportObject"}));
+                                                 "RDOleObject", "RDSubreportObject", "RDGridObject"}));
 }
 
 /// The clipboard tells kinds apart by their codes, so no two rows share one; only the bare base classes have none.

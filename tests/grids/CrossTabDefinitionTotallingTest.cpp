@@ -1,0 +1,71 @@
+// A cross-tab object of a report, totalled through the totaller's view of its definition, against SQL's GROUP BY over
+// the same random sales; and the group sorting that the view reads from the row groups' options.
+#include "model/crosstab/RDCrossTabGroupCondition.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/crosstab/RDCrossTabRow.h"
+#include "support/dates/Periods.h"
+#include "tests/grids/CrossTabFixture.h"
+#include "totals/crosstab/CrossTabDefinitionTotalling.h"
+
+namespace zentyr::test {
+namespace {
+
+class CrossTabDefinitionTotallingTest : public CrossTabFixture
+{
+protected:
+    CrossTabDefinitionTotallingTest()
+        : object(report.place(std::make_unique<RDCrossTabObject>(report.detail()), report.detail()))
+    {
+        EXPECT_OK(object.addRow(region));
+        EXPECT_OK(object.addRow(product));
+        EXPECT_OK(object.addColumnGroup(RDGroupOptions(&when, static_cast<GroupCondition>(Period::month))));
+        for (const auto& [operation, field] : {std::pair{SummaryOperation::sum, &amount},
+                                               {SummaryOperation::count, &amount},
+                                               {SummaryOperation::average, &amount},
+                                               {SummaryOperation::distinctCount, &name}})
+            EXPECT_OK(object.addSummarizedField({.field = field, .operation = operation}));
+        // The same groups as SQL writes them.
+        crossTab.rows = {regionGroup(), productGroup()};
+        crossTab.columns = {monthGroup()};
+    }
+
+    RDCrossTabObject& object;
+};
+
+TEST_F(CrossTabDefinitionTotallingTest, ACrossTabOfTheReportIsTotalledAsSqlGroupsItsRecords)
+{
+    makeSales(700, printedSeed());
+    CrossTabDefinitionTotalling definition(object, strings);
+    ASSERT_OK(definition.prepare());
+    EXPECT_EQ(definition.getRowGroupCount(), 2);
+    EXPECT_EQ(definition.getColumnGroupCount(), 1);
+    DSCrossTabTotaller totaller(definition);
+    for (Record& record : records)
+        ASSERT_OK(totaller.addRecord(record));
+    RefPtr<DSCrossTabGrid> grid;
+    ASSERT_OK(totaller.buildGrid(grid));
+    checkAgainstSql(*grid);
+}
+
+TEST_F(CrossTabDefinitionTotallingTest, TheSortingOfARowGroupComesFromItsOptions)
+{
+    RDGroupOptions& options = object.getRowGroup(1)->crossTabCondition().groupOptions();
+    options.setSummarySorts({{.direction = SortDirection::descending, .summaryPosition = 1},
+                             {.direction = SortDirection::ascending, .summaryPosition = 0}});
+    options.setGroupSortOptions(3, true, true);
+    CrossTabDefinitionTotalling definition(object, strings);
+    ASSERT_OK(definition.prepare());
+    EXPECT_TRUE(definition.getRowGroupSort(1).keys.empty());
+    const CrossTabGroupSort sort = definition.getRowGroupSort(2);
+    ASSERT_EQ(sort.keys.size(), 2u);
+    EXPECT_EQ(sort.keys[0].summaryIndex, 1);
+    EXPECT_TRUE(sort.keys[0].isDescending);
+    EXPECT_EQ(sort.keys[1].summaryIndex, 0);
+    EXPECT_FALSE(sort.keys[1].isDescending);
+    EXPECT_EQ(sort.topCount, 3);
+    EXPECT_TRUE(sort.discardOthers);
+    EXPECT_TRUE(sort.keepsTies);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -1,6 +1,7 @@
 #include "grids/DSValueGridManager.h"
 
 #include "document/RDReportDocument.h"
+#include "model/RDReportDefinition.h"
 #include "grids/GridMessages.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
@@ -211,19 +212,32 @@ void DSCrossTabGridManager::configureStore(const CrossTabGridObjects& crossTabs)
         m_store = std::make_unique<DSCrossTabGridSpillStore>(crossTabs);
 }
 
+DSCrossTabGridSpillStore* DSCrossTabGridManager::ensureStore()
+{
+    if (m_store)
+        return m_store.get();
+    const RDReportDefinition* report = getDocument().getReportDefinition();
+    if (report == nullptr)
+        return nullptr;
+    m_reportCrossTabs = std::make_unique<ReportCrossTabGrids>(*report);
+    m_store = std::make_unique<DSCrossTabGridSpillStore>(*m_reportCrossTabs);
+    return m_store.get();
+}
+
 Status DSCrossTabGridManager::getGrid(std::uint16_t owner, std::uint16_t object, const std::wstring& key,
                                       RefPtr<DSCrossTabGrid>& grid)
 {
     grid = nullptr;
-    return m_store ? m_store->getGrid(owner, object, key, grid) : reportError(Status::notSupported);
+    return m_store ? m_store->getGrid(owner, object, key, grid) : Status::ok;
 }
 
 Status DSCrossTabGridManager::putGrid(std::uint16_t owner, std::uint16_t object, const std::wstring& key,
                                       RefPtr<DSCrossTabGrid> grid)
 {
-    if (!m_store)
+    DSCrossTabGridSpillStore* store = ensureStore();
+    if (store == nullptr)
         return reportError(Status::notSupported);
-    RETURN_IF_ERROR(m_store->putGrid(owner, object, key, std::move(grid)));
+    RETURN_IF_ERROR(store->putGrid(owner, object, key, std::move(grid)));
     markChanged();
     return Status::ok;
 }
@@ -246,6 +260,8 @@ void DSCrossTabGridManager::invalidateDataSource(std::uint16_t owner)
 
 void DSCrossTabGridManager::clearGrids()
 {
+    if (m_reportCrossTabs)
+        m_reportCrossTabs->refresh();
     if (m_store)
         m_store->discardAll();
     DSValueGridManager::clearGrids();
@@ -259,10 +275,13 @@ Status DSCrossTabGridManager::saveStore(CSFileBase& file)
 
 Status DSCrossTabGridManager::loadStore(CSFileBase& file, std::uint32_t length, std::uint16_t /*format*/)
 {
-    if (!m_store)
-        return notBuiltYet("RDCrossTabDefinition: the cross-tabs that a saved grid stream holds the grids of");
-    return m_store->load(file, 0, length, getDocument().streamSettings().key,
-                         getDocument().streamSettings().encryptionOn);
+    DSCrossTabGridSpillStore* store = ensureStore();
+    if (store == nullptr)
+        return reportError(Status::memoryFull);
+    if (m_reportCrossTabs)
+        m_reportCrossTabs->refresh();
+    return store->load(file, 0, length, getDocument().streamSettings().key,
+                       getDocument().streamSettings().encryptionOn);
 }
 
 // OLAP grids

@@ -15,6 +15,7 @@
 #include "support/Status.h"
 #include "support/files/Storage.h"
 #include "support/objects/CSObject.h"
+#include "grids/ReportCrossTabGrids.h"
 #include "totals/spill/DSCrossTabGridSpillStore.h"
 
 #include <cstdint>
@@ -86,11 +87,14 @@ public:
 
     std::wstring_view getStreamName() const override { return L"CrossTabGridStream"; }
 
-    /// Gives the manager the report's cross-tabs, which it needs to keep and read their grids, and makes its store.
+    /// Gives the manager the cross-tabs whose grids it keeps and reads, and makes its store; without this, the store
+    /// that it makes when first needed knows the cross-tabs of the document's report.
     void configureStore(const CrossTabGridObjects& crossTabs);
     DSCrossTabGridSpillStore* getStore() const { return m_store.get(); }
+    /// The store, made when missing; null when there is no report.
+    DSCrossTabGridSpillStore* ensureStore();
 
-    /// The grid of the cross-tab's instance; null when the manager has none. Status::notSupported without a store.
+    /// The grid of the cross-tab's instance; null when the manager has none, and when it has no store.
     Status getGrid(std::uint16_t owner, std::uint16_t object, const std::wstring& key, RefPtr<DSCrossTabGrid>& grid);
     Status putGrid(std::uint16_t owner, std::uint16_t object, const std::wstring& key, RefPtr<DSCrossTabGrid> grid);
     void removeGridsOfObject(std::uint16_t object);
@@ -103,6 +107,7 @@ private:
     Status saveStore(CSFileBase& file) override;
     Status loadStore(CSFileBase& file, std::uint32_t length, std::uint16_t format) override;
 
+    std::unique_ptr<ReportCrossTabGrids> m_reportCrossTabs;
     std::unique_ptr<DSCrossTabGridSpillStore> m_store;
 };
 

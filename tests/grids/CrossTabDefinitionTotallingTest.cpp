@@ -1,10 +1,12 @@
 // A cross-tab object of a report, totalled through the totaller's view of its definition, against SQL's GROUP BY over
 // the same random sales; and the group sorting that the view reads from the row groups' options.
+#include "grids/DSValueGridManager.h"
 #include "model/crosstab/RDCrossTabGroupCondition.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/crosstab/RDCrossTabRow.h"
 #include "support/dates/Periods.h"
 #include "tests/grids/CrossTabFixture.h"
+#include "tests/harness/StreamFixtures.h"
 #include "totals/crosstab/CrossTabDefinitionTotalling.h"
 
 namespace zentyr::test {
@@ -29,6 +31,18 @@ protected:
         crossTab.columns = {monthGroup()};
     }
 
+    RefPtr<DSCrossTabGrid> totalObject()
+    {
+        CrossTabDefinitionTotalling definition(object, strings);
+        EXPECT_OK(definition.prepare());
+        DSCrossTabTotaller totaller(definition);
+        for (Record& record : records)
+            EXPECT_OK(totaller.addRecord(record));
+        RefPtr<DSCrossTabGrid> grid;
+        EXPECT_OK(totaller.buildGrid(grid));
+        return grid;
+    }
+
     RDCrossTabObject& object;
 };
 
@@ -44,6 +58,25 @@ TEST_F(CrossTabDefinitionTotallingTest, ACrossTabOfTheReportIsTotalledAsSqlGroup
         ASSERT_OK(totaller.addRecord(record));
     RefPtr<DSCrossTabGrid> grid;
     ASSERT_OK(totaller.buildGrid(grid));
+    checkAgainstSql(*grid);
+}
+
+TEST_F(CrossTabDefinitionTotallingTest, TheGridsOfTheReportsCrossTabsAreSavedAndReadWithTheReport)
+{
+    makeSales(400, printedSeed());
+    RDReportDocument& document = *report.document;
+    ASSERT_OK(document.ensureStorage());
+    document.streamSettings().encryptionOn = true;
+    DSCrossTabGridManager manager(document);
+    ASSERT_OK(manager.putGrid(0, object.getGridId(), L";1;", totalObject()));
+    const auto bytes = storedRecords([&](CSRecordStream& stream) { return manager.writeRecords(stream); },
+                                     contentsRecordOptions, &document);
+
+    DSCrossTabGridManager loaded(document);
+    ASSERT_OK(loadRecords(bytes, [&](CSRecordStream& stream) { return loaded.readRecords(stream); }, &document));
+    RefPtr<DSCrossTabGrid> grid;
+    ASSERT_OK(loaded.getGrid(0, object.getGridId(), L";1;", grid));
+    ASSERT_TRUE(grid);
     checkAgainstSql(*grid);
 }
 

@@ -149,8 +149,7 @@ Status RDCrossTabDefinition::addRowGroup(std::size_t position, const RDGroupOpti
     return Status::ok;
 }
 
-Status RDCrossTabDefinition::addColumnGroup(std::size_t position, const RDGroupOptions& options,
-                                            std::wstring_view name)
+Status RDCrossTabDefinition::addColumnGroup(std::size_t position, const RDGroupOptions& options, std::wstring_view name)
 {
     RETURN_IF_ERROR(ensureGrandTotals());
     position = std::clamp<std::size_t>(position, 1, getColumnCount());
@@ -401,14 +400,13 @@ Status RDCrossTabDefinition::fillDescription(CrossTabDescription& description) c
 {
     for (std::size_t i = 0; i < getRowGroupCount(); ++i) {
         const RDCrossTabRow& row = *getUserRow(i);
-        RETURN_IF_ERROR(description.addRowGroup(row.getGroupOptions(), static_cast<std::int32_t>(row.getBackgroundColour()),
-                                                row.getAlias(), 0));
+        RETURN_IF_ERROR(description.addRowGroup(
+            row.getGroupOptions(), static_cast<std::int32_t>(row.getBackgroundColour()), row.getAlias(), 0));
     }
     for (std::size_t i = 0; i < getColumnGroupCount(); ++i) {
         const RDCrossTabColumn& column = *getUserColumn(i);
-        RETURN_IF_ERROR(description.addColumnGroup(column.getGroupOptions(),
-                                                   static_cast<std::int32_t>(column.getBackgroundColour()),
-                                                   column.getAlias(), 0));
+        RETURN_IF_ERROR(description.addColumnGroup(
+            column.getGroupOptions(), static_cast<std::int32_t>(column.getBackgroundColour()), column.getAlias(), 0));
     }
     for (std::size_t i = 0; i < getSummaryCount(); ++i)
         RETURN_IF_ERROR(description.addSummarizedField(summaryValues(*this, i)));

@@ -47,6 +47,8 @@ public:
     /// At an entry of the rows, 1 for the first user group; the grand total is made first when there is none.
     Status addRowGroup(std::size_t position, const RDGroupOptions& options, std::wstring_view name);
     Status addColumnGroup(std::size_t position, const RDGroupOptions& options, std::wstring_view name);
+    /// Makes the grand-total row and column where there are none yet.
+    Status ensureGrandTotals();
     /// User group i, from 0. The grand total stays.
     Status removeRowGroup(std::size_t index);
     Status removeColumnGroup(std::size_t index);
@@ -85,7 +87,6 @@ protected:
 private:
     RDCrossTabObject* crossTab() const;
     FieldGridArrangement cellArrangement() const;
-    Status ensureGrandTotals();
     std::vector<std::wstring> summaryNames() const;
     Status buildLabelsOf(RDGridGroup& group);
 

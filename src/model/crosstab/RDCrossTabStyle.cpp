@@ -18,9 +18,8 @@ Status RDCrossTabStyle::store(CSArchive& archive) const
     RETURN_IF_ERROR(RDGridStyle::store(archive));
     const auto& lineSwitches = m_values.grandTotalLines;
     return archive.write(asShort(m_values.suppressRowGrandTotals), asShort(m_values.suppressColumnGrandTotals),
-                         m_values.extraValueA, m_values.extraValueB, asShort(lineSwitches[0]),
-                         asShort(lineSwitches[1]), asShort(lineSwitches[2]), asShort(lineSwitches[3]),
-                         asShort(m_values.showLabels));
+                         m_values.extraValueA, m_values.extraValueB, asShort(lineSwitches[0]), asShort(lineSwitches[1]),
+                         asShort(lineSwitches[2]), asShort(lineSwitches[3]), asShort(m_values.showLabels));
 }
 
 Status RDCrossTabStyle::load(CSArchive& archive)

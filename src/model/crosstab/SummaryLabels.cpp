@@ -40,8 +40,8 @@ Status SummaryLabels::makeLabel(RDGridObject& grid, const std::wstring& name, La
     RDSection* section = grid.getSection();
     if (!section)
         return reportError(Status::notSupported);
-    const CellTextFormat format{.alignment = axis == LabelAxis::rows ? HorizontalAlignment::left
-                                                                     : HorizontalAlignment::right};
+    const CellTextFormat format{.alignment =
+                                    axis == LabelAxis::rows ? HorizontalAlignment::left : HorizontalAlignment::right};
     RETURN_IF_ERROR(Label::createTextObjectInCrossTab(label, *section, name, grid, &format));
     label->getObjectFormat().canGrow = false;
 

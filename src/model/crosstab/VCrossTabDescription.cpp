@@ -3,8 +3,12 @@
 namespace zentyr {
 
 VCrossTabSummarizedField::VCrossTabSummarizedField(const SummarizedFieldValues& values)
-    : operation(values.operation), parameter(values.parameter), percentage(values.percentage),
-      percentageOf(values.percentageOf), m_field(values.field), m_secondField(values.secondField)
+    : operation(values.operation),
+      parameter(values.parameter),
+      percentage(values.percentage),
+      percentageOf(values.percentageOf),
+      m_field(values.field),
+      m_secondField(values.secondField)
 {}
 
 SummarizedFieldValues VCrossTabSummarizedField::values() const

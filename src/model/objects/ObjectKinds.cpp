@@ -12,6 +12,8 @@
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "model/objects/text/RDTextObject.h"
 
+#include "model/crosstab/RDCrossTabObject.h"
+
 #include <algorithm>
 
 namespace zentyr {
@@ -272,9 +274,12 @@ extern constexpr ObjectKindRow crossTab{
     .pageTag = EpfTag::gridDefinitionObject,
     .exportKind = ExportObjectKind::grid,
     .nameKey = ObjectNameKey::crossTab,
+    .baseName = L"CrossTab",
+    .classId = &ObjectClassId::crossTab,
     .typeLibraryKind = TypeLibraryKind::crossTab,
     .displayName = ObjectText::crossTab,
     .xmlName = ObjectXmlName::grid,
+    .read = readObjectOfClass<RDCrossTabObject>,
     .traits = {.gridLike = true, .hasOwnData = true, .needsTotals = true, .sizedByValues = true},
 };
 

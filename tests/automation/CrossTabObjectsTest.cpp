@@ -223,6 +223,26 @@ TEST_F(CrossTabObjects, OptionsChangeOnlyInDesignAndNotWhenUnchanged)
     EXPECT_EQ(crossTab->get_EnableSuppressRowGrandTotals(&value), S_OK);
     EXPECT_EQ(value, VARIANT_TRUE);
     EXPECT_EQ(crossTab->put_RowGrandTotalColor(RGB(1, 2, 3)), S_OK);
+    // A cross-tab keeps itself together and aligns nothing: those formulas are not its own.
+    Bstr text;
+    EXPECT_EQ(crossTab->get_ConditionFormula(Variant(61), text.put()), E_INVALIDARG);
+    EXPECT_EQ(crossTab->get_ConditionFormula(Variant(60), text.put()), S_OK);
+    EXPECT_EQ(crossTab->put_ConditionFormula(Variant(60), Bstr(L"true").get()), S_OK);
+    EXPECT_EQ(crossTab->get_ConditionFormula(Variant(60), text.put()), S_OK);
+    EXPECT_EQ(text.view(), L"true");
+
+    // The designer's questions.
+    ComPtr<IDCrossTabObject> designer;
+    ASSERT_EQ(crossTab->QueryInterface(__uuidof(IDCrossTabObject), designer.putVoid()), S_OK);
+    BOOL topN = TRUE;
+    EXPECT_EQ(designer->canDoTopN(&topN), S_OK);
+    EXPECT_FALSE(topN);
+    EXPECT_EQ(designer->canDoTopN(nullptr), E_POINTER);
+    ComPtr<IReportObject> under;
+    ZTGridObjectCursorHitType hit = ztHitCell;
+    EXPECT_EQ(designer->getCursorHitInfo(-500, -500, under.put(), &hit), S_OK);
+    EXPECT_EQ(hit, ztHitNothing);
+    EXPECT_FALSE(under);
     OLE_COLOR colour = 0;
     EXPECT_EQ(crossTab->get_RowGrandTotalColor(&colour), S_OK);
     EXPECT_EQ(colour, RGB(1, 2, 3));

@@ -5,6 +5,8 @@
 #include "model/RDReportDefinition.h"
 #include "support/changes/CSSnapshotChangeData.h"
 
+#include <algorithm>
+
 namespace zentyr {
 namespace {
 
@@ -63,7 +65,19 @@ bool showsCellMargins(const RDCrossTabObject& crossTab)
     return shown;
 }
 
+/// The condition formulas that a cross-tab takes, by their numbers in the type library.
+constexpr std::int32_t firstBorderConditionType = 40;
+constexpr std::int32_t lastBorderConditionType = 47;
+constexpr std::int32_t objectFormatConditionTypes[] = {60, 62, 65, 67};
+
 } // namespace
+
+bool RDCrossTabObjectProxy::acceptsConditionType(std::int32_t type) const
+{
+    if (type >= firstBorderConditionType && type <= lastBorderConditionType)
+        return true;
+    return std::ranges::find(objectFormatConditionTypes, type) != std::end(objectFormatConditionTypes);
+}
 
 template <class Value>
 HRESULT RDCrossTabObjectProxy::putValue(DISPID member, Value value, Value (*get)(const RDCrossTabObject&),
@@ -249,6 +263,41 @@ HRESULT RDCrossTabObjectProxy::put_EnableRepeatRowLabels(VARIANT_BOOL repeat)
         repeatRowLabelsId, repeat != VARIANT_FALSE,
         [](const RDCrossTabObject& object) { return object.getRepeatRowLabels(); },
         [](RDCrossTabObject& object, bool value) { object.setRepeatRowLabels(value); });
+}
+
+// The designer's questions
+
+HRESULT RDCrossTabObjectProxy::getCursorHitInfo(LONG xOffset, LONG yOffset, IReportObject** object,
+                                                ZTGridObjectCursorHitType* hit)
+{
+    return automationCall(__uuidof(IDCrossTabObject), [&]() -> HRESULT {
+        if (!object || !hit)
+            return E_POINTER;
+        *object = nullptr;
+        *hit = ztHitNothing;
+        RDCrossTabObject* crossTab = target();
+        if (!crossTab)
+            return E_POINTER;
+        const TwipsPoint corner = crossTab->getPosition();
+        const GridHit found = crossTab->hitTest({corner.x + xOffset, corner.y + yOffset});
+        *hit = static_cast<ZTGridObjectCursorHitType>(found.code);
+        return found.object ? returnValue(*found.object, object) : S_OK;
+    });
+}
+
+HRESULT RDCrossTabObjectProxy::canDoTopN(BOOL* can)
+{
+    return automationCall(__uuidof(IDCrossTabObject), [&]() -> HRESULT {
+        if (!can)
+            return E_POINTER;
+        if (!target())
+            return E_POINTER;
+        // Groups in a specified order never rank; the others would only where a cross-tab could keep more than one
+        // selection, which none can.
+        constexpr int crossTabTopNCapability = 1;
+        *can = !target()->hasSpecifiedOrderGroup() && crossTabTopNCapability > 1;
+        return S_OK;
+    });
 }
 
 } // namespace zentyr

@@ -11,7 +11,8 @@
 
 namespace zentyr {
 
-class RDCrossTabObjectProxy final : public Proxy<RDCrossTabObject, ICrossTabObject, RDReportObjectProxy>
+class RDCrossTabObjectProxy final
+    : public Proxy<RDCrossTabObject, ICrossTabObject, RDReportObjectProxy, IDCrossTabObject>
 {
     DECLARE_CLASS(RDCrossTabObjectProxy, RDReportObjectProxy)
 
@@ -119,6 +120,17 @@ public:
     STDMETHODIMP put_ColumnGrandTotalColor(OLE_COLOR colour) override;
     STDMETHODIMP get_EnableRepeatRowLabels(VARIANT_BOOL* repeat) override;
     STDMETHODIMP put_EnableRepeatRowLabels(VARIANT_BOOL repeat) override;
+
+    // IDCrossTabObject
+    STDMETHODIMP getCursorHitInfo(LONG xOffset, LONG yOffset, IReportObject** object,
+                                  ZTGridObjectCursorHitType* hit) override;
+    /// A cross-tab's groups rank no top N of their own: always false.
+    STDMETHODIMP canDoTopN(BOOL* can) override;
+
+protected:
+    /// The border's eight and, of the object format's, suppression, closing at a page break, the tool tip and the
+    /// hyperlink: a cross-tab lays itself out, so keeping together, alignment, growing and the style class are its own.
+    bool acceptsConditionType(std::int32_t type) const override;
 
 private:
     /// One of the style's options, or another value of the cross-tab, behind the setter protocol.

@@ -8,6 +8,13 @@
 
 namespace zentyr {
 
+namespace {
+
+/// The version word of the form of older report files.
+constexpr std::uint16_t legacyCellVersion = 0x0500;
+
+} // namespace
+
 RDCrossTabCell::RDCrossTabCell(RDGridObjectDefinition* definition, FieldGridArrangement arrangement)
     : RDGridCell(definition), m_fieldGrid(arrangement)
 {}
@@ -144,6 +151,26 @@ Status RDCrossTabCell::load(CSArchive& archive)
     if (!section)
         return reportError(Status::notSupported);
     return m_fieldGrid.loadFormats(archive, *section);
+}
+
+Status RDCrossTabCell::serialize(CSArchive& archive)
+{
+    RETURN_IF_ERROR(archive.readLegacyVersion(legacyCellVersion));
+    Twips horizontal = 0;
+    Twips vertical = 0;
+    TwipsPoint position;
+    TwipsSize size;
+    RETURN_IF_ERROR(archive.read(horizontal, vertical, unused<std::uint16_t>(), asLong(position), asLong(size)));
+    setHorizontalMargin(horizontal);
+    setVerticalMargin(vertical);
+    RDGridCell::setX(position.x);
+    RDGridCell::setY(position.y);
+    setSizeOnly(size);
+    RETURN_IF_ERROR(m_fieldGrid.serialize(archive));
+    RDGridObject* grid = nullptr;
+    RETURN_IF_ERROR(archive.readObject(grid));
+    setDefinition(grid ? grid->getDefinition() : nullptr);
+    return Status::ok;
 }
 
 } // namespace zentyr

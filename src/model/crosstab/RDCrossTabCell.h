@@ -48,6 +48,8 @@ public:
     Status readRecords(CSRecordStream& stream) override;
     Status store(CSArchive& archive) const override;
     Status load(CSArchive& archive) override;
+    /// The form of older report files, loaded only: the cell's place and margins, its field grid, its grid object.
+    Status serialize(CSArchive& archive) override;
 
 private:
     Status makeFieldObject(RDFieldDefinition& field, const ObjectInGridFmtOptions* format,

@@ -67,4 +67,9 @@ Status RDCrossTabColumn::load(CSArchive& archive)
     return m_parts.loadLabels(archive);
 }
 
+Status RDCrossTabColumn::serialize(CSArchive& archive)
+{
+    return serializeLegacyWithOptions(archive, crossTabCondition().groupOptions());
+}
+
 } // namespace zentyr

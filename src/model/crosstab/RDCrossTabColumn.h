@@ -35,6 +35,8 @@ public:
     Status readRecords(CSRecordStream& stream) override;
     Status store(CSArchive& archive) const override;
     Status load(CSArchive& archive) override;
+    /// The form of older report files, in which the options stand where the condition does.
+    Status serialize(CSArchive& archive) override;
 
 private:
     CrossTabGroupParts m_parts{*this, LabelAxis::columns};

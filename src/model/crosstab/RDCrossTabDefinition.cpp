@@ -2,6 +2,7 @@
 #include "model/crosstab/RDCrossTabDefinition.h"
 
 #include "fields/FieldCollector.h"
+#include "fields/FieldUse.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
@@ -431,6 +432,167 @@ Status RDCrossTabDefinition::fillViewDescription(VCrossTabDescription& descripti
     for (std::size_t i = 0; i < getSummaryCount(); ++i)
         RETURN_IF_ERROR(description.addSummarizedField(summaryValues(*this, i)));
     fillOptions(*this, description.options());
+    return Status::ok;
+}
+
+// Taking a description
+
+Status RDCrossTabDefinition::applyLabels(SummaryOrientation before, const CrossTabDescriptionOptions& options)
+{
+    const auto clearAll = [&](bool rowsToo, bool columnsToo) {
+        for (RDGridRow* row : this->rows()) {
+            if (rowsToo)
+                static_cast<RDCrossTabRow&>(*row).labels().clear();
+        }
+        for (RDGridColumn* column : this->columns()) {
+            if (columnsToo)
+                static_cast<RDCrossTabColumn&>(*column).labels().clear();
+        }
+    };
+    if (!options.showLabels) {
+        clearAll(before == SummaryOrientation::vertical, before == SummaryOrientation::horizontal);
+        return Status::ok;
+    }
+    if (options.orientation == before)
+        return Status::ok;
+    if (options.orientation != SummaryOrientation::vertical && options.orientation != SummaryOrientation::horizontal)
+        return reportError(Status::notSupported);
+    clearAll(options.orientation == SummaryOrientation::horizontal,
+             options.orientation == SummaryOrientation::vertical);
+    return Status::ok;
+}
+
+Status RDCrossTabDefinition::applyGroups(const CrossTabDescription::Groups& groups, bool rows)
+{
+    RDCrossTabObject* grid = crossTab();
+    RDFieldManager* fields = grid ? grid->getFieldManager() : nullptr;
+    if (!fields)
+        return reportError(Status::notSupported);
+    RETURN_IF_ERROR(ensureGrandTotals());
+    const auto count = [&] { return rows ? getRowCount() : getColumnCount(); };
+    const auto entry = [&](std::size_t i) -> RDGridGroup* {
+        return rows ? static_cast<RDGridGroup*>(getRow(i)) : getColumn(i);
+    };
+    for (std::size_t p = 0; p < groups.size(); ++p) {
+        const CrossTabGroupDescription& described = *groups[p];
+        RDGroupOptions options;
+        RETURN_IF_ERROR(described.restoreGroupOptions(*fields, options));
+        std::size_t found = 0;
+        for (std::size_t i = p + 1; i < count() && found == 0; ++i) {
+            if (entry(i)->getCondition()->getConditionField() == options.getConditionField())
+                found = i;
+        }
+        if (found == 0) {
+            RETURN_IF_ERROR(rows ? addRowGroup(p + 1, options, described.alias)
+                                 : addColumnGroup(p + 1, options, described.alias));
+        } else {
+            if (found != p + 1)
+                rows ? swapRows(found, p + 1) : swapColumns(found, p + 1);
+            RDGridGroup& group = *entry(p + 1);
+            static_cast<RDCrossTabGroupCondition&>(*group.getCondition()).setGroupOptions(options);
+            group.setAlias(described.alias);
+        }
+        RDGridGroup& group = *entry(p + 1);
+        group.setBackgroundColour(static_cast<COLORREF>(described.colour));
+        if (rows ? static_cast<RDCrossTabRow&>(group).labels().isEmpty()
+                 : static_cast<RDCrossTabColumn&>(group).labels().isEmpty())
+            RETURN_IF_ERROR(buildLabelsOf(group));
+    }
+    while (count() > groups.size() + 1)
+        rows ? removeRowAt(count() - 1) : removeColumnAt(count() - 1);
+    return Status::ok;
+}
+
+Status RDCrossTabDefinition::applySummaries(const CrossTabDescription::Summaries& summaries)
+{
+    RDCrossTabObject* grid = crossTab();
+    RDFieldManager* fields = grid ? grid->getFieldManager() : nullptr;
+    if (!fields)
+        return reportError(Status::notSupported);
+    for (std::size_t p = 0; p < summaries.size(); ++p) {
+        SummarizedFieldValues values;
+        RETURN_IF_ERROR(summaries[p]->restore(*fields, values));
+        // The fields came with a use each, which the summary's own uses replace.
+        const FieldUse field(values.field);
+        const FieldUse second(values.secondField);
+        for (RDFieldDefinition* each : {values.field, values.secondField}) {
+            if (each)
+                each->decrementUseCount();
+        }
+        if (!values.field)
+            continue;
+        const SummaryKey wanted{.field = values.field,
+                                .operation = values.operation,
+                                .secondField = values.secondField,
+                                .parameter = values.parameter,
+                                .crossTabPercentage = values.percentage,
+                                .percentageLevel = static_cast<std::int16_t>(values.percentageOf)};
+        std::optional<std::size_t> found;
+        for (std::size_t i = p; i < getSummaryCount() && !found; ++i) {
+            const auto* summary = objectCast<RDSummaryFieldDefinition>(getSummaryField(i));
+            if (summary && summary->getKey().field == values.field)
+                found = i;
+        }
+        if (found) {
+            const SummaryKey key = objectCast<RDSummaryFieldDefinition>(getSummaryField(*found))->getKey();
+            const bool same = key.operation == wanted.operation && key.secondField == wanted.secondField &&
+                              key.parameter == wanted.parameter &&
+                              key.crossTabPercentage == wanted.crossTabPercentage &&
+                              key.percentageLevel == wanted.percentageLevel;
+            if (same) {
+                if (*found != p)
+                    swapSummaries(*found, p);
+                continue;
+            }
+            removeSummaryAt(*found);
+        }
+        RETURN_IF_ERROR(addSummary(p, wanted));
+    }
+    while (getSummaryCount() > summaries.size())
+        removeSummaryAt(getSummaryCount() - 1);
+    return Status::ok;
+}
+
+void RDCrossTabDefinition::applyStyleFromDescription(const CrossTabDescriptionOptions& options)
+{
+    RDCrossTabStyle& style = *m_style;
+    GridStyleOptions& grid = style.options();
+    grid.showGridLines = options.showGridLines;
+    grid.showGrid = options.showGridLines;
+    grid.reserved = options.gridStyleValue;
+    style.setSuppressRowGrandTotals(options.suppressRowGrandTotals);
+    style.setSuppressColumnGrandTotals(options.suppressColumnGrandTotals);
+    grid.keepColumnsTogether = options.keepColumnsTogether;
+    grid.repeatRowLabels = options.repeatRowLabels;
+    grid.suppressEmptyRows = options.suppressEmptyRows;
+    grid.suppressEmptyColumns = options.suppressEmptyColumns;
+    grid.columnTotalsOnTop = options.columnTotalsOnTop;
+    grid.rowTotalsOnLeft = options.rowTotalsOnLeft;
+    grid.indentRowLabels = options.indentRowLabels;
+    grid.indentWidth = options.rowLabelIndent;
+    style.values().extraValueA = options.extraValueA;
+    style.lines() = options.gridLines;
+    style.setShowLabels(options.showLabels);
+}
+
+Status RDCrossTabDefinition::applyDescription(const CrossTabDescription& description)
+{
+    const CrossTabDescriptionOptions& options = description.options();
+    const SummaryOrientation before = getSummaryOrientation();
+    // The style first, so that the groups and summaries made below take its labels.
+    applyStyleFromDescription(options);
+    if (!cells().empty() && options.orientation != SummaryOrientation::none)
+        RETURN_IF_ERROR(setSummaryOrientation(options.orientation, false));
+    RETURN_IF_ERROR(applyLabels(before, options));
+    RETURN_IF_ERROR(applyGroups(description.getRowGroups(), true));
+    RETURN_IF_ERROR(applyGroups(description.getColumnGroups(), false));
+    RETURN_IF_ERROR(applySummaries(description.getSummarizedFields()));
+    if (RDCrossTabObject* grid = crossTab()) {
+        grid->setCellMarginsShown(options.showCellMargins);
+        grid->setRowGrandTotalColor(static_cast<COLORREF>(options.rowGrandTotalColour));
+        grid->setColumnGrandTotalColor(static_cast<COLORREF>(options.columnGrandTotalColour));
+    }
+    notifyOwner();
     return Status::ok;
 }
 

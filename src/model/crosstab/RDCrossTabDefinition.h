@@ -80,6 +80,11 @@ public:
 
     Status fillDescription(CrossTabDescription& description) const;
     Status fillViewDescription(VCrossTabDescription& description) const;
+    /// Makes the cross-tab what the description says: groups on the same fields are kept and moved into place,
+    /// summaries that are the same are kept, the rest made anew and the ones left over removed; then the style.
+    Status applyDescription(const CrossTabDescription& description);
+    /// The style's values of the description; its second further value is the style's own.
+    void applyStyleFromDescription(const CrossTabDescriptionOptions& options);
 
 protected:
     Status createCell(RDGridRow& row, RDGridColumn& column, int positionInColumn, int positionInRow) override;
@@ -89,6 +94,9 @@ private:
     FieldGridArrangement cellArrangement() const;
     std::vector<std::wstring> summaryNames() const;
     Status buildLabelsOf(RDGridGroup& group);
+    Status applyLabels(SummaryOrientation before, const CrossTabDescriptionOptions& options);
+    Status applyGroups(const CrossTabDescription::Groups& groups, bool rows);
+    Status applySummaries(const CrossTabDescription::Summaries& summaries);
 
     RDCrossTabStyle* m_style = nullptr; // held
 };

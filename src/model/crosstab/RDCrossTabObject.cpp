@@ -1,6 +1,8 @@
 #include "model/crosstab/RDCrossTabObject.h"
 
 #include "fields/FieldCollector.h"
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "fields/RDFieldDefinition.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
@@ -11,6 +13,8 @@
 #include "model/objects/ObjectKinds.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "support/NotBuiltYet.h"
+#include "support/errors/ErrorChain.h"
+#include "support/streams/CSArchive.h"
 
 namespace zentyr {
 
@@ -267,6 +271,125 @@ Status RDCrossTabObject::readObjectRecords(CSRecordStream& stream, RDSection& se
         report->gridObjects().registerGridObject(*this);
         m_report = report;
     }
+    for (RDGridRow* row : crossTabDefinition().rows())
+        static_cast<RDCrossTabRow&>(*row).crossTabCondition().attach(*row);
+    for (RDGridColumn* column : crossTabDefinition().columns())
+        static_cast<RDCrossTabColumn&>(*column).crossTabCondition().attach(*column);
+    recalcLayout();
+    return Status::ok;
+}
+
+// Copies
+
+namespace {
+
+/// Whether a second field follows a summary in the copy form.
+enum class SecondField : std::uint16_t { none = 0, present = 1 };
+
+Status storeGroups(CSArchive& archive, const std::vector<const RDCrossTabGroupCondition*>& conditions)
+{
+    RETURN_IF_ERROR(archive.write(static_cast<std::uint16_t>(conditions.size())));
+    for (const RDCrossTabGroupCondition* condition : conditions)
+        RETURN_IF_ERROR(condition->store(archive));
+    return Status::ok;
+}
+
+Status storeSummary(CSArchive& archive, RDFieldManager& fields, const SummaryKey& key)
+{
+    RETURN_IF_ERROR(fields.writeFieldRef(key.field, archive));
+    const SecondField second = key.secondField ? SecondField::present : SecondField::none;
+    RETURN_IF_ERROR(archive.write(asShort(key.operation), std::uint16_t{0}, asWord(second)));
+    if (key.secondField)
+        RETURN_IF_ERROR(fields.writeFieldRef(key.secondField, archive));
+    return archive.write(key.parameter, asShort(key.crossTabPercentage), asShort(key.percentageLevel));
+}
+
+} // namespace
+
+Status RDCrossTabObject::storeContent(CSArchive& archive) const
+{
+    RDFieldManager* fields = getFieldManager();
+    if (!fields)
+        return reportError(Status::notSupported);
+    std::vector<const RDCrossTabGroupCondition*> rows;
+    for (std::size_t i = 0; i < getRowGroupCount(); ++i)
+        rows.push_back(&getRowGroup(i)->crossTabCondition());
+    std::vector<const RDCrossTabGroupCondition*> columns;
+    for (std::size_t i = 0; i < getColumnGroupCount(); ++i)
+        columns.push_back(&getColumnGroup(i)->crossTabCondition());
+    RETURN_IF_ERROR(storeGroups(archive, rows));
+    RETURN_IF_ERROR(storeGroups(archive, columns));
+    RETURN_IF_ERROR(archive.write(asShort(crossTabDefinition().getSummaryOrientation())));
+    RETURN_IF_ERROR(archive.write(static_cast<std::uint16_t>(getSummaryCount())));
+    for (std::size_t i = 0; i < getSummaryCount(); ++i) {
+        const auto* summary = objectCast<RDSummaryFieldDefinition>(getSummaryField(i));
+        RETURN_IF_ERROR(storeSummary(archive, *fields, summary ? summary->getKey() : SummaryKey{}));
+    }
+    const CrossTabStyleValues& values = crossTabStyle().values();
+    return archive.write(asShort(values.suppressColumnGrandTotals), asShort(values.suppressRowGrandTotals),
+                         values.extraValueA, values.extraValueB, asShort(values.showLabels));
+}
+
+Status RDCrossTabObject::store(CSArchive& archive) const
+{
+    RETURN_IF_ERROR(RDGridObject::store(archive));
+    return storeContent(archive);
+}
+
+Status RDCrossTabObject::loadContent(CSArchive& archive)
+{
+    RDFieldManager* fields = getFieldManager();
+    if (!fields)
+        return reportError(Status::notSupported);
+    RDCrossTabDefinition& definition = crossTabDefinition();
+    for (const bool rows : {true, false}) {
+        std::uint16_t count = 0;
+        RETURN_IF_ERROR(archive.read(count));
+        for (std::size_t i = 0; i < count; ++i) {
+            // The condition reads its options once it knows its group, which the group then takes over.
+            auto row = std::make_unique<RDCrossTabRow>(&definition, 0);
+            row->crossTabCondition().attach(*row);
+            RETURN_IF_ERROR(row->crossTabCondition().load(archive));
+            const RDGroupOptions options = row->getGroupOptions();
+            RETURN_IF_ERROR(rows ? addRowGroup(options) : addColumnGroup(options));
+        }
+    }
+    SummaryOrientation orientation = SummaryOrientation::vertical;
+    std::uint16_t summaryCount = 0;
+    RETURN_IF_ERROR(archive.read(asShort(orientation), summaryCount));
+    for (std::size_t i = 0; i < summaryCount; ++i) {
+        SummaryKey key;
+        SecondField second = SecondField::none;
+        RETURN_IF_ERROR(fields->readFieldRefByIndex(key.field, archive));
+        RETURN_IF_ERROR(archive.read(asShort(key.operation), unused<std::uint16_t>(), asWord(second)));
+        if (second != SecondField::none)
+            RETURN_IF_ERROR(fields->readFieldRefByIndex(key.secondField, archive));
+        RETURN_IF_ERROR(archive.read(key.parameter, asShort(key.crossTabPercentage), asShort(key.percentageLevel)));
+        if (key.field)
+            RETURN_IF_ERROR(addSummarizedField(key));
+    }
+    if (orientation == SummaryOrientation::horizontal)
+        RETURN_IF_ERROR(definition.setSummaryOrientation(orientation, false));
+    CrossTabStyleValues& values = crossTabStyle().values();
+    return archive.read(asShort(values.suppressColumnGrandTotals), asShort(values.suppressRowGrandTotals),
+                        values.extraValueA, values.extraValueB, asShort(values.showLabels));
+}
+
+Status RDCrossTabObject::loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section)
+{
+    RETURN_IF_ERROR(createDefinition());
+    RETURN_IF_ERROR(RDGridObject::loadFromClipboard(archive, data, section));
+    RETURN_IF_ERROR(loadContent(archive));
+    recalcLayout();
+    return Status::ok;
+}
+
+Status RDCrossTabObject::serialize(CSArchive& archive)
+{
+    if (archive.isStoring())
+        return reportError(Status::notSupported);
+    RETURN_IF_ERROR(createDefinition());
+    RETURN_IF_ERROR(RDGridObject::serialize(archive));
     for (RDGridRow* row : crossTabDefinition().rows())
         static_cast<RDCrossTabRow&>(*row).crossTabCondition().attach(*row);
     for (RDGridColumn* column : crossTabDefinition().columns())

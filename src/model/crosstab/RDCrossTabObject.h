@@ -115,9 +115,19 @@ public:
     /// Record 185 around the grid's 184 and the style's values, the grid's content, then 186.
     Status writeRecords(CSRecordStream& stream) const override;
     Status readObjectRecords(CSRecordStream& stream, RDSection& section) override;
+    /// The grid's copy, then each group's options, the orientation, each summary and the style's values.
+    Status store(CSArchive& archive) const override;
+    Status loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section) override;
+    /// The form of older report files, loaded only.
+    Status serialize(CSArchive& archive) override;
+
+protected:
+    void registerWithReport() override { enterReport(); }
 
 private:
     Status readStyleValues(CSRecordStream& stream);
+    Status storeContent(CSArchive& archive) const;
+    Status loadContent(CSArchive& archive);
     Status readChildRecords(CSRecordStream& stream);
     void enterReport();
     void leaveReport();

@@ -67,4 +67,9 @@ Status RDCrossTabRow::load(CSArchive& archive)
     return m_parts.loadLabels(archive);
 }
 
+Status RDCrossTabRow::serialize(CSArchive& archive)
+{
+    return serializeLegacyWithOptions(archive, crossTabCondition().groupOptions());
+}
+
 } // namespace zentyr

@@ -2,6 +2,11 @@
 // and their objects stand: the layout members of RDGridObject.
 #include "model/grid/RDGridObject.h"
 
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDSection.h"
+#include "model/changes/ObjectChanges.h"
+#include "model/changes/SectionChanges.h"
+
 #include <algorithm>
 
 namespace zentyr {
@@ -117,14 +122,15 @@ void RDGridObject::recalcLayout()
             RDGridRow& row = *rows[i];
             Twips width = row.getLabelOuterWidth();
             if (width == 0) {
-                if (getCrossTabOption() > 0) {
-                    width = getCrossTabOption() + 2 * (row.getVerticalMargin() + row.getVerticalInset());
+                RDGridStyle& style = *getStyle();
+                if (style.getCrossTabOption() > 0) {
+                    width = style.getCrossTabOption() + 2 * (row.getVerticalMargin() + row.getVerticalInset());
                     row.setTotalWidth(width);
                 } else {
                     if (RDReportObject* total = row.getTotalLabel())
                         total->setWidth(twipsPerInch);
                     width = row.getTotalOuterWidth();
-                    setCrossTabOption(twipsPerInch);
+                    style.setCrossTabOption(twipsPerInch);
                 }
             }
             widest = std::max(widest, static_cast<Twips>(i - first) * indent + width);
@@ -253,59 +259,110 @@ bool RDGridObject::resizeContainedObject(RDReportObject& object, const TwipsRect
     }
 
     const Twips dy = rect.height() - object.getHeight();
+    const Twips dx = rect.width() - object.getWidth();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         RDGridRow& row = *rows[i];
         const bool isLabel = &object == row.getLabel();
         if (!isLabel && &object != row.getTotalLabel())
             continue;
-        object.setWidth(rect.width());
         if (getIndentRowLabels()) {
+            object.setWidth(rect.width());
             if (!isLabel)
-                setCrossTabOption(rect.width());
+                getStyle()->setCrossTabOption(rect.width());
             row.setCellsRect(rect);
-        } else if (dy != 0) {
-            // The heading's new height goes to the summaries of the groups that it spans.
-            const std::size_t end = isLabel || rows.size() == 1 ? rows.size() : i + 1;
-            const RDGridCell* first = row.cells().empty() ? nullptr : row.cells().front();
-            const std::size_t objects = first ? first->getObjectCount() : 0;
-            if (objects > 0) {
-                const Twips share = dy / static_cast<Twips>((end - i) * objects);
-                for (std::size_t k = i; k < end; ++k) {
-                    RDGridRow& spanned = *rows[k];
-                    if (!spanned.showsTotal() || spanned.cells().empty())
-                        continue;
-                    const RDGridCell& cell = *spanned.cells().front();
-                    for (std::size_t o = 0; o < cell.getObjectCount(); ++o) {
-                        const RDReportObject& summary = *cell.getObject(o);
-                        TwipsRect grown = summary.getRect();
-                        grown.bottom += share;
-                        if (grown.height() > smallestContainedLength)
-                            spanned.resizeObject(summary, grown);
-                    }
-                }
-            }
+            recalcLayout();
+            return true;
         }
+        const bool single = rows.size() == 1;
+        if (isLabel) {
+            object.setWidth(rect.width());
+        } else if (single) {
+            object.setWidth(rect.width());
+            row.setHeadingSize({row.getHeadingSize().width + dx, row.getHeadingSize().height});
+        }
+        spreadRowResize(i, single || isLabel ? rows.size() : i + 1, dy, !isLabel && !single ? dx : 0);
         recalcLayout();
         return true;
     }
-    for (RDGridColumn* column : columns) {
-        const bool isLabel = &object == column->getLabel();
-        if (!isLabel && &object != column->getTotalLabel())
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+        RDGridColumn& column = *columns[j];
+        const bool isLabel = &object == column.getLabel();
+        if (!isLabel && &object != column.getTotalLabel())
             continue;
-        object.setHeight(rect.height());
-        const Twips dx = rect.width() - object.getWidth();
-        if (dx != 0 && !column->cells().empty() && column->cells().front()->getObjectCount() > 0) {
-            const RDGridCell& cell = *column->cells().front();
-            const RDReportObject& summary = *cell.getObject(cell.getObjectCount() - 1);
-            TwipsRect grown = summary.getRect();
-            grown.right += dx;
-            if (grown.width() > smallestContainedLength)
-                column->resizeObject(summary, grown);
+        const bool single = columns.size() == 1;
+        if (isLabel) {
+            object.setHeight(rect.height());
+        } else if (single) {
+            object.setHeight(rect.height());
+            column.setHeadingSize({column.getHeadingSize().width, column.getHeadingSize().height + dy});
         }
+        spreadColumnResize(j, single || isLabel ? columns.size() : j + 1, dx, !isLabel && !single ? dy : 0);
         recalcLayout();
         return true;
     }
     return false;
+}
+
+void RDGridObject::spreadRowResize(std::size_t first, std::size_t end, Twips dy, Twips dx)
+{
+    const auto& rows = m_definition->rows();
+    const RDGridCell* firstCell = rows[first]->cells().empty() ? nullptr : rows[first]->cells().front();
+    const std::size_t objects = firstCell ? firstCell->getObjectCount() : 0;
+    // A taller heading gives each summary of the rows that it spans its share of the height.
+    if (dy != 0 && objects > 0) {
+        const Twips share = dy / static_cast<Twips>((end - first) * objects);
+        for (std::size_t k = first; k < end; ++k) {
+            RDGridRow& spanned = *rows[k];
+            if (!spanned.showsTotal() || spanned.cells().empty())
+                continue;
+            const RDGridCell& cell = *spanned.cells().front();
+            for (std::size_t o = 0; o < cell.getObjectCount(); ++o) {
+                const RDReportObject& summary = *cell.getObject(o);
+                TwipsRect grown = summary.getRect();
+                grown.bottom += share;
+                if (grown.height() > smallestContainedLength)
+                    spanned.resizeObject(summary, grown);
+            }
+        }
+    }
+    // A wider total label of one of several rows widens the labels of the rows after it.
+    if (dx != 0 && first + 1 < rows.size()) {
+        const Twips share = dx / static_cast<Twips>(rows.size() - first - 1);
+        for (std::size_t k = first + 1; k < rows.size(); ++k) {
+            if (RDReportObject* label = rows[k]->getLabel();
+                label && label->getWidth() + share > smallestContainedLength)
+                label->setWidth(label->getWidth() + share);
+        }
+    }
+}
+
+void RDGridObject::spreadColumnResize(std::size_t first, std::size_t end, Twips dx, Twips dy)
+{
+    const auto& columns = m_definition->columns();
+    // A wider heading widens the last summary of each column that it spans.
+    if (dx != 0) {
+        const Twips share = dx / static_cast<Twips>(end - first);
+        for (std::size_t k = first; k < end; ++k) {
+            RDGridColumn& spanned = *columns[k];
+            if (!spanned.showsTotal() || spanned.cells().empty() || spanned.cells().front()->getObjectCount() == 0)
+                continue;
+            const RDGridCell& cell = *spanned.cells().front();
+            const RDReportObject& summary = *cell.getObject(cell.getObjectCount() - 1);
+            TwipsRect grown = summary.getRect();
+            grown.right += share;
+            if (grown.width() > smallestContainedLength)
+                spanned.resizeObject(summary, grown);
+        }
+    }
+    // A taller total label of one of several columns makes the labels of the columns after it taller.
+    if (dy != 0 && first + 1 < columns.size()) {
+        const Twips share = dy / static_cast<Twips>(columns.size() - first - 1);
+        for (std::size_t k = first + 1; k < columns.size(); ++k) {
+            if (RDReportObject* label = columns[k]->getLabel();
+                label && label->getHeight() + share > smallestContainedLength)
+                label->setHeight(label->getHeight() + share);
+        }
+    }
 }
 
 void RDGridObject::getObjectSizeLimit(const RDReportObject& object, std::int32_t& limit) const
@@ -332,6 +389,34 @@ void RDGridObject::getObjectSizeLimit(const RDReportObject& object, std::int32_t
             return;
         }
     }
+}
+
+void RDGridObject::relayoutAndNotify(bool redraws)
+{
+    const TwipsRect before = getOuterRect();
+    recalcLayout();
+    RDSection* section = getSection();
+    RDReportDefinition* report = getReportDefinition();
+    if (!section || !report)
+        return;
+    const Twips bottom = getOuterRect().bottom;
+    if (bottom > section->getHeight()) {
+        RDSectionHeightChange grown(*section, section->getHeight());
+        section->setHeight(bottom);
+        report->updateViews(ViewHint::sectionHeight, &grown);
+    } else {
+        RDObjectRectChange moved(*this, *section, before, redraws, isLayoutVariable());
+        report->updateViews(ViewHint::objectRect, &moved);
+    }
+    report->setModified();
+}
+
+void RDGridObject::setEnableShowCellMargins(bool shown)
+{
+    setCellMarginsShown(shown);
+    recalcLayout();
+    if (const RDReportDefinition* report = getReportDefinition())
+        report->updateViews(ViewHint::margins);
 }
 
 Twips RDGridObject::getMinimumRowHeight() const

@@ -1,5 +1,6 @@
 #include "model/grid/RDGridCell.h"
 
+#include "model/grid/GridObjectFormats.h"
 #include "model/grid/GridRecords.h"
 #include "model/grid/RDGridColumn.h"
 #include "model/grid/RDGridObject.h"
@@ -33,7 +34,8 @@ bool RDGridCell::resizeObject(const RDReportObject& object, const TwipsRect& rec
 {
     if (!containsObject(object))
         return false;
-    size = {rect.width(), rect.height()};
+    // The cell grows or shrinks by as much as the object does.
+    size = {m_size.width + rect.width() - object.getWidth(), m_size.height + rect.height() - object.getHeight()};
     return true;
 }
 
@@ -60,14 +62,12 @@ Status RDGridCell::createSummaryObject(RDFieldDefinition& summary, std::unique_p
     FieldObjectStyle style;
     style.font = getSummaryFont();
     if (format) {
-        if (FontManager* fonts = grid->getFontManager())
-            style.font = fonts->getFontForCharFormat(format->getFont());
+        if (FontManager* fonts = grid->getFontManager(); fonts && style.font)
+            style.font = fonts->mergeCharFormat(format->getFont(), *style.font);
         style.colour = format->getTextColour();
     }
     auto made = std::make_unique<RDFieldObjectInCrossTab>(grid->getSection(), summary, style, *grid);
-    RDReportObjectFormat objectFormat = made->getObjectFormat();
-    objectFormat.canGrow = false;
-    RETURN_IF_ERROR(made->setObjectFormat(objectFormat));
+    RETURN_IF_ERROR(applyGridFieldFormat(*made, format));
     if (const std::optional<TwipsSize> natural = made->getNaturalSize())
         made->setSize(*natural);
     object = std::move(made);

@@ -77,7 +77,8 @@ public:
     bool containsObject(const RDReportObject& object) const;
     /// Lays out the objects and takes the size that they need.
     virtual void layout() {}
-    /// Whether the cell holds the object and takes the rectangle; `size` is then what the cell becomes.
+    /// Whether the cell holds the object and takes the rectangle; `size` is then what the cell becomes, by default its
+    /// own size changed by as much as the object's.
     virtual bool resizeObject(const RDReportObject& object, const TwipsRect& rect, TwipsSize& size);
     /// The limit on the size of an object of the cell, if the cell has one.
     virtual void getObjectSizeLimit(const RDReportObject& object, std::int32_t& limit) const;

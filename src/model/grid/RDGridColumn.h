@@ -26,6 +26,12 @@ public:
     /// Fits both objects to the band, then gives the label the width less the allowances.
     virtual void setLabelWidth(Twips width);
 
+    void drawBand(CSDrawContext& context, TwipsPoint origin, bool noFill) override;
+    void drawHeading(CSDrawContext& context, TwipsPoint origin, int mode) override;
+    void drawHeadingLines(CSDrawContext& context, TwipsPoint origin, int mode) override;
+    void drawLabelEdge(CSDrawContext& context, TwipsPoint origin, bool farEdge) override;
+    void drawCellBandLine(CSDrawContext& context, TwipsPoint origin, int mode) override;
+
     Status writeRecords(CSRecordStream& stream) const override;
     Status readRecords(CSRecordStream& stream) override;
 

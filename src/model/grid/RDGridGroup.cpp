@@ -3,6 +3,9 @@
 #include "fields/RDFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "formats/object/RDReportObjectFormat.h"
+#include "formats/object/RDAdornmentType.h"
+#include "model/grid/GridObjectFormats.h"
+#include "model/grid/GridPainter.h"
 #include "model/grid/GridRecords.h"
 #include "model/grid/RDGridCell.h"
 #include "model/grid/RDGridObject.h"
@@ -13,6 +16,7 @@
 #include "support/collections/ArchivedLists.h"
 #include "support/strings/StringTable.h"
 #include "pages/fonts/FontManager.h"
+#include "pages/fonts/LogicalFont.h"
 #include "support/streams/CSArchive.h"
 
 #include <algorithm>
@@ -299,8 +303,14 @@ Status RDGridGroup::setTotalLabelFormat(const ObjectInGridFmtOptions* format)
     if (!grid || !section)
         return Status::ok;
     CellTextFormat textFormat;
+    RDAdornmentType border;
     if (format) {
-        textFormat.charFormat = format->getFont();
+        applyGridBorder(format->getBorder(), border);
+        textFormat.border = &border;
+        // A style that gives no font, or only some of its items, keeps the rest of the default font of texts.
+        if (const LogicalFont* base = grid->getNewObjectFont(NewObjectFontKind::text))
+            textFormat.charFormat = base->getCharFormat();
+        textFormat.charFormat.mergeFrom(format->getFont());
         textFormat.colour = format->getTextColour();
         textFormat.alignment = format->getAlignment() == GridObjectAlignment::byDefault
                                    ? HorizontalAlignment::left
@@ -331,14 +341,12 @@ Status RDGridGroup::setLabelFormat(const ObjectInGridFmtOptions* format)
     FieldObjectStyle style;
     style.font = grid->getNewObjectFont(NewObjectFontKind::field);
     if (format) {
-        if (FontManager* fonts = grid->getFontManager())
-            style.font = fonts->getFontForCharFormat(format->getFont());
+        if (FontManager* fonts = grid->getFontManager(); fonts && style.font)
+            style.font = fonts->mergeCharFormat(format->getFont(), *style.font);
         style.colour = format->getTextColour();
     }
     auto label = std::make_unique<RDFieldObjectInCrossTab>(grid->getSection(), *field, style, *grid);
-    RDReportObjectFormat objectFormat = label->getObjectFormat();
-    objectFormat.canGrow = false;
-    RETURN_IF_ERROR(label->setObjectFormat(objectFormat));
+    RETURN_IF_ERROR(applyGridFieldFormat(*label, format));
     if (const std::optional<TwipsSize> natural = label->getNaturalSize())
         label->setSize(*natural);
     m_label = std::move(label);
@@ -366,12 +374,18 @@ void RDGridGroup::updateTotalLabel()
         m_totalLabel->refreshTextLayout();
 }
 
+void refreshEmbeddedFields(RDReportObject& object)
+{
+    if (auto* text = dynamic_cast<RDTextObject*>(&object))
+        text->relayoutFields();
+}
+
 void RDGridGroup::updateObjectFields()
 {
     if (m_label)
-        m_label->refreshDefaultFormats();
+        refreshEmbeddedFields(*m_label);
     if (m_totalLabel)
-        m_totalLabel->refreshDefaultFormats();
+        refreshEmbeddedFields(*m_totalLabel);
 }
 
 bool RDGridGroup::ownsObject(const RDReportObject& object) const
@@ -403,6 +417,31 @@ void RDGridGroup::collectConditionField(FieldCollector& collector, bool flag) co
 {
     if (m_condition)
         m_condition->collectFields(collector, flag);
+}
+
+// Designer drawing
+
+void RDGridGroup::fillArea(CSDrawContext& context, const TwipsRect& area, bool noFill) const
+{
+    if (area.width() <= 0 || area.height() <= 0)
+        return;
+    // A suppressed group is hatched in every mode, and never shows its colour.
+    if (isSuppressed())
+        fillHatched(context, area, gridHintColour());
+    else if (!noFill && m_backgroundColour != noGroupColour)
+        fillSolid(context, area, m_backgroundColour);
+}
+
+void RDGridGroup::drawHeadingObjects(CSDrawContext& context, TwipsPoint origin, int mode)
+{
+    const TwipsSize offset{origin.x, origin.y};
+    const bool dimmed = mode != normalDrawing;
+    if (m_totalLabel && canShowTotal()) {
+        m_totalLabel->refreshTextLayout();
+        ignoreStatus(m_totalLabel->drawInDesigner(context, offset, dimmed));
+    }
+    if (m_label)
+        ignoreStatus(m_label->drawInDesigner(context, offset, dimmed));
 }
 
 // Stored forms
@@ -545,29 +584,50 @@ Status RDGridGroup::loadTotalLabel(CSArchive& archive)
 
 Status RDGridGroup::serialize(CSArchive& archive)
 {
+    return loadLegacy(archive, nullptr);
+}
+
+Status RDGridGroup::serializeLegacyWithOptions(CSArchive& archive, CSObject& options)
+{
+    return loadLegacy(archive, &options);
+}
+
+Status RDGridGroup::loadLegacy(CSArchive& archive, CSObject* options)
+{
     RETURN_IF_ERROR(archive.readLegacyVersion(GridRecord::legacyVersion));
     COLORREF colour = noGroupColour;
     RETURN_IF_ERROR(archive.read(asLong(colour), asLong(m_size), asLong(m_origin)));
     m_backgroundColour = maskedColour(colour);
     RETURN_IF_ERROR(serializeObjects(archive, m_cells));
-    RDReportObject* label = nullptr;
-    RETURN_IF_ERROR(archive.readObject(label));
-    if (label)
-        RETURN_IF_ERROR(archive.adopt(*label));
-    m_label.reset(label);
-    if (m_condition)
+    const auto readOwned = [&archive](std::unique_ptr<RDReportObject>& owned) {
+        RDReportObject* object = nullptr;
+        RETURN_IF_ERROR(archive.readObject(object));
+        if (object)
+            RETURN_IF_ERROR(archive.adopt(*object));
+        owned.reset(object);
+        return Status::ok;
+    };
+    RETURN_IF_ERROR(readOwned(m_label));
+    // The cross-tab's groups stored their options where the condition stands.
+    if (options)
+        RETURN_IF_ERROR(options->serialize(archive));
+    else if (m_condition)
         RETURN_IF_ERROR(m_condition->serialize(archive));
-    RDReportObject* total = nullptr;
-    RETURN_IF_ERROR(archive.readObject(total));
-    if (total)
-        RETURN_IF_ERROR(archive.adopt(*total));
-    m_totalLabel.reset(total);
-    RETURN_IF_ERROR(archive.read(m_headingSize.width, m_headingSize.height, asShort(m_showsTotal)));
+    RETURN_IF_ERROR(readOwned(m_totalLabel));
+    if (options) {
+        // That form has no heading size of its own: the total label's stands for it.
+        if (m_totalLabel)
+            m_headingSize = m_totalLabel->getSize();
+    } else {
+        RETURN_IF_ERROR(archive.read(m_headingSize.width, m_headingSize.height, asShort(m_showsTotal)));
+    }
     RDGridObject* grid = nullptr;
     RETURN_IF_ERROR(archive.readObject(grid));
     m_definition = grid ? grid->getDefinition() : nullptr;
     if (CSArchive* side = archive.getSlipArchive(SlipStreamId::gridExtras))
         RETURN_IF_ERROR(side->read(m_position));
+    if (options && m_alias.empty() && m_condition && m_condition->getConditionField())
+        m_alias = m_condition->getConditionField()->getName();
     return Status::ok;
 }
 

@@ -45,6 +45,9 @@ inline constexpr int normalDrawing = -1;
 /// Which object of a group's heading a container reference names.
 enum class GroupObjectSelector : std::uint16_t { totalLabel = 0, label = 1 };
 
+/// A text lays out again the fields embedded in it; other objects have none.
+void refreshEmbeddedFields(RDReportObject& object);
+
 class RDGridGroup : public CSObject
 {
     DECLARE_CLASS(RDGridGroup, CSObject)
@@ -190,6 +193,11 @@ public:
 
 protected:
     RDGridGroup() = default;
+
+    /// Fills the band, hatched when the group is suppressed, else in its colour unless `noFill`.
+    void fillArea(CSDrawContext& context, const TwipsRect& area, bool noFill) const;
+    /// The label and the total label draw themselves.
+    void drawHeadingObjects(CSDrawContext& context, TwipsPoint origin, int mode);
     RDGridGroup(RDGridObjectDefinition* definition, std::uint8_t position)
         : m_definition(definition), m_position(position)
     {}
@@ -203,6 +211,8 @@ private:
     const RDGridCell* marginCell() const;
     Status writeGroupRecord(CSRecordStream& stream) const;
     Status readGroupRecord(CSRecordStream& stream);
+    /// The older files' form; `options` stands where the condition does in the cross-tab's.
+    Status loadLegacy(CSArchive& archive, CSObject* options);
     Status loadLabel(CSArchive& archive);
     Status loadTotalLabel(CSArchive& archive);
 

@@ -288,6 +288,11 @@ void RDGridObject::refreshTextLayout()
         row->updateTotalLabel();
 }
 
+void RDGridObject::recheckReportPartLink()
+{
+    forEachContainedObject([](RDReportObject& object) { object.recheckReportPartLink(); });
+}
+
 void RDGridObject::refreshFieldElements()
 {
     if (!m_definition)
@@ -298,7 +303,7 @@ void RDGridObject::refreshFieldElements()
         column->updateObjectFields();
     for (const RDGridCell* cell : m_definition->cells()) {
         for (std::size_t i = 0; i < cell->getObjectCount(); ++i)
-            cell->getObject(i)->refreshDefaultFormats();
+            refreshEmbeddedFields(*cell->getObject(i));
     }
 }
 

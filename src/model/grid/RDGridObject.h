@@ -143,6 +143,8 @@ public:
     RDGridCell* getReferenceCellMarginsShown(bool& shown) const;
     /// Both margins of every cell of a row and a column that show totals: 100 twips, or 0.
     void setCellMarginsShown(bool shown);
+    /// EnableShowCellMargins: the margins, then the layout, and the views are told.
+    void setEnableShowCellMargins(bool shown);
     /// Gives the cells of each group the size of its largest; true when any group was handled.
     bool equalizeCells();
 
@@ -206,6 +208,9 @@ public:
     virtual Twips getInnerRowLabelWidth() const { return 0; }
     virtual Twips getInnerColumnLabelHeight() const { return m_columnLabelHeight; }
     void getObjectSizeLimit(const RDReportObject& object, std::int32_t& limit) const;
+    /// Lays out again, grows the section when the grid now reaches below it, tells the views and marks the report
+    /// changed. `redraws` travels with the change of the object's rectangle.
+    void relayoutAndNotify(bool redraws);
     Twips getMinimumRowHeight() const;
 
     // Hit testing (GridHitTest)
@@ -214,8 +219,14 @@ public:
     /// The label or total label of the group under the point, or null.
     virtual RDReportObject* hitTestGroup(const RDGridGroup* group, TwipsPoint point) const;
 
-    /// A group's alias has changed; the kinds bring what refers to it in step.
-    virtual void renameGroupAlias(const std::wstring& /*oldAlias*/, const std::wstring& /*newAlias*/) {}
+    // Highlighting of the field objects inside (GridHighlighting)
+
+    /// Converts the values of the highlighting items of the objects inside to the type that each now compares with,
+    /// and drops those whose values cannot take it.
+    void revalidateHighlighting();
+    /// The items that compare with the old alias take the new one, except those on the labels of the renamed group's
+    /// axis that stand before it, which would compare with a group that does not enclose them.
+    void renameGroupAlias(const std::wstring& oldAlias, const std::wstring& newAlias);
 
     // What the grid does as a report object
 
@@ -226,9 +237,22 @@ public:
     RDReportObject* findNested(const RDObjectLocator& locator) const override;
     bool resizeContainedObject(RDReportObject& object, const TwipsRect& rect) override;
     void refreshTextLayout() override;
+    /// The objects inside check their links, and the grid, which has none of its own, does not.
+    void recheckReportPartLink() override;
     void collectFieldReferences(FieldCollector& collector) const override;
     /// The fields embedded in the objects inside refresh themselves.
     void refreshFieldElements();
+
+    // Designer drawing (GridDesignerDrawing)
+
+    /// With a colour the grid is drawn without its configured colours, as the designer dims an object.
+    Status drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> colour) override;
+    /// normalDrawing draws with the configured colours; any other mode draws every line in the hint colour.
+    void drawGrid(CSDrawContext& context, TwipsSize offset, int mode);
+    /// One of the ten border lines (kinds 2, 3, 4, 5, 8, 9, 10, 11, 14 and 15).
+    void drawGridBorderLine(CSDrawContext& context, GridLineKind kind, TwipsSize offset, int mode) const;
+    /// The colour in which a line kind is drawn in the mode: its own while it is shown, else the hint colour.
+    COLORREF lineColour(GridLineKind kind, int mode) const;
 
     // Stored forms (GridObjectStorage). Each gives the first failure of its stream and stops there.
 
@@ -259,6 +283,9 @@ protected:
 
 private:
     Status readLineSet(CSRecordStream& stream);
+    /// What the designer's resizing of a heading object passes on to the groups from `first` up to `end`.
+    void spreadRowResize(std::size_t first, std::size_t end, Twips dy, Twips dx);
+    void spreadColumnResize(std::size_t first, std::size_t end, Twips dx, Twips dy);
     /// The path of the report's document, and the subreport's name after it; its title when the path is empty.
     static std::wstring reportIdentity(const RDReportDefinition* report);
 

@@ -307,22 +307,29 @@ void RDGridObjectDefinition::adoptCell(std::unique_ptr<RDGridCell> cell)
 
 Status RDGridObjectDefinition::pivot()
 {
-    const std::vector<RDGridColumn*> oldColumns = std::exchange(m_columns, {});
-    const std::vector<RDGridRow*> oldRows = std::exchange(m_rows, {});
-    // The groups of each axis are rebuilt on the other; the old ones go once the new ones stand.
-    for (const RDGridRow* row : oldRows) {
+    // The groups of each axis are rebuilt on the other before anything changes, so that a failure leaves the grid
+    // as it was.
+    std::vector<std::unique_ptr<RDGridColumn>> newColumns;
+    for (const RDGridRow* row : m_rows) {
         std::unique_ptr<RDGridColumn> column = newColumnFrom(*row);
-        if (!column) {
-            m_rows = oldRows;
+        if (!column)
             return Status::memoryFull;
-        }
-        column->setDefinition(this);
-        m_columns.push_back(column.release());
+        newColumns.push_back(std::move(column));
     }
-    for (const RDGridColumn* column : oldColumns) {
+    std::vector<std::unique_ptr<RDGridRow>> newRows;
+    for (const RDGridColumn* column : m_columns) {
         std::unique_ptr<RDGridRow> row = newRowFrom(*column);
         if (!row)
             return Status::memoryFull;
+        newRows.push_back(std::move(row));
+    }
+    const std::vector<RDGridColumn*> oldColumns = std::exchange(m_columns, {});
+    const std::vector<RDGridRow*> oldRows = std::exchange(m_rows, {});
+    for (std::unique_ptr<RDGridColumn>& column : newColumns) {
+        column->setDefinition(this);
+        m_columns.push_back(column.release());
+    }
+    for (std::unique_ptr<RDGridRow>& row : newRows) {
         row->setDefinition(this);
         m_rows.push_back(row.release());
     }
@@ -339,15 +346,34 @@ Status RDGridObjectDefinition::pivot()
             for (std::size_t j = 0; j < rows; ++j)
                 m_cells[i * rows + j] = oldCells[j * columns + i];
         }
-    }
-    // The groups of the other axis took over the cell lists; the cells now lie on them.
-    for (RDGridRow* row : m_rows) {
-        for (RDGridCell* cell : row->cells())
-            cell->setRow(row);
-    }
-    for (RDGridColumn* column : m_columns) {
-        for (RDGridCell* cell : column->cells())
-            cell->setColumn(column);
+        // The cells lie on the groups that their matrix places name, each group listing them along the other axis.
+        for (RDGridRow* row : m_rows)
+            row->cells().clear();
+        for (RDGridColumn* column : m_columns)
+            column->cells().clear();
+        for (std::size_t i = 0; i < columns; ++i) {
+            for (std::size_t j = 0; j < rows; ++j) {
+                RDGridCell* cell = m_cells[i * rows + j];
+                RDGridRow* row = getMatrixRow(j);
+                RDGridColumn* column = getMatrixColumn(i);
+                if (!row || !column)
+                    continue;
+                cell->setRow(row);
+                cell->setColumn(column);
+                row->cells().push_back(cell);
+                column->cells().push_back(cell);
+            }
+        }
+    } else {
+        // The groups of the other axis took over the cell lists; the cells now lie on them.
+        for (RDGridRow* row : m_rows) {
+            for (RDGridCell* cell : row->cells())
+                cell->setRow(row);
+        }
+        for (RDGridColumn* column : m_columns) {
+            for (RDGridCell* cell : column->cells())
+                cell->setColumn(column);
+        }
     }
     renumberRows();
     renumberColumns();
@@ -460,6 +486,8 @@ void RDGridObjectDefinition::removeSummaryAt(std::size_t index)
 
 void RDGridObjectDefinition::collectSummaryFields(std::vector<RDReportObject*>& list, RDFieldDefinition& summary) const
 {
+    // The summary brings itself up to date first, as its objects are found by it.
+    ignoreStatus(summary.refresh());
     std::optional<std::size_t> position;
     for (const RDGridCell* cell : m_cells) {
         for (std::size_t i = 0; i < cell->getObjectCount(); ++i) {

@@ -28,6 +28,12 @@ public:
     /// The row-label area's width and the row's height.
     virtual TwipsSize getLabelAreaSize() const;
 
+    void drawBand(CSDrawContext& context, TwipsPoint origin, bool noFill) override;
+    void drawHeading(CSDrawContext& context, TwipsPoint origin, int mode) override;
+    void drawHeadingLines(CSDrawContext& context, TwipsPoint origin, int mode) override;
+    void drawLabelEdge(CSDrawContext& context, TwipsPoint origin, bool farEdge) override;
+    void drawCellBandLine(CSDrawContext& context, TwipsPoint origin, int mode) override;
+
     Status writeRecords(CSRecordStream& stream) const override;
     Status readRecords(CSRecordStream& stream) override;
 

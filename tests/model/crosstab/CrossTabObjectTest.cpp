@@ -150,3 +150,22 @@ TEST_F(CrossTabObjectTest, GroupsOrSummariesThatNeedTotalsKeepTheGridOutOfTheRec
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(CrossTabObjectTest, ACopyPastesWithItsGroupsAndSummaries)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    crossTab.setSuppressRowGrandTotals(true);
+    const std::unique_ptr<RDCrossTabObject> pasted = copyAndPaste(crossTab, detail);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->getRowGroupCount(), 1);
+    EXPECT_EQ(pasted->getColumnGroupCount(), 1);
+    EXPECT_EQ(groupFieldName(pasted->getRowGroup(0)), L"Orders.Customer");
+    EXPECT_EQ(pasted->getSummaryCount(), 1u);
+    EXPECT_TRUE(pasted->getSuppressRowGrandTotals());
+}
+
+} // namespace
+} // namespace zentyr::test

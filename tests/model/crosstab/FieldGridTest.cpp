@@ -183,3 +183,28 @@ TEST_F(FieldGridTest, TheCopyFormGivesTheFieldsTheirFormatsAndPlaces)
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(FieldGridTest, OlderFilesAreLoadedOnlyAndOnlyInTheirVersion)
+{
+    // Little-endian: the version 0x0500, the margins 30 and 40, no fields and no rows.
+    RDFieldGrid older(FieldGridArrangement::sideBySide);
+    ASSERT_OK(loadArchive(fromHex("00 05 1E 00 00 00 28 00 00 00 00 00 00 00"),
+                          [&](CSArchive& in) { return older.serialize(in); }));
+    EXPECT_EQ(older.getHorizontalMargin(), 30);
+    EXPECT_EQ(older.getVerticalMargin(), 40);
+    EXPECT_EQ(older.getArrangement(), FieldGridArrangement::sideBySide) << "the arrangement it was made with";
+
+    RDFieldGrid later;
+    EXPECT_EQ(loadArchive(fromHex("00 06 1E 00 00 00 28 00 00 00 00 00 00 00"),
+                          [&](CSArchive& in) { return later.serialize(in); }),
+              StreamError::badVersion);
+    CSMemFile file;
+    CSArchive out(file, ArchiveMode::store);
+    EXPECT_EQ(later.serialize(out), Status::notSupported);
+}
+
+} // namespace
+} // namespace zentyr::test

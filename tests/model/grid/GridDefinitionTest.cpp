@@ -99,6 +99,20 @@ TEST_F(GridDefinitionTest, RemovingARowDeletesItsCellsFromEveryList)
     EXPECT_EQ(definition.cellAt(1, 1), kept);
 }
 
+TEST_F(GridDefinitionTest, SwappingRowsSwapsTheirPlacesInEveryColumn)
+{
+    build(3, 2);
+    RDGridRow* first = definition.getRow(0);
+    RDGridRow* last = definition.getRow(2);
+    const RDGridCell* cell = definition.cellAt(0, 1);
+    definition.swapRows(0, 2);
+    EXPECT_EQ(definition.getRow(0), last);
+    EXPECT_EQ(definition.getRow(2), first);
+    EXPECT_EQ(first->getPosition(), 2);
+    EXPECT_EQ(definition.getColumn(1)->cells()[2], cell);
+    EXPECT_EQ(definition.cellAt(2, 1), cell);
+}
+
 TEST_F(GridDefinitionTest, SummariesGoIntoEveryCellAndNewCellsCopyTheReferenceCell)
 {
     EXPECT_EQ(definition.getSummaryCount(), 0u);
@@ -138,6 +152,18 @@ TEST_F(GridDefinitionTest, PivotKeepsTheMatrixInOrderAcrossTheExchange)
             EXPECT_EQ(cell->getColumn(), definition.getColumn(c));
         }
     }
+}
+
+TEST_F(GridDefinitionTest, APivotThatCannotBuildItsGroupsLeavesTheGridAsItWas)
+{
+    build(3, 2);
+    const std::vector<RDGridRow*> rows = definition.rows();
+    const std::vector<RDGridCell*> cells = definition.cells();
+    definition.failPivotRows = true;
+    EXPECT_EQ(definition.pivot(), Status::memoryFull);
+    EXPECT_EQ(definition.rows(), rows);
+    EXPECT_EQ(definition.cells(), cells);
+    EXPECT_EQ(definition.cellAt(2, 1)->getRow(), rows[2]);
 }
 
 TEST_F(GridDefinitionTest, GroupsAreFoundByAliasWhateverTheCase)

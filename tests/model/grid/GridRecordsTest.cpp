@@ -204,5 +204,75 @@ TEST_F(GridRecordsTest, TheLineSetIsReadUpToTheFirstColumnAndAGridIsNeverKeptTog
     EXPECT_FALSE(read.getObjectFormat().keepTogether);
 }
 
+TEST_F(GridRecordsTest, AGroupReadsItsHeadingObjectsAfterItsRecordAndTakesItsFieldsNameForAnAlias)
+{
+    ASSERT_OK(definition.appendRow(std::make_unique<TestRow>(&customer)));
+    ASSERT_OK(definition.appendColumn(std::make_unique<TestColumn>(&customer)));
+    const RDGridRow& row = *definition.getRow(0);
+    ASSERT_NE(row.getLabel(), nullptr);
+    ASSERT_NE(row.getTotalLabel(), nullptr);
+    const std::vector<std::byte> bytes = storedRecords(
+        [&](CSRecordStream& stream) {
+            RETURN_IF_ERROR(row.writeRecords(stream));
+            RETURN_IF_ERROR(row.getLabel()->writeRecords(stream));
+            return row.getTotalLabel()->writeRecords(stream);
+        },
+        contentsRecordOptions, report.document.get());
+
+    TestRow read(&customer);
+    read.setDefinition(&definition);
+    ASSERT_OK(loadRecords(
+        bytes,
+        [&](CSRecordStream& stream) {
+            RETURN_IF_ERROR(read.readRecords(stream));
+            return read.readObjects(stream);
+        },
+        report.document.get()));
+    ASSERT_NE(read.getLabel(), nullptr);
+    EXPECT_EQ(read.getLabel()->getFieldDefinition(), &customer);
+    ASSERT_NE(read.getTotalLabel(), nullptr);
+    EXPECT_EQ(read.getTotalLabel()->getSize(), row.getTotalLabel()->getSize());
+    EXPECT_EQ(read.getAlias(), customer.getName()) << "a group without an alias is known by its field";
+}
+
+TEST_F(GridRecordsTest, AGroupsClipboardFormKeepsItsLabelBoundToItsCondition)
+{
+    ASSERT_OK(definition.appendRow(std::make_unique<TestRow>(&customer)));
+    ASSERT_OK(definition.appendRow(std::make_unique<TestRow>(&customer)));
+    ASSERT_OK(definition.appendColumn(std::make_unique<TestColumn>(&customer)));
+    RDGridRow& row = *definition.getRow(0);
+    row.setBackgroundColour(RGB(10, 20, 30));
+    row.setAlias(L"Customers");
+    row.getLabel()->setPosition({123, 456});
+    const std::vector<std::byte> bytes =
+        storedArchive([&](CSArchive& archive) { return row.store(archive); }, report.document.get());
+
+    RDGridRow& other = *definition.getRow(1);
+    const RDReportObject* ownLabel = other.getLabel();
+    ASSERT_OK(loadArchive(bytes, [&](CSArchive& archive) { return other.load(archive); }, report.document.get()));
+    EXPECT_EQ(other.getBackgroundColour(), RGB(10, 20, 30));
+    EXPECT_EQ(other.getAlias(), L"Customers");
+    EXPECT_EQ(other.getLabel(), ownLabel) << "the label stays the group's own";
+    EXPECT_EQ(other.getLabel()->getPosition(), (TwipsPoint{123, 456}));
+    ASSERT_NE(other.getTotalLabel(), nullptr);
+    EXPECT_EQ(other.getTotalLabel()->getSize(), row.getTotalLabel()->getSize());
+}
+
+TEST(GridLegacyFormsTest, TheOlderFilesFormsAreLoadedOnlyAndOfOneVersion)
+{
+    TestRow row;
+    EXPECT_EQ(loadArchive(fromHex("0106"), [&](CSArchive& archive) { return row.serialize(archive); }),
+              StreamError::badVersion);
+    TestCell cell;
+    EXPECT_EQ(loadArchive(fromHex("0106"), [&](CSArchive& archive) { return cell.serialize(archive); }),
+              StreamError::badVersion);
+    CSMemFile file;
+    CSArchive storing(file, ArchiveMode::store);
+    EXPECT_EQ(row.serialize(storing), Status::notSupported);
+    EXPECT_EQ(cell.serialize(storing), Status::notSupported);
+    TestGrid grid;
+    EXPECT_EQ(grid.serialize(storing), Status::notSupported);
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -54,13 +54,42 @@ public:
     {
         m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(index));
     }
+    /// One object a cell, at the cell's margins.
     void layout() override
     {
-        if (!m_objects.empty())
-            setSizeOnly(m_objects.front()->getSize());
+        if (m_objects.empty())
+            return;
+        const TwipsSize size = m_objects.front()->getSize();
+        setSizeOnly({size.width + 2 * getHorizontalMargin(), size.height + 2 * getVerticalMargin()});
+        placeObjects();
+    }
+    /// The object takes what the margins leave of the size.
+    void setSize(const TwipsRect& rect, bool passOn) override
+    {
+        RDGridCell::setSize(rect, passOn);
+        if (!m_objects.empty()) {
+            m_objects.front()->setWidth(rect.width() - 2 * getHorizontalMargin());
+            m_objects.front()->setHeight(rect.height() - 2 * getVerticalMargin());
+        }
+    }
+    void setX(Twips x) override
+    {
+        RDGridCell::setX(x);
+        placeObjects();
+    }
+    void setY(Twips y) override
+    {
+        RDGridCell::setY(y);
+        placeObjects();
     }
 
 private:
+    void placeObjects()
+    {
+        for (const auto& object : m_objects)
+            object->setPosition({getPosition().x + getHorizontalMargin(), getPosition().y + getVerticalMargin()});
+    }
+
     std::vector<std::unique_ptr<RDReportObject>> m_objects;
 };
 
@@ -98,9 +127,14 @@ public:
 
     /// Makes the cells fail from the n-th on.
     int failCellsFrom = -1;
+    /// Makes the rows that a pivot builds fail.
+    bool failPivotRows = false;
 
 protected:
-    std::unique_ptr<RDGridRow> newRowFrom(const RDGridGroup& source) override { return copyOf<TestRow>(source); }
+    std::unique_ptr<RDGridRow> newRowFrom(const RDGridGroup& source) override
+    {
+        return failPivotRows ? nullptr : copyOf<TestRow>(source);
+    }
     std::unique_ptr<RDGridColumn> newColumnFrom(const RDGridGroup& source) override
     {
         return copyOf<TestColumn>(source);

@@ -5,6 +5,8 @@
 #include "model/crosstab/RDCrossTabCell.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/objects/field/RDFieldObjectInCrossTab.h"
+#include "model/objects/text/RDTextObjectInCrossTab.h"
+#include "pages/grid/PFFormattedTextObjectInCrossTab.h"
 #include "pages/formatted/PFFormattedOtherFieldObject.h"
 #include "pages/formatted/PFFormattedStringFieldObject.h"
 #include "records/window/DSRecordWindow.h"
@@ -81,6 +83,29 @@ TEST_F(CrossTabCellObjectsTest, AStringSummaryGetsTheTextFormatterAndAnEmptyText
     auto empty = formatCell(1, L"");
     ASSERT_NE(dynamic_cast<PFFormattedStringFieldObject*>(empty.get()), nullptr);
     EXPECT_EQ(static_cast<PFFormattedFieldObject&>(*empty).getValue(), nullptr);
+}
+
+TEST_F(CrossTabCellObjectsTest, ALabelsTextStandsWhereItsGridPutsIt)
+{
+    std::unique_ptr<RDTextObjectInCrossTab> label;
+    ASSERT_EQ(RDTextObjectInCrossTab::createTextObjectInCrossTab(label, report.detail(), L"Region", crossTab),
+              Status::ok);
+    std::unique_ptr<PFFormattedReportObject> formatted;
+    ASSERT_EQ(label->createFormattedObject(formatted, *window), Status::ok);
+    auto* text = dynamic_cast<PFFormattedTextObjectInCrossTab*>(formatted.get());
+    ASSERT_NE(text, nullptr);
+    text->setOrigin({120, 60});
+    EXPECT_EQ(text->getOriginInSection(), (TwipsPoint{120, 60})); // alone: its own place
+
+    // Inside a grid at (1000, 500) of its section, and so is a copy of it.
+    PFFormattedTextObject grid(*label, nullptr);
+    grid.setOrigin({1000, 500});
+    text->setGrid(&grid);
+    EXPECT_EQ(text->getOriginInSection(), (TwipsPoint{1120, 560}));
+    EXPECT_EQ(text->getOuterRect().left, 120);
+    const auto copy = text->clone();
+    ASSERT_NE(dynamic_cast<PFFormattedTextObjectInCrossTab*>(copy.get()), nullptr);
+    EXPECT_EQ(static_cast<PFFormattedTextObjectInCrossTab&>(*copy).getOriginInSection(), (TwipsPoint{1120, 560}));
 }
 
 } // namespace

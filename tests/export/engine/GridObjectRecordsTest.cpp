@@ -2,6 +2,7 @@
 #include "export/engine/ExportContext.h"
 #include "export/engine/ExportFieldRecords.h"
 #include "export/engine/ExportGridRecords.h"
+#include "export/engine/ExportModel.h"
 #include "fields/SummaryOperation.h"
 #include "model/crosstab/RDCrossTabGroupCondition.h"
 #include "model/crosstab/RDCrossTabObject.h"
@@ -153,6 +154,80 @@ TEST_F(GridObjectRecordsTest, ACrossTabWithoutGroupsOrSummariesHasOnlyItsGrandTo
     EXPECT_EQ(pointerAt<FieldRecord*>(bytes, offsetof(GridObjectRecord, summaries)), nullptr);
     freeGridObjectRecord(record);
     EXPECT_EQ(makeGridObjectRecord(nullptr, crossTab, context), ExportBuildResult::badArgument);
+}
+
+/// The report's model for a module of interface `version`.
+struct ReportModel
+{
+    ReportModel(RDReportDocument& document, std::uint16_t version)
+    {
+        context.interfaceVersion = version;
+        ReportRecordData* built = nullptr;
+        result = buildReportRecord(built, document, L"Orders", nullptr, context, nullptr);
+        record = built;
+    }
+    ~ReportModel()
+    {
+        freeReportRecord(record);
+        context.fields.clear();
+    }
+
+    ExportContext context;
+    ReportRecordData* record = nullptr;
+    ExportBuildResult result = ExportBuildResult::ok;
+};
+
+TEST_F(GridObjectRecordsTest, TheReportsModelCarriesTheCrossTabsRecordForEveryKindOfModule)
+{
+    ASSERT_EQ(crossTab.addRow(report.column(L"Orders.Customer")), Status::ok);
+    ASSERT_EQ(
+        crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount"), .operation = SummaryOperation::sum}),
+        Status::ok);
+    const auto gridOf = [](const void* kindRecord) {
+        EXPECT_NE(kindRecord, nullptr);
+        return kindRecord ? at<std::uint16_t>(kindRecord, offsetof(GridObjectRecord, rowHeadingCount)) : 0;
+    };
+    {
+        // Area pairs: the details' object record of the grid kind.
+        ReportModel model(*report.document, 0x0806);
+        ASSERT_EQ(model.result, ExportBuildResult::ok);
+        const ReportRecord* root = model.record;
+        bool found = false;
+        for (std::uint16_t pair = 0; pair < at<std::uint16_t>(root, offsetof(ReportRecord, bandCount)); ++pair) {
+            const AreaPairRecord* area = at<AreaPairRecord**>(root, offsetof(ReportRecord, areaPairs))[pair];
+            if (at<std::uint16_t>(area, offsetof(AreaPairRecord, bandKind)) !=
+                static_cast<std::uint16_t>(ExportBandKind::details))
+                continue;
+            const SectionRecord* section = at<SectionRecord**>(area, offsetof(AreaPairRecord, sections))[0];
+            const ObjectRecord* object = at<ObjectRecord**>(section, offsetof(SectionRecord, objects))[0];
+            EXPECT_EQ(at<std::uint16_t>(object, offsetof(ObjectRecord, objectKind)),
+                      static_cast<std::uint16_t>(ExportObjectKind::grid));
+            EXPECT_EQ(gridOf(at<void*>(object, offsetof(ObjectRecord, kindRecord))), 2);
+            found = true;
+        }
+        EXPECT_TRUE(found);
+    }
+    {
+        // Below area pairs: the details' band carries the record of the first grid of the headers and footers.
+        RDSection& header = report.section(AreaPairKind::report, true);
+        auto& first = report.place(std::make_unique<RDCrossTabObject>(header), header);
+        ASSERT_EQ(first.addRow(report.column(L"Orders.Customer")), Status::ok);
+        ASSERT_EQ(first.addRow(report.column(L"Orders.Date")), Status::ok);
+        ReportModel model(*report.document, 0x0400);
+        ASSERT_EQ(model.result, ExportBuildResult::ok);
+        const ReportRecord* root = model.record;
+        bool found = false;
+        for (std::uint16_t band = 0; band < at<std::uint16_t>(root, offsetof(ReportRecord, bandCount)); ++band) {
+            const BandRecord* record = at<BandRecord**>(root, offsetof(ReportRecord, bands))[band];
+            if (at<std::uint16_t>(record, offsetof(BandRecord, bandKind)) !=
+                static_cast<std::uint16_t>(ExportBandKind::details))
+                continue;
+            const void* detail = at<void*>(record, offsetof(BandRecord, groupOrDetail));
+            EXPECT_EQ(gridOf(at<GridObjectRecord*>(detail, offsetof(DetailRecord, grid))), 3);
+            found = true;
+        }
+        EXPECT_TRUE(found);
+    }
 }
 
 } // namespace

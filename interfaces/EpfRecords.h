@@ -65,6 +65,18 @@ enum class EpfTag : std::uint16_t {
     fieldWithText = 49,
     endOfObjectText = 50,
     text = 51,
+    /// A piece of a formatted grid: object head; S tool tip; S hyperlink; cL x; cL y; cL width; cL height; 107. Its
+    /// strips, heading cells, the objects of its value cells and its lines follow, and record 53 closes it.
+    gridBegin = 52,
+    gridEnd = 53,
+    /// cL x; cL y; cL width; cL height; L background (0xFFFFFFFF none); cW grid row; B 1 when the strip's group has no
+    /// condition field
+    gridRowStrip = 54,
+    gridColumnStrip = 55, ///< as 54, with the grid column
+    /// cL x; cL y; cL width; cL height; L background; cW first row; cW first column; cW last row; cW last column;
+    /// B EpfGridCellFlag bits. The cell's objects follow, and record 57 closes it.
+    gridHeadingCell = 56,
+    gridHeadingCellEnd = 57,
     graphic = 62,          ///< a database picture that holds none: object head; S tool tip; S hyperlink; 107
     blobPicture = 64,      ///< object head; cS picture entry (32767 for none); S tool tip; S hyperlink; 107
     inPlaceSubreport = 66, ///< common part; cS font; cS sub-page; S tool tip; S hyperlink; S tab text
@@ -83,7 +95,8 @@ enum class EpfTag : std::uint16_t {
     onDemandSubreport = 80, ///< common part; cS font; S caption; S tab text; S tool tip; S hyperlink
     placeHolder = 83,
     gridHeadingDefinitionObject = 84,
-    gridLineStyle = 87,
+    gridLineStyle = 87, ///< cS line style; L colour: one entry of the page's table of grid line styles
+    gridLine = 88,      ///< cL x1; cL y1; cL x2; cL y2; cS the line's style in the table of records 87
     startOfSections = 89,
     endOfSections = 90,
     sectionName = 91,
@@ -127,6 +140,15 @@ enum class EpfFieldFlag : std::uint8_t {
     numeric = 0x04, ///< a visible number: the ten text pieces follow
     valueFollows = 0x08,
     noClipping = 0x10,
+};
+
+/// The flags byte of record 56.
+enum class EpfGridCellFlag : std::uint8_t {
+    rowHeading = 0x01,
+    columnHeading = 0x02,
+    empty = 0x04, ///< no objects, in a grid that does not frame empty headings
+    /// The cell's own lines are drawn: its line flags do not leave them to the heading that it continues.
+    ownLines = 0x08,
 };
 
 /// The flags byte of record 68.

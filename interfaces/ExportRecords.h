@@ -25,6 +25,7 @@
 //     ExportRecordsFormats.h       font records, and the value-format records of line items
 //     ExportRecordsFieldFormats.h  the field-format bundle, one sub-record a value family
 //     ExportRecordsBands.h         the band layout of modules below interface version 0x0500
+//     ExportRecordsGrids.h         the grid records of cross-tabs and OLAP grids, and the cell table of a grid
 //     ExportRecordsPosition.h      where the record road stands
 #pragma once
 
@@ -32,6 +33,7 @@
 #include "interfaces/ExportRecordsFieldFormats.h"
 #include "interfaces/ExportRecordsFields.h"
 #include "interfaces/ExportRecordsFormats.h"
+#include "interfaces/ExportRecordsGrids.h"
 #include "interfaces/ExportRecordsLayout.h"
 #include "interfaces/ExportRecordsObjects.h"
 #include "interfaces/ExportRecordsPosition.h"

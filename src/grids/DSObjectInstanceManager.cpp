@@ -1,6 +1,8 @@
 #include "grids/DSObjectInstanceManager.h"
 
 #include "grids/GridMessages.h"
+#include "model/ObjectRoles.h"
+#include "model/objects/RDReportObject.h"
 #include "grids/GridStreams.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
@@ -20,9 +22,70 @@ constexpr std::uint32_t instancesStreamNumber = 1;
 
 } // namespace
 
+DSObjectInstanceManager::~DSObjectInstanceManager() = default;
+
+Status DSObjectInstanceManager::findInstance(const DSObjectInstanceKey& key, DSObjectInstance*& instance)
+{
+    instance = nullptr;
+    // An instance is kept only for the records of a data source.
+    if (key.getDataSource() == nullptr)
+        return Status::ok;
+    Instances& instances = m_instancesByDataSource[key.getDataSource()];
+    for (const std::unique_ptr<DSObjectInstance>& each : instances)
+        if (each->getKey().equals(key)) {
+            instance = each.get();
+            return Status::ok;
+        }
+    if (dynamic_cast<const CrossTabRole*>(key.getObject()) == nullptr) {
+        if (instances.empty())
+            m_instancesByDataSource.erase(key.getDataSource());
+        return notBuiltYet("DSChartInstance, DSMapInstance and DSOlapGridInstance: the instances of charts, maps and "
+                           "OLAP grids");
+    }
+    instance = instances.emplace_back(std::make_unique<DSGridInstance>(key)).get();
+    return Status::ok;
+}
+
+std::size_t DSObjectInstanceManager::getInstanceCount() const
+{
+    std::size_t count = 0;
+    for (const auto& [dataSource, instances] : m_instancesByDataSource)
+        count += instances.size();
+    return count;
+}
+
+void DSObjectInstanceManager::removeInstancesOfObject(const RDReportObject& object)
+{
+    for (auto each = m_instancesByDataSource.begin(); each != m_instancesByDataSource.end();) {
+        std::erase_if(each->second, [&](const auto& instance) { return instance->getKey().getObject() == &object; });
+        each = each->second.empty() ? m_instancesByDataSource.erase(each) : std::next(each);
+    }
+}
+
+void DSObjectInstanceManager::removeInstancesOfDataSource(const DSDataSource* dataSource)
+{
+    m_instancesByDataSource.erase(dataSource);
+}
+
+void DSObjectInstanceManager::moveInstances(const DSDataSource* from, DSDataSource* to)
+{
+    const auto found = m_instancesByDataSource.find(from);
+    if (found == m_instancesByDataSource.end() || from == to)
+        return;
+    Instances moved = std::move(found->second);
+    m_instancesByDataSource.erase(found);
+    if (to == nullptr)
+        return; // an instance without a data source is not kept
+    Instances& target = m_instancesByDataSource[to];
+    for (std::unique_ptr<DSObjectInstance>& instance : moved) {
+        instance->key().setDataSource(to);
+        target.push_back(std::move(instance));
+    }
+}
+
 Status DSObjectInstanceManager::writeRecords(CSRecordStream& stream) const
 {
-    // No instance is ever stored: there are none.
+    // Only the instances of charts, maps and OLAP grids are stored, and those are not built: none is.
     RETURN_IF_ERROR(stream.writeRecord(instancesRecord, std::uint16_t{0}));
     return stream.writeRecord(instancesEndRecord);
 }

@@ -1,29 +1,57 @@
-// The run-time instances of a report's charts, maps and OLAP grids, one for each record or group that shows them.
-// Instances are not built yet: the manager is always empty, and keeps its place in the report's saved data exactly,
-// records 67 and 68 with the count of stored instances. A file that holds instances is refused.
+// The run-time instances of a report's charts, maps, cross-tabs and OLAP grids, one for each group that shows them,
+// filed by the data source whose records printed them. The manager hands out the instance for a key, making it on
+// first use, and drops instances when their object or their data source changes.
+//
+// Cross-tab instances are kept in memory only. The instances of charts, maps and OLAP grids, which the report stores,
+// are not built yet: the manager writes the empty form of its saved data exactly, records 67 and 68 with no stored
+// instance, and a file that holds stored instances is refused.
+//
+//     DSObjectInstance* instance = nullptr;
+//     RETURN_IF_ERROR(manager.findInstance(key, instance)); // null for a key without a data source
 //
 // The data source manager makes it on first use and owns it.
 #pragma once
 
+#include "grids/DSObjectInstance.h"
 #include "support/Status.h"
 #include "support/objects/CSObject.h"
+
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace zentyr {
 
 class CSRecordStream;
+class DSDataSource;
 class RDReportDocument;
+class RDReportObject;
 
 class DSObjectInstanceManager final : public CSObject
 {
 public:
     explicit DSObjectInstanceManager(RDReportDocument& document) : m_document(document) {}
+    ~DSObjectInstanceManager() override;
+
+    /// The instance of the key, made when missing; null when the key names no data source. Instances of charts,
+    /// maps and OLAP grids are not built yet.
+    Status findInstance(const DSObjectInstanceKey& key, DSObjectInstance*& instance);
+    std::size_t getInstanceCount() const;
+
+    void removeInstancesOfObject(const RDReportObject& object);
+    void removeInstancesOfDataSource(const DSDataSource* dataSource);
+    /// Files the instances of one data source under another, whose keys then name it.
+    void moveInstances(const DSDataSource* from, DSDataSource* to);
 
     Status writeRecords(CSRecordStream& stream) const override;
     /// "Not implemented." when the file holds stored instances; their stream is destroyed all the same.
     Status readRecords(CSRecordStream& stream);
 
 private:
+    using Instances = std::vector<std::unique_ptr<DSObjectInstance>>;
+
     RDReportDocument& m_document;
+    std::map<const DSDataSource*, Instances> m_instancesByDataSource;
 };
 
 } // namespace zentyr

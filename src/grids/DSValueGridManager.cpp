@@ -1,9 +1,12 @@
 #include "grids/DSValueGridManager.h"
 
 #include "document/RDReportDocument.h"
+#include "model/RDReportDefinition.h"
 #include "grids/GridMessages.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
+#include "support/files/CSFileBuffer.h"
+#include "support/files/CSOleStreamFile.h"
 #include "support/streams/CSRecordStream.h"
 
 #include <string>
@@ -15,35 +18,172 @@ namespace {
 /// Stops at the end of the report's own records.
 constexpr RecordType gridStreamRecord{.tag = 107, .version = 0x700, .width = LengthWidth::byte, .stopTag = 101};
 
+/// Grid streams go through a buffer of this size.
+constexpr std::uint32_t gridStreamBuffer = 64512;
+
 } // namespace
+
+// Writing
 
 Status DSValueGridManager::writeRecords(CSRecordStream& stream) const
 {
-    // Without a store there is nothing to refer to: format 0, and nothing follows.
-    return stream.writeRecord(gridStreamRecord, std::uint16_t{0});
+    if (!hasStore()) {
+        // Without a store there is nothing to refer to: format 0, and nothing follows.
+        m_streamFormat = 0;
+        return stream.writeRecord(gridStreamRecord, std::uint16_t{0});
+    }
+    const std::uint32_t oldNumber = m_streamNumber;
+    const std::uint16_t oldFormat = m_streamFormat;
+    const std::uint16_t oldLayout = m_storeLayout;
+    const ComPtr<IStorage> oldStorage = m_storage;
+    // Grids that changed are written in the current form; a stream that nothing changed keeps the form it was read in.
+    if (m_isChanged || oldNumber == 0 || oldFormat == 0) {
+        m_streamFormat = currentStreamFormat;
+        m_storeLayout = currentStoreLayout;
+    }
+    IStorage* root = m_document.getRootStorage();
+    if (m_storage.get() != root)
+        m_streamNumber = 0;
+    if (m_streamNumber == 0)
+        m_streamNumber = m_document.allocateBinaryDataId();
+    const std::uint32_t number = m_streamNumber;
+    const std::uint16_t format = m_streamFormat;
+
+    const Status status = writeGridStream(oldNumber, oldFormat, oldLayout, oldStorage.get());
+    const std::uint32_t length = m_streamLength;
+    if (m_document.getSaveKind() == SaveKind::copy) {
+        // The copy has its stream; the manager keeps referring to the one that it had.
+        m_streamNumber = oldNumber;
+        m_streamFormat = oldFormat;
+        m_storeLayout = oldLayout;
+    }
+    if (failed(status))
+        return reportError(GridError::gridStream, status, L"");
+    if (const Status writing = stream.writeRecord(gridStreamRecord, format, number, length); failed(writing))
+        return reportError(GridError::gridStream, writing, L"");
+    return Status::ok;
 }
+
+Status DSValueGridManager::writeGridStream(std::uint32_t oldNumber, std::uint16_t oldFormat, std::uint16_t oldLayout,
+                                           IStorage* oldStorage) const
+{
+    IStorage* root = m_document.getRootStorage();
+    if (oldStorage == root && oldNumber == m_streamNumber && oldFormat == m_streamFormat &&
+        oldLayout == m_storeLayout && !m_isChanged)
+        return Status::ok; // the stream in the file is already right
+    const bool wasChanged = m_isChanged;
+    const bool writesAnew = oldNumber == 0 || oldFormat != m_streamFormat || oldLayout != m_storeLayout || m_isChanged;
+    RETURN_IF_ERROR(writesAnew ? writeNewStream() : copyOldStream(oldNumber, oldStorage));
+    if (m_document.getSaveKind() == SaveKind::copy) {
+        m_isChanged = wasChanged;
+        return Status::ok;
+    }
+    m_storage = root;
+    if (oldNumber != 0 && oldNumber != m_streamNumber && oldFormat != m_streamFormat) {
+        const std::wstring name(getStreamName());
+        m_document.removeStream(oldNumber, name.c_str());
+    }
+    return Status::ok;
+}
+
+Status DSValueGridManager::writeNewStream() const
+{
+    const std::wstring name(getStreamName());
+    std::unique_ptr<CSOleStreamFile> file = m_document.openStream(m_streamNumber, StorageMode::create, name.c_str());
+    if (!file)
+        return reportError(GridError::gridStream, Status::memoryFull, L"");
+    Status status = [&] {
+        CSFileBuffer buffer(file.get(), gridStreamBuffer);
+        RETURN_IF_ERROR(const_cast<DSValueGridManager*>(this)->saveStore(buffer));
+        RETURN_IF_ERROR(buffer.flush());
+        return file->seekToEnd(m_streamLength);
+    }();
+    if (const Status closing = file->close(); succeeded(status))
+        status = closing;
+    file.reset();
+    if (failed(status)) {
+        m_document.removeStream(m_streamNumber, name.c_str());
+        m_streamNumber = 0;
+        return reportError(GridError::gridStream, status, L"");
+    }
+    m_isChanged = false;
+    return Status::ok;
+}
+
+// The grids are as they were: the old stream moves to its new number or storage as it stands.
+Status DSValueGridManager::copyOldStream(std::uint32_t oldNumber, IStorage* oldStorage) const
+{
+    const std::wstring name(getStreamName());
+    std::unique_ptr<CSOleStreamFile> from =
+        m_document.openStream(oldNumber, StorageMode::read, name.c_str(), oldStorage);
+    if (!from)
+        return reportError(GridError::gridStream, Status::memoryFull, L"");
+    std::unique_ptr<CSOleStreamFile> to = m_document.openStream(m_streamNumber, StorageMode::create, name.c_str());
+    if (!to)
+        return reportError(GridError::gridStream, Status::memoryFull, L"");
+    Status status = from->seekToBegin();
+    if (succeeded(status))
+        status = from->copyTo(*to, from->getLength());
+    if (succeeded(status))
+        status = to->seekToEnd(m_streamLength);
+    if (const Status closing = to->close(); succeeded(status))
+        status = closing;
+    return failed(status) ? reportError(GridError::gridStream, status, L"") : Status::ok;
+}
+
+// Reading
 
 Status DSValueGridManager::readRecords(CSRecordStream& stream)
 {
+    m_storage = m_document.getRootStorage();
     if (failed(stream.openRecord(gridStreamRecord)))
         return Status::ok; // Missing, too new or unreadable: the grids are built when asked for.
     std::uint16_t format = 0;
     std::uint32_t number = 0;
     std::uint32_t length = 0;
     if (const Status status = stream.read(format); failed(status))
-        return reportError(GridError::gridStream, status);
+        return reportError(GridError::gridStream, status, L"");
     if (format != 0)
         if (const Status status = stream.read(number, ifMore(length)); failed(status))
-            return reportError(GridError::gridStream, status);
+            return reportError(GridError::gridStream, status, L"");
     RETURN_IF_ERROR(stream.closeRecord());
 
+    m_streamFormat = format;
     m_streamNumber = number;
+    m_streamLength = length;
     if (format == 0 || number == 0)
         return Status::ok;
-    if (format <= currentStreamFormat)
-        return notBuiltYet("DSSpillStore: the grids of a saved grid stream");
-    // A later format is beyond us: drop it, and the grids are built again.
-    removeGridStream();
+    if (format > currentStreamFormat) {
+        // A later format is beyond us: drop it, and the grids are built again.
+        removeGridStream();
+        return Status::ok;
+    }
+    return loadGridStream();
+}
+
+Status DSValueGridManager::loadGridStream()
+{
+    const std::wstring name(getStreamName());
+    std::unique_ptr<CSOleStreamFile> file = m_document.openStream(m_streamNumber, StorageMode::read, name.c_str());
+    if (!file) {
+        clearGrids();
+        ignoreStatus(reportError(GridError::gridStream)); // Recorded; the grids are built again.
+        return Status::ok;
+    }
+    Status status = file->seekToEnd(m_streamLength);
+    if (succeeded(status))
+        status = file->seekToBegin();
+    if (succeeded(status)) {
+        CSFileBuffer buffer(file.get(), gridStreamBuffer);
+        status = loadStore(buffer, m_streamLength, m_streamFormat);
+    }
+    file.reset();
+    if (status == Status::notImplemented)
+        return status; // grids of a kind that is not built must not be lost quietly
+    if (failed(status)) {
+        clearGrids();
+        ignoreStatus(reportError(GridError::gridStream, status, L"")); // Recorded; the grids are built again.
+    }
     return Status::ok;
 }
 
@@ -54,6 +194,106 @@ void DSValueGridManager::removeGridStream()
     const std::wstring name(getStreamName());
     m_document.removeStream(m_streamNumber, name.c_str());
     m_streamNumber = 0;
+}
+
+void DSValueGridManager::clearGrids()
+{
+    removeGridStream();
+    m_isChanged = true;
+}
+
+// Cross-tabs
+
+DSCrossTabGridManager::~DSCrossTabGridManager() = default;
+
+void DSCrossTabGridManager::configureStore(const CrossTabGridObjects& crossTabs)
+{
+    if (!m_store)
+        m_store = std::make_unique<DSCrossTabGridSpillStore>(crossTabs);
+}
+
+DSCrossTabGridSpillStore* DSCrossTabGridManager::ensureStore()
+{
+    if (m_store)
+        return m_store.get();
+    const RDReportDefinition* report = getDocument().getReportDefinition();
+    if (report == nullptr)
+        return nullptr;
+    m_reportCrossTabs = std::make_unique<ReportCrossTabGrids>(*report);
+    m_store = std::make_unique<DSCrossTabGridSpillStore>(*m_reportCrossTabs);
+    return m_store.get();
+}
+
+Status DSCrossTabGridManager::getGrid(std::uint16_t owner, std::uint16_t object, const std::wstring& key,
+                                      RefPtr<DSCrossTabGrid>& grid)
+{
+    grid = nullptr;
+    return m_store ? m_store->getGrid(owner, object, key, grid) : Status::ok;
+}
+
+Status DSCrossTabGridManager::putGrid(std::uint16_t owner, std::uint16_t object, const std::wstring& key,
+                                      RefPtr<DSCrossTabGrid> grid)
+{
+    DSCrossTabGridSpillStore* store = ensureStore();
+    if (store == nullptr)
+        return reportError(Status::notSupported);
+    RETURN_IF_ERROR(store->putGrid(owner, object, key, std::move(grid)));
+    markChanged();
+    return Status::ok;
+}
+
+void DSCrossTabGridManager::removeGridsOfObject(std::uint16_t object)
+{
+    if (!m_store)
+        return;
+    m_store->removeObject(object);
+    markChanged();
+}
+
+void DSCrossTabGridManager::invalidateDataSource(std::uint16_t owner)
+{
+    if (!m_store)
+        return;
+    m_store->removeOwner(owner);
+    markChanged();
+}
+
+void DSCrossTabGridManager::clearGrids()
+{
+    if (m_reportCrossTabs)
+        m_reportCrossTabs->refresh();
+    if (m_store)
+        m_store->discardAll();
+    DSValueGridManager::clearGrids();
+}
+
+Status DSCrossTabGridManager::saveStore(CSFileBase& file)
+{
+    std::uint32_t length = 0;
+    return m_store->save(file, getDocument().streamSettings().key, length);
+}
+
+Status DSCrossTabGridManager::loadStore(CSFileBase& file, std::uint32_t length, std::uint16_t /*format*/)
+{
+    DSCrossTabGridSpillStore* store = ensureStore();
+    if (store == nullptr)
+        return reportError(Status::memoryFull);
+    if (m_reportCrossTabs)
+        m_reportCrossTabs->refresh();
+    return store->load(file, 0, length, getDocument().streamSettings().key,
+                       getDocument().streamSettings().encryptionOn);
+}
+
+// OLAP grids
+
+Status DSOlapGridManager::saveStore(CSFileBase& /*file*/)
+{
+    return notBuiltYet("DSOlapGridSpillStore: the OLAP grids of a grid stream");
+}
+
+Status DSOlapGridManager::loadStore(CSFileBase& /*file*/, std::uint32_t /*length*/, std::uint16_t /*format*/)
+{
+    return notBuiltYet("DSOlapGridSpillStore: the OLAP grids of a grid stream");
 }
 
 } // namespace zentyr

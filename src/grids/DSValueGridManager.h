@@ -1,18 +1,30 @@
-// The run-time grids of cross-tabs and OLAP grids, saved with the report in one grid stream that record 107 of the
-// report's contents refers to. Grids are not built yet: a manager has no store, and writes record 107 with format 0.
-// Reading takes any record 107 and destroys a grid stream that it names, so that the grids would be rebuilt.
+// The run-time grids of cross-tabs and OLAP grids, kept per group instance in a store and saved with the report in one
+// grid stream ("CrossTabGridStream" or "OlapGridStream"), to which record 107 of the report's contents refers.
+//
+// Record 107 (version 0x700, big-endian): the stream's format (16; 0 when the manager has no store, and nothing
+// follows), the stream's number (32) and its length in bytes (32; a reader takes a record that ends before it). A
+// stream of a format above 0x900 is destroyed on reading, and its grids are built again when asked for.
+//
+// Saving does not rewrite a stream that nothing changed: with the same storage, number and format it writes nothing,
+// and when only the storage or the number changed it copies the old stream as it stands. A stream that cannot be read
+// costs only its grids: they are cleared and built again.
 //
 // The data source manager owns the cross-tab grid manager; the report's saved data owns the OLAP grid manager.
 #pragma once
 
 #include "support/Status.h"
+#include "support/files/Storage.h"
 #include "support/objects/CSObject.h"
+#include "grids/ReportCrossTabGrids.h"
+#include "totals/spill/DSCrossTabGridSpillStore.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace zentyr {
 
+class CSFileBase;
 class CSRecordStream;
 class RDReportDocument;
 
@@ -20,27 +32,83 @@ class DSValueGridManager : public CSObject
 {
 public:
     static constexpr std::uint16_t currentStreamFormat = 0x900;
+    static constexpr std::uint16_t currentStoreLayout = 0xB00;
 
     explicit DSValueGridManager(RDReportDocument& document) : m_document(document) {}
 
     virtual std::wstring_view getStreamName() const = 0;
     std::uint32_t getStreamNumber() const { return m_streamNumber; }
+    std::uint32_t getStreamLength() const { return m_streamLength; }
+    std::uint16_t getStoreLayout() const { return m_storeLayout; }
+
+    /// The storage that the stream was last read from or written to; null for none.
+    void setStorage(IStorage* storage) { m_storage = storage; }
 
     Status writeRecords(CSRecordStream& stream) const override;
     Status readRecords(CSRecordStream& stream);
     /// Destroys the grid stream, if there is one.
     void removeGridStream();
+    /// Empties the store and forgets the stream.
+    virtual void clearGrids();
+
+protected:
+    /// A grid was added or removed since the stream was written.
+    void markChanged() { m_isChanged = true; }
+    RDReportDocument& getDocument() const { return m_document; }
+
+    virtual bool hasStore() const = 0;
+    /// Writes the store's image at the file's position.
+    virtual Status saveStore(CSFileBase& file) = 0;
+    /// Reads an image of `length` bytes from the file's start.
+    virtual Status loadStore(CSFileBase& file, std::uint32_t length, std::uint16_t format) = 0;
 
 private:
+    Status writeGridStream(std::uint32_t oldNumber, std::uint16_t oldFormat, std::uint16_t oldLayout,
+                           IStorage* oldStorage) const;
+    Status writeNewStream() const;
+    Status copyOldStream(std::uint32_t oldNumber, IStorage* oldStorage) const;
+    Status loadGridStream();
+
     RDReportDocument& m_document;
-    std::uint32_t m_streamNumber = 0;
+    // The save writes these, though saving changes nothing of the grids themselves.
+    mutable ComPtr<IStorage> m_storage;
+    mutable std::uint32_t m_streamNumber = 0;
+    mutable std::uint32_t m_streamLength = 0;
+    mutable std::uint16_t m_streamFormat = currentStreamFormat;
+    mutable std::uint16_t m_storeLayout = currentStoreLayout;
+    mutable bool m_isChanged = false;
 };
 
 class DSCrossTabGridManager final : public DSValueGridManager
 {
 public:
     using DSValueGridManager::DSValueGridManager;
+    ~DSCrossTabGridManager() override;
+
     std::wstring_view getStreamName() const override { return L"CrossTabGridStream"; }
+
+    /// Gives the manager the cross-tabs whose grids it keeps and reads, and makes its store; without this, the store
+    /// that it makes when first needed knows the cross-tabs of the document's report.
+    void configureStore(const CrossTabGridObjects& crossTabs);
+    DSCrossTabGridSpillStore* getStore() const { return m_store.get(); }
+    /// The store, made when missing; null when there is no report.
+    DSCrossTabGridSpillStore* ensureStore();
+
+    /// The grid of the cross-tab's instance; null when the manager has none, and when it has no store.
+    Status getGrid(std::uint16_t owner, std::uint16_t object, const std::wstring& key, RefPtr<DSCrossTabGrid>& grid);
+    Status putGrid(std::uint16_t owner, std::uint16_t object, const std::wstring& key, RefPtr<DSCrossTabGrid> grid);
+    void removeGridsOfObject(std::uint16_t object);
+    /// The data source's grids are no longer valid.
+    void invalidateDataSource(std::uint16_t owner);
+    void clearGrids() override;
+
+private:
+    bool hasStore() const override { return m_store != nullptr; }
+    Status saveStore(CSFileBase& file) override;
+    Status loadStore(CSFileBase& file, std::uint32_t length, std::uint16_t format) override;
+
+    std::unique_ptr<ReportCrossTabGrids> m_reportCrossTabs;
+    std::unique_ptr<DSCrossTabGridSpillStore> m_store;
 };
 
 class DSOlapGridManager final : public DSValueGridManager
@@ -48,6 +116,11 @@ class DSOlapGridManager final : public DSValueGridManager
 public:
     using DSValueGridManager::DSValueGridManager;
     std::wstring_view getStreamName() const override { return L"OlapGridStream"; }
+
+private:
+    bool hasStore() const override { return false; }
+    Status saveStore(CSFileBase& file) override;
+    Status loadStore(CSFileBase& file, std::uint32_t length, std::uint16_t format) override;
 };
 
 } // namespace zentyr

@@ -76,7 +76,7 @@ TEST_F(GridManagerForms, StoredInstancesAreRefusedAndTheirStreamStillGoes)
     }
 }
 
-TEST_F(GridManagerForms, AGridStreamOfALaterFormatIsDroppedAndTheCurrentOneRefused)
+TEST_F(GridManagerForms, AGridStreamOfALaterFormatOrADamagedOneIsDropped)
 {
     const DSCrossTabGridManager empty(document);
     const auto emptyBytes = storedRecords([&](CSRecordStream& stream) { return empty.writeRecords(stream); },
@@ -100,10 +100,13 @@ TEST_F(GridManagerForms, AGridStreamOfALaterFormatIsDroppedAndTheCurrentOneRefus
     EXPECT_FALSE(hasStream(5, L"CrossTabGridStream"));
     EXPECT_EQ(later.getStreamNumber(), 0u);
 
+    // A stream that holds no grid image costs only its grids: they are built again.
+    makeStream(5, L"CrossTabGridStream", 1, 0);
     DSCrossTabGridManager current(document);
-    EXPECT_EQ(loadRecords(
-                  refersTo(0x900), [&](CSRecordStream& stream) { return current.readRecords(stream); }, &document),
-              Status::notImplemented);
+    EXPECT_OK(
+        loadRecords(refersTo(0x900), [&](CSRecordStream& stream) { return current.readRecords(stream); }, &document));
+    EXPECT_FALSE(hasStream(5, L"CrossTabGridStream"));
+    EXPECT_EQ(current.getStreamNumber(), 0u);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "companions/export/html/HtmlPageWriter.h"
 #include "companions/export/pagefile/EpfBitmap.h"
 #include "interfaces/EpfRecords.h"
+#include "tests/harness/EpfGridPage.h"
 #include "tests/harness/EpfTestPages.h"
 
 #include <gtest/gtest.h>
@@ -432,6 +433,34 @@ TEST(HtmlPageWriter, ACharacterSpacingGivesEachCharacterACellOfItsWidth)
         shown += html.substr(at + cell.size(), html.find("</span>", at) - at - cell.size());
     EXPECT_EQ(cells, 11u) << html;
     EXPECT_EQ(shown, "Order lines");
+}
+
+// A grid stands as the printed page draws it: its strips' and headings' backgrounds, its cells' objects, then its
+// lines, a thick one as the rectangle that it fills and a dashed hairline as a dashed border along it. Places are in
+// points: the printable area starts at (36, 18).
+TEST(HtmlPageWriter, DrawsAGridsBackgroundsThenItsCellsThenItsLines)
+{
+    const std::string html = writtenPage(gridPage());
+    std::size_t previous = 0;
+    for (const std::string_view style : {
+             "left:161.00pt;top:73.00pt;width:120.00pt;height:15.00pt;background:#ffffcc",
+             "left:161.00pt;top:43.00pt;width:60.00pt;height:15.00pt;background:#c0e0ff",
+             "East",
+             "left:221.00pt;top:43.00pt;width:60.00pt;height:15.00pt;background:#c0e0ff",
+             "West",
+             "Apples",
+             "left:86.00pt;top:73.00pt;width:75.00pt;height:15.00pt;background:#ffffcc",
+             "Total",
+             ">30<",
+             "left:161.00pt;top:72.00pt;width:120.00pt;height:0.00pt;border-top:solid 1.00pt #000000",
+             "left:221.00pt;top:58.00pt;width:0.00pt;height:30.00pt;border-left:dashed 0.05pt #000080",
+             "left:86.00pt;top:88.00pt;width:195.00pt;height:0.00pt;border-top:solid 2.00pt #000000",
+         }) {
+        const std::size_t found = html.find(style, previous);
+        EXPECT_NE(found, std::string::npos) << style << " after what it covers\n" << html;
+        if (found != std::string::npos)
+            previous = found;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // What the page reader hands a drawer of a page with two in-place subreports, from records encoded by hand: the first
 // subreport shown, the second not, each with a sub-page that holds one field.
 #include "companions/export/pagefile/EpfPageReader.h"
+#include "tests/harness/EpfGridPage.h"
 #include "tests/harness/EpfTestPages.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,18 @@ struct RecordingDrawer final : EpfPageDrawer
         calls.push_back("text");
     }
     void piece(const EpfPiece&) override { calls.push_back("piece"); }
+    void gridFill(const EpfRect& rect, std::uint32_t colour) override
+    {
+        calls.push_back("fill " + place(rect) + " " + std::to_string(static_cast<int>(rect.width)) + "x" +
+                        std::to_string(static_cast<int>(rect.height)) + " colour " + std::to_string(colour));
+    }
+    void gridLine(const EpfGridLine& line) override
+    {
+        calls.push_back("line " + std::to_string(static_cast<int>(line.x1)) + "," +
+                        std::to_string(static_cast<int>(line.y1)) + " to " + std::to_string(static_cast<int>(line.x2)) +
+                        "," + std::to_string(static_cast<int>(line.y2)) + " style " + std::to_string(line.style.style) +
+                        " colour " + std::to_string(line.style.colour));
+    }
     bool picture(const EpfRect&, const EpfObjectHead&, std::optional<EpfPictureKey>) override
     {
         calls.push_back("picture");
@@ -184,6 +197,47 @@ TEST(EpfPageReader, ADamagedPageIsHandedUpToItsDamageAndThenFails)
     EXPECT_NE(page.errorText().find(L"damaged at byte"), std::wstring::npos);
     EXPECT_NE(std::ranges::find(drawer.calls, "field Second at 820,460"), drawer.calls.end())
         << "the records before the damage were handed over";
+}
+
+// A grid's strips and heading cells hand over their backgrounds where they have one, its cells' objects stand where
+// their records place them in the section, and its lines come last with the style and colour of their table entries;
+// the page's printable area starts at (720, 360).
+TEST(EpfPageReader, HandsOverAGridsBackgroundsObjectsAndLinesInTheOrderOfTheirRecords)
+{
+    const std::vector<std::uint8_t> bytes = gridPage();
+    EpfPageReader page(bytesOf(bytes));
+    RecordingDrawer drawer;
+    ASSERT_TRUE(page.read(drawer)) << std::string(page.errorText().begin(), page.errorText().end());
+    const std::string yellow = std::to_string(gridTotalRow), blue = std::to_string(paleBlueGrid);
+    const std::vector<std::string> expected = {
+        "page 0,0",
+        "fill 3220,1460 2400x300 colour " + yellow,
+        "fill 3220,860 1200x300 colour " + blue,
+        "field East at 3320,860",
+        "fill 4420,860 1200x300 colour " + blue,
+        "field West at 4520,860",
+        "field Apples at 1820,1160",
+        "fill 1720,1460 1500x300 colour " + yellow,
+        "field Total at 1820,1460",
+        "field 12 at 3320,1160",
+        "field 30 at 4520,1160",
+        "field 12 at 3320,1460",
+        "field 30 at 4520,1460",
+        "line 3220,1440 to 5620,1460 style 1 colour 0",
+        "line 4420,1160 to 4420,1760 style 3 colour " + std::to_string(navy),
+        "line 1720,1760 to 5620,1800 style 1 colour 0",
+    };
+    EXPECT_EQ(drawer.calls, expected);
+}
+
+TEST(EpfPageReader, AHiddenGridHandsOverNoBackgroundsNorLines)
+{
+    const std::vector<std::uint8_t> bytes = gridPage(0x04);
+    EpfPageReader page(bytesOf(bytes));
+    RecordingDrawer drawer;
+    ASSERT_TRUE(page.read(drawer));
+    for (const std::string& call : drawer.calls)
+        EXPECT_FALSE(call.starts_with("fill") || call.starts_with("line")) << call;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "interfaces/EpfRecords.h"
 #include "interfaces/ExportModule.h"
+#include "tests/harness/EpfGridPage.h"
 #include "tests/harness/EpfTestPages.h"
 #include "tests/harness/GreyImage.h"
 #include "tests/harness/TempFolder.h"
@@ -1098,6 +1099,45 @@ TEST_F(PdfModule, AskedForARangeOfPagesOnly)
     ExportJob all = begin();
     EXPECT_EQ(pageRanges(all), 0);
     termJob(all, 0);
+}
+
+// A grid drawn as the printed page draws it, judged by poppler's drawing at 288 dots to the inch (a twip is a fifth of
+// a pixel) and by pdftotext's boxes: each heading and figure stands where its record places it, the total row is
+// filled, the thick line between the rows and the border below them are as deep as their widths, and the dashed
+// hairline between the columns is broken.
+TEST_F(PdfModule, DrawsAGridsFillsItsCellsAndItsLinesWhereTheirRecordsPutThem)
+{
+    ASSERT_NO_FATAL_FAILURE(exportOnePage(gridPage()));
+    const std::string boxes = runOnPdf(L"pdftotext -bbox", L"-");
+    for (const auto& [word, left] :
+         {std::pair{"East", 2600}, std::pair{"West", 3800}, std::pair{"Apples", 1100}, std::pair{"Total", 1100}}) {
+        const auto [from, to] = wordSpan(boxes, word);
+        EXPECT_NEAR(from, (left + 720) / 20.0, 0.25) << word;
+    }
+
+    constexpr int scale = 4;
+    const GreyImage image = renderFirstPage(scale);
+    ASSERT_EQ(image.width, 612 * scale);
+    const auto pixel = [](std::int32_t twips, std::int32_t margin) { return (twips + margin) * scale / 20; };
+    const auto shade = [&](std::int32_t x, std::int32_t y) {
+        return static_cast<int>(static_cast<unsigned char>(
+            image.pixels[static_cast<std::size_t>(pixel(y, 360)) * image.width + pixel(x, 720)]));
+    };
+    EXPECT_LT(shade(3300, 1300), 253) << "the total row is filled";
+    EXPECT_EQ(shade(3300, 1000), 255) << "the row above it is not";
+
+    // Down through the value area, right of the figures: the line between the rows, then the border below them.
+    const int x = pixel(3500, 720), top = pixel(900, 360);
+    const std::vector<std::pair<int, int>> down = image.spans(x, top, 0, 1, pixel(1600, 360) - top);
+    ASSERT_EQ(down.size(), 2u);
+    EXPECT_NEAR(down[0].first, pixel(gridRowLine - gridRowLineWidth, 360) - top, 1);
+    EXPECT_NEAR(down[0].second - down[0].first, gridRowLineWidth * scale / 20, 1);
+    EXPECT_NEAR(down[1].first, pixel(gridBorderTop, 360) - top, 1);
+    EXPECT_NEAR(down[1].second - down[1].first, gridBorderWidth * scale / 20, 1);
+
+    // Along the column line, below the row line: dashes.
+    const int lineX = pixel(gridColumnLine, 720), from = pixel(gridRowLine + 10, 360);
+    EXPECT_GT(image.runs(lineX, from, 0, 1, pixel(gridBorderTop, 360) - from).size(), 2u);
 }
 
 } // namespace

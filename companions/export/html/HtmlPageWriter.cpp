@@ -396,6 +396,28 @@ void HtmlPageWriter::piece(const EpfPiece& piece)
                 piece.border, piece.isBox ? m_layers.boxes : m_layers.lines);
 }
 
+void HtmlPageWriter::gridFill(const EpfRect& rect, std::uint32_t colour)
+{
+    m_body += "<div class=\"zt-box\" style=\"" + box(rect.x, rect.y, rect.width, rect.height) +
+              "background:" + html::colour(colour) + "\"></div>\n";
+}
+
+void HtmlPageWriter::gridLine(const EpfGridLine& line)
+{
+    // A border along the band's edge, which a browser never draws thinner than a pixel, as a printer draws a hairline.
+    const EpfBorderGeometry::Band band = epfGridLineBand(line);
+    const bool across = band.edge == EpfEdge::top;
+    const Rect& strip = band.rect;
+    const char* const style = band.style == EpfLineStyle::dashed   ? "dashed "
+                              : band.style == EpfLineStyle::dotted ? "dotted "
+                                                                   : "solid ";
+    const std::string edge = std::string(across ? "border-top:" : "border-left:") + style +
+                             html::points(across ? strip.height : strip.width) + " " + html::colour(line.style.colour) +
+                             ";";
+    m_body += "<div class=\"zt-box\" style=\"" +
+              box(strip.x, strip.y, across ? strip.width : 0, across ? 0 : strip.height) + edge + "\"></div>\n";
+}
+
 bool HtmlPageWriter::inPlaceSubreport(const EpfRect& frame, const EpfObjectHead& head)
 {
     if (!m_page->isSized())

@@ -223,4 +223,22 @@ bool epfHatchInks(EpfFill fill, int x, int y)
     }
 }
 
+EpfBorderGeometry::Band epfGridLineBand(const EpfGridLine& line)
+{
+    constexpr double hairline = 1;
+    const double left = std::min(line.x1, line.x2), top = std::min(line.y1, line.y2);
+    const double width = std::abs(line.x2 - line.x1), height = std::abs(line.y2 - line.y1);
+    EpfBorderGeometry::Band band;
+    const auto style = static_cast<EpfLineStyle>(line.style.style);
+    // Only a hairline keeps its pattern: a thick line is filled, whatever its style.
+    const bool patterned = style == EpfLineStyle::dashed || style == EpfLineStyle::dotted;
+    band.style = line.isHairline() && patterned ? style : EpfLineStyle::single;
+    // A strip wider than it is deep runs across; a hairline runs along the side that its ends share.
+    const bool across = line.isHairline() ? line.y1 == line.y2 : width >= height;
+    band.edge = across ? EpfEdge::top : EpfEdge::left;
+    band.rect = {left, top, line.isHairline() && !across ? hairline : width,
+                 line.isHairline() && across ? hairline : height};
+    return band;
+}
+
 } // namespace zentyr

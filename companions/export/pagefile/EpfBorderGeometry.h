@@ -80,6 +80,11 @@ EpfBorderGeometry epfBorderGeometry(const EpfRect& rect, const EpfBorder& border
 /// The thickness of a line of the style, in twips: the line's width, or for a double line two widths and the gap.
 double epfLineThickness(const EpfBorder& border, EpfLineStyle style);
 
+/// The strip that a grid's line covers: a thick line's rectangle, filled whatever its style, or a hairline in its
+/// style, one twip deep below or right of its position, as a border of width 0 draws. The band's edge is `top` for a
+/// line across, `left` for one down.
+EpfBorderGeometry::Band epfGridLineBand(const EpfGridLine& line);
+
 /// How a border fills its background, by its fill style. A hatch is drawn as the printed page's hatched brush draws
 /// it on a page shown at 96 pixels to the inch: lines a pixel wide every eighth pixel, counted from the page's corner,
 /// in the background's colour, and white between them.

@@ -43,6 +43,12 @@ public:
     virtual void text(const EpfRect& place, const EpfPlacedText& text, const std::vector<EpfTextLine>& lines) = 0;
     /// A line or a box of the page, on a page that has its size.
     virtual void piece(const EpfPiece& piece) = 0;
+    /// The background of a grid's row or column strip or of one of its heading cells (records 54 to 56), in the order
+    /// of the records, which is the order in which the printed page fills them: strips first, then each heading cell
+    /// before its objects.
+    virtual void gridFill(const EpfRect& rect, std::uint32_t colour) = 0;
+    /// A grid's line, after the objects of its cells, as the printed page draws them.
+    virtual void gridLine(const EpfGridLine& line) = 0;
     /// A shown picture object (records 64 and 69) and the picture that it shows, if any. False when the picture could
     /// not be drawn, which stops the page.
     virtual bool picture(const EpfRect& place, const EpfObjectHead& head, std::optional<EpfPictureKey> picture) = 0;

@@ -109,6 +109,13 @@ bool EpfPageLayout::read(std::uint16_t tag, EpfFieldReader& fields)
         return true;
     }
     case EpfTag::border: m_borders.push_back(readBorder(fields)); return true;
+    case EpfTag::gridLineStyle: {
+        EpfGridLineStyle style;
+        style.style = fields.compactShort();
+        style.colour = fields.dword();
+        m_gridLineStyles.push_back(style);
+        return true;
+    }
     case EpfTag::startOfSubreport: {
         // A group number past what a page can have is taken for the page's own.
         const std::uint16_t group = fields.compactWord();
@@ -407,6 +414,12 @@ const EpfFont& EpfPageLayout::font(std::uint16_t index) const
 const EpfBorder* EpfPageLayout::border(std::uint16_t index) const
 {
     return index < m_borders.size() ? &m_borders[index] : nullptr;
+}
+
+const EpfGridLineStyle& EpfPageLayout::gridLineStyle(std::uint16_t index) const
+{
+    static const EpfGridLineStyle single;
+    return index < m_gridLineStyles.size() ? m_gridLineStyles[index] : single;
 }
 
 const EpfObjectFormat& EpfPageLayout::format(std::uint16_t index) const

@@ -67,6 +67,23 @@ struct EpfBorder
     std::int32_t cornerWidth = 0, cornerHeight = 0;
 };
 
+/// Record 87: the style and colour of grid lines, which their records 88 name by their place in the page's table.
+struct EpfGridLineStyle
+{
+    std::int16_t style = 1; ///< EpfLineStyle: single, dashed or dotted; any other draws single
+    std::uint32_t colour = 0;
+};
+
+/// A grid's line (record 88), on the paper: a hairline from (x1, y1) to (x2, y2) when the two ends share a side, else
+/// the rectangle between them, which the line fills.
+struct EpfGridLine
+{
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    EpfGridLineStyle style;
+
+    bool isHairline() const { return x1 == x2 || y1 == y2; }
+};
+
 /// Record 14, as far as drawing goes.
 struct EpfObjectFormat
 {
@@ -207,6 +224,8 @@ public:
     /// How many fonts the page's table has; font() gives the table's default at any index from there on.
     std::size_t fontCount() const { return m_fonts.size(); }
     const EpfBorder* border(std::uint16_t index) const;
+    /// A single black line past the table's end.
+    const EpfGridLineStyle& gridLineStyle(std::uint16_t index) const;
     const EpfObjectFormat& format(std::uint16_t index) const;
     /// The definition's place within its section.
     EpfRect definitionPlace(std::uint16_t index) const;
@@ -232,6 +251,7 @@ private:
     std::vector<EpfFont> m_fonts;
     std::vector<EpfBorder> m_borders;
     std::vector<EpfObjectFormat> m_formats;
+    std::vector<EpfGridLineStyle> m_gridLineStyles;
     /// By group. Only as many groups as a page has in-place subreports with definitions of their own are kept.
     std::vector<std::vector<Definition>> m_definitions{1};
     std::uint16_t m_definitionGroup = 0;

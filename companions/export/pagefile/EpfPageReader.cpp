@@ -63,6 +63,7 @@ void EpfPageReader::reset()
     m_skipDepth = 0;
     m_groupPaths.clear();
     m_sectionGroup.reset();
+    m_gridShown = false;
 }
 
 bool EpfPageReader::read(EpfPageDrawer& drawer, EpfSubPageChoice choice)
@@ -155,6 +156,12 @@ bool EpfPageReader::readRecord(const EpfRecord& record, EpfPageDrawer& drawer)
     case EpfTag::metafile: readPictureData(fields, EpfPictureForm::metafile, drawer); break;
     case EpfTag::pageLines:
     case EpfTag::pageBoxes: readPiece(fields, tag == EpfTag::pageBoxes, drawer); break;
+    case EpfTag::gridBegin:
+    case EpfTag::gridRowStrip:
+    case EpfTag::gridColumnStrip:
+    case EpfTag::gridHeadingCell:
+    case EpfTag::gridLine: readGrid(tag, fields, drawer); break;
+    case EpfTag::gridEnd: m_gridShown = false; break;
     default: m_layout.read(record.tag, fields); break;
     }
     if (fields.failed())
@@ -251,6 +258,43 @@ void EpfPageReader::readPiece(EpfFieldReader& fields, bool isBox, EpfPageDrawer&
             piece.border.lineStyles[static_cast<int>(EpfEdge::bottom)] = static_cast<std::int16_t>(EpfLineStyle::none);
     }
     drawer.piece(piece);
+}
+
+EpfRect EpfPageReader::gridPlace(EpfFieldReader& fields) const
+{
+    const double x = fields.compactLong(), y = fields.compactLong();
+    const double width = fields.compactLong(), height = fields.compactLong();
+    return {m_left + m_section.x + x, m_top + m_section.y + y, width, height};
+}
+
+void EpfPageReader::readGrid(EpfTag tag, EpfFieldReader& fields, EpfPageDrawer& drawer)
+{
+    if (tag == EpfTag::gridBegin) {
+        const EpfObjectHead head = EpfPageLayout::readHead(fields);
+        fields.string(); // the tool tip
+        fields.string(); // the hyperlink
+        gridPlace(fields);
+        m_gridShown = (head.flags & visibleObject) != 0;
+        return;
+    }
+    if (tag == EpfTag::gridLine) {
+        EpfGridLine line;
+        line.x1 = m_left + m_section.x + fields.compactLong();
+        line.y1 = m_top + m_section.y + fields.compactLong();
+        line.x2 = m_left + m_section.x + fields.compactLong();
+        line.y2 = m_top + m_section.y + fields.compactLong();
+        const std::int16_t style = fields.compactShort();
+        if (fields.failed() || !m_sized || !m_gridShown || style < 0)
+            return;
+        line.style = m_layout.gridLineStyle(static_cast<std::uint16_t>(style));
+        drawer.gridLine(line);
+        return;
+    }
+    // A strip or a heading cell: its background, when it has one.
+    const EpfRect place = gridPlace(fields);
+    const std::uint32_t background = fields.dword();
+    if (!fields.failed() && m_sized && m_gridShown && background != epfNoColour && place.width > 0 && place.height > 0)
+        drawer.gridFill(place, background);
 }
 
 void EpfPageReader::readInPlaceSubreport(EpfFieldReader& fields, EpfPageDrawer& drawer)

@@ -99,6 +99,10 @@ private:
     bool readPicture(EpfFieldReader& fields, EpfPageDrawer& drawer);
     void readPictureData(EpfFieldReader& fields, EpfPictureForm form, EpfPageDrawer& drawer);
     void readPiece(EpfFieldReader& fields, bool isBox, EpfPageDrawer& drawer);
+    /// Records 52 to 56 and 88 of a grid: the piece, its strips' and heading cells' backgrounds, and its lines.
+    void readGrid(EpfTag tag, EpfFieldReader& fields, EpfPageDrawer& drawer);
+    /// A rectangle of a grid's records, which stand in the grid's section, on the paper.
+    EpfRect gridPlace(EpfFieldReader& fields) const;
     void readInPlaceSubreport(EpfFieldReader& fields, EpfPageDrawer& drawer);
     void beginSubPage(EpfFieldReader& fields, EpfPageDrawer& drawer);
     void endSubPage(EpfPageDrawer& drawer);
@@ -129,6 +133,8 @@ private:
     int m_skipDepth = 0;
     std::vector<std::vector<std::uint32_t>> m_groupPaths;
     std::optional<std::size_t> m_sectionGroup;
+    /// Within a grid's records, whether the grid is shown; a hidden grid's backgrounds and lines are not.
+    bool m_gridShown = false;
 };
 
 } // namespace zentyr

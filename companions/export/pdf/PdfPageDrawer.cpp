@@ -267,6 +267,26 @@ void PdfPageDrawer::piece(const EpfPiece& piece)
         drawBorder({piece.x1, piece.y1, piece.x2 - piece.x1, piece.y2 - piece.y1}, piece.border);
 }
 
+void PdfPageDrawer::gridFill(const EpfRect& rect, std::uint32_t colour)
+{
+    if (!draws(Layer::objects))
+        return;
+    setColour(colour);
+    fillRect(rect);
+}
+
+void PdfPageDrawer::gridLine(const EpfGridLine& line)
+{
+    if (!draws(Layer::objects))
+        return;
+    const EpfBorderGeometry::Band band = epfGridLineBand(line);
+    setColour(line.style.colour);
+    if (band.style == EpfLineStyle::single)
+        fillRect(band.rect);
+    else
+        strokeBand(band);
+}
+
 void PdfPageDrawer::strokeBand(const EpfBorderGeometry::Band& band)
 {
     const bool across = band.edge == EpfEdge::top || band.edge == EpfEdge::bottom;

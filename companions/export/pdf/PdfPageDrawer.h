@@ -67,6 +67,10 @@ private:
     void field(const EpfRect& place, const EpfFieldRecord& field) override;
     void text(const EpfRect& place, const EpfPlacedText& text, const std::vector<EpfTextLine>& lines) override;
     void piece(const EpfPiece& piece) override;
+    /// A grid's backgrounds and lines are drawn among the objects, in the order of their records, as the printed
+    /// page draws a grid: its backgrounds, its cells' objects, then its lines.
+    void gridFill(const EpfRect& rect, std::uint32_t colour) override;
+    void gridLine(const EpfGridLine& line) override;
     /// A picture object's border and its picture (PdfPictures.cpp); false when cairo fails.
     bool picture(const EpfRect& place, const EpfObjectHead& head, std::optional<EpfPictureKey> picture) override;
     void pictureData(EpfPictureKey picture, EpfPictureForm form, std::vector<std::byte> bytes) override;

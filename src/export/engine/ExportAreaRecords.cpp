@@ -3,6 +3,7 @@
 #include "document/RDReportDocument.h"
 #include "export/engine/ExportContext.h"
 #include "export/engine/ExportFieldRecords.h"
+#include "export/engine/ExportGridRecords.h"
 #include "export/engine/ExportKindRecords.h"
 #include "export/engine/ExportObjectFormats.h"
 #include "export/engine/ExportRecordHeap.h"
@@ -14,8 +15,8 @@
 #include "model/areas/RDSection.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
+#include "model/grid/RDGridObject.h"
 #include "model/objects/RDReportObject.h"
-#include "support/NotBuiltYet.h"
 
 #include <algorithm>
 
@@ -160,7 +161,7 @@ void freeAreaPairRecord(AreaPairRecord* record)
     switch (static_cast<ExportBandKind>(record->bandKind)) {
     case ExportBandKind::groupHeader:
     case ExportBandKind::groupFooter: freeGroupRecord(static_cast<GroupRecord*>(record->groupOrDetail)); break;
-    case ExportBandKind::details: exportHeap::destroy(static_cast<DetailRecord*>(record->groupOrDetail)); break;
+    case ExportBandKind::details: freeDetailRecord(static_cast<DetailRecord*>(record->groupOrDetail)); break;
     default: break;
     }
     freeSectionFormatRecord(record->areaFormat);
@@ -272,9 +273,24 @@ ExportBuildResult buildDetailRecord(DetailRecord*& record, const RDReportDocumen
         return ExportBuildResult::memoryFull;
     const RDReportDefinition* report = document.getReportDefinition();
     record->labelReport = report && report->settings().reportKind == static_cast<ReportKind>(2) ? 1 : 0;
-    if (context.firstGridObject)
-        return exportBuildResultOf(notBuiltYet("the record of the grid object of an early format module"));
+    if (const auto* grid = dynamic_cast<const RDGridObject*>(context.firstGridObject)) {
+        GridObjectRecordData* made = nullptr;
+        if (const ExportBuildResult built = makeGridObjectRecord(&made, *grid, context); failed(built)) {
+            freeDetailRecord(record);
+            record = nullptr;
+            return built;
+        }
+        record->grid = made;
+    }
     return ExportBuildResult::ok;
+}
+
+void freeDetailRecord(DetailRecord* record)
+{
+    if (!record)
+        return;
+    freeGridObjectRecord(record->grid);
+    exportHeap::destroy(record);
 }
 
 } // namespace zentyr

@@ -23,6 +23,8 @@ void freeObjectRecord(ObjectRecord* record);
 
 ExportBuildResult buildGroupRecord(GroupRecord*& record, const RDAreaPair& pair, ExportContext& context);
 void freeGroupRecord(GroupRecord* record);
+/// With the record of the export context's first grid object, for a module below area pairs.
 ExportBuildResult buildDetailRecord(DetailRecord*& record, const RDReportDocument& document, ExportContext& context);
+void freeDetailRecord(DetailRecord* record);
 
 } // namespace zentyr

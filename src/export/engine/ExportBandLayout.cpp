@@ -345,7 +345,7 @@ void freeBandRecord(BandRecord* band)
     switch (static_cast<ExportBandKind>(band->bandKind)) {
     case ExportBandKind::groupHeader:
     case ExportBandKind::groupFooter: freeGroupRecord(static_cast<GroupRecord*>(band->groupOrDetail)); break;
-    case ExportBandKind::details: exportHeap::destroy(static_cast<DetailRecord*>(band->groupOrDetail)); break;
+    case ExportBandKind::details: freeDetailRecord(static_cast<DetailRecord*>(band->groupOrDetail)); break;
     default: break;
     }
     freeSectionFormatRecord(band->sectionFormat);

@@ -4,6 +4,7 @@
 #include "export/engine/ExportContext.h"
 #include "export/engine/ExportFieldRecords.h"
 #include "export/engine/ExportFormatRecords.h"
+#include "export/engine/ExportGridRecords.h"
 #include "export/engine/ExportModel.h"
 #include "export/engine/ExportRecordHeap.h"
 #include "model/ObjectRoles.h"
@@ -11,6 +12,7 @@
 #include "model/objects/ObjectKinds.h"
 #include "model/objects/RDDrawingObject.h"
 #include "model/objects/RDReportObject.h"
+#include "model/grid/RDGridObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "support/NotBuiltYet.h"
 
@@ -154,9 +156,25 @@ ExportBuildResult buildSubreportKind(ObjectRecordData&, RDReportObject& object, 
     return built;
 }
 
-ExportBuildResult buildGridKind(ObjectRecordData&, RDReportObject&, ExportContext&, void*&)
+ExportBuildResult buildGridKind(ObjectRecordData&, RDReportObject& object, ExportContext& context, void*& made)
 {
-    return exportBuildResultOf(notBuiltYet("the records of grid objects"));
+    const auto* grid = dynamic_cast<const RDGridObject*>(&object);
+    if (!grid)
+        return ExportBuildResult::badArgument;
+    GridObjectRecordData* record = nullptr;
+    const ExportBuildResult built = makeGridObjectRecord(&record, *grid, context);
+    made = record;
+    return built;
+}
+
+ExportBuildResult buildGridHeadingKind(ObjectRecordData&, RDReportObject&, ExportContext&, void*&)
+{
+    return exportBuildResultOf(notBuiltYet("the records of OLAP grid section headings"));
+}
+
+void freeGridKind(void* record)
+{
+    freeGridObjectRecord(static_cast<GridObjectRecord*>(record));
 }
 
 void freeFieldKind(void* record)
@@ -198,8 +216,8 @@ constexpr KindRecordRow kindRecordRows[] = {
     {ExportObjectKind::line, buildLineBoxKind, freeLineBoxKind},
     {ExportObjectKind::box, buildLineBoxKind, freeLineBoxKind},
     {ExportObjectKind::subreport, buildSubreportKind, freeSubreportKind},
-    {ExportObjectKind::grid, buildGridKind, nullptr},
-    {ExportObjectKind::gridHeading, buildGridKind, nullptr},
+    {ExportObjectKind::grid, buildGridKind, freeGridKind},
+    {ExportObjectKind::gridHeading, buildGridHeadingKind, nullptr},
 };
 
 /// What every kind shown as a picture (database pictures, OLE objects, charts, maps) is given: a placeholder, since

@@ -346,7 +346,23 @@ Status EpfPageWriter::writeResourceTables()
     merge(m_sectionFormats, [](const auto& a, const auto& b) { return a.exportsAlike(b); });
     for (const RDSectionOptionsInstance* format : m_sectionFormats.items)
         RETURN_IF_ERROR(format->writeExportRecord(m_stream));
+
+    for (const auto& [style, colour] : m_gridLineStyles)
+        RETURN_IF_ERROR(
+            m_stream.writeRecord(record(EpfTag::gridLineStyle, LengthWidth::byte), asCompact(style), colour));
     return Status::ok;
+}
+
+void EpfPageWriter::addGridLineStyle(std::int16_t style, std::uint32_t colour)
+{
+    if (std::ranges::find(m_gridLineStyles, std::pair{style, colour}) == m_gridLineStyles.end())
+        m_gridLineStyles.emplace_back(style, colour);
+}
+
+std::uint16_t EpfPageWriter::gridLineStyleIndex(std::int16_t style, std::uint32_t colour) const
+{
+    const auto found = std::ranges::find(m_gridLineStyles, std::pair{style, colour});
+    return found == m_gridLineStyles.end() ? 0 : static_cast<std::uint16_t>(found - m_gridLineStyles.begin());
 }
 
 Status EpfPageWriter::writePageHeader(const EpfDocumentPart& document)

@@ -137,6 +137,9 @@ public:
     void addSection(const RDSection* section);
     /// Its CSS class goes into the string table only with EpfFieldFormatDetail::formatTexts.
     void addSectionFormat(const RDSectionOptionsInstance* sectionFormat);
+    /// A grid line's style and colour, which the grid's line records name by their place in the page's table of grid
+    /// line styles (records 87). Equal ones are written once.
+    void addGridLineStyle(std::int16_t style, std::uint32_t colour);
     /// Gives the number by which groupPathIndex finds the path once the table has been written.
     std::size_t addGroupPath(EpfGroupPath path);
     /// A page nested in this one (an in-place subreport's), which writeNestedPages writes; kept in the order met,
@@ -160,6 +163,8 @@ public:
     std::uint16_t definitionObjectIndex(const RDReportObject& object) const;
     std::uint16_t sectionIndex(const RDSection& section) const;
     std::uint16_t sectionFormatIndex(const RDSectionOptionsInstance& sectionFormat) const;
+    /// 0 for a style that was not registered, as the grid's line records have it.
+    std::uint16_t gridLineStyleIndex(std::int16_t style, std::uint32_t colour) const;
     std::uint16_t groupPathIndex(std::size_t registration) const;
     std::uint16_t pictureIndex(const EpfPagePicture& picture) const;
     std::size_t groupPathCount() const { return m_groupPathTable.size(); }
@@ -267,6 +272,7 @@ private:
     Table<RDReportObjectFormatInstance> m_objectFormats;
     Table<RDAdornmentTypeInstance> m_borders;
     Table<RDSectionOptionsInstance> m_sectionFormats;
+    std::vector<std::pair<std::int16_t, std::uint32_t>> m_gridLineStyles; ///< style and colour, each once
     std::vector<std::wstring> m_strings;
     std::unordered_map<std::wstring, std::uint16_t> m_stringIndexes;
     const RDReportDefinition* m_report = nullptr;

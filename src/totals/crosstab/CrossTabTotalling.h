@@ -13,6 +13,8 @@
 #pragma once
 
 #include "fields/values/ValueBytes.h"
+#include "grids/CrossTabGroupSort.h"
+#include "grids/GridShape.h"
 #include "support/Status.h"
 #include "totals/summaries/DSSummaryInfoList.h"
 #include "totals/totallers/TotallerRecord.h"
@@ -40,6 +42,27 @@ public:
     /// False when a group in specified order that discards the other records leaves the record out of the whole
     /// cross-tab: it is then in no cell and no total.
     virtual Status keepsRecord(TotallerRecord& record, bool& keeps) = 0;
+
+    /// The second and third values of a new group's heading: the value of its second condition field and its name,
+    /// from the first record of the group; null where the group has none. Asked once a group, not once a record.
+    virtual Status getHeadingExtras(std::uint16_t /*level*/, TotallerRecord& /*record*/, ValueBytes& second,
+                                    ValueBytes& name)
+    {
+        second.setNull();
+        name.setNull();
+        return Status::ok;
+    }
+
+    /// The grid object's kinds of level and where its totals stand.
+    virtual GridShape getShape() const
+    {
+        return {.rowGroupCount = getRowGroupCount(), .columnGroupCount = getColumnGroupCount()};
+    }
+    /// How the groups of row level `level` (1 .. the row group count) are sorted and cut.
+    virtual CrossTabGroupSort getRowGroupSort(std::uint16_t /*level*/) const { return {}; }
+
+    /// True once the report's totals are being discarded: the totaller then stops quietly.
+    virtual bool isStopped() const { return false; }
 
 protected:
     ~CrossTabTotalling() = default;

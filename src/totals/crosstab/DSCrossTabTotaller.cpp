@@ -1,13 +1,15 @@
 #include "totals/crosstab/DSCrossTabTotaller.h"
 
+#include "records/source/DSStatusSink.h"
 #include "support/errors/ErrorChain.h"
 
 #include <algorithm>
 
 namespace zentyr {
 
-DSCrossTabTotaller::DSCrossTabTotaller(CrossTabTotalling& definition)
+DSCrossTabTotaller::DSCrossTabTotaller(CrossTabTotalling& definition, DSStatusSink* sink)
     : m_definition(definition),
+      m_sink(sink),
       m_summaries(definition.getSummaries()),
       m_rowGroups(definition.getRowGroupCount()),
       m_columnGroups(definition.getColumnGroupCount())
@@ -35,33 +37,43 @@ Status DSCrossTabTotaller::addRecord(TotallerRecord& record)
 {
     if (m_isBuilt)
         return reportError(Status::notSupported);
+    if (m_definition.isStopped())
+        return Status::ok;
     bool keeps = true;
     RETURN_IF_ERROR(m_definition.keepsRecord(record, keeps));
     if (!keeps)
         return Status::ok;
     if (m_rowGroups > 0)
-        RETURN_IF_ERROR(addToNode(*m_root.members, record));
+        RETURN_IF_ERROR(addToNode(*m_root.members, record, true));
     else if (m_columnGroups == 0)
         RETURN_IF_ERROR(addToLeaf(m_root, record));
     if (m_columnTotals)
-        RETURN_IF_ERROR(addToNode(*m_columnTotals, record));
+        RETURN_IF_ERROR(addToNode(*m_columnTotals, record, true));
     return Status::ok;
 }
 
-Status DSCrossTabTotaller::addToNode(Node& node, TotallerRecord& record)
+/// `isHeading`: the groups of the node give the grid its headings (rows, or the column totals); the column groups
+/// inside a row are only cells.
+Status DSCrossTabTotaller::addToNode(Node& node, TotallerRecord& record, bool isHeading)
 {
     RETURN_IF_ERROR(m_definition.getGroupValue(node.level, record, m_value));
-    Group& group = findOrMakeGroup(node, m_value);
-    return group.members ? addToNode(*group.members, record) : addToLeaf(group, record);
+    Group* group = nullptr;
+    RETURN_IF_ERROR(findOrMakeGroup(node, m_value, record, isHeading, group));
+    if (!group->members)
+        return addToLeaf(*group, record);
+    return addToNode(*group->members, record, isHeading && (node.level != m_rowGroups || m_columnGroups == 0));
 }
 
 // A record's value is looked up by its bytes first; only a value not met before is placed by comparing it, since
 // values that compare equal (texts that differ in case alone) share a group.
-DSCrossTabTotaller::Group& DSCrossTabTotaller::findOrMakeGroup(Node& node, const ValueBytes& value)
+Status DSCrossTabTotaller::findOrMakeGroup(Node& node, const ValueBytes& value, TotallerRecord& record, bool isHeading,
+                                           Group*& found)
 {
     const std::string_view bytes(static_cast<const char*>(value.get()), value.size());
-    if (const auto found = node.byBytes.find(bytes); found != node.byBytes.end())
-        return *found->second;
+    if (const auto known = node.byBytes.find(bytes); known != node.byBytes.end()) {
+        found = known->second;
+        return Status::ok;
+    }
 
     std::vector<std::unique_ptr<Group>>& groups = node.groups;
     const auto compare = [&](const void* a, const void* b) {
@@ -80,10 +92,28 @@ DSCrossTabTotaller::Group& DSCrossTabTotaller::findOrMakeGroup(Node& node, const
             made->members = makeNode(node.level + 1);
         else
             made->values.attach(m_summaries);
+        if (isHeading) {
+            std::array<ValueBytes, 2> extras;
+            RETURN_IF_ERROR(m_definition.getHeadingExtras(node.level, record, extras[0], extras[1]));
+            if (!extras[0].isNull() || !extras[1].isNull())
+                made->extras = std::make_unique<std::array<ValueBytes, 2>>(std::move(extras));
+        }
         group = groups.insert(place, std::move(made))->get();
     }
     node.byBytes.emplace(bytes, group);
-    return *group;
+    found = group;
+    return Status::ok;
+}
+
+GridHeadingContent DSCrossTabTotaller::headingOf(const Group& group) const
+{
+    GridHeadingContent content;
+    content.values[0] = group.value;
+    if (group.extras) {
+        content.values[1] = (*group.extras)[0];
+        content.values[2] = (*group.extras)[1];
+    }
+    return content;
 }
 
 Status DSCrossTabTotaller::addToLeaf(Group& group, TotallerRecord& record)
@@ -134,14 +164,25 @@ Status DSCrossTabTotaller::buildGrid(RefPtr<DSCrossTabGrid>& grid)
     if (m_isBuilt)
         return reportError(Status::notSupported);
     m_isBuilt = true;
+    grid = nullptr;
+    if (m_sink)
+        m_sink->showCalculatingCrossTabSummaries();
+    if (m_definition.isStopped())
+        return Status::ok;
     RETURN_IF_ERROR(finishTotals());
-    RefPtr<DSCrossTabGrid> built = DSCrossTabGrid::create(m_summaries);
-    RETURN_IF_ERROR(built->build(*this));
+    RefPtr<DSCrossTabGrid> built = DSCrossTabGrid::create(m_definition.getShape(), m_summaries);
+    RETURN_IF_ERROR(built->build(*this, m_sink));
     // The values now live in the grid's cells.
     m_root.members.reset();
     m_columnTotals.reset();
-    grid = std::move(built);
+    if (!m_definition.isStopped())
+        grid = std::move(built);
     return Status::ok;
+}
+
+CrossTabGroupSort DSCrossTabTotaller::getRowGroupSort(std::uint16_t level) const
+{
+    return m_definition.getRowGroupSort(level);
 }
 
 namespace {
@@ -187,7 +228,7 @@ Status DSCrossTabTotaller::addRowHeadingsOf(const Node& node, DSCrossTabGrid& gr
     for (const std::unique_ptr<Group>& group : node.groups) {
         if (node.level < m_rowGroups)
             RETURN_IF_ERROR(addRowHeadingsOf(*group->members, grid, index));
-        RETURN_IF_ERROR(grid.setRowHeadingAt(node.level, group->value, index++));
+        RETURN_IF_ERROR(grid.setRowHeadingAt(node.level, headingOf(*group), index++));
     }
     return Status::ok;
 }
@@ -197,7 +238,8 @@ Status DSCrossTabTotaller::addColumnHeadingsOf(const Node& node, DSCrossTabGrid&
     for (const std::unique_ptr<Group>& group : node.groups) {
         if (group->members)
             RETURN_IF_ERROR(addColumnHeadingsOf(*group->members, grid, index));
-        RETURN_IF_ERROR(grid.setColumnHeadingAt(node.level - m_rowGroups, group->value, index++));
+        RETURN_IF_ERROR(
+            grid.setColumnHeadingAt(static_cast<std::uint16_t>(node.level - m_rowGroups), headingOf(*group), index++));
     }
     return Status::ok;
 }

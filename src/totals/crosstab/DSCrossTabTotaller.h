@@ -9,7 +9,7 @@
 // The owner of the cross-tab's place in the report makes a totaller for each instance of the cross-tab, feeds it the
 // records, then builds the grid once; the tree is dropped then, and the grid lives on by its reference count.
 //
-//     DSCrossTabTotaller totaller(definition);
+//     DSCrossTabTotaller totaller(definition, sink); // the sink may be null
 //     RETURN_IF_ERROR(totaller.addRecord(record)); // for each record
 //     RefPtr<DSCrossTabGrid> grid;
 //     RETURN_IF_ERROR(totaller.buildGrid(grid));
@@ -18,6 +18,7 @@
 #include "grids/DSCrossTabGrid.h"
 #include "totals/crosstab/CrossTabTotalling.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,17 +27,21 @@
 
 namespace zentyr {
 
+class DSStatusSink;
+
 class DSCrossTabTotaller final : private CrossTabGridFiller
 {
 public:
-    explicit DSCrossTabTotaller(CrossTabTotalling& definition);
+    /// The sink, when there is one, hears each step of building the grid.
+    explicit DSCrossTabTotaller(CrossTabTotalling& definition, DSStatusSink* sink = nullptr);
     ~DSCrossTabTotaller();
     DSCrossTabTotaller(const DSCrossTabTotaller&) = delete;
     DSCrossTabTotaller& operator=(const DSCrossTabTotaller&) = delete;
 
     /// Status::notSupported once the grid is built.
     Status addRecord(TotallerRecord& record);
-    /// Finishes the totals and builds the grid from them, once. The totaller takes no more records.
+    /// Finishes the totals and builds the grid from them, once. The totaller takes no more records. Once the
+    /// definition says that the totals are being discarded, there is no grid, and no error.
     Status buildGrid(RefPtr<DSCrossTabGrid>& grid);
 
 private:
@@ -61,13 +66,16 @@ private:
         ValueBytes value;
         DSSummaryValues values;
         std::unique_ptr<Node> members;
+        /// The second value and the name of a heading's group, where it has either.
+        std::unique_ptr<std::array<ValueBytes, 2>> extras;
     };
 
     std::uint16_t lastLevel() const { return m_rowGroups + m_columnGroups; }
     std::unique_ptr<Node> makeNode(std::uint16_t level) const;
     Status addToGroup(Group& group, std::uint16_t level, TotallerRecord& record);
-    Status addToNode(Node& node, TotallerRecord& record);
-    Group& findOrMakeGroup(Node& node, const ValueBytes& value);
+    Status addToNode(Node& node, TotallerRecord& record, bool isHeading);
+    Status findOrMakeGroup(Node& node, const ValueBytes& value, TotallerRecord& record, bool isHeading, Group*& found);
+    GridHeadingContent headingOf(const Group& group) const;
     Status addToLeaf(Group& group, TotallerRecord& record);
 
     Status finishTotals();
@@ -78,6 +86,7 @@ private:
     Status addRowHeadings(DSCrossTabGrid& grid) override;
     Status addColumnHeadings(DSCrossTabGrid& grid) override;
     Status addCells(DSCrossTabGrid& grid) override;
+    CrossTabGroupSort getRowGroupSort(std::uint16_t level) const override;
 
     Status addRowHeadingsOf(const Node& node, DSCrossTabGrid& grid, std::uint32_t& index) const;
     Status addColumnHeadingsOf(const Node& node, DSCrossTabGrid& grid, std::uint32_t& index) const;
@@ -87,6 +96,7 @@ private:
                        std::uint32_t& column);
 
     CrossTabTotalling& m_definition;
+    DSStatusSink* m_sink;
     RefPtr<DSSummaryInfoList> m_summaries;
     const std::uint16_t m_rowGroups;
     const std::uint16_t m_columnGroups;

@@ -5,7 +5,7 @@
 #include "model/objects/ObjectRecords.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/text/RDParagraph.h"
-#include "support/NotBuiltYet.h"
+#include "pages/grid/PFFormattedTextObjectInCrossTab.h"
 
 namespace zentyr {
 
@@ -47,9 +47,11 @@ Status RDTextObjectInCrossTab::createFormattedObject(std::unique_ptr<PFFormatted
     return createPlainFormattedObject(formatted);
 }
 
-Status RDTextObjectInCrossTab::createPlainFormattedObject(std::unique_ptr<PFFormattedReportObject>& /*formatted*/)
+Status RDTextObjectInCrossTab::createPlainFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted)
 {
-    return notBuiltYet("PFFormattedTextObjectInCrossTab");
+    // The formatted grid gives the cell its grid and its place as it lays its cells out.
+    formatted = std::make_unique<PFFormattedTextObjectInCrossTab>(*this, nullptr);
+    return Status::ok;
 }
 
 Status RDTextObjectInCrossTab::writeRecords(CSRecordStream& stream) const

@@ -1,0 +1,135 @@
+// The cross-tab grid manager's record 107 and its grid stream: grids saved with the report come back equal, an
+// unchanged stream is not written again, and a damaged one costs only its grids.
+#include "document/RDReportDocument.h"
+#include "grids/DSValueGridManager.h"
+#include "grids/GridMessages.h"
+#include "support/files/CSOleStreamFile.h"
+#include "support/streams/CSRecordStream.h"
+#include "tests/grids/CrossTabFixture.h"
+#include "tests/harness/StreamFixtures.h"
+
+namespace zentyr::test {
+namespace {
+
+class NoFields final : public CrossTabGridFields
+{
+public:
+    RDFieldDefinition* getHeadingField(bool, std::uint16_t, std::size_t) const override { return nullptr; }
+};
+
+class OneCrossTab final : public CrossTabGridObjects
+{
+public:
+    CrossTabGridDescription description;
+    const CrossTabGridDescription* findCrossTab(std::uint16_t object, bool) const override
+    {
+        return object == 1 ? &description : nullptr;
+    }
+};
+
+class CrossTabGridManagerTest : public CrossTabFixture
+{
+protected:
+    CrossTabGridManagerTest()
+    {
+        EXPECT_OK(document.ensureStorage());
+        crossTabs.description = {.shape = {}, .summaries = crossTab.summaries, .fields = &fields, .gridKey = 0};
+        crossTab.rows = {regionGroup()};
+        crossTab.columns = {monthGroup()};
+    }
+
+    std::vector<std::byte> written(const DSCrossTabGridManager& manager)
+    {
+        return storedRecords([&](CSRecordStream& stream) { return manager.writeRecords(stream); },
+                             contentsRecordOptions, &document);
+    }
+    Status read(DSCrossTabGridManager& manager, const std::vector<std::byte>& bytes)
+    {
+        return loadRecords(bytes, [&](CSRecordStream& stream) { return manager.readRecords(stream); }, &document);
+    }
+    bool hasStream(std::uint32_t number) const
+    {
+        return document.openStream(number, StorageMode::read, L"CrossTabGridStream") != nullptr;
+    }
+    static std::string cellsOf(const DSCrossTabGrid& grid)
+    {
+        std::string cells;
+        for (std::uint32_t r = 0; r < grid.getRowCount(); ++r)
+            for (std::uint32_t c = 0; c < grid.getColumnCount(); ++c)
+                cells += shownCell(grid.getValues(r, c)) + " ";
+        return cells;
+    }
+
+    RDReportDocument& document = *report.document;
+    NoFields fields;
+    OneCrossTab crossTabs;
+};
+
+TEST_F(CrossTabGridManagerTest, GridsSavedWithTheReportComeBackAndAnUnchangedStreamIsNotWrittenAgain)
+{
+    makeSales(300, printedSeed());
+    const RefPtr<DSCrossTabGrid> grid = total();
+    DSCrossTabGridManager manager(document);
+    manager.configureStore(crossTabs);
+    ASSERT_OK(manager.putGrid(0, 1, L";1;", grid));
+    const std::vector<std::byte> bytes = written(manager);
+    const std::uint32_t number = manager.getStreamNumber();
+    ASSERT_NE(number, 0u);
+    ASSERT_TRUE(hasStream(number));
+    EXPECT_EQ(document.openStream(number, StorageMode::read, L"CrossTabGridStream")->getLength(),
+              manager.getStreamLength());
+
+    // Written again with nothing changed: the same record, and the stream as it was.
+    const std::uint32_t next = document.allocateBinaryDataId();
+    EXPECT_EQ(written(manager), bytes);
+    EXPECT_EQ(document.allocateBinaryDataId(), next + 1);
+
+    // As a report saved so is read again: its streams are enciphered.
+    document.streamSettings().encryptionOn = true;
+    DSCrossTabGridManager loaded(document);
+    loaded.configureStore(crossTabs);
+    ASSERT_OK(read(loaded, bytes));
+    RefPtr<DSCrossTabGrid> back;
+    ASSERT_OK(loaded.getGrid(0, 1, L";1;", back));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(cellsOf(*back), cellsOf(*grid));
+}
+
+TEST_F(CrossTabGridManagerTest, ADamagedStreamCostsOnlyItsGrids)
+{
+    makeSales(100, 5);
+    DSCrossTabGridManager manager(document);
+    manager.configureStore(crossTabs);
+    ASSERT_OK(manager.putGrid(0, 1, L";1;", total()));
+    const std::vector<std::byte> bytes = written(manager);
+    const std::uint32_t number = manager.getStreamNumber();
+    {
+        auto file = document.openStream(number, StorageMode::readWrite, L"CrossTabGridStream");
+        ASSERT_NE(file, nullptr);
+        const std::byte garbage[16] = {};
+        ASSERT_OK(file->seekTo(8));
+        ASSERT_OK(file->write(garbage, sizeof garbage));
+        ASSERT_OK(file->close());
+    }
+    document.streamSettings().encryptionOn = true;
+    DSCrossTabGridManager loaded(document);
+    loaded.configureStore(crossTabs);
+    EXPECT_OK(read(loaded, bytes));
+    EXPECT_EQ(loaded.getStore()->getEntryCount(), 0u);
+    EXPECT_EQ(loaded.getStreamNumber(), 0u);
+    EXPECT_FALSE(hasStream(number));
+}
+
+TEST_F(CrossTabGridManagerTest, AManagerWithoutAStoreWritesTheFormatZeroAlone)
+{
+    const DSCrossTabGridManager manager(document);
+    const std::vector<std::byte> bytes = written(manager);
+    DSCrossTabGridManager loaded(document);
+    loaded.configureStore(crossTabs);
+    EXPECT_OK(read(loaded, bytes));
+    EXPECT_EQ(loaded.getStreamNumber(), 0u);
+    EXPECT_EQ(loaded.getStore()->getEntryCount(), 0u);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -1,0 +1,68 @@
+// The object instance manager's filing of instances: one instance a key, found again by an equal key, filed by data
+// source, and dropped with its object or its data source.
+#include "grids/DSObjectInstanceManager.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "tests/harness/TestReport.h"
+
+namespace zentyr::test {
+namespace {
+
+class ObjectInstanceManagerTest : public testing::Test
+{
+protected:
+    /// Data sources are only told apart here, never used.
+    static DSDataSource* dataSource(std::uintptr_t which) { return reinterpret_cast<DSDataSource*>(which * 0x100); }
+
+    DSObjectInstanceKey keyOf(RDReportObject& object, DSDataSource* source, std::uint32_t group) const
+    {
+        DSObjectInstanceKey key(&object, source);
+        key.setGroupSortValues({group});
+        return key;
+    }
+    DSObjectInstance* find(const DSObjectInstanceKey& key)
+    {
+        DSObjectInstance* instance = nullptr;
+        EXPECT_OK(manager.findInstance(key, instance));
+        return instance;
+    }
+
+    TestReport report;
+    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(report.detail()), report.detail());
+    RDCrossTabObject& other = report.place(std::make_unique<RDCrossTabObject>(report.detail()), report.detail());
+    DSObjectInstanceManager manager{*report.document};
+};
+
+TEST_F(ObjectInstanceManagerTest, EachKeyHasOneInstanceFiledUnderItsDataSource)
+{
+    DSObjectInstance* first = find(keyOf(crossTab, dataSource(1), 1));
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->hasValueGrid());
+    EXPECT_FALSE(first->isStored());
+    EXPECT_EQ(find(keyOf(crossTab, dataSource(1), 1)), first);
+    EXPECT_NE(find(keyOf(crossTab, dataSource(1), 2)), first);
+    EXPECT_NE(find(keyOf(crossTab, dataSource(2), 1)), first);
+    EXPECT_NE(find(keyOf(other, dataSource(1), 1)), first);
+    EXPECT_EQ(manager.getInstanceCount(), 4u);
+    // A key without a data source gets no instance.
+    EXPECT_EQ(find(keyOf(crossTab, nullptr, 1)), nullptr);
+    EXPECT_EQ(manager.getInstanceCount(), 4u);
+
+    manager.moveInstances(dataSource(2), dataSource(1));
+    EXPECT_EQ(manager.getInstanceCount(), 4u);
+    manager.removeInstancesOfObject(crossTab);
+    EXPECT_EQ(manager.getInstanceCount(), 1u);
+    manager.removeInstancesOfDataSource(dataSource(1));
+    EXPECT_EQ(manager.getInstanceCount(), 0u);
+}
+
+TEST_F(ObjectInstanceManagerTest, TheInstancesOfOtherKindsAreNotMadeQuietly)
+{
+    RDReportObject& line = report.placeField(report.detail(), report.column(L"Orders.Customer"));
+    DSObjectInstance* instance = nullptr;
+    EXPECT_EQ(manager.findInstance(keyOf(line, dataSource(1), 1), instance), Status::notImplemented);
+    EXPECT_EQ(instance, nullptr);
+    EXPECT_EQ(manager.getInstanceCount(), 0u);
+}
+
+} // namespace
+} // namespace zentyr::test

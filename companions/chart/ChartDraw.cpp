@@ -111,7 +111,7 @@ Scale niceScale(double low, double high, bool fromZero)
     if (!(high > low)) {
         high = low + (low == 0 ? 1 : std::fabs(low));
     }
-    double raw = (high - low) / 5;
+    double raw = (high - low) / 6;
     double power = std::pow(10.0, std::floor(std::log10(raw)));
     double step = power * 10;
     for (double f : {1.0, 2.0, 2.5, 5.0, 10.0})

@@ -133,6 +133,34 @@ cairo_surface_t* surfaceFor(DrawEnv* env)
     return cairo_win32_surface_create(env->dc);
 }
 
+// Days since 1 January 1970 of a date of the proleptic Gregorian calendar, and back.
+int64_t daysFromCivil(int64_t y, int64_t m, int64_t d)
+{
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+struct tm civilDate(int64_t z)
+{
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int64_t d = doy - (153 * mp + 2) / 5 + 1;
+    const int64_t m = mp + (mp < 10 ? 3 : -9);
+    struct tm out{};
+    out.tm_year = int(yoe + era * 400 + (m <= 2) - 1900);
+    out.tm_mon = int(m - 1);
+    out.tm_mday = int(d);
+    return out;
+}
+
 } // namespace
 
 extern "C" {
@@ -435,9 +463,7 @@ int16_t WINAPI StdFormat(double value, const TDGAdvFormat* format, char* text, i
     std::string s;
     if (format->category == 7) {
         // Days since 30 December 1899, as the pattern's yyyy, MM and dd put them.
-        time_t t = time_t(std::floor(value - 25569.0) * 86400.0);
-        struct tm d{};
-        gmtime_s(&d, &t);
+        struct tm d = civilDate(int64_t(std::floor(value)) - 25569);
         std::string pattern = format->pattern[0] ? format->pattern : "MM/dd/yyyy";
         for (size_t i = 0; i < pattern.size();) {
             char buf[8];
@@ -467,11 +493,7 @@ double WINAPI Make1900Date(int16_t year, int16_t month, int16_t day)
 {
     if (month < 1 || month > 12 || day < 1 || day > 31 || year < 1900)
         return 0.0;
-    struct tm d{};
-    d.tm_year = year - 1900;
-    d.tm_mon = month - 1;
-    d.tm_mday = day;
-    return double(_mkgmtime(&d) / 86400) + 25569.0;
+    return double(daysFromCivil(year, month, day)) + 25569.0;
 }
 
 int16_t WINAPI SetGraphTitle(TDGGraph g, const char* t)

@@ -463,7 +463,7 @@ void drawPies(Plot& p)
         for (int grp = 0; grp < p.groups; ++grp)
             sum += std::fabs(p.at(s, grp).value_or(0));
         double cx = p.x0 + w * (s + 0.5), cy = p.y0 + h / 2 + (p.series > 1 ? 8 : 0);
-        double r = std::max(1.0, std::min(w, h - (p.series > 1 ? 16 : 0)) / 2 - 22);
+        double r = std::max(1.0, std::min(w, h - (p.series > 1 ? 16 : 0)) / 2 - 34);
         if (p.series > 1) {
             cairo_set_source_rgb(p.cr, 0, 0, 0);
             t.draw(p.seriesName(s), cx, p.y0, 0.5, 0);
@@ -509,6 +509,308 @@ void drawPies(Plot& p)
             cairo_fill(p.cr);
         }
     }
+}
+
+// Numeric axes on both sides: scatter charts take series in pairs (x, y), bubble charts in triples (x, y, size); each
+// group is one point.
+void drawNumericPlot(Plot& p)
+{
+    const int per = p.type.family == Family::Bubble ? 3 : 2;
+    const int sets = std::max(1, p.series / per);
+    double xlo = 0, xhi = 0, ylo = 0, yhi = 0, most = 0;
+    bool any = false;
+    for (int k = 0; k < sets; ++k)
+        for (int grp = 0; grp < p.groups; ++grp) {
+            auto x = p.at(k * per, grp), y = p.at(k * per + 1, grp);
+            if (!x || !y)
+                continue;
+            if (!any)
+                xlo = xhi = *x, ylo = yhi = *y;
+            any = true;
+            xlo = std::min(xlo, *x), xhi = std::max(xhi, *x), ylo = std::min(ylo, *y), yhi = std::max(yhi, *y);
+            if (per == 3)
+                most = std::max(most, std::fabs(p.at(k * per + 2, grp).value_or(0)));
+        }
+    Scale xs = niceScale(xlo, xhi, false), ys = niceScale(ylo, yhi, false);
+    Text t{p.cr, 10};
+    TDGAdvFormat xf = numberFormatOf(p.g, 620), yf = numberFormatOf(p.g, 619);
+    double labelWidth = 0;
+    for (double v = ys.minimum; v <= ys.maximum + ys.step / 2; v += ys.step)
+        labelWidth = std::max(labelWidth, t.width(formatNumber(v, yf)));
+    double left = p.x0 + labelWidth + 6, right = p.x1 - 10, top = p.y0 + 6, bottom = p.y1 - 16;
+    if (right - left < 10 || bottom - top < 10)
+        return;
+    auto X = [&](double v) { return left + (v - xs.minimum) / (xs.maximum - xs.minimum) * (right - left); };
+    auto Y = [&](double v) { return bottom - (v - ys.minimum) / (ys.maximum - ys.minimum) * (bottom - top); };
+    cairo_set_line_width(p.cr, 0.5);
+    for (double v = ys.minimum; v <= ys.maximum + ys.step / 2; v += ys.step) {
+        cairo_set_source_rgb(p.cr, 0.85, 0.85, 0.85);
+        cairo_move_to(p.cr, left, Y(v));
+        cairo_line_to(p.cr, right, Y(v));
+        cairo_stroke(p.cr);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        t.draw(formatNumber(std::fabs(v) < ys.step * 1e-9 ? 0 : v, yf), left - 4, Y(v), 1, 0.5);
+    }
+    for (double v = xs.minimum; v <= xs.maximum + xs.step / 2; v += xs.step) {
+        cairo_set_source_rgb(p.cr, 0.85, 0.85, 0.85);
+        cairo_move_to(p.cr, X(v), top);
+        cairo_line_to(p.cr, X(v), bottom);
+        cairo_stroke(p.cr);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        t.draw(formatNumber(std::fabs(v) < xs.step * 1e-9 ? 0 : v, xf), X(v), bottom + 3, 0.5, 0);
+    }
+    cairo_set_line_width(p.cr, 1);
+    cairo_rectangle(p.cr, left, top, right - left, bottom - top);
+    cairo_stroke(p.cr);
+    addNode(p.nodes, kPlotArea, -3, -3, left, top, right, bottom, false, false);
+    const double biggest = std::min(right - left, bottom - top) / 10;
+    for (int k = 0; k < sets; ++k)
+        for (int grp = 0; grp < p.groups; ++grp) {
+            auto x = p.at(k * per, grp), y = p.at(k * per + 1, grp);
+            if (!x || !y)
+                continue;
+            double radius = 4;
+            if (per == 3 && most > 0)
+                radius = std::max(2.0, std::sqrt(std::fabs(p.at(k * per + 2, grp).value_or(0)) / most) * biggest);
+            uint32_t c = p.colour(k, -3);
+            cairo_set_source_rgba(p.cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0,
+                                  per == 3 ? 0.75 : 1);
+            cairo_arc(p.cr, X(*x), Y(*y), radius, 0, 2 * kPi);
+            cairo_fill(p.cr);
+            addNode(p.nodes, kRiser, int16_t(k), int16_t(grp), X(*x) - radius, Y(*y) - radius, X(*x) + radius,
+                    Y(*y) + radius, false, false);
+        }
+}
+
+// A spoke for each group, a closed line for each series.
+void drawRadar(Plot& p)
+{
+    double lo = 0, hi = 0;
+    for (int s = 0; s < p.series; ++s)
+        for (int grp = 0; grp < p.groups; ++grp)
+            hi = std::max(hi, p.at(s, grp).value_or(0)), lo = std::min(lo, p.at(s, grp).value_or(0));
+    Scale sc = niceScale(lo, hi, true);
+    Text t{p.cr, 10};
+    double cx = (p.x0 + p.x1) / 2, cy = (p.y0 + p.y1) / 2,
+           r = std::max(1.0, std::min(p.x1 - p.x0, p.y1 - p.y0) / 2 - 24);
+    int n = std::max(3, p.groups);
+    auto spoke = [&](int grp, double v, double& x, double& y) {
+        double a = -kPi / 2 + 2 * kPi * grp / n, f = (v - sc.minimum) / (sc.maximum - sc.minimum);
+        x = cx + std::cos(a) * r * f;
+        y = cy + std::sin(a) * r * f;
+    };
+    cairo_set_line_width(p.cr, 0.5);
+    for (double v = sc.minimum + sc.step; v <= sc.maximum + sc.step / 2; v += sc.step) {
+        cairo_set_source_rgb(p.cr, 0.8, 0.8, 0.8);
+        for (int grp = 0; grp <= n; ++grp) {
+            double x, y;
+            spoke(grp % n, v, x, y);
+            (grp ? cairo_line_to : cairo_move_to)(p.cr, x, y);
+        }
+        cairo_stroke(p.cr);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        double x, y;
+        spoke(0, v, x, y);
+        t.draw(formatNumber(v, numberFormatOf(p.g, 619)), x + 3, y, 0, 0.5);
+    }
+    for (int grp = 0; grp < p.groups; ++grp) {
+        double x, y;
+        spoke(grp, sc.maximum, x, y);
+        cairo_set_source_rgb(p.cr, 0.6, 0.6, 0.6);
+        cairo_move_to(p.cr, cx, cy);
+        cairo_line_to(p.cr, x, y);
+        cairo_stroke(p.cr);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        t.draw(p.groupName(grp), cx + (x - cx) * 1.08, cy + (y - cy) * 1.08,
+               x < cx - 1   ? 1
+               : x > cx + 1 ? 0
+                            : 0.5,
+               0.5);
+    }
+    cairo_set_line_width(p.cr, 2);
+    for (int s = 0; s < p.series; ++s) {
+        setColour(p.cr, p.colour(s, -3));
+        for (int grp = 0; grp <= p.groups; ++grp) {
+            double x, y;
+            spoke(grp % std::max(1, p.groups), p.at(s, grp % std::max(1, p.groups)).value_or(0), x, y);
+            (grp ? cairo_line_to : cairo_move_to)(p.cr, x, y);
+            if (grp < p.groups)
+                addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), x - 4, y - 4, x + 4, y + 4, false, false);
+        }
+        cairo_stroke(p.cr);
+    }
+}
+
+// Risers and surfaces in three dimensions: the series run into the depth, the groups across, the values up; the
+// scene is turned and tilted and then projected in perspective.
+void draw3D(Plot& p)
+{
+    const bool surface = p.type.family == Family::Surface3D;
+    double lo = 0, hi = 0;
+    for (int s = 0; s < p.series; ++s)
+        for (int grp = 0; grp < p.groups; ++grp)
+            hi = std::max(hi, p.at(s, grp).value_or(0)), lo = std::min(lo, p.at(s, grp).value_or(0));
+    Scale sc = niceScale(lo, hi, true);
+    const double turn = (p.g.get16(336, 0, 0) ? 20 + 2 * p.g.get16(336, 0, 0) : 30) * kPi / 180, tilt = 25 * kPi / 180;
+    const int cols = std::max(1, p.groups), rows = std::max(1, p.series);
+    struct P3
+    {
+        double x, y, z;
+    };
+    // Model space: x across the groups 0..cols, z into the series 0..rows, y up 0..1 of the scale.
+    auto project = [&](P3 q, double& sx, double& sy) {
+        double x = q.x - cols / 2.0, z = q.z - rows / 2.0, y = q.y * std::max(cols, rows) * 0.6;
+        double xr = x * std::cos(turn) - z * std::sin(turn), zr = x * std::sin(turn) + z * std::cos(turn);
+        double yr = y * std::cos(tilt) + zr * std::sin(tilt), depth = zr * std::cos(tilt) - y * std::sin(tilt);
+        double d = std::max(cols, rows) * 3.0, f = d / (d + depth);
+        sx = xr * f;
+        sy = -yr * f;
+    };
+    // Fit the projected box into the plot area.
+    double minx = 1e9, maxx = -1e9, miny = 1e9, maxy = -1e9;
+    for (double x : {0.0, double(cols)})
+        for (double y : {0.0, 1.0})
+            for (double z : {0.0, double(rows)}) {
+                double sx, sy;
+                project({x, y, z}, sx, sy);
+                minx = std::min(minx, sx), maxx = std::max(maxx, sx), miny = std::min(miny, sy),
+                maxy = std::max(maxy, sy);
+            }
+    double scale = std::min((p.x1 - p.x0 - 60) / (maxx - minx), (p.y1 - p.y0 - 30) / (maxy - miny));
+    double ox = p.x0 + 50 - minx * scale, oy = p.y0 + 10 - miny * scale;
+    auto screen = [&](P3 q) {
+        double sx, sy;
+        project(q, sx, sy);
+        return std::pair<double, double>{ox + sx * scale, oy + sy * scale};
+    };
+    auto frac = [&](double v) { return (v - sc.minimum) / (sc.maximum - sc.minimum); };
+    auto poly = [&](std::initializer_list<P3> pts, uint32_t c, double shade) {
+        bool first = true;
+        for (P3 q : pts) {
+            auto [x, y] = screen(q);
+            (first ? cairo_move_to : cairo_line_to)(p.cr, x, y);
+            first = false;
+        }
+        cairo_close_path(p.cr);
+        cairo_set_source_rgb(p.cr, (c & 0xFF) / 255.0 * shade, ((c >> 8) & 0xFF) / 255.0 * shade,
+                             ((c >> 16) & 0xFF) / 255.0 * shade);
+        cairo_fill_preserve(p.cr);
+        cairo_set_source_rgba(p.cr, 0, 0, 0, 0.35);
+        cairo_set_line_width(p.cr, 0.5);
+        cairo_stroke(p.cr);
+    };
+    // Floor and back walls with the value steps.
+    poly({{0, 0, 0}, {double(cols), 0, 0}, {double(cols), 0, double(rows)}, {0, 0, double(rows)}}, 0xEEEEEE, 1);
+    poly({{0, 0, double(rows)}, {double(cols), 0, double(rows)}, {double(cols), 1, double(rows)}, {0, 1, double(rows)}},
+         0xF6F6F6, 1);
+    poly({{0, 0, 0}, {0, 0, double(rows)}, {0, 1, double(rows)}, {0, 1, 0}}, 0xF0F0F0, 1);
+    Text t{p.cr, 10};
+    for (double v = sc.minimum; v <= sc.maximum + sc.step / 2; v += sc.step) {
+        auto a = screen({0, frac(v), 0});
+        auto b = screen({0, frac(v), double(rows)});
+        auto c = screen({double(cols), frac(v), double(rows)});
+        cairo_set_source_rgb(p.cr, 0.75, 0.75, 0.75);
+        cairo_move_to(p.cr, a.first, a.second);
+        cairo_line_to(p.cr, b.first, b.second);
+        cairo_line_to(p.cr, c.first, c.second);
+        cairo_stroke(p.cr);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        t.draw(formatNumber(v, numberFormatOf(p.g, 619)), b.first - 4, b.second, 1, 0.5);
+    }
+    for (int grp = 0; grp < p.groups; ++grp) {
+        auto at = screen({grp + 0.5, 0, 0});
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        t.draw(p.groupName(grp), at.first, at.second + 4, 0.5, 0);
+    }
+    if (surface) {
+        // One quad between each four neighbouring values, back to front, coloured by height.
+        for (int s = rows - 2; s >= 0; --s)
+            for (int grp = 0; grp + 1 < cols; ++grp) {
+                double a = frac(p.at(s, grp).value_or(0)), b = frac(p.at(s, grp + 1).value_or(0));
+                double c = frac(p.at(s + 1, grp + 1).value_or(0)), d = frac(p.at(s + 1, grp).value_or(0));
+                int band = std::clamp(int((a + b + c + d) / 4 * 5), 0, 4);
+                poly({{grp + 0.5, a, s + 0.5},
+                      {grp + 1.5, b, s + 0.5},
+                      {grp + 1.5, c, s + 1.5},
+                      {grp + 0.5, d, s + 1.5}},
+                     seriesColour(p.g, int16_t(band), int16_t(band)), 1);
+                auto m = screen({grp + 1.0, (a + c) / 2, s + 1.0});
+                addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), m.first - 4, m.second - 4, m.first + 4, m.second + 4,
+                        false, false);
+            }
+        return;
+    }
+    // Risers back to front, so that the nearer hide the farther.
+    for (int s = rows - 1; s >= 0; --s)
+        for (int grp = 0; grp < cols; ++grp) {
+            auto v = p.at(s, grp);
+            if (!v)
+                continue;
+            double x0 = grp + 0.2, x1 = grp + 0.8, z0 = s + 0.2, z1 = s + 0.8, y0 = frac(0), y1 = frac(*v);
+            uint32_t c = p.colour(s, grp);
+            poly({{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}}, c, 1);
+            poly({{x1, y0, z0}, {x1, y0, z1}, {x1, y1, z1}, {x1, y1, z0}}, c, 0.7);
+            poly({{x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}}, c, 0.85);
+            auto top = screen({x0, y1, z0});
+            auto bottom = screen({x1, y0, z0});
+            addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), top.first, top.second, bottom.first, bottom.second,
+                    false, false);
+        }
+}
+
+// High-low lines for each group, with open and close ticks when there are four series (high, low, open, close).
+void drawStock(Plot& p)
+{
+    ChartType asLines = p.type;
+    double lo = 0, hi = 0;
+    bool any = false;
+    for (int s = 0; s < p.series; ++s)
+        for (int grp = 0; grp < p.groups; ++grp)
+            if (auto v = p.at(s, grp)) {
+                if (!any)
+                    lo = hi = *v;
+                any = true;
+                lo = std::min(lo, *v), hi = std::max(hi, *v);
+            }
+    Scale sc = niceScale(lo, hi, false);
+    Text t{p.cr, 10};
+    TDGAdvFormat f = numberFormatOf(p.g, 619);
+    double labelWidth = 0;
+    for (double v = sc.minimum; v <= sc.maximum + sc.step / 2; v += sc.step)
+        labelWidth = std::max(labelWidth, t.width(formatNumber(v, f)));
+    double left = p.x0 + labelWidth + 6, right = p.x1, top = p.y0 + 6, bottom = p.y1 - 16;
+    if (right - left < 10 || bottom - top < 10)
+        return;
+    auto Y = [&](double v) { return bottom - (v - sc.minimum) / (sc.maximum - sc.minimum) * (bottom - top); };
+    for (double v = sc.minimum; v <= sc.maximum + sc.step / 2; v += sc.step) {
+        cairo_set_source_rgb(p.cr, 0.85, 0.85, 0.85);
+        cairo_set_line_width(p.cr, 0.5);
+        cairo_move_to(p.cr, left, Y(v));
+        cairo_line_to(p.cr, right, Y(v));
+        cairo_stroke(p.cr);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        t.draw(formatNumber(v, f), left - 4, Y(v), 1, 0.5);
+    }
+    double slot = (right - left) / std::max(1, p.groups);
+    for (int grp = 0; grp < p.groups; ++grp) {
+        double x = left + slot * (grp + 0.5);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        t.draw(p.groupName(grp), x, bottom + 3, 0.5, 0);
+        auto high = p.at(0, grp), low = p.at(1, grp);
+        if (!high || !low)
+            continue;
+        setColour(p.cr, p.colour(0, -3));
+        cairo_set_line_width(p.cr, 2);
+        cairo_move_to(p.cr, x, Y(*high));
+        cairo_line_to(p.cr, x, Y(*low));
+        if (auto open = p.at(2, grp))
+            cairo_move_to(p.cr, x - slot / 5, Y(*open)), cairo_line_to(p.cr, x, Y(*open));
+        if (auto close = p.at(3, grp))
+            cairo_move_to(p.cr, x, Y(*close)), cairo_line_to(p.cr, x + slot / 5, Y(*close));
+        cairo_stroke(p.cr);
+        addNode(p.nodes, kRiser, 0, int16_t(grp), x - 3, Y(*high), x + 3, Y(*low), false, false);
+    }
+    (void)asLines;
 }
 
 } // namespace
@@ -573,10 +875,17 @@ void drawGraph(cairo_t* target, const Graph& graph, const RECT& box, std::vector
         colours.push_back(pie ? seriesColour(graph, int16_t(i), int16_t(i)) : p.colour(i, -3));
     }
     drawLegend(p, names, colours);
-    if (pie)
-        drawPies(p);
-    else
-        drawGroupCategoryPlot(p);
+    switch (type.family) {
+    case Family::Pie:
+    case Family::Doughnut: drawPies(p); break;
+    case Family::Scatter:
+    case Family::Bubble: drawNumericPlot(p); break;
+    case Family::Radar: drawRadar(p); break;
+    case Family::Stock: drawStock(p); break;
+    case Family::Riser3D:
+    case Family::Surface3D: draw3D(p); break;
+    default: drawGroupCategoryPlot(p); break;
+    }
 
     cairo_restore(cr);
     if (scratch) {

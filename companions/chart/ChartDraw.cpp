@@ -662,7 +662,7 @@ void draw3D(Plot& p)
         double x = q.x - cols / 2.0, z = q.z - rows / 2.0, y = q.y * std::max(cols, rows) * 0.6;
         double xr = x * std::cos(turn) - z * std::sin(turn), zr = x * std::sin(turn) + z * std::cos(turn);
         double yr = y * std::cos(tilt) + zr * std::sin(tilt), depth = zr * std::cos(tilt) - y * std::sin(tilt);
-        double d = std::max(cols, rows) * 3.0, f = d / (d + depth);
+        double d = std::max(cols, rows) * 6.0, f = d / (d + depth);
         sx = xr * f;
         sy = -yr * f;
     };
@@ -751,10 +751,16 @@ void draw3D(Plot& p)
             poly({{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}}, c, 1);
             poly({{x1, y0, z0}, {x1, y0, z1}, {x1, y1, z1}, {x1, y1, z0}}, c, 0.7);
             poly({{x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}}, c, 0.85);
-            auto top = screen({x0, y1, z0});
-            auto bottom = screen({x1, y0, z0});
-            addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), top.first, top.second, bottom.first, bottom.second,
-                    false, false);
+            // The item's bounds hold every corner of the box as it is seen.
+            double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+            for (double x : {x0, x1})
+                for (double y : {y0, y1})
+                    for (double z : {z0, z1}) {
+                        auto at = screen({x, y, z});
+                        left = std::min(left, at.first), right = std::max(right, at.first);
+                        top = std::min(top, at.second), bottom = std::max(bottom, at.second);
+                    }
+            addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), left, top, right, bottom, false, false);
         }
 }
 

@@ -1,6 +1,7 @@
 // The chart library driven through its entries as the server drives it: graphs filled, laid out, drawn into memory
 // bitmaps and PDF pages, stored in memory files and read back.
 #include "companions/chart/ChartDraw.h"
+#include "companions/chart/ChartTemplates.h"
 #include "interfaces/ChartLibrary.h"
 #include "tests/harness/UnixShell.h"
 
@@ -388,6 +389,97 @@ TEST_F(ChartLibraryTest, HitTestingFindsTheItemUnderThePointAndMovesOnlyMovableO
     dvRect(env, &device);
     EXPECT_NEAR(device.right, virt.right, 100);
     EXPECT_NEAR(device.bottom, virt.bottom, 120);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ChartTemplates, EachOfTheSixteenLoadsAsItsKindOfChart)
+{
+    ASSERT_EQ(chart::templateNames().size(), 16u);
+    struct Expected
+    {
+        const char* name;
+        chart::Family family;
+        bool grey;
+    } expected[] = {
+        {"DefaultBarChart", chart::Family::Bars, false},
+        {"BlackAndWhiteLineChart", chart::Family::Lines, true},
+        {"DefaultPieChart", chart::Family::Pie, false},
+        {"BlackAndWhiteThreeDChart", chart::Family::Riser3D, true},
+        {"DefaultScatterChart", chart::Family::Scatter, false},
+        {"DefaultRadarChart", chart::Family::Radar, false},
+        {"DefaultStockChart", chart::Family::Stock, false},
+        {"DefaultChart", chart::Family::Bars, false},
+    };
+    for (const Expected& e : expected) {
+        const std::vector<unsigned char> file = chart::templateFile(e.name);
+        chart::Graph g;
+        ASSERT_TRUE(g.load(file.data(), file.size())) << e.name;
+        EXPECT_EQ(chart::chartTypeOf(g).family, e.family) << e.name;
+        const uint32_t colour = chart::seriesColour(g, 1, 1);
+        const bool grey = (colour & 0xFF) == ((colour >> 8) & 0xFF) && (colour & 0xFF) == (colour >> 16);
+        EXPECT_EQ(grey, e.grey) << e.name;
+    }
+    for (const std::string& name : chart::templateNames())
+        EXPECT_FALSE(chart::templateFile(name).empty()) << name;
+    EXPECT_TRUE(chart::templateFile("NoSuchChart").empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChartLibraryTest, ThreeDRisersAndScatterPointsStandWhereTheirValuesPutThem)
+{
+    fill({{10, 20, 40}, {20, 20, 20}}, {"near", "far"}, {"a", "b", "c"});
+    setType(0, 0);
+    RECT rect{0, 0, 500, 400};
+    DESetDestRect(env, &rect);
+    ASSERT_EQ(DryRunTheGraph(env, graph, 1, 1, 1), 0);
+    auto height = [&](int16_t s, int16_t g) { return double(riser(s, g).bottom - riser(s, g).top); };
+    // What a riser grows by with its value: 30 more is three times 10 more, seen in a mild perspective.
+    const double ratio = (height(0, 2) - height(0, 0)) / (height(0, 1) - height(0, 0));
+    EXPECT_GT(ratio, 2.6);
+    EXPECT_LT(ratio, 3.4);
+    EXPECT_LT(riser(1, 0).bottom, riser(0, 0).bottom) << "the far series stands behind, higher on the page";
+
+    // Scatter: series in pairs of x and y; each group is one point.
+    fill({{1, 3, 5}, {1, 9, 25}}, {"x", "y"}, {"p", "q", "r"});
+    setType(5, 3);
+    ASSERT_EQ(DryRunTheGraph(env, graph, 1, 1, 1), 0);
+    auto centre = [&](int16_t g) {
+        RECT r = riser(0, g);
+        return std::pair<double, double>{(r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0};
+    };
+    auto [x0, y0] = centre(0);
+    auto [x1, y1] = centre(1);
+    auto [x2, y2] = centre(2);
+    EXPECT_NEAR((x1 - x0) / (x2 - x0), 0.5, 0.02) << "x is linear";
+    EXPECT_NEAR((y0 - y1) / (y0 - y2), 8.0 / 24.0, 0.02) << "y is linear, upwards";
+}
+
+TEST(ChartDialogs, EveryPromptAnswersThatNoEditWasConfirmed)
+{
+    HMODULE dialogs = LoadLibraryW(L"kcxdlg.dll");
+    ASSERT_NE(dialogs, nullptr);
+    using Init = int32_t(WINAPI*)(void*, HKEY, const char*, const char*, void*);
+    using Types = int32_t(WINAPI*)(HWND, HWND, void**, int32_t, int32_t*, int32_t);
+    auto init = (Init)(void*)GetProcAddress(dialogs, "InitAmigoDialog");
+    auto types = (Types)(void*)GetProcAddress(dialogs, "PromptChartTypesDialog");
+    ASSERT_NE(init, nullptr);
+    ASSERT_NE(types, nullptr);
+    EXPECT_NE(init(nullptr, HKEY_LOCAL_MACHINE, "Software", "\\", nullptr), 0);
+    void* graph = nullptr;
+    int32_t value = 0;
+    EXPECT_EQ(types(nullptr, nullptr, &graph, 0, &value, 0), 0);
+    for (const char* name :
+         {"PromptDataAnalyzerDialog", "PromptChartOptionsDialog", "PromptSeriesOptionsDialog", "PromptGridScaleDialog",
+          "PromptTitleDialog", "PromptFormattingDialog", "PromptModelPresetDialog", "Prompt3DViewAnglePresetDialog",
+          "SetHelpFilePath", "SetRedrawMode", "EnableDialogsHelp"})
+        EXPECT_NE(GetProcAddress(dialogs, name), nullptr) << name;
+    FreeLibrary(dialogs);
 }
 
 } // namespace

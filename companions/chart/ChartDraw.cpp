@@ -875,9 +875,13 @@ void drawGraph(cairo_t* target, const Graph& graph, const RECT& box, std::vector
     bool pie = type.family == Family::Pie || type.family == Family::Doughnut;
     std::vector<std::string> names;
     std::vector<uint32_t> colours;
-    int entries = pie ? p.groups : p.series;
+    // Scatter and bubble charts have an entry for each pair or triple of series, named by its y series.
+    const int per = type.family == Family::Scatter ? 2 : type.family == Family::Bubble ? 3 : 1;
+    int entries = pie ? p.groups : per > 1 ? std::max(1, p.series / per) : p.series;
     for (int i = 0; i < entries; ++i) {
-        names.push_back(pie ? p.groupName(i) : p.seriesName(i));
+        names.push_back(pie       ? p.groupName(i)
+                        : per > 1 ? p.seriesName(std::min(i * per + 1, p.series - 1))
+                                  : p.seriesName(i));
         colours.push_back(pie ? seriesColour(graph, int16_t(i), int16_t(i)) : p.colour(i, -3));
     }
     drawLegend(p, names, colours);

@@ -1,0 +1,907 @@
+#include "ChartDraw.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace chart {
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+void setColour(cairo_t* cr, uint32_t ref)
+{
+    cairo_set_source_rgb(cr, (ref & 0xFF) / 255.0, ((ref >> 8) & 0xFF) / 255.0, ((ref >> 16) & 0xFF) / 255.0);
+}
+
+void addNode(std::vector<TDGDetNode>& nodes, int16_t id, int16_t series, int16_t group, double x0, double y0, double x1,
+             double y1, bool removable, bool movable)
+{
+    TDGDetNode n{};
+    n.address = {id, series, group};
+    n.bounds = RECT{LONG(std::floor(std::min(x0, x1))), LONG(std::floor(std::min(y0, y1))),
+                    LONG(std::ceil(std::max(x0, x1))), LONG(std::ceil(std::max(y0, y1)))};
+    n.removable = removable;
+    n.movable = movable;
+    nodes.push_back(n);
+}
+
+struct Text
+{
+    cairo_t* cr;
+    double size;
+    bool bold = false;
+    void font() const
+    {
+        cairo_select_font_face(cr, "Arial", CAIRO_FONT_SLANT_NORMAL,
+                               bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr, size);
+    }
+    double width(const std::string& s) const
+    {
+        font();
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, s.c_str(), &e);
+        return e.x_advance;
+    }
+    // Draws with the given point as the anchor: ax, ay 0 left/top, 0.5 centre, 1 right/bottom.
+    void draw(const std::string& s, double x, double y, double ax, double ay) const
+    {
+        font();
+        double w = width(s);
+        cairo_move_to(cr, x - w * ax, y - size * ay + size * 0.8);
+        cairo_show_text(cr, s.c_str());
+    }
+};
+
+std::string label(const std::map<int, std::string>& labels, int index, const char* prefix)
+{
+    auto it = labels.find(index);
+    if (it != labels.end())
+        return it->second;
+    return prefix + std::to_string(index + 1);
+}
+
+} // namespace
+
+ChartType chartTypeOf(const Graph& graph)
+{
+    ChartType t;
+    int16_t major = graph.get16(585, 0, 2), minor = graph.get16(585, 1, 8);
+    auto stacking = [&] { return minor == 4 ? Stacking::Stacked : minor == 12 ? Stacking::Percent : Stacking::None; };
+    switch (major) {
+    case 0: t.family = minor >= 13 ? Family::Surface3D : Family::Riser3D; break;
+    case 1:
+        t.family = Family::Areas;
+        t.stacking = minor == 12 ? Stacking::Percent : Stacking::Stacked;
+        break;
+    case 2:
+        t.family = Family::Bars;
+        t.stacking = stacking();
+        break;
+    case 3:
+        t.family = Family::Lines;
+        t.stacking = stacking();
+        break;
+    case 4: t.family = (minor == 1 || minor == 4 || minor == 5) ? Family::Doughnut : Family::Pie; break;
+    case 5:
+        if (minor == 3 || minor == 4)
+            t.family = Family::Scatter;
+        else if (minor == 17 || minor == 18)
+            t.family = Family::Bubble;
+        else if (minor >= 12 && minor <= 15)
+            t.family = Family::Radar;
+        else if (minor == 5 || minor == 6)
+            t.family = Family::Stock;
+        else
+            t.family = Family::Bars, t.horizontal = minor == 32;
+        break;
+    default: break;
+    }
+    return t;
+}
+
+Scale niceScale(double low, double high, bool fromZero)
+{
+    if (fromZero) {
+        low = std::min(low, 0.0);
+        high = std::max(high, 0.0);
+    }
+    if (!(high > low)) {
+        high = low + (low == 0 ? 1 : std::fabs(low));
+    }
+    double raw = (high - low) / 6;
+    double power = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = power * 10;
+    for (double f : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (f * power >= raw - 1e-12 * power) {
+            step = f * power;
+            break;
+        }
+    Scale s;
+    s.step = step;
+    s.minimum = std::floor(low / step + 1e-9) * step;
+    s.maximum = std::ceil(high / step - 1e-9) * step;
+    if (s.maximum <= s.minimum)
+        s.maximum = s.minimum + step;
+    return s;
+}
+
+TDGAdvFormat numberFormatOf(const Graph& graph, int16_t attribute)
+{
+    TDGAdvFormat f{};
+    f.category = 0;
+    f.decimals = -1;
+    f.scale = 1;
+    TDGAttrValue v;
+    if (graph.get(attribute, -3, -3, -3, v))
+        std::memcpy(&f, v.bytes, sizeof f);
+    f.prefix[sizeof f.prefix - 1] = f.suffix[sizeof f.suffix - 1] = f.pattern[sizeof f.pattern - 1] = 0;
+    return f;
+}
+
+std::string formatNumber(double value, const TDGAdvFormat& format)
+{
+    double v = value / (format.scale == 0 ? 1 : format.scale);
+    if (format.category == 3 || format.category == 4)
+        v *= 100;
+    char digits[64];
+    if (format.decimals < 0) {
+        std::snprintf(digits, sizeof digits, "%.10g", v);
+        // General: at most six significant decimals, no trailing noise.
+        double rounded = std::round(v * 1e6) / 1e6;
+        std::snprintf(digits, sizeof digits, "%.6f", rounded);
+        char* dot = std::strchr(digits, '.');
+        if (dot) {
+            char* end = digits + std::strlen(digits) - 1;
+            while (end > dot && *end == '0')
+                *end-- = 0;
+            if (end == dot)
+                *end = 0;
+        }
+        if (std::strcmp(digits, "-0") == 0)
+            std::strcpy(digits, "0");
+    } else {
+        std::snprintf(digits, sizeof digits, "%.*f", std::min<int>(format.decimals, 15), v);
+    }
+    std::string text = digits;
+    if (format.thousands) {
+        size_t start = text[0] == '-' ? 1 : 0;
+        size_t end = text.find('.');
+        if (end == std::string::npos)
+            end = text.size();
+        for (size_t i = end; i > start + 3; i -= 3)
+            text.insert(i - 3, ",");
+    }
+    std::string out = format.prefix;
+    if (format.category == 2 && out.empty())
+        out = "$";
+    out += text;
+    out += format.suffix;
+    if ((format.category == 3 || format.category == 4) && out.find('%') == std::string::npos)
+        out += "%";
+    return out;
+}
+
+namespace {
+
+struct Plot
+{
+    cairo_t* cr;
+    const Graph& g;
+    ChartType type;
+    std::vector<TDGDetNode>& nodes;
+    double x0, y0, x1, y1; // the free area left for the plot
+    int series, groups;
+    bool swapped;
+
+    std::optional<double> at(int s, int grp) const { return swapped ? g.value(grp, s) : g.value(s, grp); }
+    uint32_t colour(int s, int grp) const { return seriesColour(g, int16_t(s), int16_t(grp)); }
+    std::string seriesName(int s) const
+    {
+        return swapped ? label(g.groupLabels, s, "Group ") : label(g.seriesLabels, s, "Series ");
+    }
+    std::string groupName(int grp) const
+    {
+        return swapped ? label(g.seriesLabels, grp, "Series ") : label(g.groupLabels, grp, "Group ");
+    }
+    bool dataLabels(int s) const { return (g.itemGet16(113, kRiser, int16_t(s), 0, 0) & 0xFF) != 0; }
+};
+
+void drawLegend(Plot& p, const std::vector<std::string>& names, const std::vector<uint32_t>& colours)
+{
+    if (!p.g.get16(116, 0, 1) || names.empty())
+        return;
+    Text t{p.cr, 11};
+    double sw = 10, gap = 6, line = 16;
+    double widest = 0;
+    for (auto& n : names)
+        widest = std::max(widest, t.width(n));
+    int position = p.g.get16(644, 0, 1);
+    if (position == 3) { // below the plot, in one row
+        double total = 0;
+        for (auto& n : names)
+            total += sw + gap + t.width(n) + 14;
+        double x = (p.x0 + p.x1 - total) / 2, y = p.y1 - line;
+        addNode(p.nodes, kLegendArea, -3, -3, x, y, x + total, y + line, true, true);
+        for (size_t i = 0; i < names.size(); ++i) {
+            setColour(p.cr, colours[i]);
+            cairo_rectangle(p.cr, x, y + 3, sw, sw);
+            cairo_fill(p.cr);
+            cairo_set_source_rgb(p.cr, 0, 0, 0);
+            t.draw(names[i], x + sw + gap, y + 2, 0, 0);
+            addNode(p.nodes, kLegendText, int16_t(i), -3, x, y, x + sw + gap + t.width(names[i]), y + line, false,
+                    false);
+            x += sw + gap + t.width(names[i]) + 14;
+        }
+        p.y1 -= line + 8;
+        return;
+    }
+    double w = sw + gap + widest + 8, h = line * names.size();
+    double x = position == 2 ? p.x0 : p.x1 - w, y = (p.y0 + p.y1 - h) / 2;
+    addNode(p.nodes, kLegendArea, -3, -3, x, y, x + w, y + h, true, true);
+    for (size_t i = 0; i < names.size(); ++i) {
+        setColour(p.cr, colours[i]);
+        cairo_rectangle(p.cr, x, y + i * line + 3, sw, sw);
+        cairo_fill(p.cr);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        t.draw(names[i], x + sw + gap, y + i * line + 2, 0, 0);
+        addNode(p.nodes, kLegendText, int16_t(i), -3, x, y + i * line, x + w, y + (i + 1) * line, false, false);
+    }
+    if (position == 2)
+        p.x0 += w + 10;
+    else
+        p.x1 -= w + 10;
+}
+
+// The value axis' range over what is drawn, stacked or not.
+Scale valueScale(const Plot& p)
+{
+    double lo = 0, hi = 0;
+    bool any = false;
+    if (p.type.stacking == Stacking::Percent)
+        return Scale{0, 100, 20};
+    for (int grp = 0; grp < p.groups; ++grp) {
+        double pos = 0, neg = 0;
+        for (int s = 0; s < p.series; ++s) {
+            auto v = p.at(s, grp);
+            if (!v)
+                continue;
+            if (p.type.stacking == Stacking::Stacked)
+                (*v >= 0 ? pos : neg) += *v;
+            else
+                pos = std::max(pos, *v), neg = std::min(neg, *v);
+            if (!any)
+                lo = hi = *v;
+            any = true;
+        }
+        hi = std::max(hi, pos);
+        lo = std::min(lo, neg);
+    }
+    return niceScale(lo, hi, true);
+}
+
+// Draws the value axis on the left with its gridlines; returns the y of each value.
+struct ValueAxis
+{
+    Scale scale;
+    double top, bottom;
+    double y(double v) const { return bottom - (v - scale.minimum) / (scale.maximum - scale.minimum) * (bottom - top); }
+};
+
+void drawGroupCategoryPlot(Plot& p)
+{
+    Text t{p.cr, 10};
+    Scale scale = valueScale(p);
+    TDGAdvFormat format = numberFormatOf(p.g, 619);
+    if (p.type.stacking == Stacking::Percent && format.category == 0)
+        format.decimals = 0, std::strcpy(format.suffix, "%");
+    double labelWidth = 0;
+    for (double v = scale.minimum; v <= scale.maximum + scale.step / 2; v += scale.step)
+        labelWidth = std::max(labelWidth, t.width(formatNumber(v, format)));
+    if (!p.g.titles[kY1Title].empty()) {
+        Text at{p.cr, 11};
+        cairo_save(p.cr);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        cairo_translate(p.cr, p.x0 + 2, (p.y0 + p.y1) / 2);
+        cairo_rotate(p.cr, -kPi / 2);
+        at.draw(p.g.titles[kY1Title], 0, 0, 0.5, 0);
+        cairo_restore(p.cr);
+        addNode(p.nodes, kValueAxisTitle, -3, -3, p.x0, p.y0, p.x0 + 14, p.y1, true, true);
+        p.x0 += 16;
+    }
+    if (!p.g.titles[kGroupsTitle].empty()) {
+        Text at{p.cr, 11};
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        at.draw(p.g.titles[kGroupsTitle], (p.x0 + p.x1) / 2, p.y1, 0.5, 1);
+        addNode(p.nodes, kGroupAxisTitle, -3, -3, p.x0, p.y1 - 14, p.x1, p.y1, true, true);
+        p.y1 -= 16;
+    }
+    ValueAxis axis{scale, p.y0 + 6, p.y1 - 16};
+    double left = p.x0 + labelWidth + 6, right = p.x1;
+    if (right - left < 10 || axis.bottom - axis.top < 10)
+        return;
+    int gridMajor = p.g.get16(41, 0, 1);
+    for (double v = scale.minimum; v <= scale.maximum + scale.step / 2; v += scale.step) {
+        double y = axis.y(v);
+        if (gridMajor) {
+            cairo_set_source_rgb(p.cr, 0.85, 0.85, 0.85);
+            cairo_set_line_width(p.cr, 0.5);
+            cairo_move_to(p.cr, left, y);
+            cairo_line_to(p.cr, right, y);
+            cairo_stroke(p.cr);
+        }
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        std::string s = formatNumber(std::fabs(v) < scale.step * 1e-9 ? 0 : v, format);
+        t.draw(s, left - 4, y, 1, 0.5);
+        addNode(p.nodes, kValueAxisLabel, -3, -3, left - 4 - t.width(s), y - 5, left - 4, y + 5, false, false);
+    }
+    cairo_set_source_rgb(p.cr, 0, 0, 0);
+    cairo_set_line_width(p.cr, 1);
+    cairo_move_to(p.cr, left, axis.top);
+    cairo_line_to(p.cr, left, axis.bottom);
+    double zero = axis.y(std::clamp(0.0, scale.minimum, scale.maximum));
+    cairo_move_to(p.cr, left, zero);
+    cairo_line_to(p.cr, right, zero);
+    cairo_stroke(p.cr);
+    addNode(p.nodes, kPlotArea, -3, -3, left, axis.top, right, axis.bottom, false, false);
+
+    double slot = (right - left) / std::max(1, p.groups);
+    for (int grp = 0; grp < p.groups; ++grp) {
+        std::string s = p.groupName(grp);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        t.draw(s, left + slot * (grp + 0.5), axis.bottom + 3, 0.5, 0);
+        addNode(p.nodes, kGroupAxisLabel, -3, int16_t(grp), left + slot * grp, axis.bottom, left + slot * (grp + 1),
+                axis.bottom + 14, false, false);
+    }
+    auto total = [&](int grp) {
+        double sum = 0;
+        for (int s = 0; s < p.series; ++s)
+            sum += std::fabs(p.at(s, grp).value_or(0));
+        return sum;
+    };
+    auto scaled = [&](int s, int grp) -> std::optional<double> {
+        auto v = p.at(s, grp);
+        if (!v || p.type.stacking != Stacking::Percent)
+            return v;
+        double sum = total(grp);
+        return sum == 0 ? 0 : *v / sum * 100;
+    };
+    auto dataLabel = [&](int s, double value, double x, double y) {
+        if (!p.dataLabels(s))
+            return;
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        std::string txt = formatNumber(value, numberFormatOf(p.g, 614));
+        t.draw(txt, x, y - 2, 0.5, 1);
+        addNode(p.nodes, kDataLabel, int16_t(s), -3, x - t.width(txt) / 2, y - 14, x + t.width(txt) / 2, y - 2, false,
+                false);
+    };
+
+    if (p.type.family == Family::Bars) {
+        bool stacked = p.type.stacking != Stacking::None;
+        double gap = p.g.get16(11, 0, 30) / 100.0;
+        double used = slot * (1 - std::clamp(gap, 0.0, 0.9));
+        double barWidth = stacked ? used : used / std::max(1, p.series);
+        for (int grp = 0; grp < p.groups; ++grp) {
+            double pos = 0, neg = 0;
+            for (int s = 0; s < p.series; ++s) {
+                auto v = scaled(s, grp);
+                if (!v)
+                    continue;
+                double base = 0;
+                if (stacked)
+                    base = *v >= 0 ? pos : neg, (*v >= 0 ? pos : neg) += *v;
+                double x = left + slot * grp + (slot - used) / 2 + (stacked ? 0 : barWidth * s);
+                double ya = axis.y(base), yb = axis.y(base + *v);
+                setColour(p.cr, p.colour(s, grp));
+                cairo_rectangle(p.cr, x, std::min(ya, yb), barWidth, std::fabs(ya - yb));
+                cairo_fill(p.cr);
+                addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), x, ya, x + barWidth, yb, false, false);
+                dataLabel(s, *p.at(s, grp), x + barWidth / 2, std::min(ya, yb));
+            }
+        }
+        return;
+    }
+    // Lines and areas: one point per group, at the middle of its slot.
+    std::vector<double> base(p.groups, 0.0);
+    for (int s = 0; s < p.series; ++s) {
+        std::vector<std::pair<double, double>> points;
+        std::vector<double> below(base);
+        for (int grp = 0; grp < p.groups; ++grp) {
+            auto v = scaled(s, grp);
+            if (!v && p.type.family == Family::Lines)
+                continue;
+            double value = v.value_or(0) + (p.type.stacking != Stacking::None ? base[grp] : 0);
+            if (p.type.stacking != Stacking::None)
+                base[grp] = value;
+            points.push_back({left + slot * (grp + 0.5), axis.y(value)});
+        }
+        if (points.empty())
+            continue;
+        setColour(p.cr, p.colour(s, -3));
+        if (p.type.family == Family::Areas) {
+            cairo_move_to(p.cr, points.front().first, axis.y(p.type.stacking != Stacking::None ? below[0] : 0));
+            for (auto& pt : points)
+                cairo_line_to(p.cr, pt.first, pt.second);
+            for (int grp = p.groups - 1; grp >= 0; --grp)
+                cairo_line_to(p.cr, left + slot * (grp + 0.5),
+                              axis.y(p.type.stacking != Stacking::None ? below[grp] : 0));
+            cairo_close_path(p.cr);
+            cairo_fill(p.cr);
+        } else {
+            cairo_set_line_width(p.cr, 2);
+            for (size_t i = 0; i < points.size(); ++i)
+                (i ? cairo_line_to : cairo_move_to)(p.cr, points[i].first, points[i].second);
+            cairo_stroke(p.cr);
+            for (auto& pt : points) {
+                cairo_arc(p.cr, pt.first, pt.second, 3, 0, 2 * kPi);
+                cairo_fill(p.cr);
+            }
+        }
+        for (int grp = 0, i = 0; grp < p.groups; ++grp) {
+            if (!p.at(s, grp) && p.type.family == Family::Lines)
+                continue;
+            auto& pt = points[i++];
+            addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), pt.first - 4, pt.second - 4, pt.first + 4, pt.second + 4,
+                    false, false);
+            dataLabel(s, p.at(s, grp).value_or(0), pt.first, pt.second - 3);
+        }
+    }
+}
+
+void drawPies(Plot& p)
+{
+    bool ring = p.type.family == Family::Doughnut;
+    Text t{p.cr, 10};
+    int labels = p.g.itemGet16(205, 338, -3, 1, 0);
+    // One pie per series; the slices are the groups.
+    int pies = std::max(1, p.series);
+    double w = (p.x1 - p.x0) / pies, h = p.y1 - p.y0;
+    for (int s = 0; s < p.series; ++s) {
+        double sum = 0;
+        for (int grp = 0; grp < p.groups; ++grp)
+            sum += std::fabs(p.at(s, grp).value_or(0));
+        double cx = p.x0 + w * (s + 0.5), cy = p.y0 + h / 2 + (p.series > 1 ? 8 : 0);
+        double r = std::max(1.0, std::min(w, h - (p.series > 1 ? 16 : 0)) / 2 - 34);
+        if (p.series > 1) {
+            cairo_set_source_rgb(p.cr, 0, 0, 0);
+            t.draw(p.seriesName(s), cx, p.y0, 0.5, 0);
+        }
+        double angle = -kPi / 2;
+        for (int grp = 0; grp < p.groups && sum > 0; ++grp) {
+            double v = std::fabs(p.at(s, grp).value_or(0));
+            double sweep = v / sum * 2 * kPi;
+            setColour(p.cr, seriesColour(p.g, int16_t(grp), int16_t(grp)));
+            cairo_move_to(p.cr, cx, cy);
+            cairo_arc(p.cr, cx, cy, r, angle, angle + sweep);
+            cairo_close_path(p.cr);
+            cairo_fill_preserve(p.cr);
+            cairo_set_source_rgb(p.cr, 1, 1, 1);
+            cairo_set_line_width(p.cr, 1);
+            cairo_stroke(p.cr);
+            double mid = angle + sweep / 2;
+            addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), cx + std::cos(mid) * r / 2 - 3,
+                    cy + std::sin(mid) * r / 2 - 3, cx + std::cos(mid) * r / 2 + 3, cy + std::sin(mid) * r / 2 + 3,
+                    false, false);
+            if (labels) {
+                TDGAdvFormat f = numberFormatOf(p.g, 623);
+                std::string txt;
+                if (labels & 32) {
+                    TDGAdvFormat pf{};
+                    pf.category = 3;
+                    pf.decimals = 1;
+                    pf.scale = 1;
+                    txt = formatNumber(v / sum, pf);
+                } else {
+                    txt = formatNumber(*p.at(s, grp), f);
+                }
+                double lx = cx + std::cos(mid) * (r + 4), ly = cy + std::sin(mid) * (r + 4);
+                cairo_set_source_rgb(p.cr, 0, 0, 0);
+                t.draw(txt, lx, ly, std::cos(mid) < 0 ? 1 : 0, 0.5);
+                addNode(p.nodes, kDataLabel, int16_t(s), int16_t(grp), lx - 2, ly - 6, lx + 2, ly + 6, false, false);
+            }
+            angle += sweep;
+        }
+        if (ring) {
+            cairo_set_source_rgb(p.cr, 1, 1, 1);
+            cairo_arc(p.cr, cx, cy, r * 0.5, 0, 2 * kPi);
+            cairo_fill(p.cr);
+        }
+    }
+}
+
+// Numeric axes on both sides: scatter charts take series in pairs (x, y), bubble charts in triples (x, y, size); each
+// group is one point.
+void drawNumericPlot(Plot& p)
+{
+    const int per = p.type.family == Family::Bubble ? 3 : 2;
+    const int sets = std::max(1, p.series / per);
+    double xlo = 0, xhi = 0, ylo = 0, yhi = 0, most = 0;
+    bool any = false;
+    for (int k = 0; k < sets; ++k)
+        for (int grp = 0; grp < p.groups; ++grp) {
+            auto x = p.at(k * per, grp), y = p.at(k * per + 1, grp);
+            if (!x || !y)
+                continue;
+            if (!any)
+                xlo = xhi = *x, ylo = yhi = *y;
+            any = true;
+            xlo = std::min(xlo, *x), xhi = std::max(xhi, *x), ylo = std::min(ylo, *y), yhi = std::max(yhi, *y);
+            if (per == 3)
+                most = std::max(most, std::fabs(p.at(k * per + 2, grp).value_or(0)));
+        }
+    Scale xs = niceScale(xlo, xhi, false), ys = niceScale(ylo, yhi, false);
+    Text t{p.cr, 10};
+    TDGAdvFormat xf = numberFormatOf(p.g, 620), yf = numberFormatOf(p.g, 619);
+    double labelWidth = 0;
+    for (double v = ys.minimum; v <= ys.maximum + ys.step / 2; v += ys.step)
+        labelWidth = std::max(labelWidth, t.width(formatNumber(v, yf)));
+    double left = p.x0 + labelWidth + 6, right = p.x1 - 10, top = p.y0 + 6, bottom = p.y1 - 16;
+    if (right - left < 10 || bottom - top < 10)
+        return;
+    auto X = [&](double v) { return left + (v - xs.minimum) / (xs.maximum - xs.minimum) * (right - left); };
+    auto Y = [&](double v) { return bottom - (v - ys.minimum) / (ys.maximum - ys.minimum) * (bottom - top); };
+    cairo_set_line_width(p.cr, 0.5);
+    for (double v = ys.minimum; v <= ys.maximum + ys.step / 2; v += ys.step) {
+        cairo_set_source_rgb(p.cr, 0.85, 0.85, 0.85);
+        cairo_move_to(p.cr, left, Y(v));
+        cairo_line_to(p.cr, right, Y(v));
+        cairo_stroke(p.cr);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        t.draw(formatNumber(std::fabs(v) < ys.step * 1e-9 ? 0 : v, yf), left - 4, Y(v), 1, 0.5);
+    }
+    for (double v = xs.minimum; v <= xs.maximum + xs.step / 2; v += xs.step) {
+        cairo_set_source_rgb(p.cr, 0.85, 0.85, 0.85);
+        cairo_move_to(p.cr, X(v), top);
+        cairo_line_to(p.cr, X(v), bottom);
+        cairo_stroke(p.cr);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        t.draw(formatNumber(std::fabs(v) < xs.step * 1e-9 ? 0 : v, xf), X(v), bottom + 3, 0.5, 0);
+    }
+    cairo_set_line_width(p.cr, 1);
+    cairo_rectangle(p.cr, left, top, right - left, bottom - top);
+    cairo_stroke(p.cr);
+    addNode(p.nodes, kPlotArea, -3, -3, left, top, right, bottom, false, false);
+    const double biggest = std::min(right - left, bottom - top) / 10;
+    for (int k = 0; k < sets; ++k)
+        for (int grp = 0; grp < p.groups; ++grp) {
+            auto x = p.at(k * per, grp), y = p.at(k * per + 1, grp);
+            if (!x || !y)
+                continue;
+            double radius = 4;
+            if (per == 3 && most > 0)
+                radius = std::max(2.0, std::sqrt(std::fabs(p.at(k * per + 2, grp).value_or(0)) / most) * biggest);
+            uint32_t c = p.colour(k, -3);
+            cairo_set_source_rgba(p.cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0,
+                                  per == 3 ? 0.75 : 1);
+            cairo_arc(p.cr, X(*x), Y(*y), radius, 0, 2 * kPi);
+            cairo_fill(p.cr);
+            addNode(p.nodes, kRiser, int16_t(k), int16_t(grp), X(*x) - radius, Y(*y) - radius, X(*x) + radius,
+                    Y(*y) + radius, false, false);
+        }
+}
+
+// A spoke for each group, a closed line for each series.
+void drawRadar(Plot& p)
+{
+    double lo = 0, hi = 0;
+    for (int s = 0; s < p.series; ++s)
+        for (int grp = 0; grp < p.groups; ++grp)
+            hi = std::max(hi, p.at(s, grp).value_or(0)), lo = std::min(lo, p.at(s, grp).value_or(0));
+    Scale sc = niceScale(lo, hi, true);
+    Text t{p.cr, 10};
+    double cx = (p.x0 + p.x1) / 2, cy = (p.y0 + p.y1) / 2,
+           r = std::max(1.0, std::min(p.x1 - p.x0, p.y1 - p.y0) / 2 - 24);
+    int n = std::max(3, p.groups);
+    auto spoke = [&](int grp, double v, double& x, double& y) {
+        double a = -kPi / 2 + 2 * kPi * grp / n, f = (v - sc.minimum) / (sc.maximum - sc.minimum);
+        x = cx + std::cos(a) * r * f;
+        y = cy + std::sin(a) * r * f;
+    };
+    cairo_set_line_width(p.cr, 0.5);
+    for (double v = sc.minimum + sc.step; v <= sc.maximum + sc.step / 2; v += sc.step) {
+        cairo_set_source_rgb(p.cr, 0.8, 0.8, 0.8);
+        for (int grp = 0; grp <= n; ++grp) {
+            double x, y;
+            spoke(grp % n, v, x, y);
+            (grp ? cairo_line_to : cairo_move_to)(p.cr, x, y);
+        }
+        cairo_stroke(p.cr);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        double x, y;
+        spoke(0, v, x, y);
+        t.draw(formatNumber(v, numberFormatOf(p.g, 619)), x + 3, y, 0, 0.5);
+    }
+    for (int grp = 0; grp < p.groups; ++grp) {
+        double x, y;
+        spoke(grp, sc.maximum, x, y);
+        cairo_set_source_rgb(p.cr, 0.6, 0.6, 0.6);
+        cairo_move_to(p.cr, cx, cy);
+        cairo_line_to(p.cr, x, y);
+        cairo_stroke(p.cr);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        t.draw(p.groupName(grp), cx + (x - cx) * 1.08, cy + (y - cy) * 1.08,
+               x < cx - 1   ? 1
+               : x > cx + 1 ? 0
+                            : 0.5,
+               0.5);
+    }
+    cairo_set_line_width(p.cr, 2);
+    for (int s = 0; s < p.series; ++s) {
+        setColour(p.cr, p.colour(s, -3));
+        for (int grp = 0; grp <= p.groups; ++grp) {
+            double x, y;
+            spoke(grp % std::max(1, p.groups), p.at(s, grp % std::max(1, p.groups)).value_or(0), x, y);
+            (grp ? cairo_line_to : cairo_move_to)(p.cr, x, y);
+            if (grp < p.groups)
+                addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), x - 4, y - 4, x + 4, y + 4, false, false);
+        }
+        cairo_stroke(p.cr);
+    }
+}
+
+// Risers and surfaces in three dimensions: the series run into the depth, the groups across, the values up; the
+// scene is turned and tilted and then projected in perspective.
+void draw3D(Plot& p)
+{
+    const bool surface = p.type.family == Family::Surface3D;
+    double lo = 0, hi = 0;
+    for (int s = 0; s < p.series; ++s)
+        for (int grp = 0; grp < p.groups; ++grp)
+            hi = std::max(hi, p.at(s, grp).value_or(0)), lo = std::min(lo, p.at(s, grp).value_or(0));
+    Scale sc = niceScale(lo, hi, true);
+    const double turn = (p.g.get16(336, 0, 0) ? 20 + 2 * p.g.get16(336, 0, 0) : 30) * kPi / 180, tilt = 25 * kPi / 180;
+    const int cols = std::max(1, p.groups), rows = std::max(1, p.series);
+    struct P3
+    {
+        double x, y, z;
+    };
+    // Model space: x across the groups 0..cols, z into the series 0..rows, y up 0..1 of the scale.
+    auto project = [&](P3 q, double& sx, double& sy) {
+        double x = q.x - cols / 2.0, z = q.z - rows / 2.0, y = q.y * std::max(cols, rows) * 0.6;
+        double xr = x * std::cos(turn) - z * std::sin(turn), zr = x * std::sin(turn) + z * std::cos(turn);
+        double yr = y * std::cos(tilt) + zr * std::sin(tilt), depth = zr * std::cos(tilt) - y * std::sin(tilt);
+        double d = std::max(cols, rows) * 6.0, f = d / (d + depth);
+        sx = xr * f;
+        sy = -yr * f;
+    };
+    // Fit the projected box into the plot area.
+    double minx = 1e9, maxx = -1e9, miny = 1e9, maxy = -1e9;
+    for (double x : {0.0, double(cols)})
+        for (double y : {0.0, 1.0})
+            for (double z : {0.0, double(rows)}) {
+                double sx, sy;
+                project({x, y, z}, sx, sy);
+                minx = std::min(minx, sx), maxx = std::max(maxx, sx), miny = std::min(miny, sy),
+                maxy = std::max(maxy, sy);
+            }
+    double scale = std::min((p.x1 - p.x0 - 60) / (maxx - minx), (p.y1 - p.y0 - 30) / (maxy - miny));
+    double ox = p.x0 + 50 - minx * scale, oy = p.y0 + 10 - miny * scale;
+    auto screen = [&](P3 q) {
+        double sx, sy;
+        project(q, sx, sy);
+        return std::pair<double, double>{ox + sx * scale, oy + sy * scale};
+    };
+    auto frac = [&](double v) { return (v - sc.minimum) / (sc.maximum - sc.minimum); };
+    auto poly = [&](std::initializer_list<P3> pts, uint32_t c, double shade) {
+        bool first = true;
+        for (P3 q : pts) {
+            auto [x, y] = screen(q);
+            (first ? cairo_move_to : cairo_line_to)(p.cr, x, y);
+            first = false;
+        }
+        cairo_close_path(p.cr);
+        cairo_set_source_rgb(p.cr, (c & 0xFF) / 255.0 * shade, ((c >> 8) & 0xFF) / 255.0 * shade,
+                             ((c >> 16) & 0xFF) / 255.0 * shade);
+        cairo_fill_preserve(p.cr);
+        cairo_set_source_rgba(p.cr, 0, 0, 0, 0.35);
+        cairo_set_line_width(p.cr, 0.5);
+        cairo_stroke(p.cr);
+    };
+    // Floor and back walls with the value steps.
+    poly({{0, 0, 0}, {double(cols), 0, 0}, {double(cols), 0, double(rows)}, {0, 0, double(rows)}}, 0xEEEEEE, 1);
+    poly({{0, 0, double(rows)}, {double(cols), 0, double(rows)}, {double(cols), 1, double(rows)}, {0, 1, double(rows)}},
+         0xF6F6F6, 1);
+    poly({{0, 0, 0}, {0, 0, double(rows)}, {0, 1, double(rows)}, {0, 1, 0}}, 0xF0F0F0, 1);
+    Text t{p.cr, 10};
+    for (double v = sc.minimum; v <= sc.maximum + sc.step / 2; v += sc.step) {
+        auto a = screen({0, frac(v), 0});
+        auto b = screen({0, frac(v), double(rows)});
+        auto c = screen({double(cols), frac(v), double(rows)});
+        cairo_set_source_rgb(p.cr, 0.75, 0.75, 0.75);
+        cairo_move_to(p.cr, a.first, a.second);
+        cairo_line_to(p.cr, b.first, b.second);
+        cairo_line_to(p.cr, c.first, c.second);
+        cairo_stroke(p.cr);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        t.draw(formatNumber(v, numberFormatOf(p.g, 619)), b.first - 4, b.second, 1, 0.5);
+    }
+    for (int grp = 0; grp < p.groups; ++grp) {
+        auto at = screen({grp + 0.5, 0, 0});
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        t.draw(p.groupName(grp), at.first, at.second + 4, 0.5, 0);
+    }
+    if (surface) {
+        // One quad between each four neighbouring values, back to front, coloured by height.
+        for (int s = rows - 2; s >= 0; --s)
+            for (int grp = 0; grp + 1 < cols; ++grp) {
+                double a = frac(p.at(s, grp).value_or(0)), b = frac(p.at(s, grp + 1).value_or(0));
+                double c = frac(p.at(s + 1, grp + 1).value_or(0)), d = frac(p.at(s + 1, grp).value_or(0));
+                int band = std::clamp(int((a + b + c + d) / 4 * 5), 0, 4);
+                poly({{grp + 0.5, a, s + 0.5},
+                      {grp + 1.5, b, s + 0.5},
+                      {grp + 1.5, c, s + 1.5},
+                      {grp + 0.5, d, s + 1.5}},
+                     seriesColour(p.g, int16_t(band), int16_t(band)), 1);
+                auto m = screen({grp + 1.0, (a + c) / 2, s + 1.0});
+                addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), m.first - 4, m.second - 4, m.first + 4, m.second + 4,
+                        false, false);
+            }
+        return;
+    }
+    // Risers back to front, so that the nearer hide the farther.
+    for (int s = rows - 1; s >= 0; --s)
+        for (int grp = 0; grp < cols; ++grp) {
+            auto v = p.at(s, grp);
+            if (!v)
+                continue;
+            double x0 = grp + 0.2, x1 = grp + 0.8, z0 = s + 0.2, z1 = s + 0.8, y0 = frac(0), y1 = frac(*v);
+            uint32_t c = p.colour(s, grp);
+            poly({{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}}, c, 1);
+            poly({{x1, y0, z0}, {x1, y0, z1}, {x1, y1, z1}, {x1, y1, z0}}, c, 0.7);
+            poly({{x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}}, c, 0.85);
+            // The item's bounds hold every corner of the box as it is seen.
+            double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+            for (double x : {x0, x1})
+                for (double y : {y0, y1})
+                    for (double z : {z0, z1}) {
+                        auto at = screen({x, y, z});
+                        left = std::min(left, at.first), right = std::max(right, at.first);
+                        top = std::min(top, at.second), bottom = std::max(bottom, at.second);
+                    }
+            addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), left, top, right, bottom, false, false);
+        }
+}
+
+// High-low lines for each group, with open and close ticks when there are four series (high, low, open, close).
+void drawStock(Plot& p)
+{
+    ChartType asLines = p.type;
+    double lo = 0, hi = 0;
+    bool any = false;
+    for (int s = 0; s < p.series; ++s)
+        for (int grp = 0; grp < p.groups; ++grp)
+            if (auto v = p.at(s, grp)) {
+                if (!any)
+                    lo = hi = *v;
+                any = true;
+                lo = std::min(lo, *v), hi = std::max(hi, *v);
+            }
+    Scale sc = niceScale(lo, hi, false);
+    Text t{p.cr, 10};
+    TDGAdvFormat f = numberFormatOf(p.g, 619);
+    double labelWidth = 0;
+    for (double v = sc.minimum; v <= sc.maximum + sc.step / 2; v += sc.step)
+        labelWidth = std::max(labelWidth, t.width(formatNumber(v, f)));
+    double left = p.x0 + labelWidth + 6, right = p.x1, top = p.y0 + 6, bottom = p.y1 - 16;
+    if (right - left < 10 || bottom - top < 10)
+        return;
+    auto Y = [&](double v) { return bottom - (v - sc.minimum) / (sc.maximum - sc.minimum) * (bottom - top); };
+    for (double v = sc.minimum; v <= sc.maximum + sc.step / 2; v += sc.step) {
+        cairo_set_source_rgb(p.cr, 0.85, 0.85, 0.85);
+        cairo_set_line_width(p.cr, 0.5);
+        cairo_move_to(p.cr, left, Y(v));
+        cairo_line_to(p.cr, right, Y(v));
+        cairo_stroke(p.cr);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        t.draw(formatNumber(v, f), left - 4, Y(v), 1, 0.5);
+    }
+    double slot = (right - left) / std::max(1, p.groups);
+    for (int grp = 0; grp < p.groups; ++grp) {
+        double x = left + slot * (grp + 0.5);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        t.draw(p.groupName(grp), x, bottom + 3, 0.5, 0);
+        auto high = p.at(0, grp), low = p.at(1, grp);
+        if (!high || !low)
+            continue;
+        setColour(p.cr, p.colour(0, -3));
+        cairo_set_line_width(p.cr, 2);
+        cairo_move_to(p.cr, x, Y(*high));
+        cairo_line_to(p.cr, x, Y(*low));
+        if (auto open = p.at(2, grp))
+            cairo_move_to(p.cr, x - slot / 5, Y(*open)), cairo_line_to(p.cr, x, Y(*open));
+        if (auto close = p.at(3, grp))
+            cairo_move_to(p.cr, x, Y(*close)), cairo_line_to(p.cr, x + slot / 5, Y(*close));
+        cairo_stroke(p.cr);
+        addNode(p.nodes, kRiser, 0, int16_t(grp), x - 3, Y(*high), x + 3, Y(*low), false, false);
+    }
+    (void)asLines;
+}
+
+} // namespace
+
+void drawGraph(cairo_t* target, const Graph& graph, const RECT& box, std::vector<TDGDetNode>& nodes)
+{
+    cairo_surface_t* scratch = nullptr;
+    cairo_t* cr = target;
+    if (!cr) {
+        scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+        cr = cairo_create(scratch);
+    }
+    nodes.clear();
+    cairo_save(cr);
+    double x0 = box.left, y0 = box.top, x1 = box.right, y1 = box.bottom;
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    addNode(nodes, kBackground, -3, -3, x0, y0, x1, y1, false, false);
+    x0 += 6, y0 += 6, x1 -= 6, y1 -= 6;
+
+    // Titles across the top, the footnote at the bottom.
+    struct TitleLine
+    {
+        int index;
+        int16_t id;
+        double size;
+        bool bold;
+    };
+    for (TitleLine line : {TitleLine{kTitleText, kTitle, 16, true}, TitleLine{kSubtitleText, kSubtitle, 12, false}}) {
+        const std::string& s = graph.titles[line.index];
+        if (s.empty())
+            continue;
+        Text t{cr, line.size, line.bold};
+        cairo_set_source_rgb(cr, line.index == kTitleText ? 0 : 0.5, line.index == kTitleText ? 0 : 0.5,
+                             line.index == kTitleText ? 0 : 0.5);
+        t.draw(s, (x0 + x1) / 2, y0, 0.5, 0);
+        double w = t.width(s);
+        addNode(nodes, line.id, -3, -3, (x0 + x1 - w) / 2, y0, (x0 + x1 + w) / 2, y0 + line.size * 1.2, true, true);
+        y0 += line.size * 1.3;
+    }
+    if (!graph.titles[kFootnoteText].empty()) {
+        Text t{cr, 10};
+        cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
+        t.draw(graph.titles[kFootnoteText], x0, y1, 0, 1);
+        addNode(nodes, kFootnote, -3, -3, x0, y1 - 12, x0 + t.width(graph.titles[kFootnoteText]), y1, true, true);
+        y1 -= 14;
+    }
+    y0 += 4;
+
+    ChartType type = chartTypeOf(graph);
+    Plot p{cr, graph, type, nodes, x0, y0, x1, y1, graph.seriesCount(), graph.groupCount(), graph.get16(560) != 0};
+    if (p.swapped)
+        std::swap(p.series, p.groups);
+    bool pie = type.family == Family::Pie || type.family == Family::Doughnut;
+    std::vector<std::string> names;
+    std::vector<uint32_t> colours;
+    // Scatter and bubble charts have an entry for each pair or triple of series, named by its y series.
+    const int per = type.family == Family::Scatter ? 2 : type.family == Family::Bubble ? 3 : 1;
+    int entries = pie ? p.groups : per > 1 ? std::max(1, p.series / per) : p.series;
+    for (int i = 0; i < entries; ++i) {
+        names.push_back(pie       ? p.groupName(i)
+                        : per > 1 ? p.seriesName(std::min(i * per + 1, p.series - 1))
+                                  : p.seriesName(i));
+        colours.push_back(pie ? seriesColour(graph, int16_t(i), int16_t(i)) : p.colour(i, -3));
+    }
+    drawLegend(p, names, colours);
+    switch (type.family) {
+    case Family::Pie:
+    case Family::Doughnut: drawPies(p); break;
+    case Family::Scatter:
+    case Family::Bubble: drawNumericPlot(p); break;
+    case Family::Radar: drawRadar(p); break;
+    case Family::Stock: drawStock(p); break;
+    case Family::Riser3D:
+    case Family::Surface3D: draw3D(p); break;
+    default: drawGroupCategoryPlot(p); break;
+    }
+
+    cairo_restore(cr);
+    if (scratch) {
+        cairo_destroy(cr);
+        cairo_surface_destroy(scratch);
+    }
+}
+
+} // namespace chart

@@ -1,0 +1,36 @@
+// Lays out a graph in a rectangle and draws it with cairo; the same pass records what was drawn where.
+#pragma once
+#include "ChartGraph.h"
+#include <cairo/cairo.h>
+#include <string>
+#include <vector>
+
+namespace chart {
+
+// What the chart draws: the family, from the graph type (major, minor) of attribute 585.
+enum class Family { Bars, Lines, Areas, Pie, Doughnut, Scatter, Bubble, Radar, Stock, Riser3D, Surface3D };
+enum class Stacking { None, Stacked, Percent };
+
+struct ChartType
+{
+    Family family = Family::Bars;
+    Stacking stacking = Stacking::None;
+    bool horizontal = false;
+};
+ChartType chartTypeOf(const Graph& graph);
+
+// Axis steps that a reader takes in at a glance: 1, 2, 2.5 or 5 times a power of ten.
+struct Scale
+{
+    double minimum = 0, maximum = 1, step = 1;
+};
+Scale niceScale(double low, double high, bool fromZero);
+
+std::string formatNumber(double value, const TDGAdvFormat& format);
+TDGAdvFormat numberFormatOf(const Graph& graph, int16_t attribute);
+
+// Draws `graph` into `box` (device units) on `cr`, or only lays it out when `cr` is null. `nodes` receives an entry
+// for each item, topmost last.
+void drawGraph(cairo_t* cr, const Graph& graph, const RECT& box, std::vector<TDGDetNode>& nodes);
+
+} // namespace chart

@@ -1,0 +1,265 @@
+#include "ChartGraph.h"
+#include <cstring>
+
+namespace chart {
+
+namespace {
+
+const uint32_t kPalette[17] = {0xA57D63, 0x7379DE, 0x73B27B, 0x4AA6FF, 0x00D7EF, 0xA58A9C, 0xC6AA94, 0x949EE7, 0xADD3B5,
+                               0xA5D3FF, 0x94F7FF, 0xCEBECE, 0x8C6952, 0x0055AD, 0x52965A, 0x2192FF, 0x00D7E7};
+
+const char kMagic[4] = {'Z', 'C', 'G', 'F'};
+const uint16_t kVersion = 1;
+
+struct Writer
+{
+    std::vector<unsigned char> bytes;
+    void raw(const void* p, size_t n)
+    {
+        bytes.insert(bytes.end(), (const unsigned char*)p, (const unsigned char*)p + n);
+    }
+    void u16(uint16_t v) { raw(&v, 2); }
+    void u32(uint32_t v) { raw(&v, 4); }
+    void text(const std::string& s)
+    {
+        u16(uint16_t(s.size()));
+        raw(s.data(), s.size());
+    }
+};
+
+struct Reader
+{
+    const unsigned char* p;
+    size_t left;
+    bool ok = true;
+    bool raw(void* out, size_t n)
+    {
+        if (!ok || n > left)
+            return ok = false;
+        std::memcpy(out, p, n);
+        p += n;
+        left -= n;
+        return true;
+    }
+    uint16_t u16()
+    {
+        uint16_t v = 0;
+        raw(&v, 2);
+        return v;
+    }
+    int16_t i16() { return int16_t(u16()); }
+    uint32_t u32()
+    {
+        uint32_t v = 0;
+        raw(&v, 4);
+        return v;
+    }
+    std::string text()
+    {
+        uint16_t n = u16();
+        if (!ok || n > left) {
+            ok = false;
+            return {};
+        }
+        std::string s((const char*)p, n);
+        p += n;
+        left -= n;
+        return s;
+    }
+};
+
+// Adler-32 of the body, so that a damaged file is refused rather than half read.
+uint32_t checksum(const unsigned char* p, size_t n)
+{
+    uint32_t a = 1, b = 0;
+    for (size_t i = 0; i < n; ++i) {
+        a = (a + p[i]) % 65521;
+        b = (b + a) % 65521;
+    }
+    return (b << 16) | a;
+}
+
+} // namespace
+
+uint32_t defaultSeriesColour(int series)
+{
+    return kPalette[((series % 17) + 17) % 17];
+}
+
+uint32_t seriesColour(const Graph& graph, int series, int group)
+{
+    TDGAttrValue v;
+    int index = graph.get16(560) ? group : series;
+    if (graph.get(564, kRiser, int16_t(index), int16_t(index), v) || graph.get(564, kRiser, int16_t(index), -3, v))
+        return (uint16_t(v.s[0]) >> 8) | ((uint16_t(v.s[1]) >> 8) << 8) | ((uint16_t(v.s[2]) >> 8) << 16);
+    return defaultSeriesColour(index);
+}
+
+int Graph::seriesCount() const
+{
+    int n = dataInfo.series;
+    if (seriesLimit > 0 && n > seriesLimit)
+        n = seriesLimit;
+    return n;
+}
+
+std::optional<double> Graph::value(int series, int group) const
+{
+    auto it = values.find({series, group});
+    if (it == values.end())
+        return std::nullopt;
+    return it->second;
+}
+
+bool Graph::get(int16_t attribute, int16_t objectId, int16_t series, int16_t group, TDGAttrValue& value) const
+{
+    for (AttributeKey key :
+         {AttributeKey{attribute, objectId, series, group}, AttributeKey{attribute, objectId, series, -3},
+          AttributeKey{attribute, objectId, -3, -3}, AttributeKey{attribute, -3, -3, -3}}) {
+        auto it = attributes.find(key);
+        if (it != attributes.end()) {
+            value = it->second;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Graph::set(int16_t attribute, int16_t objectId, int16_t series, int16_t group, const TDGAttrValue& value)
+{
+    // Writing for any item replaces what was written for single items of that kind.
+    if (series == -3 || group == -3 || objectId == -3) {
+        for (auto it = attributes.begin(); it != attributes.end();) {
+            const AttributeKey& k = it->first;
+            bool covered = k.attribute == attribute && (objectId == -3 || k.objectId == objectId) &&
+                           (series == -3 || k.series == series) && (group == -3 || k.group == group);
+            it = covered ? attributes.erase(it) : std::next(it);
+        }
+    }
+    attributes[{attribute, objectId, series, group}] = value;
+}
+
+int16_t Graph::get16(int16_t attribute, int index, int16_t otherwise) const
+{
+    TDGAttrValue v;
+    return get(attribute, -3, -3, -3, v) ? v.s[index] : otherwise;
+}
+
+int16_t Graph::itemGet16(int16_t attribute, int16_t objectId, int16_t series, int index, int16_t otherwise) const
+{
+    TDGAttrValue v;
+    return get(attribute, objectId, series, -3, v) ? v.s[index] : otherwise;
+}
+
+std::vector<unsigned char> Graph::save() const
+{
+    Writer w;
+    w.u16(uint16_t(dataInfo.layout));
+    w.u16(uint16_t(dataInfo.groups));
+    w.u16(uint16_t(dataInfo.series));
+    w.u16(uint16_t(dataInfo.flag));
+    w.u16(uint16_t(risers));
+    w.u16(uint16_t(seriesLimit));
+    w.u16(kTitleCount);
+    for (const auto& t : titles)
+        w.text(t);
+    for (const auto* labels : {&seriesLabels, &groupLabels}) {
+        w.u32(uint32_t(labels->size()));
+        for (const auto& [index, label] : *labels) {
+            w.u16(uint16_t(index));
+            w.text(label);
+        }
+    }
+    w.u32(uint32_t(values.size()));
+    for (const auto& [at, v] : values) {
+        w.u16(uint16_t(at.first));
+        w.u16(uint16_t(at.second));
+        w.raw(&v, 8);
+    }
+    w.u32(uint32_t(attributes.size()));
+    for (const auto& [k, v] : attributes) {
+        w.u16(uint16_t(k.attribute));
+        w.u16(uint16_t(k.objectId));
+        w.u16(uint16_t(k.series));
+        w.u16(uint16_t(k.group));
+        w.raw(v.bytes, sizeof v.bytes);
+    }
+    w.u32(uint32_t(placedObjects.size()));
+    for (const auto& [id, r] : placedObjects) {
+        w.u16(uint16_t(id));
+        int32_t edges[4] = {int32_t(r.left), int32_t(r.top), int32_t(r.right), int32_t(r.bottom)};
+        w.raw(edges, sizeof edges);
+    }
+    Writer file;
+    file.raw(kMagic, 4);
+    file.u16(kVersion);
+    file.u32(uint32_t(w.bytes.size()));
+    file.raw(w.bytes.data(), w.bytes.size());
+    file.u32(checksum(w.bytes.data(), w.bytes.size()));
+    return file.bytes;
+}
+
+bool Graph::load(const unsigned char* bytes, size_t length)
+{
+    if (length < 14 || std::memcmp(bytes, kMagic, 4) != 0)
+        return false;
+    Reader head{bytes + 4, length - 4};
+    if (head.u16() != kVersion)
+        return false;
+    uint32_t bodyLength = head.u32();
+    if (!head.ok || bodyLength > head.left || head.left - bodyLength < 4)
+        return false;
+    const unsigned char* body = head.p;
+    uint32_t sum;
+    std::memcpy(&sum, body + bodyLength, 4);
+    if (sum != checksum(body, bodyLength))
+        return false;
+
+    Graph g;
+    Reader r{body, bodyLength};
+    g.dataInfo.layout = r.i16();
+    g.dataInfo.groups = r.i16();
+    g.dataInfo.series = r.i16();
+    g.dataInfo.flag = r.i16();
+    g.risers = r.i16();
+    g.seriesLimit = r.i16();
+    if (r.u16() != kTitleCount || g.dataInfo.groups < 0 || g.dataInfo.series < 0)
+        return false;
+    for (auto& t : g.titles)
+        t = r.text();
+    for (auto* labels : {&g.seriesLabels, &g.groupLabels}) {
+        uint32_t n = r.u32();
+        for (uint32_t i = 0; r.ok && i < n; ++i) {
+            int index = r.i16();
+            (*labels)[index] = r.text();
+        }
+    }
+    uint32_t n = r.u32();
+    for (uint32_t i = 0; r.ok && i < n; ++i) {
+        int s = r.i16(), grp = r.i16();
+        double v = 0;
+        r.raw(&v, 8);
+        g.values[{s, grp}] = v;
+    }
+    n = r.u32();
+    for (uint32_t i = 0; r.ok && i < n; ++i) {
+        AttributeKey k{r.i16(), r.i16(), r.i16(), r.i16()};
+        TDGAttrValue v;
+        r.raw(v.bytes, sizeof v.bytes);
+        g.attributes[k] = v;
+    }
+    n = r.u32();
+    for (uint32_t i = 0; r.ok && i < n; ++i) {
+        int16_t id = r.i16();
+        int32_t e[4] = {};
+        r.raw(e, sizeof e);
+        g.placedObjects[id] = RECT{e[0], e[1], e[2], e[3]};
+    }
+    if (!r.ok || r.left != 0)
+        return false;
+    g.dataInfo.context = dataInfo.context;
+    *this = std::move(g);
+    return true;
+}
+
+} // namespace chart

@@ -1,0 +1,485 @@
+// The chart library driven through its entries as the server drives it: graphs filled, laid out, drawn into memory
+// bitmaps and PDF pages, stored in memory files and read back.
+#include "companions/chart/ChartDraw.h"
+#include "companions/chart/ChartTemplates.h"
+#include "interfaces/ChartLibrary.h"
+#include "tests/harness/UnixShell.h"
+
+#include <cairo/cairo-pdf.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+using namespace zentyr::test;
+
+TDGAttrValue pair16(int16_t a, int16_t b)
+{
+    TDGAttrValue v{};
+    v.s[0] = a;
+    v.s[1] = b;
+    return v;
+}
+
+struct ChartLibraryTest : ::testing::Test
+{
+    TDGGraph graph = AllocGraphPtr();
+    TDGDrawEnv env = AllocDrawEnvPtr(0, 0);
+
+    ~ChartLibraryTest() override
+    {
+        FreeDrawEnvPtr(env);
+        FreeGraphPtr(graph);
+    }
+
+    // Fills the graph as the server does: data size, labels, then each value by address.
+    void fill(const std::vector<std::vector<double>>& values, const std::vector<const char*>& seriesLabels,
+              const std::vector<const char*>& groupLabels)
+    {
+        TDGDataInfo info{};
+        GetGraphDataInfo(graph, &info);
+        info.layout = 1;
+        info.series = int16_t(values.size());
+        info.groups = int16_t(values[0].size());
+        info.flag = 1;
+        ASSERT_EQ(SetGraphDataInfo(graph, &info), 0);
+        ASSERT_EQ(CreateRisers(graph, std::max(info.series, info.groups)), 0);
+        for (int s = 0; s < info.series; ++s) {
+            SetGraphSeriesLabel(graph, int16_t(s), seriesLabels[s]);
+            for (int g = 0; g < info.groups; ++g)
+                ASSERT_EQ(_SetGraphRowColData(graph, int16_t(s), int16_t(g), &values[s][g]), 0);
+        }
+        for (int g = 0; g < info.groups; ++g)
+            SetGraphGroupsLabel(graph, int16_t(g), groupLabels[g]);
+    }
+
+    void setType(int16_t major, int16_t minor)
+    {
+        TDGAttrValue v = pair16(major, minor);
+        SetGraphAttrSI(graph, 0, 585, &v);
+    }
+
+    // Draws into a 32-bit memory bitmap of the given size through the device-context entries.
+    std::vector<uint32_t> drawToBitmap(int width, int height)
+    {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        RECT rect{0, 0, width, height};
+        EXPECT_EQ(DESetPortInfo(env, dc, 1), 0);
+        EXPECT_EQ(DESetDestRect(env, &rect), 0);
+        EXPECT_EQ(DrawBegin(env), 0);
+        EXPECT_EQ(DrawTheGraph(env, graph, 1, 1, 1), 0);
+        EXPECT_EQ(DrawEnd(env), 0);
+        GdiFlush();
+        std::vector<uint32_t> pixels((const uint32_t*)bits, (const uint32_t*)bits + width * height);
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        return pixels;
+    }
+
+    RECT riser(int16_t series, int16_t group)
+    {
+        void* node = GetDetNode(env, graph, chart::kRiser, series, group, 0);
+        TDGDetNode* locked = LockDetNodeRef(node);
+        EXPECT_NE(locked, nullptr) << series << "," << group;
+        RECT r = locked ? locked->bounds : RECT{};
+        UnlockDetNodeRef(node);
+        return r;
+    }
+
+    // The text that poppler reads from the graph drawn on a PDF page.
+    std::string pdfText()
+    {
+        const std::wstring unixFile = L"/tmp/zentyr-chart-test-" + std::to_wstring(GetCurrentProcessId());
+        const std::string pdfPath = "Z:" + std::string(unixFile.begin(), unixFile.end()) + ".pdf";
+        cairo_surface_t* surface = cairo_pdf_surface_create(pdfPath.c_str(), 500, 360);
+        cairo_t* cr = cairo_create(surface);
+        std::vector<TDGDetNode> nodes;
+        chart::drawGraph(cr, *(chart::Graph*)graph, RECT{0, 0, 500, 360}, nodes);
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        const bool ran =
+            runShell(L"pdftotext -layout " + unixFile + L".pdf " + unixFile + L".out", unixFile + L".done");
+        const std::string text = ran ? fileText(L"Z:" + unixFile + L".out") : std::string();
+        for (const wchar_t* extension : {L".pdf", L".out", L".done"})
+            DeleteFileW((L"Z:" + unixFile + extension).c_str());
+        return text;
+    }
+};
+
+TEST_F(ChartLibraryTest, AttributesAreReadBackPerItemAndForAnyItem)
+{
+    TDGAttrValue red = pair16(0x1100, 0x2200), out{};
+    ASSERT_EQ(SetGraphAttr(graph, 1, 564, chart::kRiser, 2, 2, &red), 0);
+    ASSERT_EQ(GetGraphAttr(graph, 1, 564, chart::kRiser, 2, 2, &out), 0);
+    EXPECT_EQ(out.s[0], 0x1100);
+    EXPECT_EQ(out.s[1], 0x2200);
+    // Another item has no value of its own; one written for any series then reaches every series.
+    EXPECT_EQ(GetGraphAttr(graph, 1, 564, chart::kRiser, 3, 3, &out), 1);
+    TDGAttrValue any = pair16(7, 8);
+    ASSERT_EQ(SetGraphAttr(graph, 1, 564, chart::kRiser, -3, -3, &any), 0);
+    ASSERT_EQ(GetGraphAttr(graph, 1, 564, chart::kRiser, 2, 2, &out), 0);
+    EXPECT_EQ(out.s[0], 7) << "writing for any item replaces the single items' values";
+    ASSERT_EQ(GetGraphAttr(graph, 1, 564, chart::kRiser, 9, 9, &out), 0);
+    EXPECT_EQ(out.s[1], 8);
+
+    TDGAttrValue whole = pair16(2, 8);
+    ASSERT_EQ(SetGraphAttrSI(graph, 0, 585, &whole), 0);
+    ASSERT_EQ(GetGraphAttrSI(graph, 0, 585, &out), 0);
+    EXPECT_EQ(out.s[0], 2);
+    EXPECT_EQ(out.s[1], 8);
+}
+
+TEST_F(ChartLibraryTest, RefusesWhatItCannotHold)
+{
+    fill({{1, 2}}, {"A"}, {"x", "y"});
+    double value = 5;
+    EXPECT_EQ(_SetGraphRowColData(graph, 1, 0, &value), 2) << "no second series";
+    EXPECT_EQ(_SetGraphRowColData(graph, 0, 2, &value), 2) << "no third group";
+    EXPECT_EQ(_SetGraphRowColData(graph, -1, 0, &value), 2);
+    double notANumber = std::nan("");
+    EXPECT_EQ(_SetGraphRowColData(graph, 0, 0, &notANumber), 2);
+    TDGAttrValue v{};
+    EXPECT_EQ(SetGraphAttrSI(nullptr, 0, 585, &v), 2);
+    EXPECT_EQ(GetGraphAttrSI(graph, 0, 585, nullptr), 2);
+    EXPECT_EQ(DrawTheGraph(env, graph, 1, 1, 1), 2) << "outside DrawBegin and DrawEnd";
+    EXPECT_EQ(DrawEnd(env), 2);
+    TDGGraph freed = AllocGraphPtr();
+    FreeGraphPtr(freed);
+    EXPECT_EQ(SetGraphTitle(freed, "gone"), 2) << "a freed graph is no graph";
+    RECT backwards{10, 10, 0, 0};
+    EXPECT_EQ(DESetDestRect(env, &backwards), 2);
+}
+
+TEST_F(ChartLibraryTest, MemoryFileRoundTripKeepsTheWholeGraph)
+{
+    fill({{10, 20.5, -3}, {4, 0, 1e6}}, {"North", "South"}, {"2019", "2020", "2021"});
+    SetGraphTitle(graph, "Sales by region");
+    SetGraphSubTitle(graph, "Sub");
+    SetGraphY1AxisTitle(graph, "Amount");
+    TDGAttrValue colour = pair16(0x1200, 0x3400);
+    SetGraphAttr(graph, 1, 564, chart::kRiser, 1, 1, &colour);
+    setType(3, 4);
+
+    // Saved as the server saves: a memory file opened by its name, the length from a seek to the end.
+    TDGRamFile file = AllocRamFile(0);
+    IOPATH path{};
+    ASSERT_EQ(IOopen(&path, GetRamFileName(file), 0, 1), 0);
+    ASSERT_EQ(Save_TIFFGraphPath(&path, graph, 1247, 1, 0), 0);
+    const int32_t length = IOseek(&path, 0, 2);
+    ASSERT_GT(length, 0);
+    std::vector<unsigned char> image((unsigned char*)GetRamFileBuffer(file),
+                                     (unsigned char*)GetRamFileBuffer(file) + length);
+    IOclose(&path);
+    FreeRamFile(file);
+    ASSERT_EQ(std::memcmp(image.data(), "ZCGF", 4), 0);
+
+    auto load = [](const std::vector<unsigned char>& bytes, TDGGraph into) {
+        TDGRamFile f = AllocRamFile(0);
+        IOPATH p{};
+        int16_t result = 2;
+        if (IOopen(&p, GetRamFileName(f), 0, 1) == 0 &&
+            IOwrite(&p, bytes.data(), int32_t(bytes.size())) == int32_t(bytes.size())) {
+            IOseek(&p, 0, 0);
+            result = Load_TIFFGraphPath(&p, into, 1247);
+        }
+        IOclose(&p);
+        FreeRamFile(f);
+        return result;
+    };
+    TDGGraph copy = AllocGraphPtr();
+    ASSERT_EQ(load(image, copy), 0);
+    char text[kChartTextCapacity];
+    GetGraphTitle(copy, text);
+    EXPECT_STREQ(text, "Sales by region");
+    GetGraphY1AxisTitle(copy, text);
+    EXPECT_STREQ(text, "Amount");
+    int16_t series = 0, groups = 0;
+    GetSGCount(copy, &series, &groups, 0);
+    EXPECT_EQ(series, 2);
+    EXPECT_EQ(groups, 3);
+    TDGAttrValue out{};
+    ASSERT_EQ(GetGraphAttr(copy, 1, 564, chart::kRiser, 1, 1, &out), 0);
+    EXPECT_EQ(out.s[1], 0x3400);
+    // Saving the copy gives the same bytes: nothing was lost or changed on the way.
+    TDGRamFile again = AllocRamFile(0);
+    IOPATH p{};
+    IOopen(&p, GetRamFileName(again), 0, 1);
+    Save_TIFFGraphPath(&p, copy, 1247, 1, 0);
+    const int32_t againLength = IOseek(&p, 0, 2);
+    EXPECT_EQ(std::vector<unsigned char>((unsigned char*)GetRamFileBuffer(again),
+                                         (unsigned char*)GetRamFileBuffer(again) + againLength),
+              image);
+    IOclose(&p);
+    FreeRamFile(again);
+
+    // Damaged or cut short, the file is refused and the graph keeps what it had.
+    std::vector<unsigned char> damaged = image;
+    damaged[damaged.size() / 2] ^= 0x40;
+    EXPECT_EQ(load(damaged, copy), 2);
+    EXPECT_EQ(load(std::vector<unsigned char>(image.begin(), image.end() - 5), copy), 2);
+    EXPECT_EQ(load({}, copy), 2);
+    GetGraphTitle(copy, text);
+    EXPECT_STREQ(text, "Sales by region");
+    FreeGraphPtr(copy);
+}
+
+TEST_F(ChartLibraryTest, BarHeightsAreProportionalToTheValuesAndTakeTheSeriesColours)
+{
+    const std::vector<std::vector<double>> values{{120, 45, 300}, {80, 210, 15}};
+    fill(values, {"2019", "2020"}, {"East", "West", "North"});
+    setType(2, 8);
+    std::vector<uint32_t> pixels = drawToBitmap(480, 320);
+    const double perUnit = (riser(0, 0).bottom - riser(0, 0).top) / values[0][0];
+    for (int s = 0; s < 2; ++s) {
+        for (int g = 0; g < 3; ++g) {
+            RECT r = riser(int16_t(s), int16_t(g));
+            EXPECT_NEAR(r.bottom - r.top, values[s][g] * perUnit, 1.5) << s << "," << g;
+            // The riser's middle is painted in its series' colour (a colour reference is blue-green-red from the top).
+            const uint32_t pixel = pixels[((r.top + r.bottom) / 2) * 480 + (r.left + r.right) / 2] & 0xFFFFFF;
+            const uint32_t ref = chart::defaultSeriesColour(s);
+            EXPECT_EQ(pixel, ((ref & 0xFF) << 16) | (ref & 0xFF00) | ((ref >> 16) & 0xFF)) << s << "," << g;
+        }
+    }
+    EXPECT_GT(riser(1, 0).left, riser(0, 0).left) << "side by side";
+    EXPECT_EQ(riser(0, 0).bottom, riser(1, 2).bottom) << "on one base line";
+}
+
+TEST_F(ChartLibraryTest, StackedBarsAddUpAndPercentBarsFillTheAxis)
+{
+    fill({{30, 10}, {70, 30}}, {"a", "b"}, {"x", "y"});
+    setType(2, 4);
+    drawToBitmap(400, 300);
+    EXPECT_NEAR(riser(0, 0).top, riser(1, 0).bottom, 1) << "the second series sits on the first";
+    const double perUnit = (riser(0, 0).bottom - riser(1, 0).top) / 100.0;
+    EXPECT_NEAR(riser(0, 1).bottom - riser(1, 1).top, 40 * perUnit, 1.5);
+
+    setType(2, 12);
+    drawToBitmap(400, 300);
+    EXPECT_NEAR(riser(0, 0).bottom - riser(1, 0).top, riser(0, 1).bottom - riser(1, 1).top, 1) << "both stacks 100%";
+    EXPECT_NEAR((riser(0, 1).bottom - riser(0, 1).top) * 4.0, riser(0, 1).bottom - riser(1, 1).top, 2);
+}
+
+TEST(ChartScale, StepsAreRoundNumbers)
+{
+    struct Case
+    {
+        double low, high, minimum, maximum, step;
+    } cases[] = {
+        {0, 300, 0, 300, 50},    {0, 1, 0, 1, 0.2}, {-30, 70, -40, 80, 20},
+        {0, 7, 0, 8, 2},         {0, 0, 0, 1, 0.2}, {0, 1234567, 0, 1250000, 250000},
+        {0, 12.5, 0, 12.5, 2.5}, {0, 11, 0, 12, 2},
+    };
+    for (const Case& c : cases) {
+        chart::Scale s = chart::niceScale(c.low, c.high, true);
+        EXPECT_DOUBLE_EQ(s.minimum, c.minimum) << c.low << ".." << c.high;
+        EXPECT_DOUBLE_EQ(s.maximum, c.maximum) << c.low << ".." << c.high;
+        EXPECT_DOUBLE_EQ(s.step, c.step) << c.low << ".." << c.high;
+    }
+}
+
+TEST(ChartFormat, NumbersAsTheAdvancedFormatSays)
+{
+    TDGAdvFormat f;
+    InitAdvFormat(&f);
+    char text[64];
+    EXPECT_EQ(StdFormat(2.5, &f, text, sizeof text), 3);
+    EXPECT_STREQ(text, "2.5");
+    f.category = 2;
+    f.decimals = 2;
+    f.thousands = 1;
+    StdFormat(-1234567.891, &f, text, sizeof text);
+    EXPECT_STREQ(text, "$-1,234,567.89");
+    InitAdvFormat(&f);
+    f.category = 3;
+    f.decimals = 1;
+    StdFormat(0.256, &f, text, sizeof text);
+    EXPECT_STREQ(text, "25.6%");
+    InitAdvFormat(&f);
+    f.scale = 1000;
+    f.decimals = 0;
+    std::strcpy(f.suffix, "K");
+    StdFormat(1500000, &f, text, sizeof text);
+    EXPECT_STREQ(text, "1500K");
+    EXPECT_EQ(StdFormat(1e9, &f, text, 3), 0) << "no room";
+    f.category = 7;
+    std::strcpy(f.pattern, "dd.MM.yyyy");
+    StdFormat(Make1900Date(2024, 2, 29), &f, text, sizeof text);
+    EXPECT_STREQ(text, "29.02.2024");
+    EXPECT_DOUBLE_EQ(Make1900Date(1900, 1, 1), 2.0) << "days counted from 30 December 1899";
+}
+
+TEST_F(ChartLibraryTest, ThePdfPageHoldsTheTitlesLabelsAndAxisSteps)
+{
+    fill({{120, 45, 300}, {80, 210, 15}}, {"Retail", "Online"}, {"East", "West", "North"});
+    SetGraphTitle(graph, "Sales by region");
+    SetGraphFootNote(graph, "Source: ledger");
+    setType(2, 8);
+    const std::string text = pdfText();
+    for (const char* word : {"Sales by region", "Source: ledger", "Retail", "Online", "East", "West", "North"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+    // The value axis runs from 0 to 300 in steps of 50.
+    for (const char* step : {"300", "250", "200", "150", "100", "50"})
+        EXPECT_NE(text.find(step), std::string::npos) << step << "\n" << text;
+}
+
+TEST_F(ChartLibraryTest, PieSlicesShowTheirShareOfTheWhole)
+{
+    fill({{50, 30, 20}}, {"Sales"}, {"Tea", "Coffee", "Cocoa"});
+    setType(4, 0);
+    TDGAttrValue labels = pair16(-11, 33);
+    SetGraphAttr(graph, 1, 205, 338, -3, -3, &labels);
+    const std::string text = pdfText();
+    for (const char* share : {"50.0%", "30.0%", "20.0%", "Tea", "Coffee", "Cocoa"})
+        EXPECT_NE(text.find(share), std::string::npos) << share << "\n" << text;
+}
+
+TEST_F(ChartLibraryTest, HitTestingFindsTheItemUnderThePointAndMovesOnlyMovableOnes)
+{
+    fill({{5, 10}}, {"s"}, {"a", "b"});
+    SetGraphTitle(graph, "Title");
+    setType(2, 8);
+    RECT rect{0, 0, 400, 300};
+    DESetDestRect(env, &rect);
+    ASSERT_EQ(DryRunTheGraph(env, graph, 1, 1, 1), 0);
+    RECT bar = riser(0, 1);
+    POINT at{(bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2};
+    dvPoint(env, &at);
+    TDGDetNode* hit = LockDetNodeRef(FindDetNode(env, &at, 0));
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->address.objectId, chart::kRiser);
+    EXPECT_EQ(hit->address.series, 0);
+    EXPECT_EQ(hit->address.group, 1);
+
+    TDGList list = Select_AllocList();
+    TDGItemAddress title{chart::kTitle, -3, -3}, riserItem{chart::kRiser, 0, 1};
+    ASSERT_NE(Select_AddItem(list, env, &title), nullptr);
+    ASSERT_NE(Select_AddItem(list, env, &riserItem), nullptr);
+    TDGListInfo info{};
+    Select_GetListInfo(list, &info);
+    EXPECT_EQ(info.count, 2);
+    EXPECT_EQ(info.removable, 1) << "a riser cannot be removed, a title can";
+    EXPECT_EQ(Select_IsObjectSelected(list, &title), 1);
+    EXPECT_EQ(GetObjectMobility(graph, &title), 1);
+    EXPECT_EQ(GetObjectMobility(graph, &riserItem), 0);
+    Select_FreeList(list);
+
+    TDGGraph clone = Clone_TIFFGraph(graph);
+    ASSERT_NE(Remove(env, clone, GetDetNode(env, graph, chart::kTitle, -3, -3, 0)), nullptr);
+    char text[kChartTextCapacity];
+    GetGraphTitle(clone, text);
+    EXPECT_STREQ(text, "");
+    GetGraphTitle(graph, text);
+    EXPECT_STREQ(text, "Title") << "the clone is a copy of its own";
+    EXPECT_EQ(Remove(env, clone, GetDetNode(env, graph, chart::kRiser, 0, 1, 0)), nullptr);
+    FreeGraphPtr(clone);
+
+    RECT virt{100, 100, 3000, 2000}, device = virt;
+    vdRect(env, &device);
+    dvRect(env, &device);
+    EXPECT_NEAR(device.right, virt.right, 100);
+    EXPECT_NEAR(device.bottom, virt.bottom, 120);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ChartTemplates, EachOfTheSixteenLoadsAsItsKindOfChart)
+{
+    ASSERT_EQ(chart::templateNames().size(), 16u);
+    struct Expected
+    {
+        const char* name;
+        chart::Family family;
+        bool grey;
+    } expected[] = {
+        {"DefaultBarChart", chart::Family::Bars, false},
+        {"BlackAndWhiteLineChart", chart::Family::Lines, true},
+        {"DefaultPieChart", chart::Family::Pie, false},
+        {"BlackAndWhiteThreeDChart", chart::Family::Riser3D, true},
+        {"DefaultScatterChart", chart::Family::Scatter, false},
+        {"DefaultRadarChart", chart::Family::Radar, false},
+        {"DefaultStockChart", chart::Family::Stock, false},
+        {"DefaultChart", chart::Family::Bars, false},
+    };
+    for (const Expected& e : expected) {
+        const std::vector<unsigned char> file = chart::templateFile(e.name);
+        chart::Graph g;
+        ASSERT_TRUE(g.load(file.data(), file.size())) << e.name;
+        EXPECT_EQ(chart::chartTypeOf(g).family, e.family) << e.name;
+        const uint32_t colour = chart::seriesColour(g, 1, 1);
+        const bool grey = (colour & 0xFF) == ((colour >> 8) & 0xFF) && (colour & 0xFF) == (colour >> 16);
+        EXPECT_EQ(grey, e.grey) << e.name;
+    }
+    for (const std::string& name : chart::templateNames())
+        EXPECT_FALSE(chart::templateFile(name).empty()) << name;
+    EXPECT_TRUE(chart::templateFile("NoSuchChart").empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChartLibraryTest, ThreeDRisersAndScatterPointsStandWhereTheirValuesPutThem)
+{
+    fill({{10, 20, 40}, {20, 20, 20}}, {"near", "far"}, {"a", "b", "c"});
+    setType(0, 0);
+    RECT rect{0, 0, 500, 400};
+    DESetDestRect(env, &rect);
+    ASSERT_EQ(DryRunTheGraph(env, graph, 1, 1, 1), 0);
+    auto height = [&](int16_t s, int16_t g) { return double(riser(s, g).bottom - riser(s, g).top); };
+    // What a riser grows by with its value: 30 more is three times 10 more, seen in a mild perspective.
+    const double ratio = (height(0, 2) - height(0, 0)) / (height(0, 1) - height(0, 0));
+    EXPECT_GT(ratio, 2.6);
+    EXPECT_LT(ratio, 3.4);
+    EXPECT_LT(riser(1, 0).bottom, riser(0, 0).bottom) << "the far series stands behind, higher on the page";
+
+    // Scatter: series in pairs of x and y; each group is one point.
+    fill({{1, 3, 5}, {1, 9, 25}}, {"x", "y"}, {"p", "q", "r"});
+    setType(5, 3);
+    ASSERT_EQ(DryRunTheGraph(env, graph, 1, 1, 1), 0);
+    auto centre = [&](int16_t g) {
+        RECT r = riser(0, g);
+        return std::pair<double, double>{(r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0};
+    };
+    auto [x0, y0] = centre(0);
+    auto [x1, y1] = centre(1);
+    auto [x2, y2] = centre(2);
+    EXPECT_NEAR((x1 - x0) / (x2 - x0), 0.5, 0.02) << "x is linear";
+    EXPECT_NEAR((y0 - y1) / (y0 - y2), 8.0 / 24.0, 0.02) << "y is linear, upwards";
+}
+
+TEST(ChartDialogs, EveryPromptAnswersThatNoEditWasConfirmed)
+{
+    HMODULE dialogs = LoadLibraryW(L"kcxdlg.dll");
+    ASSERT_NE(dialogs, nullptr);
+    using Init = int32_t(WINAPI*)(void*, HKEY, const char*, const char*, void*);
+    using Types = int32_t(WINAPI*)(HWND, HWND, void**, int32_t, int32_t*, int32_t);
+    auto init = (Init)(void*)GetProcAddress(dialogs, "InitAmigoDialog");
+    auto types = (Types)(void*)GetProcAddress(dialogs, "PromptChartTypesDialog");
+    ASSERT_NE(init, nullptr);
+    ASSERT_NE(types, nullptr);
+    EXPECT_NE(init(nullptr, HKEY_LOCAL_MACHINE, "Software", "\\", nullptr), 0);
+    void* graph = nullptr;
+    int32_t value = 0;
+    EXPECT_EQ(types(nullptr, nullptr, &graph, 0, &value, 0), 0);
+    for (const char* name :
+         {"PromptDataAnalyzerDialog", "PromptChartOptionsDialog", "PromptSeriesOptionsDialog", "PromptGridScaleDialog",
+          "PromptTitleDialog", "PromptFormattingDialog", "PromptModelPresetDialog", "Prompt3DViewAnglePresetDialog",
+          "SetHelpFilePath", "SetRedrawMode", "EnableDialogsHelp"})
+        EXPECT_NE(GetProcAddress(dialogs, name), nullptr) << name;
+    FreeLibrary(dialogs);
+}
+
+} // namespace

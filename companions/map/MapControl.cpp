@@ -118,6 +118,15 @@ HRESULT property(const Call& call, std::wstring& field)
     return answerText(call, field);
 }
 
+HRESULT property(const Call& call, int& field)
+{
+    if (call.isPut()) {
+        field = intArgument(call, call.count() - 1);
+        return S_OK;
+    }
+    return answer(call, static_cast<long>(field));
+}
+
 /// A 1-based index, or the name of an item.
 template <typename Named>
 std::size_t itemIndex(const Call& call, const std::vector<Named>& items, const auto& nameOf)
@@ -408,20 +417,120 @@ private:
     std::size_t m_theme;
 };
 
-class ThemeProperties final : public DispatchObject
+/// Reaches the theme of a data set while both are still on the map.
+class ThemeReference
 {
 public:
-    ThemeProperties(State state, std::size_t dataSet, std::size_t theme)
+    ThemeReference(State state, std::size_t dataSet, std::size_t theme)
         : m_state(std::move(state)), m_dataSet(dataSet), m_theme(theme)
     {}
+
+    MapTheme& theme() const
+    {
+        if (m_dataSet >= m_state->dataSets.size() || m_theme >= m_state->dataSets[m_dataSet].themes.size())
+            refuse(L"The theme is no longer on the map.");
+        return m_state->dataSets[m_dataSet].themes[m_theme];
+    }
+
+    const State& state() const { return m_state; }
+    std::size_t dataSet() const { return m_dataSet; }
+    std::size_t index() const { return m_theme; }
+
+private:
+    State m_state;
+    std::size_t m_dataSet;
+    std::size_t m_theme;
+};
+
+/// The colour of one range: the first and the last are the theme's own, those between run evenly from them.
+class RangeStyle final : public DispatchObject
+{
+public:
+    RangeStyle(ThemeReference theme, int range) : m_theme(std::move(theme)), m_range(range) {}
 
 protected:
     HRESULT invoke(const Call& call) override
     {
-        if (m_dataSet >= m_state->dataSets.size() || m_theme >= m_state->dataSets[m_dataSet].themes.size())
-            refuse(L"The theme is no longer on the map.");
-        MapTheme& theme = m_state->dataSets[m_dataSet].themes[m_theme];
+        MapTheme& theme = m_theme.theme();
+        if (call.member != 5)
+            return DISP_E_MEMBERNOTFOUND;
+        const bool last = m_range == theme.rangeCount;
+        if (call.isPut()) {
+            const auto colour = static_cast<std::uint32_t>(intArgument(call, call.count() - 1)) & 0xFFFFFF;
+            if (m_range == 1)
+                theme.lowColour = colour;
+            if (last)
+                theme.highColour = colour;
+            if (m_range != 1 && !last)
+                refuse(L"Only the first and the last range take a colour; those between follow from them.");
+            return S_OK;
+        }
+        const auto ranges = equalRanges({0, 1}, theme.rangeCount, theme.lowColour, theme.highColour);
+        return answer(call, static_cast<long>(ranges[static_cast<std::size_t>(m_range - 1)].colour));
+    }
+
+private:
+    ThemeReference m_theme;
+    int m_range;
+};
+
+class RangeObject final : public DispatchObject
+{
+public:
+    RangeObject(ThemeReference theme, int range) : m_theme(std::move(theme)), m_range(range) {}
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        if (call.member != 4)
+            return DISP_E_MEMBERNOTFOUND;
+        return answerObject(call, makeComObject<RangeStyle>(m_theme, m_range).get());
+    }
+
+private:
+    ThemeReference m_theme;
+    int m_range;
+};
+
+class RangeList final : public DispatchObject
+{
+public:
+    explicit RangeList(ThemeReference theme) : m_theme(std::move(theme)) {}
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        const MapTheme& theme = m_theme.theme();
         switch (call.member) {
+        case 1: return answer(call, static_cast<long>(theme.rangeCount));
+        case 0:
+        case 2:
+        case 6: {
+            const std::int32_t index = intArgument(call, 0);
+            if (index < 1 || index > theme.rangeCount)
+                refuse(L"The index is out of range.", DISP_E_BADINDEX);
+            return answerObject(call, makeComObject<RangeObject>(m_theme, index).get());
+        }
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+private:
+    ThemeReference m_theme;
+};
+
+class ThemeProperties final : public DispatchObject
+{
+public:
+    explicit ThemeProperties(ThemeReference theme) : m_theme(std::move(theme)) {}
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        MapTheme& theme = m_theme.theme();
+        switch (call.member) {
+        case 1: // how the ranges are drawn up: kept; every method gives equal ranges as yet
+            return property(call, theme.rangeMethod);
         case 2: { // number of ranges
             if (call.isPut()) {
                 const std::int32_t count = intArgument(call, call.count() - 1);
@@ -432,28 +541,16 @@ protected:
             }
             return answer(call, static_cast<long>(theme.rangeCount));
         }
-        case 20: { // colour of the first range
-            if (call.isPut()) {
-                theme.lowColour = static_cast<std::uint32_t>(intArgument(call, call.count() - 1)) & 0xFFFFFF;
-                return S_OK;
-            }
-            return answer(call, static_cast<long>(theme.lowColour));
-        }
-        case 21: { // colour of the last range
-            if (call.isPut()) {
-                theme.highColour = static_cast<std::uint32_t>(intArgument(call, call.count() - 1)) & 0xFFFFFF;
-                return S_OK;
-            }
-            return answer(call, static_cast<long>(theme.highColour));
-        }
+        case 3: return answerObject(call, makeComObject<RangeList>(m_theme).get());
+        case 14:
+        case 15:
+        case 17: return property(call, theme.flags[call.member]);
         }
         return DISP_E_MEMBERNOTFOUND;
     }
 
 private:
-    State m_state;
-    std::size_t m_dataSet;
-    std::size_t m_theme;
+    ThemeReference m_theme;
 };
 
 class ThemeObject final : public DispatchObject
@@ -473,7 +570,9 @@ protected:
         case 1: return answerText(call, theme.name);
         case 2: return answer(call, static_cast<long>(theme.type));
         case 4: return answerObject(call, makeComObject<LegendObject>(m_state, m_dataSet, m_theme).get());
-        case 7: return answerObject(call, makeComObject<ThemeProperties>(m_state, m_dataSet, m_theme).get());
+        case 7:
+            return answerObject(call,
+                                makeComObject<ThemeProperties>(ThemeReference(m_state, m_dataSet, m_theme)).get());
         }
         return DISP_E_MEMBERNOTFOUND;
     }

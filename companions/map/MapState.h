@@ -22,6 +22,8 @@ struct MapTheme
     std::wstring name;
     int field = 2; // the data-set field that the theme shows
     int rangeCount = 5;
+    int rangeMethod = 1;
+    std::map<int, int> flags; // settings that hosts pass and no drawing reads, by property
     std::uint32_t lowColour = 0xFFFFFF;
     std::uint32_t highColour = 0x0000C0;
     bool legendShown = true;

@@ -175,8 +175,13 @@ struct Map
         auto theme = get(get(dataSet.get(), 4).get(), 2, {whole(0), whole(2), text(sales)});
         auto properties = get(theme.get(), 7);
         EXPECT_EQ(invoke(properties.get(), 2, DISPATCH_PROPERTYPUT, {whole(count)}).code, S_OK);
-        EXPECT_EQ(invoke(properties.get(), 20, DISPATCH_PROPERTYPUT, {whole(lowColour)}).code, S_OK);
-        EXPECT_EQ(invoke(properties.get(), 21, DISPATCH_PROPERTYPUT, {whole(highColour)}).code, S_OK);
+        // As the server sets them: the style of range 1 and of the last range.
+        auto ranges = get(properties.get(), 3);
+        auto first = get(get(ranges.get(), 6, {whole(1)}).get(), 4);
+        auto last = get(get(ranges.get(), 6, {whole(count)}).get(), 4);
+        EXPECT_EQ(invoke(first.get(), 5, DISPATCH_PROPERTYPUT, {whole(lowColour)}).code, S_OK);
+        EXPECT_EQ(invoke(last.get(), 5, DISPATCH_PROPERTYPUT, {whole(highColour)}).code, S_OK);
+        EXPECT_EQ(invoke(ranges.get(), 6, DISPATCH_METHOD, {whole(count + 1)}).code, DISP_E_BADINDEX);
         return theme;
     }
 

@@ -599,10 +599,10 @@ protected:
         case 2: { // add (type, fields, name)
             const VARIANT* typeArgument = call.argument(0);
             const int type = typeArgument && !isMissing(*typeArgument) ? intArgument(call, 0) : 0;
-            if (type != static_cast<int>(ThemeType::ranged))
-                refuse(L"This theme type is not supported.", E_NOTIMPL);
+            if (type < 0 || type > static_cast<int>(ThemeType::individual))
+                refuse(L"There is no theme of that type.", DISP_E_BADINDEX);
             MapTheme theme;
-            theme.type = ThemeType::ranged;
+            theme.type = static_cast<ThemeType>(type);
             const VARIANT* field = call.argument(1);
             if (field && !isMissing(*field)) {
                 const VARIANT& chosen = dereference(*field);

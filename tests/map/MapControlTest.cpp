@@ -159,6 +159,24 @@ struct Map
     }
 
     /// Adds the data set of type 3 and a ranged theme of `count` ranges over its field 2.
+    ComPtr<IDispatch> addTheme(long type)
+    {
+        auto fields = make<createFieldList>();
+        Bstr key(L"Country");
+        Bstr sales(L"Sales");
+        invoke(fields.get(), 2, DISPATCH_METHOD, {text(key)});
+        invoke(fields.get(), 2, DISPATCH_METHOD, {text(sales)});
+        Bstr name(L"Zentyr Reports Dataset");
+        VARIANT missing{};
+        missing.vt = VT_ERROR;
+        missing.scode = DISP_E_PARAMNOTFOUND;
+        auto dataSet = get(get(control.get(), 22).get(), 2,
+                           {whole(3), missing, text(name), whole(1), missing, missing, object(fields.get()), missing});
+        auto theme = get(get(dataSet.get(), 4).get(), 2, {whole(type), whole(2), text(sales)});
+        EXPECT_EQ(invoke(theme.get(), 2, DISPATCH_PROPERTYGET).result.lVal, type);
+        return theme;
+    }
+
     ComPtr<IDispatch> addRanged(long count, long lowColour, long highColour)
     {
         auto fields = make<createFieldList>();
@@ -471,4 +489,52 @@ TEST(MapControl, ColoursStatesOfTheUnitedStates)
     EXPECT_EQ(picture.at(nx, ny), 0x00FF00u);
     EXPECT_EQ(picture.at(cx, cy), 0xFF0000u);
     EXPECT_EQ(picture.at(kx, ky), noDataColour); // Kansas has no data
+}
+
+TEST(MapControl, DrawsTheOtherThemesWhereTheirRegionsAre)
+{
+    const struct
+    {
+        long type;
+        const char* name;
+    } themes[] = {{5, "individual"}, {3, "graduated"}, {4, "dots"}};
+    for (const auto& each : themes) {
+        Map map;
+        ASSERT_EQ(map.openGeoset(L"World.gst"), S_OK);
+        map.source->rows = {{L"France", 1}, {L"Spain", 2}, {L"Brazil", 1}, {L"Australia", 4}};
+        map.addTheme(each.type);
+        Picture picture;
+        ASSERT_EQ(
+            invoke(map.control.get(), 38, DISPATCH_METHOD,
+                   {whole(handle(picture.device)), whole(0), whole(0), whole(picture.span()), whole(picture.span())})
+                .code,
+            S_OK);
+        picture.keep(each.name);
+        const auto [fx, fy] = map.toScreen(2.5, 46.5);
+        const auto [sx, sy] = map.toScreen(-4, 40);
+        const auto [bx, by] = map.toScreen(-53, -10.5);
+        const auto [ax, ay] = map.toScreen(134, -25.5);
+        if (each.type == 5) {
+            // Equal values, equal colours; none of them the fill of a region without data.
+            EXPECT_EQ(picture.at(fx, fy), picture.at(bx, by));
+            EXPECT_NE(picture.at(fx, fy), picture.at(sx, sy));
+            EXPECT_NE(picture.at(fx, fy), noDataColour);
+            EXPECT_NE(picture.at(sx, sy), noDataColour);
+        } else if (each.type == 3) {
+            // A red symbol on Australia, whose value is the greatest.
+            EXPECT_EQ(picture.at(ax, ay), 0x0000FFu);
+        } else {
+            // Australia, with four times France's value, gets dots; a region without data gets none.
+            const auto [rx, ry] = map.toScreen(90, 62);
+            auto blackAround = [&](double cx, double cy) {
+                int dots = 0;
+                for (int y = static_cast<int>(cy) - 25; y < cy + 25; ++y)
+                    for (int x = static_cast<int>(cx) - 35; x < cx + 35; ++x)
+                        dots += picture.at(x, y) == 0;
+                return dots;
+            };
+            EXPECT_GT(blackAround(ax, ay), 50);
+            EXPECT_EQ(blackAround(rx, ry), 0);
+        }
+    }
 }

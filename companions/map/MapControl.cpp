@@ -304,6 +304,38 @@ MapPoint pointArgument(const Call& call, UINT place)
     return {read(1), read(2)};
 }
 
+/// Settings of a layer or its labels that are kept by number; `offset` tells the labels' apart.
+class LayerSettings final : public DispatchObject
+{
+public:
+    LayerSettings(State state, std::wstring layer, int offset)
+        : m_state(std::move(state)), m_layer(std::move(layer)), m_offset(offset)
+    {}
+
+    HRESULT invokeKept(const Call& call) { return invoke(call); }
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        double& kept = m_state->layerSettings[m_layer][m_offset + static_cast<int>(call.member)];
+        if (call.isPut()) {
+            const VARIANT& value = dereference(required(call, call.count() - 1));
+            const auto number =
+                value.vt == VT_BOOL ? std::optional<double>(value.boolVal ? 1 : 0) : variantToDouble(value);
+            if (!number)
+                refuse(L"", DISP_E_TYPEMISMATCH);
+            kept = *number;
+            return S_OK;
+        }
+        return answer(call, kept);
+    }
+
+private:
+    State m_state;
+    std::wstring m_layer;
+    int m_offset;
+};
+
 class LayerObject final : public DispatchObject
 {
 public:
@@ -326,6 +358,19 @@ protected:
             return answerObject(call, list.get());
         }
         case 32: return answerObject(call, makeRectangle(layer.bounds()).get());
+        case 5: // labels
+            return answerObject(call, makeComObject<LayerSettings>(m_state, layer.name(), 1000).get());
+        case 9: // style
+            return answerObject(call, makeComObject<LayerSettings>(m_state, layer.name(), 2000).get());
+        case 2:
+        case 3:
+        case 6:
+        case 7:
+        case 8:
+        case 10:
+        case 11:
+        case 13:
+        case 15: return makeComObject<LayerSettings>(m_state, layer.name(), 0)->invokeKept(call);
         }
         return DISP_E_MEMBERNOTFOUND;
     }
@@ -757,6 +802,8 @@ protected:
                 return S_OK;
             }
             return answerObject(call, makeRectangle(viewBounds()).get());
+        case 23: // the title object
+            return answerObject(call, makeComObject<PlainObject>().get());
         case 30:
         case 31:
         case 20:

@@ -296,6 +296,35 @@ void paintMap(cairo_t* context, const MapState& state, double width, double heig
     if (theme && theme->type != ThemeType::ranged && theme->type != ThemeType::individual)
         paintOverlay(context, state, *dataSet, *theme, width, height);
 
+    for (std::size_t index = state.layers.size(); index-- > 0;) {
+        const MapLayer& layer = state.layers[index];
+        if (!state.showsLabels(layer))
+            continue;
+        const double size = std::min(width, height) / 60;
+        cairo_select_font_face(context, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(context, size);
+        setColour(context, 0x202020);
+        for (const MapRegion& region : layer.regions()) {
+            double x = 0;
+            double y = 0;
+            state.toArea(anchorOf(region), width, height, x, y);
+            double left = 0;
+            double top = 0;
+            double right = 0;
+            double bottom = 0;
+            state.toArea({region.bounds.left, region.bounds.top}, width, height, left, top);
+            state.toArea({region.bounds.right, region.bounds.bottom}, width, height, right, bottom);
+            const std::string name = utf8(region.name);
+            cairo_text_extents_t extents;
+            cairo_text_extents(context, name.c_str(), &extents);
+            // A name goes only on a region wide enough to hold it.
+            if (extents.x_advance > right - left || x < 0 || y < 0 || x > width || y > height)
+                continue;
+            cairo_move_to(context, x - extents.x_advance / 2, y + size / 3);
+            cairo_show_text(context, name.c_str());
+        }
+    }
+
     if (!state.title.empty()) {
         const double size = height / 22;
         cairo_text_extents_t extents;

@@ -69,6 +69,15 @@ std::vector<double> MapDataSet::fieldValues(int field) const
     return values;
 }
 
+bool MapState::showsLabels(const MapLayer& layer) const
+{
+    const auto settings = layerSettings.find(layer.name());
+    if (settings == layerSettings.end())
+        return false;
+    const auto shown = settings->second.find(labelsShown);
+    return shown != settings->second.end() && shown->second != 0;
+}
+
 bool MapState::openGeoset(const std::wstring& path)
 {
     if (path.empty()) {

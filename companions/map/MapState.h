@@ -56,6 +56,12 @@ public:
     MapPoint centre{0, 0};
     std::uint32_t background = 0xFFFFFF;
     std::vector<MapDataSet> dataSets;
+    /// Settings that hosts give a layer (by the layer's name and the property's id) and its labels (ids from 1000).
+    std::map<std::wstring, std::map<int, double>> layerSettings;
+
+    /// Label property 3 of a layer: its regions' names are drawn on them.
+    static constexpr int labelsShown = 1003;
+    bool showsLabels(const MapLayer& layer) const;
 
     /// Opens a geoset file: its layers replace those held, and the view shows them whole. False when it or one of its
     /// layer files cannot be read; nothing changes then. An empty name clears the layers.

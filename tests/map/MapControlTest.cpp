@@ -472,6 +472,14 @@ TEST(MapControl, ColoursStatesOfTheUnitedStates)
     ASSERT_EQ(map.openGeoset(L"United States.gst"), S_OK);
     map.source->rows = {{L"Texas", 10}, {L"California", 30}, {L"New York", 20}, {L"texas", 10}};
     auto theme = map.addRanged(2, 0x00FF00, 0xFF0000);
+    // Names on the states; the host's layer settings are kept as given.
+    auto layer = get(get(map.control.get(), 5).get(), 6, {whole(1)});
+    VARIANT yes{};
+    yes.vt = VT_BOOL;
+    yes.boolVal = VARIANT_TRUE;
+    EXPECT_EQ(invoke(get(layer.get(), 5).get(), 3, DISPATCH_PROPERTYPUT, {yes}).code, S_OK);
+    EXPECT_EQ(invoke(layer.get(), 6, DISPATCH_PROPERTYPUT, {yes}).code, S_OK);
+    EXPECT_EQ(invoke(layer.get(), 6, DISPATCH_PROPERTYGET).result.dblVal, 1);
     // The lower 48, 5 points a degree.
     invoke(map.control.get(), 35, DISPATCH_METHOD, {number(60), number(-96), number(38)});
     Picture picture;
@@ -481,14 +489,20 @@ TEST(MapControl, ColoursStatesOfTheUnitedStates)
               S_OK);
     picture.keep("states");
     // Texas twice adds up to 20: the ranges are 20 to 25 and 25 to 30, and New York shares Texas's.
-    const auto [tx, ty] = map.toScreen(-99, 31);
-    const auto [cx, cy] = map.toScreen(-119.5, 37);
-    const auto [nx, ny] = map.toScreen(-75, 42.5);
+    const auto [tx, ty] = map.toScreen(-97, 28.5);
+    const auto [cx, cy] = map.toScreen(-121, 39.5);
+    const auto [nx, ny] = map.toScreen(-74.5, 44.3);
     const auto [kx, ky] = map.toScreen(-98, 38.5);
     EXPECT_EQ(picture.at(tx, ty), 0x00FF00u);
     EXPECT_EQ(picture.at(nx, ny), 0x00FF00u);
     EXPECT_EQ(picture.at(cx, cy), 0xFF0000u);
-    EXPECT_EQ(picture.at(kx, ky), noDataColour); // Kansas has no data
+    EXPECT_EQ(picture.at(kx, ky + 12), noDataColour); // Kansas has no data
+    // Its name is written across its middle.
+    int dark = 0;
+    for (int y = static_cast<int>(ky) - 8; y < ky + 8; ++y)
+        for (int x = static_cast<int>(kx) - 25; x < kx + 25; ++x)
+            dark += (picture.at(x, y) & 0xFF) < 0x80;
+    EXPECT_GT(dark, 20);
 }
 
 TEST(MapControl, DrawsTheOtherThemesWhereTheirRegionsAre)

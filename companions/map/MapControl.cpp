@@ -223,6 +223,9 @@ protected:
     {
         if (call.isPut())
             return S_OK;
+        // A symbol's font (12) and a legend text part's font (11) are objects in their turn.
+        if (call.member == 11 || call.member == 12)
+            return answerObject(call, makeComObject<PlainObject>().get());
         return answer(call, 0L);
     }
 };
@@ -443,6 +446,11 @@ protected:
         }
         case 9: return property(call, theme.legendTitle);
         case 10: return property(call, theme.legendSubtitle);
+        case 3:
+        case 4:
+        case 5:
+        case 6: // text parts, each with its font
+            return answerObject(call, makeComObject<PlainObject>().get());
         case 14: // width and height in hundredths of a millimetre: a legend is half again as high as it is wide
             return answer(call, 4000.0);
         case 15: return answer(call, 6000.0);
@@ -587,9 +595,25 @@ protected:
             return answer(call, static_cast<long>(theme.rangeCount));
         }
         case 3: return answerObject(call, makeComObject<RangeList>(m_theme).get());
+        case 5:
+        case 6:
         case 14:
         case 15:
         case 17: return property(call, theme.flags[call.member]);
+        case 11: // size factors of charts and symbols
+        case 12: {
+            double& factor = theme.sizes.try_emplace(static_cast<int>(call.member), 1.0).first->second;
+            if (call.isPut()) {
+                const double value = doubleArgument(call, call.count() - 1);
+                if (value <= 0)
+                    refuse(L"A size factor must be above zero.", DISP_E_OVERFLOW);
+                factor = value;
+                return S_OK;
+            }
+            return answer(call, factor);
+        }
+        case 13: // the symbol of graduated symbols
+            return answerObject(call, makeComObject<PlainObject>().get());
         }
         return DISP_E_MEMBERNOTFOUND;
     }

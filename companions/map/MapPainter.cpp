@@ -56,7 +56,6 @@ std::uint32_t paletteColour(std::size_t index)
 /// Where a region's symbol or chart goes: the middle of its largest part's bounds.
 MapPoint anchorOf(const MapRegion& region)
 {
-    const std::vector<MapPoint>* largest = nullptr;
     double largestSize = -1;
     MapBounds chosen;
     for (const auto& part : region.parts) {
@@ -70,11 +69,9 @@ MapPoint anchorOf(const MapRegion& region)
         const double size = (bounds.right - bounds.left) * (bounds.top - bounds.bottom);
         if (size > largestSize) {
             largestSize = size;
-            largest = &part;
             chosen = bounds;
         }
     }
-    (void)largest;
     return {(chosen.left + chosen.right) / 2, (chosen.bottom + chosen.top) / 2};
 }
 
@@ -102,8 +99,7 @@ void paintOverlay(cairo_t* context, const MapState& state, const MapDataSet& dat
     if (dataSet.layer < 0 || static_cast<std::size_t>(dataSet.layer) >= state.layers.size())
         return;
     const MapLayer& layer = state.layers[static_cast<std::size_t>(dataSet.layer)];
-    const double unit = std::min(width, height) / 20;
-    const std::size_t fieldCount = dataSet.fields.size() - 1;
+    const double unit = std::min(width, height) / 20 * theme.size(11);
     double greatest = greatestOf(dataSet.fieldValues(theme.field));
     double greatestSum = 0;
     for (const auto& [region, row] : dataSet.rows) {
@@ -160,7 +156,7 @@ void paintOverlay(cairo_t* context, const MapState& state, const MapDataSet& dat
             const double barWidth = unit * 0.25;
             double left = x - barWidth * static_cast<double>(row.size()) / 2;
             for (std::size_t i = 0; i < row.size(); ++i) {
-                const double tall = unit * 1.2 * std::abs(row[i]) / greatest;
+                const double tall = unit * 1.2 * theme.size(12) * std::abs(row[i]) / greatest;
                 cairo_rectangle(context, left, y - tall, barWidth, tall);
                 setColour(context, paletteColour(i));
                 cairo_fill_preserve(context);
@@ -201,7 +197,6 @@ void paintOverlay(cairo_t* context, const MapState& state, const MapDataSet& dat
         default: break;
         }
     }
-    (void)fieldCount;
 }
 
 } // namespace

@@ -23,7 +23,14 @@ struct MapTheme
     int field = 2; // the data-set field that the theme shows
     int rangeCount = 5;
     int rangeMethod = 1;
-    std::map<int, int> flags; // settings that hosts pass and no drawing reads, by property
+    std::map<int, int> flags;    // settings that hosts pass and no drawing reads, by property
+    std::map<int, double> sizes; // size factors of charts (11 and, for bars, 12) and symbols (11)
+
+    double size(int property) const
+    {
+        const auto found = sizes.find(property);
+        return found == sizes.end() ? 1.0 : found->second;
+    }
     std::uint32_t lowColour = 0xFFFFFF;
     std::uint32_t highColour = 0x0000C0;
     bool legendShown = true;

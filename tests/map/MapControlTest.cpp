@@ -159,13 +159,17 @@ struct Map
     }
 
     /// Adds the data set of type 3 and a ranged theme of `count` ranges over its field 2.
-    ComPtr<IDispatch> addTheme(long type)
+    /// A theme over one value field, or, for charts, over two that the host fills alike.
+    ComPtr<IDispatch> addTheme(long type, bool twoFields = false)
     {
         auto fields = make<createFieldList>();
         Bstr key(L"Country");
         Bstr sales(L"Sales");
+        Bstr costs(L"Costs");
         invoke(fields.get(), 2, DISPATCH_METHOD, {text(key)});
         invoke(fields.get(), 2, DISPATCH_METHOD, {text(sales)});
+        if (twoFields)
+            invoke(fields.get(), 2, DISPATCH_METHOD, {text(costs)});
         Bstr name(L"Zentyr Reports Dataset");
         VARIANT missing{};
         missing.vt = VT_ERROR;
@@ -551,4 +555,41 @@ TEST(MapControl, DrawsTheOtherThemesWhereTheirRegionsAre)
             EXPECT_EQ(blackAround(rx, ry), 0);
         }
     }
+}
+
+TEST(MapControl, DrawsPiesOfTheFieldsOnTheirRegions)
+{
+    Map map;
+    ASSERT_EQ(map.openGeoset(L"World.gst"), S_OK);
+    // Sales and costs alike: each pie is half the first field's colour (right), half the second's (left).
+    map.source->rows = {{L"Australia", 10}, {L"Brazil", 5}};
+    auto theme = map.addTheme(2, true);
+    auto properties = get(theme.get(), 7);
+    EXPECT_EQ(invoke(properties.get(), 11, DISPATCH_PROPERTYPUT, {number(2)}).code, S_OK);
+    EXPECT_EQ(invoke(properties.get(), 11, DISPATCH_PROPERTYGET).result.dblVal, 2);
+    EXPECT_EQ(invoke(properties.get(), 11, DISPATCH_PROPERTYPUT, {number(0)}).code, DISP_E_OVERFLOW);
+    Picture picture;
+    ASSERT_EQ(invoke(map.control.get(), 38, DISPATCH_METHOD,
+                     {whole(handle(picture.device)), whole(0), whole(0), whole(picture.span()), whole(picture.span())})
+                  .code,
+              S_OK);
+    picture.keep("pies");
+    auto layer = MapLayer::load(moduleFolder() + L"World Countries.zml");
+    ASSERT_TRUE(layer);
+    const MapRegion& australia = layer->regions()[static_cast<std::size_t>(layer->findRegion(L"Australia"))];
+    // The largest part's middle, as the control places a chart.
+    double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
+    std::size_t largest = 0;
+    for (std::size_t i = 0; i < australia.parts.size(); ++i)
+        if (australia.parts[i].size() > australia.parts[largest].size())
+            largest = i;
+    for (const MapPoint& point : australia.parts[largest]) {
+        left = std::min(left, point.x);
+        right = std::max(right, point.x);
+        bottom = std::min(bottom, point.y);
+        top = std::max(top, point.y);
+    }
+    const auto [cx, cy] = map.toScreen((left + right) / 2, (bottom + top) / 2);
+    EXPECT_EQ(picture.at(cx + 10, cy), 0x3C76E6u);
+    EXPECT_EQ(picture.at(cx - 10, cy), 0x4FB04Fu);
 }

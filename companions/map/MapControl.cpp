@@ -1,0 +1,1153 @@
+#include "companions/map/MapControl.h"
+
+#include "companions/map/MapPainter.h"
+#include "framework/Bstr.h"
+#include "framework/Variant.h"
+
+#include <cmath>
+#include <utility>
+
+namespace zentyr::map {
+
+const CLSID controlClassId = {0xBB5C2B23, 0xF30E, 0x11D0, {0x9D, 0xB6, 0x00, 0xAA, 0x00, 0xA4, 0x78, 0xBC}};
+const CLSID fieldListClassId = {0xBB5C2B25, 0xF30E, 0x11D0, {0x9D, 0xB6, 0x00, 0xAA, 0x00, 0xA4, 0x78, 0xBC}};
+const CLSID rectangleClassId = {0xBB5C2B27, 0xF30E, 0x11D0, {0x9D, 0xB6, 0x00, 0xAA, 0x00, 0xA4, 0x78, 0xBC}};
+const CLSID pointClassId = {0xBB5C2B2A, 0xF30E, 0x11D0, {0x9D, 0xB6, 0x00, 0xAA, 0x00, 0xA4, 0x78, 0xBC}};
+const CLSID coordSysClassId = {0x49EB5383, 0xBFFB, 0x11D0, {0x93, 0x4C, 0x00, 0xAA, 0x00, 0x46, 0x03, 0xB3}};
+const CLSID datumClassId = {0x49EB5385, 0xBFFB, 0x11D0, {0x93, 0x4C, 0x00, 0xAA, 0x00, 0x46, 0x03, 0xB3}};
+const CLSID affineClassId = {0xDE279C63, 0xDCDF, 0x11D0, {0x93, 0x4C, 0x00, 0xAA, 0x00, 0x46, 0x03, 0xB3}};
+// {6F1D2C41-8B7A-4E4B-9C11-5A0E3D7B2A91}
+const IID controlEventsId = {0x6F1D2C41, 0x8B7A, 0x4E4B, {0x9C, 0x11, 0x5A, 0x0E, 0x3D, 0x7B, 0x2A, 0x91}};
+
+namespace {
+
+using Call = DispatchObject::Call;
+
+/// One of this module's own objects behind an interface that a host passed back, or null.
+template <class T>
+T* ourObject(IUnknown* object)
+{
+    ComPtr<IDispatch> dispatch;
+    if (!object || FAILED(object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(dispatch.put()))))
+        return nullptr;
+    return dynamic_cast<T*>(dispatch.get());
+}
+using Refusal = DispatchObject::Refusal;
+using State = std::shared_ptr<MapState>;
+
+[[noreturn]] void refuse(std::wstring text, HRESULT code = DISP_E_EXCEPTION)
+{
+    throw Refusal{code, std::move(text)};
+}
+
+const VARIANT& required(const Call& call, UINT place)
+{
+    const VARIANT* argument = call.argument(place);
+    if (!argument || isMissing(*argument))
+        refuse(L"", DISP_E_PARAMNOTOPTIONAL);
+    return *argument;
+}
+
+double doubleArgument(const Call& call, UINT place)
+{
+    const auto value = variantToDouble(required(call, place));
+    if (!value || !std::isfinite(*value))
+        refuse(L"", DISP_E_TYPEMISMATCH);
+    return *value;
+}
+
+std::int32_t intArgument(const Call& call, UINT place)
+{
+    const auto value = variantToInt(required(call, place));
+    if (!value)
+        refuse(L"", DISP_E_TYPEMISMATCH);
+    return *value;
+}
+
+std::wstring stringArgument(const Call& call, UINT place)
+{
+    const auto value = variantToString(required(call, place));
+    if (!value)
+        refuse(L"", DISP_E_TYPEMISMATCH);
+    return *value;
+}
+
+template <typename T>
+HRESULT answer(const Call& call, T value)
+{
+    if (call.result) {
+        VariantClear(call.result);
+        Variant made(value);
+        *call.result = made;
+        static_cast<VARIANT&>(made) = VARIANT{};
+    }
+    return S_OK;
+}
+
+HRESULT answerObject(const Call& call, IDispatch* object)
+{
+    if (call.result) {
+        VariantClear(call.result);
+        call.result->vt = VT_DISPATCH;
+        call.result->pdispVal = object;
+        object->AddRef();
+    }
+    return S_OK;
+}
+
+HRESULT answerText(const Call& call, const std::wstring& text)
+{
+    return answer(call, std::wstring_view(text));
+}
+
+HRESULT property(const Call& call, double& field)
+{
+    if (call.isPut()) {
+        field = doubleArgument(call, call.count() - 1);
+        return S_OK;
+    }
+    return answer(call, field);
+}
+
+HRESULT property(const Call& call, std::wstring& field)
+{
+    if (call.isPut()) {
+        field = stringArgument(call, call.count() - 1);
+        return S_OK;
+    }
+    return answerText(call, field);
+}
+
+HRESULT property(const Call& call, int& field)
+{
+    if (call.isPut()) {
+        field = intArgument(call, call.count() - 1);
+        return S_OK;
+    }
+    return answer(call, static_cast<long>(field));
+}
+
+/// A 1-based index, or the name of an item.
+template <typename Named>
+std::size_t itemIndex(const Call& call, const std::vector<Named>& items, const auto& nameOf)
+{
+    const VARIANT& chosen = dereference(required(call, 0));
+    if (chosen.vt == VT_BSTR) {
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (_wcsicmp(nameOf(items[i]).c_str(), bstrView(chosen.bstrVal).data()) == 0)
+                return i;
+        refuse(L"There is no item of that name.", DISP_E_BADINDEX);
+    }
+    const std::int32_t index = intArgument(call, 0);
+    if (index < 1 || static_cast<std::size_t>(index) > items.size())
+        refuse(L"The index is out of range.", DISP_E_BADINDEX);
+    return static_cast<std::size_t>(index - 1);
+}
+
+// --- Small value objects ----------------------------------------------------------------------------------------
+
+class FieldList final : public DispatchObject
+{
+public:
+    std::vector<std::wstring> names;
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        switch (call.member) {
+        case 1: // count
+            return answer(call, static_cast<long>(names.size()));
+        case 2:
+        case 3:
+        case 4:
+        case 5: // add (source name, name, aggregation, type)
+            names.push_back(stringArgument(call, 0));
+            return S_OK;
+        case 6: // remove all
+            names.clear();
+            return S_OK;
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
+};
+
+class MapPointObject final : public DispatchObject
+{
+public:
+    MapPoint point;
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        switch (call.member) {
+        case 1: return property(call, point.x);
+        case 2: return property(call, point.y);
+        case 3: // set (x, y)
+            point = {doubleArgument(call, 0), doubleArgument(call, 1)};
+            return S_OK;
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
+};
+
+class MapRectangleObject final : public DispatchObject
+{
+public:
+    MapBounds bounds;
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        switch (call.member) {
+        case 1: return property(call, bounds.left);
+        case 2: return property(call, bounds.top);
+        case 3: return property(call, bounds.right);
+        case 4: return property(call, bounds.bottom);
+        case 7: // set (x1, y1, x2, y2)
+            bounds = {std::min(doubleArgument(call, 0), doubleArgument(call, 2)),
+                      std::min(doubleArgument(call, 1), doubleArgument(call, 3)),
+                      std::max(doubleArgument(call, 0), doubleArgument(call, 2)),
+                      std::max(doubleArgument(call, 1), doubleArgument(call, 3))};
+            return S_OK;
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
+};
+
+/// Coordinate systems, datums and affine transforms: the control works in degrees, so these keep what they are set
+/// to and change nothing that is drawn.
+class PlainObject final : public DispatchObject
+{
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        if (call.isPut())
+            return S_OK;
+        // A symbol's font (12) and a legend text part's font (11) are objects in their turn.
+        if (call.member == 11 || call.member == 12)
+            return answerObject(call, makeComObject<PlainObject>().get());
+        return answer(call, 0L);
+    }
+};
+
+ComPtr<MapRectangleObject> makeRectangle(const MapBounds& bounds)
+{
+    auto made = makeComObject<MapRectangleObject>();
+    made->bounds = bounds;
+    return made;
+}
+
+// --- Layers ------------------------------------------------------------------------------------------------------
+
+class RegionObject final : public DispatchObject
+{
+public:
+    RegionObject(State state, std::size_t layer, std::size_t region)
+        : m_state(std::move(state)), m_layer(layer), m_region(region)
+    {}
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        if (m_layer >= m_state->layers.size() || m_region >= m_state->layers[m_layer].regions().size())
+            refuse(L"The region is no longer on the map.");
+        switch (call.member) {
+        case 1: // the region's row in the layer
+            return answer(call, static_cast<long>(m_region + 1));
+        case 17: // key
+            return answerText(call, m_state->layers[m_layer].regions()[m_region].name);
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+private:
+    State m_state;
+    std::size_t m_layer;
+    std::size_t m_region;
+};
+
+class RegionList final : public DispatchObject
+{
+public:
+    std::vector<ComPtr<RegionObject>> regions;
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        switch (call.member) {
+        case 1: return answer(call, static_cast<long>(regions.size()));
+        case 2:
+        case 6: {
+            const std::int32_t index = intArgument(call, 0);
+            if (index < 1 || static_cast<std::size_t>(index) > regions.size())
+                refuse(L"The index is out of range.", DISP_E_BADINDEX);
+            return answerObject(call, regions[static_cast<std::size_t>(index - 1)].get());
+        }
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
+};
+
+MapPoint pointArgument(const Call& call, UINT place)
+{
+    IUnknown* object = variantObject(required(call, place));
+    ComPtr<IDispatch> point;
+    if (!object || FAILED(object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(point.put()))))
+        refuse(L"", DISP_E_TYPEMISMATCH);
+    auto read = [&](DISPID member) {
+        DISPPARAMS none{};
+        Variant value;
+        if (FAILED(point->Invoke(member, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &value, nullptr, nullptr)))
+            refuse(L"", DISP_E_TYPEMISMATCH);
+        const auto number = variantToDouble(value);
+        if (!number)
+            refuse(L"", DISP_E_TYPEMISMATCH);
+        return *number;
+    };
+    return {read(1), read(2)};
+}
+
+/// Settings of a layer or its labels that are kept by number; `offset` tells the labels' apart.
+class LayerSettings final : public DispatchObject
+{
+public:
+    LayerSettings(State state, std::wstring layer, int offset)
+        : m_state(std::move(state)), m_layer(std::move(layer)), m_offset(offset)
+    {}
+
+    HRESULT invokeKept(const Call& call) { return invoke(call); }
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        double& kept = m_state->layerSettings[m_layer][m_offset + static_cast<int>(call.member)];
+        if (call.isPut()) {
+            const VARIANT& value = dereference(required(call, call.count() - 1));
+            const auto number =
+                value.vt == VT_BOOL ? std::optional<double>(value.boolVal ? 1 : 0) : variantToDouble(value);
+            if (!number)
+                refuse(L"", DISP_E_TYPEMISMATCH);
+            kept = *number;
+            return S_OK;
+        }
+        return answer(call, kept);
+    }
+
+private:
+    State m_state;
+    std::wstring m_layer;
+    int m_offset;
+};
+
+class LayerObject final : public DispatchObject
+{
+public:
+    LayerObject(State state, std::size_t layer) : m_state(std::move(state)), m_layer(layer) {}
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        if (m_layer >= m_state->layers.size())
+            refuse(L"The layer is no longer on the map.");
+        const MapLayer& layer = m_state->layers[m_layer];
+        switch (call.member) {
+        case 1: return answerText(call, layer.name());
+        case 4: return answerText(call, layer.file());
+        case 29: { // regions at a point in map coordinates
+            auto list = makeComObject<RegionList>();
+            for (int region : layer.regionsAt(pointArgument(call, 0)))
+                list->regions.push_back(
+                    makeComObject<RegionObject>(m_state, m_layer, static_cast<std::size_t>(region)));
+            return answerObject(call, list.get());
+        }
+        case 32: return answerObject(call, makeRectangle(layer.bounds()).get());
+        case 5: // labels
+            return answerObject(call, makeComObject<LayerSettings>(m_state, layer.name(), 1000).get());
+        case 9: // style
+            return answerObject(call, makeComObject<LayerSettings>(m_state, layer.name(), 2000).get());
+        case 2:
+        case 3:
+        case 6:
+        case 7:
+        case 8:
+        case 10:
+        case 11:
+        case 13:
+        case 15: return makeComObject<LayerSettings>(m_state, layer.name(), 0)->invokeKept(call);
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+private:
+    State m_state;
+    std::size_t m_layer;
+};
+
+class LayerList final : public DispatchObject
+{
+public:
+    explicit LayerList(State state) : m_state(std::move(state)) {}
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        switch (call.member) {
+        case 1: return answer(call, static_cast<long>(m_state->layers.size()));
+        case 4: { // add from file (file, position)
+            const std::wstring file = stringArgument(call, 0);
+            const VARIANT* position = call.argument(1);
+            const int at = position && !isMissing(*position) ? intArgument(call, 1) : 0;
+            if (!m_state->addLayer(file, at))
+                refuse(L"The layer file \"" + file + L"\" could not be read.");
+            return S_OK;
+        }
+        case 6: {
+            const std::size_t index =
+                itemIndex(call, m_state->layers, [](const MapLayer& layer) { return layer.name(); });
+            return answerObject(call, makeComObject<LayerObject>(m_state, index).get());
+        }
+        case 14:
+            m_state->layers.clear();
+            m_state->dataSets.clear();
+            return S_OK;
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+private:
+    State m_state;
+};
+
+// --- Data sets and themes ---------------------------------------------------------------------------------------
+
+class LegendObject final : public DispatchObject
+{
+public:
+    LegendObject(State state, std::size_t dataSet, std::size_t theme)
+        : m_state(std::move(state)), m_dataSet(dataSet), m_theme(theme)
+    {}
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        if (m_dataSet >= m_state->dataSets.size() || m_theme >= m_state->dataSets[m_dataSet].themes.size())
+            refuse(L"The theme is no longer on the map.");
+        MapTheme& theme = m_state->dataSets[m_dataSet].themes[m_theme];
+        switch (call.member) {
+        case 2: { // visible
+            if (call.isPut()) {
+                const auto shown = variantToBool(required(call, call.count() - 1));
+                if (!shown)
+                    refuse(L"", DISP_E_TYPEMISMATCH);
+                theme.legendShown = *shown;
+                return S_OK;
+            }
+            return answer(call, theme.legendShown);
+        }
+        case 9: return property(call, theme.legendTitle);
+        case 10: return property(call, theme.legendSubtitle);
+        case 3:
+        case 4:
+        case 5:
+        case 6: // text parts, each with its font
+            return answerObject(call, makeComObject<PlainObject>().get());
+        case 14: // width and height in hundredths of a millimetre: a legend is half again as high as it is wide
+            return answer(call, 4000.0);
+        case 15: return answer(call, 6000.0);
+        case 20: { // print (HDC, x, y, width, height)
+            const auto device = reinterpret_cast<HDC>(static_cast<std::intptr_t>(doubleArgument(call, 0)));
+            printOnto(device, *m_state, intArgument(call, 1), intArgument(call, 2), intArgument(call, 3),
+                      intArgument(call, 4), true);
+            return S_OK;
+        }
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+private:
+    State m_state;
+    std::size_t m_dataSet;
+    std::size_t m_theme;
+};
+
+/// Reaches the theme of a data set while both are still on the map.
+class ThemeReference
+{
+public:
+    ThemeReference(State state, std::size_t dataSet, std::size_t theme)
+        : m_state(std::move(state)), m_dataSet(dataSet), m_theme(theme)
+    {}
+
+    MapTheme& theme() const
+    {
+        if (m_dataSet >= m_state->dataSets.size() || m_theme >= m_state->dataSets[m_dataSet].themes.size())
+            refuse(L"The theme is no longer on the map.");
+        return m_state->dataSets[m_dataSet].themes[m_theme];
+    }
+
+    const State& state() const { return m_state; }
+    std::size_t dataSet() const { return m_dataSet; }
+    std::size_t index() const { return m_theme; }
+
+private:
+    State m_state;
+    std::size_t m_dataSet;
+    std::size_t m_theme;
+};
+
+/// The colour of one range: the first and the last are the theme's own, those between run evenly from them.
+class RangeStyle final : public DispatchObject
+{
+public:
+    RangeStyle(ThemeReference theme, int range) : m_theme(std::move(theme)), m_range(range) {}
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        MapTheme& theme = m_theme.theme();
+        if (call.member != 5)
+            return DISP_E_MEMBERNOTFOUND;
+        const bool last = m_range == theme.rangeCount;
+        if (call.isPut()) {
+            const auto colour = static_cast<std::uint32_t>(intArgument(call, call.count() - 1)) & 0xFFFFFF;
+            if (m_range == 1)
+                theme.lowColour = colour;
+            if (last)
+                theme.highColour = colour;
+            if (m_range != 1 && !last)
+                refuse(L"Only the first and the last range take a colour; those between follow from them.");
+            return S_OK;
+        }
+        const auto ranges = equalRanges({0, 1}, theme.rangeCount, theme.lowColour, theme.highColour);
+        return answer(call, static_cast<long>(ranges[static_cast<std::size_t>(m_range - 1)].colour));
+    }
+
+private:
+    ThemeReference m_theme;
+    int m_range;
+};
+
+class RangeObject final : public DispatchObject
+{
+public:
+    RangeObject(ThemeReference theme, int range) : m_theme(std::move(theme)), m_range(range) {}
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        if (call.member != 4)
+            return DISP_E_MEMBERNOTFOUND;
+        return answerObject(call, makeComObject<RangeStyle>(m_theme, m_range).get());
+    }
+
+private:
+    ThemeReference m_theme;
+    int m_range;
+};
+
+class RangeList final : public DispatchObject
+{
+public:
+    explicit RangeList(ThemeReference theme) : m_theme(std::move(theme)) {}
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        const MapTheme& theme = m_theme.theme();
+        switch (call.member) {
+        case 1: return answer(call, static_cast<long>(theme.rangeCount));
+        case 0:
+        case 2:
+        case 6: {
+            const std::int32_t index = intArgument(call, 0);
+            if (index < 1 || index > theme.rangeCount)
+                refuse(L"The index is out of range.", DISP_E_BADINDEX);
+            return answerObject(call, makeComObject<RangeObject>(m_theme, index).get());
+        }
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+private:
+    ThemeReference m_theme;
+};
+
+class ThemeProperties final : public DispatchObject
+{
+public:
+    explicit ThemeProperties(ThemeReference theme) : m_theme(std::move(theme)) {}
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        MapTheme& theme = m_theme.theme();
+        switch (call.member) {
+        case 1: // how the ranges are drawn up: kept; every method gives equal ranges as yet
+            return property(call, theme.rangeMethod);
+        case 2: { // number of ranges
+            if (call.isPut()) {
+                const std::int32_t count = intArgument(call, call.count() - 1);
+                if (count < 1 || count > 64)
+                    refuse(L"A ranged theme has 1 to 64 ranges.", DISP_E_OVERFLOW);
+                theme.rangeCount = count;
+                return S_OK;
+            }
+            return answer(call, static_cast<long>(theme.rangeCount));
+        }
+        case 3: return answerObject(call, makeComObject<RangeList>(m_theme).get());
+        case 5:
+        case 6:
+        case 14:
+        case 15:
+        case 17: return property(call, theme.flags[call.member]);
+        case 11: // size factors of charts and symbols
+        case 12: {
+            double& factor = theme.sizes.try_emplace(static_cast<int>(call.member), 1.0).first->second;
+            if (call.isPut()) {
+                const double value = doubleArgument(call, call.count() - 1);
+                if (value <= 0)
+                    refuse(L"A size factor must be above zero.", DISP_E_OVERFLOW);
+                factor = value;
+                return S_OK;
+            }
+            return answer(call, factor);
+        }
+        case 13: // the symbol of graduated symbols
+            return answerObject(call, makeComObject<PlainObject>().get());
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+private:
+    ThemeReference m_theme;
+};
+
+class ThemeObject final : public DispatchObject
+{
+public:
+    ThemeObject(State state, std::size_t dataSet, std::size_t theme)
+        : m_state(std::move(state)), m_dataSet(dataSet), m_theme(theme)
+    {}
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        if (m_dataSet >= m_state->dataSets.size() || m_theme >= m_state->dataSets[m_dataSet].themes.size())
+            refuse(L"The theme is no longer on the map.");
+        const MapTheme& theme = m_state->dataSets[m_dataSet].themes[m_theme];
+        switch (call.member) {
+        case 1: return answerText(call, theme.name);
+        case 2: return answer(call, static_cast<long>(theme.type));
+        case 4: return answerObject(call, makeComObject<LegendObject>(m_state, m_dataSet, m_theme).get());
+        case 7:
+            return answerObject(call,
+                                makeComObject<ThemeProperties>(ThemeReference(m_state, m_dataSet, m_theme)).get());
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+private:
+    State m_state;
+    std::size_t m_dataSet;
+    std::size_t m_theme;
+};
+
+class ThemeList final : public DispatchObject
+{
+public:
+    ThemeList(State state, std::size_t dataSet) : m_state(std::move(state)), m_dataSet(dataSet) {}
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        if (m_dataSet >= m_state->dataSets.size())
+            refuse(L"The data set is no longer on the map.");
+        MapDataSet& dataSet = m_state->dataSets[m_dataSet];
+        switch (call.member) {
+        case 1: return answer(call, static_cast<long>(dataSet.themes.size()));
+        case 2: { // add (type, fields, name)
+            const VARIANT* typeArgument = call.argument(0);
+            const int type = typeArgument && !isMissing(*typeArgument) ? intArgument(call, 0) : 0;
+            if (type < 0 || type > static_cast<int>(ThemeType::individual))
+                refuse(L"There is no theme of that type.", DISP_E_BADINDEX);
+            MapTheme theme;
+            theme.type = static_cast<ThemeType>(type);
+            const VARIANT* field = call.argument(1);
+            if (field && !isMissing(*field)) {
+                const VARIANT& chosen = dereference(*field);
+                if (chosen.vt == VT_BSTR) {
+                    theme.field = 0;
+                    for (std::size_t i = 0; i < dataSet.fields.size(); ++i)
+                        if (_wcsicmp(dataSet.fields[i].c_str(), bstrView(chosen.bstrVal).data()) == 0)
+                            theme.field = static_cast<int>(i + 1);
+                } else {
+                    theme.field = intArgument(call, 1);
+                }
+            }
+            if (theme.field < 2 || static_cast<std::size_t>(theme.field) > dataSet.fields.size())
+                refuse(L"A theme shows one of the data set's value fields.", DISP_E_BADINDEX);
+            const VARIANT* name = call.argument(2);
+            theme.name = name && !isMissing(*name) ? stringArgument(call, 2) : dataSet.fields[theme.field - 1];
+            dataSet.themes.push_back(theme);
+            return answerObject(call, makeComObject<ThemeObject>(m_state, m_dataSet, dataSet.themes.size() - 1).get());
+        }
+        case 3: {
+            const std::size_t index = itemIndex(call, dataSet.themes, [](const MapTheme& theme) { return theme.name; });
+            return answerObject(call, makeComObject<ThemeObject>(m_state, m_dataSet, index).get());
+        }
+        case 5: dataSet.themes.clear(); return S_OK;
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+private:
+    State m_state;
+    std::size_t m_dataSet;
+};
+
+class DataSetObject final : public DispatchObject
+{
+public:
+    DataSetObject(State state, std::size_t dataSet) : m_state(std::move(state)), m_dataSet(dataSet) {}
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        if (m_dataSet >= m_state->dataSets.size())
+            refuse(L"The data set is no longer on the map.");
+        const MapDataSet& dataSet = m_state->dataSets[m_dataSet];
+        switch (call.member) {
+        case 1: return answerText(call, dataSet.name);
+        case 2: return answer(call, static_cast<long>(dataSet.rows.size()));
+        case 4: return answerObject(call, makeComObject<ThemeList>(m_state, m_dataSet).get());
+        case 7:
+            if (dataSet.layer < 0)
+                refuse(L"The data set is bound to no layer.");
+            return answerObject(call,
+                                makeComObject<LayerObject>(m_state, static_cast<std::size_t>(dataSet.layer)).get());
+        case 9: { // value (row: the region's row in the layer, field)
+            const std::int32_t row = intArgument(call, 0);
+            const std::int32_t field = intArgument(call, 1);
+            if (field < 1 || static_cast<std::size_t>(field) > dataSet.fields.size())
+                refuse(L"There is no such field.", DISP_E_BADINDEX);
+            const auto found = dataSet.rows.find(row - 1);
+            if (found == dataSet.rows.end())
+                return answer(call, std::wstring_view(L""));
+            if (field == 1)
+                return answerText(call, m_state->layers[static_cast<std::size_t>(dataSet.layer)]
+                                            .regions()[static_cast<std::size_t>(row - 1)]
+                                            .name);
+            if (static_cast<std::size_t>(field - 2) >= found->second.size())
+                return answer(call, 0.0);
+            return answer(call, found->second[static_cast<std::size_t>(field - 2)]);
+        }
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+private:
+    State m_state;
+    std::size_t m_dataSet;
+};
+
+} // namespace
+
+// --- The control -------------------------------------------------------------------------------------------------
+
+namespace {
+
+/// Hosts sink the events with a plain dispatch object.
+class EventPoint final : public ConnectionPoint
+{
+public:
+    using ConnectionPoint::ConnectionPoint;
+
+protected:
+    ComPtr<IUnknown> querySinkInterface(IUnknown& sink) override
+    {
+        ComPtr<IUnknown> found = ConnectionPoint::querySinkInterface(sink);
+        if (!found)
+            sink.QueryInterface(IID_IDispatch, reinterpret_cast<void**>(found.put()));
+        return found;
+    }
+};
+
+} // namespace
+
+class MapControl final : public DispatchObject
+{
+public:
+    MapControl()
+        : m_state(std::make_shared<MapState>()), m_container(*identity()), m_events(m_container, controlEventsId)
+    {}
+
+protected:
+    IUnknown* findInterface(REFIID interfaceId) override
+    {
+        if (interfaceId == IID_IConnectionPointContainer)
+            return &m_container;
+        return DispatchObject::findInterface(interfaceId);
+    }
+
+    HRESULT invoke(const Call& call) override
+    {
+        MapState& state = *m_state;
+        switch (call.member) {
+        case 5: return answerObject(call, makeComObject<LayerList>(m_state).get());
+        case 7:
+            if (call.isPut()) {
+                const double zoom = doubleArgument(call, call.count() - 1);
+                if (zoom <= 0)
+                    refuse(L"The zoom must be above zero.", DISP_E_OVERFLOW);
+                state.zoom = zoom;
+                return S_OK;
+            }
+            return answer(call, state.zoom);
+        case 8: return property(call, state.centre.x);
+        case 9: return property(call, state.centre.y);
+        case 10:
+            if (call.isPut()) {
+                const std::wstring geoset = stringArgument(call, call.count() - 1);
+                if (!state.openGeoset(geoset))
+                    refuse(L"The geoset \"" + geoset + L"\" could not be opened.");
+                return S_OK;
+            }
+            return answerText(call, state.geoset);
+        case 22: return answerObject(call, makeDataSets().get());
+        case 24: return property(call, state.title);
+        case 29:
+            if (call.isPut()) {
+                // The bounds become the view: centred on them, as wide as they are.
+                IUnknown* object = variantObject(required(call, call.count() - 1));
+                auto* rectangle = ourObject<MapRectangleObject>(object);
+                if (!rectangle)
+                    refuse(L"", DISP_E_TYPEMISMATCH);
+                state.showWhole(rectangle->bounds);
+                return S_OK;
+            }
+            return answerObject(call, makeRectangle(viewBounds()).get());
+        case 23: // the title object
+            return answerObject(call, makeComObject<PlainObject>().get());
+        case 30:
+        case 31:
+        case 20:
+        case 57:
+        case 58: return call.isPut() ? S_OK : answer(call, 0L);
+        case DISPID_BACKCOLOR:
+            if (call.isPut()) {
+                state.background = static_cast<std::uint32_t>(intArgument(call, call.count() - 1)) & 0xFFFFFF;
+                return S_OK;
+            }
+            return answer(call, static_cast<long>(state.background));
+        case 34: { // convert (screen x, screen y, map x, map y by reference, direction: 1 to map, 2 to screen)
+            VARIANT* screenX = call.reference(0);
+            VARIANT* screenY = call.reference(1);
+            VARIANT* mapX = call.reference(2);
+            VARIANT* mapY = call.reference(3);
+            const std::int32_t direction = intArgument(call, 4);
+            if (!screenX || !screenY || !mapX || !mapY)
+                refuse(L"", DISP_E_TYPEMISMATCH);
+            if (direction == 1) {
+                const MapPoint point = state.toMap(doubleArgument(call, 0), doubleArgument(call, 1), width, height);
+                setNumber(*mapX, point.x);
+                setNumber(*mapY, point.y);
+            } else if (direction == 2) {
+                double x = 0;
+                double y = 0;
+                state.toArea({doubleArgument(call, 2), doubleArgument(call, 3)}, width, height, x, y);
+                setNumber(*screenX, x);
+                setNumber(*screenY, y);
+            } else {
+                refuse(L"The direction is 1 (to the map) or 2 (to the screen).", E_INVALIDARG);
+            }
+            return S_OK;
+        }
+        case 35: { // zoom to (zoom, x, y)
+            const double zoom = doubleArgument(call, 0);
+            if (zoom <= 0)
+                refuse(L"The zoom must be above zero.", DISP_E_OVERFLOW);
+            state.zoom = zoom;
+            state.centre = {doubleArgument(call, 1), doubleArgument(call, 2)};
+            return S_OK;
+        }
+        case 38: { // print (HDC, x, y, width, height)
+            const auto device = reinterpret_cast<HDC>(static_cast<std::intptr_t>(doubleArgument(call, 0)));
+            printOnto(device, state, intArgument(call, 1), intArgument(call, 2), intArgument(call, 3),
+                      intArgument(call, 4), false);
+            return S_OK;
+        }
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+private:
+    class DataSets;
+    ComPtr<DispatchObject> makeDataSets();
+
+    static void setNumber(VARIANT& target, double value)
+    {
+        if (target.vt == (VT_BYREF | VT_R8))
+            *target.pdblVal = value;
+        else if (target.vt == (VT_BYREF | VT_R4))
+            *target.pfltVal = static_cast<float>(value);
+        else if (target.vt == (VT_BYREF | VT_VARIANT)) {
+            VariantClear(target.pvarVal);
+            target.pvarVal->vt = VT_R8;
+            target.pvarVal->dblVal = value;
+        } else {
+            refuse(L"", DISP_E_TYPEMISMATCH);
+        }
+    }
+
+    MapBounds viewBounds() const
+    {
+        const MapPoint topLeft = m_state->toMap(0, 0, width, height);
+        const MapPoint bottomRight = m_state->toMap(width, height, width, height);
+        return {topLeft.x, bottomRight.y, bottomRight.x, topLeft.y};
+    }
+
+    friend class DataSetsList;
+    void pullRows(MapDataSet& dataSet);
+
+    State m_state;
+    ConnectionPointContainer m_container;
+    EventPoint m_events;
+
+public:
+    double width = 600;
+    double height = 600;
+};
+
+namespace {
+
+/// Calls one event on every sink; false when none answered.
+bool fireEvent(const std::vector<ComPtr<IUnknown>>& sinks, DISPID event, std::vector<VARIANT>& reversed)
+{
+    bool answered = false;
+    for (const auto& sink : sinks) {
+        ComPtr<IDispatch> target;
+        if (FAILED(sink->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(target.put()))))
+            continue;
+        DISPPARAMS parameters{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+        if (SUCCEEDED(target->Invoke(event, IID_NULL, 0, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr)))
+            answered = true;
+    }
+    return answered;
+}
+
+} // namespace
+
+void MapControl::pullRows(MapDataSet& dataSet)
+{
+    const auto sinks = m_events.sinks();
+    // No data without a sink: an endless set is cut off at a million rows.
+    for (long row = 1; row <= 1000000 && !sinks.empty(); ++row) {
+        std::wstring key;
+        std::vector<double> values;
+        bool done = false;
+        for (std::size_t field = 1; field <= dataSet.fields.size() && !done; ++field) {
+            Variant value;
+            VARIANT_BOOL finished = VARIANT_FALSE;
+            Bstr name(dataSet.name);
+            std::vector<VARIANT> arguments(5);
+            arguments[4].vt = VT_BSTR;
+            arguments[4].bstrVal = name.get();
+            arguments[3].vt = VT_I4;
+            arguments[3].lVal = row;
+            arguments[2].vt = VT_I2;
+            arguments[2].iVal = static_cast<SHORT>(field);
+            arguments[1].vt = VT_BYREF | VT_VARIANT;
+            arguments[1].pvarVal = &value;
+            arguments[0].vt = VT_BYREF | VT_BOOL;
+            arguments[0].pboolVal = &finished;
+            if (!fireEvent(sinks, 4, arguments) || finished != VARIANT_FALSE) {
+                done = true;
+                break;
+            }
+            if (field == 1) {
+                key = variantToString(value).value_or(L"");
+            } else {
+                values.push_back(variantToDouble(value).value_or(0));
+            }
+        }
+        if (done)
+            break;
+        if (!dataSet.setRow(m_state->layers, key, values)) {
+            // The host may name the region that the key stands for.
+            dataSet.unmatched.pop_back();
+            Bstr name(dataSet.name);
+            BSTR replacement = SysAllocString(L"");
+            std::vector<VARIANT> arguments(3);
+            arguments[2].vt = VT_BSTR;
+            arguments[2].bstrVal = name.get();
+            arguments[1].vt = VT_I4;
+            arguments[1].lVal = row;
+            arguments[0].vt = VT_BYREF | VT_BSTR;
+            arguments[0].pbstrVal = &replacement;
+            fireEvent(sinks, 5, arguments);
+            const std::wstring other(bstrView(replacement));
+            SysFreeString(replacement);
+            if (other.empty() || !dataSet.setRow(m_state->layers, other, values)) {
+                if (!other.empty())
+                    dataSet.unmatched.pop_back();
+                dataSet.unmatched.push_back(key);
+            }
+        }
+    }
+}
+
+class DataSetsList final : public DispatchObject
+{
+public:
+    DataSetsList(ComPtr<MapControl> control, State state) : m_control(std::move(control)), m_state(std::move(state)) {}
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        switch (call.member) {
+        case 1: return answer(call, static_cast<long>(m_state->dataSets.size()));
+        case 2: { // add (type, layer, name, key field, second key, bind layer, fields, dynamic)
+            const std::int32_t type = intArgument(call, 0);
+            if (type != 3)
+                refuse(L"Only data sets that the host fills row by row are supported.", E_NOTIMPL);
+            MapDataSet dataSet;
+            const VARIANT* name = call.argument(2);
+            dataSet.name = name && !isMissing(*name) ? stringArgument(call, 2) : L"Data set";
+            dataSet.layer = bindLayer(call);
+            IUnknown* fieldObject = call.argument(6) ? variantObject(*call.argument(6)) : nullptr;
+            auto* list = ourObject<FieldList>(fieldObject);
+            if (!list || list->names.size() < 2)
+                refuse(L"A data set needs a key field and at least one value field.", E_INVALIDARG);
+            dataSet.fields = list->names;
+            m_control->pullRows(dataSet);
+            m_state->dataSets.push_back(std::move(dataSet));
+            return answerObject(call, makeComObject<DataSetObject>(m_state, m_state->dataSets.size() - 1).get());
+        }
+        case 3: {
+            const std::size_t index =
+                itemIndex(call, m_state->dataSets, [](const MapDataSet& dataSet) { return dataSet.name; });
+            return answerObject(call, makeComObject<DataSetObject>(m_state, index).get());
+        }
+        case 6: m_state->dataSets.clear(); return S_OK;
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+private:
+    int bindLayer(const Call& call)
+    {
+        const VARIANT* byName = call.argument(5);
+        if (byName && !isMissing(*byName)) {
+            const std::wstring name = stringArgument(call, 5);
+            for (std::size_t i = 0; i < m_state->layers.size(); ++i)
+                if (_wcsicmp(m_state->layers[i].name().c_str(), name.c_str()) == 0)
+                    return static_cast<int>(i);
+            refuse(L"There is no layer \"" + name + L"\" on the map.");
+        }
+        if (m_state->layers.empty())
+            refuse(L"The map has no layer to bind the data to.");
+        return 0;
+    }
+
+    ComPtr<MapControl> m_control;
+    State m_state;
+};
+
+ComPtr<DispatchObject> MapControl::makeDataSets()
+{
+    return makeComObject<DataSetsList>(ComPtr<MapControl>(this), m_state);
+}
+
+// --- Dispatch plumbing -------------------------------------------------------------------------------------------
+
+HRESULT DispatchObject::GetTypeInfoCount(UINT* count)
+{
+    if (!count)
+        return E_POINTER;
+    *count = 0;
+    return S_OK;
+}
+
+HRESULT DispatchObject::GetTypeInfo(UINT, LCID, ITypeInfo** info)
+{
+    if (info)
+        *info = nullptr;
+    return DISP_E_BADINDEX;
+}
+
+HRESULT DispatchObject::GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* ids)
+{
+    for (UINT i = 0; ids && i < count; ++i)
+        ids[i] = DISPID_UNKNOWN;
+    return DISP_E_UNKNOWNNAME;
+}
+
+HRESULT DispatchObject::Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* arguments, VARIANT* result,
+                               EXCEPINFO* exception, UINT*)
+{
+    return comBoundary([&]() -> HRESULT {
+        try {
+            if (result)
+                VariantInit(result);
+            return invoke(Call{member, flags, arguments, result});
+        } catch (const Refusal& refusal) {
+            if (refusal.code == DISP_E_EXCEPTION && exception) {
+                *exception = EXCEPINFO{};
+                exception->scode = E_FAIL;
+                exception->bstrSource = SysAllocString(L"Zentyr Map Control");
+                exception->bstrDescription = SysAllocString(refusal.text.c_str());
+            }
+            return refusal.code;
+        }
+    });
+}
+
+const VARIANT* DispatchObject::Call::argument(UINT place) const
+{
+    if (place >= count())
+        return nullptr;
+    return &arguments->rgvarg[arguments->cArgs - 1 - place];
+}
+
+VARIANT* DispatchObject::Call::reference(UINT place) const
+{
+    const VARIANT* found = argument(place);
+    return found && (found->vt & VT_BYREF) ? const_cast<VARIANT*>(found) : nullptr;
+}
+
+const VARIANT& DispatchObject::Call::value() const
+{
+    return required(*this, count() - 1);
+}
+
+ComPtr<MapControl> makeMapControl()
+{
+    return makeComObject<MapControl>();
+}
+
+HRESULT createMapControl(REFIID interfaceId, void** result)
+{
+    return makeMapControl()->QueryInterface(interfaceId, result);
+}
+
+HRESULT createFieldList(REFIID interfaceId, void** result)
+{
+    return makeComObject<FieldList>()->QueryInterface(interfaceId, result);
+}
+
+HRESULT createMapPoint(REFIID interfaceId, void** result)
+{
+    return makeComObject<MapPointObject>()->QueryInterface(interfaceId, result);
+}
+
+HRESULT createMapRectangle(REFIID interfaceId, void** result)
+{
+    return makeComObject<MapRectangleObject>()->QueryInterface(interfaceId, result);
+}
+
+HRESULT createPlainObject(REFIID interfaceId, void** result)
+{
+    return makeComObject<PlainObject>()->QueryInterface(interfaceId, result);
+}
+
+} // namespace zentyr::map

@@ -1,0 +1,180 @@
+#include "companions/map/MapLayer.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cwctype>
+#include <fstream>
+
+namespace zentyr::map {
+namespace {
+
+constexpr char magic[8] = {'Z', 'M', 'A', 'P', 'L', 'A', 'Y', 'R'};
+constexpr std::uint32_t formatVersion = 1;
+
+class Reader
+{
+public:
+    explicit Reader(const std::vector<std::uint8_t>& bytes) : m_bytes(bytes) {}
+
+    bool take(void* out, std::size_t size)
+    {
+        if (m_bytes.size() - m_at < size)
+            return false;
+        std::memcpy(out, m_bytes.data() + m_at, size);
+        m_at += size;
+        return true;
+    }
+
+    template <typename T>
+    bool value(T& out)
+    {
+        return take(&out, sizeof out);
+    }
+
+    bool text(std::wstring& out)
+    {
+        std::uint16_t length = 0;
+        if (!value(length) || m_bytes.size() - m_at < length)
+            return false;
+        const char* start = reinterpret_cast<const char*>(m_bytes.data() + m_at);
+        m_at += length;
+        out.assign(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, start, length, nullptr, 0)), L'\0');
+        if (length)
+            MultiByteToWideChar(CP_UTF8, 0, start, length, out.data(), static_cast<int>(out.size()));
+        return true;
+    }
+
+    std::size_t left() const { return m_bytes.size() - m_at; }
+
+private:
+    const std::vector<std::uint8_t>& m_bytes;
+    std::size_t m_at = 0;
+};
+
+std::wstring folded(const std::wstring& text)
+{
+    const auto first = text.find_first_not_of(L" \t");
+    if (first == std::wstring::npos)
+        return {};
+    std::wstring result = text.substr(first, text.find_last_not_of(L" \t") - first + 1);
+    for (wchar_t& each : result)
+        each = static_cast<wchar_t>(std::towlower(each));
+    return result;
+}
+
+} // namespace
+
+void MapBounds::include(const MapBounds& other)
+{
+    if (other.empty())
+        return;
+    if (empty()) {
+        *this = other;
+        return;
+    }
+    left = std::min(left, other.left);
+    bottom = std::min(bottom, other.bottom);
+    right = std::max(right, other.right);
+    top = std::max(top, other.top);
+}
+
+bool MapRegion::contains(MapPoint point) const
+{
+    if (point.x < bounds.left || point.x > bounds.right || point.y < bounds.bottom || point.y > bounds.top)
+        return false;
+    // Even-odd over every part: holes and islands both come out right.
+    bool inside = false;
+    for (const auto& part : parts) {
+        for (std::size_t i = 0, j = part.size() - 1; i < part.size(); j = i++) {
+            const MapPoint& a = part[i];
+            const MapPoint& b = part[j];
+            if ((a.y > point.y) != (b.y > point.y) && point.x < (b.x - a.x) * (point.y - a.y) / (b.y - a.y) + a.x)
+                inside = !inside;
+        }
+    }
+    return inside;
+}
+
+std::optional<MapLayer> MapLayer::load(const std::wstring& path)
+{
+    std::ifstream file(path.c_str(), std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto layer = parse(bytes);
+    if (layer)
+        layer->m_file = path;
+    return layer;
+}
+
+std::optional<MapLayer> MapLayer::parse(const std::vector<std::uint8_t>& bytes)
+{
+    Reader reader(bytes);
+    char head[8];
+    std::uint32_t version = 0;
+    std::uint32_t regionCount = 0;
+    MapLayer layer;
+    if (!reader.take(head, sizeof head) || std::memcmp(head, magic, sizeof magic) != 0 || !reader.value(version) ||
+        version != formatVersion || !reader.text(layer.m_name) || !reader.value(regionCount))
+        return std::nullopt;
+    // Every region takes at least six bytes, so a count that the bytes cannot hold is refused before anything is made.
+    if (regionCount > reader.left() / 6)
+        return std::nullopt;
+    layer.m_regions.resize(regionCount);
+    for (MapRegion& region : layer.m_regions) {
+        std::uint32_t partCount = 0;
+        if (!reader.text(region.name) || !reader.value(partCount) || partCount > reader.left() / 4)
+            return std::nullopt;
+        region.parts.resize(partCount);
+        bool first = true;
+        for (auto& part : region.parts) {
+            std::uint32_t pointCount = 0;
+            if (!reader.value(pointCount) || pointCount > reader.left() / 8 || pointCount < 3)
+                return std::nullopt;
+            part.resize(pointCount);
+            for (MapPoint& point : part) {
+                float xy[2];
+                if (!reader.take(xy, sizeof xy))
+                    return std::nullopt;
+                point = {xy[0], xy[1]};
+                if (first) {
+                    region.bounds = {point.x, point.y, point.x, point.y};
+                    first = false;
+                } else {
+                    region.bounds.left = std::min(region.bounds.left, point.x);
+                    region.bounds.right = std::max(region.bounds.right, point.x);
+                    region.bounds.bottom = std::min(region.bounds.bottom, point.y);
+                    region.bounds.top = std::max(region.bounds.top, point.y);
+                }
+            }
+        }
+        layer.m_bounds.include(region.bounds);
+    }
+    if (reader.left() != 0)
+        return std::nullopt;
+    return layer;
+}
+
+int MapLayer::findRegion(const std::wstring& name) const
+{
+    const std::wstring wanted = folded(name);
+    if (wanted.empty())
+        return -1;
+    for (std::size_t i = 0; i < m_regions.size(); ++i)
+        if (folded(m_regions[i].name) == wanted)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::vector<int> MapLayer::regionsAt(MapPoint point) const
+{
+    std::vector<int> found;
+    for (std::size_t i = 0; i < m_regions.size(); ++i)
+        if (m_regions[i].contains(point))
+            found.push_back(static_cast<int>(i));
+    return found;
+}
+
+} // namespace zentyr::map

@@ -1,0 +1,63 @@
+// A layer of regions read from one of the control's layer files (docs/map-control.md), in degrees of longitude (x)
+// and latitude (y).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zentyr::map {
+
+struct MapPoint
+{
+    double x = 0;
+    double y = 0;
+};
+
+struct MapBounds
+{
+    double left = 0;
+    double bottom = 0;
+    double right = 0;
+    double top = 0;
+
+    bool empty() const { return right <= left || top <= bottom; }
+    void include(const MapBounds& other);
+};
+
+struct MapRegion
+{
+    std::wstring name;
+    std::vector<std::vector<MapPoint>> parts;
+    MapBounds bounds;
+
+    bool contains(MapPoint point) const;
+};
+
+class MapLayer
+{
+public:
+    /// Reads a layer file; nothing when it cannot be read or is not one.
+    static std::optional<MapLayer> load(const std::wstring& path);
+    /// Reads the bytes of a layer file; nothing when they are not one.
+    static std::optional<MapLayer> parse(const std::vector<std::uint8_t>& bytes);
+
+    const std::wstring& name() const { return m_name; }
+    const std::wstring& file() const { return m_file; }
+    const std::vector<MapRegion>& regions() const { return m_regions; }
+    const MapBounds& bounds() const { return m_bounds; }
+
+    /// The region of that name, compared without regard to case and surrounding blanks; -1 when there is none.
+    int findRegion(const std::wstring& name) const;
+    /// The regions whose outline holds the point, in layer order.
+    std::vector<int> regionsAt(MapPoint point) const;
+
+private:
+    std::wstring m_name;
+    std::wstring m_file;
+    std::vector<MapRegion> m_regions;
+    MapBounds m_bounds;
+};
+
+} // namespace zentyr::map

@@ -1,0 +1,89 @@
+// What a map control holds: its layers, its view, the values of its data set and the theme that colours them.
+#pragma once
+
+#include "companions/map/MapLayer.h"
+#include "companions/map/MapTheme.h"
+
+#include <windows.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zentyr::map {
+
+/// Theme types as the control numbers them.
+enum class ThemeType { ranged = 0, barChart = 1, pieChart = 2, graduated = 3, dotDensity = 4, individual = 5 };
+
+struct MapTheme
+{
+    ThemeType type = ThemeType::ranged;
+    std::wstring name;
+    int field = 2; // the data-set field that the theme shows
+    int rangeCount = 5;
+    int rangeMethod = 1;
+    std::map<int, int> flags;    // settings that hosts pass and no drawing reads, by property
+    std::map<int, double> sizes; // size factors of charts (11 and, for bars, 12) and symbols (11)
+
+    double size(int property) const
+    {
+        const auto found = sizes.find(property);
+        return found == sizes.end() ? 1.0 : found->second;
+    }
+    std::uint32_t lowColour = 0xFFFFFF;
+    std::uint32_t highColour = 0x0000C0;
+    bool legendShown = true;
+    std::wstring legendTitle;
+    std::wstring legendSubtitle;
+};
+
+struct MapDataSet
+{
+    std::wstring name;
+    int layer = -1;                          // index into the state's layers
+    std::vector<std::wstring> fields;        // field 1 is the key
+    std::map<int, std::vector<double>> rows; // by region: the values of fields 2, 3 ...
+    std::vector<std::wstring> unmatched;     // keys that no region has
+    std::vector<MapTheme> themes;
+
+    /// Gives the region that the key names its values; false when no region has that name.
+    bool setRow(const std::vector<MapLayer>& layers, const std::wstring& key, const std::vector<double>& values);
+    /// The values of one field (2 and up), region by region.
+    std::vector<double> fieldValues(int field) const;
+};
+
+class MapState
+{
+public:
+    std::vector<MapLayer> layers;
+    std::wstring geoset;
+    std::wstring title;
+    double zoom = 360; // the view's width in degrees
+    MapPoint centre{0, 0};
+    std::uint32_t background = 0xFFFFFF;
+    std::vector<MapDataSet> dataSets;
+    /// Settings that hosts give a layer (by the layer's name and the property's id) and its labels (ids from 1000).
+    std::map<std::wstring, std::map<int, double>> layerSettings;
+
+    /// Label property 3 of a layer: its regions' names are drawn on them.
+    static constexpr int labelsShown = 1003;
+    bool showsLabels(const MapLayer& layer) const;
+
+    /// Opens a geoset file: its layers replace those held, and the view shows them whole. False when it or one of its
+    /// layer files cannot be read; nothing changes then. An empty name clears the layers.
+    bool openGeoset(const std::wstring& path);
+    /// Adds a layer file at the position (1 first; beyond the end, last). False when it cannot be read.
+    bool addLayer(const std::wstring& path, int position);
+    void showWhole(const MapBounds& bounds);
+    MapBounds allBounds() const;
+
+    /// Between a point of a drawing area (`width` × `height` units, origin top left) and map coordinates.
+    MapPoint toMap(double x, double y, double width, double height) const;
+    void toArea(MapPoint point, double width, double height, double& x, double& y) const;
+};
+
+/// The folder of this module, where geosets are looked for when named without one.
+std::wstring moduleFolder();
+
+} // namespace zentyr::map

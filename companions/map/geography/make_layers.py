@@ -1,0 +1,99 @@
+#!/usr/bin/python3
+"""Writes the map control's layer and geoset files (docs/map-control.md) from the country and state outlines of
+Debian's gmt-dcw package.
+
+    make_layers.py OUTPUT_FOLDER [DATA_FOLDER]
+"""
+import struct
+import sys
+from pathlib import Path
+
+import netCDF4  # python3-netcdf4
+import numpy
+
+# The grids, in degrees, to which outlines are snapped: true at a page's scale, and the files stay small.
+WORLD_STEP = 0.1
+STATE_STEP = 0.02
+
+
+def read_names(path, has_parent):
+    names = []
+    for line in Path(path).read_text(encoding="utf-8").splitlines():
+        if not line or line.startswith("#"):
+            continue
+        parent, code, name = line.split(None, 2)
+        names.append((parent + code if has_parent else code, name.strip()))
+    return names
+
+
+def outline(data, code, step):
+    """The parts of a region's outline, its points snapped to a grid of `step` degrees and repeats dropped."""
+    lon, lat = data.variables[code + "_lon"], data.variables[code + "_lat"]
+    lon.set_auto_maskandscale(False)
+    lat.set_auto_maskandscale(False)
+    xs, ys = numpy.asarray(lon[:], dtype=numpy.int64), numpy.asarray(lat[:], dtype=numpy.int64)
+    gaps = (xs == 65535) | (ys == 65535)
+
+    def degrees(values, variable):
+        # Read as attributes: the variable's own `scale` is netCDF4's switch, not the file's value.
+        scale = float(variable.getncattr("scale")) or 1.0
+        return float(variable.getncattr("min")) + values / scale
+
+    x = numpy.round(degrees(xs, lon) / step) * step
+    y = numpy.round(degrees(ys, lat) / step) * step
+    parts = []
+    bounds = numpy.flatnonzero(gaps)
+    starts = numpy.concatenate(([0], bounds + 1))
+    ends = numpy.concatenate((bounds, [len(xs)]))
+    for first, last in zip(starts, ends):
+        px, py = x[first:last], y[first:last]
+        if len(px) == 0:
+            continue
+        keep = numpy.concatenate(([True], (px[1:] != px[:-1]) | (py[1:] != py[:-1])))
+        px, py = px[keep], py[keep]
+        # Some outlines run from 0° to 360° east: a part wholly past 180° goes to the west, where users look for it.
+        if len(px) and px.min() > 180:
+            px = px - 360
+        # Islets smaller than a few grid cells vanish at any scale the map is drawn at.
+        if len(px) >= 4 and (px.max() - px.min()) + (py.max() - py.min()) >= 3 * step:
+            parts.append(numpy.column_stack((px, py)).astype("<f4"))
+    return parts
+
+
+def write_layer(path, title, regions):
+    out = bytearray(b"ZMAPLAYR")
+    encoded = title.encode("utf-8")
+    out += struct.pack("<IH", 1, len(encoded)) + encoded
+    out += struct.pack("<I", len(regions))
+    for name, parts in regions:
+        encoded = name.encode("utf-8")
+        out += struct.pack("<H", len(encoded)) + encoded + struct.pack("<I", len(parts))
+        for part in parts:
+            out += struct.pack("<I", len(part)) + part.tobytes()
+    Path(path).write_bytes(bytes(out))
+
+
+def write_geoset(path, title, layer_files):
+    lines = ["ZMAPGEOSET 1", "title=" + title] + ["layer=" + name for name in layer_files]
+    Path(path).write_text("\r\n".join(lines) + "\r\n", encoding="utf-8")
+
+
+def main():
+    output = Path(sys.argv[1])
+    source = Path(sys.argv[2] if len(sys.argv) > 2 else "/usr/share/gmt-dcw")
+    output.mkdir(parents=True, exist_ok=True)
+    data = netCDF4.Dataset(source / "dcw-gmt.nc")
+    countries = [(name, outline(data, code, WORLD_STEP)) for code, name in read_names(source / "dcw-countries.txt", False)
+                 if code + "_lon" in data.variables]
+    states = [(name, outline(data, code, STATE_STEP)) for code, name in read_names(source / "dcw-states.txt", True)
+              if code.startswith("US") and code + "_lon" in data.variables]
+    write_layer(output / "World Countries.zml", "World Countries", countries)
+    write_layer(output / "US States.zml", "US States", states)
+    write_geoset(output / "World.gst", "World", ["World Countries.zml"])
+    write_geoset(output / "United States.gst", "United States", ["US States.zml"])
+    # The geoset that a newly made control shows.
+    write_geoset(output / "Sample.gst", "World", ["World Countries.zml"])
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,595 @@
+// The map control driven through its dispatch ids, as the report server drives it.
+#include "companions/map/MapControl.h"
+#include "companions/map/MapLayer.h"
+#include "companions/map/MapPainter.h"
+#include "companions/map/MapTheme.h"
+#include "framework/Bstr.h"
+#include "framework/Variant.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace zentyr;
+using namespace zentyr::map;
+
+namespace {
+
+struct Invoked
+{
+    HRESULT code;
+    Variant result;
+    std::wstring error;
+};
+
+Invoked invoke(IDispatch* object, DISPID member, WORD flags, std::vector<VARIANT> arguments = {})
+{
+    std::vector<VARIANT> reversed(arguments.rbegin(), arguments.rend());
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS parameters{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+    if (flags == DISPATCH_PROPERTYPUT) {
+        parameters.rgdispidNamedArgs = &named;
+        parameters.cNamedArgs = 1;
+    }
+    Invoked done{};
+    EXCEPINFO exception{};
+    done.code = object->Invoke(member, IID_NULL, 0, flags, &parameters, &done.result, &exception, nullptr);
+    if (exception.bstrDescription)
+        done.error = bstrView(exception.bstrDescription);
+    SysFreeString(exception.bstrDescription);
+    SysFreeString(exception.bstrSource);
+    SysFreeString(exception.bstrHelpFile);
+    return done;
+}
+
+VARIANT number(double value)
+{
+    VARIANT made{};
+    made.vt = VT_R8;
+    made.dblVal = value;
+    return made;
+}
+
+VARIANT whole(long value)
+{
+    VARIANT made{};
+    made.vt = VT_I4;
+    made.lVal = value;
+    return made;
+}
+
+/// Lives as long as the test's Bstr.
+VARIANT text(const Bstr& value)
+{
+    VARIANT made{};
+    made.vt = VT_BSTR;
+    made.bstrVal = value.get();
+    return made;
+}
+
+VARIANT object(IDispatch* value)
+{
+    VARIANT made{};
+    made.vt = VT_DISPATCH;
+    made.pdispVal = value;
+    return made;
+}
+
+ComPtr<IDispatch> objectOf(const Invoked& done)
+{
+    EXPECT_EQ(done.code, S_OK);
+    EXPECT_EQ(done.result.vt, VT_DISPATCH);
+    return ComPtr<IDispatch>(done.result.pdispVal);
+}
+
+ComPtr<IDispatch> get(IDispatch* from, DISPID member, std::vector<VARIANT> arguments = {})
+{
+    return objectOf(invoke(from, member, DISPATCH_PROPERTYGET | DISPATCH_METHOD, std::move(arguments)));
+}
+
+template <HRESULT (*create)(REFIID, void**)>
+ComPtr<IDispatch> make()
+{
+    ComPtr<IDispatch> made;
+    EXPECT_EQ(create(IID_IDispatch, reinterpret_cast<void**>(made.put())), S_OK);
+    return made;
+}
+
+/// The host's side of the data events: it hands out rows of (name, value) until they run out, and renames keys.
+class RowSource final : public DispatchObject
+{
+public:
+    std::vector<std::pair<std::wstring, double>> rows;
+    std::map<std::wstring, std::wstring> renames;
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        if (call.member == 4) {
+            const long row = variantToInt(*call.argument(1)).value();
+            const int field = variantToInt(*call.argument(2)).value();
+            VARIANT* value = call.argument(3)->pvarVal;
+            VARIANT_BOOL* done = call.argument(4)->pboolVal;
+            if (row > static_cast<long>(rows.size())) {
+                *done = VARIANT_TRUE;
+                return S_OK;
+            }
+            const auto& [name, amount] = rows[static_cast<std::size_t>(row - 1)];
+            Variant answer = field == 1 ? Variant(std::wstring_view(name)) : Variant(amount);
+            VariantCopy(value, &answer);
+            return S_OK;
+        }
+        if (call.member == 5) {
+            const long row = variantToInt(*call.argument(1)).value();
+            const auto found = renames.find(rows[static_cast<std::size_t>(row - 1)].first);
+            if (found != renames.end()) {
+                BSTR* out = call.argument(2)->pbstrVal;
+                SysFreeString(*out);
+                *out = SysAllocString(found->second.c_str());
+            }
+            return S_OK;
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
+};
+
+struct Map
+{
+    ComPtr<IDispatch> control = make<createMapControl>();
+    ComPtr<RowSource> source = makeComObject<RowSource>();
+    DWORD cookie = 0;
+
+    Map()
+    {
+        ComPtr<IConnectionPointContainer> container;
+        EXPECT_EQ(control->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(container.put())),
+                  S_OK);
+        ComPtr<IConnectionPoint> point;
+        EXPECT_EQ(container->FindConnectionPoint(controlEventsId, point.put()), S_OK);
+        EXPECT_EQ(point->Advise(static_cast<IDispatch*>(source.get()), &cookie), S_OK);
+    }
+
+    HRESULT openGeoset(const wchar_t* name)
+    {
+        Bstr file(name);
+        return invoke(control.get(), 10, DISPATCH_PROPERTYPUT, {text(file)}).code;
+    }
+
+    /// Adds the data set of type 3 and a ranged theme of `count` ranges over its field 2.
+    /// A theme over one value field, or, for charts, over two that the host fills alike.
+    ComPtr<IDispatch> addTheme(long type, bool twoFields = false)
+    {
+        auto fields = make<createFieldList>();
+        Bstr key(L"Country");
+        Bstr sales(L"Sales");
+        Bstr costs(L"Costs");
+        invoke(fields.get(), 2, DISPATCH_METHOD, {text(key)});
+        invoke(fields.get(), 2, DISPATCH_METHOD, {text(sales)});
+        if (twoFields)
+            invoke(fields.get(), 2, DISPATCH_METHOD, {text(costs)});
+        Bstr name(L"Zentyr Reports Dataset");
+        VARIANT missing{};
+        missing.vt = VT_ERROR;
+        missing.scode = DISP_E_PARAMNOTFOUND;
+        auto dataSet = get(get(control.get(), 22).get(), 2,
+                           {whole(3), missing, text(name), whole(1), missing, missing, object(fields.get()), missing});
+        auto theme = get(get(dataSet.get(), 4).get(), 2, {whole(type), whole(2), text(sales)});
+        EXPECT_EQ(invoke(theme.get(), 2, DISPATCH_PROPERTYGET).result.lVal, type);
+        return theme;
+    }
+
+    ComPtr<IDispatch> addRanged(long count, long lowColour, long highColour)
+    {
+        auto fields = make<createFieldList>();
+        Bstr key(L"Country");
+        Bstr sales(L"Sales");
+        EXPECT_EQ(invoke(fields.get(), 2, DISPATCH_METHOD, {text(key)}).code, S_OK);
+        EXPECT_EQ(invoke(fields.get(), 2, DISPATCH_METHOD, {text(sales)}).code, S_OK);
+        Bstr name(L"Zentyr Reports Dataset");
+        VARIANT missing{};
+        missing.vt = VT_ERROR;
+        missing.scode = DISP_E_PARAMNOTFOUND;
+        auto dataSet = get(get(control.get(), 22).get(), 2,
+                           {whole(3), missing, text(name), whole(1), missing, missing, object(fields.get()), missing});
+        auto theme = get(get(dataSet.get(), 4).get(), 2, {whole(0), whole(2), text(sales)});
+        auto properties = get(theme.get(), 7);
+        EXPECT_EQ(invoke(properties.get(), 2, DISPATCH_PROPERTYPUT, {whole(count)}).code, S_OK);
+        // As the server sets them: the style of range 1 and of the last range.
+        auto ranges = get(properties.get(), 3);
+        auto first = get(get(ranges.get(), 6, {whole(1)}).get(), 4);
+        auto last = get(get(ranges.get(), 6, {whole(count)}).get(), 4);
+        EXPECT_EQ(invoke(first.get(), 5, DISPATCH_PROPERTYPUT, {whole(lowColour)}).code, S_OK);
+        EXPECT_EQ(invoke(last.get(), 5, DISPATCH_PROPERTYPUT, {whole(highColour)}).code, S_OK);
+        EXPECT_EQ(invoke(ranges.get(), 6, DISPATCH_METHOD, {whole(count + 1)}).code, DISP_E_BADINDEX);
+        return theme;
+    }
+
+    /// Map coordinates to the control's screen points.
+    std::pair<double, double> toScreen(double x, double y)
+    {
+        VARIANT screen[2]{};
+        VARIANT mapPoint[2] = {number(x), number(y)};
+        double sx = 0;
+        double sy = 0;
+        VARIANT sxRef{};
+        sxRef.vt = VT_BYREF | VT_R8;
+        sxRef.pdblVal = &sx;
+        VARIANT syRef{};
+        syRef.vt = VT_BYREF | VT_R8;
+        syRef.pdblVal = &sy;
+        VARIANT mxRef{};
+        mxRef.vt = VT_BYREF | VT_R8;
+        mxRef.pdblVal = &mapPoint[0].dblVal;
+        VARIANT myRef{};
+        myRef.vt = VT_BYREF | VT_R8;
+        myRef.pdblVal = &mapPoint[1].dblVal;
+        (void)screen;
+        EXPECT_EQ(invoke(control.get(), 34, DISPATCH_METHOD, {sxRef, syRef, mxRef, myRef, whole(2)}).code, S_OK);
+        return {sx, sy};
+    }
+};
+
+/// A 600 × 600 picture that the control prints into, at 96 dots an inch.
+struct Picture
+{
+    static constexpr int size = 600;
+    HDC device = CreateCompatibleDC(nullptr);
+    std::uint32_t* bits = nullptr;
+    HBITMAP bitmap;
+
+    Picture()
+    {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        bitmap = CreateDIBSection(device, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+        SelectObject(device, bitmap);
+    }
+    ~Picture()
+    {
+        DeleteDC(device);
+        DeleteObject(bitmap);
+    }
+
+    /// The print size that fills the picture, in hundredths of a millimetre of this device.
+    long span() const { return MulDiv(size, 2540, GetDeviceCaps(device, LOGPIXELSX)); }
+
+    /// As 0x00BBGGRR.
+    std::uint32_t at(double x, double y) const
+    {
+        const std::uint32_t pixel = bits[static_cast<int>(y) * size + static_cast<int>(x)];
+        return ((pixel & 0xFF) << 16) | (pixel & 0xFF00) | ((pixel >> 16) & 0xFF);
+    }
+
+    /// Keeps the picture for a reader to look at when ZENTYR_MAP_PICTURES names a folder.
+    void keep(const char* name) const
+    {
+        const char* folder = std::getenv("ZENTYR_MAP_PICTURES");
+        if (!folder)
+            return;
+        const std::string path = std::string(folder) + "/" + name + ".ppm";
+        FILE* file = std::fopen(path.c_str(), "wb");
+        std::fprintf(file, "P6 %d %d 255\n", size, size);
+        for (int i = 0; i < size * size; ++i) {
+            const unsigned char rgb[3] = {static_cast<unsigned char>(bits[i] >> 16),
+                                          static_cast<unsigned char>(bits[i] >> 8),
+                                          static_cast<unsigned char>(bits[i])};
+            std::fwrite(rgb, 1, 3, file);
+        }
+        std::fclose(file);
+    }
+};
+
+long handle(HDC device)
+{
+    return static_cast<long>(reinterpret_cast<std::intptr_t>(device));
+}
+
+} // namespace
+
+TEST(MapLayer, FindsRegionsAsUsersNameThemAndAtTheirPlaces)
+{
+    Map map;
+    ASSERT_EQ(map.openGeoset(L"World.gst"), S_OK);
+    auto layers = get(map.control.get(), 5);
+    EXPECT_EQ(invoke(layers.get(), 1, DISPATCH_PROPERTYGET).result.lVal, 1);
+    auto layer = get(layers.get(), 6, {whole(1)});
+
+    // Paris, Austin, Canberra, Brasília: each point lies in the country that holds it.
+    const struct
+    {
+        double x, y;
+        const wchar_t* name;
+    } places[] = {{2.35, 48.85, L"France"},
+                  {-97.74, 30.27, L"United States"},
+                  {149.13, -35.28, L"Australia"},
+                  {-47.88, -15.79, L"Brazil"},
+                  {13.40, 52.52, L"Germany"}};
+    for (const auto& place : places) {
+        auto point = make<createMapPoint>();
+        invoke(point.get(), 3, DISPATCH_METHOD, {number(place.x), number(place.y)});
+        auto found = get(layer.get(), 29, {object(point.get())});
+        ASSERT_EQ(invoke(found.get(), 1, DISPATCH_PROPERTYGET).result.lVal, 1) << place.name;
+        auto region = get(found.get(), 6, {whole(1)});
+        EXPECT_EQ(bstrView(invoke(region.get(), 17, DISPATCH_PROPERTYGET).result.bstrVal), place.name);
+    }
+    // The open sea is no region's.
+    auto point = make<createMapPoint>();
+    invoke(point.get(), 3, DISPATCH_METHOD, {number(-30), number(30)});
+    EXPECT_EQ(invoke(get(layer.get(), 29, {object(point.get())}).get(), 1, DISPATCH_PROPERTYGET).result.lVal, 0);
+}
+
+TEST(MapLayer, StatesOfTheUnitedStatesAreThereByName)
+{
+    Map map;
+    ASSERT_EQ(map.openGeoset(L"United States.gst"), S_OK);
+    auto layer = get(get(map.control.get(), 5).get(), 6, {whole(1)});
+    auto point = make<createMapPoint>();
+    invoke(point.get(), 3, DISPATCH_METHOD, {number(-97.74), number(30.27)});
+    auto region = get(get(layer.get(), 29, {object(point.get())}).get(), 6, {whole(1)});
+    EXPECT_EQ(bstrView(invoke(region.get(), 17, DISPATCH_PROPERTYGET).result.bstrVal), L"Texas");
+    auto layerFile = MapLayer::load(moduleFolder() + L"US States.zml");
+    ASSERT_TRUE(layerFile);
+    EXPECT_EQ(layerFile->regions().size(), 51u); // fifty states and the District of Columbia
+    EXPECT_GE(layerFile->findRegion(L"  new york "), 0);
+}
+
+TEST(MapLayer, RefusesDamagedLayerFiles)
+{
+    auto layer = MapLayer::load(moduleFolder() + L"US States.zml");
+    ASSERT_TRUE(layer);
+    std::FILE* file = _wfopen((moduleFolder() + L"US States.zml").c_str(), L"rb");
+    std::vector<std::uint8_t> bytes(1 << 20);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+    ASSERT_TRUE(MapLayer::parse(bytes));
+    auto cut = bytes;
+    cut.resize(bytes.size() - 3);
+    EXPECT_FALSE(MapLayer::parse(cut));
+    auto longer = bytes;
+    longer.push_back(0);
+    EXPECT_FALSE(MapLayer::parse(longer));
+    auto huge = bytes;
+    // The region count, just after the magic, version and title: a count the file cannot hold.
+    const std::size_t countAt = 8 + 4 + 2 + bytes[12];
+    huge[countAt + 3] = 0x7F;
+    EXPECT_FALSE(MapLayer::parse(huge));
+    auto wrong = bytes;
+    wrong[0] = 'X';
+    EXPECT_FALSE(MapLayer::parse(wrong));
+}
+
+TEST(MapControl, RefusesWhatItCannotUse)
+{
+    Map map;
+    EXPECT_EQ(map.openGeoset(L"No Such.gst"), DISP_E_EXCEPTION);
+    // No layer yet: no data set can be bound.
+    auto fields = make<createFieldList>();
+    Bstr a(L"a");
+    invoke(fields.get(), 2, DISPATCH_METHOD, {text(a)});
+    invoke(fields.get(), 2, DISPATCH_METHOD, {text(a)});
+    Bstr name(L"d");
+    VARIANT missing{};
+    missing.vt = VT_ERROR;
+    missing.scode = DISP_E_PARAMNOTFOUND;
+    auto dataSets = get(map.control.get(), 22);
+    EXPECT_EQ(invoke(dataSets.get(), 2, DISPATCH_METHOD,
+                     {whole(3), missing, text(name), whole(1), missing, missing, object(fields.get()), missing})
+                  .code,
+              DISP_E_EXCEPTION);
+    ASSERT_EQ(map.openGeoset(L"World.gst"), S_OK);
+    // A data set needs a value field beside its key.
+    auto lone = make<createFieldList>();
+    invoke(lone.get(), 2, DISPATCH_METHOD, {text(a)});
+    EXPECT_EQ(invoke(dataSets.get(), 2, DISPATCH_METHOD,
+                     {whole(3), missing, text(name), whole(1), missing, missing, object(lone.get()), missing})
+                  .code,
+              E_INVALIDARG);
+    EXPECT_EQ(invoke(map.control.get(), 7, DISPATCH_PROPERTYPUT, {number(0)}).code, DISP_E_OVERFLOW);
+    EXPECT_EQ(invoke(map.control.get(), 12345, DISPATCH_PROPERTYGET).code, DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(invoke(get(map.control.get(), 5).get(), 6, DISPATCH_METHOD, {whole(2)}).code, DISP_E_BADINDEX);
+}
+
+TEST(MapControl, ConvertsBetweenMapAndScreen)
+{
+    Map map;
+    ASSERT_EQ(map.openGeoset(L"World.gst"), S_OK);
+    // Centred on 0°, 0°, 120° wide: the control's 600 points hold 5 a degree.
+    invoke(map.control.get(), 35, DISPATCH_METHOD, {number(120), number(0), number(0)});
+    const auto [x, y] = map.toScreen(30, 12);
+    EXPECT_DOUBLE_EQ(x, 300 + 30 * 5);
+    EXPECT_DOUBLE_EQ(y, 300 - 12 * 5);
+    EXPECT_DOUBLE_EQ(invoke(map.control.get(), 7, DISPATCH_PROPERTYGET).result.dblVal, 120);
+}
+
+TEST(MapControl, ColoursEachCountryByItsRangeAndTheLegendSaysTheRanges)
+{
+    Map map;
+    ASSERT_EQ(map.openGeoset(L"World.gst"), S_OK);
+    // 100 to 500 in four ranges of 100: France and Spain in the first, Brazil in the second, Australia in the third,
+    // the United States (named as a user may write it) and Canada in the last.
+    map.source->rows = {{L"France", 100}, {L"Spain", 150},  {L"Brazil", 250},  {L"Australia", 390},
+                        {L"USA", 480},    {L"Canada", 500}, {L"Atlantis", 999}};
+    map.source->renames = {{L"USA", L"United States"}};
+    const long low = 0xFFFFFF;
+    const long high = 0x0000C0;
+    auto theme = map.addRanged(4, low, high);
+    auto dataSet = get(get(map.control.get(), 22).get(), 3, {whole(1)});
+    EXPECT_EQ(invoke(dataSet.get(), 2, DISPATCH_PROPERTYGET).result.lVal, 6); // Atlantis is no region
+
+    const auto ranges = equalRanges({100, 150, 250, 390, 480, 500}, 4, low, high);
+    ASSERT_EQ(ranges.size(), 4u);
+    EXPECT_EQ(rangeText(ranges[0]), L"100 to 200");
+    EXPECT_EQ(rangeText(ranges[3]), L"400 to 500");
+    EXPECT_EQ(ranges[0].count, 2);
+    EXPECT_EQ(ranges[3].count, 2);
+    // Colours run evenly from the first range's to the last's.
+    EXPECT_EQ(ranges[0].colour, 0xFFFFFFu);
+    EXPECT_EQ(ranges[1].colour, 0xAAAAEAu);
+    EXPECT_EQ(ranges[3].colour, 0x0000C0u);
+
+    Picture picture;
+    ASSERT_EQ(invoke(map.control.get(), 38, DISPATCH_METHOD,
+                     {whole(handle(picture.device)), whole(0), whole(0), whole(picture.span()), whole(picture.span())})
+                  .code,
+              S_OK);
+    picture.keep("world");
+    const struct
+    {
+        double x, y;
+        std::uint32_t colour;
+    } places[] = {{2.35, 46.5, ranges[0].colour}, {-4, 40, ranges[0].colour},   {-50, -10, ranges[1].colour},
+                  {134, -25, ranges[2].colour},   {-100, 40, ranges[3].colour}, {-105, 58, ranges[3].colour},
+                  {90, 62, noDataColour},         {-30, 30, 0xFFFFFF}};
+    for (const auto& place : places) {
+        const auto [x, y] = map.toScreen(place.x, place.y);
+        EXPECT_EQ(picture.at(x, y), place.colour) << place.x << ", " << place.y;
+    }
+
+    // The legend, printed apart, paints its swatches in the ranges' colours.
+    Picture legend;
+    auto legendObject = get(theme.get(), 4);
+    Bstr title(L"Sales by country");
+    EXPECT_EQ(invoke(legendObject.get(), 9, DISPATCH_PROPERTYPUT, {text(title)}).code, S_OK);
+    ASSERT_EQ(invoke(legendObject.get(), 20, DISPATCH_METHOD,
+                     {whole(handle(legend.device)), whole(0), whole(0), whole(legend.span()), whole(legend.span())})
+                  .code,
+              S_OK);
+    legend.keep("world-legend");
+    std::vector<std::uint32_t> seen;
+    for (int y = 0; y < Picture::size; ++y) {
+        const std::uint32_t colour = legend.at(Picture::size * 0.06, y);
+        if (colour != 0 && colour != 0x606060 && (seen.empty() || seen.back() != colour))
+            seen.push_back(colour);
+    }
+    // Highest range first; white is both the background and the first range.
+    EXPECT_NE(std::find(seen.begin(), seen.end(), ranges[3].colour), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), ranges[2].colour), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), ranges[1].colour), seen.end());
+}
+
+TEST(MapControl, ColoursStatesOfTheUnitedStates)
+{
+    Map map;
+    ASSERT_EQ(map.openGeoset(L"United States.gst"), S_OK);
+    map.source->rows = {{L"Texas", 10}, {L"California", 30}, {L"New York", 20}, {L"texas", 10}};
+    auto theme = map.addRanged(2, 0x00FF00, 0xFF0000);
+    // Names on the states; the host's layer settings are kept as given.
+    auto layer = get(get(map.control.get(), 5).get(), 6, {whole(1)});
+    VARIANT yes{};
+    yes.vt = VT_BOOL;
+    yes.boolVal = VARIANT_TRUE;
+    EXPECT_EQ(invoke(get(layer.get(), 5).get(), 3, DISPATCH_PROPERTYPUT, {yes}).code, S_OK);
+    EXPECT_EQ(invoke(layer.get(), 6, DISPATCH_PROPERTYPUT, {yes}).code, S_OK);
+    EXPECT_EQ(invoke(layer.get(), 6, DISPATCH_PROPERTYGET).result.dblVal, 1);
+    // The lower 48, 5 points a degree.
+    invoke(map.control.get(), 35, DISPATCH_METHOD, {number(60), number(-96), number(38)});
+    Picture picture;
+    ASSERT_EQ(invoke(map.control.get(), 38, DISPATCH_METHOD,
+                     {whole(handle(picture.device)), whole(0), whole(0), whole(picture.span()), whole(picture.span())})
+                  .code,
+              S_OK);
+    picture.keep("states");
+    // Texas twice adds up to 20: the ranges are 20 to 25 and 25 to 30, and New York shares Texas's.
+    const auto [tx, ty] = map.toScreen(-97, 28.5);
+    const auto [cx, cy] = map.toScreen(-121, 39.5);
+    const auto [nx, ny] = map.toScreen(-74.5, 44.3);
+    const auto [kx, ky] = map.toScreen(-98, 38.5);
+    EXPECT_EQ(picture.at(tx, ty), 0x00FF00u);
+    EXPECT_EQ(picture.at(nx, ny), 0x00FF00u);
+    EXPECT_EQ(picture.at(cx, cy), 0xFF0000u);
+    EXPECT_EQ(picture.at(kx, ky + 12), noDataColour); // Kansas has no data
+    // Its name is written across its middle.
+    int dark = 0;
+    for (int y = static_cast<int>(ky) - 8; y < ky + 8; ++y)
+        for (int x = static_cast<int>(kx) - 25; x < kx + 25; ++x)
+            dark += (picture.at(x, y) & 0xFF) < 0x80;
+    EXPECT_GT(dark, 20);
+}
+
+TEST(MapControl, DrawsTheOtherThemesWhereTheirRegionsAre)
+{
+    const struct
+    {
+        long type;
+        const char* name;
+    } themes[] = {{5, "individual"}, {3, "graduated"}, {4, "dots"}};
+    for (const auto& each : themes) {
+        Map map;
+        ASSERT_EQ(map.openGeoset(L"World.gst"), S_OK);
+        map.source->rows = {{L"France", 1}, {L"Spain", 2}, {L"Brazil", 1}, {L"Australia", 4}};
+        map.addTheme(each.type);
+        Picture picture;
+        ASSERT_EQ(
+            invoke(map.control.get(), 38, DISPATCH_METHOD,
+                   {whole(handle(picture.device)), whole(0), whole(0), whole(picture.span()), whole(picture.span())})
+                .code,
+            S_OK);
+        picture.keep(each.name);
+        const auto [fx, fy] = map.toScreen(2.5, 46.5);
+        const auto [sx, sy] = map.toScreen(-4, 40);
+        const auto [bx, by] = map.toScreen(-53, -10.5);
+        const auto [ax, ay] = map.toScreen(134, -25.5);
+        if (each.type == 5) {
+            // Equal values, equal colours; none of them the fill of a region without data.
+            EXPECT_EQ(picture.at(fx, fy), picture.at(bx, by));
+            EXPECT_NE(picture.at(fx, fy), picture.at(sx, sy));
+            EXPECT_NE(picture.at(fx, fy), noDataColour);
+            EXPECT_NE(picture.at(sx, sy), noDataColour);
+        } else if (each.type == 3) {
+            // A red symbol on Australia, whose value is the greatest.
+            EXPECT_EQ(picture.at(ax, ay), 0x0000FFu);
+        } else {
+            // Australia, with four times France's value, gets dots; a region without data gets none.
+            const auto [rx, ry] = map.toScreen(90, 62);
+            auto blackAround = [&](double cx, double cy) {
+                int dots = 0;
+                for (int y = static_cast<int>(cy) - 25; y < cy + 25; ++y)
+                    for (int x = static_cast<int>(cx) - 35; x < cx + 35; ++x)
+                        dots += picture.at(x, y) == 0;
+                return dots;
+            };
+            EXPECT_GT(blackAround(ax, ay), 50);
+            EXPECT_EQ(blackAround(rx, ry), 0);
+        }
+    }
+}
+
+TEST(MapControl, DrawsPiesOfTheFieldsOnTheirRegions)
+{
+    Map map;
+    ASSERT_EQ(map.openGeoset(L"World.gst"), S_OK);
+    // Sales and costs alike: each pie is half the first field's colour (right), half the second's (left).
+    map.source->rows = {{L"Australia", 10}, {L"Brazil", 5}};
+    auto theme = map.addTheme(2, true);
+    auto properties = get(theme.get(), 7);
+    EXPECT_EQ(invoke(properties.get(), 11, DISPATCH_PROPERTYPUT, {number(2)}).code, S_OK);
+    EXPECT_EQ(invoke(properties.get(), 11, DISPATCH_PROPERTYGET).result.dblVal, 2);
+    EXPECT_EQ(invoke(properties.get(), 11, DISPATCH_PROPERTYPUT, {number(0)}).code, DISP_E_OVERFLOW);
+    Picture picture;
+    ASSERT_EQ(invoke(map.control.get(), 38, DISPATCH_METHOD,
+                     {whole(handle(picture.device)), whole(0), whole(0), whole(picture.span()), whole(picture.span())})
+                  .code,
+              S_OK);
+    picture.keep("pies");
+    auto layer = MapLayer::load(moduleFolder() + L"World Countries.zml");
+    ASSERT_TRUE(layer);
+    const MapRegion& australia = layer->regions()[static_cast<std::size_t>(layer->findRegion(L"Australia"))];
+    // The largest part's middle, as the control places a chart.
+    double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
+    std::size_t largest = 0;
+    for (std::size_t i = 0; i < australia.parts.size(); ++i)
+        if (australia.parts[i].size() > australia.parts[largest].size())
+            largest = i;
+    for (const MapPoint& point : australia.parts[largest]) {
+        left = std::min(left, point.x);
+        right = std::max(right, point.x);
+        bottom = std::min(bottom, point.y);
+        top = std::max(top, point.y);
+    }
+    const auto [cx, cy] = map.toScreen((left + right) / 2, (bottom + top) / 2);
+    EXPECT_EQ(picture.at(cx + 10, cy), 0x3C76E6u);
+    EXPECT_EQ(picture.at(cx - 10, cy), 0x4FB04Fu);
+}

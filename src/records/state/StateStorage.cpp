@@ -211,8 +211,11 @@ Status DSReportState::writeGroupSnapshots(CSRecordStream& stream) const
     RETURN_IF_ERROR(writeCount(stream, groupList, m_groups.size()));
     for (const GroupSnapshot& group : m_groups) {
         const bool hasPair = group.owner != nullptr;
-        RETURN_IF_ERROR(stream.writeRecord(groupRecord, asWord(hasPair),
-                                           hasPair ? group.owner->getGroupNumber() : std::uint16_t{0}));
+        // The pair's group index follows only when there is a pair.
+        if (hasPair)
+            RETURN_IF_ERROR(stream.writeRecord(groupRecord, asWord(hasPair), group.owner->getGroupNumber()));
+        else
+            RETURN_IF_ERROR(stream.writeRecord(groupRecord, asWord(hasPair)));
         // The group's options as a copy of them is stored: in their own records.
         RETURN_IF_ERROR(optionsOf(group)->writeGroupRecords(stream));
         RETURN_IF_ERROR(stream.writeRecord(groupEndRecord));

@@ -711,6 +711,32 @@ TEST_F(StateAnalysisTest, AGroupSnapshotIsStoredAsTheOptionsOwnRecordsBetweenIts
     EXPECT_TRUE(analyse().has(ReportChange::topN));
 }
 
+/// A snapshot whose stored group index names no group of the report keeps no pair: its own record then holds the
+/// has-pair word alone, with no group index behind it, and reads back as a snapshot without a pair.
+TEST_F(StateAnalysisTest, AGroupSnapshotWithoutAPairStoresNoGroupIndex)
+{
+    report.addGroup(*customer);
+    report.addGroup(*amount);
+    makeState();
+    analyse();
+    auto bytes = storedState();
+    const std::vector<std::byte> second = fromHex("601B 0701 04 0001 0001");
+    const auto at = std::ranges::search(bytes, second).begin();
+    ASSERT_NE(at, bytes.end()) << toHex(bytes);
+    at[second.size() - 1] = std::byte{9};
+    reopenState(bytes);
+    const auto again = storedState();
+    const auto holds = [&](const char* hex) {
+        const std::vector<std::byte> record = fromHex(hex);
+        return std::ranges::search(again, record).begin() != again.end();
+    };
+    EXPECT_TRUE(holds("601B 0701 04 0001 0000")) << toHex(again);
+    EXPECT_TRUE(holds("601B 0701 02 0000")) << toHex(again);
+    EXPECT_FALSE(holds("601B 0701 04 0000")) << toHex(again);
+    reopenState(again);
+    EXPECT_EQ(storedState(), again);
+}
+
 TEST_F(StateAnalysisTest, HierarchicalGroupsAreArrangedInASecondPass)
 {
     RDGroupAreaPair& group = report.addGroup(*customer);

@@ -5,6 +5,7 @@ usage: stress.py BUILD_FOLDER [MINUTES | --seed SEED [MINUTES] | --case SEED NUM
 import os
 import random
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -39,19 +40,49 @@ PROBES = {"crash": "Exception c0000005", "new": "A block of", "global": "A block
           "growth": "Grown past", "hang": "Out of time"}
 
 
+# Now and then, a few times in some thousands, a process that Wine starts ends with code 1 before any of its program
+# runs, and says nothing; such a program is started again, this many times at most.
+PROGRAM_STARTS = 3
+# The codes of timeout(1): the limit was reached, and the program was then killed for not ending.
+TIMED_OUT, KILLED_AFTER_TIME = 124, 137
+
+
 def run(program, *arguments, limit):
     """Gives the exit code and the output, which a file takes, since Wine's services would hold a pipe open. The seed
     reports made by the program take their pictures from the tree's fixtures."""
     environment = dict(os.environ, ZENTYR_SOURCE_FOLDER=windows_path(ROOT))
-    with tempfile.TemporaryFile() as output:
-        try:
-            code = subprocess.call(["timeout", "-k", "5", str(limit), *wine(program, *arguments)],
-                                   cwd=program.parent, env=environment, stdin=subprocess.DEVNULL, stdout=output,
-                                   stderr=output)
-        finally:
-            output.seek(0)
-            text = output.read().decode(errors="replace").replace("\r", "")
+    for start in range(PROGRAM_STARTS):
+        with tempfile.TemporaryFile() as output:
+            began = time.monotonic()
+            try:
+                code = subprocess.call(["timeout", "-k", "5", str(limit), *wine(program, *arguments)],
+                                       cwd=program.parent, env=environment, stdin=subprocess.DEVNULL, stdout=output,
+                                       stderr=output)
+            finally:
+                output.seek(0)
+                text = output.read().decode(errors="replace").replace("\r", "")
+        if code != 1 or text.strip() or start == PROGRAM_STARTS - 1:
+            break
+        print(f"note    {program.name} {' '.join(map(str, arguments[:1]))} ended with code 1 before it began, "
+              f"and is started again", flush=True)
+    run.seconds = time.monotonic() - began
     return code, text
+
+
+def ending(code, output, limit):
+    """How a program ended, for a round that failed: its exit code or the signal that stopped it, how long it ran,
+    and the last of what it said."""
+    if code == TIMED_OUT:
+        how = f"it was stopped at its limit of {limit} s"
+    elif code == KILLED_AFTER_TIME:
+        how = f"it was killed after its limit of {limit} s, having not ended when asked to"
+    elif code < 0:
+        how = f"it was ended by signal {-code} ({signal.Signals(-code).name})"
+    else:
+        how = f"it ended with exit code {code}"
+    lines = [line for line in output.splitlines() if line.strip()]
+    said = "; it said nothing" if not lines else "; the last of what it said:\n    " + "\n    ".join(lines[-8:])
+    return f"{how} after {run.seconds:.0f} s{said}"
 
 
 def seed_paths():
@@ -76,7 +107,8 @@ def damaged_files(program, seed, cases=None, seconds=None):
             continue
         broken = re.search(r" in case (\d+) of seed", output)
         if code != FAULT or not broken:
-            print(with_symbols(output, program.parent) + f"\nexit code {code}", flush=True)
+            print(f"FAILED  the damaged files from case {case}: "
+                  f"{ending(code, with_symbols(output, program.parent), BATCH_LIMIT_SECONDS)}", flush=True)
             return case, faults + [(case, "the program failed")]
         faults.append((int(broken[1]), with_symbols(output, program.parent)))
         kept = OUT / f"stress-case-{seed}-{broken[1]}.rpt"
@@ -107,16 +139,26 @@ def probes(program):
     return not missed
 
 
-def interrupted_saves(program, seed, rounds):
-    code, output = run(program, "saves", seed, rounds, windows_path(SEEDS[0]), limit=SAVES_LIMIT_SECONDS["start"] + SAVES_LIMIT_SECONDS["each"] * rounds)
-    print(("ok      " if code == 0 else "FAILED  ") + with_symbols(output, program.parent).strip(), flush=True)
+def judged_round(program, name, arguments, limit):
+    """Runs a round of the saves or the exports, and says how it went; a round that failed says how its program
+    ended."""
+    code, output = run(program, *arguments, limit=limit)
+    text = with_symbols(output, program.parent).strip()
+    if code == 0:
+        print("ok      " + text, flush=True)
+    else:
+        print(f"FAILED  the {name}: {ending(code, text, limit)}", flush=True)
     return code == 0
+
+
+def interrupted_saves(program, seed, rounds):
+    return judged_round(program, "killed saves", ("saves", seed, rounds, windows_path(SEEDS[0])),
+                        SAVES_LIMIT_SECONDS["start"] + SAVES_LIMIT_SECONDS["each"] * rounds)
 
 
 def repeated_exports(program, cycles):
-    code, output = run(program, "exports", cycles, windows_path(SEEDS[0]), limit=EXPORTS_LIMIT_SECONDS["start"] + EXPORTS_LIMIT_SECONDS["each"] * cycles)
-    print(("ok      " if code == 0 else "FAILED  ") + with_symbols(output, program.parent).strip(), flush=True)
-    return code == 0
+    return judged_round(program, "repeated exports", ("exports", cycles, windows_path(SEEDS[0])),
+                        EXPORTS_LIMIT_SECONDS["start"] + EXPORTS_LIMIT_SECONDS["each"] * cycles)
 
 
 def one_case(program, seed, number):

@@ -99,6 +99,10 @@ Status CSDoc::saveDocument(const std::wstring& path, SaveKind kind, OwnFile ownF
 
 Status CSDoc::writeFile(const std::wstring& path, SaveKind kind, OwnFile ownFile)
 {
+    // A device's name is never written to: the platform would hand the report to the device, or fail for reasons
+    // that do not name it.
+    if (const std::wstring title = path.substr(path.find_last_of(L"\\/:") + 1); isReservedFileName(title))
+        return reportError(DocumentError::deviceName, Status::ok, title);
     const bool isOwnFile = !m_path.empty() && pathsEqual(path, m_path);
     if (isOwnFile && isOpenedReadOnly() && ownFile == OwnFile::refusedWhenReadOnly) {
         // The refusal names the file for the host, as the translation of the storage's lock violation does.

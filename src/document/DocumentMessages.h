@@ -16,6 +16,7 @@ DEFINE_STATUS(storingDataSources, 61500,
 DEFINE_STATUS(storingParameters, 61501, "Error in storing report parameters.");
 DEFINE_STATUS(loadingParameters, 61502, "Error in loading report parameters.");
 DEFINE_STATUS(failedToOpen, 61510, "Failed to open document.");
+DEFINE_STATUS(deviceName, 61525, "%1s is the name of a device, not of a file: the document cannot be saved there.");
 
 } // namespace DocumentError
 

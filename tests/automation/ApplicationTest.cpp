@@ -218,6 +218,21 @@ TEST_F(Application, SaveAsWritesACopyAndAnOpenedReportSavesOverItsOwnFile)
     EXPECT_THAT(folder.contents(), testing::UnorderedElementsAre(L"copy.rpt", L"own.rpt"));
 }
 
+TEST_F(Application, ASaveToADevicesNameIsRefusedBeforeTheDeviceIsOpened)
+{
+    ComPtr<IReport> report;
+    ASSERT_EQ(application->NewReport(report.put()), S_OK);
+    for (const wchar_t* name : {L"con.rpt", L"Lpt1.rpt", L"NUL", L"com9", L"aux.txt"}) {
+        const std::wstring path = folder.file(name);
+        EXPECT_TRUE(FAILED(report->Save(Bstr(path).get()))) << name;
+        EXPECT_EQ(describeError(),
+                  std::wstring(name) + L" is the name of a device, not of a file: the document cannot be saved there.");
+        EXPECT_TRUE(FAILED(report->SaveAs(Bstr(path).get(), ztDefaultFileFormat))) << name;
+        EXPECT_EQ(describeError(),
+                  std::wstring(name) + L" is the name of a device, not of a file: the document cannot be saved there.");
+    }
+}
+
 TEST_F(Application, AFailedSaveToAFullDiskSaysSoAndLeavesNothingBehind)
 {
     // A small file system of this machine's own, which Wine reaches through drive Z.

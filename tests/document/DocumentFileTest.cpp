@@ -220,6 +220,22 @@ TEST_F(DocumentFile, SaysWhyAFileCannotBeOpened)
     EXPECT_EQ(document->getReportDefinition(), nullptr);
 }
 
+TEST_F(DocumentFile, ASaveToADevicesNameIsRefusedWithThatCauseAndWritesNothing)
+{
+    const auto document = open();
+    for (const wchar_t* name : {L"con.rpt", L"Lpt1.rpt", L"NUL", L"com9", L"aux.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(document->saveDocument(folder.file(name)), DocumentError::deviceName);
+        std::wstring message;
+        EXPECT_EQ(getErrorText(getCurrentError(), message), DocumentError::deviceName);
+        EXPECT_EQ(message, std::wstring(name) + L" is the name of a device, not of a file: the document cannot be "
+                                                L"saved there.");
+        EXPECT_EQ(document->saveDocument(folder.file(name), SaveKind::copy), DocumentError::deviceName);
+    }
+    EXPECT_EQ(document->getPathName(), path);
+    EXPECT_THAT(folder.contents(), ElementsAre(L"report.rpt"));
+}
+
 TEST_F(DocumentFile, OlderFormsAreToldApartByTheirFirstWord)
 {
     struct OlderForm

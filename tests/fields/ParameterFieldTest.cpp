@@ -240,5 +240,37 @@ TEST(VariantValues, TheQueryEngineTakesItsOwnForm)
     EXPECT_EQ(storedValueToVariant(ValueType::dateTime, &evening, queryEngineForm).date, 45351.75);
 }
 
+// The rows of a job take dates as plain days: the part of a day counts away from day 0 in both directions, and a
+// null date, time or date-time has no value.
+TEST(VariantValues, PlainDaysKeepTheSignOfTheDayAndHaveNoValueForNulls)
+{
+    constexpr VariantForm plain{.dates = VariantForm::Dates::plainDays};
+    struct Case
+    {
+        DateTime moment;
+        double days;
+    };
+    for (const Case& each : {Case{{dateToDayNumber(1899, 12, 29), 6 * secondsPerHour}, -1.25},
+                             Case{{dateToDayNumber(1899, 12, 28), 18 * secondsPerHour}, -2.75},
+                             Case{{dateToDayNumber(1899, 12, 30), 12 * secondsPerHour}, 0.5},
+                             Case{{dateToDayNumber(2024, 2, 29), 18 * secondsPerHour}, 45351.75},
+                             Case{{dateToDayNumber(1899, 12, 29), invalidTime}, -1}}) {
+        const Variant value = storedValueToVariant(ValueType::dateTime, &each.moment, plain);
+        ASSERT_EQ(value.vt, VT_DATE);
+        EXPECT_EQ(value.date, each.days);
+    }
+    const SecondOfDay noon = 12 * secondsPerHour;
+    EXPECT_EQ(storedValueToVariant(ValueType::time, &noon, plain).date, 0.5);
+    const DayNumber day = dateToDayNumber(1899, 12, 27);
+    EXPECT_EQ(storedValueToVariant(ValueType::date, &day, plain).date, -3);
+
+    const DayNumber noDate = invalidDay;
+    const SecondOfDay noTime = invalidTime;
+    const DateTime neither{invalidDay, invalidTime};
+    EXPECT_EQ(storedValueToVariant(ValueType::date, &noDate, plain).vt, VT_EMPTY);
+    EXPECT_EQ(storedValueToVariant(ValueType::time, &noTime, plain).vt, VT_EMPTY);
+    EXPECT_EQ(storedValueToVariant(ValueType::dateTime, &neither, plain).vt, VT_EMPTY);
+}
+
 } // namespace
 } // namespace zentyr::test

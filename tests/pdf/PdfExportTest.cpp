@@ -722,6 +722,8 @@ struct PlacedCase
     bool cut = false;
     /// Where `down` looks, in twips from the object's left.
     int downAt = placedWidth / 2;
+    /// A field that is not shown (suppressed): nothing of it prints, its border and background included.
+    bool hidden = false;
 };
 
 std::vector<PlacedCase> placedCases()
@@ -775,6 +777,14 @@ std::vector<PlacedCase> placedCases()
          {{34, 62}, {h - 62, h - 34}},
          false,
          50},
+        {"a hidden field with a border and a background",
+         Piece::field,
+         placedBorder({1, 1, 1, 1}, gap | shadow, 20, outside, black),
+         {},
+         {},
+         false,
+         placedWidth / 2,
+         true},
     };
 }
 
@@ -806,7 +816,7 @@ std::vector<std::uint8_t> placedBordersPage(const std::vector<PlacedCase>& cases
     for (std::uint16_t index = 0; index < cases.size(); ++index)
         if (cases[index].piece == Piece::field)
             page.record(EpfTag::field,
-                        {P::byte(cases[index].cut ? 0x08 | 0x04 | 0x01 | 0x02 : 0x08 | 0x04),
+                        {P::byte((cases[index].hidden ? 0 : 0x08) | 0x04 | (cases[index].cut ? 0x01 | 0x02 : 0)),
                          P::cW(cases[index].cut ? 1 : 0), P::cW(index), P::cW(0), P::cL(placedLeft),
                          P::cL(placedRow * (index + 1)), P::cL(placedWidth), P::cL(placedHeight), P::cW(0), P::cW(0),
                          P::word(1), P::byte(0), P::text(""), P::text(""), P::text("")});

@@ -83,6 +83,8 @@ int run(const std::vector<std::wstring>& arguments)
 
 int main()
 {
+    // What the program has said stays said when it is killed or stopped: its output is written as it goes.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     int count = 0;
     wchar_t** given = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::wstring> arguments(given, given + count);

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace zentyr {
 namespace {
@@ -20,19 +22,43 @@ constexpr auto ok = static_cast<std::int32_t>(ExportCallbackResult::ok);
 constexpr std::int64_t julianDayOffset = 1;
 constexpr std::int64_t firstGregorianJulianDay = 2299161;
 
-double hundredthsToNumber(double hundredths)
-{
-    return hundredths / 100.0;
-}
-
 /// Room for the digits of the largest double written out in full.
 constexpr std::size_t maximumNumberDigits = 400;
+/// A double has no more than this many significant digits after the point that matter.
+constexpr int mostPlaces = 20;
 
-std::wstring numberText(double value)
+/// Whether a number written out with a point reads, with the point two places on, as exactly `hundredths`.
+bool holdsHundredths(std::string_view text, double hundredths)
 {
-    // In full, never in exponent form ("1e+06" for an id of a million), and with as few digits after the point as
-    // read back as the same number.
+    std::string shifted(text.substr(0, text.find('.')));
+    std::string_view fraction;
+    if (const std::size_t point = text.find('.'); point != text.npos)
+        fraction = text.substr(point + 1);
+    for (int place = 0; place < 2; ++place)
+        shifted += place < static_cast<int>(fraction.size()) ? fraction[static_cast<std::size_t>(place)] : '0';
+    if (fraction.size() > 2)
+        shifted.append(".").append(fraction.substr(2));
+    double back = 0;
+    const auto [end, error] = std::from_chars(shifted.data(), shifted.data() + shifted.size(), back);
+    return error == std::errc() && end == shifted.data() + shifted.size() && back == hundredths;
+}
+
+std::wstring numberText(double hundredths)
+{
+    // In full, never in exponent form ("1e+06" for an id of a million), and as the number shows: with the fewest
+    // digits after the point whose hundredths are the ones held, so that 247351.02 hundredths read 2473.5102 and not
+    // the quotient's binary digits, 2473.5101999999997.
+    if (hundredths == 0)
+        return L"0";
+    const double value = hundredths / 100;
     char digits[maximumNumberDigits];
+    for (int places = 0; places <= mostPlaces; ++places) {
+        const auto [end, error] =
+            std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, places);
+        if (error == std::errc() && holdsHundredths(std::string_view(digits, end), hundredths))
+            return std::wstring(digits, end);
+    }
+    // A value whose hundredths no short decimal gives: the shortest form of the number that reads back the same.
     const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
     if (error != std::errc())
         return {};
@@ -408,7 +434,7 @@ ExportResult RecordFormatJob::plainText(const FieldObjectRecord& field, std::wst
     case ExportValueType::number:
     case ExportValueType::currency:
         std::memcpy(&number, value, sizeof number);
-        text = numberText(hundredthsToNumber(number));
+        text = numberText(number);
         break;
     case ExportValueType::boolean: {
         std::uint16_t flag = 0;

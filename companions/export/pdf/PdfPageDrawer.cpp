@@ -113,7 +113,8 @@ void PdfPageDrawer::sectionBackground(const EpfRect& rect, std::uint32_t colour)
 
 void PdfPageDrawer::field(const EpfRect& place, const EpfFieldRecord& field)
 {
-    if (!draws(Layer::objects))
+    // Nothing of a field that is not shown prints, not even its border.
+    if (!draws(Layer::objects) || !(field.head.flags & static_cast<std::uint8_t>(EpfObjectFlag::visible)))
         return;
     drawObjectBorder(place, field.head);
     drawLines(place, field.lines, field.font, layout().format(field.head.format),

@@ -102,6 +102,21 @@ def compare_breaks(name, lines, spec):
     return differences
 
 
+def compare_kept(name, lines, spec):
+    """A detail section that is kept together stands on one page of the PDF: the record's id at its foot is on its
+    line's page. Paginated text counts its own lines into pages, and keeps nothing together."""
+    options = spec["options"]
+    kept = options.get("keep_details") or options.get("second", {}).get("keep_first")
+    if not (kept and design.has_foot(spec)):
+        return []
+    body = [line for line in lines if line[0] not in ("PH", "PF")]
+    for line, after in zip(body, body[1:]):
+        if line[0] == "D" and after[0] == "DF" and after[2] != line[2]:
+            return [Difference(name, "keep", f"the detail section kept together, @D {'|'.join(line[1])}, begins on "
+                                             f"page {line[2]} and ends on page {after[2]}")]
+    return []
+
+
 def compare_pages(name, lines, pages, spec):
     """Every page's footer says its number and the count of pages."""
     if not spec["options"].get("page_n_of_m"):
@@ -138,6 +153,8 @@ def csv_cell(kind, value):
 
 
 def csv_matches(want, got):
+    if isinstance(want, (set, frozenset, list)):
+        return any(csv_matches(w, got) for w in want)
     if isinstance(want, Fraction):
         try:
             return abs(Fraction(got) - want) < Fraction(1, 1000)
@@ -149,7 +166,7 @@ def csv_matches(want, got):
 def expected_csv(expected, judge):
     spec = expected.spec
     rows = []
-    for record in expected.printed:
+    for previous, record in zip([None] + expected.printed, expected.printed):
         suppress = spec["options"].get("suppress_details")
         if suppress and (record["Sales.Id"] // 100) % suppress == 0:
             continue
@@ -159,14 +176,24 @@ def expected_csv(expected, judge):
                 kind = design.KIND[item["field"]]
                 hidden = item["field"] == "Sales.Amount" and spec["options"].get("suppress_field") and \
                     (record["Sales.Id"] // 100) % spec["options"]["suppress_field"] == 0
-                row.append("" if hidden else csv_cell(kind, record[item["field"]]))
+                cell = "" if hidden else csv_cell(kind, record[item["field"]])
+                if item.get("duplicates") and previous is not None and \
+                        judge.repeats(kind, record[item["field"]], previous[item["field"]]) is not False:
+                    cell = [cell, ""]
+                row.append(cell)
             elif "formula" in item:
                 formula = next(f for f in spec["formulas"] if f["name"] == item["formula"])
                 value = judge.formula_value(formula, record)
-                row.append(csv_cell(formula["kind"], value))
+                cell = csv_cell(formula["kind"], value)
+                # Separated values write a value as it is stored, or as the field shows it.
+                row.append([cell, ""] if item.get("zero") and value == 0 else cell)
             else:
                 value = record["@running"]
                 row.append("" if value is None else Fraction(value, 100))
+        if design.has_foot(spec):
+            # A section's values come from the left and, at one left edge, from the top: the id at the section's foot
+            # stands below the first value.
+            row.insert(1, Fraction(record["Sales.Id"], 100))
         if "second" in spec["options"]:
             # The second detail section's id follows the first section's values in the record's row.
             row.append(Fraction(record["Sales.Id"], 100))
@@ -184,6 +211,8 @@ def money_value(text):
 
 
 def csv_shown(cell):
+    if isinstance(cell, list):
+        return " or ".join(str(csv_shown(c)) for c in cell)
     return f"{float(cell):g}" if isinstance(cell, Fraction) else cell
 
 
@@ -257,6 +286,7 @@ def compare(folder, expected, judge, statements):
             differences += compare_lines(name, expected.lines, lines, spec)
             differences += compare_pages(name, lines, pages, spec)
             differences += compare_breaks(name, lines, spec)
+            differences += compare_kept(name, lines, spec)
     want_csv = None
     for name, file in CSV_OUTPUTS.items():
         if name in done:

@@ -169,7 +169,60 @@ def make(rng, data):
         options["second"] = {"height": rng.choice([240, 600, 1500, 3000, 6000, 16000]), "keep": rng.random() < 0.6,
                              "keep_first": rng.random() < 0.6, "before": rng.random() < 0.15,
                              "after": rng.random() < 0.15}
+    # Drawn after everything else, so that a seed's cases keep what they were given before these came.
+    add_percentage(rng, spec)
+    add_suppressions(rng, spec)
+    if options["tall_details"] and rng.random() < 0.6:
+        # The record's id again at the foot of its tall detail section, so that a page break through the section shows.
+        options["foot"] = True
     return spec
+
+
+def has_foot(spec):
+    """Whether the detail section shows the id at its foot: only a tall section without a subreport has a foot."""
+    return bool(spec["options"].get("foot") and spec["options"].get("tall_details") and "subreport" not in spec)
+
+
+# Summaries that a percentage may be taken of: the sum and the count of amounts.
+PERCENTAGE_OF = (0, 6)
+PERCENTAGE = 19
+
+
+def add_percentage(rng, spec):
+    """Each group footer shows a sum or a count of amounts as a percentage of the same total of the whole report or of
+    the group around it; a ranked group may be ranked by that percentage."""
+    if not spec["groups"] or rng.random() >= 0.3:
+        return
+    percent = {"op": rng.choice([0, 0, 6]), "of": rng.choice(["report", "outer"])}
+    summaries = spec["summaries"]
+    # The footer's width: one column fewer for the percentage.
+    if all(s["op"] != percent["op"] or s["field"] != "Sales.Amount" for s in summaries):
+        del summaries[MOST_SUMMARIES - 2:]
+        summaries.append({"op": percent["op"], "field": "Sales.Amount"})
+    else:
+        del summaries[MOST_SUMMARIES - 1:]
+        if all(s["op"] != percent["op"] or s["field"] != "Sales.Amount" for s in summaries):
+            summaries[-1] = {"op": percent["op"], "field": "Sales.Amount"}
+    spec["percent"] = percent
+    for g in spec["groups"]:
+        if "rank" in g and g["rank"]["by"] == percent["op"] and rng.random() < 0.6:
+            g["rank"]["percent"] = True
+
+
+def add_suppressions(rng, spec):
+    """A detail value that is often zero and hidden when it is, and a detail value hidden where it repeats the record
+    before it."""
+    if len(spec["details"]) < MOST_DETAILS and rng.random() < 0.25:
+        m = rng.randint(2, 4)
+        spec["formulas"].append({"name": "Rest", "text": "{Sales.Id} Mod %d" % m, "kind": "number", "m": m})
+        spec["details"].insert(rng.randrange(len(spec["details"]) + 1),
+                               {"formula": "Rest", "zero": rng.random() < 0.8})
+    # Records that a group's rank or selection leaves out would stand between two records that print one after
+    # the other; their order is the engine's.
+    if rng.random() < 0.25 and "group_selection" not in spec and all("rank" not in g for g in spec["groups"]):
+        candidates = [d for d in spec["details"] if d.get("field") not in (None, "Sales.Id")]
+        if candidates:
+            rng.choice(candidates)["duplicates"] = True
 
 
 def selection_test(spec):

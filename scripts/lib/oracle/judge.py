@@ -295,6 +295,19 @@ class Totals:
             return ranked[n - 1] if len(ranked) >= n else None
         raise KeyError(op)
 
+    def percentage(self, percent, group, parent, root):
+        """A group's sum or count of amounts as a percentage (in hundredths) of the same total of the report or of
+        the group around it; none for a group without the total. A total of zero to divide by changes nothing: the
+        group's own total stands (a count in hundredths, as numbers are held)."""
+        summary = {"op": percent["op"], "field": "Sales.Amount"}
+        own = self.summary(summary, group.records)
+        base = self.summary(summary, (root if percent["of"] == "report" else parent).records)
+        if own is None:
+            return None
+        if not base:
+            return Fraction(own) * (100 if percent["op"] == 6 else 1)
+        return Fraction(own) * 10000 / Fraction(base)
+
     def cell(self, summary, records):
         value = self.summary(summary, records)
         op, field = summary["op"], summary["field"]
@@ -308,6 +321,17 @@ class Totals:
             kind = design.KIND[field]
             return show(kind, value // 100 if kind == "integer" else value)
         return money(value)
+
+
+def percentage_cell(value):
+    """A percentage in hundredths as the percent format prints it; a value that lies within a rounding error of a
+    tie may round either way."""
+    if value is None:
+        return ""
+    low = math.floor(value)
+    if abs(value - low - Fraction(1, 2)) < Fraction(1, 10 ** 6):
+        return {money(low) + "%", money(low + 1) + "%"}
+    return money(value) + "%"
 
 
 def paired(op, pairs):
@@ -344,8 +368,9 @@ def percentile(ordered, p):
     return value
 
 
-def rank(spec, node, totals):
+def rank(spec, node, totals, root=None):
     """Sorts and cuts the groups below a node as a ranked group asks, from the outermost level in."""
+    root = root or node
     if not node.children:
         return
     g = spec["groups"][node.children[0].level - 1]
@@ -354,8 +379,13 @@ def rank(spec, node, totals):
         summary = {"op": r["by"], "field": "Sales.Amount"}
         descending = r["descending"] if r["order"] == 1 else r["order"] == 2
 
+        def ranked_value(group):
+            if r.get("percent"):
+                return totals.percentage(spec["percent"], group, node, root)
+            return totals.summary(summary, group.records)
+
         def compare(a, b):
-            va, vb = totals.summary(summary, a.records), totals.summary(summary, b.records)
+            va, vb = ranked_value(a), ranked_value(b)
             c = (va is not None) - (vb is not None) if va is None or vb is None else (va > vb) - (va < vb)
             if descending:
                 c = -c
@@ -370,7 +400,7 @@ def rank(spec, node, totals):
             ordered = kept
         node.children = ordered
     for child in node.children:
-        rank(spec, child, totals)
+        rank(spec, child, totals, root)
 
 
 def walk(node, levels):
@@ -397,10 +427,23 @@ def formula_value(formula, record):
         return record["Sales.Id"] if record["Sales.Flag"] else -record["Sales.Id"]
     if name == "Short":
         return record["Sales.Cat"][:3]
+    if name == "Rest":
+        return record["Sales.Id"] // 100 % formula["m"] * 100
     raise KeyError(name)
 
 
-def detail_cells(spec, record, running_value):
+def repeats(kind, value, previous):
+    """Whether a value repeats the previous record's, as a field that hides duplicates sees it: two missing values
+    are equal; texts that differ in trailing blanks alone may be taken either way (None)."""
+    if value is None or previous is None:
+        return value is None and previous is None
+    if kind == "string" and value != previous:
+        return None if value.rstrip(" ") == previous.rstrip(" ") else False
+    return value == previous
+
+
+def detail_cells(spec, record, running_value, previous=None):
+    """A detail line's cells; `previous` is the record that the data gives before this one, if any."""
     cells = []
     for item in spec["details"]:
         if "field" in item:
@@ -412,10 +455,15 @@ def detail_cells(spec, record, running_value):
                     (record["Sales.Id"] // 100) % spec["options"]["suppress_field"] == 0:
                 cells.append("")
                 continue
-            cells.append(show(kind, value))
+            text = show(kind, value)
+            if item.get("duplicates") and previous is not None:
+                repeated = repeats(kind, record[item["field"]], previous[item["field"]])
+                text = "" if repeated else {text, ""} if repeated is None else text
+            cells.append(text)
         elif "formula" in item:
             formula = next(f for f in spec["formulas"] if f["name"] == item["formula"])
-            cells.append(show(formula["kind"], formula_value(formula, record)))
+            value = formula_value(formula, record)
+            cells.append("" if item.get("zero") and value == 0 else show(formula["kind"], value))
         else:
             cells.append(running_value)
     if spec["options"].get("suppress_text"):
@@ -466,14 +514,21 @@ def compute(spec, case_data, variants=()):
                 for record in child.records:
                     details(record)
             if not (spec["options"].get("suppress_footer") and level == len(spec["groups"])):
-                lines.append((f"GF{level}", [totals.cell(s, child.records) for s in spec["summaries"]]))
+                cells = [totals.cell(s, child.records) for s in spec["summaries"]]
+                if "percent" in spec:
+                    cells.append(percentage_cell(totals.percentage(spec["percent"], child, node, root)))
+                lines.append((f"GF{level}", cells))
+
+    previous_of = {id(r): p for p, r in zip([None] + printed, printed)}
 
     def details(record):
         cell = running_cell(record) if "running" in spec else None
         suppress = spec["options"].get("suppress_details")
         if suppress and (record["Sales.Id"] // 100) % suppress == 0:
             return
-        lines.append(("D", detail_cells(spec, record, cell)))
+        lines.append(("D", detail_cells(spec, record, cell, previous_of.get(id(record)))))
+        if design.has_foot(spec):
+            lines.append(("DF", [str(record["Sales.Id"] // 100)]))
         if "second" in spec["options"]:
             lines.append(("E", [str(record["Sales.Id"] // 100)]))
         if "subreport" in spec:

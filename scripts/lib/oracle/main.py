@@ -141,6 +141,16 @@ def smaller(case):
         if key in spec:
             yield variant(lambda s, d, key=key: (s.pop(key), key != "running" or s.update(
                 details=[x for x in s["details"] if "running" not in x])))
+    if "percent" in spec:
+        def without_percentage(s, d):
+            s.pop("percent")
+            for g in s["groups"]:
+                g.get("rank", {}).pop("percent", None)
+        yield variant(without_percentage)
+    for i, item in enumerate(spec["details"]):
+        for key in ("zero", "duplicates"):
+            if item.get(key):
+                yield variant(lambda s, d, i=i, key=key: s["details"][i].pop(key))
     for i in range(len(spec["groups"])):
         if "rank" in spec["groups"][i]:
             yield variant(lambda s, d, i=i: s["groups"][i].pop("rank"))
@@ -188,6 +198,12 @@ def describe(spec):
         parts.append(f"groups of at least {spec['group_selection']} records")
     if "running" in spec:
         parts.append(f"running total {spec['running']}")
+    if "percent" in spec:
+        parts.append(f"percentage {spec['percent']}")
+    hidden = [f"{d.get('field') or d.get('formula')} {key}" for d in spec["details"] for key in ("zero", "duplicates")
+              if d.get(key)]
+    if hidden:
+        parts.append("hidden " + ",".join(hidden))
     parts.append("summaries " + ",".join(str(s["op"]) for s in spec["summaries"]))
     options = [k for k, v in spec["options"].items() if v]
     parts.append("options " + ",".join(options))

@@ -7,7 +7,7 @@ import re
 import subprocess
 from fractions import Fraction
 
-MARKER = re.compile(r"^@(PH|PF|GH\d|GF\d|D|E|RF|SD|SRF)\b")
+MARKER = re.compile(r"^@(PH|PF|GH\d|GF\d|DF|D|E|RF|SD|SRF)\b")
 
 
 def read_log(folder):

@@ -100,7 +100,7 @@ def build(case, spec, lines):
 def build_body(case, spec, lines):
     tables = design.tables_of(design.used_fields(spec))
     lines.append(f"Sub Build{case}(report, folder)")
-    lines.append("    Dim o, t, g, s, total, header, inner")
+    lines.append("    Dim o, t, g, s, total, base, header, inner")
     lines.append(f"    report.PaperOrientation = {LANDSCAPE}")
     for table in tables:
         lines.append(f"    report.Database.Tables.Add folder & \"\\data.db\", {quote(table)}")
@@ -157,6 +157,15 @@ def build_body(case, spec, lines):
             footer.value(summary_call(summary), SUMMARY_WIDTH, summary_kind(summary))
             if "rank" in group and summary["op"] == group["rank"]["by"] and summary["field"] == "Sales.Amount":
                 lines.append("    Set total = o")
+            if "percent" in spec and summary["op"] == spec["percent"]["op"] and summary["field"] == "Sales.Amount":
+                lines.append("    Set base = o")
+        if "percent" in spec:
+            # The same total as a percentage of the report's or of the group's around this one.
+            of = 0 if spec["percent"]["of"] == "report" else level - 1
+            footer.value(f"AddSummaryFieldObject(base.Field, {design.PERCENTAGE}, @X@, 0, {of})", SUMMARY_WIDTH,
+                         "number")
+            if "rank" in group and group["rank"].get("percent"):
+                lines.append("    Set total = o")
         if "rank" in group:
             rank = group["rank"]
             lines.append(f"    Set header = report.Areas(\"GH{level}\")")
@@ -197,6 +206,10 @@ def build_body(case, spec, lines):
             layout.value(f"AddFieldObject(\"{{@{item['formula']}}}\", @X@, 0)", width, kind)
         else:
             layout.value("AddFieldObject(\"{#Running}\", @X@, 0)", width, kind)
+        if item.get("zero"):
+            lines.append("    o.SuppressIfZero = True")
+        if item.get("duplicates"):
+            lines.append("    o.SuppressIfDuplicated = True")
         if options.get("suppress_field") and item.get("field") == "Sales.Amount":
             lines.append(f"    o.ConditionFormula(60) = \"{{Sales.Id}} Mod {options['suppress_field']} = 0\"")
     if options.get("suppress_text"):
@@ -209,6 +222,16 @@ def build_body(case, spec, lines):
         add_subreport(spec["subreport"], lines)
     elif options.get("tall_details"):
         lines.append(f"    s.Height = {options['tall_details'] + 240}")
+        if design.has_foot(spec):
+            top = options["tall_details"]
+            lines.append(f"    Set o = s.AddTextObject(\"@DF\", {LEFT_MARGIN}, {top})")
+            lines.append(f"    o.Width = {MARKER_WIDTH}")
+            lines.append(f"    Set o = s.AddTextObject(\"|\", {LEFT_MARGIN + MARKER_WIDTH}, {top})")
+            lines.append(f"    o.Width = {BAR_WIDTH}")
+            lines.append(f"    Set o = s.AddFieldObject(\"{{Sales.Id}}\", {LEFT_MARGIN + MARKER_WIDTH + BAR_WIDTH}, {top})")
+            lines.append(f"    o.Width = {WIDTHS['integer']}")
+            lines.append("    o.DecimalPlaces = 0")
+            lines.append("    o.ThousandsSeparators = False")
     if options.get("keep_details"):
         lines.append("    s.KeepTogether = True")
     if "second" in options:

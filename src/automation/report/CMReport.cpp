@@ -10,7 +10,9 @@
 #include "automation/report/CMPrintingStatus.h"
 #include "database/location/FieldMappingEvent.h"
 #include "database/DBDatabaseDefinition.h"
+#include "document/DocumentMessages.h"
 #include "document/RDReportDocument.h"
+#include "document/ReportFiles.h"
 #include "framework/Bstr.h"
 #include "framework/ErrorInfo.h"
 #include "model/RDReportDefinition.h"
@@ -475,6 +477,9 @@ HRESULT CMReport::Save(BSTR fileName)
         // Any other file that cannot be written fails here, before the report is touched. One that this test makes
         // goes again when the save fails, so that a failed save leaves nothing new behind.
         // As with SaveAs, the report stays on its own file (a new report on none) and the file written is a copy.
+        // A device is refused before it is opened: opening it to write would write to the device.
+        if (const std::wstring title = path.substr(path.find_last_of(L"\\/:") + 1); isReservedFileName(title))
+            return reportError(DocumentError::deviceName, Status::ok, title);
         const bool existed = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
         CSFile probe;
         RETURN_IF_ERROR(probe.openFile(path, OpenFlags::write | OpenFlags::shareDenyNone | OpenFlags::create |

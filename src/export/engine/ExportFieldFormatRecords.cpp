@@ -15,6 +15,8 @@
 #include "model/objects/RDReportObject.h"
 #include "pages/text/RDFieldElement.h"
 
+#include <cstddef>
+
 namespace zentyr {
 namespace {
 
@@ -51,27 +53,49 @@ const wchar_t* formulaCopy(const wchar_t* old, const ConditionFormulas* conditio
     return conditions ? copyConditionFormulaText(*conditions, property, ok) : nullptr;
 }
 
-void freeCommon(CommonFormatSubRecord* record)
+using P = FormatPropertyId;
+
+// The common, number and boolean sub-records hold their settings in fields of their own widths, each beside the text
+// of its condition formula: one table a sub-record names the formula fields and their properties, which filling and
+// freeing both walk.
+
+constexpr FormulaTextRow<CommonFormatSubRecord> commonFormulas[] = {
+    {offsetof(CommonFormatSubRecord, suppressIfDuplicatedFormula), P::suppressIfDuplicate},
+};
+
+constexpr FormulaTextRow<NumberFormatSubRecord> numberFormulas[] = {
+    {offsetof(NumberFormatSubRecord, suppressIfZeroFormula), P::suppressIfZero},
+    {offsetof(NumberFormatSubRecord, negativeTypeFormula), P::negativeType},
+    {offsetof(NumberFormatSubRecord, thousandsSeparatorsFormula), P::useThousandsSeparators},
+    {offsetof(NumberFormatSubRecord, useLeadingZeroFormula), P::useLeadingZero},
+    {offsetof(NumberFormatSubRecord, decimalPlacesFormula), P::nDecimalPlaces},
+    {offsetof(NumberFormatSubRecord, roundingFormula), P::roundingType},
+    {offsetof(NumberFormatSubRecord, currencySymbolTypeFormula), P::currencySymbolType},
+    {offsetof(NumberFormatSubRecord, useOneSymbolPerPageFormula), P::useOneCurrencySymbolPerPage},
+    {offsetof(NumberFormatSubRecord, currencyPositionFormula), P::currencyPositionType},
+    {offsetof(NumberFormatSubRecord, thousandSymbolFormula), P::thousandSymbol},
+    {offsetof(NumberFormatSubRecord, decimalSymbolFormula), P::decimalSymbol},
+    {offsetof(NumberFormatSubRecord, currencySymbolFormula), P::currencySymbol},
+    {offsetof(NumberFormatSubRecord, allowFieldClippingFormula), P::allowFieldClipping},
+    {offsetof(NumberFormatSubRecord, displayReverseSignFormula), P::useReverseSignForDisplay},
+};
+
+constexpr FormulaTextRow<BooleanFormatSubRecord> booleanFormulas[] = {
+    {offsetof(BooleanFormatSubRecord, outputTypeFormula), P::booleanOutputType},
+};
+
+template <class Record, std::size_t count>
+void destroyWithFormulas(Record* record, const FormulaTextRow<Record> (&rows)[count])
 {
-    exportHeap::destroyWith(record, [](CommonFormatSubRecord& owned) { freeText(owned.suppressIfDuplicatedFormula); });
+    exportHeap::destroyWith(record, [&](Record& owned) { freeFormulaTexts(owned, rows); });
 }
 
 void freeNumber(NumberFormatSubRecord* record)
 {
     exportHeap::destroyWith(record, [](NumberFormatSubRecord& owned) {
-        exportHeap::freeTexts({owned.suppressIfZeroFormula, owned.negativeTypeFormula, owned.thousandsSeparatorsFormula,
-                               owned.useLeadingZeroFormula, owned.decimalPlacesFormula, owned.roundingFormula,
-                               owned.currencySymbolTypeFormula, owned.useOneSymbolPerPageFormula,
-                               owned.currencyPositionFormula, owned.thousandSymbol, owned.thousandSymbolFormula,
-                               owned.decimalSymbol, owned.decimalSymbolFormula, owned.currencySymbol,
-                               owned.currencySymbolFormula, owned.allowFieldClippingFormula,
-                               owned.displayReverseSignFormula, owned.zeroValueString});
+        freeFormulaTexts(owned, numberFormulas);
+        exportHeap::freeTexts({owned.thousandSymbol, owned.decimalSymbol, owned.currencySymbol, owned.zeroValueString});
     });
-}
-
-void freeBoolean(BooleanFormatSubRecord* record)
-{
-    exportHeap::destroyWith(record, [](BooleanFormatSubRecord& owned) { freeText(owned.outputTypeFormula); });
 }
 
 /// Fills a sub-record from an instance; `conditions` gives the formula texts (null in the engine's refills).
@@ -79,67 +103,39 @@ void fillCommon(CommonFormatSubRecord& record, const RDCommonFieldFormatInstance
                 const ConditionFormulas* conditions, bool& ok)
 {
     record.suppressIfDuplicated = format.suppressIfDuplicated ? 1 : 0;
-    record.suppressIfDuplicatedFormula =
-        formulaCopy(record.suppressIfDuplicatedFormula, conditions, FormatPropertyId::suppressIfDuplicate, ok);
     record.useSystemDefaults = format.useSystemDefaults ? 1 : 0;
+    copyFormulaTexts(record, commonFormulas, conditions, ok);
 }
 
 void fillNumber(NumberFormatSubRecord& record, const RDNumericFieldFormatInstance& format,
                 const ConditionFormulas* conditions, bool& ok)
 {
     record.suppressIfZero = format.suppressIfZero ? 1 : 0;
-    record.suppressIfZeroFormula =
-        formulaCopy(record.suppressIfZeroFormula, conditions, FormatPropertyId::suppressIfZero, ok);
     record.negativeType = low16(static_cast<std::int32_t>(format.negativeType));
-    record.negativeTypeFormula =
-        formulaCopy(record.negativeTypeFormula, conditions, FormatPropertyId::negativeType, ok);
     record.thousandsSeparators = format.thousandsSeparators ? 1 : 0;
-    record.thousandsSeparatorsFormula =
-        formulaCopy(record.thousandsSeparatorsFormula, conditions, FormatPropertyId::useThousandsSeparators, ok);
     record.useLeadingZero = format.useLeadingZero ? 1 : 0;
-    record.useLeadingZeroFormula =
-        formulaCopy(record.useLeadingZeroFormula, conditions, FormatPropertyId::useLeadingZero, ok);
     record.decimalPlaces = format.decimalPlaces;
-    record.decimalPlacesFormula =
-        formulaCopy(record.decimalPlacesFormula, conditions, FormatPropertyId::nDecimalPlaces, ok);
     record.rounding = exportRoundingCode(low16(static_cast<std::int32_t>(format.roundingType)));
-    record.roundingFormula = formulaCopy(record.roundingFormula, conditions, FormatPropertyId::roundingType, ok);
     record.currencySymbolType = low16(static_cast<std::int32_t>(format.currencySymbolType));
-    record.currencySymbolTypeFormula =
-        formulaCopy(record.currencySymbolTypeFormula, conditions, FormatPropertyId::currencySymbolType, ok);
     record.useOneSymbolPerPage = format.oneSymbolPerPage ? 1 : 0;
-    record.useOneSymbolPerPageFormula =
-        formulaCopy(record.useOneSymbolPerPageFormula, conditions, FormatPropertyId::useOneCurrencySymbolPerPage, ok);
     record.currencyPosition = low16(static_cast<std::int32_t>(format.currencyPosition));
-    record.currencyPositionFormula =
-        formulaCopy(record.currencyPositionFormula, conditions, FormatPropertyId::currencyPositionType, ok);
     record.thousandSymbol = textCopy(record.thousandSymbol, format.thousandSymbol, ok);
-    record.thousandSymbolFormula =
-        formulaCopy(record.thousandSymbolFormula, conditions, FormatPropertyId::thousandSymbol, ok);
     record.decimalSymbol = textCopy(record.decimalSymbol, format.decimalSymbol, ok);
-    record.decimalSymbolFormula =
-        formulaCopy(record.decimalSymbolFormula, conditions, FormatPropertyId::decimalSymbol, ok);
     record.currencySymbol = textCopy(record.currencySymbol, format.currencySymbol, ok);
-    record.currencySymbolFormula =
-        formulaCopy(record.currencySymbolFormula, conditions, FormatPropertyId::currencySymbol, ok);
     record.allowFieldClipping = format.allowFieldClipping ? 1 : 0;
-    record.allowFieldClippingFormula =
-        formulaCopy(record.allowFieldClippingFormula, conditions, FormatPropertyId::allowFieldClipping, ok);
     record.displayReverseSign = format.displayReverseSign ? 1 : 0;
-    record.displayReverseSignFormula =
-        formulaCopy(record.displayReverseSignFormula, conditions, FormatPropertyId::useReverseSignForDisplay, ok);
     freeText(record.zeroValueString);
     record.zeroValueString = nullptr;
     if (format.zeroValueString != defaultZeroValueString)
         record.zeroValueString = textCopy(record.zeroValueString, format.zeroValueString, ok);
+    copyFormulaTexts(record, numberFormulas, conditions, ok);
 }
 
 void fillBoolean(BooleanFormatSubRecord& record, const RDBooleanFieldFormatInstance& format,
                  const ConditionFormulas* conditions, bool& ok)
 {
     record.outputType = low16(static_cast<std::int32_t>(format.outputType));
-    record.outputTypeFormula =
-        formulaCopy(record.outputTypeFormula, conditions, FormatPropertyId::booleanOutputType, ok);
+    copyFormulaTexts(record, booleanFormulas, conditions, ok);
 }
 
 // The date, time, date-time and string sub-records are settings and texts, each with the text of its condition
@@ -197,7 +193,6 @@ constexpr SubRecordRow<Record, Format> text(FormattedText Record::* field, std::
         .property = property, .setting = nullptr, .read = nullptr, .write = nullptr, .text = field, .member = member};
 }
 
-using P = FormatPropertyId;
 using DateFormat = RDDateFieldFormatInstance;
 using TimeFormat = RDTimeFieldFormatInstance;
 using DateTimeFormat = RDDateTimeFieldFormatInstance;
@@ -428,9 +423,9 @@ void freeFieldFormatRecord(FieldFormatRecord* record)
 {
     if (!record)
         return;
-    freeCommon(record->common);
+    destroyWithFormulas(record->common, commonFormulas);
     freeNumber(record->number);
-    freeBoolean(record->boolean);
+    destroyWithFormulas(record->boolean, booleanFormulas);
     destroyFields(record->date, dateRows);
     destroyFields(record->time, timeRows);
     destroyFields(record->dateTime, dateTimeRows);

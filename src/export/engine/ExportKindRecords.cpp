@@ -194,17 +194,18 @@ struct KindRecordRow
 
 constexpr KindRecordRow kindRecordRows[] = {
     {ExportObjectKind::field, buildFieldKind, freeFieldKind},
-    {ExportObjectKind::blobField, buildPlaceholderKind, freePlaceholderKind},
     {ExportObjectKind::text, buildTextKind, freeTextKind},
     {ExportObjectKind::line, buildLineBoxKind, freeLineBoxKind},
     {ExportObjectKind::box, buildLineBoxKind, freeLineBoxKind},
-    {ExportObjectKind::ole, buildPlaceholderKind, freePlaceholderKind},
     {ExportObjectKind::subreport, buildSubreportKind, freeSubreportKind},
     {ExportObjectKind::grid, buildGridKind, nullptr},
     {ExportObjectKind::gridHeading, buildGridKind, nullptr},
-    {ExportObjectKind::chart, buildPlaceholderKind, freePlaceholderKind},
-    {ExportObjectKind::map, buildPlaceholderKind, freePlaceholderKind},
 };
+
+/// What every kind shown as a picture (database pictures, OLE objects, charts, maps) is given: a placeholder, since
+/// the module asks for the picture itself. A kind of picture therefore needs no row above, and a kind record of a code
+/// without a row is a placeholder.
+constexpr KindRecordRow pictureKindRecord{ExportObjectKind::blobField, buildPlaceholderKind, freePlaceholderKind};
 
 const KindRecordRow* rowOfKind(ExportObjectKind kind)
 {
@@ -212,11 +213,16 @@ const KindRecordRow* rowOfKind(ExportObjectKind kind)
     return row == std::end(kindRecordRows) ? nullptr : row;
 }
 
-/// The row of the kind that the object's kind row names; null for a kind that is not exported.
+/// The row of the kind that the object's kind row names, the picture's for a picture; null for a kind that is not
+/// exported.
 const KindRecordRow* rowOfObject(const RDReportObject& object)
 {
     const std::optional<ExportObjectKind> kind = object.kind().exportKind;
-    return kind ? rowOfKind(*kind) : nullptr;
+    if (!kind)
+        return nullptr;
+    if (const KindRecordRow* row = rowOfKind(*kind))
+        return row;
+    return object.kind().traits.picture ? &pictureKindRecord : nullptr;
 }
 
 } // namespace
@@ -224,9 +230,12 @@ const KindRecordRow* rowOfObject(const RDReportObject& object)
 ExportBuildResult buildKindRecord(ObjectRecordData& record, RDReportObject& object, ExportContext& context)
 {
     const KindRecordRow* row = rowOfObject(object);
-    if (!row)
+    if (!row) {
+        record.objectKind = unexportedObjectKind;
+        record.kindRecord = nullptr;
         return ExportBuildResult::ok;
-    record.objectKind = static_cast<std::uint16_t>(row->kind);
+    }
+    record.objectKind = static_cast<std::uint16_t>(*object.kind().exportKind);
     void* made = nullptr;
     const ExportBuildResult built = row->build(record, object, context, made);
     record.kindRecord = made;
@@ -237,7 +246,10 @@ void freeKindRecordOf(ObjectRecord& record)
 {
     if (!record.kindRecord)
         return;
-    if (const KindRecordRow* row = rowOfKind(static_cast<ExportObjectKind>(record.objectKind)); row && row->free)
+    const KindRecordRow* row = rowOfKind(static_cast<ExportObjectKind>(record.objectKind));
+    if (!row)
+        row = &pictureKindRecord;
+    if (row->free)
         row->free(record.kindRecord);
     record.kindRecord = nullptr;
 }

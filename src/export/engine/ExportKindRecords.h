@@ -15,8 +15,12 @@ namespace zentyr {
 
 struct ExportContext;
 
-/// The kind code and kind record of `object`: the code 0 and no record for an object of no kind that the model
-/// exports. The object format of `record` is built already (a text's alignment replaces its object format's).
+/// ObjectRecord::objectKind of an object of a kind that the model does not export: the code of a field, told apart by
+/// having no kind record.
+inline constexpr std::uint16_t unexportedObjectKind = 0;
+
+/// The kind code and kind record of `object`: unexportedObjectKind and no record for an object of no kind that the
+/// model exports. The object format of `record` is built already (a text's alignment replaces its object format's).
 ExportBuildResult buildKindRecord(ObjectRecordData& record, RDReportObject& object, ExportContext& context);
 /// Frees the kind record by the row of the record's kind code, and clears it.
 void freeKindRecordOf(ObjectRecord& record);

@@ -6,6 +6,7 @@
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/RDReportObject.h"
 
+#include <cstddef>
 #include <string>
 
 namespace zentyr {
@@ -14,12 +15,36 @@ namespace {
 using exportHeap::copyText;
 using exportHeap::freeText;
 
+using P = FormatPropertyId;
+
+constexpr FormulaTextRow<ObjectFormatRecord> objectFormatFormulas[] = {
+    {offsetof(ObjectFormatRecord, visibleFormula), P::objectVisibility},
+    {offsetof(ObjectFormatRecord, alignmentFormula), P::horAlignment},
+    {offsetof(ObjectFormatRecord, keepTogetherFormula), P::keepObjectTogether},
+    {offsetof(ObjectFormatRecord, notClosedAtPageBreakFormula), P::splitAdornment},
+    {offsetof(ObjectFormatRecord, canGrowFormula), P::expand},
+    {offsetof(ObjectFormatRecord, toolTipFormula), P::toolTipText},
+    {offsetof(ObjectFormatRecord, hyperlinkFormula), P::hyperlinkText},
+    {offsetof(ObjectFormatRecord, rotationFormula), P::rotation},
+    {offsetof(ObjectFormatRecord, lastFormula), P::cssClassText},
+};
+
+constexpr FormulaTextRow<BorderRecord> borderFormulas[] = {
+    {offsetof(BorderRecord, topFormula), P::topLineStyle},
+    {offsetof(BorderRecord, leftFormula), P::leftLineStyle},
+    {offsetof(BorderRecord, rightFormula), P::rightLineStyle},
+    {offsetof(BorderRecord, bottomFormula), P::bottomLineStyle},
+    {offsetof(BorderRecord, tightHorizontalFormula), P::tightHorizontal},
+    {offsetof(BorderRecord, dropShadowFormula), P::dropShadow},
+    {offsetof(BorderRecord, borderColourFormula), P::foreColor},
+    {offsetof(BorderRecord, backgroundColourFormula), P::backColor},
+};
+
 void freeObjectFormatTexts(ObjectFormatRecord& record)
 {
-    exportHeap::freeTexts({record.visibleFormula, record.alignmentFormula, record.sixFormula,
-                           record.keepTogetherFormula, record.notClosedAtPageBreakFormula, record.canGrowFormula,
-                           record.toolTip, record.toolTipFormula, record.hyperlink, record.hyperlinkFormula,
-                           record.rotationFormula, record.lastText, record.lastFormula});
+    // Beside the table's formulas: the texts, and the sixth formula, which no property fills.
+    freeFormulaTexts(record, objectFormatFormulas);
+    exportHeap::freeTexts({record.sixFormula, record.toolTip, record.hyperlink, record.lastText});
 }
 
 /// A copy of `text` in place of `old`, or null when it is empty; a failed copy clears `ok`.
@@ -59,41 +84,45 @@ void setExportLineStyles(BorderRecord& record, const RDAdornmentTypeInstance& bo
 
 void freeBorderTexts(BorderRecord& record)
 {
-    exportHeap::freeTexts({record.topFormula, record.leftFormula, record.rightFormula, record.bottomFormula,
-                           record.tightHorizontalFormula, record.nullFormula, record.dropShadowFormula,
-                           record.borderColourFormula, record.backgroundColourFormula});
+    freeFormulaTexts(record, borderFormulas);
+    freeText(record.nullFormula);
+}
+
+/// Makes a record of an object's format or border: its settings by `fill`, its formula texts by `rows`; on a failed
+/// copy it is freed by `release` and the result is "memory full".
+template <class Data, class Record, std::size_t count, class Fill>
+ExportBuildResult buildRecord(Data*& record, const RDReportObject& object, const ConditionFormulas& conditions,
+                              const FormulaTextRow<Record> (&rows)[count], Fill fill, void (*release)(Record*))
+{
+    record = exportHeap::make<Data>();
+    if (!record)
+        return ExportBuildResult::memoryFull;
+    record->object = &object;
+    bool ok = true;
+    fill(*record, ok);
+    copyFormulaTexts<Record>(*record, rows, &conditions, ok);
+    if (!ok) {
+        release(record);
+        record = nullptr;
+        return ExportBuildResult::memoryFull;
+    }
+    return ExportBuildResult::ok;
 }
 
 } // namespace
 
 ExportBuildResult buildObjectFormatRecord(ObjectFormatRecordData*& record, const RDReportObject& object)
 {
-    record = exportHeap::make<ObjectFormatRecordData>();
-    if (!record)
-        return ExportBuildResult::memoryFull;
-    record->object = &object;
     const RDReportObjectFormat& format = object.getObjectFormat();
-    fillObjectFormatValues(*record, format);
-    bool ok = true;
-    record->toolTip = copyUnlessEmpty(record->toolTip, format.toolTipText, ok);
-    record->hyperlink = copyUnlessEmpty(record->hyperlink, format.hyperlinkText, ok);
-    record->lastText = copyUnlessEmpty(record->lastText, format.cssClass, ok);
-    const ConditionFormulas& conditions = format.conditions();
-    record->visibleFormula = copyConditionFormulaText(conditions, FormatPropertyId::objectVisibility, ok);
-    record->alignmentFormula = copyConditionFormulaText(conditions, FormatPropertyId::horAlignment, ok);
-    record->keepTogetherFormula = copyConditionFormulaText(conditions, FormatPropertyId::keepObjectTogether, ok);
-    record->notClosedAtPageBreakFormula = copyConditionFormulaText(conditions, FormatPropertyId::splitAdornment, ok);
-    record->canGrowFormula = copyConditionFormulaText(conditions, FormatPropertyId::expand, ok);
-    record->toolTipFormula = copyConditionFormulaText(conditions, FormatPropertyId::toolTipText, ok);
-    record->hyperlinkFormula = copyConditionFormulaText(conditions, FormatPropertyId::hyperlinkText, ok);
-    record->rotationFormula = copyConditionFormulaText(conditions, FormatPropertyId::rotation, ok);
-    record->lastFormula = copyConditionFormulaText(conditions, FormatPropertyId::cssClassText, ok);
-    if (!ok) {
-        freeObjectFormatRecord(record);
-        record = nullptr;
-        return ExportBuildResult::memoryFull;
-    }
-    return ExportBuildResult::ok;
+    return buildRecord(
+        record, object, format.conditions(), objectFormatFormulas,
+        [&format](ObjectFormatRecord& made, bool& ok) {
+            fillObjectFormatValues(made, format);
+            made.toolTip = copyUnlessEmpty(made.toolTip, format.toolTipText, ok);
+            made.hyperlink = copyUnlessEmpty(made.hyperlink, format.hyperlinkText, ok);
+            made.lastText = copyUnlessEmpty(made.lastText, format.cssClass, ok);
+        },
+        freeObjectFormatRecord);
 }
 
 void freeObjectFormatRecord(ObjectFormatRecord* record)
@@ -106,28 +135,10 @@ void freeObjectFormatRecord(ObjectFormatRecord* record)
 
 ExportBuildResult buildBorderRecord(BorderRecordData*& record, const RDReportObject& object)
 {
-    record = exportHeap::make<BorderRecordData>();
-    if (!record)
-        return ExportBuildResult::memoryFull;
-    record->object = &object;
     const RDAdornmentType& border = object.getAdornment();
-    setExportLineStyles(*record, border);
-    bool ok = true;
-    const ConditionFormulas& conditions = border.conditions();
-    record->topFormula = copyConditionFormulaText(conditions, FormatPropertyId::topLineStyle, ok);
-    record->leftFormula = copyConditionFormulaText(conditions, FormatPropertyId::leftLineStyle, ok);
-    record->rightFormula = copyConditionFormulaText(conditions, FormatPropertyId::rightLineStyle, ok);
-    record->bottomFormula = copyConditionFormulaText(conditions, FormatPropertyId::bottomLineStyle, ok);
-    record->tightHorizontalFormula = copyConditionFormulaText(conditions, FormatPropertyId::tightHorizontal, ok);
-    record->dropShadowFormula = copyConditionFormulaText(conditions, FormatPropertyId::dropShadow, ok);
-    record->borderColourFormula = copyConditionFormulaText(conditions, FormatPropertyId::foreColor, ok);
-    record->backgroundColourFormula = copyConditionFormulaText(conditions, FormatPropertyId::backColor, ok);
-    if (!ok) {
-        freeBorderRecord(record);
-        record = nullptr;
-        return ExportBuildResult::memoryFull;
-    }
-    return ExportBuildResult::ok;
+    return buildRecord(
+        record, object, border.conditions(), borderFormulas,
+        [&border](BorderRecord& made, bool&) { setExportLineStyles(made, border); }, freeBorderRecord);
 }
 
 void freeBorderRecord(BorderRecord* record)

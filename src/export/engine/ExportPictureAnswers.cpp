@@ -6,6 +6,7 @@
 #include "model/RDReportDefinition.h"
 #include "model/objects/ObjectKinds.h"
 #include "model/objects/RDReportObject.h"
+#include "model/objects/picture/RDGraphicObject.h"
 #include "model/objects/picture/RDOleObject.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/NotBuiltYet.h"
@@ -61,8 +62,15 @@ CallbackResult ExportPictureAnswers::pictureOf(const RDReportObject& object, HAN
                 row = &each;
     if (row && row->readsField && !object.getFieldDefinition())
         return CallbackResult::badArgument;
-    // An object that shows no picture has none to give: the module asked for what the model never offered.
-    const Status status = row ? (this->*row->make)(object, *handle) : reportError(Status::memoryFull);
+    // A kind of picture without a row gives the picture that its object makes by itself. An object that shows no
+    // picture has none to give: the module asked for what the model never offered, and that is what the failure says.
+    Status status = Status::ok;
+    if (row)
+        status = (this->*row->make)(object, *handle);
+    else if (object.kind().pictureKind && object.kind().family == KindFamily::picture)
+        status = ownPicture(static_cast<const RDGraphicObject&>(object), *handle);
+    else
+        status = reportError(Status::notSupported);
     if (succeeded(status))
         return CallbackResult::ok;
     if (reportFailure)
@@ -94,6 +102,15 @@ Status ExportPictureAnswers::embeddedPicture(const RDReportObject& object, HANDL
     GlobalMemory packed = ole.getItem() ? ole.getItem()->packedBitmap(object.getSize()) : GlobalMemory();
     if (!packed)
         return reportError(Status::memoryFull);
+    bitmap = packed.detach();
+    return Status::ok;
+}
+
+Status ExportPictureAnswers::ownPicture(const RDGraphicObject& object, HANDLE& bitmap)
+{
+    GlobalMemory packed = object.ownPicture();
+    if (!packed)
+        return reportError(Status::notSupported);
     bitmap = packed.detach();
     return Status::ok;
 }

@@ -5,6 +5,7 @@
 #include "export/engine/ExportFormatContext.h"
 #include "export/engine/ExportFormatRecords.h"
 #include "export/engine/ExportSectionTracker.h"
+#include "fields/values/TypedValue.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formats/field/RDFieldFormat.h"
 #include "formats/object/RDFontColour.h"
@@ -175,6 +176,9 @@ CallbackResult ExportValueAnswers::formatValue(const RDReportObject* object, con
             value = interpreted.c_str();
         }
     }
+    // A zero that the format suppresses has no text, as it has none on the page.
+    if (value && isNumericType(type) && copy.numeric(type).suppressIfZero && valueToNumber(type, value) == 0)
+        value = nullptr;
     const DSFieldDataValue shown(field, value);
     m_formattedText.reset();
     if (value && failed(m_formattedText.formatWithFieldFormat(type, shown, copy)))

@@ -35,12 +35,14 @@ Variant momentToVariant(ValueType type, const void* bytes, const VariantForm& fo
         moment.second = valueAs<SecondOfDay>(bytes);
 
     if (form.dates == VariantForm::Dates::plainDays) {
-        const double perDay = secondsPerDay;
-        if (type == ValueType::date)
-            return Variant::fromDate(moment.day - static_cast<double>(qeAutomationEpochDay));
-        if (type == ValueType::time)
-            return Variant::fromDate(moment.second / perDay);
-        return Variant::fromDate((moment.day - static_cast<double>(qeAutomationEpochDay)) + moment.second / perDay);
+        // A date with no day, a time with no second and a date-time with neither have no value.
+        const bool noDay = moment.day == invalidDay, noTime = moment.second == invalidTime;
+        if ((type == ValueType::date && noDay) || (type == ValueType::time && noTime) || (noDay && noTime))
+            return nullOf(form);
+        const double days = noDay ? 0 : moment.day - static_cast<double>(qeAutomationEpochDay);
+        const double fraction = noTime ? 0 : moment.second / static_cast<double>(secondsPerDay);
+        // The part of a day counts away from day 0, before it as after it.
+        return Variant::fromDate(days < 0 ? days - fraction : days + fraction);
     }
     if (moment.day == invalidDay && moment.second == invalidTime)
         return nullOf(form);

@@ -16,7 +16,7 @@ bool allowsMoveInGrid(const RDReportObject& member, const RDReportObject* grid)
 
 Status loadOwningGrid(CSArchive& archive, RDReportObject*& grid)
 {
-    RETURN_IF_ERROR(archive.readLegacyVersion(ObjectRecord::legacyVersion));
+    RETURN_IF_ERROR(archive.readLegacyVersion(ObjectFileRecord::legacyVersion));
     RDReportObject* owner = nullptr;
     RETURN_IF_ERROR(archive.readObject(owner));
     // Anything else might lead back to the member.

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace zentyr::ObjectRecord {
+namespace zentyr::ObjectFileRecord {
 
 inline constexpr std::uint16_t version = 0x0700;
 inline constexpr std::uint16_t pageVersion = 0x0550;
@@ -67,4 +67,4 @@ inline TwipsSize checkedSize(TwipsSize size)
     return {checked(size.width), checked(size.height)};
 }
 
-} // namespace zentyr::ObjectRecord
+} // namespace zentyr::ObjectFileRecord

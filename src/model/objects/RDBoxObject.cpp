@@ -39,12 +39,12 @@ void RDBoxObject::normalise()
 
 Status RDBoxObject::writeRecords(CSRecordStream& stream) const
 {
-    return writeClassRecords(stream, ObjectRecord::box, m_boxFlag, ObjectRecord::boxEnd);
+    return writeClassRecords(stream, ObjectFileRecord::box, m_boxFlag, ObjectFileRecord::boxEnd);
 }
 
 Status RDBoxObject::readObjectRecords(CSRecordStream& stream, RDSection& section)
 {
-    return readClassRecords(stream, section, ObjectRecord::box, m_boxFlag, ObjectRecord::boxEnd);
+    return readClassRecords(stream, section, ObjectFileRecord::box, m_boxFlag, ObjectFileRecord::boxEnd);
 }
 
 Status RDBoxObject::loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section)

@@ -12,9 +12,9 @@ namespace {
 std::unique_ptr<RDContainerRef> makeReference(std::uint16_t tag)
 {
     switch (tag) {
-    case ObjectRecord::inSection.tag: return std::make_unique<RDSectionContainerRef>();
-    case ObjectRecord::inGrid.tag: return std::make_unique<RDGridObjectContainerRef>();
-    case ObjectRecord::inGridSectionHeading.tag: return std::make_unique<RDGridSectionHeadingContainerRef>();
+    case ObjectFileRecord::inSection.tag: return std::make_unique<RDSectionContainerRef>();
+    case ObjectFileRecord::inGrid.tag: return std::make_unique<RDGridObjectContainerRef>();
+    case ObjectFileRecord::inGridSectionHeading.tag: return std::make_unique<RDGridSectionHeadingContainerRef>();
     default: return nullptr;
     }
 }
@@ -22,7 +22,7 @@ std::unique_ptr<RDContainerRef> makeReference(std::uint16_t tag)
 Status loadOffset(CSArchive& archive, TwipsPoint& offset)
 {
     RETURN_IF_ERROR(archive.read(offset));
-    offset = ObjectRecord::checkedPoint(offset);
+    offset = ObjectFileRecord::checkedPoint(offset);
     return Status::ok;
 }
 
@@ -43,15 +43,15 @@ Status RDContainerRef::readContainerRef(CSRecordStream& stream, std::unique_ptr<
         return reportError(StreamError::invalidData);
 
     TwipsPoint offset;
-    RETURN_IF_ERROR(stream.readRecord({header.tag, ObjectRecord::version}, asCompactLong(offset)));
-    loaded->m_offset = ObjectRecord::checkedPoint(offset);
+    RETURN_IF_ERROR(stream.readRecord({header.tag, ObjectFileRecord::version}, asCompactLong(offset)));
+    loaded->m_offset = ObjectFileRecord::checkedPoint(offset);
     reference = std::move(loaded);
     return Status::ok;
 }
 
 Status RDContainerRef::serialize(CSArchive& archive)
 {
-    return archive.readLegacyVersion(ObjectRecord::legacyVersion);
+    return archive.readLegacyVersion(ObjectFileRecord::legacyVersion);
 }
 
 Status RDContainerRef::loadHolder(CSArchive& archive)
@@ -80,7 +80,7 @@ Status RDSectionContainerRef::serialize(CSArchive& archive)
 
 Status RDSectionContainerRef::writeRecords(CSRecordStream& stream) const
 {
-    return stream.writeRecord(ObjectRecord::inSection, asCompactLong(m_offset));
+    return stream.writeRecord(ObjectFileRecord::inSection, asCompactLong(m_offset));
 }
 
 // In a grid
@@ -98,7 +98,7 @@ Status RDGridObjectContainerRef::serialize(CSArchive& archive)
 
 Status RDGridObjectContainerRef::writeRecords(CSRecordStream& stream) const
 {
-    return stream.writeRecord(ObjectRecord::inGrid, asCompactLong(m_offset));
+    return stream.writeRecord(ObjectFileRecord::inGrid, asCompactLong(m_offset));
 }
 
 // In a grid's section heading
@@ -117,7 +117,7 @@ TwipsPoint RDGridSectionHeadingContainerRef::getPosition() const
 
 Status RDGridSectionHeadingContainerRef::writeRecords(CSRecordStream& stream) const
 {
-    return stream.writeRecord(ObjectRecord::inGridSectionHeading, asCompactLong(m_offset));
+    return stream.writeRecord(ObjectFileRecord::inGridSectionHeading, asCompactLong(m_offset));
 }
 
 // The places that only older files know

@@ -136,16 +136,16 @@ RDSection* RDDrawingObject::sectionAt(std::int16_t index) const
 Status RDDrawingObject::writeRecords(CSRecordStream& stream) const
 {
     return stream.writeRecord(
-        ObjectRecord::drawing, [&] { return RDReportObject::writeRecords(stream); }, endSectionIndex(),
+        ObjectFileRecord::drawing, [&] { return RDReportObject::writeRecords(stream); }, endSectionIndex(),
         asCompactLong(m_endPoint), asWord(m_extendsToBottom));
 }
 
 Status RDDrawingObject::readRecords(CSRecordStream& stream)
 {
     RETURN_IF_ERROR(stream.readRecord(
-        ObjectRecord::drawing, [&] { return RDReportObject::readRecords(stream); }, m_storedEndSectionIndex,
+        ObjectFileRecord::drawing, [&] { return RDReportObject::readRecords(stream); }, m_storedEndSectionIndex,
         asCompactLong(m_endPoint), asWord(m_extendsToBottom)));
-    m_endPoint = ObjectRecord::checkedPoint(m_endPoint);
+    m_endPoint = ObjectFileRecord::checkedPoint(m_endPoint);
     return Status::ok;
 }
 
@@ -168,14 +168,14 @@ Status RDDrawingObject::readClassRecords(CSRecordStream& stream, RDSection& sect
 Status RDDrawingObject::loadLegacyForm(CSArchive& archive, bool& flag)
 {
     RETURN_IF_ERROR(RDReportObject::serialize(archive));
-    RETURN_IF_ERROR(archive.readLegacyVersion(ObjectRecord::legacyVersion));
+    RETURN_IF_ERROR(archive.readLegacyVersion(ObjectFileRecord::legacyVersion));
     RDSection* endSection = nullptr;
     RETURN_IF_ERROR(archive.readObject(endSection));
     setEndSection(endSection ? endSection : getSection());
     RETURN_IF_ERROR(archive.read(m_endPoint, asWord(m_extendsToBottom)));
-    m_endPoint = ObjectRecord::checkedPoint(m_endPoint);
+    m_endPoint = ObjectFileRecord::checkedPoint(m_endPoint);
 
-    RETURN_IF_ERROR(archive.readLegacyVersion(ObjectRecord::legacyVersion));
+    RETURN_IF_ERROR(archive.readLegacyVersion(ObjectFileRecord::legacyVersion));
     RETURN_IF_ERROR(archive.read(asWord(flag)));
     normalise();
     return Status::ok;
@@ -192,7 +192,7 @@ Status RDDrawingObject::loadDrawingCopy(CSArchive& archive, IDataObject* data, R
     RETURN_IF_ERROR(RDReportObject::loadFromClipboard(archive, data, section));
     std::int16_t index = noSectionIndex;
     RETURN_IF_ERROR(archive.read(index, m_endPoint, asWord(m_extendsToBottom), asWord(flag)));
-    m_endPoint = ObjectRecord::checkedPoint(m_endPoint);
+    m_endPoint = ObjectFileRecord::checkedPoint(m_endPoint);
     setEndSection(sectionAt(index));
     return Status::ok;
 }
@@ -200,8 +200,8 @@ Status RDDrawingObject::loadDrawingCopy(CSArchive& archive, IDataObject* data, R
 Status RDDrawingObject::writeDrawingPageRecord(CSRecordStream& stream, bool flag)
 {
     return stream.writeRecord(
-        ObjectRecord::inPages(*kind().pageTag), [&] { return RDReportObject::writePageRecord(stream); }, asByte(flag),
-        getName());
+        ObjectFileRecord::inPages(*kind().pageTag), [&] { return RDReportObject::writePageRecord(stream); },
+        asByte(flag), getName());
 }
 
 } // namespace zentyr

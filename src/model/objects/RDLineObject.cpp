@@ -49,12 +49,12 @@ void RDLineObject::normalise()
 
 Status RDLineObject::writeRecords(CSRecordStream& stream) const
 {
-    return writeClassRecords(stream, ObjectRecord::line, m_isHorizontal, ObjectRecord::lineEnd);
+    return writeClassRecords(stream, ObjectFileRecord::line, m_isHorizontal, ObjectFileRecord::lineEnd);
 }
 
 Status RDLineObject::readObjectRecords(CSRecordStream& stream, RDSection& section)
 {
-    return readClassRecords(stream, section, ObjectRecord::line, m_isHorizontal, ObjectRecord::lineEnd);
+    return readClassRecords(stream, section, ObjectFileRecord::line, m_isHorizontal, ObjectFileRecord::lineEnd);
 }
 
 Status RDLineObject::loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section)

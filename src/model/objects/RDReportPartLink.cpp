@@ -111,14 +111,14 @@ void RDReportPartLink::collectFieldReferences(FieldCollector& collector) const
 Status RDReportPartLink::writeRecords(CSRecordStream& stream, const RDReportPartLink* link, HyperlinkType type)
 {
     if (!link || !link->isComplete(type))
-        return stream.writeRecord(ObjectRecord::reportPartLink);
-    return stream.writeRecord(ObjectRecord::reportPartLink, link->getReportUri(), link->getObjectName(),
+        return stream.writeRecord(ObjectFileRecord::reportPartLink);
+    return stream.writeRecord(ObjectFileRecord::reportPartLink, link->getReportUri(), link->getObjectName(),
                               link->getDataContext());
 }
 
 Status RDReportPartLink::readRecords(CSRecordStream& stream)
 {
-    RETURN_IF_ERROR(stream.openRecord(ObjectRecord::reportPartLink));
+    RETURN_IF_ERROR(stream.openRecord(ObjectFileRecord::reportPartLink));
 
     // A damaged link costs only the link.
     std::array<std::wstring, items.size()> texts;

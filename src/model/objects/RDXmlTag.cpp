@@ -80,21 +80,21 @@ Status RDXmlTag::load(CSArchive& archive)
 Status RDXmlTag::writeRecords(CSRecordStream& stream) const
 {
     if (m_name.empty() || !m_keepsName)
-        return stream.writeRecord(ObjectRecord::emptyXmlTag);
+        return stream.writeRecord(ObjectFileRecord::emptyXmlTag);
 
-    RETURN_IF_ERROR(stream.writeRecord(ObjectRecord::xmlTag, m_name, unused<Compact16>(), asWord(m_isSkipped),
+    RETURN_IF_ERROR(stream.writeRecord(ObjectFileRecord::xmlTag, m_name, unused<Compact16>(), asWord(m_isSkipped),
                                        [&] { return stream.writeCount<std::uint16_t>(m_attributes.size()); }));
     for (const RDXmlAttribute& attribute : m_attributes) {
-        RETURN_IF_ERROR(stream.writeRecord(ObjectRecord::xmlAttribute, attribute.name,
+        RETURN_IF_ERROR(stream.writeRecord(ObjectFileRecord::xmlAttribute, attribute.name,
                                            asCompact(attribute.valueIsLiteral), attribute.value, attribute.reservedText,
                                            asCompact(attribute.reservedNumber)));
     }
-    return stream.writeRecord(ObjectRecord::xmlTagEnd);
+    return stream.writeRecord(ObjectFileRecord::xmlTagEnd);
 }
 
 Status RDXmlTag::readRecords(CSRecordStream& stream)
 {
-    RETURN_IF_ERROR(stream.openRecord(ObjectRecord::xmlTag));
+    RETURN_IF_ERROR(stream.openRecord(ObjectFileRecord::xmlTag));
     if (!stream.moreInRecord())
         return stream.closeRecord();
 
@@ -105,12 +105,12 @@ Status RDXmlTag::readRecords(CSRecordStream& stream)
 
     for (std::size_t i = 0; i < count; ++i) {
         RDXmlAttribute attribute;
-        RETURN_IF_ERROR(stream.readRecord(ObjectRecord::xmlAttribute, attribute.name,
+        RETURN_IF_ERROR(stream.readRecord(ObjectFileRecord::xmlAttribute, attribute.name,
                                           asCompact(attribute.valueIsLiteral), attribute.value, attribute.reservedText,
                                           ifMore(asCompact(attribute.reservedNumber))));
         setAttribute(std::move(attribute));
     }
-    return stream.readRecord(ObjectRecord::xmlTagEnd);
+    return stream.readRecord(ObjectFileRecord::xmlTagEnd);
 }
 
 bool isXmlNameChar(wchar_t character)

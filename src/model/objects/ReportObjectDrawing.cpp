@@ -4,6 +4,7 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDReportObjectFormat.h"
+#include "framework/Handles.h"
 #include "pages/fonts/LogicalFont.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/options/ReportViewOptions.h"
@@ -70,7 +71,7 @@ Status RDReportObject::drawName(CSDrawContext& context, const TwipsRect& rect, s
     const HDC dc = context.outputDc();
     const COLORREF previousColour = SetTextColor(dc, colour.value_or(GetTextColor(context.attributeDc())));
     const ScopeExit restoreColour([&] { SetTextColor(dc, previousColour); });
-    SetBkMode(dc, TRANSPARENT);
+    const DcBackgroundMode transparent(dc, TRANSPARENT);
     const TextPlacement placement{.position = {rect.left + rect.width() / 2, rect.top},
                                   .clip = rect,
                                   .options = ETO_CLIPPED,

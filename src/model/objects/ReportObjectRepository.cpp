@@ -73,7 +73,7 @@ HRESULT RDReportObject::applyRepositoryObject(IUnknown* metadata, bool isNewObje
     TwipsSize size;
     RETURN_IF_FAILED(getExternal(source, &IExternalReportObject::get_Width, size.width));
     RETURN_IF_FAILED(getExternal(source, &IExternalReportObject::get_Height, size.height));
-    m_size = ObjectRecord::checkedSize(size);
+    m_size = ObjectFileRecord::checkedSize(size);
 
     ComPtr<IExternalBorder> sourceBorder;
     RDAdornmentType border(*m_adornment);

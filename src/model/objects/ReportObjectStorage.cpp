@@ -17,8 +17,8 @@ namespace {
 
 ObjectMargins checkedMargins(const ObjectMargins& margins)
 {
-    const TwipsPoint before = ObjectRecord::checkedPoint({margins.left, margins.top});
-    const TwipsPoint after = ObjectRecord::checkedPoint({margins.right, margins.bottom});
+    const TwipsPoint before = ObjectFileRecord::checkedPoint({margins.left, margins.top});
+    const TwipsPoint after = ObjectFileRecord::checkedPoint({margins.right, margins.bottom});
     return {before.x, before.y, after.x, after.y};
 }
 
@@ -29,7 +29,7 @@ ObjectMargins checkedMargins(const ObjectMargins& margins)
 Status RDReportObject::writeRecords(CSRecordStream& stream) const
 {
     return stream.writeRecord(
-        ObjectRecord::reportObject, m_size, asCompactLong(m_margins), [&] { return writeNameItems(stream); },
+        ObjectFileRecord::reportObject, m_size, asCompactLong(m_margins), [&] { return writeNameItems(stream); },
         [&] { return m_xmlTag.writeRecords(stream); },
         [&] { return RDReportPartLink::writeRecords(stream, m_reportPartLink.get(), m_objectFormat->hyperlinkType); },
         m_repository.objectId, m_repository.version, m_repository.reservedNumber, m_repository.reservedText);
@@ -43,9 +43,9 @@ Status RDReportObject::readRecords(CSRecordStream& stream)
     const auto readRepository = [&] {
         return stream.read(m_repository.objectId, m_repository.version, m_repository.reservedNumber);
     };
-    RETURN_IF_ERROR(stream.readRecord(ObjectRecord::reportObject, m_size, asCompactLong(m_margins), readName,
+    RETURN_IF_ERROR(stream.readRecord(ObjectFileRecord::reportObject, m_size, asCompactLong(m_margins), readName,
                                       ifMore(readXmlTag, readLink, readRepository, m_repository.reservedText)));
-    m_size = ObjectRecord::checkedSize(m_size);
+    m_size = ObjectFileRecord::checkedSize(m_size);
     m_margins = checkedMargins(m_margins);
     return Status::ok;
 }
@@ -53,7 +53,7 @@ Status RDReportObject::readRecords(CSRecordStream& stream)
 Status RDReportObject::readLinkRecord(CSRecordStream& stream)
 {
     bool hasRecord = false;
-    if (failed(stream.peekRecordTag(ObjectRecord::reportPartLink.tag, hasRecord)) || !hasRecord)
+    if (failed(stream.peekRecordTag(ObjectFileRecord::reportPartLink.tag, hasRecord)) || !hasRecord)
         return Status::ok;
 
     auto link = std::make_unique<RDReportPartLink>(this);
@@ -110,7 +110,7 @@ Status RDReportObject::serialize(CSArchive& archive)
     if (archive.isStoring())
         return Status::notSupported;
     RETURN_IF_ERROR(RDNamedObjectWithProxy::serialize(archive));
-    RETURN_IF_ERROR(archive.readLegacyVersion(ObjectRecord::legacyVersion));
+    RETURN_IF_ERROR(archive.readLegacyVersion(ObjectFileRecord::legacyVersion));
 
     // Not straight into the member: the objects that are met on the way must not see a reference that is half read.
     std::unique_ptr<RDContainerRef> container;
@@ -119,7 +119,7 @@ Status RDReportObject::serialize(CSArchive& archive)
     RETURN_IF_ERROR(loadConnections(archive));
 
     RETURN_IF_ERROR(archive.read(unused<std::uint32_t>(), m_size, m_margins));
-    m_size = ObjectRecord::checkedSize(m_size);
+    m_size = ObjectFileRecord::checkedSize(m_size);
     m_margins = checkedMargins(m_margins);
 
     RETURN_IF_ERROR(loadLegacyFormat(archive, m_objectFormat));
@@ -145,7 +145,7 @@ Status RDReportObject::loadFromClipboard(CSArchive& archive, IDataObject* /*data
 {
     m_containerRef = std::make_unique<RDSectionContainerRef>(&section);
     RETURN_IF_ERROR(archive.read(m_size, m_margins));
-    m_size = ObjectRecord::checkedSize(m_size);
+    m_size = ObjectFileRecord::checkedSize(m_size);
     m_margins = checkedMargins(m_margins);
 
     RDFieldManager& fields = *getFieldManager();

@@ -24,8 +24,9 @@ Status PFInPlaceSubreportGenerator::generate(PFPageStartState* state, bool readR
     trace.start(L"Generating a subreport object");
     // A frame has no margins of its own: the page is the frame.
     setPageSize(frameSize);
-    m_formatter = std::make_unique<PFSectionFormatter>(&m_dataSource, m_owner, m_formulas, &m_context, m_outputContext);
-    m_formatter->setFormatOption(formatOption);
+    m_pass.formatter =
+        std::make_unique<PFSectionFormatter>(&m_dataSource, m_owner, m_formulas, &m_context, m_outputContext);
+    m_pass.formatter->setFormatOption(formatOption);
     RefPtr<PFPageStartState> start(state);
     if (!start)
         start = RefPtr<PFPageStartState>(PFPageStartState::firstPage(1, nullptr, 0, nullptr, nullptr, 1));

@@ -171,7 +171,7 @@ void DSRecordValues::getValuePointer(const DSFieldSlot& slot, void*& bytes, bool
     const ValueType type = field.getValueType();
     if (isPresent(block, slot.nullBit)) {
         if (valueFitsBlock(block, slot.recordOffset, type)) {
-            bytes = block.data() + slot.recordOffset;
+            bytes = alignedValue(field, block, slot.recordOffset);
             isNull = false;
         }
         return;
@@ -184,8 +184,36 @@ void DSRecordValues::getValuePointer(const DSFieldSlot& slot, void*& bytes, bool
         return;
     std::ranges::copy(defaultBytes, block.begin() + slot.recordOffset);
     block[slot.nullBit / 8] |= static_cast<std::uint8_t>(1u << (slot.nullBit % 8));
-    bytes = block.data() + slot.recordOffset;
+    bytes = alignedValue(field, block, slot.recordOffset);
     isNull = false;
+}
+
+void* DSRecordValues::alignedValue(const RDFieldDefinition& field, std::span<std::uint8_t> block, std::uint32_t offset)
+{
+    std::uint8_t* bytes = block.data() + offset;
+    const ValueType type = field.getValueType();
+    const std::size_t alignment = valueAlignment(type);
+    if (reinterpret_cast<std::uintptr_t>(bytes) % alignment == 0)
+        return bytes;
+    // A text is copied with its terminator, and with room for the reference that a long one leaves in its slot.
+    const std::size_t room = block.size() - offset;
+    std::size_t size = fixedValueSize(type);
+    if (size == 0) {
+        size = std::min<std::size_t>(room, spilledStringReferenceSize);
+        for (std::size_t at = 0; at + sizeof(wchar_t) <= room; at += sizeof(wchar_t)) {
+            if (bytes[at] == 0 && bytes[at + 1] == 0) {
+                size = std::max(size, at + sizeof(wchar_t));
+                break;
+            }
+        }
+    }
+    // The copy keeps its place for the field while it is large enough, so a value object made for it stays good.
+    std::vector<std::uint64_t>& copy = m_alignedCopies[&field];
+    const std::size_t words = (std::max(size, room) + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t);
+    if (copy.size() * sizeof(std::uint64_t) < size)
+        copy.assign(words, 0);
+    std::memcpy(copy.data(), bytes, size);
+    return copy.data();
 }
 
 const DSFieldSlot* DSRecordValues::lookUpSlot(RDFieldDefinition& field, const DSFieldSlot* slot) const
@@ -390,6 +418,7 @@ void DSRecordValues::clear()
 {
     clearForNextRecord();
     releaseValueArrays();
+    m_alignedCopies.clear();
 }
 
 void DSRecordValues::clearForNextRecord()

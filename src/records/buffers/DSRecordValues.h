@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace zentyr {
@@ -34,6 +35,18 @@ inline constexpr std::uint32_t longValueMarkerSize = 6;
 inline constexpr std::uint32_t spilledStringReferenceSize = 16;
 bool isLongValueMarker(const void* slotBytes);
 void writeLongValueMarker(void* slotBytes);
+
+/// The boundary that a reader of the type's bytes needs: a text's characters and a number's size. The stored blocks
+/// keep no boundaries; the record buffers' own blocks keep these.
+inline std::size_t valueAlignment(ValueType type)
+{
+    if (isTextType(type))
+        return alignof(wchar_t);
+    if (type == ValueType::dateTime)
+        return alignof(std::int32_t);
+    const std::size_t size = fixedValueSize(type);
+    return size != 0 ? size : 1;
+}
 
 /// Whether the bit is set in a presence bitmap.
 inline bool isPresent(std::span<const std::uint8_t> block, std::uint32_t bit)
@@ -70,8 +83,10 @@ public:
                                  const RDFieldFormat* format = nullptr, bool preferStored = false,
                                  const DSFieldSlot* slot = nullptr, DSRecordWindow* window = nullptr);
 
-    /// The address of the field's bytes in its stored block; null for a null value. Converts a null to its type's
-    /// default where the report asks for it, and writes the default into the block.
+    /// The address of the field's bytes; null for a null value. Converts a null to its type's default where the report
+    /// asks for it, and writes the default into the block. The stored blocks pack their values, so a value that does
+    /// not lie on a boundary of its type is answered from an aligned copy of it, good until the field is next asked
+    /// for: readers take the bytes as their type.
     virtual void getValuePointer(const DSFieldSlot& slot, void*& bytes, bool& isNull);
 
     /// With `loaded` false, every part counts as not read: short values are looked up again (their objects are kept,
@@ -144,6 +159,8 @@ protected:
     static FieldValueRef makeCopy(RDFieldDefinition* field, const void* bytes, bool asText);
 
 private:
+    /// The value at the offset of the block, or its aligned copy.
+    void* alignedValue(const RDFieldDefinition& field, std::span<std::uint8_t> block, std::uint32_t offset);
     Status getMemoValue(RDFieldDefinition& field, const DSFieldSlot& slot, FieldValueRef& value);
     Status getLongString(RDFieldDefinition& field, const DSFieldSlot& slot, FieldValueRef& value);
     std::vector<std::unique_ptr<DSLongValueHolder>>& longHolders(const RDFieldDefinition& field);
@@ -162,6 +179,8 @@ private:
     std::vector<ValueState> m_states;
     std::vector<FieldValueRef> m_longValues;
     std::vector<FieldValueRef> m_memoValues;
+    /// For each field whose stored value lies off its type's boundary, the copy that readers are given.
+    std::unordered_map<const RDFieldDefinition*, std::vector<std::uint64_t>> m_alignedCopies;
 };
 
 } // namespace zentyr

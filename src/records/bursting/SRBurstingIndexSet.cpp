@@ -171,10 +171,13 @@ Status SRBurstingIndexSet::updateFromBatch(const BurstingBatch& batch)
             const bool present = (std::to_integer<unsigned>(bytes[place.bit / 8u]) & (1u << (place.bit % 8u))) != 0;
             const std::byte* value = present ? bytes + place.offset : nullptr;
             if (value && indexes[index]->valueType() == ValueType::string) {
-                // A text must end within its record.
+                // A text must end within its record. Records pack their values, so its characters are looked at as
+                // bytes.
                 const std::size_t room = (batch.recordLength - place.offset) / 2;
-                if (std::wstring_view(reinterpret_cast<const wchar_t*>(value), room).find(L'\0') ==
-                    std::wstring_view::npos)
+                std::size_t at = 0;
+                while (at < room && (value[2 * at] != std::byte{0} || value[2 * at + 1] != std::byte{0}))
+                    ++at;
+                if (at == room)
                     return reportError(BufferError::damagedBlock);
             }
             RETURN_IF_ERROR(indexes[index]->addValue(value, batch.number, static_cast<std::uint16_t>(record)));

@@ -171,12 +171,19 @@ std::vector<std::byte> SRFieldBurstingIndex::encode(const std::byte* bytes) cons
         return {bytes, bytes + size};
     if (m_type != ValueType::string)
         return {};
-    // Texts are compared without their trailing blanks, so they are kept without them.
-    std::wstring_view text(reinterpret_cast<const wchar_t*>(bytes));
-    while (!text.empty() && text.back() == L' ')
-        text.remove_suffix(1);
-    std::vector<std::byte> encoded((text.size() + 1) * sizeof(wchar_t));
-    std::memcpy(encoded.data(), text.data(), text.size() * sizeof(wchar_t));
+    // Texts are compared without their trailing blanks, so they are kept without them. Records pack their values, so
+    // a text may lie off its characters' boundary: it is read a byte at a time.
+    const auto characterAt = [bytes](std::size_t at) {
+        return static_cast<wchar_t>(std::to_integer<unsigned>(bytes[2 * at]) |
+                                    std::to_integer<unsigned>(bytes[2 * at + 1]) << 8);
+    };
+    std::size_t characters = 0;
+    while (characterAt(characters) != L'\0')
+        ++characters;
+    while (characters > 0 && characterAt(characters - 1) == L' ')
+        --characters;
+    std::vector<std::byte> encoded((characters + 1) * sizeof(wchar_t));
+    std::memcpy(encoded.data(), bytes, characters * sizeof(wchar_t));
     return encoded;
 }
 

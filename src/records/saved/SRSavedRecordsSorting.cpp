@@ -7,7 +7,10 @@
 #include "support/errors/ErrorChain.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <new>
+#include <string>
 #include <string_view>
 
 namespace zentyr {
@@ -148,22 +151,37 @@ Status SRSavedRecords::sortBatch(std::uint32_t batch, const SRSortKeyList& keys,
     // Texts are ranked once for the batch, so the report's text order is not asked for every pair.
     std::vector<StringRanks> rankTables(keys.keys().size(), StringRanks(keys.strings()));
     std::vector<SortKeyComparison::RankOrder> rankOrders(keys.keys().size());
+    std::vector<std::vector<std::wstring>> keptCopies;
+    keptCopies.reserve(keys.keys().size());
     for (std::size_t index = 0; index < keys.keys().size(); ++index) {
         const SRSortKey& key = keys.keys()[index];
         if (key.valueType != ValueType::string || key.length < 2)
             continue;
-        const auto textOf = [&key](const StoredRecordPair& pair) -> std::wstring_view {
+        // A text as it stands in its record, or, where its slot lies off a character's boundary (records pack their
+        // values), as copied into `copy`.
+        const auto textOf = [&key](const StoredRecordPair& pair, std::wstring& copy) -> std::wstring_view {
             const std::span<const std::byte> record = key.isInFormulaRecord() ? pair.formula : pair.database;
             const bool present = !record.empty() && key.slotIndex / 8u < record.size() &&
                                  (std::to_integer<unsigned>(record[key.slotIndex / 8u]) & (1u << (key.slotIndex % 8u)));
             if (!present || std::uint64_t{key.byteOffset} + key.length > record.size())
                 return {};
-            const auto* text = reinterpret_cast<const wchar_t*>(record.data() + key.byteOffset);
-            return {text, std::wstring_view(text, key.length / 2).find(L'\0') == std::wstring_view::npos
-                              ? std::size_t{0}
-                              : std::wstring_view(text, key.length / 2).find(L'\0')};
+            const std::byte* at = record.data() + key.byteOffset;
+            const std::size_t room = key.length / sizeof(wchar_t);
+            std::size_t characters = 0;
+            while (characters < room && (at[2 * characters] != std::byte{0} || at[2 * characters + 1] != std::byte{0}))
+                ++characters;
+            // A text that does not end within its slot counts as empty.
+            if (characters == room)
+                return {};
+            if (reinterpret_cast<std::uintptr_t>(at) % alignof(wchar_t) == 0)
+                return {reinterpret_cast<const wchar_t*>(at), characters};
+            copy.resize(characters);
+            std::memcpy(copy.data(), at, characters * sizeof(wchar_t));
+            return copy;
         };
         bool hasLongValue = false;
+        // The copies of texts that lie off their boundaries, which the table keeps views of.
+        std::vector<std::wstring> copies(count);
         rankTables[index].add(L"");
         for (std::uint32_t slot = 0; slot < count && !hasLongValue; ++slot) {
             const std::span<const std::byte> record =
@@ -172,16 +190,17 @@ Status SRSavedRecords::sortBatch(std::uint32_t batch, const SRSortKeyList& keys,
                 SRRecordStreamFile::holdsLongValueReference(record.subspan(key.byteOffset, key.length)))
                 hasLongValue = true;
             else
-                rankTables[index].add(textOf(pairAt(slot)));
+                rankTables[index].add(textOf(pairAt(slot), copies[slot]));
         }
         if (hasLongValue)
             continue;
         rankTables[index].finish();
+        keptCopies.push_back(std::move(copies));
         const bool descending = key.direction == SortDirection::descending;
-        rankOrders[index] = [&table = rankTables[index], textOf, descending](const StoredRecordPair& a,
-                                                                             const StoredRecordPair& b) {
-            const std::uint32_t first = table.rank(textOf(a));
-            const std::uint32_t second = table.rank(textOf(b));
+        rankOrders[index] = [&table = rankTables[index], textOf, descending,
+                             copy = std::wstring()](const StoredRecordPair& a, const StoredRecordPair& b) mutable {
+            const std::uint32_t first = table.rank(textOf(a, copy));
+            const std::uint32_t second = table.rank(textOf(b, copy));
             const int order = first < second ? -1 : first > second ? 1 : 0;
             return descending ? -order : order;
         };

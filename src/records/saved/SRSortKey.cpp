@@ -136,6 +136,13 @@ Status SortKeyComparison::valueOf(const SRSortKey& key, const StoredRecordPair& 
         RETURN_IF_ERROR(longValues->readLongValue(key.isInFormulaRecord(), side.batch, slot, hold.longValue));
         hold.longValue.resize(hold.longValue.size() + 2); // the terminator
         hold.bytes = hold.longValue.data();
+    } else if (key.valueType == ValueType::string &&
+               reinterpret_cast<std::uintptr_t>(slot.data()) % alignof(wchar_t) != 0) {
+        // Records pack their values: a text off its characters' boundary is compared from a copy, which ends with a
+        // terminator even where the slot is full.
+        hold.longValue.assign(slot.begin(), slot.end());
+        hold.longValue.resize(hold.longValue.size() + 2);
+        hold.bytes = hold.longValue.data();
     }
     return Status::ok;
 }

@@ -12,6 +12,7 @@
 #include "records/state/ReportStateParts.h"
 #include "records/state/StateMessages.h"
 #include "support/errors/ErrorChain.h"
+#include "support/streams/StreamMessages.h"
 
 #include <algorithm>
 
@@ -233,13 +234,14 @@ Status DSReportState::buildDatabaseSlots()
     return Status::ok;
 }
 
+// The stored records pack their values: each slot follows the one before it, a byte of room after each value, whatever
+// boundary that puts the next value on. Readers of values take them through aligned copies (DSRecordValues).
 void DSReportState::layOutDatabaseRecords()
 {
     std::uint32_t running = databaseBitmapBytes(m_constantView.size());
     for (std::size_t i = 0; i < m_constantView.size(); ++i) {
         DSFieldSlotItem& item = *m_constantView[i];
         item.setIndex(static_cast<std::uint16_t>(i));
-        running = alignSlot(*item.getField(), running + constantValueLead) - constantValueLead;
         item.setByteOffset(running + constantValueLead);
         running += lengthInRecord(*item.getField(), false) + 1;
     }
@@ -249,8 +251,6 @@ void DSReportState::layOutDatabaseRecords()
     for (std::size_t i = 0; i < m_recordView.size(); ++i) {
         DSFieldSlotItem& item = *m_recordView[i];
         item.setIndex(static_cast<std::uint16_t>(i));
-        if (item.getField())
-            running = alignSlot(*item.getField(), running);
         item.setByteOffset(running);
         running += (item.getField() ? lengthInRecord(*item.getField(), true) : 0) + 1;
     }
@@ -260,17 +260,39 @@ void DSReportState::layOutDatabaseRecords()
 Status DSReportState::buildSpecialFieldSlots()
 {
     m_specialSlots.clear();
-    m_counts.specialSlots = 0;
+    return addMissingSpecialFieldSlots();
+}
+
+Status DSReportState::addMissingSpecialFieldSlots()
+{
+    // The slots that are kept lie where the constant records saved with them have their values; the running length
+    // goes on from the end of the last of them.
+    m_counts.specialSlots = static_cast<std::uint16_t>(m_specialSlots.size());
     m_counts.specialSlotLength = 2;
+    for (const auto& slot : m_specialSlots) {
+        const std::uint32_t offset = slot->getByteOffset();
+        if (offset < m_counts.constantDatabaseLength)
+            return reportError(StreamError::invalidData);
+        m_counts.specialSlotLength = std::max(m_counts.specialSlotLength, offset - m_counts.constantDatabaseLength +
+                                                                              lengthInRecord(*slot->getField(), false));
+    }
     RDFieldManager* manager = m_layout.getReportDefinition().getFieldManager();
+    // Kept slots lie no further out than every special field's value one after another, each on a boundary of up
+    // to 8 bytes, as a build that aligned them put them.
+    std::uint64_t furthest = 2;
+    for (const SpecialVarType type : keptSpecialVarTypes)
+        if (RDFieldDefinition* field = manager ? manager->findSpecialVarField(type) : nullptr)
+            furthest += lengthInRecord(*field, false) + sizeof(double) - 1;
+    if (m_counts.specialSlotLength > furthest)
+        return reportError(StreamError::invalidData);
     // The special fields' null bits follow those of the database fields, from a whole byte on.
     const std::uint32_t firstBit = (std::uint32_t{m_counts.constantDatabaseFields} + 7u) / 8u * 8u;
     for (const SpecialVarType type : keptSpecialVarTypes) {
         RDFieldDefinition* field = manager ? manager->findSpecialVarField(type) : nullptr;
         if (!field)
             return reportError(StateError::missingSpecialField);
-        m_counts.specialSlotLength = alignSlot(*field, m_counts.specialSlotLength + m_counts.constantDatabaseLength) -
-                                     m_counts.constantDatabaseLength;
+        if (std::ranges::any_of(m_specialSlots, [&](const auto& slot) { return slot->getField() == field; }))
+            continue;
         const std::uint32_t offset = m_counts.specialSlotLength + m_counts.constantDatabaseLength;
         m_specialSlots.push_back(std::make_unique<DSSpecialFieldItem>(
             field, offset, static_cast<std::uint16_t>(firstBit + m_counts.specialSlots)));
@@ -341,8 +363,6 @@ Status DSReportState::buildFormulaSlots(EvaluationTime time)
     std::uint16_t index = firstIndex;
     for (RDFieldDefinition* formula : formulas) {
         const bool placed = length != nullptr;
-        if (placed)
-            offset = alignSlot(*formula, offset);
         list->push_back(std::make_unique<DSFormulaItem>(formula, placed ? offset : 0, placed ? index : 0, time));
         if (placed) {
             offset += lengthInRecord(*formula, time == EvaluationTime::whileReadingRecords);

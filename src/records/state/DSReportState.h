@@ -22,6 +22,7 @@
 #include "records/state/GridChartState.h"
 #include "records/state/SRSortKeys.h"
 #include "fields/SummaryKey.h"
+#include "model/groups/RDGroupOptions.h"
 
 #include <optional>
 #include <span>
@@ -321,6 +322,8 @@ private:
 
     // Record slots
     Status buildSpecialFieldSlots();
+    /// Keeps the special slots that the state holds, and gives each kept kind without one a slot behind them.
+    Status addMissingSpecialFieldSlots();
     void layOutDatabaseRecords();
     Status checkFormulaSlots(bool everyFormulaChanged);
     bool sharesVariablesWithReading(const DSFieldManagerInterface& fields) const;
@@ -373,6 +376,7 @@ private:
     Status readSummarySnapshots(CSRecordStream& stream, const StateReadContext& context);
     Status writeGroupSnapshots(CSRecordStream& stream) const;
     Status readGroupSnapshots(CSRecordStream& stream, const StateReadContext& context);
+    Status readGroupSnapshot(CSRecordStream& stream, const StateReadContext& context, GroupSnapshot& group);
 
     Status buildRecordConverter(std::uint8_t kinds);
     void buildPrintTimeOrder();
@@ -434,7 +438,16 @@ private:
         std::wstring topNOthersName;
         std::optional<FLCode> nameCode;
         bool hasNameFormula = false;
+        // Kept only to be stored with the rest, in the options' own form.
+        std::optional<RDValueRangeList> specifiedGroups;
+        std::vector<SummarySort> summarySorts;
+        CustomGroupNameKind customNameKind = CustomGroupNameKind::none;
     };
+    /// The values of the options that the check compares; the formulas' code is the caller's to take.
+    static GroupSnapshot snapshotOf(const RDGroupOptions& options, const RDGroupAreaPair* owner);
+    /// Options that hold the snapshot's values, for its stored form. They belong to no report, so making and
+    /// dropping them generates no field.
+    static std::unique_ptr<RDGroupOptions> optionsOf(const GroupSnapshot& snapshot);
     std::vector<GroupSnapshot> m_groups;
     std::vector<GroupSnapshot> m_groupsBefore;
     std::vector<std::pair<RDFieldDefinition*, SortDirection>> m_groupSorts;

@@ -50,9 +50,9 @@ std::uint32_t DSSavedRecordConverter::layOutAnew(RecordLayout& layout)
         const std::uint32_t newOffset = entry.oldOffset + growth;
         if (entry.item)
             entry.item->setByteOffset(newOffset);
-        // In steps of 8, so that every value after it stays in line.
+        // A text takes twice its 8-bit length, within the cap; the records stay packed.
         if (entry.type == ValueType::string)
-            growth += (std::min(entry.length / 2, largestGrowth) + 7u) & ~7u;
+            growth += std::min(entry.length / 2, largestGrowth);
     }
     return growth;
 }
@@ -82,7 +82,6 @@ void DSSavedRecordConverter::convertField(const Entry& entry, std::span<std::uin
         }
         return;
     }
-    auto* text = reinterpret_cast<wchar_t*>(to.data());
     const std::size_t characters = room / sizeof(wchar_t);
     std::size_t written = 0;
     if (eightBit) {
@@ -93,7 +92,8 @@ void DSSavedRecordConverter::convertField(const Entry& entry, std::span<std::uin
         if (length > 0) {
             const std::wstring wide = toWide(std::string_view(narrow, length), CP_ACP);
             written = std::min(wide.size(), characters);
-            std::memcpy(text, wide.data(), written * sizeof(wchar_t));
+            // The slot may lie off a character's boundary: records pack their values.
+            std::memcpy(to.data(), wide.data(), written * sizeof(wchar_t));
         }
     } else {
         const std::size_t oldCharacters = std::min<std::size_t>(from.size(), room) / sizeof(wchar_t);

@@ -4,6 +4,7 @@
 #include "formula/variables/FLFormulaVariable.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDSortField.h"
+#include "records/buffers/DSRecordValues.h"
 #include "records/layout/DSRecordLayout.h"
 #include "records/state/ReportStateParts.h"
 
@@ -40,14 +41,7 @@ bool isRecurringFormula(const RDFieldDefinition& field)
 
 std::uint32_t alignSlot(const RDFieldDefinition& field, std::uint32_t offset)
 {
-    const ValueType type = field.getValueType();
-    std::uint32_t alignment = 1;
-    if (isTextType(type))
-        alignment = sizeof(wchar_t);
-    else if (type == ValueType::dateTime)
-        alignment = sizeof(std::int32_t);
-    else if (const std::size_t size = fixedValueSize(type))
-        alignment = static_cast<std::uint32_t>(size);
+    const auto alignment = static_cast<std::uint32_t>(valueAlignment(field.getValueType()));
     return (offset + alignment - 1) / alignment * alignment;
 }
 

@@ -340,6 +340,34 @@ void DSReportState::checkGroupSorting()
     }
 }
 
+DSReportState::GroupSnapshot DSReportState::snapshotOf(const RDGroupOptions& options, const RDGroupAreaPair* owner)
+{
+    GroupSnapshot snapshot{.owner = owner,
+                           .conditionField = options.getConditionField(),
+                           .condition = options.getGroupCondition(),
+                           .direction = options.getSortDirection(),
+                           .hierarchical = options.isHierarchical(),
+                           .parentIdField = options.getParentIDField(),
+                           .instanceIdField = options.getInstanceIDField()};
+    snapshot.stringCondition = snapshot.conditionField && snapshot.conditionField->getValueType() == ValueType::string;
+    if (const RDValueRangeList* named = options.getSpecifiedGroups()) {
+        snapshot.specifiedGroups = *named;
+        for (const RDValueRange& range : named->ranges)
+            snapshot.specifiedNames.push_back(range.groupName + L'\n' + range.conditionText);
+        snapshot.othersMode = static_cast<std::int32_t>(named->othersMode);
+    }
+    snapshot.othersName = options.getOthersName();
+    snapshot.topN = options.getTopN();
+    snapshot.percentage = options.getPercentage();
+    snapshot.discardOthers = options.getDiscardOthers();
+    snapshot.includeTies = options.getIncludeTies();
+    snapshot.topNOthersName = options.getTopNOthersName();
+    snapshot.hasNameFormula = options.getGroupNameFormula() != nullptr;
+    snapshot.summarySorts = options.summarySorts();
+    snapshot.customNameKind = options.getCustomGroupNameKind();
+    return snapshot;
+}
+
 void DSReportState::checkGrouping()
 {
     m_changes.clear(ReportChange::grouping);
@@ -349,30 +377,9 @@ void DSReportState::checkGrouping()
     m_groupsBefore = m_groups;
     std::vector<GroupSnapshot> current;
     for (const RDGroupAreaPair* group : m_layout.groupAreaPairs()) {
-        const RDGroupOptions& options = group->getGroupOptions();
-        GroupSnapshot snapshot{.owner = group,
-                               .conditionField = options.getConditionField(),
-                               .condition = options.getGroupCondition(),
-                               .direction = options.getSortDirection(),
-                               .hierarchical = options.isHierarchical(),
-                               .parentIdField = options.getParentIDField(),
-                               .instanceIdField = options.getInstanceIDField()};
-        snapshot.stringCondition =
-            snapshot.conditionField && snapshot.conditionField->getValueType() == ValueType::string;
-        if (const RDValueRangeList* named = options.getSpecifiedGroups()) {
-            for (const RDValueRange& range : named->ranges)
-                snapshot.specifiedNames.push_back(range.groupName + L'\n' + range.conditionText);
-            snapshot.othersMode = static_cast<std::int32_t>(named->othersMode);
-        }
-        snapshot.othersName = options.getOthersName();
-        snapshot.orderCode = codeOf(options.getOrderFormula());
-        snapshot.topN = options.getTopN();
-        snapshot.percentage = options.getPercentage();
-        snapshot.discardOthers = options.getDiscardOthers();
-        snapshot.includeTies = options.getIncludeTies();
-        snapshot.topNOthersName = options.getTopNOthersName();
-        snapshot.hasNameFormula = options.getGroupNameFormula() != nullptr;
-        snapshot.nameCode = codeOf(options.getGroupNameFormula());
+        GroupSnapshot snapshot = snapshotOf(group->getGroupOptions(), group);
+        snapshot.orderCode = codeOf(group->getGroupOptions().getOrderFormula());
+        snapshot.nameCode = codeOf(group->getGroupOptions().getGroupNameFormula());
         current.push_back(std::move(snapshot));
     }
 

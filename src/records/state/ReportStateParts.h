@@ -28,8 +28,9 @@ inline std::uint32_t formulaBitmapBytes(std::size_t formulaCount)
     return static_cast<std::uint32_t>((formulaCount + 7) / 8);
 }
 
-/// A value's slot starts at an offset that suits its type: a text's at an even one, a number's at a multiple of its
-/// size, so that no reader meets a value out of line.
+/// A value's place in a block that lives only in memory (the computed values of a record buffer, the evaluation plan's
+/// print-time record) starts at an offset that suits its type: a text's at an even one, a number's at a multiple of
+/// its size. The records that are saved pack their values instead, as older files have them.
 std::uint32_t alignSlot(const RDFieldDefinition& field, std::uint32_t offset);
 
 /// Plain formulas, orders, running-total conditions and group-name formulas have slots.

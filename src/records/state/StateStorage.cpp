@@ -178,6 +178,34 @@ Status DSReportState::readSummarySnapshots(CSRecordStream& stream, const StateRe
     return readEnd(stream, summaryList);
 }
 
+std::unique_ptr<RDGroupOptions> DSReportState::optionsOf(const GroupSnapshot& snapshot)
+{
+    auto options = std::make_unique<RDGroupOptions>(snapshot.conditionField, snapshot.condition, snapshot.direction);
+    options->setParentIDField(snapshot.parentIdField);
+    options->setInstanceIDField(snapshot.instanceIdField);
+    options->setHierarchical(snapshot.hierarchical);
+    if (snapshot.specifiedGroups)
+        options->setSpecifiedGroups(&*snapshot.specifiedGroups);
+    options->setOthersName(snapshot.othersName);
+    if (snapshot.percentage != 0)
+        options->setGroupSortPercentage(snapshot.percentage, snapshot.discardOthers, snapshot.includeTies);
+    else
+        options->setGroupSortOptions(snapshot.topN, snapshot.discardOthers, snapshot.includeTies);
+    options->setTopNOthersName(snapshot.topNOthersName);
+    options->setSummarySorts(snapshot.summarySorts);
+    options->setCustomGroupNameKind(snapshot.customNameKind);
+    // The generated fields are the owner's own: only whether there is a name formula is compared, and the code of the
+    // formulas is taken from the owner again on reading.
+    if (snapshot.owner) {
+        const RDGroupOptions& own = snapshot.owner->getGroupOptions();
+        options->setGroupNameField(own.getGroupNameField());
+        if (snapshot.hasNameFormula)
+            options->setGroupNameFormula(own.getGroupNameFormula());
+        options->setOrderFormula(own.getOrderFormula());
+    }
+    return options;
+}
+
 Status DSReportState::writeGroupSnapshots(CSRecordStream& stream) const
 {
     RETURN_IF_ERROR(writeCount(stream, groupList, m_groups.size()));
@@ -185,24 +213,57 @@ Status DSReportState::writeGroupSnapshots(CSRecordStream& stream) const
         const bool hasPair = group.owner != nullptr;
         RETURN_IF_ERROR(stream.writeRecord(groupRecord, asWord(hasPair),
                                            hasPair ? group.owner->getGroupNumber() : std::uint16_t{0}));
-        // The values that the check of the grouping compares; the formulas' code is taken again on reading.
-        RETURN_IF_ERROR(stream.beginRecord(groupValuesRecord));
-        RETURN_IF_ERROR(writeFieldRef(stream, group.conditionField));
-        RETURN_IF_ERROR(stream.write(asCompact(group.condition), asCompact(static_cast<std::int32_t>(group.direction)),
-                                     asWord(group.hierarchical)));
-        RETURN_IF_ERROR(writeFieldRef(stream, group.parentIdField));
-        RETURN_IF_ERROR(writeFieldRef(stream, group.instanceIdField));
-        RETURN_IF_ERROR(stream.write(static_cast<std::int16_t>(group.othersMode),
-                                     static_cast<std::uint16_t>(group.specifiedNames.size())));
-        for (const std::wstring& name : group.specifiedNames)
-            RETURN_IF_ERROR(stream.write(name));
-        RETURN_IF_ERROR(stream.write(group.topN, group.percentage, asWord(group.discardOthers),
-                                     asWord(group.includeTies), group.topNOthersName, asWord(group.hasNameFormula),
-                                     group.othersName));
-        RETURN_IF_ERROR(stream.endRecord());
+        // The group's options as a copy of them is stored: in their own records.
+        RETURN_IF_ERROR(optionsOf(group)->writeGroupRecords(stream));
         RETURN_IF_ERROR(stream.writeRecord(groupEndRecord));
     }
     return writeEnd(stream, groupList);
+}
+
+Status DSReportState::readGroupSnapshot(CSRecordStream& stream, const StateReadContext& context, GroupSnapshot& group)
+{
+    bool earlierForm = false;
+    RETURN_IF_ERROR(stream.peekRecordTag(groupValuesRecord.tag, earlierForm));
+    if (!earlierForm) {
+        RDGroupOptions options;
+        RETURN_IF_ERROR(options.readGroupRecords(stream, nullptr));
+        group = snapshotOf(options, nullptr);
+        return Status::ok;
+    }
+    // Reports saved by earlier builds hold the compared values in a record of their own.
+    std::int32_t direction = 0;
+    std::uint16_t names = 0;
+    RETURN_IF_ERROR(stream.openRecord(groupValuesRecord));
+    RETURN_IF_ERROR(context.fields.readFieldRefEx(group.conditionField, stream));
+    RETURN_IF_ERROR(stream.read(asCompact(group.condition), asCompact(direction), asWord(group.hierarchical)));
+    RETURN_IF_ERROR(context.fields.readFieldRefEx(group.parentIdField, stream));
+    RETURN_IF_ERROR(context.fields.readFieldRefEx(group.instanceIdField, stream));
+    std::int16_t othersMode = 0;
+    RETURN_IF_ERROR(stream.read(othersMode, names));
+    group.othersMode = othersMode;
+    for (std::uint16_t n = 0; n < names; ++n)
+        RETURN_IF_ERROR(stream.read(group.specifiedNames.emplace_back()));
+    RETURN_IF_ERROR(stream.read(group.topN, group.percentage, asWord(group.discardOthers), asWord(group.includeTies),
+                                group.topNOthersName, asWord(group.hasNameFormula), ifMore(group.othersName)));
+    RETURN_IF_ERROR(stream.closeRecord());
+    if (direction < 0 || direction > static_cast<std::int32_t>(SortDirection::specified))
+        return reportError(StreamError::invalidData);
+    group.direction = static_cast<SortDirection>(direction);
+    // The named groups, as far as their texts tell them: a name, a line break, a condition.
+    if (!group.specifiedNames.empty()) {
+        RDValueRangeList& named = group.specifiedGroups.emplace();
+        for (const std::wstring& text : group.specifiedNames) {
+            const std::size_t lineBreak = text.find(L'\n');
+            RDValueRange& range = named.ranges.emplace_back();
+            range.groupName = text.substr(0, lineBreak);
+            range.conditionText = lineBreak == std::wstring::npos ? std::wstring() : text.substr(lineBreak + 1);
+        }
+        if (othersMode >= static_cast<std::int16_t>(OthersMode::oneGroup) &&
+            othersMode <= static_cast<std::int16_t>(OthersMode::ownGroups))
+            named.othersMode = static_cast<OthersMode>(othersMode);
+    }
+    group.stringCondition = group.conditionField && group.conditionField->getValueType() == ValueType::string;
+    return Status::ok;
 }
 
 Status DSReportState::readGroupSnapshots(CSRecordStream& stream, const StateReadContext& context)
@@ -219,28 +280,9 @@ Status DSReportState::readGroupSnapshots(CSRecordStream& stream, const StateRead
         std::uint16_t groupIndex = 0;
         RETURN_IF_ERROR(stream.readRecord(groupRecord, hasPair, ifMore(groupIndex)));
         GroupSnapshot group;
-        std::int32_t direction = 0;
-        std::uint16_t names = 0;
-        RETURN_IF_ERROR(stream.openRecord(groupValuesRecord));
-        RETURN_IF_ERROR(context.fields.readFieldRefEx(group.conditionField, stream));
-        RETURN_IF_ERROR(stream.read(asCompact(group.condition), asCompact(direction), asWord(group.hierarchical)));
-        RETURN_IF_ERROR(context.fields.readFieldRefEx(group.parentIdField, stream));
-        RETURN_IF_ERROR(context.fields.readFieldRefEx(group.instanceIdField, stream));
-        std::int16_t othersMode = 0;
-        RETURN_IF_ERROR(stream.read(othersMode, names));
-        group.othersMode = othersMode;
-        for (std::uint16_t n = 0; n < names; ++n)
-            RETURN_IF_ERROR(stream.read(group.specifiedNames.emplace_back()));
-        RETURN_IF_ERROR(stream.read(group.topN, group.percentage, asWord(group.discardOthers),
-                                    asWord(group.includeTies), group.topNOthersName, asWord(group.hasNameFormula),
-                                    ifMore(group.othersName)));
-        RETURN_IF_ERROR(stream.closeRecord());
+        RETURN_IF_ERROR(readGroupSnapshot(stream, context, group));
         RETURN_IF_ERROR(stream.readRecord(groupEndRecord));
-        if (direction < 0 || direction > static_cast<std::int32_t>(SortDirection::specified))
-            return reportError(StreamError::invalidData);
-        group.direction = static_cast<SortDirection>(direction);
         group.owner = hasPair && groupIndex < report.getGroupCount() ? report.getGroupAreaPair(groupIndex) : nullptr;
-        group.stringCondition = group.conditionField && group.conditionField->getValueType() == ValueType::string;
         // Code is never stored: the copies are taken from the formulas as they are now.
         if (group.owner) {
             const RDGroupOptions& options = group.owner->getGroupOptions();
@@ -492,9 +534,12 @@ Status DSReportState::readStoredState(CSRecordStream& stream)
         return reportError(StreamError::invalidData);
     }
 
-    // A state stored with 13 special slots takes the fourteenth again behind them.
-    if (const Status status = buildSpecialFieldSlots(); failed(status))
+    // A state stored with 13 special slots takes the fourteenth again behind them; the stored ones keep their places,
+    // by which the saved constant records were laid out.
+    if (const Status status = addMissingSpecialFieldSlots(); failed(status)) {
+        empty();
         return status;
+    }
     mapItems();
     buildBufferSlots();
     // The orders of print-time formulas are not stored: they follow from the report that was saved with the state.

@@ -1,4 +1,5 @@
 // What separated values and text give of a report, judged by SQL and by the PDF of the same report.
+#include "formats/field/RDFieldFormat.h"
 #include "formats/GeneratedFormulaText.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "export/engine/EngineMessages.h"
@@ -120,6 +121,48 @@ TEST(RecordFormats, SeparatedValuesAndTextGiveOnlyWhatThePageShows)
         ASSERT_OK(text.run(*items.report.document, L"ztxf_text", format)) << errorChainText();
         EXPECT_EQ(wordsOf(text.output), pdfWords) << text.output;
     }
+}
+
+TEST(RecordFormats, ARepeatedValueAndASuppressedZeroAreLeftOutOnThePageAndInText)
+{
+    SqliteFixture data("CREATE TABLE items(id INTEGER, region TEXT, amount NUMERIC);"
+                       "INSERT INTO items VALUES (1, 'East', 0), (2, 'East', 12.5), (3, 'West', 0), (4, 'West', 0),"
+                       "(5, 'East', 7), (6, NULL, 3), (7, NULL, 0), (8, 'East', 2.25);");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"items");
+    report.placeField(report.detail(), report.column(L"items.id"), {0, 0, 1000, 220});
+    RDFieldObject& region = report.placeField(report.detail(), report.column(L"items.region"), {1440, 0, 2880, 220});
+    RDFieldObject& amount = report.placeField(report.detail(), report.column(L"items.amount"), {2880, 0, 4320, 220});
+    region.getFieldFormatOptions()->common().suppressIfDuplicated = true;
+    amount.getFieldFormatOptions()->numeric(ValueType::number).suppressIfZero = true;
+
+    // A region that repeats the record before it (two missing ones too) and an amount of 0 show nothing.
+    std::vector<std::string> expected;
+    for (const std::string& row :
+         data.rows("SELECT printf('%.2f', id) || CASE WHEN id > 1 AND region IS LAG(region) OVER (ORDER BY id) "
+                   "THEN '' ELSE IFNULL(' ' || region, '') END || CASE WHEN amount = 0 THEN '' "
+                   "ELSE ' ' || printf('%.2f', amount) END FROM items ORDER BY id"))
+        expected.push_back(row);
+    const std::vector<Page> pages = exportPdfPages(*report.document);
+    ASSERT_EQ(pages.size(), 1u);
+    std::vector<std::string> onPage;
+    for (const std::vector<std::string>& line : pdfLines(pages.front())) {
+        std::string text;
+        for (const std::string& word : line)
+            text += (text.empty() ? "" : " ") + word;
+        onPage.push_back(text);
+    }
+    EXPECT_EQ(onPage, expected);
+    RecordExport text;
+    ASSERT_OK(text.run(*report.document, L"ztxf_text", 0)) << errorChainText();
+    std::vector<std::string> inText;
+    for (const std::string& line : linesOf(text.output)) {
+        std::string joined;
+        for (const std::string& word : wordsOf(line))
+            joined += (joined.empty() ? "" : " ") + word;
+        inText.push_back(joined);
+    }
+    EXPECT_EQ(inText, expected) << text.output;
 }
 
 TEST(RecordFormats, TextLinesUpAsThePageDoes)

@@ -110,10 +110,12 @@ TEST(SeparatedValuesExport, QuotesOnlyWhatNeedsItAndEndsEveryRowWithCrLf)
 
 TEST(SeparatedValuesExport, NumbersAreWrittenInFullAsSqlWritesThem)
 {
-    // Shortest forms would give "1e+06" and "8e+07"; a reader of the file wants the digits.
+    // Shortest forms would give "1e+06" and "8e+07"; a reader of the file wants the digits, and the number as it
+    // shows: 2473.5102, not the binary digits of its hundredths over 100 (2473.5101999999997).
     SqliteFixture data("CREATE TABLE items(id INTEGER, amount NUMERIC);"
                        "INSERT INTO items VALUES (1000000, 25000000), (80000000, 1234567.5), (1000000000000, -3e9),"
-                       "(7, 0.5), (-120000, 1e15);");
+                       "(7, 0.5), (-120000, 1e15), (9, 2473.5102), (10, -0.07), (11, 0.1), (12, 123456.789),"
+                       "(13, 10865.0836), (14, -6997.4681), (15, 96887.7627);");
     TestReport report;
     startWithItemIds(report, data);
     report.placeField(report.detail(), report.column(L"items.amount"), {800, 0, 2800, 220});

@@ -1,11 +1,32 @@
 #include "fields/RDFieldManager.h"
+#include "support/drawing/CSDrawContext.h"
+#include "support/options/ReportViewOptions.h"
 #include "tests/model/objects/SubreportFixture.h"
+#include "tests/support/drawing/TestCanvas.h"
 
 namespace zentyr::test {
 namespace {
 
 class SubreportObjectTest : public SubreportFixture
 {};
+
+TEST_F(SubreportObjectTest, DrawingItsCaptionOrItsNameLeavesTheDeviceContextsBackgroundModeAsItWas)
+{
+    RDSubreportObject& object = placeSubreport();
+    object.setRect({150, 150, 3000, 600});
+    ReportViewOptions& view = getReportViewOptions();
+    const bool names = view.showObjectNames;
+    for (const bool showNames : {false, true}) {
+        view.showObjectNames = showNames;
+        const TestCanvas canvas;
+        CSDrawContext context(canvas.dc());
+        SetBkMode(canvas.dc(), OPAQUE);
+        EXPECT_OK(object.drawInDesigner(context, {}, false));
+        EXPECT_EQ(GetBkMode(canvas.dc()), OPAQUE) << "names shown: " << showNames;
+        EXPECT_NE(canvas.inkBounds().right, canvas.inkBounds().left) << "names shown: " << showNames;
+    }
+    view.showObjectNames = names;
+}
 
 TEST_F(SubreportObjectTest, FindsItsDocumentByNumberAndDescribesItself)
 {

@@ -130,7 +130,9 @@ TEST_F(PictureObjectTest, InTheDesignerABlobFieldObjectShowsItsSamplePictureOrEl
         blob.setPictureData(std::move(copy));
         const TestCanvas canvas;
         CSDrawContext context{DeviceContext(canvas.dc())};
+        SetBkMode(canvas.dc(), OPAQUE);
         EXPECT_OK(blob.drawContent(context, {}, std::nullopt));
+        EXPECT_EQ(GetBkMode(canvas.dc()), OPAQUE) << "the device context's mode comes back as it was";
         return std::pair(canvas.inkBounds(), canvas.pixel(5, 5));
     };
 

@@ -3,6 +3,7 @@
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "tests/harness/GuardPages.h"
+#include "tests/harness/StatusChecks.h"
 
 namespace zentyr::test {
 namespace {
@@ -97,6 +98,54 @@ TEST_F(RecordValuesTest, ValuesAreLentFromTheBlockAndCopiedOnRequest)
     buffer->setPartsLoaded(false);
     EXPECT_EQ(get(*buffer, *amount), first);
     EXPECT_EQ(source.loads, 2);
+}
+
+// Saved records pack their values, so a slot may lie anywhere; readers take the bytes that they are given as their
+// type, and are given them on its boundary.
+TEST(PackedRecordValues, AValueOffItsTypesBoundaryIsAnsweredFromAnAlignedCopyOfTheRecordBeingRead)
+{
+    TestReport report;
+    FakeRecordSource source;
+    RDFieldDefinition& amount = report.column(L"Orders.Amount");
+    RDFieldDefinition& date = report.column(L"Orders.Date");
+    RDFieldDefinition& customer = report.column(L"Orders.Customer");
+    // A bitmap byte, then the number, the date and the text one after another.
+    source.addStored(amount, 1);
+    source.addStored(date, 9);
+    source.addStored(customer, 13);
+    const auto fill = [&](double hundredths, std::int32_t day, std::wstring_view name) {
+        source.values.assign(64, 0);
+        FakeRecordSource::put(source.values, source.slots[&amount], &hundredths, sizeof hundredths);
+        FakeRecordSource::put(source.values, source.slots[&date], &day, sizeof day);
+        FakeRecordSource::put(source.values, source.slots[&customer], std::wstring(name).c_str(),
+                              (name.size() + 1) * sizeof(wchar_t));
+    };
+    const auto bytesOf = [](const FieldValueRef& value) {
+        const void* bytes = nullptr;
+        if (value)
+            EXPECT_OK(value->getValue(bytes));
+        EXPECT_NE(bytes, nullptr);
+        return reinterpret_cast<std::uintptr_t>(bytes);
+    };
+    fill(1234, 45000, L"Ann");
+    HeldBuffer buffer(source);
+    for (const bool again : {false, true}) {
+        FieldValueRef value;
+        ASSERT_OK(buffer->getFieldValue(amount, value));
+        EXPECT_EQ(numberOf(value), again ? -5.0 : 1234.0);
+        EXPECT_EQ(bytesOf(value) % alignof(double), 0u);
+        ASSERT_OK(buffer->getFieldValue(date, value));
+        const void* day = nullptr;
+        ASSERT_OK(value->getValue(day));
+        EXPECT_EQ(valueAs<std::int32_t>(day), again ? 1 : 45000);
+        EXPECT_EQ(bytesOf(value) % alignof(std::int32_t), 0u);
+        ASSERT_OK(buffer->getFieldValue(customer, value));
+        EXPECT_EQ(textOf(value), again ? L"Bartholomew" : L"Ann");
+        EXPECT_EQ(bytesOf(value) % alignof(wchar_t), 0u);
+        // The next record, read into the same block: the copies follow it.
+        fill(-5, 1, L"Bartholomew");
+        buffer->setPartsLoaded(false);
+    }
 }
 
 TEST_F(RecordValuesTest, OnlyAFieldDeclaredLongEnoughCanHoldTheMarkerOfALongText)

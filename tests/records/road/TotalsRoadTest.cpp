@@ -789,6 +789,9 @@ TEST(TotalsRoad, TheOthersOfATopNTotalEveryGroupBeyondIt)
     DSDataSourceBase* dataSource = checkedDataSource(*report.document, false);
     ASSERT_NE(dataSource, nullptr);
     ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    // A pass over records that are all read finishes nothing again: the totaller was finished once, at the end of
+    // the data, and selecting the top group a second time would take the others' records from its counts again.
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
 
     const int top =
         static_cast<int>(data.number("SELECT region FROM orders GROUP BY region ORDER BY sum(amount) DESC LIMIT 1"));

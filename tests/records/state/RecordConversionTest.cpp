@@ -35,9 +35,9 @@ TEST_F(RecordConversionTest, TextsGrowByHalfTheirLengthAndWhatFollowsMoves)
     const auto& view = state->recordDatabaseView();
     EXPECT_EQ(view[0]->getByteOffset(), oldOffsets[0]);
     EXPECT_EQ(view[1]->getByteOffset(), oldOffsets[1]);
-    // Half of 82 bytes, in steps of 8.
-    EXPECT_EQ(view[2]->getByteOffset(), oldOffsets[2] + 48);
-    EXPECT_EQ(state->getCounts().databaseLength, oldLength + 48 + 1);
+    // Half of 82 bytes: the values stay packed.
+    EXPECT_EQ(view[2]->getByteOffset(), oldOffsets[2] + 41);
+    EXPECT_EQ(state->getCounts().databaseLength, oldLength + 41 + 1);
 
     // An old record: all three present, a text in the code page, a date, and the reader's trailer.
     std::vector<std::uint8_t> old(oldLength, 0);

@@ -17,6 +17,7 @@
 #include "model/objects/ObjectKinds.h"
 #include "support/errors/CSErrorInfo.h"
 #include "support/errors/ErrorChain.h"
+#include "support/system/Utf8.h"
 #include "tests/harness/GuardPages.h"
 
 namespace zentyr::test {
@@ -111,13 +112,13 @@ TEST_F(StateAnalysisTest, TheDatabaseRecordHoldsEachUsedColumnAtItsOffset)
     analyse();
     const auto& view = state->recordDatabaseView();
     ASSERT_EQ(view.size(), 2u);
-    // A bitmap of one byte, then each value in line with one byte more than its length, then the trailer.
-    EXPECT_EQ(view[0]->getByteOffset(), 8u);
-    EXPECT_EQ(view[1]->getByteOffset(), 18u);
-    EXPECT_EQ(state->getCounts().databaseLength, 18u + (82 + 1) + 4);
+    // A bitmap of one byte, then each value packed with one byte more than its length, then the trailer.
+    EXPECT_EQ(view[0]->getByteOffset(), 1u);
+    EXPECT_EQ(view[1]->getByteOffset(), 1u + 8 + 1);
+    EXPECT_EQ(state->getCounts().databaseLength, 10u + (82 + 1) + 4);
     FieldSlotPlace place;
     ASSERT_OK(state->getFieldSlot(*customer, place));
-    EXPECT_EQ(place.byteOffset, 18u);
+    EXPECT_EQ(place.byteOffset, 10u);
     EXPECT_EQ(place.index, 1);
     EXPECT_EQ(state->getFieldSlot(report.column(L"Orders.Date"), place), StateError::fieldHasNoSlot);
     EXPECT_EQ(state->specialFieldSlots().size(), 14u);
@@ -191,7 +192,8 @@ TEST_F(StateAnalysisTest, TheStoredStateComesBackAndAGarbledOneIsRefused)
     const std::size_t lengthAt = 2 + 2 + 2 + 8 * 2 + 2;
     garbled[lengthAt] = std::byte{0};
     garbled[lengthAt + 1] = std::byte{20};
-    EXPECT_EQ(loadRecords(garbled, [&](CSRecordStream& stream) { return copy->readRecords(stream); }),
+    EXPECT_EQ(loadRecords(
+                  garbled, [&](CSRecordStream& stream) { return copy->readRecords(stream); }, report.document.get()),
               StreamError::invalidData);
     EXPECT_TRUE(copy->recordDatabaseView().empty());
 }
@@ -545,36 +547,60 @@ TEST_F(StateAnalysisTest, NamedGroupsThatDropTheOthersAskForRecordsToBeFilteredO
     EXPECT_EQ(orderSlots(), 0);
 }
 
-/// Whatever precedes them, texts start at even offsets and numbers at multiples of their size.
-TEST_F(ReportStateTest, EverySlotStartsInLineWithItsValue)
+/// Whatever precedes them, the values of the saved records are packed: each slot begins where the one before it ends,
+/// with the byte of room that the database records keep after each value, also after a conversion to 16-bit texts.
+TEST_F(ReportStateTest, EverySlotFollowsTheOneBeforeItWhateverItsType)
 {
     report.database.columns.push_back({L"Orders", L"Code", ValueType::int8, 1});
     report.database.columns.push_back({L"Orders", L"Region", ValueType::string, 22});
     for (const wchar_t* name : {L"Orders.Code", L"Orders.Customer", L"Orders.Amount", L"Orders.Region"})
         report.placeField(report.detail(), report.column(name));
     RDFormulaFieldDefinition& label = report.addFormula(L"Label", L"{Orders.Region} & 'x'");
+    RDFormulaFieldDefinition& twice = report.addFormula(L"Twice", L"{Orders.Amount} * 2");
     report.placeField(report.detail(), label);
     ASSERT_TRUE(report->setRecordSortField(0, std::make_unique<RDSortField>(&label)));
+    ASSERT_TRUE(report->setRecordSortField(1, std::make_unique<RDSortField>(&twice)));
     makeState();
     DSReportChangeSet changes;
     ASSERT_OK(state->buildFirstPassAnalysis(nullptr, changes, 0, false));
-    const auto check = [](const DSFieldSlotItem& item) {
-        const ValueType type = item.getField()->getValueType();
-        if (isTextType(type))
-            EXPECT_EQ(item.getByteOffset() % 2, 0u) << item.getField()->getStoredName();
-        if (type == ValueType::number)
-            EXPECT_EQ(item.getByteOffset() % 8, 0u) << item.getField()->getStoredName();
+    const auto length = [](const DSFieldSlotItem& item) {
+        return std::min<std::uint32_t>(static_cast<std::uint32_t>(item.getField()->getLength()), 512);
     };
-    for (const DSFieldSlotItem* item : state->recordDatabaseView())
-        check(*item);
+    const auto expectPacked = [&](const std::vector<const DSFieldSlotItem*>& items, std::uint32_t first,
+                                  std::uint32_t room) {
+        std::uint32_t offset = first;
+        for (const DSFieldSlotItem* item : items) {
+            EXPECT_EQ(item->getByteOffset(), offset) << toUtf8(item->getField()->getStoredName());
+            offset += length(*item) + room;
+        }
+    };
+    const auto database = [&] {
+        return std::vector<const DSFieldSlotItem*>(state->recordDatabaseView().begin(),
+                                                   state->recordDatabaseView().end());
+    };
+    ASSERT_EQ(database().size(), 4u);
+    // The bitmap takes a byte, and Code's 1 byte and Customer's 82 bytes, with their room, leave the values behind
+    // them off every boundary of 2 or 8.
+    expectPacked(database(), 1, 1);
+    std::vector<std::uint32_t> before;
+    for (const DSFieldSlotItem* item : database())
+        before.push_back(item->getByteOffset());
+    std::vector<const DSFieldSlotItem*> recurring;
     for (const auto& item : state->recurringFormulaSlots())
-        check(*item);
-    for (const auto& item : state->specialFieldSlots())
-        check(*item);
+        recurring.push_back(item.get());
+    ASSERT_EQ(recurring.size(), 2u);
+    expectPacked(recurring, 1, 0);
     DSSavedRecordConverter* converter = nullptr;
     ASSERT_OK(state->getRecordConverter(converter, true));
-    for (const DSFieldSlotItem* item : state->recordDatabaseView())
-        check(*item);
+    // Each text of 8-bit characters grew by half its length: the values behind it moved by as much, and no more.
+    const std::vector<const DSFieldSlotItem*> converted = database();
+    std::uint32_t growth = 0;
+    for (std::size_t i = 0; i < converted.size(); ++i) {
+        EXPECT_EQ(converted[i]->getByteOffset(), before[i] + growth) << i;
+        if (converted[i]->getField()->getValueType() == ValueType::string)
+            growth += length(*converted[i]) / 2;
+    }
+    EXPECT_EQ(growth, 82u / 2 + 22u / 2);
 }
 
 TEST_F(StateAnalysisTest, ARunningTotalThatResetsAnotherWayIsChanged)
@@ -642,6 +668,47 @@ TEST_F(StateAnalysisTest, NamedGroupsComeBackWithTheStoredState)
     options.setOthersName(L"Everyone else");
     group.setGroupOptions(options);
     EXPECT_TRUE(analyse().has(ReportChange::grouping));
+}
+
+/// A group's snapshot is stored as a copy of its options: its own record (has a pair, the pair's group index), the
+/// options' records as the options write them, and an empty closing record, in a list of one count and an end.
+TEST_F(StateAnalysisTest, AGroupSnapshotIsStoredAsTheOptionsOwnRecordsBetweenItsPairOfRecords)
+{
+    report.addGroup(*customer);
+    RDGroupAreaPair& byAmount = report.addGroup(*amount);
+    RDGroupOptions options = byAmount.getGroupOptions();
+    options.setGroupSortOptions(2, false, true);
+    options.setTopNOthersName(L"Smaller");
+    byAmount.setGroupOptions(options);
+    makeState();
+    analyse();
+    const auto bytes = storedState();
+    const auto optionsOf = [&](const RDGroupAreaPair& pair) {
+        return storedRecords([&](CSRecordStream& stream) { return pair.getGroupOptions().writeGroupRecords(stream); },
+                             {}, report.document.get());
+    };
+    // Headers are a big-endian word: the length's width code from bit 14, bit 13 for a version that follows (0x701,
+    // which is not the stream's own), and the tag.
+    std::vector<std::byte> expected = fromHex("6019 0701 02 0002"); // the count: 2
+    for (const std::uint16_t index : {0, 1}) {
+        const std::vector<std::byte> own = fromHex(index == 0 ? "601B 0701 04 0001 0000" : "601B 0701 04 0001 0001");
+        expected.insert(expected.end(), own.begin(), own.end());
+        const std::vector<std::byte> copy = optionsOf(*report->getGroupAreaPair(index));
+        expected.insert(expected.end(), copy.begin(), copy.end());
+        const std::vector<std::byte> closing = fromHex("201C 0701");
+        expected.insert(expected.end(), closing.begin(), closing.end());
+    }
+    const std::vector<std::byte> end = fromHex("201A 0701");
+    expected.insert(expected.end(), end.begin(), end.end());
+    EXPECT_NE(std::ranges::search(bytes, expected).begin(), bytes.end()) << toHex(bytes);
+
+    // Read back, the copies are the groups as they are: nothing changed.
+    reopenState(bytes);
+    EXPECT_FALSE(analyse().anythingChanged());
+    // And what is compared came back with them: a change of the Top N is one.
+    options.setGroupSortOptions(3, false, true);
+    byAmount.setGroupOptions(options);
+    EXPECT_TRUE(analyse().has(ReportChange::topN));
 }
 
 TEST_F(StateAnalysisTest, HierarchicalGroupsAreArrangedInASecondPass)

@@ -6,11 +6,14 @@
 #include "records/window/DSRecordWindow.h"
 
 #include "fields/RDFieldDefinition.h"
+#include "fields/values/DSFieldDataValue.h"
 #include "formats/field/RDDefaultFieldFormats.h"
+#include "formats/field/RDFieldFormatInstance.h"
 #include "formats/object/RDFontColour.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "formats/valuetext/SampleValueText.h"
 #include "model/RDReportDefinition.h"
+#include "model/areas/RDSection.h"
 #include "pages/printers/Printer.h"
 #include "support/dates/Dates.h"
 #include "support/options/ReportViewOptions.h"
@@ -193,6 +196,23 @@ bool RDFieldObject::isBlankValue(const void* value, const RDFieldFormatInstance&
     return isDateOrTimeType(type) && valueAs<std::int32_t>(value) == noDateOrTime;
 }
 
+Status RDFieldObject::repeatsPreviousRecord(RDFieldDefinition& field, const DSFieldDataValue* value,
+                                            const RDFieldFormatInstance& format, DSRecordWindow& window,
+                                            bool& repeated) const
+{
+    // As the record exports tell it: in a details section, from the second record on, and not while the window's
+    // word says that the context suppresses already. Two missing values repeat each other.
+    repeated = false;
+    const RDSection* section = getSection();
+    if (!format.common().suppressIfDuplicated || !section || section->getAreaPairKind() != AreaPairKind::detail ||
+        window.getWindowWord() != 0 || window.isFirstRecord())
+        return Status::ok;
+    FieldValueRef previous;
+    RETURN_IF_ERROR(window.getPreviousValue(field, previous));
+    repeated = (!previous && !value) || (previous && value && previous->valueEquals(*value));
+    return Status::ok;
+}
+
 Status RDFieldObject::createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow& window)
 {
     formatted.reset();
@@ -219,9 +239,12 @@ Status RDFieldObject::createFormattedObject(std::unique_ptr<PFFormattedReportObj
         break;
     default: return Status::notSupported;
     }
+    // A value that repeats the record before, where the format hides repeats, is shown as none.
+    bool repeated = false;
+    RETURN_IF_ERROR(repeatsPreviousRecord(*field, value.get(), *format, window, repeated));
     // A value that the format suppresses is shown as none.
     const void* bytes = nullptr;
-    const bool shown = value && succeeded(value->getValue(bytes)) && !isBlankValue(bytes, *format);
+    const bool shown = !repeated && value && succeeded(value->getValue(bytes)) && !isBlankValue(bytes, *format);
     object->setValue(shown ? value.get() : nullptr, format.get());
     formatted = std::move(object);
     return Status::ok;

@@ -79,7 +79,7 @@ Status RDFieldObject::writeRecords(CSRecordStream& stream) const
 {
     RETURN_IF_ERROR(writeBody(stream));
     RETURN_IF_ERROR(writePartRecords(stream));
-    return stream.writeRecord(ObjectRecord::fieldEnd);
+    return stream.writeRecord(ObjectFileRecord::fieldEnd);
 }
 
 Status RDFieldObject::writeBody(CSRecordStream& stream) const
@@ -91,7 +91,7 @@ Status RDFieldObject::writeBody(CSRecordStream& stream) const
     RDFieldManager& fields = *m_field->getOwner();
     const std::uint16_t index = fields.getFieldIndexInKind(*m_field);
     return stream.writeRecord(
-        ObjectRecord::field, [&] { return RDReportObject::writeRecords(stream); },
+        ObjectFileRecord::field, [&] { return RDReportObject::writeRecords(stream); },
         [&] { return fields.writeFieldDefinition(m_field.get(), stream); }, asWord(m_highlighting.getActiveCount()),
         [&] { return stream.writeCount<std::uint16_t>(getHighlightingItems().size()); },
         asWord(needsRebinding(*m_field, index)), index, asCompact(m_field->getFieldKind()));
@@ -136,7 +136,7 @@ Status RDFieldObject::readObjectRecords(CSRecordStream& stream, RDSection& secti
     std::size_t highlightingCount = 0;
     RETURN_IF_ERROR(readBody(stream, section, highlightingCount));
     RETURN_IF_ERROR(readContentRecords(stream, section, highlightingCount));
-    return stream.readRecord(ObjectRecord::fieldEnd);
+    return stream.readRecord(ObjectFileRecord::fieldEnd);
 }
 
 Status RDFieldObject::readBody(CSRecordStream& stream, RDSection& section, std::size_t& highlightingCount)
@@ -148,7 +148,7 @@ Status RDFieldObject::readBody(CSRecordStream& stream, RDSection& section, std::
     FieldKind kind = FieldKind::none;
     // The first count is all that older versions have, and where there is a second that replaces it.
     RETURN_IF_ERROR(stream.readRecord(
-        ObjectRecord::field, [&] { return RDReportObject::readRecords(stream); },
+        ObjectFileRecord::field, [&] { return RDReportObject::readRecords(stream); },
         [&] { return fields.readFieldRefEx(field, stream); }, asWord(highlightingCount),
         ifMore(asWord(highlightingCount), asWord(rebinds), index, asCompact(kind))));
 
@@ -196,7 +196,7 @@ Status RDFieldObject::adoptHighlightingItems(HighlightingItems items)
 Status RDFieldObject::serialize(CSArchive& archive)
 {
     RETURN_IF_ERROR(RDReportObject::serialize(archive));
-    RETURN_IF_ERROR(archive.readLegacyVersion(ObjectRecord::legacyVersion));
+    RETURN_IF_ERROR(archive.readLegacyVersion(ObjectFileRecord::legacyVersion));
     RDFieldDefinition* field = nullptr;
     RETURN_IF_ERROR(archive.readObject(field));
     m_field.set(field);
@@ -273,7 +273,7 @@ Status RDFieldObject::writePageRecord(CSRecordStream& stream)
     const bool hasDisplayString = getObjectFormat().getConditionFormula(FormatPropertyId::displayString);
     const auto* summary = objectCast<RDSummaryFieldDefinition>(m_field.get());
     return stream.writeRecord(
-        ObjectRecord::inPages(*kind().pageTag), [&] { return RDReportObject::writePageRecord(stream); },
+        ObjectFileRecord::inPages(*kind().pageTag), [&] { return RDReportObject::writePageRecord(stream); },
         m_field->getName(), asCompact(getValueType()),
         asByte(pageKindByte(*m_field) | (hasDisplayString ? displayStringFlag : 0)), getToolTipText(), getName(),
         [&] { return summary ? writeSummaryItems(stream, *summary) : Status::ok; });

@@ -11,6 +11,7 @@
 
 namespace zentyr {
 
+class DSFieldDataValue;
 class FormattedValueText;
 class RDFieldFormatInstance;
 
@@ -74,6 +75,10 @@ public:
     FieldFormatterKind chooseFormatter(const RDFieldFormatInstance& format) const;
     /// Whether the value prints as nothing: null, empty, or a zero that is suppressed.
     bool isBlankValue(const void* value, const RDFieldFormatInstance& format) const;
+    /// Whether `value`, the field's at the window's record, repeats the record before it where the format hides
+    /// repeated values.
+    Status repeatsPreviousRecord(RDFieldDefinition& field, const DSFieldDataValue* value,
+                                 const RDFieldFormatInstance& format, DSRecordWindow& window, bool& repeated) const;
 
     // RDReportObject
     const ObjectKindRow& kind() const override;

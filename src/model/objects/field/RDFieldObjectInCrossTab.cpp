@@ -36,19 +36,19 @@ Status RDFieldObjectInCrossTab::createCellFormattedObject(std::unique_ptr<PFForm
 
 Status RDFieldObjectInCrossTab::writeRecords(CSRecordStream& stream) const
 {
-    RETURN_IF_ERROR(stream.writeRecord(ObjectRecord::fieldInCrossTab, [&] { return writeBody(stream); }));
+    RETURN_IF_ERROR(stream.writeRecord(ObjectFileRecord::fieldInCrossTab, [&] { return writeBody(stream); }));
     RETURN_IF_ERROR(writePartRecords(stream));
-    return stream.writeRecord(ObjectRecord::fieldInCrossTabEnd);
+    return stream.writeRecord(ObjectFileRecord::fieldInCrossTabEnd);
 }
 
 Status RDFieldObjectInCrossTab::readInCrossTab(CSRecordStream& stream, RDSection& section)
 {
     std::size_t highlightingCount = 0;
-    RETURN_IF_ERROR(
-        stream.readRecord(ObjectRecord::fieldInCrossTab, [&] { return readBody(stream, section, highlightingCount); }));
+    RETURN_IF_ERROR(stream.readRecord(ObjectFileRecord::fieldInCrossTab,
+                                      [&] { return readBody(stream, section, highlightingCount); }));
     RETURN_IF_ERROR(readContentRecords(stream, section, highlightingCount));
     designObjectFormat().canGrow = false;
-    return stream.readRecord(ObjectRecord::fieldInCrossTabEnd);
+    return stream.readRecord(ObjectFileRecord::fieldInCrossTabEnd);
 }
 
 Status RDFieldObjectInCrossTab::serialize(CSArchive& archive)

@@ -6,6 +6,7 @@
 #include "fields/RDFieldManager.h"
 #include "fields/values/DSFieldDataValue.h"
 #include "framework/DataObject.h"
+#include "framework/Handles.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/objects/ObjectClipboard.h"
@@ -129,7 +130,7 @@ Status RDBlobFieldObject::drawContent(CSDrawContext& context, TwipsSize offset, 
     if (font && !context.setFont(font))
         return Status::noSystemResources;
     const HDC dc = context.outputDc();
-    SetBkMode(dc, TRANSPARENT);
+    const DcBackgroundMode transparent(dc, TRANSPARENT);
     const COLORREF previousColour = colour ? SetTextColor(dc, *colour) : CLR_INVALID;
     const UINT previousAlignment = SetTextAlign(dc, TA_LEFT | TA_TOP);
     const ScopeExit restore([&] {
@@ -167,7 +168,7 @@ Status RDBlobFieldObject::writePageRecord(CSRecordStream& stream)
 {
     const std::wstring fieldName = m_field ? m_field->getName() : std::wstring();
     return stream.writeRecord(
-        ObjectRecord::inPages(*kind().pageTag), [&] { return RDReportObject::writePageRecord(stream); }, fieldName,
+        ObjectFileRecord::inPages(*kind().pageTag), [&] { return RDReportObject::writePageRecord(stream); }, fieldName,
         getToolTipText(), getName());
 }
 
@@ -215,7 +216,7 @@ Status RDBlobFieldObject::writeRecords(CSRecordStream& stream) const
     if (!fields)
         return Status::notSupported;
     RETURN_IF_ERROR(stream.writeRecord(
-        ObjectRecord::blobField, [&] { return RDGraphicObject::writeRecords(stream); },
+        ObjectFileRecord::blobField, [&] { return RDGraphicObject::writeRecords(stream); },
         [&] { return fields->writeFieldDefinition(m_field.get(), stream); }, asCompactLong(m_naturalSize), m_blobId));
     RETURN_IF_ERROR(writePartRecords(stream));
     if (StreamDocument* document = stream.getDocument())
@@ -227,9 +228,9 @@ Status RDBlobFieldObject::readObjectRecords(CSRecordStream& stream, RDSection& s
 {
     const RDFieldManager& fields = *section.getReportDefinition()->getFieldManager();
     RETURN_IF_ERROR(stream.readRecord(
-        ObjectRecord::blobField, [&] { return RDGraphicObject::readRecords(stream); },
+        ObjectFileRecord::blobField, [&] { return RDGraphicObject::readRecords(stream); },
         [&] { return fields.readFieldRefEx(m_field, stream); }, asCompactLong(m_naturalSize), m_blobId));
-    m_naturalSize = ObjectRecord::checkedSize(m_naturalSize);
+    m_naturalSize = ObjectFileRecord::checkedSize(m_naturalSize);
     RETURN_IF_ERROR(readPartRecords(stream, section));
     if (StreamDocument* document = stream.getDocument())
         RETURN_IF_ERROR(loadSamplePicture(*document));
@@ -254,12 +255,12 @@ Status RDBlobFieldObject::readBlobFieldObject(CSRecordStream& stream, RDSection&
 Status RDBlobFieldObject::serialize(CSArchive& archive)
 {
     RETURN_IF_ERROR(RDGraphicObject::serialize(archive));
-    RETURN_IF_ERROR(archive.readLegacyVersion(ObjectRecord::legacyVersion));
+    RETURN_IF_ERROR(archive.readLegacyVersion(ObjectFileRecord::legacyVersion));
     RDFieldDefinition* field = nullptr;
     RETURN_IF_ERROR(archive.readObject(field));
     m_field.set(field);
     RETURN_IF_ERROR(archive.read(m_naturalSize, m_blobId));
-    m_naturalSize = ObjectRecord::checkedSize(m_naturalSize);
+    m_naturalSize = ObjectFileRecord::checkedSize(m_naturalSize);
     StreamDocument* document = archive.getDocument();
     return document ? loadSamplePicture(*document) : Status::ok;
 }
@@ -284,7 +285,7 @@ Status RDBlobFieldObject::loadFromClipboard(CSArchive& archive, IDataObject* dat
         return StreamError::badVersion;
     m_field.set(field);
     RETURN_IF_ERROR(archive.read(m_naturalSize));
-    m_naturalSize = ObjectRecord::checkedSize(m_naturalSize);
+    m_naturalSize = ObjectFileRecord::checkedSize(m_naturalSize);
 
     if (const std::optional<std::vector<std::byte>> dib = data ? getGlobalData(*data, CF_DIB) : std::nullopt)
         setPictureData(copyToGlobalMemory(*dib));

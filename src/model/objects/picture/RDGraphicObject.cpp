@@ -136,7 +136,7 @@ Status RDGraphicObject::readPartRecords(CSRecordStream& stream, RDSection& secti
 Status RDGraphicObject::writePageRecord(CSRecordStream& stream)
 {
     return stream.writeRecord(
-        ObjectRecord::inPages(*kind().pageTag), [&] { return RDReportObject::writePageRecord(stream); },
+        ObjectFileRecord::inPages(*kind().pageTag), [&] { return RDReportObject::writePageRecord(stream); },
         getToolTipText(), getName());
 }
 
@@ -145,21 +145,21 @@ Status RDGraphicObject::writePageRecord(CSRecordStream& stream)
 Status RDGraphicObject::loadCropping(CSArchive& archive)
 {
     CSPictureCropping& c = m_cropping;
-    RETURN_IF_ERROR(archive.readLegacyVersion(ObjectRecord::legacyVersion));
+    RETURN_IF_ERROR(archive.readLegacyVersion(ObjectFileRecord::legacyVersion));
     return archive.read(c.cropLeft, c.cropTop, c.cropRight, c.cropBottom, c.scaleX, c.scaleY);
 }
 
 Status RDGraphicObject::storeCropping(CSArchive& archive) const
 {
     const CSPictureCropping& c = m_cropping;
-    return archive.write(ObjectRecord::legacyVersion, c.cropLeft, c.cropTop, c.cropRight, c.cropBottom, c.scaleX,
+    return archive.write(ObjectFileRecord::legacyVersion, c.cropLeft, c.cropTop, c.cropRight, c.cropBottom, c.scaleX,
                          c.scaleY);
 }
 
 Status RDGraphicObject::serialize(CSArchive& archive)
 {
     RETURN_IF_ERROR(RDReportObject::serialize(archive));
-    RETURN_IF_ERROR(archive.readLegacyVersion(ObjectRecord::legacyVersion));
+    RETURN_IF_ERROR(archive.readLegacyVersion(ObjectFileRecord::legacyVersion));
     return loadCropping(archive);
 }
 

@@ -6,6 +6,7 @@
 // the four crops again as longs, which, unlike the compact rectangle, may be negative }.
 #pragma once
 
+#include "framework/Handles.h"
 #include "model/objects/RDReportObject.h"
 #include "model/objects/picture/CSPictureCropping.h"
 
@@ -29,6 +30,10 @@ public:
     virtual void notifyCroppingChanged();
     /// Only a BLOB-field object keeps it.
     virtual void setNaturalSize(TwipsSize /*size*/) {}
+    /// The picture that a kind makes by itself, without a record's value or another module, as a packed
+    /// device-independent bitmap in new movable global memory: what a record export is given for a kind of picture
+    /// that the export has no way of its own to draw. Empty when the object has none.
+    virtual GlobalMemory ownPicture() const { return {}; }
 
     /// With a natural size the crops are clamped to it and the scales recomputed for the new size.
     void setSize(TwipsSize size) override;

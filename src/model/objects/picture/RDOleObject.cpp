@@ -235,7 +235,7 @@ Status RDOleObject::writeRecords(CSRecordStream& stream) const
     if (!m_item)
         return Status::notSupported;
     RETURN_IF_ERROR(
-        stream.writeRecord(ObjectRecord::ole, [&] { return RDGraphicObject::writeRecords(stream); }, m_oleValue));
+        stream.writeRecord(ObjectFileRecord::ole, [&] { return RDGraphicObject::writeRecords(stream); }, m_oleValue));
     RETURN_IF_ERROR(writePartRecords(stream));
     RETURN_IF_ERROR(m_item->writeRecords(stream));
     return stream.writeRecord(PictureRecord::oleEnd);
@@ -243,8 +243,8 @@ Status RDOleObject::writeRecords(CSRecordStream& stream) const
 
 Status RDOleObject::readObjectRecords(CSRecordStream& stream, RDSection& section)
 {
-    RETURN_IF_ERROR(
-        stream.readRecord(ObjectRecord::ole, [&] { return RDGraphicObject::readRecords(stream); }, ifMore(m_oleValue)));
+    RETURN_IF_ERROR(stream.readRecord(
+        ObjectFileRecord::ole, [&] { return RDGraphicObject::readRecords(stream); }, ifMore(m_oleValue)));
     RETURN_IF_ERROR(readPartRecords(stream, section));
     OleItemContainer* container = containerOf(section);
     if (!container)
@@ -278,7 +278,7 @@ Status RDOleObject::readOleObject(CSRecordStream& stream, RDSection& section, st
 Status RDOleObject::serialize(CSArchive& archive)
 {
     RETURN_IF_ERROR(RDGraphicObject::serialize(archive));
-    RETURN_IF_ERROR(archive.readLegacyVersion(ObjectRecord::legacyVersion));
+    RETURN_IF_ERROR(archive.readLegacyVersion(ObjectFileRecord::legacyVersion));
     return notBuiltYet("the OLE items of reports of version 5 and earlier");
 }
 

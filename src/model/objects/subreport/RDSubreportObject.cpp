@@ -8,6 +8,7 @@
 #include "fields/RDFieldManager.h"
 #include "formats/object/RDFontColour.h"
 #include "formats/object/RDReportObjectFormat.h"
+#include "framework/Handles.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDSection.h"
@@ -371,7 +372,7 @@ Status RDSubreportObject::drawContent(CSDrawContext& context, TwipsSize offset, 
     const HDC dc = context.outputDc();
     const COLORREF previousColour = SetTextColor(dc, colour.value_or(m_fontColour->colour));
     const ScopeExit restoreColour([&] { SetTextColor(dc, previousColour); });
-    SetBkMode(dc, TRANSPARENT);
+    const DcBackgroundMode transparent(dc, TRANSPARENT);
 
     const CaptionPlacement placement = placementFor(getObjectFormat().horizontalAlignment);
     const Twips x = placement.centred ? rect.left + rect.width() / 2 : placement.atRight ? rect.right : rect.left;

@@ -37,7 +37,7 @@ Status RDSubreportObject::writeRecords(CSRecordStream& stream) const
     if (m_links)
         m_links->purgeIncomplete();
     RETURN_IF_ERROR(stream.writeRecord(
-        ObjectRecord::subreport, [&] { return RDReportObject::writeRecords(stream); }, m_subreportId,
+        ObjectFileRecord::subreport, [&] { return RDReportObject::writeRecords(stream); }, m_subreportId,
         asWord(m_links != nullptr), asWord(m_onDemand),
         [&] { return writeFormulaRef(stream, m_onDemandCaption.get()); },
         [&] { return writeFormulaRef(stream, m_previewTabCaption.get()); }, asWord(m_suppressBlankSubreport)));
@@ -47,7 +47,7 @@ Status RDSubreportObject::writeRecords(CSRecordStream& stream) const
     RETURN_IF_ERROR(m_fontColour->writeRecords(stream));
     if (m_links)
         RETURN_IF_ERROR(m_links->writeRecords(stream));
-    return stream.writeRecord(ObjectRecord::subreportEnd);
+    return stream.writeRecord(ObjectFileRecord::subreportEnd);
 }
 
 Status RDSubreportObject::readObjectRecords(CSRecordStream& stream, RDSection& section)
@@ -59,8 +59,8 @@ Status RDSubreportObject::readObjectRecords(CSRecordStream& stream, RDSection& s
     // Files written before the option existed end before it, and leave it off.
     m_suppressBlankSubreport = false;
     RETURN_IF_ERROR(stream.readRecord(
-        ObjectRecord::subreport, [&] { return RDReportObject::readRecords(stream); }, m_subreportId, asWord(hasLinks),
-        asWord(m_onDemand), [&] { return fields.readFieldRefEx(onDemandCaption, stream); },
+        ObjectFileRecord::subreport, [&] { return RDReportObject::readRecords(stream); }, m_subreportId,
+        asWord(hasLinks), asWord(m_onDemand), [&] { return fields.readFieldRefEx(onDemandCaption, stream); },
         [&] { return fields.readFieldRefEx(previewTabCaption, stream); }, ifMore(asWord(m_suppressBlankSubreport))));
     takeCaption(onDemandCaption, FormatPropertyId::onDemandSubreport, m_onDemandCaption);
     takeCaption(previewTabCaption, FormatPropertyId::subreportTabText, m_previewTabCaption);
@@ -75,7 +75,7 @@ Status RDSubreportObject::readObjectRecords(CSRecordStream& stream, RDSection& s
         m_links = std::move(links);
         RETURN_IF_ERROR(status);
     }
-    RETURN_IF_ERROR(stream.readRecord(ObjectRecord::subreportEnd));
+    RETURN_IF_ERROR(stream.readRecord(ObjectFileRecord::subreportEnd));
     registerWithReport(section);
     return Status::ok;
 }
@@ -87,14 +87,14 @@ Status RDSubreportObject::serialize(CSArchive& archive)
     RETURN_IF_ERROR(RDReportObject::serialize(archive));
     std::uint16_t version = 0;
     RETURN_IF_ERROR(archive.read(version));
-    if (version < ObjectRecord::legacyVersion || version > ObjectRecord::legacySubreportVersion)
+    if (version < ObjectFileRecord::legacyVersion || version > ObjectFileRecord::legacySubreportVersion)
         return StreamError::badVersion;
     RETURN_IF_ERROR(archive.read(m_subreportId));
     RETURN_IF_ERROR(loadLegacyFormat(archive, m_fontColour));
     if (!m_fontColour)
         m_fontColour = std::make_unique<RDFontColour>();
     RETURN_IF_ERROR(archive.readObject(m_links));
-    if (version > ObjectRecord::legacyVersion) {
+    if (version > ObjectFileRecord::legacyVersion) {
         RDFieldDefinition* onDemandCaption = nullptr;
         RDFieldDefinition* previewTabCaption = nullptr;
         RETURN_IF_ERROR(archive.read(asShort(m_onDemand)));
@@ -154,7 +154,7 @@ Status RDSubreportObject::writePageRecord(CSRecordStream& stream)
     std::wstring description;
     hasObjectFormatText(description);
     return stream.writeRecord(
-        ObjectRecord::inPages(*kind().pageTag), [&] { return RDReportObject::writePageRecord(stream); },
+        ObjectFileRecord::inPages(*kind().pageTag), [&] { return RDReportObject::writePageRecord(stream); },
         getSubreportName(), description, getName());
 }
 

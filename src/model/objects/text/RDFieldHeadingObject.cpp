@@ -38,12 +38,12 @@ bool RDFieldHeadingObject::hasObjectFormatText(std::wstring& text) const
 
 Status RDFieldHeadingObject::writeHeadingRecord(CSRecordStream& stream) const
 {
-    return stream.writeRecord(ObjectRecord::headingFieldName, m_fieldName);
+    return stream.writeRecord(ObjectFileRecord::headingFieldName, m_fieldName);
 }
 
 Status RDFieldHeadingObject::readHeadingRecord(CSRecordStream& stream)
 {
-    return stream.readRecord(ObjectRecord::headingFieldName, m_fieldName);
+    return stream.readRecord(ObjectFileRecord::headingFieldName, m_fieldName);
 }
 
 Status RDFieldHeadingObject::store(CSArchive& archive) const

@@ -54,17 +54,17 @@ Status RDTextObjectInCrossTab::createPlainFormattedObject(std::unique_ptr<PFForm
 
 Status RDTextObjectInCrossTab::writeRecords(CSRecordStream& stream) const
 {
-    RETURN_IF_ERROR(stream.writeRecord(ObjectRecord::textInCrossTab, [&] { return writeBody(stream); }));
+    RETURN_IF_ERROR(stream.writeRecord(ObjectFileRecord::textInCrossTab, [&] { return writeBody(stream); }));
     RETURN_IF_ERROR(writePartRecords(stream));
-    return stream.writeRecord(ObjectRecord::textInCrossTabEnd);
+    return stream.writeRecord(ObjectFileRecord::textInCrossTabEnd);
 }
 
 Status RDTextObjectInCrossTab::readInCrossTab(CSRecordStream& stream, RDSection& section)
 {
     Body body;
-    RETURN_IF_ERROR(stream.readRecord(ObjectRecord::textInCrossTab, [&] { return readBody(stream, body); }));
+    RETURN_IF_ERROR(stream.readRecord(ObjectFileRecord::textInCrossTab, [&] { return readBody(stream, body); }));
     RETURN_IF_ERROR(readContentRecords(stream, section, body));
-    return stream.readRecord(ObjectRecord::textInCrossTabEnd);
+    return stream.readRecord(ObjectFileRecord::textInCrossTabEnd);
 }
 
 Status RDTextObjectInCrossTab::serialize(CSArchive& archive)

@@ -24,13 +24,13 @@ Status RDTextObject::writeRecords(CSRecordStream& stream) const
     RETURN_IF_ERROR(writeBody(stream));
     RETURN_IF_ERROR(writePartRecords(stream));
     RETURN_IF_ERROR(writeHeadingRecord(stream));
-    return stream.writeRecord(ObjectRecord::textEnd);
+    return stream.writeRecord(ObjectFileRecord::textEnd);
 }
 
 Status RDTextObject::writeBody(CSRecordStream& stream) const
 {
     return stream.writeRecord(
-        ObjectRecord::text, [&] { return RDReportObject::writeRecords(stream); }, unused<std::uint16_t>(),
+        ObjectFileRecord::text, [&] { return RDReportObject::writeRecords(stream); }, unused<std::uint16_t>(),
         asWord(m_settings.suppressIfDuplicated), asWord(m_settings.suppressEmbeddedFieldBlankLines),
         m_settings.maxNumberOfLines, [&] { return stream.writeCount<std::uint16_t>(paragraphs().size()); },
         m_settings.reserved, asWord(isFieldHeading()));
@@ -61,7 +61,7 @@ Status RDTextObject::readTextObject(CSRecordStream& stream, RDSection& section, 
 
     RETURN_IF_ERROR(text->readContentRecords(stream, section, body));
     RETURN_IF_ERROR(text->readHeadingRecord(stream));
-    RETURN_IF_ERROR(stream.readRecord(ObjectRecord::textEnd));
+    RETURN_IF_ERROR(stream.readRecord(ObjectFileRecord::textEnd));
     object = std::move(text);
     return Status::ok;
 }
@@ -69,7 +69,7 @@ Status RDTextObject::readTextObject(CSRecordStream& stream, RDSection& section, 
 Status RDTextObject::readBody(CSRecordStream& stream, Body& body)
 {
     return stream.readRecord(
-        ObjectRecord::text, [&] { return RDReportObject::readRecords(stream); }, unused<std::uint16_t>(),
+        ObjectFileRecord::text, [&] { return RDReportObject::readRecords(stream); }, unused<std::uint16_t>(),
         asWord(m_settings.suppressIfDuplicated), asWord(m_settings.suppressEmbeddedFieldBlankLines),
         m_settings.maxNumberOfLines, body.paragraphCount, ifMore(m_settings.reserved, asWord(body.isHeading)));
 }
@@ -93,7 +93,7 @@ Status RDTextObject::serialize(CSArchive& archive)
     RETURN_IF_ERROR(RDReportObject::serialize(archive));
     std::uint16_t version = 0;
     RETURN_IF_ERROR(archive.read(version));
-    if (version != ObjectRecord::legacyVersion && version != legacyVersionWithLineOptions)
+    if (version != ObjectFileRecord::legacyVersion && version != legacyVersionWithLineOptions)
         return StreamError::badVersion;
 
     attachContent(makeRef<RDParagraphList>().get());
@@ -133,8 +133,8 @@ EpfTag RDTextObject::getPageTag() const
 Status RDTextObject::writePageRecord(CSRecordStream& stream)
 {
     RETURN_IF_ERROR(stream.writeRecord(
-        ObjectRecord::inPages(getPageTag()), [&] { return RDReportObject::writePageRecord(stream); }, getToolTipText(),
-        getName()));
+        ObjectFileRecord::inPages(getPageTag()), [&] { return RDReportObject::writePageRecord(stream); },
+        getToolTipText(), getName()));
     // The lines of a text with fields differ from instance to instance, and are written with each.
     return hasEmbeddedField() ? Status::ok : writeLines(stream);
 }
@@ -150,7 +150,7 @@ Status RDTextObject::writeLines(CSRecordStream& stream) const
         return reportError(ObjectError::noPrinterForText);
 
     RETURN_IF_ERROR(createLineWalker(*layout)->writePageRecords(stream));
-    return stream.writeRecord(ObjectRecord::inPages(EpfTag::endOfText, LengthWidth::none));
+    return stream.writeRecord(ObjectFileRecord::inPages(EpfTag::endOfText, LengthWidth::none));
 }
 
 } // namespace zentyr

@@ -70,7 +70,7 @@ Status RDGridObject::readRecords(CSRecordStream& stream)
         ifMore(o.indentWidth)));
     m_columnLabelHeight = columnLabelHeight;
     m_rowLabelWidth = rowLabelWidth;
-    m_placedOrigin = ObjectRecord::checkedPoint(placedOrigin);
+    m_placedOrigin = ObjectFileRecord::checkedPoint(placedOrigin);
     m_gridId = gridId;
     m_storedCounts = counts;
     if (m_definition)

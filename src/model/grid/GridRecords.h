@@ -6,7 +6,7 @@
 
 namespace zentyr::GridRecord {
 
-inline constexpr std::uint16_t version = ObjectRecord::version;
+inline constexpr std::uint16_t version = ObjectFileRecord::version;
 /// What closes the report's contents, where every search for a record gives up.
 inline constexpr std::uint16_t endOfContents = 101;
 
@@ -23,10 +23,10 @@ inline constexpr RecordType lineFormat{325, version, LengthWidth::byte};
 inline constexpr std::uint16_t crossTabColumnTag = 206;
 inline constexpr std::uint16_t olapGridColumnTag = 208;
 
-inline constexpr RecordType gridPage = ObjectRecord::inPages(EpfTag::gridDefinitionObject);
-inline constexpr RecordType lineStylePage = ObjectRecord::inPages(EpfTag::gridLineStyle, LengthWidth::byte);
+inline constexpr RecordType gridPage = ObjectFileRecord::inPages(EpfTag::gridDefinitionObject);
+inline constexpr RecordType lineStylePage = ObjectFileRecord::inPages(EpfTag::gridLineStyle, LengthWidth::byte);
 
 /// The older files' archived form of the grid bases.
-inline constexpr std::uint16_t legacyVersion = ObjectRecord::legacyVersion;
+inline constexpr std::uint16_t legacyVersion = ObjectFileRecord::legacyVersion;
 
 } // namespace zentyr::GridRecord

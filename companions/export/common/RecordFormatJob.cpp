@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -43,45 +44,79 @@ bool holdsHundredths(std::string_view text, double hundredths)
     return error == std::errc() && end == shifted.data() + shifted.size() && back == hundredths;
 }
 
-std::wstring numberText(double hundredths)
+/// The number of `hundredths` in full, never in exponent form ("1e+06" for an id of a million), and as the number
+/// shows: with the fewest digits after the point whose hundredths are the ones held, so that 247351.02 hundredths read
+/// 2473.5102 and not the quotient's binary digits, 2473.5101999999997. Written in place of the text, which keeps its
+/// room from one value to the next.
+void putNumber(double hundredths, std::wstring& text)
 {
-    // In full, never in exponent form ("1e+06" for an id of a million), and as the number shows: with the fewest
-    // digits after the point whose hundredths are the ones held, so that 247351.02 hundredths read 2473.5102 and not
-    // the quotient's binary digits, 2473.5101999999997.
-    if (hundredths == 0)
-        return L"0";
+    if (hundredths == 0) {
+        text = L"0";
+        return;
+    }
     const double value = hundredths / 100;
     char digits[maximumNumberDigits];
     for (int places = 0; places <= mostPlaces; ++places) {
         const auto [end, error] =
             std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, places);
-        if (error == std::errc() && holdsHundredths(std::string_view(digits, end), hundredths))
-            return std::wstring(digits, end);
+        if (error == std::errc() && holdsHundredths(std::string_view(digits, end), hundredths)) {
+            text.assign(digits, end);
+            return;
+        }
     }
     // A value whose hundredths no short decimal gives: the shortest form of the number that reads back the same.
     const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
-    if (error != std::errc())
-        return {};
-    return std::wstring(digits, end);
+    if (error != std::errc()) {
+        text.clear();
+        return;
+    }
+    text.assign(digits, end);
 }
 
 template <class Integer>
-std::wstring integerText(const void* bytes)
+void putInteger(const void* bytes, std::wstring& text)
 {
     Integer value;
     std::memcpy(&value, bytes, sizeof value);
-    return std::to_wstring(value);
+    char digits[std::numeric_limits<Integer>::digits10 + 3];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.assign(digits, end);
 }
 
-} // namespace
+/// Room for a year-month-day or an hours:minutes:seconds.
+constexpr std::size_t datePartsRoom = 32;
+constexpr std::int64_t lastFourDigitYear = 9999;
+constexpr std::int32_t lastTwoDigitHour = 99;
+constexpr std::int64_t decimalBase = 10;
+/// Room for the digits of any 64-bit number.
+constexpr std::size_t digitsRoom = 24;
 
-std::wstring dateText(std::int32_t dayNumber)
+/// Appends the number with at least `width` digits, zeros first; it is not negative.
+void appendDigits(std::int64_t number, int width, std::wstring& text)
+{
+    wchar_t digits[digitsRoom];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<wchar_t>(L'0' + number % decimalBase);
+        number /= decimalBase;
+    } while (number != 0);
+    for (; count < width; ++count)
+        digits[count] = L'0';
+    while (count > 0)
+        text += digits[--count];
+}
+
+/// Appends the day as year-month-day; nothing for a day before the first.
+void appendDate(std::int32_t dayNumber, std::wstring& text)
 {
     if (dayNumber < 0)
-        return {};
+        return;
     // The Julian day number of the date, turned into a calendar date (Gregorian or Julian as the day falls).
     const std::int64_t julianDay = dayNumber + julianDayOffset;
     std::int64_t c = 0;
+    std::int64_t year = 0;
+    std::int64_t month = 0;
+    std::int64_t day = 0;
     if (julianDay >= firstGregorianJulianDay) {
         const std::int64_t a = julianDay + 32044;
         const std::int64_t b = (4 * a + 3) / 146097;
@@ -89,33 +124,64 @@ std::wstring dateText(std::int32_t dayNumber)
         const std::int64_t d = (4 * c + 3) / 1461;
         const std::int64_t e = c - 1461 * d / 4;
         const std::int64_t m = (5 * e + 2) / 153;
-        const std::int64_t day = e - (153 * m + 2) / 5 + 1;
-        const std::int64_t month = m + 3 - 12 * (m / 10);
-        const std::int64_t year = 100 * b + d - 4800 + m / 10;
-        wchar_t text[32];
-        std::swprintf(text, std::size(text), L"%04lld-%02lld-%02lld", static_cast<long long>(year),
-                      static_cast<long long>(month), static_cast<long long>(day));
-        return text;
+        day = e - (153 * m + 2) / 5 + 1;
+        month = m + 3 - 12 * (m / 10);
+        year = 100 * b + d - 4800 + m / 10;
+    } else {
+        const std::int64_t cj = julianDay + 32082;
+        const std::int64_t d = (4 * cj + 3) / 1461;
+        const std::int64_t e = cj - 1461 * d / 4;
+        const std::int64_t m = (5 * e + 2) / 153;
+        day = e - (153 * m + 2) / 5 + 1;
+        month = m + 3 - 12 * (m / 10);
+        year = d - 4800 + m / 10;
     }
-    const std::int64_t cj = julianDay + 32082;
-    const std::int64_t d = (4 * cj + 3) / 1461;
-    const std::int64_t e = cj - 1461 * d / 4;
-    const std::int64_t m = (5 * e + 2) / 153;
-    const std::int64_t day = e - (153 * m + 2) / 5 + 1;
-    const std::int64_t month = m + 3 - 12 * (m / 10);
-    const std::int64_t year = d - 4800 + m / 10;
-    wchar_t text[32];
-    std::swprintf(text, std::size(text), L"%04lld-%02lld-%02lld", static_cast<long long>(year),
+    // The years of four digits are written here, as the C library would; the others by the C library.
+    if (year >= 0 && year <= lastFourDigitYear) {
+        appendDigits(year, 4, text);
+        text += L'-';
+        appendDigits(month, 2, text);
+        text += L'-';
+        appendDigits(day, 2, text);
+        return;
+    }
+    wchar_t parts[datePartsRoom];
+    std::swprintf(parts, std::size(parts), L"%04lld-%02lld-%02lld", static_cast<long long>(year),
                   static_cast<long long>(month), static_cast<long long>(day));
+    text += parts;
+}
+
+/// Appends the seconds since midnight as hours:minutes:seconds; nothing for a negative count.
+void appendTime(std::int32_t seconds, std::wstring& text)
+{
+    if (seconds < 0)
+        return;
+    if (seconds / 3600 <= lastTwoDigitHour) {
+        appendDigits(seconds / 3600, 2, text);
+        text += L':';
+        appendDigits(seconds / 60 % 60, 2, text);
+        text += L':';
+        appendDigits(seconds % 60, 2, text);
+        return;
+    }
+    wchar_t parts[datePartsRoom];
+    std::swprintf(parts, std::size(parts), L"%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    text += parts;
+}
+
+} // namespace
+
+std::wstring dateText(std::int32_t dayNumber)
+{
+    std::wstring text;
+    appendDate(dayNumber, text);
     return text;
 }
 
 std::wstring timeText(std::int32_t seconds)
 {
-    if (seconds < 0)
-        return {};
-    wchar_t text[16];
-    std::swprintf(text, std::size(text), L"%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    std::wstring text;
+    appendTime(seconds, text);
     return text;
 }
 
@@ -417,24 +483,25 @@ ExportResult RecordFormatJob::plainText(const FieldObjectRecord& field, std::wst
 {
     text.clear();
     const void* value = nullptr;
-    std::int32_t duplicate = 0;
-    if (m_callbacks->getFieldValue(m_callbacks->context, &field, &value, &duplicate) != ok)
+    // A plain value is written whether or not it repeats the record before, so the server is not asked.
+    if (m_callbacks->getFieldValue(m_callbacks->context, &field, &value, nullptr) != ok)
         return fail(L"The server could not give the value of a field.");
     if (!value || !field.field)
         return ExportResult::ok;
+    // Each case writes into the text in place, so that a walk over the records keeps one text's room.
     double number = 0;
     std::int32_t whole = 0;
     switch (static_cast<ExportValueType>(field.field->valueType)) {
-    case ExportValueType::int8: text = integerText<std::int8_t>(value); break;
-    case ExportValueType::uint8: text = integerText<std::uint8_t>(value); break;
-    case ExportValueType::int16: text = integerText<std::int16_t>(value); break;
-    case ExportValueType::uint16: text = integerText<std::uint16_t>(value); break;
-    case ExportValueType::int32: text = integerText<std::int32_t>(value); break;
-    case ExportValueType::uint32: text = integerText<std::uint32_t>(value); break;
+    case ExportValueType::int8: putInteger<std::int8_t>(value, text); break;
+    case ExportValueType::uint8: putInteger<std::uint8_t>(value, text); break;
+    case ExportValueType::int16: putInteger<std::int16_t>(value, text); break;
+    case ExportValueType::uint16: putInteger<std::uint16_t>(value, text); break;
+    case ExportValueType::int32: putInteger<std::int32_t>(value, text); break;
+    case ExportValueType::uint32: putInteger<std::uint32_t>(value, text); break;
     case ExportValueType::number:
     case ExportValueType::currency:
         std::memcpy(&number, value, sizeof number);
-        text = numberText(number);
+        putNumber(number, text);
         break;
     case ExportValueType::boolean: {
         std::uint16_t flag = 0;
@@ -444,18 +511,20 @@ ExportResult RecordFormatJob::plainText(const FieldObjectRecord& field, std::wst
     }
     case ExportValueType::date:
         std::memcpy(&whole, value, sizeof whole);
-        text = dateText(whole);
+        appendDate(whole, text);
         break;
     case ExportValueType::time:
         std::memcpy(&whole, value, sizeof whole);
-        text = timeText(whole);
+        appendTime(whole, text);
         break;
     case ExportValueType::dateTime: {
         std::int32_t parts[2] = {};
         std::memcpy(parts, value, sizeof parts);
-        text = dateText(parts[0]);
-        if (!text.empty())
-            text += L' ' + timeText(parts[1]);
+        appendDate(parts[0], text);
+        if (!text.empty()) {
+            text += L' ';
+            appendTime(parts[1], text);
+        }
         break;
     }
     case ExportValueType::string:
@@ -468,7 +537,7 @@ ExportResult RecordFormatJob::write(std::wstring_view text)
 {
     if (m_parent)
         return m_parent->write(text);
-    m_buffer += utf8FromWide(text);
+    appendUtf8FromWide(text, m_buffer);
     return m_buffer.size() >= flushSize ? flush() : ExportResult::ok;
 }
 

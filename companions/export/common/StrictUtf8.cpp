@@ -6,6 +6,13 @@ namespace zentyr {
 
 std::string utf8FromWide(std::wstring_view text)
 {
+    std::string bytes;
+    appendUtf8FromWide(text, bytes);
+    return bytes;
+}
+
+void appendUtf8FromWide(std::wstring_view text, std::string& bytes)
+{
     constexpr std::uint32_t firstHighSurrogate = 0xD800;
     constexpr std::uint32_t lastHighSurrogate = 0xDBFF;
     constexpr std::uint32_t firstLowSurrogate = 0xDC00;
@@ -27,13 +34,25 @@ std::string utf8FromWide(std::wstring_view text)
     const auto isIn = [](std::uint32_t code, std::uint32_t first, std::uint32_t last) {
         return code >= first && code <= last;
     };
-    std::string bytes;
-    bytes.reserve(text.size());
+    bytes.reserve(bytes.size() + text.size());
     const auto put = [&](unsigned byte) { bytes += static_cast<char>(byte); };
     const auto putContinuation = [&](std::uint32_t code, int shift) {
         put(continuationLead | ((code >> shift) & continuationBits));
     };
     for (std::size_t index = 0; index < text.size(); ++index) {
+        // A run of ASCII, most of what a report writes, goes in at once.
+        std::size_t end = index;
+        while (end < text.size() && unit(end) < firstTwoByte)
+            ++end;
+        if (end != index) {
+            const std::size_t at = bytes.size();
+            bytes.resize(at + (end - index));
+            for (std::size_t each = index; each < end; ++each)
+                bytes[at + each - index] = static_cast<char>(unit(each));
+            index = end;
+            if (index == text.size())
+                break;
+        }
         std::uint32_t code = unit(index);
         if (isIn(code, firstHighSurrogate, lastHighSurrogate) && index + 1 < text.size() &&
             isIn(unit(index + 1), firstLowSurrogate, lastLowSurrogate)) {
@@ -58,7 +77,6 @@ std::string utf8FromWide(std::wstring_view text)
             putContinuation(code, 0);
         }
     }
-    return bytes;
 }
 
 } // namespace zentyr

@@ -10,5 +10,7 @@ namespace zentyr {
 
 /// The UTF-8 form of UTF-16 text; an unpaired surrogate becomes U+FFFD.
 std::string utf8FromWide(std::wstring_view text);
+/// The same, appended to `bytes`: a writer that converts every row into one buffer allocates nothing a row.
+void appendUtf8FromWide(std::wstring_view text, std::string& bytes);
 
 } // namespace zentyr

@@ -57,20 +57,43 @@ std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> SeparatedValues
     return {reinterpret_cast<ExportOptionBlock*>(block), [](ExportOptionBlock* b) { ::operator delete(b); }};
 }
 
-std::wstring SeparatedValuesJob::quoted(std::wstring_view value, bool isString) const
+void SeparatedValuesJob::appendQuoted(std::wstring_view value, bool isString, std::wstring& row) const
 {
-    const bool needs = value.find(m_separator) != std::wstring_view::npos || value.find(m_quote) != value.npos ||
-                       value.find_first_of(L"\r\n") != value.npos;
-    if (!needs && !(isString && m_quoteEveryString))
-        return std::wstring(value);
-    std::wstring text(1, m_quote);
+    // One look at each character: whether it is the quote, a line's end, or where the separator begins.
+    // An empty separator is found everywhere, as a search for it finds it.
+    bool needs = (isString && m_quoteEveryString) || m_separator.empty();
+    const std::wstring_view separator = m_separator;
+    for (std::size_t at = 0; !needs && at < value.size(); ++at) {
+        const wchar_t character = value[at];
+        needs = character == m_quote || character == L'\r' || character == L'\n' ||
+                (!separator.empty() && character == separator.front() && value.substr(at).starts_with(separator));
+    }
+    if (!needs) {
+        row += value;
+        return;
+    }
+    row += m_quote;
     for (const wchar_t character : value) {
         if (character == m_quote)
-            text += m_quote;
-        text += character;
+            row += m_quote;
+        row += character;
     }
-    text += m_quote;
-    return text;
+    row += m_quote;
+}
+
+const std::vector<RecordColumn>& SeparatedValuesJob::columnsOfArea(const AreaPairRecord& area)
+{
+    for (const auto& [known, columns] : m_areaColumns)
+        if (known == &area)
+            return columns;
+    return m_areaColumns.emplace_back(&area, columnsOf(area)).second;
+}
+
+const std::vector<const AreaPairRecord*>& SeparatedValuesJob::detailAreas()
+{
+    if (!m_detailAreas)
+        m_detailAreas = areasOfKind(ExportBandKind::details);
+    return *m_detailAreas;
 }
 
 SeparatedValuesJob::SeparatedValuesJob(const SeparatedValuesJob& outer, const ReportRecord* subreport)
@@ -93,7 +116,7 @@ ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& colum
 {
     m_row.clear();
     bool first = true;
-    std::wstring value;
+    std::wstring& value = m_value;
     // A field that the report suppresses at this record, or whose section it suppresses, leaves its column empty.
     const SectionRecord* section = nullptr;
     bool sectionShown = true;
@@ -117,7 +140,7 @@ ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& colum
         if (!first)
             m_row += m_separator;
         first = false;
-        m_row += quoted(value, field && isString(*field));
+        appendQuoted(value, field && isString(*field), m_row);
     }
     m_row += L"\r\n";
     return write(m_row);
@@ -129,7 +152,7 @@ ExportResult SeparatedValuesJob::writeDetails(const AreaPairRecord& area)
         // One row for the record, of the fields of every section of the area.
         if (const ExportResult entered = enterArea(area); entered != ExportResult::ok)
             return entered;
-        const ExportResult result = isAreaShown(area) ? writeRow(columnsOf(area)) : ExportResult::ok;
+        const ExportResult result = isAreaShown(area) ? writeRow(columnsOfArea(area)) : ExportResult::ok;
         leaveArea();
         return result;
     }
@@ -184,7 +207,7 @@ ExportResult SeparatedValuesJob::writeSummaries(const AreaPairRecord& area)
         return entered;
     ExportResult result = ExportResult::ok;
     if (m_rowsOfSummaries)
-        if (const std::vector<RecordColumn> columns = columnsOf(area); !columns.empty() && isAreaShown(area))
+        if (const std::vector<RecordColumn>& columns = columnsOfArea(area); !columns.empty() && isAreaShown(area))
             result = writeRow(columns);
     leaveArea();
     return result;
@@ -201,7 +224,7 @@ ExportResult SeparatedValuesJob::processRecord(const ExportRecordPosition& posit
     if (!parent() && !m_rowsOfSummaries) {
         if (!atRecord)
             return ExportResult::ok;
-        for (const AreaPairRecord* area : areasOfKind(ExportBandKind::details))
+        for (const AreaPairRecord* area : detailAreas())
             if (const ExportResult result = writeDetails(*area); result != ExportResult::ok)
                 return result;
         return ExportResult::ok;

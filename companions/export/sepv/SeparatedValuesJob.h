@@ -11,6 +11,9 @@
 #include "companions/export/common/RecordFormatJob.h"
 #include "interfaces/ExportOptionBlocks.h"
 
+#include <optional>
+#include <utility>
+
 namespace zentyr {
 
 /// The formats of the module, by their index.
@@ -31,8 +34,8 @@ public:
     std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> encodeOptions() const override;
     ExportResult processRecord(const ExportRecordPosition& position) override;
 
-    /// `value` as a field of a row.
-    std::wstring quoted(std::wstring_view value, bool isString) const;
+    /// Appends `value` to `row` as a field of a row.
+    void appendQuoted(std::wstring_view value, bool isString, std::wstring& row) const;
 
 protected:
     std::unique_ptr<RecordFormatJob> subreportJob(const SubreportRecord& subreport,
@@ -47,12 +50,19 @@ private:
     /// A group or report area: a row of its fields when the details give none, else only its formulas' work.
     ExportResult writeSummaries(const AreaPairRecord& area);
     ExportResult writeRow(const std::vector<RecordColumn>& columns);
+    /// The columns of an area, found at its first record: the report's records do not change during the job.
+    const std::vector<RecordColumn>& columnsOfArea(const AreaPairRecord& area);
+    const std::vector<const AreaPairRecord*>& detailAreas();
 
     ExportSeparatedValuesOptions m_options;
     std::wstring m_separator;
     wchar_t m_quote = L'"';
     bool m_quoteEveryString = false;
     std::wstring m_row;
+    /// The value of the column being written; kept, with the row, so that a row allocates nothing.
+    std::wstring m_value;
+    std::vector<std::pair<const AreaPairRecord*, std::vector<RecordColumn>>> m_areaColumns;
+    std::optional<std::vector<const AreaPairRecord*>> m_detailAreas;
     bool m_started = false;
     bool m_rowsChosen = false;
     /// The details show nothing: the group and report areas give the rows, each as the records open and close it.

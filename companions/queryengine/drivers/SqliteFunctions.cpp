@@ -2,8 +2,8 @@
 
 #include "companions/queryengine/EngineError.h"
 #include "companions/queryengine/drivers/SqliteValues.h"
+#include "companions/queryengine/drivers/Utf8SortKeys.h"
 #include "interfaces/QueryEngineSchema.h"
-#include "support/strings/SortKeyCache.h"
 #include "support/strings/Strings.h"
 
 #include <optional>
@@ -16,8 +16,8 @@ struct Buffers
 {
     std::wstring left;
     std::wstring right;
-    SortKeyCache matchingCase{0};
-    SortKeyCache ignoringCase{NORM_IGNORECASE};
+    Utf8SortKeys matchingCase{0};
+    Utf8SortKeys ignoringCase{NORM_IGNORECASE};
 };
 
 Buffers& buffersOf(sqlite3_context* context)
@@ -126,13 +126,13 @@ void matches(sqlite3_context* context, sqlite3_value** arguments)
 
 /// The text's sort key in the user's locale, as a BLOB: ordering by it is ordering by the collation of the same case
 /// rule, for the price of one key a row rather than two texts compared a step of the sort.
-template <SortKeyCache Buffers::* keys>
+template <Utf8SortKeys Buffers::* keys>
 void sortKey(sqlite3_context* context, sqlite3_value** arguments)
 {
     if (sqlite3_value_type(arguments[0]) == SQLITE_NULL)
         return;
     Buffers& buffers = buffersOf(context);
-    const std::string* key = (buffers.*keys).keyOf(widen(textOf(arguments[0]), buffers.left));
+    const std::string* key = (buffers.*keys).keyOf(textOf(arguments[0]), buffers.left);
     if (!key)
         return sqlite3_result_error(context, "A text cannot be put in order.", -1);
     sqlite3_result_blob64(context, key->data(), key->size(), SQLITE_TRANSIENT);

@@ -607,6 +607,13 @@ void DSRecordBuffer::clearForNextRecord()
     clearPosition();
 }
 
+void DSRecordBuffer::clearKeepingRoom()
+{
+    DSRecordValues::clearKeepingRoom();
+    releaseComputedValues();
+    clearPosition();
+}
+
 void DSRecordBuffer::clearPosition()
 {
     m_recordNumber = 0;

@@ -45,6 +45,9 @@ public:
     /// As clear, but keeps the stored blocks and the value objects that no one else holds, for the next record that
     /// the data source reads into this buffer.
     void clearForNextRecord();
+    /// As clear, but keeps the room of the stored blocks and the value objects that no one else holds, for a walk
+    /// that reads the next record into this buffer.
+    void clearKeepingRoom();
 
     // Place
 

@@ -118,7 +118,7 @@ std::span<std::uint8_t> DSRecordValues::allocateStoredBlock(StoredBlock which, s
 {
     std::vector<std::uint8_t>& block = storedBlock(which);
     if (block.size() != length) {
-        releaseValueArrays();
+        forgetLentValues();
         block.assign(length, 0);
     } else {
         std::ranges::fill(block, 0);
@@ -209,7 +209,9 @@ void* DSRecordValues::alignedValue(const RDFieldDefinition& field, std::span<std
     }
     // The copy keeps its place for the field while it is large enough, so a value object made for it stays good.
     std::vector<std::uint64_t>& copy = m_alignedCopies[&field];
-    const std::size_t words = (std::max(size, room) + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t);
+    // A text's copy has room for the longest that its slot can hold, so that it need not move for a longer one.
+    const std::size_t capacity = isTextType(type) ? std::max(size, room) : size;
+    const std::size_t words = (capacity + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t);
     if (copy.size() * sizeof(std::uint64_t) < size)
         copy.assign(words, 0);
     std::memcpy(copy.data(), bytes, size);
@@ -409,6 +411,15 @@ void DSRecordValues::releaseValueArrays()
     m_states.clear();
 }
 
+void DSRecordValues::forgetLentValues()
+{
+    // A value that a caller still holds keeps what it had; the buffer makes a new one for the next record.
+    for (FieldValueRef& value : m_values)
+        if (value && value->getRefCount() > 1)
+            value = nullptr;
+    std::ranges::fill(m_states, ValueState::notLookedUp);
+}
+
 void DSRecordValues::releaseLongValues()
 {
     m_longValues.clear();
@@ -429,13 +440,16 @@ void DSRecordValues::clearForNextRecord()
     m_memoValues.clear();
     m_memoHolders.clear();
     releaseLongValues();
-    // A value that a caller still holds keeps what it had; the buffer makes a new one for the next record.
-    for (FieldValueRef& value : m_values)
-        if (value && value->getRefCount() > 1)
-            value = nullptr;
-    std::ranges::fill(m_states, ValueState::notLookedUp);
+    forgetLentValues();
     m_valueLongHolders.clear();
     m_formulaLongHolders.clear();
+}
+
+void DSRecordValues::clearKeepingRoom()
+{
+    clearForNextRecord();
+    m_valueBlock.clear();
+    m_formulaBlock.clear();
 }
 
 } // namespace zentyr

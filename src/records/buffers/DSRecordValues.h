@@ -103,6 +103,9 @@ public:
     /// the same blocks. The value objects that no one else holds are kept, and are answered again for the same
     /// places, so that a record's values cost no allocation.
     void clearForNextRecord();
+    /// As clearForNextRecord, and the blocks are emptied as clear leaves them, with their room kept, so that a buffer
+    /// that a walk reads one record after another into allocates nothing for them.
+    void clearKeepingRoom();
 
     // What the data source fills in.
 
@@ -137,6 +140,9 @@ protected:
     Status getStoredValue(RDFieldDefinition& field, const DSFieldSlot& slot, FieldValueRef& value, bool wantCopy);
     const DSFieldSlot* lookUpSlot(RDFieldDefinition& field, const DSFieldSlot* slot) const;
     void releaseValueArrays();
+    /// The values are looked up again; the objects that no one else holds are kept, and answered again only while
+    /// they point at their slot in the block.
+    void forgetLentValues();
     void releaseLongValues();
     std::vector<std::uint8_t>& storedBlock(StoredBlock which)
     {

@@ -275,7 +275,7 @@ Status DSRecordWindow::moveNext(DSStatusSink* sink, bool skipGroups, std::uint16
     RefPtr<DSRecordBuffer> spare;
     if (m_previous && m_previous->getRefCount() == 1) {
         spare = std::move(m_previous);
-        spare->clear();
+        spare->clearKeepingRoom();
     }
     m_previous = std::move(m_current);
     m_current = std::move(m_next);
@@ -293,7 +293,7 @@ Status DSRecordWindow::moveNextReusing(DSStatusSink* sink, bool skipGroups, std:
     m_current = std::move(m_next);
     ++m_recordCounter;
     if (reused) {
-        reused->clear();
+        reused->clearKeepingRoom();
         reused->setGroupsBegin(false);
         reused->setGroupsEnd(false);
     }

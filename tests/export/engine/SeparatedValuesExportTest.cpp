@@ -127,6 +127,26 @@ TEST(SeparatedValuesExport, NumbersAreWrittenInFullAsSqlWritesThem)
     EXPECT_EQ(run.output, expected);
 }
 
+TEST(SeparatedValuesExport, DatesAndTimesAreWrittenAsSqlWritesThem)
+{
+    // The first and last years of four digits, a leap day, the first and last second of a day, and no value.
+    SqliteFixture data("CREATE TABLE items(id INTEGER, sold DATE, stamp DATETIME);"
+                       "INSERT INTO items VALUES (1, '2024-02-29', '2024-02-29 00:00:00'),"
+                       "(2, '1601-01-01', '1999-12-31 23:59:59'), (3, '9999-12-31', '2000-01-01 12:05:09'),"
+                       "(4, '1900-03-01', NULL), (5, NULL, '1970-01-01 00:00:01');");
+    TestReport report;
+    startWithItemIds(report, data);
+    report.placeField(report.detail(), report.column(L"items.sold"), {800, 0, 2000, 220});
+    report.placeField(report.detail(), report.column(L"items.stamp"), {2200, 0, 4800, 220});
+    RecordExport run;
+    ASSERT_OK(run.run(*report.document, L"ztxf_sepv", 0)) << errorChainText();
+    std::string expected;
+    for (const std::string& row :
+         data.rows("SELECT id || ',' || COALESCE(sold, '') || ',' || COALESCE(stamp, '') FROM items ORDER BY rowid"))
+        expected += row + "\r\n";
+    EXPECT_EQ(run.output, expected);
+}
+
 TEST(SeparatedValuesExport, ThePageCountOfSeparatedValuesIsOnePageOfOne)
 {
     // The server, walking the records, knows no page count: it would give 4294967295 and "Page 1".

@@ -6,6 +6,8 @@
 
 #include <ole2.h>
 
+#include <cstdint>
+
 namespace zentyr {
 
 /// The areas' face for a designer.
@@ -21,6 +23,7 @@ struct IDArea : IUnknown
 __CRT_UUID_DECL(zentyr::IDArea, 0x2B78E401, 0xE7D0, 0x49BF, 0x8F, 0x16, 0xCF, 0xD6, 0x32, 0x4D, 0xB3, 0x07)
 
 struct ICrossTabObject;
+struct IReportObject;
 
 namespace zentyr {
 
@@ -68,3 +71,32 @@ struct IDSubreportObject : IUnknown
 } // namespace zentyr
 
 __CRT_UUID_DECL(zentyr::IDSubreportObject, 0x2B78E40A, 0xE7D0, 0x49BF, 0x8F, 0x16, 0xCF, 0xD6, 0x32, 0x4D, 0xB3, 0x07)
+
+namespace zentyr {
+
+/// What lies under a point of a cross-tab, for a designer's cursor.
+enum ZTGridObjectCursorHitType : std::int32_t {
+    ztHitNothing = -1,
+    ztHitBottomBorder = 0,
+    ztHitRightBorder = 1,
+    ztHitBottomRightCorner = 2,
+    ztHitRow = 3,
+    ztHitColumn = 4,
+    ztHitCell = 5,
+    ztHitRowLabel = 6,
+    ztHitColumnLabel = 7,
+    ztHitField = 8,
+};
+
+/// A cross-tab's face for a designer: what lies under the cursor, and whether its groups may keep only their top N.
+struct IDCrossTabObject : IUnknown
+{
+    /// The point is in twips from the cross-tab's corner; the object is null where none lies.
+    virtual HRESULT STDMETHODCALLTYPE getCursorHitInfo(LONG xOffset, LONG yOffset, IReportObject** object,
+                                                       ZTGridObjectCursorHitType* hit) = 0;
+    virtual HRESULT STDMETHODCALLTYPE canDoTopN(BOOL* can) = 0;
+};
+
+} // namespace zentyr
+
+__CRT_UUID_DECL(zentyr::IDCrossTabObject, 0x2B78E40C, 0xE7D0, 0x49BF, 0x8F, 0x16, 0xCF, 0xD6, 0x32, 0x4D, 0xB3, 0x07)

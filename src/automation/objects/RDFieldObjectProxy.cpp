@@ -597,7 +597,8 @@ HRESULT RDFieldObjectProxy::getFieldObjectInCrossTabParent(ICrossTabObject** par
         // A field object outside a cross-tab has no cross-tab to give.
         if (!target()->isFieldInCrossTab())
             return E_NOINTERFACE;
-        return notBuiltYet("the automation object of a cross-tab");
+        RDReportObject* grid = target()->getContainingObject();
+        return grid && grid->isCrossTab() ? returnValue(*grid, parent) : E_NOINTERFACE;
     });
 }
 

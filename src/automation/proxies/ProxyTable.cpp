@@ -1,5 +1,6 @@
 #include "automation/proxies/ProxyTable.h"
 
+#include "automation/crosstab/RDCrossTabObjectProxy.h"
 #include "automation/database/DBDatabaseDefinitionProxy.h"
 #include "automation/fields/KindProxies.h"
 #include "automation/fields/RDPromptingVarFieldDefinitionProxy.h"
@@ -31,6 +32,7 @@ constexpr ProxyClass automationProxies[] = {
     proxyClass<RDSubreportObjectProxy>,
     proxyClass<RDOleObjectProxy>,
     proxyClass<RDBlobFieldObjectProxy>,
+    proxyClass<RDCrossTabObjectProxy>,
     proxyClass<RDReportObjectProxy>,
     proxyClass<DBDatabaseDefinitionProxy>,
     proxyClass<RDSortFieldProxy>,

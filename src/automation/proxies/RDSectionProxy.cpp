@@ -521,9 +521,10 @@ HRESULT RDSectionProxy::DeleteObject(VARIANT reportObject)
     });
 }
 
-HRESULT RDSectionProxy::AddCrossTabObject(LONG, LONG, ICrossTabObject** object)
+HRESULT RDSectionProxy::AddCrossTabObject(LONG left, LONG top, ICrossTabObject** object)
 {
-    return call(object, [] { return notBuiltYet("adding a cross-tab to a section"); });
+    return addTo<SectionCrossTabs>(
+        object, [&](SectionCrossTabs& crossTabs) { return crossTabs.addCrossTab(left, top, object); });
 }
 
 HRESULT RDSectionProxy::AddGraphObject(ZTGraphDataType, LONG, LONG, VARIANT, IGraphObject** object)

@@ -138,6 +138,13 @@ public:
     RDFormulaFieldDefinition* getGroupNameFormula() const;
     void setGroupNameFormula(RDFormulaFieldDefinition* formula);
 
+    // The flags of a grid's group, which report groups carry unused: its subtotal hidden, its label hidden.
+
+    bool suppressesSubtotalInGrid() const { return m_values.spareWords[0] != 0; }
+    void setSuppressSubtotalInGrid(bool suppress) { m_values.spareWords[0] = suppress ? 1 : 0; }
+    bool suppressesLabelInGrid() const { return m_values.spareWords[1] != 0; }
+    void setSuppressLabelInGrid(bool suppress) { m_values.spareWords[1] = suppress ? 1 : 0; }
+
     // The generated fields. When attached options let one of the three go, all that shows or uses it hears that it is
     // destroyed.
 

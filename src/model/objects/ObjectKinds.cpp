@@ -12,6 +12,8 @@
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "model/objects/text/RDTextObject.h"
 
+#include "model/crosstab/RDCrossTabObject.h"
+
 #include <algorithm>
 
 namespace zentyr {
@@ -253,6 +255,17 @@ extern constexpr ObjectKindRow map{
     .traits = {.picture = true, .gridLike = true, .hasOwnData = true, .silentInXml = true},
 };
 
+extern constexpr ObjectKindRow grid{
+    .code = ObjectKind::plain,
+    .family = KindFamily::grid,
+    .className = "RDGridObject",
+    .pageTag = EpfTag::gridDefinitionObject,
+    .exportKind = ExportObjectKind::grid,
+    .displayName = ObjectText::reportObject,
+    .xmlName = ObjectXmlName::grid,
+    .traits = {.gridLike = true, .hasOwnData = true, .sizedByValues = true},
+};
+
 extern constexpr ObjectKindRow crossTab{
     .code = ObjectKind::crossTab,
     .family = KindFamily::grid,
@@ -261,9 +274,12 @@ extern constexpr ObjectKindRow crossTab{
     .pageTag = EpfTag::gridDefinitionObject,
     .exportKind = ExportObjectKind::grid,
     .nameKey = ObjectNameKey::crossTab,
+    .baseName = L"CrossTab",
+    .classId = &ObjectClassId::crossTab,
     .typeLibraryKind = TypeLibraryKind::crossTab,
     .displayName = ObjectText::crossTab,
     .xmlName = ObjectXmlName::grid,
+    .read = readObjectOfClass<RDCrossTabObject>,
     .traits = {.gridLike = true, .hasOwnData = true, .needsTotals = true, .sizedByValues = true},
 };
 
@@ -294,23 +310,12 @@ extern constexpr ObjectKindRow olapGridSectionHeading{
 namespace {
 
 constexpr const ObjectKindRow* rows[] = {
-    &plain,
-    &field,
-    &fieldInCrossTab,
-    &text,
-    &fieldHeading,
-    &textInCrossTab,
-    &line,
-    &box,
-    &picture,
-    &blobField,
-    &ole,
-    &subreport,
-    &chart,
-    &map,
-    &crossTab,
-    &olapGrid,
-    &olapGridSectionHeading,
+    &plain,     &field,        &fieldInCrossTab,
+    &text,      &fieldHeading, &textInCrossTab,
+    &line,      &box,          &picture,
+    &blobField, &ole,          &subreport,
+    &chart,     &map,          &grid,
+    &crossTab,  &olapGrid,     &olapGridSectionHeading,
 };
 
 } // namespace

@@ -142,6 +142,7 @@ extern const ObjectKindRow ole;
 extern const ObjectKindRow subreport;
 extern const ObjectKindRow chart;
 extern const ObjectKindRow map;
+extern const ObjectKindRow grid; ///< a grid of no more particular kind
 extern const ObjectKindRow crossTab;
 extern const ObjectKindRow olapGrid;
 extern const ObjectKindRow olapGridSectionHeading;

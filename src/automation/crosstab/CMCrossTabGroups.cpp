@@ -1,0 +1,441 @@
+#include "automation/crosstab/CMCrossTabGroups.h"
+
+#include "automation/AutomationMessages.h"
+#include "automation/arguments/EnumArgument.h"
+#include "automation/arguments/GroupConditions.h"
+#include "automation/crosstab/CrossTabEditing.h"
+#include "automation/proxies/PropertySetter.h"
+#include "document/RDReportDocument.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "support/com/CSProxy.h"
+#include "framework/SafeArray.h"
+#include "support/com/VariantArguments.h"
+
+#include <algorithm>
+
+namespace zentyr {
+namespace {
+
+/// Errors that the automation layer raises itself come out as E_OUTOFMEMORY or E_FAIL.
+template <class Body>
+HRESULT guardedArrayWork(Body&& body)
+{
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_FAIL;
+    }
+}
+
+RDCrossTabObject* crossTabOf(ICrossTabObject* owner)
+{
+    return getProxiedObject<RDCrossTabObject>(owner);
+}
+
+RDReportDocument* documentOf(RDCrossTabObject& crossTab)
+{
+    return dynamic_cast<RDReportDocument*>(crossTab.getDocument());
+}
+
+/// Only groups on fields known while the records are read, and of no memo, BLOB or picture.
+bool isGroupable(const RDFieldDefinition& field)
+{
+    return field.isSortableField();
+}
+
+} // namespace
+
+// The collection
+
+CMCrossTabGroups::CMCrossTabGroups(ObjectDocument* document, ICrossTabObject& owner, bool rows)
+    : Collection(document), m_owner(&owner), m_rows(rows)
+{}
+
+RDCrossTabObject* CMCrossTabGroups::owner() const
+{
+    return crossTabOf(m_owner.get());
+}
+
+std::int32_t CMCrossTabGroups::getCount() const
+{
+    const RDCrossTabObject* crossTab = owner();
+    if (!crossTab)
+        return noCount;
+    return m_rows ? crossTab->getRowGroupCount() : crossTab->getColumnGroupCount();
+}
+
+ComPtr<IDispatch> CMCrossTabGroups::getItem(std::int32_t position) const
+{
+    const ComPtr<CMCrossTabGroup> group =
+        makeComObject<CMCrossTabGroup>(getDocument(), *m_owner, static_cast<std::uint16_t>(position), m_rows);
+    ComPtr<IDispatch> item;
+    if (FAILED(group->QueryInterface(__uuidof(IDispatch), item.putVoid())))
+        return nullptr;
+    return item;
+}
+
+HRESULT CMCrossTabGroups::get_Parent(ICrossTabObject** parent)
+{
+    return call(parent, [&]() -> HRESULT {
+        return owner() ? m_owner->QueryInterface(__uuidof(ICrossTabObject), reinterpret_cast<void**>(parent))
+                       : E_POINTER;
+    });
+}
+
+HRESULT CMCrossTabGroups::get_Item(LONG index, ICrossTabGroup** group)
+{
+    return call(group, [&]() -> HRESULT {
+        if (!owner())
+            return E_POINTER;
+        if (index < 1 || index > getCount())
+            return DISP_E_BADINDEX;
+        const ComPtr<CMCrossTabGroup> item =
+            makeComObject<CMCrossTabGroup>(getDocument(), *m_owner, static_cast<std::uint16_t>(index), m_rows);
+        return item->QueryInterface(__uuidof(ICrossTabGroup), reinterpret_cast<void**>(group));
+    });
+}
+
+HRESULT CMCrossTabGroups::Add(VARIANT field, ICrossTabGroup** group)
+{
+    return call(group, [&]() -> AutomationResult {
+        RDCrossTabObject* crossTab = owner();
+        RETURN_IF_FAILED(CrossTabEditing::checkInDesign(crossTab));
+        // A use taken by a lookup by name is given back when the argument goes, once the group holds the field.
+        FieldArgument argument;
+        if (!CrossTabEditing::resolveField(*crossTab, field, argument) || !isGroupable(*argument.field))
+            return E_INVALIDARG;
+        RETURN_IF_ERROR(m_rows ? crossTab->addRow(*argument.field) : crossTab->addColumn(*argument.field));
+        const auto position = static_cast<std::uint16_t>(getCount());
+        const ComPtr<CMCrossTabGroup> item = makeComObject<CMCrossTabGroup>(getDocument(), *m_owner, position, m_rows);
+        RETURN_IF_FAILED(item->QueryInterface(__uuidof(ICrossTabGroup), reinterpret_cast<void**>(group)));
+        CrossTabEditing::growSection(*crossTab);
+        if (RDReportDocument* document = documentOf(*crossTab))
+            document->setModified();
+        return S_OK;
+    });
+}
+
+HRESULT CMCrossTabGroups::Delete(LONG index)
+{
+    return call([&]() -> AutomationResult {
+        RDCrossTabObject* crossTab = owner();
+        RETURN_IF_FAILED(CrossTabEditing::checkInDesign(crossTab));
+        if (index < 1 || index > getCount())
+            return DISP_E_BADINDEX;
+        CrossTabEditing::announceContent(*crossTab);
+        const auto at = static_cast<std::size_t>(index) - 1;
+        RETURN_IF_ERROR(m_rows ? crossTab->removeRowGroup(at) : crossTab->removeColumnGroup(at));
+        if (RDReportDocument* document = documentOf(*crossTab))
+            document->setModified();
+        return S_OK;
+    });
+}
+
+// One group
+
+CMCrossTabGroup::CMCrossTabGroup(ObjectDocument* document, ICrossTabObject& owner, std::uint16_t position, bool rows)
+    : Dual(document), m_owner(&owner), m_position(position), m_rows(rows)
+{}
+
+RDCrossTabObject* CMCrossTabGroup::owner() const
+{
+    return crossTabOf(m_owner.get());
+}
+
+RDGridGroup* CMCrossTabGroup::group() const
+{
+    RDCrossTabObject* crossTab = owner();
+    if (!crossTab || m_position < 1)
+        return nullptr;
+    const std::size_t index = m_position - 1u;
+    return m_rows ? static_cast<RDGridGroup*>(crossTab->getRowGroup(index)) : crossTab->getColumnGroup(index);
+}
+
+namespace {
+
+RDCrossTabGroupCondition& conditionOf(RDGridGroup& group)
+{
+    return static_cast<RDCrossTabGroupCondition&>(*group.getCondition());
+}
+
+} // namespace
+
+HRESULT
+CMCrossTabGroup::readGroup(const std::function<HRESULT(RDGridGroup&, const RDGroupOptions&)>& read) const noexcept
+{
+    return call([&]() -> HRESULT {
+        RDGridGroup* found = group();
+        if (!found)
+            return E_POINTER;
+        return read(*found, conditionOf(*found).getGroupOptions());
+    });
+}
+
+HRESULT
+CMCrossTabGroup::changeGroup(const std::function<AutomationResult(RDGridGroup&, RDGroupOptions&)>& change) noexcept
+{
+    return call([&]() -> AutomationResult {
+        RDCrossTabObject* crossTab = owner();
+        RETURN_IF_FAILED(CrossTabEditing::checkInDesign(crossTab));
+        RDGridGroup* found = group();
+        if (!found)
+            return E_POINTER;
+        RDGroupOptions copy = conditionOf(*found).getGroupOptions();
+        const AutomationResult changed = change(*found, copy);
+        const HRESULT result = changed.toHResult(__uuidof(ICrossTabGroup));
+        if (result == S_FALSE)
+            return S_OK;
+        RETURN_IF_FAILED(result);
+        conditionOf(*found).setGroupOptions(copy);
+        crossTab->recalcLayout();
+        RDReportDocument* document = documentOf(*crossTab);
+        if (document)
+            RETURN_IF_FAILED(recordChangeInHistory(*document, __uuidof(ICrossTabGroup)));
+        CrossTabEditing::announceContent(*crossTab);
+        if (document)
+            document->setModified();
+        return S_OK;
+    });
+}
+
+HRESULT CMCrossTabGroup::get_Parent(ICrossTabObject** parent)
+{
+    return call(parent, [&]() -> HRESULT {
+        return owner() ? m_owner->QueryInterface(__uuidof(ICrossTabObject), reinterpret_cast<void**>(parent))
+                       : E_POINTER;
+    });
+}
+
+HRESULT CMCrossTabGroup::get_Field(IFieldDefinition** field)
+{
+    RETURN_IF_FAILED(clearResult(field));
+    return readGroup([&](RDGridGroup&, const RDGroupOptions& options) -> HRESULT {
+        RDFieldDefinition* condition = options.getConditionField();
+        return condition ? returnValue(*condition, field) : S_OK;
+    });
+}
+
+HRESULT CMCrossTabGroup::put_Field(VARIANT field)
+{
+    return changeGroup([&](RDGridGroup&, RDGroupOptions& options) -> AutomationResult {
+        FieldArgument argument;
+        if (!CrossTabEditing::resolveField(*owner(), field, argument) || !isGroupable(*argument.field))
+            return E_INVALIDARG;
+        options.setConditionField(argument.field);
+        return S_OK;
+    });
+}
+
+HRESULT CMCrossTabGroup::get_Condition(ZTGroupCondition* condition)
+{
+    RETURN_IF_FAILED(clearResult(condition));
+    return readGroup([&](RDGridGroup&, const RDGroupOptions& options) -> HRESULT {
+        const std::span<const ZTGroupCondition> known = conditionsOf(options.getConditionField());
+        const GroupCondition stored = options.getGroupCondition();
+        // A field of no particular type groups on any value, which hosts read as 0.
+        if (known.size() == 1)
+            *condition = static_cast<ZTGroupCondition>(0);
+        else if (stored >= 0 && static_cast<std::size_t>(stored) < known.size())
+            *condition = known[static_cast<std::size_t>(stored)];
+        return S_OK;
+    });
+}
+
+HRESULT CMCrossTabGroup::put_Condition(ZTGroupCondition given)
+{
+    const std::int32_t condition = enumArgument(given);
+    return changeGroup([&](RDGridGroup&, RDGroupOptions& options) -> AutomationResult {
+        const std::span<const ZTGroupCondition> known = conditionsOf(options.getConditionField());
+        // Any value stands for the one condition of a field of no particular type.
+        if (known.size() == 1) {
+            options.setGroupCondition(0);
+            return S_OK;
+        }
+        const auto found = std::ranges::find(known, condition);
+        if (found == known.end())
+            return E_INVALIDARG;
+        options.setGroupCondition(static_cast<GroupCondition>(found - known.begin()));
+        return S_OK;
+    });
+}
+
+HRESULT CMCrossTabGroup::get_SortDirection(ZTSortDirection* direction)
+{
+    RETURN_IF_FAILED(clearResult(direction));
+    return readGroup([&](RDGridGroup&, const RDGroupOptions& options) {
+        return returnValue(options.getSortDirection(), direction);
+    });
+}
+
+HRESULT CMCrossTabGroup::put_SortDirection(ZTSortDirection given)
+{
+    const std::int32_t direction = enumArgument(given);
+    return changeGroup([&](RDGridGroup&, RDGroupOptions& options) -> AutomationResult {
+        // The records' own order has no meaning for a cross-tab's groups.
+        if (direction != ztAscendingOrder && direction != ztDescendingOrder && direction != ztSpecifiedOrder)
+            return E_INVALIDARG;
+        if (static_cast<std::int32_t>(options.getSortDirection()) == direction)
+            return S_FALSE;
+        options.setSortDirection(static_cast<SortDirection>(direction));
+        return S_OK;
+    });
+}
+
+HRESULT CMCrossTabGroup::get_BackColor(OLE_COLOR* colour)
+{
+    RETURN_IF_FAILED(clearResult(colour));
+    return readGroup(
+        [&](RDGridGroup& found, const RDGroupOptions&) { return returnValue(found.getBackgroundColour(), colour); });
+}
+
+HRESULT CMCrossTabGroup::put_BackColor(OLE_COLOR colour)
+{
+    return changeGroup([&](RDGridGroup& found, RDGroupOptions&) -> AutomationResult {
+        if (found.getBackgroundColour() == colour)
+            return S_FALSE;
+        found.setBackgroundColour(colour);
+        return S_OK;
+    });
+}
+
+HRESULT CMCrossTabGroup::get_EnableSuppressSubtotal(VARIANT_BOOL* suppress)
+{
+    RETURN_IF_FAILED(clearResult(suppress));
+    return readGroup([&](RDGridGroup&, const RDGroupOptions& options) {
+        return returnValue(options.suppressesSubtotalInGrid(), suppress);
+    });
+}
+
+HRESULT CMCrossTabGroup::put_EnableSuppressSubtotal(VARIANT_BOOL suppress)
+{
+    return changeGroup([&](RDGridGroup&, RDGroupOptions& options) -> AutomationResult {
+        const bool value = suppress != VARIANT_FALSE;
+        if (options.suppressesSubtotalInGrid() == value)
+            return S_FALSE;
+        options.setSuppressSubtotalInGrid(value);
+        return S_OK;
+    });
+}
+
+HRESULT CMCrossTabGroup::get_EnableSuppressLabel(VARIANT_BOOL* suppress)
+{
+    RETURN_IF_FAILED(clearResult(suppress));
+    return readGroup([&](RDGridGroup&, const RDGroupOptions& options) {
+        return returnValue(options.suppressesLabelInGrid(), suppress);
+    });
+}
+
+HRESULT CMCrossTabGroup::put_EnableSuppressLabel(VARIANT_BOOL suppress)
+{
+    return changeGroup([&](RDGridGroup&, RDGroupOptions& options) -> AutomationResult {
+        const bool value = suppress != VARIANT_FALSE;
+        if (options.suppressesLabelInGrid() == value)
+            return S_FALSE;
+        options.setSuppressLabelInGrid(value);
+        return S_OK;
+    });
+}
+
+HRESULT CMCrossTabGroup::get_SpecifiedGroups(VARIANT* groups)
+{
+    RETURN_IF_FAILED(clearResult(groups));
+    return call([&]() -> AutomationResult {
+        RDGridGroup* found = group();
+        if (!found)
+            return E_POINTER;
+        const RDGroupOptions& options = conditionOf(*found).getGroupOptions();
+        if (options.getSortDirection() != SortDirection::specified)
+            return AutomationText::notSpecifiedOrder;
+        return guardedArrayWork([&] {
+            const RDValueRangeList* list = options.getSpecifiedGroups();
+            const std::size_t count = list ? list->ranges.size() : 0;
+            const SAFEARRAYBOUND bounds[] = {{2, 0}, {static_cast<ULONG>(count), 0}};
+            SafeArray array(VT_BSTR, bounds);
+            const SafeArrayData<BSTR> elements = array.data<BSTR>();
+            for (std::size_t index = 0; index < count; ++index) {
+                RETURN_IF_FAILED(returnBstr(list->ranges[index].groupName, &elements[2 * index]));
+                RETURN_IF_FAILED(returnBstr(list->ranges[index].conditionText, &elements[2 * index + 1]));
+            }
+            *groups = std::move(array).toVariant().detach();
+            return S_OK;
+        });
+    });
+}
+
+HRESULT CMCrossTabGroup::put_SpecifiedGroups(VARIANT* groups)
+{
+    return call([&]() -> AutomationResult {
+        RDCrossTabObject* crossTab = owner();
+        RETURN_IF_FAILED(CrossTabEditing::checkInDesign(crossTab));
+        RDGridGroup* found = group();
+        if (!found)
+            return E_POINTER;
+        RDGroupOptions options = conditionOf(*found).getGroupOptions();
+        if (options.getSortDirection() != SortDirection::specified)
+            return AutomationText::notSpecifiedOrder;
+        const VARIANT* given = groups;
+        if (given && given->vt == (VT_BYREF | VT_VARIANT)) {
+            given = given->pvarVal;
+            if (!given || given->vt == VT_EMPTY)
+                return E_INVALIDARG;
+        }
+        if (!given)
+            return E_INVALIDARG;
+        const VARTYPE type = given->vt & ~VT_BYREF;
+        if (type != (VT_ARRAY | VT_VARIANT) && type != (VT_ARRAY | VT_BSTR))
+            return E_INVALIDARG;
+        SAFEARRAY* array = (given->vt & VT_BYREF) ? (given->pparray ? *given->pparray : nullptr) : given->parray;
+        if (!array || SafeArrayGetDim(array) < 2)
+            return E_INVALIDARG;
+        RETURN_IF_FAILED(guardedArrayWork([&]() -> HRESULT {
+            LONG rowLow = 0, rowHigh = -1, columnLow = 0, columnHigh = -1;
+            RETURN_IF_FAILED(SafeArrayGetLBound(array, 1, &rowLow));
+            RETURN_IF_FAILED(SafeArrayGetUBound(array, 1, &rowHigh));
+            RETURN_IF_FAILED(SafeArrayGetLBound(array, 2, &columnLow));
+            RETURN_IF_FAILED(SafeArrayGetUBound(array, 2, &columnHigh));
+            if (rowHigh - rowLow < 1 || columnHigh < columnLow)
+                return E_INVALIDARG;
+            RDValueRangeList list;
+            if (const RDValueRangeList* current = options.getSpecifiedGroups())
+                list.othersMode = current->othersMode;
+            const auto readText = [&](LONG row, LONG column, std::wstring& text) -> HRESULT {
+                LONG at[] = {row, column};
+                if ((type & VT_TYPEMASK) == VT_BSTR) {
+                    BSTR element = nullptr;
+                    RETURN_IF_FAILED(SafeArrayGetElement(array, at, &element));
+                    text = element ? element : L"";
+                    SysFreeString(element);
+                    return S_OK;
+                }
+                Variant element;
+                RETURN_IF_FAILED(SafeArrayGetElement(array, at, element.put()));
+                if (element.vt == VT_EMPTY)
+                    return S_OK;
+                if (!isStringVariant(element))
+                    return E_INVALIDARG;
+                text = getStringFromVariant(element);
+                return S_OK;
+            };
+            for (LONG column = columnLow; column <= columnHigh; ++column) {
+                std::wstring name, condition;
+                RETURN_IF_FAILED(readText(rowLow, column, name));
+                RETURN_IF_FAILED(readText(rowLow + 1, column, condition));
+                if (!name.empty())
+                    list.ranges.emplace_back(std::move(name), std::move(condition));
+            }
+            options.setSpecifiedGroups(&list);
+            return S_OK;
+        }));
+        conditionOf(*found).setGroupOptions(options);
+        RDReportDocument* document = documentOf(*crossTab);
+        if (document) {
+            RETURN_IF_FAILED(recordChangeInHistory(*document, __uuidof(ICrossTabGroup)));
+            document->setModified();
+        }
+        return S_OK;
+    });
+}
+
+} // namespace zentyr

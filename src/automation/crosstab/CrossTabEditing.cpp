@@ -1,0 +1,48 @@
+#include "automation/crosstab/CrossTabEditing.h"
+
+#include "automation/proxies/RDSectionProxy.h"
+#include "fields/RDFieldDefinition.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDSection.h"
+#include "model/changes/SectionChanges.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "support/changes/CSSnapshotChangeData.h"
+
+namespace zentyr::CrossTabEditing {
+
+HRESULT checkInDesign(const RDCrossTabObject* crossTab)
+{
+    if (!crossTab)
+        return E_POINTER;
+    const RDSection* section = crossTab->getSection();
+    return section && RDSectionProxy::editStateOf(*section) == EditState::design ? S_OK : E_ACCESSDENIED;
+}
+
+bool resolveField(const RDCrossTabObject& crossTab, const VARIANT& given, FieldArgument& argument)
+{
+    const RDReportDefinition* report = crossTab.getReportDefinition();
+    FLFormulaInterface* formulas = report ? report->getFormulaInterface() : nullptr;
+    return formulas && getFieldFromVariant(*formulas, given, argument) && argument.field &&
+           argument.field->getReportDefinition() == report;
+}
+
+void growSection(RDCrossTabObject& crossTab)
+{
+    RDSection* section = crossTab.getSection();
+    if (!section)
+        return;
+    const Twips needed = section->getMinimumHeight();
+    if (needed <= section->getHeight())
+        return;
+    RDSectionHeightChange grown(*section, section->getHeight());
+    section->setHeight(needed);
+    crossTab.getReportDefinition()->updateViews(ViewHint::sectionHeight, &grown);
+}
+
+void announceContent(RDCrossTabObject& crossTab)
+{
+    CSSnapshotChangeData record(crossTab);
+    crossTab.getReportDefinition()->updateViews(ViewHint::objectContent, &record);
+}
+
+} // namespace zentyr::CrossTabEditing

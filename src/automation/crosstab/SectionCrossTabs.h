@@ -1,0 +1,22 @@
+// The member of a section that places a new, empty cross-tab in it: no groups and no summaries, which the host then
+// adds through the cross-tab's RowGroups, ColumnGroups and SummaryFields.
+//
+//     return SectionCrossTabs(*section).addCrossTab(left, top, object);
+#pragma once
+
+#include "automation/objects/SectionPlacement.h"
+
+namespace zentyr {
+
+class SectionCrossTabs
+{
+public:
+    explicit SectionCrossTabs(RDSection& section) : m_placement(section) {}
+
+    AutomationResult addCrossTab(LONG left, LONG top, ICrossTabObject** object);
+
+private:
+    SectionPlacement m_placement;
+};
+
+} // namespace zentyr

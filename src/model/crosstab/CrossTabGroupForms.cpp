@@ -1,0 +1,84 @@
+#include "support/errors/ErrorChain.h"
+#include "model/crosstab/CrossTabGroupForms.h"
+
+#include "model/grid/RDGridObject.h"
+#include "model/objects/RDReportObject.h"
+
+namespace zentyr {
+
+RDCrossTabGroupCondition& CrossTabGroupParts::condition() const
+{
+    return static_cast<RDCrossTabGroupCondition&>(*m_group.getCondition());
+}
+
+bool CrossTabGroupParts::getObjectRef(const RDReportObject& object, std::uint16_t& selector) const
+{
+    const std::optional<std::size_t> index = m_labels.indexOf(object);
+    if (!index)
+        return false;
+    selector = static_cast<std::uint16_t>(firstLabelSelector + *index);
+    return true;
+}
+
+RDReportObject* CrossTabGroupParts::getObjectByRef(std::uint16_t selector) const
+{
+    return selector < firstLabelSelector ? nullptr : m_labels.get(selector - firstLabelSelector);
+}
+
+Status CrossTabGroupParts::setSection(RDSection* section)
+{
+    for (const auto& label : m_labels.all())
+        RETURN_IF_ERROR(label->setContainerSection(section));
+    return Status::ok;
+}
+
+Status CrossTabGroupParts::writeHeadingObjects(CSRecordStream& stream) const
+{
+    RETURN_IF_ERROR(condition().writeRecords(stream));
+    for (const RDReportObject* object : {m_group.getLabel(), m_group.getTotalLabel()}) {
+        if (object)
+            RETURN_IF_ERROR(object->writeRecords(stream));
+    }
+    return m_labels.writeRecords(stream);
+}
+
+Status CrossTabGroupParts::writeRecords(CSRecordStream& stream, const RecordType& start, const RecordType& end,
+                                        const BaseWriter& writeBase) const
+{
+    RETURN_IF_ERROR(stream.beginRecord(start));
+    RETURN_IF_ERROR(writeBase(stream));
+    RETURN_IF_ERROR(stream.write(static_cast<std::uint16_t>(m_labels.getCount())));
+    RETURN_IF_ERROR(stream.endRecord());
+    RETURN_IF_ERROR(writeHeadingObjects(stream));
+    return stream.writeRecord(end);
+}
+
+Status CrossTabGroupParts::readRecords(CSRecordStream& stream, const RecordType& start, const RecordType& end,
+                                       const BaseWriter& readBase)
+{
+    RETURN_IF_ERROR(stream.openRecord(start));
+    RETURN_IF_ERROR(readBase(stream));
+    // Files written before labels existed have no count.
+    std::uint16_t labelCount = 0;
+    if (stream.moreInRecord() > 0)
+        RETURN_IF_ERROR(stream.read(labelCount));
+    RETURN_IF_ERROR(stream.closeRecord());
+    RETURN_IF_ERROR(m_group.readObjects(stream));
+    if (labelCount > 0) {
+        RDGridObject* grid = m_group.getGridObject();
+        if (!grid)
+            return reportError(Status::notSupported);
+        RETURN_IF_ERROR(m_labels.readRecords(stream, *grid, labelCount));
+    }
+    return stream.readRecord(end);
+}
+
+Status CrossTabGroupParts::loadLabels(CSArchive& archive)
+{
+    RDGridObject* grid = m_group.getGridObject();
+    if (!grid)
+        return reportError(Status::notSupported);
+    return m_labels.load(archive, *grid);
+}
+
+} // namespace zentyr

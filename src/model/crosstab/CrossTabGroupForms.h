@@ -1,0 +1,52 @@
+// The parts that a cross-tab's row and column groups share: their condition, their summary labels and their record
+// form. Each group is its grid base's record nested in the kind's own, with the label count after it; then the
+// condition's records, the group's heading objects and the labels; then the kind's closing record.
+#pragma once
+
+#include "model/crosstab/RDCrossTabGroupCondition.h"
+#include "model/crosstab/SummaryLabels.h"
+#include "model/grid/RDGridGroup.h"
+#include "support/streams/CSRecordStream.h"
+
+#include <functional>
+
+namespace zentyr {
+
+class CSArchive;
+
+/// What the row or the column adds to its grid base.
+class CrossTabGroupParts
+{
+public:
+    CrossTabGroupParts(RDGridGroup& group, LabelAxis axis) : m_group(group), m_axis(axis) {}
+
+    LabelAxis axis() const { return m_axis; }
+    SummaryLabels& labels() { return m_labels; }
+    const SummaryLabels& labels() const { return m_labels; }
+    /// The group's condition, which the group made a cross-tab one.
+    RDCrossTabGroupCondition& condition() const;
+
+    /// The selector of a label in the group's objects follows those of the two heading objects.
+    static constexpr std::uint16_t firstLabelSelector = 2;
+    bool getObjectRef(const RDReportObject& object, std::uint16_t& selector) const;
+    RDReportObject* getObjectByRef(std::uint16_t selector) const;
+    Status setSection(RDSection* section);
+
+    using BaseWriter = std::function<Status(CSRecordStream&)>;
+    Status writeRecords(CSRecordStream& stream, const RecordType& start, const RecordType& end,
+                        const BaseWriter& writeBase) const;
+    Status readRecords(CSRecordStream& stream, const RecordType& start, const RecordType& end,
+                       const BaseWriter& readBase);
+    /// After the base group's copy: the labels.
+    Status storeLabels(CSArchive& archive) const { return m_labels.store(archive); }
+    Status loadLabels(CSArchive& archive);
+
+private:
+    Status writeHeadingObjects(CSRecordStream& stream) const;
+
+    RDGridGroup& m_group;
+    LabelAxis m_axis;
+    SummaryLabels m_labels;
+};
+
+} // namespace zentyr

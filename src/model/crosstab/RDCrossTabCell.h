@@ -1,0 +1,61 @@
+// A cell of a cross-tab: the crossing of a row group and a column group, showing one field object a summarized
+// field. The field objects stand in the cell's field grid, stacked or side by side as the cross-tab's summary
+// orientation says; summary i is the grid's field i in reading order.
+//
+// The cross-tab definition owns its cells; every change of the field objects ends with the cell measuring itself
+// again from its grid and its margins.
+#pragma once
+
+#include "model/crosstab/RDFieldGrid.h"
+#include "model/grid/RDGridCell.h"
+
+namespace zentyr {
+
+class RDCrossTabCell final : public RDGridCell
+{
+    DECLARE_PERSISTENT_CLASS(RDCrossTabCell, RDGridCell)
+
+public:
+    /// For a reader.
+    RDCrossTabCell() = default;
+    RDCrossTabCell(RDGridObjectDefinition* definition, FieldGridArrangement arrangement);
+
+    RDFieldGrid& fieldGrid() { return m_fieldGrid; }
+    const RDFieldGrid& fieldGrid() const { return m_fieldGrid; }
+    FieldGridArrangement getOrientation() const { return m_fieldGrid.getArrangement(); }
+    Status setOrientation(FieldGridArrangement arrangement);
+
+    std::size_t getObjectCount() const override { return m_fieldGrid.getFieldCount(); }
+    RDReportObject* getObject(std::size_t index) const override { return m_fieldGrid.getFieldAt(index); }
+    /// The summarized field that object i shows, or null.
+    RDFieldDefinition* getSummaryField(std::size_t index) const;
+    Status addSummaryObject(RDFieldDefinition* field, const ObjectInGridFmtOptions* format,
+                            const RDReportObject* model) override;
+    /// At summary index i; past the end appends.
+    Status insertSummaryObject(std::size_t index, RDFieldDefinition& field, const ObjectInGridFmtOptions* format);
+    void removeSummaryObject(std::size_t index) override;
+    void swapSummaryObjects(std::size_t a, std::size_t b) { m_fieldGrid.swapFields(a, b); }
+
+    void setX(Twips x) override;
+    void setY(Twips y) override;
+    /// Width and height: the field grid's and twice the margins.
+    void layout() override;
+    bool resizeObject(const RDReportObject& object, const TwipsRect& rect, TwipsSize& size) override;
+    Status draw(CSDrawContext& context, TwipsPoint origin, int mode) override;
+
+    /// Records 215 around the base's 214, the field grid's records, 216.
+    Status writeRecords(CSRecordStream& stream) const override;
+    Status readRecords(CSRecordStream& stream) override;
+    Status store(CSArchive& archive) const override;
+    Status load(CSArchive& archive) override;
+    /// The form of older report files, loaded only: the cell's place and margins, its field grid, its grid object.
+    Status serialize(CSArchive& archive) override;
+
+private:
+    Status makeFieldObject(RDFieldDefinition& field, const ObjectInGridFmtOptions* format,
+                           std::unique_ptr<RDFieldObjectInCrossTab>& object) const;
+
+    RDFieldGrid m_fieldGrid;
+};
+
+} // namespace zentyr

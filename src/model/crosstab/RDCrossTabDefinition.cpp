@@ -1,0 +1,599 @@
+#include "support/errors/ErrorChain.h"
+#include "model/crosstab/RDCrossTabDefinition.h"
+
+#include "fields/FieldCollector.h"
+#include "fields/FieldUse.h"
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/crosstab/VCrossTabDescription.h"
+
+namespace zentyr {
+
+namespace {
+
+/// The groups of a list that the user sees, which follow the grand total.
+std::uint16_t userCount(std::size_t entries)
+{
+    return entries < 2 ? 0 : static_cast<std::uint16_t>(entries - 1);
+}
+
+/// A field whose values come from totals, which a grid totalled while the records are read cannot have yet.
+bool isTotalValued(const RDFieldDefinition& field)
+{
+    return field.isSummaryField() || field.isRunningTotalField() || field.isGroupNameField() ||
+           field.isEvaluatedWhilePrintingRecords();
+}
+
+bool dependsOnTotals(RDFieldDefinition& field)
+{
+    if (isTotalValued(field))
+        return true;
+    FieldCollector collector({.intoSummaries = false});
+    collector.add(&field);
+    for (const RDFieldDefinition* each : collector.fields()) {
+        if (each != &field && isTotalValued(*each))
+            return true;
+    }
+    return false;
+}
+
+template <class Group>
+const RDCrossTabGroupCondition* conditionOf(const Group* group)
+{
+    return group ? &static_cast<const RDCrossTabGroupCondition&>(*group->getCondition()) : nullptr;
+}
+
+} // namespace
+
+RDCrossTabDefinition::RDCrossTabDefinition(RDCrossTabStyle& style)
+{
+    setStyle(style);
+}
+
+RDCrossTabDefinition::~RDCrossTabDefinition()
+{
+    if (m_style)
+        m_style->release();
+}
+
+void RDCrossTabDefinition::setStyle(RDCrossTabStyle& style)
+{
+    style.hold();
+    if (m_style)
+        m_style->release();
+    m_style = &style;
+}
+
+RDCrossTabObject* RDCrossTabDefinition::crossTab() const
+{
+    return objectCast<RDCrossTabObject>(getOwner());
+}
+
+std::uint16_t RDCrossTabDefinition::getRowGroupCount() const
+{
+    return userCount(getRowCount());
+}
+
+std::uint16_t RDCrossTabDefinition::getColumnGroupCount() const
+{
+    return userCount(getColumnCount());
+}
+
+RDCrossTabRow* RDCrossTabDefinition::getUserRow(std::size_t index) const
+{
+    return index < getRowGroupCount() ? objectCast<RDCrossTabRow>(getRow(index + 1)) : nullptr;
+}
+
+RDCrossTabColumn* RDCrossTabDefinition::getUserColumn(std::size_t index) const
+{
+    return index < getColumnGroupCount() ? objectCast<RDCrossTabColumn>(getColumn(index + 1)) : nullptr;
+}
+
+FieldGridArrangement RDCrossTabDefinition::cellArrangement() const
+{
+    const SummaryOrientation orientation = getSummaryOrientation();
+    return orientation == SummaryOrientation::horizontal ? FieldGridArrangement::sideBySide
+                                                         : FieldGridArrangement::stacked;
+}
+
+Status RDCrossTabDefinition::createCell(RDGridRow& row, RDGridColumn& column, int positionInColumn, int positionInRow)
+{
+    auto cell = std::make_unique<RDCrossTabCell>(this, cellArrangement());
+    return addCell(std::move(cell), &row, &column, positionInColumn, positionInRow);
+}
+
+Status RDCrossTabDefinition::ensureGrandTotals()
+{
+    if (getRowCount() == 0)
+        RETURN_IF_ERROR(insertRow(0, std::make_unique<RDCrossTabRow>(this, 0)));
+    if (getColumnCount() == 0)
+        RETURN_IF_ERROR(insertColumn(0, std::make_unique<RDCrossTabColumn>(this, 0)));
+    return Status::ok;
+}
+
+std::vector<std::wstring> RDCrossTabDefinition::summaryNames() const
+{
+    std::vector<std::wstring> names;
+    for (std::size_t i = 0; i < getSummaryCount(); ++i) {
+        const RDFieldDefinition* field = getSummaryField(i);
+        names.push_back(field ? field->getDisplayName() : std::wstring());
+    }
+    return names;
+}
+
+Status RDCrossTabDefinition::buildLabelsOf(RDGridGroup& group)
+{
+    RDCrossTabObject* grid = crossTab();
+    if (!grid)
+        return Status::ok;
+    const std::vector<std::wstring> names = summaryNames();
+    if (auto* row = objectCast<RDCrossTabRow>(&group); row && labelsInRows())
+        return row->labels().build(*grid, names, LabelAxis::rows);
+    if (auto* column = objectCast<RDCrossTabColumn>(&group); column && labelsInColumns())
+        return column->labels().build(*grid, names, LabelAxis::columns);
+    return Status::ok;
+}
+
+Status RDCrossTabDefinition::addRowGroup(std::size_t position, const RDGroupOptions& options, std::wstring_view name)
+{
+    RETURN_IF_ERROR(ensureGrandTotals());
+    position = std::clamp<std::size_t>(position, 1, getRowCount());
+    auto row = std::make_unique<RDCrossTabRow>(this, static_cast<std::uint8_t>(position));
+    RDCrossTabRow& added = *row;
+    added.setAlias(std::wstring(name));
+    RETURN_IF_ERROR(insertRow(position, std::move(row)));
+    renumberRows();
+    added.setGroupOptions(options);
+    RETURN_IF_ERROR(buildLabelsOf(added));
+    notifyOwner();
+    return Status::ok;
+}
+
+Status RDCrossTabDefinition::addColumnGroup(std::size_t position, const RDGroupOptions& options, std::wstring_view name)
+{
+    RETURN_IF_ERROR(ensureGrandTotals());
+    position = std::clamp<std::size_t>(position, 1, getColumnCount());
+    auto column = std::make_unique<RDCrossTabColumn>(this, static_cast<std::uint8_t>(position));
+    RDCrossTabColumn& added = *column;
+    added.setAlias(std::wstring(name));
+    RETURN_IF_ERROR(insertColumn(position, std::move(column)));
+    renumberColumns();
+    added.setGroupOptions(options);
+    RETURN_IF_ERROR(buildLabelsOf(added));
+    notifyOwner();
+    return Status::ok;
+}
+
+Status RDCrossTabDefinition::removeRowGroup(std::size_t index)
+{
+    if (index >= getRowGroupCount())
+        return reportError(Status::notSupported);
+    removeRowAt(index + 1);
+    renumberRows();
+    notifyOwner();
+    return Status::ok;
+}
+
+Status RDCrossTabDefinition::removeColumnGroup(std::size_t index)
+{
+    if (index >= getColumnGroupCount())
+        return reportError(Status::notSupported);
+    removeColumnAt(index + 1);
+    renumberColumns();
+    notifyOwner();
+    return Status::ok;
+}
+
+std::size_t RDCrossTabDefinition::findGroupIndex(const RDGridGroup& group) const
+{
+    for (std::size_t i = 0; i < getRowCount(); ++i) {
+        if (getRow(i) == &group)
+            return i;
+    }
+    for (std::size_t i = 0; i < getColumnCount(); ++i) {
+        if (getColumn(i) == &group)
+            return i;
+    }
+    return 0;
+}
+
+// Summaries
+
+RDFieldDefinition* RDCrossTabDefinition::getSummaryField(std::size_t index) const
+{
+    const RDReportObject* object = index < getSummaryCount() ? getSummary(index) : nullptr;
+    return object ? object->getFieldDefinition() : nullptr;
+}
+
+Status RDCrossTabDefinition::addSummary(std::size_t position, SummaryKey key)
+{
+    RDCrossTabObject* grid = crossTab();
+    RDFieldManager* fields = grid ? grid->getFieldManager() : nullptr;
+    if (!fields)
+        return reportError(Status::notSupported);
+    if (labelsInRows() || labelsInColumns()) {
+        if (getSummaryOrientation() == SummaryOrientation::none)
+            return reportError(Status::notSupported);
+    }
+    RETURN_IF_ERROR(ensureGrandTotals());
+    key.crossTab = grid;
+    key.areaPair = nullptr;
+    RDSummaryFieldDefinition* summary = nullptr;
+    RETURN_IF_ERROR(fields->getSummaryField(key, summary));
+    position = std::min(position, getSummaryCount());
+    for (RDGridCell* cell : cells()) {
+        auto& crossTabCell = static_cast<RDCrossTabCell&>(*cell);
+        RETURN_IF_ERROR(crossTabCell.insertSummaryObject(position, *summary, grid->getCellDefaultFormat(*cell)));
+    }
+    const std::wstring name = summary->getDisplayName();
+    for (RDGridRow* row : rows()) {
+        if (labelsInRows())
+            RETURN_IF_ERROR(static_cast<RDCrossTabRow&>(*row).labels().insert(*grid, position, name, LabelAxis::rows));
+    }
+    for (RDGridColumn* column : columns()) {
+        if (labelsInColumns())
+            RETURN_IF_ERROR(
+                static_cast<RDCrossTabColumn&>(*column).labels().insert(*grid, position, name, LabelAxis::columns));
+    }
+    notifyOwner();
+    return Status::ok;
+}
+
+void RDCrossTabDefinition::removeSummaryAt(std::size_t index)
+{
+    if (labelsInRows()) {
+        for (RDGridRow* row : rows())
+            ignoreStatus(static_cast<RDCrossTabRow&>(*row).labels().remove(index));
+    }
+    if (labelsInColumns()) {
+        for (RDGridColumn* column : columns())
+            ignoreStatus(static_cast<RDCrossTabColumn&>(*column).labels().remove(index));
+    }
+    for (RDGridCell* cell : cells()) {
+        if (index < cell->getObjectCount())
+            cell->removeSummaryObject(index);
+    }
+    notifyOwner();
+}
+
+void RDCrossTabDefinition::swapSummaries(std::size_t a, std::size_t b)
+{
+    for (RDGridCell* cell : cells())
+        static_cast<RDCrossTabCell&>(*cell).swapSummaryObjects(a, b);
+    for (RDGridRow* row : rows())
+        static_cast<RDCrossTabRow&>(*row).labels().swap(a, b);
+    for (RDGridColumn* column : columns())
+        static_cast<RDCrossTabColumn&>(*column).labels().swap(a, b);
+    notifyOwner();
+}
+
+SummaryOrientation RDCrossTabDefinition::getSummaryOrientation() const
+{
+    if (cells().empty())
+        return SummaryOrientation::none;
+    const auto& first = static_cast<const RDCrossTabCell&>(*cells().front());
+    return first.getOrientation() == FieldGridArrangement::sideBySide ? SummaryOrientation::horizontal
+                                                                      : SummaryOrientation::vertical;
+}
+
+Status RDCrossTabDefinition::setSummaryOrientation(SummaryOrientation orientation, bool refresh)
+{
+    if (orientation != SummaryOrientation::vertical && orientation != SummaryOrientation::horizontal)
+        return reportError(Status::notSupported);
+    if (orientation != getSummaryOrientation()) {
+        const FieldGridArrangement arrangement = orientation == SummaryOrientation::horizontal
+                                                     ? FieldGridArrangement::sideBySide
+                                                     : FieldGridArrangement::stacked;
+        for (RDGridCell* cell : cells())
+            RETURN_IF_ERROR(static_cast<RDCrossTabCell&>(*cell).setOrientation(arrangement));
+    }
+    if (refresh)
+        notifyOwner();
+    return Status::ok;
+}
+
+bool RDCrossTabDefinition::labelsInRows() const
+{
+    return m_style->getShowLabels() && getSummaryOrientation() == SummaryOrientation::vertical;
+}
+
+bool RDCrossTabDefinition::labelsInColumns() const
+{
+    return m_style->getShowLabels() && getSummaryOrientation() == SummaryOrientation::horizontal;
+}
+
+std::uint16_t RDCrossTabDefinition::countRowTotalLevels() const
+{
+    std::uint16_t shown = 0;
+    for (std::size_t i = 0; i < getRowGroupCount(); ++i)
+        shown += conditionOf(getUserRow(i))->isLabelSuppressed() ? 0 : 1;
+    if (shown == 0 && !m_style->getSuppressColumnGrandTotals())
+        return 1;
+    return shown;
+}
+
+std::uint16_t RDCrossTabDefinition::countColumnTotalLevels() const
+{
+    std::uint16_t shown = 0;
+    for (std::size_t i = 0; i < getColumnGroupCount(); ++i)
+        shown += conditionOf(getUserColumn(i))->isLabelSuppressed() ? 0 : 1;
+    if (shown == 0 && !m_style->getSuppressRowGrandTotals())
+        return 1;
+    return shown;
+}
+
+bool RDCrossTabDefinition::isTotalledInPass() const
+{
+    const auto blocks = [](const RDGridGroup& group) {
+        const RDFieldDefinition* field = group.getCondition() ? group.getCondition()->getConditionField() : nullptr;
+        return field && !field->isEvaluatedWhileReadingRecords() && !field->isEvaluatedBeforeReadingRecords();
+    };
+    for (const RDGridRow* row : rows()) {
+        if (blocks(*row))
+            return false;
+    }
+    for (const RDGridColumn* column : columns()) {
+        if (blocks(*column))
+            return false;
+    }
+    for (std::size_t i = 0; i < getSummaryCount(); ++i) {
+        auto* summary = objectCast<RDSummaryFieldDefinition>(getSummaryField(i));
+        RDFieldDefinition* summarized = summary ? summary->getKey().field : nullptr;
+        if (summarized && dependsOnTotals(*summarized))
+            return false;
+    }
+    return true;
+}
+
+// The working description
+
+namespace {
+
+void fillOptions(const RDCrossTabDefinition& definition, CrossTabDescriptionOptions& options)
+{
+    const RDCrossTabStyle& style = definition.crossTabStyle();
+    const GridStyleOptions& grid = style.options();
+    options.showGridLines = grid.showGridLines;
+    options.gridStyleValue = grid.reserved;
+    options.suppressRowGrandTotals = style.getSuppressRowGrandTotals();
+    options.suppressColumnGrandTotals = style.getSuppressColumnGrandTotals();
+    options.keepColumnsTogether = grid.keepColumnsTogether;
+    options.repeatRowLabels = grid.repeatRowLabels;
+    options.suppressEmptyRows = grid.suppressEmptyRows;
+    options.suppressEmptyColumns = grid.suppressEmptyColumns;
+    options.columnTotalsOnTop = grid.columnTotalsOnTop;
+    options.rowTotalsOnLeft = grid.rowTotalsOnLeft;
+    options.indentRowLabels = grid.indentRowLabels;
+    options.rowLabelIndent = grid.indentWidth;
+    options.extraValueA = style.values().extraValueA;
+    options.extraValueB = style.values().extraValueB;
+    options.gridLines = style.lines();
+    options.orientation = definition.getSummaryOrientation();
+    options.showLabels = style.getShowLabels();
+    const RDGridCell* reference = definition.getReferenceCell();
+    options.showCellMargins = !reference || reference->getVerticalMargin() == defaultGridCellMargin;
+    if (definition.getRowCount() > 0)
+        options.columnGrandTotalColour = static_cast<std::int32_t>(definition.getRow(0)->getBackgroundColour());
+    if (definition.getColumnCount() > 0)
+        options.rowGrandTotalColour = static_cast<std::int32_t>(definition.getColumn(0)->getBackgroundColour());
+}
+
+SummarizedFieldValues summaryValues(const RDCrossTabDefinition& definition, std::size_t index)
+{
+    SummarizedFieldValues values;
+    auto* summary = objectCast<RDSummaryFieldDefinition>(definition.getSummaryField(index));
+    if (!summary)
+        return values;
+    const SummaryKey key = summary->getKey();
+    values.field = key.field;
+    values.operation = key.operation;
+    values.parameter = key.parameter;
+    values.secondField = key.secondField;
+    values.percentage = key.crossTabPercentage;
+    values.percentageOf = static_cast<std::uint16_t>(key.percentageLevel);
+    return values;
+}
+
+} // namespace
+
+Status RDCrossTabDefinition::fillDescription(CrossTabDescription& description) const
+{
+    for (std::size_t i = 0; i < getRowGroupCount(); ++i) {
+        const RDCrossTabRow& row = *getUserRow(i);
+        RETURN_IF_ERROR(description.addRowGroup(
+            row.getGroupOptions(), static_cast<std::int32_t>(row.getBackgroundColour()), row.getAlias(), 0));
+    }
+    for (std::size_t i = 0; i < getColumnGroupCount(); ++i) {
+        const RDCrossTabColumn& column = *getUserColumn(i);
+        RETURN_IF_ERROR(description.addColumnGroup(
+            column.getGroupOptions(), static_cast<std::int32_t>(column.getBackgroundColour()), column.getAlias(), 0));
+    }
+    for (std::size_t i = 0; i < getSummaryCount(); ++i)
+        RETURN_IF_ERROR(description.addSummarizedField(summaryValues(*this, i)));
+    fillOptions(*this, description.options());
+    return Status::ok;
+}
+
+Status RDCrossTabDefinition::fillViewDescription(VCrossTabDescription& description) const
+{
+    for (std::size_t i = 0; i < getRowGroupCount(); ++i) {
+        const RDCrossTabRow& row = *getUserRow(i);
+        RETURN_IF_ERROR(description.appendGroupDescription(row.getGroupOptions(),
+                                                           static_cast<std::int32_t>(row.getBackgroundColour()),
+                                                           row.getAlias(), 0, description.rowGroups()));
+    }
+    for (std::size_t i = 0; i < getColumnGroupCount(); ++i) {
+        const RDCrossTabColumn& column = *getUserColumn(i);
+        RETURN_IF_ERROR(description.appendGroupDescription(column.getGroupOptions(),
+                                                           static_cast<std::int32_t>(column.getBackgroundColour()),
+                                                           column.getAlias(), 0, description.columnGroups()));
+    }
+    for (std::size_t i = 0; i < getSummaryCount(); ++i)
+        RETURN_IF_ERROR(description.addSummarizedField(summaryValues(*this, i)));
+    fillOptions(*this, description.options());
+    return Status::ok;
+}
+
+// Taking a description
+
+Status RDCrossTabDefinition::applyLabels(SummaryOrientation before, const CrossTabDescriptionOptions& options)
+{
+    const auto clearAll = [&](bool rowsToo, bool columnsToo) {
+        for (RDGridRow* row : this->rows()) {
+            if (rowsToo)
+                static_cast<RDCrossTabRow&>(*row).labels().clear();
+        }
+        for (RDGridColumn* column : this->columns()) {
+            if (columnsToo)
+                static_cast<RDCrossTabColumn&>(*column).labels().clear();
+        }
+    };
+    if (!options.showLabels) {
+        clearAll(before == SummaryOrientation::vertical, before == SummaryOrientation::horizontal);
+        return Status::ok;
+    }
+    if (options.orientation == before)
+        return Status::ok;
+    if (options.orientation != SummaryOrientation::vertical && options.orientation != SummaryOrientation::horizontal)
+        return reportError(Status::notSupported);
+    clearAll(options.orientation == SummaryOrientation::horizontal,
+             options.orientation == SummaryOrientation::vertical);
+    return Status::ok;
+}
+
+Status RDCrossTabDefinition::applyGroups(const CrossTabDescription::Groups& groups, bool rows)
+{
+    RDCrossTabObject* grid = crossTab();
+    RDFieldManager* fields = grid ? grid->getFieldManager() : nullptr;
+    if (!fields)
+        return reportError(Status::notSupported);
+    RETURN_IF_ERROR(ensureGrandTotals());
+    const auto count = [&] { return rows ? getRowCount() : getColumnCount(); };
+    const auto entry = [&](std::size_t i) -> RDGridGroup* {
+        return rows ? static_cast<RDGridGroup*>(getRow(i)) : getColumn(i);
+    };
+    for (std::size_t p = 0; p < groups.size(); ++p) {
+        const CrossTabGroupDescription& described = *groups[p];
+        RDGroupOptions options;
+        RETURN_IF_ERROR(described.restoreGroupOptions(*fields, options));
+        std::size_t found = 0;
+        for (std::size_t i = p + 1; i < count() && found == 0; ++i) {
+            if (entry(i)->getCondition()->getConditionField() == options.getConditionField())
+                found = i;
+        }
+        if (found == 0) {
+            RETURN_IF_ERROR(rows ? addRowGroup(p + 1, options, described.alias)
+                                 : addColumnGroup(p + 1, options, described.alias));
+        } else {
+            if (found != p + 1)
+                rows ? swapRows(found, p + 1) : swapColumns(found, p + 1);
+            RDGridGroup& group = *entry(p + 1);
+            static_cast<RDCrossTabGroupCondition&>(*group.getCondition()).setGroupOptions(options);
+            group.setAlias(described.alias);
+        }
+        RDGridGroup& group = *entry(p + 1);
+        group.setBackgroundColour(static_cast<COLORREF>(described.colour));
+        if (rows ? static_cast<RDCrossTabRow&>(group).labels().isEmpty()
+                 : static_cast<RDCrossTabColumn&>(group).labels().isEmpty())
+            RETURN_IF_ERROR(buildLabelsOf(group));
+    }
+    while (count() > groups.size() + 1)
+        rows ? removeRowAt(count() - 1) : removeColumnAt(count() - 1);
+    return Status::ok;
+}
+
+Status RDCrossTabDefinition::applySummaries(const CrossTabDescription::Summaries& summaries)
+{
+    RDCrossTabObject* grid = crossTab();
+    RDFieldManager* fields = grid ? grid->getFieldManager() : nullptr;
+    if (!fields)
+        return reportError(Status::notSupported);
+    for (std::size_t p = 0; p < summaries.size(); ++p) {
+        SummarizedFieldValues values;
+        RETURN_IF_ERROR(summaries[p]->restore(*fields, values));
+        // The fields came with a use each, which the summary's own uses replace.
+        const FieldUse field(values.field);
+        const FieldUse second(values.secondField);
+        for (RDFieldDefinition* each : {values.field, values.secondField}) {
+            if (each)
+                each->decrementUseCount();
+        }
+        if (!values.field)
+            continue;
+        const SummaryKey wanted{.field = values.field,
+                                .operation = values.operation,
+                                .secondField = values.secondField,
+                                .parameter = values.parameter,
+                                .crossTabPercentage = values.percentage,
+                                .percentageLevel = static_cast<std::int16_t>(values.percentageOf)};
+        std::optional<std::size_t> found;
+        for (std::size_t i = p; i < getSummaryCount() && !found; ++i) {
+            const auto* summary = objectCast<RDSummaryFieldDefinition>(getSummaryField(i));
+            if (summary && summary->getKey().field == values.field)
+                found = i;
+        }
+        if (found) {
+            const SummaryKey key = objectCast<RDSummaryFieldDefinition>(getSummaryField(*found))->getKey();
+            const bool same = key.operation == wanted.operation && key.secondField == wanted.secondField &&
+                              key.parameter == wanted.parameter &&
+                              key.crossTabPercentage == wanted.crossTabPercentage &&
+                              key.percentageLevel == wanted.percentageLevel;
+            if (same) {
+                if (*found != p)
+                    swapSummaries(*found, p);
+                continue;
+            }
+            removeSummaryAt(*found);
+        }
+        RETURN_IF_ERROR(addSummary(p, wanted));
+    }
+    while (getSummaryCount() > summaries.size())
+        removeSummaryAt(getSummaryCount() - 1);
+    return Status::ok;
+}
+
+void RDCrossTabDefinition::applyStyleFromDescription(const CrossTabDescriptionOptions& options)
+{
+    RDCrossTabStyle& style = *m_style;
+    GridStyleOptions& grid = style.options();
+    grid.showGridLines = options.showGridLines;
+    grid.showGrid = options.showGridLines;
+    grid.reserved = options.gridStyleValue;
+    style.setSuppressRowGrandTotals(options.suppressRowGrandTotals);
+    style.setSuppressColumnGrandTotals(options.suppressColumnGrandTotals);
+    grid.keepColumnsTogether = options.keepColumnsTogether;
+    grid.repeatRowLabels = options.repeatRowLabels;
+    grid.suppressEmptyRows = options.suppressEmptyRows;
+    grid.suppressEmptyColumns = options.suppressEmptyColumns;
+    grid.columnTotalsOnTop = options.columnTotalsOnTop;
+    grid.rowTotalsOnLeft = options.rowTotalsOnLeft;
+    grid.indentRowLabels = options.indentRowLabels;
+    grid.indentWidth = options.rowLabelIndent;
+    style.values().extraValueA = options.extraValueA;
+    style.lines() = options.gridLines;
+    style.setShowLabels(options.showLabels);
+}
+
+Status RDCrossTabDefinition::applyDescription(const CrossTabDescription& description)
+{
+    const CrossTabDescriptionOptions& options = description.options();
+    const SummaryOrientation before = getSummaryOrientation();
+    // The style first, so that the groups and summaries made below take its labels.
+    applyStyleFromDescription(options);
+    if (!cells().empty() && options.orientation != SummaryOrientation::none)
+        RETURN_IF_ERROR(setSummaryOrientation(options.orientation, false));
+    RETURN_IF_ERROR(applyLabels(before, options));
+    RETURN_IF_ERROR(applyGroups(description.getRowGroups(), true));
+    RETURN_IF_ERROR(applyGroups(description.getColumnGroups(), false));
+    RETURN_IF_ERROR(applySummaries(description.getSummarizedFields()));
+    if (RDCrossTabObject* grid = crossTab()) {
+        grid->setCellMarginsShown(options.showCellMargins);
+        grid->setRowGrandTotalColor(static_cast<COLORREF>(options.rowGrandTotalColour));
+        grid->setColumnGrandTotalColor(static_cast<COLORREF>(options.columnGrandTotalColour));
+    }
+    notifyOwner();
+    return Status::ok;
+}
+
+} // namespace zentyr

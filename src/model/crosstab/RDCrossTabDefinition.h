@@ -1,0 +1,104 @@
+// What a cross-tab shows: its row groups, column groups and cells, the summarized fields that every cell shows, the
+// orientation of those summaries, and the cross-tab's style. The cross-tab object owns it (as a holder of it) and lays
+// it out; every structural change here ends with the object's layout.
+//
+// Entry 0 of the rows and of the columns is the grand total, a group without a field, made before the first group;
+// user group i is entry i + 1. Every cell holds one field object a summarized field, in the same order; the summarized
+// fields are those of the first cell, and there are none without cells.
+//
+//     RETURN_IF_ERROR(definition.addRowGroup(definition.getRowGroupCount() + 1, RDGroupOptions(&region), L""));
+//     RETURN_IF_ERROR(definition.addSummary(definition.getSummaryCount(), {.field = &amount}));
+#pragma once
+
+#include "model/crosstab/CrossTabDescription.h"
+#include "model/crosstab/RDCrossTabCell.h"
+#include "model/crosstab/RDCrossTabColumn.h"
+#include "model/crosstab/RDCrossTabRow.h"
+#include "model/crosstab/RDCrossTabStyle.h"
+#include "model/grid/RDGridObjectDefinition.h"
+
+namespace zentyr {
+
+class RDCrossTabObject;
+class VCrossTabDescription;
+
+class RDCrossTabDefinition final : public RDGridObjectDefinition
+{
+    DECLARE_CLASS(RDCrossTabDefinition, RDGridObjectDefinition)
+
+public:
+    /// Holds the style.
+    explicit RDCrossTabDefinition(RDCrossTabStyle& style);
+    ~RDCrossTabDefinition() override;
+
+    RDGridStyle* getStyle() const override { return m_style; }
+    RDCrossTabStyle& crossTabStyle() const { return *m_style; }
+    /// Releases the old style and holds the new one.
+    void setStyle(RDCrossTabStyle& style);
+    std::uint16_t getTotalGroupOffset() const override { return 1; }
+
+    // The user's groups, counted without the grand totals
+
+    std::uint16_t getRowGroupCount() const;
+    std::uint16_t getColumnGroupCount() const;
+    /// User group i, from 0; null out of range.
+    RDCrossTabRow* getUserRow(std::size_t index) const;
+    RDCrossTabColumn* getUserColumn(std::size_t index) const;
+    /// At an entry of the rows, 1 for the first user group; the grand total is made first when there is none.
+    Status addRowGroup(std::size_t position, const RDGroupOptions& options, std::wstring_view name);
+    Status addColumnGroup(std::size_t position, const RDGroupOptions& options, std::wstring_view name);
+    /// Makes the grand-total row and column where there are none yet.
+    Status ensureGrandTotals();
+    /// User group i, from 0. The grand total stays.
+    Status removeRowGroup(std::size_t index);
+    Status removeColumnGroup(std::size_t index);
+    /// The index in the rows, else in the columns, else 0.
+    std::size_t findGroupIndex(const RDGridGroup& group) const;
+    bool anyGroupUsesSpecifiedOrder() const { return hasSpecifiedOrderGroup(); }
+
+    // Summaries
+
+    RDFieldDefinition* getSummaryField(std::size_t index) const;
+    /// Makes or finds the summary field of the key for this cross-tab and shows it at the position in every cell.
+    Status addSummary(std::size_t position, SummaryKey key);
+    void removeSummaryAt(std::size_t index) override;
+    void swapSummaries(std::size_t a, std::size_t b);
+    SummaryOrientation getSummaryOrientation() const;
+    /// Every cell takes the orientation; Status::notSupported for one that is neither.
+    Status setSummaryOrientation(SummaryOrientation orientation, bool refresh);
+    bool labelsInRows() const;
+    bool labelsInColumns() const;
+    /// The number of user row groups whose label shows, or 1 for the grand total alone when it shows.
+    std::uint16_t countRowTotalLevels() const;
+    std::uint16_t countColumnTotalLevels() const;
+
+    /// Whether the totaller can build the cross-tab's grid while the records are read: its groups are on fields known
+    /// then, and its summaries refer to no total.
+    bool isTotalledInPass() const;
+
+    // The working description
+
+    Status fillDescription(CrossTabDescription& description) const;
+    Status fillViewDescription(VCrossTabDescription& description) const;
+    /// Makes the cross-tab what the description says: groups on the same fields are kept and moved into place,
+    /// summaries that are the same are kept, the rest made anew and the ones left over removed; then the style.
+    Status applyDescription(const CrossTabDescription& description);
+    /// The style's values of the description; its second further value is the style's own.
+    void applyStyleFromDescription(const CrossTabDescriptionOptions& options);
+
+protected:
+    Status createCell(RDGridRow& row, RDGridColumn& column, int positionInColumn, int positionInRow) override;
+
+private:
+    RDCrossTabObject* crossTab() const;
+    FieldGridArrangement cellArrangement() const;
+    std::vector<std::wstring> summaryNames() const;
+    Status buildLabelsOf(RDGridGroup& group);
+    Status applyLabels(SummaryOrientation before, const CrossTabDescriptionOptions& options);
+    Status applyGroups(const CrossTabDescription::Groups& groups, bool rows);
+    Status applySummaries(const CrossTabDescription::Summaries& summaries);
+
+    RDCrossTabStyle* m_style = nullptr; // held
+};
+
+} // namespace zentyr

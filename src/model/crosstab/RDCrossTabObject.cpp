@@ -1,0 +1,454 @@
+#include "model/crosstab/RDCrossTabObject.h"
+
+#include "fields/FieldCollector.h"
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "fields/RDFieldDefinition.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDGroupNameFieldDefinition.h"
+#include "model/RDReportDefinition.h"
+#include "model/crosstab/CrossTabMessages.h"
+#include "model/crosstab/CrossTabRecords.h"
+#include "model/definition/GridObjects.h"
+#include "model/objects/ObjectKinds.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "support/NotBuiltYet.h"
+#include "support/errors/ErrorChain.h"
+#include "support/streams/CSArchive.h"
+
+#include <algorithm>
+
+namespace zentyr {
+
+// The axes
+
+std::size_t CrossTabAxis::getGroupCount() const
+{
+    return m_rows ? m_crossTab.getRowGroupCount() : m_crossTab.getColumnGroupCount();
+}
+
+RDFieldDefinition* CrossTabAxis::getGroupField(std::size_t index) const
+{
+    const RDGridGroup* group =
+        m_rows ? static_cast<const RDGridGroup*>(m_crossTab.getRowGroup(index)) : m_crossTab.getColumnGroup(index);
+    return group && group->getCondition() ? group->getCondition()->getConditionField() : nullptr;
+}
+
+std::wstring CrossTabAxis::getGroupValueText(std::size_t index) const
+{
+    return index < m_valueTexts.size() ? m_valueTexts[index] : std::wstring();
+}
+
+void CrossTabAxis::setGroupValueText(std::size_t index, std::wstring text)
+{
+    if (index >= m_valueTexts.size())
+        m_valueTexts.resize(index + 1);
+    m_valueTexts[index] = std::move(text);
+}
+
+// The object
+
+RDCrossTabObject::RDCrossTabObject() = default;
+
+RDCrossTabObject::RDCrossTabObject(RDSection& section) : RDGridObject(&section, nullptr)
+{
+    ignoreStatus(createDefinition());
+    designObjectFormat().canGrow = true;
+    enterReport();
+}
+
+RDCrossTabObject::~RDCrossTabObject()
+{
+    leaveReport();
+}
+
+const ObjectKindRow& RDCrossTabObject::kind() const
+{
+    return ObjectKinds::crossTab;
+}
+
+void RDCrossTabObject::enterReport()
+{
+    RDReportDefinition* report = getReportDefinition();
+    if (!report || m_report == report)
+        return;
+    GridId id = 0;
+    // A report that holds every id it can give keeps the cross-tab out of its registry, and the grid id at 0.
+    if (failed(report->gridObjects().newGridId(*this, id)))
+        return;
+    setGridId(id);
+    report->gridObjects().registerGridObject(*this);
+    m_report = report;
+}
+
+void RDCrossTabObject::leaveReport()
+{
+    if (m_report)
+        m_report->gridObjects().unregisterGridObject(*this);
+    m_report = nullptr;
+}
+
+Status RDCrossTabObject::createDefinition()
+{
+    auto style = std::make_unique<RDCrossTabStyle>();
+    auto definition = std::make_unique<RDCrossTabDefinition>(*style);
+    style.release(); // held by the definition
+    definition->setOwner(this);
+    setDefinition(definition.release());
+    return Status::ok;
+}
+
+Status RDCrossTabObject::addRow(RDFieldDefinition& field)
+{
+    return addRowGroup(RDGroupOptions(&field));
+}
+
+Status RDCrossTabObject::addColumn(RDFieldDefinition& field)
+{
+    return addColumnGroup(RDGroupOptions(&field));
+}
+
+Status RDCrossTabObject::addRowGroup(const RDGroupOptions& options)
+{
+    RDCrossTabDefinition& definition = crossTabDefinition();
+    return definition.addRowGroup(definition.getRowCount() == 0 ? 1 : definition.getRowCount(), options, L"");
+}
+
+Status RDCrossTabObject::addColumnGroup(const RDGroupOptions& options)
+{
+    RDCrossTabDefinition& definition = crossTabDefinition();
+    return definition.addColumnGroup(definition.getColumnCount() == 0 ? 1 : definition.getColumnCount(), options, L"");
+}
+
+Status RDCrossTabObject::addSummarizedField(const SummaryKey& key)
+{
+    return crossTabDefinition().addSummary(getSummaryCount(), key);
+}
+
+COLORREF RDCrossTabObject::getRowGrandTotalColor() const
+{
+    return getColumnCount() > 0 ? getColumn(0)->getBackgroundColour() : noGroupColour;
+}
+
+void RDCrossTabObject::setRowGrandTotalColor(COLORREF colour)
+{
+    // The colour belongs to the grand total, which a cross-tab without groups makes first.
+    if (succeeded(crossTabDefinition().ensureGrandTotals()) && getColumnCount() > 0)
+        getColumn(0)->setBackgroundColour(colour);
+}
+
+COLORREF RDCrossTabObject::getColumnGrandTotalColor() const
+{
+    return getRowCount() > 0 ? getRow(0)->getBackgroundColour() : noGroupColour;
+}
+
+void RDCrossTabObject::setColumnGrandTotalColor(COLORREF colour)
+{
+    if (succeeded(crossTabDefinition().ensureGrandTotals()) && getRowCount() > 0)
+        getRow(0)->setBackgroundColour(colour);
+}
+
+bool RDCrossTabObject::summariesInColumns() const
+{
+    return crossTabDefinition().getSummaryOrientation() == SummaryOrientation::horizontal;
+}
+
+std::uint16_t RDCrossTabObject::firstColumnRecordTag() const
+{
+    return CrossTabRecord::column.tag;
+}
+
+namespace {
+
+/// The kinds that a hidden row grand total takes away, and those of the cells whose drawing keeps them.
+constexpr GridLineKind rowGrandTotalKinds[] = {GridLineKind::columnLabelVertical, GridLineKind::cellVertical,
+                                               GridLineKind::grandTotalCellVertical,
+                                               GridLineKind::grandTotalColumnLabelVertical};
+constexpr GridLineKind rowGrandTotalKeepers[] = {GridLineKind::columnLabelVertical, GridLineKind::cellVertical};
+constexpr GridLineKind columnGrandTotalKinds[] = {GridLineKind::rowLabelHorizontal, GridLineKind::cellHorizontal,
+                                                  GridLineKind::grandTotalCellHorizontal,
+                                                  GridLineKind::grandTotalRowLabelHorizontal};
+constexpr GridLineKind columnGrandTotalKeepers[] = {GridLineKind::rowLabelHorizontal, GridLineKind::cellHorizontal};
+
+template <std::size_t size>
+bool isAmong(GridLineKind kind, const GridLineKind (&kinds)[size])
+{
+    return std::ranges::find(kinds, kind) != std::end(kinds);
+}
+
+} // namespace
+
+Twips RDCrossTabObject::getLineWidth(GridLineKind kind) const
+{
+    const Twips width = RDGridObject::getLineWidth(kind);
+    const RDGridLines& drawn = lines();
+    const auto anyDrawn = [&](const auto& keepers) {
+        return std::ranges::any_of(keepers, [&](GridLineKind keeper) { return drawn.isLineDrawn(keeper); });
+    };
+    if (getSuppressRowGrandTotals() && isAmong(kind, rowGrandTotalKinds) && !anyDrawn(rowGrandTotalKeepers))
+        return 0;
+    if (getSuppressColumnGrandTotals() && isAmong(kind, columnGrandTotalKinds) && !anyDrawn(columnGrandTotalKeepers))
+        return 0;
+    return width;
+}
+
+RDReportObject* RDCrossTabObject::hitTestGroup(const RDGridGroup* group, TwipsPoint point) const
+{
+    const SummaryLabels* labels = nullptr;
+    if (const auto* row = objectCast<RDCrossTabRow>(group))
+        labels = &row->labels();
+    else if (const auto* column = objectCast<RDCrossTabColumn>(group))
+        labels = &column->labels();
+    if (labels) {
+        for (const auto& label : labels->all()) {
+            const TwipsRect rect = label->getRect();
+            if (point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom)
+                return label.get();
+        }
+    }
+    return RDGridObject::hitTestGroup(group, point);
+}
+
+bool RDCrossTabObject::hasObjectFormatText(std::wstring& text) const
+{
+    return describeAs(CrossTabText::displayName, text);
+}
+
+void RDCrossTabObject::collectFieldReferences(FieldCollector& collector) const
+{
+    RDGridObject::collectFieldReferences(collector);
+    const auto collectGroup = [&](const RDGroupOptions& options) {
+        collector.add(options.getConditionField());
+        collector.add(options.getGroupNameField());
+        collector.add(options.getGroupNameFormula());
+    };
+    for (std::size_t i = 0; i < getRowGroupCount(); ++i)
+        collectGroup(getRowGroup(i)->getGroupOptions());
+    for (std::size_t i = 0; i < getColumnGroupCount(); ++i)
+        collectGroup(getColumnGroup(i)->getGroupOptions());
+}
+
+void RDCrossTabObject::renameField(std::wstring_view oldName, std::wstring_view newName, FieldKind fieldKind)
+{
+    for (std::size_t i = 0; i < getRowGroupCount(); ++i)
+        getRowGroup(i)->crossTabCondition().groupOptions().renameFieldInSpecifiedGroups(oldName, newName, fieldKind);
+    for (std::size_t i = 0; i < getColumnGroupCount(); ++i)
+        getColumnGroup(i)->crossTabCondition().groupOptions().renameFieldInSpecifiedGroups(oldName, newName, fieldKind);
+}
+
+void RDCrossTabObject::refreshGrid()
+{
+    recalcLayout();
+}
+
+std::optional<ValueType> RDCrossTabObject::findGroupValueType(std::wstring_view name) const
+{
+    ValueType type{};
+    if (findGroupByAlias(name, type))
+        return type;
+    return std::nullopt;
+}
+
+Status RDCrossTabObject::createFormattedObject(std::unique_ptr<PFFormattedReportObject>&, DSRecordWindow&)
+{
+    return notBuiltYet("PFFormattedCrossTabObject");
+}
+
+// Report files
+
+Status RDCrossTabObject::writeRecords(CSRecordStream& stream) const
+{
+    const CrossTabStyleValues& values = crossTabStyle().values();
+    const auto& lines = values.grandTotalLines;
+    RETURN_IF_ERROR(stream.beginRecord(CrossTabRecord::object));
+    RETURN_IF_ERROR(RDGridObject::writeRecords(stream));
+    RETURN_IF_ERROR(stream.write(asWord(values.suppressColumnGrandTotals), asWord(values.suppressRowGrandTotals),
+                                 values.extraValueA, values.extraValueB, asWord(lines[0]), asWord(lines[1]),
+                                 asWord(lines[2]), asWord(lines[3]), asWord(values.showLabels)));
+    RETURN_IF_ERROR(stream.endRecord());
+    RETURN_IF_ERROR(writeContentRecords(stream));
+    return stream.writeRecord(CrossTabRecord::objectEnd);
+}
+
+Status RDCrossTabObject::readStyleValues(CSRecordStream& stream)
+{
+    // Files written before the later values existed end after the two suppressions.
+    CrossTabStyleValues values;
+    auto& lines = values.grandTotalLines;
+    RETURN_IF_ERROR(stream.read(asWord(values.suppressColumnGrandTotals), asWord(values.suppressRowGrandTotals),
+                                ifMore(values.extraValueA), ifMore(values.extraValueB),
+                                ifMore(asWord(lines[0]), asWord(lines[1]), asWord(lines[2]), asWord(lines[3])),
+                                ifMore(asWord(values.showLabels))));
+    RDCrossTabStyle& style = crossTabStyle();
+    style.values() = values;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        style.setGrandTotalLine(i, lines[i]);
+    return Status::ok;
+}
+
+Status RDCrossTabObject::readChildRecords(CSRecordStream& stream)
+{
+    RDCrossTabDefinition& definition = crossTabDefinition();
+    bool next = false;
+    while (succeeded(stream.peekRecordTag(CrossTabRecord::column.tag, next)) && next) {
+        auto column = std::make_unique<RDCrossTabColumn>(&definition, 0);
+        RETURN_IF_ERROR(column->readRecords(stream));
+        definition.adoptColumn(std::move(column));
+    }
+    while (succeeded(stream.peekRecordTag(CrossTabRecord::row.tag, next)) && next) {
+        auto row = std::make_unique<RDCrossTabRow>(&definition, 0);
+        RETURN_IF_ERROR(row->readRecords(stream));
+        definition.adoptRow(std::move(row));
+    }
+    while (succeeded(stream.peekRecordTag(CrossTabRecord::cell.tag, next)) && next) {
+        auto cell = std::make_unique<RDCrossTabCell>(&definition, FieldGridArrangement::stacked);
+        RETURN_IF_ERROR(cell->readRecords(stream));
+        definition.adoptCell(std::move(cell));
+    }
+    return Status::ok;
+}
+
+Status RDCrossTabObject::readObjectRecords(CSRecordStream& stream, RDSection& section)
+{
+    RETURN_IF_ERROR(createDefinition());
+    RETURN_IF_ERROR(stream.openRecord(CrossTabRecord::object));
+    RETURN_IF_ERROR(RDGridObject::readRecords(stream));
+    RETURN_IF_ERROR(readStyleValues(stream));
+    RETURN_IF_ERROR(stream.closeRecord());
+    RETURN_IF_ERROR(readContentRecords(stream, section));
+    RETURN_IF_ERROR(readChildRecords(stream));
+    RETURN_IF_ERROR(stream.readRecord(CrossTabRecord::objectEnd));
+    // The groups' options follow the grid into the report.
+    RDReportDefinition* report = getReportDefinition();
+    if (report && !m_report) {
+        report->gridObjects().registerGridObject(*this);
+        m_report = report;
+    }
+    for (RDGridRow* row : crossTabDefinition().rows())
+        static_cast<RDCrossTabRow&>(*row).crossTabCondition().attach(*row);
+    for (RDGridColumn* column : crossTabDefinition().columns())
+        static_cast<RDCrossTabColumn&>(*column).crossTabCondition().attach(*column);
+    recalcLayout();
+    return Status::ok;
+}
+
+// Copies
+
+namespace {
+
+/// Whether a second field follows a summary in the copy form.
+enum class SecondField : std::uint16_t { none = 0, present = 1 };
+
+Status storeGroups(CSArchive& archive, const std::vector<const RDCrossTabGroupCondition*>& conditions)
+{
+    RETURN_IF_ERROR(archive.write(static_cast<std::uint16_t>(conditions.size())));
+    for (const RDCrossTabGroupCondition* condition : conditions)
+        RETURN_IF_ERROR(condition->store(archive));
+    return Status::ok;
+}
+
+Status storeSummary(CSArchive& archive, RDFieldManager& fields, const SummaryKey& key)
+{
+    RETURN_IF_ERROR(fields.writeFieldRef(key.field, archive));
+    const SecondField second = key.secondField ? SecondField::present : SecondField::none;
+    RETURN_IF_ERROR(archive.write(asShort(key.operation), std::uint16_t{0}, asWord(second)));
+    if (key.secondField)
+        RETURN_IF_ERROR(fields.writeFieldRef(key.secondField, archive));
+    return archive.write(key.parameter, asShort(key.crossTabPercentage), asShort(key.percentageLevel));
+}
+
+} // namespace
+
+Status RDCrossTabObject::storeContent(CSArchive& archive) const
+{
+    RDFieldManager* fields = getFieldManager();
+    if (!fields)
+        return reportError(Status::notSupported);
+    std::vector<const RDCrossTabGroupCondition*> rows;
+    for (std::size_t i = 0; i < getRowGroupCount(); ++i)
+        rows.push_back(&getRowGroup(i)->crossTabCondition());
+    std::vector<const RDCrossTabGroupCondition*> columns;
+    for (std::size_t i = 0; i < getColumnGroupCount(); ++i)
+        columns.push_back(&getColumnGroup(i)->crossTabCondition());
+    RETURN_IF_ERROR(storeGroups(archive, rows));
+    RETURN_IF_ERROR(storeGroups(archive, columns));
+    RETURN_IF_ERROR(archive.write(asShort(crossTabDefinition().getSummaryOrientation())));
+    RETURN_IF_ERROR(archive.write(static_cast<std::uint16_t>(getSummaryCount())));
+    for (std::size_t i = 0; i < getSummaryCount(); ++i) {
+        const auto* summary = objectCast<RDSummaryFieldDefinition>(getSummaryField(i));
+        RETURN_IF_ERROR(storeSummary(archive, *fields, summary ? summary->getKey() : SummaryKey{}));
+    }
+    const CrossTabStyleValues& values = crossTabStyle().values();
+    return archive.write(asShort(values.suppressColumnGrandTotals), asShort(values.suppressRowGrandTotals),
+                         values.extraValueA, values.extraValueB, asShort(values.showLabels));
+}
+
+Status RDCrossTabObject::store(CSArchive& archive) const
+{
+    RETURN_IF_ERROR(RDGridObject::store(archive));
+    return storeContent(archive);
+}
+
+Status RDCrossTabObject::loadContent(CSArchive& archive)
+{
+    RDFieldManager* fields = getFieldManager();
+    if (!fields)
+        return reportError(Status::notSupported);
+    RDCrossTabDefinition& definition = crossTabDefinition();
+    for (const bool rows : {true, false}) {
+        std::uint16_t count = 0;
+        RETURN_IF_ERROR(archive.read(count));
+        for (std::size_t i = 0; i < count; ++i) {
+            // The condition reads its options once it knows its group, which the group then takes over.
+            auto row = std::make_unique<RDCrossTabRow>(&definition, 0);
+            row->crossTabCondition().attach(*row);
+            RETURN_IF_ERROR(row->crossTabCondition().load(archive));
+            const RDGroupOptions options = row->getGroupOptions();
+            RETURN_IF_ERROR(rows ? addRowGroup(options) : addColumnGroup(options));
+        }
+    }
+    SummaryOrientation orientation = SummaryOrientation::vertical;
+    std::uint16_t summaryCount = 0;
+    RETURN_IF_ERROR(archive.read(asShort(orientation), summaryCount));
+    for (std::size_t i = 0; i < summaryCount; ++i) {
+        SummaryKey key;
+        SecondField second = SecondField::none;
+        RETURN_IF_ERROR(fields->readFieldRefByIndex(key.field, archive));
+        RETURN_IF_ERROR(archive.read(asShort(key.operation), unused<std::uint16_t>(), asWord(second)));
+        if (second != SecondField::none)
+            RETURN_IF_ERROR(fields->readFieldRefByIndex(key.secondField, archive));
+        RETURN_IF_ERROR(archive.read(key.parameter, asShort(key.crossTabPercentage), asShort(key.percentageLevel)));
+        if (key.field)
+            RETURN_IF_ERROR(addSummarizedField(key));
+    }
+    if (orientation == SummaryOrientation::horizontal)
+        RETURN_IF_ERROR(definition.setSummaryOrientation(orientation, false));
+    CrossTabStyleValues& values = crossTabStyle().values();
+    return archive.read(asShort(values.suppressColumnGrandTotals), asShort(values.suppressRowGrandTotals),
+                        values.extraValueA, values.extraValueB, asShort(values.showLabels));
+}
+
+Status RDCrossTabObject::loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section)
+{
+    RETURN_IF_ERROR(createDefinition());
+    RETURN_IF_ERROR(RDGridObject::loadFromClipboard(archive, data, section));
+    RETURN_IF_ERROR(loadContent(archive));
+    recalcLayout();
+    return Status::ok;
+}
+
+Status RDCrossTabObject::serialize(CSArchive& archive)
+{
+    if (archive.isStoring())
+        return reportError(Status::notSupported);
+    RETURN_IF_ERROR(createDefinition());
+    RETURN_IF_ERROR(RDGridObject::serialize(archive));
+    for (RDGridRow* row : crossTabDefinition().rows())
+        static_cast<RDCrossTabRow&>(*row).crossTabCondition().attach(*row);
+    for (RDGridColumn* column : crossTabDefinition().columns())
+        static_cast<RDCrossTabColumn&>(*column).crossTabCondition().attach(*column);
+    recalcLayout();
+    return Status::ok;
+}
+
+} // namespace zentyr

@@ -1,0 +1,145 @@
+// The report object that places a cross-tab in a section: a grid object whose definition is a cross-tab definition,
+// with rows grouped by one list of fields, columns by another, and one or more summaries in every cell.
+//
+// It makes its own definition and style, enters its report's registry of cross-tabs (which gives it its grid id, by
+// which summaries and group names find it again), writes and reads itself as record 185 around the grid's 184, and
+// answers what the record engine asks of a cross-tab: its row and column axes and whether the totaller builds its
+// grid while the records are read. Its section owns it.
+//
+//     auto crossTab = std::make_unique<RDCrossTabObject>(section);
+//     RETURN_IF_ERROR(crossTab->addRow(region));
+//     RETURN_IF_ERROR(crossTab->addSummarizedField({.field = &amount, .operation = SummaryOperation::sum}));
+#pragma once
+
+#include "fields/kinds/GroupAxis.h"
+#include "model/ObjectRoles.h"
+#include "model/crosstab/RDCrossTabDefinition.h"
+#include "model/grid/RDGridObject.h"
+
+namespace zentyr {
+
+class RDCrossTabObject;
+
+/// The row or the column groups of a cross-tab, for the summaries and group names that read them.
+class CrossTabAxis final : public GroupAxis
+{
+public:
+    CrossTabAxis(const RDCrossTabObject& crossTab, bool rows) : m_crossTab(crossTab), m_rows(rows) {}
+
+    std::size_t getGroupCount() const override;
+    RDFieldDefinition* getGroupField(std::size_t index) const override;
+    /// What the formatted cross-tab last said of the group that it formats.
+    std::wstring getGroupValueText(std::size_t index) const override;
+    void setGroupValueText(std::size_t index, std::wstring text);
+
+private:
+    const RDCrossTabObject& m_crossTab;
+    bool m_rows;
+    std::vector<std::wstring> m_valueTexts;
+};
+
+class RDCrossTabObject final : public RDGridObject, public CrossTabRole
+{
+    DECLARE_PERSISTENT_CLASS(RDCrossTabObject, RDGridObject)
+
+public:
+    /// For a reader, which makes the definition as it reads.
+    RDCrossTabObject();
+    /// A new, empty cross-tab in the section, named from "CrossTab" and entered in the report.
+    explicit RDCrossTabObject(RDSection& section);
+    ~RDCrossTabObject() override;
+
+    const ObjectKindRow& kind() const override;
+    RDCrossTabDefinition& crossTabDefinition() const { return static_cast<RDCrossTabDefinition&>(*getDefinition()); }
+    RDCrossTabStyle& crossTabStyle() const { return crossTabDefinition().crossTabStyle(); }
+    Status createDefinition() override;
+
+    // Groups and summaries
+
+    std::uint16_t getRowGroupCount() const { return crossTabDefinition().getRowGroupCount(); }
+    std::uint16_t getColumnGroupCount() const { return crossTabDefinition().getColumnGroupCount(); }
+    /// User group i, from 0; null out of range.
+    RDCrossTabRow* getRowGroup(std::size_t index) const { return crossTabDefinition().getUserRow(index); }
+    RDCrossTabColumn* getColumnGroup(std::size_t index) const { return crossTabDefinition().getUserColumn(index); }
+    /// A last group on the field.
+    Status addRow(RDFieldDefinition& field);
+    Status addColumn(RDFieldDefinition& field);
+    Status addRowGroup(const RDGroupOptions& options);
+    Status addColumnGroup(const RDGroupOptions& options);
+    Status removeRowGroup(std::size_t index) { return crossTabDefinition().removeRowGroup(index); }
+    Status removeColumnGroup(std::size_t index) { return crossTabDefinition().removeColumnGroup(index); }
+    /// A last summary: the key's field summarized by its operation in every cell.
+    Status addSummarizedField(const SummaryKey& key);
+    RDFieldDefinition* getSummaryField(std::size_t index) const { return crossTabDefinition().getSummaryField(index); }
+
+    COLORREF getRowGrandTotalColor() const;
+    void setRowGrandTotalColor(COLORREF colour);
+    COLORREF getColumnGrandTotalColor() const;
+    void setColumnGrandTotalColor(COLORREF colour);
+
+    bool getSuppressRowGrandTotals() const override { return crossTabStyle().getSuppressRowGrandTotals(); }
+    bool getSuppressColumnGrandTotals() const override { return crossTabStyle().getSuppressColumnGrandTotals(); }
+    void setSuppressRowGrandTotals(bool suppress) override { crossTabStyle().setSuppressRowGrandTotals(suppress); }
+    void setSuppressColumnGrandTotals(bool suppress) override
+    {
+        crossTabStyle().setSuppressColumnGrandTotals(suppress);
+    }
+    std::int32_t getCrossTabOption() const override { return crossTabStyle().getCrossTabOption(); }
+    void setCrossTabOption(std::int32_t value) override { crossTabStyle().setCrossTabOption(value); }
+    bool summariesInColumns() const override;
+    std::uint16_t firstColumnRecordTag() const override;
+
+    /// A hidden grand total takes the lines along it away, unless the lines of the cells on that stroke are drawn.
+    Twips getLineWidth(GridLineKind kind) const override;
+    /// A summary label of the group under the point, before the group's own heading objects.
+    RDReportObject* hitTestGroup(const RDGridGroup* group, TwipsPoint point) const override;
+
+    /// "Cross-Tab", or the object's tool tip.
+    bool hasObjectFormatText(std::wstring& text) const override;
+    void collectFieldReferences(FieldCollector& collector) const override;
+
+    // What the report and the record engine ask of a cross-tab
+
+    RDReportObject& asReportObject() override { return *this; }
+    GridId getGridId() const override { return RDGridObject::getGridId(); }
+    void renameField(std::wstring_view oldName, std::wstring_view newName, FieldKind kind) override;
+    void refreshGrid() override;
+    const GroupAxis& getRowAxis() const override { return m_rowAxis; }
+    const GroupAxis& getColumnAxis() const override { return m_columnAxis; }
+    CrossTabAxis& rowAxis() { return m_rowAxis; }
+    CrossTabAxis& columnAxis() { return m_columnAxis; }
+    bool isTotalledInPass() const override { return crossTabDefinition().isTotalledInPass(); }
+    std::optional<ValueType> findGroupValueType(std::wstring_view name) const override;
+    bool needsGroupOrderFormulas() const override { return hasSpecifiedOrderGroup(); }
+
+    /// The formatted grid is the page engine's.
+    Status createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow& window) override;
+
+    // Stored forms
+
+    /// Record 185 around the grid's 184 and the style's values, the grid's content, then 186.
+    Status writeRecords(CSRecordStream& stream) const override;
+    Status readObjectRecords(CSRecordStream& stream, RDSection& section) override;
+    /// The grid's copy, then each group's options, the orientation, each summary and the style's values.
+    Status store(CSArchive& archive) const override;
+    Status loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section) override;
+    /// The form of older report files, loaded only.
+    Status serialize(CSArchive& archive) override;
+
+protected:
+    void registerWithReport() override { enterReport(); }
+
+private:
+    Status readStyleValues(CSRecordStream& stream);
+    Status storeContent(CSArchive& archive) const;
+    Status loadContent(CSArchive& archive);
+    Status readChildRecords(CSRecordStream& stream);
+    void enterReport();
+    void leaveReport();
+
+    CrossTabAxis m_rowAxis{*this, true};
+    CrossTabAxis m_columnAxis{*this, false};
+    RDReportDefinition* m_report = nullptr; ///< Has the cross-tab in its registry.
+};
+
+} // namespace zentyr

@@ -1,0 +1,62 @@
+// The summary labels of one row or column group of a cross-tab: one text a summarized field, reading the field's name,
+// in summary order. They exist only while the cross-tab shows labels and its summaries run along this kind of group
+// (stacked summaries put them in the rows, side-by-side ones in the columns). The group owns its labels.
+//
+//     RETURN_IF_ERROR(labels.build(crossTab, names, LabelAxis::rows));
+#pragma once
+
+#include "model/objects/text/RDTextObjectInCrossTab.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zentyr {
+
+class CSArchive;
+class CSRecordStream;
+class RDGridObject;
+
+/// Which kind of group carries the labels; each has its alignment and width rule.
+enum class LabelAxis { rows, columns };
+
+class SummaryLabels
+{
+public:
+    using Label = RDTextObjectInCrossTab;
+
+    /// The least width of a row's label, and the most of a column's before the cell's field widens it.
+    static constexpr Twips widthLimit = 1440;
+
+    std::size_t getCount() const { return m_labels.size(); }
+    bool isEmpty() const { return m_labels.empty(); }
+    /// Null out of range.
+    Label* get(std::size_t index) const { return index < m_labels.size() ? m_labels[index].get() : nullptr; }
+    std::span<const std::unique_ptr<Label>> all() const { return m_labels; }
+    bool contains(const RDReportObject& object) const;
+    std::optional<std::size_t> indexOf(const RDReportObject& object) const;
+
+    /// One label a name, after removing all; a failure removes all again.
+    Status build(RDGridObject& grid, std::span<const std::wstring> names, LabelAxis axis);
+    /// Status::notSupported for an index past the end.
+    Status insert(RDGridObject& grid, std::size_t index, const std::wstring& name, LabelAxis axis);
+    Status remove(std::size_t index);
+    void swap(std::size_t a, std::size_t b);
+    void clear() { m_labels.clear(); }
+
+    /// Each label's records, in order.
+    Status writeRecords(CSRecordStream& stream) const;
+    /// `count` labels, bound to the grid, which lies in its section.
+    Status readRecords(CSRecordStream& stream, RDGridObject& grid, std::size_t count);
+    /// The count, and each label's copy with its position and size.
+    Status store(CSArchive& archive) const;
+    Status load(CSArchive& archive, RDGridObject& grid);
+
+private:
+    Status makeLabel(RDGridObject& grid, const std::wstring& name, LabelAxis axis, std::unique_ptr<Label>& label) const;
+
+    std::vector<std::unique_ptr<Label>> m_labels;
+};
+
+} // namespace zentyr

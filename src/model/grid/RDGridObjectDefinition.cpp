@@ -1,0 +1,636 @@
+#include "model/grid/RDGridObjectDefinition.h"
+
+#include "fields/RDFieldDefinition.h"
+#include "model/grid/RDGridCell.h"
+#include "model/grid/RDGridColumn.h"
+#include "model/grid/RDGridObject.h"
+#include "model/grid/RDGridRow.h"
+#include "model/grid/RDGridStyle.h"
+#include "support/collections/ArchivedLists.h"
+#include "support/strings/Strings.h"
+
+#include <algorithm>
+
+namespace zentyr {
+namespace {
+
+/// The level formats go up to the third level, which every deeper group shares.
+std::size_t levelOf(std::size_t position)
+{
+    return gridLevelIndex(position);
+}
+
+template <class Group>
+std::size_t matrixIndexIn(const std::vector<Group*>& groups, const RDGridGroup* group)
+{
+    std::size_t index = 0;
+    for (const Group* each : groups) {
+        if (each == group)
+            return index;
+        if (each->showsTotal())
+            ++index;
+    }
+    return groups.size();
+}
+
+template <class Group>
+Group* matrixGroupIn(const std::vector<Group*>& groups, std::size_t index)
+{
+    for (Group* each : groups) {
+        if (each->showsTotal() && index-- == 0)
+            return each;
+    }
+    return nullptr;
+}
+
+void insertAt(std::vector<RDGridCell*>& cells, RDGridCell* cell, int position)
+{
+    if (position == atEnd || static_cast<std::size_t>(position) >= cells.size())
+        cells.push_back(cell);
+    else
+        cells.insert(cells.begin() + position, cell);
+}
+
+} // namespace
+
+RDGridObjectDefinition::~RDGridObjectDefinition()
+{
+    while (!m_rows.empty()) {
+        std::unique_ptr<RDGridRow> last(m_rows.back());
+        m_rows.pop_back();
+    }
+    for (RDGridColumn* column : m_columns)
+        std::unique_ptr<RDGridColumn> owned(column);
+    for (RDGridCell* cell : m_cells)
+        std::unique_ptr<RDGridCell> owned(cell);
+}
+
+void RDGridObjectDefinition::release()
+{
+    if (m_holders > 0)
+        --m_holders;
+    if (m_holders == 0)
+        std::unique_ptr<RDGridObjectDefinition> last(this);
+}
+
+void RDGridObjectDefinition::notifyOwner() const
+{
+    if (m_owner)
+        m_owner->recalcLayout();
+}
+
+Twips RDGridObjectDefinition::getRowLabelWidth() const
+{
+    const std::size_t dimensions = getRowDimensionCount();
+    const std::size_t first = getFirstRowOfRowDimension(dimensions == 0 ? 0 : dimensions - 1);
+    return first < m_rows.size() ? m_rows[first]->getOuterWidth() : 0;
+}
+
+void RDGridObjectDefinition::reserve(std::size_t columns, std::size_t rows, std::size_t cells)
+{
+    m_columns.reserve(columns);
+    m_rows.reserve(rows);
+    m_cells.reserve(cells);
+}
+
+Status RDGridObjectDefinition::applyLevelFormats(RDGridGroup& group, std::size_t level, bool isRow)
+{
+    const RDGridStyle* style = getStyle();
+    const std::vector<const GridLevelFmtOptions*>* formats =
+        style ? (isRow ? &style->rowLevelFormats() : &style->columnLevelFormats()) : nullptr;
+    const GridLevelFmtOptions* entry = formats && level < formats->size() ? (*formats)[level] : nullptr;
+    RETURN_IF_ERROR(group.setLabelFormat(entry ? &entry->label : nullptr));
+    return group.setTotalLabelFormat(entry ? &entry->totalLabel : nullptr);
+}
+
+Status RDGridObjectDefinition::insertRow(std::size_t position, std::unique_ptr<RDGridRow> row)
+{
+    RDGridRow* added = row.get();
+    added->setDefinition(this);
+    if (added->showsTotal()) {
+        for (RDGridColumn* column : m_columns) {
+            if (!column->showsTotal())
+                continue;
+            if (const Status status = createCell(*added, *column, static_cast<int>(position), atEnd); failed(status)) {
+                m_rows.push_back(row.release());
+                removeRow(added);
+                return status;
+            }
+        }
+    }
+    position = std::min(position, m_rows.size());
+    m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(position), row.release());
+    renumberRows();
+    if (const Status status = applyLevelFormats(*added, levelOf(position), true); failed(status)) {
+        removeRow(added);
+        return status;
+    }
+    notifyOwner();
+    return Status::ok;
+}
+
+Status RDGridObjectDefinition::insertColumn(std::size_t position, std::unique_ptr<RDGridColumn> column)
+{
+    RDGridColumn* added = column.get();
+    added->setDefinition(this);
+    if (added->showsTotal()) {
+        for (RDGridRow* row : m_rows) {
+            if (!row->showsTotal())
+                continue;
+            if (const Status status = createCell(*row, *added, atEnd, static_cast<int>(position)); failed(status)) {
+                m_columns.push_back(column.release());
+                removeColumn(added);
+                return status;
+            }
+        }
+    }
+    position = std::min(position, m_columns.size());
+    m_columns.insert(m_columns.begin() + static_cast<std::ptrdiff_t>(position), column.release());
+    notifyOwner();
+    renumberColumns();
+    if (const Status status = applyLevelFormats(*added, levelOf(position), false); failed(status)) {
+        removeColumn(added);
+        return status;
+    }
+    return Status::ok;
+}
+
+Status RDGridObjectDefinition::appendRow(std::unique_ptr<RDGridRow> row)
+{
+    RDGridRow* added = row.get();
+    added->setDefinition(this);
+    // The cells are made before the group joins its list, so that they copy the reference cell of the grid as it was.
+    if (added->showsTotal()) {
+        for (RDGridColumn* column : m_columns) {
+            if (!column->showsTotal())
+                continue;
+            if (const Status status = createCell(*added, *column, atEnd, atEnd); failed(status)) {
+                m_rows.push_back(row.release());
+                removeRow(added);
+                return status;
+            }
+        }
+    }
+    m_rows.push_back(row.release());
+    renumberRows();
+    if (const Status status = applyLevelFormats(*added, levelOf(m_rows.size() - 1), true); failed(status)) {
+        removeRow(added);
+        return status;
+    }
+    notifyOwner();
+    return Status::ok;
+}
+
+Status RDGridObjectDefinition::appendColumn(std::unique_ptr<RDGridColumn> column)
+{
+    RDGridColumn* added = column.get();
+    added->setDefinition(this);
+    // The cells are made before the group joins its list, so that they copy the reference cell of the grid as it was.
+    if (added->showsTotal()) {
+        for (RDGridRow* row : m_rows) {
+            if (!row->showsTotal())
+                continue;
+            if (const Status status = createCell(*row, *added, atEnd, atEnd); failed(status)) {
+                m_columns.push_back(column.release());
+                removeColumn(added);
+                return status;
+            }
+        }
+    }
+    m_columns.push_back(column.release());
+    renumberColumns();
+    if (const Status status = applyLevelFormats(*added, levelOf(m_columns.size() - 1), false); failed(status)) {
+        removeColumn(added);
+        return status;
+    }
+    notifyOwner();
+    return Status::ok;
+}
+
+void RDGridObjectDefinition::deleteCell(RDGridCell* cell)
+{
+    std::erase(m_cells, cell);
+    std::unique_ptr<RDGridCell> owned(cell);
+}
+
+void RDGridObjectDefinition::removeRow(RDGridRow* row)
+{
+    if (!row)
+        return;
+    if (row->showsTotal()) {
+        for (RDGridColumn* column : m_columns) {
+            if (column->showsTotal())
+                std::erase(column->cells(), row->getCellFor(column));
+        }
+        for (RDGridCell* cell : row->cells())
+            deleteCell(cell);
+        row->cells().clear();
+    }
+    std::erase(m_rows, row);
+    std::unique_ptr<RDGridRow> owned(row);
+    notifyOwner();
+    renumberRows();
+}
+
+void RDGridObjectDefinition::removeColumn(RDGridColumn* column)
+{
+    if (!column)
+        return;
+    if (column->showsTotal()) {
+        for (RDGridRow* row : m_rows) {
+            if (row->showsTotal())
+                std::erase(row->cells(), column->getCellFor(row));
+        }
+        for (RDGridCell* cell : column->cells())
+            deleteCell(cell);
+        column->cells().clear();
+    }
+    std::erase(m_columns, column);
+    std::unique_ptr<RDGridColumn> owned(column);
+    notifyOwner();
+    renumberColumns();
+}
+
+void RDGridObjectDefinition::swapRows(std::size_t a, std::size_t b)
+{
+    std::swap(m_rows[a], m_rows[b]);
+    for (RDGridColumn* column : m_columns) {
+        if (a < column->cells().size() && b < column->cells().size())
+            column->swapCells(a, b);
+    }
+    renumberRows();
+}
+
+void RDGridObjectDefinition::swapColumns(std::size_t a, std::size_t b)
+{
+    std::swap(m_columns[a], m_columns[b]);
+    for (RDGridRow* row : m_rows) {
+        if (a < row->cells().size() && b < row->cells().size())
+            row->swapCells(a, b);
+    }
+    renumberColumns();
+}
+
+void RDGridObjectDefinition::renumberRows()
+{
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        m_rows[i]->setPosition(static_cast<std::uint8_t>(i));
+        m_rows[i]->bindLabel();
+    }
+}
+
+void RDGridObjectDefinition::renumberColumns()
+{
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        m_columns[i]->setPosition(static_cast<std::uint8_t>(i));
+        m_columns[i]->bindLabel();
+    }
+}
+
+void RDGridObjectDefinition::adoptRow(std::unique_ptr<RDGridRow> row)
+{
+    row->setDefinition(this);
+    m_rows.push_back(row.release());
+}
+
+void RDGridObjectDefinition::adoptColumn(std::unique_ptr<RDGridColumn> column)
+{
+    column->setDefinition(this);
+    m_columns.push_back(column.release());
+}
+
+void RDGridObjectDefinition::adoptCell(std::unique_ptr<RDGridCell> cell)
+{
+    cell->setDefinition(this);
+    m_cells.push_back(cell.release());
+}
+
+Status RDGridObjectDefinition::pivot()
+{
+    // The groups of each axis are rebuilt on the other before anything changes, so that a failure leaves the grid
+    // as it was.
+    std::vector<std::unique_ptr<RDGridColumn>> newColumns;
+    for (const RDGridRow* row : m_rows) {
+        std::unique_ptr<RDGridColumn> column = newColumnFrom(*row);
+        if (!column)
+            return Status::memoryFull;
+        newColumns.push_back(std::move(column));
+    }
+    std::vector<std::unique_ptr<RDGridRow>> newRows;
+    for (const RDGridColumn* column : m_columns) {
+        std::unique_ptr<RDGridRow> row = newRowFrom(*column);
+        if (!row)
+            return Status::memoryFull;
+        newRows.push_back(std::move(row));
+    }
+    const std::vector<RDGridColumn*> oldColumns = std::exchange(m_columns, {});
+    const std::vector<RDGridRow*> oldRows = std::exchange(m_rows, {});
+    for (std::unique_ptr<RDGridColumn>& column : newColumns) {
+        column->setDefinition(this);
+        m_columns.push_back(column.release());
+    }
+    for (std::unique_ptr<RDGridRow>& row : newRows) {
+        row->setDefinition(this);
+        m_rows.push_back(row.release());
+    }
+    for (RDGridRow* row : oldRows)
+        std::unique_ptr<RDGridRow> owned(row);
+    for (RDGridColumn* column : oldColumns)
+        std::unique_ptr<RDGridColumn> owned(column);
+
+    const std::size_t columns = getCellMatrixColumnCount();
+    const std::size_t rows = getCellMatrixRowCount();
+    if (columns * rows == m_cells.size()) {
+        const std::vector<RDGridCell*> oldCells = m_cells;
+        for (std::size_t i = 0; i < columns; ++i) {
+            for (std::size_t j = 0; j < rows; ++j)
+                m_cells[i * rows + j] = oldCells[j * columns + i];
+        }
+        // The cells lie on the groups that their matrix places name, each group listing them along the other axis.
+        for (RDGridRow* row : m_rows)
+            row->cells().clear();
+        for (RDGridColumn* column : m_columns)
+            column->cells().clear();
+        for (std::size_t i = 0; i < columns; ++i) {
+            for (std::size_t j = 0; j < rows; ++j) {
+                RDGridCell* cell = m_cells[i * rows + j];
+                RDGridRow* row = getMatrixRow(j);
+                RDGridColumn* column = getMatrixColumn(i);
+                if (!row || !column)
+                    continue;
+                cell->setRow(row);
+                cell->setColumn(column);
+                row->cells().push_back(cell);
+                column->cells().push_back(cell);
+            }
+        }
+    } else {
+        // The groups of the other axis took over the cell lists; the cells now lie on them.
+        for (RDGridRow* row : m_rows) {
+            for (RDGridCell* cell : row->cells())
+                cell->setRow(row);
+        }
+        for (RDGridColumn* column : m_columns) {
+            for (RDGridCell* cell : column->cells())
+                cell->setColumn(column);
+        }
+    }
+    renumberRows();
+    renumberColumns();
+    notifyOwner();
+    return Status::ok;
+}
+
+RDGridCell* RDGridObjectDefinition::findCell(const RDGridRow* row, const RDGridColumn* column) const
+{
+    const auto found = std::ranges::find_if(
+        m_cells, [&](const RDGridCell* cell) { return cell->getRow() == row && cell->getColumn() == column; });
+    return found == m_cells.end() ? nullptr : *found;
+}
+
+RDGridCell* RDGridObjectDefinition::cellAt(std::size_t row, std::size_t column) const
+{
+    if (row >= m_rows.size() || column >= m_columns.size())
+        return nullptr;
+    const std::vector<RDGridCell*>& columnCells = m_columns[column]->cells();
+    for (RDGridCell* cell : m_rows[row]->cells()) {
+        if (std::ranges::find(columnCells, cell) != columnCells.end())
+            return cell;
+    }
+    return nullptr;
+}
+
+std::size_t RDGridObjectDefinition::getMatrixRowIndex(const RDGridGroup* row) const
+{
+    return matrixIndexIn(m_rows, row);
+}
+
+std::size_t RDGridObjectDefinition::getMatrixColumnIndex(const RDGridGroup* column) const
+{
+    return matrixIndexIn(m_columns, column);
+}
+
+RDGridRow* RDGridObjectDefinition::getMatrixRow(std::size_t index) const
+{
+    return matrixGroupIn(m_rows, index);
+}
+
+RDGridColumn* RDGridObjectDefinition::getMatrixColumn(std::size_t index) const
+{
+    return matrixGroupIn(m_columns, index);
+}
+
+Status RDGridObjectDefinition::addCell(std::unique_ptr<RDGridCell> cell, RDGridRow* row, RDGridColumn* column,
+                                       int positionInColumn, int positionInRow)
+{
+    cell->setDefinition(this);
+    if (const RDGridCell* reference = getReferenceCell()) {
+        for (std::size_t i = 0; i < reference->getObjectCount(); ++i)
+            RETURN_IF_ERROR(cell->addSummaryObject(nullptr, nullptr, reference->getObject(i)));
+    }
+    RDGridCell* added = cell.release();
+    m_cells.push_back(added);
+    added->setRow(row);
+    added->setColumn(column);
+    if (row)
+        insertAt(row->cells(), added, positionInRow);
+    if (column)
+        insertAt(column->cells(), added, positionInColumn);
+    return Status::ok;
+}
+
+std::size_t RDGridObjectDefinition::getSummaryCount() const
+{
+    return m_cells.empty() ? 0 : m_cells.front()->getObjectCount();
+}
+
+RDReportObject* RDGridObjectDefinition::getSummary(std::size_t index) const
+{
+    return m_cells.front()->getObject(index);
+}
+
+const ObjectInGridFmtOptions* RDGridObjectDefinition::defaultSummaryFormat(const RDGridCell& cell) const
+{
+    return m_owner ? m_owner->getCellDefaultFormat(cell) : nullptr;
+}
+
+Status RDGridObjectDefinition::addSummary(RDFieldDefinition& summary)
+{
+    std::size_t firstCount = 0;
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+        RDGridCell& cell = *m_cells[i];
+        if (i == 0)
+            firstCount = cell.getObjectCount();
+        if (const Status status = cell.addSummaryObject(&summary, defaultSummaryFormat(cell), nullptr);
+            failed(status)) {
+            // Only the cells before this one have the new summary.
+            for (std::size_t j = 0; j < i; ++j) {
+                if (m_cells[j]->getObjectCount() > firstCount)
+                    m_cells[j]->removeSummaryObject(firstCount);
+            }
+            return status;
+        }
+    }
+    notifyOwner();
+    return Status::ok;
+}
+
+void RDGridObjectDefinition::removeSummaryAt(std::size_t index)
+{
+    for (RDGridCell* cell : m_cells) {
+        if (cell->getObjectCount() > index)
+            cell->removeSummaryObject(index);
+    }
+    notifyOwner();
+}
+
+void RDGridObjectDefinition::collectSummaryFields(std::vector<RDReportObject*>& list, RDFieldDefinition& summary) const
+{
+    // The summary brings itself up to date first, as its objects are found by it.
+    ignoreStatus(summary.refresh());
+    std::optional<std::size_t> position;
+    for (const RDGridCell* cell : m_cells) {
+        for (std::size_t i = 0; i < cell->getObjectCount(); ++i) {
+            if (cell->getObject(i)->getFieldDefinition() == &summary)
+                position = i;
+        }
+        if (position)
+            break;
+    }
+    if (!position)
+        return;
+    for (const RDGridCell* cell : m_cells) {
+        if (*position < cell->getObjectCount())
+            list.push_back(cell->getObject(*position));
+    }
+}
+
+std::uint16_t RDGridObjectDefinition::getHeadingRowCount(bool withSummaryLabels) const
+{
+    return static_cast<std::uint16_t>(getColumnLabelRowCount() + (withSummaryLabels && hasSummaryLabelRow() ? 1 : 0));
+}
+
+std::uint16_t RDGridObjectDefinition::getHeadingColumnCount(bool withSummaryLabels) const
+{
+    std::uint16_t count = getRowLabelColumnCount();
+    if (withSummaryLabels && hasSummaryLabelColumn())
+        ++count;
+    const RDGridStyle* style = getStyle();
+    if (m_owner && m_owner->isCrossTab() && style && style->getIndentRowLabels() &&
+        !style->getSuppressColumnGrandTotals())
+        ++count;
+    return count;
+}
+
+bool RDGridObjectDefinition::isInLastRowDimension(std::size_t row) const
+{
+    if (m_owner && m_owner->isCrossTab())
+        return true;
+    return getRowDimensionOfRow(row) + 1 == getRowDimensionCount();
+}
+
+bool RDGridObjectDefinition::findGroupByAlias(std::wstring_view name, ValueType& type) const
+{
+    const auto check = [&](const RDGridGroup& group) {
+        if (!equalsNoCase(group.getAlias(), name))
+            return false;
+        if (group.isSpecifiedOrder())
+            type = ValueType::string;
+        else if (const RDGridGroupCondition* condition = group.getCondition();
+                 condition && condition->getConditionField())
+            type = condition->getConditionField()->getValueType();
+        return true;
+    };
+    return std::ranges::any_of(m_rows, [&](const RDGridRow* row) { return check(*row); }) ||
+           std::ranges::any_of(m_columns, [&](const RDGridColumn* column) { return check(*column); });
+}
+
+bool RDGridObjectDefinition::findGroupByConditionField(const RDFieldDefinition& field, GridGroupPlace& place) const
+{
+    const auto groupsOn = [&](const RDGridGroup& group) {
+        return group.getCondition() && group.getCondition()->getConditionField() == &field;
+    };
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        if (groupsOn(*m_rows[i])) {
+            place = {true, i};
+            return true;
+        }
+    }
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        if (groupsOn(*m_columns[i])) {
+            place = {false, i};
+            return true;
+        }
+    }
+    return false;
+}
+
+bool RDGridObjectDefinition::findCellWithObject(const RDReportObject& object, RDGridRow*& row,
+                                                RDGridColumn*& column) const
+{
+    for (const RDGridCell* cell : m_cells) {
+        if (cell->containsObject(object)) {
+            row = cell->getRow();
+            column = cell->getColumn();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool RDGridObjectDefinition::hasSpecifiedOrderGroup() const
+{
+    return std::ranges::any_of(m_rows, [](const RDGridRow* row) { return row->isSpecifiedOrder(); }) ||
+           std::ranges::any_of(m_columns, [](const RDGridColumn* column) { return column->isSpecifiedOrder(); });
+}
+
+std::wstring RDGridObjectDefinition::getRowAlias(std::size_t index) const
+{
+    return m_rows[index]->getAlias();
+}
+
+std::wstring RDGridObjectDefinition::getColumnAlias(std::size_t index) const
+{
+    return m_columns[index]->getAlias();
+}
+
+Status RDGridObjectDefinition::serializeContent(CSArchive& archive)
+{
+    // The lists refer to what the archive loads until each object is adopted; what is not adopted stays the archive's.
+    const auto adoptAll = [&archive](auto& list) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (const Status status = archive.adopt(*list[i]); failed(status)) {
+                list.resize(i);
+                return status;
+            }
+        }
+        return Status::ok;
+    };
+    Status status = serializeObjects(archive, m_cells);
+    if (succeeded(status))
+        status = serializeObjects(archive, m_rows);
+    if (succeeded(status))
+        status = serializeObjects(archive, m_columns);
+    if (failed(status)) {
+        m_cells.clear();
+        m_rows.clear();
+        m_columns.clear();
+        return status;
+    }
+    RETURN_IF_ERROR(adoptAll(m_cells));
+    RETURN_IF_ERROR(adoptAll(m_rows));
+    RETURN_IF_ERROR(adoptAll(m_columns));
+    for (RDGridRow* row : m_rows) {
+        row->setDefinition(this);
+        for (RDGridCell* cell : row->cells())
+            cell->setRow(row);
+    }
+    for (RDGridColumn* column : m_columns) {
+        column->setDefinition(this);
+        for (RDGridCell* cell : column->cells())
+            cell->setColumn(column);
+    }
+    return Status::ok;
+}
+
+} // namespace zentyr

@@ -1,0 +1,252 @@
+// A host places a cross-tab in a section, groups its rows and columns, summarizes fields in its cells and sets its
+// options, through the cross-tab's automation object and its collections.
+
+#include "automation/crosstab/RDCrossTabObjectProxy.h"
+#include "automation/proxies/RDSectionProxy.h"
+#include "automation/report/CMReport.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "framework/Bstr.h"
+#include "framework/SafeArray.h"
+#include "framework/Variant.h"
+#include "model/areas/RDSection.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "support/com/CSProxy.h"
+#include "tests/automation/InstalledProxies.h"
+#include "tests/harness/TestReport.h"
+#include "tests/harness/UndoableHistory.h"
+
+#include <gmock/gmock.h>
+
+namespace zentyr::test {
+namespace {
+
+/// The automation error of "Invalid field name.".
+constexpr HRESULT invalidFieldName = static_cast<HRESULT>(0x800478CB);
+
+class CrossTabObjects : public testing::Test
+{
+protected:
+    InstalledProxies proxies;
+    TestReport report;
+    CMReport& automation = CMReport::attachTo(*report.document);
+
+    ComPtr<ISection> details()
+    {
+        ComPtr<ISections> sections;
+        EXPECT_EQ(static_cast<IReport*>(&automation)->get_Sections(sections.put()), S_OK);
+        ComPtr<ISection> result;
+        EXPECT_EQ(sections->get_Item(Variant(L"D"), result.put()), S_OK);
+        return result;
+    }
+    ComPtr<ICrossTabObject> addCrossTab()
+    {
+        ComPtr<ICrossTabObject> crossTab;
+        EXPECT_EQ(details()->AddCrossTabObject(100, 50, crossTab.put()), S_OK);
+        return crossTab;
+    }
+    static RDCrossTabObject& model(ICrossTabObject* crossTab) { return *getProxiedObject<RDCrossTabObject>(crossTab); }
+    static ComPtr<ICrossTabGroups> rows(ICrossTabObject* crossTab)
+    {
+        ComPtr<ICrossTabGroups> groups;
+        EXPECT_EQ(crossTab->get_RowGroups(groups.put()), S_OK);
+        return groups;
+    }
+    static ComPtr<ICrossTabGroups> columns(ICrossTabObject* crossTab)
+    {
+        ComPtr<ICrossTabGroups> groups;
+        EXPECT_EQ(crossTab->get_ColumnGroups(groups.put()), S_OK);
+        return groups;
+    }
+    static ComPtr<IObjectSummaryFieldDefinitions> summaries(ICrossTabObject* crossTab)
+    {
+        ComPtr<IObjectSummaryFieldDefinitions> result;
+        EXPECT_EQ(crossTab->get_SummaryFields(result.put()), S_OK);
+        return result;
+    }
+    template <class Collection>
+    static LONG countOf(Collection* collection)
+    {
+        LONG count = -1;
+        EXPECT_EQ(collection->get_Count(&count), S_OK);
+        return count;
+    }
+    static ComPtr<ICrossTabGroup> add(ICrossTabGroups* groups, const wchar_t* field)
+    {
+        ComPtr<ICrossTabGroup> group;
+        EXPECT_EQ(groups->Add(Variant(field), group.put()), S_OK) << field;
+        return group;
+    }
+};
+
+TEST_F(CrossTabObjects, AScriptBuildsACrossTabThatTheReportKeeps)
+{
+    const ComPtr<ICrossTabObject> crossTab = addCrossTab();
+    ASSERT_TRUE(crossTab);
+    ZTObjectKind kind{};
+    EXPECT_EQ(crossTab->get_Kind(&kind), S_OK);
+    EXPECT_EQ(kind, ztCrossTabObject);
+    EXPECT_EQ(countOf(rows(crossTab.get()).get()), 0);
+
+    const ComPtr<ICrossTabGroup> byCustomer = add(rows(crossTab.get()).get(), L"{Orders.Customer}");
+    EXPECT_EQ(countOf(rows(crossTab.get()).get()), 1);
+    EXPECT_EQ(model(crossTab.get()).getRowCount(), 2u) << "the grand total and the customers";
+    ComPtr<IFieldDefinition> field;
+    ASSERT_EQ(byCustomer->get_Field(field.put()), S_OK);
+    Bstr name;
+    EXPECT_EQ(field->get_Name(name.put()), S_OK);
+    EXPECT_EQ(name.view(), L"{Orders.Customer}");
+    add(columns(crossTab.get()).get(), L"{Orders.Date}");
+
+    const ComPtr<IObjectSummaryFieldDefinitions> cells = summaries(crossTab.get());
+    ASSERT_EQ(cells->Add(Variant(L"{Orders.Amount}")), S_OK);
+    ASSERT_EQ(cells->Add(Variant(L"{Orders.Customer}")), S_OK);
+    EXPECT_EQ(countOf(cells.get()), 2);
+    const auto& sum = static_cast<const RDSummaryFieldDefinition&>(*model(crossTab.get()).getSummaryField(0));
+    const auto& count = static_cast<const RDSummaryFieldDefinition&>(*model(crossTab.get()).getSummaryField(1));
+    EXPECT_EQ(sum.getKey().operation, SummaryOperation::sum) << "a number is summed";
+    EXPECT_EQ(count.getKey().operation, SummaryOperation::count) << "a text is counted";
+    ComPtr<ISummaryFieldDefinition> item;
+    EXPECT_EQ(cells->get_Item(2, item.put()), S_OK);
+    EXPECT_EQ(getProxiedObject<RDSummaryFieldDefinition>(item.get()), &count);
+
+    // Saved and opened again, the report holds the same cross-tab.
+    const auto reopened = report.roundTrip();
+    const auto& copy = static_cast<const RDCrossTabObject&>(*reopened->detail().getObjectAt(0));
+    ASSERT_EQ(copy.getRowGroupCount(), 1);
+    ASSERT_EQ(copy.getColumnGroupCount(), 1);
+    EXPECT_EQ(copy.getRowGroup(0)->getGroupOptions().getConditionField()->getName(), L"Orders.Customer");
+    EXPECT_EQ(copy.getColumnGroup(0)->getGroupOptions().getConditionField()->getName(), L"Orders.Date");
+    ASSERT_EQ(copy.getSummaryCount(), 2u);
+    EXPECT_EQ(static_cast<const RDSummaryFieldDefinition&>(*copy.getSummaryField(1)).getKey().operation,
+              SummaryOperation::count);
+
+    // Deleting the first summary leaves the second in its place.
+    EXPECT_EQ(cells->Delete(1), S_OK);
+    EXPECT_EQ(countOf(cells.get()), 1);
+    EXPECT_EQ(model(crossTab.get()).getSummaryField(0), &count);
+    EXPECT_EQ(rows(crossTab.get())->Delete(1), S_OK);
+    EXPECT_EQ(countOf(rows(crossTab.get()).get()), 0);
+    EXPECT_EQ(model(crossTab.get()).getRowCount(), 1u) << "the grand total stays";
+}
+
+TEST_F(CrossTabObjects, CollectionsRefuseWhatTheyCannotHold)
+{
+    const ComPtr<ICrossTabObject> crossTab = addCrossTab();
+    const ComPtr<ICrossTabGroups> groups = rows(crossTab.get());
+    ComPtr<ICrossTabGroup> group;
+    EXPECT_EQ(groups->Add(Variant(L"{Orders.Notes}"), group.put()), E_INVALIDARG) << "a memo";
+    EXPECT_EQ(groups->Add(Variant(L"{Orders.Nothing}"), group.put()), E_INVALIDARG);
+    EXPECT_EQ(groups->Add(Variant(3), group.put()), E_INVALIDARG);
+    EXPECT_EQ(groups->get_Item(1, group.put()), DISP_E_BADINDEX);
+    EXPECT_EQ(groups->Delete(0), DISP_E_BADINDEX);
+
+    const ComPtr<IObjectSummaryFieldDefinitions> cells = summaries(crossTab.get());
+    EXPECT_EQ(cells->Add(Variant(L"{Orders.Notes}")), invalidFieldName);
+    EXPECT_EQ(cells->Add(Variant(7)), E_INVALIDARG);
+    EXPECT_EQ(cells->Delete(1), DISP_E_BADINDEX);
+    EXPECT_EQ(countOf(cells.get()), 0);
+
+    // Once the cross-tab has gone, its collections have nothing to show.
+    ComPtr<IReportObject> object;
+    ASSERT_EQ(crossTab->QueryInterface(__uuidof(IReportObject), object.putVoid()), S_OK);
+    ASSERT_EQ(details()->DeleteObject(Variant(object.get())), S_OK);
+    LONG count = -1;
+    EXPECT_EQ(groups->get_Count(&count), E_POINTER);
+    EXPECT_EQ(cells->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(cells->Add(Variant(L"{Orders.Amount}")), E_POINTER);
+}
+
+TEST_F(CrossTabObjects, AGroupTakesTheConditionsOfItsFieldsTypeAndAnOrderOfItsOwn)
+{
+    const ComPtr<ICrossTabObject> crossTab = addCrossTab();
+    const ComPtr<ICrossTabGroup> byCustomer = add(rows(crossTab.get()).get(), L"{Orders.Customer}");
+    const ComPtr<ICrossTabGroup> byDate = add(columns(crossTab.get()).get(), L"{Orders.Date}");
+
+    // A text groups on any value, whatever the host asks.
+    ZTGroupCondition condition{};
+    EXPECT_EQ(byCustomer->put_Condition(ztGCQuarterly), S_OK);
+    EXPECT_EQ(byCustomer->get_Condition(&condition), S_OK);
+    EXPECT_EQ(condition, 0);
+    EXPECT_EQ(byDate->put_Condition(ztGCByMinute), E_INVALIDARG);
+    EXPECT_EQ(byDate->put_Condition(ztGCMonthly), S_OK);
+    EXPECT_EQ(byDate->get_Condition(&condition), S_OK);
+    EXPECT_EQ(condition, ztGCMonthly);
+    EXPECT_EQ(model(crossTab.get()).getColumnGroup(0)->getGroupOptions().getGroupCondition(), 4);
+
+    EXPECT_EQ(byCustomer->put_SortDirection(ztOriginalOrder), E_INVALIDARG);
+    startUndoableHistory(*report.document);
+    EXPECT_EQ(byCustomer->put_SortDirection(ztAscendingOrder), S_OK);
+    EXPECT_FALSE(wasRecordedAsAutomationChange(*report.document)) << "the direction it already has";
+    EXPECT_EQ(byCustomer->put_EnableSuppressSubtotal(VARIANT_TRUE), S_OK);
+    EXPECT_TRUE(wasRecordedAsAutomationChange(*report.document));
+    VARIANT_BOOL suppressed = VARIANT_FALSE;
+    EXPECT_EQ(byCustomer->get_EnableSuppressSubtotal(&suppressed), S_OK);
+    EXPECT_EQ(suppressed, VARIANT_TRUE);
+
+    // Named groups: only in a specified order, and a pair without a name is passed over.
+    Variant groups;
+    EXPECT_NE(byCustomer->get_SpecifiedGroups(&groups), S_OK);
+    ASSERT_EQ(byCustomer->put_SortDirection(ztSpecifiedOrder), S_OK);
+    const SAFEARRAYBOUND bounds[] = {{2, 0}, {3, 0}};
+    SafeArray names(VT_BSTR, bounds);
+    {
+        const SafeArrayData<BSTR> elements = names.data<BSTR>();
+        const wchar_t* texts[] = {L"North", L"{Orders.Customer} = 'N'", L"", L"ignored",
+                                  L"South", L"{Orders.Customer} = 'S'"};
+        for (std::size_t i = 0; i < 6; ++i)
+            elements[i] = SysAllocString(texts[i]);
+    }
+    Variant given = std::move(names).toVariant();
+    ASSERT_EQ(byCustomer->put_SpecifiedGroups(&given), S_OK);
+    ASSERT_EQ(byCustomer->get_SpecifiedGroups(&groups), S_OK);
+    ASSERT_EQ(groups.vt, VT_ARRAY | VT_BSTR);
+    LONG upper = -1;
+    ASSERT_EQ(SafeArrayGetUBound(groups.parray, 2, &upper), S_OK);
+    EXPECT_EQ(upper, 1) << "two groups";
+    Variant flat = Variant(L"one dimension");
+    EXPECT_EQ(byCustomer->put_SpecifiedGroups(&flat), E_INVALIDARG);
+}
+
+TEST_F(CrossTabObjects, OptionsChangeOnlyInDesignAndNotWhenUnchanged)
+{
+    const ComPtr<ICrossTabObject> crossTab = addCrossTab();
+    VARIANT_BOOL value = VARIANT_FALSE;
+    EXPECT_EQ(crossTab->get_EnableShowGrid(&value), S_OK);
+    EXPECT_EQ(value, VARIANT_TRUE);
+    startUndoableHistory(*report.document);
+    EXPECT_EQ(crossTab->put_EnableShowGrid(VARIANT_TRUE), S_OK);
+    EXPECT_FALSE(wasRecordedAsAutomationChange(*report.document));
+    EXPECT_EQ(crossTab->put_EnableSuppressRowGrandTotals(VARIANT_TRUE), S_OK);
+    EXPECT_TRUE(wasRecordedAsAutomationChange(*report.document));
+    EXPECT_TRUE(model(crossTab.get()).getSuppressRowGrandTotals());
+    EXPECT_EQ(crossTab->get_EnableSuppressRowGrandTotals(&value), S_OK);
+    EXPECT_EQ(value, VARIANT_TRUE);
+    EXPECT_EQ(crossTab->put_RowGrandTotalColor(RGB(1, 2, 3)), S_OK);
+    // A cross-tab keeps itself together and aligns nothing: those formulas are not its own.
+    Bstr text;
+    EXPECT_EQ(crossTab->get_ConditionFormula(Variant(61), text.put()), E_INVALIDARG);
+    EXPECT_EQ(crossTab->get_ConditionFormula(Variant(60), text.put()), S_OK);
+    EXPECT_EQ(crossTab->put_ConditionFormula(Variant(60), Bstr(L"true").get()), S_OK);
+    EXPECT_EQ(crossTab->get_ConditionFormula(Variant(60), text.put()), S_OK);
+    EXPECT_EQ(text.view(), L"true");
+
+    // The designer's questions.
+    ComPtr<IDCrossTabObject> designer;
+    ASSERT_EQ(crossTab->QueryInterface(__uuidof(IDCrossTabObject), designer.putVoid()), S_OK);
+    BOOL topN = TRUE;
+    EXPECT_EQ(designer->canDoTopN(&topN), S_OK);
+    EXPECT_FALSE(topN);
+    EXPECT_EQ(designer->canDoTopN(nullptr), E_POINTER);
+    ComPtr<IReportObject> under;
+    ZTGridObjectCursorHitType hit = ztHitCell;
+    EXPECT_EQ(designer->getCursorHitInfo(-500, -500, under.put(), &hit), S_OK);
+    EXPECT_EQ(hit, ztHitNothing);
+    EXPECT_FALSE(under);
+    OLE_COLOR colour = 0;
+    EXPECT_EQ(crossTab->get_RowGrandTotalColor(&colour), S_OK);
+    EXPECT_EQ(colour, RGB(1, 2, 3));
+}
+
+} // namespace
+} // namespace zentyr::test

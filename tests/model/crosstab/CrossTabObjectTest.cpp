@@ -1,0 +1,255 @@
+#include "model/crosstab/RDCrossTabObject.h"
+
+#include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "tests/harness/StreamFixtures.h"
+#include "tests/model/objects/ObjectFixture.h"
+
+namespace zentyr::test {
+namespace {
+
+class CrossTabObjectTest : public ObjectFixture
+{
+protected:
+    /// Customers down, dates across, the sum of the amounts in each cell.
+    RDCrossTabObject& placeCrossTab()
+    {
+        RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+        EXPECT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+        EXPECT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
+        EXPECT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+        return crossTab;
+    }
+
+    static std::wstring groupFieldName(const RDGridGroup* group)
+    {
+        const RDFieldDefinition* field = group ? group->getCondition()->getConditionField() : nullptr;
+        return field ? field->getName() : L"(none)";
+    }
+};
+
+TEST_F(CrossTabObjectTest, TheFirstGroupBringsTheGrandTotalAndEveryCellShowsEachSummary)
+{
+    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+    EXPECT_EQ(crossTab.getRowGroupCount(), 0);
+    EXPECT_EQ(crossTab.getColumnGroupCount(), 0);
+    EXPECT_EQ(crossTab.getName(), L"CrossTab1");
+
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+    EXPECT_EQ(crossTab.getRowGroupCount(), 1);
+    EXPECT_EQ(crossTab.getRowCount(), 2u);
+    EXPECT_EQ(groupFieldName(crossTab.getRow(0)), L"(none)");
+    EXPECT_EQ(groupFieldName(crossTab.getRowGroup(0)), L"Orders.Customer");
+
+    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
+    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+    ASSERT_OK(crossTab.addSummarizedField(
+        {.field = &report.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
+    EXPECT_EQ(crossTab.getSummaryCount(), 2u);
+    EXPECT_EQ(crossTab.getDefinition()->cells().size(), 4u);
+    for (const RDGridCell* cell : crossTab.getDefinition()->cells())
+        EXPECT_EQ(cell->getObjectCount(), 2u);
+    const auto* count = objectCast<RDSummaryFieldDefinition>(crossTab.getSummaryField(1));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->getCrossTab(), &crossTab);
+    EXPECT_EQ(count->getKey().operation, SummaryOperation::count);
+    EXPECT_TRUE(crossTab.isTotalledInPass());
+    EXPECT_EQ(report->gridObjects().findCrossTabById(crossTab.getGridId()), &crossTab);
+
+    // Removing the first summary leaves the second in its place in every cell.
+    crossTab.removeSummaryAt(0);
+    EXPECT_EQ(crossTab.getSummaryField(0), count);
+    ASSERT_OK(crossTab.removeRowGroup(0));
+    EXPECT_EQ(crossTab.getRowGroupCount(), 0);
+    EXPECT_EQ(crossTab.getRowCount(), 1u);
+}
+
+TEST_F(CrossTabObjectTest, AReopenedReportHasTheSameCrossTab)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    crossTab.setSuppressRowGrandTotals(true);
+    crossTab.setCrossTabOption(7);
+    RDGroupOptions byMonth(&report.column(L"Orders.Date"), 4, SortDirection::descending);
+    ASSERT_OK(crossTab.addColumnGroup(byMonth));
+
+    const auto reopened = report.roundTrip();
+    auto& copy = objectAt<RDCrossTabObject>(reopened->detail());
+    EXPECT_EQ(copy.getName(), crossTab.getName());
+    EXPECT_EQ(copy.getRowGroupCount(), 1);
+    EXPECT_EQ(copy.getColumnGroupCount(), 2);
+    EXPECT_EQ(groupFieldName(copy.getRowGroup(0)), L"Orders.Customer");
+    const RDGroupOptions& options = copy.getColumnGroup(1)->getGroupOptions();
+    EXPECT_EQ(groupFieldName(copy.getColumnGroup(1)), L"Orders.Date");
+    EXPECT_EQ(options.getGroupCondition(), 4);
+    EXPECT_EQ(options.getSortDirection(), SortDirection::descending);
+    ASSERT_EQ(copy.getSummaryCount(), 1u);
+    const auto* sum = objectCast<RDSummaryFieldDefinition>(copy.getSummaryField(0));
+    ASSERT_NE(sum, nullptr);
+    EXPECT_EQ(sum->getCrossTab(), &copy);
+    EXPECT_EQ(sum->getKey().field->getName(), L"Orders.Amount");
+    EXPECT_EQ(copy.getDefinition()->cells().size(), 6u);
+    EXPECT_TRUE(copy.getSuppressRowGrandTotals());
+    EXPECT_FALSE(copy.getSuppressColumnGrandTotals());
+    EXPECT_EQ(copy.getCrossTabOption(), 7);
+}
+
+TEST_F(CrossTabObjectTest, TheStyleValuesCloseTheObjectRecordAndOlderFilesLackAllButTheSuppressions)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    crossTab.setSuppressColumnGrandTotals(true);
+    crossTab.crossTabStyle().values().extraValueB = 0x0102;
+    // As in report files, strings carry their lengths and every length takes four bytes; but nothing is masked.
+    const RecordOptions plain{.prefixedStrings = true, .allowNarrowLengths = false};
+    const std::vector<std::byte> bytes =
+        storedRecords([&](CSRecordStream& out) { return crossTab.writeRecords(out); }, plain, report.document.get());
+
+    // 185; its body ends, after the grid's record 184, with the suppressions of the column and row grand totals, the
+    // two values, the four line switches and the labels.
+    ASSERT_GT(bytes.size(), 28u);
+    EXPECT_EQ(toHex(std::span(bytes).first(2)), "D0 B9");
+    std::size_t length = 0;
+    for (std::size_t i = 2; i < 6; ++i)
+        length = (length << 8) | std::to_integer<std::size_t>(bytes[i]);
+    ASSERT_LE(6 + length, bytes.size());
+    EXPECT_EQ(toHex(std::span(bytes).subspan(6 + length - 22, 22)),
+              "00 01 00 00 FF FF FF FF 00 00 01 02 00 00 00 00 00 00 00 00 00 00");
+
+    // The same record as a file before the values: the two suppressions alone.
+    std::vector<std::byte> older = bytes;
+    older.erase(older.begin() + static_cast<std::ptrdiff_t>(6 + length - 18),
+                older.begin() + static_cast<std::ptrdiff_t>(6 + length));
+    for (std::size_t i = 0; i < 4; ++i)
+        older[5 - i] = std::byte(((length - 18) >> (8 * i)) & 0xFF);
+    std::unique_ptr<RDReportObject> read;
+    ASSERT_OK(loadRecords(
+        older, [&](CSRecordStream& in) { return RDReportObject::readReportObject(in, detail, read); },
+        report.document.get()));
+    auto* copy = objectCast<RDCrossTabObject>(read.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->getSuppressColumnGrandTotals());
+    EXPECT_EQ(copy->crossTabStyle().values().extraValueA, -1);
+    EXPECT_EQ(copy->crossTabStyle().values().extraValueB, -1);
+    EXPECT_FALSE(copy->crossTabStyle().getShowLabels());
+    EXPECT_EQ(copy->getSummaryCount(), 1u);
+}
+
+TEST_F(CrossTabObjectTest, GroupsOrSummariesThatNeedTotalsKeepTheGridOutOfTheRecordPass)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    EXPECT_TRUE(crossTab.isTotalledInPass());
+
+    RDSummaryFieldDefinition& total = report.addSum(report.column(L"Orders.Amount"));
+    RDFormulaFieldDefinition& share = report.addFormula(L"Share", L"{Orders.Amount} / " + total.getFormulaForm());
+    ASSERT_OK(crossTab.addSummarizedField({.field = &share}));
+    EXPECT_FALSE(crossTab.isTotalledInPass());
+    crossTab.removeSummaryAt(1);
+    EXPECT_TRUE(crossTab.isTotalledInPass());
+
+    ASSERT_OK(crossTab.addRow(report.addFormula(L"Pages", L"PageNumber")));
+    EXPECT_FALSE(crossTab.isTotalledInPass());
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(CrossTabObjectTest, ACopyPastesWithItsGroupsAndSummaries)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    crossTab.setSuppressRowGrandTotals(true);
+    const std::unique_ptr<RDCrossTabObject> pasted = copyAndPaste(crossTab, detail);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->getRowGroupCount(), 1);
+    EXPECT_EQ(pasted->getColumnGroupCount(), 1);
+    EXPECT_EQ(groupFieldName(pasted->getRowGroup(0)), L"Orders.Customer");
+    EXPECT_EQ(pasted->getSummaryCount(), 1u);
+    EXPECT_TRUE(pasted->getSuppressRowGrandTotals());
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(CrossTabObjectTest, AHiddenGrandTotalTakesItsLinesAwayUnlessTheCellLinesOnThatStrokeAreDrawn)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDGridLines& lines = crossTab.lines();
+    lines.setLineWidth(GridLineKind::cellVertical, 40);
+    lines.setLineWidth(GridLineKind::grandTotalCellVertical, 40);
+    lines.setLineDrawn(GridLineKind::columnLabelVertical, false);
+    lines.setLineDrawn(GridLineKind::cellVertical, false);
+    lines.setLineDrawn(GridLineKind::grandTotalCellVertical, true);
+    const Twips shown = crossTab.getLineWidth(GridLineKind::grandTotalCellVertical);
+    ASSERT_GT(shown, 0);
+
+    crossTab.setSuppressRowGrandTotals(true);
+    EXPECT_EQ(crossTab.getLineWidth(GridLineKind::grandTotalCellVertical), 0);
+    lines.setLineDrawn(GridLineKind::cellVertical, true);
+    EXPECT_EQ(crossTab.getLineWidth(GridLineKind::grandTotalCellVertical), shown);
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(CrossTabObjectTest, ACutRecordIsRefusedAtEveryLength)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    const RecordOptions plain{.prefixedStrings = true, .allowNarrowLengths = false};
+    const std::vector<std::byte> bytes =
+        storedRecords([&](CSRecordStream& out) { return crossTab.writeRecords(out); }, plain, report.document.get());
+    // Every hundredth length, and each of the last hundred, where the closing records lie.
+    std::size_t tried = 0;
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+        if (length % 100 != 0 && length + 100 < bytes.size())
+            continue;
+        std::unique_ptr<RDReportObject> read;
+        const Status status = loadRecords(
+            std::span(bytes).first(length),
+            [&](CSRecordStream& in) { return RDReportObject::readReportObject(in, detail, read); },
+            report.document.get());
+        EXPECT_NE(status, Status::ok) << "with " << length << " of " << bytes.size() << " bytes";
+        ++tried;
+    }
+    EXPECT_GT(tried, 100u);
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(CrossTabObjectTest, ShownLabelsFollowTheSummariesInTheRowsAndAreKeptInTheFile)
+{
+    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+    crossTab.crossTabStyle().setShowLabels(true);
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
+    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+    ASSERT_OK(crossTab.addSummarizedField(
+        {.field = &report.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
+
+    const RDCrossTabRow& row = *crossTab.getRowGroup(0);
+    ASSERT_EQ(row.labels().getCount(), 2u);
+    EXPECT_GE(row.labels().get(0)->getWidth(), SummaryLabels::widthLimit) << "a row's label is at least an inch";
+    EXPECT_EQ(row.labels().get(1)->getWidth(), row.labels().get(0)->getWidth()) << "a later one takes the first's";
+    EXPECT_EQ(crossTab.getColumnGroup(0)->labels().getCount(), 0u) << "stacked summaries label the rows";
+    EXPECT_EQ(row.labels().get(0)->getContainingObject(), &crossTab);
+
+    const auto reopened = report.roundTrip();
+    const auto& copy = objectAt<RDCrossTabObject>(reopened->detail());
+    ASSERT_EQ(copy.getRowGroup(0)->labels().getCount(), 2u);
+    EXPECT_EQ(copy.getRowGroup(0)->labels().get(1)->getText(), row.labels().get(1)->getText());
+
+    crossTab.removeSummaryAt(0);
+    EXPECT_EQ(row.labels().getCount(), 1u);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -17,6 +17,27 @@
 namespace zentyr {
 namespace {
 
+using OptionsFlag = bool (RDGroupOptions::*)() const;
+using OptionsFlagSetter = void (RDGroupOptions::*)(bool);
+
+/// Reading a flag of the group's options, for readGroup.
+auto readFlag(OptionsFlag get, VARIANT_BOOL* value)
+{
+    return [get, value](RDGridGroup&, const RDGroupOptions& options) { return returnValue((options.*get)(), value); };
+}
+
+/// Setting a flag of the group's options, for changeGroup: an unchanged value changes nothing.
+auto changeFlag(OptionsFlag get, OptionsFlagSetter set, VARIANT_BOOL given)
+{
+    return [get, set, given](RDGridGroup&, RDGroupOptions& options) -> AutomationResult {
+        const bool value = given != VARIANT_FALSE;
+        if ((options.*get)() == value)
+            return S_FALSE;
+        (options.*set)(value);
+        return S_OK;
+    };
+}
+
 RDCrossTabObject* crossTabOf(ICrossTabObject* owner)
 {
     return getProxiedObject<RDCrossTabObject>(owner);
@@ -291,39 +312,25 @@ HRESULT CMCrossTabGroup::put_BackColor(OLE_COLOR colour)
 HRESULT CMCrossTabGroup::get_EnableSuppressSubtotal(VARIANT_BOOL* suppress)
 {
     RETURN_IF_FAILED(clearResult(suppress));
-    return readGroup([&](RDGridGroup&, const RDGroupOptions& options) {
-        return returnValue(options.suppressesSubtotalInGrid(), suppress);
-    });
+    return readGroup(readFlag(&RDGroupOptions::suppressesSubtotalInGrid, suppress));
 }
 
 HRESULT CMCrossTabGroup::put_EnableSuppressSubtotal(VARIANT_BOOL suppress)
 {
-    return changeGroup([&](RDGridGroup&, RDGroupOptions& options) -> AutomationResult {
-        const bool value = suppress != VARIANT_FALSE;
-        if (options.suppressesSubtotalInGrid() == value)
-            return S_FALSE;
-        options.setSuppressSubtotalInGrid(value);
-        return S_OK;
-    });
+    return changeGroup(
+        changeFlag(&RDGroupOptions::suppressesSubtotalInGrid, &RDGroupOptions::setSuppressSubtotalInGrid, suppress));
 }
 
 HRESULT CMCrossTabGroup::get_EnableSuppressLabel(VARIANT_BOOL* suppress)
 {
     RETURN_IF_FAILED(clearResult(suppress));
-    return readGroup([&](RDGridGroup&, const RDGroupOptions& options) {
-        return returnValue(options.suppressesLabelInGrid(), suppress);
-    });
+    return readGroup(readFlag(&RDGroupOptions::suppressesLabelInGrid, suppress));
 }
 
 HRESULT CMCrossTabGroup::put_EnableSuppressLabel(VARIANT_BOOL suppress)
 {
-    return changeGroup([&](RDGridGroup&, RDGroupOptions& options) -> AutomationResult {
-        const bool value = suppress != VARIANT_FALSE;
-        if (options.suppressesLabelInGrid() == value)
-            return S_FALSE;
-        options.setSuppressLabelInGrid(value);
-        return S_OK;
-    });
+    return changeGroup(
+        changeFlag(&RDGroupOptions::suppressesLabelInGrid, &RDGroupOptions::setSuppressLabelInGrid, suppress));
 }
 
 HRESULT CMCrossTabGroup::get_SpecifiedGroups(VARIANT* groups)

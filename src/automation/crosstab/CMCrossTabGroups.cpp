@@ -3,6 +3,7 @@
 #include "automation/AutomationMessages.h"
 #include "automation/arguments/EnumArgument.h"
 #include "automation/arguments/GroupConditions.h"
+#include "automation/arguments/SpecifiedGroupsArgument.h"
 #include "automation/crosstab/CrossTabEditing.h"
 #include "automation/proxies/PropertySetter.h"
 #include "document/RDReportDocument.h"
@@ -16,17 +17,25 @@
 namespace zentyr {
 namespace {
 
-/// Errors that the automation layer raises itself come out as E_OUTOFMEMORY or E_FAIL.
-template <class Body>
-HRESULT guardedArrayWork(Body&& body)
+using OptionsFlag = bool (RDGroupOptions::*)() const;
+using OptionsFlagSetter = void (RDGroupOptions::*)(bool);
+
+/// Reading a flag of the group's options, for readGroup.
+auto readFlag(OptionsFlag get, VARIANT_BOOL* value)
 {
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (...) {
-        return E_FAIL;
-    }
+    return [get, value](RDGridGroup&, const RDGroupOptions& options) { return returnValue((options.*get)(), value); };
+}
+
+/// Setting a flag of the group's options, for changeGroup: an unchanged value changes nothing.
+auto changeFlag(OptionsFlag get, OptionsFlagSetter set, VARIANT_BOOL given)
+{
+    return [get, set, given](RDGridGroup&, RDGroupOptions& options) -> AutomationResult {
+        const bool value = given != VARIANT_FALSE;
+        if ((options.*get)() == value)
+            return S_FALSE;
+        (options.*set)(value);
+        return S_OK;
+    };
 }
 
 RDCrossTabObject* crossTabOf(ICrossTabObject* owner)
@@ -303,39 +312,25 @@ HRESULT CMCrossTabGroup::put_BackColor(OLE_COLOR colour)
 HRESULT CMCrossTabGroup::get_EnableSuppressSubtotal(VARIANT_BOOL* suppress)
 {
     RETURN_IF_FAILED(clearResult(suppress));
-    return readGroup([&](RDGridGroup&, const RDGroupOptions& options) {
-        return returnValue(options.suppressesSubtotalInGrid(), suppress);
-    });
+    return readGroup(readFlag(&RDGroupOptions::suppressesSubtotalInGrid, suppress));
 }
 
 HRESULT CMCrossTabGroup::put_EnableSuppressSubtotal(VARIANT_BOOL suppress)
 {
-    return changeGroup([&](RDGridGroup&, RDGroupOptions& options) -> AutomationResult {
-        const bool value = suppress != VARIANT_FALSE;
-        if (options.suppressesSubtotalInGrid() == value)
-            return S_FALSE;
-        options.setSuppressSubtotalInGrid(value);
-        return S_OK;
-    });
+    return changeGroup(
+        changeFlag(&RDGroupOptions::suppressesSubtotalInGrid, &RDGroupOptions::setSuppressSubtotalInGrid, suppress));
 }
 
 HRESULT CMCrossTabGroup::get_EnableSuppressLabel(VARIANT_BOOL* suppress)
 {
     RETURN_IF_FAILED(clearResult(suppress));
-    return readGroup([&](RDGridGroup&, const RDGroupOptions& options) {
-        return returnValue(options.suppressesLabelInGrid(), suppress);
-    });
+    return readGroup(readFlag(&RDGroupOptions::suppressesLabelInGrid, suppress));
 }
 
 HRESULT CMCrossTabGroup::put_EnableSuppressLabel(VARIANT_BOOL suppress)
 {
-    return changeGroup([&](RDGridGroup&, RDGroupOptions& options) -> AutomationResult {
-        const bool value = suppress != VARIANT_FALSE;
-        if (options.suppressesLabelInGrid() == value)
-            return S_FALSE;
-        options.setSuppressLabelInGrid(value);
-        return S_OK;
-    });
+    return changeGroup(
+        changeFlag(&RDGroupOptions::suppressesLabelInGrid, &RDGroupOptions::setSuppressLabelInGrid, suppress));
 }
 
 HRESULT CMCrossTabGroup::get_SpecifiedGroups(VARIANT* groups)
@@ -348,19 +343,7 @@ HRESULT CMCrossTabGroup::get_SpecifiedGroups(VARIANT* groups)
         const RDGroupOptions& options = conditionOf(*found).getGroupOptions();
         if (options.getSortDirection() != SortDirection::specified)
             return AutomationText::notSpecifiedOrder;
-        return guardedArrayWork([&] {
-            const RDValueRangeList* list = options.getSpecifiedGroups();
-            const std::size_t count = list ? list->ranges.size() : 0;
-            const SAFEARRAYBOUND bounds[] = {{2, 0}, {static_cast<ULONG>(count), 0}};
-            SafeArray array(VT_BSTR, bounds);
-            const SafeArrayData<BSTR> elements = array.data<BSTR>();
-            for (std::size_t index = 0; index < count; ++index) {
-                RETURN_IF_FAILED(returnBstr(list->ranges[index].groupName, &elements[2 * index]));
-                RETURN_IF_FAILED(returnBstr(list->ranges[index].conditionText, &elements[2 * index + 1]));
-            }
-            *groups = std::move(array).toVariant().detach();
-            return S_OK;
-        });
+        return returnSpecifiedGroups(options, groups);
     });
 }
 
@@ -375,59 +358,7 @@ HRESULT CMCrossTabGroup::put_SpecifiedGroups(VARIANT* groups)
         RDGroupOptions options = conditionOf(*found).getGroupOptions();
         if (options.getSortDirection() != SortDirection::specified)
             return AutomationText::notSpecifiedOrder;
-        const VARIANT* given = groups;
-        if (given && given->vt == (VT_BYREF | VT_VARIANT)) {
-            given = given->pvarVal;
-            if (!given || given->vt == VT_EMPTY)
-                return E_INVALIDARG;
-        }
-        if (!given)
-            return E_INVALIDARG;
-        const VARTYPE type = given->vt & ~VT_BYREF;
-        if (type != (VT_ARRAY | VT_VARIANT) && type != (VT_ARRAY | VT_BSTR))
-            return E_INVALIDARG;
-        SAFEARRAY* array = (given->vt & VT_BYREF) ? (given->pparray ? *given->pparray : nullptr) : given->parray;
-        if (!array || SafeArrayGetDim(array) < 2)
-            return E_INVALIDARG;
-        RETURN_IF_FAILED(guardedArrayWork([&]() -> HRESULT {
-            LONG rowLow = 0, rowHigh = -1, columnLow = 0, columnHigh = -1;
-            RETURN_IF_FAILED(SafeArrayGetLBound(array, 1, &rowLow));
-            RETURN_IF_FAILED(SafeArrayGetUBound(array, 1, &rowHigh));
-            RETURN_IF_FAILED(SafeArrayGetLBound(array, 2, &columnLow));
-            RETURN_IF_FAILED(SafeArrayGetUBound(array, 2, &columnHigh));
-            if (rowHigh - rowLow < 1 || columnHigh < columnLow)
-                return E_INVALIDARG;
-            RDValueRangeList list;
-            if (const RDValueRangeList* current = options.getSpecifiedGroups())
-                list.othersMode = current->othersMode;
-            const auto readText = [&](LONG row, LONG column, std::wstring& text) -> HRESULT {
-                LONG at[] = {row, column};
-                if ((type & VT_TYPEMASK) == VT_BSTR) {
-                    BSTR element = nullptr;
-                    RETURN_IF_FAILED(SafeArrayGetElement(array, at, &element));
-                    text = element ? element : L"";
-                    SysFreeString(element);
-                    return S_OK;
-                }
-                Variant element;
-                RETURN_IF_FAILED(SafeArrayGetElement(array, at, element.put()));
-                if (element.vt == VT_EMPTY)
-                    return S_OK;
-                if (!isStringVariant(element))
-                    return E_INVALIDARG;
-                text = getStringFromVariant(element);
-                return S_OK;
-            };
-            for (LONG column = columnLow; column <= columnHigh; ++column) {
-                std::wstring name, condition;
-                RETURN_IF_FAILED(readText(rowLow, column, name));
-                RETURN_IF_FAILED(readText(rowLow + 1, column, condition));
-                if (!name.empty())
-                    list.ranges.emplace_back(std::move(name), std::move(condition));
-            }
-            options.setSpecifiedGroups(&list);
-            return S_OK;
-        }));
+        RETURN_IF_FAILED(takeSpecifiedGroups(groups, options));
         conditionOf(*found).setGroupOptions(options);
         RDReportDocument* document = documentOf(*crossTab);
         if (document) {

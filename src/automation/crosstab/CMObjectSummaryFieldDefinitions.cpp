@@ -57,15 +57,27 @@ HRESULT CMObjectSummaryFieldDefinitions::get_Parent(IReportObject** parent)
     });
 }
 
+HRESULT CMObjectSummaryFieldDefinitions::crossTabInDesign(RDCrossTabObject*& summarizing) const
+{
+    if (!owner())
+        return E_POINTER;
+    summarizing = crossTab();
+    if (!summarizing)
+        return E_NOTIMPL;
+    return CrossTabEditing::checkInDesign(summarizing);
+}
+
+void CMObjectSummaryFieldDefinitions::markModified(RDCrossTabObject& summarizing)
+{
+    if (auto* document = dynamic_cast<RDReportDocument*>(summarizing.getDocument()))
+        document->setModified();
+}
+
 HRESULT CMObjectSummaryFieldDefinitions::Add(VARIANT summaryField)
 {
     return call([&]() -> AutomationResult {
-        if (!owner())
-            return E_POINTER;
-        RDCrossTabObject* summarizing = crossTab();
-        if (!summarizing)
-            return E_NOTIMPL;
-        RETURN_IF_FAILED(CrossTabEditing::checkInDesign(summarizing));
+        RDCrossTabObject* summarizing = nullptr;
+        RETURN_IF_FAILED(crossTabInDesign(summarizing));
         // A use taken by a lookup by name is given back when the argument goes, on every way out.
         FieldArgument argument;
         if (!CrossTabEditing::resolveField(*summarizing, summaryField, argument))
@@ -77,8 +89,7 @@ HRESULT CMObjectSummaryFieldDefinitions::Add(VARIANT summaryField)
         RETURN_IF_ERROR(summarizing->addSummarizedField({.field = &field, .operation = operation}));
         CrossTabEditing::growSection(*summarizing);
         CrossTabEditing::announceContent(*summarizing);
-        if (auto* document = dynamic_cast<RDReportDocument*>(summarizing->getDocument()))
-            document->setModified();
+        markModified(*summarizing);
         return S_OK;
     });
 }
@@ -86,18 +97,13 @@ HRESULT CMObjectSummaryFieldDefinitions::Add(VARIANT summaryField)
 HRESULT CMObjectSummaryFieldDefinitions::Delete(LONG index)
 {
     return call([&]() -> AutomationResult {
-        if (!owner())
-            return E_POINTER;
-        RDCrossTabObject* summarizing = crossTab();
-        if (!summarizing)
-            return E_NOTIMPL;
-        RETURN_IF_FAILED(CrossTabEditing::checkInDesign(summarizing));
+        RDCrossTabObject* summarizing = nullptr;
+        RETURN_IF_FAILED(crossTabInDesign(summarizing));
         if (index < 1 || index > getCount())
             return DISP_E_BADINDEX;
         CrossTabEditing::announceContent(*summarizing);
         summarizing->removeSummaryAt(static_cast<std::size_t>(index) - 1);
-        if (auto* document = dynamic_cast<RDReportDocument*>(summarizing->getDocument()))
-            document->setModified();
+        markModified(*summarizing);
         return S_OK;
     });
 }

@@ -37,6 +37,10 @@ private:
     RDReportObject* owner() const;
     /// Null for an owner of another kind.
     RDCrossTabObject* crossTab() const;
+    /// Before an edit of the summaries: the owner is still there, is a cross-tab, and its section is in design.
+    HRESULT crossTabInDesign(RDCrossTabObject*& summarizing) const;
+    /// After one: the document has changed.
+    static void markModified(RDCrossTabObject& summarizing);
 
     ComPtr<IReportObject> m_owner;
 };

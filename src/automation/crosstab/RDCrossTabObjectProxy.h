@@ -6,76 +6,20 @@
 // in design, an unchanged value changes nothing, and a change enters the document's history before it is made.
 #pragma once
 
-#include "automation/proxies/RDReportObjectProxy.h"
+#include "automation/objects/RDReportObjectMembers.h"
 #include "model/crosstab/RDCrossTabObject.h"
 
 namespace zentyr {
 
 class RDCrossTabObjectProxy final
-    : public Proxy<RDCrossTabObject, ICrossTabObject, RDReportObjectProxy, IDCrossTabObject>
+    : public RDHyperlinkMembers<
+          RDSelfSizedObjectMembers<Proxy<RDCrossTabObject, ICrossTabObject, RDReportObjectProxy, IDCrossTabObject>>>
 {
     DECLARE_CLASS(RDCrossTabObjectProxy, RDReportObjectProxy)
 
 public:
-    explicit RDCrossTabObjectProxy(RDCrossTabObject& crossTab) : Proxy(crossTab) {}
+    explicit RDCrossTabObjectProxy(RDCrossTabObject& crossTab) : RDHyperlinkMembers(crossTab) {}
 
-    STDMETHODIMP get_Name(BSTR* name) override { return RDReportObjectProxy::get_Name(name); }
-    STDMETHODIMP put_Name(BSTR name) override { return RDReportObjectProxy::put_Name(name); }
-    STDMETHODIMP get_Kind(ZTObjectKind* kind) override { return RDReportObjectProxy::get_Kind(kind); }
-    STDMETHODIMP get_Left(LONG* left) override { return RDReportObjectProxy::get_Left(left); }
-    STDMETHODIMP put_Left(LONG left) override { return RDReportObjectProxy::put_Left(left); }
-    STDMETHODIMP get_Top(LONG* top) override { return RDReportObjectProxy::get_Top(top); }
-    STDMETHODIMP put_Top(LONG top) override { return RDReportObjectProxy::put_Top(top); }
-    STDMETHODIMP get_Width(LONG* width) override { return RDReportObjectProxy::get_Width(width); }
-    STDMETHODIMP get_Height(LONG* height) override { return RDReportObjectProxy::get_Height(height); }
-    STDMETHODIMP get_LeftLineStyle(ZTLineStyle* style) override
-    {
-        return RDReportObjectProxy::get_LeftLineStyle(style);
-    }
-    STDMETHODIMP put_LeftLineStyle(ZTLineStyle style) override { return RDReportObjectProxy::put_LeftLineStyle(style); }
-    STDMETHODIMP get_RightLineStyle(ZTLineStyle* style) override
-    {
-        return RDReportObjectProxy::get_RightLineStyle(style);
-    }
-    STDMETHODIMP put_RightLineStyle(ZTLineStyle style) override
-    {
-        return RDReportObjectProxy::put_RightLineStyle(style);
-    }
-    STDMETHODIMP get_TopLineStyle(ZTLineStyle* style) override { return RDReportObjectProxy::get_TopLineStyle(style); }
-    STDMETHODIMP put_TopLineStyle(ZTLineStyle style) override { return RDReportObjectProxy::put_TopLineStyle(style); }
-    STDMETHODIMP get_BottomLineStyle(ZTLineStyle* style) override
-    {
-        return RDReportObjectProxy::get_BottomLineStyle(style);
-    }
-    STDMETHODIMP put_BottomLineStyle(ZTLineStyle style) override
-    {
-        return RDReportObjectProxy::put_BottomLineStyle(style);
-    }
-    STDMETHODIMP get_HasDropShadow(VARIANT_BOOL* shadow) override
-    {
-        return RDReportObjectProxy::get_HasDropShadow(shadow);
-    }
-    STDMETHODIMP put_HasDropShadow(VARIANT_BOOL shadow) override
-    {
-        return RDReportObjectProxy::put_HasDropShadow(shadow);
-    }
-    STDMETHODIMP get_BackColor(OLE_COLOR* colour) override { return RDReportObjectProxy::get_BackColor(colour); }
-    STDMETHODIMP put_BackColor(OLE_COLOR colour) override { return RDReportObjectProxy::put_BackColor(colour); }
-    STDMETHODIMP get_BorderColor(OLE_COLOR* colour) override { return RDReportObjectProxy::get_BorderColor(colour); }
-    STDMETHODIMP put_BorderColor(OLE_COLOR colour) override { return RDReportObjectProxy::put_BorderColor(colour); }
-    STDMETHODIMP get_Parent(ISection** section) override { return RDReportObjectProxy::get_Parent(section); }
-    STDMETHODIMP get_Suppress(VARIANT_BOOL* suppress) override { return RDReportObjectProxy::get_Suppress(suppress); }
-    STDMETHODIMP put_Suppress(VARIANT_BOOL suppress) override { return RDReportObjectProxy::put_Suppress(suppress); }
-    STDMETHODIMP get_CloseAtPageBreak(VARIANT_BOOL* close) override
-    {
-        return RDReportObjectProxy::get_CloseAtPageBreak(close);
-    }
-    STDMETHODIMP put_CloseAtPageBreak(VARIANT_BOOL close) override
-    {
-        return RDReportObjectProxy::put_CloseAtPageBreak(close);
-    }
-    STDMETHODIMP get_KeepTogether(VARIANT_BOOL* keep) override { return RDReportObjectProxy::get_KeepTogether(keep); }
-    STDMETHODIMP put_KeepTogether(VARIANT_BOOL keep) override { return RDReportObjectProxy::put_KeepTogether(keep); }
     STDMETHODIMP get_ConditionFormula(VARIANT formulaType, BSTR* text) override
     {
         return RDReportObjectProxy::get_ConditionFormula(formulaType, text);
@@ -84,18 +28,6 @@ public:
     {
         return RDReportObjectProxy::put_ConditionFormula(formulaType, text);
     }
-    STDMETHODIMP get_CssClass(BSTR* cssClass) override { return RDReportObjectProxy::get_CssClass(cssClass); }
-    STDMETHODIMP put_CssClass(BSTR cssClass) override { return RDReportObjectProxy::put_CssClass(cssClass); }
-    STDMETHODIMP get_HyperlinkType(ZTHyperlinkType* type) override
-    {
-        return RDReportObjectProxy::get_HyperlinkType(type);
-    }
-    STDMETHODIMP put_HyperlinkType(ZTHyperlinkType type) override
-    {
-        return RDReportObjectProxy::put_HyperlinkType(type);
-    }
-    STDMETHODIMP get_HyperlinkText(BSTR* text) override { return RDReportObjectProxy::get_HyperlinkText(text); }
-    STDMETHODIMP put_HyperlinkText(BSTR text) override { return RDReportObjectProxy::put_HyperlinkText(text); }
 
     STDMETHODIMP get_SummaryFields(IObjectSummaryFieldDefinitions** summaries) override;
     STDMETHODIMP get_RowGroups(ICrossTabGroups** groups) override;

@@ -12,11 +12,12 @@ namespace zentyr {
 
 /// What the two share, written once over their interfaces.
 template <class Object, class Interface>
-class RDPictureObjectProxy : public RDReportObjectMembers<Proxy<Object, Interface, RDReportObjectProxy>>
+class RDPictureObjectProxy
+    : public RDHyperlinkMembers<RDReportObjectMembers<Proxy<Object, Interface, RDReportObjectProxy>>>
 {
 public:
     explicit RDPictureObjectProxy(Object& object)
-        : RDReportObjectMembers<Proxy<Object, Interface, RDReportObjectProxy>>(object)
+        : RDHyperlinkMembers<RDReportObjectMembers<Proxy<Object, Interface, RDReportObjectProxy>>>(object)
     {}
 
     STDMETHODIMP get_LeftCropping(LONG* value) override
@@ -67,18 +68,6 @@ public:
     {
         return RDReportObjectProxy::put_ConditionFormula(formulaType, text);
     }
-    STDMETHODIMP get_CssClass(BSTR* cssClass) override { return RDReportObjectProxy::get_CssClass(cssClass); }
-    STDMETHODIMP put_CssClass(BSTR cssClass) override { return RDReportObjectProxy::put_CssClass(cssClass); }
-    STDMETHODIMP get_HyperlinkType(ZTHyperlinkType* type) override
-    {
-        return RDReportObjectProxy::get_HyperlinkType(type);
-    }
-    STDMETHODIMP put_HyperlinkType(ZTHyperlinkType type) override
-    {
-        return RDReportObjectProxy::put_HyperlinkType(type);
-    }
-    STDMETHODIMP get_HyperlinkText(BSTR* text) override { return RDReportObjectProxy::get_HyperlinkText(text); }
-    STDMETHODIMP put_HyperlinkText(BSTR text) override { return RDReportObjectProxy::put_HyperlinkText(text); }
 
 protected:
     enum : DISPID {

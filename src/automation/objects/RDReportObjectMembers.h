@@ -7,9 +7,10 @@
 
 namespace zentyr {
 
-/// `Base` is the proxy's base, a Proxy over RDReportObjectProxy and the kind's interface.
+/// `Base` is the proxy's base, a Proxy over RDReportObjectProxy and the kind's interface. These are all but the size's
+/// setters, which an object that lays itself out does not have.
 template <class Base>
-class RDReportObjectMembers : public Base
+class RDSelfSizedObjectMembers : public Base
 {
 public:
     using Base::Base;
@@ -22,9 +23,7 @@ public:
     STDMETHODIMP get_Top(LONG* top) override { return RDReportObjectProxy::get_Top(top); }
     STDMETHODIMP put_Top(LONG top) override { return RDReportObjectProxy::put_Top(top); }
     STDMETHODIMP get_Width(LONG* width) override { return RDReportObjectProxy::get_Width(width); }
-    STDMETHODIMP put_Width(LONG width) override { return RDReportObjectProxy::put_Width(width); }
     STDMETHODIMP get_Height(LONG* height) override { return RDReportObjectProxy::get_Height(height); }
-    STDMETHODIMP put_Height(LONG height) override { return RDReportObjectProxy::put_Height(height); }
     STDMETHODIMP get_LeftLineStyle(ZTLineStyle* style) override
     {
         return RDReportObjectProxy::get_LeftLineStyle(style);
@@ -73,6 +72,38 @@ public:
     }
     STDMETHODIMP get_KeepTogether(VARIANT_BOOL* keep) override { return RDReportObjectProxy::get_KeepTogether(keep); }
     STDMETHODIMP put_KeepTogether(VARIANT_BOOL keep) override { return RDReportObjectProxy::put_KeepTogether(keep); }
+};
+
+/// The members of any report object, its size's setters among them.
+template <class Base>
+class RDReportObjectMembers : public RDSelfSizedObjectMembers<Base>
+{
+public:
+    using RDSelfSizedObjectMembers<Base>::RDSelfSizedObjectMembers;
+
+    STDMETHODIMP put_Width(LONG width) override { return RDReportObjectProxy::put_Width(width); }
+    STDMETHODIMP put_Height(LONG height) override { return RDReportObjectProxy::put_Height(height); }
+};
+
+/// The style class and the hyperlink, which the interfaces of most kinds of object carry.
+template <class Base>
+class RDHyperlinkMembers : public Base
+{
+public:
+    using Base::Base;
+
+    STDMETHODIMP get_CssClass(BSTR* cssClass) override { return RDReportObjectProxy::get_CssClass(cssClass); }
+    STDMETHODIMP put_CssClass(BSTR cssClass) override { return RDReportObjectProxy::put_CssClass(cssClass); }
+    STDMETHODIMP get_HyperlinkType(ZTHyperlinkType* type) override
+    {
+        return RDReportObjectProxy::get_HyperlinkType(type);
+    }
+    STDMETHODIMP put_HyperlinkType(ZTHyperlinkType type) override
+    {
+        return RDReportObjectProxy::put_HyperlinkType(type);
+    }
+    STDMETHODIMP get_HyperlinkText(BSTR* text) override { return RDReportObjectProxy::get_HyperlinkText(text); }
+    STDMETHODIMP put_HyperlinkText(BSTR text) override { return RDReportObjectProxy::put_HyperlinkText(text); }
 };
 
 } // namespace zentyr

@@ -5,12 +5,20 @@
 // field; user group i is entry i + 1.
 #pragma once
 
-#include "model/crosstab/CrossTabGroupForms.h"
+#include "model/crosstab/CrossTabGroup.h"
+#include "model/crosstab/CrossTabRecords.h"
 #include "model/grid/RDGridRow.h"
 
 namespace zentyr {
 
-class RDCrossTabRow final : public RDGridRow
+struct CrossTabRowForm
+{
+    static constexpr LabelAxis axis = LabelAxis::rows;
+    static constexpr const RecordType& start = CrossTabRecord::row;
+    static constexpr const RecordType& end = CrossTabRecord::rowEnd;
+};
+
+class RDCrossTabRow final : public CrossTabGroup<RDGridRow, CrossTabRowForm>
 {
     DECLARE_PERSISTENT_CLASS(RDCrossTabRow, RDGridRow)
 
@@ -18,28 +26,6 @@ public:
     /// For a reader.
     RDCrossTabRow();
     RDCrossTabRow(RDGridObjectDefinition* definition, std::uint8_t position);
-
-    RDCrossTabGroupCondition& crossTabCondition() const { return m_parts.condition(); }
-    const RDGroupOptions& getGroupOptions() const { return crossTabCondition().getGroupOptions(); }
-    void setGroupOptions(const RDGroupOptions& options) { crossTabCondition().setGroupOptions(options); }
-    SummaryLabels& labels() { return m_parts.labels(); }
-    const SummaryLabels& labels() const { return m_parts.labels(); }
-
-    void setPosition(std::uint8_t position) override;
-    bool ownsObject(const RDReportObject& object) const override;
-    bool getObjectRef(const RDReportObject& object, std::uint16_t& selector) const override;
-    RDReportObject* getObjectByRef(std::uint16_t selector) const override;
-    Status setSection(RDSection* section) override;
-
-    Status writeRecords(CSRecordStream& stream) const override;
-    Status readRecords(CSRecordStream& stream) override;
-    Status store(CSArchive& archive) const override;
-    Status load(CSArchive& archive) override;
-    /// The form of older report files, in which the options stand where the condition does.
-    Status serialize(CSArchive& archive) override;
-
-private:
-    CrossTabGroupParts m_parts{*this, LabelAxis::rows};
 };
 
 } // namespace zentyr

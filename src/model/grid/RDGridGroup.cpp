@@ -533,7 +533,8 @@ Status RDGridGroup::load(CSArchive& archive)
     return archive.read(m_headingSize.width, m_headingSize.height, asShort(m_showsTotal), m_alias);
 }
 
-Status RDGridGroup::loadLabel(CSArchive& archive)
+Status RDGridGroup::loadHeadingObject(CSArchive& archive, std::unique_ptr<RDReportObject>& copy, TwipsPoint& position,
+                                      TwipsSize& size)
 {
     bool stored = false;
     RETURN_IF_ERROR(archive.read(asShort(stored)));
@@ -542,12 +543,17 @@ Status RDGridGroup::loadLabel(CSArchive& archive)
     RDGridObject* grid = getGridObject();
     if (!grid || !grid->getSection())
         return Status::notSupported;
-    std::unique_ptr<RDReportObject> copy;
     RETURN_IF_ERROR(RDReportObject::loadCopy(archive, nullptr, *grid->getSection(), copy));
+    return archive.read(asLong(position), asLong(size));
+}
+
+Status RDGridGroup::loadLabel(CSArchive& archive)
+{
+    std::unique_ptr<RDReportObject> copy;
     TwipsPoint position;
     TwipsSize size;
-    RETURN_IF_ERROR(archive.read(asLong(position), asLong(size)));
-    if (!m_label)
+    RETURN_IF_ERROR(loadHeadingObject(archive, copy, position, size));
+    if (!copy || !m_label)
         return Status::ok;
     // The group's own label keeps its binding to the condition, and takes the look of the stored one.
     RETURN_IF_ERROR(m_label->setObjectFormat(copy->getObjectFormat()));
@@ -563,18 +569,12 @@ Status RDGridGroup::loadLabel(CSArchive& archive)
 
 Status RDGridGroup::loadTotalLabel(CSArchive& archive)
 {
-    bool stored = false;
-    RETURN_IF_ERROR(archive.read(asShort(stored)));
-    if (!stored)
-        return Status::ok;
-    RDGridObject* grid = getGridObject();
-    if (!grid || !grid->getSection())
-        return Status::notSupported;
     std::unique_ptr<RDReportObject> copy;
-    RETURN_IF_ERROR(RDReportObject::loadCopy(archive, nullptr, *grid->getSection(), copy));
     TwipsPoint position;
     TwipsSize size;
-    RETURN_IF_ERROR(archive.read(asLong(position), asLong(size)));
+    RETURN_IF_ERROR(loadHeadingObject(archive, copy, position, size));
+    if (!copy)
+        return Status::ok;
     copy->setPosition(position);
     copy->setWidth(size.width);
     copy->setHeight(size.height);

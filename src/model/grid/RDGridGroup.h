@@ -213,6 +213,10 @@ private:
     Status readGroupRecord(CSRecordStream& stream);
     /// The older files' form; `options` stands where the condition does in the cross-tab's.
     Status loadLegacy(CSArchive& archive, CSObject* options);
+    /// A heading object of the older form: a flag, then, where it is set, the object's copy, position and size.
+    /// Leaves the copy empty where none was stored.
+    Status loadHeadingObject(CSArchive& archive, std::unique_ptr<RDReportObject>& copy, TwipsPoint& position,
+                             TwipsSize& size);
     Status loadLabel(CSArchive& archive);
     Status loadTotalLabel(CSArchive& archive);
 

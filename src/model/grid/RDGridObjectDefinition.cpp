@@ -10,6 +10,7 @@
 #include "support/strings/Strings.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace zentyr {
 namespace {
@@ -103,108 +104,83 @@ Status RDGridObjectDefinition::applyLevelFormats(RDGridGroup& group, std::size_t
     return group.setTotalLabelFormat(entry ? &entry->totalLabel : nullptr);
 }
 
-Status RDGridObjectDefinition::insertRow(std::size_t position, std::unique_ptr<RDGridRow> row)
+// Rows and columns join their lists in the same steps: a cell for every crossing group that shows a total (made
+// before the group joins its list, so that the cells copy the reference cell of the grid as it was), then the list,
+// the numbers and the level's formats. What differs is the list, and which of a cell's two places the new group's
+// position gives.
+template <class Group>
+Status RDGridObjectDefinition::placeGroup(std::unique_ptr<Group> group, std::optional<std::size_t> position)
 {
-    RDGridRow* added = row.get();
+    constexpr bool isRow = std::is_same_v<Group, RDGridRow>;
+    auto& groups = [this]() -> std::vector<Group*>& {
+        if constexpr (isRow)
+            return m_rows;
+        else
+            return m_columns;
+    }();
+    const auto remove = [this](Group* removed) {
+        if constexpr (isRow)
+            removeRow(removed);
+        else
+            removeColumn(removed);
+    };
+    Group* added = group.get();
     added->setDefinition(this);
+    const int cellPlace = position ? static_cast<int>(*position) : atEnd;
     if (added->showsTotal()) {
-        for (RDGridColumn* column : m_columns) {
-            if (!column->showsTotal())
+        const auto& crossing = [this]() -> const auto& {
+            if constexpr (isRow)
+                return m_columns;
+            else
+                return m_rows;
+        }();
+        for (auto* other : crossing) {
+            if (!other->showsTotal())
                 continue;
-            if (const Status status = createCell(*added, *column, static_cast<int>(position), atEnd); failed(status)) {
-                m_rows.push_back(row.release());
-                removeRow(added);
+            Status status = Status::ok;
+            if constexpr (isRow)
+                status = createCell(*added, *other, cellPlace, atEnd);
+            else
+                status = createCell(*other, *added, atEnd, cellPlace);
+            if (failed(status)) {
+                groups.push_back(group.release());
+                remove(added);
                 return status;
             }
         }
     }
-    position = std::min(position, m_rows.size());
-    m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(position), row.release());
-    renumberRows();
-    if (const Status status = applyLevelFormats(*added, levelOf(position), true); failed(status)) {
-        removeRow(added);
+    const std::size_t place = std::min(position.value_or(groups.size()), groups.size());
+    groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(place), group.release());
+    if constexpr (isRow)
+        renumberRows();
+    else
+        renumberColumns();
+    if (const Status status = applyLevelFormats(*added, levelOf(place), isRow); failed(status)) {
+        remove(added);
         return status;
     }
     notifyOwner();
     return Status::ok;
+}
+
+Status RDGridObjectDefinition::insertRow(std::size_t position, std::unique_ptr<RDGridRow> row)
+{
+    return placeGroup(std::move(row), position);
 }
 
 Status RDGridObjectDefinition::insertColumn(std::size_t position, std::unique_ptr<RDGridColumn> column)
 {
-    RDGridColumn* added = column.get();
-    added->setDefinition(this);
-    if (added->showsTotal()) {
-        for (RDGridRow* row : m_rows) {
-            if (!row->showsTotal())
-                continue;
-            if (const Status status = createCell(*row, *added, atEnd, static_cast<int>(position)); failed(status)) {
-                m_columns.push_back(column.release());
-                removeColumn(added);
-                return status;
-            }
-        }
-    }
-    position = std::min(position, m_columns.size());
-    m_columns.insert(m_columns.begin() + static_cast<std::ptrdiff_t>(position), column.release());
-    notifyOwner();
-    renumberColumns();
-    if (const Status status = applyLevelFormats(*added, levelOf(position), false); failed(status)) {
-        removeColumn(added);
-        return status;
-    }
-    return Status::ok;
+    return placeGroup(std::move(column), position);
 }
 
 Status RDGridObjectDefinition::appendRow(std::unique_ptr<RDGridRow> row)
 {
-    RDGridRow* added = row.get();
-    added->setDefinition(this);
-    // The cells are made before the group joins its list, so that they copy the reference cell of the grid as it was.
-    if (added->showsTotal()) {
-        for (RDGridColumn* column : m_columns) {
-            if (!column->showsTotal())
-                continue;
-            if (const Status status = createCell(*added, *column, atEnd, atEnd); failed(status)) {
-                m_rows.push_back(row.release());
-                removeRow(added);
-                return status;
-            }
-        }
-    }
-    m_rows.push_back(row.release());
-    renumberRows();
-    if (const Status status = applyLevelFormats(*added, levelOf(m_rows.size() - 1), true); failed(status)) {
-        removeRow(added);
-        return status;
-    }
-    notifyOwner();
-    return Status::ok;
+    return placeGroup(std::move(row), std::nullopt);
 }
 
 Status RDGridObjectDefinition::appendColumn(std::unique_ptr<RDGridColumn> column)
 {
-    RDGridColumn* added = column.get();
-    added->setDefinition(this);
-    // The cells are made before the group joins its list, so that they copy the reference cell of the grid as it was.
-    if (added->showsTotal()) {
-        for (RDGridRow* row : m_rows) {
-            if (!row->showsTotal())
-                continue;
-            if (const Status status = createCell(*row, *added, atEnd, atEnd); failed(status)) {
-                m_columns.push_back(column.release());
-                removeColumn(added);
-                return status;
-            }
-        }
-    }
-    m_columns.push_back(column.release());
-    renumberColumns();
-    if (const Status status = applyLevelFormats(*added, levelOf(m_columns.size() - 1), false); failed(status)) {
-        removeColumn(added);
-        return status;
-    }
-    notifyOwner();
-    return Status::ok;
+    return placeGroup(std::move(column), std::nullopt);
 }
 
 void RDGridObjectDefinition::deleteCell(RDGridCell* cell)

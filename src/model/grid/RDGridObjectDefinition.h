@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,9 @@ protected:
 private:
     const ObjectInGridFmtOptions* defaultSummaryFormat(const RDGridCell& cell) const;
     Status applyLevelFormats(RDGridGroup& group, std::size_t level, bool isRow);
+    /// Inserts a row or a column at a position, or appends it when there is none.
+    template <class Group>
+    Status placeGroup(std::unique_ptr<Group> group, std::optional<std::size_t> position);
     void deleteCell(RDGridCell* cell);
 
     RDGridObject* m_owner = nullptr;

@@ -12,20 +12,13 @@ namespace zentyr {
 
 RDGridCell* RDGridColumn::getCellFor(const RDGridGroup* row) const
 {
-    if (!row)
-        return nullptr;
-    const auto found = std::ranges::find_if(cells(), [&](const RDGridCell* cell) { return cell->getRow() == row; });
-    return found == cells().end() ? nullptr : *found;
+    return findCellCrossing(row);
 }
 
 RDGridGroup* RDGridColumn::getNextGroup() const
 {
     const RDGridObjectDefinition* definition = getDefinition();
-    if (!definition)
-        return nullptr;
-    const auto& groups = definition->columns();
-    const auto found = std::ranges::find(groups, this);
-    return found == groups.end() || found + 1 == groups.end() ? nullptr : *(found + 1);
+    return definition ? nextIn(definition->columns()) : nullptr;
 }
 
 void RDGridColumn::setX(Twips x)
@@ -37,17 +30,7 @@ void RDGridColumn::setX(Twips x)
 
 void RDGridColumn::measure()
 {
-    TwipsSize size;
-    for (RDGridCell* cell : cells()) {
-        cell->layout();
-        if (size.width == 0)
-            size.width = cell->getSize().width;
-        size.height += cell->getSize().height;
-    }
-    const RDGridObject* grid = getGridObject();
-    if (size.height > 0 && grid)
-        size.height += static_cast<Twips>(cells().size() - 1) * grid->getLineWidth(GridLineKind::rowLabelHorizontal);
-    setSize(size);
+    measureCells(false, GridLineKind::rowLabelHorizontal);
 }
 
 void RDGridColumn::placeObjects(Twips x, Twips y)

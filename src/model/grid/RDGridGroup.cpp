@@ -52,6 +52,33 @@ RDGridCell* RDGridGroup::getCellFor(const RDGridGroup* /*other*/) const
     return nullptr;
 }
 
+RDGridCell* RDGridGroup::findCellCrossing(const RDGridGroup* other) const
+{
+    if (!other)
+        return nullptr;
+    const auto found = std::ranges::find_if(m_cells, [&](const RDGridCell* cell) {
+        return isRow() ? cell->getColumn() == other : cell->getRow() == other;
+    });
+    return found == m_cells.end() ? nullptr : *found;
+}
+
+void RDGridGroup::measureCells(bool alongWidth, GridLineKind between)
+{
+    Twips along = 0;
+    Twips across = 0;
+    for (RDGridCell* cell : m_cells) {
+        cell->layout();
+        const TwipsSize cellSize = cell->getSize();
+        if (across == 0)
+            across = alongWidth ? cellSize.height : cellSize.width;
+        along += alongWidth ? cellSize.width : cellSize.height;
+    }
+    const RDGridObject* grid = getGridObject();
+    if (along > 0 && grid)
+        along += static_cast<Twips>(m_cells.size() - 1) * grid->getLineWidth(between);
+    setSize(alongWidth ? TwipsSize{along, across} : TwipsSize{across, along});
+}
+
 void RDGridGroup::swapCells(std::size_t a, std::size_t b)
 {
     std::swap(m_cells[a], m_cells[b]);

@@ -12,12 +12,14 @@
 // group that has cells.
 #pragma once
 
+#include "model/grid/GridLineKind.h"
 #include "model/grid/RDGridGroupCondition.h"
 #include "support/drawing/Geometry.h"
 #include "support/objects/CSObject.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -193,6 +195,19 @@ public:
 
 protected:
     RDGridGroup() = default;
+
+    /// What a row and a column share, each along its own axis. The cell of this group that crosses `other`.
+    RDGridCell* findCellCrossing(const RDGridGroup* other) const;
+    /// The group after this one in its list, null at the end.
+    template <class Group>
+    RDGridGroup* nextIn(const std::vector<Group*>& groups) const
+    {
+        const auto found = std::ranges::find(groups, this);
+        return found == groups.end() || found + 1 == groups.end() ? nullptr : *(found + 1);
+    }
+    /// Lays the cells out; along the band the size is the cells' lengths and the lines `between` them, across it the
+    /// first cell's that is not 0.
+    void measureCells(bool alongWidth, GridLineKind between);
 
     /// Fills the band, hatched when the group is suppressed, else in its colour unless `noFill`.
     void fillArea(CSDrawContext& context, const TwipsRect& area, bool noFill) const;

@@ -12,21 +12,13 @@ namespace zentyr {
 
 RDGridCell* RDGridRow::getCellFor(const RDGridGroup* column) const
 {
-    if (!column)
-        return nullptr;
-    const auto found =
-        std::ranges::find_if(cells(), [&](const RDGridCell* cell) { return cell->getColumn() == column; });
-    return found == cells().end() ? nullptr : *found;
+    return findCellCrossing(column);
 }
 
 RDGridGroup* RDGridRow::getNextGroup() const
 {
     const RDGridObjectDefinition* definition = getDefinition();
-    if (!definition)
-        return nullptr;
-    const auto& rows = definition->rows();
-    const auto found = std::ranges::find(rows, this);
-    return found == rows.end() || found + 1 == rows.end() ? nullptr : *(found + 1);
+    return definition ? nextIn(definition->rows()) : nullptr;
 }
 
 void RDGridRow::setY(Twips y)
@@ -38,17 +30,7 @@ void RDGridRow::setY(Twips y)
 
 void RDGridRow::measure()
 {
-    TwipsSize size;
-    for (RDGridCell* cell : cells()) {
-        cell->layout();
-        if (size.height == 0)
-            size.height = cell->getSize().height;
-        size.width += cell->getSize().width;
-    }
-    const RDGridObject* grid = getGridObject();
-    if (size.width > 0 && grid)
-        size.width += static_cast<Twips>(cells().size() - 1) * grid->getLineWidth(GridLineKind::cellVertical);
-    setSize(size);
+    measureCells(true, GridLineKind::cellVertical);
 }
 
 void RDGridRow::placeObjects(Twips x, Twips y)

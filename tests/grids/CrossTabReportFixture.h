@@ -43,7 +43,13 @@ protected:
     void build(TestReport& live)
     {
         addSqliteTable(live.definition(), sales, L"Orders");
-        live.placeField(live.detail(), live.column(L"Orders.Cents"));
+        // Every field that the cross-tabs use is shown in the details too, so that a change of their grouping
+        // changes only that.
+        std::int32_t left = 0;
+        for (const wchar_t* column : {L"Orders.Cents", L"Orders.Product", L"Orders.Day", L"Orders.Name"}) {
+            live.placeField(live.detail(), live.column(column), {left, 0, left + 1000, 200});
+            left += 1100;
+        }
         live.addGroup(live.column(L"Orders.Region"));
         reportCrossTab = &addCrossTab(live, live.section(AreaPairKind::report, false));
         groupCrossTab = &addCrossTab(live, live.section(AreaPairKind::group, false));

@@ -65,5 +65,40 @@ TEST_F(CrossTabReportRoad, TheGridsAtEachRecordAreTheGroupByOfTheirRecordsLiveSa
     EXPECT_EQ(judgeGrids(*dataSource, *atReport, *atGroup), expected);
 }
 
+/// New records, once the saved data are discarded, total the grids again; so does a changed grouping, which the report
+/// state tells the data source of: here a row group fewer, on a field that the report still shows.
+TEST_F(CrossTabReportRoad, RefreshedDataAndAChangedGroupingTotalTheGridsAgain)
+{
+    makeOrders(300, printedSeed());
+    TestReport live;
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    DSDataSource* dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    const int before = judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab);
+    EXPECT_EQ(before, 1 + groupCount());
+
+    // Another region, and more of every other, in the table that the report reads and the one that judges it.
+    sales.execute("INSERT INTO Sales SELECT 'Zone', Product, Day, Cents, Name FROM Sales WHERE Region = 'East';"
+                  "INSERT INTO Sales SELECT Region, Product, Day, Cents + 5, Name FROM Sales WHERE Product = 'Cog';"
+                  "DELETE FROM Orders; INSERT INTO Orders SELECT * FROM Sales;");
+    ASSERT_OK(live.document->savedData().manager().discardSavedData(false));
+    dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    // The new region has a grid of its own.
+    EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), before + 1);
+
+    for (RDCrossTabObject* each : {reportCrossTab, groupCrossTab})
+        ASSERT_OK(each->removeRowGroup(1));
+    crossTab.rows = {regionGroup()};
+    // As the document hears of every change of its report.
+    live.document->savedData().noteReportChange();
+    dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), 1 + groupCount());
+}
+
 } // namespace
 } // namespace zentyr::test

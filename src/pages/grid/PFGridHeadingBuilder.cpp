@@ -33,12 +33,20 @@ PFGridLevelOffsets PFGridHeadingBuilder::levelOffsets(bool rows) const
                           .totalLabel = rows ? group->getTotalOuterWidth() : group->getTotalOuterHeight(),
                           .hasValueLabel = group->getLabel() != nullptr,
                           .suppressesLabel = m_grid.suppressesLabel(*group),
-                          .showsTotal = group->getTotalLabel() != nullptr && group->showsTotal()});
+                          // The innermost level has no total rows of its own.
+                          .showsTotal = level + 1 < count && group->getTotalLabel() && group->showsTotal()});
     }
     // Rows stand against the row labels' right border, columns against the line at the labels' top.
     const Twips border = m_grid.lineWidth(rows ? rowLabelRight : rowLabelTop);
     const Twips separator = m_grid.lineWidth(rows ? rowLabelVertical : columnLabelHorizontal);
-    return gridLevelOffsets(levels, border, separator, m_grid.isCrossTab() && count == 2);
+    const bool singleLevel = m_grid.isCrossTab() && count == 2;
+    PFGridLevelOffsets room = gridLevelOffsets(levels, border, separator, singleLevel);
+    if (singleLevel && levels[0].showsTotal) {
+        // A cross-tab of one group: its label column is as wide as the wider of its value and total labels.
+        room.offsets[0] = std::max(room.offsets[0], room.offsets[1]);
+        room.totalWidths[0] = room.offsets[0] - border;
+    }
+    return room;
 }
 
 Status PFGridHeadingBuilder::buildRowHeadings()

@@ -48,7 +48,7 @@ Status PFFormattedCrossTabObject::fetchValueGrid(DSRecordWindow* window, RefPtr<
 {
     m_summaryCells.clear();
     grid = nullptr;
-    return gridValueGridSource().getValueGrid(window, m_crossTab, m_crossTab.getPlacementGroupNumber(), grid);
+    return gridValueGridSource().getValueGrid(window, m_crossTab, grid);
 }
 
 std::unique_ptr<PFFormattedGridObject> PFFormattedCrossTabObject::makeContinuation() const

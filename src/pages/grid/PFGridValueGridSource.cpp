@@ -1,27 +1,34 @@
 #include "pages/grid/PFGridValueGridSource.h"
 
-#include "support/NotBuiltYet.h"
+#include "model/grid/RDGridObject.h"
+#include "records/source/DSDataSource.h"
+#include "records/window/DSRecordWindow.h"
+#include "support/errors/ErrorChain.h"
 
 namespace zentyr {
 namespace {
 
-class NoSource final : public PFGridValueGridSource
+class DataSourceGrids final : public PFGridValueGridSource
 {
 public:
-    Status getValueGrid(DSRecordWindow*, const RDGridObject&, std::uint16_t, RefPtr<DSValueGrid>&) override
+    Status getValueGrid(DSRecordWindow* window, const RDGridObject& object, RefPtr<DSValueGrid>& grid) override
     {
-        return notBuiltYet("DSCrossTabGridManager: the grid of an object at a record");
+        grid = nullptr;
+        auto* source = window ? dynamic_cast<DSDataSource*>(window->getDataSource()) : nullptr;
+        if (!source)
+            return reportError(Status::notSupported);
+        return source->getValueGrid(*window, const_cast<RDGridObject&>(object), grid);
     }
 };
 
-NoSource noSource;
+DataSourceGrids dataSourceGrids;
 PFGridValueGridSource* installed = nullptr;
 
 } // namespace
 
 PFGridValueGridSource& gridValueGridSource()
 {
-    return installed ? *installed : noSource;
+    return installed ? *installed : dataSourceGrids;
 }
 
 void installGridValueGridSource(PFGridValueGridSource* source)

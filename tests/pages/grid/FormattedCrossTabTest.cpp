@@ -71,11 +71,9 @@ protected:
         object.recalcLayout();
     }
 
-    Status getValueGrid(DSRecordWindow*, const RDGridObject& of, std::uint16_t groupNumber,
-                        RefPtr<DSValueGrid>& out) override
+    Status getValueGrid(DSRecordWindow*, const RDGridObject& of, RefPtr<DSValueGrid>& out) override
     {
         EXPECT_EQ(&of, &object);
-        EXPECT_EQ(groupNumber, 0) << "a cross-tab in the details is in no group";
         out = grid;
         return Status::ok;
     }

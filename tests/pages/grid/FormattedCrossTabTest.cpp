@@ -336,6 +336,54 @@ TEST_F(FormattedCrossTabTest, SuppressedGrandTotalsAndEmptyRowsLeaveNoStrip)
     EXPECT_EQ(some->rows()[1]->y, some->rows()[0]->y + some->rows()[0]->height + object.getLineWidth(cellHorizontal));
 }
 
+TEST_F(FormattedCrossTabTest, WithSeveralSummariesEachRowNamesThemInASummaryLabelColumnBesideTheValues)
+{
+    object.crossTabStyle().setShowLabels(true);
+    object.crossTabDefinition().removeSummaryAt(0);
+    EXPECT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::sum}));
+    EXPECT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::count}));
+    const SummaryLabels& labels = static_cast<const RDCrossTabRow&>(*object.getRow(0)).labels();
+    ASSERT_EQ(labels.getCount(), 2u);
+    for (const auto& label : labels.all())
+        label->setSize({700, 240});
+    giveObjectsTheirSizes();
+    makeSales(90, printedSeed());
+    total();
+    const auto formatted = format(plentyOfRoom);
+    ASSERT_EQ(formatted->summaryLabelCells().size(), 2 * formatted->rows().size());
+
+    const RDGridGroup& first = *object.getRow(0);
+    const Twips across = first.getHorizontalMargin() + 2 * first.getHorizontalInset();
+    const Twips down = first.getVerticalMargin() + 2 * first.getVerticalInset();
+    // As wide as the widest label, laid out by the grid, and its margins.
+    const Twips column =
+        std::max(labels.get(0)->getSize().width, labels.get(1)->getSize().width) + 2 * across;
+    const Twips sumHeight = labels.get(0)->getSize().height + down;
+    const Twips countHeight = labels.get(1)->getSize().height + down;
+    const Twips border = object.getLineWidth(rowLabelRight);
+    for (std::size_t row = 0; row < formatted->rows().size(); ++row) {
+        const PFGridStrip& strip = *formatted->rows()[row];
+        const PFGridHeadingCell& sum = *formatted->summaryLabelCells()[2 * row];
+        const PFGridHeadingCell& count = *formatted->summaryLabelCells()[2 * row + 1];
+        // One above the other, the outer margins only above the first and below the last.
+        EXPECT_EQ(sum.x, strip.x - (border + column));
+        EXPECT_EQ(sum.width, column);
+        EXPECT_EQ(sum.y, strip.y);
+        EXPECT_EQ(sum.height, sumHeight);
+        EXPECT_EQ(count.y, strip.y + sum.height);
+        EXPECT_EQ(count.height, countHeight);
+        EXPECT_EQ(sum.getLineFlags(), 0x04 | 0x02);
+        EXPECT_EQ(count.getLineFlags(), 0x04);
+    }
+    // The region labels stand left of the summary labels' column, past its separator.
+    const Twips moved = object.getLineWidth(rowLabelVertical) + column;
+    for (const auto& cell : formatted->headingCells())
+        if (cell->isRowHeading() && cell->getKind() == PFGridHeadingKind::value) {
+            const PFGridStrip& strip = *formatted->rows()[cell->firstRow - formatted->firstValueRow()];
+            EXPECT_EQ(cell->x, strip.x - (object.getRow(1)->getLabelOuterWidth() + border) - moved);
+        }
+}
+
 TEST(GridEmptyCells, AValueIsEmptyWhenItIsMissingOrZeroOfItsType)
 {
     const double zero = 0.0, cents = 0.01;

@@ -4,6 +4,7 @@
 #include "companions/export/pagefile/EpfReader.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/crosstab/RDCrossTabRow.h"
+#include "model/crosstab/RDCrossTabStyle.h"
 #include "pages/formatted/PFFormattedOtherFieldObject.h"
 #include "pages/generator/PFPageStartState.h"
 #include "pages/grid/PFFormattedCrossTabObject.h"
@@ -382,6 +383,84 @@ TEST_F(FormattedCrossTabTest, WithSeveralSummariesEachRowNamesThemInASummaryLabe
             const PFGridStrip& strip = *formatted->rows()[cell->firstRow - formatted->firstValueRow()];
             EXPECT_EQ(cell->x, strip.x - (object.getRow(1)->getLabelOuterWidth() + border) - moved);
         }
+}
+
+TEST_F(FormattedCrossTabTest, GrandTotalSeparatorsFaceTheOtherRowsAndColumnsAndGoWithTheirTotals)
+{
+    makeSales(150, printedSeed());
+    total();
+    RDGridStyle& style = *object.getStyle();
+    style.setShowGridLines(true);
+    for (std::size_t which = 0; which < grandTotalLineKinds.size(); ++which) {
+        style.lines().setLineDrawn(grandTotalLineKinds[which], true);
+        style.lines().setLineWidth(grandTotalLineKinds[which], 0);
+        object.crossTabStyle().values().grandTotalLines[which] = true;
+    }
+    const auto separators = [&](const PFFormattedGridObject& grid) {
+        std::vector<PFGridLineSegment> found;
+        for (const PFGridLineSegment& segment : grid.collectLines())
+            if (segment.kind >= indexOf(grandTotalCellVertical))
+                found.push_back(segment);
+        return found;
+    };
+    const auto formatted = format(plentyOfRoom);
+    const PFGridStrip& lastColumn = *formatted->columns().back();
+    const PFGridStrip& lastRow = *formatted->rows().back();
+    const PFGridStrip& firstRow = *formatted->rows().front();
+    const Twips top = firstRow.y, bottom = lastRow.y + lastRow.height;
+    const Twips left = formatted->columns().front()->x, right = lastColumn.x + lastColumn.width;
+    const auto w = [&](GridLineKind kind) { return object.getLineWidth(kind); };
+    // Hairlines, left of the last column and above the last row, reaching over the borders they meet.
+    const std::vector<std::array<Twips, 5>> expected = {
+        {lastColumn.x, top - w(rowLabelTop), lastColumn.x, bottom + w(cellBottom), 16},
+        {lastColumn.x, 0, lastColumn.x, top, 17},
+        {left - w(columnLabelLeft), lastRow.y, right + w(columnLabelRight), lastRow.y, 18},
+        {0, lastRow.y, left, lastRow.y, 19},
+    };
+    std::vector<std::array<Twips, 5>> shown;
+    for (const PFGridLineSegment& segment : separators(*formatted))
+        shown.push_back({segment.x1, segment.y1, segment.x2, segment.y2, segment.kind});
+    EXPECT_EQ(shown, expected);
+
+    // Without the row grand total, the row separators go; with one column, the column separators.
+    object.setSuppressRowGrandTotals(true);
+    const auto noRowTotal = format(plentyOfRoom);
+    for (const PFGridLineSegment& segment : separators(*noRowTotal))
+        EXPECT_LT(segment.kind, indexOf(grandTotalCellHorizontal));
+    EXPECT_EQ(separators(*noRowTotal).size(), 2u);
+}
+
+TEST_F(FormattedCrossTabTest, APageBottomThroughTheRowsKeepsThoseAboveAndTheNextPageStartsWithTheFirstCut)
+{
+    makeSales(200, printedSeed());
+    total();
+    auto formatted = format(plentyOfRoom);
+    const std::size_t all = formatted->rows().size();
+    ASSERT_GT(all, 3u);
+    const PFGridStrip& third = *formatted->rows()[2];
+    // The limit falls inside the fourth row: three rows of the first cell's height fit below the labels.
+    const Twips cellHeight = formatted->valueCells().front()->height;
+    const Twips limit = formatted->getY() + object.getLabelAreaSize().height + 3 * cellHeight + cellHeight / 2;
+    RefPtr<PFPageStartState> next(PFPageStartState::firstPage(2, nullptr, 0, nullptr, nullptr, 2));
+    bool done = false;
+    ASSERT_OK(formatted->split({.limit = {0, limit}, .nextState = next.get()}, done));
+    EXPECT_TRUE(done);
+    ASSERT_EQ(formatted->rows().size(), 3u);
+    EXPECT_EQ(formatted->valueCells().size(), 3 * formatted->columns().size());
+    for (const auto& column : formatted->columns())
+        EXPECT_EQ(column->cells().size(), 3u);
+    const auto* state = dynamic_cast<const PFFormattedGridObjectState*>(next->getObjectState(object));
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->getStartRow(), 3u);
+    EXPECT_EQ(formatted->getTotalHeight(), third.y + third.height + object.getLineWidth(cellBottom));
+    for (const auto& cell : formatted->headingCells())
+        if (cell->isRowHeading())
+            EXPECT_LE(cell->bottom(), third.y + third.height);
+
+    // Not even the column labels above the limit: the grid does not fit.
+    auto again = format(plentyOfRoom);
+    ASSERT_OK(again->split({.limit = {0, again->getY() + object.getLabelAreaSize().height - 1}}, done));
+    EXPECT_FALSE(done);
 }
 
 TEST(GridEmptyCells, AValueIsEmptyWhenItIsMissingOrZeroOfItsType)

@@ -1,6 +1,7 @@
 #include "pages/grid/PFFormattedGridObject.h"
 
 #include "fields/values/DSFieldDataValue.h"
+#include "formats/object/RDAdornmentType.h"
 #include "grids/DSGridCell.h"
 #include "model/grid/GridPainter.h"
 #include "model/grid/RDGridCell.h"
@@ -253,6 +254,7 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
         next->setContinuedFromPreviousPage(continued);
         next->m_firstPiece = false;
         next->setFormat(getFormat());
+        next->setBorder(getBorder());
         next->m_y = m_y;
         bool nextDone = false;
         const Status status = next->formatPiece(request, nextDone, static_cast<std::uint32_t>(*laid.stopColumn),
@@ -263,6 +265,13 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
             next->m_width = next->m_totalWidth;
             next->m_height = next->m_totalHeight;
             m_totalWidth += next->getTotalWidth() + gridPieceGap + laid.reservedWidth;
+            // This piece reaches over the pages of its continuations: its border keeps its look but draws no line.
+            if (const RDAdornmentTypeInstance* border = next->getBorder()) {
+                RefPtr<RDAdornmentTypeInstance> open(new RDAdornmentTypeInstance(*border));
+                open->leftLineStyle = open->rightLineStyle = LineStyle::noLine;
+                open->topLineStyle = open->bottomLineStyle = LineStyle::noLine;
+                setBorder(open.get());
+            }
             m_continuation = std::move(next);
         }
     }

@@ -357,8 +357,7 @@ TEST_F(FormattedCrossTabTest, WithSeveralSummariesEachRowNamesThemInASummaryLabe
     const Twips across = first.getHorizontalMargin() + 2 * first.getHorizontalInset();
     const Twips down = first.getVerticalMargin() + 2 * first.getVerticalInset();
     // As wide as the widest label, laid out by the grid, and its margins.
-    const Twips column =
-        std::max(labels.get(0)->getSize().width, labels.get(1)->getSize().width) + 2 * across;
+    const Twips column = std::max(labels.get(0)->getSize().width, labels.get(1)->getSize().width) + 2 * across;
     const Twips sumHeight = labels.get(0)->getSize().height + down;
     const Twips countHeight = labels.get(1)->getSize().height + down;
     const Twips border = object.getLineWidth(rowLabelRight);

@@ -714,6 +714,26 @@ const PFGridHeadingCell* PFFormattedGridObject::findHeadingCellAt(TwipsPoint poi
     return m_continuation->findHeadingCellAt(point);
 }
 
+PFFormattedReportObject* PFFormattedGridObject::findNextObjectFor(const RDReportObject& object,
+                                                                  std::size_t& counter) const
+{
+    std::size_t seen = 0;
+    PFFormattedReportObject* found = nullptr;
+    const auto consider = [&](PFFormattedReportObject* formatted) {
+        if (found || !formatted || &formatted->getReportObject() != &object)
+            return;
+        if (seen++ == counter)
+            found = formatted;
+    };
+    forEachHeadingCell([&](const PFGridHeadingCell& cell) { consider(cell.getObject()); });
+    for (const auto& cell : m_cells)
+        for (const auto& formatted : cell->objects())
+            consider(formatted.get());
+    if (found)
+        ++counter;
+    return found;
+}
+
 void PFFormattedGridObject::collectObjectsFor(const RDReportObject& object,
                                               std::vector<PFFormattedReportObject*>& list) const
 {

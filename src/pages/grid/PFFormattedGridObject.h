@@ -117,6 +117,9 @@ public:
     PFGridHitResult hitTest(TwipsPoint point) const;
     /// The first heading cell whose object holds the point (a point inside the grid's section).
     const PFGridHeadingCell* findHeadingCellAt(TwipsPoint point) const;
+    /// Counting the objects made from the report object, over the heading cells and then the value cells, the one at
+    /// `counter`; the counter moves on past it. Null when there are no more.
+    PFFormattedReportObject* findNextObjectFor(const RDReportObject& object, std::size_t& counter) const;
     /// Every heading object made from the report object; only when there is none, every value cell object.
     void collectObjectsFor(const RDReportObject& object, std::vector<PFFormattedReportObject*>& list) const;
     /// The objects of this piece and its continuations whose text holds `text`, in reading order.

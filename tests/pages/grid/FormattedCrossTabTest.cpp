@@ -570,6 +570,21 @@ TEST_F(FormattedCrossTabTest, APointOnAnObjectsLeftEdgeHitsItAndOnItsRightEdgeNo
     EXPECT_NE(onRight.object, &target);
     EXPECT_EQ(formatted->hitTest({formatted->getX() - 1, formatted->getY()}).hit, PFGridHit::nothing);
 
+    // The objects of the summary's cell definition one after the other, in the order of the value cells, then none.
+    const RDReportObject& summary = target.getReportObject();
+    std::vector<PFFormattedReportObject*> made;
+    for (const auto& each : formatted->valueCells())
+        if (&each->objects().front()->getReportObject() == &summary)
+            made.push_back(each->objects().front().get());
+    ASSERT_FALSE(made.empty());
+    std::size_t counter = 0;
+    for (PFFormattedReportObject* each : made)
+        EXPECT_EQ(formatted->findNextObjectFor(summary, counter), each);
+    EXPECT_EQ(formatted->findNextObjectFor(summary, counter), nullptr);
+    std::vector<PFFormattedReportObject*> all;
+    formatted->collectObjectsFor(summary, all);
+    EXPECT_EQ(all, made);
+
     // A region's label is a heading hit of the first row group.
     for (const auto& heading : formatted->headingCells())
         if (heading->getKind() == PFGridHeadingKind::value && heading->isRowHeading() && heading->getObject()) {

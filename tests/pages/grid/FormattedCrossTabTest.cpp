@@ -14,6 +14,7 @@
 #include "pages/pagefile/EpfPageWriter.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/dates/Periods.h"
+#include "support/drawing/CSDrawContext.h"
 #include "support/files/CSMemFile.h"
 #include "tests/grids/CrossTabFixture.h"
 #include "totals/crosstab/CrossTabDefinitionTotalling.h"
@@ -460,6 +461,76 @@ TEST_F(FormattedCrossTabTest, APageBottomThroughTheRowsKeepsThoseAboveAndTheNext
     auto again = format(plentyOfRoom);
     ASSERT_OK(again->split({.limit = {0, again->getY() + object.getLabelAreaSize().height - 1}}, done));
     EXPECT_FALSE(done);
+}
+
+/// A white bitmap in memory that the page is drawn on.
+class Canvas
+{
+public:
+    static constexpr int width = 1200;
+    static constexpr int height = 600;
+
+    Canvas()
+    {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &m_bits, nullptr, 0);
+        m_previous = SelectObject(m_dc, m_bitmap);
+        const RECT all{0, 0, width, height};
+        FillRect(m_dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+    ~Canvas()
+    {
+        SelectObject(m_dc, m_previous);
+        DeleteObject(m_bitmap);
+        DeleteDC(m_dc);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    HDC dc() const { return m_dc; }
+    COLORREF at(POINT point) const
+    {
+        GdiFlush();
+        const std::uint32_t pixel = static_cast<const std::uint32_t*>(m_bits)[point.y * width + point.x];
+        return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+    }
+
+private:
+    HDC m_dc = CreateCompatibleDC(nullptr);
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_previous = nullptr;
+    void* m_bits = nullptr;
+};
+
+TEST_F(FormattedCrossTabTest, ThePrintedGridFillsTheTotalRowAndDrawsItsThickBorderWhereTheRecordsPutThem)
+{
+    makeSales(50, printedSeed());
+    total();
+    object.getStyle()->setShowGridLines(true);
+    object.lines().setLineDrawn(cellBottom, true);
+    object.lines().setLineWidth(cellBottom, 90);
+    object.lines().setLineColour(cellBottom, RGB(255, 0, 0));
+    object.getRow(0)->setBackgroundColour(RGB(0, 0, 255));
+    const auto formatted = format(plentyOfRoom);
+    ASSERT_GE(formatted->rows().size(), 2u);
+    Canvas canvas;
+    CSDrawContext context(DeviceContext(canvas.dc()));
+    ASSERT_OK(formatted->draw(context, 0, 0, 0, 0));
+
+    const TwipsPoint grid = formatted->getOrigin();
+    const PFGridStrip& totalRow = *formatted->rows().back();
+    const PFGridStrip& firstRow = *formatted->rows().front();
+    const PFGridValueCell& cell = *totalRow.cells().front();
+    // In the margin left of the cell's object: the row's fill, and nothing in a row of no colour.
+    const auto pixel = [&](Twips x, Twips y) {
+        const POINT at = context.mapPoint({grid.x + x, grid.y + y});
+        EXPECT_TRUE(at.x >= 0 && at.x < Canvas::width && at.y >= 0 && at.y < Canvas::height);
+        return canvas.at(at);
+    };
+    EXPECT_EQ(pixel(cell.x + 40, totalRow.y + totalRow.height / 2), RGB(0, 0, 255));
+    EXPECT_EQ(pixel(cell.x + 40, firstRow.y + firstRow.height / 2), RGB(255, 255, 255));
+    // Halfway into the bottom border below the last row.
+    EXPECT_EQ(pixel(cell.x + cell.width / 2, totalRow.y + totalRow.height + 45), RGB(255, 0, 0));
 }
 
 TEST(GridEmptyCells, AValueIsEmptyWhenItIsMissingOrZeroOfItsType)

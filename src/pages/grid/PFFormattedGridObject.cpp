@@ -115,7 +115,7 @@ void PFFormattedGridObject::resetLayout()
     m_columns.clear();
     m_cells.clear();
     m_continuation.reset();
-    m_totalWidth = m_totalHeight = 0;
+    m_totalWidth = m_totalHeight = m_pieceWidth = 0;
     m_rowHidden.assign(m_valueGrid ? m_valueGrid->getRowCount() : 0, std::nullopt);
     m_columnHidden.assign(m_valueGrid ? m_valueGrid->getColumnCount() : 0, std::nullopt);
 }
@@ -228,6 +228,7 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
                                        static_cast<std::uint32_t>(laid.nextPage->startColumn)));
     m_totalWidth = laid.totalWidth;
     m_totalHeight = laid.totalHeight;
+    m_pieceWidth = laid.totalWidth + offset.x;
 
     for (const auto& row : m_rows)
         row->computeSize(lineWidth(cellVertical));
@@ -611,8 +612,8 @@ Status PFFormattedGridObject::prepareForEpf(EpfPageWriter& writer) const
 Status PFFormattedGridObject::writePiece(EpfPageWriter& writer, Twips dx, Twips dy) const
 {
     const Twips left = m_x + dx, top = m_y + dy;
-    const Twips ownWidth = m_continuation ? m_continuation->m_x - m_x - gridPieceGap : m_width;
-    RETURN_IF_ERROR(writeGridBegin(writer, *this, {left, top, std::max<Twips>(0, ownWidth), m_height}));
+    const Twips ownWidth = m_continuation ? m_pieceWidth : m_width;
+    RETURN_IF_ERROR(writeGridBegin(writer, *this, {left, top, ownWidth, m_height}));
     CSRecordStream& stream = writer.stream();
     const auto writeStrips = [&](const std::vector<std::unique_ptr<PFGridStrip>>& strips, PFGridAxis axis,
                                  std::uint16_t first) -> Status {
@@ -671,7 +672,7 @@ Status PFFormattedGridObject::writeToEpf(EpfPageWriter& writer, Twips dx, Twips 
 PFGridHitResult PFFormattedGridObject::hitTest(TwipsPoint point) const
 {
     PFGridHitResult result;
-    const TwipsRect piece{m_x, m_y, m_x + (m_continuation ? m_continuation->m_x - m_x : m_width), m_y + m_height};
+    const TwipsRect piece{m_x, m_y, m_x + (m_continuation ? m_pieceWidth : m_width), m_y + m_height};
     if (containsHalfOpen(piece, point)) {
         const TwipsPoint origin{m_x, m_y};
         const TwipsPoint inside{point.x - origin.x, point.y - origin.y};

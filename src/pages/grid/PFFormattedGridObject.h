@@ -76,7 +76,7 @@ public:
     bool isFirstPiece() const { return m_firstPiece; }
     /// The piece's own width, with the room up to its continuation, and the continuations' widths.
     Twips getTotalWidth() const;
-    Twips getPieceWidth() const { return m_totalWidth; }
+    Twips getPieceWidth() const { return m_pieceWidth; }
     Twips getTotalHeight() const { return m_totalHeight; }
     bool drawsRowLabels() const { return m_drawRowLabels; }
     /// Where the grid starts inside the object.
@@ -185,6 +185,8 @@ private:
     bool m_designSized = false;
     Twips m_totalWidth = 0;
     Twips m_totalHeight = 0;
+    /// The piece's own width, without the room of its continuations.
+    Twips m_pieceWidth = 0;
     /// By display row (column) of the value grid: undecided, shown or left out, for the layout of this page.
     std::vector<std::optional<bool>> m_rowHidden;
     std::vector<std::optional<bool>> m_columnHidden;

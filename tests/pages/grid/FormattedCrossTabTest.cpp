@@ -295,6 +295,9 @@ TEST_F(FormattedCrossTabTest, AGridWiderThanThePageIsCutIntoPiecesOnePerHorizont
         pieces.push_back(piece);
     ASSERT_GE(pieces.size(), 2u);
     EXPECT_EQ(pieces[0]->columns().size(), 2u);
+    // The first piece's own width: its labels, two columns with the line between them and its right border.
+    EXPECT_EQ(pieces[0]->getPieceWidth(),
+              object.getLabelAreaSize().width + 2 * width + line + object.getLineWidth(cellRight));
     std::size_t columns = 0;
     for (std::size_t index = 0; index < pieces.size(); ++index) {
         columns += pieces[index]->columns().size();

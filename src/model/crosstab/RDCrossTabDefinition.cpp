@@ -5,6 +5,8 @@
 #include "fields/FieldUse.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "formats/field/PercentFormat.h"
+#include "formats/field/RDFieldFormat.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/crosstab/VCrossTabDescription.h"
 
@@ -266,6 +268,44 @@ void RDCrossTabDefinition::swapSummaries(std::size_t a, std::size_t b)
     for (RDGridColumn* column : columns())
         static_cast<RDCrossTabColumn&>(*column).labels().swap(a, b);
     notifyOwner();
+}
+
+namespace {
+
+RDFieldObject* fieldObjectOf(const RDGridCell& cell, std::size_t index)
+{
+    return index < cell.getObjectCount() ? objectCast<RDFieldObject>(cell.getObject(index)) : nullptr;
+}
+
+} // namespace
+
+Status RDCrossTabDefinition::setPercentageFormat(std::size_t index, bool percent)
+{
+    for (const RDGridCell* cell : cells()) {
+        if (RDFieldObject* object = fieldObjectOf(*cell, index))
+            RETURN_IF_ERROR(setFieldObjectPercentFormat(*object, percent));
+    }
+    return Status::ok;
+}
+
+Status RDCrossTabDefinition::setSummaryFieldFormat(std::size_t index, const RDFieldFormat& format)
+{
+    for (const RDGridCell* cell : cells()) {
+        if (RDFieldObject* object = fieldObjectOf(*cell, index))
+            RETURN_IF_ERROR(object->setFieldFormat(format));
+    }
+    return Status::ok;
+}
+
+Status RDCrossTabDefinition::updateSummaryPercentFormats(const RDFieldDefinition& summary)
+{
+    const auto* total = objectCast<RDSummaryFieldDefinition>(&summary);
+    const bool percent = total && total->isPercentage();
+    for (std::size_t i = 0; i < getSummaryCount(); ++i) {
+        if (getSummaryField(i) == &summary)
+            RETURN_IF_ERROR(setPercentageFormat(i, percent));
+    }
+    return Status::ok;
 }
 
 SummaryOrientation RDCrossTabDefinition::getSummaryOrientation() const
@@ -533,6 +573,8 @@ Status RDCrossTabDefinition::applySummaries(const CrossTabDescription::Summaries
             if (summary && summary->getKey().field == values.field)
                 found = i;
         }
+        const bool percent = wanted.crossTabPercentage != CrossTabPercentage::none;
+        std::optional<RDFieldFormat> kept;
         if (found) {
             const SummaryKey key = objectCast<RDSummaryFieldDefinition>(getSummaryField(*found))->getKey();
             const bool same = key.operation == wanted.operation && key.secondField == wanted.secondField &&
@@ -540,13 +582,25 @@ Status RDCrossTabDefinition::applySummaries(const CrossTabDescription::Summaries
                               key.crossTabPercentage == wanted.crossTabPercentage &&
                               key.percentageLevel == wanted.percentageLevel;
             if (same) {
+                if (percent)
+                    RETURN_IF_ERROR(setPercentageFormat(*found, true));
                 if (*found != p)
                     swapSummaries(*found, p);
                 continue;
             }
+            if (percent != (key.crossTabPercentage != CrossTabPercentage::none))
+                RETURN_IF_ERROR(setPercentageFormat(*found, percent));
+            // The user's format of the summary outlives its being made anew.
+            const RDFieldObject* shown = cells().empty() ? nullptr : fieldObjectOf(*cells().front(), *found);
+            if (const RDFieldFormat* format = shown ? shown->getFieldFormatOptions() : nullptr)
+                kept = *format;
             removeSummaryAt(*found);
         }
         RETURN_IF_ERROR(addSummary(p, wanted));
+        if (kept)
+            RETURN_IF_ERROR(setSummaryFieldFormat(p, *kept));
+        else if (percent)
+            RETURN_IF_ERROR(setPercentageFormat(p, true));
     }
     while (getSummaryCount() > summaries.size())
         removeSummaryAt(getSummaryCount() - 1);

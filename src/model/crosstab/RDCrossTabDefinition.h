@@ -20,6 +20,7 @@
 namespace zentyr {
 
 class RDCrossTabObject;
+class RDFieldFormat;
 class VCrossTabDescription;
 
 class RDCrossTabDefinition final : public RDGridObjectDefinition
@@ -68,6 +69,12 @@ public:
     Status setSummaryOrientation(SummaryOrientation orientation, bool refresh);
     bool labelsInRows() const;
     bool labelsInColumns() const;
+    /// Every cell's field object of summary `index` takes or drops the percent sign.
+    Status setPercentageFormat(std::size_t index, bool percent);
+    /// Every cell's field object of summary `index` takes a copy of the format.
+    Status setSummaryFieldFormat(std::size_t index, const RDFieldFormat& format);
+    /// The field objects of each summary that is `summary` show a percent sign while it is a percentage.
+    Status updateSummaryPercentFormats(const RDFieldDefinition& summary);
     /// The number of user row groups whose label shows, or 1 for the grand total alone when it shows.
     std::uint16_t countRowTotalLevels() const;
     std::uint16_t countColumnTotalLevels() const;

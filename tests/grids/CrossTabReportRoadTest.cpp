@@ -140,10 +140,7 @@ protected:
     }
 
     /// The regions, the null one included.
-    int groupCount() const
-    {
-        return static_cast<int>(sales.rows("SELECT DISTINCT Region FROM Sales").size());
-    }
+    int groupCount() const { return static_cast<int>(sales.rows("SELECT DISTINCT Region FROM Sales").size()); }
 
     RDCrossTabObject* reportCrossTab = nullptr;
     RDCrossTabObject* groupCrossTab = nullptr;

@@ -1,6 +1,7 @@
 #include "model/crosstab/RDCrossTabObject.h"
 
 #include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "model/objects/field/RDFieldObject.h"
 #include "tests/harness/StreamFixtures.h"
 #include "tests/model/objects/ObjectFixture.h"
 
@@ -249,6 +250,84 @@ TEST_F(CrossTabObjectTest, ShownLabelsFollowTheSummariesInTheRowsAndAreKeptInThe
 
     crossTab.removeSummaryAt(0);
     EXPECT_EQ(row.labels().getCount(), 1u);
+}
+
+TEST_F(CrossTabObjectTest, EveryGroupHasATotalOfItsOwnButTheInnermost)
+{
+    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Date")));
+    const auto totals = [](const auto& groups) {
+        std::vector<bool> own;
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            own.push_back(groups[i]->hasTotalLabelAt(i));
+        return own;
+    };
+    const RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
+    // The innermost customers' dates total in the cells of the customer around them.
+    EXPECT_EQ(totals(definition.rows()), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(totals(definition.columns()), (std::vector<bool>{true})) << "the grand total alone has its own";
+    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Amount")));
+    EXPECT_EQ(totals(definition.columns()), (std::vector<bool>{true, false}));
+}
+
+TEST_F(CrossTabObjectTest, ResizedLabelsTakeTheirSummarysRowAlong)
+{
+    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+    crossTab.crossTabStyle().setShowLabels(true);
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
+    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+    ASSERT_OK(crossTab.addSummarizedField(
+        {.field = &report.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
+    const RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
+    const auto& row = static_cast<const RDCrossTabRow&>(*definition.getRow(1));
+    const RDGridCell& first = *row.cells().front();
+
+    // Laid out, a row's labels are as wide as the widest, and as high as their summaries' objects.
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(row.labels().get(i)->getHeight(), first.getObject(i)->getHeight()) << i;
+        EXPECT_EQ(row.labels().get(i)->getWidth(), row.labels().get(0)->getWidth()) << i;
+    }
+
+    RDReportObject& label = *row.labels().get(1);
+    const Twips height = first.getObject(1)->getHeight() + 300;
+    ASSERT_TRUE(crossTab.resizeContainedObject(label, TwipsRect::at(label.getPosition(), {3000, height})));
+    EXPECT_EQ(first.getObject(1)->getHeight(), height) << "the count's row follows its label";
+    EXPECT_EQ(label.getHeight(), height);
+    EXPECT_NE(first.getObject(0)->getHeight(), height) << "the sum's row stays";
+    for (const RDGridRow* each : definition.rows()) {
+        for (const auto& other : static_cast<const RDCrossTabRow&>(*each).labels().all())
+            EXPECT_EQ(other->getWidth(), 3000) << "every row's labels take the width";
+    }
+
+    // An object that is none of the grid's is left to its section.
+    RDReportObject& outside = report.placeField(detail, report.column(L"Orders.Amount"));
+    EXPECT_FALSE(crossTab.resizeContainedObject(outside, TwipsRect::at({0, 0}, {2000, 400})));
+}
+
+TEST_F(CrossTabObjectTest, HiddenGroupLabelsTakeNoRoomInTheDataArea)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Amount")));
+    EXPECT_EQ(crossTab.getDataAreaWidth(), crossTab.getGridSize().width);
+    EXPECT_EQ(crossTab.getDataAreaHeight(), crossTab.getGridSize().height);
+
+    RDCrossTabRow& outer = *crossTab.getRowGroup(0);
+    RDCrossTabColumn& dates = *crossTab.getColumnGroup(0);
+    ASSERT_OK(outer.setLabelFormat(nullptr));
+    ASSERT_OK(dates.setLabelFormat(nullptr));
+    ASSERT_TRUE(outer.getLabel() && dates.getLabel());
+    crossTab.recalcLayout();
+    const TwipsSize whole = crossTab.getGridSize();
+    outer.crossTabCondition().groupOptions().setSuppressLabelInGrid(true);
+    dates.crossTabCondition().groupOptions().setSuppressLabelInGrid(true);
+    EXPECT_EQ(crossTab.getDataAreaWidth(), whole.width - outer.getLabel()->getWidth() -
+                                               2 * outer.getHorizontalMargin() -
+                                               crossTab.getLineWidth(GridLineKind::rowLabelVertical));
+    EXPECT_EQ(crossTab.getDataAreaHeight(), whole.height - dates.getLabel()->getHeight() -
+                                                2 * dates.getVerticalMargin() -
+                                                crossTab.getLineWidth(GridLineKind::columnLabelHorizontal));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/field/PercentFormat.h"
 #include "formats/field/RDFieldFormat.h"
+#include "model/crosstab/LabelFormatSnapshot.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/crosstab/VCrossTabDescription.h"
 
@@ -327,9 +328,19 @@ Status RDCrossTabDefinition::setSummaryOrientation(SummaryOrientation orientatio
                                                      : FieldGridArrangement::stacked;
         for (RDGridCell* cell : cells())
             RETURN_IF_ERROR(static_cast<RDCrossTabCell&>(*cell).setOrientation(arrangement));
+        // The labels run along the summaries: the kind that no longer carries them drops them.
+        for (RDGridRow* row : rows()) {
+            if (orientation == SummaryOrientation::horizontal)
+                static_cast<RDCrossTabRow&>(*row).labels().clear();
+        }
+        for (RDGridColumn* column : columns()) {
+            if (orientation == SummaryOrientation::vertical)
+                static_cast<RDCrossTabColumn&>(*column).labels().clear();
+        }
     }
+    // The refresh makes the labels of the kind that now carries them.
     if (refresh)
-        notifyOwner();
+        return relayout();
     return Status::ok;
 }
 
@@ -361,6 +372,27 @@ std::uint16_t RDCrossTabDefinition::countColumnTotalLevels() const
     if (shown == 0 && !m_style->getSuppressRowGrandTotals())
         return 1;
     return shown;
+}
+
+Status RDCrossTabDefinition::relayout()
+{
+    LabelFormatSnapshot formats;
+    formats.save(*this);
+    const std::size_t summaries = getSummaryCount();
+    if (labelsInRows()) {
+        for (RDGridRow* row : rows()) {
+            if (static_cast<RDCrossTabRow&>(*row).labels().getCount() != summaries)
+                RETURN_IF_ERROR(buildLabelsOf(*row));
+        }
+    }
+    if (labelsInColumns()) {
+        for (RDGridColumn* column : columns()) {
+            if (static_cast<RDCrossTabColumn&>(*column).labels().getCount() != summaries)
+                RETURN_IF_ERROR(buildLabelsOf(*column));
+        }
+    }
+    notifyOwner();
+    return formats.restore(*this);
 }
 
 bool RDCrossTabDefinition::isTotalledInPass() const
@@ -632,6 +664,8 @@ void RDCrossTabDefinition::applyStyleFromDescription(const CrossTabDescriptionOp
 Status RDCrossTabDefinition::applyDescription(const CrossTabDescription& description)
 {
     const CrossTabDescriptionOptions& options = description.options();
+    LabelFormatSnapshot formats;
+    formats.save(*this);
     const SummaryOrientation before = getSummaryOrientation();
     // The style first, so that the groups and summaries made below take its labels.
     applyStyleFromDescription(options);
@@ -646,6 +680,8 @@ Status RDCrossTabDefinition::applyDescription(const CrossTabDescription& descrip
         grid->setRowGrandTotalColor(static_cast<COLORREF>(options.rowGrandTotalColour));
         grid->setColumnGrandTotalColor(static_cast<COLORREF>(options.columnGrandTotalColour));
     }
+    notifyOwner();
+    RETURN_IF_ERROR(formats.restore(*this));
     notifyOwner();
     return Status::ok;
 }

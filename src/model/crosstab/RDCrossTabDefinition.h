@@ -79,6 +79,10 @@ public:
     std::uint16_t countRowTotalLevels() const;
     std::uint16_t countColumnTotalLevels() const;
 
+    /// After a change of the report: the groups that carry labels and lack some build them again, the grid is laid
+    /// out, and every label that stands where one stood before takes its look back.
+    Status relayout();
+
     /// Whether the totaller can build the cross-tab's grid while the records are read: its groups are on fields known
     /// then, and its summaries refer to no total.
     bool isTotalledInPass() const;

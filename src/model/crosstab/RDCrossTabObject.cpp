@@ -384,7 +384,8 @@ void RDCrossTabObject::renameField(std::wstring_view oldName, std::wstring_view 
 
 void RDCrossTabObject::refreshGrid()
 {
-    recalcLayout();
+    // A label that cannot be remade leaves the cross-tab as it was laid out; the error is on the chain.
+    ignoreStatus(reportError(crossTabDefinition().relayout()));
 }
 
 std::optional<ValueType> RDCrossTabObject::findGroupValueType(std::wstring_view name) const

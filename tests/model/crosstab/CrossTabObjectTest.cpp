@@ -1,6 +1,7 @@
 #include "model/crosstab/RDCrossTabObject.h"
 
 #include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "tests/harness/StreamFixtures.h"
 #include "tests/model/objects/ObjectFixture.h"
@@ -328,6 +329,38 @@ TEST_F(CrossTabObjectTest, HiddenGroupLabelsTakeNoRoomInTheDataArea)
     EXPECT_EQ(crossTab.getDataAreaHeight(), whole.height - dates.getLabel()->getHeight() -
                                                 2 * dates.getVerticalMargin() -
                                                 crossTab.getLineWidth(GridLineKind::columnLabelHorizontal));
+}
+
+TEST_F(CrossTabObjectTest, ARelayoutGivesRemadeLabelsTheLookTheyHadAndNewOnesTheirOwn)
+{
+    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+    crossTab.crossTabStyle().setShowLabels(true);
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
+    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+    ASSERT_OK(crossTab.crossTabDefinition().setSummaryOrientation(SummaryOrientation::horizontal, true));
+    ASSERT_OK(crossTab.addSummarizedField(
+        {.field = &report.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
+    RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
+    ASSERT_TRUE(definition.labelsInColumns());
+    EXPECT_EQ(crossTab.getRowGroup(0)->labels().getCount(), 0u) << "side-by-side summaries label the columns only";
+    SummaryLabels& labels = static_cast<RDCrossTabColumn&>(*definition.getColumn(1)).labels();
+    ASSERT_EQ(labels.getCount(), 2u);
+    const auto alignment = [&](std::size_t i) { return labels.get(i)->getHorAlignment(); };
+    EXPECT_EQ(alignment(0), HorizontalAlignment::right) << "a column's labels are made right-aligned";
+
+    // The sum's label has a look of its own; the count's label goes.
+    labels.get(0)->getObjectFormat().canGrow = true;
+    ASSERT_OK(labels.remove(1));
+    ASSERT_OK(definition.relayout());
+
+    ASSERT_EQ(labels.getCount(), 2u) << "the missing label is made again, and with it the whole group's";
+    EXPECT_TRUE(labels.get(0)->getObjectFormat().canGrow) << "the sum's label has its look back";
+    EXPECT_EQ(alignment(0), HorizontalAlignment::left) << "a kept look reads from the left";
+    EXPECT_FALSE(labels.get(1)->getObjectFormat().canGrow);
+    EXPECT_EQ(alignment(1), HorizontalAlignment::right) << "the count's label is new";
+    const SummaryLabels& total = static_cast<RDCrossTabColumn&>(*definition.getColumn(0)).labels();
+    EXPECT_EQ(total.get(1)->getHorAlignment(), HorizontalAlignment::left) << "the grand total's were all kept";
 }
 
 } // namespace

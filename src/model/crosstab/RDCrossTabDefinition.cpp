@@ -125,6 +125,28 @@ std::vector<std::wstring> RDCrossTabDefinition::summaryNames() const
     return names;
 }
 
+namespace {
+
+/// A column's label wider than its summary's object widens that object in every cell of the column, and a narrower
+/// one takes the object's width: the label is never wider than the larger of its limit and the object.
+void fitColumnLabels(RDCrossTabColumn& column)
+{
+    const RDGridCell* first = column.cells().empty() ? nullptr : column.cells().front();
+    const SummaryLabels& labels = column.labels();
+    for (std::size_t i = 0; first && i < labels.getCount() && i < first->getObjectCount(); ++i) {
+        const Twips width = std::max(labels.get(i)->getWidth(), first->getObject(i)->getWidth());
+        for (RDGridCell* cell : column.cells()) {
+            RDReportObject* shown = i < cell->getObjectCount() ? cell->getObject(i) : nullptr;
+            TwipsSize size;
+            if (shown && shown->getWidth() < width)
+                cell->resizeObject(*shown, TwipsRect::at(shown->getPosition(), {width, shown->getHeight()}), size);
+        }
+        labels.get(i)->setWidth(width);
+    }
+}
+
+} // namespace
+
 Status RDCrossTabDefinition::buildLabelsOf(RDGridGroup& group)
 {
     RDCrossTabObject* grid = crossTab();
@@ -133,8 +155,10 @@ Status RDCrossTabDefinition::buildLabelsOf(RDGridGroup& group)
     const std::vector<std::wstring> names = summaryNames();
     if (auto* row = objectCast<RDCrossTabRow>(&group); row && labelsInRows())
         return row->labels().build(*grid, names, LabelAxis::rows);
-    if (auto* column = objectCast<RDCrossTabColumn>(&group); column && labelsInColumns())
-        return column->labels().build(*grid, names, LabelAxis::columns);
+    if (auto* column = objectCast<RDCrossTabColumn>(&group); column && labelsInColumns()) {
+        RETURN_IF_ERROR(column->labels().build(*grid, names, LabelAxis::columns));
+        fitColumnLabels(*column);
+    }
     return Status::ok;
 }
 
@@ -235,9 +259,11 @@ Status RDCrossTabDefinition::addSummary(std::size_t position, SummaryKey key)
             RETURN_IF_ERROR(static_cast<RDCrossTabRow&>(*row).labels().insert(*grid, position, name, LabelAxis::rows));
     }
     for (RDGridColumn* column : columns()) {
-        if (labelsInColumns())
+        if (labelsInColumns()) {
             RETURN_IF_ERROR(
                 static_cast<RDCrossTabColumn&>(*column).labels().insert(*grid, position, name, LabelAxis::columns));
+            fitColumnLabels(static_cast<RDCrossTabColumn&>(*column));
+        }
     }
     notifyOwner();
     return Status::ok;

@@ -363,5 +363,31 @@ TEST_F(CrossTabObjectTest, ARelayoutGivesRemadeLabelsTheLookTheyHadAndNewOnesThe
     EXPECT_EQ(total.get(1)->getHorAlignment(), HorizontalAlignment::left) << "the grand total's were all kept";
 }
 
+TEST_F(CrossTabObjectTest, AColumnsLabelWidensItsSummaryUpToAnInchAndNoFurther)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
+    ASSERT_OK(definition.setSummaryOrientation(SummaryOrientation::horizontal, true));
+    const auto widths = [&] {
+        std::vector<Twips> each;
+        for (const RDGridCell* cell : definition.cells())
+            each.push_back(cell->getObject(0)->getWidth());
+        return each;
+    };
+    const std::vector<Twips> before = widths();
+    ASSERT_LT(before.front(), SummaryLabels::widthLimit) << "the fixture's objects are narrower than an inch";
+
+    // "Sum of Orders.Amount" is more than an inch of characters: its labels stop at an inch.
+    crossTab.crossTabStyle().setShowLabels(true);
+    ASSERT_OK(definition.relayout());
+    for (const RDGridColumn* column : definition.columns()) {
+        const SummaryLabels& labels = static_cast<const RDCrossTabColumn&>(*column).labels();
+        ASSERT_EQ(labels.getCount(), 1u);
+        EXPECT_EQ(labels.get(0)->getWidth(), SummaryLabels::widthLimit);
+        for (const RDGridCell* cell : column->cells())
+            EXPECT_EQ(cell->getObject(0)->getWidth(), SummaryLabels::widthLimit) << "every cell of the column";
+    }
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -10,6 +10,8 @@
 #include "model/crosstab/LabelFormatSnapshot.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/crosstab/VCrossTabDescription.h"
+#include "support/streams/CSArchive.h"
+#include "support/streams/StreamMessages.h"
 
 namespace zentyr {
 
@@ -442,6 +444,102 @@ bool RDCrossTabDefinition::isTotalledInPass() const
             return false;
     }
     return true;
+}
+
+// The copy form
+
+namespace {
+
+/// Whether a second field follows a summary in the copy form.
+enum class StoredSecondField : std::uint16_t { none = 0, present = 1 };
+
+} // namespace
+
+Status RDCrossTabDefinition::store(CSArchive& archive) const
+{
+    RDCrossTabObject* grid = crossTab();
+    RDFieldManager* fields = grid ? grid->getFieldManager() : nullptr;
+    if (!fields)
+        return reportError(Status::notSupported);
+    RETURN_IF_ERROR(archive.write(getRowGroupCount()));
+    for (std::size_t i = 0; i < getRowGroupCount(); ++i)
+        RETURN_IF_ERROR(fields->writeFieldRef(getUserRow(i)->getGroupOptions().getConditionField(), archive));
+    RETURN_IF_ERROR(archive.write(getColumnGroupCount()));
+    for (std::size_t i = 0; i < getColumnGroupCount(); ++i)
+        RETURN_IF_ERROR(fields->writeFieldRef(getUserColumn(i)->getGroupOptions().getConditionField(), archive));
+    RETURN_IF_ERROR(archive.write(static_cast<std::uint16_t>(getSummaryCount())));
+    for (std::size_t i = 0; i < getSummaryCount(); ++i) {
+        const auto* summary = objectCast<RDSummaryFieldDefinition>(getSummaryField(i));
+        const SummaryKey key = summary ? summary->getKey() : SummaryKey{};
+        RETURN_IF_ERROR(fields->writeFieldRef(key.field, archive));
+        const auto second = key.secondField ? StoredSecondField::present : StoredSecondField::none;
+        RETURN_IF_ERROR(archive.write(asShort(key.operation), std::uint16_t{0}, asWord(second)));
+        if (key.secondField)
+            RETURN_IF_ERROR(fields->writeFieldRef(key.secondField, archive));
+        RETURN_IF_ERROR(archive.write(key.parameter));
+    }
+    RETURN_IF_ERROR(archive.write(static_cast<std::uint16_t>(getRowCount())));
+    for (const RDGridRow* row : rows())
+        RETURN_IF_ERROR(row->store(archive));
+    RETURN_IF_ERROR(archive.write(static_cast<std::uint16_t>(getColumnCount())));
+    for (const RDGridColumn* column : columns())
+        RETURN_IF_ERROR(column->store(archive));
+    RETURN_IF_ERROR(archive.write(static_cast<std::uint16_t>(cells().size())));
+    for (const RDGridCell* cell : cells())
+        RETURN_IF_ERROR(cell->store(archive));
+    return m_style->store(archive);
+}
+
+Status RDCrossTabDefinition::load(CSArchive& archive)
+{
+    RDCrossTabObject* grid = crossTab();
+    RDFieldManager* fields = grid ? grid->getFieldManager() : nullptr;
+    if (!fields)
+        return reportError(Status::notSupported);
+    RETURN_IF_ERROR(ensureGrandTotals());
+    for (const bool rowGroups : {true, false}) {
+        std::uint16_t count = 0;
+        RETURN_IF_ERROR(archive.read(count));
+        for (std::size_t i = 0; i < count; ++i) {
+            RDFieldDefinition* field = nullptr;
+            RETURN_IF_ERROR(fields->readFieldRefByIndex(field, archive));
+            const RDGroupOptions options(field);
+            RETURN_IF_ERROR(rowGroups ? addRowGroup(getRowCount(), options, L"")
+                                      : addColumnGroup(getColumnCount(), options, L""));
+        }
+    }
+    std::uint16_t summaries = 0;
+    RETURN_IF_ERROR(archive.read(summaries));
+    for (std::size_t i = 0; i < summaries; ++i) {
+        SummaryKey key;
+        auto second = StoredSecondField::none;
+        RETURN_IF_ERROR(fields->readFieldRefByIndex(key.field, archive));
+        RETURN_IF_ERROR(archive.read(asShort(key.operation), unused<std::uint16_t>(), asWord(second)));
+        if (second != StoredSecondField::none)
+            RETURN_IF_ERROR(fields->readFieldRefByIndex(key.secondField, archive));
+        RETURN_IF_ERROR(archive.read(key.parameter));
+        if (key.field)
+            RETURN_IF_ERROR(addSummary(getSummaryCount(), key));
+    }
+    // The copies go into the groups and cells just made, which must be as many.
+    const auto readCopies = [&](const auto& list) -> Status {
+        std::uint16_t count = 0;
+        RETURN_IF_ERROR(archive.read(count));
+        if (count != list.size())
+            return reportError(StreamError::invalidData);
+        for (auto* each : list)
+            RETURN_IF_ERROR(each->load(archive));
+        return Status::ok;
+    };
+    RETURN_IF_ERROR(readCopies(rows()));
+    RETURN_IF_ERROR(readCopies(columns()));
+    RETURN_IF_ERROR(readCopies(cells()));
+    auto style = std::make_unique<RDCrossTabStyle>();
+    RETURN_IF_ERROR(style->load(archive));
+    setStyle(*style);
+    style.release(); // held by the definition
+    notifyOwner();
+    return Status::ok;
 }
 
 // The working description

@@ -20,6 +20,7 @@
 namespace zentyr {
 
 class RDCrossTabObject;
+class CSArchive;
 class RDFieldFormat;
 class VCrossTabDescription;
 
@@ -86,6 +87,12 @@ public:
     /// Whether the totaller can build the cross-tab's grid while the records are read: its groups are on fields known
     /// then, and its summaries refer to no total.
     bool isTotalledInPass() const;
+
+    // The copy form: each user group's field and each summary, then every group's and every cell's own copy, then
+    // the style's. Loading builds the groups and summaries, reads the copies into them and takes the style read.
+
+    Status store(CSArchive& archive) const;
+    Status load(CSArchive& archive);
 
     // The working description
 

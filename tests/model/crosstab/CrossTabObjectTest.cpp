@@ -1,5 +1,6 @@
 #include "model/crosstab/RDCrossTabObject.h"
 
+#include "fields/RDFieldManager.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/field/RDFieldObject.h"
@@ -387,6 +388,58 @@ TEST_F(CrossTabObjectTest, AColumnsLabelWidensItsSummaryUpToAnInchAndNoFurther)
         for (const RDGridCell* cell : column->cells())
             EXPECT_EQ(cell->getObject(0)->getWidth(), SummaryLabels::widthLimit) << "every cell of the column";
     }
+}
+
+TEST_F(CrossTabObjectTest, TheDefinitionsCopyNamesItsGroupsAndSummariesBeforeTheirCopies)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDFieldDefinition& amount = report.column(L"Orders.Amount");
+    ASSERT_OK(
+        crossTab.addSummarizedField({.field = &amount, .operation = SummaryOperation::nthLargest, .parameter = 3}));
+    crossTab.crossTabStyle().setSuppressRowGrandTotals(true);
+    crossTab.crossTabStyle().values().extraValueA = 7;
+    RDFieldManager& fields = *crossTab.getFieldManager();
+    const auto ref = [&](RDFieldDefinition& field) {
+        return storedArchive([&](CSArchive& archive) { return fields.writeFieldRef(&field, archive); });
+    };
+    const auto word = [](std::uint16_t value) {
+        return std::vector<std::byte>{std::byte(value & 0xFF), std::byte(value >> 8)};
+    };
+    std::vector<std::byte> expected;
+    const auto append = [&](const std::vector<std::byte>& part) {
+        expected.insert(expected.end(), part.begin(), part.end());
+    };
+    append(word(1)), append(ref(report.column(L"Orders.Customer")));                          // the row groups
+    append(word(1)), append(ref(report.column(L"Orders.Date")));                              // the column groups
+    append(word(2));                                                                          // two summaries:
+    append(ref(amount)), append(word(0)), append(word(0)), append(word(0)), append(word(0));  // sum, no second field
+    append(ref(amount)), append(word(15)), append(word(0)), append(word(0)), append(word(3)); // the third largest
+    append(word(2)); // then the rows' own copies
+
+    const RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
+    const std::vector<std::byte> bytes = storedArchive([&](CSArchive& archive) { return definition.store(archive); });
+    ASSERT_GT(bytes.size(), expected.size());
+    EXPECT_EQ(std::vector<std::byte>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+              expected);
+
+    RDCrossTabObject& copy = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+    ASSERT_OK(loadArchive(bytes, [&](CSArchive& archive) { return copy.crossTabDefinition().load(archive); }));
+    EXPECT_EQ(groupFieldName(copy.getRowGroup(0)), L"Orders.Customer");
+    EXPECT_EQ(groupFieldName(copy.getColumnGroup(0)), L"Orders.Date");
+    ASSERT_EQ(copy.getSummaryCount(), 2u);
+    const SummaryKey third = objectCast<RDSummaryFieldDefinition>(copy.getSummaryField(1))->getKey();
+    EXPECT_EQ(third.operation, SummaryOperation::nthLargest);
+    EXPECT_EQ(third.parameter, 3);
+    EXPECT_EQ(third.crossTab, &copy);
+    EXPECT_EQ(copy.crossTabDefinition().cells().size(), 4u);
+    EXPECT_TRUE(copy.getSuppressRowGrandTotals()) << "the style read replaces the copy's own";
+    EXPECT_EQ(copy.crossTabStyle().values().extraValueA, 7);
+
+    // A copy cut short is refused.
+    RDCrossTabObject& cut = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+    EXPECT_NE(loadArchive(std::span(bytes).first(bytes.size() - 3),
+                          [&](CSArchive& archive) { return cut.crossTabDefinition().load(archive); }),
+              Status::ok);
 }
 
 } // namespace

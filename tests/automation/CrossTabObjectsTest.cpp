@@ -298,8 +298,17 @@ TEST_F(CrossTabObjects, ASummaryBecomesAPercentageOfItsRowTotalAndBackAgain)
     EXPECT_EQ(numerator->getSummarizedField(), summary.getSummarizedField());
     ASSERT_EQ(amount->get_SecondarySummarizedField(part.put()), S_OK);
     EXPECT_FALSE(part);
-    // A plain field is not a denominator.
+    // A plain field is not a denominator; a summary is, and one on no group of the rows leaves the grand total's.
     EXPECT_EQ(amount->SetSecondarySummarizedField(Variant(L"{Orders.Customer}")), E_INVALIDARG);
+    ComPtr<ISummaryFieldDefinition> other;
+    ASSERT_EQ(cells->get_Item(2, other.put()), S_OK);
+    ASSERT_EQ(amount->SetSecondarySummarizedField(Variant(other.get())), S_OK);
+    ASSERT_EQ(amount->get_SecondarySummarizedField(part.put()), S_OK);
+    EXPECT_EQ(getProxiedObject<RDFieldDefinition>(part.get()), grid.getSummaryField(1));
+    EXPECT_EQ(summary.getPercentageLevel(), 0);
+    EXPECT_EQ(amount->SetSecondarySummarizedField(Variant::null()), S_OK);
+    ASSERT_EQ(amount->get_SecondarySummarizedField(part.put()), S_OK);
+    EXPECT_FALSE(part);
 
     // Saved and read again, it is still a percentage of the row's total.
     {

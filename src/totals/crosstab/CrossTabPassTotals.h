@@ -1,6 +1,6 @@
 // The cross-tabs that a report totaller totals while the records are read: those of the report's header and footer
 // (and details), which have one instance for the whole report. Each has its definition as its totaller sees it and
-// one cross-tab totaller, fed every record the report totaller takes; the grid is built once, when first asked for.
+// one cross-tab totaller, fed every record the report totaller takes; the grids are built when the records end.
 //
 // The report totaller makes it when its description lists such cross-tabs; a spilled copy of the totals shares it, so
 // the grids outlive the in-memory tree. The cross-tab objects outlive it.
@@ -41,11 +41,15 @@ public:
 
     /// Once a record, in reading order.
     Status addRecord(TotallerRecord& record);
-    /// The grid of a cross-tab totalled here, built on the first request; null when it is not one of them.
+    /// Once, when the records end: builds every grid.
+    Status finish();
+    /// The grid of a cross-tab totalled here; null when it is not one of them.
     Status getGrid(const RDReportObject& crossTab, RefPtr<DSCrossTabGrid>& grid);
 
 private:
     struct Entry;
+    static Status finish(Entry& entry);
+
     std::vector<std::unique_ptr<Entry>> m_entries;
 };
 

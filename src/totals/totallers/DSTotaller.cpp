@@ -104,6 +104,8 @@ Status DSTotaller::finishTotalling(CSStatusSink* sink)
         std::vector<const DSSummaryValues*> levels(m_info->getGroupCount() + 2u, nullptr);
         RETURN_IF_ERROR(m_report->collectSummaryValues(levels, m_info->getGroupCount() + 1u));
     }
+    if (m_passCrossTabs)
+        RETURN_IF_ERROR(m_passCrossTabs->finish());
     m_statusSink = nullptr;
     if (m_partner)
         return flushToPartner();

@@ -556,8 +556,9 @@ def compute(spec, case_data, variants=()):
                 for record in child.records:
                     details(record)
             if not (spec["options"].get("suppress_footer") and level == len(spec["groups"])):
-                cells = [totals.cell(s, child.subtree if design.across_hierarchy(spec, s) else child.records)
-                         for s in spec["summaries"]]
+                # Only the tree's own footer takes in the groups below each group.
+                cells = [totals.cell(s, child.subtree if hasattr(child, "subtree") and
+                                     design.across_hierarchy(spec, s) else child.records) for s in spec["summaries"]]
                 if "percent" in spec:
                     cells.append(percentage_cell(totals.percentage(spec["percent"], child, node, root)))
                 lines.append((f"GF{level}", cells))

@@ -167,7 +167,7 @@ def build_body(case, spec, lines):
         footer = Layout(lines, "s", f"@GF{level}")
         for summary in spec["summaries"]:
             footer.value(summary_call(summary), SUMMARY_WIDTH, summary_kind(summary))
-            if design.across_hierarchy(spec, summary):
+            if "hierarchy" in group and design.across_hierarchy(spec, summary):
                 lines.append("    o.Field.HierarchicalSummaryType = 1")
             if "rank" in group and summary["op"] == group["rank"]["by"] and summary["field"] == "Sales.Amount":
                 lines.append("    Set total = o")

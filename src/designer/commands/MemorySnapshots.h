@@ -25,8 +25,10 @@ class RDSection;
 /// One contiguous block, owned by the command that keeps it.
 using HeapSnapshot = std::vector<std::byte>;
 
-/// Stores any object through its archive form. False, and an empty snapshot, when the store fails or memory runs out.
-bool saveFieldSnapshot(const CSObject& object, HeapSnapshot& snapshot);
+/// Stores whatever `store` writes. False, and an empty snapshot, when the store fails or memory runs out.
+bool saveSnapshot(const std::function<Status(CSArchive&)>& store, HeapSnapshot& snapshot);
+/// Through the field's archive form.
+bool saveFieldSnapshot(const RDFieldDefinition& field, HeapSnapshot& snapshot);
 
 /// Rebuilds a field definition through the field manager. The snapshot stays whole, to be read again.
 Status loadFieldSnapshot(HeapSnapshot& snapshot, RDFieldManager& fieldManager, RDFieldDefinition*& field);

@@ -10,7 +10,7 @@
 namespace zentyr {
 
 class CSArchive;
-class CSObject;
+class RDFormatOptionsBase;
 class RDFieldManager;
 class RDFieldObject;
 class RDReportObject;
@@ -29,10 +29,10 @@ Status readFieldObjectState(CSArchive& archive, RDFieldManager& context, RDField
 /// The object format, the border and the size.
 Status writeCommonObjectState(CSArchive& archive, const RDReportObject& object);
 Status readCommonObjectState(CSArchive& archive, RDFieldManager& context, RDReportObject& object);
-/// The class's reference, then the object's archive form.
-Status writeClassObject(CSArchive& archive, const CSObject& object);
-/// Status::notSupported for a class that cannot be made.
-Status readClassObject(CSArchive& archive, RDFieldManager& context, std::unique_ptr<CSObject>& object);
+/// The class's reference, then the format's archive form.
+Status writeClassObject(CSArchive& archive, const RDFormatOptionsBase& format);
+/// Status::notSupported for a class that cannot be made, or one that is no format.
+Status readClassObject(CSArchive& archive, RDFieldManager& context, std::unique_ptr<RDFormatOptionsBase>& format);
 Status writeTextContents(CSArchive& archive, const RDTextObject& object);
 Status readTextContents(CSArchive& archive, RDTextObject& object);
 

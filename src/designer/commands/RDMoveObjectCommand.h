@@ -52,10 +52,14 @@ public:
 private:
     Status prepareFollowUps(RDReportObject& object, RDSection& target);
 
-    MoveRequest m_request;
+    std::uint16_t m_targetIndex;
+    bool m_normaliseOldSection;
+    bool m_normaliseNewSection;
+    bool m_placeFlag;
     std::uint16_t m_oldEndSectionIndex = RDObjectLocator::none;
     std::uint16_t m_newEndSectionIndex = RDObjectLocator::none;
     TwipsPoint m_oldEnd{};
+    TwipsPoint m_newEnd{};
     RDObjectLocator m_newLocator;
     TwipsPoint m_oldPoint{};
     TwipsPoint m_newPoint{};

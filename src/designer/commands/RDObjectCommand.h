@@ -15,6 +15,7 @@
 namespace zentyr {
 
 class RDFieldManager;
+class RDFormatOptionsBase;
 class RDReportPartLink;
 
 class RDObjectCommand : public ReportCommand
@@ -58,15 +59,15 @@ public:
     virtual ~RDObjectSnapshotPair() = default;
 
     /// Once, right after construction.
-    virtual void capture(const CSObject& before, const CSObject& after);
+    virtual void capture(const RDFormatOptionsBase& before, const RDFormatOptionsBase& after);
     /// A new object equal to the one captured, or null when none can be made.
-    virtual std::unique_ptr<CSObject> restoreBefore();
-    virtual std::unique_ptr<CSObject> restoreAfter();
+    virtual std::unique_ptr<RDFormatOptionsBase> restoreBefore();
+    virtual std::unique_ptr<RDFormatOptionsBase> restoreAfter();
 
     template <class Format>
     std::unique_ptr<Format> restore(bool after)
     {
-        std::unique_ptr<CSObject> object = after ? restoreAfter() : restoreBefore();
+        std::unique_ptr<RDFormatOptionsBase> object = after ? restoreAfter() : restoreBefore();
         if (auto* format = dynamic_cast<Format*>(object.get())) {
             object.release();
             return std::unique_ptr<Format>(format);
@@ -75,7 +76,7 @@ public:
     }
 
 private:
-    std::unique_ptr<CSObject> restoreFrom(const HeapSnapshot& snapshot) const;
+    std::unique_ptr<RDFormatOptionsBase> restoreFrom(const HeapSnapshot& snapshot) const;
 
     HeapSnapshot m_before;
     HeapSnapshot m_after;

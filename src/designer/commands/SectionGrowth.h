@@ -20,7 +20,11 @@ public:
     /// Null when the section is already high enough.
     static std::unique_ptr<SectionGrowth> makeIfNeeded(const RDReportDefinition& report, const RDSection& section,
                                                        Twips neededHeight);
+    /// Always made: a move may make the section grow by itself, and shrink puts the height back all the same.
+    static std::unique_ptr<SectionGrowth> keep(const RDReportDefinition& report, const RDSection& section,
+                                               Twips neededHeight);
 
+    /// Nothing when the section is high enough already.
     Status grow(RDReportDefinition& report) const;
     Status shrink(RDReportDefinition& report) const;
 

@@ -25,6 +25,7 @@
 namespace zentyr {
 
 class CSSummaryInfo;
+class DesignerReport;
 /// An option of the report that is on or off: which it is, and what a change of it tells.
 struct ReportFlagOption;
 class RDFormulaFieldDefinition;
@@ -258,6 +259,7 @@ private:
     ComPtr<CMApplication> m_application;
     CSConnectionHolder<IReportEvent> m_events{*this};
     std::unique_ptr<ReportViewerInterfaces> m_viewer;
+    std::unique_ptr<DesignerReport> m_designer;
 };
 
 } // namespace zentyr

@@ -20,15 +20,13 @@
 namespace zentyr {
 
 /// What startChangingReportObjects collects.
-enum ZTChangeObjectType : LONG
-{
+enum ZTChangeObjectType : LONG {
     ztMoveReportObject = 0,
     ztResizeReportObject = 1,
 };
 
 /// The style that changeMultipleObjectFontStyle switches.
-enum ZTChangeFontStyle : LONG
-{
+enum ZTChangeFontStyle : LONG {
     ztFontStyleBold = 0,
     ztFontStyleItalic = 1,
     ztFontStyleUnderline = 2,

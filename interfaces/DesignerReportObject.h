@@ -13,8 +13,7 @@
 namespace zentyr {
 
 /// Where moveObjectOrder takes an object among those of its section.
-enum ZTObjectMoveDirection : LONG
-{
+enum ZTObjectMoveDirection : LONG {
     ztMoveForward = 0,
     ztMoveBackward = 1,
     ztMoveToFront = 2,

@@ -130,10 +130,12 @@ CMReport* CMReport::of(const RDReportDocument& document)
 CMReport::CMReport(RDReportDocument& document)
     : m_document(document),
       m_viewer(std::make_unique<ReportViewerInterfaces>(*this)),
-      m_designer(std::make_unique<DesignerReport>(
-          static_cast<IReport&>(*this), document,
-          WorkingEnvironmentAccess{[] { return theApp().workingEnvironment(); },
-                                   [](ZTWorkingEnvironment environment) { theApp().setWorkingEnvironment(environment); }}))
+      m_designer(std::make_unique<DesignerReport>(static_cast<IReport&>(*this), document,
+                                                  WorkingEnvironmentAccess{[] { return theApp().workingEnvironment(); },
+                                                                           [](ZTWorkingEnvironment environment) {
+                                                                               theApp().setWorkingEnvironment(
+                                                                                   environment);
+                                                                           }}))
 {}
 
 IUnknown* CMReport::findInterface(REFIID interfaceId)

@@ -32,7 +32,10 @@ struct DefaultObjectSizes
     static TwipsSize measureTextObject(RDReportDefinition& report);
 
     /// An extent in hundredths of a millimetre, as OLE gives it.
-    static constexpr Twips fromHimetric(LONG himetric) { return static_cast<Twips>(std::int64_t{himetric} * 567 / 1000); }
+    static constexpr Twips fromHimetric(LONG himetric)
+    {
+        return static_cast<Twips>(std::int64_t{himetric} * 567 / 1000);
+    }
 };
 
 } // namespace zentyr

@@ -1,6 +1,8 @@
 #include "designer/interfaces/DesignerReport.h"
 
 #include "database/DBDatabaseDefinition.h"
+#include "designer/commands/RDMoveObjectCommand.h"
+#include "designer/commands/RDResizeObjectCommand.h"
 #include "designer/interfaces/DefaultObjectSizes.h"
 #include "designer/interfaces/FontLists.h"
 #include "designer/interfaces/NoChangeCommand.h"
@@ -353,44 +355,52 @@ STDMETHODIMP DesignerReport::endChangingReportObjects()
 
 HRESULT DesignerReport::collect(std::unique_ptr<CSCommand> command)
 {
+    // A move outside a started change has no effect: the command goes unrun.
     if (m_openGroup)
         m_openGroup->add(std::move(command));
     return S_OK;
 }
 
-STDMETHODIMP DesignerReport::moveOneReportObject(IReportObject* object, ISection* section, LONG /*x*/, LONG /*y*/,
-                                                 ISection* /*endSection*/, LONG /*endX*/, LONG /*endY*/)
+STDMETHODIMP DesignerReport::moveOneReportObject(IReportObject* object, ISection* section, LONG x, LONG y,
+                                                 ISection* endSection, LONG endX, LONG endY)
 {
     return call([&](RDReportDefinition&) -> HRESULT {
-        RDReportObject* target = getProxiedObject<RDReportObject>(object);
-        RDSection* to = sectionOf(section);
+        const RDReportObject* target = getProxiedObject<RDReportObject>(object);
+        const RDSection* to = sectionOf(section);
         if (!target || !to)
             return E_INVALIDARG;
-        // A move outside a started change has no effect.
-        if (!m_openGroup)
-            return S_OK;
-        // Within its own section the object keeps its size, and the move is a new rectangle at (x, y); into another
-        // section it moves there, with the end section and point of a line or box.
-        return fromStatus(notBuiltYet(isTheSectionsOwn(*target, to) ? "the Resize Object command"
-                                                                     : "the Move Object command"));
+        const RDSection* end = sectionOf(endSection);
+        const TwipsPoint endPoint = end ? TwipsPoint{endX, endY} : TwipsPoint{};
+        // Within its own section the object keeps its size; into another it moves with its end.
+        if (isTheSectionsOwn(*target, to))
+            return collect(std::make_unique<RDResizeObjectCommand>(
+                m_document, *target,
+                ResizeRequest{.rect = {x, y, x + target->getWidth(), y + target->getHeight()},
+                              .endSection = end,
+                              .end = endPoint}));
+        return collect(std::make_unique<RDMoveObjectCommand>(
+            m_document, *target, MoveRequest{.section = to, .to = {x, y}, .endSection = end, .end = endPoint}));
     });
 }
 
-STDMETHODIMP DesignerReport::resizeOneReportObject(IReportObject* object, LONG /*left*/, LONG /*top*/,
-                                                   LONG /*right*/, LONG /*bottom*/, ISection* section,
-                                                   ISection* /*endSection*/, LONG /*endX*/, LONG /*endY*/)
+STDMETHODIMP DesignerReport::resizeOneReportObject(IReportObject* object, LONG left, LONG top, LONG right, LONG bottom,
+                                                   ISection* section, ISection* endSection, LONG endX, LONG endY)
 {
     return call([&](RDReportDefinition&) -> HRESULT {
-        RDReportObject* target = getProxiedObject<RDReportObject>(object);
+        const RDReportObject* target = getProxiedObject<RDReportObject>(object);
         if (!target)
             return E_INVALIDARG;
-        if (!m_openGroup)
-            return S_OK;
-        RDSection* to = sectionOf(section);
+        const RDSection* to = sectionOf(section);
+        const RDSection* end = sectionOf(endSection);
+        const TwipsPoint endPoint = end ? TwipsPoint{endX, endY} : TwipsPoint{};
         // Only a line or box can end up in another section by a resize.
-        const bool movesToAnotherSection = target->isDrawing() && to && !isTheSectionsOwn(*target, to);
-        return fromStatus(
-            notBuiltYet(movesToAnotherSection ? "the Move Object command" : "the Resize Object command"));
+        if (target->isDrawing() && to && !isTheSectionsOwn(*target, to))
+            return collect(std::make_unique<RDMoveObjectCommand>(
+                m_document, *target,
+                MoveRequest{.section = to, .to = {left, top}, .endSection = end, .end = endPoint}));
+        return collect(std::make_unique<RDResizeObjectCommand>(
+            m_document, *target,
+            ResizeRequest{.rect = {left, top, right, bottom}, .endSection = end, .end = endPoint}));
     });
 }
 
@@ -878,9 +888,8 @@ STDMETHODIMP DesignerReport::setWorkingEnvironment(ZTWorkingEnvironment environm
 }
 
 STDMETHODIMP DesignerReport::getReportViewOptions(VARIANT_BOOL* showRuler, VARIANT_BOOL* showGrid,
-                                                  VARIANT_BOOL* snapToGrid, LONG* gridSize,
-                                                  VARIANT_BOOL* showFieldView, VARIANT_BOOL* showHiddenSection,
-                                                  VARIANT_BOOL* fieldsAlphabetically,
+                                                  VARIANT_BOOL* snapToGrid, LONG* gridSize, VARIANT_BOOL* showFieldView,
+                                                  VARIANT_BOOL* showHiddenSection, VARIANT_BOOL* fieldsAlphabetically,
                                                   VARIANT_BOOL* tablesAlphabetically)
 {
     return call([&](RDReportDefinition&) -> HRESULT {
@@ -930,8 +939,8 @@ STDMETHODIMP DesignerReport::EnumFontFamilies(VARIANT* faces)
     return call([&](RDReportDefinition& report) -> HRESULT {
         if (!faces)
             return E_POINTER;
-        Printer* printer = main().getReportDefinition() ? main().getReportDefinition()->getPrinter()
-                                                        : report.getPrinter();
+        Printer* printer =
+            main().getReportDefinition() ? main().getReportDefinition()->getPrinter() : report.getPrinter();
         if (!printer || !printer->isValid())
             return S_OK;
         const std::vector<std::wstring> list = listFontFaces(printer->getDC().outputDc());
@@ -944,12 +953,11 @@ STDMETHODIMP DesignerReport::EnumFontSizes(BSTR face, VARIANT* sizes)
     return call([&](RDReportDefinition& report) -> HRESULT {
         if (!sizes)
             return E_POINTER;
-        Printer* printer = main().getReportDefinition() ? main().getReportDefinition()->getPrinter()
-                                                        : report.getPrinter();
+        Printer* printer =
+            main().getReportDefinition() ? main().getReportDefinition()->getPrinter() : report.getPrinter();
         if (!printer || !printer->isValid())
             return S_OK;
-        const std::vector<std::wstring> list =
-            listFontSizes(printer->getDC().outputDc(), std::wstring(bstrView(face)));
+        const std::vector<std::wstring> list = listFontSizes(printer->getDC().outputDc(), std::wstring(bstrView(face)));
         return list.empty() ? S_OK : returnTexts(list, sizes);
     });
 }
@@ -1004,9 +1012,10 @@ STDMETHODIMP DesignerReport::needSQLExpressions(VARIANT_BOOL* need)
         if (!need)
             return E_POINTER;
         const DBDatabaseDefinition* database = report.getDatabaseDefinition();
-        *need = flag(database &&
-                     std::any_of(database->getTables().begin(), database->getTables().end(),
-                                 [](const QEObjectRef& table) { return table.getPropertyBag().expressionsSupported(); }));
+        *need = flag(database && std::any_of(database->getTables().begin(), database->getTables().end(),
+                                             [](const QEObjectRef& table) {
+                                                 return table.getPropertyBag().expressionsSupported();
+                                             }));
         return S_OK;
     });
 }

@@ -1,5 +1,7 @@
 #include "designer/interfaces/DesignerReportObject.h"
 
+#include "designer/commands/RDMoveObjectCommand.h"
+#include "designer/commands/RDResizeObjectCommand.h"
 #include "document/DesignHelpers.h"
 #include "document/RDReportDocument.h"
 #include "framework/ComObject.h"
@@ -23,8 +25,8 @@ namespace zentyr {
 namespace {
 
 /// The names of the commands that take an object forward or back among those of its section.
-constexpr std::array<std::string_view, 4> orderCommands = {
-    "the Move Forward command", "the Move Backward command", "the Move To Front command", "the Move To Back command"};
+constexpr std::array<std::string_view, 4> orderCommands = {"the Move Forward command", "the Move Backward command",
+                                                           "the Move To Front command", "the Move To Back command"};
 
 bool isOrderDirection(ZTObjectMoveDirection direction)
 {
@@ -57,6 +59,11 @@ HRESULT DesignerReportObject::call(const std::function<HRESULT(RDReportObject&)>
 HRESULT DesignerReportObject::fromStatus(Status status)
 {
     return comErrorFromStatus(__uuidof(IDReportObject), status);
+}
+
+HRESULT DesignerReportObject::performConfirmed(RDReportDocument& document, std::unique_ptr<CSCommand> command)
+{
+    return fromStatus(document.history().doCommandConfirmed(std::move(command)));
 }
 
 // Geometry
@@ -111,14 +118,40 @@ STDMETHODIMP DesignerReportObject::canResize(VARIANT_BOOL* can)
     });
 }
 
-STDMETHODIMP DesignerReportObject::changeObjectBounds(LONG, LONG, LONG, LONG, ISection*, LONG, LONG)
+STDMETHODIMP DesignerReportObject::changeObjectBounds(LONG left, LONG top, LONG right, LONG bottom,
+                                                      ISection* endSection, LONG endX, LONG endY)
 {
-    return call([&](RDReportObject&) { return fromStatus(notBuiltYet("the Resize Object command")); });
+    return call([&](RDReportObject& object) -> HRESULT {
+        RDReportDocument* document = documentOf(object);
+        if (!document)
+            return E_POINTER;
+        const RDSection* end = getProxiedObject<RDSection>(endSection);
+        return performConfirmed(*document, std::make_unique<RDResizeObjectCommand>(
+                                               *document, object,
+                                               ResizeRequest{.rect = {left, top, right, bottom},
+                                                             .endSection = end,
+                                                             .end = end ? TwipsPoint{endX, endY} : TwipsPoint{}}));
+    });
 }
 
-STDMETHODIMP DesignerReportObject::moveObject(ISection*, LONG, LONG, ISection*, LONG, LONG)
+STDMETHODIMP DesignerReportObject::moveObject(ISection* section, LONG x, LONG y, ISection* endSection, LONG endX,
+                                              LONG endY)
 {
-    return call([&](RDReportObject&) { return fromStatus(notBuiltYet("the Move Object command")); });
+    return call([&](RDReportObject& object) -> HRESULT {
+        RDReportDocument* document = documentOf(object);
+        const RDSection* to = getProxiedObject<RDSection>(section);
+        if (!document)
+            return E_POINTER;
+        if (!to)
+            return E_INVALIDARG;
+        const RDSection* end = getProxiedObject<RDSection>(endSection);
+        return performConfirmed(*document, std::make_unique<RDMoveObjectCommand>(
+                                               *document, object,
+                                               MoveRequest{.section = to,
+                                                           .to = {x, y},
+                                                           .endSection = end,
+                                                           .end = end ? TwipsPoint{endX, endY} : TwipsPoint{}}));
+    });
 }
 
 // While the section is formatted these change the run-time copy, which the next formatting drops.
@@ -158,9 +191,9 @@ STDMETHODIMP DesignerReportObject::drawObject(UINT_PTR deviceContext, short scal
         if (scaleNumerator <= 0 || scaleDenominator <= 0)
             return E_INVALIDARG;
         // The printer's context measures, so that the design shows the lines that print.
-        CSDrawContext context(DeviceContext(reinterpret_cast<HDC>(deviceContext), printer->getDC().outputDc()),
-                              Zoom{static_cast<std::uint16_t>(scaleNumerator),
-                                   static_cast<std::uint16_t>(scaleDenominator)});
+        CSDrawContext context(
+            DeviceContext(reinterpret_cast<HDC>(deviceContext), printer->getDC().outputDc()),
+            Zoom{static_cast<std::uint16_t>(scaleNumerator), static_cast<std::uint16_t>(scaleDenominator)});
         return fromStatus(object.drawInDesigner(context, TwipsSize{x, y}, false));
     });
 }

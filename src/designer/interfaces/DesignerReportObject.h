@@ -9,10 +9,13 @@
 #include "support/Status.h"
 
 #include <functional>
+#include <memory>
 
 namespace zentyr {
 
+class CSCommand;
 class CSProxy;
+class RDReportDocument;
 class RDReportObject;
 
 class DesignerReportObject final : public InnerObject<IDReportObject>
@@ -53,6 +56,8 @@ private:
     /// The automation frame, with the object, which must still be there.
     HRESULT call(const std::function<HRESULT(RDReportObject&)>& body);
     static HRESULT fromStatus(Status status);
+    /// Runs the command through the history, asking first when it cannot be undone.
+    static HRESULT performConfirmed(RDReportDocument& document, std::unique_ptr<CSCommand> command);
 
     CSProxy& m_proxy;
 };

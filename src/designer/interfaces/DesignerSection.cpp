@@ -147,9 +147,8 @@ STDMETHODIMP DesignerSection::canInsertChart(ZTGraphDataType, short, VARIANT_BOO
 
 STDMETHODIMP DesignerSection::changeSectionHeight(LONG)
 {
-    return call([&](RDSection&) {
-        return comErrorFromStatus(__uuidof(ISection), notBuiltYet("the section height command"));
-    });
+    return call(
+        [&](RDSection&) { return comErrorFromStatus(__uuidof(ISection), notBuiltYet("the section height command")); });
 }
 
 STDMETHODIMP DesignerSection::insertFieldObject(IFieldDefinition* field, LONG, LONG)

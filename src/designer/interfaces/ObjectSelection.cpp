@@ -24,14 +24,10 @@ struct KindMember
 
 /// A kind that is not listed counts as other.
 constexpr std::array kindMembers = {
-    KindMember{ObjectKind::field, Member::field},
-    KindMember{ObjectKind::fieldInCrossTab, Member::field},
-    KindMember{ObjectKind::text, Member::text},
-    KindMember{ObjectKind::textInCrossTab, Member::text},
-    KindMember{ObjectKind::fieldHeading, Member::text},
-    KindMember{ObjectKind::box, Member::box},
-    KindMember{ObjectKind::line, Member::line},
-    KindMember{ObjectKind::subreport, Member::subreport},
+    KindMember{ObjectKind::field, Member::field},       KindMember{ObjectKind::fieldInCrossTab, Member::field},
+    KindMember{ObjectKind::text, Member::text},         KindMember{ObjectKind::textInCrossTab, Member::text},
+    KindMember{ObjectKind::fieldHeading, Member::text}, KindMember{ObjectKind::box, Member::box},
+    KindMember{ObjectKind::line, Member::line},         KindMember{ObjectKind::subreport, Member::subreport},
 };
 
 Member memberOf(const RDReportObject& object)

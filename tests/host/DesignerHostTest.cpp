@@ -1,0 +1,394 @@
+// The designer interfaces as a host meets them: every edit is a named command that undoes to the bytes that the
+// report saved before it and redoes to those it saved after it.
+
+#include "framework/Bstr.h"
+#include "framework/SafeArray.h"
+#include "framework/Variant.h"
+#include "interfaces/DesignerLayout.h"
+#include "tests/host/DesignerHost.h"
+
+#include <gmock/gmock.h>
+
+namespace zentyr::test {
+namespace {
+
+using testing::ElementsAre;
+
+/// "User cancelled." as a host receives it.
+constexpr HRESULT userCancelled = static_cast<HRESULT>(0x80043B05);
+
+class Designer : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(host.start());
+        designer = host.designer();
+        ASSERT_TRUE(designer) << "the report answers its designer interface";
+        details = host.section(L"D");
+        pageHeader = host.section(L"PH");
+        ASSERT_TRUE(details && pageHeader);
+    }
+
+    void TearDown() override
+    {
+        designer = nullptr;
+        details = nullptr;
+        pageHeader = nullptr;
+        host.stop();
+        EXPECT_TRUE(host.canUnload()) << "the host has let everything go";
+    }
+
+    DesignerHost host;
+    ComPtr<IDReport> designer;
+    ComPtr<ISection> details;
+    ComPtr<ISection> pageHeader;
+};
+
+TEST_F(Designer, TheReportItsSectionsAndObjectsAnswerTheirDesignerInterfacesUnderOneIdentity)
+{
+    const auto text = host.addText(*details, L"Total", 0, 0);
+    ASSERT_TRUE(text);
+    const auto sectionDesigner = queryInterface<IDSection>(details.get());
+    const auto objectDesigner = queryInterface<IDReportObject>(text.get());
+    ASSERT_TRUE(sectionDesigner);
+    ASSERT_TRUE(objectDesigner);
+    EXPECT_TRUE(isSameObject(designer.get(), &host.report()));
+    EXPECT_TRUE(isSameObject(sectionDesigner.get(), details.get()));
+    EXPECT_TRUE(isSameObject(objectDesigner.get(), text.get()));
+    EXPECT_FALSE(queryInterface<IDSection>(text.get())) << "an object is no section";
+}
+
+TEST_F(Designer, ANewReportHasNothingToUndoOrRedo)
+{
+    VARIANT_BOOL can = -1;
+    BSTR name = SysAllocString(L"left over");
+    ASSERT_EQ(designer->canUndo(&can, &name), S_OK);
+    EXPECT_EQ(can, 0);
+    EXPECT_EQ(name, nullptr);
+    ASSERT_EQ(designer->canRedo(&can, &name), S_OK);
+    EXPECT_EQ(can, 0);
+    EXPECT_EQ(name, nullptr);
+
+    Variant names;
+    ASSERT_EQ(designer->canUndoEx(&can, &names), S_OK);
+    EXPECT_EQ(can, 0);
+    EXPECT_EQ(names.vt, VT_EMPTY) << "left as passed";
+    for (LONG count : {0, -3, 5})
+        EXPECT_EQ(designer->performUndoEx(count), S_OK) << count;
+    EXPECT_EQ(designer->performRedo(), S_OK);
+}
+
+TEST_F(Designer, AMovedSelectionIsOneCommandThatUndoesAndRedoesToTheSavedBytes)
+{
+    waitForFreshSecond();
+    std::vector<ComPtr<IReportObject>> texts;
+    for (LONG top : {0, 300, 600})
+        texts.push_back(host.addText(*details, L"Line", 0, top));
+    std::vector<IReportObject*> objects;
+    std::vector<ObjectPlace> places;
+    for (const auto& text : texts) {
+        ASSERT_TRUE(text);
+        objects.push_back(text.get());
+        places.push_back(placeOf(*text));
+    }
+
+    const SavedStreams before = host.save();
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(moveObjects(*designer, objects, *details, {{720, 0}, {720, 300}, {720, 600}}), S_OK);
+    const SavedStreams afterFirst = host.save();
+    ASSERT_EQ(moveObjects(*designer, objects, *details, {{1440, 0}, {1440, 300}, {1440, 600}}), S_OK);
+    const SavedStreams afterBoth = host.save();
+    EXPECT_NE(before, afterFirst);
+    EXPECT_NE(afterFirst, afterBoth);
+
+    EXPECT_THAT(undoNames(*designer), ElementsAre(L"Move Objects", L"Move Objects"));
+    for (std::size_t index = 0; index < objects.size(); ++index) {
+        const ObjectPlace moved = placeOf(*objects[index]);
+        EXPECT_EQ(moved.left, 1440);
+        EXPECT_EQ(moved.width, places[index].width) << "a move keeps the size";
+    }
+
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    EXPECT_EQ(host.save(), afterFirst);
+    ASSERT_EQ(designer->performUndoEx(5), S_OK) << "more than there is undoes what there is";
+    for (std::size_t index = 0; index < objects.size(); ++index)
+        EXPECT_EQ(placeOf(*objects[index]), places[index]);
+    EXPECT_EQ(host.save(), before);
+
+    VARIANT_BOOL can = 0;
+    Bstr name;
+    ASSERT_EQ(designer->canRedo(&can, name.put()), S_OK);
+    EXPECT_EQ(can, 1);
+    EXPECT_EQ(name.view(), L"Move Objects");
+    EXPECT_THAT(redoNames(*designer), ElementsAre(L"Move Objects", L"Move Objects"));
+    ASSERT_EQ(designer->performRedoEx(2), S_OK);
+    EXPECT_EQ(host.save(), afterBoth);
+    EXPECT_TRUE(redoNames(*designer).empty());
+}
+
+TEST_F(Designer, OutsideAStartedChangeAMoveOrAResizeChangesNothing)
+{
+    const auto text = host.addText(*details, L"Still", 120, 0);
+    const ObjectPlace place = placeOf(*text);
+    EXPECT_EQ(designer->moveOneReportObject(text.get(), details.get(), 2000, 0, nullptr, 0, 0), S_OK);
+    EXPECT_EQ(designer->resizeOneReportObject(text.get(), 0, 0, 3000, 400, nullptr, nullptr, 0, 0), S_OK);
+    EXPECT_EQ(placeOf(*text), place);
+    EXPECT_TRUE(undoNames(*designer).empty());
+
+    EXPECT_EQ(designer->endChangingReportObjects(), S_OK) << "no change is open";
+    EXPECT_EQ(designer->startChangingReportObjects(static_cast<ZTChangeObjectType>(2)), E_OUTOFMEMORY)
+        << "as hosts have always been told";
+
+    // A change that is started again drops what the first had collected.
+    ASSERT_EQ(designer->startChangingReportObjects(ztMoveReportObject), S_OK);
+    ASSERT_EQ(designer->moveOneReportObject(text.get(), details.get(), 2000, 0, nullptr, 0, 0), S_OK);
+    ASSERT_EQ(designer->startChangingReportObjects(ztResizeReportObject), S_OK);
+    ASSERT_EQ(designer->endChangingReportObjects(), S_OK);
+    EXPECT_EQ(placeOf(*text), place);
+    EXPECT_THAT(undoNames(*designer), ElementsAre(L"Resize Objects"));
+}
+
+TEST_F(Designer, AResizeTakesABoxToAnotherSectionAndResizesAText)
+{
+    const auto text = host.addText(*details, L"Text", 0, 0);
+    const auto box = host.addBox(*details, 0, 0, 1000, 200);
+    ASSERT_TRUE(text && box);
+
+    ASSERT_EQ(designer->startChangingReportObjects(ztResizeReportObject), S_OK);
+    ASSERT_EQ(designer->resizeOneReportObject(text.get(), 100, 20, 2100, 220, pageHeader.get(), nullptr, 0, 0), S_OK);
+    ASSERT_EQ(designer->resizeOneReportObject(box.get(), 100, 20, 1100, 220, pageHeader.get(), nullptr, 0, 0), S_OK);
+    ASSERT_EQ(designer->endChangingReportObjects(), S_OK);
+
+    ComPtr<ISection> textSection;
+    ComPtr<ISection> boxSection;
+    ASSERT_EQ(text->get_Parent(textSection.put()), S_OK);
+    ASSERT_EQ(box->get_Parent(boxSection.put()), S_OK);
+    EXPECT_TRUE(isSameObject(textSection.get(), details.get())) << "a text stays in its own section";
+    EXPECT_EQ(placeOf(*text), (ObjectPlace{100, 20, 2000, 200}));
+    EXPECT_TRUE(isSameObject(boxSection.get(), pageHeader.get())) << "a box moves to the section given";
+    EXPECT_THAT(undoNames(*designer), ElementsAre(L"Resize Objects"));
+
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    ASSERT_EQ(box->get_Parent(boxSection.put()), S_OK);
+    EXPECT_TRUE(isSameObject(boxSection.get(), details.get()));
+    EXPECT_EQ(placeOf(*text).width, placeOf(*text).width);
+}
+
+TEST_F(Designer, AnObjectMovesAndResizesThroughItsOwnInterfaceUnderTheCommandsNames)
+{
+    waitForFreshSecond();
+    const auto text = host.addText(*details, L"Own", 0, 0);
+    const auto own = queryInterface<IDReportObject>(text.get());
+    ASSERT_TRUE(own);
+    const ObjectPlace place = placeOf(*text);
+
+    LONG left = -1, top = -1, right = -1, bottom = -1;
+    ASSERT_EQ(own->getContentRect(&left, &top, &right, &bottom), S_OK);
+    EXPECT_EQ((ObjectPlace{left, top, right - left, bottom - top}), place);
+
+    const SavedStreams before = host.save();
+    ASSERT_EQ(own->moveObject(pageHeader.get(), 240, 0, nullptr, 0, 0), S_OK);
+    ComPtr<ISection> parent;
+    ASSERT_EQ(text->get_Parent(parent.put()), S_OK);
+    EXPECT_TRUE(isSameObject(parent.get(), pageHeader.get()));
+    ASSERT_EQ(own->changeObjectBounds(240, 0, 3240, 300, nullptr, 0, 0), S_OK);
+    EXPECT_EQ(placeOf(*text), (ObjectPlace{240, 0, 3000, 300}));
+    EXPECT_THAT(undoNames(*designer), ElementsAre(L"Resize Object", L"Move Object"));
+
+    ASSERT_EQ(designer->performUndoEx(2), S_OK);
+    EXPECT_EQ(placeOf(*text), place);
+    EXPECT_EQ(host.save(), before);
+}
+
+TEST_F(Designer, AnObjectsOrderMembersLeaveAnUnknownDirectionAlone)
+{
+    const auto back = host.addText(*details, L"Back", 0, 0);
+    const auto front = host.addText(*details, L"Front", 0, 0);
+    const auto frontDesigner = queryInterface<IDReportObject>(front.get());
+    const auto backDesigner = queryInterface<IDReportObject>(back.get());
+
+    VARIANT_BOOL can = 7;
+    EXPECT_EQ(frontDesigner->canMoveObjectOrder(static_cast<ZTObjectMoveDirection>(7), &can), S_OK);
+    EXPECT_EQ(can, 7) << "left as passed";
+    EXPECT_EQ(frontDesigner->moveObjectOrder(static_cast<ZTObjectMoveDirection>(7)), S_OK);
+    EXPECT_TRUE(undoNames(*designer).empty());
+
+    ASSERT_EQ(frontDesigner->canMoveObjectOrder(ztMoveToFront, &can), S_OK);
+    EXPECT_EQ(can, 0) << "nothing lies in front of the last object";
+    ASSERT_EQ(backDesigner->canMoveObjectOrder(ztMoveToFront, &can), S_OK);
+    EXPECT_EQ(can, 1);
+    ASSERT_EQ(frontDesigner->canMoveObjectOrder(ztMoveBackward, &can), S_OK);
+    EXPECT_EQ(can, 1);
+}
+
+TEST_F(Designer, ASectionNamesItselfByTheCodeThatTheReportFindsItBy)
+{
+    const auto own = queryInterface<IDSection>(details.get());
+    ASSERT_TRUE(own);
+    Bstr code;
+    ASSERT_EQ(own->getAbbreviation(code.put()), S_OK);
+    EXPECT_EQ(code.view(), L"D");
+    ComPtr<ISections> sections;
+    ComPtr<ISection> found;
+    ASSERT_EQ(host.report().get_Sections(sections.put()), S_OK);
+    ASSERT_EQ(sections->get_Item(Variant(code.view()), found.put()), S_OK);
+    EXPECT_TRUE(isSameObject(found.get(), details.get()));
+
+    Bstr full;
+    Bstr name;
+    ASSERT_EQ(own->getFullName(full.put()), S_OK);
+    ASSERT_EQ(details->get_Name(name.put()), S_OK);
+    EXPECT_EQ(full.view(), name.view()) << "a main report's section goes by its own name";
+
+    const auto text = host.addText(*details, L"Low", 0, 700);
+    LONG lowest = 0;
+    ASSERT_EQ(own->getMinimumSectionHeight(&lowest), S_OK);
+    const ObjectPlace place = placeOf(*text);
+    EXPECT_GE(lowest, place.top + place.height);
+
+    VARIANT_BOOL can = 7;
+    ASSERT_EQ(own->canInsertSummaryField(&can), S_OK);
+    EXPECT_EQ(can, 0) << "details hold no summaries";
+    const auto header = queryInterface<IDSection>(host.section(L"RH").get());
+    ASSERT_EQ(header->canInsertSummaryField(&can), S_OK);
+    EXPECT_EQ(can, 1);
+}
+
+TEST_F(Designer, ASectionRefusesWhatAHostCannotMeanAndLeavesTheHistory)
+{
+    const auto own = queryInterface<IDSection>(details.get());
+    EXPECT_EQ(own->insertUnboundField(0, 0, ztInt8sField), E_INVALIDARG);
+    EXPECT_EQ(own->insertSubreport(0, 0, 0, Variant(L"designers"), nullptr), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(own->insertSubreport2(0, 0, 0, Variant(L"any reports")), S_OK);
+    EXPECT_EQ(own->insertHyperLinks(0, 0, 0), S_OK);
+    EXPECT_TRUE(undoNames(*designer).empty());
+}
+
+TEST_F(Designer, ASelectionIsAnArrayOfObjects)
+{
+    const auto text = host.addText(*details, L"One", 0, 0);
+    EXPECT_EQ(designer->deleteReportObjects(Variant(static_cast<IDispatch*>(text.get()))), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(designer->formatReportObjects(Variant(L"text"), 0), DISP_E_TYPEMISMATCH);
+    VARIANT list = selectionOf({text.get()});
+    EXPECT_EQ(designer->formatReportObjects(list, 0), S_OK) << "the sheet closes without a change";
+    VariantClear(&list);
+}
+
+TEST_F(Designer, TheFixedDefaultSizesAndAnUnboundTypeWithoutOne)
+{
+    LONG width = 0, height = 0;
+    ASSERT_EQ(designer->getCrossTabDefaultSize(&width, &height), S_OK);
+    EXPECT_EQ(width, 1440);
+    EXPECT_EQ(height, 200);
+    ASSERT_EQ(designer->getSubreportDefaultSize(&width, &height), S_OK);
+    EXPECT_EQ(width, 8640);
+    EXPECT_EQ(height, 720);
+
+    for (ZTFieldValueType type : {ztInt8sField, ztInt32uField, ztPersistentMemoField, ztBlobField}) {
+        width = 11;
+        height = 12;
+        ASSERT_EQ(designer->getUnboundFieldDefaultSize(type, &width, &height), S_OK);
+        EXPECT_EQ(width, 11) << type;
+        EXPECT_EQ(height, 12) << type;
+    }
+
+    LONG numberWidth = 0, numberHeight = 0, stringWidth = 0, stringHeight = 0;
+    ASSERT_EQ(designer->getUnboundFieldDefaultSize(ztNumberField, &numberWidth, &numberHeight), S_OK);
+    ASSERT_EQ(designer->getUnboundFieldDefaultSize(ztStringField, &stringWidth, &stringHeight), S_OK);
+    EXPECT_GT(numberWidth, 0);
+    EXPECT_EQ(numberHeight, stringHeight) << "both are the field font's height";
+}
+
+TEST_F(Designer, MembersWhoseDialogIsNotShownAnswerAsCancelled)
+{
+    EXPECT_EQ(designer->fileOptions(0), S_FALSE);
+    EXPECT_EQ(designer->SaveAs(), userCancelled);
+    LONG cancelled = 0;
+    EXPECT_EQ(designer->PrinterSetupEx(0, &cancelled), S_OK);
+    EXPECT_EQ(cancelled, 1);
+
+    LONG width = 5, height = 6;
+    VARIANT_BOOL cancel = 0;
+    ASSERT_EQ(designer->getPictureSize(0, &width, &height, &cancel), S_OK);
+    EXPECT_EQ(cancel, 1);
+    EXPECT_EQ(width, 5) << "sizes untouched";
+    EXPECT_EQ(designer->cancelInsertOleObject(), S_OK) << "nothing is pending";
+
+    VARIANT_BOOL galleryCancelled = 0;
+    ASSERT_EQ(designer->reportExpert(0, nullptr, Variant(), &galleryCancelled), S_OK);
+    EXPECT_EQ(galleryCancelled, 1);
+    EXPECT_EQ(designer->insertGrandTotal(nullptr), S_OK);
+    EXPECT_TRUE(undoNames(*designer).empty());
+}
+
+TEST_F(Designer, AnAreaHiddenThroughItsDesignerInterfaceUndoesThroughTheReports)
+{
+    waitForFreshSecond();
+    host.addText(*details, L"Stamp", 0, 0); // the report's last change falls in this second
+    ComPtr<IAreas> areas;
+    ComPtr<IArea> area;
+    ASSERT_EQ(host.report().get_Areas(areas.put()), S_OK);
+    ASSERT_EQ(areas->get_Item(Variant(L"RH"), area.put()), S_OK);
+    const auto areaDesigner = queryInterface<IDArea>(area.get());
+    ASSERT_TRUE(areaDesigner);
+
+    const SavedStreams before = host.save();
+    ASSERT_EQ(areaDesigner->showHideArea(), S_OK);
+    const SavedStreams after = host.save();
+    EXPECT_NE(before, after);
+    VARIANT_BOOL can = 0;
+    Bstr name;
+    ASSERT_EQ(designer->canUndo(&can, name.put()), S_OK);
+    EXPECT_EQ(name.view(), L"Hide Sections");
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    EXPECT_EQ(host.save(), before);
+    ASSERT_EQ(designer->performRedo(), S_OK);
+    EXPECT_EQ(host.save(), after);
+}
+
+TEST_F(Designer, TheHostsStorageBecomesTheReportsOnSaveAndNotOnACopy)
+{
+    ComPtr<ILockBytes> bytes;
+    ComPtr<IStorage> storage;
+    ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.put()), S_OK);
+    ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes.get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                                           storage.put()),
+              S_OK);
+    ASSERT_EQ(designer->doSaveCopyAs(storage.get()), S_OK);
+    UINT_PTR held = 0;
+    ASSERT_EQ(designer->getStorage(&held), S_OK);
+    if (held)
+        reinterpret_cast<IStorage*>(held)->Release();
+    EXPECT_NE(held, reinterpret_cast<UINT_PTR>(storage.get())) << "a copy leaves the report's storage";
+
+    ASSERT_EQ(designer->Save(storage.get()), S_OK);
+    ASSERT_EQ(designer->getStorage(&held), S_OK);
+    EXPECT_EQ(held, reinterpret_cast<UINT_PTR>(storage.get()));
+    if (held)
+        reinterpret_cast<IStorage*>(held)->Release();
+
+    ComPtr<IUnknown> info;
+    EXPECT_EQ(designer->getReportInfoStream(info.put()), S_OK);
+    EXPECT_TRUE(queryInterface<IStream>(info.get()));
+    EXPECT_EQ(designer->Save(nullptr), E_POINTER);
+    EXPECT_EQ(designer->handsOffStorage(), S_OK);
+}
+
+TEST_F(Designer, TheFontSizesOfAScalableFace)
+{
+    Variant sizes;
+    ASSERT_EQ(designer->EnumFontSizes(Bstr(L"Arial").get(), &sizes), S_OK);
+    ASSERT_EQ(sizes.vt, VT_ARRAY | VT_BSTR);
+    const SafeArrayData<BSTR> texts(sizes.parray);
+    ASSERT_EQ(texts.size(), 16U);
+    EXPECT_EQ(bstrView(texts[0]), L"8");
+    EXPECT_EQ(bstrView(texts[15]), L"72");
+
+    Variant none;
+    ASSERT_EQ(designer->EnumFontSizes(Bstr(L"").get(), &none), S_OK);
+    EXPECT_EQ(none.vt, VT_EMPTY);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -15,6 +15,7 @@
 
 #include <windows.h>
 
+#include <ocidl.h>
 #include <ole2.h>
 
 namespace zentyr {
@@ -183,6 +184,17 @@ struct IDReport : IUnknown
     virtual HRESULT STDMETHODCALLTYPE PrinterSetupEx(UINT window, LONG* cancelled) = 0;
 };
 
+/// The designer protocol's face of an object whose class changes at run time: the report, whose members are its
+/// sections and objects. A host reads the class again when the cookie has changed.
+struct IProvideDynamicClassInfo : IProvideClassInfo
+{
+    /// A null `type` asks for the cookie alone.
+    virtual HRESULT STDMETHODCALLTYPE GetDynamicClassInfo(ITypeInfo** type, DWORD* cookie) = 0;
+    virtual HRESULT STDMETHODCALLTYPE FreezeShape() = 0;
+};
+
 } // namespace zentyr
 
+__CRT_UUID_DECL(zentyr::IProvideDynamicClassInfo, 0x468CFB80, 0xB4F9, 0x11CF, 0x80, 0xDD, 0x00, 0xAA, 0x00, 0x61, 0x48,
+                0x95)
 __CRT_UUID_DECL(zentyr::IDReport, 0x2B78E400, 0xE7D0, 0x49BF, 0x8F, 0x16, 0xCF, 0xD6, 0x32, 0x4D, 0xB3, 0x07)

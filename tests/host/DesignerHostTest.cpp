@@ -392,3 +392,124 @@ TEST_F(Designer, TheFontSizesOfAScalableFace)
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+/// The run-time class's dispatch interface, and the member id that it gives a name; DISPID_UNKNOWN for none.
+class RuntimeClass
+{
+public:
+    explicit RuntimeClass(ITypeInfo& reportClass)
+    {
+        HREFTYPE reference = 0;
+        if (SUCCEEDED(reportClass.GetRefTypeOfImplType(0, &reference)))
+            reportClass.GetRefTypeInfo(reference, m_dispatch.put());
+    }
+
+    bool isThere() const { return m_dispatch != nullptr; }
+
+    DISPID idOf(const std::wstring& name) const
+    {
+        DISPID id = DISPID_UNKNOWN;
+        LPOLESTR names[] = {const_cast<LPOLESTR>(name.c_str())};
+        return SUCCEEDED(m_dispatch->GetIDsOfNames(names, 1, &id)) ? id : DISPID_UNKNOWN;
+    }
+
+    GUID libraryId() const
+    {
+        ComPtr<ITypeLib> library;
+        UINT index = 0;
+        GUID id{};
+        TLIBATTR* attributes = nullptr;
+        if (SUCCEEDED(m_dispatch->GetContainingTypeLib(library.put(), &index)) &&
+            SUCCEEDED(library->GetLibAttr(&attributes))) {
+            id = attributes->guid;
+            library->ReleaseTLibAttr(attributes);
+        }
+        return id;
+    }
+
+private:
+    ComPtr<ITypeInfo> m_dispatch;
+};
+
+std::size_t temporaryLibraryFiles()
+{
+    wchar_t folder[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH, folder);
+    WIN32_FIND_DATAW found{};
+    std::size_t count = 0;
+    const HANDLE search = FindFirstFileW((std::wstring(folder) + L"QQ*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    do
+        ++count;
+    while (FindNextFileW(search, &found));
+    FindClose(search);
+    return count;
+}
+
+std::wstring nameOf(IReportObject& object)
+{
+    Bstr name;
+    object.get_Name(name.put());
+    return std::wstring(name.view());
+}
+
+TEST_F(Designer, TheRunTimeClassNamesEverySectionAndObjectAndFollowsTheReport)
+{
+    const auto dynamic = queryInterface<IProvideDynamicClassInfo>(&host.report());
+    ASSERT_TRUE(dynamic);
+    ASSERT_TRUE(queryInterface<IProvideClassInfo>(&host.report()));
+    DWORD cookie = 99;
+    ASSERT_EQ(dynamic->GetDynamicClassInfo(nullptr, &cookie), S_OK) << "the cookie alone builds nothing";
+    EXPECT_EQ(cookie, 0U);
+
+    const std::size_t filesBefore = temporaryLibraryFiles();
+    ComPtr<ITypeInfo> reportClass;
+    ASSERT_EQ(dynamic->GetDynamicClassInfo(reportClass.put(), &cookie), S_OK) << takeHostError();
+    EXPECT_EQ(temporaryLibraryFiles(), filesBefore) << "the library's file does not stay";
+    RuntimeClass runtime(*reportClass);
+    ASSERT_TRUE(runtime.isThere());
+
+    // The report's own members keep the ids under which the report answers them.
+    for (const wchar_t* member : {L"Areas", L"Save", L"RecordSelectionFormula"}) {
+        DISPID expected = DISPID_UNKNOWN;
+        LPOLESTR names[] = {const_cast<LPOLESTR>(member)};
+        ASSERT_EQ(host.report().GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &expected), S_OK);
+        EXPECT_EQ(runtime.idOf(member), expected) << member;
+    }
+    Bstr sectionName;
+    ASSERT_EQ(details->get_Name(sectionName.put()), S_OK);
+    DISPID sectionId = DISPID_UNKNOWN;
+    LPOLESTR sectionNames[] = {sectionName.get()};
+    ASSERT_EQ(host.report().GetIDsOfNames(IID_NULL, sectionNames, 1, LOCALE_USER_DEFAULT, &sectionId), S_OK);
+    EXPECT_EQ(runtime.idOf(std::wstring(sectionName.view())), sectionId) << "a section is a member";
+
+    const DWORD before = cookie;
+    const auto text = host.addText(*details, L"Named", 0, 0);
+    const std::wstring textName = nameOf(*text);
+    ASSERT_EQ(dynamic->GetDynamicClassInfo(reportClass.put(), &cookie), S_OK);
+    EXPECT_EQ(cookie, before + 1);
+    const DISPID textId = RuntimeClass(*reportClass).idOf(textName);
+    EXPECT_NE(textId, DISPID_UNKNOWN) << "a new object is a member";
+
+    ASSERT_EQ(details->DeleteObject(Variant(static_cast<IDispatch*>(text.get()))), S_OK);
+    ASSERT_EQ(dynamic->GetDynamicClassInfo(reportClass.put(), &cookie), S_OK);
+    EXPECT_GT(cookie, before + 1);
+    EXPECT_EQ(RuntimeClass(*reportClass).idOf(textName), DISPID_UNKNOWN) << "a deleted one is not";
+    EXPECT_EQ(dynamic->FreezeShape(), S_OK);
+
+    DesignerHost other;
+    ASSERT_TRUE(other.start());
+    ComPtr<ITypeInfo> otherClass;
+    ASSERT_EQ(queryInterface<IProvideDynamicClassInfo>(&other.report())->GetDynamicClassInfo(otherClass.put(), nullptr),
+              S_OK);
+    EXPECT_NE(RuntimeClass(*otherClass).libraryId(), runtime.libraryId());
+    otherClass = nullptr;
+    other.stop();
+}
+
+} // namespace
+} // namespace zentyr::test

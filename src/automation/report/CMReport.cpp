@@ -10,6 +10,7 @@
 #include "automation/module/CDesignRunTimeApp.h"
 #include "automation/report/CMPrintingStatus.h"
 #include "designer/interfaces/DesignerReport.h"
+#include "designer/interfaces/ReportClassInfo.h"
 #include "database/location/FieldMappingEvent.h"
 #include "database/DBDatabaseDefinition.h"
 #include "document/DocumentMessages.h"
@@ -135,7 +136,11 @@ CMReport::CMReport(RDReportDocument& document)
                                                                            [](ZTWorkingEnvironment environment) {
                                                                                theApp().setWorkingEnvironment(
                                                                                    environment);
-                                                                           }}))
+                                                                           }})),
+      m_classInfo(std::make_unique<ReportClassInfo>(
+          static_cast<IReport&>(*this), document, [&document](CSNamedObjectWithProxy& object) {
+              return memberIdOf(object, *document.getMainDocument().getReportDefinition());
+          }))
 {}
 
 IUnknown* CMReport::findInterface(REFIID interfaceId)
@@ -143,6 +148,8 @@ IUnknown* CMReport::findInterface(REFIID interfaceId)
     if (IUnknown* found = Dual::findInterface(interfaceId))
         return found;
     if (IUnknown* found = m_designer->findInterface(interfaceId))
+        return found;
+    if (IUnknown* found = m_classInfo->findInterface(interfaceId))
         return found;
     return m_viewer->findInterface(interfaceId);
 }

@@ -26,6 +26,7 @@ namespace zentyr {
 
 class CSSummaryInfo;
 class DesignerReport;
+class ReportClassInfo;
 /// An option of the report that is on or off: which it is, and what a change of it tells.
 struct ReportFlagOption;
 class RDFormulaFieldDefinition;
@@ -260,6 +261,7 @@ private:
     CSConnectionHolder<IReportEvent> m_events{*this};
     std::unique_ptr<ReportViewerInterfaces> m_viewer;
     std::unique_ptr<DesignerReport> m_designer;
+    std::unique_ptr<ReportClassInfo> m_classInfo;
 };
 
 } // namespace zentyr

@@ -34,20 +34,7 @@ private:
 };
 
 /// Crop in twips, scale in thousandths: 1000 is the picture's own size.
-struct PictureFormat
-{
-    Twips cropLeft = 0;
-    Twips cropTop = 0;
-    Twips cropRight = 0;
-    Twips cropBottom = 0;
-    std::int32_t scaleX = 1000;
-    std::int32_t scaleY = 1000;
-
-    bool operator==(const PictureFormat&) const = default;
-
-    /// The size that a picture of this uncropped, unscaled size shows at, rounded to the nearest twip.
-    TwipsSize displayedSize(TwipsSize picture) const;
-};
+using PictureFormat = CSPictureCropping;
 
 /// Named "Command".
 class RDPictureFormatCommand final : public RDObjectCommand

@@ -3,9 +3,12 @@
 #pragma once
 
 #include "designer/commands/RDInsertObjectCommand.h"
+#include "designer/commands/RDSubreportContentsCommand.h"
 #include "fields/FieldRef.h"
 
 #include <windows.h>
+
+#include <optional>
 
 namespace zentyr {
 
@@ -22,7 +25,7 @@ public:
                          std::uint32_t fontColour = 0);
     ~RDInsertFieldCommand() override;
 
-    /// Without a heading there is nothing to prepare. A guideline for the heading is not made yet.
+    /// Without a heading there is nothing to prepare.
     Status prepare() override;
     Status execute() override;
     Status undo() override;
@@ -35,6 +38,7 @@ protected:
 
 private:
     Status insertHeading();
+    void removeGuideline();
 
     FieldRef<RDFieldDefinition> m_field{nullptr, FieldCount::hold};
     LOGFONTW m_logFont;
@@ -42,6 +46,8 @@ private:
     std::unique_ptr<RDInsertTextObjectCommand> m_headingCommand;
     HorizontalAlignment m_headingAlignment = HorizontalAlignment::left;
     bool m_withHeading;
+    /// Where prepare found that the heading needs a vertical guideline of its own.
+    std::optional<Twips> m_guidelineAt;
 };
 
 /// A field insertion that owns a command its maker has already performed, such as the one that made the field.
@@ -90,9 +96,9 @@ private:
 };
 
 /// "Insert Subreport": the subreport object with its document, and the command that links it, when there is one.
-class RDInsertSubreportCommand final : public ReportCommand
+class RDInsertSubreportCommand final : public RDSubreportContentsCommand
 {
-    DECLARE_CLASS(RDInsertSubreportCommand, ReportCommand)
+    DECLARE_CLASS(RDInsertSubreportCommand, RDSubreportContentsCommand)
 
 public:
     RDInsertSubreportCommand(RDReportDocument& document, const RDSection& section, const TwipsRect& rect,
@@ -107,6 +113,7 @@ public:
     Status redo() override;
 
 private:
+    std::unique_ptr<RDInsertObjectCommand> m_objectInsert;
     std::unique_ptr<CSCommand> m_linkCommand;
 };
 

@@ -18,6 +18,8 @@
 
 namespace zentyr {
 
+class CrossTabDescription;
+class RDOleItem;
 class SectionGrowth;
 
 class RDInsertObjectCommand : public ReportCommand
@@ -44,6 +46,7 @@ protected:
     virtual Status createObject(std::unique_ptr<RDReportObject>& object) = 0;
 
     RDSection* getTargetSection() const;
+    std::uint16_t getTargetSectionIndex() const { return m_sectionIndex; }
     /// The object that the command inserted, where it stands now.
     RDReportObject* getInsertedObject() const;
     void setRect(const TwipsRect& rect) { m_rect = rect; }
@@ -158,14 +161,15 @@ class RDInsertPictureCommand final : public RDInsertObjectCommand
     DECLARE_CLASS(RDInsertPictureCommand, RDInsertObjectCommand)
 
 public:
-    RDInsertPictureCommand(RDReportDocument& document, std::unique_ptr<CSObject> oleItem, const RDSection& section,
+    RDInsertPictureCommand(RDReportDocument& document, std::unique_ptr<RDOleItem> oleItem, const RDSection& section,
                            const TwipsRect& rect);
+    ~RDInsertPictureCommand() override;
 
 protected:
     Status createObject(std::unique_ptr<RDReportObject>& object) override;
 
 private:
-    std::unique_ptr<CSObject> m_oleItem;
+    std::unique_ptr<RDOleItem> m_oleItem;
 };
 
 /// "Insert Cross-Tab" from a cross-tab description, which the command copies.
@@ -174,8 +178,8 @@ class RDInsertCrossTabCommand final : public RDInsertObjectCommand
     DECLARE_CLASS(RDInsertCrossTabCommand, RDInsertObjectCommand)
 
 public:
-    RDInsertCrossTabCommand(RDReportDocument& document, const CSObject& description, const RDSection& section,
-                            const TwipsRect& rect);
+    RDInsertCrossTabCommand(RDReportDocument& document, const CrossTabDescription& description,
+                            const RDSection& section, const TwipsRect& rect);
     ~RDInsertCrossTabCommand() override;
 
     /// Fails with the copy's status when the description could not be copied.
@@ -186,7 +190,7 @@ protected:
 
 private:
     Status m_copyStatus = Status::ok;
-    std::unique_ptr<CSObject> m_description;
+    std::unique_ptr<CrossTabDescription> m_description;
 };
 
 } // namespace zentyr

@@ -6,9 +6,11 @@
 #include "designer/ReportCommand.h"
 #include "fields/FieldRef.h"
 #include "fields/SummaryKey.h"
+#include "support/drawing/Geometry.h"
 
 #include <windows.h>
 
+#include <span>
 #include <vector>
 
 namespace zentyr {

@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace zentyr::test {
 namespace {
 
@@ -509,6 +511,129 @@ TEST_F(Designer, TheRunTimeClassNamesEverySectionAndObjectAndFollowsTheReport)
     EXPECT_NE(RuntimeClass(*otherClass).libraryId(), runtime.libraryId());
     otherClass = nullptr;
     other.stop();
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+LONG objectCount(ISection& section)
+{
+    ComPtr<IReportObjects> objects;
+    LONG count = -1;
+    if (SUCCEEDED(section.get_ReportObjects(objects.put())))
+        objects->get_Count(&count);
+    return count;
+}
+
+/// One edit of a host's, the name under which it undoes, and how many objects it leaves in the details.
+struct Edit
+{
+    const char* what;
+    std::function<HRESULT()> make;
+    const wchar_t* name;
+    LONG objectsAfter;
+};
+
+class DesignerEdits : public Designer
+{
+protected:
+    void SetUp() override
+    {
+        Designer::SetUp();
+        waitForFreshSecond();
+        for (LONG top : {0, 300, 600})
+            texts.push_back(host.addText(*details, L"Edited", 0, top));
+    }
+
+    void TearDown() override
+    {
+        texts.clear();
+        current.clear();
+        Designer::TearDown();
+    }
+
+    /// The details' objects as they are now: an undo of a deletion puts new objects back, which the host asks for
+    /// again, as a designer that redraws after each change does.
+    std::vector<IReportObject*> all()
+    {
+        current.clear();
+        ComPtr<IReportObjects> objects;
+        LONG count = 0;
+        if (FAILED(details->get_ReportObjects(objects.put())) || FAILED(objects->get_Count(&count)))
+            return {};
+        std::vector<IReportObject*> list;
+        for (LONG index = 1; index <= count; ++index) {
+            ComPtr<IDispatch> item;
+            if (SUCCEEDED(objects->get_Item(Variant(index), item.put())))
+                if (ComPtr<IReportObject> object = queryInterface<IReportObject>(item.get())) {
+                    list.push_back(object.get());
+                    current.push_back(std::move(object));
+                }
+        }
+        return list;
+    }
+
+    ComPtr<IDSection> detailsDesigner() const { return queryInterface<IDSection>(details.get()); }
+    ComPtr<IDReportObject> objectDesigner(std::size_t index)
+    {
+        const std::vector<IReportObject*> objects = all();
+        return index < objects.size() ? queryInterface<IDReportObject>(objects[index]) : nullptr;
+    }
+
+    std::vector<ComPtr<IReportObject>> texts;
+    std::vector<ComPtr<IReportObject>> current;
+};
+
+TEST_F(DesignerEdits, EveryEditUndoesToTheSavedBytesBeforeItAndRedoesToThoseAfterIt)
+{
+    const Edit edits[] = {
+        {"a text object", [this] { return detailsDesigner()->insertTextObject(120, 900); }, L"Insert Text Object", 4},
+        {"a line", [this] { return detailsDesigner()->insertLineObject(0, 100, 2000, 100, nullptr); }, L"Insert Line",
+         4},
+        {"a box", [this] { return detailsDesigner()->insertBoxObject(0, 0, 2000, 200, nullptr); }, L"Insert Box", 4},
+        {"one object deleted", [this] { return detailsDesigner()->DeleteObject(all()[1]); }, L"Clear", 2},
+        {"a selection deleted",
+         [this] {
+             VARIANT list = selectionOf(all());
+             const HRESULT result = designer->deleteReportObjects(list);
+             VariantClear(&list);
+             return result;
+         },
+         L"Clear Objects", 0},
+        {"a selection aligned",
+         [this] {
+             VARIANT list = selectionOf(all());
+             const HRESULT result = designer->changeMultipleObjectAlignment(list, ztRightAlignment);
+             VariantClear(&list);
+             return result;
+         },
+         L"Alignment", 3},
+        {"an object to the back", [this] { return objectDesigner(2)->moveObjectOrder(ztMoveToBack); }, L"Move To Back",
+         3},
+        {"an object resized", [this] { return objectDesigner(0)->changeObjectBounds(0, 0, 3000, 400, nullptr, 0, 0); },
+         L"Resize Object", 3},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        const SavedStreams before = host.save();
+        ASSERT_EQ(edit.make(), S_OK) << takeHostError();
+        EXPECT_EQ(objectCount(*details), edit.objectsAfter);
+        VARIANT_BOOL can = 0;
+        Bstr name;
+        ASSERT_EQ(designer->canUndo(&can, name.put()), S_OK);
+        EXPECT_EQ(name.view(), edit.name);
+        const SavedStreams after = host.save();
+        EXPECT_NE(after, before);
+        ASSERT_EQ(designer->performUndo(), S_OK);
+        EXPECT_EQ(objectCount(*details), 3);
+        EXPECT_EQ(host.save(), before);
+        ASSERT_EQ(designer->performRedo(), S_OK);
+        EXPECT_EQ(host.save(), after);
+        ASSERT_EQ(designer->performUndo(), S_OK);
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "designer/interfaces/DesignerReport.h"
 
 #include "database/DBDatabaseDefinition.h"
+#include "designer/commands/RDAlignmentCommand.h"
+#include "designer/commands/RDClearObjectsCommand.h"
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
 #include "designer/interfaces/DefaultObjectSizes.h"
@@ -411,7 +413,7 @@ STDMETHODIMP DesignerReport::deleteReportObjects(VARIANT list)
     return call([&](RDReportDefinition&) -> HRESULT {
         std::vector<RDReportObject*> objects;
         RETURN_IF_FAILED(readObjectSelection(list, objects));
-        return fromStatus(notBuiltYet("the Clear Objects command"));
+        return runConfirmed(std::make_unique<RDClearObjectsCommand>(m_document, std::move(objects)));
     });
 }
 
@@ -441,12 +443,15 @@ STDMETHODIMP DesignerReport::changeMultipleObjectFont(VARIANT list, IDispatch* f
     });
 }
 
-STDMETHODIMP DesignerReport::changeMultipleObjectAlignment(VARIANT list, ZTAlignment)
+STDMETHODIMP DesignerReport::changeMultipleObjectAlignment(VARIANT list, ZTAlignment alignment)
 {
     return call([&](RDReportDefinition&) -> HRESULT {
         std::vector<RDReportObject*> objects;
         RETURN_IF_FAILED(readObjectSelection(list, objects));
-        return fromStatus(notBuiltYet("the Alignment command"));
+        if (alignment < ztDefaultAlignment || alignment > ztJustifiedAlignment)
+            return E_INVALIDARG;
+        return runConfirmed(std::make_unique<RDAlignmentCommand>(m_document, std::move(objects),
+                                                                 static_cast<HorizontalAlignment>(alignment)));
     });
 }
 

@@ -1,5 +1,6 @@
 #include "designer/interfaces/DesignerReportObject.h"
 
+#include "designer/commands/ObjectLookCommands.h"
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
 #include "document/DesignHelpers.h"
@@ -24,9 +25,10 @@
 namespace zentyr {
 namespace {
 
-/// The names of the commands that take an object forward or back among those of its section.
-constexpr std::array<std::string_view, 4> orderCommands = {"the Move Forward command", "the Move Backward command",
-                                                           "the Move To Front command", "the Move To Back command"};
+/// The commands that take an object forward or back among those of its section, by direction.
+constexpr std::array<ObjectOrderChange, 4> orderChanges = {
+    ObjectOrderChange::moveForward, ObjectOrderChange::moveBackward, ObjectOrderChange::moveToFront,
+    ObjectOrderChange::moveToBack};
 
 bool isOrderDirection(ZTObjectMoveDirection direction)
 {
@@ -293,10 +295,14 @@ STDMETHODIMP DesignerReportObject::canMoveObjectOrder(ZTObjectMoveDirection dire
 
 STDMETHODIMP DesignerReportObject::moveObjectOrder(ZTObjectMoveDirection direction)
 {
-    return call([&](RDReportObject&) -> HRESULT {
+    return call([&](RDReportObject& object) -> HRESULT {
         if (!isOrderDirection(direction))
             return S_OK;
-        return fromStatus(notBuiltYet(orderCommands[static_cast<std::size_t>(direction)]));
+        RDReportDocument* document = documentOf(object);
+        if (!document)
+            return E_POINTER;
+        return performConfirmed(*document, std::make_unique<RDChangeObjectOrderCommand>(
+                                               *document, object, orderChanges[static_cast<std::size_t>(direction)]));
     });
 }
 

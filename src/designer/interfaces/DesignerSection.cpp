@@ -1,6 +1,10 @@
 #include "designer/interfaces/DesignerSection.h"
 
+#include "designer/commands/RDClearObjectCommand.h"
+#include "designer/commands/RDInsertObjectCommand.h"
+#include "designer/commands/RDSubreportContentsCommand.h"
 #include "document/RDReportDocument.h"
+#include "model/areas/RDSectionOptions.h"
 #include "fields/RDFieldDefinition.h"
 #include "model/ObjectRoles.h"
 #include "model/RDReportDefinition.h"
@@ -45,6 +49,31 @@ RDReportDocument* documentOf(const RDSection& section)
     return dynamic_cast<RDReportDocument*>(section.getDocument());
 }
 
+/// The section given for a line's or box's end, or the line's own section.
+const RDSection& endSectionOf(ISection* given, const RDSection& section)
+{
+    const RDSection* end = getProxiedObject<RDSection>(given);
+    return end ? *end : section;
+}
+
+/// Whether undoing the deletion must put the object back on its guidelines.
+bool normalisesSection(const RDReportObject& object, const RDSection& section)
+{
+    return !object.connections().empty() && !section.getSectionOptions().freeFormPlacement;
+}
+
+/// The "Clear" of the object's kind.
+std::unique_ptr<CSCommand> clearCommandFor(RDReportDocument& document, const RDReportObject& object, bool normalise)
+{
+    if (object.isText() || object.isFieldHeading())
+        return std::make_unique<RDClearTextObjectCommand>(document, object, normalise);
+    if (object.isGrid())
+        return std::make_unique<RDClearGridObjectCommand>(document, object, normalise);
+    if (object.isSubreport())
+        return std::make_unique<RDClearSubreportCommand>(document, object, normalise);
+    return std::make_unique<RDClearObjectCommand>(document, object, normalise);
+}
+
 } // namespace
 
 HRESULT DesignerSection::call(const std::function<HRESULT(RDSection&)>& body)
@@ -58,6 +87,14 @@ HRESULT DesignerSection::call(const std::function<HRESULT(RDSection&)>& body)
 HRESULT DesignerSection::fromStatus(Status status)
 {
     return comErrorFromStatus(__uuidof(IDSection), status);
+}
+
+HRESULT DesignerSection::performConfirmed(RDSection& section, std::unique_ptr<CSCommand> command)
+{
+    RDReportDocument* document = documentOf(section);
+    if (!document)
+        return E_POINTER;
+    return fromStatus(document->history().doCommandConfirmed(std::move(command)));
 }
 
 HRESULT DesignerSection::reportDesigner(RDSection& section, ComPtr<IDReport>& designer)
@@ -160,12 +197,21 @@ STDMETHODIMP DesignerSection::insertFieldObject(IFieldDefinition* field, LONG, L
     });
 }
 
-STDMETHODIMP DesignerSection::insertTextObject(LONG, LONG)
+STDMETHODIMP DesignerSection::insertTextObject(LONG left, LONG top)
 {
     return call([&](RDSection& section) -> HRESULT {
         ComPtr<IDReport> designer;
         RETURN_IF_FAILED(reportDesigner(section, designer));
-        return fromStatus(notBuiltYet("the Insert Text Object command"));
+        LONG width = 0;
+        LONG height = 0;
+        RETURN_IF_FAILED(designer->getTextObjectDefaultSize(&width, &height));
+        RDReportDocument* document = documentOf(section);
+        if (!document)
+            return E_POINTER;
+        return performConfirmed(
+            section, std::make_unique<RDInsertTextObjectCommand>(*document, section, std::wstring(),
+                                                                 TwipsRect{left, top, left + width, top + height},
+                                                                 std::wstring(), HorizontalAlignment::byValueType));
     });
 }
 
@@ -176,28 +222,39 @@ STDMETHODIMP DesignerSection::insertSpecialVarObject(ZTSpecialVarType, LONG, LON
 
 STDMETHODIMP DesignerSection::DeleteObject(IReportObject* object)
 {
-    return call([&](RDSection&) -> HRESULT {
+    return call([&](RDSection& section) -> HRESULT {
         const RDReportObject* target = getProxiedObject<RDReportObject>(object);
+        RDReportDocument* document = documentOf(section);
         if (!target)
             return E_INVALIDARG;
-        if (target->isText() || target->isFieldHeading())
-            return fromStatus(notBuiltYet("the clear command of a text object"));
-        if (target->isGrid())
-            return fromStatus(notBuiltYet("the clear command of a grid object"));
-        if (target->isSubreport())
-            return fromStatus(notBuiltYet("the clear command of a subreport"));
-        return fromStatus(notBuiltYet("the Clear Object command"));
+        if (!document)
+            return E_POINTER;
+        return performConfirmed(section, clearCommandFor(*document, *target, normalisesSection(*target, section)));
     });
 }
 
-STDMETHODIMP DesignerSection::insertLineObject(LONG, LONG, LONG, LONG, ISection*)
+STDMETHODIMP DesignerSection::insertLineObject(LONG left, LONG top, LONG right, LONG bottom, ISection* endSection)
 {
-    return call([&](RDSection&) { return fromStatus(notBuiltYet("the Insert Line command")); });
+    return call([&](RDSection& section) -> HRESULT {
+        RDReportDocument* document = documentOf(section);
+        if (!document)
+            return E_POINTER;
+        return performConfirmed(section, std::make_unique<RDInsertLineCommand>(
+                                             *document, section, TwipsRect{left, top, right, bottom},
+                                             endSectionOf(endSection, section), TwipsPoint{right, bottom}));
+    });
 }
 
-STDMETHODIMP DesignerSection::insertBoxObject(LONG, LONG, LONG, LONG, ISection*)
+STDMETHODIMP DesignerSection::insertBoxObject(LONG left, LONG top, LONG right, LONG bottom, ISection* endSection)
 {
-    return call([&](RDSection&) { return fromStatus(notBuiltYet("the Insert Box command")); });
+    return call([&](RDSection& section) -> HRESULT {
+        RDReportDocument* document = documentOf(section);
+        if (!document)
+            return E_POINTER;
+        return performConfirmed(section, std::make_unique<RDInsertBoxCommand>(
+                                             *document, section, TwipsRect{left, top, right, bottom},
+                                             endSectionOf(endSection, section), TwipsPoint{right, bottom}));
+    });
 }
 
 STDMETHODIMP DesignerSection::insertOleObject(LONG, LONG)
@@ -247,14 +304,26 @@ STDMETHODIMP DesignerSection::showHideSection()
     return call([&](RDSection&) { return fromStatus(notBuiltYet("the Show or Hide Section command")); });
 }
 
-STDMETHODIMP DesignerSection::pasteObject(LONG, LONG, LONG, LONG, ISection*, LONG, LONG)
+STDMETHODIMP DesignerSection::pasteObject(LONG left, LONG top, LONG right, LONG bottom, ISection* endSection,
+                                          LONG endRight, LONG endBottom)
 {
-    return call([&](RDSection&) -> HRESULT {
+    return call([&](RDSection& section) -> HRESULT {
         ComPtr<IDataObject> clipboard;
         if (FAILED(OleGetClipboard(clipboard.put())) || !clipboard)
             return S_FALSE;
-        return fromStatus(notBuiltYet("the Insert Data Object command"));
+        RDReportDocument* document = documentOf(section);
+        if (!document)
+            return E_POINTER;
+        return pasteFrom(*document, section, *clipboard, TwipsRect{left, top, right, bottom},
+                         getProxiedObject<RDSection>(endSection), TwipsPoint{endRight, endBottom});
     });
+}
+
+HRESULT DesignerSection::pasteFrom(RDReportDocument& document, RDSection& section, IDataObject& data,
+                                   const TwipsRect& rect, const RDSection* endSection, TwipsPoint end)
+{
+    return performConfirmed(
+        section, std::make_unique<RDInsertDataObjectCommand>(document, data, section, rect, endSection, end));
 }
 
 STDMETHODIMP DesignerSection::insertUnboundField(LONG, LONG, ZTFieldValueType type)

@@ -9,11 +9,14 @@
 #include "interfaces/DesignerReport.h"
 #include "interfaces/DesignerSection.h"
 #include "support/Status.h"
+#include "support/drawing/Geometry.h"
 
 #include <functional>
+#include <memory>
 
 namespace zentyr {
 
+class CSCommand;
 class CSProxy;
 class RDReportDocument;
 class RDSection;
@@ -55,6 +58,10 @@ private:
     /// The automation frame, with the section, which must still be there.
     HRESULT call(const std::function<HRESULT(RDSection&)>& body);
     static HRESULT fromStatus(Status status);
+    /// Runs the command through the history, asking first when it cannot be undone.
+    static HRESULT performConfirmed(RDSection& section, std::unique_ptr<CSCommand> command);
+    static HRESULT pasteFrom(RDReportDocument& document, RDSection& section, IDataObject& data, const TwipsRect& rect,
+                             const RDSection* endSection, TwipsPoint end);
     /// The designer interface of the section's report.
     static HRESULT reportDesigner(RDSection& section, ComPtr<IDReport>& designer);
 

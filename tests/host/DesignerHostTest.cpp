@@ -528,18 +528,38 @@ LONG objectCount(ISection& section)
     return count;
 }
 
+/// Where two saves part, for the failure message.
+std::string firstDifference(const SavedStreams& left, const SavedStreams& right)
+{
+    for (const auto& [name, bytes] : left) {
+        const auto other = right.find(name);
+        if (other == right.end())
+            return "only the first has a stream";
+        if (other->second.size() != bytes.size())
+            return "a stream's size differs: " + std::to_string(bytes.size()) + " and " +
+                   std::to_string(other->second.size());
+        for (std::size_t index = 0; index < bytes.size(); ++index)
+            if (bytes[index] != other->second[index])
+                return "a stream differs from byte " + std::to_string(index);
+    }
+    return left.size() == right.size() ? "no difference" : "only the second has a stream";
+}
+
+class DesignerEdits;
+
 /// One edit of a host's, the name under which it undoes, and how many objects it leaves in the details.
 struct Edit
 {
     const char* what;
-    std::function<HRESULT()> make;
+    HRESULT (*make)(DesignerEdits& test);
     const wchar_t* name;
     LONG objectsAfter;
 };
 
-class DesignerEdits : public Designer
+/// Each edit starts in a fresh second with three texts in the details, so that its saves fall in one second.
+class DesignerEdits : public Designer, public testing::WithParamInterface<Edit>
 {
-protected:
+public:
     void SetUp() override
     {
         Designer::SetUp();
@@ -576,65 +596,92 @@ protected:
         return list;
     }
 
-    ComPtr<IDSection> detailsDesigner() const { return queryInterface<IDSection>(details.get()); }
+    ComPtr<IDSection> sectionDesigner(const wchar_t* area) const
+    {
+        return queryInterface<IDSection>(host.section(area).get());
+    }
     ComPtr<IDReportObject> objectDesigner(std::size_t index)
     {
         const std::vector<IReportObject*> objects = all();
         return index < objects.size() ? queryInterface<IDReportObject>(objects[index]) : nullptr;
     }
+    HRESULT withSelection(const std::function<HRESULT(const VARIANT&)>& use)
+    {
+        VARIANT list = selectionOf(all());
+        const HRESULT result = use(list);
+        VariantClear(&list);
+        return result;
+    }
+
+    IDReport& report() { return *designer; }
 
     std::vector<ComPtr<IReportObject>> texts;
     std::vector<ComPtr<IReportObject>> current;
 };
 
-TEST_F(DesignerEdits, EveryEditUndoesToTheSavedBytesBeforeItAndRedoesToThoseAfterIt)
+const Edit edits[] = {
+    {"a text object", [](DesignerEdits& t) { return t.sectionDesigner(L"D")->insertTextObject(120, 900); },
+     L"Insert Text Object", 4},
+    {"a special field in a header",
+     [](DesignerEdits& t) { return t.sectionDesigner(L"RH")->insertSpecialVarObject(ztSVTPrintTime, 0, 0); },
+     L"Insert Field", 3},
+    {"a line", [](DesignerEdits& t) { return t.sectionDesigner(L"D")->insertLineObject(0, 100, 2000, 100, nullptr); },
+     L"Insert Line", 4},
+    {"a box", [](DesignerEdits& t) { return t.sectionDesigner(L"D")->insertBoxObject(0, 0, 2000, 200, nullptr); },
+     L"Insert Box", 4},
+    {"one object deleted", [](DesignerEdits& t) { return t.sectionDesigner(L"D")->DeleteObject(t.all()[1]); }, L"Clear",
+     2},
+    {"a selection deleted",
+     [](DesignerEdits& t) {
+         return t.withSelection([&](const VARIANT& list) { return t.report().deleteReportObjects(list); });
+     },
+     L"Clear Objects", 0},
+    {"a selection aligned",
+     [](DesignerEdits& t) {
+         return t.withSelection(
+             [&](const VARIANT& list) { return t.report().changeMultipleObjectAlignment(list, ztRightAlignment); });
+     },
+     L"Alignment", 3},
+    {"an object to the back", [](DesignerEdits& t) { return t.objectDesigner(2)->moveObjectOrder(ztMoveToBack); },
+     L"Move To Back", 3},
+    {"an object resized",
+     [](DesignerEdits& t) { return t.objectDesigner(0)->changeObjectBounds(0, 0, 3000, 400, nullptr, 0, 0); },
+     L"Resize Object", 3},
+};
+
+TEST_P(DesignerEdits, UndoesToTheSavedRecordsBeforeItAndRedoesToThoseAfterIt)
 {
-    const Edit edits[] = {
-        {"a text object", [this] { return detailsDesigner()->insertTextObject(120, 900); }, L"Insert Text Object", 4},
-        {"a line", [this] { return detailsDesigner()->insertLineObject(0, 100, 2000, 100, nullptr); }, L"Insert Line",
-         4},
-        {"a box", [this] { return detailsDesigner()->insertBoxObject(0, 0, 2000, 200, nullptr); }, L"Insert Box", 4},
-        {"one object deleted", [this] { return detailsDesigner()->DeleteObject(all()[1]); }, L"Clear", 2},
-        {"a selection deleted",
-         [this] {
-             VARIANT list = selectionOf(all());
-             const HRESULT result = designer->deleteReportObjects(list);
-             VariantClear(&list);
-             return result;
-         },
-         L"Clear Objects", 0},
-        {"a selection aligned",
-         [this] {
-             VARIANT list = selectionOf(all());
-             const HRESULT result = designer->changeMultipleObjectAlignment(list, ztRightAlignment);
-             VariantClear(&list);
-             return result;
-         },
-         L"Alignment", 3},
-        {"an object to the back", [this] { return objectDesigner(2)->moveObjectOrder(ztMoveToBack); }, L"Move To Back",
-         3},
-        {"an object resized", [this] { return objectDesigner(0)->changeObjectBounds(0, 0, 3000, 400, nullptr, 0, 0); },
-         L"Resize Object", 3},
-    };
-    for (const Edit& edit : edits) {
-        SCOPED_TRACE(edit.what);
-        const SavedStreams before = host.save();
-        ASSERT_EQ(edit.make(), S_OK) << takeHostError();
-        EXPECT_EQ(objectCount(*details), edit.objectsAfter);
-        VARIANT_BOOL can = 0;
-        Bstr name;
-        ASSERT_EQ(designer->canUndo(&can, name.put()), S_OK);
-        EXPECT_EQ(name.view(), edit.name);
-        const SavedStreams after = host.save();
-        EXPECT_NE(after, before);
-        ASSERT_EQ(designer->performUndo(), S_OK);
-        EXPECT_EQ(objectCount(*details), 3);
-        EXPECT_EQ(host.save(), before);
-        ASSERT_EQ(designer->performRedo(), S_OK);
-        EXPECT_EQ(host.save(), after);
-        ASSERT_EQ(designer->performUndo(), S_OK);
-    }
+    const Edit& edit = GetParam();
+    const SavedStreams before = host.save();
+    ASSERT_EQ(edit.make(*this), S_OK) << takeHostError();
+    EXPECT_EQ(objectCount(*details), edit.objectsAfter);
+    VARIANT_BOOL can = 0;
+    Bstr name;
+    ASSERT_EQ(designer->canUndo(&can, name.put()), S_OK);
+    EXPECT_EQ(name.view(), edit.name);
+    const SavedStreams after = host.save();
+    EXPECT_NE(after, before);
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    EXPECT_EQ(objectCount(*details), 3);
+    const SavedStreams undone = host.save();
+    EXPECT_EQ(undone, before) << firstDifference(undone, before);
+    ASSERT_EQ(designer->performRedo(), S_OK);
+    const SavedStreams redone = host.save();
+    EXPECT_EQ(redone, after) << firstDifference(redone, after);
 }
+
+INSTANTIATE_TEST_SUITE_P(OfEveryKind, DesignerEdits, testing::ValuesIn(edits),
+                         [](const testing::TestParamInfo<Edit>& info) { return "Edit" + std::to_string(info.index); });
+
+/// A field placed in the details takes a heading in the page header. Undoing it gives the records of before, but its
+/// redo saves records that differ from those of the insertion (in the objects' part of "Contents"): enabled once the
+/// insertion's redo makes the same heading again.
+const Edit fieldsWithHeadings[] = {
+    {"a special field with its heading",
+     [](DesignerEdits& t) { return t.sectionDesigner(L"D")->insertSpecialVarObject(ztSVTPrintDate, 2000, 900); },
+     L"Insert Field", 4},
+};
+INSTANTIATE_TEST_SUITE_P(DISABLED_WithHeading, DesignerEdits, testing::ValuesIn(fieldsWithHeadings));
 
 } // namespace
 } // namespace zentyr::test

@@ -1,9 +1,16 @@
 #include "designer/interfaces/DesignerSection.h"
 
 #include "designer/commands/RDClearObjectCommand.h"
+#include "designer/commands/RDInsertFieldCommand.h"
 #include "designer/commands/RDInsertObjectCommand.h"
 #include "designer/commands/RDSubreportContentsCommand.h"
+#include "designer/interfaces/DefaultObjectSizes.h"
+#include "designer/interfaces/FieldHeadings.h"
 #include "document/RDReportDocument.h"
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "model/NewObjectOptions.h"
+#include "model/objects/picture/RDOleItem.h"
 #include "model/areas/RDSectionOptions.h"
 #include "fields/RDFieldDefinition.h"
 #include "model/ObjectRoles.h"
@@ -188,12 +195,32 @@ STDMETHODIMP DesignerSection::changeSectionHeight(LONG)
         [&](RDSection&) { return comErrorFromStatus(__uuidof(ISection), notBuiltYet("the section height command")); });
 }
 
-STDMETHODIMP DesignerSection::insertFieldObject(IFieldDefinition* field, LONG, LONG)
+STDMETHODIMP DesignerSection::insertFieldObject(IFieldDefinition* field, LONG left, LONG top)
 {
-    return call([&](RDSection&) -> HRESULT {
-        if (!getProxiedObject<RDFieldDefinition>(field))
+    return call([&](RDSection& section) -> HRESULT {
+        RDFieldDefinition* definition = getProxiedObject<RDFieldDefinition>(field);
+        RDReportDocument* document = documentOf(section);
+        RDReportDefinition* report = section.getReportDefinition();
+        if (!definition)
             return E_INVALIDARG;
-        return fromStatus(notBuiltYet("the Insert Field command"));
+        if (!document || !report)
+            return E_POINTER;
+        const NewObjectFontKind kind = definition->getFieldKind() == FieldKind::groupName
+                                           ? NewObjectFontKind::groupNameField
+                                           : NewObjectFontKind::field;
+        NewObjectOptions& options = getNewObjectOptions();
+        const bool withHeading = wantsFieldHeading(section);
+        // The size is that of the field's sample, whatever the heading adds.
+        TwipsSize size =
+            DefaultObjectSizes::measureField(*report, *definition).value_or(DefaultObjectSizes::unmeasured);
+        if (size.width == 0)
+            size.width = DefaultObjectSizes::unmeasured.width;
+        if (size.height == 0)
+            size.height = DefaultObjectSizes::unmeasured.height;
+        return performConfirmed(
+            section, std::make_unique<RDInsertFieldCommand>(*document, *definition, options.getFont(kind), section,
+                                                            TwipsRect{left, top, left + size.width, top + size.height},
+                                                            withHeading, options.getFontColour(kind)));
     });
 }
 
@@ -215,9 +242,22 @@ STDMETHODIMP DesignerSection::insertTextObject(LONG left, LONG top)
     });
 }
 
-STDMETHODIMP DesignerSection::insertSpecialVarObject(ZTSpecialVarType, LONG, LONG)
+STDMETHODIMP DesignerSection::insertSpecialVarObject(ZTSpecialVarType type, LONG left, LONG top)
 {
-    return call([&](RDSection&) { return fromStatus(notBuiltYet("the Insert Field command")); });
+    return call([&](RDSection& section) -> HRESULT {
+        RDReportDefinition* report = section.getReportDefinition();
+        RDFieldManager* fields = report ? report->getFieldManager() : nullptr;
+        if (!fields)
+            return E_POINTER;
+        RDSpecialVarFieldDefinition* special = nullptr;
+        if (const Status status = fields->getSpecialVarField(static_cast<SpecialVarType>(type), special);
+            failed(status))
+            return fromStatus(status);
+        const ComPtr<IFieldDefinition> definition = special->getProxyInterface<IFieldDefinition>();
+        if (!definition)
+            return E_NOINTERFACE;
+        return insertFieldObject(definition.get(), left, top);
+    });
 }
 
 STDMETHODIMP DesignerSection::DeleteObject(IReportObject* object)
@@ -257,10 +297,27 @@ STDMETHODIMP DesignerSection::insertBoxObject(LONG left, LONG top, LONG right, L
     });
 }
 
-STDMETHODIMP DesignerSection::insertOleObject(LONG, LONG)
+STDMETHODIMP DesignerSection::insertOleObject(LONG left, LONG top)
 {
-    // The pending item stays where it is until the command can take it.
-    return call([&](RDSection&) { return fromStatus(notBuiltYet("the Insert Picture command")); });
+    return call([&](RDSection& section) -> HRESULT {
+        RDReportDocument* document = documentOf(section);
+        RDReportDefinition* report = section.getReportDefinition();
+        if (!document || !report)
+            return E_POINTER;
+        if (!dynamic_cast<RDOleItem*>(report->getPendingOleItem()))
+            return E_INVALIDARG;
+        // The pending item goes to the command, and the report no longer holds it.
+        std::unique_ptr<CSObject> pending = report->setPendingOleItem(nullptr);
+        std::unique_ptr<RDOleItem> item(dynamic_cast<RDOleItem*>(pending.get()));
+        (void)pending.release(); // now owned as the item
+        TwipsSize size = DefaultObjectSizes::oleWithoutExtent;
+        SIZEL extent{};
+        if (IOleObject* object = item->getObject(); object && SUCCEEDED(object->GetExtent(DVASPECT_CONTENT, &extent)))
+            size = {DefaultObjectSizes::fromHimetric(extent.cx), DefaultObjectSizes::fromHimetric(extent.cy)};
+        return performConfirmed(section, std::make_unique<RDInsertPictureCommand>(
+                                             *document, std::move(item), section,
+                                             TwipsRect{left, top, left + size.width, top + size.height}));
+    });
 }
 
 STDMETHODIMP DesignerSection::insertCrossTab(UINT, LONG, LONG)

@@ -270,6 +270,8 @@ TEST_F(Designer, ASectionRefusesWhatAHostCannotMeanAndLeavesTheHistory)
 TEST_F(Designer, ASelectionIsAnArrayOfObjects)
 {
     const auto text = host.addText(*details, L"One", 0, 0);
+    EXPECT_EQ(queryInterface<IDReportObject>(text.get())->setFont(text.get()), E_NOINTERFACE)
+        << "a font is a standard font object";
     EXPECT_EQ(designer->deleteReportObjects(Variant(static_cast<IDispatch*>(text.get()))), DISP_E_TYPEMISMATCH);
     EXPECT_EQ(designer->formatReportObjects(Variant(L"text"), 0), DISP_E_TYPEMISMATCH);
     VARIANT list = selectionOf({text.get()});
@@ -619,6 +621,22 @@ public:
     std::vector<ComPtr<IReportObject>> current;
 };
 
+/// A standard font object, as a host's font dialog gives one.
+ComPtr<IDispatch> standardFont(const wchar_t* face, LONG points)
+{
+    FONTDESC description{sizeof(FONTDESC),
+                         const_cast<LPOLESTR>(face),
+                         CY{.int64 = points * 10000LL},
+                         FW_BOLD,
+                         ANSI_CHARSET,
+                         FALSE,
+                         FALSE,
+                         FALSE};
+    ComPtr<IDispatch> font;
+    OleCreateFontIndirect(&description, IID_IFontDisp, font.putVoid());
+    return font;
+}
+
 const Edit edits[] = {
     {"a text object", [](DesignerEdits& t) { return t.sectionDesigner(L"D")->insertTextObject(120, 900); },
      L"Insert Text Object", 4},
@@ -641,6 +659,18 @@ const Edit edits[] = {
          return t.withSelection(
              [&](const VARIANT& list) { return t.report().changeMultipleObjectAlignment(list, ztRightAlignment); });
      },
+     L"Alignment", 3},
+    {"a selection's font",
+     [](DesignerEdits& t) {
+         const ComPtr<IDispatch> font = standardFont(L"Arial", 14);
+         return t.withSelection(
+             [&](const VARIANT& list) { return t.report().changeMultipleObjectFont(list, font.get()); });
+     },
+     L"Change Font", 3},
+    {"an object's font",
+     [](DesignerEdits& t) { return t.objectDesigner(1)->setFont(standardFont(L"Courier New", 9).get()); },
+     L"Change Font", 3},
+    {"a text's alignment", [](DesignerEdits& t) { return t.objectDesigner(1)->setAlignment(ztCentredAlignment); },
      L"Alignment", 3},
     {"an object to the back", [](DesignerEdits& t) { return t.objectDesigner(2)->moveObjectOrder(ztMoveToBack); },
      L"Move To Back", 3},

@@ -1,6 +1,7 @@
 #include "designer/interfaces/DesignerReport.h"
 
 #include "database/DBDatabaseDefinition.h"
+#include "designer/commands/FontCommands.h"
 #include "designer/commands/RDAlignmentCommand.h"
 #include "designer/commands/RDClearObjectsCommand.h"
 #include "designer/commands/RDMoveObjectCommand.h"
@@ -19,6 +20,8 @@
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/objects/RDReportObject.h"
+#include "pages/fonts/FontManager.h"
+#include "pages/fonts/LogicalFont.h"
 #include "pages/printers/Printer.h"
 #include "support/NotBuiltYet.h"
 #include "support/com/AutomationCall.h"
@@ -439,7 +442,14 @@ STDMETHODIMP DesignerReport::changeMultipleObjectFont(VARIANT list, IDispatch* f
             return E_POINTER;
         ComPtr<IFont> standardFont;
         RETURN_IF_FAILED(font->QueryInterface(IID_IFont, standardFont.putVoid()));
-        return fromStatus(notBuiltYet("the Change Font command"));
+        const RDReportDefinition* main = m_document.getMainDocument().getReportDefinition();
+        FontManager* fonts = main ? main->getFontManager() : nullptr;
+        const LogicalFont* shared = fonts ? fonts->getFontForOleFont(*standardFont) : nullptr;
+        if (!shared)
+            return E_OUTOFMEMORY;
+        // Each object keeps its own colour.
+        return runConfirmed(
+            std::make_unique<RDChangeFontGroupCommand>(m_document, std::move(objects), shared->getCharFormat()));
     });
 }
 

@@ -1,6 +1,8 @@
 #include "designer/interfaces/DesignerReportObject.h"
 
+#include "designer/commands/FontCommands.h"
 #include "designer/commands/ObjectLookCommands.h"
+#include "designer/commands/RDAlignmentCommand.h"
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
 #include "document/DesignHelpers.h"
@@ -11,6 +13,9 @@
 #include "model/areas/RDSection.h"
 #include "model/objects/ObjectClipboard.h"
 #include "model/objects/RDReportObject.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "pages/fonts/FontManager.h"
+#include "pages/fonts/LogicalFont.h"
 #include "pages/printers/Printer.h"
 #include "support/NotBuiltYet.h"
 #include "support/com/AutomationCall.h"
@@ -258,21 +263,43 @@ STDMETHODIMP DesignerReportObject::getFont(IDispatch** font)
     });
 }
 
-STDMETHODIMP DesignerReportObject::setAlignment(ZTAlignment)
+STDMETHODIMP DesignerReportObject::setAlignment(ZTAlignment alignment)
 {
-    return call([&](RDReportObject& object) {
-        return fromStatus(notBuiltYet(object.isField() ? "the Change Object Format command" : "the Alignment command"));
+    return call([&](RDReportObject& object) -> HRESULT {
+        RDReportDocument* document = documentOf(object);
+        if (!document)
+            return E_POINTER;
+        if (alignment < ztDefaultAlignment || alignment > ztJustifiedAlignment)
+            return E_INVALIDARG;
+        const auto horizontal = static_cast<HorizontalAlignment>(alignment);
+        if (object.isField()) {
+            RDReportObjectFormat format(object.getObjectFormat());
+            format.horizontalAlignment = horizontal;
+            return performConfirmed(*document,
+                                    std::make_unique<RDChangeObjectFormatCommand>(*document, object, format));
+        }
+        return performConfirmed(*document, std::make_unique<RDAlignmentCommand>(
+                                               *document, std::vector<RDReportObject*>{&object}, horizontal));
     });
 }
 
 STDMETHODIMP DesignerReportObject::setFont(IDispatch* font)
 {
-    return call([&](RDReportObject&) -> HRESULT {
+    return call([&](RDReportObject& object) -> HRESULT {
         if (!font)
             return E_POINTER;
         ComPtr<IFont> standardFont;
         RETURN_IF_FAILED(font->QueryInterface(IID_IFont, standardFont.putVoid()));
-        return fromStatus(notBuiltYet("the Change Font command"));
+        RDReportDocument* document = documentOf(object);
+        const RDReportDefinition* main = document ? document->getMainDocument().getReportDefinition() : nullptr;
+        FontManager* fonts = main ? main->getFontManager() : nullptr;
+        const LogicalFont* shared = fonts ? fonts->getFontForOleFont(*standardFont) : nullptr;
+        if (!shared)
+            return E_OUTOFMEMORY;
+        // The object keeps its colour.
+        return performConfirmed(
+            *document, std::make_unique<RDChangeFontGroupCommand>(*document, std::vector<RDReportObject*>{&object},
+                                                                  shared->getCharFormat()));
     });
 }
 

@@ -5,6 +5,7 @@
 #include "framework/SafeArray.h"
 #include "framework/Variant.h"
 #include "interfaces/DesignerLayout.h"
+#include "tests/automation/OrdersTable.h"
 #include "tests/host/DesignerHost.h"
 
 #include <gmock/gmock.h>
@@ -302,6 +303,48 @@ TEST_F(Designer, TheFixedDefaultSizesAndAnUnboundTypeWithoutOne)
     ASSERT_EQ(designer->getUnboundFieldDefaultSize(ztStringField, &stringWidth, &stringHeight), S_OK);
     EXPECT_GT(numberWidth, 0);
     EXPECT_EQ(numberHeight, stringHeight) << "both are the field font's height";
+}
+
+TEST_F(Designer, ANumberFieldIsAsLargeAsTheSampleOfAnUnboundNumberAndIsInsertedSo)
+{
+    ASSERT_EQ(addOrdersTable(host.report()), S_OK) << takeHostError();
+    ComPtr<IDatabaseFieldDefinition> amount;
+    ASSERT_EQ(findOrdersField(host.report(), L"Amount", amount.put()), S_OK);
+    ZTFieldValueType type{};
+    ASSERT_EQ(amount->get_ValueType(&type), S_OK);
+    ASSERT_EQ(type, ztNumberField);
+    const auto field = queryInterface<IFieldDefinition>(amount.get());
+
+    // A number field and an unbound number are measured alike: the same sample in the same font.
+    LONG width = 0, height = 0, unboundWidth = 0, unboundHeight = 0;
+    ASSERT_EQ(designer->getFieldDefaultSize(field.get(), &width, &height), S_OK);
+    ASSERT_EQ(designer->getUnboundFieldDefaultSize(ztNumberField, &unboundWidth, &unboundHeight), S_OK);
+    EXPECT_EQ(width, unboundWidth);
+    EXPECT_EQ(height, unboundHeight);
+    EXPECT_NE(width, 1440) << "measured, not the default";
+
+    LONG specialWidth = 0, specialHeight = 0;
+    EXPECT_EQ(designer->getSpecialVarDefaultSize(ztSVTPrintDate, &specialWidth, &specialHeight), S_OK);
+    EXPECT_GT(specialWidth, 0);
+    width = 1;
+    EXPECT_EQ(designer->getFieldDefaultSize(nullptr, &width, &height), S_OK);
+    EXPECT_EQ(width, 1440) << "no field keeps the default";
+    EXPECT_EQ(height, 200);
+
+    ASSERT_EQ(queryInterface<IDSection>(details.get())->insertFieldObject(field.get(), 240, 0), S_OK)
+        << takeHostError();
+    EXPECT_THAT(undoNames(*designer), ElementsAre(L"Insert Field"));
+    ComPtr<IReportObjects> objects;
+    ComPtr<IDispatch> placed;
+    ASSERT_EQ(details->get_ReportObjects(objects.put()), S_OK);
+    ASSERT_EQ(objects->get_Item(Variant(1), placed.put()), S_OK);
+    const ObjectPlace place = placeOf(*queryInterface<IReportObject>(placed.get()));
+    EXPECT_EQ(place.left, 240);
+    EXPECT_EQ(place.width, unboundWidth);
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    LONG count = -1;
+    ASSERT_EQ(objects->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 0);
 }
 
 TEST_F(Designer, MembersWhoseDialogIsNotShownAnswerAsCancelled)

@@ -347,6 +347,43 @@ TEST_F(Designer, ANumberFieldIsAsLargeAsTheSampleOfAnUnboundNumberAndIsInsertedS
     EXPECT_EQ(count, 0);
 }
 
+/// The size in points and the weight of the font that a text object hands out.
+std::pair<LONGLONG, SHORT> fontOf(IReportObject& object)
+{
+    const auto text = queryInterface<ITextObject>(&object);
+    ComPtr<IFontDisp> font;
+    CY size{};
+    SHORT weight = 0;
+    if (text && SUCCEEDED(text->get_Font(font.put())))
+        if (const auto standard = queryInterface<IFont>(font.get())) {
+            standard->get_Size(&size);
+            standard->get_Weight(&weight);
+        }
+    return {size.int64 / 10000, weight};
+}
+
+TEST_F(Designer, ToolbarFontChangesOfASelectionEmptyTheHistoryWithoutAsking)
+{
+    const auto first = host.addText(*details, L"One", 0, 0);
+    const auto second = host.addText(*details, L"Two", 0, 300);
+    const auto third = host.addText(*details, L"Three", 0, 600);
+    ASSERT_EQ(moveObjects(*designer, {first.get()}, *details, {{120, 0}}), S_OK);
+    ASSERT_THAT(undoNames(*designer), ElementsAre(L"Move Objects"));
+
+    VARIANT list = selectionOf({first.get(), second.get(), third.get()});
+    ASSERT_EQ(designer->changeMultipleObjectFontSize(list, 20), S_OK) << takeHostError();
+    EXPECT_TRUE(undoNames(*designer).empty());
+    EXPECT_EQ(fontOf(*first).first, 20);
+    EXPECT_EQ(fontOf(*second).first, 20);
+
+    ASSERT_EQ(designer->changeMultipleObjectFontStyle(list, ztFontStyleBold, VARIANT_TRUE), S_OK);
+    // The font object that a text hands out is made on first demand: the third's shows both changes.
+    EXPECT_EQ(fontOf(*third), std::make_pair(LONGLONG{20}, SHORT{FW_BOLD}));
+    EXPECT_EQ(designer->changeMultipleObjectFontStyle(list, static_cast<ZTChangeFontStyle>(3), VARIANT_TRUE),
+              E_INVALIDARG);
+    VariantClear(&list);
+}
+
 TEST_F(Designer, MembersWhoseDialogIsNotShownAnswerAsCancelled)
 {
     EXPECT_EQ(designer->fileOptions(0), S_FALSE);

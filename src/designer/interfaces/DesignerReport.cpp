@@ -9,6 +9,7 @@
 #include "designer/interfaces/DefaultObjectSizes.h"
 #include "designer/interfaces/FontLists.h"
 #include "designer/interfaces/NoChangeCommand.h"
+#include "designer/interfaces/PartialFontCommand.h"
 #include "designer/interfaces/ObjectSelection.h"
 #include "document/FileVersion.h"
 #include "document/RDReportDocument.h"
@@ -465,30 +466,57 @@ STDMETHODIMP DesignerReport::changeMultipleObjectAlignment(VARIANT list, ZTAlign
     });
 }
 
-STDMETHODIMP DesignerReport::changeMultipleObjectFontName(VARIANT list, BSTR)
+HRESULT DesignerReport::changeFontItem(const VARIANT& list, const CSCharFormat& item)
+{
+    std::vector<RDReportObject*> objects;
+    RETURN_IF_FAILED(readObjectSelection(list, objects));
+    return fromStatus(m_document.doCommand(std::make_unique<PartialFontCommand>(m_document, std::move(objects), item)));
+}
+
+STDMETHODIMP DesignerReport::changeMultipleObjectFontName(VARIANT list, BSTR faceName)
 {
     return call([&](RDReportDefinition&) -> HRESULT {
-        std::vector<RDReportObject*> objects;
-        RETURN_IF_FAILED(readObjectSelection(list, objects));
-        return fromStatus(notBuiltYet("the command that sets the font face of several objects"));
+        CSCharFormat item;
+        item.mask = CSCharFormat::faceBit;
+        item.faceName = std::wstring(bstrView(faceName));
+        if (item.faceName.empty())
+            return E_INVALIDARG;
+        return changeFontItem(list, item);
     });
 }
 
-STDMETHODIMP DesignerReport::changeMultipleObjectFontSize(VARIANT list, short)
+STDMETHODIMP DesignerReport::changeMultipleObjectFontSize(VARIANT list, short points)
 {
     return call([&](RDReportDefinition&) -> HRESULT {
-        std::vector<RDReportObject*> objects;
-        RETURN_IF_FAILED(readObjectSelection(list, objects));
-        return fromStatus(notBuiltYet("the command that sets the font size of several objects"));
+        if (points <= 0)
+            return E_INVALIDARG;
+        CSCharFormat item;
+        item.mask = CSCharFormat::sizeBit;
+        item.size = points * twipsPerPoint;
+        return changeFontItem(list, item);
     });
 }
 
-STDMETHODIMP DesignerReport::changeMultipleObjectFontStyle(VARIANT list, ZTChangeFontStyle, VARIANT_BOOL)
+STDMETHODIMP DesignerReport::changeMultipleObjectFontStyle(VARIANT list, ZTChangeFontStyle style, VARIANT_BOOL on)
 {
     return call([&](RDReportDefinition&) -> HRESULT {
-        std::vector<RDReportObject*> objects;
-        RETURN_IF_FAILED(readObjectSelection(list, objects));
-        return fromStatus(notBuiltYet("the command that switches a font style of several objects"));
+        CSCharFormat item;
+        switch (style) {
+        case ztFontStyleBold:
+            item.mask = CSCharFormat::boldBit;
+            item.weight = on ? FW_BOLD : FW_NORMAL;
+            break;
+        case ztFontStyleItalic:
+            item.mask = CSCharFormat::italicBit;
+            item.effects = on ? CSCharFormat::italicBit : 0;
+            break;
+        case ztFontStyleUnderline:
+            item.mask = CSCharFormat::underlineBit;
+            item.effects = on ? CSCharFormat::underlineBit : 0;
+            break;
+        default: return E_INVALIDARG;
+        }
+        return changeFontItem(list, item);
     });
 }
 

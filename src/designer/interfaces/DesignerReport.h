@@ -21,6 +21,7 @@ namespace zentyr {
 
 class CSCommand;
 class CSCommandGroup;
+struct CSCharFormat;
 class RDReportDefinition;
 class RDReportDocument;
 
@@ -152,6 +153,8 @@ private:
     HRESULT runConfirmed(std::unique_ptr<CSCommand> command);
     /// Adds a move or resize of one object to the open group. Without one, the command has no effect.
     HRESULT collect(std::unique_ptr<CSCommand> command);
+    /// Changes one item of the font of a selection, without undo.
+    HRESULT changeFontItem(const VARIANT& list, const CSCharFormat& item);
     /// The main document's history, which serves its subreports.
     RDReportDocument& main() const;
 

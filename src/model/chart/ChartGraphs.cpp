@@ -1,5 +1,7 @@
 #include "model/chart/ChartGraphs.h"
 
+#include "model/chart/DSChartInterface.h"
+
 #include <atomic>
 
 namespace zentyr {
@@ -11,8 +13,11 @@ std::atomic<ChartGraphs::Provider> installedProvider{nullptr};
 
 ChartGraphs* ChartGraphs::of(const RDReportDefinition* report)
 {
-    const Provider provider = installedProvider.load();
-    return report && provider ? provider(*report) : nullptr;
+    if (!report)
+        return nullptr;
+    if (const Provider provider = installedProvider.load())
+        return provider(*report);
+    return DSChartInterface::instance();
 }
 
 void ChartGraphs::install(Provider provider)

@@ -1,11 +1,10 @@
-// What chart styles need of their document's chart interface: the library's graphs made and freed, saved to and
-// loaded from the document's chart streams and from compressed copies, given a template, and asked for what the
-// style reads back from them. The chart interface over the chart library implements it; a report document that has
-// one is found through the provider installed at start-up, and a style without one cannot be read or written.
+// What chart styles need of the chart interface: the library's graphs made and freed, saved to and loaded from the
+// document's chart streams and from compressed copies, given a type, and asked for what the style reads back from
+// them. DSChartInterface implements it over the chart library; a style cannot be read or written without one.
 //
 //     ChartGraphs* graphs = ChartGraphs::of(report);
 //     if (!graphs)
-//         return notBuiltYet(...);
+//         return Status::notSupported;
 #pragma once
 
 #include "model/chart/ChartLook.h"
@@ -26,10 +25,10 @@ using ChartGraph = void*;
 class ChartGraphs
 {
 public:
-    /// The chart interface of the report's document, or null when there is none.
+    /// The chart interface of the report's document (DSChartInterface), or null when the library is missing.
     static ChartGraphs* of(const RDReportDefinition* report);
     using Provider = ChartGraphs* (*)(const RDReportDefinition& report);
-    /// Installed once at start-up, or by a test.
+    /// Puts another in its place, as a test does; null gives DSChartInterface back.
     static void install(Provider provider);
 
     virtual ChartGraph allocateGraph() = 0;
@@ -51,11 +50,7 @@ public:
 
     // Settings that pass between the style and its graph.
 
-    virtual void readFonts(ChartGraph graph, ChartLook& look) = 0;
-    virtual void applyLegendFont(ChartGraph graph, const ChartLook& look) = 0;
     virtual void showLegend(ChartGraph graph, std::int32_t shown) = 0;
-    virtual void setLegendLayout(ChartGraph graph, const ChartLook& look) = 0;
-    virtual void getDataLabels(ChartGraph graph, std::int32_t& mode, std::int32_t& format) = 0;
 
 protected:
     ~ChartGraphs() = default;

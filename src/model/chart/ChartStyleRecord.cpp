@@ -101,7 +101,7 @@ Status ChartStyleRecord::write(CSRecordStream& stream, const RDChartStyle& style
 {
     ChartGraphs* graphs = style.graphs();
     if (!graphs)
-        return notBuiltYet("the chart interface of a report document");
+        return Status::notSupported;
     const ChartLook& look = style.m_look;
     RETURN_IF_ERROR(stream.beginRecord(ChartRecord::chartStyle));
     RETURN_IF_ERROR(stream.write(asCompactLong(look.kind), asCompactLong(look.subtype)));
@@ -139,7 +139,6 @@ Status ChartStyleRecord::write(CSRecordStream& stream, const RDChartStyle& style
     // Every save stores the graph under a fresh id, so that a stream left by an older save is never read.
     style.m_chartId = graphs->takeChartId();
     RETURN_IF_ERROR(stream.write(style.m_chartId));
-    graphs->applyLegendFont(style.getGraph(), look);
     if (!graphs->saveChartToDocument(style.getGraph(), style.m_chartId, stream))
         return Status::notSupported;
 
@@ -188,7 +187,7 @@ Status ChartStyleRecord::read(CSRecordStream& stream, RDChartStyle& style)
 {
     ChartGraphs* graphs = style.graphs();
     if (!graphs)
-        return notBuiltYet("the chart interface of a report document");
+        return Status::notSupported;
     ChartLook& look = style.m_look;
     RETURN_IF_ERROR(stream.read(asCompactLong(look.kind), asCompactLong(look.subtype)));
     std::wstring reserved;
@@ -237,11 +236,7 @@ Status ChartStyleRecord::read(CSRecordStream& stream, RDChartStyle& style)
         look.kind = graphKind;
         look.subtype = graphSubtype;
     }
-    graphs->readFonts(graph, look);
     graphs->showLegend(graph, look.legendShown);
-    constexpr std::uint16_t formatWithLegendLayouts = 8;
-    if (stream.getSecondVersion() < formatWithLegendLayouts)
-        graphs->setLegendLayout(graph, look);
     style.m_pendingLayout = RDChartStyle::layoutAfterReading;
 
     // Later versions added what follows; a record that ends early keeps the defaults, and scales automatically.
@@ -355,12 +350,6 @@ Status ChartStyleRecord::read(CSRecordStream& stream, RDChartStyle& style)
     if (!readAutoScale)
         for (AxisRange& axis : look.axes)
             axis.autoScale = true;
-
-    std::int32_t mode = look.dataPoint;
-    std::int32_t format = look.dataValueNumberFormat;
-    graphs->getDataLabels(graph, mode, format);
-    look.dataPoint = mode;
-    look.dataValueNumberFormat = format;
     return stream.closeRecord();
 }
 
@@ -370,7 +359,7 @@ Status ChartStyleRecord::store(CSArchive& archive, const RDChartStyle& style)
 {
     ChartGraphs* graphs = style.graphs();
     if (!graphs)
-        return notBuiltYet("the chart interface of a report document");
+        return Status::notSupported;
     const ChartLook& look = style.m_look;
     RETURN_IF_ERROR(archive.write(asShort(look.kind), asShort(look.subtype)));
     for (const std::wstring& title : look.titles)
@@ -430,7 +419,7 @@ Status ChartStyleRecord::load(CSArchive& archive, RDChartStyle& style)
 {
     ChartGraphs* graphs = style.graphs();
     if (!graphs)
-        return notBuiltYet("the chart interface of a report document");
+        return Status::notSupported;
     ChartLook& look = style.m_look;
     RETURN_IF_ERROR(archive.read(asShort(look.kind), asShort(look.subtype)));
     for (std::wstring& title : look.titles)

@@ -67,7 +67,7 @@ Status RDChartStyle::createGraph()
     if (!m_report)
         return Status::notSupported;
     if (!chartGraphs)
-        return notBuiltYet("the chart interface of a report document");
+        return Status::notSupported;
     const ChartGraph graph = chartGraphs->allocateGraph();
     if (!graph)
         return Status::notSupported;

@@ -202,10 +202,10 @@ TEST_F(ChartObjectTest, WithoutAChartInterfaceAChartCannotBeSavedRatherThanLosin
 {
     RDCrossTabObject& crossTab = placeCrossTab();
     RDChartObject& chart = placeChart(reportHeader, makeDefinition(&crossTab));
-    ChartGraphs::install(nullptr);
+    ChartGraphs::install([](const RDReportDefinition&) -> ChartGraphs* { return nullptr; });
     CSMemFile file;
     CSRecordStream stream(file, defaultRecordVersion);
-    EXPECT_EQ(chart.writeRecords(stream), Status::notImplemented);
+    EXPECT_EQ(chart.writeRecords(stream), Status::notSupported);
 }
 
 } // namespace

@@ -18,6 +18,7 @@ public:
         std::string content;
         std::int32_t kind = ChartKind::bar;
         std::int32_t subtype = 0;
+        std::int32_t legendShown = 1;
     };
 
     FakeChartGraphs()
@@ -87,11 +88,7 @@ public:
         kind = graphOf(graph).kind;
         subtype = graphOf(graph).subtype;
     }
-    void readFonts(ChartGraph, ChartLook&) override {}
-    void applyLegendFont(ChartGraph, const ChartLook&) override {}
-    void showLegend(ChartGraph, std::int32_t) override {}
-    void setLegendLayout(ChartGraph, const ChartLook&) override {}
-    void getDataLabels(ChartGraph, std::int32_t&, std::int32_t&) override {}
+    void showLegend(ChartGraph graph, std::int32_t shown) override { graphOf(graph).legendShown = shown; }
 
     std::map<std::uint32_t, std::string> streams;
     std::uint32_t nextId = 1;

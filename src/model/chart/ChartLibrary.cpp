@@ -1,6 +1,7 @@
 #include "model/chart/ChartLibrary.h"
 
 #include "framework/Handles.h"
+#include "framework/ResourceStrings.h"
 #include "model/InstallationPaths.h"
 
 #include <memory>
@@ -19,14 +20,15 @@ HMODULE loadQuietly(const std::wstring& path)
 
 HMODULE loadEngineModule()
 {
+    // Where the installation names no folder, the module is the server's neighbour. A name without a folder would be
+    // looked for along the search path, where anyone may put a file of that name.
     std::wstring folder;
-    if (succeeded(readCommonFilesPath(folder)) && !folder.empty()) {
-        if (folder.back() != L'\\')
-            folder += L'\\';
-        if (const HMODULE module = loadQuietly(folder + ChartLibrary::engineModuleName))
-            return module;
-    }
-    return loadQuietly(ChartLibrary::engineModuleName);
+    ignoreStatus(readCommonFilesPath(folder));
+    if (folder.empty())
+        folder = moduleFolder();
+    if (!folder.empty() && folder.back() != L'\\')
+        folder += L'\\';
+    return loadQuietly(folder + ChartLibrary::engineModuleName);
 }
 
 } // namespace

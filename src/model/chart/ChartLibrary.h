@@ -1,5 +1,6 @@
-// The chart library's engine module, loaded once for the process: from the folder of the shared modules, or else by
-// its bare name through the system's search order. A load that failed is not tried again while the process lives.
+// The chart library's engine module, loaded once for the process: from the folder of the shared modules, or, where
+// the installation names none, from the server's own folder. A load that failed is not tried again while the process
+// lives.
 // Entries are looked up by their plain names on first use; one that the module lacks fails as the library itself
 // would, without calling anything.
 //

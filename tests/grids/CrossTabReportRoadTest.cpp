@@ -100,5 +100,33 @@ TEST_F(CrossTabReportRoad, RefreshedDataAndAChangedGroupingTotalTheGridsAgain)
     EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), 1 + groupCount());
 }
 
+/// A cross-tab grouped by a formula of each record, as by a field.
+TEST_F(CrossTabReportRoad, AGroupOnAFormulaOfEachRecordGroupsByItsValues)
+{
+    makeOrders(300, printedSeed());
+    TestReport live;
+    addSqliteTable(live.definition(), sales, L"Orders");
+    live.placeField(live.detail(), live.column(L"Orders.Cents"));
+    RDSection& footer = live.section(AreaPairKind::report, false);
+    auto& object = live.place(std::make_unique<RDCrossTabObject>(footer), footer);
+    // Shown nowhere else: the cross-tab alone needs it while the records are read.
+    ASSERT_OK(object.addRow(live.addFormula(L"Bucket", L"({Orders.Cents} + 100000) mod 7")));
+    ASSERT_OK(object.addSummarizedField({.field = &live.column(L"Orders.Cents"), .operation = SummaryOperation::sum}));
+    ASSERT_OK(object.addSummarizedField({.field = &live.column(L"Orders.Name"), .operation = SummaryOperation::count}));
+    crossTab.rows = {{nullptr, ValueType::number, false, "CAST((Cents + 100000) % 7 AS TEXT)"}};
+    crossTab.columns = {};
+    cellSummaries = {{"sum(Cents) * 100", false}, {"count(Name)", true}};
+
+    DSDataSource* dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+    ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+    RefPtr<DSValueGrid> grid;
+    ASSERT_OK(dataSource->getValueGrid(*window, object, grid));
+    ASSERT_NE(grid, nullptr);
+    checkGrid(static_cast<DSCrossTabGrid&>(*grid));
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -100,6 +100,29 @@ TEST_F(CrossTabReportRoad, RefreshedDataAndAChangedGroupingTotalTheGridsAgain)
     EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), 1 + groupCount());
 }
 
+/// A report whose selection keeps no record still shows its cross-tab: the grand totals alone, of nothing.
+TEST_F(CrossTabReportRoad, AReportWithoutRecordsHasAnEmptyGridForTheReport)
+{
+    makeOrders(50, printedSeed());
+    TestReport live;
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    live->setFormulaText(*live->getRecordSelection(), L"{Orders.Cents} > 1000000", FormulaSyntax::zentyrScript);
+    DSDataSource* dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+    ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+    ASSERT_TRUE(window->isEndOfData());
+    RefPtr<DSValueGrid> grid;
+    ASSERT_OK(dataSource->getValueGrid(*window, *reportCrossTab, grid));
+    ASSERT_NE(grid, nullptr);
+    const auto& shown = static_cast<const DSCrossTabGrid&>(*grid);
+    EXPECT_EQ(shown.getRowCount(), 1u);
+    EXPECT_EQ(shown.getColumnCount(), 1u);
+    // A group's cross-tab has no group to show without a record.
+    EXPECT_EQ(dataSource->getValueGrid(*window, *groupCrossTab, grid), Status::notSupported);
+}
+
 /// A cross-tab grouped by a formula of each record, as by a field.
 TEST_F(CrossTabReportRoad, AGroupOnAFormulaOfEachRecordGroupsByItsValues)
 {

@@ -141,7 +141,7 @@ protected:
     virtual Status afterColumnHeadings(DSRecordWindow* /*window*/) { return Status::ok; }
     /// Heading cells of the kind's own, which are drawn, written and searched with the others.
     virtual const std::vector<std::unique_ptr<PFGridHeadingCell>>* extraHeadingCells() const { return nullptr; }
-    /// Lines of the kind's own, drawn before the grid's lines; `rowLabels`: the piece draws its row labels.
+    /// Lines of the kind's own, drawn before the grid's lines.
     virtual void collectExtraLines(std::vector<PFGridLineSegment>& /*segments*/) const {}
 
     std::vector<std::unique_ptr<PFGridHeadingCell>>& headingCellList() { return m_headingCells; }

@@ -35,8 +35,6 @@ public:
     const RDGridGroup* getGroup() const { return m_group; }
     /// The strip's row (column) in the value grid, in display order.
     std::uint32_t getHeadingIndex() const { return m_headingIndex; }
-    /// Cross-tab strips say so.
-    virtual bool isCrossTabStrip() const { return false; }
 
     void addCell(PFGridValueCell& cell) { m_cells.push_back(&cell); }
     /// Takes the cell out of the list, when it is there.

@@ -125,5 +125,60 @@ TEST_F(CrossTabOnPages, AGridTallerThanTheRoomLeftGoesOnOverTheNextPagesWithItsC
         EXPECT_NEAR(shown.sums.at(name), sum, 1e-9) << name;
 }
 
+TEST_F(CrossTabOnPages, ACrossTabInAGroupHeaderShowsTheSumsOfItsOwnGroupOnly)
+{
+    // Three regions of four orders; in each region's header a cross-tab of its orders by id.
+    PagedReport paged(12, 4);
+    paged.groupByRegion();
+    RDSection& header = paged.groupHeader();
+    header.setHeight(2000);
+    crossTab = &paged.report.place(std::make_unique<RDCrossTabObject>(header), header);
+    ASSERT_OK(crossTab->addRow(paged.report.column(L"orders.id")));
+    ASSERT_OK(crossTab->addSummarizedField(
+        {.field = &paged.report.column(L"orders.amount"), .operation = SummaryOperation::sum}));
+    regionType = paged.report.column(L"orders.id").getValueType();
+    paged.runThroughDocument();
+
+    const std::uint32_t pages = paged.countPages();
+    std::vector<std::string> shown, expected;
+    for (std::uint32_t number = 1; number <= pages; ++number) {
+        std::uint32_t reached = number;
+        ASSERT_OK(paged.generator->getPage(reached, pageSize));
+        const PFFormattedPage* page = paged.context->getPage(reached);
+        ASSERT_NE(page, nullptr);
+        for (const auto& section : page->sections())
+            for (const auto& object : section->objects()) {
+                const auto* grid = dynamic_cast<const PFFormattedCrossTabObject*>(object.get());
+                if (!grid)
+                    continue;
+                // The group's region, from the record at which its header is printed; then SQL's sums of it.
+                const std::uint32_t record = section->getCurrentRecordNumber();
+                const std::string region =
+                    paged.data.rows("SELECT region FROM orders WHERE id = " + std::to_string(record + 1)).at(0);
+                for (const std::string& row : paged.data.rows(
+                         "SELECT id, sum(amount) FROM orders WHERE region = " + region + " GROUP BY id ORDER BY id"))
+                    expected.push_back(region + ":" + row);
+                expected.push_back(region + ":total|" +
+                                   paged.data.rows("SELECT sum(amount) FROM orders WHERE region = " + region).at(0));
+                for (const auto& cell : grid->valueCells()) {
+                    const DSGridHeading& heading = grid->getValueGrid()->getRow(cell->getGridRow(), true);
+                    const std::string id =
+                        heading.getLevel() == 0
+                            ? "total"
+                            : std::to_string(std::lround(valueToNumber(regionType, heading.getValue().get()) /
+                                                         (regionType == ValueType::number ? numberScale : 1.0)));
+                    const auto* field = dynamic_cast<const PFFormattedOtherFieldObject*>(cell->objects().front().get());
+                    const void* bytes = nullptr;
+                    if (field && field->getValue())
+                        EXPECT_OK(field->getValue()->getValue(bytes));
+                    shown.push_back(region + ":" + id + "|" +
+                                    (bytes ? numberText(valueAs<double>(bytes) / numberScale) : "NULL"));
+                }
+            }
+    }
+    EXPECT_EQ(shown.size(), 3u * 5u) << "three headers of four orders and their total";
+    EXPECT_EQ(shown, expected);
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -251,8 +251,8 @@ Status DSCrossTabGridManager::getGrid(DSRecordWindow& window, RDReportObject& cr
     RETURN_IF_ERROR(getGrid(owner, object->getGridId(), spillKey, grid));
     if (!grid) {
         RefPtr<DSCrossTabGrid> built;
-        RETURN_IF_ERROR(dataSource.buildCrossTabGrid(object->getPlacementGroupNumber(),
-                                                     window.current()->getRecordNumber(), crossTab, built));
+        const std::uint32_t record = window.current() ? window.current()->getRecordNumber() : 0;
+        RETURN_IF_ERROR(dataSource.buildCrossTabGrid(object->getPlacementGroupNumber(), record, crossTab, built));
         if (!built)
             return Status::ok;
         RETURN_IF_ERROR(putGrid(owner, object->getGridId(), spillKey, built));

@@ -98,7 +98,8 @@ public:
 
     /// The grid of the cross-tab's instance at the window's current record (ObjectInstanceKeyBuilder.h): the one that
     /// the store holds, else one that the window's data source totals, which the store then keeps and the instance
-    /// shows. Status::notSupported for a window without a data source or a current record.
+    /// shows. Status::notSupported for a window without a data source, or, for a group's cross-tab, without a current
+    /// record.
     Status getGrid(DSRecordWindow& window, RDReportObject& crossTab, RefPtr<DSCrossTabGrid>& grid);
 
     /// The grid of the cross-tab's instance; null when the manager has none, and when it has no store.

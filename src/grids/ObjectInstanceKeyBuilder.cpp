@@ -19,10 +19,14 @@ Status buildObjectInstanceKey(DSObjectInstanceKey& key, DSRecordWindow& window, 
     if (!grid || !dynamic_cast<const CrossTabRole*>(&object))
         return notBuiltYet("the instance keys of charts, maps and OLAP grids");
     const DSRecordBuffer* record = window.current();
-    if (!dataSource || !record)
+    if (!dataSource)
         return reportError(Status::notSupported);
     std::uint32_t number = 0;
     if (const std::uint16_t level = grid->getPlacementGroupNumber(); level != 0) {
+        // A group's instance is that of the record's group; the report's needs no record, and a report without
+        // records has one too.
+        if (!record)
+            return reportError(Status::notSupported);
         RETURN_IF_ERROR(dataSource->loadTotaller(nullptr));
         GroupAccessorPtr group;
         RETURN_IF_ERROR(dataSource->getGroupNodeAt(level, record->getRecordNumber(), group));

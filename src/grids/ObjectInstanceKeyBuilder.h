@@ -16,8 +16,8 @@ namespace zentyr {
 
 class DSRecordWindow;
 
-/// Status::notSupported when the window has no data source or no current record, and when the group of the record
-/// cannot be found. Charts, maps and OLAP grids are not keyed yet.
+/// Status::notSupported when the window has no data source, and for a group's cross-tab when it has no current record
+/// or the group of the record cannot be found. Charts, maps and OLAP grids are not keyed yet.
 Status buildObjectInstanceKey(DSObjectInstanceKey& key, DSRecordWindow& window, RDReportObject& object);
 
 } // namespace zentyr

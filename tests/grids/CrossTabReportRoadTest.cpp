@@ -100,5 +100,130 @@ TEST_F(CrossTabReportRoad, RefreshedDataAndAChangedGroupingTotalTheGridsAgain)
     EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), 1 + groupCount());
 }
 
+/// A report whose selection keeps no record still shows its cross-tab: the grand totals alone, of nothing.
+TEST_F(CrossTabReportRoad, AReportWithoutRecordsHasAnEmptyGridForTheReport)
+{
+    makeOrders(50, printedSeed());
+    TestReport live;
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    live->setFormulaText(*live->getRecordSelection(), L"{Orders.Cents} > 1000000", FormulaSyntax::zentyrScript);
+    DSDataSource* dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+    ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+    ASSERT_TRUE(window->isEndOfData());
+    RefPtr<DSValueGrid> grid;
+    ASSERT_OK(dataSource->getValueGrid(*window, *reportCrossTab, grid));
+    ASSERT_NE(grid, nullptr);
+    const auto& shown = static_cast<const DSCrossTabGrid&>(*grid);
+    EXPECT_EQ(shown.getRowCount(), 1u);
+    EXPECT_EQ(shown.getColumnCount(), 1u);
+    // A group's cross-tab has no group to show without a record.
+    EXPECT_EQ(dataSource->getValueGrid(*window, *groupCrossTab, grid), Status::notSupported);
+}
+
+/// A summary shown as a percentage reaches the grid through the report's totals. Its stored direction 1 walks down each
+/// column, 2 across each row: here a cell's sum as its share of its column's grand total, and its count as its share of
+/// its row's total.
+TEST_F(CrossTabReportRoad, PercentagesOfTheColumnAndOfTheRowAreSharesOfTheirTotals)
+{
+    makeOrders(400, printedSeed());
+    TestReport live;
+    addSqliteTable(live.definition(), sales, L"Orders");
+    live.placeField(live.detail(), live.column(L"Orders.Cents"));
+    RDSection& footer = live.section(AreaPairKind::report, false);
+    auto& object = live.place(std::make_unique<RDCrossTabObject>(footer), footer);
+    ASSERT_OK(object.addRow(live.column(L"Orders.Region")));
+    ASSERT_OK(
+        object.addColumnGroup(RDGroupOptions(&live.column(L"Orders.Day"), static_cast<GroupCondition>(Period::month))));
+    RDFieldDefinition& cents = live.column(L"Orders.Cents");
+    ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::sum}));
+    ASSERT_OK(object.addSummarizedField(
+        {.field = &cents, .operation = SummaryOperation::sum, .crossTabPercentage = CrossTabPercentage::ofRow}));
+    ASSERT_OK(object.addSummarizedField(
+        {.field = &cents, .operation = SummaryOperation::count, .crossTabPercentage = CrossTabPercentage::ofColumn}));
+    crossTab.rows = {regionGroup()};
+    crossTab.columns = {monthGroup()};
+
+    DSDataSource* dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+    ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+    RefPtr<DSValueGrid> shown;
+    ASSERT_OK(dataSource->getValueGrid(*window, object, shown));
+    ASSERT_NE(shown, nullptr);
+    const auto& grid = static_cast<const DSCrossTabGrid&>(*shown);
+    const auto row = [&](std::uint32_t i) -> const DSGridHeading& { return grid.getRow(i); };
+    const auto column = [&](std::uint32_t i) -> const DSGridHeading& { return grid.getColumn(i); };
+    const std::uint32_t lastRow = grid.getRowCount() - 1;
+    const std::uint32_t lastColumn = grid.getColumnCount() - 1;
+    const auto measure = [&](const std::string& what, const std::string& path) {
+        return std::stod(sales.rows("SELECT coalesce(" + what + ", 0) FROM Sales" + where(path)).at(0));
+    };
+    const RDFieldDefinition& field = *grid.getSummaries()[1].getSummaryField();
+    const bool isFloating = field.getValueType() == ValueType::number || field.getValueType() == ValueType::currency;
+    const auto share = [&](double part, double whole, bool floating) {
+        if (whole == 0.0)
+            return 0.0;
+        return floating ? part / whole * 10000.0 : std::trunc(part / whole * 100.0);
+    };
+    int judged = 0;
+    for (std::uint32_t r = 0; r < grid.getRowCount(); ++r)
+        for (std::uint32_t c = 0; c < grid.getColumnCount(); ++c) {
+            const DSSummaryValues* cell = grid.getValues(r, c);
+            if (!cell)
+                continue;
+            const std::string rowPath = pathOf(crossTab.rows, r, grid.getRowCount(), row);
+            const std::string columnPath = pathOf(crossTab.columns, c, grid.getColumnCount(), column);
+            const std::string path = rowPath + columnPath;
+            const std::string ofColumnTotal = pathOf(crossTab.rows, lastRow, grid.getRowCount(), row) + columnPath;
+            const std::string ofRowTotal =
+                rowPath + pathOf(crossTab.columns, lastColumn, grid.getColumnCount(), column);
+            for (const auto& [index, what, base, floating] :
+                 {std::tuple{std::size_t{1}, std::string("sum(Cents)"), ofColumnTotal, isFloating},
+                  std::tuple{std::size_t{2}, std::string("count(Cents)"), ofRowTotal, false}}) {
+                const void* bytes = cell->getResultInfo(index).bytes;
+                const double value =
+                    (bytes ? valueToNumber(grid.getSummaries()[index].getSummaryField()->getValueType(), bytes) : 0.0) /
+                    (floating ? 1.0 : numberScale);
+                const double expected = share(measure(what, path), measure(what, base), floating);
+                EXPECT_NEAR(value, expected, 1e-6 * std::max(1.0, std::abs(expected)))
+                    << what << " of row " << r << ", column " << c << path;
+                ++judged;
+            }
+        }
+    EXPECT_GT(judged, 20);
+}
+
+/// A cross-tab grouped by a formula of each record, as by a field.
+TEST_F(CrossTabReportRoad, AGroupOnAFormulaOfEachRecordGroupsByItsValues)
+{
+    makeOrders(300, printedSeed());
+    TestReport live;
+    addSqliteTable(live.definition(), sales, L"Orders");
+    live.placeField(live.detail(), live.column(L"Orders.Cents"));
+    RDSection& footer = live.section(AreaPairKind::report, false);
+    auto& object = live.place(std::make_unique<RDCrossTabObject>(footer), footer);
+    // Shown nowhere else: the cross-tab alone needs it while the records are read.
+    ASSERT_OK(object.addRow(live.addFormula(L"Bucket", L"({Orders.Cents} + 100000) mod 7")));
+    ASSERT_OK(object.addSummarizedField({.field = &live.column(L"Orders.Cents"), .operation = SummaryOperation::sum}));
+    ASSERT_OK(object.addSummarizedField({.field = &live.column(L"Orders.Name"), .operation = SummaryOperation::count}));
+    crossTab.rows = {{nullptr, ValueType::number, false, "CAST((Cents + 100000) % 7 AS TEXT)"}};
+    crossTab.columns = {};
+    cellSummaries = {{"sum(Cents) * 100", false}, {"count(Name)", true}};
+
+    DSDataSource* dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+    ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+    RefPtr<DSValueGrid> grid;
+    ASSERT_OK(dataSource->getValueGrid(*window, object, grid));
+    ASSERT_NE(grid, nullptr);
+    checkGrid(static_cast<DSCrossTabGrid&>(*grid));
+}
+
 } // namespace
 } // namespace zentyr::test

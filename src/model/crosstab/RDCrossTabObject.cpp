@@ -364,11 +364,8 @@ bool RDCrossTabObject::hasObjectFormatText(std::wstring& text) const
 void RDCrossTabObject::collectFieldReferences(FieldCollector& collector) const
 {
     RDGridObject::collectFieldReferences(collector);
-    const auto collectGroup = [&](const RDGroupOptions& options) {
-        collector.add(options.getConditionField());
-        collector.add(options.getGroupNameField());
-        collector.add(options.getGroupNameFormula());
-    };
+    // Each group's field, its name, its linked fields and its name and order formulas.
+    const auto collectGroup = [&](const RDGroupOptions& options) { options.collectFieldReferences(collector); };
     for (std::size_t i = 0; i < getRowGroupCount(); ++i)
         collectGroup(getRowGroup(i)->getGroupOptions());
     for (std::size_t i = 0; i < getColumnGroupCount(); ++i)

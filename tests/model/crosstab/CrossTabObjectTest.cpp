@@ -1,6 +1,8 @@
 #include "model/crosstab/RDCrossTabObject.h"
 
+#include "fields/FieldCollector.h"
 #include "fields/RDFieldManager.h"
+#include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/field/RDFieldObject.h"
@@ -440,6 +442,28 @@ TEST_F(CrossTabObjectTest, TheDefinitionsCopyNamesItsGroupsAndSummariesBeforeThe
     EXPECT_NE(loadArchive(std::span(bytes).first(bytes.size() - 3),
                           [&](CSArchive& archive) { return cut.crossTabDefinition().load(archive); }),
               Status::ok);
+}
+
+TEST_F(CrossTabObjectTest, ACrossTabRefersToTheLinkedFieldsOfItsGroups)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDFieldDefinition& date = report.column(L"Orders.Date");
+    RDFieldDefinition& amount = report.column(L"Orders.Amount");
+    const auto refersTo = [&](const RDFieldDefinition& field) {
+        FieldCollector collector;
+        crossTab.collectFieldReferences(collector);
+        return std::ranges::find(collector.fields(), &field) != collector.fields().end();
+    };
+    RDGroupOptions& customers = crossTab.getRowGroup(0)->crossTabCondition().groupOptions();
+    EXPECT_TRUE(refersTo(report.column(L"Orders.Customer")));
+    ASSERT_TRUE(customers.getGroupNameField());
+    EXPECT_TRUE(refersTo(*customers.getGroupNameField()));
+    // A hierarchy links two more fields to the group.
+    customers.setHierarchical(true);
+    customers.setInstanceIDField(&date);
+    customers.setParentIDField(&amount);
+    EXPECT_TRUE(refersTo(date));
+    EXPECT_TRUE(refersTo(amount));
 }
 
 } // namespace

@@ -40,10 +40,11 @@ Status RDRenameObjectCommand::rename(const std::wstring& name)
 
 RDChangeFieldFormatCommand::RDChangeFieldFormatCommand(RDReportDocument& document, const RDReportObject& fieldObject,
                                                        const RDFieldFormat& newFormat)
-    : RDObjectCommand(document, ObjectCommandText::changeFieldFormat, fieldObject), m_formats(document)
+    : RDObjectCommand(document, ObjectCommandText::changeFieldFormat, fieldObject),
+      m_after(std::make_unique<RDFieldFormat>(newFormat))
 {
     if (const RDFieldFormat* current = fieldObject.getFieldFormatOptions())
-        m_formats.capture(*current, newFormat);
+        m_before = std::make_unique<RDFieldFormat>(*current);
 }
 
 Status RDChangeFieldFormatCommand::apply(bool after)
@@ -51,9 +52,9 @@ Status RDChangeFieldFormatCommand::apply(bool after)
     auto* object = dynamic_cast<RDFieldObject*>(getObject());
     if (!object)
         return Status::notSupported;
-    const std::unique_ptr<RDFieldFormat> format = m_formats.restore<RDFieldFormat>(after);
+    const RDFieldFormat* format = after ? m_after.get() : m_before.get();
     if (!format)
-        return Status::memoryFull;
+        return Status::notSupported;
     return getReport().setFieldFormat(*object, [&] { return object->setFieldFormat(*format); });
 }
 

@@ -45,7 +45,10 @@ public:
 private:
     Status apply(bool after);
 
-    RDObjectSnapshotPair m_formats;
+    // Copies, not archive forms: the archive form of a field format leaves out the options that it shares with
+    // every format, which the field object's saved form holds.
+    std::unique_ptr<RDFieldFormat> m_before;
+    std::unique_ptr<RDFieldFormat> m_after;
 };
 
 class RDDisconnectFromRepositoryCommand final : public RDObjectCommand

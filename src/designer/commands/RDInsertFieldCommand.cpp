@@ -165,11 +165,13 @@ void RDInsertFieldCommand::removeGuideline()
     }
 }
 
+// The heading goes before the field and comes back after it, the reverse of their insertion: in a page header that
+// holds both, each then finds the other where it was.
 Status RDInsertFieldCommand::undo()
 {
-    RETURN_IF_ERROR(RDInsertObjectCommand::undo());
     if (m_headingCommand)
         RETURN_IF_ERROR(m_headingCommand->undo());
+    RETURN_IF_ERROR(RDInsertObjectCommand::undo());
     removeGuideline();
     return Status::ok;
 }
@@ -178,9 +180,8 @@ Status RDInsertFieldCommand::redo()
 {
     if (m_guidelineAt)
         getReport().addVerticalGuideline(*m_guidelineAt);
-    if (m_headingCommand)
-        RETURN_IF_ERROR(m_headingCommand->redo());
-    return RDInsertObjectCommand::redo();
+    RETURN_IF_ERROR(RDInsertObjectCommand::redo());
+    return m_headingCommand ? m_headingCommand->redo() : Status::ok;
 }
 
 // RDInsertLinkedFieldCommand

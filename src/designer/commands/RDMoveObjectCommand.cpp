@@ -71,6 +71,7 @@ Status RDMoveObjectCommand::prepare()
 
     const TwipsRect newRect = TwipsRect::at(m_newPoint, object->getSize());
     m_oldPoint = object->getPosition();
+    m_oldSize = object->getSize();
     m_oldGuidelines = attachedGuidelines(*object);
     m_newGuidelines = guidelinesAtRect(report, *target, newRect, object->getBaseline().value_or(unsetTwips));
     if (m_normaliseOldSection || m_normaliseNewSection)
@@ -176,7 +177,10 @@ Status RDMoveObjectCommand::undo()
     RDReportDefinition& report = getReport();
 
     object->detachAtPositions(RDEdgePositions::takeChanged(m_newGuidelines, m_oldGuidelines, true));
-    RETURN_IF_ERROR(report.moveObjectTo(*object, *home, m_oldPoint, getLocator().object, m_placeFlag));
+    // The whole old rectangle: a section narrower than the object's new place may have narrowed it.
+    RETURN_IF_ERROR(report.moveObject(*object, *home, TwipsRect::at(m_oldPoint, m_oldSize), m_placeFlag));
+    if (home->indexOfObject(object) != getLocator().object)
+        RETURN_IF_ERROR(report.setObjectOrder(*object, getLocator().object));
     if (m_analysisMove)
         RETURN_IF_ERROR(m_analysisMove->undo());
     if (m_gridPairMove)

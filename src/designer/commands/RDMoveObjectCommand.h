@@ -62,6 +62,7 @@ private:
     TwipsPoint m_newEnd{};
     RDObjectLocator m_newLocator;
     TwipsPoint m_oldPoint{};
+    TwipsSize m_oldSize{};
     TwipsPoint m_newPoint{};
     RDEdgePositions m_oldGuidelines;
     RDEdgePositions m_newGuidelines;

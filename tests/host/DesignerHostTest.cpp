@@ -225,6 +225,24 @@ TEST_F(Designer, AnObjectsOrderMembersLeaveAnUnknownDirectionAlone)
     EXPECT_EQ(can, 1);
 }
 
+TEST_F(Designer, AnObjectCopiedToTheClipboardIsPastedIntoASectionByAnInsertion)
+{
+    const auto text = host.addText(*details, L"Copied", 0, 0);
+    ASSERT_EQ(queryInterface<IDReportObject>(text.get())->copyToClipboard(), S_OK) << takeHostError();
+    const auto header = queryInterface<IDSection>(pageHeader.get());
+    ASSERT_EQ(header->pasteObject(240, 0, 1240, 200, nullptr, 0, 0), S_OK) << takeHostError();
+    EXPECT_THAT(undoNames(*designer), ElementsAre(L"Insert Object"));
+    ComPtr<IReportObjects> objects;
+    LONG count = 0;
+    ASSERT_EQ(pageHeader->get_ReportObjects(objects.put()), S_OK);
+    ASSERT_EQ(objects->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 1);
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    ASSERT_EQ(objects->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 0);
+    OleSetClipboard(nullptr);
+}
+
 TEST_F(Designer, ASectionNamesItselfByTheCodeThatTheReportFindsItBy)
 {
     const auto own = queryInterface<IDSection>(details.get());

@@ -22,6 +22,7 @@
 #include "support/streams/CSRecordStream.h"
 #include "tests/designer/commands/CommandFixture.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <algorithm>
 #include <functional>
@@ -41,6 +42,18 @@ unsigned long readSetting(const wchar_t* name, unsigned long fallback)
 
 /// What the last command made was about, for the message of a failure.
 std::string lastTarget;
+
+/// "Text in GH1 at 100,20 1000x200"
+std::string describe(const RDReportObject& object)
+{
+    const std::wstring kind = object.getDisplayKindName();
+    const std::wstring section = object.getSection()->getShortName();
+    std::ostringstream text;
+    text << std::string(kind.begin(), kind.end()) << " in " << std::string(section.begin(), section.end()) << " at "
+         << object.getRect().left << "," << object.getRect().top << " " << object.getWidth() << "x"
+         << object.getHeight() << " of a section " << object.getSection()->getHeight() << " high";
+    return text.str();
+}
 
 /// Whether inserted fields may come with headings, which bring vertical guidelines.
 bool withHeadings()
@@ -72,14 +85,19 @@ public:
 
     TestReport report;
     RDReportDocument& sub = *report.document->addSubreportDocument();
+    int renames = 0;
 
     /// The main report's records, then those of the subreport's sections, which hold its objects.
     std::vector<std::byte> saved() const
     {
         std::vector<std::byte> bytes;
-        EXPECT_OK(save(bytes));
+        if (const Status status = save(bytes); failed(status) && succeeded(saveFailure))
+            saveFailure = status;
         return bytes;
     }
+
+    /// The first failure of a save, which the round reports with the command that came before it.
+    mutable Status saveFailure = Status::ok;
 
     Status save(std::vector<std::byte>& bytes) const
     {
@@ -186,9 +204,10 @@ const CommandKind commandKinds[] = {
          if (!object)
              return nullptr;
          const TwipsPoint at = object->getPosition();
-         return std::make_unique<RDResizeObjectCommand>(
-             document, *object,
-             ResizeRequest{.rect = TwipsRect::at(at, {100 + oracle.anyTwips(2000), 100 + oracle.anyTwips(700)})});
+         const TwipsSize size{100 + oracle.anyTwips(2000), 100 + oracle.anyTwips(700)};
+         lastTarget = describe(*object) + " to " + std::to_string(size.width) + "x" + std::to_string(size.height);
+         return std::make_unique<RDResizeObjectCommand>(document, *object,
+                                                        ResizeRequest{.rect = TwipsRect::at(at, size)});
      }},
     {"clear",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
@@ -196,6 +215,7 @@ const CommandKind commandKinds[] = {
          RDReportObject* object = oracle.anyObject(document);
          if (!object)
              return nullptr;
+         lastTarget = describe(*object);
          if (object->isText())
              return std::make_unique<RDClearTextObjectCommand>(document, *object);
          return std::make_unique<RDClearObjectCommand>(document, *object);
@@ -206,8 +226,10 @@ const CommandKind commandKinds[] = {
          std::vector<RDReportObject*> objects;
          for (int index = 0; index < 3; ++index) {
              RDReportObject* object = oracle.anyObject(document);
-             if (object && std::ranges::find(objects, object) == objects.end())
+             if (object && std::ranges::find(objects, object) == objects.end()) {
                  objects.push_back(object);
+                 lastTarget += describe(*object) + "; ";
+             }
          }
          return objects.empty() ? nullptr : std::make_unique<RDClearObjectsCommand>(document, std::move(objects));
      }},
@@ -350,6 +372,9 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
             continue;
         }
         done.push_back({kind.name, lastTarget, std::move(before), oracle.saved()});
+        if (failed(oracle.saveFailure))
+            return problems.str() + "the report could not be saved after " + kind.name + " " + lastTarget +
+                   ", status " + std::to_string(static_cast<int>(oracle.saveFailure)) + "\n";
     }
     commandsDone += done.size();
     if (history.getUndoNames().size() != done.size())
@@ -410,14 +435,29 @@ TEST(UndoOracle, EveryUndoRestoresTheSavedFormAndRedoingAllGivesTheEnd)
         if (isKnownFault(problems)) {
             ++knownRounds;
             std::cout << "undo oracle: known fault, ZENTYR_UNDO_ORACLE_SEED=" << roundSeed << ": " << problems;
+            if (const wchar_t* log = _wgetenv(L"ZENTYR_UNDO_ORACLE_LOG"); log && *log) {
+                if (FILE* file = _wfopen(log, L"a")) {
+                    std::fprintf(file, "known fault, ZENTYR_UNDO_ORACLE_SEED=%lu: %s", roundSeed, problems.c_str());
+                    std::fclose(file);
+                }
+            }
             continue;
         }
         EXPECT_TRUE(problems.empty()) << "ZENTYR_UNDO_ORACLE_SEED=" << roundSeed
                                       << " ZENTYR_UNDO_ORACLE_ROUNDS=1 ZENTYR_UNDO_ORACLE_STEPS=" << steps << "\n"
                                       << problems;
     }
-    std::cout << "undo oracle: " << commandsDone << " commands done and undone, " << knownRounds << " of " << rounds
-              << " rounds stopped at a known fault\n";
+    std::ostringstream summary;
+    summary << "undo oracle: seed " << seed << ", " << commandsDone << " commands done and undone in " << rounds
+            << " rounds of " << steps << " steps, " << knownRounds << " rounds stopped at a known fault\n";
+    std::cout << summary.str();
+    // A long round passes silently; ZENTYR_UNDO_ORACLE_LOG names a file that keeps its figures.
+    if (const wchar_t* log = _wgetenv(L"ZENTYR_UNDO_ORACLE_LOG"); log && *log) {
+        if (FILE* file = _wfopen(log, L"a")) {
+            std::fputs(summary.str().c_str(), file);
+            std::fclose(file);
+        }
+    }
 }
 
 } // namespace

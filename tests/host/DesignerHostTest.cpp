@@ -225,6 +225,24 @@ TEST_F(Designer, AnObjectsOrderMembersLeaveAnUnknownDirectionAlone)
     EXPECT_EQ(can, 1);
 }
 
+TEST_F(Designer, AnObjectCopiedToTheClipboardIsPastedIntoASectionByAnInsertion)
+{
+    const auto text = host.addText(*details, L"Copied", 0, 0);
+    ASSERT_EQ(queryInterface<IDReportObject>(text.get())->copyToClipboard(), S_OK) << takeHostError();
+    const auto header = queryInterface<IDSection>(pageHeader.get());
+    ASSERT_EQ(header->pasteObject(240, 0, 1240, 200, nullptr, 0, 0), S_OK) << takeHostError();
+    EXPECT_THAT(undoNames(*designer), ElementsAre(L"Insert Object"));
+    ComPtr<IReportObjects> objects;
+    LONG count = 0;
+    ASSERT_EQ(pageHeader->get_ReportObjects(objects.put()), S_OK);
+    ASSERT_EQ(objects->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 1);
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    ASSERT_EQ(objects->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 0);
+    OleSetClipboard(nullptr);
+}
+
 TEST_F(Designer, ASectionNamesItselfByTheCodeThatTheReportFindsItBy)
 {
     const auto own = queryInterface<IDSection>(details.get());
@@ -256,6 +274,45 @@ TEST_F(Designer, ASectionNamesItselfByTheCodeThatTheReportFindsItBy)
     const auto header = queryInterface<IDSection>(host.section(L"RH").get());
     ASSERT_EQ(header->canInsertSummaryField(&can), S_OK);
     EXPECT_EQ(can, 1);
+}
+
+TEST_F(Designer, ASubreportsSectionGoesByTheSubreportObjectsNameAndAnUnderscore)
+{
+    ComPtr<ISubreportObject> subreport;
+    ASSERT_EQ(details->AddSubreportObject(Bstr(L"Orders").get(), 0, 0, subreport.put()), S_OK) << takeHostError();
+    Bstr objectName;
+    ASSERT_EQ(subreport->get_Name(objectName.put()), S_OK);
+    ComPtr<IReport> inner;
+    ASSERT_EQ(host.report().OpenSubreport(Bstr(L"Orders").get(), inner.put()), S_OK) << takeHostError();
+    ComPtr<IAreas> areas;
+    ComPtr<IArea> area;
+    ComPtr<ISections> sections;
+    ComPtr<ISection> innerDetails;
+    ASSERT_EQ(inner->get_Areas(areas.put()), S_OK);
+    ASSERT_EQ(areas->get_Item(Variant(L"D"), area.put()), S_OK);
+    ASSERT_EQ(area->get_Sections(sections.put()), S_OK);
+    ASSERT_EQ(sections->get_Item(Variant(1), innerDetails.put()), S_OK);
+
+    Bstr sectionName;
+    Bstr full;
+    ASSERT_EQ(innerDetails->get_Name(sectionName.put()), S_OK);
+    ASSERT_EQ(queryInterface<IDSection>(innerDetails.get())->getFullName(full.put()), S_OK);
+    EXPECT_EQ(full.view(), std::wstring(objectName.view()) + L"_" + std::wstring(sectionName.view()));
+
+    // The report's class names the subreport's section so too.
+    ComPtr<ITypeInfo> reportClass;
+    ASSERT_EQ(queryInterface<IProvideDynamicClassInfo>(&host.report())->GetDynamicClassInfo(reportClass.put(), nullptr),
+              S_OK);
+    ComPtr<ITypeInfo> dispatch;
+    HREFTYPE reference = 0;
+    ASSERT_EQ(reportClass->GetRefTypeOfImplType(0, &reference), S_OK);
+    ASSERT_EQ(reportClass->GetRefTypeInfo(reference, dispatch.put()), S_OK);
+    DISPID id = DISPID_UNKNOWN;
+    LPOLESTR names[] = {full.get()};
+    EXPECT_EQ(dispatch->GetIDsOfNames(names, 1, &id), S_OK);
+    DISPID expected = DISPID_UNKNOWN;
+    ASSERT_EQ(host.report().GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &expected), S_OK);
+    EXPECT_EQ(id, expected);
 }
 
 TEST_F(Designer, ASectionRefusesWhatAHostCannotMeanAndLeavesTheHistory)

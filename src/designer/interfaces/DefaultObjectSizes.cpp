@@ -19,8 +19,16 @@
 namespace zentyr {
 namespace {
 
-/// A longer string, and any memo, is measured as a string of this many characters.
+/// A longer string, and any memo, is measured as a string of this many characters; unbound samples give their own.
 constexpr std::int32_t longestStringSample = 41;
+/// Texts are held in UTF-16 with a terminating zero; lengths of string fields are in bytes.
+constexpr std::int32_t bytesPerCharacter = sizeof(wchar_t);
+
+constexpr std::int32_t stringBytes(std::int32_t characters)
+{
+    return (characters + 1) * bytesPerCharacter;
+}
+
 /// A text object is as wide as this many average characters.
 constexpr int textObjectCharacters = 21;
 
@@ -68,9 +76,9 @@ std::optional<TwipsSize> DefaultObjectSizes::measureField(RDReportDefinition& re
     std::int32_t length = field.getLength();
     if (field.isMemoType()) {
         type = ValueType::string;
-        length = longestStringSample;
+        length = stringBytes(longestStringSample);
     } else if (type == ValueType::string) {
-        length = std::min(length, longestStringSample);
+        length = stringBytes(std::min(length / bytesPerCharacter - 1, longestStringSample));
     }
     const auto width = measureSample(*font, type, length);
     if (!width)

@@ -426,8 +426,7 @@ STDMETHODIMP DesignerReport::formatReportObjects(VARIANT list, UINT)
     return call([&](RDReportDefinition&) -> HRESULT {
         std::vector<RDReportObject*> objects;
         RETURN_IF_FAILED(readObjectSelection(list, objects));
-        (void)classifySelection(objects);
-        // The sheet of the selection's class is closed without a change; the views hear of it all the same.
+        // The sheet that classifySelection chooses is closed without a change; the views hear of it all the same.
         m_document.updateViews(objectsFormatted);
         m_document.setModified();
         return S_OK;

@@ -2,6 +2,7 @@
 
 #include "designer/commands/FontCommands.h"
 #include "designer/commands/ObjectLookCommands.h"
+#include "designer/commands/ObjectPropertyCommands.h"
 #include "designer/commands/RDAlignmentCommand.h"
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
@@ -17,7 +18,6 @@
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"
 #include "pages/printers/Printer.h"
-#include "support/NotBuiltYet.h"
 #include "support/com/AutomationCall.h"
 #include "support/com/CSProxy.h"
 #include "support/com/ComErrors.h"
@@ -376,9 +376,15 @@ STDMETHODIMP DesignerReportObject::isConnectedToRepository(VARIANT_BOOL* connect
 STDMETHODIMP DesignerReportObject::disconnectRepository()
 {
     return call([&](RDReportObject& object) -> HRESULT {
-        if (object.getRepositoryLink().objectId.empty())
+        const std::wstring repositoryId = object.getRepositoryLink().objectId;
+        if (repositoryId.empty())
             return S_OK;
-        return fromStatus(notBuiltYet("the Disconnect From Repository command"));
+        RDReportDocument* document = documentOf(object);
+        if (!document)
+            return E_POINTER;
+        // Without asking: the link can be made again by undo.
+        return fromStatus(
+            document->doCommand(std::make_unique<RDDisconnectFromRepositoryCommand>(*document, repositoryId, object)));
     });
 }
 

@@ -69,6 +69,25 @@ TEST_F(ChartObjectTest, TheChartsLevelFollowsTheAreaThatHoldsIt)
     EXPECT_EQ(inDetails.getValueGridDefinition()->getLevel(), 0);
 }
 
+TEST_F(ChartObjectTest, InAGroupsHeaderTheSubtitleNamesTheGroupAndATitleOfTheUsersStays)
+{
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+    RDCrossTabObject& crossTab = placeCrossTab(false, true);
+    RDSection& groupHeader = *group.getHeaderArea()->getSection(0);
+    RDChartObject& chart = placeChart(groupHeader, makeDefinition(&crossTab, 1));
+    ChartLook& look = chart.getChartStyle()->look();
+    look.title(ChartTitle::data) = L"Amounts";
+    look.titleByDefault[static_cast<std::size_t>(ChartTitle::data)] = false;
+    ASSERT_TRUE(chart.getValueGridDefinition()->isComplete());
+    ASSERT_OK(chart.fixUpPlacement());
+    const std::wstring date = report.column(L"Orders.Date").getDisplayName();
+    const std::wstring summary = crossTab.getSummaryField(0)->getDisplayName();
+    EXPECT_EQ(look.title(ChartTitle::subtitle), L"For @" + report.column(L"Orders.Customer").getDisplayName());
+    EXPECT_EQ(look.title(ChartTitle::title), summary + L" / " + date);
+    EXPECT_EQ(look.title(ChartTitle::group), date);
+    EXPECT_EQ(look.title(ChartTitle::data), L"Amounts");
+}
+
 TEST_F(ChartObjectTest, AChartInAPageFooterMovesToTheEndOfTheReportFooter)
 {
     RDCrossTabObject& crossTab = placeCrossTab();

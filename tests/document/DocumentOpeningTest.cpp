@@ -152,10 +152,10 @@ TEST_F(DocumentOpening, AFileWhoseStructureStorageCannotWalkIsRefusedAsCorrupt)
 }
 
 /// A chart with its data: a report holds it as an object in a section and the stream that the object keeps beside
-/// it. The kind cannot be read yet. The fixture is the saved report with a line, whose record is made one of that
-/// kind, and the stream that such an object comes with. (Subreports and pictures, which came the same way, are read
-/// now.)
-TEST_F(DocumentOpening, AnObjectOfAKindThatCannotBeReadYetKeepsItsReportShut)
+/// it. The fixture is the saved report with a line, whose record is made one of that kind, and the stream that such an
+/// object comes with: a chart's record that holds a line's content is damaged. (Subreports and pictures, which came the
+/// same way, are read too.)
+TEST_F(DocumentOpening, ADamagedObjectKeepsItsReportShut)
 {
     struct Kind
     {
@@ -201,7 +201,7 @@ TEST_F(DocumentOpening, AnObjectOfAKindThatCannotBeReadYetKeepsItsReportShut)
             }
         }
         const auto bytes = readFileBytes(path);
-        EXPECT_EQ(opened->openDocument(path), Status::notImplemented);
+        EXPECT_TRUE(failed(opened->openDocument(path)));
         EXPECT_EQ(opened->getReportDefinition(), nullptr);
         EXPECT_EQ(readFileBytes(path), bytes);
         ASSERT_OK(report->deleteObject(*report.detail().getObjectAt(0), false));

@@ -699,20 +699,24 @@ void draw3D(Plot& p)
         cairo_set_line_width(p.cr, 0.5);
         cairo_stroke(p.cr);
     };
-    // Floor and back walls with the value steps.
+    // The floor, and the walls on the two sides away from the viewer, who looks from the front left: the back, and
+    // the right side. A wall on the left would stand between the viewer and the risers, which, drawn over it, would
+    // seem to hang below the floor.
     poly({{0, 0, 0}, {double(cols), 0, 0}, {double(cols), 0, double(rows)}, {0, 0, double(rows)}}, 0xEEEEEE, 1);
     poly({{0, 0, double(rows)}, {double(cols), 0, double(rows)}, {double(cols), 1, double(rows)}, {0, 1, double(rows)}},
          0xF6F6F6, 1);
-    poly({{0, 0, 0}, {0, 0, double(rows)}, {0, 1, double(rows)}, {0, 1, 0}}, 0xF0F0F0, 1);
+    poly({{double(cols), 0, 0}, {double(cols), 0, double(rows)}, {double(cols), 1, double(rows)}, {double(cols), 1, 0}},
+         0xF0F0F0, 1);
     Text t{p.cr, 10};
+    // Each value step runs along the back wall and the right one; its label stands at the back wall's left edge.
     for (double v = sc.minimum; v <= sc.maximum + sc.step / 2; v += sc.step) {
-        auto a = screen({0, frac(v), 0});
         auto b = screen({0, frac(v), double(rows)});
         auto c = screen({double(cols), frac(v), double(rows)});
+        auto a = screen({double(cols), frac(v), 0});
         cairo_set_source_rgb(p.cr, 0.75, 0.75, 0.75);
-        cairo_move_to(p.cr, a.first, a.second);
-        cairo_line_to(p.cr, b.first, b.second);
+        cairo_move_to(p.cr, b.first, b.second);
         cairo_line_to(p.cr, c.first, c.second);
+        cairo_line_to(p.cr, a.first, a.second);
         cairo_stroke(p.cr);
         cairo_set_source_rgb(p.cr, 0, 0, 0);
         t.draw(formatNumber(v, numberFormatOf(p.g, 619)), b.first - 4, b.second, 1, 0.5);

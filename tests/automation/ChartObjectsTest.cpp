@@ -82,6 +82,15 @@ TEST_F(ChartObjects, AChartOfACrossTabIsABarChartOfItsSummary)
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->getGridObject(), getProxiedObject<RDCrossTabObject>(crossTab.get()));
     EXPECT_EQ(grid->getSummary(), grid->getGridObject()->getSummaryField(0));
+
+    // The titles are made from the summary and the group that the chart shows it by.
+    const std::wstring summary = grid->getSummary()->getDisplayName();
+    const std::wstring customer = report.column(L"Orders.Customer").getDisplayName();
+    const ChartLook& look = placed.getChartStyle()->look();
+    EXPECT_EQ(look.title(ChartTitle::title), summary + L" / " + customer);
+    EXPECT_EQ(look.title(ChartTitle::group), customer);
+    EXPECT_EQ(look.title(ChartTitle::data), summary);
+    EXPECT_EQ(look.title(ChartTitle::subtitle), L"");
 }
 
 TEST_F(ChartObjects, TitlesAreSetAndStopBeingMadeFromTheData)

@@ -483,3 +483,29 @@ TEST(ChartDialogs, EveryPromptAnswersThatNoEditWasConfirmed)
 }
 
 } // namespace
+
+namespace {
+
+/// The walls of a 3D chart stand on the sides away from the viewer: left of the risers nearest to the viewer, above the
+/// floor, the back wall shows, and no wall of the left side hides it.
+TEST_F(ChartLibraryTest, ThreeDRisersStandBeforeTheFarWallsOnly)
+{
+    fill({{100, 200, 300}, {150, 250, 50}}, {"North", "South"}, {"A", "B", "C"});
+    setType(0, 0);
+    constexpr int width = 500;
+    constexpr int height = 360;
+    const std::vector<uint32_t> pixels = drawToBitmap(width, height);
+    const RECT back = riser(1, 0);
+    ASSERT_GT(back.right, back.left);
+    // Beside the farther riser of the first group, above its top: the back wall's colour, not a side wall's.
+    const int x = back.left - 6;
+    const int y = back.top + (back.bottom - back.top) / 4;
+    ASSERT_GE(x, 0);
+    const uint32_t colour = pixels[std::size_t(y) * width + std::size_t(x)] & 0xFFFFFF;
+    constexpr uint32_t backWall = 0xF6F6F6;
+    constexpr uint32_t sideWall = 0xF0F0F0;
+    EXPECT_NE(colour, sideWall) << std::hex << colour;
+    EXPECT_EQ(colour, backWall) << std::hex << colour;
+}
+
+} // namespace

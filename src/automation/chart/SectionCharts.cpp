@@ -1,6 +1,7 @@
 #include "automation/chart/SectionCharts.h"
 
 #include "model/areas/RDSection.h"
+#include "model/chart/ChartDefaultTitles.h"
 #include "model/chart/RDChartDefinition.h"
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
@@ -64,6 +65,9 @@ AutomationResult SectionCharts::addChart(ZTGraphDataType dataType, LONG left, LO
     const std::optional<TwipsRect> rect = SectionPlacement::rectAt(left, top, newChartSize);
     if (!rect)
         return E_INVALIDARG;
+    // Its titles are made from the cross-tab's fields and the group of the section.
+    chart->setAreaPair(section.getAreaPair());
+    refreshDefaultTitles(*definition);
     return m_placement.placeAndAnswer(std::move(chart), *rect, object);
 }
 

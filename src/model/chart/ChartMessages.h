@@ -13,6 +13,10 @@ DEFINE_STRING(libraryNotFound, 17218, "Chart library \"KCXSDK80.DLL\" cannot be 
 /// its own.
 DEFINE_STRING(percentageOf, 22298, "Percentage of");
 
+DEFINE_STRING(joinedWithAnd, 17235, "%1s & %2s");
+DEFINE_STRING(joinedWithSlash, 17236, "%1s / %2s");
+DEFINE_STRING(forGroup, 17545, "For ");
+DEFINE_STRING(olapChart, 17543, "OLAP chart");
 DEFINE_STRING(sampleGroup1, 20480, "BC");
 DEFINE_STRING(sampleGroup2, 20481, "CA");
 DEFINE_STRING(sampleGroup3, 20482, "NY");

@@ -4,6 +4,7 @@
 #include "model/areas/RDArea.h"
 #include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
+#include "model/chart/ChartDefaultTitles.h"
 #include "model/chart/ChartMessages.h"
 #include "model/chart/ChartRecords.h"
 #include "model/chart/RDChartDefinition.h"
@@ -118,6 +119,8 @@ Status RDChartObject::fixUpPlacement()
     }
     enterReport();
     buildSampleGrid();
+    if (RDChartDefinition* definition = getChartDefinition())
+        refreshDefaultTitles(*definition);
     return Status::ok;
 }
 

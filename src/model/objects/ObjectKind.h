@@ -36,6 +36,7 @@ inline constexpr std::uint16_t subreport = 5;
 inline constexpr std::uint16_t ole = 6;
 inline constexpr std::uint16_t chart = 7;
 inline constexpr std::uint16_t crossTab = 8;
+inline constexpr std::uint16_t map = 9;
 } // namespace ObjectNameKey
 
 } // namespace zentyr

@@ -13,6 +13,7 @@
 #include "model/objects/text/RDTextObject.h"
 
 #include "model/chart/RDChartObject.h"
+#include "model/map/RDMapObject.h"
 #include "model/crosstab/RDCrossTabObject.h"
 
 #include <algorithm>
@@ -253,9 +254,12 @@ extern constexpr ObjectKindRow map{
     .pageTag = EpfTag::mapDefinitionObject,
     .exportKind = ExportObjectKind::map,
     .pictureKind = ExportPictureKind::map,
+    .nameKey = ObjectNameKey::map,
+    .baseName = L"Map",
     .typeLibraryKind = TypeLibraryKind::map,
     .displayName = ObjectText::map,
     .xmlName = ObjectXmlName::picture,
+    .read = readObjectOfClass<RDMapObject>,
     .traits = {.picture = true, .gridLike = true, .hasOwnData = true, .silentInXml = true},
 };
 

@@ -69,6 +69,25 @@ TEST_F(ChartObjectTest, TheChartsLevelFollowsTheAreaThatHoldsIt)
     EXPECT_EQ(inDetails.getValueGridDefinition()->getLevel(), 0);
 }
 
+TEST_F(ChartObjectTest, InAGroupsHeaderTheSubtitleNamesTheGroupAndATitleOfTheUsersStays)
+{
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+    RDCrossTabObject& crossTab = placeCrossTab(false, true);
+    RDSection& groupHeader = *group.getHeaderArea()->getSection(0);
+    RDChartObject& chart = placeChart(groupHeader, makeDefinition(&crossTab, 1));
+    ChartLook& look = chart.getChartStyle()->look();
+    look.title(ChartTitle::data) = L"Amounts";
+    look.titleByDefault[static_cast<std::size_t>(ChartTitle::data)] = false;
+    ASSERT_TRUE(chart.getValueGridDefinition()->isComplete());
+    ASSERT_OK(chart.fixUpPlacement());
+    const std::wstring date = report.column(L"Orders.Date").getDisplayName();
+    const std::wstring summary = crossTab.getSummaryField(0)->getDisplayName();
+    EXPECT_EQ(look.title(ChartTitle::subtitle), L"For @" + report.column(L"Orders.Customer").getDisplayName());
+    EXPECT_EQ(look.title(ChartTitle::title), summary + L" / " + date);
+    EXPECT_EQ(look.title(ChartTitle::group), date);
+    EXPECT_EQ(look.title(ChartTitle::data), L"Amounts");
+}
+
 TEST_F(ChartObjectTest, AChartInAPageFooterMovesToTheEndOfTheReportFooter)
 {
     RDCrossTabObject& crossTab = placeCrossTab();
@@ -206,6 +225,48 @@ TEST_F(ChartObjectTest, WithoutAChartInterfaceAChartCannotBeSavedRatherThanLosin
     CSMemFile file;
     CSRecordStream stream(file, defaultRecordVersion);
     EXPECT_EQ(chart.writeRecords(stream), Status::notSupported);
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+/// A style record of an older version ends right after the chart id: what later versions added keeps its default,
+/// but the axes scale automatically, and a stored division number of 0 reads as 1.
+TEST_F(ChartObjectTest, AStyleRecordThatEndsAfterTheChartIdReadsWithAutomaticScales)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDChartObject& chart = placeChart(reportHeader, makeDefinition(&crossTab));
+    RDChartStyle& style = *chart.getChartStyle();
+    style.look().axes[2].divisionNumber = 0;
+    style.look().graphOption = 9;
+    std::vector<std::byte> bytes = storedRecords([&](CSRecordStream& stream) { return style.writeRecords(stream); });
+    // The id is followed by eleven reserved words of 0.
+    const std::uint32_t id = style.getChartId();
+    std::vector<std::byte> idThenReserved = {std::byte(id >> 24), std::byte(id >> 16), std::byte(id >> 8),
+                                             std::byte(id)};
+    idThenReserved.resize(4 + 22, std::byte{0});
+    const auto found = std::ranges::search(bytes, idThenReserved);
+    ASSERT_FALSE(found.empty());
+    const std::size_t end = static_cast<std::size_t>(found.begin() - bytes.begin()) + 4;
+    bytes.resize(end);
+    // The record's header: two bytes of flags and tag, then four of length.
+    const std::uint32_t length = static_cast<std::uint32_t>(end - 6);
+    for (int i = 0; i < 4; ++i)
+        bytes[2 + i] = std::byte(length >> (8 * (3 - i)));
+
+    std::unique_ptr<RDChartStyle> read;
+    ASSERT_OK(loadRecords(bytes, [&](CSRecordStream& stream) {
+        return RDChartStyle::readStyleRecord(stream, &report.definition(), read);
+    }));
+    for (const AxisRange& axis : read->look().axes)
+        EXPECT_TRUE(axis.autoScale);
+    EXPECT_EQ(read->look().axes[2].divisionNumber, 1);
+    EXPECT_EQ(read->look().graphOption, 0);
+    EXPECT_EQ(read->getChartId(), id);
+    EXPECT_EQ(FakeChartGraphs::graphOf(read->getGraph()).content, "bars of sums") << "the graph of that id";
 }
 
 } // namespace

@@ -1,0 +1,122 @@
+#include "model/map/RDMapObject.h"
+
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDSection.h"
+#include "model/chart/RDChartObject.h"
+#include "model/grid/GridMessages.h"
+#include "model/grid/RDGridObject.h"
+#include "model/map/MapMessages.h"
+#include "model/map/MapRecords.h"
+#include "model/map/RDMapDefinition.h"
+#include "model/objects/ObjectKinds.h"
+#include "model/objects/ObjectRecords.h"
+#include "support/streams/CSArchive.h"
+#include "support/streams/StreamMessages.h"
+#include "support/user/MessageBoxes.h"
+
+namespace zentyr {
+
+RDMapObject::RDMapObject(RDSection& section, RDMapDefinition* definition) : RDAnalysisObject(&section)
+{
+    setDefinition(definition);
+}
+
+const ObjectKindRow& RDMapObject::kind() const
+{
+    return ObjectKinds::map;
+}
+
+RDMapDefinition* RDMapObject::getMapDefinition() const
+{
+    return static_cast<RDMapDefinition*>(getAnalysisDefinition());
+}
+
+bool RDMapObject::hasObjectFormatText(std::wstring& text) const
+{
+    return describeAs(MapText::displayName, text);
+}
+
+Status RDMapObject::validate()
+{
+    RDMapDefinition* definition = getMapDefinition();
+    return definition ? definition->resolveAfterLoad() : Status::ok;
+}
+
+// Report files
+
+Status RDMapObject::writeRecords(CSRecordStream& stream) const
+{
+    RETURN_IF_ERROR(stream.writeRecord(
+        MapRecord::map, [&] { return RDAnalysisObject::writeRecords(stream); }, asCompactLong(m_sizePair.width),
+        asCompactLong(m_sizePair.height)));
+    RETURN_IF_ERROR(writePartRecords(stream));
+    // A map whose definition was never set is written without one, and read back so.
+    if (const RDMapDefinition* definition = getMapDefinition())
+        RETURN_IF_ERROR(definition->writeRecords(stream));
+    return stream.writeRecord(MapRecord::mapEnd);
+}
+
+Status RDMapObject::readObjectRecords(CSRecordStream& stream, RDSection& section)
+{
+    RETURN_IF_ERROR(stream.readRecord(
+        MapRecord::map, [&] { return RDAnalysisObject::readRecords(stream); }, asCompactLong(m_sizePair.width),
+        asCompactLong(m_sizePair.height)));
+    RETURN_IF_ERROR(readPartRecords(stream, section));
+    const Status found = stream.openRecord(MapRecord::definition);
+    if (succeeded(found)) {
+        std::unique_ptr<RDMapDefinition> definition;
+        RETURN_IF_ERROR(RDMapDefinition::readFromRecords(stream, section.getReportDefinition(), definition));
+        setDefinition(definition.release());
+        setAreaPair(section.getAreaPair());
+    } else if (found != StreamError::recordNotFound) {
+        return found;
+    }
+    return stream.readRecord(MapRecord::mapEnd);
+}
+
+Status RDMapObject::writePageRecord(CSRecordStream& stream)
+{
+    ChartPageDataKind dataKind = ChartPageDataKind::none;
+    switch (getAnalysisValueGridKind().value_or(static_cast<ValueGridKind>(-1))) {
+    case ValueGridKind::group: dataKind = ChartPageDataKind::group; break;
+    case ValueGridKind::crossTab: dataKind = ChartPageDataKind::crossTab; break;
+    case ValueGridKind::detail: dataKind = ChartPageDataKind::detail; break;
+    case ValueGridKind::olap: dataKind = ChartPageDataKind::olap; break;
+    }
+    return stream.writeRecord(
+        ObjectFileRecord::inPages(*kind().pageTag), [&] { return RDReportObject::writePageRecord(stream); },
+        asByte(dataKind), getToolTipText(), getName());
+}
+
+// Copies
+
+Status RDMapObject::store(CSArchive& archive) const
+{
+    const RDMapDefinition* definition = getMapDefinition();
+    if (!definition)
+        return Status::notSupported;
+    RETURN_IF_ERROR(RDGraphicObject::store(archive));
+    RETURN_IF_ERROR(definition->store(archive));
+    RETURN_IF_ERROR(archive.write(asLong(m_sizePair)));
+    return archive.write(RDGridObject::reportIdentity(getReportDefinition()));
+}
+
+Status RDMapObject::loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section)
+{
+    RETURN_IF_ERROR(RDGraphicObject::loadFromClipboard(archive, data, section));
+    RETURN_IF_ERROR(setContainerSection(&section));
+    auto definition = std::make_unique<RDMapDefinition>(section.getReportDefinition());
+    RETURN_IF_ERROR(definition->load(archive, &section));
+    setDefinition(definition.release());
+    setAreaPair(section.getAreaPair());
+    RETURN_IF_ERROR(archive.read(asLong(m_sizePair)));
+    std::wstring identity;
+    RETURN_IF_ERROR(archive.read(identity));
+    if (identity != RDGridObject::reportIdentity(section.getReportDefinition())) {
+        showResourceMessageBox(StringId::none, GridText::pastedAcrossReports, MB_OK | MB_ICONEXCLAMATION);
+        return Status::userCancelled;
+    }
+    return Status::ok;
+}
+
+} // namespace zentyr

@@ -1,0 +1,114 @@
+// The look of a map: its title, the kind of theme that colours or marks the regions (ranged colours, dot density,
+// graduated symbols, pie or bar charts) with the settings of that kind, and the legend. A map definition holds it
+// through a use count; the last release deletes it. It is stored as record 283 and the record of its kind.
+#pragma once
+
+#include "support/objects/CSObject.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace zentyr {
+
+enum class MapThemeKind : std::uint16_t {
+    ranged = 0,
+    dotDensity = 1,
+    graduatedSymbols = 2,
+    pieCharts = 3,
+    barCharts = 4
+};
+
+/// The font of a graduated symbol, as the control's font object takes it.
+struct MapSymbolFont
+{
+    std::wstring faceName = L"Map Symbols";
+    /// Points in ten-thousandths, as a currency value.
+    std::int64_t size = 180000;
+    std::uint16_t bold = 0;
+    std::uint16_t italic = 0;
+    std::uint16_t underline = 0;
+    std::uint16_t strikethrough = 0;
+    std::uint16_t weight = 400;
+    std::uint16_t charset = 0;
+
+    bool operator==(const MapSymbolFont&) const = default;
+};
+
+/// The symbol that a map of graduated symbols draws.
+struct MapSymbolStyle
+{
+    std::int32_t symbolKind = 0;
+    std::wstring symbolBitmap;
+    std::uint16_t bitmapFlag = 0;
+    std::int32_t symbolSize = 14;
+    std::uint16_t bitmapFlag2 = 0;
+    std::uint16_t symbolChar = 35;
+    MapSymbolFont font;
+    COLORREF foreColour = 0xFFFFFF;
+    COLORREF backColour = 0xFF0000;
+    std::uint16_t flagA = 0;
+    std::uint16_t flagB = 0;
+    std::uint16_t rotation = 0;
+    std::uint16_t flagC = 0;
+
+    bool operator==(const MapSymbolStyle&) const = default;
+};
+
+/// The settings, as plain values.
+struct MapLook
+{
+    std::wstring title;
+    MapThemeKind kind = MapThemeKind::ranged;
+    std::uint16_t rangeMethod = 0;
+    std::uint16_t rangeCount = 5;
+    std::int16_t rangeFlag = 1;
+    COLORREF highColour = 0xFFFFFF; ///< of the last range
+    COLORREF lowColour = 0;         ///< of the first range
+    std::uint16_t dotSize = 0;
+    MapSymbolStyle symbol;
+    std::uint16_t pieSize = 1;
+    std::int16_t pieFlag = 1;
+    std::uint16_t barSize = 1;
+    std::int16_t showLegend = 1;
+    std::uint16_t legendKind = 0;
+    std::wstring legendTitle;
+    std::wstring legendSubtitle;
+    /// The legend's title and subtitle are replaced by the two above.
+    std::int16_t customTitles = 0;
+    /// Stored and loaded with the style; nothing else reads it.
+    std::int32_t styleOption = 1;
+
+    bool operator==(const MapLook&) const = default;
+};
+
+class RDMapStyle final : public CSObject
+{
+    DECLARE_CLASS(RDMapStyle, CSObject)
+
+public:
+    RDMapStyle() = default;
+
+    void addUse() { ++m_uses; }
+    /// Drops one use, and deletes the style with the last.
+    static void releaseUse(RDMapStyle* style);
+    std::uint16_t getUseCount() const { return m_uses; }
+
+    MapLook& look() { return m_look; }
+    const MapLook& look() const { return m_look; }
+    void copyFrom(const RDMapStyle& other) { m_look = other.m_look; }
+
+    Status writeRecords(CSRecordStream& stream) const override;
+    /// Makes a style from record 283 and the record of its kind, which come next.
+    static Status readStyleFromRecords(CSRecordStream& stream, std::unique_ptr<RDMapStyle>& style);
+    Status storeToArchive(CSArchive& archive) const;
+    Status loadFromArchive(CSArchive& archive);
+
+private:
+    Status readRecords(CSRecordStream& stream);
+
+    std::uint16_t m_uses = 0;
+    MapLook m_look;
+};
+
+} // namespace zentyr

@@ -191,6 +191,9 @@ protected:
     {
         if (value.isNull())
             return "NULL";
+        // Whole numbers, in the hundredths that numbers are held in.
+        if (group.type == ValueType::number)
+            return std::to_string(static_cast<long long>(valueAs<double>(value.get()) / numberScale));
         if (!group.byMonth)
             return toUtf8(valueAsText(value.get()));
         const CalendarDate date = dayNumberToDate(valueAs<DayNumber>(value.get()));

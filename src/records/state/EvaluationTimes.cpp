@@ -2,6 +2,9 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formula/variables/FLFormulaVariable.h"
+#include "model/crosstab/RDCrossTabColumn.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/crosstab/RDCrossTabRow.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDSortField.h"
 #include "records/buffers/DSRecordValues.h"
@@ -64,6 +67,16 @@ std::vector<RDFieldDefinition*> collectDeferredFormulas(const DSRecordLayout& la
     FieldCollector needed;
     for (const RDGroupAreaPair* group : layout.groupAreaPairs())
         group->getGroupOptions().collectFieldReferences(needed);
+    // A cross-tab totalled with the records groups them as the report's groups do.
+    for (const CrossTabRole* role : layout.crossTabs()) {
+        const auto* crossTab = dynamic_cast<const RDCrossTabObject*>(role);
+        if (!crossTab || !crossTab->isTotalledInPass())
+            continue;
+        for (std::size_t i = 0; i < crossTab->getRowGroupCount(); ++i)
+            crossTab->getRowGroup(i)->getGroupOptions().collectFieldReferences(needed);
+        for (std::size_t i = 0; i < crossTab->getColumnGroupCount(); ++i)
+            crossTab->getColumnGroup(i)->getGroupOptions().collectFieldReferences(needed);
+    }
     for (const RDSortField* sortField : layout.recordSortFields())
         needed.add(sortField->getField());
     for (RDFieldDefinition* summary : fields->fieldsOfKind(FieldKind::summary)) {

@@ -1,0 +1,229 @@
+// Cross-tabs of a report read from a database: one in the report footer, totalled for the whole report while the
+// records are read, and one in a group footer, totalled for each group. Every heading and cell of the grid that the
+// record window shows is judged by SQL's GROUP BY over the same random sales, live, after saving with the data, and
+// again from the saved file with the table gone.
+#include "database/engine/QueryEngineHolder.h"
+#include "grids/DSValueGridManager.h"
+#include "tests/grids/CrossTabReportFixture.h"
+#include "tests/harness/TempFolder.h"
+
+namespace zentyr::test {
+namespace {
+
+class CrossTabReportRoad : public CrossTabReportFixture
+{};
+
+/// The cross-tabs of a report opened from a file.
+std::pair<RDCrossTabObject*, RDCrossTabObject*> crossTabsOf(RDReportDocument& document)
+{
+    RDCrossTabObject* atReport = nullptr;
+    RDCrossTabObject* atGroup = nullptr;
+    for (RDReportObject* object : document.getReportDefinition()->collectAllObjects())
+        if (auto* crossTab = dynamic_cast<RDCrossTabObject*>(object))
+            (crossTab->getPlacementGroupNumber() == 0 ? atReport : atGroup) = crossTab;
+    return {atReport, atGroup};
+}
+
+TEST_F(CrossTabReportRoad, TheGridsAtEachRecordAreTheGroupByOfTheirRecordsLiveSavedAndReopened)
+{
+    makeOrders(600, printedSeed());
+    TempFolder folder;
+    const std::wstring path = folder.file(L"crosstabs.rpt");
+    const int expected = 1 + groupCount();
+    {
+        TestReport live;
+        ASSERT_NO_FATAL_FAILURE(build(live));
+        DSDataSource* dataSource = dataSourceOf(*live.document, false);
+        ASSERT_NE(dataSource, nullptr);
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), expected);
+
+        live.document->setSaveDataWithReport(true);
+        ASSERT_OK(live.document->saveDocument(path));
+        // The grids that the manager keeps are the ones shown after the save.
+        EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), expected);
+        ASSERT_OK(live->getDatabaseDefinition()->closeConnections(false));
+        live.document->closeDocument();
+    }
+    sales.execute("DROP TABLE Orders");
+    releaseSharedQueryEngine();
+
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    const auto [atReport, atGroup] = crossTabsOf(*reopened);
+    ASSERT_NE(atReport, nullptr);
+    ASSERT_NE(atGroup, nullptr);
+    DataSourceManager& manager = reopened->savedData().manager();
+    // The saved grid stream brought back every grid shown before the save.
+    ASSERT_NE(manager.getCrossTabGridManager()->getStore(), nullptr);
+    EXPECT_EQ(manager.getCrossTabGridManager()->getStore()->getEntryCount(), static_cast<std::size_t>(expected));
+    DSDataSource* dataSource = dataSourceOf(*reopened, true);
+    ASSERT_NE(dataSource, nullptr);
+    // The saved totals are the report's: nothing is totalled again, so the grids stay those of the stream.
+    EXPECT_TRUE(dataSource->passState().totallerComplete);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    EXPECT_EQ(judgeGrids(*dataSource, *atReport, *atGroup), expected);
+}
+
+/// New records, once the saved data are discarded, total the grids again; so does a changed grouping, which the report
+/// state tells the data source of: here a row group fewer, on a field that the report still shows.
+TEST_F(CrossTabReportRoad, RefreshedDataAndAChangedGroupingTotalTheGridsAgain)
+{
+    makeOrders(300, printedSeed());
+    TestReport live;
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    DSDataSource* dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    const int before = judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab);
+    EXPECT_EQ(before, 1 + groupCount());
+
+    // Another region, and more of every other, in the table that the report reads and the one that judges it.
+    sales.execute("INSERT INTO Sales SELECT 'Zone', Product, Day, Cents, Name FROM Sales WHERE Region = 'East';"
+                  "INSERT INTO Sales SELECT Region, Product, Day, Cents + 5, Name FROM Sales WHERE Product = 'Cog';"
+                  "DELETE FROM Orders; INSERT INTO Orders SELECT * FROM Sales;");
+    ASSERT_OK(live.document->savedData().manager().discardSavedData(false));
+    dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    // The new region has a grid of its own.
+    EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), before + 1);
+
+    for (RDCrossTabObject* each : {reportCrossTab, groupCrossTab})
+        ASSERT_OK(each->removeRowGroup(1));
+    crossTab.rows = {regionGroup()};
+    // As the document hears of every change of its report.
+    live.document->savedData().noteReportChange();
+    dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), 1 + groupCount());
+}
+
+/// A report whose selection keeps no record still shows its cross-tab: the grand totals alone, of nothing.
+TEST_F(CrossTabReportRoad, AReportWithoutRecordsHasAnEmptyGridForTheReport)
+{
+    makeOrders(50, printedSeed());
+    TestReport live;
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    live->setFormulaText(*live->getRecordSelection(), L"{Orders.Cents} > 1000000", FormulaSyntax::zentyrScript);
+    DSDataSource* dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+    ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+    ASSERT_TRUE(window->isEndOfData());
+    RefPtr<DSValueGrid> grid;
+    ASSERT_OK(dataSource->getValueGrid(*window, *reportCrossTab, grid));
+    ASSERT_NE(grid, nullptr);
+    const auto& shown = static_cast<const DSCrossTabGrid&>(*grid);
+    EXPECT_EQ(shown.getRowCount(), 1u);
+    EXPECT_EQ(shown.getColumnCount(), 1u);
+    // A group's cross-tab has no group to show without a record.
+    EXPECT_EQ(dataSource->getValueGrid(*window, *groupCrossTab, grid), Status::notSupported);
+}
+
+/// A summary shown as a percentage reaches the grid through the report's totals. Its stored direction 1 walks down each
+/// column, 2 across each row: here a cell's sum as its share of its column's grand total, and its count as its share of
+/// its row's total.
+TEST_F(CrossTabReportRoad, PercentagesOfTheColumnAndOfTheRowAreSharesOfTheirTotals)
+{
+    makeOrders(400, printedSeed());
+    TestReport live;
+    addSqliteTable(live.definition(), sales, L"Orders");
+    live.placeField(live.detail(), live.column(L"Orders.Cents"));
+    RDSection& footer = live.section(AreaPairKind::report, false);
+    auto& object = live.place(std::make_unique<RDCrossTabObject>(footer), footer);
+    ASSERT_OK(object.addRow(live.column(L"Orders.Region")));
+    ASSERT_OK(
+        object.addColumnGroup(RDGroupOptions(&live.column(L"Orders.Day"), static_cast<GroupCondition>(Period::month))));
+    RDFieldDefinition& cents = live.column(L"Orders.Cents");
+    ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::sum}));
+    ASSERT_OK(object.addSummarizedField(
+        {.field = &cents, .operation = SummaryOperation::sum, .crossTabPercentage = CrossTabPercentage::ofRow}));
+    ASSERT_OK(object.addSummarizedField(
+        {.field = &cents, .operation = SummaryOperation::count, .crossTabPercentage = CrossTabPercentage::ofColumn}));
+    crossTab.rows = {regionGroup()};
+    crossTab.columns = {monthGroup()};
+
+    DSDataSource* dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+    ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+    RefPtr<DSValueGrid> shown;
+    ASSERT_OK(dataSource->getValueGrid(*window, object, shown));
+    ASSERT_NE(shown, nullptr);
+    const auto& grid = static_cast<const DSCrossTabGrid&>(*shown);
+    const auto row = [&](std::uint32_t i) -> const DSGridHeading& { return grid.getRow(i); };
+    const auto column = [&](std::uint32_t i) -> const DSGridHeading& { return grid.getColumn(i); };
+    const std::uint32_t lastRow = grid.getRowCount() - 1;
+    const std::uint32_t lastColumn = grid.getColumnCount() - 1;
+    const auto measure = [&](const std::string& what, const std::string& path) {
+        return std::stod(sales.rows("SELECT coalesce(" + what + ", 0) FROM Sales" + where(path)).at(0));
+    };
+    const RDFieldDefinition& field = *grid.getSummaries()[1].getSummaryField();
+    const bool isFloating = field.getValueType() == ValueType::number || field.getValueType() == ValueType::currency;
+    const auto share = [&](double part, double whole, bool floating) {
+        if (whole == 0.0)
+            return 0.0;
+        return floating ? part / whole * 10000.0 : std::trunc(part / whole * 100.0);
+    };
+    int judged = 0;
+    for (std::uint32_t r = 0; r < grid.getRowCount(); ++r)
+        for (std::uint32_t c = 0; c < grid.getColumnCount(); ++c) {
+            const DSSummaryValues* cell = grid.getValues(r, c);
+            if (!cell)
+                continue;
+            const std::string rowPath = pathOf(crossTab.rows, r, grid.getRowCount(), row);
+            const std::string columnPath = pathOf(crossTab.columns, c, grid.getColumnCount(), column);
+            const std::string path = rowPath + columnPath;
+            const std::string ofColumnTotal = pathOf(crossTab.rows, lastRow, grid.getRowCount(), row) + columnPath;
+            const std::string ofRowTotal =
+                rowPath + pathOf(crossTab.columns, lastColumn, grid.getColumnCount(), column);
+            for (const auto& [index, what, base, floating] :
+                 {std::tuple{std::size_t{1}, std::string("sum(Cents)"), ofColumnTotal, isFloating},
+                  std::tuple{std::size_t{2}, std::string("count(Cents)"), ofRowTotal, false}}) {
+                const void* bytes = cell->getResultInfo(index).bytes;
+                const double value =
+                    (bytes ? valueToNumber(grid.getSummaries()[index].getSummaryField()->getValueType(), bytes) : 0.0) /
+                    (floating ? 1.0 : numberScale);
+                const double expected = share(measure(what, path), measure(what, base), floating);
+                EXPECT_NEAR(value, expected, 1e-6 * std::max(1.0, std::abs(expected)))
+                    << what << " of row " << r << ", column " << c << path;
+                ++judged;
+            }
+        }
+    EXPECT_GT(judged, 20);
+}
+
+/// A cross-tab grouped by a formula of each record, as by a field.
+TEST_F(CrossTabReportRoad, AGroupOnAFormulaOfEachRecordGroupsByItsValues)
+{
+    makeOrders(300, printedSeed());
+    TestReport live;
+    addSqliteTable(live.definition(), sales, L"Orders");
+    live.placeField(live.detail(), live.column(L"Orders.Cents"));
+    RDSection& footer = live.section(AreaPairKind::report, false);
+    auto& object = live.place(std::make_unique<RDCrossTabObject>(footer), footer);
+    // Shown nowhere else: the cross-tab alone needs it while the records are read.
+    ASSERT_OK(object.addRow(live.addFormula(L"Bucket", L"({Orders.Cents} + 100000) mod 7")));
+    ASSERT_OK(object.addSummarizedField({.field = &live.column(L"Orders.Cents"), .operation = SummaryOperation::sum}));
+    ASSERT_OK(object.addSummarizedField({.field = &live.column(L"Orders.Name"), .operation = SummaryOperation::count}));
+    crossTab.rows = {{nullptr, ValueType::number, false, "CAST((Cents + 100000) % 7 AS TEXT)"}};
+    crossTab.columns = {};
+    cellSummaries = {{"sum(Cents) * 100", false}, {"count(Name)", true}};
+
+    DSDataSource* dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+    ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+    RefPtr<DSValueGrid> grid;
+    ASSERT_OK(dataSource->getValueGrid(*window, object, grid));
+    ASSERT_NE(grid, nullptr);
+    checkGrid(static_cast<DSCrossTabGrid&>(*grid));
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -1,5 +1,7 @@
 #include "grids/DSChartValueGrid.h"
 
+#include "model/chart/RDAnalysisObject.h"
+#include "model/chart/RDValueGridDefinitionBase.h"
 #include "support/dates/Dates.h"
 #include "support/streams/CSRecordStream.h"
 #include "support/streams/StreamMessages.h"
@@ -351,6 +353,52 @@ bool DSGridValueBase::findColumn(const std::wstring& text, std::int32_t& column,
         return false;
     column = found->second;
     return true;
+}
+
+bool DSGridValueBase::isOlapGrid() const
+{
+    const RDValueGridDefinitionBase* definition = m_object ? m_object->getValueGridDefinition() : nullptr;
+    return definition && definition->getKind() == ValueGridKind::olap;
+}
+
+bool DSGridValueBase::addColumnValue(const RefPtr<DSFieldDataValue>& value, std::int32_t& index)
+{
+    index = isMapGrid() ? getRowCount() : getColumnCount();
+    m_columnValues.push_back(value);
+    return true;
+}
+
+bool DSGridValueBase::addRowValue(const RefPtr<DSFieldDataValue>& value, std::int32_t& index)
+{
+    index = isMapGrid() ? getColumnCount() : getRowCount();
+    if (value)
+        for (std::size_t i = 0; i < m_rowValues.size(); ++i)
+            if (m_rowValues[i] && m_rowValues[i]->valueEquals(*value)) {
+                index = static_cast<std::int32_t>(i);
+                return false;
+            }
+    m_rowValues.push_back(value);
+    return true;
+}
+
+DSFieldDataValue* DSGridValueBase::getColumnValue(std::int32_t index) const
+{
+    return index >= 0 && static_cast<std::size_t>(index) < m_columnValues.size()
+               ? m_columnValues[static_cast<std::size_t>(index)].get()
+               : nullptr;
+}
+
+DSFieldDataValue* DSGridValueBase::getRowValue(std::int32_t index) const
+{
+    return index >= 0 && static_cast<std::size_t>(index) < m_rowValues.size()
+               ? m_rowValues[static_cast<std::size_t>(index)].get()
+               : nullptr;
+}
+
+void DSGridValueBase::clearHeadingValues()
+{
+    m_columnValues.clear();
+    m_rowValues.clear();
 }
 
 void DSGridValueBase::setColour(std::uint16_t index, bool isColumn, std::uint32_t colour)

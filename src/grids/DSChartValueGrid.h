@@ -18,6 +18,7 @@
 //     RETURN_IF_ERROR(grid->setNumber(row, 0, 0, 125.5)); // adds into the cell
 #pragma once
 
+#include "fields/values/DSFieldDataValue.h"
 #include "grids/DSValueGrid.h"
 #include "support/Status.h"
 
@@ -36,6 +37,7 @@ namespace zentyr {
 
 class CSRecordStream;
 class DSDataSource;
+class DSFieldDataValue;
 class RDAnalysisObject;
 
 /// One stored value: a wide text for a string (type 11), else a block of 16-bit words.
@@ -140,6 +142,8 @@ public:
     const DSGridKey* getKey() const { return m_key.get(); }
     void setKey(std::unique_ptr<DSGridKey> key) { m_key = std::move(key); }
     virtual bool isMapGrid() const { return false; }
+    /// The object's value grid is that of a cube.
+    bool isOlapGrid() const;
 
     std::uint16_t getDataGeneration() const { return m_dataGeneration; }
     void setDataGeneration(std::uint16_t generation) { m_dataGeneration = generation; }
@@ -173,6 +177,17 @@ public:
     virtual Status setColumnLabel(std::int32_t column, const std::wstring& text);
     /// Looks only when `search` is set; else answers false with the place a new column takes.
     virtual bool findColumn(const std::wstring& text, std::int32_t& column, bool search) const;
+
+    // The field values behind the headings, one reference each.
+
+    /// Appends the value; `index` is the column it stands for.
+    bool addColumnValue(const RefPtr<DSFieldDataValue>& value, std::int32_t& index);
+    /// Appends the value unless an equal one is held: then false, and `index` is that one's place.
+    bool addRowValue(const RefPtr<DSFieldDataValue>& value, std::int32_t& index);
+    /// Null past the end.
+    DSFieldDataValue* getColumnValue(std::int32_t index) const;
+    DSFieldDataValue* getRowValue(std::int32_t index) const;
+    void clearHeadingValues();
 
     void setColour(std::uint16_t index, bool isColumn, std::uint32_t colour);
     std::uint32_t getColour(std::uint16_t index, bool isColumn) const;
@@ -252,6 +267,8 @@ private:
     std::uint16_t m_valueCount = 1;
     std::unordered_map<std::wstring, std::int32_t> m_rowIndexByLabel;
     std::unordered_map<std::wstring, std::int32_t> m_columnIndexByLabel;
+    std::vector<RefPtr<DSFieldDataValue>> m_columnValues;
+    std::vector<RefPtr<DSFieldDataValue>> m_rowValues;
     std::map<std::uint16_t, std::uint32_t> m_rowColours;
     std::map<std::uint16_t, std::uint32_t> m_columnColours;
     std::uint32_t m_locale;

@@ -7,6 +7,7 @@
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/StreamFixtures.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -15,8 +16,8 @@ namespace zentyr::test {
 namespace {
 
 // Objects and data sources that a key names only by place; never looked into.
-int objectSlots[2];
-int sourceSlots[2];
+alignas(std::max_align_t) std::byte objectSlots[2][64];
+alignas(std::max_align_t) std::byte sourceSlots[2][64];
 const RDAnalysisObject* objectAt(int i)
 {
     return reinterpret_cast<const RDAnalysisObject*>(&objectSlots[i]);
@@ -468,6 +469,57 @@ TEST(ChartValueGridTest, AnOlderCellRecordEndsAfterTheCells)
     EXPECT_EQ(read->getKey()->groupNumber, 5);
     EXPECT_EQ(read->getKey()->groupLevel, 1);
     EXPECT_EQ(read->getKey()->dataSource, sourceAt(0));
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+RefPtr<DSFieldDataValue> nameValue(const wchar_t* text)
+{
+    RefPtr<DSFieldDataValue> value = makeRef<DSFieldDataValue>(nullptr, text);
+    value->setCompareAsString(true);
+    return value;
+}
+
+TEST(ChartValueGridTest, HeadingValuesAreKeptOnceForRowsAndInOrderForColumns)
+{
+    static const wchar_t east[] = L"East";
+    static const wchar_t eastAgain[] = L"East";
+    static const wchar_t west[] = L"West";
+    RefPtr<DSChartValueGrid> chart = DSChartValueGrid::create(objectAt(0));
+    ASSERT_OK(chart->setRowLabel(0, east));
+    std::int32_t index = -1;
+    EXPECT_TRUE(chart->addRowValue(nameValue(east), index));
+    EXPECT_EQ(index, 1); // the row count when it was added
+    EXPECT_TRUE(chart->addRowValue(nameValue(west), index));
+    RefPtr<DSFieldDataValue> again = nameValue(eastAgain);
+    EXPECT_FALSE(chart->addRowValue(again, index));
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(again->getRefCount(), 1u); // not kept
+    EXPECT_NE(chart->getRowValue(1), nullptr);
+    EXPECT_EQ(chart->getRowValue(2), nullptr);
+
+    EXPECT_TRUE(chart->addColumnValue(nameValue(east), index));
+    EXPECT_EQ(index, 0);
+    EXPECT_TRUE(chart->addColumnValue(nameValue(east), index)); // columns are not searched
+    EXPECT_NE(chart->getColumnValue(1), nullptr);
+    EXPECT_EQ(chart->getColumnValue(2), nullptr);
+    EXPECT_EQ(chart->getColumnValue(-1), nullptr);
+    chart->clearHeadingValues();
+    EXPECT_EQ(chart->getColumnValue(0), nullptr);
+    EXPECT_EQ(chart->getRowValue(0), nullptr);
+
+    // A map counts its rows by its column labels and its columns by its row labels.
+    RefPtr<DSMapValueGrid> map = DSMapValueGrid::create(objectAt(0));
+    ASSERT_OK(map->setRowLabel(0, L"France"));
+    ASSERT_OK(map->setRowLabel(1, L"Spain"));
+    EXPECT_TRUE(map->addRowValue(nameValue(east), index));
+    EXPECT_EQ(index, 2);
+    EXPECT_TRUE(map->addColumnValue(nameValue(east), index));
+    EXPECT_EQ(index, 0);
 }
 
 } // namespace

@@ -184,8 +184,7 @@ Status GridValue::readRecords(CSRecordStream& stream, bool narrowPayload)
 
 bool DSGridKey::equals(const DSGridKey& a, const DSGridKey& b)
 {
-    // The grid manager keeps one grid per object and group instance of one data source; sources that stand for
-    // another are compared by the grid manager before it asks.
+    // Two data sources count as one only when they are the same object.
     return a.groupNumber == b.groupNumber && a.groupLevel == b.groupLevel && a.object == b.object &&
            a.dataSource == b.dataSource;
 }

@@ -89,8 +89,7 @@ struct DSGridKey
     const RDAnalysisObject* object = nullptr;
     DSDataSource* dataSource = nullptr;
 
-    /// Same group, level and object, and data sources that are one (or have one effective source) with the same
-    /// group words.
+    /// Same group, level, object and data source.
     static bool equals(const DSGridKey& a, const DSGridKey& b);
     void setDataSource(DSDataSource* source) { dataSource = source; }
 };

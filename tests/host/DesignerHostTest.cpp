@@ -814,6 +814,12 @@ const Edit edits[] = {
     {"an object resized",
      [](DesignerEdits& t) { return t.objectDesigner(0)->changeObjectBounds(0, 0, 3000, 400, nullptr, 0, 0); },
      L"Resize Object", 3},
+    {"a section's height", [](DesignerEdits& t) { return t.sectionDesigner(L"D")->changeSectionHeight(2000); },
+     L"Section Height", 3},
+    {"a section below another", [](DesignerEdits& t) { return t.sectionDesigner(L"RH")->insertSectionBelow(); },
+     L"Insert Section", 3},
+    {"a section hidden", [](DesignerEdits& t) { return t.sectionDesigner(L"PH")->showHideSection(); },
+     L"Show or Hide Section", 3},
 };
 
 TEST_P(DesignerEdits, UndoesToTheSavedRecordsBeforeItAndRedoesToThoseAfterIt)

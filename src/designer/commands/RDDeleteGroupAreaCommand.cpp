@@ -135,6 +135,7 @@ Status RDDeleteGroupAreaCommand::execute()
     RDGroupAreaPair* pair = findPair();
     if (!pair)
         return failWith(Status::notSupported);
+    m_groupField.set(pair->getGroupOptions().getConditionField());
     getReport().deleteGroupAreaPair(*pair);
     m_done = true;
     return Status::ok;
@@ -179,6 +180,7 @@ Status RDDeleteGroupAreaCommand::undo()
                 return failWith(status);
         }
     }
+    m_groupField.set(nullptr);
     return Status::ok;
 }
 

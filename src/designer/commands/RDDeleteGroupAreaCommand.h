@@ -5,6 +5,7 @@
 
 #include "designer/ReportCommand.h"
 #include "designer/commands/MemorySnapshots.h"
+#include "fields/FieldRef.h"
 
 #include <memory>
 #include <vector>
@@ -38,6 +39,8 @@ private:
     std::vector<std::unique_ptr<RDDeleteSectionCommand>> m_footerDeletes;
     HeapSnapshot m_pair;
     HeapSnapshot m_options;
+    /// The field that the group goes by keeps its place among the report's fields while the deletion can be undone.
+    FieldRef<> m_groupField;
     int m_sortIndex = -1; ///< Of the group's entry in the record sorting.
     bool m_done = false;  ///< The deletions clear some objects already in prepare, and only redo them later.
 };

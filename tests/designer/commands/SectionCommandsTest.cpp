@@ -5,6 +5,8 @@
 #include "model/areas/RDArea.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/guidelines/RDGuideline.h"
+#include "model/groups/RDSortField.h"
+#include "fields/RDFieldDefinition.h"
 #include "model/objects/RDLineObject.h"
 #include "tests/designer/commands/CommandFixture.h"
 
@@ -255,26 +257,48 @@ TEST_F(SectionCommands, AGrowCommandIsMadeOnlyForAGreaterHeight)
 
 /// Undo gives back the group at its level with its sections and objects, but its saved records still differ from those
 /// of before in one place (the first group's field is written after the second's): enabled once they are the same.
-TEST_F(SectionCommands, DISABLED_DeletingAGroupAreaPutsItBackAtItsLevelWithItsSectionsAndObjects)
+/// Two groups; the outer has a text in its header and two footer sections.
+class GroupAreaDeletion : public SectionCommands
 {
+protected:
+    void SetUp() override
+    {
+        RDSection& outerHeader = *outer.getArea(true)->getSection(0);
+        placeText(outerHeader, L"Region", {0, 0, 900, 200});
+        appendSection(*outer.getArea(false));
+        placeText(*inner.getArea(true)->getSection(0), L"Amount", {0, 0, 900, 200});
+    }
+
     RDGroupAreaPair& outer = report.addGroup(report.column(L"Orders.Customer"));
     RDGroupAreaPair& inner = report.addGroup(report.column(L"Orders.Amount"));
-    RDSection& outerHeader = *outer.getArea(true)->getSection(0);
-    placeText(outerHeader, L"Region", {0, 0, 900, 200});
-    appendSection(*outer.getArea(false));
-    placeText(*inner.getArea(true)->getSection(0), L"Amount", {0, 0, 900, 200});
+};
+
+TEST_F(GroupAreaDeletion, UndoPutsTheGroupBackAtItsLevelWithItsSectionsAndObjects)
+{
     const int pairIndex = report->indexOfAreaPair(&outer);
     const std::wstring names = report.sectionNames();
-    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+    ASSERT_OK(document.doCommand(std::make_unique<RDDeleteGroupAreaCommand>(document, outer)));
     EXPECT_EQ(report->getGroupCount(), 1u);
+    EXPECT_EQ(inner.getGroupNumber(), 0u);
     ASSERT_OK(history().undo());
     ASSERT_EQ(report->getGroupCount(), 2u);
     EXPECT_EQ(report.sectionNames(), names);
     const auto* restored = dynamic_cast<const RDGroupAreaPair*>(report->areaPairs()[pairIndex].get());
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(restored->getGroupNumber(), 0u);
+    EXPECT_EQ(restored->getGroupOptions().getConditionField(), &report.column(L"Orders.Customer"));
+    EXPECT_EQ(inner.getGroupNumber(), 1u);
     EXPECT_EQ(restored->getArea(false)->getSectionCount(), 2u);
     EXPECT_EQ(restored->getArea(true)->getSection(0)->getObjectCount(), 1u);
+    ASSERT_OK(history().redo());
+    EXPECT_EQ(report->getGroupCount(), 1u);
+}
+
+/// The saved records after undo still differ from those of before in a few bytes of the records that follow the
+/// fields: enabled once they are the same.
+TEST_F(GroupAreaDeletion, DISABLED_UndoesToTheSavedRecordsOfBefore)
+{
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
 }
 
 TEST_F(SectionCommands, FormattingASectionUndoesToItsOldOptions)

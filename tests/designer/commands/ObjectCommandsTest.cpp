@@ -47,6 +47,16 @@ TEST_F(ObjectCommands, EveryKindClearedComesBackWhole)
     }
 }
 
+TEST_F(ObjectCommands, AFieldClearedFromTheReportHeaderComesBackWhole)
+{
+    RDSection& reportHeader = report.section(AreaPairKind::report, true);
+    report->setSectionHeight(reportHeader, 600);
+    placeAmount(reportHeader, {100, 50, 1100, 250});
+    RDFieldObject& field = report.placeField(reportHeader, report.column(L"Orders.Date"), {1567, 129, 3121, 329});
+    placeAmount(detail, {0, 0, 1000, 200});
+    performAndCheck(std::make_unique<RDClearObjectCommand>(document, field));
+}
+
 TEST_F(ObjectCommands, ClearingAFieldTakesItsHeadingAndUndoBringsBothBack)
 {
     RDFieldObject& field = placeAmount(detail, {0, 0, 1000, 200});

@@ -410,8 +410,9 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
 /// Faults that the oracle has found and that are not mended yet: a round that shows only one of these is reported and
 /// counted, and fails nothing, so that a round fails only on what is new. Each goes when it is mended.
 constexpr std::string_view knownFaults[] = {
-    // Now and then the undo of a resize, or of a clear, leaves the report other than it was; no small case shows
-    // it yet.
+    // About one round in a hundred, the undo of a clear (each time with a field of the report header among the
+    // objects cleared) leaves the report other than it was, and now and then that of a resize; no small case shows
+    // either yet.
     "undo of resize",
     "undo of clear",
 };

@@ -296,11 +296,21 @@ Status RDMergeSectionCommand::execute()
     }
     const Twips height = section->getHeight();
     section->setHeight(height + m_nextHeight);
+    // A step that fails leaves the two sections as they were.
+    const auto restore = [&](Status status) {
+        section->setHeight(height);
+        if (m_takeNextOptions) {
+            std::unique_ptr<RDSectionOptions> own;
+            if (succeeded(loadOptions(m_ownOptions, report, own)))
+                section->setSectionOptions(*own);
+        }
+        return failWith(status);
+    };
 
     // The children were made before the section grew, and are prepared now that it holds them.
     for (auto child = m_children.rbegin(); child != m_children.rend(); ++child) {
         if (const Status status = (*child)->prepare(); failed(status))
-            return failWith(status);
+            return restore(status);
     }
     const std::size_t count = next->guidelineCount();
     std::vector<Twips> positions;
@@ -311,9 +321,20 @@ Status RDMergeSectionCommand::execute()
     for (const Twips position : positions)
         section->addGuidelineAt(position + height);
 
-    for (auto child = m_children.rbegin(); child != m_children.rend(); ++child) {
-        if (const Status status = (*child)->execute(); failed(status))
-            return failWith(status);
+    for (std::size_t index = m_children.size(); index-- > 0;) {
+        if (const Status status = m_children[index]->execute(); failed(status)) {
+            // Those done so far, in the order opposite to theirs.
+            for (std::size_t done = index + 1; done < m_children.size(); ++done)
+                (void)m_children[done]->undo();
+            for (std::size_t line = section->guidelineCount(); line-- > 0;) {
+                RDGuideline* guideline = section->guidelineAt(line);
+                if (guideline->getPosition() >= height)
+                    section->deleteGuideline(*guideline);
+            }
+            for (const Twips position : positions)
+                next->addGuidelineAt(position);
+            return restore(status);
+        }
     }
     report.deleteSection(*next, true);
     return Status::ok;

@@ -276,6 +276,24 @@ TEST_F(Designer, ASectionNamesItselfByTheCodeThatTheReportFindsItBy)
     EXPECT_EQ(can, 1);
 }
 
+TEST_F(Designer, ASectionHeightBelowTheLowestObjectMakesTheSectionJustAsHighAndUndoes)
+{
+    const auto own = queryInterface<IDSection>(details.get());
+    ASSERT_TRUE(own);
+    host.addText(*details, L"Low", 0, 700);
+    LONG before = 0;
+    ASSERT_EQ(details->get_Height(&before), S_OK);
+    LONG lowest = 0;
+    ASSERT_EQ(own->getMinimumSectionHeight(&lowest), S_OK);
+    ASSERT_EQ(own->changeSectionHeight(10), S_OK) << takeHostError();
+    LONG height = 0;
+    ASSERT_EQ(details->get_Height(&height), S_OK);
+    EXPECT_EQ(height, lowest);
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    ASSERT_EQ(details->get_Height(&height), S_OK);
+    EXPECT_EQ(height, before);
+}
+
 TEST_F(Designer, ASubreportsSectionGoesByTheSubreportObjectsNameAndAnUnderscore)
 {
     ComPtr<ISubreportObject> subreport;
@@ -814,6 +832,12 @@ const Edit edits[] = {
     {"an object resized",
      [](DesignerEdits& t) { return t.objectDesigner(0)->changeObjectBounds(0, 0, 3000, 400, nullptr, 0, 0); },
      L"Resize Object", 3},
+    {"a section's height", [](DesignerEdits& t) { return t.sectionDesigner(L"D")->changeSectionHeight(2000); },
+     L"Section Height", 3},
+    {"a section below another", [](DesignerEdits& t) { return t.sectionDesigner(L"RH")->insertSectionBelow(); },
+     L"Insert Section", 3},
+    {"a section hidden", [](DesignerEdits& t) { return t.sectionDesigner(L"PH")->showHideSection(); },
+     L"Show or Hide Section", 3},
 };
 
 TEST_P(DesignerEdits, UndoesToTheSavedRecordsBeforeItAndRedoesToThoseAfterIt)

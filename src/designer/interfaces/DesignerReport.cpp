@@ -4,6 +4,7 @@
 #include "designer/commands/FontCommands.h"
 #include "designer/commands/RDAlignmentCommand.h"
 #include "designer/commands/RDClearObjectsCommand.h"
+#include "designer/commands/RDDeleteGroupAreaCommand.h"
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
 #include "designer/interfaces/DefaultObjectSizes.h"
@@ -20,6 +21,7 @@
 #include "model/DatabaseVerification.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
+#include "model/groups/RDGroupAreaPair.h"
 #include "model/objects/RDReportObject.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"
@@ -729,9 +731,13 @@ STDMETHODIMP DesignerReport::showSQLQuery(UINT)
 STDMETHODIMP DesignerReport::deleteGroupByGroupSection(ISection* section)
 {
     return call([&](RDReportDefinition&) -> HRESULT {
-        if (!sectionOf(section))
+        const RDSection* own = sectionOf(section);
+        if (!own)
             return E_INVALIDARG;
-        return fromStatus(notBuiltYet("the Delete Group Area command"));
+        const auto* group = dynamic_cast<const RDGroupAreaPair*>(own->getAreaPair());
+        if (!group)
+            return E_INVALIDARG;
+        return runConfirmed(std::make_unique<RDDeleteGroupAreaCommand>(m_document, *group));
     });
 }
 

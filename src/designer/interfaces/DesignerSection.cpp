@@ -3,6 +3,8 @@
 #include "designer/commands/RDClearObjectCommand.h"
 #include "designer/commands/RDInsertFieldCommand.h"
 #include "designer/commands/RDInsertObjectCommand.h"
+#include "designer/commands/RDSectionHeightCommand.h"
+#include "designer/commands/SectionCommands.h"
 #include "designer/commands/RDSubreportContentsCommand.h"
 #include "designer/interfaces/DefaultObjectSizes.h"
 #include "designer/interfaces/FieldHeadings.h"
@@ -189,10 +191,18 @@ STDMETHODIMP DesignerSection::canInsertChart(ZTGraphDataType, short, VARIANT_BOO
 
 // Edits
 
-STDMETHODIMP DesignerSection::changeSectionHeight(LONG)
+STDMETHODIMP DesignerSection::changeSectionHeight(LONG height)
 {
-    return call(
-        [&](RDSection&) { return comErrorFromStatus(__uuidof(ISection), notBuiltYet("the section height command")); });
+    return call([&](RDSection& section) -> HRESULT {
+        RDReportDocument* document = documentOf(section);
+        if (!document)
+            return E_POINTER;
+        const Twips lowest = section.getMinimumHeight(false);
+        const bool followGuidelines = !section.getSectionOptions().freeFormPlacement;
+        auto command = std::make_unique<RDSectionHeightCommand>(*document, section, std::max<Twips>(height, lowest),
+                                                                followGuidelines);
+        return comErrorFromStatus(__uuidof(ISection), document->history().doCommand(std::move(command)));
+    });
 }
 
 STDMETHODIMP DesignerSection::insertFieldObject(IFieldDefinition* field, LONG left, LONG top)
@@ -343,22 +353,46 @@ STDMETHODIMP DesignerSection::insertSubreport2(UINT, LONG, LONG, VARIANT)
 
 STDMETHODIMP DesignerSection::insertSectionBelow()
 {
-    return call([&](RDSection&) { return fromStatus(notBuiltYet("the Insert Section command")); });
+    return call([&](RDSection& section) -> HRESULT {
+        RDReportDocument* document = documentOf(section);
+        if (!document || !section.getArea())
+            return E_POINTER;
+        const auto below = static_cast<std::uint16_t>(section.getSectionIndex() + 1);
+        return performConfirmed(section,
+                                std::make_unique<RDInsertSectionCommand>(*document, *section.getArea(), below));
+    });
 }
 
 STDMETHODIMP DesignerSection::mergeSectionBelow()
 {
-    return call([&](RDSection&) { return fromStatus(notBuiltYet("the Merge Section command")); });
+    return call([&](RDSection& section) -> HRESULT {
+        RDReportDocument* document = documentOf(section);
+        if (!document)
+            return E_POINTER;
+        const bool followGuidelines = !section.getSectionOptions().freeFormPlacement;
+        return performConfirmed(section,
+                                std::make_unique<RDMergeSectionCommand>(*document, section, false, followGuidelines));
+    });
 }
 
 STDMETHODIMP DesignerSection::deleteSection()
 {
-    return call([&](RDSection&) { return fromStatus(notBuiltYet("the Delete Section command")); });
+    return call([&](RDSection& section) -> HRESULT {
+        RDReportDocument* document = documentOf(section);
+        if (!document)
+            return E_POINTER;
+        return performConfirmed(section, std::make_unique<RDDeleteSectionCommand>(*document, section));
+    });
 }
 
 STDMETHODIMP DesignerSection::showHideSection()
 {
-    return call([&](RDSection&) { return fromStatus(notBuiltYet("the Show or Hide Section command")); });
+    return call([&](RDSection& section) -> HRESULT {
+        RDReportDocument* document = documentOf(section);
+        if (!document)
+            return E_POINTER;
+        return performConfirmed(section, std::make_unique<RDShowHideSectionCommand>(*document, section));
+    });
 }
 
 STDMETHODIMP DesignerSection::pasteObject(LONG left, LONG top, LONG right, LONG bottom, ISection* endSection,

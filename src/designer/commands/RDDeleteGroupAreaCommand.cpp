@@ -1,0 +1,187 @@
+#include "designer/commands/RDDeleteGroupAreaCommand.h"
+
+#include "designer/commands/SectionCommandMessages.h"
+#include "designer/commands/SectionCommands.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDArea.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "model/groups/RDSortField.h"
+#include "support/NotBuiltYet.h"
+#include "support/files/CSMemFile.h"
+#include "support/streams/CSArchive.h"
+
+namespace zentyr {
+namespace {
+
+/// Charts and maps keep instances for each group, which change when a group goes.
+bool reportHasAnalysisObjects(const RDReportDefinition& report)
+{
+    for (const RDReportObject* object : report.collectAllObjects()) {
+        if (object->isAnalysisObject())
+            return true;
+    }
+    return false;
+}
+
+/// The last record sort entry on the group's field, which is where a group's own sorting enters.
+int lastSortOn(const RDReportDefinition& report, const RDGroupAreaPair& pair)
+{
+    const RDFieldDefinition* field = pair.getGroupOptions().getConditionField();
+    const auto& sorts = report.recordSortFields();
+    for (std::size_t index = sorts.size(); index-- > 0;) {
+        if (sorts[index]->getField() == field)
+            return static_cast<int>(index);
+    }
+    return -1;
+}
+
+} // namespace
+
+void RDDeleteGroupAreaCommand::restoreSortPlace(RDReportDefinition& report, const RDGroupAreaPair& pair) const
+{
+    const int now = lastSortOn(report, pair);
+    if (now < 0 || m_sortIndex < 0 || now == m_sortIndex)
+        return;
+    std::vector<const RDSortField*> order;
+    for (const auto& sort : report.recordSortFields())
+        order.push_back(sort.get());
+    const RDSortField* moved = order[static_cast<std::size_t>(now)];
+    order.erase(order.begin() + now);
+    order.insert(order.begin() + std::min<std::ptrdiff_t>(m_sortIndex, static_cast<std::ptrdiff_t>(order.size())),
+                 moved);
+    report.replaceRecordSortFields(order);
+}
+
+RDDeleteGroupAreaCommand::RDDeleteGroupAreaCommand(RDReportDocument& document, const RDGroupAreaPair& pair)
+    : ReportCommand(document, SectionCommandText::deleteGroupArea),
+      m_pairIndex(static_cast<std::uint16_t>(getReport().indexOfAreaPair(&pair)))
+{}
+
+RDDeleteGroupAreaCommand::~RDDeleteGroupAreaCommand() = default;
+
+RDGroupAreaPair* RDDeleteGroupAreaCommand::findPair() const
+{
+    const RDReportDefinition& report = getReport();
+    if (m_pairIndex >= report.areaPairs().size())
+        return nullptr;
+    return dynamic_cast<RDGroupAreaPair*>(report.areaPairs()[m_pairIndex].get());
+}
+
+Status RDDeleteGroupAreaCommand::failWith(Status status)
+{
+    m_headerDeletes.clear();
+    m_footerDeletes.clear();
+    return status;
+}
+
+Status RDDeleteGroupAreaCommand::prepareDeletes(RDGroupAreaPair& pair, bool header,
+                                                const std::vector<std::uint16_t>& deleted)
+{
+    auto& deletes = header ? m_headerDeletes : m_footerDeletes;
+    const RDArea* area = pair.getArea(header);
+    if (!area)
+        return Status::ok;
+    for (std::size_t index = area->getSectionCount(); index-- > 0;) {
+        auto command = std::make_unique<RDDeleteSectionCommand>(getReportDocument(), *area->getSection(index));
+        command->setSectionsBeingDeleted(deleted);
+        RETURN_IF_ERROR(command->prepare());
+        deletes.push_back(std::move(command));
+    }
+    return Status::ok;
+}
+
+Status RDDeleteGroupAreaCommand::prepare()
+{
+    RDGroupAreaPair* pair = findPair();
+    if (!pair)
+        return Status::notSupported;
+    if (reportHasAnalysisObjects(getReport()))
+        return notBuiltYet("the per-group instances of charts and maps");
+    m_sortIndex = lastSortOn(getReport(), *pair);
+    std::vector<std::uint16_t> deleted;
+    for (const bool header : {true, false}) {
+        if (const RDArea* area = pair->getArea(header)) {
+            for (const std::unique_ptr<RDSection>& section : area->sections())
+                deleted.push_back(static_cast<std::uint16_t>(indexOfSection(section.get())));
+        }
+    }
+    Status status = prepareDeletes(*pair, false, deleted);
+    if (succeeded(status))
+        status = prepareDeletes(*pair, true, deleted);
+    if (failed(status)) {
+        // Preparing a deletion may already have cleared objects that leave by their own commands.
+        for (auto* list : {&m_headerDeletes, &m_footerDeletes}) {
+            for (auto command = list->rbegin(); command != list->rend(); ++command)
+                (void)(*command)->undo();
+        }
+        return failWith(status);
+    }
+    CSMemFile file;
+    RETURN_IF_ERROR(pair->writeCopy(file));
+    m_pair = file.detach();
+    if (!saveSnapshot([&](CSArchive& archive) { return pair->getGroupOptions().writeToArchive(archive); }, m_options))
+        return Status::memoryFull;
+    return Status::ok;
+}
+
+Status RDDeleteGroupAreaCommand::execute()
+{
+    for (auto* list : {&m_footerDeletes, &m_headerDeletes}) {
+        for (const std::unique_ptr<RDDeleteSectionCommand>& command : *list) {
+            if (const Status status = m_done ? command->redo() : command->execute(); failed(status))
+                return failWith(status);
+        }
+    }
+    RDGroupAreaPair* pair = findPair();
+    if (!pair)
+        return failWith(Status::notSupported);
+    m_groupField.set(pair->getGroupOptions().getConditionField());
+    getReport().deleteGroupAreaPair(*pair);
+    m_done = true;
+    return Status::ok;
+}
+
+Status RDDeleteGroupAreaCommand::undo()
+{
+    RDReportDefinition& report = getReport();
+    std::unique_ptr<RDGroupAreaPair> loaded;
+    {
+        CSMemFile file(m_pair);
+        if (failed(RDGroupAreaPair::readCopy(file, report, loaded)) || !loaded)
+            return failWith(Status::memoryFull);
+    }
+    RDGroupOptions options;
+    {
+        CSMemFile file(m_options);
+        CSArchive archive(file, ArchiveMode::load);
+        // The class leads the stored form, and is known here.
+        const RuntimeClass* storedClass = nullptr;
+        if (failed(archive.readClass(storedClass)) || storedClass != &options.getRuntimeClass() ||
+            failed(options.readFromArchive(archive, *report.getFieldManager())))
+            return failWith(Status::memoryFull);
+    }
+
+    // A new group comes in as the innermost, and is then put back at its level.
+    std::vector<RDGroupAreaPair*> order = report.getGroupAreaPairs();
+    RDGroupAreaPair& restored = report.insertGroupAreaPair(std::move(loaded), false);
+    const std::size_t firstGroup = report.areaPairs().size() - order.size() - 2;
+    const std::size_t level = m_pairIndex >= firstGroup ? m_pairIndex - firstGroup : 0;
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(std::min(level, order.size())), &restored);
+    if (const Status status = report.setGroupOrder(order); failed(status))
+        return failWith(status);
+    // Given once the group is at its level in the report, which then takes in its sorting: at the end of the record
+    // sorting, from where it goes back to the place that it had.
+    restored.setGroupOptions(options);
+    restoreSortPlace(report, restored);
+
+    for (auto* list : {&m_headerDeletes, &m_footerDeletes}) {
+        for (auto command = list->rbegin(); command != list->rend(); ++command) {
+            if (const Status status = (*command)->undo(); failed(status))
+                return failWith(status);
+        }
+    }
+    m_groupField.set(nullptr);
+    return Status::ok;
+}
+
+} // namespace zentyr

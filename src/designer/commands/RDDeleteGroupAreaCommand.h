@@ -1,0 +1,48 @@
+// "Delete Group Area": deletes a group with its header and footer sections and their objects. Each section goes by
+// its own "Delete Section", the footer's from the last to the first and then the header's; undo puts the group back at
+// its level, with its options, and the sections with their objects.
+#pragma once
+
+#include "designer/ReportCommand.h"
+#include "designer/commands/MemorySnapshots.h"
+#include "fields/FieldRef.h"
+
+#include <memory>
+#include <vector>
+
+namespace zentyr {
+
+class RDDeleteSectionCommand;
+class RDGroupAreaPair;
+
+class RDDeleteGroupAreaCommand final : public ReportCommand
+{
+    DECLARE_CLASS(RDDeleteGroupAreaCommand, ReportCommand)
+
+public:
+    RDDeleteGroupAreaCommand(RDReportDocument& document, const RDGroupAreaPair& pair);
+    ~RDDeleteGroupAreaCommand() override;
+
+    bool canUndo() const override { return true; }
+    Status prepare() override;
+    Status execute() override;
+    Status undo() override;
+
+private:
+    RDGroupAreaPair* findPair() const;
+    Status prepareDeletes(RDGroupAreaPair& pair, bool header, const std::vector<std::uint16_t>& deleted);
+    Status failWith(Status status);
+    void restoreSortPlace(RDReportDefinition& report, const RDGroupAreaPair& pair) const;
+
+    std::uint16_t m_pairIndex;
+    std::vector<std::unique_ptr<RDDeleteSectionCommand>> m_headerDeletes;
+    std::vector<std::unique_ptr<RDDeleteSectionCommand>> m_footerDeletes;
+    HeapSnapshot m_pair;
+    HeapSnapshot m_options;
+    /// The field that the group goes by keeps its place among the report's fields while the deletion can be undone.
+    FieldRef<> m_groupField;
+    int m_sortIndex = -1; ///< Of the group's entry in the record sorting.
+    bool m_done = false;  ///< The deletions clear some objects already in prepare, and only redo them later.
+};
+
+} // namespace zentyr

@@ -1,0 +1,17 @@
+// The names of the section and group commands, as the lists of undo and redo show them.
+#pragma once
+
+#include "support/Status.h"
+
+namespace zentyr::SectionCommandText {
+
+DEFINE_STRING(formatSection, 16454, "Format Section");
+DEFINE_STRING(sectionHeight, 16859, "Section Height");
+DEFINE_STRING(insertSection, 16883, "Insert Section");
+DEFINE_STRING(moveSection, 16885, "Move Section");
+DEFINE_STRING(mergeSection, 16886, "Merge Section");
+DEFINE_STRING(deleteSection, 16887, "Delete Section");
+DEFINE_STRING(showHideSection, 16888, "Show or Hide Section");
+DEFINE_STRING(deleteGroupArea, 16890, "Delete Group Area");
+
+} // namespace zentyr::SectionCommandText

@@ -1,0 +1,573 @@
+#include "designer/commands/SectionCommands.h"
+
+#include "designer/commands/RDClearObjectsCommand.h"
+#include "designer/commands/RDMoveObjectCommand.h"
+#include "designer/commands/SectionCommandMessages.h"
+#include "document/RDReportDocument.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDArea.h"
+#include "model/areas/RDAreaPair.h"
+#include "model/areas/RDSection.h"
+#include "model/guidelines/RDGuideline.h"
+#include "model/objects/RDDrawingObject.h"
+#include "support/NotBuiltYet.h"
+#include "support/files/CSMemFile.h"
+
+#include <algorithm>
+
+namespace zentyr {
+namespace {
+
+RDArea* areaAt(const RDReportDefinition& report, const SectionPlace& place)
+{
+    if (place.pairIndex >= report.areaPairs().size())
+        return nullptr;
+    return report.areaPairs()[place.pairIndex]->getArea(place.part == 1);
+}
+
+std::uint16_t indexIn(const RDReportDefinition& report, const RDSection* section)
+{
+    const int index = report.indexOfSection(section);
+    return index < 0 ? std::uint16_t{0xFFFF} : static_cast<std::uint16_t>(index);
+}
+
+/// A "Move Object" that puts a line's or box's end elsewhere and keeps its start.
+std::unique_ptr<CSCommand> makeEndMove(RDReportDocument& document, const RDDrawingObject& drawing,
+                                       const RDSection& endSection, TwipsPoint end)
+{
+    MoveRequest request{.section = drawing.getSection(),
+                        .to = drawing.getPosition(),
+                        .endSection = &endSection,
+                        .end = end,
+                        .placeFlag = true};
+    return std::make_unique<RDMoveObjectCommand>(document, drawing, request);
+}
+
+Status storeOptions(const RDSectionOptions& options, std::vector<std::byte>& block)
+{
+    CSMemFile file;
+    RETURN_IF_ERROR(options.writeCopy(file));
+    block = file.detach();
+    return Status::ok;
+}
+
+Status loadOptions(const std::vector<std::byte>& block, RDReportDefinition& report,
+                   std::unique_ptr<RDSectionOptions>& options)
+{
+    CSMemFile file(block);
+    if (failed(RDSectionOptions::readCopy(file, *report.getFieldManager(), options)) || !options)
+        return Status::memoryFull;
+    return Status::ok;
+}
+
+Status undoAll(std::vector<std::unique_ptr<CSCommand>>& children)
+{
+    for (const std::unique_ptr<CSCommand>& child : children)
+        RETURN_IF_ERROR(child->undo());
+    return Status::ok;
+}
+
+} // namespace
+
+SectionPlace placeOfSection(const RDReportDefinition& report, const RDSection& section)
+{
+    SectionPlace place;
+    const int pair = report.indexOfAreaPair(section.getAreaPair());
+    place.pairIndex = pair < 0 ? std::uint16_t{0xFFFF} : static_cast<std::uint16_t>(pair);
+    place.part = section.isHeader() ? 1 : 0;
+    place.position = section.getSectionIndex();
+    return place;
+}
+
+// The base
+
+RDSectionCommand::RDSectionCommand(RDReportDocument& document, const RDSection& section, StringId nameId)
+    : ReportCommand(document, nameId)
+{
+    m_sectionIndex = indexIn(getReport(), &section);
+}
+
+// Insert Section
+
+RDInsertSectionCommand::RDInsertSectionCommand(RDReportDocument& document, const RDArea& area, std::uint16_t position)
+    : ReportCommand(document, SectionCommandText::insertSection)
+{
+    if (RDSection* first = area.getSection(0))
+        m_place = placeOfSection(getReport(), *first);
+    else {
+        const RDReportDefinition& report = getReport();
+        for (std::size_t index = 0; index < report.areaPairs().size(); ++index) {
+            for (const bool header : {true, false}) {
+                if (report.areaPairs()[index]->getArea(header) == &area) {
+                    m_place.pairIndex = static_cast<std::uint16_t>(index);
+                    m_place.part = header ? 1 : 0;
+                }
+            }
+        }
+    }
+    m_place.position = position;
+}
+
+Status RDInsertSectionCommand::execute()
+{
+    RDReportDefinition& report = getReport();
+    RDArea* area = areaAt(report, m_place);
+    if (!area || m_place.position > area->getSectionCount())
+        return Status::notSupported;
+    std::unique_ptr<RDSection> section = RDSection::create(*area, m_place.position);
+    if (!section)
+        return Status::memoryFull;
+    report.insertSection(std::move(section));
+    return Status::ok;
+}
+
+Status RDInsertSectionCommand::undo()
+{
+    RDReportDefinition& report = getReport();
+    RDArea* area = areaAt(report, m_place);
+    RDSection* section = area ? area->getSection(m_place.position) : nullptr;
+    if (!section)
+        return Status::notSupported;
+    report.deleteSection(*section, true);
+    return Status::ok;
+}
+
+// Move Section
+
+RDMoveSectionCommand::RDMoveSectionCommand(RDReportDocument& document, const RDSection& section,
+                                           std::uint16_t newPosition)
+    : RDSectionCommand(document, section, SectionCommandText::moveSection), m_newPosition(newPosition)
+{}
+
+RDMoveSectionCommand::~RDMoveSectionCommand()
+{
+    while (!m_children.empty())
+        m_children.pop_back();
+}
+
+Status RDMoveSectionCommand::prepare()
+{
+    RDSection* section = getSection();
+    if (!section || m_newPosition >= section->getArea()->getSectionCount())
+        return Status::notSupported;
+    RDReportDefinition& report = getReport();
+    RDReportDocument& document = getReportDocument();
+    m_oldPosition = section->getSectionIndex();
+    const int shift = static_cast<int>(m_newPosition) - static_cast<int>(m_oldPosition);
+    const int newIndex = static_cast<int>(m_sectionIndex) + shift;
+
+    auto fail = [&](Status status) {
+        m_children.clear();
+        return status;
+    };
+    // Lines that would start at or below their end end in this section, at its bottom.
+    for (const std::unique_ptr<RDReportObject>& object : section->objects()) {
+        const auto* drawing = dynamic_cast<const RDDrawingObject*>(object.get());
+        if (!drawing || !drawing->getEndSection() || drawing->getEndSection() == section)
+            continue;
+        if (newIndex < report.indexOfSection(drawing->getEndSection()))
+            continue;
+        m_children.push_back(
+            makeEndMove(document, *drawing, *section, {drawing->getEndPoint().x, section->getHeight()}));
+        if (const Status status = m_children.back()->prepare(); failed(status))
+            return fail(status);
+    }
+    // Lines from above that would end above their start end in their own section, at its bottom.
+    for (RDDrawingObject* drawing : std::vector(section->endingDrawingObjects())) {
+        RDSection* start = drawing->getSection();
+        if (!start || start == section || report.indexOfSection(start) < newIndex)
+            continue;
+        m_children.push_back(makeEndMove(document, *drawing, *start, {drawing->getEndPoint().x, start->getHeight()}));
+        if (const Status status = m_children.back()->prepare(); failed(status))
+            return fail(status);
+    }
+    return Status::ok;
+}
+
+Status RDMoveSectionCommand::place(RDSection& section, std::uint16_t position)
+{
+    RDReportDefinition& report = getReport();
+    std::unique_ptr<RDSection> removed = report.deleteSection(section, false);
+    if (!removed)
+        return Status::notSupported;
+    removed->setSectionIndex(position);
+    m_sectionIndex = indexIn(report, &report.insertSection(std::move(removed)));
+    return Status::ok;
+}
+
+Status RDMoveSectionCommand::execute()
+{
+    for (const std::unique_ptr<CSCommand>& child : m_children) {
+        if (const Status status = child->execute(); failed(status)) {
+            m_children.clear();
+            return status;
+        }
+    }
+    RDSection* section = getSection();
+    if (!section)
+        return Status::notSupported;
+    return place(*section, m_newPosition);
+}
+
+Status RDMoveSectionCommand::undo()
+{
+    RDSection* section = getSection();
+    if (!section)
+        return Status::notSupported;
+    Status status = place(*section, m_oldPosition);
+    if (succeeded(status))
+        status = undoAll(m_children);
+    if (failed(status))
+        m_children.clear();
+    return status;
+}
+
+// Merge Section
+
+RDMergeSectionCommand::RDMergeSectionCommand(RDReportDocument& document, const RDSection& section, bool takeNextOptions,
+                                             bool snapshotGuidelines)
+    : RDSectionCommand(document, section, SectionCommandText::mergeSection),
+      m_takeNextOptions(takeNextOptions),
+      m_snapshotGuidelines(snapshotGuidelines)
+{}
+
+RDMergeSectionCommand::~RDMergeSectionCommand() = default;
+
+Status RDMergeSectionCommand::failWith(Status status)
+{
+    m_children.clear();
+    return status;
+}
+
+Status RDMergeSectionCommand::prepare()
+{
+    RDSection* section = getSection();
+    RDSection* next = section ? section->getArea()->getSection(section->getSectionIndex() + 1u) : nullptr;
+    // The last section of its area has nothing to merge with.
+    if (!next)
+        return Status::notSupported;
+    if (m_snapshotGuidelines)
+        return notBuiltYet("the guideline normalising command");
+    RETURN_IF_ERROR(storeOptions(section->getSectionOptions(), m_ownOptions));
+    m_nextHeight = next->getHeight();
+    RETURN_IF_ERROR(storeOptions(next->getSectionOptions(), m_nextOptions));
+
+    std::vector<RDReportObject*> carried;
+    for (const std::unique_ptr<RDReportObject>& object : next->objects())
+        carried.push_back(object.get());
+    for (RDDrawingObject* drawing : next->endingDrawingObjects()) {
+        if (std::find(carried.begin(), carried.end(), drawing) == carried.end())
+            carried.push_back(drawing);
+    }
+    const Twips height = section->getHeight();
+    RDReportDocument& document = getReportDocument();
+    for (RDReportObject* object : carried) {
+        MoveRequest request{.section = object->getSection(), .to = object->getPosition(), .placeFlag = true};
+        if (object->getSection() == next) {
+            request.section = section;
+            request.to.y += height;
+        }
+        request.endSection = section;
+        if (const auto* drawing = dynamic_cast<const RDDrawingObject*>(object)) {
+            request.endSection = drawing->getEndSection();
+            request.end = drawing->getEndPoint();
+            if (drawing->getEndSection() == next) {
+                request.endSection = section;
+                request.end.y += height;
+            }
+        }
+        m_children.push_back(std::make_unique<RDMoveObjectCommand>(document, *object, request));
+    }
+    return Status::ok;
+}
+
+Status RDMergeSectionCommand::execute()
+{
+    RDReportDefinition& report = getReport();
+    RDSection* section = getSection();
+    RDSection* next = section ? section->getArea()->getSection(section->getSectionIndex() + 1u) : nullptr;
+    if (!next)
+        return failWith(Status::notSupported);
+    if (m_takeNextOptions) {
+        std::unique_ptr<RDSectionOptions> options;
+        if (const Status status = loadOptions(m_nextOptions, report, options); failed(status))
+            return failWith(status);
+        section->setSectionOptions(*options);
+    }
+    const Twips height = section->getHeight();
+    section->setHeight(height + m_nextHeight);
+    // A step that fails leaves the two sections as they were.
+    const auto restore = [&](Status status) {
+        section->setHeight(height);
+        if (m_takeNextOptions) {
+            std::unique_ptr<RDSectionOptions> own;
+            if (succeeded(loadOptions(m_ownOptions, report, own)))
+                section->setSectionOptions(*own);
+        }
+        return failWith(status);
+    };
+
+    // The children were made before the section grew, and are prepared now that it holds them.
+    for (auto child = m_children.rbegin(); child != m_children.rend(); ++child) {
+        if (const Status status = (*child)->prepare(); failed(status))
+            return restore(status);
+    }
+    const std::size_t count = next->guidelineCount();
+    std::vector<Twips> positions;
+    for (std::size_t index = 0; index < count; ++index)
+        positions.push_back(next->guidelineAt(index)->getPosition());
+    while (RDGuideline* guideline = next->guidelineAt(0))
+        next->deleteGuideline(*guideline);
+    for (const Twips position : positions)
+        section->addGuidelineAt(position + height);
+
+    for (std::size_t index = m_children.size(); index-- > 0;) {
+        if (const Status status = m_children[index]->execute(); failed(status)) {
+            // Those done so far, in the order opposite to theirs.
+            for (std::size_t done = index + 1; done < m_children.size(); ++done)
+                (void)m_children[done]->undo();
+            for (std::size_t line = section->guidelineCount(); line-- > 0;) {
+                RDGuideline* guideline = section->guidelineAt(line);
+                if (guideline->getPosition() >= height)
+                    section->deleteGuideline(*guideline);
+            }
+            for (const Twips position : positions)
+                next->addGuidelineAt(position);
+            return restore(status);
+        }
+    }
+    report.deleteSection(*next, true);
+    return Status::ok;
+}
+
+Status RDMergeSectionCommand::undo()
+{
+    RDReportDefinition& report = getReport();
+    RDSection* section = getSection();
+    if (!section)
+        return failWith(Status::notSupported);
+    std::unique_ptr<RDSectionOptions> options;
+    if (m_takeNextOptions) {
+        if (const Status status = loadOptions(m_ownOptions, report, options); failed(status))
+            return failWith(status);
+        section->setSectionOptions(*options);
+    }
+    std::unique_ptr<RDSection> next = section->createSibling(section->getSectionIndex() + 1u);
+    if (!next)
+        return failWith(Status::memoryFull);
+    if (const Status status = loadOptions(m_nextOptions, report, options); failed(status))
+        return failWith(status);
+    next->setSectionOptions(*options);
+    const Twips height = section->getHeight() - m_nextHeight;
+    section->setHeight(height);
+    next->setHeight(m_nextHeight);
+    RDSection& restored = report.insertSection(std::move(next));
+
+    std::vector<Twips> positions;
+    for (std::size_t index = section->guidelineCount(); index-- > 0;) {
+        RDGuideline* guideline = section->guidelineAt(index);
+        if (guideline->getPosition() < height)
+            continue;
+        positions.insert(positions.begin(), guideline->getPosition() - height);
+        section->deleteGuideline(*guideline);
+    }
+    for (const Twips position : positions)
+        restored.addGuidelineAt(position);
+
+    if (const Status status = undoAll(m_children); failed(status))
+        return failWith(status);
+    // The children give the section back the height that it had when they were prepared, which was the merged one.
+    section->setHeight(height);
+    return Status::ok;
+}
+
+// Delete Section
+
+RDDeleteSectionCommand::RDDeleteSectionCommand(RDReportDocument& document, const RDSection& section)
+    : ReportCommand(document, SectionCommandText::deleteSection),
+      m_place(placeOfSection(getReport(), section)),
+      m_sectionIndex(indexIn(getReport(), &section))
+{}
+
+RDDeleteSectionCommand::~RDDeleteSectionCommand() = default;
+
+RDSection* RDDeleteSectionCommand::findSection() const
+{
+    RDArea* area = areaAt(getReport(), m_place);
+    return area ? area->getSection(m_place.position) : nullptr;
+}
+
+Status RDDeleteSectionCommand::failWith(Status status)
+{
+    m_children.clear();
+    return status;
+}
+
+Status RDDeleteSectionCommand::prepareAreaOptions(RDArea& area)
+{
+    m_areaHadTwo = area.getSectionCount() == 2;
+    if (!m_areaHadTwo)
+        return Status::ok;
+    const RDSectionOptions& options = area.getOptions();
+    if (options.visible && !options.hasFormula(FormatPropertyId::sectionVisibility))
+        return Status::ok;
+    return storeOptions(options, m_areaOptions);
+}
+
+int RDDeleteSectionCommand::nearestRemainingSectionAbove(int index) const
+{
+    while (--index >= 0) {
+        if (std::find(m_beingDeleted.begin(), m_beingDeleted.end(), index) == m_beingDeleted.end())
+            return index;
+    }
+    return -1;
+}
+
+Status RDDeleteSectionCommand::prepareEndingObjects(const RDSection& section)
+{
+    RDReportDefinition& report = getReport();
+    const int above = nearestRemainingSectionAbove(m_sectionIndex);
+    RDSection* target = above < 0 ? nullptr : report.getSectionAt(static_cast<std::size_t>(above));
+    for (RDDrawingObject* drawing : std::vector(section.endingDrawingObjects())) {
+        RDSection* start = drawing->getSection();
+        // What starts here is kept by the stored section.
+        if (!start || start == &section || !target)
+            continue;
+        if (report.indexOfSection(start) < above) {
+            m_children.push_back(
+                makeEndMove(getReportDocument(), *drawing, *target, {drawing->getEndPoint().x, target->getHeight()}));
+            if (const Status status = m_children.back()->prepare(); failed(status))
+                return failWith(status);
+            continue;
+        }
+        // It starts in the section that it is to end in: only its end section changes, and undo changes it back.
+        RDObjectLocator locator;
+        if (!makeObjectLocator(*drawing, locator))
+            return failWith(Status::notSupported);
+        m_endChanges.push_back({locator, m_sectionIndex, static_cast<std::uint16_t>(above)});
+    }
+    return Status::ok;
+}
+
+Status RDDeleteSectionCommand::prepare()
+{
+    RDSection* section = findSection();
+    if (!section)
+        return Status::notSupported;
+    RETURN_IF_ERROR(prepareAreaOptions(*section->getArea()));
+
+    // Subreports, grids and fields leave through their own commands before the section is stored.
+    std::vector<RDReportObject*> leaving;
+    for (const std::unique_ptr<RDReportObject>& object : section->objects()) {
+        if (object->isSubreport() || object->isGrid() || object->isField())
+            leaving.push_back(object.get());
+    }
+    if (!leaving.empty()) {
+        m_clearCommand = std::make_unique<RDClearObjectsCommand>(getReportDocument(), std::move(leaving));
+        (void)m_clearCommand->prepare();
+        (void)m_clearCommand->execute();
+    }
+
+    CSMemFile file;
+    if (const Status status = section->writeCopy(file, m_savedObjects); failed(status)) {
+        if (m_clearCommand)
+            (void)m_clearCommand->undo();
+        return status;
+    }
+    m_snapshot = file.detach();
+
+    RDReportDefinition& report = getReport();
+    for (const std::unique_ptr<RDReportObject>& object : section->objects()) {
+        const auto* drawing = dynamic_cast<const RDDrawingObject*>(object.get());
+        m_endSections.push_back(drawing ? indexIn(report, drawing->getEndSection()) : std::uint16_t{0xFFFF});
+    }
+    const Status status = prepareEndingObjects(*section);
+    if (failed(status) && m_clearCommand)
+        (void)m_clearCommand->undo();
+    return status;
+}
+
+Status RDDeleteSectionCommand::execute()
+{
+    RDReportDefinition& report = getReport();
+    RDSection* section = findSection();
+    if (!section)
+        return failWith(Status::notSupported);
+    if (m_areaHadTwo) {
+        // The section that is left is always shown.
+        RDArea& area = *section->getArea();
+        RDSectionOptions options(area.getOptions());
+        options.visible = true;
+        area.getOptions().assign(options);
+        area.setConditionFormula(nullptr, FormatPropertyId::sectionVisibility);
+    }
+    for (const std::unique_ptr<CSCommand>& child : m_children) {
+        if (const Status status = child->execute(); failed(status))
+            return failWith(status);
+    }
+    for (const EndChange& change : m_endChanges) {
+        auto* drawing = dynamic_cast<RDDrawingObject*>(findObjectByLocator(change.object));
+        if (!drawing)
+            return failWith(Status::notSupported);
+        drawing->setEndSection(getSectionAt(change.newEnd));
+    }
+    report.deleteSection(*section, true);
+    return Status::ok;
+}
+
+Status RDDeleteSectionCommand::undo()
+{
+    RDReportDefinition& report = getReport();
+    RDArea* area = areaAt(report, m_place);
+    if (!area)
+        return failWith(Status::notSupported);
+    std::unique_ptr<RDSection> loaded;
+    CSMemFile file(m_snapshot);
+    if (failed(RDSection::readCopy(file, *area, m_savedObjects, loaded)) || !loaded)
+        return failWith(Status::memoryFull);
+    RDSection& section = report.insertSection(std::move(loaded));
+
+    if (const Status status = undoAll(m_children); failed(status))
+        return failWith(status);
+    for (std::size_t index = 0; index < section.getObjectCount() && index < m_endSections.size(); ++index) {
+        if (auto* drawing = dynamic_cast<RDDrawingObject*>(section.getObjectAt(index)))
+            drawing->setEndSection(getSectionAt(m_endSections[index]));
+    }
+    for (const EndChange& change : m_endChanges) {
+        if (auto* drawing = dynamic_cast<RDDrawingObject*>(findObjectByLocator(change.object)))
+            drawing->setEndSection(getSectionAt(change.oldEnd));
+    }
+    if (m_clearCommand)
+        RETURN_IF_ERROR(m_clearCommand->undo());
+    // When nothing was recorded the area was shown and had no condition, as do left it.
+    if (!m_areaOptions.empty()) {
+        std::unique_ptr<RDSectionOptions> options;
+        RETURN_IF_ERROR(loadOptions(m_areaOptions, report, options));
+        area->getOptions().assign(*options);
+    }
+    return Status::ok;
+}
+
+Status RDDeleteSectionCommand::redo()
+{
+    if (m_clearCommand)
+        RETURN_IF_ERROR(m_clearCommand->redo());
+    return execute();
+}
+
+// Show or Hide Section
+
+RDShowHideSectionCommand::RDShowHideSectionCommand(RDReportDocument& document, const RDSection& section)
+    : RDSectionCommand(document, section, SectionCommandText::showHideSection)
+{}
+
+Status RDShowHideSectionCommand::toggle()
+{
+    RDSection* section = getSection();
+    if (!section)
+        return Status::notSupported;
+    getReport().toggleSectionSuppress(*section);
+    return Status::ok;
+}
+
+} // namespace zentyr

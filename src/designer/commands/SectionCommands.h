@@ -1,0 +1,178 @@
+// The undoable commands that change which sections a report has and where they stand: insert a section into an area,
+// move it within its area, merge it with the section below it, delete it, and show or hide it.
+//
+// A section is found again by its place, never by pointer: other commands delete and re-create sections. Lines and
+// boxes that start in one section and end in a later one are kept pointing downwards, and never at a section that has
+// gone, by "Move Object" children that each command owns.
+//
+//     auto insert = std::make_unique<RDInsertSectionCommand>(document, *section.getArea(), index + 1);
+//     RETURN_IF_ERROR(document.doCommand(std::move(insert)));
+#pragma once
+
+#include "designer/ReportCommand.h"
+#include "support/commands/RDSavedObject.h"
+#include "support/drawing/Geometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace zentyr {
+
+class RDArea;
+class RDDrawingObject;
+class RDSection;
+
+/// The place of a section: its area pair in the report's list, the header (1) or footer (0) area, and its index there.
+struct SectionPlace
+{
+    std::uint16_t pairIndex = 0xFFFF;
+    std::uint16_t part = 0;
+    std::uint16_t position = 0;
+};
+
+/// The base of the commands on one section, which keep its index in the report's order from top to bottom.
+class RDSectionCommand : public ReportCommand
+{
+    DECLARE_CLASS(RDSectionCommand, ReportCommand)
+
+protected:
+    RDSectionCommand(RDReportDocument& document, const RDSection& section, StringId nameId);
+
+    /// Null when the report has no section there any more.
+    RDSection* getSection() const { return getSectionAt(m_sectionIndex); }
+
+    std::uint16_t m_sectionIndex = 0xFFFF;
+};
+
+/// "Insert Section": a new section of the area's kind at a position in the area.
+class RDInsertSectionCommand final : public ReportCommand
+{
+    DECLARE_CLASS(RDInsertSectionCommand, ReportCommand)
+
+public:
+    RDInsertSectionCommand(RDReportDocument& document, const RDArea& area, std::uint16_t position);
+
+    bool canUndo() const override { return true; }
+    Status execute() override;
+    Status undo() override;
+
+private:
+    SectionPlace m_place;
+};
+
+/// "Move Section": to another index of its own area.
+class RDMoveSectionCommand final : public RDSectionCommand
+{
+    DECLARE_CLASS(RDMoveSectionCommand, RDSectionCommand)
+
+public:
+    RDMoveSectionCommand(RDReportDocument& document, const RDSection& section, std::uint16_t newPosition);
+    ~RDMoveSectionCommand() override;
+
+    bool canUndo() const override { return true; }
+    Status prepare() override;
+    Status execute() override;
+    Status undo() override;
+
+private:
+    Status place(RDSection& section, std::uint16_t position);
+
+    std::uint16_t m_newPosition;
+    std::uint16_t m_oldPosition = 0xFFFF;
+    std::vector<std::unique_ptr<CSCommand>> m_children;
+};
+
+/// "Merge Section": the section below, in the same area, is merged into this one, which grows by its height and takes
+/// its objects and guidelines.
+class RDMergeSectionCommand final : public RDSectionCommand
+{
+    DECLARE_CLASS(RDMergeSectionCommand, RDSectionCommand)
+
+public:
+    RDMergeSectionCommand(RDReportDocument& document, const RDSection& section, bool takeNextOptions,
+                          bool snapshotGuidelines);
+    ~RDMergeSectionCommand() override;
+
+    bool canUndo() const override { return true; }
+    Status prepare() override;
+    Status execute() override;
+    Status undo() override;
+
+private:
+    Status failWith(Status status);
+
+    bool m_takeNextOptions;
+    bool m_snapshotGuidelines;
+    Twips m_nextHeight = unsetTwips;
+    std::vector<std::byte> m_ownOptions;
+    std::vector<std::byte> m_nextOptions;
+    std::vector<std::unique_ptr<CSCommand>> m_children;
+};
+
+/// "Delete Section": the section with its objects; undo brings it back from its stored form.
+class RDDeleteSectionCommand final : public ReportCommand
+{
+    DECLARE_CLASS(RDDeleteSectionCommand, ReportCommand)
+
+public:
+    RDDeleteSectionCommand(RDReportDocument& document, const RDSection& section);
+    ~RDDeleteSectionCommand() override;
+
+    /// Sections, by their index in the report's order, that are deleted along with this one: lines and boxes that end
+    /// here are not moved into them. Given before prepare.
+    void setSectionsBeingDeleted(std::vector<std::uint16_t> indices) { m_beingDeleted = std::move(indices); }
+
+    bool canUndo() const override { return true; }
+    Status prepare() override;
+    Status execute() override;
+    Status undo() override;
+    Status redo() override;
+
+private:
+    struct EndChange
+    {
+        RDObjectLocator object;
+        std::uint16_t oldEnd;
+        std::uint16_t newEnd;
+    };
+
+    RDSection* findSection() const;
+    Status prepareAreaOptions(RDArea& area);
+    Status prepareEndingObjects(const RDSection& section);
+    int nearestRemainingSectionAbove(int index) const;
+    Status failWith(Status status);
+
+    SectionPlace m_place;
+    std::uint16_t m_sectionIndex = 0xFFFF;
+    std::vector<std::uint16_t> m_beingDeleted;
+    std::vector<std::byte> m_snapshot;
+    RDSavedObjectArray m_savedObjects;
+    bool m_areaHadTwo = false;
+    std::vector<std::byte> m_areaOptions; ///< Empty when the area was shown and had no suppress condition.
+    std::vector<std::uint16_t> m_endSections;
+    std::vector<EndChange> m_endChanges;
+    std::vector<std::unique_ptr<CSCommand>> m_children;
+    std::unique_ptr<CSCommand> m_clearCommand;
+};
+
+/// "Show or Hide Section": its undo is the same toggle of the section's Suppress option.
+class RDShowHideSectionCommand final : public RDSectionCommand
+{
+    DECLARE_CLASS(RDShowHideSectionCommand, RDSectionCommand)
+
+public:
+    RDShowHideSectionCommand(RDReportDocument& document, const RDSection& section);
+
+    bool canUndo() const override { return true; }
+    Status execute() override { return toggle(); }
+    Status undo() override { return toggle(); }
+
+private:
+    Status toggle();
+};
+
+/// The place of a section in the report, for a command that keeps it.
+SectionPlace placeOfSection(const RDReportDefinition& report, const RDSection& section);
+
+} // namespace zentyr

@@ -15,6 +15,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 namespace zentyr::test {
 namespace {
 
@@ -346,6 +348,32 @@ TEST_F(ChartLookMembers, TheZAxisTitleIsTheSeriesTitleAndAsksTheHostUnderThatNam
     EXPECT_EQ(look().legendPosition, 0);
     EXPECT_EQ(look().graphColor, 0);
     ASSERT_EQ(point->Unadvise(cookie), S_OK);
+}
+
+TEST_F(ChartLookMembers, AnUnchangedValueRecordsNothingAndAGoneChartAnswersNothing)
+{
+    ASSERT_EQ(chart->put_ViewingAngle(ztViewingAngle3), S_OK);
+    ASSERT_EQ(chart->put_MinDataAxisValue(2.5), S_OK);
+    report.document->setModified(false);
+    EXPECT_EQ(chart->put_ViewingAngle(ztViewingAngle3), S_OK);
+    EXPECT_EQ(chart->put_MinDataAxisValue(2.5), S_OK);
+    EXPECT_EQ(chart->put_LegendPosition(ztPlaceRight), S_OK);
+    EXPECT_FALSE(report.document->isModified());
+    EXPECT_EQ(chart->put_MinDataAxisValue(std::nextafter(2.5, 3.0)), S_OK);
+    EXPECT_TRUE(report.document->isModified()) << "limits are compared exactly";
+
+    RDChartObject& placed = *getProxiedObject<RDChartObject>(chart.get());
+    placed.getSection()->deleteObject(placed);
+    double limit = 7;
+    EXPECT_EQ(chart->get_MaxDataAxisValue(&limit), E_POINTER);
+    EXPECT_EQ(limit, 7) << "a failing getter leaves its answer alone";
+    EXPECT_EQ(chart->put_MaxDataAxisValue(1.0), E_POINTER);
+    EXPECT_EQ(chart->put_BarSize(ztSmallBarSize), E_POINTER);
+    ZTLegendPosition place = ztPlaceLeft;
+    EXPECT_EQ(chart->get_LegendPosition(&place), E_POINTER);
+    EXPECT_EQ(chart->put_EnableShowLegend(VARIANT_FALSE), E_POINTER);
+    Bstr title;
+    EXPECT_EQ(chart->get_ZAxisTitle(title.put()), E_POINTER);
 }
 
 TEST_F(ChartLookMembers, WhatAHostSetsIsThereAfterSavingAndReading)

@@ -7,6 +7,11 @@ Const summaryCountNotAppropriate = &H80047CBF
 Const crossTabGraph = 2
 Const pie = 30
 Const stackedArea = 21
+Const placeLeft = 5
+Const placeBottom = 6
+Const majorAndMinorGridlines = 3
+Const smallPie = 48
+Const largestSliceDetached = 2
 
 Sub Main
     Dim report, header, crossTab, chart
@@ -27,6 +32,16 @@ Sub Main
     chart.Title = "Sales by customer"
     chart.YAxisTitle = "Amount"
     CheckEqual chart.Title, "Sales by customer", "the title"
+    chart.LegendPosition = placeLeft
+    chart.DataAxisGridline = majorAndMinorGridlines
+    chart.MaxDataAxisValue = 1250.5
+    chart.AutoRangeDataAxis = False
+    chart.PieSize = smallPie
+    chart.SliceDetachment = largestSliceDetached
+    chart.ZAxisTitle = "Years"
+    CheckEqual chart.SeriesTitle, "Years", "the series title by its other name"
+    chart.LegendPosition = 7 ' a custom place is not set from a script
+    CheckEqual chart.LegendPosition, placeLeft, "the legend's place"
     Refusals report, crossTab, chart
 
     Dim path, reopened
@@ -41,6 +56,13 @@ Sub Main
     CheckEqual reopened.Title, "Sales by customer", "its title"
     CheckEqual reopened.YAxisTitle, "Amount", "its data title"
     CheckEqual reopened.DataType, crossTabGraph, "what it shows"
+    CheckEqual reopened.LegendPosition, placeLeft, "its legend's place"
+    CheckEqual reopened.DataAxisGridline, majorAndMinorGridlines, "its grid lines"
+    CheckEqual reopened.MaxDataAxisValue, 1250.5, "its data axis's top"
+    CheckEqual reopened.AutoRangeDataAxis, False, "its fixed range"
+    CheckEqual reopened.PieSize, smallPie, "its pie's size"
+    CheckEqual reopened.SliceDetachment, largestSliceDetached, "its detached slice"
+    CheckEqual reopened.Y2AxisTitle, "Years", "its series title"
 
     ' Saved again, the report opens once more with the same chart.
     report.Save path
@@ -55,6 +77,13 @@ Sub Refusals(report, crossTab, chart)
     CheckError summaryCountNotAppropriate, "Number of Summary fields is not appropriate for Chart type.", _
         "a 3D chart of one summary by one field"
     CheckEqual chart.GraphType, pie, "the kind before the refusal"
+    chart.PieSize = 40
+    CheckError invalidArgument, "", "a pie size that is not offered"
+    chart.ViewingAngle = 17
+    CheckError invalidArgument, "", "a viewing angle past the last"
+    chart.DataValueNumberFormat = 8
+    CheckError invalidArgument, "", "a custom format for the values"
+    CheckEqual chart.PieSize, smallPie, "the pie size after refusals"
     Dim refused
     Set refused = report.Areas("D").Sections(1).AddGraphObject(crossTabGraph, 0, 0, crossTab)
     CheckError invalidArgument, "", "a chart in the details"

@@ -51,10 +51,13 @@ std::optional<std::int32_t> RDChartObjectProxy::subtypeOfGraphType(std::int32_t 
 }
 
 template <class IsUnchanged, class Apply>
-HRESULT RDChartObjectProxy::changeStyle(DISPID member, IsUnchanged&& isUnchanged, Apply&& apply) const noexcept
+HRESULT RDChartObjectProxy::changeStyle(DISPID member, IsUnchanged&& isUnchanged, Apply&& apply,
+                                        bool valid) const noexcept
 {
     return setProperty(ruleOf(member),
                        {
+                           // An out-of-range value is refused without error information.
+                           .validate = [valid]() -> AutomationResult { return valid ? S_OK : E_INVALIDARG; },
                            .isUnchanged = [&] { return isUnchanged(*target()->getChartStyle()); },
                            .apply = [&]() -> AutomationResult { return apply(*target()->getChartStyle()); },
                            .announce =
@@ -143,6 +146,228 @@ HRESULT RDChartObjectProxy::putTitle(DISPID member, ChartTitle which, BSTR text)
             style.look().titleByDefault[static_cast<std::size_t>(which)] = false;
             return S_OK;
         });
+}
+
+template <class Out, class Get>
+HRESULT RDChartObjectProxy::getLook(Out* value, Get&& get) const noexcept
+{
+    return withTarget([&](RDChartObject& chart) -> AutomationResult {
+        if (!value)
+            return E_POINTER;
+        const RDChartStyle* style = chart.getChartStyle();
+        if (!style)
+            return E_POINTER;
+        *value = get(style->look());
+        return S_OK;
+    });
+}
+
+HRESULT RDChartObjectProxy::getLimit(ValueAxis axis, bool maximum, double* value) const noexcept
+{
+    return getLook(value, [=](const ChartLook& look) {
+        const AxisRange& range = look.axis(axis);
+        return maximum ? range.maximum : range.minimum;
+    });
+}
+
+HRESULT RDChartObjectProxy::getAxisFlag(VARIANT_BOOL* value, ValueAxis axis, bool AxisRange::* flag) const noexcept
+{
+    return getLook(value, [=](const ChartLook& look) { return look.axis(axis).*flag ? VARIANT_TRUE : VARIANT_FALSE; });
+}
+
+HRESULT RDChartObjectProxy::putField(DISPID member, std::int32_t value, bool valid,
+                                     std::int32_t ChartLook::* field) const noexcept
+{
+    return changeStyle(
+        member, [&](const RDChartStyle& style) { return style.look().*field == value; },
+        [&](RDChartStyle& style) -> AutomationResult {
+            style.look().*field = value;
+            return S_OK;
+        },
+        valid);
+}
+
+HRESULT RDChartObjectProxy::putAxis(DISPID member, ValueAxis axis, std::int32_t AxisRange::* field, std::int32_t value,
+                                    bool valid) const noexcept
+{
+    return changeStyle(
+        member, [&](const RDChartStyle& style) { return style.look().axis(axis).*field == value; },
+        [&](RDChartStyle& style) -> AutomationResult {
+            style.look().axis(axis).*field = value;
+            return S_OK;
+        },
+        valid);
+}
+
+HRESULT RDChartObjectProxy::putLimit(DISPID member, ValueAxis axis, bool maximum, double value) const noexcept
+{
+    const auto limit = [=](auto& look) -> auto& {
+        auto& range = look.axis(axis);
+        return maximum ? range.maximum : range.minimum;
+    };
+    // Exactly the stored double, or a change; the other limit and the auto-range flag are left alone.
+    return changeStyle(
+        member, [&](const RDChartStyle& style) { return limit(style.look()) == value; },
+        [&](RDChartStyle& style) -> AutomationResult {
+            limit(style.look()) = value;
+            return S_OK;
+        });
+}
+
+HRESULT RDChartObjectProxy::putAxisFlag(DISPID member, ValueAxis axis, bool AxisRange::* flag,
+                                        VARIANT_BOOL value) const noexcept
+{
+    const bool given = value != VARIANT_FALSE;
+    return changeStyle(
+        member, [&](const RDChartStyle& style) { return style.look().axis(axis).*flag == given; },
+        [&](RDChartStyle& style) -> AutomationResult {
+            style.look().axis(axis).*flag = given;
+            return S_OK;
+        });
+}
+
+HRESULT RDChartObjectProxy::touchSeriesAxis(DISPID member, bool valid, bool changes) const noexcept
+{
+    return changeStyle(
+        member, [&](const RDChartStyle&) { return !changes; }, [](RDChartStyle&) -> AutomationResult { return S_OK; },
+        valid);
+}
+
+HRESULT RDChartObjectProxy::switchOnSeriesFlag(DISPID member, bool AxisRange::* flag, VARIANT_BOOL value) const noexcept
+{
+    const bool on = value != VARIANT_FALSE;
+    return changeStyle(
+        member, [&](const RDChartStyle&) { return !on; },
+        [&](RDChartStyle& style) -> AutomationResult {
+            style.look().axis(ValueAxis::series).*flag = true;
+            return S_OK;
+        });
+}
+
+HRESULT RDChartObjectProxy::get_EnableShowLegend(VARIANT_BOOL* value)
+{
+    return getLook(value, [](const ChartLook& look) { return look.legendShown != 0 ? VARIANT_TRUE : VARIANT_FALSE; });
+}
+
+HRESULT RDChartObjectProxy::put_EnableShowLegend(VARIANT_BOOL value)
+{
+    const std::int32_t shown = value != VARIANT_FALSE ? 1 : 0;
+    return changeStyle(
+        showLegendId, [&](const RDChartStyle& style) { return style.look().legendShown == shown; },
+        [&](RDChartStyle& style) -> AutomationResult {
+            style.look().legendShown = shown;
+            if (ChartGraphs* graphs = ChartGraphs::of(target()->getReportDefinition()))
+                graphs->showLegend(style.getGraph(), shown);
+            return S_OK;
+        });
+}
+
+namespace {
+
+/// The legend's places as the style keeps them (0 right, 1 left, 2 bottom, 3 custom) and as the type library names
+/// them.
+constexpr ZTLegendPosition legendPlaces[] = {ztPlaceRight, ztPlaceLeft, ztPlaceBottom, ztPlaceCustom};
+
+} // namespace
+
+HRESULT RDChartObjectProxy::get_LegendPosition(ZTLegendPosition* value)
+{
+    return withTarget([&](RDChartObject& chart) -> AutomationResult {
+        if (!value)
+            return E_POINTER;
+        const RDChartStyle* style = chart.getChartStyle();
+        if (!style)
+            return E_POINTER;
+        const std::int32_t stored = style->look().legendPosition;
+        // A place that the style does not know leaves the out-parameter as it was.
+        if (stored >= 0 && stored < std::ssize(legendPlaces))
+            *value = legendPlaces[stored];
+        return S_OK;
+    });
+}
+
+HRESULT RDChartObjectProxy::put_LegendPosition(ZTLegendPosition value)
+{
+    // The older values 0 (right) and 1 (bottom) are still taken; 2 and the custom place cannot be set from here.
+    std::optional<std::int32_t> place;
+    bool valid = true;
+    switch (static_cast<std::int32_t>(value)) {
+    case 0:
+    case ztPlaceRight: place = 0; break;
+    case ztPlaceLeft: place = 1; break;
+    case 1:
+    case ztPlaceBottom: place = 2; break;
+    case 2:
+    case ztPlaceCustom: break;
+    default: valid = false; break;
+    }
+    return changeStyle(
+        legendPositionId, [&](const RDChartStyle& style) { return !place || style.look().legendPosition == *place; },
+        [&](RDChartStyle& style) -> AutomationResult {
+            style.look().legendPosition = *place;
+            return S_OK;
+        },
+        valid);
+}
+
+HRESULT RDChartObjectProxy::put_PieSize(ZTPieSize value)
+{
+    const std::int32_t size = value;
+    const bool valid = size == 64 || size == 48 || size == 32 || size == 16 || size == 0;
+    return changeStyle(
+        pieSizeId, [&](const RDChartStyle& style) { return style.look().pieSize == size; },
+        [&](RDChartStyle& style) -> AutomationResult {
+            style.setPieSize(size);
+            return S_OK;
+        },
+        valid);
+}
+
+HRESULT RDChartObjectProxy::put_BarSize(ZTBarSize value)
+{
+    const std::int32_t size = value;
+    return changeStyle(
+        barSizeId, [&](const RDChartStyle& style) { return style.look().barSize == size; },
+        [&](RDChartStyle& style) -> AutomationResult {
+            style.setBarSize(size);
+            return S_OK;
+        },
+        size >= 0 && size <= 4);
+}
+
+HRESULT RDChartObjectProxy::put_MarkerSize(ZTMarkerSize value)
+{
+    const std::int32_t size = value;
+    return changeStyle(
+        markerSizeId, [&](const RDChartStyle& style) { return style.look().markerSize == size; },
+        [&](RDChartStyle& style) -> AutomationResult {
+            style.setMarkerSize(size);
+            return S_OK;
+        },
+        size >= 0 && size <= 4);
+}
+
+HRESULT RDChartObjectProxy::put_MarkerShape(ZTMarkerShape value)
+{
+    const std::int32_t shape = value;
+    return putField(markerShapeId, shape, shape == 1 || shape == 4 || shape == 5 || shape == 8,
+                    &ChartLook::markerShape);
+}
+
+HRESULT RDChartObjectProxy::put_GraphColor(ZTGraphColor value)
+{
+    const std::int32_t colour = value;
+    return changeStyle(
+        graphColorId, [&](const RDChartStyle& style) { return style.look().graphColor == colour; },
+        [&](RDChartStyle& style) -> AutomationResult {
+            ChartLook& look = style.look();
+            look.graphColor = colour;
+            // The kind's template again, in colour or in black and white.
+            if (ChartGraphs* graphs = ChartGraphs::of(target()->getReportDefinition()))
+                graphs->chooseTemplate(style.getGraph(), look.kind, look.subtype, colour != 0);
+            return S_OK;
+        },
+        colour == 0 || colour == 1);
 }
 
 } // namespace zentyr

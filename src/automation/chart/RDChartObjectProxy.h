@@ -39,6 +39,213 @@ public:
     STDMETHODIMP get_Y2AxisTitle(BSTR* text) override { return getTitle(ChartTitle::series, text); }
     STDMETHODIMP put_Y2AxisTitle(BSTR text) override { return putTitle(y2AxisTitleId, ChartTitle::series, text); }
 
+    // Axes, grid lines, scales and look
+    STDMETHODIMP get_MaxDataAxisValue(double* value) override { return getLimit(ValueAxis::data, true, value); }
+    STDMETHODIMP put_MaxDataAxisValue(double value) override
+    {
+        return putLimit(maxDataAxisId, ValueAxis::data, true, value);
+    }
+    STDMETHODIMP get_MinDataAxisValue(double* value) override { return getLimit(ValueAxis::data, false, value); }
+    STDMETHODIMP put_MinDataAxisValue(double value) override
+    {
+        return putLimit(minDataAxisId, ValueAxis::data, false, value);
+    }
+    STDMETHODIMP get_MaxData2AxisValue(double* value) override { return getLimit(ValueAxis::data2, true, value); }
+    STDMETHODIMP put_MaxData2AxisValue(double value) override
+    {
+        return putLimit(maxData2AxisId, ValueAxis::data2, true, value);
+    }
+    STDMETHODIMP get_MinData2AxisValue(double* value) override { return getLimit(ValueAxis::data2, false, value); }
+    STDMETHODIMP put_MinData2AxisValue(double value) override
+    {
+        return putLimit(minData2AxisId, ValueAxis::data2, false, value);
+    }
+    STDMETHODIMP get_MaxSeriesAxisValue(double* value) override { return getConstant(value, 0.0); }
+    STDMETHODIMP put_MaxSeriesAxisValue(double value) override
+    {
+        return touchSeriesAxis(maxSeriesAxisId, true, value != 0.0);
+    }
+    STDMETHODIMP get_MinSeriesAxisValue(double* value) override { return getConstant(value, 0.0); }
+    STDMETHODIMP put_MinSeriesAxisValue(double value) override
+    {
+        return touchSeriesAxis(minSeriesAxisId, true, value != 0.0);
+    }
+    STDMETHODIMP get_DataPoint(ZTGraphDataPoint* value) override { return getField(value, &ChartLook::dataPoint); }
+    STDMETHODIMP put_DataPoint(ZTGraphDataPoint value) override
+    {
+        return putField(dataPointId, value, value >= 0 && value <= 2, &ChartLook::dataPoint);
+    }
+    STDMETHODIMP get_GroupAxisGridline(ZTGridlineType* value) override
+    {
+        return getField(value, &ChartLook::groupAxisGridline);
+    }
+    STDMETHODIMP put_GroupAxisGridline(ZTGridlineType value) override
+    {
+        return putGridline(groupGridlineId, value, &ChartLook::groupAxisGridline);
+    }
+    STDMETHODIMP get_SeriesAxisGridline(ZTGridlineType* value) override
+    {
+        return getField(value, &ChartLook::seriesAxisGridline);
+    }
+    STDMETHODIMP put_SeriesAxisGridline(ZTGridlineType value) override
+    {
+        return putGridline(seriesGridlineId, value, &ChartLook::seriesAxisGridline);
+    }
+    STDMETHODIMP get_DataAxisGridline(ZTGridlineType* value) override
+    {
+        return getField(value, &ChartLook::dataAxisGridline);
+    }
+    STDMETHODIMP put_DataAxisGridline(ZTGridlineType value) override
+    {
+        return putGridline(dataGridlineId, value, &ChartLook::dataAxisGridline);
+    }
+    STDMETHODIMP get_Data2AxisGridline(ZTGridlineType* value) override
+    {
+        return getField(value, &ChartLook::data2AxisGridline);
+    }
+    STDMETHODIMP put_Data2AxisGridline(ZTGridlineType value) override
+    {
+        return putGridline(data2GridlineId, value, &ChartLook::data2AxisGridline);
+    }
+    STDMETHODIMP get_EnableShowLegend(VARIANT_BOOL* value) override;
+    STDMETHODIMP put_EnableShowLegend(VARIANT_BOOL value) override;
+    STDMETHODIMP get_LegendPosition(ZTLegendPosition* value) override;
+    STDMETHODIMP put_LegendPosition(ZTLegendPosition value) override;
+    STDMETHODIMP get_GraphDirection(ZTGraphDirection* value) override
+    {
+        return getField(value, &ChartLook::graphDirection);
+    }
+    STDMETHODIMP put_GraphDirection(ZTGraphDirection value) override
+    {
+        return putField(directionId, value, value == 0 || value == 1, &ChartLook::graphDirection);
+    }
+    STDMETHODIMP get_PieSize(ZTPieSize* value) override { return getField(value, &ChartLook::pieSize); }
+    STDMETHODIMP put_PieSize(ZTPieSize value) override;
+    STDMETHODIMP get_SliceDetachment(ZTSliceDetachment* value) override
+    {
+        return getField(value, &ChartLook::sliceDetachment);
+    }
+    STDMETHODIMP put_SliceDetachment(ZTSliceDetachment value) override
+    {
+        return putField(sliceDetachmentId, value, value >= 0 && value <= 2, &ChartLook::sliceDetachment);
+    }
+    STDMETHODIMP get_BarSize(ZTBarSize* value) override { return getField(value, &ChartLook::barSize); }
+    STDMETHODIMP put_BarSize(ZTBarSize value) override;
+    STDMETHODIMP get_MarkerSize(ZTMarkerSize* value) override { return getField(value, &ChartLook::markerSize); }
+    STDMETHODIMP put_MarkerSize(ZTMarkerSize value) override;
+    STDMETHODIMP get_MarkerShape(ZTMarkerShape* value) override { return getField(value, &ChartLook::markerShape); }
+    STDMETHODIMP put_MarkerShape(ZTMarkerShape value) override;
+    STDMETHODIMP get_DataAxisNumberFormat(ZTNumberFormat* value) override
+    {
+        return getAxis(value, ValueAxis::data, &AxisRange::numberFormat);
+    }
+    STDMETHODIMP put_DataAxisNumberFormat(ZTNumberFormat value) override
+    {
+        return putAxis(dataNumberFormatId, ValueAxis::data, &AxisRange::numberFormat, value, value >= 0 && value <= 12);
+    }
+    STDMETHODIMP get_Data2AxisNumberFormat(ZTNumberFormat* value) override
+    {
+        return getAxis(value, ValueAxis::data2, &AxisRange::numberFormat);
+    }
+    STDMETHODIMP put_Data2AxisNumberFormat(ZTNumberFormat value) override
+    {
+        return putAxis(data2NumberFormatId, ValueAxis::data2, &AxisRange::numberFormat, value,
+                       value >= 0 && value <= 12);
+    }
+    STDMETHODIMP get_SeriesAxisNumberFormat(ZTNumberFormat* value) override { return getConstant(value, ztNoDecimal); }
+    STDMETHODIMP put_SeriesAxisNumberFormat(ZTNumberFormat value) override
+    {
+        return touchSeriesAxis(seriesNumberFormatId, value >= 0 && value <= 12, value != 0);
+    }
+    STDMETHODIMP get_AutoRangeDataAxis(VARIANT_BOOL* value) override
+    {
+        return getAxisFlag(value, ValueAxis::data, &AxisRange::autoRange);
+    }
+    STDMETHODIMP put_AutoRangeDataAxis(VARIANT_BOOL value) override
+    {
+        return putAxisFlag(autoRangeDataId, ValueAxis::data, &AxisRange::autoRange, value);
+    }
+    STDMETHODIMP get_AutoRangeData2Axis(VARIANT_BOOL* value) override
+    {
+        return getAxisFlag(value, ValueAxis::data2, &AxisRange::autoRange);
+    }
+    STDMETHODIMP put_AutoRangeData2Axis(VARIANT_BOOL value) override
+    {
+        return putAxisFlag(autoRangeData2Id, ValueAxis::data2, &AxisRange::autoRange, value);
+    }
+    STDMETHODIMP get_AutoRangeSeriesAxis(VARIANT_BOOL* value) override { return getConstant(value, VARIANT_FALSE); }
+    STDMETHODIMP put_AutoRangeSeriesAxis(VARIANT_BOOL value) override
+    {
+        return switchOnSeriesFlag(autoRangeSeriesId, &AxisRange::autoRange, value);
+    }
+    STDMETHODIMP get_DataAxisDivisionMethod(ZTDivisionMethod* value) override
+    {
+        return getAxis(value, ValueAxis::data, &AxisRange::divisionMethod);
+    }
+    STDMETHODIMP put_DataAxisDivisionMethod(ZTDivisionMethod value) override
+    {
+        return putAxis(dataDivisionMethodId, ValueAxis::data, &AxisRange::divisionMethod, value,
+                       value == 0 || value == 1);
+    }
+    STDMETHODIMP get_Data2AxisDivisionMethod(ZTDivisionMethod* value) override
+    {
+        return getAxis(value, ValueAxis::data2, &AxisRange::divisionMethod);
+    }
+    STDMETHODIMP put_Data2AxisDivisionMethod(ZTDivisionMethod value) override
+    {
+        return putAxis(data2DivisionMethodId, ValueAxis::data2, &AxisRange::divisionMethod, value,
+                       value == 0 || value == 1);
+    }
+    STDMETHODIMP get_SeriesAxisDivisionMethod(ZTDivisionMethod* value) override
+    {
+        return getConstant(value, ztAutomaticDivision);
+    }
+    STDMETHODIMP put_SeriesAxisDivisionMethod(ZTDivisionMethod value) override
+    {
+        return touchSeriesAxis(seriesDivisionMethodId, value == 0 || value == 1, value == 1);
+    }
+    STDMETHODIMP get_DataAxisDivisionNumber(LONG* value) override
+    {
+        return getAxis(value, ValueAxis::data, &AxisRange::divisionNumber);
+    }
+    STDMETHODIMP put_DataAxisDivisionNumber(LONG value) override
+    {
+        return putAxis(dataDivisionNumberId, ValueAxis::data, &AxisRange::divisionNumber, value,
+                       value >= 1 && value <= 100);
+    }
+    STDMETHODIMP get_Data2AxisDivisionNumber(LONG* value) override
+    {
+        return getAxis(value, ValueAxis::data2, &AxisRange::divisionNumber);
+    }
+    STDMETHODIMP put_Data2AxisDivisionNumber(LONG value) override
+    {
+        return putAxis(data2DivisionNumberId, ValueAxis::data2, &AxisRange::divisionNumber, value,
+                       value >= 1 && value <= 100);
+    }
+    STDMETHODIMP get_SeriesAxisDivisionNumber(LONG* value) override { return getConstant(value, LONG{0}); }
+    STDMETHODIMP put_SeriesAxisDivisionNumber(LONG value) override
+    {
+        return touchSeriesAxis(seriesDivisionNumberId, value >= 1 && value <= 100, true);
+    }
+    STDMETHODIMP get_GraphColor(ZTGraphColor* value) override { return getField(value, &ChartLook::graphColor); }
+    STDMETHODIMP put_GraphColor(ZTGraphColor value) override;
+    STDMETHODIMP get_DataValueNumberFormat(ZTNumberFormat* value) override
+    {
+        return getField(value, &ChartLook::dataValueNumberFormat);
+    }
+    STDMETHODIMP put_DataValueNumberFormat(ZTNumberFormat value) override
+    {
+        return putField(dataValueNumberFormatId, value, value >= 0 && value <= 7, &ChartLook::dataValueNumberFormat);
+    }
+    STDMETHODIMP get_ViewingAngle(ZTViewingAngle* value) override { return getField(value, &ChartLook::viewingAngle); }
+    STDMETHODIMP put_ViewingAngle(ZTViewingAngle value) override
+    {
+        return putField(viewingAngleId, value, value >= 1 && value <= 16, &ChartLook::viewingAngle);
+    }
+    /// A second name of the series' axis title, which goes through that member.
+    STDMETHODIMP get_ZAxisTitle(BSTR* text) override { return get_Y2AxisTitle(text); }
+    STDMETHODIMP put_ZAxisTitle(BSTR text) override { return put_Y2AxisTitle(text); }
+
     /// The type library's value of a subtype, and the subtype of a value; null for a value of no subtype.
     static std::int32_t graphTypeOfSubtype(std::int32_t subtype);
     static std::optional<std::int32_t> subtypeOfGraphType(std::int32_t value);
@@ -54,13 +261,83 @@ private:
         xAxisTitleId = 359,
         yAxisTitleId = 360,
         y2AxisTitleId = 361,
+        maxDataAxisId = 362,
+        minDataAxisId = 363,
+        dataPointId = 364,
+        showLegendId = 366,
+        maxData2AxisId = 367,
+        minData2AxisId = 368,
+        directionId = 372,
+        legendPositionId = 412,
+        maxSeriesAxisId = 413,
+        minSeriesAxisId = 414,
+        groupGridlineId = 415,
+        seriesGridlineId = 416,
+        dataGridlineId = 417,
+        data2GridlineId = 418,
+        pieSizeId = 419,
+        sliceDetachmentId = 420,
+        barSizeId = 421,
+        markerSizeId = 422,
+        markerShapeId = 423,
+        dataNumberFormatId = 424,
+        data2NumberFormatId = 425,
+        seriesNumberFormatId = 426,
+        autoRangeDataId = 427,
+        autoRangeData2Id = 428,
+        autoRangeSeriesId = 429,
+        dataDivisionMethodId = 430,
+        data2DivisionMethodId = 431,
+        seriesDivisionMethodId = 432,
+        dataDivisionNumberId = 433,
+        data2DivisionNumberId = 434,
+        seriesDivisionNumberId = 435,
+        graphColorId = 436,
+        dataValueNumberFormatId = 437,
+        viewingAngleId = 438,
     };
 
     HRESULT getTitle(ChartTitle which, BSTR* text) const noexcept;
     HRESULT putTitle(DISPID member, ChartTitle which, BSTR text) const noexcept;
     /// The setter protocol around a change of the style, which the graph then follows.
     template <class IsUnchanged, class Apply>
-    HRESULT changeStyle(DISPID member, IsUnchanged&& isUnchanged, Apply&& apply) const noexcept;
+    HRESULT changeStyle(DISPID member, IsUnchanged&& isUnchanged, Apply&& apply, bool valid = true) const noexcept;
+
+    /// A getter of the style's look; the out-parameter stays as it was when the call fails.
+    template <class Out, class Get>
+    HRESULT getLook(Out* value, Get&& get) const noexcept;
+    template <class Out>
+    HRESULT getField(Out* value, std::int32_t ChartLook::* field) const noexcept
+    {
+        return getLook(value, [field](const ChartLook& look) { return static_cast<Out>(look.*field); });
+    }
+    template <class Out>
+    HRESULT getAxis(Out* value, ValueAxis axis, std::int32_t AxisRange::* field) const noexcept
+    {
+        return getLook(value, [=](const ChartLook& look) { return static_cast<Out>(look.axis(axis).*field); });
+    }
+    template <class Out>
+    HRESULT getConstant(Out* value, Out constant) const noexcept
+    {
+        return getLook(value, [constant](const ChartLook&) { return constant; });
+    }
+    HRESULT getLimit(ValueAxis axis, bool maximum, double* value) const noexcept;
+    HRESULT getAxisFlag(VARIANT_BOOL* value, ValueAxis axis, bool AxisRange::* flag) const noexcept;
+
+    HRESULT putField(DISPID member, std::int32_t value, bool valid, std::int32_t ChartLook::* field) const noexcept;
+    HRESULT putGridline(DISPID member, std::int32_t value, std::int32_t ChartLook::* field) const noexcept
+    {
+        return putField(member, value, value >= 0 && value <= 3, field);
+    }
+    HRESULT putAxis(DISPID member, ValueAxis axis, std::int32_t AxisRange::* field, std::int32_t value,
+                    bool valid) const noexcept;
+    HRESULT putLimit(DISPID member, ValueAxis axis, bool maximum, double value) const noexcept;
+    HRESULT putAxisFlag(DISPID member, ValueAxis axis, bool AxisRange::* flag, VARIANT_BOOL value) const noexcept;
+    /// The series axis keeps no range, format or steps: an accepted value that asks for a change is recorded as one,
+    /// and the graph is told again, but nothing is stored.
+    HRESULT touchSeriesAxis(DISPID member, bool valid, bool changes) const noexcept;
+    /// The series axis's flags can only be switched on.
+    HRESULT switchOnSeriesFlag(DISPID member, bool AxisRange::* flag, VARIANT_BOOL value) const noexcept;
 };
 
 } // namespace zentyr

@@ -1,6 +1,7 @@
 #include "automation/proxies/ProxyTable.h"
 
 #include "automation/chart/RDChartObjectProxy.h"
+#include "automation/chart/RDMapObjectProxy.h"
 #include "automation/crosstab/RDCrossTabObjectProxy.h"
 #include "automation/database/DBDatabaseDefinitionProxy.h"
 #include "automation/fields/KindProxies.h"
@@ -35,6 +36,7 @@ constexpr ProxyClass automationProxies[] = {
     proxyClass<RDBlobFieldObjectProxy>,
     proxyClass<RDCrossTabObjectProxy>,
     proxyClass<RDChartObjectProxy>,
+    proxyClass<RDMapObjectProxy>,
     proxyClass<RDReportObjectProxy>,
     proxyClass<DBDatabaseDefinitionProxy>,
     proxyClass<RDSortFieldProxy>,

@@ -256,6 +256,7 @@ extern constexpr ObjectKindRow map{
     .pictureKind = ExportPictureKind::map,
     .nameKey = ObjectNameKey::map,
     .baseName = L"Map",
+    .classId = &ObjectClassId::map,
     .typeLibraryKind = TypeLibraryKind::map,
     .displayName = ObjectText::map,
     .xmlName = ObjectXmlName::picture,

@@ -11,6 +11,7 @@
 #include "model/crosstab/CrossTabRecords.h"
 #include "model/definition/GridObjects.h"
 #include "model/objects/ObjectKinds.h"
+#include "pages/grid/PFFormattedCrossTabObject.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
@@ -393,9 +394,10 @@ std::optional<ValueType> RDCrossTabObject::findGroupValueType(std::wstring_view 
     return std::nullopt;
 }
 
-Status RDCrossTabObject::createFormattedObject(std::unique_ptr<PFFormattedReportObject>&, DSRecordWindow&)
+Status RDCrossTabObject::createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow&)
 {
-    return notBuiltYet("PFFormattedCrossTabObject");
+    formatted = std::make_unique<PFFormattedCrossTabObject>(*this, nullptr);
+    return Status::ok;
 }
 
 // Report files

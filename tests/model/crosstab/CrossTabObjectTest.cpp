@@ -153,6 +153,28 @@ TEST_F(CrossTabObjectTest, GroupsOrSummariesThatNeedTotalsKeepTheGridOutOfTheRec
     EXPECT_FALSE(crossTab.isTotalledInPass());
 }
 
+TEST_F(CrossTabObjectTest, EveryGroupHasItsValueLabelAndEverySummaryObjectIsSizedAsAFieldOfItsOwn)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    for (const RDGridGroup* group : {static_cast<const RDGridGroup*>(crossTab.getRowGroup(0)),
+                                     static_cast<const RDGridGroup*>(crossTab.getColumnGroup(0))}) {
+        ASSERT_NE(group, nullptr);
+        const auto* label = objectCast<RDFieldObject>(group->getLabel());
+        ASSERT_NE(label, nullptr) << "a group without its label";
+        EXPECT_GT(label->getWidth(), 0);
+        EXPECT_GT(label->getHeight(), 0);
+    }
+    for (const RDGridCell* cell : crossTab.getDefinition()->cells()) {
+        ASSERT_EQ(cell->getObjectCount(), 1u);
+        const RDReportObject* sum = cell->getObject(0);
+        // A sum of amounts measured in the summary font, as the same field would be in a section.
+        EXPECT_GT(sum->getWidth(), 0);
+        EXPECT_EQ(sum->getHeight(), crossTab.getNewObjectFont(NewObjectFontKind::summaryField)->metrics().height);
+        EXPECT_EQ(cell->getSize().width, sum->getWidth() + 2 * cell->getHorizontalMargin());
+        EXPECT_EQ(cell->getSize().height, sum->getHeight() + 2 * cell->getVerticalMargin());
+    }
+}
+
 } // namespace
 } // namespace zentyr::test
 

@@ -175,6 +175,20 @@ TEST_F(CrossTabObjectTest, EveryGroupHasItsValueLabelAndEverySummaryObjectIsSize
     }
 }
 
+TEST_F(CrossTabObjectTest, SummariesOfACellStandOneUnderAnotherWithinIt)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    ASSERT_OK(crossTab.addSummarizedField(
+        {.field = &report.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
+    for (const RDGridCell* cell : crossTab.getDefinition()->cells()) {
+        ASSERT_EQ(cell->getObjectCount(), 2u);
+        const RDReportObject& sum = *cell->getObject(0);
+        const RDReportObject& count = *cell->getObject(1);
+        EXPECT_GE(cell->getObjectOffset(count).height, cell->getObjectOffset(sum).height + sum.getHeight());
+        EXPECT_LE(cell->getObjectOffset(count).height + count.getHeight(), cell->getSize().height);
+    }
+}
+
 } // namespace
 } // namespace zentyr::test
 

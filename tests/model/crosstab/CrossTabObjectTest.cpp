@@ -175,6 +175,29 @@ TEST_F(CrossTabObjectTest, EveryGroupHasItsValueLabelAndEverySummaryObjectIsSize
     }
 }
 
+TEST_F(CrossTabObjectTest, TheRowLabelAreaMakesRoomForTheSummaryLabelsBesideTheGroupLabels)
+{
+    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+    crossTab.crossTabStyle().setShowLabels(true);
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
+    const TwipsSize without = crossTab.getLabelAreaSize();
+    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+    ASSERT_OK(crossTab.addSummarizedField(
+        {.field = &report.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
+    ASSERT_TRUE(crossTab.crossTabDefinition().labelsInRows());
+
+    const auto& total = static_cast<const RDCrossTabRow&>(*crossTab.getRow(0));
+    ASSERT_EQ(total.labels().getCount(), 2u);
+    const Twips column = total.labels().get(0)->getWidth() + 2 * total.getHorizontalMargin() +
+                         crossTab.getLineWidth(GridLineKind::rowLabelVertical);
+    EXPECT_GE(crossTab.getLabelAreaSize().width, without.width + column);
+    // The cells start past the labels, and the grid holds them.
+    for (const RDGridCell* cell : crossTab.getDefinition()->cells())
+        EXPECT_GE(cell->getPosition().x, crossTab.getPosition().x + crossTab.getLabelAreaSize().width);
+    EXPECT_GE(crossTab.getWidth(), crossTab.getLabelAreaSize().width + crossTab.getRow(0)->getSize().width);
+}
+
 TEST_F(CrossTabObjectTest, SummariesOfACellStandOneUnderAnotherWithinIt)
 {
     RDCrossTabObject& crossTab = placeCrossTab();

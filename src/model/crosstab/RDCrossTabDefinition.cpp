@@ -171,9 +171,11 @@ Status RDCrossTabDefinition::addRowGroup(std::size_t position, const RDGroupOpti
     auto row = std::make_unique<RDCrossTabRow>(this, static_cast<std::uint8_t>(position));
     RDCrossTabRow& added = *row;
     added.setAlias(std::wstring(name));
+    // The options come first: inserting applies the level's label format, which makes the group's value label from
+    // the condition's field.
+    added.setGroupOptions(options);
     RETURN_IF_ERROR(insertRow(position, std::move(row)));
     renumberRows();
-    added.setGroupOptions(options);
     RETURN_IF_ERROR(buildLabelsOf(added));
     notifyOwner();
     return Status::ok;
@@ -186,9 +188,11 @@ Status RDCrossTabDefinition::addColumnGroup(std::size_t position, const RDGroupO
     auto column = std::make_unique<RDCrossTabColumn>(this, static_cast<std::uint8_t>(position));
     RDCrossTabColumn& added = *column;
     added.setAlias(std::wstring(name));
+    // The options come first: inserting applies the level's label format, which makes the group's value label from
+    // the condition's field.
+    added.setGroupOptions(options);
     RETURN_IF_ERROR(insertColumn(position, std::move(column)));
     renumberColumns();
-    added.setGroupOptions(options);
     RETURN_IF_ERROR(buildLabelsOf(added));
     notifyOwner();
     return Status::ok;

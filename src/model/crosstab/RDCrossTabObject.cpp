@@ -267,6 +267,27 @@ void RDCrossTabObject::recalcLayout()
         sizeRowLabels(*row, static_cast<const RDCrossTabRow&>(*row).labels());
     for (const RDGridColumn* column : definition.columns())
         sizeColumnLabels(*column, static_cast<const RDCrossTabColumn&>(*column).labels());
+    // Summary labels that run in the rows stand in a column of their own between the groups' labels and the cells,
+    // which the row-label area takes in as the grid's layout does not know them.
+    if (const Twips column = summaryLabelColumnWidth(); column > 0) {
+        const TwipsSize labels = getLabelAreaSize();
+        setLabelAreaSize({labels.width + column, labels.height});
+        setWidth(getWidth() + column);
+        placeCells();
+    }
+}
+
+Twips RDCrossTabObject::summaryLabelColumnWidth() const
+{
+    const RDCrossTabDefinition& definition = crossTabDefinition();
+    if (!definition.labelsInRows() || definition.getRowCount() == 0)
+        return 0;
+    const auto& total = static_cast<const RDCrossTabRow&>(*definition.getRow(0));
+    const SummaryLabels& labels = total.labels();
+    if (labels.isEmpty())
+        return 0;
+    // Every label of the column is as wide as the widest, and has the group's spacing on either side.
+    return labels.get(0)->getWidth() + 2 * total.getHorizontalMargin() + getLineWidth(GridLineKind::rowLabelVertical);
 }
 
 bool RDCrossTabObject::resizeContainedObject(RDReportObject& object, const TwipsRect& rect)

@@ -98,6 +98,8 @@ public:
     /// summary's object in the group's first cell; a column's each as wide as that object and all as high as the
     /// tallest.
     void recalcLayout() override;
+    /// The width of the column of summary labels in the row-label area, with its line; 0 without one.
+    Twips summaryLabelColumnWidth() const;
     /// A summary label that the designer resized: its width goes to every label of its kind (rows) or to its summary's
     /// object in the group's first cell (columns), its height the other way round.
     bool resizeContainedObject(RDReportObject& object, const TwipsRect& rect) override;

@@ -201,6 +201,37 @@ void RDGridObject::recalcLayout()
     size.height += m_columnLabelHeight;
     setWidth(size.width);
     setHeight(size.height);
+    // The cells stand where the new sizes put them: the objects' places within their cells are what the pages and
+    // the report file take.
+    placeCells();
+}
+
+void RDGridObject::placeCells()
+{
+    if (!m_definition)
+        return;
+    const TwipsPoint at = getPosition();
+    const TwipsPoint cells{at.x + m_rowLabelWidth, at.y + m_columnLabelHeight};
+    const auto& rows = m_definition->rows();
+    const auto& columns = m_definition->columns();
+    Twips y = cells.y;
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        RDGridRow& row = *rows[getColumnTotalsOnTop() ? n : rows.size() - 1 - n];
+        row.setY(y);
+        row.setX(cells.x);
+        y += row.getSize().height;
+        if (row.getSize().height != 0)
+            y += getLineWidth(cellHorizontal);
+    }
+    Twips x = cells.x;
+    for (std::size_t n = 0; n < columns.size(); ++n) {
+        RDGridColumn& column = *columns[getRowTotalsOnLeft() ? n : columns.size() - 1 - n];
+        column.setX(x);
+        column.setY(cells.y);
+        x += column.getSize().width;
+        if (column.getSize().width != 0)
+            x += getLineWidth(cellVertical);
+    }
 }
 
 void RDGridObject::placeGroups()

@@ -68,8 +68,11 @@ Status RDGridCell::createSummaryObject(RDFieldDefinition& summary, std::unique_p
     }
     auto made = std::make_unique<RDFieldObjectInCrossTab>(grid->getSection(), summary, style, *grid);
     RETURN_IF_ERROR(applyGridFieldFormat(*made, format));
-    if (const std::optional<TwipsSize> natural = made->getNaturalSize())
-        made->setSize(*natural);
+    // Not setSize: a member's setSize asks the grid to lay it out, and the grid does not hold it yet.
+    if (const std::optional<TwipsSize> natural = made->getNaturalSize()) {
+        made->setWidth(natural->width);
+        made->setHeight(natural->height);
+    }
     object = std::move(made);
     return Status::ok;
 }

@@ -374,8 +374,11 @@ Status RDGridGroup::setLabelFormat(const ObjectInGridFmtOptions* format)
     }
     auto label = std::make_unique<RDFieldObjectInCrossTab>(grid->getSection(), *field, style, *grid);
     RETURN_IF_ERROR(applyGridFieldFormat(*label, format));
-    if (const std::optional<TwipsSize> natural = label->getNaturalSize())
-        label->setSize(*natural);
+    // Not setSize: a member's setSize asks the grid to lay it out, and the grid does not hold it yet.
+    if (const std::optional<TwipsSize> natural = label->getNaturalSize()) {
+        label->setWidth(natural->width);
+        label->setHeight(natural->height);
+    }
     m_label = std::move(label);
     return Status::ok;
 }

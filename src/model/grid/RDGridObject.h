@@ -198,6 +198,9 @@ public:
     virtual void recalcLayout();
     /// Positions the groups and their objects from the grid's position.
     void placeGroups();
+    /// Places the rows and columns, and so the cells and their objects, after the sizes that the layout measured;
+    /// the headings keep their places until the grid is placed whole.
+    void placeCells();
     TwipsSize getLabelAreaSize() const { return {m_rowLabelWidth, m_columnLabelHeight}; }
     void setLabelAreaSize(TwipsSize size);
     TwipsPoint getPlacedOrigin() const { return m_placedOrigin; }

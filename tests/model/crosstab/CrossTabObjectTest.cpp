@@ -153,6 +153,65 @@ TEST_F(CrossTabObjectTest, GroupsOrSummariesThatNeedTotalsKeepTheGridOutOfTheRec
     EXPECT_FALSE(crossTab.isTotalledInPass());
 }
 
+TEST_F(CrossTabObjectTest, EveryGroupHasItsValueLabelAndEverySummaryObjectIsSizedAsAFieldOfItsOwn)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    for (const RDGridGroup* group : {static_cast<const RDGridGroup*>(crossTab.getRowGroup(0)),
+                                     static_cast<const RDGridGroup*>(crossTab.getColumnGroup(0))}) {
+        ASSERT_NE(group, nullptr);
+        const auto* label = objectCast<RDFieldObject>(group->getLabel());
+        ASSERT_NE(label, nullptr) << "a group without its label";
+        EXPECT_GT(label->getWidth(), 0);
+        EXPECT_GT(label->getHeight(), 0);
+    }
+    for (const RDGridCell* cell : crossTab.getDefinition()->cells()) {
+        ASSERT_EQ(cell->getObjectCount(), 1u);
+        const RDReportObject* sum = cell->getObject(0);
+        // A sum of amounts measured in the summary font, as the same field would be in a section.
+        EXPECT_GT(sum->getWidth(), 0);
+        EXPECT_EQ(sum->getHeight(), crossTab.getNewObjectFont(NewObjectFontKind::summaryField)->metrics().height);
+        EXPECT_EQ(cell->getSize().width, sum->getWidth() + 2 * cell->getHorizontalMargin());
+        EXPECT_EQ(cell->getSize().height, sum->getHeight() + 2 * cell->getVerticalMargin());
+    }
+}
+
+TEST_F(CrossTabObjectTest, TheRowLabelAreaMakesRoomForTheSummaryLabelsBesideTheGroupLabels)
+{
+    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+    crossTab.crossTabStyle().setShowLabels(true);
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
+    const TwipsSize without = crossTab.getLabelAreaSize();
+    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+    ASSERT_OK(crossTab.addSummarizedField(
+        {.field = &report.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
+    ASSERT_TRUE(crossTab.crossTabDefinition().labelsInRows());
+
+    const auto& total = static_cast<const RDCrossTabRow&>(*crossTab.getRow(0));
+    ASSERT_EQ(total.labels().getCount(), 2u);
+    const Twips column = total.labels().get(0)->getWidth() + 2 * total.getHorizontalMargin() +
+                         crossTab.getLineWidth(GridLineKind::rowLabelVertical);
+    EXPECT_GE(crossTab.getLabelAreaSize().width, without.width + column);
+    // The cells start past the labels, and the grid holds them.
+    for (const RDGridCell* cell : crossTab.getDefinition()->cells())
+        EXPECT_GE(cell->getPosition().x, crossTab.getPosition().x + crossTab.getLabelAreaSize().width);
+    EXPECT_GE(crossTab.getWidth(), crossTab.getLabelAreaSize().width + crossTab.getRow(0)->getSize().width);
+}
+
+TEST_F(CrossTabObjectTest, SummariesOfACellStandOneUnderAnotherWithinIt)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    ASSERT_OK(crossTab.addSummarizedField(
+        {.field = &report.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
+    for (const RDGridCell* cell : crossTab.getDefinition()->cells()) {
+        ASSERT_EQ(cell->getObjectCount(), 2u);
+        const RDReportObject& sum = *cell->getObject(0);
+        const RDReportObject& count = *cell->getObject(1);
+        EXPECT_GE(cell->getObjectOffset(count).height, cell->getObjectOffset(sum).height + sum.getHeight());
+        EXPECT_LE(cell->getObjectOffset(count).height + count.getHeight(), cell->getSize().height);
+    }
+}
+
 } // namespace
 } // namespace zentyr::test
 

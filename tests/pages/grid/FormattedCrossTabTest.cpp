@@ -173,6 +173,39 @@ TEST_F(FormattedCrossTabTest, EveryCellShowsTheFigureThatSqlGroupsForItsRowAndCo
             << "row " << cell->getGridRow() << ", column " << cell->getGridColumn();
 }
 
+TEST_F(FormattedCrossTabTest, TheModelsOwnSizesGiveEveryLabelAndFigureItsRoom)
+{
+    // The labels and the summary made again, as the cross-tab makes them: measured in their fonts.
+    for (std::size_t i = 1; i < object.getRowCount(); ++i)
+        ASSERT_OK(object.getRow(i)->setLabelFormat(nullptr));
+    for (std::size_t i = 1; i < object.getColumnCount(); ++i)
+        ASSERT_OK(object.getColumn(i)->setLabelFormat(nullptr));
+    object.crossTabDefinition().removeSummaryAt(0);
+    ASSERT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::sum}));
+    object.recalcLayout();
+    const RDReportObject* regionLabel = object.getRow(1)->getLabel();
+    ASSERT_NE(regionLabel, nullptr);
+    EXPECT_GT(regionLabel->getWidth(), 0);
+    EXPECT_GT(regionLabel->getHeight(), 0);
+
+    makeSales(120, printedSeed());
+    total();
+    const auto formatted = format(plentyOfRoom);
+    const TwipsSize labels = object.getLabelAreaSize();
+    EXPECT_GE(labels.width, regionLabel->getWidth());
+    ASSERT_EQ(formatted->valueCells().size(), grid->getRowCount() * grid->getColumnCount());
+    for (const auto& cell : formatted->valueCells()) {
+        EXPECT_EQ(shown(*cell), sqlSum(cell->getGridRow(), cell->getGridColumn()));
+        const PFFormattedReportObject& figure = *cell->objects().front();
+        EXPECT_GT(figure.getWidth(), 0);
+        EXPECT_GT(figure.getHeight(), 0);
+    }
+    for (const auto& row : formatted->rows()) {
+        EXPECT_EQ(row->x, labels.width);
+        EXPECT_GT(row->height, 2 * object.getRow(0)->getVerticalMargin());
+    }
+}
+
 TEST_F(FormattedCrossTabTest, StripsStandBelowAndRightOfTheLabelsOneLineApart)
 {
     makeSales(120, printedSeed());

@@ -3,6 +3,8 @@
 #include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
 #include "model/chart/ChartRecords.h"
+#include "model/objects/ObjectKinds.h"
+#include "model/objects/ObjectRecords.h"
 #include "support/NotBuiltYet.h"
 
 namespace zentyr {
@@ -94,6 +96,20 @@ Status RDAnalysisObject::prepareInstanceData(DSDataSource& /*source*/, DSRecordW
     if (!ready)
         return notBuiltYet("the instances of charts and maps over cubes");
     return Status::ok;
+}
+
+Status RDAnalysisObject::writePageRecord(CSRecordStream& stream)
+{
+    ChartPageDataKind dataKind = ChartPageDataKind::none;
+    switch (getAnalysisValueGridKind().value_or(static_cast<ValueGridKind>(-1))) {
+    case ValueGridKind::group: dataKind = ChartPageDataKind::group; break;
+    case ValueGridKind::crossTab: dataKind = ChartPageDataKind::crossTab; break;
+    case ValueGridKind::detail: dataKind = ChartPageDataKind::detail; break;
+    case ValueGridKind::olap: dataKind = ChartPageDataKind::olap; break;
+    }
+    return stream.writeRecord(
+        ObjectFileRecord::inPages(*kind().pageTag), [&] { return RDReportObject::writePageRecord(stream); },
+        asByte(dataKind), getToolTipText(), getName());
 }
 
 Status RDAnalysisObject::writeRecords(CSRecordStream& stream) const

@@ -12,6 +12,9 @@ namespace zentyr {
 
 class RDAreaPair;
 
+/// What the page record of a chart or a map says of where its values come from.
+enum class ChartPageDataKind : std::uint8_t { none = 0, group = 1, crossTab = 2, detail = 4, olap = 8 };
+
 class RDAnalysisObject : public RDGraphicObject
 {
     DECLARE_CLASS(RDAnalysisObject, RDGraphicObject)
@@ -53,6 +56,8 @@ public:
     /// Record 179 around the picture object's records.
     Status writeRecords(CSRecordStream& stream) const override;
     Status readRecords(CSRecordStream& stream) override;
+    /// The page record of the kind, with where its values come from.
+    Status writePageRecord(CSRecordStream& stream) override;
 
 private:
     RDAreaPair* m_areaPair = nullptr;

@@ -176,20 +176,6 @@ Status RDChartObject::readObjectRecords(CSRecordStream& stream, RDSection& secti
     return Status::ok;
 }
 
-Status RDChartObject::writePageRecord(CSRecordStream& stream)
-{
-    ChartPageDataKind dataKind = ChartPageDataKind::none;
-    switch (getAnalysisValueGridKind().value_or(static_cast<ValueGridKind>(-1))) {
-    case ValueGridKind::group: dataKind = ChartPageDataKind::group; break;
-    case ValueGridKind::crossTab: dataKind = ChartPageDataKind::crossTab; break;
-    case ValueGridKind::detail: dataKind = ChartPageDataKind::detail; break;
-    case ValueGridKind::olap: dataKind = ChartPageDataKind::olap; break;
-    }
-    return stream.writeRecord(
-        ObjectFileRecord::inPages(*kind().pageTag), [&] { return RDReportObject::writePageRecord(stream); },
-        asByte(dataKind), getToolTipText(), getName());
-}
-
 // Copies
 
 Status RDChartObject::store(CSArchive& archive) const

@@ -18,8 +18,6 @@ namespace zentyr {
 class RDChartDefinition;
 class RDChartStyle;
 
-/// What a chart's page record says of where its values come from.
-enum class ChartPageDataKind : std::uint8_t { none = 0, group = 1, crossTab = 2, detail = 4, olap = 8 };
 
 class RDChartObject final : public RDAnalysisObject
 {
@@ -58,7 +56,6 @@ public:
 
     Status writeRecords(CSRecordStream& stream) const override;
     Status readObjectRecords(CSRecordStream& stream, RDSection& section) override;
-    Status writePageRecord(CSRecordStream& stream) override;
     Status store(CSArchive& archive) const override;
     Status loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section) override;
 

@@ -74,20 +74,6 @@ Status RDMapObject::readObjectRecords(CSRecordStream& stream, RDSection& section
     return stream.readRecord(MapRecord::mapEnd);
 }
 
-Status RDMapObject::writePageRecord(CSRecordStream& stream)
-{
-    ChartPageDataKind dataKind = ChartPageDataKind::none;
-    switch (getAnalysisValueGridKind().value_or(static_cast<ValueGridKind>(-1))) {
-    case ValueGridKind::group: dataKind = ChartPageDataKind::group; break;
-    case ValueGridKind::crossTab: dataKind = ChartPageDataKind::crossTab; break;
-    case ValueGridKind::detail: dataKind = ChartPageDataKind::detail; break;
-    case ValueGridKind::olap: dataKind = ChartPageDataKind::olap; break;
-    }
-    return stream.writeRecord(
-        ObjectFileRecord::inPages(*kind().pageTag), [&] { return RDReportObject::writePageRecord(stream); },
-        asByte(dataKind), getToolTipText(), getName());
-}
-
 // Copies
 
 Status RDMapObject::store(CSArchive& archive) const

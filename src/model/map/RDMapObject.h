@@ -35,7 +35,6 @@ public:
 
     Status writeRecords(CSRecordStream& stream) const override;
     Status readObjectRecords(CSRecordStream& stream, RDSection& section) override;
-    Status writePageRecord(CSRecordStream& stream) override;
     Status store(CSArchive& archive) const override;
     Status loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section) override;
 

@@ -24,20 +24,34 @@ struct TemplateControl
 class DialogTemplate
 {
 public:
-    DialogTemplate(std::wstring caption, short cx, short cy, DWORD style = 0) : m_caption(std::move(caption)), m_cx(cx), m_cy(cy), m_style(style) {}
+    DialogTemplate(std::wstring caption, short cx, short cy, DWORD style = 0)
+        : m_caption(std::move(caption)), m_cx(cx), m_cy(cy), m_style(style)
+    {}
 
     DialogTemplate& add(TemplateControl control)
     {
         m_controls.push_back(std::move(control));
         return *this;
     }
-    DialogTemplate& label(int id, std::wstring text, short x, short y, short cx) { return add({ControlClass::label, id, std::move(text), x, y, cx, 8}); }
-    DialogTemplate& edit(int id, short x, short y, short cx) { return add({ControlClass::edit, id, L"", x, y, cx, 14, static_cast<DWORD>(WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL)}); }
+    DialogTemplate& label(int id, std::wstring text, short x, short y, short cx)
+    {
+        return add({ControlClass::label, id, std::move(text), x, y, cx, 8});
+    }
+    DialogTemplate& edit(int id, short x, short y, short cx)
+    {
+        return add(
+            {ControlClass::edit, id, L"", x, y, cx, 14, static_cast<DWORD>(WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL)});
+    }
     DialogTemplate& button(int id, std::wstring text, short x, short y, bool isDefault = false)
     {
-        return add({ControlClass::button, id, std::move(text), x, y, 50, 14, static_cast<DWORD>(WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON))});
+        return add({ControlClass::button, id, std::move(text), x, y, 50, 14,
+                    static_cast<DWORD>(WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON))});
     }
-    DialogTemplate& check(int id, std::wstring text, short x, short y, short cx) { return add({ControlClass::button, id, std::move(text), x, y, cx, 10, static_cast<DWORD>(WS_TABSTOP | BS_AUTOCHECKBOX)}); }
+    DialogTemplate& check(int id, std::wstring text, short x, short y, short cx)
+    {
+        return add({ControlClass::button, id, std::move(text), x, y, cx, 10,
+                    static_cast<DWORD>(WS_TABSTOP | BS_AUTOCHECKBOX)});
+    }
 
     const DLGTEMPLATE* get()
     {

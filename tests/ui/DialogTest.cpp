@@ -115,8 +115,8 @@ TEST_F(DialogRun, TheFirstBadFieldStopsTheExchangeAndHasTheFocus)
     std::vector<Seen> seen;
     auto look = [&](HWND window) {
         HWND focus = GetFocus();
-        seen.push_back({focus ? GetDlgCtrlID(focus) : 0,
-                        static_cast<DWORD>(SendMessageW(focus, EM_GETSEL, 0, 0)), IsWindowVisible(window) != FALSE});
+        seen.push_back({focus ? GetDlgCtrlID(focus) : 0, static_cast<DWORD>(SendMessageW(focus, EM_GETSEL, 0, 0)),
+                        IsWindowVisible(window) != FALSE});
     };
     driver.then([](HWND window) {
         DialogDriver::setText(window, copiesId, L"two");

@@ -53,8 +53,7 @@ class FindDialog : public CSModelessDialog
 public:
     FindDialog(const DLGTEMPLATE* form, HWND parent, ModelessOptions options, bool* gone = nullptr)
         : CSModelessDialog(form, findTemplateId, parent, options), m_gone(gone)
-    {
-    }
+    {}
     ~FindDialog() override
     {
         if (m_gone)

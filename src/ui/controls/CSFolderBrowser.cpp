@@ -6,8 +6,8 @@ namespace zentyr::ui {
 
 namespace {
 
-constexpr UINT browseFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT | BIF_RETURNFSANCESTORS | BIF_EDITBOX |
-                             BIF_NEWDIALOGSTYLE;
+constexpr UINT browseFlags =
+    BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT | BIF_RETURNFSANCESTORS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
 
 } // namespace
 

@@ -17,12 +17,12 @@ int twipsToDisplayPixels(int twips)
 
 CSStatic::CSStatic()
     : m_background(CreateSolidBrush(GetSysColor(COLOR_BTNFACE))), m_backgroundColour(GetSysColor(COLOR_BTNFACE))
-{
-}
+{}
 
 void CSStatic::setFont(LOGFONTW description)
 {
-    description.lfHeight = -twipsToDisplayPixels(description.lfHeight < 0 ? -description.lfHeight : description.lfHeight);
+    description.lfHeight =
+        -twipsToDisplayPixels(description.lfHeight < 0 ? -description.lfHeight : description.lfHeight);
     m_font.reset(CreateFontIndirectW(&description));
     redraw();
 }

@@ -53,7 +53,8 @@ const std::vector<CalendarEntry>& calendars()
 
 std::vector<CalendarEntry> keepUsableCalendars(std::vector<CalendarEntry> entries)
 {
-    std::erase_if(entries, [](const CalendarEntry& entry) { return entry.id == 0 || entry.id >= firstUnusableCalendar; });
+    std::erase_if(entries,
+                  [](const CalendarEntry& entry) { return entry.id == 0 || entry.id >= firstUnusableCalendar; });
     return entries;
 }
 
@@ -78,7 +79,8 @@ bool getCalendarName(std::size_t index, std::wstring& name)
 bool isCalendarSupported(std::uint32_t calendar)
 {
     const auto& list = calendars();
-    return std::any_of(list.begin(), list.end(), [calendar](const CalendarEntry& entry) { return entry.id == calendar; });
+    return std::any_of(list.begin(), list.end(),
+                       [calendar](const CalendarEntry& entry) { return entry.id == calendar; });
 }
 
 bool isJapanOrTaiwanCalendar(std::uint32_t calendar)

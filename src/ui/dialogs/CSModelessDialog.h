@@ -34,8 +34,10 @@ class ModelessBehaviour : public Base
 public:
     template <class... BaseArguments>
     ModelessBehaviour(unsigned templateId, HWND parent, ModelessOptions options, BaseArguments&&... arguments)
-        : Base(templateId, parent, std::forward<BaseArguments>(arguments)...), m_templateId(templateId),
-          m_owner(parent), m_options(options)
+        : Base(templateId, parent, std::forward<BaseArguments>(arguments)...),
+          m_templateId(templateId),
+          m_owner(parent),
+          m_options(options)
     {
         if (m_options.disableFrame)
             m_options.hideOnRequest = false;
@@ -43,8 +45,10 @@ public:
     template <class... BaseArguments>
     ModelessBehaviour(const DLGTEMPLATE* dialogTemplate, unsigned templateId, HWND parent, ModelessOptions options,
                       BaseArguments&&... arguments)
-        : Base(dialogTemplate, parent, std::forward<BaseArguments>(arguments)...), m_templateId(templateId),
-          m_owner(parent), m_options(options)
+        : Base(dialogTemplate, parent, std::forward<BaseArguments>(arguments)...),
+          m_templateId(templateId),
+          m_owner(parent),
+          m_options(options)
     {
         if (m_options.disableFrame)
             m_options.hideOnRequest = false;
@@ -102,8 +106,7 @@ protected:
                 ShowWindow(this->handle(), wParam ? SW_SHOWNOACTIVATE : SW_HIDE);
             result = 0;
             return true;
-        default:
-            return Base::handleMessage(message, wParam, lParam, result);
+        default: return Base::handleMessage(message, wParam, lParam, result);
         }
     }
 
@@ -125,7 +128,8 @@ private:
     {
         if (!m_options.disableFrame)
             return;
-        HWND frame = m_disabledFrame && IsWindow(m_disabledFrame) ? m_disabledFrame : topLevelOwner(this->parentWindow());
+        HWND frame =
+            m_disabledFrame && IsWindow(m_disabledFrame) ? m_disabledFrame : topLevelOwner(this->parentWindow());
         if (frame)
             EnableWindow(frame, TRUE);
         m_disabledFrame = nullptr;

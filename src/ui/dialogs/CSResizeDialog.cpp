@@ -37,17 +37,21 @@ HWND createSizeGrip(HWND owner, bool visible)
 
 CSResizeDialog::CSResizeDialog(unsigned templateId, HWND parent, bool showGrip, bool rememberPlacement,
                                std::wstring section, std::wstring entry)
-    : CSDialog(templateId, parent), m_showGrip(showGrip), m_rememberPlacement(rememberPlacement),
-      m_section(std::move(section)), m_entry(std::move(entry))
-{
-}
+    : CSDialog(templateId, parent),
+      m_showGrip(showGrip),
+      m_rememberPlacement(rememberPlacement),
+      m_section(std::move(section)),
+      m_entry(std::move(entry))
+{}
 
 CSResizeDialog::CSResizeDialog(const DLGTEMPLATE* dialogTemplate, HWND parent, bool showGrip, bool rememberPlacement,
                                std::wstring section, std::wstring entry)
-    : CSDialog(dialogTemplate, parent), m_showGrip(showGrip), m_rememberPlacement(rememberPlacement),
-      m_section(std::move(section)), m_entry(std::move(entry))
-{
-}
+    : CSDialog(dialogTemplate, parent),
+      m_showGrip(showGrip),
+      m_rememberPlacement(rememberPlacement),
+      m_section(std::move(section)),
+      m_entry(std::move(entry))
+{}
 
 void CSResizeDialog::addControl(unsigned controlId, ResizeShares shares, bool keepOutOfErase)
 {
@@ -155,15 +159,12 @@ bool CSResizeDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, L
         result = defaultProcessing();
         onGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
         return true;
-    case WM_ERASEBKGND:
-        result = onEraseBackground(reinterpret_cast<HDC>(wParam));
-        return true;
+    case WM_ERASEBKGND: result = onEraseBackground(reinterpret_cast<HDC>(wParam)); return true;
     case WM_DESTROY:
         savePlacement();
         result = defaultProcessing();
         return true;
-    default:
-        return CSDialog::handleMessage(message, wParam, lParam, result);
+    default: return CSDialog::handleMessage(message, wParam, lParam, result);
     }
 }
 

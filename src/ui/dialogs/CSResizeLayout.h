@@ -28,7 +28,7 @@ struct ResizeShares
 
 struct CSResizeLayoutItem
 {
-    HWND window = nullptr; ///< when registered by window
+    HWND window = nullptr;  ///< when registered by window
     unsigned controlId = 0; ///< when registered by id
     RECT base{};
     RECT current{};

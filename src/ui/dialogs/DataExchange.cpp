@@ -15,7 +15,8 @@ namespace {
 bool isEditControl(HWND window)
 {
     wchar_t className[16]{};
-    return window && GetClassNameW(window, className, 16) && CompareStringOrdinal(className, -1, L"Edit", -1, TRUE) == CSTR_EQUAL;
+    return window && GetClassNameW(window, className, 16) &&
+           CompareStringOrdinal(className, -1, L"Edit", -1, TRUE) == CSTR_EQUAL;
 }
 
 // A whole number with an optional sign and surrounding spaces, nothing else.

@@ -129,9 +129,7 @@ bool Dialog::preTranslateMessage(MSG& message)
 bool Dialog::handleMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result)
 {
     switch (message) {
-    case WM_INITDIALOG:
-        result = onInitDialog();
-        return true;
+    case WM_INITDIALOG: result = onInitDialog(); return true;
     case WM_COMMAND:
         if (HIWORD(wParam) != BN_CLICKED)
             return false;
@@ -146,8 +144,7 @@ bool Dialog::handleMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result)
             return true;
         }
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -30,8 +30,8 @@ public:
         if (previous)
             hook.m_previousProcedure = previous->m_previousProcedure;
         else
-            hook.m_previousProcedure = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-                window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CSubclassWnd::hookProcedure)));
+            hook.m_previousProcedure = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CSubclassWnd::hookProcedure)));
     }
 
     void remove(HWND window, CSubclassWnd& hook)

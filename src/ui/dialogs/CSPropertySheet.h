@@ -78,6 +78,8 @@ public:
     /// The index of the page that the sheet opens on: the start page template id's, else the constructor's.
     unsigned startPage() const;
     int activePageIndex() const;
+    bool isWizard() const { return m_wizard; }
+    const std::wstring& caption() const { return m_caption; }
 
     bool preTranslateMessage(MSG& message) override;
     bool isPreTranslateStop() const override { return true; }

@@ -8,6 +8,7 @@
 #include "ui/controls/CSStatic.h"
 #include "ui/dialogs/CSDialog.h"
 #include "ui/dialogs/DataExchange.h"
+#include "ui/window/ThemeService.h"
 
 #include <gmock/gmock.h>
 
@@ -179,6 +180,50 @@ TEST(Dialog, AMissingTemplateGivesMinusOne)
 {
     Dialog dialog(0xFFF0u, nullptr);
     EXPECT_EQ(dialog.doModal(), -1);
+}
+
+} // namespace
+} // namespace zentyr::ui
+
+namespace zentyr::ui {
+namespace {
+
+// With visual styles (Wine's are on) but a tab control id that names no child: the dialog is themed and has no
+// brushes, so the label on the pane is drawn transparent and the check box keeps the plain answer.
+class TabbedDialog : public CSDialog
+{
+public:
+    using CSDialog::CSDialog;
+    static constexpr unsigned statics[] = {titleId, 0};
+    static constexpr unsigned buttons[] = {collateId, 0};
+
+protected:
+    unsigned getTabControlId() const override { return 4450; }
+    const unsigned* getTabStaticIds() const override { return statics; }
+    const unsigned* getTabButtonIds() const override { return buttons; }
+};
+
+TEST(TabbedDialog, WithoutItsTabControlOnlyTheLabelsBecomeTransparent)
+{
+    if (!ThemeService::get() || !ThemeService::get()->isAppThemed())
+        GTEST_SKIP() << "no visual styles";
+    DialogTemplate form = copiesTemplate();
+    TabbedDialog dialog(form.get(), nullptr);
+    ASSERT_EQ(dialog.create(nullptr), Status::ok);
+    HWND window = dialog.handle();
+    WindowDc dc(window);
+    auto ask = [&](int id) {
+        return SendMessageW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()),
+                            reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
+    };
+    EXPECT_TRUE(dialog.isThemed());
+    EXPECT_TRUE(dialog.tabBrushes().empty());
+    EXPECT_EQ(ask(titleId), reinterpret_cast<LRESULT>(GetStockObject(HOLLOW_BRUSH)));
+    EXPECT_EQ(GetBkMode(dc.get()), TRANSPARENT);
+    SetBkMode(dc.get(), OPAQUE);
+    EXPECT_EQ(ask(collateId), ask(nameId)) << "the button keeps the plain answer";
+    EXPECT_EQ(GetBkMode(dc.get()), OPAQUE);
+    dialog.destroyWindow();
 }
 
 } // namespace

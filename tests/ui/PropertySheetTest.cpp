@@ -123,6 +123,26 @@ TEST_F(SheetRun, EscapeCancelsWithoutApplying)
     EXPECT_EQ(fonts.bold, BST_UNCHECKED);
 }
 
+TEST_F(SheetRun, APageAddedWhileOpenCanBeTurnedTo)
+{
+    DialogTemplate extraForm = pageTemplate(L"Extra", true);
+    LayoutPage extra{extraForm.get(), 5003};
+    int pages = 0, active = -1;
+    driver.then([&](HWND window) {
+        sheet.addPage(extra);
+        pages = TabCtrl_GetItemCount(reinterpret_cast<HWND>(SendMessageW(window, PSM_GETTABCONTROL, 0, 0)));
+        SendMessageW(window, PSM_SETCURSEL, 2, 0);
+    });
+    driver.then([&](HWND window) {
+        active = sheet.activePageIndex();
+        DialogDriver::key(window, VK_ESCAPE);
+    });
+    EXPECT_EQ(sheet.doModal(), IDCANCEL);
+    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(sheet.pageCount(), 3u);
+    EXPECT_EQ(active, 2);
+}
+
 TEST_F(SheetRun, AStartTemplateOfNoPageEndsPastTheLastPage)
 {
     sheet.m_startPageTemplateId = 4999;

@@ -4,6 +4,8 @@
 #include "ui/UiMessages.h"
 #include "ui/window/MessageLoop.h"
 
+#include <new>
+
 namespace zentyr::ui {
 
 PROPSHEETPAGEW CSPropertyPage::describe()
@@ -58,6 +60,21 @@ bool CSPropertyPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, L
 CSPropertySheet::CSPropertySheet(std::wstring caption, HWND parent, unsigned firstPage)
     : m_caption(std::move(caption)), m_parent(parent), m_firstPage(firstPage)
 {}
+
+void CSPropertySheet::addPage(CSPropertyPage& page)
+{
+    if (handle()) {
+        PROPSHEETPAGEW description = page.describe();
+        HPROPSHEETPAGE made = CreatePropertySheetPageW(&description);
+        if (!made)
+            throw std::bad_alloc();
+        if (!SendMessageW(handle(), PSM_ADDPAGE, 0, reinterpret_cast<LPARAM>(made))) {
+            DestroyPropertySheetPage(made);
+            throw std::bad_alloc();
+        }
+    }
+    m_pages.push_back(&page);
+}
 
 unsigned CSPropertySheet::startPage() const
 {

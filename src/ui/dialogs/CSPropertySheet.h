@@ -66,8 +66,10 @@ class CSPropertySheet : public Window
 public:
     CSPropertySheet(std::wstring caption, HWND parent, unsigned firstPage = 0);
 
-    /// Every page of the sheet is one of ours; the caller keeps it alive while the sheet is open.
-    void addPage(CSPropertyPage& page) { m_pages.push_back(&page); }
+    /// Every page of the sheet is one of ours; the caller keeps it alive while the sheet is open. A page added to an
+    /// open sheet is made at once; one that the system cannot make or that the sheet refuses throws std::bad_alloc
+    /// and is not added.
+    void addPage(CSPropertyPage& page);
     std::size_t pageCount() const { return m_pages.size(); }
     /// Takes effect when the window is made.
     void setApplyButton(bool shown) { m_applyButton = shown; }

@@ -12,6 +12,11 @@ RDReportDefinition& ReportCommand::getReport() const
     return *static_cast<RDReportDocument*>(getDocument())->getReportDefinition();
 }
 
+RDReportDocument& ReportCommand::getReportDocument() const
+{
+    return *static_cast<RDReportDocument*>(getDocument());
+}
+
 int ReportCommand::indexOfSection(const RDSection* section) const
 {
     return getReport().indexOfSection(section);

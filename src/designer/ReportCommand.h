@@ -20,6 +20,7 @@ protected:
 
     /// Asked for each time: the document may have been given another definition since.
     RDReportDefinition& getReport() const;
+    RDReportDocument& getReportDocument() const;
 
     // Positions in the report's order from top to bottom; -1 and null for what is not there.
     int indexOfSection(const RDSection* section) const;

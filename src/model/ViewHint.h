@@ -36,10 +36,12 @@ enum class ViewHint : std::int32_t {
     groupDeleted = 1030,   ///< RDGroupAreaPairDeletedChange
     areaOption = 1031,     ///< RDAreaChange
     subreportLinks = 1033,
+    objectFonts = 1037, ///< the fonts of a list of objects
     printer = 1034,
     margins = 1035,
     dataSource = 1038,
     sectionsLaidOut = 1040,
+    objectsWithHeadings = 1041, ///< RDObjectListChange
     subreportClosed = 1042,
     aboutToSave = 1044,
     tableData = 1043, ///< the data behind a table
@@ -60,6 +62,7 @@ enum class ViewHint : std::int32_t {
     parameterPickList = 1065,
     fieldFirstUsed = 1067, ///< RDFieldFirstUseChange
     fieldLastUsed = 1068,  ///< RDFieldLastUseChange
+    runningTotalFieldPlaced = 1069,
     allHeadersOnDrillDown = 1070,
     refreshForSave = 1072,
     customFunctionText = 1075, ///< RDCustomFunctionTextChange

@@ -24,6 +24,8 @@ public:
 
     /// The name that the field object had when the heading was made.
     const std::wstring& getFieldName() const { return m_fieldName; }
+    /// When the field object that it heads is renamed.
+    void setFieldName(std::wstring name) { m_fieldName = std::move(name); }
     const ObjectKindRow& kind() const override;
     bool canGrowApplies() const override { return false; }
     bool hasObjectFormatText(std::wstring& text) const override;

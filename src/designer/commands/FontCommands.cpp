@@ -1,0 +1,207 @@
+#include "designer/commands/FontCommands.h"
+
+#include "designer/commands/ObjectCommandMessages.h"
+#include "designer/commands/RDResizeObjectCommand.h"
+#include "designer/commands/TextObjectChangeCommand.h"
+#include "document/RDReportDocument.h"
+#include "formats/object/RDFontColour.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDSection.h"
+#include "model/objects/field/RDFieldObject.h"
+#include "model/objects/text/RDTextObject.h"
+#include "pages/fonts/FontManager.h"
+#include "pages/fonts/LogicalFont.h"
+
+namespace zentyr {
+namespace {
+
+Twips lineHeightOf(const LogicalFont& font)
+{
+    const FontMetrics& metrics = font.metrics();
+    return metrics.ascent + metrics.descent + metrics.externalLeading;
+}
+
+/// Null when the object has no font, or the report no font manager.
+LogicalFont* mergedFont(const RDReportObject& object, const CSCharFormat& format)
+{
+    const RDFontColour* options = object.getFontColour();
+    FontManager* fonts = object.getFontManager();
+    const LogicalFont* font = options ? options->getFont() : nullptr;
+    return font && fonts ? fonts->mergeCharFormat(format, *font) : nullptr;
+}
+
+} // namespace
+
+// RDChangeFontCommand
+
+RDChangeFontCommand::RDChangeFontCommand(RDReportDocument& document, const RDReportObject& object,
+                                         const CSCharFormat& newCharFormat, std::uint32_t newColour)
+    : RDObjectCommand(document, ObjectCommandText::changeFont, object),
+      m_newCharFormat(newCharFormat),
+      m_newColour(newColour)
+{}
+
+RDChangeFontCommand::~RDChangeFontCommand() = default;
+
+Status RDChangeFontCommand::prepare()
+{
+    RDReportObject* object = getObject();
+    const RDFontColour* options = object ? object->getFontColour() : nullptr;
+    if (!options)
+        return Status::notSupported;
+    if (m_newColour != noColourGiven)
+        m_oldColour = options->colour;
+    if (m_newCharFormat.mask == 0)
+        return Status::ok;
+    m_oldCharFormat = options->getCharFormat();
+    LogicalFont* font = mergedFont(*object, m_newCharFormat);
+    if (!font)
+        return Status::memoryFull;
+
+    auto* field = dynamic_cast<RDFieldObject*>(object);
+    TwipsSize needed = field ? field->fitSizeToFont(*font) : object->getSize();
+    if (object->isFieldInCrossTab()) {
+        const LogicalFont* oldFont = options->getFont();
+        const Twips oldLine = oldFont ? lineHeightOf(*oldFont) : 0;
+        const Twips newLine = lineHeightOf(*font);
+        if (newLine >= oldLine && object->getHeight() >= newLine)
+            return Status::ok;
+        needed = {object->getWidth(), newLine};
+    }
+    if (needed == object->getSize())
+        return Status::ok;
+
+    const RDGuideline* baselineGuideline = object->getBaselineGuideline();
+    const Twips oldBaseline = baselineGuideline ? object->getBaseline().value_or(0) : 0;
+    const RDSection* section = object->getSection();
+    const bool followGuideline = oldBaseline != 0 && section && !section->getSectionOptions().freeFormPlacement;
+    m_resize =
+        std::make_unique<RDResizeObjectCommand>(getReportDocument(), *object,
+                                                ResizeRequest{.rect = TwipsRect::at(object->getPosition(), needed),
+                                                              .endSection = section,
+                                                              .attachGuidelines = true,
+                                                              .placeFlag = true,
+                                                              .followGuideline = followGuideline,
+                                                              .baseline = font->metrics().ascent,
+                                                              .oldBaseline = oldBaseline});
+    return m_resize->prepare();
+}
+
+Status RDChangeFontCommand::execute()
+{
+    if (m_resize)
+        RETURN_IF_ERROR(m_resize->execute());
+    const Status status = apply(m_newCharFormat, m_newColour);
+    if (failed(status) && m_resize)
+        ignoreStatus(m_resize->undo()); // A failure leaves the object as it was.
+    return status;
+}
+
+Status RDChangeFontCommand::undo()
+{
+    RETURN_IF_ERROR(apply(m_oldCharFormat, m_oldColour));
+    return m_resize ? m_resize->undo() : Status::ok;
+}
+
+Status RDChangeFontCommand::apply(const CSCharFormat& charFormat, std::uint32_t colour)
+{
+    RDReportObject* object = getObject();
+    const RDFontColour* options = object ? object->getFontColour() : nullptr;
+    if (!options)
+        return Status::notSupported;
+    RDFontColour copy(*options);
+    if (charFormat.mask != 0) {
+        LogicalFont* font = mergedFont(*object, charFormat);
+        if (!font)
+            return Status::memoryFull;
+        copy.setFont(font);
+    }
+    if (colour != noColourGiven)
+        copy.colour = colour;
+    return getReport().setObjectProperty(*object, [&] { return object->setFontColour(copy); });
+}
+
+// RDChangeFontFormatCommand
+
+RDChangeFontFormatCommand::RDChangeFontFormatCommand(RDReportDocument& document, const RDReportObject& object,
+                                                     const RDFontColour& newFontColour)
+    : RDObjectCommand(document, ObjectCommandText::changeFont, object), m_fontColours(document)
+{
+    if (const RDFontColour* current = object.getFontColour())
+        m_fontColours.capture(*current, newFontColour);
+}
+
+Status RDChangeFontFormatCommand::apply(bool after)
+{
+    const std::unique_ptr<RDFontColour> options = m_fontColours.restore<RDFontColour>(after);
+    if (!options)
+        return Status::memoryFull;
+    RDReportObject* object = getObject();
+    if (!object)
+        return Status::notSupported;
+    if (!object->isField() && !object->isSubreport())
+        return Status::ok;
+    return getReport().setObjectProperty(*object, [&] { return object->setFontColour(*options); });
+}
+
+std::unique_ptr<RDChangeFontFormatCommand> makeChangeFontCommand(RDReportDocument& document,
+                                                                 const RDReportObject& object,
+                                                                 const CSCharFormat& charFormat, std::uint32_t colour)
+{
+    if (!object.isField() && !object.isSubreport())
+        return nullptr;
+    const RDFontColour* options = object.getFontColour();
+    LogicalFont* font = options ? mergedFont(object, charFormat) : nullptr;
+    if (!font)
+        return nullptr;
+    RDFontColour copy(*options);
+    copy.setFont(font);
+    if (colour != noColourGiven)
+        copy.colour = colour;
+    return std::make_unique<RDChangeFontFormatCommand>(document, object, copy);
+}
+
+// RDChangeFontGroupCommand
+
+RDChangeFontGroupCommand::RDChangeFontGroupCommand(RDReportDocument& document, std::vector<RDReportObject*> objects,
+                                                   const CSCharFormat& charFormat, std::uint32_t colour)
+    : CSDeferredPrepareGroup(&document, ObjectCommandText::changeFont),
+      m_charFormat(charFormat),
+      m_colour(colour),
+      m_objects(std::move(objects))
+{}
+
+Status RDChangeFontGroupCommand::prepare()
+{
+    auto& document = *static_cast<RDReportDocument*>(getDocument());
+    const std::vector<RDReportObject*> objects = std::exchange(m_objects, {});
+    std::vector<std::unique_ptr<CSCommand>> children;
+    for (RDReportObject* object : objects) {
+        if (object->isField()) {
+            children.push_back(std::make_unique<RDChangeFontCommand>(document, *object, m_charFormat, m_colour));
+        } else if (object->isText() && !object->isFieldInCrossTab()) {
+            children.push_back(std::make_unique<TextObjectChangeCommand>(
+                document, ObjectCommandText::changeFont, *object,
+                [format = m_charFormat, colour = m_colour](RDTextObject& text) {
+                    if (format.mask != 0) {
+                        FontManager* fonts = text.getFontManager();
+                        LogicalFont* base = text.getFont();
+                        LogicalFont* font = fonts && base ? fonts->mergeCharFormat(format, *base) : nullptr;
+                        if (!font)
+                            return Status::memoryFull;
+                        RETURN_IF_ERROR(text.setFont(*font));
+                    }
+                    if (colour != noColourGiven)
+                        text.setTextColour(colour);
+                    return Status::ok;
+                }));
+        } else {
+            return Status::notSupported;
+        }
+    }
+    for (auto& child : children)
+        add(std::move(child));
+    return Status::ok;
+}
+
+} // namespace zentyr

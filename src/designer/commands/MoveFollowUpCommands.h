@@ -1,0 +1,79 @@
+// What follows a report object that moves into another section, run by the move that owns it and never kept by the
+// history alone: a chart or map keeps its per-group instances and must be visible where it goes; the charts and maps
+// of a grid that changes its group level go with it; a summary field takes the equal summary of its new level.
+#pragma once
+
+#include "designer/commands/MemorySnapshots.h"
+#include "designer/commands/RDObjectCommand.h"
+
+#include <vector>
+
+namespace zentyr {
+
+class RDMoveObjectCommand;
+
+class RDAnalysisMoveCommand final : public RDObjectCommand
+{
+    DECLARE_CLASS(RDAnalysisMoveCommand, RDObjectCommand)
+
+public:
+    RDAnalysisMoveCommand(RDReportDocument& document, const RDReportObject& object, const RDSection& targetSection);
+    ~RDAnalysisMoveCommand() override;
+
+    Status prepare() override;
+    Status execute() override;
+    Status undo() override;
+
+private:
+    std::uint16_t m_targetSectionIndex;
+    GlobalSnapshot m_instances;
+    bool m_showsArea = false;
+    bool m_showsSection = false;
+};
+
+class RDGridPairMoveCommand final : public RDObjectCommand
+{
+    DECLARE_CLASS(RDGridPairMoveCommand, RDObjectCommand)
+
+public:
+    RDGridPairMoveCommand(RDReportDocument& document, const RDReportObject& grid, const RDSection& targetSection,
+                          const RDSection& oldSection);
+    ~RDGridPairMoveCommand() override;
+
+    /// Plans one move for each chart or map drawn from the grid, making sections where needed. The owning move runs
+    /// it right before its own execute.
+    Status planMoves();
+    Status execute() override;
+    Status undo() override;
+
+private:
+    RDSection* m_oldSection;
+    RDSection* m_targetSection;
+    std::vector<std::unique_ptr<RDMoveObjectCommand>> m_moves;
+    std::vector<RDSection*> m_createdSections;
+    std::vector<RDSection*> m_claimedSections;
+    std::vector<RDReportObject*> m_movedObjects;
+};
+
+class RDSummaryFieldMoveCommand final : public RDObjectCommand
+{
+    DECLARE_CLASS(RDSummaryFieldMoveCommand, RDObjectCommand)
+
+public:
+    /// Level 0 is the report, n the n-th group.
+    RDSummaryFieldMoveCommand(RDReportDocument& document, const RDReportObject& fieldObject, std::uint16_t targetLevel);
+
+    Status prepare() override;
+    Status execute() override { return retarget(m_targetLevel, m_newPercentBaseLevel); }
+    Status undo() override { return retarget(m_oldLevel, m_oldPercentBaseLevel); }
+
+private:
+    Status retarget(std::uint16_t level, std::int16_t percentBaseLevel);
+
+    std::uint16_t m_oldLevel = 0;
+    std::uint16_t m_targetLevel;
+    std::int16_t m_oldPercentBaseLevel = 0;
+    std::int16_t m_newPercentBaseLevel = -1;
+};
+
+} // namespace zentyr

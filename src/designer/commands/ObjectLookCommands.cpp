@@ -1,0 +1,144 @@
+#include "designer/commands/ObjectLookCommands.h"
+
+#include "designer/commands/ObjectCommandMessages.h"
+#include "designer/commands/SectionGrowth.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDSection.h"
+#include "model/changes/ObjectChanges.h"
+#include "model/objects/RDReportPartLink.h"
+#include "model/objects/picture/RDGraphicObject.h"
+
+namespace zentyr {
+
+// RDChangeObjectFormatCommand
+
+RDChangeObjectFormatCommand::RDChangeObjectFormatCommand(RDReportDocument& document, const RDReportObject& object,
+                                                         const RDReportObjectFormat& newFormat, StringId nameId,
+                                                         const RDReportPartLink* newHyperlinkRecord)
+    : RDObjectCommand(document, nameId == StringId::none ? ObjectCommandText::changeObjectFormat : nameId, object),
+      m_formats(document)
+{
+    m_formats.capture(object.getObjectFormat(), newFormat);
+    if (newHyperlinkRecord)
+        m_newHyperlinkRecord = std::make_unique<RDReportPartLink>(*newHyperlinkRecord, nullptr);
+}
+
+RDChangeObjectFormatCommand::~RDChangeObjectFormatCommand() = default;
+
+Status RDChangeObjectFormatCommand::apply(bool after)
+{
+    RDReportObject* object = getObject();
+    if (!object)
+        return Status::notSupported;
+    const std::unique_ptr<RDReportObjectFormat> format = m_formats.restore<RDReportObjectFormat>(after);
+    if (!format)
+        return Status::memoryFull;
+    const Status status = getReport().setObjectFormat(*object, *format);
+    restoreHyperlinkRecord(after ? m_newHyperlinkRecord.get() : getHyperlinkRecord());
+    return status;
+}
+
+// RDPictureFormatCommand
+
+namespace {
+
+TwipsSize naturalSizeOf(const RDGraphicObject& picture)
+{
+    return picture.getNaturalSize().value_or(picture.getCropping().naturalSizeFromFrame(picture.getSize()));
+}
+
+} // namespace
+
+RDPictureFormatCommand::RDPictureFormatCommand(RDReportDocument& document, const RDReportObject& picture,
+                                               const PictureFormat& newPictureFormat)
+    : RDObjectCommand(document, StringId::none, picture), m_newPictureFormat(newPictureFormat)
+{
+    if (const auto* graphic = dynamic_cast<const RDGraphicObject*>(&picture))
+        m_oldPictureFormat = graphic->getCropping();
+}
+
+RDPictureFormatCommand::~RDPictureFormatCommand() = default;
+
+Status RDPictureFormatCommand::prepare()
+{
+    const auto* picture = dynamic_cast<const RDGraphicObject*>(getObject());
+    if (!picture || !picture->getSection())
+        return Status::notSupported;
+    const TwipsSize shown = m_newPictureFormat.frameSize(naturalSizeOf(*picture));
+    const Twips needed =
+        picture->getRect().top + shown.height + (picture->getOuterRect().bottom - picture->getRect().bottom);
+    m_sectionGrow = SectionGrowth::keep(getReport(), *picture->getSection(), needed);
+    return Status::ok;
+}
+
+Status RDPictureFormatCommand::execute()
+{
+    if (m_sectionGrow)
+        RETURN_IF_ERROR(m_sectionGrow->grow(getReport()));
+    return apply(m_newPictureFormat);
+}
+
+Status RDPictureFormatCommand::undo()
+{
+    RETURN_IF_ERROR(apply(m_oldPictureFormat));
+    return m_sectionGrow ? m_sectionGrow->shrink(getReport()) : Status::ok;
+}
+
+Status RDPictureFormatCommand::apply(const PictureFormat& format)
+{
+    auto* picture = dynamic_cast<RDGraphicObject*>(getObject());
+    if (!picture)
+        return Status::notSupported;
+    return getReport().updateGraphicObject(*picture, [&] { return picture->setCropAndScaling(format); });
+}
+
+// RDChangeObjectOrderCommand
+
+RDChangeObjectOrderCommand::RDChangeObjectOrderCommand(RDReportDocument& document, const RDReportObject& object,
+                                                       ObjectOrderChange operation)
+    : ReportCommand(document, static_cast<StringId>(operation)), m_operation(operation)
+{
+    const RDSection* section = object.getSection();
+    m_sectionIndex = static_cast<std::uint16_t>(indexOfSection(section));
+    m_oldIndex = section ? static_cast<std::uint16_t>(section->indexOfObject(&object)) : RDObjectLocator::none;
+}
+
+Status RDChangeObjectOrderCommand::execute()
+{
+    RDSection* section = getSectionAt(m_sectionIndex);
+    RDReportObject* object = section ? section->getObjectAt(m_oldIndex) : nullptr;
+    if (!object)
+        return Status::notSupported;
+    DrawingOrderMove move{};
+    switch (m_operation) {
+    case ObjectOrderChange::moveForward: move = DrawingOrderMove::forward; break;
+    case ObjectOrderChange::moveToFront: move = DrawingOrderMove::toFront; break;
+    case ObjectOrderChange::moveBackward: move = DrawingOrderMove::backward; break;
+    case ObjectOrderChange::moveToBack: move = DrawingOrderMove::toBack; break;
+    default: return Status::notSupported;
+    }
+    const std::size_t index = section->moveInDrawingOrder(*object, move);
+    if (index == RDSection::noIndex)
+        return Status::notSupported;
+    m_newIndex = static_cast<std::uint16_t>(index);
+    RDObjectPlacementChange change(*object, *section, object->getRect());
+    getReport().announceChange(ViewHint::objectPlaced, &change);
+    return Status::ok;
+}
+
+Status RDChangeObjectOrderCommand::putAt(std::uint16_t from, std::uint16_t to)
+{
+    RDSection* section = getSectionAt(m_sectionIndex);
+    RDReportObject* object = section ? section->getObjectAt(from) : nullptr;
+    if (!object)
+        return Status::notSupported;
+    const TwipsRect rect = object->getRect();
+    std::unique_ptr<RDReportObject> taken = section->removeObject(*object);
+    if (!taken)
+        return Status::notSupported;
+    getReport().insertObject(std::move(taken), *section, rect, to);
+    return Status::ok;
+}
+
+} // namespace zentyr

@@ -1,0 +1,93 @@
+#include "designer/commands/ObjectPropertyCommands.h"
+
+#include "designer/commands/ObjectCommandMessages.h"
+#include "document/RDReportDocument.h"
+#include "formats/field/RDFieldFormat.h"
+#include "model/RDReportDefinition.h"
+#include "model/changes/ObjectChanges.h"
+#include "model/objects/field/RDFieldObject.h"
+#include "model/objects/text/RDFieldHeadingObject.h"
+
+namespace zentyr {
+
+// RDRenameObjectCommand
+
+RDRenameObjectCommand::RDRenameObjectCommand(RDReportDocument& document, const RDReportObject& object,
+                                             std::wstring newName)
+    : RDObjectCommand(document, ObjectCommandText::changeObjectFormat, object),
+      m_newName(std::move(newName)),
+      m_oldName(object.getName())
+{}
+
+Status RDRenameObjectCommand::rename(const std::wstring& name)
+{
+    RDReportObject* object = getObject();
+    if (!object)
+        return Status::notSupported;
+    RDFieldHeadingObject* heading = object->isFieldHeading() ? nullptr : RDFieldHeadingObject::findHeadingOf(*object);
+    std::wstring oldName = object->getName();
+    if (!object->setName(name) || object->getName() == oldName)
+        return Status::ok;
+    // The heading names its field object, and follows it.
+    if (heading)
+        heading->setFieldName(object->getName());
+    RDObjectNameChange change(*object, std::move(oldName));
+    getReport().announceChange(ViewHint::objectName, &change);
+    return Status::ok;
+}
+
+// RDChangeFieldFormatCommand
+
+RDChangeFieldFormatCommand::RDChangeFieldFormatCommand(RDReportDocument& document, const RDReportObject& fieldObject,
+                                                       const RDFieldFormat& newFormat)
+    : RDObjectCommand(document, ObjectCommandText::changeFieldFormat, fieldObject),
+      m_after(std::make_unique<RDFieldFormat>(newFormat))
+{
+    if (const RDFieldFormat* current = fieldObject.getFieldFormatOptions())
+        m_before = std::make_unique<RDFieldFormat>(*current);
+}
+
+Status RDChangeFieldFormatCommand::apply(bool after)
+{
+    auto* object = dynamic_cast<RDFieldObject*>(getObject());
+    if (!object)
+        return Status::notSupported;
+    const RDFieldFormat* format = after ? m_after.get() : m_before.get();
+    if (!format)
+        return Status::notSupported;
+    return getReport().setFieldFormat(*object, [&] { return object->setFieldFormat(*format); });
+}
+
+// RDDisconnectFromRepositoryCommand
+
+RDDisconnectFromRepositoryCommand::RDDisconnectFromRepositoryCommand(RDReportDocument& document,
+                                                                     std::wstring repositoryId,
+                                                                     const RDReportObject& object)
+    : RDObjectCommand(document, ObjectCommandText::disconnectFromRepository, object),
+      m_repositoryId(std::move(repositoryId))
+{}
+
+Status RDDisconnectFromRepositoryCommand::execute()
+{
+    RDReportObject* object = getObject();
+    if (!object)
+        return Status::notSupported;
+    RepositoryLink link = object->getRepositoryLink();
+    link.objectId.clear();
+    object->setRepositoryLink(std::move(link));
+    getReport().setModified();
+    return Status::ok;
+}
+
+Status RDDisconnectFromRepositoryCommand::undo()
+{
+    RDReportObject* object = getObject();
+    if (!object)
+        return Status::notSupported;
+    RepositoryLink link = object->getRepositoryLink();
+    link.objectId = m_repositoryId;
+    object->setRepositoryLink(std::move(link));
+    return Status::ok;
+}
+
+} // namespace zentyr

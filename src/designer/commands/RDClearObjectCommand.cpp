@@ -1,0 +1,161 @@
+#include "designer/commands/RDClearObjectCommand.h"
+
+#include "designer/commands/ObjectCommandMessages.h"
+#include "designer/commands/ObjectGeometry.h"
+#include "document/RDReportDocument.h"
+#include "framework/DataObject.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDSection.h"
+#include "model/objects/ObjectClipboard.h"
+#include "model/objects/text/RDFieldHeadingObject.h"
+#include "model/objects/text/RDTextObject.h"
+#include "support/NotBuiltYet.h"
+
+namespace zentyr {
+namespace {
+
+/// Performed through the history, it makes the history forget every earlier step: a text's fields may go with it.
+class ForgetHistoryCommand final : public CSCommand
+{
+public:
+    explicit ForgetHistoryCommand(CSDoc* document) : CSCommand(document) {}
+    Status execute() override { return Status::ok; }
+};
+
+} // namespace
+
+RDClearObjectCommand::RDClearObjectCommand(RDReportDocument& document, const RDReportObject& object,
+                                           bool normaliseSection)
+    : RDObjectCommand(document, ObjectCommandText::clear, object), m_normaliseSection(normaliseSection)
+{
+    if (object.isFieldHeading() || object.isGrid())
+        return;
+    if (const RDFieldHeadingObject* heading = RDFieldHeadingObject::findHeadingOf(object);
+        heading && heading->getSection())
+        m_headingClear = std::make_unique<RDClearTextObjectCommand>(document, *heading, false);
+}
+
+RDClearObjectCommand::~RDClearObjectCommand() = default;
+
+Status RDClearObjectCommand::prepare()
+{
+    if (m_headingClear)
+        ignoreStatus(m_headingClear->prepare()); // It always succeeds.
+    if (m_normaliseSection)
+        return notBuiltYet("the guideline normalising command");
+    const RDReportObject* object = getObject();
+    if (!object)
+        return Status::notSupported;
+    m_guidelines = attachedGuidelines(*object);
+    m_rect = object->getRect();
+    return Status::ok;
+}
+
+Status RDClearObjectCommand::execute()
+{
+    return clearObject(true, ClearStep::all);
+}
+
+Status RDClearObjectCommand::redo()
+{
+    // The copy made by the first execute stands for the object from then on.
+    return clearObject(false, ClearStep::all);
+}
+
+Status RDClearObjectCommand::clearObject(bool copyFirst, ClearStep step)
+{
+    RDReportObject* object = getObject();
+    if (!object)
+        return Status::notSupported;
+    if (copyFirst) {
+        const auto data = makeComObject<DataObject>();
+        RETURN_IF_ERROR(copyToClipboard(*object, *data));
+        m_savedObject = ComPtr<IDataObject>(data.get());
+    }
+    object->detachAtPositions(m_guidelines);
+    if (m_headingClear && step == ClearStep::all)
+        ignoreStatus(copyFirst ? m_headingClear->execute() : m_headingClear->redo());
+    if (step == ClearStep::all)
+        relocate(*object);
+    return getReport().deleteObject(*object, true);
+}
+
+Status RDClearObjectCommand::recreateObject(std::unique_ptr<RDReportObject>& object) const
+{
+    RDSection* section = getSection();
+    if (!section || !m_savedObject)
+        return Status::notSupported;
+    return createFromClipboardData(*m_savedObject, *section, object);
+}
+
+RDReportObject& RDClearObjectCommand::putBack(std::unique_ptr<RDReportObject> object)
+{
+    RDReportObject& inserted = getReport().insertObject(std::move(object), *getSection(), m_rect, getLocator().object);
+    inserted.attachToGuidelinesAt(m_guidelines);
+    return inserted;
+}
+
+Status RDClearObjectCommand::undo()
+{
+    std::unique_ptr<RDReportObject> object;
+    RETURN_IF_ERROR(recreateObject(object));
+    RDReportObject& inserted = putBack(std::move(object));
+    Status status = Status::ok;
+    if (m_headingClear)
+        status = m_headingClear->undo();
+    relocate(inserted);
+    return status;
+}
+
+// RDClearTextObjectCommand
+
+Status RDClearTextObjectCommand::execute()
+{
+    const auto* text = dynamic_cast<const RDTextObject*>(getObject());
+    if (text && text->getFieldElementCount() > 0)
+        RETURN_IF_ERROR(getReportDocument().doCommand(std::make_unique<ForgetHistoryCommand>(&getReportDocument())));
+    return RDClearObjectCommand::execute();
+}
+
+// RDClearAnalysisObjectCommand
+
+Status RDClearAnalysisObjectCommand::undo()
+{
+    RETURN_IF_ERROR(RDClearObjectCommand::undo());
+    return m_regridTarget ? notBuiltYet("charts and maps drawn from a grid") : Status::ok;
+}
+
+// RDClearGridObjectCommand
+
+RDClearGridObjectCommand::~RDClearGridObjectCommand() = default;
+
+Status RDClearGridObjectCommand::prepare()
+{
+    // A grid's charts and maps would go with it; the report holds none until the chart library comes.
+    for (const RDReportObject* object : getReport().collectAllObjects()) {
+        if (object->isAnalysisObject())
+            return notBuiltYet("charts and maps drawn from a grid");
+    }
+    return RDClearObjectCommand::prepare();
+}
+
+Status RDClearGridObjectCommand::execute()
+{
+    return clearObject(true, ClearStep::objectOnly);
+}
+
+Status RDClearGridObjectCommand::redo()
+{
+    return clearObject(false, ClearStep::objectOnly);
+}
+
+Status RDClearGridObjectCommand::undo()
+{
+    // The grid gets back its old index, so the command need not be relocated.
+    std::unique_ptr<RDReportObject> object;
+    RETURN_IF_ERROR(recreateObject(object));
+    putBack(std::move(object));
+    return Status::ok;
+}
+
+} // namespace zentyr

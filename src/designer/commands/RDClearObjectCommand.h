@@ -1,0 +1,94 @@
+// "Clear": deletes a report object, and on undo puts an equal one back at the same index of the same section with the
+// same guideline attachments. Between the two the command holds the object in its clipboard form, so that putting it
+// back is a paste into a known place. What belongs to the object goes with it: a field's heading, the charts and maps
+// drawn from a grid.
+#pragma once
+
+#include "designer/commands/RDObjectCommand.h"
+#include "framework/ComPtr.h"
+#include "model/guidelines/RDEdgePositions.h"
+
+#include <vector>
+
+namespace zentyr {
+
+class DataObject;
+
+class RDClearObjectCommand : public RDObjectCommand
+{
+    DECLARE_CLASS(RDClearObjectCommand, RDObjectCommand)
+
+public:
+    /// Also makes the clear of the object's field heading, when it has one.
+    RDClearObjectCommand(RDReportDocument& document, const RDReportObject& object, bool normaliseSection = false);
+    ~RDClearObjectCommand() override;
+
+    bool canUndo() const override { return true; }
+    Status prepare() override;
+    Status execute() override;
+    Status undo() override;
+    Status redo() override;
+
+protected:
+    enum class ClearStep { all, objectOnly };
+
+    /// Copies the object (the first time), detaches it, and removes it.
+    Status clearObject(bool copyFirst, ClearStep step);
+    /// Makes the object again from its copy, without inserting it.
+    Status recreateObject(std::unique_ptr<RDReportObject>& object) const;
+    /// Inserts it at its old index and rectangle, and attaches it to its guidelines.
+    RDReportObject& putBack(std::unique_ptr<RDReportObject> object);
+
+    TwipsRect m_rect{};
+    RDEdgePositions m_guidelines;
+    ComPtr<IDataObject> m_savedObject;
+    bool m_normaliseSection;
+    std::unique_ptr<RDClearObjectCommand> m_headingClear;
+};
+
+/// For text objects and field headings: a text that holds fields first empties the history, since the fields that it
+/// names may go with it.
+class RDClearTextObjectCommand final : public RDClearObjectCommand
+{
+    DECLARE_CLASS(RDClearTextObjectCommand, RDClearObjectCommand)
+
+public:
+    using RDClearObjectCommand::RDClearObjectCommand;
+
+    Status execute() override;
+};
+
+/// For a chart or map that goes with the grid that it is drawn from; undo points it at the grid made again.
+class RDClearAnalysisObjectCommand final : public RDClearObjectCommand
+{
+    DECLARE_CLASS(RDClearAnalysisObjectCommand, RDClearObjectCommand)
+
+public:
+    using RDClearObjectCommand::RDClearObjectCommand;
+
+    Status undo() override;
+    void setRegridTarget(RDReportObject* grid) { m_regridTarget = grid; }
+
+private:
+    RDReportObject* m_regridTarget = nullptr;
+};
+
+/// For cross-tabs and OLAP grids, with the charts and maps drawn from them.
+class RDClearGridObjectCommand final : public RDClearObjectCommand
+{
+    DECLARE_CLASS(RDClearGridObjectCommand, RDClearObjectCommand)
+
+public:
+    using RDClearObjectCommand::RDClearObjectCommand;
+    ~RDClearGridObjectCommand() override;
+
+    Status prepare() override;
+    Status execute() override;
+    Status undo() override;
+    Status redo() override;
+
+private:
+    std::vector<std::unique_ptr<RDClearAnalysisObjectCommand>> m_dependents;
+};
+
+} // namespace zentyr

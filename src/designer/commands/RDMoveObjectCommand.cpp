@@ -1,0 +1,247 @@
+#include "designer/commands/RDMoveObjectCommand.h"
+
+#include "designer/commands/MoveFollowUpCommands.h"
+#include "designer/commands/ObjectCommandMessages.h"
+#include "designer/commands/ObjectGeometry.h"
+#include "designer/commands/SectionGrowth.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "formats/object/RDAdornmentType.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDAreaPair.h"
+#include "model/areas/RDSection.h"
+#include "model/objects/RDDrawingObject.h"
+#include "support/NotBuiltYet.h"
+#include "support/errors/ErrorChain.h"
+
+namespace zentyr {
+namespace {
+
+std::uint16_t positionOf(int index)
+{
+    return index < 0 ? RDObjectLocator::none : static_cast<std::uint16_t>(index);
+}
+
+/// The level numbering of the summary follow-up: 0 the report, n the n-th group, none for the page and details.
+std::uint16_t groupLevelOf(const RDSection& section)
+{
+    const RDAreaPair* pair = section.getAreaPair();
+    if (!pair || pair->getKind() == AreaPairKind::page || pair->getKind() == AreaPairKind::detail)
+        return RDObjectLocator::none;
+    return static_cast<std::uint16_t>(pair->getGroupLevel());
+}
+
+bool isPercentageSummary(const RDReportObject& object)
+{
+    const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(object.getFieldDefinition());
+    return object.isField() && summary && summary->getKey().isPercentage;
+}
+
+} // namespace
+
+RDMoveObjectCommand::RDMoveObjectCommand(RDReportDocument& document, const RDReportObject& object,
+                                         const MoveRequest& request)
+    : RDObjectCommand(document, ObjectCommandText::moveObject, object),
+      m_targetIndex(positionOf(indexOfSection(request.section))),
+      m_normaliseOldSection(request.normaliseOldSection),
+      m_normaliseNewSection(request.normaliseNewSection),
+      m_placeFlag(request.placeFlag),
+      m_newEndSectionIndex(request.endSection ? positionOf(indexOfSection(request.endSection)) : RDObjectLocator::none),
+      m_newEnd(request.end),
+      m_newPoint(request.to)
+{
+    m_newLocator.section = m_targetIndex;
+}
+
+RDMoveObjectCommand::~RDMoveObjectCommand() = default;
+
+bool RDMoveObjectCommand::relocate(const RDReportObject& object)
+{
+    if (m_analysisMove)
+        m_analysisMove->relocate(object);
+    return RDObjectCommand::relocate(object);
+}
+
+Status RDMoveObjectCommand::prepare()
+{
+    RDReportObject* object = getObject();
+    RDSection* target = getSectionAt(m_targetIndex);
+    if (!object || !object->getSection() || !target)
+        return Status::notSupported;
+    RDReportDefinition& report = getReport();
+
+    const TwipsRect newRect = TwipsRect::at(m_newPoint, object->getSize());
+    m_oldPoint = object->getPosition();
+    m_oldSize = object->getSize();
+    m_oldGuidelines = attachedGuidelines(*object);
+    m_newGuidelines = guidelinesAtRect(report, *target, newRect, object->getBaseline().value_or(unsetTwips));
+    if (m_normaliseOldSection || m_normaliseNewSection)
+        return notBuiltYet("the guideline normalising command");
+
+    if (auto* drawing = dynamic_cast<RDDrawingObject*>(object)) {
+        m_oldEndSectionIndex = positionOf(indexOfSection(drawing->getEndSection()));
+        m_oldEnd = drawing->getEndPoint();
+        if (m_newEndSectionIndex == RDObjectLocator::none)
+            m_newEndSectionIndex = m_oldEndSectionIndex;
+    }
+
+    // The room that the object needs is that of its bordered place before the columns fold it.
+    const TwipsRect bordered = borderedRect(*object, newRect);
+    Twips needed = 0;
+    if (!object->isDrawing() || isHorizontalLine(*object)) {
+        needed = bordered.bottom;
+    } else if (object->isBox()) {
+        const Twips width = object->getAdornment().lineWidth;
+        needed = bordered.height() > 2 * width ? bordered.top + width : bordered.bottom;
+        if (m_newEnd.y < width) {
+            m_newEnd.y = width;
+            if (const RDSection* end = getSectionAt(m_newEndSectionIndex))
+                m_endSectionHeight = SectionGrowth::keep(report, *end, width);
+        }
+    }
+    m_sectionHeight = SectionGrowth::keep(report, *target, needed);
+    if (!object->isDrawing())
+        m_newPoint.x = foldIntoFirstColumn(report, *target, newRect).left;
+    return prepareFollowUps(*object, *target);
+}
+
+Status RDMoveObjectCommand::prepareFollowUps(RDReportObject& object, RDSection& target)
+{
+    RDReportDocument& document = getReportDocument();
+    RDSection& source = *object.getSection();
+    if (object.isAnalysisObject() && &source != &target) {
+        m_analysisMove = std::make_unique<RDAnalysisMoveCommand>(document, object, target);
+        RETURN_IF_ERROR(m_analysisMove->prepare());
+    }
+    if (object.isGrid() && source.getAreaPair() != target.getAreaPair()) {
+        m_gridPairMove = std::make_unique<RDGridPairMoveCommand>(document, object, target, source);
+        RETURN_IF_ERROR(m_gridPairMove->prepare());
+    }
+    if (object.isChart() && source.getAreaPair() != target.getAreaPair()) {
+        m_chartLayout = std::make_unique<RDChartLayoutCommand>(document, object);
+        RETURN_IF_ERROR(m_chartLayout->prepare());
+    }
+    if (isPercentageSummary(object) && target.getAreaPairKind() != AreaPairKind::detail) {
+        m_fieldMove = std::make_unique<RDSummaryFieldMoveCommand>(document, object, groupLevelOf(target));
+        ignoreStatus(m_fieldMove->prepare()); // It never fails.
+    }
+    return Status::ok;
+}
+
+Status RDMoveObjectCommand::execute()
+{
+    RDReportObject* object = getObject();
+    RDSection* target = getSectionAt(m_targetIndex);
+    if (!object || !target)
+        return Status::notSupported;
+    RDReportDefinition& report = getReport();
+
+    object->detachAtPositions(RDEdgePositions::takeChanged(m_oldGuidelines, m_newGuidelines, true));
+    if (m_sectionHeight)
+        RETURN_IF_ERROR(m_sectionHeight->grow(report));
+    if (m_endSectionHeight)
+        RETURN_IF_ERROR(m_endSectionHeight->grow(report));
+    if (m_analysisMove)
+        RETURN_IF_ERROR(m_analysisMove->execute());
+    if (m_gridPairMove) {
+        RETURN_IF_ERROR(m_gridPairMove->planMoves());
+        relocate(*object);
+        m_newLocator.section = m_targetIndex;
+        RETURN_IF_ERROR(m_gridPairMove->execute());
+    }
+    if (m_fieldMove)
+        RETURN_IF_ERROR(m_fieldMove->execute());
+
+    Status status = report.moveObjectTo(*object, *target, m_newPoint, RDReportDefinition::anyIndex, m_placeFlag);
+    if (succeeded(status)) {
+        ignoreStatus(makeObjectLocator(*object, m_newLocator) ? Status::ok : Status::notSupported);
+        if (auto* drawing = dynamic_cast<RDDrawingObject*>(object);
+            drawing && m_newEndSectionIndex != RDObjectLocator::none) {
+            drawing->setEndSection(getSectionAt(m_newEndSectionIndex));
+            drawing->setEndPoint(m_newEnd);
+        }
+    }
+    object->attachToGuidelinesAt(RDEdgePositions::takeChanged(m_newGuidelines, m_oldGuidelines, true));
+    if (m_chartLayout) {
+        m_chartLayout->relocate(*object);
+        status = m_chartLayout->execute();
+    }
+    return status;
+}
+
+Status RDMoveObjectCommand::undo()
+{
+    RDReportObject* object = findObjectByLocator(m_newLocator);
+    RDSection* home = getSection();
+    if (!object || !home)
+        return Status::notSupported;
+    RDReportDefinition& report = getReport();
+
+    object->detachAtPositions(RDEdgePositions::takeChanged(m_newGuidelines, m_oldGuidelines, true));
+    // The whole old rectangle: a section narrower than the object's new place may have narrowed it.
+    RETURN_IF_ERROR(report.moveObject(*object, *home, TwipsRect::at(m_oldPoint, m_oldSize), m_placeFlag));
+    if (home->indexOfObject(object) != getLocator().object)
+        RETURN_IF_ERROR(report.setObjectOrder(*object, getLocator().object));
+    if (m_analysisMove)
+        RETURN_IF_ERROR(m_analysisMove->undo());
+    if (m_gridPairMove)
+        RETURN_IF_ERROR(m_gridPairMove->undo());
+    if (m_fieldMove)
+        RETURN_IF_ERROR(m_fieldMove->undo());
+
+    Status status = Status::ok;
+    if (m_endSectionHeight)
+        status = m_endSectionHeight->shrink(report);
+    if (succeeded(status) && m_sectionHeight)
+        status = m_sectionHeight->shrink(report);
+    if (m_chartLayout) {
+        m_chartLayout->relocate(*object);
+        RETURN_IF_ERROR(m_chartLayout->undo());
+    }
+    object->attachToGuidelinesAt(RDEdgePositions::takeChanged(m_oldGuidelines, m_newGuidelines, true));
+    if (auto* drawing = dynamic_cast<RDDrawingObject*>(object)) {
+        drawing->setEndSection(getSectionAt(m_oldEndSectionIndex));
+        drawing->setEndPoint(m_oldEnd);
+    }
+    relocate(*object);
+    m_newLocator.section = m_targetIndex;
+    return status;
+}
+
+// RDMoveNewObjectCommand
+
+RDMoveNewObjectCommand::RDMoveNewObjectCommand(RDReportDocument& document, const RDReportObject& object,
+                                               const RDSection& section, TwipsPoint to, const RDSection* endSection,
+                                               TwipsPoint end)
+    : RDMoveObjectCommand(document, object, {.section = &section, .to = to, .endSection = endSection, .end = end}),
+      m_object(&object)
+{}
+
+Status RDMoveNewObjectCommand::prepare()
+{
+    if (m_object)
+        relocate(*std::exchange(m_object, nullptr));
+    return RDMoveObjectCommand::prepare();
+}
+
+// RDChartLayoutCommand: charts are drawn by the chart library, which the report cannot hold yet.
+
+RDChartLayoutCommand::RDChartLayoutCommand(RDReportDocument& document, const RDReportObject& chart)
+    : RDObjectCommand(document, ObjectCommandText::moveObject, chart)
+{}
+
+Status RDChartLayoutCommand::prepare()
+{
+    return notBuiltYet("the layout of charts");
+}
+
+Status RDChartLayoutCommand::execute()
+{
+    return notBuiltYet("the layout of charts");
+}
+
+Status RDChartLayoutCommand::undo()
+{
+    return notBuiltYet("the layout of charts");
+}
+
+} // namespace zentyr

@@ -1,0 +1,105 @@
+// "Move Object": moves a report object to a point of a section, its own or another. The object's guideline attachments
+// are dropped and made again, the target section grows when the object would stick out below it, and the objects that
+// depend on the moved one follow: a chart's per-group instances, the charts of a grid that changes its group level, a
+// percentage summary that moves to another level. Each is a sub-command that the move owns.
+//
+//     auto move = std::make_unique<RDMoveObjectCommand>(document, field, MoveRequest{.section = &footer, .to = {0,
+//     60}}); RETURN_IF_ERROR(document.doCommand(std::move(move)));
+#pragma once
+
+#include "designer/commands/RDObjectCommand.h"
+#include "model/guidelines/RDEdgePositions.h"
+
+#include <vector>
+
+namespace zentyr {
+
+class RDAnalysisMoveCommand;
+class RDChartLayoutCommand;
+class RDGridPairMoveCommand;
+class RDSummaryFieldMoveCommand;
+class SectionGrowth;
+
+struct MoveRequest
+{
+    const RDSection* section = nullptr; ///< the target
+    TwipsPoint to{};
+    /// Where a line or box ends; null keeps the section that it ends in.
+    const RDSection* endSection = nullptr;
+    TwipsPoint end{};
+    bool normaliseOldSection = false;
+    bool normaliseNewSection = false;
+    bool placeFlag = false;
+};
+
+class RDMoveObjectCommand : public RDObjectCommand
+{
+    DECLARE_CLASS(RDMoveObjectCommand, RDObjectCommand)
+
+public:
+    RDMoveObjectCommand(RDReportDocument& document, const RDReportObject& object, const MoveRequest& request);
+    ~RDMoveObjectCommand() override;
+
+    bool canUndo() const override { return true; }
+    Status prepare() override;
+    Status execute() override;
+    Status undo() override;
+
+    /// Relocates the chart follow-up too.
+    bool relocate(const RDReportObject& object) override;
+    const RDObjectLocator& getNewLocator() const { return m_newLocator; }
+
+private:
+    Status prepareFollowUps(RDReportObject& object, RDSection& target);
+
+    std::uint16_t m_targetIndex;
+    bool m_normaliseOldSection;
+    bool m_normaliseNewSection;
+    bool m_placeFlag;
+    std::uint16_t m_oldEndSectionIndex = RDObjectLocator::none;
+    std::uint16_t m_newEndSectionIndex = RDObjectLocator::none;
+    TwipsPoint m_oldEnd{};
+    TwipsPoint m_newEnd{};
+    RDObjectLocator m_newLocator;
+    TwipsPoint m_oldPoint{};
+    TwipsSize m_oldSize{};
+    TwipsPoint m_newPoint{};
+    RDEdgePositions m_oldGuidelines;
+    RDEdgePositions m_newGuidelines;
+    std::unique_ptr<SectionGrowth> m_sectionHeight;
+    std::unique_ptr<SectionGrowth> m_endSectionHeight;
+    std::unique_ptr<RDAnalysisMoveCommand> m_analysisMove;
+    std::unique_ptr<RDGridPairMoveCommand> m_gridPairMove;
+    std::unique_ptr<RDSummaryFieldMoveCommand> m_fieldMove;
+    std::unique_ptr<RDChartLayoutCommand> m_chartLayout;
+};
+
+/// For an object that is made and placed in one call: it takes its locator at prepare.
+class RDMoveNewObjectCommand final : public RDMoveObjectCommand
+{
+    DECLARE_CLASS(RDMoveNewObjectCommand, RDMoveObjectCommand)
+
+public:
+    RDMoveNewObjectCommand(RDReportDocument& document, const RDReportObject& object, const RDSection& section,
+                           TwipsPoint to, const RDSection* endSection = nullptr, TwipsPoint end = {});
+
+    Status prepare() override;
+
+private:
+    const RDReportObject* m_object;
+};
+
+/// Lays a chart out afresh, which drops the entries that were placed by hand; undo brings them back. "Move Object".
+class RDChartLayoutCommand final : public RDObjectCommand
+{
+    DECLARE_CLASS(RDChartLayoutCommand, RDObjectCommand)
+
+public:
+    RDChartLayoutCommand(RDReportDocument& document, const RDReportObject& chart);
+
+    Status prepare() override;
+    Status execute() override;
+    Status undo() override;
+};
+
+} // namespace zentyr

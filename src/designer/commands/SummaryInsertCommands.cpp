@@ -1,0 +1,171 @@
+#include "designer/commands/SummaryInsertCommands.h"
+
+#include "designer/commands/ObjectCommandMessages.h"
+#include "designer/commands/RDInsertFieldCommand.h"
+#include "document/DesignHelpers.h"
+#include "document/RDReportDocument.h"
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "model/NewObjectOptions.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDArea.h"
+#include "model/areas/RDAreaPair.h"
+#include "model/areas/RDSection.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "model/guidelines/RDGuideline.h"
+#include "pages/fonts/FontManager.h"
+#include "pages/fonts/LogicalFont.h"
+#include "support/NotBuiltYet.h"
+
+namespace zentyr {
+
+RDInsertSummaryCommand::RDInsertSummaryCommand(RDReportDocument& document, const SummaryInsertion& summary)
+    : ReportCommand(document, ObjectCommandText::insertSummary), m_summary(summary)
+{
+    m_summarizedField.set(summary.summarizedField);
+    m_secondField.set(summary.secondField);
+}
+
+RDInsertSummaryCommand::~RDInsertSummaryCommand() = default;
+
+Status RDInsertSummaryCommand::prepare()
+{
+    RDReportDefinition& report = getReport();
+    if (!m_summarizedField)
+        return Status::notSupported;
+    if (const RDReportObject* shown = report.findObjectShowingField(*m_summarizedField)) {
+        m_rect = {shown->getRect().left, 0, shown->getRect().left + shown->getWidth(), 0};
+    } else {
+        const TwipsSize size = getFieldDefaultSize(report, *m_summarizedField);
+        m_rect = TwipsRect::at({0, 0}, size);
+    }
+    FontManager* fonts = report.getFontManager();
+    if (const LogicalFont* font = fonts ? getNewObjectDefaultFont(*fonts, NewObjectFontKind::summaryField) : nullptr) {
+        font->getLogFont(m_logFont, false);
+        m_rect.top = 0;
+        m_rect.bottom = std::abs(m_logFont.lfHeight);
+    }
+    return Status::ok;
+}
+
+Status RDInsertSummaryCommand::chooseFooterSection(RDAreaPair& pair, RDSection*& section)
+{
+    RDArea* footer = pair.getArea(false);
+    if (!footer)
+        return Status::notSupported;
+    for (std::size_t index = 0; index < footer->getSectionCount(); ++index) {
+        if (!footer->getSection(index)->isReadOnly()) {
+            section = footer->getSection(index);
+            return Status::ok;
+        }
+    }
+    // A new section at the end of the footer stays when the summary is undone.
+    std::unique_ptr<RDSection> made = RDSection::create(*footer, static_cast<std::uint16_t>(footer->getSectionCount()));
+    if (!made)
+        return Status::memoryFull;
+    section = &getReport().insertSection(std::move(made));
+    return Status::ok;
+}
+
+Status RDInsertSummaryCommand::placeOnGuideline(RDSection& section)
+{
+    if (section.getSectionOptions().freeFormPlacement)
+        return Status::ok;
+    const RDGuideline* guideline = nullptr;
+    for (std::size_t index = 0; const RDGuideline* each = section.guidelineAt(index); ++index) {
+        if (each->isHorizontal()) {
+            guideline = each;
+            break;
+        }
+    }
+    if (!guideline)
+        return notBuiltYet("the default guidelines of a section");
+    const Twips y = guideline->getPosition();
+    const Twips height = m_rect.height();
+    FontManager* fonts = getReport().getFontManager();
+    if (const LogicalFont* font = fonts ? fonts->getFontForLogFont(m_logFont) : nullptr) {
+        m_rect.top = y - font->metrics().ascent;
+        m_rect.bottom = m_rect.top + height;
+    } else {
+        m_rect.top = y - height;
+        m_rect.bottom = y;
+    }
+    return Status::ok;
+}
+
+Status RDInsertSummaryCommand::execute()
+{
+    RDReportDefinition& report = getReport();
+    const std::uint16_t groups = report.getGroupCount();
+    RDAreaPair* pair = m_summary.groupNumber >= 1 && m_summary.groupNumber <= groups
+                           ? report.getGroupAreaPair(m_summary.groupNumber - 1)
+                           : report.getReportAreaPair();
+    if (!pair)
+        return Status::notSupported;
+
+    RDSummaryFieldDefinition* summary = nullptr;
+    RETURN_IF_ERROR(report.getFieldManager()->getSummaryField({.areaPair = pair,
+                                                               .field = m_summarizedField.get(),
+                                                               .operation = m_summary.operation,
+                                                               .secondField = m_secondField.get(),
+                                                               .parameter = m_summary.operationParameter,
+                                                               .isPercentage = m_summary.asPercentage,
+                                                               .percentageLevel = m_summary.percentOfGroup},
+                                                              summary));
+    RDSection* section = nullptr;
+    RETURN_IF_ERROR(chooseFooterSection(*pair, section));
+    if (!section->getSectionOptions().visible)
+        return notBuiltYet("the Show or Hide Section command");
+    RETURN_IF_ERROR(placeOnGuideline(*section));
+
+    NewObjectOptions& defaults = getNewObjectOptions();
+    const std::uint32_t colour = defaults.getFontColour(NewObjectFontKind::summaryField);
+    m_fieldInsert = std::make_unique<RDInsertFieldCommand>(getReportDocument(), *summary, m_logFont, *section, m_rect,
+                                                           false, colour);
+    RETURN_IF_ERROR(m_fieldInsert->prepare());
+    return m_fieldInsert->execute();
+}
+
+Status RDInsertSummaryCommand::undo()
+{
+    return m_fieldInsert ? m_fieldInsert->undo() : Status::notSupported;
+}
+
+Status RDInsertSummaryCommand::redo()
+{
+    return m_fieldInsert ? m_fieldInsert->redo() : Status::notSupported;
+}
+
+// RDInsertSummaryGroupCommand
+
+RDInsertSummaryGroupCommand::RDInsertSummaryGroupCommand(RDReportDocument& document, const SummaryInsertion& summary,
+                                                         std::span<const RDGroupOptions* const> newGroups)
+    : ReportCommand(document, ObjectCommandText::insertSummary), m_summary(summary), m_newGroupCount(newGroups.size())
+{}
+
+RDInsertSummaryGroupCommand::~RDInsertSummaryGroupCommand() = default;
+
+Status RDInsertSummaryGroupCommand::prepare()
+{
+    if (m_newGroupCount > 0)
+        return notBuiltYet("the Insert Group command");
+    m_summaryInsert = std::make_unique<RDInsertSummaryCommand>(getReportDocument(), m_summary);
+    return m_summaryInsert->prepare();
+}
+
+Status RDInsertSummaryGroupCommand::execute()
+{
+    return m_summaryInsert ? m_summaryInsert->execute() : Status::notSupported;
+}
+
+Status RDInsertSummaryGroupCommand::undo()
+{
+    return m_summaryInsert ? m_summaryInsert->undo() : Status::notSupported;
+}
+
+Status RDInsertSummaryGroupCommand::redo()
+{
+    return m_summaryInsert ? m_summaryInsert->redo() : Status::notSupported;
+}
+
+} // namespace zentyr

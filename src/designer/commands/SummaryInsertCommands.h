@@ -1,0 +1,87 @@
+// "Insert Summary": finds or makes the summary field of a group (or the grand total), puts its field object into the
+// footer of the group, showing or making a footer section where needed, and hangs the object's baseline on the
+// section's first horizontal guideline when the section places objects on guidelines.
+#pragma once
+
+#include "designer/ReportCommand.h"
+#include "fields/FieldRef.h"
+#include "fields/SummaryKey.h"
+#include "support/drawing/Geometry.h"
+
+#include <windows.h>
+
+#include <span>
+#include <vector>
+
+namespace zentyr {
+
+class RDFieldDefinition;
+class RDGroupOptions;
+class RDInsertFieldCommand;
+class RDSummaryFieldDefinition;
+
+/// What the field manager is asked for. `groupNumber` counts from 1; 0, or more than the groups, is the grand total.
+struct SummaryInsertion
+{
+    std::uint32_t groupNumber = 0;
+    RDFieldDefinition* summarizedField = nullptr;
+    SummaryOperation operation = SummaryOperation::sum;
+    RDFieldDefinition* secondField = nullptr;
+    std::uint16_t operationParameter = 0;
+    std::int16_t percentOfGroup = 0;
+    bool asPercentage = false;
+};
+
+class RDInsertSummaryCommand final : public ReportCommand
+{
+    DECLARE_CLASS(RDInsertSummaryCommand, ReportCommand)
+
+public:
+    RDInsertSummaryCommand(RDReportDocument& document, const SummaryInsertion& summary);
+    ~RDInsertSummaryCommand() override;
+
+    bool canUndo() const override { return true; }
+    /// Takes the place and font of the new object; never fails.
+    Status prepare() override;
+    Status execute() override;
+    Status undo() override;
+    Status redo() override;
+
+    const TwipsRect& getRect() const { return m_rect; }
+
+private:
+    Status chooseFooterSection(RDAreaPair& pair, RDSection*& section);
+    Status placeOnGuideline(RDSection& section);
+
+    SummaryInsertion m_summary;
+    FieldRef<RDFieldDefinition> m_summarizedField{nullptr, FieldCount::hold};
+    FieldRef<RDFieldDefinition> m_secondField{nullptr, FieldCount::hold};
+    LOGFONTW m_logFont{};
+    TwipsRect m_rect{};
+    std::unique_ptr<RDInsertFieldCommand> m_fieldInsert;
+    int m_shownSectionIndex = -1;
+};
+
+/// The "Insert Summary" dialog's command: the groups it asks for, then the summary, undone as one.
+class RDInsertSummaryGroupCommand final : public ReportCommand
+{
+    DECLARE_CLASS(RDInsertSummaryGroupCommand, ReportCommand)
+
+public:
+    RDInsertSummaryGroupCommand(RDReportDocument& document, const SummaryInsertion& summary,
+                                std::span<const RDGroupOptions* const> newGroups);
+    ~RDInsertSummaryGroupCommand() override;
+
+    bool canUndo() const override { return true; }
+    Status prepare() override;
+    Status execute() override;
+    Status undo() override;
+    Status redo() override;
+
+private:
+    SummaryInsertion m_summary;
+    std::size_t m_newGroupCount;
+    std::unique_ptr<RDInsertSummaryCommand> m_summaryInsert;
+};
+
+} // namespace zentyr

@@ -1,0 +1,83 @@
+// A report whose history runs the object commands, and the saved form by which a test judges them: the definition's
+// records, which hold no save time, so that a report saved before a command and after its undo can be compared byte
+// for byte.
+#pragma once
+
+#include "document/RDReportDocument.h"
+#include "model/objects/text/RDFieldHeadingObject.h"
+#include "model/objects/text/RDTextObject.h"
+#include "support/commands/CommandHistory.h"
+#include "tests/harness/TestReport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace zentyr::test {
+
+class CommandFixture : public testing::Test
+{
+protected:
+    TestReport report;
+    RDReportDocument& document = *report.document;
+    RDSection& detail = report.detail();
+    RDSection& pageHeader = report.section(AreaPairKind::page);
+    RDSection& reportFooter = report.section(AreaPairKind::report, false);
+
+    CommandHistory& history() { return document.history(); }
+
+    std::vector<std::byte> saved() const { return report.records(); }
+
+    RDTextObject& placeText(RDSection& section, std::wstring_view text, const TwipsRect& rect = TestReport::someRect)
+    {
+        return report.place(RDTextObject::createTextObject(section, text), section, rect);
+    }
+
+    RDFieldHeadingObject& placeHeading(RDSection& section, const RDReportObject& field, const TwipsRect& rect)
+    {
+        return report.place(RDFieldHeadingObject::createFieldHeading(field.getName(), section, L"Heading"), section,
+                            rect);
+    }
+
+    RDFieldObject& placeAmount(RDSection& section, const TwipsRect& rect = TestReport::someRect)
+    {
+        return report.placeField(section, report.column(L"Orders.Amount"), rect);
+    }
+
+    /// Where two saved forms part, with a little of each from there, for the message of a failed comparison.
+    static std::string difference(const std::vector<std::byte>& actual, const std::vector<std::byte>& expected)
+    {
+        std::size_t at = 0;
+        while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+            ++at;
+        std::string text = "sizes " + std::to_string(actual.size()) + " and " + std::to_string(expected.size()) +
+                           ", first difference at " + std::to_string(at) + ":";
+        for (const auto* bytes : {&actual, &expected}) {
+            text += "\n ";
+            for (std::size_t index = at; index < std::min(bytes->size(), at + 24); ++index) {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, " %02x", static_cast<unsigned>((*bytes)[index]));
+                text += hex;
+            }
+        }
+        return text;
+    }
+
+    /// Performs the command, undoes and redoes it, and checks the saved forms on the way: before, after, after undo,
+    /// after redo. Gives the form after the command.
+    std::vector<std::byte> performAndCheck(std::unique_ptr<CSCommand> command)
+    {
+        const std::vector<std::byte> before = saved();
+        EXPECT_OK(document.doCommand(std::move(command)));
+        const std::vector<std::byte> after = saved();
+        EXPECT_NE(before, after) << "the command changed nothing";
+        EXPECT_OK(history().undo());
+        EXPECT_TRUE(saved() == before) << "undo left a difference: " << difference(saved(), before);
+        EXPECT_OK(history().redo());
+        EXPECT_TRUE(saved() == after) << "redo left a difference: " << difference(saved(), after);
+        return after;
+    }
+};
+
+} // namespace zentyr::test

@@ -1,0 +1,160 @@
+#include "designer/commands/ObjectCommandMessages.h"
+#include "designer/commands/RDMoveObjectCommand.h"
+#include "designer/commands/RDResizeObjectCommand.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "formats/field/RDFieldFormat.h"
+#include "tests/designer/commands/CommandFixture.h"
+
+namespace zentyr::test {
+namespace {
+
+class MoveResizeCommands : public CommandFixture
+{};
+
+TEST_F(MoveResizeCommands, AResizeThatKeepsTheSizeIsNamedMoveObject)
+{
+    RDFieldObject& field = placeAmount(detail, {100, 0, 1100, 200});
+    const struct
+    {
+        TwipsRect rect;
+        const wchar_t* name;
+    } cases[] = {
+        {{300, 20, 1300, 220}, L"Move Object"},
+        {{100, 0, 1500, 200}, L"Resize Object"},
+        {{100, 0, 1100, 240}, L"Resize Object"},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(RDResizeObjectCommand(document, field, {.rect = each.rect}).getName(), each.name);
+}
+
+TEST_F(MoveResizeCommands, ResizingBelowTheSectionGrowsItAndUndoShrinksIt)
+{
+    RDFieldObject& field = placeAmount(detail, {100, 0, 1100, 200});
+    const Twips height = detail.getHeight();
+    performAndCheck(
+        std::make_unique<RDResizeObjectCommand>(document, field, ResizeRequest{.rect = {100, 0, 1100, height + 500}}));
+    EXPECT_EQ(detail.getHeight(), height + 500);
+    EXPECT_EQ(history().getUndoName(), L"Resize Object");
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(detail.getHeight(), height);
+}
+
+TEST_F(MoveResizeCommands, AHeadingExactlyAboveTheFieldFollowsItAndAnotherStays)
+{
+    RDFieldObject& field = placeAmount(detail, {100, 0, 1100, 200});
+    RDFieldHeadingObject& heading = placeHeading(pageHeader, field, {100, 0, 1100, 200});
+    performAndCheck(
+        std::make_unique<RDResizeObjectCommand>(document, field, ResizeRequest{.rect = {400, 0, 2000, 200}}));
+    const RDReportObject* movedHeading = pageHeader.getObjectAt(pageHeader.indexOfObject(&heading));
+    ASSERT_NE(movedHeading, nullptr);
+    EXPECT_EQ(movedHeading->getRect(), (TwipsRect{400, 0, 2000, 200}));
+
+    RDFieldObject& other = placeAmount(detail, {3000, 0, 4000, 200});
+    RDFieldHeadingObject& offset = placeHeading(pageHeader, other, {2900, 0, 4000, 200});
+    ASSERT_OK(document.doCommand(
+        std::make_unique<RDResizeObjectCommand>(document, other, ResizeRequest{.rect = {3200, 0, 4200, 200}})));
+    EXPECT_EQ(offset.getRect(), (TwipsRect{2900, 0, 4000, 200}));
+}
+
+TEST_F(MoveResizeCommands, NarrowingAStringBelowItsIndentsClearsThemAndUndoBringsThemBack)
+{
+    RDFieldObject& field = report.placeField(detail, report.column(L"Orders.Customer"), {0, 0, 2000, 200});
+    RDFieldFormat format(*field.getFieldFormatOptions());
+    format.string().leftIndent = 600;
+    format.string().rightIndent = 600;
+    ASSERT_OK(field.setFieldFormat(format));
+    performAndCheck(std::make_unique<RDResizeObjectCommand>(document, field, ResizeRequest{.rect = {0, 0, 900, 200}}));
+    EXPECT_EQ(field.getFieldFormatOptions()->string().leftIndent, 0);
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(field.getFieldFormatOptions()->string().leftIndent, 600);
+    EXPECT_EQ(field.getFieldFormatOptions()->string().rightIndent, 600);
+}
+
+TEST_F(MoveResizeCommands, MovingIntoAnotherSectionGrowsItAndUndoPutsTheObjectBackAtItsIndex)
+{
+    placeAmount(detail, {0, 0, 1000, 200});
+    RDFieldObject& second = placeAmount(detail, {1200, 0, 2200, 200});
+    placeAmount(detail, {2400, 0, 3400, 200});
+    const Twips footerHeight = reportFooter.getHeight();
+    performAndCheck(std::make_unique<RDMoveObjectCommand>(
+        document, second, MoveRequest{.section = &reportFooter, .to = {500, footerHeight + 100}}));
+    ASSERT_EQ(reportFooter.getObjectCount(), 1u);
+    EXPECT_EQ(reportFooter.getObjectAt(0)->getPosition(), (TwipsPoint{500, footerHeight + 100}));
+    EXPECT_GE(reportFooter.getHeight(), footerHeight + 300);
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(detail.getObjectAt(1)->getRect(), (TwipsRect{1200, 0, 2200, 200}));
+    EXPECT_EQ(reportFooter.getHeight(), footerHeight);
+}
+
+TEST_F(MoveResizeCommands, APercentageSummaryMovedToAnOuterGroupTakesThatGroupsSummary)
+{
+    RDFieldDefinition& amount = report.column(L"Orders.Amount");
+    report.addGroup(report.column(L"Orders.Customer"));
+    report.addGroup(report.column(L"Orders.Date"));
+    RDGroupAreaPair& third = report.addGroup(report.column(L"Orders.Amount"));
+    RDSummaryFieldDefinition* percentage = nullptr;
+    ASSERT_OK(report.fields().getSummaryField(
+        {.areaPair = &third, .field = &amount, .isPercentage = true, .percentageLevel = 2}, percentage));
+    RDSection& thirdFooter = report.section(AreaPairKind::group, false, 2);
+    RDSection& firstFooter = report.section(AreaPairKind::group, false, 0);
+    RDFieldObject& field = report.placeField(thirdFooter, *percentage);
+
+    performAndCheck(
+        std::make_unique<RDMoveObjectCommand>(document, field, MoveRequest{.section = &firstFooter, .to = {0, 0}}));
+    const auto* moved = dynamic_cast<const RDSummaryFieldDefinition*>(firstFooter.getObjectAt(0)->getFieldDefinition());
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->getGroupLevel(), 1);
+    EXPECT_EQ(moved->getKey().percentageLevel, 0);
+    ASSERT_OK(history().undo());
+    const auto* back = dynamic_cast<const RDSummaryFieldDefinition*>(thirdFooter.getObjectAt(0)->getFieldDefinition());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getGroupLevel(), 3);
+    EXPECT_EQ(back->getKey().percentageLevel, 2);
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(MoveResizeCommands, EveryKindMovedAnywhereComesBackWhole)
+{
+    RDSection* sections[] = {&detail, &pageHeader, &reportFooter};
+    for (RDSection* target : sections) {
+        for (int kind = 0; kind < 4; ++kind) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " into " << target->getShortName());
+            RDReportObject* object = nullptr;
+            switch (kind) {
+            case 0: object = &placeAmount(detail, {100, 20, 1100, 220}); break;
+            case 1: object = &placeText(detail, L"Label", {100, 20, 1100, 220}); break;
+            case 2: object = &report.placeLine(detail, {0, 50}, {2000, 50}); break;
+            case 3: object = &placeText(detail, L"Other", {5000, 0, 6000, 200}); break;
+            }
+            performAndCheck(std::make_unique<RDMoveObjectCommand>(document, *object,
+                                                                  MoveRequest{.section = target, .to = {3000, 100}}));
+            performAndCheck(std::make_unique<RDMoveObjectCommand>(
+                document, *object, MoveRequest{.section = &reportFooter, .to = {4000, 700}}));
+        }
+    }
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(MoveResizeCommands, AnObjectMovedBetweenTheSectionsOfAGroupComesBackWhole)
+{
+    report.addGroup(report.column(L"Orders.Customer"));
+    RDSection& groupHeader = report.section(AreaPairKind::group, true, 0);
+    RDSection& groupFooter = report.section(AreaPairKind::group, false, 0);
+    placeAmount(groupHeader, {0, 0, 1000, 200});
+    RDTextObject& text = placeText(groupHeader, L"Label", {2963, 6, 3963, 206});
+    performAndCheck(
+        std::make_unique<RDMoveObjectCommand>(document, text, MoveRequest{.section = &groupFooter, .to = {500, 100}}));
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -1,0 +1,200 @@
+#include "designer/commands/FontCommands.h"
+#include "designer/commands/HighlightingCommands.h"
+#include "designer/commands/ObjectCommandMessages.h"
+#include "designer/commands/ObjectLookCommands.h"
+#include "designer/commands/ObjectPropertyCommands.h"
+#include "designer/commands/RDAlignmentCommand.h"
+#include "designer/commands/RDClearObjectCommand.h"
+#include "designer/commands/RDClearObjectsCommand.h"
+#include "designer/commands/RDInsertFieldCommand.h"
+#include "formats/field/RDFieldFormat.h"
+#include "formats/highlighting/HighlightingItem.h"
+#include "formats/object/RDFontColour.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "model/guidelines/RDGuideline.h"
+#include "pages/fonts/LogicalFont.h"
+#include "tests/designer/commands/CommandFixture.h"
+
+namespace zentyr::test {
+namespace {
+
+class ObjectCommands : public CommandFixture
+{};
+
+TEST_F(ObjectCommands, ClearingTheSecondObjectAndUndoingPutsItBackSecond)
+{
+    placeAmount(detail, {0, 0, 1000, 200});
+    RDFieldObject& second = placeAmount(detail, {1200, 0, 2200, 200});
+    placeAmount(detail, {2400, 0, 3400, 200});
+    performAndCheck(std::make_unique<RDClearObjectCommand>(document, second));
+    EXPECT_EQ(detail.getObjectCount(), 2u);
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(detail.getObjectCount(), 3u);
+    EXPECT_EQ(detail.getObjectAt(1)->getRect(), (TwipsRect{1200, 0, 2200, 200}));
+}
+
+TEST_F(ObjectCommands, EveryKindClearedComesBackWhole)
+{
+    placeAmount(detail, {0, 0, 1000, 200});
+    RDReportObject* objects[] = {&placeText(detail, L"Label", {1200, 0, 2200, 200}), &report.placeLine(detail),
+                                 &placeAmount(detail, {2400, 0, 3400, 200})};
+    for (RDReportObject* object : objects) {
+        std::unique_ptr<CSCommand> clear =
+            object->isText() ? std::unique_ptr<CSCommand>(std::make_unique<RDClearTextObjectCommand>(document, *object))
+                             : std::make_unique<RDClearObjectCommand>(document, *object);
+        performAndCheck(std::move(clear));
+        ASSERT_OK(history().undo());
+    }
+}
+
+TEST_F(ObjectCommands, ClearingAFieldTakesItsHeadingAndUndoBringsBothBack)
+{
+    RDFieldObject& field = placeAmount(detail, {0, 0, 1000, 200});
+    placeText(pageHeader, L"Title", {0, 0, 800, 200});
+    placeHeading(pageHeader, field, {0, 0, 1000, 200});
+    performAndCheck(std::make_unique<RDClearObjectCommand>(document, field));
+    EXPECT_EQ(detail.getObjectCount(), 0u);
+    EXPECT_EQ(pageHeader.getObjectCount(), 1u);
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(pageHeader.getObjectCount(), 2u);
+    EXPECT_TRUE(pageHeader.getObjectAt(1)->isFieldHeading());
+}
+
+TEST_F(ObjectCommands, ClearObjectsTakesHeadingsFirstInReverseOrder)
+{
+    RDFieldObject& a = placeAmount(detail, {0, 0, 1000, 200});
+    RDFieldObject& b = placeAmount(detail, {1200, 0, 2200, 200});
+    RDFieldHeadingObject& h1 = placeHeading(pageHeader, a, {0, 0, 1000, 200});
+    RDFieldHeadingObject& h2 = placeHeading(pageHeader, b, {1200, 0, 2200, 200});
+    RDClearObjectsCommand clear(document, {&a, &h1, &b, &h2});
+    EXPECT_EQ(clear.getObjects(), (std::vector<RDReportObject*>{&h2, &h1, &a, &b}));
+    performAndCheck(std::make_unique<RDClearObjectsCommand>(document, std::vector<RDReportObject*>{&a, &h1, &b, &h2}));
+    EXPECT_EQ(detail.getObjectCount() + pageHeader.getObjectCount(), 0u);
+}
+
+TEST_F(ObjectCommands, RenamingAFieldTakesItsHeadingAlongAndUndoGivesBothTheOldName)
+{
+    RDFieldObject& field = placeAmount(detail);
+    RDFieldHeadingObject& heading = placeHeading(pageHeader, field, {0, 0, 1000, 200});
+    const std::wstring oldName = field.getName();
+    performAndCheck(std::make_unique<RDRenameObjectCommand>(document, field, L"Amount"));
+    EXPECT_EQ(field.getName(), L"Amount");
+    EXPECT_EQ(heading.getFieldName(), L"Amount");
+    EXPECT_EQ(history().getUndoName(), L"Change Object Format");
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(heading.getFieldName(), oldName);
+    EXPECT_EQ(RDFieldHeadingObject::findHeadingOf(field), &heading);
+}
+
+TEST_F(ObjectCommands, FormatCommandsSwapTheFormatsBothWays)
+{
+    RDFieldObject& field = placeAmount(detail);
+    RDReportObjectFormat format(field.getObjectFormat());
+    format.canGrow = true;
+    format.horizontalAlignment = HorizontalAlignment::centred;
+    performAndCheck(std::make_unique<RDChangeObjectFormatCommand>(document, field, format));
+    EXPECT_TRUE(field.getObjectFormat().canGrow);
+
+    RDFieldFormat fieldFormat(*field.getFieldFormatOptions());
+    fieldFormat.string().leftIndent = 120;
+    performAndCheck(std::make_unique<RDChangeFieldFormatCommand>(document, field, fieldFormat));
+    EXPECT_EQ(field.getFieldFormatOptions()->string().leftIndent, 120);
+}
+
+TEST_F(ObjectCommands, MoveToFrontPutsTheObjectLastAndUndoPutsItBack)
+{
+    RDFieldObject& first = placeAmount(detail, {0, 0, 1000, 200});
+    placeAmount(detail, {1200, 0, 2200, 200});
+    placeAmount(detail, {2400, 0, 3400, 200});
+    auto command = std::make_unique<RDChangeObjectOrderCommand>(document, first, ObjectOrderChange::moveToFront);
+    EXPECT_EQ(command->getName(), L"Move To Front");
+    performAndCheck(std::move(command));
+    EXPECT_EQ(detail.getObjectAt(2), &first);
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(detail.getObjectAt(0), &first);
+    EXPECT_EQ(first.getRect(), (TwipsRect{0, 0, 1000, 200}));
+}
+
+TEST_F(ObjectCommands, AFontChangeOfAColourAloneNeverResizes)
+{
+    RDFieldObject& field = placeAmount(detail);
+    auto command = std::make_unique<RDChangeFontCommand>(document, field, CSCharFormat{}, RGB(255, 0, 0));
+    RDChangeFontCommand& font = *command;
+    ASSERT_OK(font.prepare());
+    EXPECT_FALSE(font.resizes());
+    performAndCheck(std::make_unique<RDChangeFontCommand>(document, field, CSCharFormat{}, RGB(255, 0, 0)));
+    EXPECT_EQ(field.getFontColour()->colour, RGB(255, 0, 0));
+}
+
+TEST_F(ObjectCommands, SelectionCommandsRefuseALineWholeAndLeaveNoChange)
+{
+    RDFieldObject& field = placeAmount(detail);
+    RDLineObject& line = report.placeLine(detail);
+    const std::vector<std::byte> before = saved();
+    EXPECT_EQ(document.doCommand(std::make_unique<RDChangeFontGroupCommand>(
+                  document, std::vector<RDReportObject*>{&field, &line},
+                  CSCharFormat{.mask = CSCharFormat::boldBit, .weight = FW_BOLD})),
+              Status::notSupported);
+    EXPECT_EQ(document.doCommand(std::make_unique<RDAlignmentCommand>(
+                  document, std::vector<RDReportObject*>{&field, &line}, HorizontalAlignment::right)),
+              Status::notSupported);
+    EXPECT_EQ(saved(), before);
+}
+
+TEST_F(ObjectCommands, HighlightingUndoesToAnEmptyList)
+{
+    RDFieldObject& field = placeAmount(detail);
+    ASSERT_TRUE(field.getHighlightingItems().empty());
+    std::vector<std::unique_ptr<HighlightingItem>> none;
+    ASSERT_OK(document.doCommand(std::make_unique<RDHighlightingCommand>(document, field, std::move(none))));
+    EXPECT_EQ(history().getUndoName(), L"Highlighting");
+    ASSERT_OK(history().undo());
+    EXPECT_TRUE(field.getHighlightingItems().empty());
+}
+
+TEST_F(ObjectCommands, AFontListCommandChangesFieldsAndTextsOnlyAndEmptiesTheHistory)
+{
+    RDFieldObject& field = placeAmount(detail);
+    RDLineObject& line = report.placeLine(detail);
+    ASSERT_OK(document.doCommand(std::make_unique<RDRenameObjectCommand>(document, field, L"Earlier")));
+    const std::vector<std::byte> lineBefore = saved();
+    ASSERT_OK(document.doCommand(
+        std::make_unique<RDObjectListFontSizeCommand>(document, std::vector<RDReportObject*>{&line, &field}, 20)));
+    EXPECT_EQ(field.getFont()->style().size, 20 * twipsPerPoint);
+    EXPECT_FALSE(history().canUndo());
+    EXPECT_FALSE(history().canRedo());
+}
+
+TEST_F(ObjectCommands, AFieldInsertedWithoutASizeTakesItsOwnAndComesBackToItsPlace)
+{
+    LOGFONTW logFont{};
+    getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field)->getLogFont(logFont, false);
+    placeAmount(detail, {0, 0, 1000, 200});
+    const std::vector<std::byte> after = performAndCheck(std::make_unique<RDInsertFieldCommand>(
+        document, report.column(L"Orders.Customer"), logFont, detail, TwipsRect{1500, 0, 1500, 0}, false));
+    ASSERT_EQ(detail.getObjectCount(), 2u);
+    EXPECT_GT(detail.getObjectAt(1)->getWidth(), 0);
+    // Undone and redone once more, it is still the object that was inserted.
+    ASSERT_OK(history().undo());
+    ASSERT_OK(history().redo());
+    EXPECT_EQ(saved(), after);
+}
+
+TEST_F(ObjectCommands, ANumberFieldWithAHeadingGetsItRightAlignedAtTheBottomOfThePageHeader)
+{
+    LOGFONTW logFont{};
+    getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field)->getLogFont(logFont, false);
+    auto command = std::make_unique<RDInsertFieldCommand>(document, report.column(L"Orders.Amount"), logFont, detail,
+                                                          TwipsRect{1000, 0, 2000, 200}, true);
+    EXPECT_EQ(command->getHeadingAlignment(), HorizontalAlignment::right);
+    performAndCheck(std::move(command));
+    ASSERT_EQ(pageHeader.getObjectCount(), 1u);
+    const RDReportObject& heading = *pageHeader.getObjectAt(0);
+    EXPECT_TRUE(heading.isFieldHeading());
+    EXPECT_EQ(heading.getRect().bottom, pageHeader.getHeight());
+    ASSERT_NE(report->getVerticalGuideline(0), nullptr);
+    EXPECT_EQ(report->getVerticalGuideline(0)->getPosition(), 2000);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -1,0 +1,17 @@
+// The strings of the window layer and of the dialog bases.
+#pragma once
+
+#include "support/Status.h"
+
+namespace zentyr::ui {
+
+DEFINE_STATUS(exchangeFailed, 61712, "");
+DEFINE_STRING(enterNumber, 61713, "Please enter a number.");
+DEFINE_STRING(enterNumberBetween, 61715, "Please enter a number between %1s and %2s.");
+DEFINE_STRING(helpButtonText, 4390, "&Help");
+DEFINE_STRING(inchesLabel, 16831, "in");
+DEFINE_STRING(centimetresLabel, 16832, "cm");
+DEFINE_STRING(enterNoMoreCharacters, 61716, "Enter no more than %1s characters.");
+DEFINE_STATUS(windowNotCreated, 61718, "The window could not be created.");
+
+} // namespace zentyr::ui

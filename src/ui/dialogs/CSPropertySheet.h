@@ -1,0 +1,105 @@
+// Property sheets over the system's: pages that remember their template id, and a sheet that opens on the page of a
+// given template id, runs without an Apply button, takes its Help button's text from the string table, offers a
+// context menu only on its own buttons and passes the Help command to the active page.
+//
+// The sheet runs in the layer's own modal loop (the system's sheet is opened modeless underneath), so keys are
+// pre-translated from their target up to the sheet, which does the sheet's keyboard handling. A page leaving with a
+// bad field stays active, with the field's message and focus.
+//
+//     CSPropertySheet sheet(L"Options", owner);
+//     sheet.addPage(layoutPage);
+//     sheet.addPage(fontsPage);
+//     sheet.m_startPageTemplateId = fontsTemplateId;
+//     if (sheet.doModal() == IDOK) ...
+#pragma once
+
+#include "ui/dialogs/Dialog.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+namespace zentyr::ui {
+
+/// The ids of a sheet's buttons, and the commands that ask for help.
+inline constexpr int sheetHelpButtonId = 9;
+inline constexpr int sheetApplyButtonId = 0x3021;
+inline constexpr UINT helpCommandId = 57670;
+inline constexpr UINT commandHelpMessage = 0x0365;
+
+class CSPropertyPage : public Dialog
+{
+public:
+    explicit CSPropertyPage(unsigned templateId) : Dialog(templateId, nullptr), m_pageTemplateId(templateId) {}
+    /// A template in memory, named by `templateId` for the sheet's start-page search.
+    CSPropertyPage(const DLGTEMPLATE* dialogTemplate, unsigned templateId)
+        : Dialog(dialogTemplate, nullptr), m_pageTemplateId(templateId), m_memoryTemplate(dialogTemplate)
+    {}
+
+    unsigned pageTemplateId() const { return m_pageTemplateId; }
+    /// The system's description of the page.
+    PROPSHEETPAGEW describe();
+
+    bool preTranslateMessage(MSG&) override { return false; }
+    bool isPreTranslateStop() const override { return false; }
+
+protected:
+    virtual bool onSetActive() { return true; }
+    /// Saves and checks the page; false keeps it active.
+    virtual bool onKillActive() { return updateData(true); }
+    virtual void onApply() {}
+
+    bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    static INT_PTR CALLBACK pageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    unsigned m_pageTemplateId;
+    const DLGTEMPLATE* m_memoryTemplate = nullptr;
+};
+
+class CSPropertySheet : public Window
+{
+public:
+    CSPropertySheet(std::wstring caption, HWND parent, unsigned firstPage = 0);
+
+    /// Every page of the sheet is one of ours; the caller keeps it alive while the sheet is open. A page added to an
+    /// open sheet is made at once; one that the system cannot make or that the sheet refuses throws std::bad_alloc
+    /// and is not added.
+    void addPage(CSPropertyPage& page);
+    std::size_t pageCount() const { return m_pages.size(); }
+    /// Takes effect when the window is made.
+    void setApplyButton(bool shown) { m_applyButton = shown; }
+    void setWizard(bool wizard) { m_wizard = wizard; }
+
+    /// IDOK when the pages were applied, IDCANCEL otherwise, -1 when the sheet could not be made.
+    INT_PTR doModal();
+    /// The index of the page that the sheet opens on: the start page template id's, else the constructor's.
+    unsigned startPage() const;
+    int activePageIndex() const;
+    bool isWizard() const { return m_wizard; }
+    const std::wstring& caption() const { return m_caption; }
+
+    bool preTranslateMessage(MSG& message) override;
+    bool isPreTranslateStop() const override { return true; }
+
+    unsigned m_startPageTemplateId = 0;
+
+protected:
+    virtual void onInitDialog();
+    bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    std::wstring m_caption;
+    HWND m_parent;
+    unsigned m_firstPage;
+    bool m_applyButton = false;
+    bool m_wizard = false;
+    bool m_applied = false;
+    std::vector<CSPropertyPage*> m_pages;
+};
+
+} // namespace zentyr::ui

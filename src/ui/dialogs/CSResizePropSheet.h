@@ -1,0 +1,86 @@
+// A property sheet or wizard that the user can resize, and its pages.
+//
+// The sheet gets a sizing border and a size grip, cannot be made smaller than it opened, keeps its own buttons (and a
+// wizard's dividers, or a sheet's tab control) in place by their shares, remembers its place like a resizable dialog,
+// and tells every page how much it has grown: a page that exists lays its controls out at once, one made later does so
+// when it is first shown. A sheet that is not a wizard opens 5 pixels taller than the system makes it.
+#pragma once
+
+#include "ui/dialogs/CSPropertySheet.h"
+#include "ui/dialogs/CSResizeLayout.h"
+
+namespace zentyr::ui {
+
+class CSResizePropPage : public CSPropertyPage
+{
+public:
+    using CSPropertyPage::CSPropertyPage;
+
+    void addControl(unsigned controlId, ResizeShares shares, bool keepOutOfErase = true)
+    {
+        m_layout.add(controlId, shares, keepOutOfErase);
+    }
+    void applyLayout(int dx, int dy, bool rebase) { m_layout.apply(dx, dy, rebase); }
+    /// The sheet's growth over its first size.
+    void setPendingChange(int dx, int dy)
+    {
+        m_pendingWidth = dx;
+        m_pendingHeight = dy;
+    }
+    CSResizeLayout& layout() { return m_layout; }
+
+protected:
+    BOOL onInitDialog() override;
+    bool onSetActive() override;
+    bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    CSResizeLayout m_layout;
+    int m_pendingWidth = 0;
+    int m_pendingHeight = 0;
+    WINDOWPLACEMENT m_initialPlacement{sizeof(WINDOWPLACEMENT)};
+};
+
+class CSResizePropSheet : public CSPropertySheet
+{
+public:
+    CSResizePropSheet(std::wstring caption, HWND parent, unsigned firstPage = 0, bool rememberPlacement = true,
+                      std::wstring section = {}, std::wstring entry = {});
+
+    void addPage(CSResizePropPage& page);
+    void addControl(unsigned controlId, ResizeShares shares, bool keepOutOfErase = true)
+    {
+        m_layout.add(controlId, shares, keepOutOfErase);
+    }
+    void addControl(HWND control, ResizeShares shares, bool keepOutOfErase = true)
+    {
+        m_layout.add(control, shares, keepOutOfErase);
+    }
+    const RECT& initialRect() const { return m_initialRect; }
+
+    bool m_widthMayChange = true;
+    bool m_heightMayChange = true;
+
+protected:
+    void onInitDialog() override;
+    bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    void registerControls();
+    void onSize(WPARAM type);
+
+    std::vector<CSResizePropPage*> m_resizePages;
+    CSResizeLayout m_layout;
+    RECT m_initialRect{};
+    RECT m_currentRect{};
+    RECT m_previousRect{};
+    int m_initialWidth = 0;
+    int m_initialHeight = 0;
+    HWND m_grip = nullptr;
+    bool m_initialised = false;
+    bool m_rememberPlacement;
+    std::wstring m_section;
+    std::wstring m_entry;
+};
+
+} // namespace zentyr::ui

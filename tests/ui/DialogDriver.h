@@ -1,0 +1,92 @@
+// Drives a modal dialog from inside its own loop: each step runs after the loop has dispatched what the one before it
+// posted (keys go through the loop's pre-translation, as a user's would).
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zentyr::test {
+
+class DialogDriver
+{
+public:
+    using Step = std::function<void(HWND dialog)>;
+
+    void then(Step step) { m_steps.push_back(std::move(step)); }
+
+    /// Starts the steps; called from the dialog's initialisation.
+    void start(HWND dialog)
+    {
+        m_dialog = dialog;
+        SetTimer(dialog, timerId, 30, &DialogDriver::onTimer);
+        drivers().push_back(this);
+    }
+    void stop()
+    {
+        if (m_dialog)
+            KillTimer(m_dialog, timerId);
+        std::erase(drivers(), this);
+        m_dialog = nullptr;
+    }
+    ~DialogDriver() { stop(); }
+
+    std::size_t stepsRun() const { return m_next; }
+
+    static void setText(HWND dialog, int id, const wchar_t* text) { SetDlgItemTextW(dialog, id, text); }
+    static std::wstring text(HWND dialog, int id)
+    {
+        wchar_t buffer[256]{};
+        GetDlgItemTextW(dialog, id, buffer, 256);
+        return buffer;
+    }
+    /// What a button tells its dialog when it is pressed.
+    static void click(HWND dialog, int id)
+    {
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    }
+    /// A key pressed in the control that has the focus, or in the dialog.
+    static void key(HWND dialog, WPARAM virtualKey)
+    {
+        HWND target = GetFocus();
+        if (!target || (target != dialog && !IsChild(dialog, target)))
+            target = dialog;
+        PostMessageW(target, WM_KEYDOWN, virtualKey, 1);
+        PostMessageW(target, WM_KEYUP, virtualKey, 0xC0000001);
+    }
+
+private:
+    static constexpr UINT_PTR timerId = 0x7E57;
+
+    static std::vector<DialogDriver*>& drivers()
+    {
+        static std::vector<DialogDriver*> all;
+        return all;
+    }
+
+    static void CALLBACK onTimer(HWND window, UINT, UINT_PTR, DWORD)
+    {
+        for (DialogDriver* driver : drivers())
+            if (driver->m_dialog == window) {
+                driver->step();
+                return;
+            }
+    }
+
+    void step()
+    {
+        if (m_next >= m_steps.size()) {
+            stop();
+            return;
+        }
+        m_steps[m_next++](m_dialog);
+    }
+
+    std::vector<Step> m_steps;
+    std::size_t m_next = 0;
+    HWND m_dialog = nullptr;
+};
+
+} // namespace zentyr::test

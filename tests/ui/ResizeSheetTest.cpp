@@ -1,0 +1,100 @@
+// A resizable property sheet: it opens 5 pixels taller than the system's sheet, its buttons keep to the lower right
+// corner and the page's controls grow with it when it is made larger, and its place is remembered.
+
+#include "support/system/Profile.h"
+#include "tests/ui/DialogDriver.h"
+#include "tests/ui/DialogTemplates.h"
+#include "ui/dialogs/CSResizePropSheet.h"
+
+#include <gmock/gmock.h>
+
+namespace zentyr::ui {
+namespace {
+
+using test::DialogDriver;
+using test::DialogTemplate;
+
+constexpr int nameId = 701;
+
+class NamePage : public CSResizePropPage
+{
+public:
+    NamePage(const DLGTEMPLATE* form, DialogDriver& driver) : CSResizePropPage(form, 7001), m_driver(driver) {}
+
+protected:
+    BOOL onInitDialog() override
+    {
+        CSResizePropPage::onInitDialog();
+        addControl(nameId, {1, 0, 0, 0});
+        m_driver.start(GetParent(handle()));
+        return TRUE;
+    }
+
+private:
+    DialogDriver& m_driver;
+};
+
+RECT placeIn(HWND owner, HWND control)
+{
+    RECT place{};
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, owner, reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+int openedHeight(CSPropertySheet& sheet, DialogDriver& driver)
+{
+    int height = 0;
+    driver.then([&](HWND window) {
+        RECT place{};
+        GetWindowRect(window, &place);
+        height = place.bottom - place.top;
+        DialogDriver::key(window, VK_ESCAPE);
+    });
+    EXPECT_EQ(sheet.doModal(), IDCANCEL);
+    return height;
+}
+
+TEST(ResizeSheet, GrowsItsButtonsAndPagesAndRemembersItsPlace)
+{
+    DialogTemplate form(L"Name", 160, 60, WS_CHILD);
+    form.label(0, L"&Name:", 7, 9, 40).edit(nameId, 50, 7, 100);
+
+    DialogDriver plainDriver;
+    NamePage plainPage(form.get(), plainDriver);
+    CSPropertySheet plain(L"Plain", nullptr);
+    plain.addPage(plainPage);
+    const int plainHeight = openedHeight(plain, plainDriver);
+
+    DialogDriver driver;
+    NamePage page(form.get(), driver);
+    CSResizePropSheet sheet(L"Options", nullptr);
+    sheet.addPage(page);
+    RECT opened{}, grown{}, okBefore{}, okAfter{}, nameBefore{}, nameAfter{};
+    driver.then([&](HWND window) {
+        GetWindowRect(window, &opened);
+        okBefore = placeIn(window, GetDlgItem(window, IDOK));
+        nameBefore = placeIn(page.handle(), GetDlgItem(page.handle(), nameId));
+        SetWindowPos(window, nullptr, 0, 0, opened.right - opened.left + 80, opened.bottom - opened.top + 40,
+                     SWP_NOMOVE | SWP_NOZORDER);
+    });
+    driver.then([&](HWND window) {
+        GetWindowRect(window, &grown);
+        okAfter = placeIn(window, GetDlgItem(window, IDOK));
+        nameAfter = placeIn(page.handle(), GetDlgItem(page.handle(), nameId));
+        DialogDriver::key(window, VK_ESCAPE);
+    });
+    EXPECT_EQ(sheet.doModal(), IDCANCEL);
+
+    EXPECT_EQ(opened.bottom - opened.top, plainHeight + 5);
+    EXPECT_EQ(okAfter.left - okBefore.left, 80);
+    EXPECT_EQ(okAfter.top - okBefore.top, 40);
+    EXPECT_EQ(nameAfter.right - nameBefore.right, 80);
+    EXPECT_EQ(nameAfter.left, nameBefore.left);
+    wchar_t expected[64];
+    std::swprintf(expected, 64, L"%ld,%ld,%ld,%ld", grown.left, grown.top, grown.right, grown.bottom);
+    EXPECT_EQ(getUserProfileString(L"ResizableDialogs", L"Options"), expected);
+}
+
+} // namespace
+} // namespace zentyr::ui

@@ -18,7 +18,6 @@ namespace zentyr {
 class RDChartDefinition;
 class RDChartStyle;
 
-
 class RDChartObject final : public RDAnalysisObject
 {
     DECLARE_PERSISTENT_CLASS(RDChartObject, RDAnalysisObject)

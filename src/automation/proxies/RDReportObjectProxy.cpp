@@ -735,4 +735,11 @@ HRESULT RDReportObjectProxy::GetCategoryName(LONG category, LCID, BSTR* name)
     return returnBstr(formatMessageText(categoryNames[index]), name);
 }
 
+IUnknown* RDReportObjectProxy::findInterface(REFIID interfaceId)
+{
+    if (IUnknown* found = m_designer.findInterface(interfaceId))
+        return found;
+    return EditableProxy::findInterface(interfaceId);
+}
+
 } // namespace zentyr

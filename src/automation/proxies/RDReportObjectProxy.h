@@ -4,6 +4,7 @@
 #pragma once
 
 #include "automation/proxies/EditableProxy.h"
+#include "designer/interfaces/DesignerReportObject.h"
 #include "interfaces/DesignerLayout.h"
 #include "interfaces/ZentyrReports.h"
 #include "model/objects/RDReportObject.h"
@@ -78,6 +79,8 @@ public:
 
 protected:
     EditState editState() const override;
+    /// IDReportObject's, then the object's own.
+    IUnknown* findInterface(REFIID interfaceId) override;
     /// Whether the kind's ConditionFormula takes a formula of that type, one that the base knows; all do but OLE
     /// objects.
     virtual bool acceptsConditionType(std::int32_t /*type*/) const { return true; }
@@ -122,6 +125,9 @@ protected:
     /// Left, Top, Width and Height: the rectangle that the value gives, from the object's own; none is E_INVALIDARG.
     HRESULT putRect(DISPID member, const std::function<AutomationResult()>& validate,
                     const std::function<std::optional<TwipsRect>(const RDReportObject&)>& rect) const noexcept;
+
+private:
+    DesignerReportObject m_designer{static_cast<IReportObject&>(*this), *this};
 };
 
 } // namespace zentyr

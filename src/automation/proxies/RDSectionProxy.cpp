@@ -532,6 +532,13 @@ HRESULT RDSectionProxy::AddGraphObject(ZTGraphDataType, LONG, LONG, VARIANT, IGr
     return call(object, [] { return notBuiltYet("adding a chart to a section"); });
 }
 
+IUnknown* RDSectionProxy::findInterface(REFIID interfaceId)
+{
+    if (IUnknown* found = m_designer.findInterface(interfaceId))
+        return found;
+    return EditableProxy::findInterface(interfaceId);
+}
+
 // Property browsers
 
 HRESULT RDSectionProxy::MapPropertyToCategory(DISPID member, LONG* category)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "automation/proxies/EditableProxy.h"
+#include "designer/interfaces/DesignerSection.h"
 #include "interfaces/DesignerLayout.h"
 #include "interfaces/ZentyrReports.h"
 #include "model/areas/RDSection.h"
@@ -107,7 +108,11 @@ private:
     /// Puts the options into the section, and tells the views with the record's value.
     void announceOptions(bool isSuppress) const;
 
+    /// IDSection's, then the section's own.
+    IUnknown* findInterface(REFIID interfaceId) override;
+
     FormatEventPoint m_formatSinks{*this};
+    DesignerSection m_designer{static_cast<ISection&>(*this), *this};
 };
 
 } // namespace zentyr

@@ -7,7 +7,10 @@
 #include "automation/collections/CMSections.h"
 #include "automation/fields/FieldValues.h"
 #include "automation/proxies/RDSectionProxy.h"
+#include "automation/module/CDesignRunTimeApp.h"
 #include "automation/report/CMPrintingStatus.h"
+#include "designer/interfaces/DesignerReport.h"
+#include "designer/interfaces/ReportClassInfo.h"
 #include "database/location/FieldMappingEvent.h"
 #include "database/DBDatabaseDefinition.h"
 #include "document/DocumentMessages.h"
@@ -126,12 +129,27 @@ CMReport* CMReport::of(const RDReportDocument& document)
 }
 
 CMReport::CMReport(RDReportDocument& document)
-    : m_document(document), m_viewer(std::make_unique<ReportViewerInterfaces>(*this))
+    : m_document(document),
+      m_viewer(std::make_unique<ReportViewerInterfaces>(*this)),
+      m_designer(std::make_unique<DesignerReport>(static_cast<IReport&>(*this), document,
+                                                  WorkingEnvironmentAccess{[] { return theApp().workingEnvironment(); },
+                                                                           [](ZTWorkingEnvironment environment) {
+                                                                               theApp().setWorkingEnvironment(
+                                                                                   environment);
+                                                                           }})),
+      m_classInfo(std::make_unique<ReportClassInfo>(
+          static_cast<IReport&>(*this), document, [&document](CSNamedObjectWithProxy& object) {
+              return memberIdOf(object, *document.getMainDocument().getReportDefinition());
+          }))
 {}
 
 IUnknown* CMReport::findInterface(REFIID interfaceId)
 {
     if (IUnknown* found = Dual::findInterface(interfaceId))
+        return found;
+    if (IUnknown* found = m_designer->findInterface(interfaceId))
+        return found;
+    if (IUnknown* found = m_classInfo->findInterface(interfaceId))
         return found;
     return m_viewer->findInterface(interfaceId);
 }

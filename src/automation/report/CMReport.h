@@ -25,6 +25,8 @@
 namespace zentyr {
 
 class CSSummaryInfo;
+class DesignerReport;
+class ReportClassInfo;
 /// An option of the report that is on or off: which it is, and what a change of it tells.
 struct ReportFlagOption;
 class RDFormulaFieldDefinition;
@@ -258,6 +260,8 @@ private:
     ComPtr<CMApplication> m_application;
     CSConnectionHolder<IReportEvent> m_events{*this};
     std::unique_ptr<ReportViewerInterfaces> m_viewer;
+    std::unique_ptr<DesignerReport> m_designer;
+    std::unique_ptr<ReportClassInfo> m_classInfo;
 };
 
 } // namespace zentyr

@@ -1,0 +1,111 @@
+#include "designer/interfaces/DefaultObjectSizes.h"
+
+#include "fields/RDFieldDefinition.h"
+#include "formats/field/RDDefaultFieldFormats.h"
+#include "formats/field/RDFieldFormat.h"
+#include "formats/object/RDFontColour.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "formats/valuetext/SampleValueText.h"
+#include "model/NewObjectOptions.h"
+#include "model/RDReportDefinition.h"
+#include "pages/fonts/FontManager.h"
+#include "pages/fonts/LogicalFont.h"
+#include "support/NotBuiltYet.h"
+#include "support/drawing/CSDrawContext.h"
+#include "support/drawing/GdiHelpers.h"
+
+#include <algorithm>
+
+namespace zentyr {
+namespace {
+
+/// A longer string, and any memo, is measured as a string of this many characters; unbound samples give their own.
+constexpr std::int32_t longestStringSample = 41;
+/// Texts are held in UTF-16 with a terminating zero; lengths of string fields are in bytes.
+constexpr std::int32_t bytesPerCharacter = sizeof(wchar_t);
+
+constexpr std::int32_t stringBytes(std::int32_t characters)
+{
+    return (characters + 1) * bytesPerCharacter;
+}
+
+/// A text object is as wide as this many average characters.
+constexpr int textObjectCharacters = 21;
+
+/// The width of the sample of `type` and `length` in `font`, on the screen.
+std::optional<Twips> measureSample(LogicalFont& font, ValueType type, std::int32_t length)
+{
+    NewObjectOptions& options = getNewObjectOptions();
+    const RDReportObjectFormat* objectFormat = options.getCommonFormat(type);
+    const RDFieldFormat* fieldFormat = getDefaultFieldFormats().getFormatForValueType(type);
+    if (!objectFormat || !fieldFormat || !options.getBorderFormat(type))
+        return std::nullopt;
+    const DcHandle display = createDisplayIC();
+    if (!display)
+        return std::nullopt;
+    CSDrawContext context(DeviceContext(display.get()));
+    if (!context.setFont(&font))
+        return std::nullopt;
+    FormattedValueText sample;
+    const RDFieldFormat format(*fieldFormat);
+    const RDFontColour fontColour(&font, RGB(0, 0, 0));
+    const Status status = formatSampleWithFontColour(sample, &context, type, length, *objectFormat, format, fontColour);
+    const Twips width = succeeded(status) ? context.getTextExtent(sample.buildFullText()).width : 0;
+    context.setFont(nullptr);
+    if (failed(status))
+        return std::nullopt;
+    return width;
+}
+
+} // namespace
+
+std::optional<TwipsSize> DefaultObjectSizes::measureField(RDReportDefinition& report, const RDFieldDefinition& field)
+{
+    if (field.getValueType() == ValueType::blob) {
+        // A picture field takes the size of the first picture in its records, which are not read here yet.
+        (void)notBuiltYet("sizing a picture field by a picture of its records");
+        return std::nullopt;
+    }
+    FontManager* fonts = report.getFontManager();
+    const auto kind =
+        field.getFieldKind() == FieldKind::groupName ? NewObjectFontKind::groupNameField : NewObjectFontKind::field;
+    LogicalFont* font = fonts ? getNewObjectDefaultFont(*fonts, kind) : nullptr;
+    if (!font)
+        return std::nullopt;
+    ValueType type = field.getValueType();
+    std::int32_t length = field.getLength();
+    if (field.isMemoType()) {
+        type = ValueType::string;
+        length = stringBytes(longestStringSample);
+    } else if (type == ValueType::string) {
+        length = stringBytes(std::min(length / bytesPerCharacter - 1, longestStringSample));
+    }
+    const auto width = measureSample(*font, type, length);
+    if (!width)
+        return std::nullopt;
+    return TwipsSize{*width, font->metrics().height};
+}
+
+std::optional<TwipsSize> DefaultObjectSizes::measureUnbound(RDReportDefinition& report, ValueType type,
+                                                            std::int32_t length)
+{
+    FontManager* fonts = report.getFontManager();
+    LogicalFont* font = fonts ? getNewObjectDefaultFont(*fonts, NewObjectFontKind::field) : nullptr;
+    if (!font)
+        return std::nullopt;
+    const auto width = measureSample(*font, type, length);
+    if (!width)
+        return std::nullopt;
+    return TwipsSize{*width, font->metrics().height};
+}
+
+TwipsSize DefaultObjectSizes::measureTextObject(RDReportDefinition& report)
+{
+    FontManager* fonts = report.getFontManager();
+    const LogicalFont* font = fonts ? getNewObjectDefaultFont(*fonts, NewObjectFontKind::text) : nullptr;
+    if (!font)
+        return unmeasured;
+    return {textObjectCharacters * font->metrics().averageCharWidth, font->metrics().height};
+}
+
+} // namespace zentyr

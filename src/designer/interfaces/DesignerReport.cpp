@@ -1,0 +1,1134 @@
+#include "designer/interfaces/DesignerReport.h"
+
+#include "database/DBDatabaseDefinition.h"
+#include "designer/commands/FontCommands.h"
+#include "designer/commands/RDAlignmentCommand.h"
+#include "designer/commands/RDClearObjectsCommand.h"
+#include "designer/commands/RDMoveObjectCommand.h"
+#include "designer/commands/RDResizeObjectCommand.h"
+#include "designer/interfaces/DefaultObjectSizes.h"
+#include "designer/interfaces/FontLists.h"
+#include "designer/interfaces/NoChangeCommand.h"
+#include "designer/interfaces/PartialFontCommand.h"
+#include "designer/interfaces/ObjectSelection.h"
+#include "document/FileVersion.h"
+#include "document/RDReportDocument.h"
+#include "fields/RDFieldDefinition.h"
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "framework/SafeArray.h"
+#include "model/DatabaseVerification.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDSection.h"
+#include "model/objects/RDReportObject.h"
+#include "pages/fonts/FontManager.h"
+#include "pages/fonts/LogicalFont.h"
+#include "pages/printers/Printer.h"
+#include "support/NotBuiltYet.h"
+#include "support/com/AutomationCall.h"
+#include "support/com/CSProxy.h"
+#include "support/com/ComErrors.h"
+#include "support/com/ReturnValue.h"
+#include "support/commands/CSCommandGroup.h"
+#include "support/commands/CommandMessages.h"
+#include "support/drawing/CSDrawContext.h"
+#include "support/options/DatabaseOptions.h"
+#include "support/options/ReportViewOptions.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace zentyr {
+namespace {
+
+/// The automation's booleans as the designer interface writes them.
+constexpr VARIANT_BOOL yes = 1;
+constexpr VARIANT_BOOL no = 0;
+/// Some members write true as the automation's own -1.
+constexpr VARIANT_BOOL automationTrue = VARIANT_TRUE;
+
+VARIANT_BOOL flag(bool value, VARIANT_BOOL whenTrue = yes)
+{
+    return value ? whenTrue : no;
+}
+
+// View hints that ViewHint has no name for.
+constexpr auto objectsFormatted = static_cast<ViewHint>(1037);
+
+/// The sample of an unbound field: the value type and the length of the sample.
+struct UnboundSample
+{
+    ZTFieldValueType given;
+    ValueType type;
+    std::int32_t length;
+};
+
+constexpr std::array unboundSamples = {
+    UnboundSample{ztNumberField, ValueType::number, 8},     UnboundSample{ztCurrencyField, ValueType::currency, 8},
+    UnboundSample{ztBooleanField, ValueType::boolean, 2},   UnboundSample{ztDateField, ValueType::date, 4},
+    UnboundSample{ztTimeField, ValueType::time, 4},         UnboundSample{ztStringField, ValueType::string, 11},
+    UnboundSample{ztDateTimeField, ValueType::dateTime, 8},
+};
+
+/// One-dimensional, from 0, into the variant. The caller owns it.
+HRESULT returnTexts(const std::vector<std::wstring>& texts, VARIANT* result)
+{
+    SafeArray array(VT_BSTR, texts.size());
+    {
+        const auto elements = array.data<BSTR>();
+        for (std::size_t index = 0; index < texts.size(); ++index) {
+            elements[index] = SysAllocStringLen(texts[index].data(), static_cast<UINT>(texts[index].size()));
+            if (!elements[index])
+                return E_OUTOFMEMORY;
+        }
+    }
+    result->vt = VT_ARRAY | VT_BSTR;
+    result->parray = array.detach();
+    return S_OK;
+}
+
+void storeSize(TwipsSize size, LONG* width, LONG* height)
+{
+    *width = size.width;
+    *height = size.height;
+}
+
+/// The section and object that a designer hands back; null for none, or for something that is not ours.
+RDSection* sectionOf(ISection* section)
+{
+    return getProxiedObject<RDSection>(section);
+}
+
+bool isTheSectionsOwn(const RDReportObject& object, const RDSection* section)
+{
+    return section && object.getSection() == section;
+}
+
+} // namespace
+
+DesignerReport::DesignerReport(IUnknown& outer, RDReportDocument& document, WorkingEnvironmentAccess environment)
+    : InnerObject(outer), m_document(document), m_environment(std::move(environment))
+{}
+
+DesignerReport::~DesignerReport() = default;
+
+HRESULT DesignerReport::call(const std::function<HRESULT(RDReportDefinition&)>& body)
+{
+    return automationCall(__uuidof(IDReport), [&]() -> HRESULT {
+        RDReportDefinition* report = m_document.getReportDefinition();
+        return report ? body(*report) : E_POINTER;
+    });
+}
+
+HRESULT DesignerReport::fromStatus(Status status)
+{
+    return comErrorFromStatus(__uuidof(IDReport), status);
+}
+
+HRESULT DesignerReport::runConfirmed(std::unique_ptr<CSCommand> command)
+{
+    return fromStatus(m_document.history().doCommandConfirmed(std::move(command)));
+}
+
+RDReportDocument& DesignerReport::main() const
+{
+    return m_document.getMainDocument();
+}
+
+// Default sizes of new objects
+
+STDMETHODIMP DesignerReport::getFieldDefaultSize(IFieldDefinition* field, LONG* width, LONG* height)
+{
+    return call([&](RDReportDefinition& report) -> HRESULT {
+        if (!width || !height)
+            return E_POINTER;
+        *width = DefaultObjectSizes::unmeasured.width;
+        *height = DefaultObjectSizes::unmeasured.height;
+        const RDFieldDefinition* definition = getProxiedObject<RDFieldDefinition>(field);
+        if (const auto size = definition ? DefaultObjectSizes::measureField(report, *definition) : std::nullopt) {
+            if (size->width != 0)
+                *width = size->width;
+            if (size->height != 0)
+                *height = size->height;
+        }
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::getTextObjectDefaultSize(LONG* width, LONG* height)
+{
+    return call([&](RDReportDefinition& report) -> HRESULT {
+        if (!width || !height)
+            return E_POINTER;
+        storeSize(DefaultObjectSizes::measureTextObject(report), width, height);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::getSpecialVarDefaultSize(ZTSpecialVarType type, LONG* width, LONG* height)
+{
+    return call([&](RDReportDefinition& report) -> HRESULT {
+        RDFieldManager* fields = report.getFieldManager();
+        if (!fields)
+            return E_POINTER;
+        RDSpecialVarFieldDefinition* special = nullptr;
+        if (const Status status = fields->getSpecialVarField(static_cast<SpecialVarType>(type), special);
+            failed(status))
+            return fromStatus(status);
+        const ComPtr<IFieldDefinition> definition = special->getProxyInterface<IFieldDefinition>();
+        if (!definition)
+            return E_NOINTERFACE;
+        return getFieldDefaultSize(definition.get(), width, height);
+    });
+}
+
+STDMETHODIMP DesignerReport::getUnboundFieldDefaultSize(ZTFieldValueType type, LONG* width, LONG* height)
+{
+    return call([&](RDReportDefinition& report) -> HRESULT {
+        if (!width || !height)
+            return E_POINTER;
+        const auto sample = std::find_if(unboundSamples.begin(), unboundSamples.end(),
+                                         [&](const UnboundSample& row) { return row.given == type; });
+        if (sample == unboundSamples.end())
+            return S_OK;
+        if (const auto size = DefaultObjectSizes::measureUnbound(report, sample->type, sample->length))
+            storeSize(*size, width, height);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::getCrossTabDefaultSize(LONG* width, LONG* height)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        if (!width || !height)
+            return E_POINTER;
+        storeSize(DefaultObjectSizes::crossTab, width, height);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::getSubreportDefaultSize(LONG* width, LONG* height)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        if (!width || !height)
+            return E_POINTER;
+        storeSize(DefaultObjectSizes::subreport, width, height);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::getPictureSize(UINT, LONG*, LONG*, VARIANT_BOOL* cancel)
+{
+    // The file dialog is closed without a file: nothing becomes pending and the sizes stay as they are.
+    return call([&](RDReportDefinition&) -> HRESULT {
+        if (!cancel)
+            return E_POINTER;
+        *cancel = yes;
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::getOleSize(LONG*, LONG*, VARIANT_BOOL* cancel)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        if (!cancel)
+            return E_POINTER;
+        *cancel = yes;
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::cancelInsertOleObject()
+{
+    return call([&](RDReportDefinition& report) -> HRESULT {
+        report.setPendingOleItem(nullptr);
+        return S_OK;
+    });
+}
+
+// Undo and redo
+
+STDMETHODIMP DesignerReport::canUndo(VARIANT_BOOL* can, BSTR* name)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        if (!can || !name)
+            return E_POINTER;
+        *name = nullptr;
+        const auto next = main().history().getUndoName();
+        *can = flag(next.has_value());
+        return next ? copyStringToBstr(name, *next) : S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::canRedo(VARIANT_BOOL* can, BSTR* name)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        if (!can || !name)
+            return E_POINTER;
+        *name = nullptr;
+        const auto next = main().history().getRedoName();
+        *can = flag(next.has_value());
+        return next ? copyStringToBstr(name, *next) : S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::canUndoEx(VARIANT_BOOL* can, VARIANT* names)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        if (!can || !names)
+            return E_POINTER;
+        *can = no;
+        const std::vector<std::wstring> list = main().history().getUndoNames();
+        if (list.empty())
+            return S_OK;
+        RETURN_IF_FAILED(returnTexts(list, names));
+        *can = yes;
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::canRedoEx(VARIANT_BOOL* can, VARIANT* names)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        if (!can || !names)
+            return E_POINTER;
+        *can = no;
+        const std::vector<std::wstring> list = main().history().getRedoNames();
+        if (list.empty())
+            return S_OK;
+        RETURN_IF_FAILED(returnTexts(list, names));
+        *can = yes;
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::performUndo()
+{
+    return call([&](RDReportDefinition&) { return fromStatus(main().undo()); });
+}
+
+STDMETHODIMP DesignerReport::performRedo()
+{
+    return call([&](RDReportDefinition&) { return fromStatus(main().redo()); });
+}
+
+STDMETHODIMP DesignerReport::performUndoEx(LONG count)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        for (LONG done = 0; done < count; ++done)
+            if (const HRESULT result = performUndo(); result != S_OK)
+                return result;
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::performRedoEx(LONG count)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        for (LONG done = 0; done < count; ++done)
+            if (const HRESULT result = performRedo(); result != S_OK)
+                return result;
+        return S_OK;
+    });
+}
+
+// Moving and resizing a selection
+
+STDMETHODIMP DesignerReport::startChangingReportObjects(ZTChangeObjectType type)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        StringId name = StringId::none;
+        switch (type) {
+        case ztMoveReportObject: name = CommandText::moveObjects; break;
+        case ztResizeReportObject: name = CommandText::resizeObjects; break;
+        default: return E_OUTOFMEMORY; // as hosts have always been told
+        }
+        // A group still open is dropped with what it collected.
+        m_openGroup = std::make_unique<CSCommandGroup>(&m_document, name);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::endChangingReportObjects()
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        if (!m_openGroup)
+            return S_OK;
+        return runConfirmed(std::exchange(m_openGroup, nullptr));
+    });
+}
+
+HRESULT DesignerReport::collect(std::unique_ptr<CSCommand> command)
+{
+    // A move outside a started change has no effect: the command goes unrun.
+    if (m_openGroup)
+        m_openGroup->add(std::move(command));
+    return S_OK;
+}
+
+STDMETHODIMP DesignerReport::moveOneReportObject(IReportObject* object, ISection* section, LONG x, LONG y,
+                                                 ISection* endSection, LONG endX, LONG endY)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        const RDReportObject* target = getProxiedObject<RDReportObject>(object);
+        const RDSection* to = sectionOf(section);
+        if (!target || !to)
+            return E_INVALIDARG;
+        const RDSection* end = sectionOf(endSection);
+        const TwipsPoint endPoint = end ? TwipsPoint{endX, endY} : TwipsPoint{};
+        // Within its own section the object keeps its size; into another it moves with its end.
+        if (isTheSectionsOwn(*target, to))
+            return collect(std::make_unique<RDResizeObjectCommand>(
+                m_document, *target,
+                ResizeRequest{.rect = {x, y, x + target->getWidth(), y + target->getHeight()},
+                              .endSection = end,
+                              .end = endPoint}));
+        return collect(std::make_unique<RDMoveObjectCommand>(
+            m_document, *target, MoveRequest{.section = to, .to = {x, y}, .endSection = end, .end = endPoint}));
+    });
+}
+
+STDMETHODIMP DesignerReport::resizeOneReportObject(IReportObject* object, LONG left, LONG top, LONG right, LONG bottom,
+                                                   ISection* section, ISection* endSection, LONG endX, LONG endY)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        const RDReportObject* target = getProxiedObject<RDReportObject>(object);
+        if (!target)
+            return E_INVALIDARG;
+        const RDSection* to = sectionOf(section);
+        const RDSection* end = sectionOf(endSection);
+        const TwipsPoint endPoint = end ? TwipsPoint{endX, endY} : TwipsPoint{};
+        // Only a line or box can end up in another section by a resize.
+        if (target->isDrawing() && to && !isTheSectionsOwn(*target, to))
+            return collect(std::make_unique<RDMoveObjectCommand>(
+                m_document, *target,
+                MoveRequest{.section = to, .to = {left, top}, .endSection = end, .end = endPoint}));
+        return collect(std::make_unique<RDResizeObjectCommand>(
+            m_document, *target,
+            ResizeRequest{.rect = {left, top, right, bottom}, .endSection = end, .end = endPoint}));
+    });
+}
+
+// Several objects at once
+
+STDMETHODIMP DesignerReport::deleteReportObjects(VARIANT list)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        std::vector<RDReportObject*> objects;
+        RETURN_IF_FAILED(readObjectSelection(list, objects));
+        return runConfirmed(std::make_unique<RDClearObjectsCommand>(m_document, std::move(objects)));
+    });
+}
+
+STDMETHODIMP DesignerReport::formatReportObjects(VARIANT list, UINT)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        std::vector<RDReportObject*> objects;
+        RETURN_IF_FAILED(readObjectSelection(list, objects));
+        // The sheet that classifySelection chooses is closed without a change; the views hear of it all the same.
+        m_document.updateViews(objectsFormatted);
+        m_document.setModified();
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::changeMultipleObjectFont(VARIANT list, IDispatch* font)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        std::vector<RDReportObject*> objects;
+        RETURN_IF_FAILED(readObjectSelection(list, objects));
+        if (!font)
+            return E_POINTER;
+        ComPtr<IFont> standardFont;
+        RETURN_IF_FAILED(font->QueryInterface(IID_IFont, standardFont.putVoid()));
+        const RDReportDefinition* main = m_document.getMainDocument().getReportDefinition();
+        FontManager* fonts = main ? main->getFontManager() : nullptr;
+        const LogicalFont* shared = fonts ? fonts->getFontForOleFont(*standardFont) : nullptr;
+        if (!shared)
+            return E_OUTOFMEMORY;
+        // Each object keeps its own colour.
+        return runConfirmed(
+            std::make_unique<RDChangeFontGroupCommand>(m_document, std::move(objects), shared->getCharFormat()));
+    });
+}
+
+STDMETHODIMP DesignerReport::changeMultipleObjectAlignment(VARIANT list, ZTAlignment alignment)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        std::vector<RDReportObject*> objects;
+        RETURN_IF_FAILED(readObjectSelection(list, objects));
+        if (alignment < ztDefaultAlignment || alignment > ztJustifiedAlignment)
+            return E_INVALIDARG;
+        return runConfirmed(std::make_unique<RDAlignmentCommand>(m_document, std::move(objects),
+                                                                 static_cast<HorizontalAlignment>(alignment)));
+    });
+}
+
+HRESULT DesignerReport::changeFontItem(const VARIANT& list, const CSCharFormat& item)
+{
+    std::vector<RDReportObject*> objects;
+    RETURN_IF_FAILED(readObjectSelection(list, objects));
+    return fromStatus(m_document.doCommand(std::make_unique<PartialFontCommand>(m_document, std::move(objects), item)));
+}
+
+STDMETHODIMP DesignerReport::changeMultipleObjectFontName(VARIANT list, BSTR faceName)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        CSCharFormat item;
+        item.mask = CSCharFormat::faceBit;
+        item.faceName = std::wstring(bstrView(faceName));
+        if (item.faceName.empty())
+            return E_INVALIDARG;
+        return changeFontItem(list, item);
+    });
+}
+
+STDMETHODIMP DesignerReport::changeMultipleObjectFontSize(VARIANT list, short points)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        if (points <= 0)
+            return E_INVALIDARG;
+        CSCharFormat item;
+        item.mask = CSCharFormat::sizeBit;
+        item.size = points * twipsPerPoint;
+        return changeFontItem(list, item);
+    });
+}
+
+STDMETHODIMP DesignerReport::changeMultipleObjectFontStyle(VARIANT list, ZTChangeFontStyle style, VARIANT_BOOL on)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        CSCharFormat item;
+        switch (style) {
+        case ztFontStyleBold:
+            item.mask = CSCharFormat::boldBit;
+            item.weight = on ? FW_BOLD : FW_NORMAL;
+            break;
+        case ztFontStyleItalic:
+            item.mask = CSCharFormat::italicBit;
+            item.effects = on ? CSCharFormat::italicBit : 0;
+            break;
+        case ztFontStyleUnderline:
+            item.mask = CSCharFormat::underlineBit;
+            item.effects = on ? CSCharFormat::underlineBit : 0;
+            break;
+        default: return E_INVALIDARG;
+        }
+        return changeFontItem(list, item);
+    });
+}
+
+// Dialogs and experts. Until the dialog folders install them, each closes as if cancelled.
+
+STDMETHODIMP DesignerReport::formatSections(ISection*)
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::insertGroup()
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::insertGrandTotal(IFieldObject*)
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::insertSubtotal(IFieldObject*)
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::insertSummary(IFieldObject*)
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::editReportRecordSortOrder(UINT)
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::editGroupSortOrder(UINT, IReportObject* object)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        // A cross-tab's own sort dialog marks the report and tells the views even when cancelled; the report's group
+        // sort expert does so only on a change.
+        const RDReportObject* target = getProxiedObject<RDReportObject>(object);
+        if (target && target->isCrossTab()) {
+            m_document.setModified();
+            m_document.updateViews(ViewHint::sorting);
+        }
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::reportExpert(UINT, IDispatch*, VARIANT, VARIANT_BOOL* cancelled)
+{
+    return call([&](RDReportDefinition& report) -> HRESULT {
+        if (!cancelled)
+            return E_POINTER;
+        *cancelled = no;
+        report.ensureDefaultAreas();
+        // The gallery is closed without a choice.
+        *cancelled = yes;
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::reenterReportExpert(UINT, IDispatch*, VARIANT)
+{
+    // The wizard is not re-entered: as when the user declines, nothing changes.
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::DeleteGroup(UINT)
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::changeGroupExpert(UINT)
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::insertChart(UINT, ICrossTabObject*)
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::insertRunningTotal(IFieldObject*)
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::newRunningTotalField(UINT)
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::setPrintDate()
+{
+    return call([&](RDReportDefinition&) { return m_document.isSubdocument() ? E_NOTIMPL : S_OK; });
+}
+
+STDMETHODIMP DesignerReport::changeSummaryInfo(UINT)
+{
+    return call([&](RDReportDefinition&) { return m_document.isSubdocument() ? E_NOTIMPL : S_OK; });
+}
+
+STDMETHODIMP DesignerReport::setDatabaseLocation(UINT, IDispatch*)
+{
+    // The dialog ends with "User cancelled.", which counts as success.
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::LogOnServer()
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::LogOffServer()
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::setAliasName(UINT)
+{
+    // Whatever button closes the sheet, the report counts as changed.
+    return call([&](RDReportDefinition&) -> HRESULT {
+        m_document.updateViews(ViewHint::tableRenamed);
+        m_document.setModified();
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::doDatabaseVisualLink(UINT)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        // Links may have changed outside the history: nothing before them may be undone.
+        const HRESULT result = fromStatus(m_document.doCommand(std::make_unique<NoChangeCommand>(&m_document)));
+        m_document.setModified();
+        m_document.updateViews(ViewHint::tables);
+        return result;
+    });
+}
+
+STDMETHODIMP DesignerReport::addDatabase(UINT, IDispatch*)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        m_document.setModified();
+        m_document.updateViews(ViewHint::tables);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::verifyDatabase(UINT, IDispatch*)
+{
+    return call([&](RDReportDefinition& report) -> HRESULT {
+        if (const Status status = report.verifyDatabase(VerifyOptions{}); failed(status))
+            return fromStatus(status);
+        RETURN_IF_FAILED(fromStatus(m_document.doCommand(std::make_unique<NoChangeCommand>(&m_document))));
+        m_document.setModified();
+        m_document.updateViews(ViewHint::tables);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::changeReportOptions(UINT)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        m_document.updateViews(ViewHint::reportChanged);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::fileOptions(UINT)
+{
+    // The one member whose cancelled dialog answers S_FALSE.
+    return call([](RDReportDefinition&) { return S_FALSE; });
+}
+
+STDMETHODIMP DesignerReport::editRecordSelectionFormula(UINT)
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::editGroupSelectionFormula(UINT)
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::newFormula(UINT)
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::newSQLExpressionField(UINT)
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::newParameterField(UINT)
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::changePageSetup(UINT)
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::showSQLQuery(UINT)
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::deleteGroupByGroupSection(ISection* section)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        if (!sectionOf(section))
+            return E_INVALIDARG;
+        return fromStatus(notBuiltYet("the Delete Group Area command"));
+    });
+}
+
+STDMETHODIMP DesignerReport::selectExpert(UINT, IFieldObject*)
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::PrinterSetup(UINT)
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::PrinterSetupEx(UINT, LONG* cancelled)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        if (!cancelled)
+            return E_POINTER;
+        *cancelled = 1;
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::styleExpert(UINT)
+{
+    // The expert changes the report outside the history, so it asks first whether the history may go.
+    return call([&](RDReportDefinition&) { return runConfirmed(std::make_unique<NoChangeCommand>(&m_document)); });
+}
+
+STDMETHODIMP DesignerReport::setReportAlerts(UINT)
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::SetCssClass(UINT)
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::formulaWorkshop(UINT)
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::changeReportHierarchicalOptions(UINT)
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::findTextInDesigner(IReportObject*, UINT)
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::SaveAs()
+{
+    // The file dialog is cancelled, which this member, unlike the others, reports as an error.
+    return call([](RDReportDefinition&) { return fromStatus(Status::userCancelled); });
+}
+
+// Find
+
+STDMETHODIMP DesignerReport::canFindTextInDesigner(VARIANT_BOOL* can)
+{
+    return call([&](RDReportDefinition& report) -> HRESULT {
+        if (!can)
+            return E_POINTER;
+        const auto& sections = report.sectionOrder();
+        const bool anyObject = std::any_of(sections.begin(), sections.end(),
+                                           [](const RDSection* section) { return section->getObjectCount() > 0; });
+        *can = flag(zentyr::getReportViewOptions().showFields && anyObject, automationTrue);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::findTextInDesignerInVS(IReportObject*, IReportObject*, VARIANT_BOOL, BSTR, LONG,
+                                                    LONG* results)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        if (!results)
+            return E_POINTER;
+        return fromStatus(notBuiltYet("the designer's text finder"));
+    });
+}
+
+STDMETHODIMP DesignerReport::MarkAll(BSTR, LONG, LONG* results)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        if (!results)
+            return E_POINTER;
+        return fromStatus(notBuiltYet("the designer's text finder"));
+    });
+}
+
+// Storage and saving
+
+STDMETHODIMP DesignerReport::getStorage(UINT_PTR* storage)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        if (!storage)
+            return E_POINTER;
+        *storage = 0;
+        if (IStorage* own = m_document.getRootStorage()) {
+            own->AddRef();
+            *storage = reinterpret_cast<UINT_PTR>(own);
+        }
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::Save(IUnknown* given)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        if (!given)
+            return E_POINTER;
+        ComPtr<IStorage> storage;
+        RETURN_IF_FAILED(given->QueryInterface(IID_IStorage, storage.putVoid()));
+        RETURN_IF_FAILED(fromStatus(m_document.moveToStorage(*storage)));
+        m_document.setModified(false);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::doSaveCopyAs(IUnknown* given)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        if (!given)
+            return E_POINTER;
+        ComPtr<IStorage> storage;
+        RETURN_IF_FAILED(given->QueryInterface(IID_IStorage, storage.putVoid()));
+        return fromStatus(m_document.saveInStorage(*storage, false));
+    });
+}
+
+STDMETHODIMP DesignerReport::handsOffStorage()
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        m_document.releaseStorage();
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::doFullSave()
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        // A cancel of the check before saving does not stop the save.
+        if (!m_document.isSubdocument())
+            (void)m_document.checkSavedDataBeforeSave();
+        if (IStorage* own = m_document.getRootStorage())
+            if (const Status status = m_document.saveInStorage(*own, true); failed(status))
+                m_document.reportEvent(status);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::IsFileVersionCompatible(VARIANT_BOOL* compatible)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        if (!compatible)
+            return E_POINTER;
+        const FileVersion version = m_document.getFileVersion();
+        *compatible = flag(version.major == currentFileVersion.major && version.minor == currentFileVersion.minor,
+                           automationTrue);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::getReportInfoStream(IUnknown** stream)
+{
+    static constexpr wchar_t reportInfoStream[] = L"ReportInfo";
+    return call([&](RDReportDefinition&) -> HRESULT {
+        if (!stream)
+            return E_POINTER;
+        *stream = nullptr;
+        IStorage* own = m_document.getRootStorage();
+        if (!own)
+            return fromStatus(statusFromHResult(STG_E_FILENOTFOUND));
+        ComPtr<IStream> opened;
+        const HRESULT result =
+            own->OpenStream(reportInfoStream, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, opened.put());
+        if (FAILED(result))
+            return fromStatus(statusFromHResult(result));
+        *stream = opened.detach();
+        return S_OK;
+    });
+}
+
+// Environment and options
+
+STDMETHODIMP DesignerReport::setWorkingEnvironment(ZTWorkingEnvironment environment)
+{
+    return automationCall(__uuidof(IDReport), [&]() -> HRESULT {
+        m_environment.set(environment);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::getReportViewOptions(VARIANT_BOOL* showRuler, VARIANT_BOOL* showGrid,
+                                                  VARIANT_BOOL* snapToGrid, LONG* gridSize, VARIANT_BOOL* showFieldView,
+                                                  VARIANT_BOOL* showHiddenSection, VARIANT_BOOL* fieldsAlphabetically,
+                                                  VARIANT_BOOL* tablesAlphabetically)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        if (!showRuler || !showGrid || !snapToGrid || !gridSize || !showFieldView || !showHiddenSection ||
+            !fieldsAlphabetically || !tablesAlphabetically)
+            return E_POINTER;
+        const ReportViewOptions& view = zentyr::getReportViewOptions();
+        const DatabaseOptions& database = getDatabaseOptions();
+        *showRuler = flag(view.showRulerInEditWindow);
+        *showGrid = flag(view.gridVisibleInEditWindow);
+        *snapToGrid = flag(view.snapToGrid);
+        *gridSize = view.gridSize;
+        *showFieldView = flag(view.showFieldView);
+        *showHiddenSection = flag(view.showHiddenSectionInEditWindow);
+        *fieldsAlphabetically = flag(database.sortFieldNames);
+        *tablesAlphabetically = flag(database.sortTableNames);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::getDesignerStartOptions(VARIANT_BOOL* addViewer, VARIANT_BOOL* setViewerStartPage,
+                                                     VARIANT_BOOL* promptToAddViewer)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        if (!addViewer || !setViewerStartPage || !promptToAddViewer)
+            return E_POINTER;
+        const ReportViewOptions& view = zentyr::getReportViewOptions();
+        *addViewer = flag(view.addViewer);
+        *setViewerStartPage = flag(view.setViewerStartupPage);
+        *promptToAddViewer = flag(view.promptToAddViewer);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::setDesignerStartOptions(VARIANT_BOOL promptToAddViewer)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        zentyr::getReportViewOptions().promptToAddViewer = promptToAddViewer != 0;
+        return S_OK;
+    });
+}
+
+// Fonts
+
+STDMETHODIMP DesignerReport::EnumFontFamilies(VARIANT* faces)
+{
+    return call([&](RDReportDefinition& report) -> HRESULT {
+        if (!faces)
+            return E_POINTER;
+        Printer* printer =
+            main().getReportDefinition() ? main().getReportDefinition()->getPrinter() : report.getPrinter();
+        if (!printer || !printer->isValid())
+            return S_OK;
+        const std::vector<std::wstring> list = listFontFaces(printer->getDC().outputDc());
+        return list.empty() ? S_OK : returnTexts(list, faces);
+    });
+}
+
+STDMETHODIMP DesignerReport::EnumFontSizes(BSTR face, VARIANT* sizes)
+{
+    return call([&](RDReportDefinition& report) -> HRESULT {
+        if (!sizes)
+            return E_POINTER;
+        Printer* printer =
+            main().getReportDefinition() ? main().getReportDefinition()->getPrinter() : report.getPrinter();
+        if (!printer || !printer->isValid())
+            return S_OK;
+        const std::vector<std::wstring> list = listFontSizes(printer->getDC().outputDc(), std::wstring(bstrView(face)));
+        return list.empty() ? S_OK : returnTexts(list, sizes);
+    });
+}
+
+// Queries
+
+STDMETHODIMP DesignerReport::canEnableLogOffServer(VARIANT_BOOL* can)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        if (!can)
+            return E_POINTER;
+        *can = flag(DBDatabaseDefinition::canEnableLogOffServer());
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::canDoDatabaseVisualLink(VARIANT_BOOL* can)
+{
+    return call([&](RDReportDefinition& report) -> HRESULT {
+        if (!can)
+            return E_POINTER;
+        *can = flag(report.getTableCount() > 1, automationTrue);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::canDoDatabaseSetAliasName(VARIANT_BOOL* can)
+{
+    return call([&](RDReportDefinition& report) -> HRESULT {
+        if (!can)
+            return E_POINTER;
+        *can = flag(report.getTableCount() >= 1, automationTrue);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::canShowSQLQuery(VARIANT_BOOL* can)
+{
+    return call([&](RDReportDefinition& report) -> HRESULT {
+        if (!can)
+            return E_POINTER;
+        const DBDatabaseDefinition* database = report.getDatabaseDefinition();
+        *can = flag(database && std::any_of(database->getTables().begin(), database->getTables().end(),
+                                            [](const QEObjectRef& table) { return table.canShowSqlQuery(); }));
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::needSQLExpressions(VARIANT_BOOL* need)
+{
+    return call([&](RDReportDefinition& report) -> HRESULT {
+        if (!need)
+            return E_POINTER;
+        const DBDatabaseDefinition* database = report.getDatabaseDefinition();
+        *need = flag(database && std::any_of(database->getTables().begin(), database->getTables().end(),
+                                             [](const QEObjectRef& table) {
+                                                 return table.getPropertyBag().expressionsSupported();
+                                             }));
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::canStoreProcParam(VARIANT_BOOL* can)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        if (!can)
+            return E_POINTER;
+        *can = no;
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::storeProcParam(UINT)
+{
+    return call([](RDReportDefinition&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReport::getNSummaryFieldsInGroup(LONG* count)
+{
+    return call([&](RDReportDefinition& report) -> HRESULT {
+        if (!count)
+            return E_POINTER;
+        const RDFieldManager* fields = report.getFieldManager();
+        if (!fields)
+            return E_POINTER;
+        const auto& summaries = fields->fieldsOfKind(FieldKind::summary);
+        *count = static_cast<LONG>(
+            std::count_if(summaries.begin(), summaries.end(), [](const RDFieldDefinition* f) { return f->isUsed(); }));
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::enableInsertSummary(VARIANT_BOOL* enable)
+{
+    return call([&](RDReportDefinition& report) -> HRESULT {
+        if (!enable)
+            return E_POINTER;
+        const RDFieldManager* fields = report.getFieldManager();
+        bool anyUsed = false;
+        for (std::size_t kind = 0; fields && kind < fieldKindCount && !anyUsed; ++kind) {
+            const auto& list = fields->fieldsOfKind(static_cast<FieldKind>(kind));
+            anyUsed = std::any_of(list.begin(), list.end(), [](const RDFieldDefinition* f) { return f->isUsed(); });
+        }
+        *enable = flag(anyUsed);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::isOLAPReport(VARIANT_BOOL* is)
+{
+    return call([&](RDReportDefinition& report) -> HRESULT {
+        if (!is)
+            return E_POINTER;
+        *is = flag(report.hasOlapGrids());
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::ConvertDatabaseDriver()
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        (void)setDatabaseLocation(0, nullptr);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReport::addDataEnvironment(IDispatch*, BSTR)
+{
+    return call([](RDReportDefinition&) { return fromStatus(notBuiltYet("the import of a host's data environment")); });
+}
+
+} // namespace zentyr

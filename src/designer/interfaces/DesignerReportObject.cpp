@@ -1,0 +1,391 @@
+#include "designer/interfaces/DesignerReportObject.h"
+
+#include "designer/commands/FontCommands.h"
+#include "designer/commands/ObjectLookCommands.h"
+#include "designer/commands/ObjectPropertyCommands.h"
+#include "designer/commands/RDAlignmentCommand.h"
+#include "designer/commands/RDMoveObjectCommand.h"
+#include "designer/commands/RDResizeObjectCommand.h"
+#include "document/DesignHelpers.h"
+#include "document/RDReportDocument.h"
+#include "framework/ComObject.h"
+#include "framework/DataObject.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDSection.h"
+#include "model/objects/ObjectClipboard.h"
+#include "model/objects/RDReportObject.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "pages/fonts/FontManager.h"
+#include "pages/fonts/LogicalFont.h"
+#include "pages/printers/Printer.h"
+#include "support/com/AutomationCall.h"
+#include "support/com/CSProxy.h"
+#include "support/com/ComErrors.h"
+#include "support/com/ReturnValue.h"
+#include "support/drawing/CSDrawContext.h"
+
+#include <array>
+#include <string_view>
+
+namespace zentyr {
+namespace {
+
+/// The commands that take an object forward or back among those of its section, by direction.
+constexpr std::array<ObjectOrderChange, 4> orderChanges = {
+    ObjectOrderChange::moveForward, ObjectOrderChange::moveBackward, ObjectOrderChange::moveToFront,
+    ObjectOrderChange::moveToBack};
+
+bool isOrderDirection(ZTObjectMoveDirection direction)
+{
+    return direction >= ztMoveForward && direction <= ztMoveToBack;
+}
+
+void storeRect(const TwipsRect& rect, LONG* left, LONG* top, LONG* right, LONG* bottom)
+{
+    *left = rect.left;
+    *top = rect.top;
+    *right = rect.right;
+    *bottom = rect.bottom;
+}
+
+RDReportDocument* documentOf(const RDReportObject& object)
+{
+    return dynamic_cast<RDReportDocument*>(object.getDocument());
+}
+
+} // namespace
+
+HRESULT DesignerReportObject::call(const std::function<HRESULT(RDReportObject&)>& body)
+{
+    return automationCall(__uuidof(IDReportObject), [&]() -> HRESULT {
+        RDReportObject* object = dynamic_cast<RDReportObject*>(m_proxy.getTarget());
+        return object ? body(*object) : E_POINTER;
+    });
+}
+
+HRESULT DesignerReportObject::fromStatus(Status status)
+{
+    return comErrorFromStatus(__uuidof(IDReportObject), status);
+}
+
+HRESULT DesignerReportObject::performConfirmed(RDReportDocument& document, std::unique_ptr<CSCommand> command)
+{
+    return fromStatus(document.history().doCommandConfirmed(std::move(command)));
+}
+
+// Geometry
+
+STDMETHODIMP DesignerReportObject::getFullRect(LONG* left, LONG* top, LONG* right, LONG* bottom)
+{
+    return call([&](RDReportObject& object) -> HRESULT {
+        if (!left || !top || !right || !bottom)
+            return E_POINTER;
+        storeRect(object.getOuterRect(), left, top, right, bottom);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReportObject::getContentRect(LONG* left, LONG* top, LONG* right, LONG* bottom)
+{
+    return call([&](RDReportObject& object) -> HRESULT {
+        if (!left || !top || !right || !bottom)
+            return E_POINTER;
+        storeRect(object.getRect(), left, top, right, bottom);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReportObject::getObjectBaseline(LONG* baseline)
+{
+    return call([&](RDReportObject& object) -> HRESULT {
+        if (!baseline)
+            return E_POINTER;
+        *baseline = object.getBaselineOrHeight();
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReportObject::canMove(VARIANT_BOOL* can)
+{
+    return call([&](RDReportObject& object) -> HRESULT {
+        if (!can)
+            return E_POINTER;
+        *can = object.allowsMove() ? 1 : 0;
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReportObject::canResize(VARIANT_BOOL* can)
+{
+    return call([&](RDReportObject& object) -> HRESULT {
+        if (!can)
+            return E_POINTER;
+        *can = object.allowsWidthChange() || object.allowsHeightChange() ? 1 : 0;
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReportObject::changeObjectBounds(LONG left, LONG top, LONG right, LONG bottom,
+                                                      ISection* endSection, LONG endX, LONG endY)
+{
+    return call([&](RDReportObject& object) -> HRESULT {
+        RDReportDocument* document = documentOf(object);
+        if (!document)
+            return E_POINTER;
+        const RDSection* end = getProxiedObject<RDSection>(endSection);
+        return performConfirmed(*document, std::make_unique<RDResizeObjectCommand>(
+                                               *document, object,
+                                               ResizeRequest{.rect = {left, top, right, bottom},
+                                                             .endSection = end,
+                                                             .end = end ? TwipsPoint{endX, endY} : TwipsPoint{}}));
+    });
+}
+
+STDMETHODIMP DesignerReportObject::moveObject(ISection* section, LONG x, LONG y, ISection* endSection, LONG endX,
+                                              LONG endY)
+{
+    return call([&](RDReportObject& object) -> HRESULT {
+        RDReportDocument* document = documentOf(object);
+        const RDSection* to = getProxiedObject<RDSection>(section);
+        if (!document)
+            return E_POINTER;
+        if (!to)
+            return E_INVALIDARG;
+        const RDSection* end = getProxiedObject<RDSection>(endSection);
+        return performConfirmed(*document, std::make_unique<RDMoveObjectCommand>(
+                                               *document, object,
+                                               MoveRequest{.section = to,
+                                                           .to = {x, y},
+                                                           .endSection = end,
+                                                           .end = end ? TwipsPoint{endX, endY} : TwipsPoint{}}));
+    });
+}
+
+// While the section is formatted these change the run-time copy, which the next formatting drops.
+
+STDMETHODIMP DesignerReportObject::setLineBoxWidth(LONG width)
+{
+    return call([&](RDReportObject& object) -> HRESULT {
+        object.setWidth(width);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReportObject::setLineBoxHeight(LONG height)
+{
+    return call([&](RDReportObject& object) -> HRESULT {
+        object.setHeight(height);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReportObject::setLineBoxTop(LONG top)
+{
+    return call([&](RDReportObject& object) -> HRESULT {
+        object.setTop(top);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReportObject::drawObject(UINT_PTR deviceContext, short scaleNumerator, short scaleDenominator,
+                                              LONG x, LONG y)
+{
+    return call([&](RDReportObject& object) -> HRESULT {
+        const RDReportDefinition* report = object.getReportDefinition();
+        Printer* printer = report ? report->getPrinter() : nullptr;
+        if (!deviceContext || !printer || !printer->isValid())
+            return S_OK;
+        if (scaleNumerator <= 0 || scaleDenominator <= 0)
+            return E_INVALIDARG;
+        // The printer's context measures, so that the design shows the lines that print.
+        CSDrawContext context(
+            DeviceContext(reinterpret_cast<HDC>(deviceContext), printer->getDC().outputDc()),
+            Zoom{static_cast<std::uint16_t>(scaleNumerator), static_cast<std::uint16_t>(scaleDenominator)});
+        return fromStatus(object.drawInDesigner(context, TwipsSize{x, y}, false));
+    });
+}
+
+// Format dialogs: each is closed as if cancelled, which changes nothing and tells no property browser.
+
+STDMETHODIMP DesignerReportObject::formatObject(UINT)
+{
+    return call([](RDReportObject&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReportObject::formatChart(UINT)
+{
+    return call([](RDReportObject&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReportObject::formatCrossTab(UINT)
+{
+    return call([](RDReportObject&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerReportObject::formatSubreport(UINT)
+{
+    return call([](RDReportObject&) { return S_OK; });
+}
+
+// Font and alignment
+
+STDMETHODIMP DesignerReportObject::getAlignment(ZTAlignment* alignment)
+{
+    return call([&](RDReportObject& object) -> HRESULT {
+        if (!alignment)
+            return E_POINTER;
+        if (!object.isField())
+            return S_OK;
+        ComPtr<IFieldObject> field;
+        RETURN_IF_FAILED(outer().QueryInterface(IID_IFieldObject, field.putVoid()));
+        return field->get_HorAlignment(alignment);
+    });
+}
+
+STDMETHODIMP DesignerReportObject::getFont(IDispatch** font)
+{
+    return call([&](RDReportObject& object) -> HRESULT {
+        if (!font)
+            return E_POINTER;
+        *font = nullptr;
+        IFontDisp* given = nullptr;
+        if (object.isField()) {
+            ComPtr<IFieldObject> field;
+            RETURN_IF_FAILED(outer().QueryInterface(IID_IFieldObject, field.putVoid()));
+            RETURN_IF_FAILED(field->get_Font(&given));
+        } else if (object.isText()) {
+            ComPtr<ITextObject> text;
+            RETURN_IF_FAILED(outer().QueryInterface(IID_ITextObject, text.putVoid()));
+            RETURN_IF_FAILED(text->get_Font(&given));
+        }
+        *font = given;
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReportObject::setAlignment(ZTAlignment alignment)
+{
+    return call([&](RDReportObject& object) -> HRESULT {
+        RDReportDocument* document = documentOf(object);
+        if (!document)
+            return E_POINTER;
+        if (alignment < ztDefaultAlignment || alignment > ztJustifiedAlignment)
+            return E_INVALIDARG;
+        const auto horizontal = static_cast<HorizontalAlignment>(alignment);
+        if (object.isField()) {
+            RDReportObjectFormat format(object.getObjectFormat());
+            format.horizontalAlignment = horizontal;
+            return performConfirmed(*document,
+                                    std::make_unique<RDChangeObjectFormatCommand>(*document, object, format));
+        }
+        return performConfirmed(*document, std::make_unique<RDAlignmentCommand>(
+                                               *document, std::vector<RDReportObject*>{&object}, horizontal));
+    });
+}
+
+STDMETHODIMP DesignerReportObject::setFont(IDispatch* font)
+{
+    return call([&](RDReportObject& object) -> HRESULT {
+        if (!font)
+            return E_POINTER;
+        ComPtr<IFont> standardFont;
+        RETURN_IF_FAILED(font->QueryInterface(IID_IFont, standardFont.putVoid()));
+        RDReportDocument* document = documentOf(object);
+        const RDReportDefinition* main = document ? document->getMainDocument().getReportDefinition() : nullptr;
+        FontManager* fonts = main ? main->getFontManager() : nullptr;
+        const LogicalFont* shared = fonts ? fonts->getFontForOleFont(*standardFont) : nullptr;
+        if (!shared)
+            return E_OUTOFMEMORY;
+        // The object keeps its colour.
+        return performConfirmed(
+            *document, std::make_unique<RDChangeFontGroupCommand>(*document, std::vector<RDReportObject*>{&object},
+                                                                  shared->getCharFormat()));
+    });
+}
+
+// Drawing order
+
+STDMETHODIMP DesignerReportObject::canMoveObjectOrder(ZTObjectMoveDirection direction, VARIANT_BOOL* can)
+{
+    return call([&](RDReportObject& object) -> HRESULT {
+        if (!can)
+            return E_POINTER;
+        const RDSection* section = object.getSection();
+        if (!isOrderDirection(direction) || !section)
+            return S_OK;
+        const bool towardsTheFront = direction == ztMoveForward || direction == ztMoveToFront;
+        const bool anotherThere = towardsTheFront ? !section->isLastOfLayer(object) : !section->isFirstOfLayer(object);
+        *can = anotherThere && object.allowsMove() ? 1 : 0;
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReportObject::moveObjectOrder(ZTObjectMoveDirection direction)
+{
+    return call([&](RDReportObject& object) -> HRESULT {
+        if (!isOrderDirection(direction))
+            return S_OK;
+        RDReportDocument* document = documentOf(object);
+        if (!document)
+            return E_POINTER;
+        return performConfirmed(*document, std::make_unique<RDChangeObjectOrderCommand>(
+                                               *document, object, orderChanges[static_cast<std::size_t>(direction)]));
+    });
+}
+
+// The clipboard and the repository
+
+STDMETHODIMP DesignerReportObject::copyToClipboard()
+{
+    return call([&](RDReportObject& object) -> HRESULT {
+        const auto data = makeComObject<DataObject>();
+        // An object that cannot render leaves the clipboard as it was.
+        if (failed(zentyr::copyToClipboard(object, *data)))
+            return S_OK;
+        RETURN_IF_FAILED(OleSetClipboard(data.get()));
+        ReportPartInfo part;
+        if (const RDReportDocument* document = documentOf(object))
+            part.reportUri = document->getMainDocument().getPathName();
+        part.objectName = object.getName();
+        part.dataContext = buildDataContextFormula(&object, false);
+        storePasteReportPartInfo(part);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReportObject::getToolTipText(BSTR* text)
+{
+    return call([&](RDReportObject& object) -> HRESULT {
+        if (!text)
+            return E_POINTER;
+        *text = nullptr;
+        return copyStringToBstr(text, object.getToolTipText());
+    });
+}
+
+STDMETHODIMP DesignerReportObject::isConnectedToRepository(VARIANT_BOOL* connected)
+{
+    return call([&](RDReportObject& object) -> HRESULT {
+        if (!connected)
+            return E_POINTER;
+        *connected = object.getRepositoryLink().objectId.empty() ? 0 : VARIANT_TRUE;
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerReportObject::disconnectRepository()
+{
+    return call([&](RDReportObject& object) -> HRESULT {
+        const std::wstring repositoryId = object.getRepositoryLink().objectId;
+        if (repositoryId.empty())
+            return S_OK;
+        RDReportDocument* document = documentOf(object);
+        if (!document)
+            return E_POINTER;
+        // Without asking: the link can be made again by undo.
+        return fromStatus(
+            document->doCommand(std::make_unique<RDDisconnectFromRepositoryCommand>(*document, repositoryId, object)));
+    });
+}
+
+} // namespace zentyr

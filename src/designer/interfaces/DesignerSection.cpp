@@ -1,0 +1,400 @@
+#include "designer/interfaces/DesignerSection.h"
+
+#include "designer/commands/RDClearObjectCommand.h"
+#include "designer/commands/RDInsertFieldCommand.h"
+#include "designer/commands/RDInsertObjectCommand.h"
+#include "designer/commands/RDSubreportContentsCommand.h"
+#include "designer/interfaces/DefaultObjectSizes.h"
+#include "designer/interfaces/FieldHeadings.h"
+#include "document/RDReportDocument.h"
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "model/NewObjectOptions.h"
+#include "model/objects/picture/RDOleItem.h"
+#include "model/areas/RDSectionOptions.h"
+#include "fields/RDFieldDefinition.h"
+#include "model/ObjectRoles.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDSection.h"
+#include "model/objects/RDReportObject.h"
+#include "support/NotBuiltYet.h"
+#include "support/com/AutomationCall.h"
+#include "support/com/CSCOMObject.h"
+#include "support/com/CSProxy.h"
+#include "support/com/ComErrors.h"
+#include "support/com/ReturnValue.h"
+
+#include <array>
+
+namespace zentyr {
+namespace {
+
+/// The value types of which a section makes unbound fields.
+constexpr std::array unboundFieldTypes = {ztNumberField, ztCurrencyField, ztBooleanField, ztDateField,
+                                          ztTimeField,   ztStringField,   ztDateTimeField};
+
+bool isUnboundFieldType(ZTFieldValueType type)
+{
+    return std::find(unboundFieldTypes.begin(), unboundFieldTypes.end(), type) != unboundFieldTypes.end();
+}
+
+/// What a list of a host's designers may be: missing, empty, by reference, or an array of variants or objects.
+bool isDesignersList(const VARIANT& designers)
+{
+    switch (designers.vt) {
+    case VT_EMPTY:
+    case VT_ERROR: // missing
+    case VT_NULL:
+    case VT_ARRAY | VT_VARIANT:
+    case VT_ARRAY | VT_DISPATCH: return true;
+    default: return (designers.vt & VT_BYREF) != 0;
+    }
+}
+
+RDReportDocument* documentOf(const RDSection& section)
+{
+    return dynamic_cast<RDReportDocument*>(section.getDocument());
+}
+
+/// The section given for a line's or box's end, or the line's own section.
+const RDSection& endSectionOf(ISection* given, const RDSection& section)
+{
+    const RDSection* end = getProxiedObject<RDSection>(given);
+    return end ? *end : section;
+}
+
+/// Whether undoing the deletion must put the object back on its guidelines.
+bool normalisesSection(const RDReportObject& object, const RDSection& section)
+{
+    return !object.connections().empty() && !section.getSectionOptions().freeFormPlacement;
+}
+
+/// The "Clear" of the object's kind.
+std::unique_ptr<CSCommand> clearCommandFor(RDReportDocument& document, const RDReportObject& object, bool normalise)
+{
+    if (object.isText() || object.isFieldHeading())
+        return std::make_unique<RDClearTextObjectCommand>(document, object, normalise);
+    if (object.isGrid())
+        return std::make_unique<RDClearGridObjectCommand>(document, object, normalise);
+    if (object.isSubreport())
+        return std::make_unique<RDClearSubreportCommand>(document, object, normalise);
+    return std::make_unique<RDClearObjectCommand>(document, object, normalise);
+}
+
+} // namespace
+
+HRESULT DesignerSection::call(const std::function<HRESULT(RDSection&)>& body)
+{
+    return automationCall(__uuidof(IDSection), [&]() -> HRESULT {
+        RDSection* section = dynamic_cast<RDSection*>(m_proxy.getTarget());
+        return section ? body(*section) : E_POINTER;
+    });
+}
+
+HRESULT DesignerSection::fromStatus(Status status)
+{
+    return comErrorFromStatus(__uuidof(IDSection), status);
+}
+
+HRESULT DesignerSection::performConfirmed(RDSection& section, std::unique_ptr<CSCommand> command)
+{
+    RDReportDocument* document = documentOf(section);
+    if (!document)
+        return E_POINTER;
+    return fromStatus(document->history().doCommandConfirmed(std::move(command)));
+}
+
+HRESULT DesignerSection::reportDesigner(RDSection& section, ComPtr<IDReport>& designer)
+{
+    const RDReportDocument* document = documentOf(section);
+    CSCOMObject* report = document ? document->getAutomationObject() : nullptr;
+    if (!report)
+        return E_NOINTERFACE;
+    return report->QueryInterface(__uuidof(IDReport), designer.putVoid());
+}
+
+// Names and limits
+
+STDMETHODIMP DesignerSection::getLongDescription(BSTR* text)
+{
+    return call([&](RDSection& section) -> HRESULT {
+        if (!text)
+            return E_POINTER;
+        *text = nullptr;
+        return copyStringToBstr(text, section.getLongName());
+    });
+}
+
+STDMETHODIMP DesignerSection::getShortDescription(BSTR* text)
+{
+    return call([&](RDSection& section) -> HRESULT {
+        if (!text)
+            return E_POINTER;
+        *text = nullptr;
+        return copyStringToBstr(text, section.getShortName());
+    });
+}
+
+STDMETHODIMP DesignerSection::getAbbreviation(BSTR* text)
+{
+    // The code name ("GH1a") is the short name that the section gives itself.
+    return getShortDescription(text);
+}
+
+STDMETHODIMP DesignerSection::getFullName(BSTR* name)
+{
+    return call([&](RDSection& section) -> HRESULT {
+        if (!name)
+            return E_POINTER;
+        *name = nullptr;
+        std::wstring full = section.getName();
+        RDReportDocument* document = documentOf(section);
+        if (document && document->isSubdocument())
+            if (const RDReportDefinition* main = document->getMainDocument().getReportDefinition())
+                for (SubreportRole* subreport : main->subreportObjects())
+                    if (subreport->getSubreportDocument() == document)
+                        full = subreport->asReportObject().getName() + L"_" + section.getName();
+        return copyStringToBstr(name, full);
+    });
+}
+
+STDMETHODIMP DesignerSection::getMinimumSectionHeight(LONG* height)
+{
+    return call([&](RDSection& section) -> HRESULT {
+        if (!height)
+            return E_POINTER;
+        *height = section.getMinimumHeight();
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerSection::canInsertSummaryField(VARIANT_BOOL* can)
+{
+    return call([&](RDSection& section) -> HRESULT {
+        if (!can)
+            return E_POINTER;
+        *can = section.canHoldSummaries() ? 1 : 0;
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerSection::canInsertChart(ZTGraphDataType, short, VARIANT_BOOL* can)
+{
+    return call([&](RDSection&) -> HRESULT {
+        if (!can)
+            return E_POINTER;
+        return fromStatus(notBuiltYet("the placement of a chart by its data"));
+    });
+}
+
+// Edits
+
+STDMETHODIMP DesignerSection::changeSectionHeight(LONG)
+{
+    return call(
+        [&](RDSection&) { return comErrorFromStatus(__uuidof(ISection), notBuiltYet("the section height command")); });
+}
+
+STDMETHODIMP DesignerSection::insertFieldObject(IFieldDefinition* field, LONG left, LONG top)
+{
+    return call([&](RDSection& section) -> HRESULT {
+        RDFieldDefinition* definition = getProxiedObject<RDFieldDefinition>(field);
+        RDReportDocument* document = documentOf(section);
+        RDReportDefinition* report = section.getReportDefinition();
+        if (!definition)
+            return E_INVALIDARG;
+        if (!document || !report)
+            return E_POINTER;
+        const NewObjectFontKind kind = definition->getFieldKind() == FieldKind::groupName
+                                           ? NewObjectFontKind::groupNameField
+                                           : NewObjectFontKind::field;
+        NewObjectOptions& options = getNewObjectOptions();
+        const bool withHeading = wantsFieldHeading(section);
+        // The size is that of the field's sample, whatever the heading adds.
+        TwipsSize size =
+            DefaultObjectSizes::measureField(*report, *definition).value_or(DefaultObjectSizes::unmeasured);
+        if (size.width == 0)
+            size.width = DefaultObjectSizes::unmeasured.width;
+        if (size.height == 0)
+            size.height = DefaultObjectSizes::unmeasured.height;
+        return performConfirmed(
+            section, std::make_unique<RDInsertFieldCommand>(*document, *definition, options.getFont(kind), section,
+                                                            TwipsRect{left, top, left + size.width, top + size.height},
+                                                            withHeading, options.getFontColour(kind)));
+    });
+}
+
+STDMETHODIMP DesignerSection::insertTextObject(LONG left, LONG top)
+{
+    return call([&](RDSection& section) -> HRESULT {
+        ComPtr<IDReport> designer;
+        RETURN_IF_FAILED(reportDesigner(section, designer));
+        LONG width = 0;
+        LONG height = 0;
+        RETURN_IF_FAILED(designer->getTextObjectDefaultSize(&width, &height));
+        RDReportDocument* document = documentOf(section);
+        if (!document)
+            return E_POINTER;
+        return performConfirmed(
+            section, std::make_unique<RDInsertTextObjectCommand>(*document, section, std::wstring(),
+                                                                 TwipsRect{left, top, left + width, top + height},
+                                                                 std::wstring(), HorizontalAlignment::byValueType));
+    });
+}
+
+STDMETHODIMP DesignerSection::insertSpecialVarObject(ZTSpecialVarType type, LONG left, LONG top)
+{
+    return call([&](RDSection& section) -> HRESULT {
+        RDReportDefinition* report = section.getReportDefinition();
+        RDFieldManager* fields = report ? report->getFieldManager() : nullptr;
+        if (!fields)
+            return E_POINTER;
+        RDSpecialVarFieldDefinition* special = nullptr;
+        if (const Status status = fields->getSpecialVarField(static_cast<SpecialVarType>(type), special);
+            failed(status))
+            return fromStatus(status);
+        const ComPtr<IFieldDefinition> definition = special->getProxyInterface<IFieldDefinition>();
+        if (!definition)
+            return E_NOINTERFACE;
+        return insertFieldObject(definition.get(), left, top);
+    });
+}
+
+STDMETHODIMP DesignerSection::DeleteObject(IReportObject* object)
+{
+    return call([&](RDSection& section) -> HRESULT {
+        const RDReportObject* target = getProxiedObject<RDReportObject>(object);
+        RDReportDocument* document = documentOf(section);
+        if (!target)
+            return E_INVALIDARG;
+        if (!document)
+            return E_POINTER;
+        return performConfirmed(section, clearCommandFor(*document, *target, normalisesSection(*target, section)));
+    });
+}
+
+STDMETHODIMP DesignerSection::insertLineObject(LONG left, LONG top, LONG right, LONG bottom, ISection* endSection)
+{
+    return call([&](RDSection& section) -> HRESULT {
+        RDReportDocument* document = documentOf(section);
+        if (!document)
+            return E_POINTER;
+        return performConfirmed(section, std::make_unique<RDInsertLineCommand>(
+                                             *document, section, TwipsRect{left, top, right, bottom},
+                                             endSectionOf(endSection, section), TwipsPoint{right, bottom}));
+    });
+}
+
+STDMETHODIMP DesignerSection::insertBoxObject(LONG left, LONG top, LONG right, LONG bottom, ISection* endSection)
+{
+    return call([&](RDSection& section) -> HRESULT {
+        RDReportDocument* document = documentOf(section);
+        if (!document)
+            return E_POINTER;
+        return performConfirmed(section, std::make_unique<RDInsertBoxCommand>(
+                                             *document, section, TwipsRect{left, top, right, bottom},
+                                             endSectionOf(endSection, section), TwipsPoint{right, bottom}));
+    });
+}
+
+STDMETHODIMP DesignerSection::insertOleObject(LONG left, LONG top)
+{
+    return call([&](RDSection& section) -> HRESULT {
+        RDReportDocument* document = documentOf(section);
+        RDReportDefinition* report = section.getReportDefinition();
+        if (!document || !report)
+            return E_POINTER;
+        if (!dynamic_cast<RDOleItem*>(report->getPendingOleItem()))
+            return E_INVALIDARG;
+        // The pending item goes to the command, and the report no longer holds it.
+        std::unique_ptr<CSObject> pending = report->setPendingOleItem(nullptr);
+        std::unique_ptr<RDOleItem> item(dynamic_cast<RDOleItem*>(pending.get()));
+        (void)pending.release(); // now owned as the item
+        TwipsSize size = DefaultObjectSizes::oleWithoutExtent;
+        SIZEL extent{};
+        if (IOleObject* object = item->getObject(); object && SUCCEEDED(object->GetExtent(DVASPECT_CONTENT, &extent)))
+            size = {DefaultObjectSizes::fromHimetric(extent.cx), DefaultObjectSizes::fromHimetric(extent.cy)};
+        return performConfirmed(section, std::make_unique<RDInsertPictureCommand>(
+                                             *document, std::move(item), section,
+                                             TwipsRect{left, top, left + size.width, top + size.height}));
+    });
+}
+
+STDMETHODIMP DesignerSection::insertCrossTab(UINT, LONG, LONG)
+{
+    // The cross-tab expert is closed without a cross-tab.
+    return call([](RDSection&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerSection::insertSubreport(UINT, LONG, LONG, VARIANT designers, IDispatch*)
+{
+    return call([&](RDSection&) -> HRESULT {
+        if (!isDesignersList(designers))
+            return DISP_E_TYPEMISMATCH;
+        // The Insert Subreport dialog is closed without a subreport.
+        return S_OK;
+    });
+}
+
+STDMETHODIMP DesignerSection::insertSubreport2(UINT, LONG, LONG, VARIANT)
+{
+    return call([](RDSection&) { return S_OK; });
+}
+
+STDMETHODIMP DesignerSection::insertSectionBelow()
+{
+    return call([&](RDSection&) { return fromStatus(notBuiltYet("the Insert Section command")); });
+}
+
+STDMETHODIMP DesignerSection::mergeSectionBelow()
+{
+    return call([&](RDSection&) { return fromStatus(notBuiltYet("the Merge Section command")); });
+}
+
+STDMETHODIMP DesignerSection::deleteSection()
+{
+    return call([&](RDSection&) { return fromStatus(notBuiltYet("the Delete Section command")); });
+}
+
+STDMETHODIMP DesignerSection::showHideSection()
+{
+    return call([&](RDSection&) { return fromStatus(notBuiltYet("the Show or Hide Section command")); });
+}
+
+STDMETHODIMP DesignerSection::pasteObject(LONG left, LONG top, LONG right, LONG bottom, ISection* endSection,
+                                          LONG endRight, LONG endBottom)
+{
+    return call([&](RDSection& section) -> HRESULT {
+        ComPtr<IDataObject> clipboard;
+        if (FAILED(OleGetClipboard(clipboard.put())) || !clipboard)
+            return S_FALSE;
+        RDReportDocument* document = documentOf(section);
+        if (!document)
+            return E_POINTER;
+        return pasteFrom(*document, section, *clipboard, TwipsRect{left, top, right, bottom},
+                         getProxiedObject<RDSection>(endSection), TwipsPoint{endRight, endBottom});
+    });
+}
+
+HRESULT DesignerSection::pasteFrom(RDReportDocument& document, RDSection& section, IDataObject& data,
+                                   const TwipsRect& rect, const RDSection* endSection, TwipsPoint end)
+{
+    return performConfirmed(
+        section, std::make_unique<RDInsertDataObjectCommand>(document, data, section, rect, endSection, end));
+}
+
+STDMETHODIMP DesignerSection::insertUnboundField(LONG, LONG, ZTFieldValueType type)
+{
+    return call([&](RDSection&) -> HRESULT {
+        if (!isUnboundFieldType(type))
+            return E_INVALIDARG;
+        return fromStatus(notBuiltYet("the Insert Field command of an unbound field"));
+    });
+}
+
+STDMETHODIMP DesignerSection::insertHyperLinks(UINT, LONG, LONG)
+{
+    return call([](RDSection&) { return S_OK; });
+}
+
+} // namespace zentyr

@@ -1,0 +1,67 @@
+#include "designer/interfaces/ReportClassInfo.h"
+
+#include "document/RDReportDocument.h"
+#include "framework/TypeLibrary.h"
+#include "interfaces/ZentyrReports.h"
+#include "support/com/AutomationCall.h"
+
+namespace zentyr {
+
+ReportClassInfo::ReportClassInfo(IUnknown& outer, RDReportDocument& document, RuntimeTypeLibrary::MemberIdOf memberIdOf)
+    : InnerObject(outer), m_document(document), m_library(document, std::move(memberIdOf))
+{
+    m_document.addObserver(*this);
+}
+
+ReportClassInfo::~ReportClassInfo()
+{
+    m_document.removeObserver(*this);
+}
+
+IUnknown* ReportClassInfo::findInterface(REFIID interfaceId)
+{
+    if (interfaceId == IID_IProvideClassInfo)
+        return static_cast<IProvideClassInfo*>(this);
+    return InnerObject::findInterface(interfaceId);
+}
+
+STDMETHODIMP ReportClassInfo::GetClassInfo(ITypeInfo** type)
+{
+    if (!type)
+        return E_POINTER;
+    *type = nullptr;
+    ComPtr<ITypeInfo> found = findTypeInfo(CLSID_Report);
+    if (!found)
+        return TYPE_E_ELEMENTNOTFOUND;
+    *type = found.detach();
+    return S_OK;
+}
+
+STDMETHODIMP ReportClassInfo::GetDynamicClassInfo(ITypeInfo** type, DWORD* cookie)
+{
+    return automationCall(__uuidof(IProvideDynamicClassInfo), [&]() -> HRESULT {
+        if (cookie)
+            *cookie = m_library.getCookie();
+        if (!type)
+            return S_OK;
+        *type = nullptr;
+        ComPtr<ITypeInfo> report;
+        RETURN_IF_FAILED(m_library.getClassInfo(report));
+        *type = report.detach();
+        return S_OK;
+    });
+}
+
+STDMETHODIMP ReportClassInfo::FreezeShape()
+{
+    m_library.freeze();
+    return S_OK;
+}
+
+bool ReportClassInfo::onDocumentChanged(ViewHint hint, CSChangeData*)
+{
+    m_library.onDocumentChanged(hint);
+    return false;
+}
+
+} // namespace zentyr

@@ -1,0 +1,83 @@
+// A host that designs reports as a form designer does: it loads the built server by its file, makes a report, reaches
+// the designer interfaces of the report, its sections and its objects through QueryInterface alone, and drives them.
+// Its steps are small functions that the dialog tests reuse; DesignerHostTest.cpp is their first user.
+//
+//     DesignerHost host;
+//     host.start();
+//     const auto text = host.addText(host.section(L"D"), L"Total", 0, 0);
+//     moveObjects(*host.designer(), {text.get()}, host.section(L"D"), {{240, 0}});
+#pragma once
+
+#include "framework/ComPtr.h"
+#include "interfaces/DesignerReport.h"
+#include "interfaces/DesignerReportObject.h"
+#include "interfaces/DesignerSection.h"
+#include "interfaces/ZentyrReports.h"
+#include "tests/automation/LoadedServer.h"
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zentyr::test {
+
+/// Every stream of a saved report, by its path in the storage ("Subdocument 1/Contents"), but the summary, whose
+/// dates are those of the save itself. A "Contents" stream is held as the records that it enciphers.
+using SavedStreams = std::map<std::wstring, std::vector<std::byte>>;
+
+class DesignerHost
+{
+public:
+    /// Loads the server and makes a new report; false if either fails.
+    bool start();
+    /// Lets the report and the Application go. Afterwards the server may unload.
+    void stop();
+    bool canUnload() const { return m_server.canUnloadNow() == S_OK; }
+
+    IReport& report() const { return *m_report; }
+    ComPtr<IDReport> designer() const { return queryInterface<IDReport>(m_report.get()); }
+
+    /// The first section of the area with that code ("RH", "PH", "D", ...).
+    ComPtr<ISection> section(const wchar_t* area, int index = 1) const;
+    ComPtr<IReportObject> addText(ISection& section, const wchar_t* text, LONG left, LONG top) const;
+    ComPtr<IReportObject> addBox(ISection& section, LONG left, LONG top, LONG right, LONG bottom) const;
+
+    /// The report as the designer saves a copy of it, which leaves the report as it is.
+    SavedStreams save() const;
+
+private:
+    LoadedServer m_server;
+    ComPtr<IApplication> m_application;
+    ComPtr<IReport> m_report;
+};
+
+/// A report saves the second of its last change: a test that compares saves makes its report and its edits after
+/// this, so that all of them fall in one second.
+void waitForFreshSecond();
+
+/// The rectangle of an object as IReportObject gives it: left, top, width, height.
+struct ObjectPlace
+{
+    LONG left = 0;
+    LONG top = 0;
+    LONG width = 0;
+    LONG height = 0;
+
+    bool operator==(const ObjectPlace&) const = default;
+};
+
+ObjectPlace placeOf(IReportObject& object);
+
+/// Moves each object to its point in `section`, as one command of the designer's.
+HRESULT moveObjects(IDReport& designer, const std::vector<IReportObject*>& objects, ISection& section,
+                    const std::vector<POINT>& points);
+
+/// The names of the commands that undo (redo) would take, next first.
+std::vector<std::wstring> undoNames(IDReport& designer);
+std::vector<std::wstring> redoNames(IDReport& designer);
+
+/// A variant that holds the objects' automation objects as the designer hands a selection over.
+VARIANT selectionOf(const std::vector<IReportObject*>& objects);
+
+} // namespace zentyr::test

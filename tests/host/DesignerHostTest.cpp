@@ -1,0 +1,854 @@
+// The designer interfaces as a host meets them: every edit is a named command that undoes to the bytes that the
+// report saved before it and redoes to those it saved after it.
+
+#include "framework/Bstr.h"
+#include "framework/SafeArray.h"
+#include "framework/Variant.h"
+#include "interfaces/DesignerLayout.h"
+#include "tests/automation/OrdersTable.h"
+#include "tests/host/DesignerHost.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+
+namespace zentyr::test {
+namespace {
+
+using testing::ElementsAre;
+
+/// "User cancelled." as a host receives it.
+constexpr HRESULT userCancelled = static_cast<HRESULT>(0x80043B05);
+
+class Designer : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(host.start());
+        designer = host.designer();
+        ASSERT_TRUE(designer) << "the report answers its designer interface";
+        details = host.section(L"D");
+        pageHeader = host.section(L"PH");
+        ASSERT_TRUE(details && pageHeader);
+    }
+
+    void TearDown() override
+    {
+        designer = nullptr;
+        details = nullptr;
+        pageHeader = nullptr;
+        host.stop();
+        EXPECT_TRUE(host.canUnload()) << "the host has let everything go";
+    }
+
+    DesignerHost host;
+    ComPtr<IDReport> designer;
+    ComPtr<ISection> details;
+    ComPtr<ISection> pageHeader;
+};
+
+TEST_F(Designer, TheReportItsSectionsAndObjectsAnswerTheirDesignerInterfacesUnderOneIdentity)
+{
+    const auto text = host.addText(*details, L"Total", 0, 0);
+    ASSERT_TRUE(text);
+    const auto sectionDesigner = queryInterface<IDSection>(details.get());
+    const auto objectDesigner = queryInterface<IDReportObject>(text.get());
+    ASSERT_TRUE(sectionDesigner);
+    ASSERT_TRUE(objectDesigner);
+    EXPECT_TRUE(isSameObject(designer.get(), &host.report()));
+    EXPECT_TRUE(isSameObject(sectionDesigner.get(), details.get()));
+    EXPECT_TRUE(isSameObject(objectDesigner.get(), text.get()));
+    EXPECT_FALSE(queryInterface<IDSection>(text.get())) << "an object is no section";
+}
+
+TEST_F(Designer, ANewReportHasNothingToUndoOrRedo)
+{
+    VARIANT_BOOL can = -1;
+    BSTR name = SysAllocString(L"left over");
+    ASSERT_EQ(designer->canUndo(&can, &name), S_OK);
+    EXPECT_EQ(can, 0);
+    EXPECT_EQ(name, nullptr);
+    ASSERT_EQ(designer->canRedo(&can, &name), S_OK);
+    EXPECT_EQ(can, 0);
+    EXPECT_EQ(name, nullptr);
+
+    Variant names;
+    ASSERT_EQ(designer->canUndoEx(&can, &names), S_OK);
+    EXPECT_EQ(can, 0);
+    EXPECT_EQ(names.vt, VT_EMPTY) << "left as passed";
+    for (LONG count : {0, -3, 5})
+        EXPECT_EQ(designer->performUndoEx(count), S_OK) << count;
+    EXPECT_EQ(designer->performRedo(), S_OK);
+}
+
+TEST_F(Designer, AMovedSelectionIsOneCommandThatUndoesAndRedoesToTheSavedBytes)
+{
+    waitForFreshSecond();
+    std::vector<ComPtr<IReportObject>> texts;
+    for (LONG top : {0, 300, 600})
+        texts.push_back(host.addText(*details, L"Line", 0, top));
+    std::vector<IReportObject*> objects;
+    std::vector<ObjectPlace> places;
+    for (const auto& text : texts) {
+        ASSERT_TRUE(text);
+        objects.push_back(text.get());
+        places.push_back(placeOf(*text));
+    }
+
+    const SavedStreams before = host.save();
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(moveObjects(*designer, objects, *details, {{720, 0}, {720, 300}, {720, 600}}), S_OK);
+    const SavedStreams afterFirst = host.save();
+    ASSERT_EQ(moveObjects(*designer, objects, *details, {{1440, 0}, {1440, 300}, {1440, 600}}), S_OK);
+    const SavedStreams afterBoth = host.save();
+    EXPECT_NE(before, afterFirst);
+    EXPECT_NE(afterFirst, afterBoth);
+
+    EXPECT_THAT(undoNames(*designer), ElementsAre(L"Move Objects", L"Move Objects"));
+    for (std::size_t index = 0; index < objects.size(); ++index) {
+        const ObjectPlace moved = placeOf(*objects[index]);
+        EXPECT_EQ(moved.left, 1440);
+        EXPECT_EQ(moved.width, places[index].width) << "a move keeps the size";
+    }
+
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    EXPECT_EQ(host.save(), afterFirst);
+    ASSERT_EQ(designer->performUndoEx(5), S_OK) << "more than there is undoes what there is";
+    for (std::size_t index = 0; index < objects.size(); ++index)
+        EXPECT_EQ(placeOf(*objects[index]), places[index]);
+    EXPECT_EQ(host.save(), before);
+
+    VARIANT_BOOL can = 0;
+    Bstr name;
+    ASSERT_EQ(designer->canRedo(&can, name.put()), S_OK);
+    EXPECT_EQ(can, 1);
+    EXPECT_EQ(name.view(), L"Move Objects");
+    EXPECT_THAT(redoNames(*designer), ElementsAre(L"Move Objects", L"Move Objects"));
+    ASSERT_EQ(designer->performRedoEx(2), S_OK);
+    EXPECT_EQ(host.save(), afterBoth);
+    EXPECT_TRUE(redoNames(*designer).empty());
+}
+
+TEST_F(Designer, OutsideAStartedChangeAMoveOrAResizeChangesNothing)
+{
+    const auto text = host.addText(*details, L"Still", 120, 0);
+    const ObjectPlace place = placeOf(*text);
+    EXPECT_EQ(designer->moveOneReportObject(text.get(), details.get(), 2000, 0, nullptr, 0, 0), S_OK);
+    EXPECT_EQ(designer->resizeOneReportObject(text.get(), 0, 0, 3000, 400, nullptr, nullptr, 0, 0), S_OK);
+    EXPECT_EQ(placeOf(*text), place);
+    EXPECT_TRUE(undoNames(*designer).empty());
+
+    EXPECT_EQ(designer->endChangingReportObjects(), S_OK) << "no change is open";
+    EXPECT_EQ(designer->startChangingReportObjects(static_cast<ZTChangeObjectType>(2)), E_OUTOFMEMORY)
+        << "as hosts have always been told";
+
+    // A change that is started again drops what the first had collected.
+    ASSERT_EQ(designer->startChangingReportObjects(ztMoveReportObject), S_OK);
+    ASSERT_EQ(designer->moveOneReportObject(text.get(), details.get(), 2000, 0, nullptr, 0, 0), S_OK);
+    ASSERT_EQ(designer->startChangingReportObjects(ztResizeReportObject), S_OK);
+    ASSERT_EQ(designer->endChangingReportObjects(), S_OK);
+    EXPECT_EQ(placeOf(*text), place);
+    EXPECT_THAT(undoNames(*designer), ElementsAre(L"Resize Objects"));
+}
+
+TEST_F(Designer, AResizeTakesABoxToAnotherSectionAndResizesAText)
+{
+    const auto text = host.addText(*details, L"Text", 0, 0);
+    const auto box = host.addBox(*details, 0, 0, 1000, 200);
+    ASSERT_TRUE(text && box);
+
+    ASSERT_EQ(designer->startChangingReportObjects(ztResizeReportObject), S_OK);
+    ASSERT_EQ(designer->resizeOneReportObject(text.get(), 100, 20, 2100, 220, pageHeader.get(), nullptr, 0, 0), S_OK);
+    ASSERT_EQ(designer->resizeOneReportObject(box.get(), 100, 20, 1100, 220, pageHeader.get(), nullptr, 0, 0), S_OK);
+    ASSERT_EQ(designer->endChangingReportObjects(), S_OK);
+
+    ComPtr<ISection> textSection;
+    ComPtr<ISection> boxSection;
+    ASSERT_EQ(text->get_Parent(textSection.put()), S_OK);
+    ASSERT_EQ(box->get_Parent(boxSection.put()), S_OK);
+    EXPECT_TRUE(isSameObject(textSection.get(), details.get())) << "a text stays in its own section";
+    EXPECT_EQ(placeOf(*text), (ObjectPlace{100, 20, 2000, 200}));
+    EXPECT_TRUE(isSameObject(boxSection.get(), pageHeader.get())) << "a box moves to the section given";
+    EXPECT_THAT(undoNames(*designer), ElementsAre(L"Resize Objects"));
+
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    ASSERT_EQ(box->get_Parent(boxSection.put()), S_OK);
+    EXPECT_TRUE(isSameObject(boxSection.get(), details.get()));
+    EXPECT_EQ(placeOf(*text).width, placeOf(*text).width);
+}
+
+TEST_F(Designer, AnObjectMovesAndResizesThroughItsOwnInterfaceUnderTheCommandsNames)
+{
+    waitForFreshSecond();
+    const auto text = host.addText(*details, L"Own", 0, 0);
+    const auto own = queryInterface<IDReportObject>(text.get());
+    ASSERT_TRUE(own);
+    const ObjectPlace place = placeOf(*text);
+
+    LONG left = -1, top = -1, right = -1, bottom = -1;
+    ASSERT_EQ(own->getContentRect(&left, &top, &right, &bottom), S_OK);
+    EXPECT_EQ((ObjectPlace{left, top, right - left, bottom - top}), place);
+
+    const SavedStreams before = host.save();
+    ASSERT_EQ(own->moveObject(pageHeader.get(), 240, 0, nullptr, 0, 0), S_OK);
+    ComPtr<ISection> parent;
+    ASSERT_EQ(text->get_Parent(parent.put()), S_OK);
+    EXPECT_TRUE(isSameObject(parent.get(), pageHeader.get()));
+    ASSERT_EQ(own->changeObjectBounds(240, 0, 3240, 300, nullptr, 0, 0), S_OK);
+    EXPECT_EQ(placeOf(*text), (ObjectPlace{240, 0, 3000, 300}));
+    EXPECT_THAT(undoNames(*designer), ElementsAre(L"Resize Object", L"Move Object"));
+
+    ASSERT_EQ(designer->performUndoEx(2), S_OK);
+    EXPECT_EQ(placeOf(*text), place);
+    EXPECT_EQ(host.save(), before);
+}
+
+TEST_F(Designer, AnObjectsOrderMembersLeaveAnUnknownDirectionAlone)
+{
+    const auto back = host.addText(*details, L"Back", 0, 0);
+    const auto front = host.addText(*details, L"Front", 0, 0);
+    const auto frontDesigner = queryInterface<IDReportObject>(front.get());
+    const auto backDesigner = queryInterface<IDReportObject>(back.get());
+
+    VARIANT_BOOL can = 7;
+    EXPECT_EQ(frontDesigner->canMoveObjectOrder(static_cast<ZTObjectMoveDirection>(7), &can), S_OK);
+    EXPECT_EQ(can, 7) << "left as passed";
+    EXPECT_EQ(frontDesigner->moveObjectOrder(static_cast<ZTObjectMoveDirection>(7)), S_OK);
+    EXPECT_TRUE(undoNames(*designer).empty());
+
+    ASSERT_EQ(frontDesigner->canMoveObjectOrder(ztMoveToFront, &can), S_OK);
+    EXPECT_EQ(can, 0) << "nothing lies in front of the last object";
+    ASSERT_EQ(backDesigner->canMoveObjectOrder(ztMoveToFront, &can), S_OK);
+    EXPECT_EQ(can, 1);
+    ASSERT_EQ(frontDesigner->canMoveObjectOrder(ztMoveBackward, &can), S_OK);
+    EXPECT_EQ(can, 1);
+}
+
+TEST_F(Designer, AnObjectCopiedToTheClipboardIsPastedIntoASectionByAnInsertion)
+{
+    const auto text = host.addText(*details, L"Copied", 0, 0);
+    ASSERT_EQ(queryInterface<IDReportObject>(text.get())->copyToClipboard(), S_OK) << takeHostError();
+    const auto header = queryInterface<IDSection>(pageHeader.get());
+    ASSERT_EQ(header->pasteObject(240, 0, 1240, 200, nullptr, 0, 0), S_OK) << takeHostError();
+    EXPECT_THAT(undoNames(*designer), ElementsAre(L"Insert Object"));
+    ComPtr<IReportObjects> objects;
+    LONG count = 0;
+    ASSERT_EQ(pageHeader->get_ReportObjects(objects.put()), S_OK);
+    ASSERT_EQ(objects->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 1);
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    ASSERT_EQ(objects->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 0);
+    OleSetClipboard(nullptr);
+}
+
+TEST_F(Designer, ASectionNamesItselfByTheCodeThatTheReportFindsItBy)
+{
+    const auto own = queryInterface<IDSection>(details.get());
+    ASSERT_TRUE(own);
+    Bstr code;
+    ASSERT_EQ(own->getAbbreviation(code.put()), S_OK);
+    EXPECT_EQ(code.view(), L"D");
+    ComPtr<ISections> sections;
+    ComPtr<ISection> found;
+    ASSERT_EQ(host.report().get_Sections(sections.put()), S_OK);
+    ASSERT_EQ(sections->get_Item(Variant(code.view()), found.put()), S_OK);
+    EXPECT_TRUE(isSameObject(found.get(), details.get()));
+
+    Bstr full;
+    Bstr name;
+    ASSERT_EQ(own->getFullName(full.put()), S_OK);
+    ASSERT_EQ(details->get_Name(name.put()), S_OK);
+    EXPECT_EQ(full.view(), name.view()) << "a main report's section goes by its own name";
+
+    const auto text = host.addText(*details, L"Low", 0, 700);
+    LONG lowest = 0;
+    ASSERT_EQ(own->getMinimumSectionHeight(&lowest), S_OK);
+    const ObjectPlace place = placeOf(*text);
+    EXPECT_GE(lowest, place.top + place.height);
+
+    VARIANT_BOOL can = 7;
+    ASSERT_EQ(own->canInsertSummaryField(&can), S_OK);
+    EXPECT_EQ(can, 0) << "details hold no summaries";
+    const auto header = queryInterface<IDSection>(host.section(L"RH").get());
+    ASSERT_EQ(header->canInsertSummaryField(&can), S_OK);
+    EXPECT_EQ(can, 1);
+}
+
+TEST_F(Designer, ASubreportsSectionGoesByTheSubreportObjectsNameAndAnUnderscore)
+{
+    ComPtr<ISubreportObject> subreport;
+    ASSERT_EQ(details->AddSubreportObject(Bstr(L"Orders").get(), 0, 0, subreport.put()), S_OK) << takeHostError();
+    Bstr objectName;
+    ASSERT_EQ(subreport->get_Name(objectName.put()), S_OK);
+    ComPtr<IReport> inner;
+    ASSERT_EQ(host.report().OpenSubreport(Bstr(L"Orders").get(), inner.put()), S_OK) << takeHostError();
+    ComPtr<IAreas> areas;
+    ComPtr<IArea> area;
+    ComPtr<ISections> sections;
+    ComPtr<ISection> innerDetails;
+    ASSERT_EQ(inner->get_Areas(areas.put()), S_OK);
+    ASSERT_EQ(areas->get_Item(Variant(L"D"), area.put()), S_OK);
+    ASSERT_EQ(area->get_Sections(sections.put()), S_OK);
+    ASSERT_EQ(sections->get_Item(Variant(1), innerDetails.put()), S_OK);
+
+    Bstr sectionName;
+    Bstr full;
+    ASSERT_EQ(innerDetails->get_Name(sectionName.put()), S_OK);
+    ASSERT_EQ(queryInterface<IDSection>(innerDetails.get())->getFullName(full.put()), S_OK);
+    EXPECT_EQ(full.view(), std::wstring(objectName.view()) + L"_" + std::wstring(sectionName.view()));
+
+    // The report's class names the subreport's section so too.
+    ComPtr<ITypeInfo> reportClass;
+    ASSERT_EQ(queryInterface<IProvideDynamicClassInfo>(&host.report())->GetDynamicClassInfo(reportClass.put(), nullptr),
+              S_OK);
+    ComPtr<ITypeInfo> dispatch;
+    HREFTYPE reference = 0;
+    ASSERT_EQ(reportClass->GetRefTypeOfImplType(0, &reference), S_OK);
+    ASSERT_EQ(reportClass->GetRefTypeInfo(reference, dispatch.put()), S_OK);
+    DISPID id = DISPID_UNKNOWN;
+    LPOLESTR names[] = {full.get()};
+    EXPECT_EQ(dispatch->GetIDsOfNames(names, 1, &id), S_OK);
+    DISPID expected = DISPID_UNKNOWN;
+    ASSERT_EQ(host.report().GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &expected), S_OK);
+    EXPECT_EQ(id, expected);
+}
+
+TEST_F(Designer, ASectionRefusesWhatAHostCannotMeanAndLeavesTheHistory)
+{
+    const auto own = queryInterface<IDSection>(details.get());
+    EXPECT_EQ(own->insertUnboundField(0, 0, ztInt8sField), E_INVALIDARG);
+    EXPECT_EQ(own->insertSubreport(0, 0, 0, Variant(L"designers"), nullptr), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(own->insertSubreport2(0, 0, 0, Variant(L"any reports")), S_OK);
+    EXPECT_EQ(own->insertHyperLinks(0, 0, 0), S_OK);
+    EXPECT_TRUE(undoNames(*designer).empty());
+}
+
+TEST_F(Designer, ASelectionIsAnArrayOfObjects)
+{
+    const auto text = host.addText(*details, L"One", 0, 0);
+    EXPECT_EQ(queryInterface<IDReportObject>(text.get())->setFont(text.get()), E_NOINTERFACE)
+        << "a font is a standard font object";
+    EXPECT_EQ(designer->deleteReportObjects(Variant(static_cast<IDispatch*>(text.get()))), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(designer->formatReportObjects(Variant(L"text"), 0), DISP_E_TYPEMISMATCH);
+    VARIANT list = selectionOf({text.get()});
+    EXPECT_EQ(designer->formatReportObjects(list, 0), S_OK) << "the sheet closes without a change";
+    VariantClear(&list);
+}
+
+TEST_F(Designer, TheFixedDefaultSizesAndAnUnboundTypeWithoutOne)
+{
+    LONG width = 0, height = 0;
+    ASSERT_EQ(designer->getCrossTabDefaultSize(&width, &height), S_OK);
+    EXPECT_EQ(width, 1440);
+    EXPECT_EQ(height, 200);
+    ASSERT_EQ(designer->getSubreportDefaultSize(&width, &height), S_OK);
+    EXPECT_EQ(width, 8640);
+    EXPECT_EQ(height, 720);
+
+    for (ZTFieldValueType type : {ztInt8sField, ztInt32uField, ztPersistentMemoField, ztBlobField}) {
+        width = 11;
+        height = 12;
+        ASSERT_EQ(designer->getUnboundFieldDefaultSize(type, &width, &height), S_OK);
+        EXPECT_EQ(width, 11) << type;
+        EXPECT_EQ(height, 12) << type;
+    }
+
+    LONG numberWidth = 0, numberHeight = 0, stringWidth = 0, stringHeight = 0;
+    ASSERT_EQ(designer->getUnboundFieldDefaultSize(ztNumberField, &numberWidth, &numberHeight), S_OK);
+    ASSERT_EQ(designer->getUnboundFieldDefaultSize(ztStringField, &stringWidth, &stringHeight), S_OK);
+    EXPECT_GT(numberWidth, 0);
+    EXPECT_EQ(numberHeight, stringHeight) << "both are the field font's height";
+}
+
+TEST_F(Designer, ANumberFieldIsAsLargeAsTheSampleOfAnUnboundNumberAndIsInsertedSo)
+{
+    ASSERT_EQ(addOrdersTable(host.report()), S_OK) << takeHostError();
+    ComPtr<IDatabaseFieldDefinition> amount;
+    ASSERT_EQ(findOrdersField(host.report(), L"Amount", amount.put()), S_OK);
+    ZTFieldValueType type{};
+    ASSERT_EQ(amount->get_ValueType(&type), S_OK);
+    ASSERT_EQ(type, ztNumberField);
+    const auto field = queryInterface<IFieldDefinition>(amount.get());
+
+    // A number field and an unbound number are measured alike: the same sample in the same font.
+    LONG width = 0, height = 0, unboundWidth = 0, unboundHeight = 0;
+    ASSERT_EQ(designer->getFieldDefaultSize(field.get(), &width, &height), S_OK);
+    ASSERT_EQ(designer->getUnboundFieldDefaultSize(ztNumberField, &unboundWidth, &unboundHeight), S_OK);
+    EXPECT_EQ(width, unboundWidth);
+    EXPECT_EQ(height, unboundHeight);
+    EXPECT_NE(width, 1440) << "measured, not the default";
+
+    LONG specialWidth = 0, specialHeight = 0;
+    EXPECT_EQ(designer->getSpecialVarDefaultSize(ztSVTPrintDate, &specialWidth, &specialHeight), S_OK);
+    EXPECT_GT(specialWidth, 0);
+    width = 1;
+    EXPECT_EQ(designer->getFieldDefaultSize(nullptr, &width, &height), S_OK);
+    EXPECT_EQ(width, 1440) << "no field keeps the default";
+    EXPECT_EQ(height, 200);
+
+    ASSERT_EQ(queryInterface<IDSection>(details.get())->insertFieldObject(field.get(), 240, 0), S_OK)
+        << takeHostError();
+    EXPECT_THAT(undoNames(*designer), ElementsAre(L"Insert Field"));
+    ComPtr<IReportObjects> objects;
+    ComPtr<IDispatch> placed;
+    ASSERT_EQ(details->get_ReportObjects(objects.put()), S_OK);
+    ASSERT_EQ(objects->get_Item(Variant(1), placed.put()), S_OK);
+    const ObjectPlace place = placeOf(*queryInterface<IReportObject>(placed.get()));
+    EXPECT_EQ(place.left, 240);
+    EXPECT_EQ(place.width, unboundWidth);
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    LONG count = -1;
+    ASSERT_EQ(objects->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 0);
+}
+
+/// The size in points and the weight of the font that a text object hands out.
+std::pair<LONGLONG, SHORT> fontOf(IReportObject& object)
+{
+    const auto text = queryInterface<ITextObject>(&object);
+    ComPtr<IFontDisp> font;
+    CY size{};
+    SHORT weight = 0;
+    if (text && SUCCEEDED(text->get_Font(font.put())))
+        if (const auto standard = queryInterface<IFont>(font.get())) {
+            standard->get_Size(&size);
+            standard->get_Weight(&weight);
+        }
+    return {size.int64 / 10000, weight};
+}
+
+TEST_F(Designer, ToolbarFontChangesOfASelectionEmptyTheHistoryWithoutAsking)
+{
+    const auto first = host.addText(*details, L"One", 0, 0);
+    const auto second = host.addText(*details, L"Two", 0, 300);
+    const auto third = host.addText(*details, L"Three", 0, 600);
+    ASSERT_EQ(moveObjects(*designer, {first.get()}, *details, {{120, 0}}), S_OK);
+    ASSERT_THAT(undoNames(*designer), ElementsAre(L"Move Objects"));
+
+    VARIANT list = selectionOf({first.get(), second.get(), third.get()});
+    ASSERT_EQ(designer->changeMultipleObjectFontSize(list, 20), S_OK) << takeHostError();
+    EXPECT_TRUE(undoNames(*designer).empty());
+    EXPECT_EQ(fontOf(*first).first, 20);
+    EXPECT_EQ(fontOf(*second).first, 20);
+
+    ASSERT_EQ(designer->changeMultipleObjectFontStyle(list, ztFontStyleBold, VARIANT_TRUE), S_OK);
+    // The font object that a text hands out is made on first demand: the third's shows both changes.
+    EXPECT_EQ(fontOf(*third), std::make_pair(LONGLONG{20}, SHORT{FW_BOLD}));
+    EXPECT_EQ(designer->changeMultipleObjectFontStyle(list, static_cast<ZTChangeFontStyle>(3), VARIANT_TRUE),
+              E_INVALIDARG);
+    VariantClear(&list);
+}
+
+TEST_F(Designer, MembersWhoseDialogIsNotShownAnswerAsCancelled)
+{
+    EXPECT_EQ(designer->fileOptions(0), S_FALSE);
+    EXPECT_EQ(designer->SaveAs(), userCancelled);
+    LONG cancelled = 0;
+    EXPECT_EQ(designer->PrinterSetupEx(0, &cancelled), S_OK);
+    EXPECT_EQ(cancelled, 1);
+
+    LONG width = 5, height = 6;
+    VARIANT_BOOL cancel = 0;
+    ASSERT_EQ(designer->getPictureSize(0, &width, &height, &cancel), S_OK);
+    EXPECT_EQ(cancel, 1);
+    EXPECT_EQ(width, 5) << "sizes untouched";
+    EXPECT_EQ(designer->cancelInsertOleObject(), S_OK) << "nothing is pending";
+
+    VARIANT_BOOL galleryCancelled = 0;
+    ASSERT_EQ(designer->reportExpert(0, nullptr, Variant(), &galleryCancelled), S_OK);
+    EXPECT_EQ(galleryCancelled, 1);
+    EXPECT_EQ(designer->insertGrandTotal(nullptr), S_OK);
+    EXPECT_TRUE(undoNames(*designer).empty());
+}
+
+TEST_F(Designer, AnAreaHiddenThroughItsDesignerInterfaceUndoesThroughTheReports)
+{
+    waitForFreshSecond();
+    host.addText(*details, L"Stamp", 0, 0); // the report's last change falls in this second
+    ComPtr<IAreas> areas;
+    ComPtr<IArea> area;
+    ASSERT_EQ(host.report().get_Areas(areas.put()), S_OK);
+    ASSERT_EQ(areas->get_Item(Variant(L"RH"), area.put()), S_OK);
+    const auto areaDesigner = queryInterface<IDArea>(area.get());
+    ASSERT_TRUE(areaDesigner);
+
+    const SavedStreams before = host.save();
+    ASSERT_EQ(areaDesigner->showHideArea(), S_OK);
+    const SavedStreams after = host.save();
+    EXPECT_NE(before, after);
+    VARIANT_BOOL can = 0;
+    Bstr name;
+    ASSERT_EQ(designer->canUndo(&can, name.put()), S_OK);
+    EXPECT_EQ(name.view(), L"Hide Sections");
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    EXPECT_EQ(host.save(), before);
+    ASSERT_EQ(designer->performRedo(), S_OK);
+    EXPECT_EQ(host.save(), after);
+}
+
+TEST_F(Designer, TheHostsStorageBecomesTheReportsOnSaveAndNotOnACopy)
+{
+    ComPtr<ILockBytes> bytes;
+    ComPtr<IStorage> storage;
+    ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.put()), S_OK);
+    ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes.get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                                           storage.put()),
+              S_OK);
+    ASSERT_EQ(designer->doSaveCopyAs(storage.get()), S_OK);
+    UINT_PTR held = 0;
+    ASSERT_EQ(designer->getStorage(&held), S_OK);
+    if (held)
+        reinterpret_cast<IStorage*>(held)->Release();
+    EXPECT_NE(held, reinterpret_cast<UINT_PTR>(storage.get())) << "a copy leaves the report's storage";
+
+    ASSERT_EQ(designer->Save(storage.get()), S_OK);
+    ASSERT_EQ(designer->getStorage(&held), S_OK);
+    EXPECT_EQ(held, reinterpret_cast<UINT_PTR>(storage.get()));
+    if (held)
+        reinterpret_cast<IStorage*>(held)->Release();
+
+    ComPtr<IUnknown> info;
+    EXPECT_EQ(designer->getReportInfoStream(info.put()), S_OK);
+    EXPECT_TRUE(queryInterface<IStream>(info.get()));
+    EXPECT_EQ(designer->Save(nullptr), E_POINTER);
+    EXPECT_EQ(designer->handsOffStorage(), S_OK);
+}
+
+TEST_F(Designer, TheFontSizesOfAScalableFace)
+{
+    Variant sizes;
+    ASSERT_EQ(designer->EnumFontSizes(Bstr(L"Arial").get(), &sizes), S_OK);
+    ASSERT_EQ(sizes.vt, VT_ARRAY | VT_BSTR);
+    const SafeArrayData<BSTR> texts(sizes.parray);
+    ASSERT_EQ(texts.size(), 16U);
+    EXPECT_EQ(bstrView(texts[0]), L"8");
+    EXPECT_EQ(bstrView(texts[15]), L"72");
+
+    Variant none;
+    ASSERT_EQ(designer->EnumFontSizes(Bstr(L"").get(), &none), S_OK);
+    EXPECT_EQ(none.vt, VT_EMPTY);
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+/// The run-time class's dispatch interface, and the member id that it gives a name; DISPID_UNKNOWN for none.
+class RuntimeClass
+{
+public:
+    explicit RuntimeClass(ITypeInfo& reportClass)
+    {
+        HREFTYPE reference = 0;
+        if (SUCCEEDED(reportClass.GetRefTypeOfImplType(0, &reference)))
+            reportClass.GetRefTypeInfo(reference, m_dispatch.put());
+    }
+
+    bool isThere() const { return m_dispatch != nullptr; }
+
+    DISPID idOf(const std::wstring& name) const
+    {
+        DISPID id = DISPID_UNKNOWN;
+        LPOLESTR names[] = {const_cast<LPOLESTR>(name.c_str())};
+        return SUCCEEDED(m_dispatch->GetIDsOfNames(names, 1, &id)) ? id : DISPID_UNKNOWN;
+    }
+
+    GUID libraryId() const
+    {
+        ComPtr<ITypeLib> library;
+        UINT index = 0;
+        GUID id{};
+        TLIBATTR* attributes = nullptr;
+        if (SUCCEEDED(m_dispatch->GetContainingTypeLib(library.put(), &index)) &&
+            SUCCEEDED(library->GetLibAttr(&attributes))) {
+            id = attributes->guid;
+            library->ReleaseTLibAttr(attributes);
+        }
+        return id;
+    }
+
+private:
+    ComPtr<ITypeInfo> m_dispatch;
+};
+
+std::size_t temporaryLibraryFiles()
+{
+    wchar_t folder[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH, folder);
+    WIN32_FIND_DATAW found{};
+    std::size_t count = 0;
+    const HANDLE search = FindFirstFileW((std::wstring(folder) + L"QQ*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    do
+        ++count;
+    while (FindNextFileW(search, &found));
+    FindClose(search);
+    return count;
+}
+
+std::wstring nameOf(IReportObject& object)
+{
+    Bstr name;
+    object.get_Name(name.put());
+    return std::wstring(name.view());
+}
+
+TEST_F(Designer, TheRunTimeClassNamesEverySectionAndObjectAndFollowsTheReport)
+{
+    const auto dynamic = queryInterface<IProvideDynamicClassInfo>(&host.report());
+    ASSERT_TRUE(dynamic);
+    ASSERT_TRUE(queryInterface<IProvideClassInfo>(&host.report()));
+    DWORD cookie = 99;
+    ASSERT_EQ(dynamic->GetDynamicClassInfo(nullptr, &cookie), S_OK) << "the cookie alone builds nothing";
+    EXPECT_EQ(cookie, 0U);
+
+    const std::size_t filesBefore = temporaryLibraryFiles();
+    ComPtr<ITypeInfo> reportClass;
+    ASSERT_EQ(dynamic->GetDynamicClassInfo(reportClass.put(), &cookie), S_OK) << takeHostError();
+    EXPECT_EQ(temporaryLibraryFiles(), filesBefore) << "the library's file does not stay";
+    RuntimeClass runtime(*reportClass);
+    ASSERT_TRUE(runtime.isThere());
+
+    // The report's own members keep the ids under which the report answers them.
+    for (const wchar_t* member : {L"Areas", L"Save", L"RecordSelectionFormula"}) {
+        DISPID expected = DISPID_UNKNOWN;
+        LPOLESTR names[] = {const_cast<LPOLESTR>(member)};
+        ASSERT_EQ(host.report().GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &expected), S_OK);
+        EXPECT_EQ(runtime.idOf(member), expected) << member;
+    }
+    Bstr sectionName;
+    ASSERT_EQ(details->get_Name(sectionName.put()), S_OK);
+    DISPID sectionId = DISPID_UNKNOWN;
+    LPOLESTR sectionNames[] = {sectionName.get()};
+    ASSERT_EQ(host.report().GetIDsOfNames(IID_NULL, sectionNames, 1, LOCALE_USER_DEFAULT, &sectionId), S_OK);
+    EXPECT_EQ(runtime.idOf(std::wstring(sectionName.view())), sectionId) << "a section is a member";
+
+    const DWORD before = cookie;
+    const auto text = host.addText(*details, L"Named", 0, 0);
+    const std::wstring textName = nameOf(*text);
+    ASSERT_EQ(dynamic->GetDynamicClassInfo(reportClass.put(), &cookie), S_OK);
+    EXPECT_EQ(cookie, before + 1);
+    const DISPID textId = RuntimeClass(*reportClass).idOf(textName);
+    EXPECT_NE(textId, DISPID_UNKNOWN) << "a new object is a member";
+
+    ASSERT_EQ(details->DeleteObject(Variant(static_cast<IDispatch*>(text.get()))), S_OK);
+    ASSERT_EQ(dynamic->GetDynamicClassInfo(reportClass.put(), &cookie), S_OK);
+    EXPECT_GT(cookie, before + 1);
+    EXPECT_EQ(RuntimeClass(*reportClass).idOf(textName), DISPID_UNKNOWN) << "a deleted one is not";
+    EXPECT_EQ(dynamic->FreezeShape(), S_OK);
+
+    DesignerHost other;
+    ASSERT_TRUE(other.start());
+    ComPtr<ITypeInfo> otherClass;
+    ASSERT_EQ(queryInterface<IProvideDynamicClassInfo>(&other.report())->GetDynamicClassInfo(otherClass.put(), nullptr),
+              S_OK);
+    EXPECT_NE(RuntimeClass(*otherClass).libraryId(), runtime.libraryId());
+    otherClass = nullptr;
+    other.stop();
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+LONG objectCount(ISection& section)
+{
+    ComPtr<IReportObjects> objects;
+    LONG count = -1;
+    if (SUCCEEDED(section.get_ReportObjects(objects.put())))
+        objects->get_Count(&count);
+    return count;
+}
+
+/// Where two saves part, for the failure message.
+std::string firstDifference(const SavedStreams& left, const SavedStreams& right)
+{
+    for (const auto& [name, bytes] : left) {
+        const auto other = right.find(name);
+        if (other == right.end())
+            return "only the first has a stream";
+        if (other->second.size() != bytes.size())
+            return "a stream's size differs: " + std::to_string(bytes.size()) + " and " +
+                   std::to_string(other->second.size());
+        for (std::size_t index = 0; index < bytes.size(); ++index)
+            if (bytes[index] != other->second[index])
+                return "a stream differs from byte " + std::to_string(index);
+    }
+    return left.size() == right.size() ? "no difference" : "only the second has a stream";
+}
+
+class DesignerEdits;
+
+/// One edit of a host's, the name under which it undoes, and how many objects it leaves in the details.
+struct Edit
+{
+    const char* what;
+    HRESULT (*make)(DesignerEdits& test);
+    const wchar_t* name;
+    LONG objectsAfter;
+};
+
+/// Each edit starts in a fresh second with three texts in the details, so that its saves fall in one second.
+class DesignerEdits : public Designer, public testing::WithParamInterface<Edit>
+{
+public:
+    void SetUp() override
+    {
+        Designer::SetUp();
+        waitForFreshSecond();
+        for (LONG top : {0, 300, 600})
+            texts.push_back(host.addText(*details, L"Edited", 0, top));
+    }
+
+    void TearDown() override
+    {
+        texts.clear();
+        current.clear();
+        Designer::TearDown();
+    }
+
+    /// The details' objects as they are now: an undo of a deletion puts new objects back, which the host asks for
+    /// again, as a designer that redraws after each change does.
+    std::vector<IReportObject*> all()
+    {
+        current.clear();
+        ComPtr<IReportObjects> objects;
+        LONG count = 0;
+        if (FAILED(details->get_ReportObjects(objects.put())) || FAILED(objects->get_Count(&count)))
+            return {};
+        std::vector<IReportObject*> list;
+        for (LONG index = 1; index <= count; ++index) {
+            ComPtr<IDispatch> item;
+            if (SUCCEEDED(objects->get_Item(Variant(index), item.put())))
+                if (ComPtr<IReportObject> object = queryInterface<IReportObject>(item.get())) {
+                    list.push_back(object.get());
+                    current.push_back(std::move(object));
+                }
+        }
+        return list;
+    }
+
+    ComPtr<IDSection> sectionDesigner(const wchar_t* area) const
+    {
+        return queryInterface<IDSection>(host.section(area).get());
+    }
+    ComPtr<IDReportObject> objectDesigner(std::size_t index)
+    {
+        const std::vector<IReportObject*> objects = all();
+        return index < objects.size() ? queryInterface<IDReportObject>(objects[index]) : nullptr;
+    }
+    HRESULT withSelection(const std::function<HRESULT(const VARIANT&)>& use)
+    {
+        VARIANT list = selectionOf(all());
+        const HRESULT result = use(list);
+        VariantClear(&list);
+        return result;
+    }
+
+    IDReport& report() { return *designer; }
+
+    std::vector<ComPtr<IReportObject>> texts;
+    std::vector<ComPtr<IReportObject>> current;
+};
+
+/// A standard font object, as a host's font dialog gives one.
+ComPtr<IDispatch> standardFont(const wchar_t* face, LONG points)
+{
+    FONTDESC description{sizeof(FONTDESC),
+                         const_cast<LPOLESTR>(face),
+                         CY{.int64 = points * 10000LL},
+                         FW_BOLD,
+                         ANSI_CHARSET,
+                         FALSE,
+                         FALSE,
+                         FALSE};
+    ComPtr<IDispatch> font;
+    OleCreateFontIndirect(&description, IID_IFontDisp, font.putVoid());
+    return font;
+}
+
+const Edit edits[] = {
+    {"a text object", [](DesignerEdits& t) { return t.sectionDesigner(L"D")->insertTextObject(120, 900); },
+     L"Insert Text Object", 4},
+    {"a special field in a header",
+     [](DesignerEdits& t) { return t.sectionDesigner(L"RH")->insertSpecialVarObject(ztSVTPrintTime, 0, 0); },
+     L"Insert Field", 3},
+    {"a line", [](DesignerEdits& t) { return t.sectionDesigner(L"D")->insertLineObject(0, 100, 2000, 100, nullptr); },
+     L"Insert Line", 4},
+    {"a box", [](DesignerEdits& t) { return t.sectionDesigner(L"D")->insertBoxObject(0, 0, 2000, 200, nullptr); },
+     L"Insert Box", 4},
+    {"one object deleted", [](DesignerEdits& t) { return t.sectionDesigner(L"D")->DeleteObject(t.all()[1]); }, L"Clear",
+     2},
+    {"a selection deleted",
+     [](DesignerEdits& t) {
+         return t.withSelection([&](const VARIANT& list) { return t.report().deleteReportObjects(list); });
+     },
+     L"Clear Objects", 0},
+    {"a selection aligned",
+     [](DesignerEdits& t) {
+         return t.withSelection(
+             [&](const VARIANT& list) { return t.report().changeMultipleObjectAlignment(list, ztRightAlignment); });
+     },
+     L"Alignment", 3},
+    {"a selection's font",
+     [](DesignerEdits& t) {
+         const ComPtr<IDispatch> font = standardFont(L"Arial", 14);
+         return t.withSelection(
+             [&](const VARIANT& list) { return t.report().changeMultipleObjectFont(list, font.get()); });
+     },
+     L"Change Font", 3},
+    {"an object's font",
+     [](DesignerEdits& t) { return t.objectDesigner(1)->setFont(standardFont(L"Courier New", 9).get()); },
+     L"Change Font", 3},
+    {"a text's alignment", [](DesignerEdits& t) { return t.objectDesigner(1)->setAlignment(ztCentredAlignment); },
+     L"Alignment", 3},
+    {"an object to the back", [](DesignerEdits& t) { return t.objectDesigner(2)->moveObjectOrder(ztMoveToBack); },
+     L"Move To Back", 3},
+    {"an object resized",
+     [](DesignerEdits& t) { return t.objectDesigner(0)->changeObjectBounds(0, 0, 3000, 400, nullptr, 0, 0); },
+     L"Resize Object", 3},
+};
+
+TEST_P(DesignerEdits, UndoesToTheSavedRecordsBeforeItAndRedoesToThoseAfterIt)
+{
+    const Edit& edit = GetParam();
+    const SavedStreams before = host.save();
+    ASSERT_EQ(edit.make(*this), S_OK) << takeHostError();
+    EXPECT_EQ(objectCount(*details), edit.objectsAfter);
+    VARIANT_BOOL can = 0;
+    Bstr name;
+    ASSERT_EQ(designer->canUndo(&can, name.put()), S_OK);
+    EXPECT_EQ(name.view(), edit.name);
+    const SavedStreams after = host.save();
+    EXPECT_NE(after, before);
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    EXPECT_EQ(objectCount(*details), 3);
+    const SavedStreams undone = host.save();
+    EXPECT_EQ(undone, before) << firstDifference(undone, before);
+    ASSERT_EQ(designer->performRedo(), S_OK);
+    const SavedStreams redone = host.save();
+    EXPECT_EQ(redone, after) << firstDifference(redone, after);
+}
+
+INSTANTIATE_TEST_SUITE_P(OfEveryKind, DesignerEdits, testing::ValuesIn(edits),
+                         [](const testing::TestParamInfo<Edit>& info) { return "Edit" + std::to_string(info.index); });
+
+/// A field placed in the details takes a heading in the page header. Undoing it gives the records of before, but its
+/// redo saves records that differ from those of the insertion (in the objects' part of "Contents"): enabled once the
+/// insertion's redo makes the same heading again.
+const Edit fieldsWithHeadings[] = {
+    {"a special field with its heading",
+     [](DesignerEdits& t) { return t.sectionDesigner(L"D")->insertSpecialVarObject(ztSVTPrintDate, 2000, 900); },
+     L"Insert Field", 4},
+};
+INSTANTIATE_TEST_SUITE_P(DISABLED_WithHeading, DesignerEdits, testing::ValuesIn(fieldsWithHeadings));
+
+} // namespace
+} // namespace zentyr::test

@@ -103,8 +103,12 @@ Status RDClearObjectCommand::undo()
     RETURN_IF_ERROR(recreateObject(object));
     RDReportObject& inserted = putBack(std::move(object));
     Status status = Status::ok;
-    if (m_headingClear)
+    if (m_headingClear) {
         status = m_headingClear->undo();
+        // The heading, cleared after the object, took its place among the objects of a guideline that they share
+        // without the object: the object's own place counts the heading.
+        restoreGuidelinePlaces(inserted, m_places);
+    }
     relocate(inserted);
     return status;
 }

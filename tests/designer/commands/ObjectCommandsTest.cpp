@@ -87,6 +87,23 @@ TEST_F(ObjectCommands, ClearingAFieldTakesItsHeadingAndUndoBringsBothBack)
     EXPECT_TRUE(pageHeader.getObjectAt(1)->isFieldHeading());
 }
 
+TEST_F(ObjectCommands, AFieldAndItsHeadingClearedFromOneGuidelineComeBackToTheirPlacesOnIt)
+{
+    RDVerticalGuideline& guideline = report->addVerticalGuideline(100);
+    RDFieldObject& field = placeAmount(detail, {100, 0, 1100, 200});
+    RDFieldHeadingObject& heading = placeHeading(pageHeader, field, {100, 0, 1100, 200});
+    RDFieldObject& other = placeAmount(detail, {100, 300, 1100, 500});
+    for (RDReportObject* object : std::initializer_list<RDReportObject*>{&heading, &field, &other})
+        ASSERT_TRUE(object->attachToGuideline(guideline));
+    performAndCheck(std::make_unique<RDClearObjectCommand>(document, field));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(guideline.connections().size(), 3u);
+    EXPECT_TRUE(guideline.connections()[0]->getObject()->isFieldHeading());
+    EXPECT_TRUE(guideline.connections()[1]->getObject()->isField());
+    EXPECT_EQ(guideline.connections()[1]->getObject()->getSection(), &detail);
+    EXPECT_EQ(guideline.connections()[2]->getObject(), &other);
+}
+
 TEST_F(ObjectCommands, ClearObjectsTakesHeadingsFirstInReverseOrder)
 {
     RDFieldObject& a = placeAmount(detail, {0, 0, 1000, 200});
